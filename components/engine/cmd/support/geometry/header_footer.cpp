@@ -171,10 +171,21 @@ std::array<HeaderFooterSection, 3> expand_header_footer(std::string_view text, c
             // The face before the comma, "-" keeping the one in use; the style after it.
             const std::string named = utf8_of(std::u32string_view(font).substr(0, font.find(U',')));
             if (const std::string_view face = trim_ascii_space(named); !face.empty() && face != "-") s.font = face;
-            for (char32_t& ch : font) ch = ascii_lower(ch);
-            if (font.find(U"bold") != std::u32string::npos) s.bold = true;
-            if (font.find(U"italic") != std::u32string::npos || font.find(U"oblique") != std::u32string::npos)
-                s.italic = true;
+            // A style after the comma is the whole style ("Regular" turns
+            // bold and italic off, "Bold" italic); without one the code's
+            // words can only turn them on.
+            const std::size_t comma = font.find(U',');
+            std::u32string style = comma == std::u32string::npos ? font : font.substr(comma + 1);
+            for (char32_t& ch : style) ch = ascii_lower(ch);
+            const bool bold = style.find(U"bold") != std::u32string::npos;
+            const bool italic = style.find(U"italic") != std::u32string::npos || style.find(U"oblique") != std::u32string::npos;
+            if (comma != std::u32string::npos) {
+                s.bold = bold;
+                s.italic = italic;
+            } else {
+                s.bold = s.bold || bold;
+                s.italic = s.italic || italic;
+            }
             i = close == std::u32string::npos ? in.size() : close + 1;
             break;
         }

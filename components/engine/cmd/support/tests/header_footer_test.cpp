@@ -60,6 +60,9 @@ TEST(HeaderFooter, Expansion) {
         {"&GLogo and &ULine", "Logo and Line", false, false, {}, ""},
         {"&\"Times New Roman,Bold Italic\"T", "T", true, true, {}, "Times New Roman"},
         {"&\"Arial,Regular\"&BT", "T", true, false, {}, "Arial"},
+        // A style is the whole style: "Regular" after bold and italic turns both off.
+        {"&B&I&\"Arial,Regular\"T", "T", false, false, {}, "Arial"},
+        {"&I&\"Arial,Bold\"T", "T", true, false, {}, "Arial"},
         // "-" keeps the face in use; a code without its closing quote still names one.
         {"&\"-,Bold\"T", "T", true, false, {}, ""},
         {"&\" Georgia ", "", false, false, {}, "Georgia"},
