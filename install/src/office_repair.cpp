@@ -1,6 +1,7 @@
 #include "install/src/office_repair.h"
 
 
+#include "base/concat.h"
 #include "base/unicode_case.h"
 #include "base/utf8.h"
 #include "install/src/registration.h"
@@ -16,16 +17,8 @@ using platform::RegistryType;
 using platform::RegistryValue;
 
 constexpr std::string_view resiliency_key = "Software\\Microsoft\\Office\\16.0\\PowerPoint\\Resiliency";
-// A key under the Resiliency key. Appended into a reserved string: GCC 12's
-// optimiser warns falsely about `std::string(view) + "literal"`.
-std::string resiliency_subkey(std::string_view leaf) {
-    std::string key;
-    key.reserve(resiliency_key.size() + 1 + leaf.size());
-    key.append(resiliency_key).append(1, '\\').append(leaf);
-    return key;
-}
-std::string disabled_items_key() { return resiliency_subkey("DisabledItems"); }
-std::string crashing_key() { return resiliency_subkey("CrashingAddinList"); }
+std::string disabled_items_key() { return concat({resiliency_key, "\\DisabledItems"}); }
+std::string crashing_key() { return concat({resiliency_key, "\\CrashingAddinList"}); }
 
 // A value's data as the registry stores it: texts as UTF-16LE with their
 // NULs, numbers little-endian, binary as it is.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/ascii_text.h"
+#include "base/concat.h"
 #include "base/utf8.h"
 #include "components/model/formula/parser.h"
 
@@ -80,14 +81,7 @@ private:
     std::vector<SpannedToken> tokens_;
 };
 
-// Appended into a reserved string: GCC 12's optimiser warns falsely about
-// `std::string(view) + "literal"`.
-std::string lead() {
-    std::string text;
-    text.reserve(kFormulaProblem.size() + 2);
-    text.append(kFormulaProblem).append(": ");
-    return text;
-}
+std::string lead() { return concat({kFormulaProblem, ": "}); }
 
 std::string at_character(const Place& p) { return in_quotes(p.shown) + " at character " + std::to_string(p.character); }
 

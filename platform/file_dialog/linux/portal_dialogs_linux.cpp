@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/ascii_text.h"
+#include "base/concat.h"
 #include "base/random_text.h"
 #include "base/result.h"
 #include "platform/file_dialog/portal_dialogs.h"
@@ -261,13 +262,7 @@ std::string request_path(DBusConnection* c, const std::string& token) {
     if (!sender.empty() && sender[0] == ':') sender.erase(0, 1);
     for (char& ch : sender)
         if (ch == '.') ch = '_';
-    // Appended into a reserved string: GCC 12's optimiser warns falsely
-    // about `std::string(view) + "literal"`.
-    const std::string_view portal = kPortalPath;
-    std::string path;
-    path.reserve(portal.size() + 10 + sender.size() + token.size());
-    path.append(portal).append("/request/").append(sender).append("/").append(token);
-    return path;
+    return concat({kPortalPath, "/request/", sender, "/", token});
 }
 
 bool is_response(DBusMessage* m, const std::string& path) {
