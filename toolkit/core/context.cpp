@@ -258,7 +258,57 @@ void Context::begin_frame(RawInput raw) {
             else memory_.focused = at + 1 == order.end() ? order.front() : *(at + 1);
         }
     }
+    walk_menu_entries();
     if (input_.key_pressed(Key::Escape) && focus_at_start_ == memory_.focused) memory_.focused.reset();
+}
+
+namespace {
+
+// What a menu's keys step through: entries chosen by Enter as by a click.
+bool is_menu_entry_kind(WidgetType type) {
+    switch (type) {
+        case WidgetType::MenuItem:
+        case WidgetType::Menu:
+        case WidgetType::Button:
+        case WidgetType::Checkbox:
+        case WidgetType::RadioButton:
+        case WidgetType::ColorSwatch: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+// Up and Down move the keyboard focus to the previous or next enabled entry
+// of the innermost open menu, wrapping at its ends; Home and End to its
+// first and last. Enter or Space then chooses the focused entry as a click
+// does, and Right opens a focused submenu. A pop-up without menu entries (a
+// list, a palette), a focused text field and a widget of the menu that takes
+// arrows itself (a combo box, a slider) keep their keys.
+void Context::walk_menu_entries() {
+    if (memory_.popups.empty()) return;
+    const bool down = input_.key_pressed(Key::ArrowDown), up = input_.key_pressed(Key::ArrowUp);
+    const bool home = input_.key_pressed(Key::Home), end = input_.key_pressed(Key::End);
+    if (!down && !up && !home && !end) return;
+    const Id menu = memory_.popups.back();
+    std::vector<Id> entries;
+    bool has_menu_entry = false;
+    for (const WidgetRecord& r : previous_records_) {
+        if (memory_.focused && r.id == *memory_.focused && r.info &&
+            (r.info->type == WidgetType::TextEdit || (r.layer.id == menu && !is_menu_entry_kind(r.info->type))))
+            return;
+        if (!(r.layer.id == menu) || !r.info) continue;
+        has_menu_entry = has_menu_entry || r.info->type == WidgetType::MenuItem || r.info->type == WidgetType::Menu;
+        if (r.sense.focusable && r.info->enabled && is_menu_entry_kind(r.info->type)) entries.push_back(r.id);
+    }
+    if (!has_menu_entry || entries.empty()) return;
+    const auto at = memory_.focused ? std::find(entries.begin(), entries.end(), *memory_.focused) : entries.end();
+    if (home) memory_.focused = entries.front();
+    else if (end) memory_.focused = entries.back();
+    else if (at == entries.end()) memory_.focused = down ? entries.front() : entries.back();
+    else if (down) memory_.focused = at + 1 == entries.end() ? entries.front() : *(at + 1);
+    else memory_.focused = at == entries.begin() ? entries.back() : *(at - 1);
+    focus_visible_ = true;
 }
 
 std::size_t Context::layer_rank(LayerId layer) const {
@@ -350,6 +400,17 @@ Response Context::interact(Rect rect, Id id, Sense sense, LayerId layer, bool en
     r.record_ = records_.size();
     records_.push_back(WidgetRecord{id, layer, rect, sense, std::nullopt, r.hovered_, r.pressed_, r.has_focus_});
     return r;
+}
+
+void Context::take_activation_key(const Response& r) {
+    if (!r.keyboard_activated()) return;
+    const Key used = input_.key_pressed(Key::Enter) ? Key::Enter : Key::Space;
+    std::vector<Event>& events = input_.events_mut();
+    const auto press = std::find_if(events.begin(), events.end(), [&](const Event& e) {
+        const auto* k = std::get_if<KeyEvent>(&e);
+        return k && k->pressed && k->key == used;
+    });
+    if (press != events.end()) events.erase(press);
 }
 
 bool Context::copy_text(const std::string& text, const std::string& html) const {

@@ -339,6 +339,10 @@ public:
 
     const InputState& input() const { return input_; }
     InputState& input_mut() { return input_; }
+    // A button, entry or box chosen by Enter or Space keeps that press for
+    // itself: a dialog it opens, or a default button drawn after it, does
+    // not act on the same press. Nothing when `r` was not chosen by a key.
+    void take_activation_key(const Response& r);
     Memory& memory() { return memory_; }
     const Memory& memory() const { return memory_; }
     // The widget that held the keyboard focus as this frame began (before a
@@ -461,6 +465,7 @@ private:
     };
     LayerPaint& layer_paint(LayerId layer);
     std::optional<Id> top_widget_at(Point pos) const;
+    void walk_menu_entries();
     bool owns_point(Id id, LayerId layer, Rect rect, Point pos) const;
     std::size_t layer_rank(LayerId layer) const;
     void show_tooltip();

@@ -99,6 +99,7 @@ bool submenu_button(Ui& ui, const std::string& text, const std::function<void(Ui
     const Rect frame = ui.allocate_space(size);
     const Rect rect{frame.x, frame.y, size.width, size.height};
     Response r = ui.interact(rect, ui.take_auto_id(), Sense::clickable());
+    ui.ctx().take_activation_key(r);
     const bool enabled = r.enabled;
     bool open = memory.is_popup_open(popup);
     // The pointer moving onto the entry opens it (resting on it after Left or
@@ -113,10 +114,12 @@ bool submenu_button(Ui& ui, const std::string& text, const std::function<void(Ui
     if (open && memory.top_popup() == popup && ui.input().key_pressed(Key::ArrowLeft)) {
         memory.close_popup(popup);
         open = false;
+        // The keys go on from the entry the submenu came from.
+        memory.request_focus(r.id);
     }
     const WidgetVisuals& wv = ui.widget_visuals(r);
     const Painter p = ui.painter();
-    if (enabled && (open || r.hovered())) p.rect_filled(rect, 3, wv.weak_bg_fill);
+    if (enabled && (open || r.hovered() || r.has_focus())) p.rect_filled(rect, 3, wv.weak_bg_fill);
     Color fg = wv.fg_stroke.color;
     if (!enabled) fg.a *= 0.5f;
     p.text({rect.x + pad, rect.y + rect.height / 2}, Align2::left_center(), text, font, fg);
@@ -136,6 +139,7 @@ Response color_palette_button(Ui& ui, std::string_view id_salt, Color& color, co
     const Id popup = id.with("palette");
     const Rect rect = allocate_box(ui, 44);
     Response r = ui.interact(rect, id, Sense::clickable());
+    ui.ctx().take_activation_key(r);
     if (r.clicked() && r.enabled) ui.memory().toggle_popup_above(ui.layer_id().id, popup);
     const WidgetVisuals& wv = ui.widget_visuals(r);
     const Painter p = ui.painter();

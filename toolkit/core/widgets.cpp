@@ -383,9 +383,10 @@ Response menu_item(Ui& ui, const std::string& text, const std::string& shortcut,
     ui.set_enabled(was && enabled);
     Response r = ui.interact(rect, ui.take_auto_id(), Sense::clickable());
     ui.set_enabled(was);
+    ui.ctx().take_activation_key(r);
     const WidgetVisuals& wv = visuals_of(ui, r);
     const Painter p = ui.painter();
-    if (r.enabled && (r.hovered() || r.is_pointer_button_down_on())) p.rect_filled(rect, 3, wv.weak_bg_fill);
+    if (r.enabled && (r.hovered() || r.has_focus() || r.is_pointer_button_down_on())) p.rect_filled(rect, 3, wv.weak_bg_fill);
     Color fg = wv.fg_stroke.color;
     if (!r.enabled) fg.a *= 0.5f;
     p.text({rect.x + pad, rect.y + rect.height / 2}, Align2::left_center(), text, font, fg);
@@ -443,6 +444,7 @@ Response color_swatch(Ui& ui, Color color, Size size, bool selected, const std::
     const Rect frame = ui.allocate_space(size);
     const Rect rect{frame.x, frame.y + (frame.height - size.height) / 2, size.width, size.height};
     Response r = ui.interact(rect, ui.take_auto_id(), Sense::clickable());
+    ui.ctx().take_activation_key(r);
     const Painter p = ui.painter();
     p.rect_filled(rect, 2, color);
     p.rect_stroke(rect, 2, {1, Color::rgb(0xC8C8C8)});

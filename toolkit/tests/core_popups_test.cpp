@@ -94,6 +94,48 @@ TEST(CorePopups, SubmenuOpensOnHoverAndRightAndClosesOnLeftAndOtherEntries) {
     EXPECT_NE(w.find("family"), nullptr);
 }
 
+// The keys walk a menu: Up and Down (wrapping), Home and End, Right into a
+// submenu and Left back to its entry, Enter to choose.
+TEST(CorePopups, ArrowKeysWalkTheEntriesOfTheInnermostMenu) {
+    MenuWindow w;
+    w.click(w.at("Format"));
+    ASSERT_EQ(w.open_count(), 1u);
+    const auto focused = [&]() -> std::string {
+        w.last = w.frame();
+        for (const WidgetRecord& r : w.last.widgets)
+            if (r.focused && r.info) return r.info->label;
+        return "";
+    };
+    const auto press_key = [&](Key k) {
+        w.frame({key(k), key(k, false)});
+        return focused();
+    };
+    EXPECT_EQ(press_key(Key::ArrowDown), "Bold");
+    EXPECT_EQ(press_key(Key::ArrowDown), "Colour");
+    EXPECT_EQ(press_key(Key::ArrowDown), "Font");
+    EXPECT_EQ(press_key(Key::ArrowDown), "Bold");  // past the last, the first
+    EXPECT_EQ(press_key(Key::ArrowUp), "Font");
+    EXPECT_EQ(press_key(Key::Home), "Bold");
+    EXPECT_EQ(press_key(Key::End), "Font");
+    EXPECT_EQ(press_key(Key::ArrowUp), "Colour");
+    // Right opens the focused submenu; the keys walk it, not the menu below.
+    (void)press_key(Key::ArrowRight);
+    ASSERT_EQ(w.open_count(), 2u);
+    EXPECT_EQ(press_key(Key::ArrowDown), "fill");
+    EXPECT_EQ(press_key(Key::ArrowDown), "Reset");
+    EXPECT_EQ(w.open_count(), 2u);
+    // Left closes it and the keys go on from its entry.
+    EXPECT_EQ(press_key(Key::ArrowLeft), "Colour");
+    EXPECT_EQ(w.open_count(), 1u);
+    EXPECT_EQ(press_key(Key::ArrowUp), "Bold");
+    // Enter chooses the focused entry as a click does and closes the menu.
+    (void)press_key(Key::Enter);
+    EXPECT_EQ(w.bold, 1);
+    EXPECT_EQ(w.open_count(), 0u);
+    // With no menu open the arrows move no focus.
+    EXPECT_EQ(press_key(Key::ArrowDown), "");
+}
+
 TEST(CorePopups, PaletteInASubmenuChoosesAndEscapeClosesInnermostFirst) {
     MenuWindow w;
     w.click(w.at("Format"));

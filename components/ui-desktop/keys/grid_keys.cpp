@@ -203,6 +203,9 @@ void handle_grid_keys(SpreadsheetUi& ui, toolkit::Context& ctx) {
     if (ui.cell_edit || ui.dialog || ui.message_box) return;
     if (ui.grid.popup_request || ui.text_box_edit) return;  // the grid's pop-up or the text box has the keys
     toolkit::Memory& memory = ctx.memory();
+    // An open menu, list or palette has the keys: arrows walk its entries,
+    // typing is not typed into the cell behind it.
+    if (memory.any_popup_open()) return;
     const toolkit::Id editor = toolkit::Id::make(kCellEditorId), bar = toolkit::Id::make(kFormulaBarId);
     if (memory.focused && (*memory.focused == editor || *memory.focused == bar)) memory.focused.reset();
     // The name box, or any other text field (a ribbon or pane field, drawn

@@ -156,6 +156,37 @@ TEST(FullRibbon, TheBoxesOpenOnTheirOwnValue) {
     EXPECT_EQ(d.last_command(), (Json{{"command", "home.fontSize"}, {"params", {{"size", 10.0}}}}));
 }
 
+// An open menu has the keys: the arrows walk its entries (the cell cursor
+// stays), typing is not typed into the cell behind it, Enter chooses.
+TEST(FullRibbon, AnOpenMenuTakesTheKeysFromTheGrid) {
+    Desk d;
+    ASSERT_TRUE(d.click("Conditional Formatting"));
+    const auto key = [&](toolkit::Key k) {
+        d.frame({toolkit::KeyEvent{k, std::nullopt, true, false, {}}, toolkit::KeyEvent{k, std::nullopt, false, false, {}}});
+        d.frame();
+    };
+    const auto focused = [&]() -> std::string {
+        for (const toolkit::WidgetRecord& w : d.last.output.widgets)
+            if (w.focused && w.info) return w.info->label;
+        return "";
+    };
+    key(toolkit::Key::ArrowDown);
+    EXPECT_EQ(focused(), "Highlight Cells Rules");
+    key(toolkit::Key::ArrowDown);
+    EXPECT_EQ(focused(), "Top/Bottom Rules");
+    d.frame({toolkit::TextEvent{"x"}});
+    d.frame();
+    EXPECT_EQ(cell_ref_to_a1(d.ui.engine.active_document()->selection.active_cell), "A1");
+    EXPECT_FALSE(d.ui.cell_edit);
+    key(toolkit::Key::End);
+    key(toolkit::Key::ArrowUp);
+    key(toolkit::Key::ArrowUp);
+    EXPECT_EQ(focused(), "New Rule\xE2\x80\xA6");
+    key(toolkit::Key::Enter);
+    ASSERT_TRUE(d.ui.dialog);
+    EXPECT_EQ(d.ui.dialog->kind, "cfQuick");
+}
+
 TEST(FullRibbon, FormatPainterDoubleClickKeepsItOnAndAClickWhileOnDropsIt) {
     Desk d;
     const toolkit::WidgetRecord* w = d.find("Format Painter (double-click to keep it on)");
