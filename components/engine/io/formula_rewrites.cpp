@@ -1,5 +1,6 @@
 #include "components/engine/io/formula_rewrites.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "components/model/workbook/charts.h"
 #include "components/model/workbook/drawings.h"
 #include "components/model/workbook/pivots.h"
+#include "components/model/workbook/tables_filters.h"
 #include "components/model/workbook/validations_cond_formats.h"
 
 namespace kg::sheet::io {
@@ -24,7 +26,13 @@ std::string rewrite_if_changed(const std::string& text, const std::function<Expr
 
 }  // namespace
 
-bool has_rule_formulas(const Sheet& sheet) { return !sheet.cond_formats.empty() || !sheet.validations.empty(); }
+bool has_rule_formulas(const Sheet& sheet) {
+    return !sheet.cond_formats.empty() || !sheet.validations.empty() ||
+           std::any_of(sheet.tables.begin(), sheet.tables.end(), [](const Table& table) {
+               return std::any_of(table.columns.begin(), table.columns.end(),
+                                  [](const TableColumn& column) { return column.formula.has_value(); });
+           });
+}
 
 bool has_object_formulas(const Sheet& sheet) {
     return !sheet.charts.empty() || !sheet.sparklines.empty() || !sheet.pivots.empty() || has_rule_formulas(sheet);
@@ -45,15 +53,27 @@ void rewrite_object_formulas(Sheet& sheet, const std::function<Expr(Expr)>& rewr
 }
 
 void rewrite_rule_formulas(Sheet& sheet, const std::function<Expr(Expr)>& rewrite) {
+    // A colour scale's, data bar's or icon set's thresholds given by formulas.
+    const auto threshold = [&](CfValue& value) {
+        if (value.kind == CfValue::Kind::Formula) value.formula = rewrite_if_changed(value.formula, rewrite);
+    };
     for (CondFormat& cf : sheet.cond_formats) {
         cf.rule.formula = rewrite_if_changed(cf.rule.formula, rewrite);
         cf.rule.a = rewrite_if_changed(cf.rule.a, rewrite);
         if (cf.rule.b) cf.rule.b = rewrite_if_changed(*cf.rule.b, rewrite);
+        threshold(cf.rule.min);
+        threshold(cf.rule.max);
+        for (CfValue& value : cf.rule.thresholds) threshold(value);
+        for (auto& stop : cf.rule.stops) threshold(stop.first);
     }
     for (Validation& v : sheet.validations) {
         v.f1 = rewrite_if_changed(v.f1, rewrite);
         if (v.f2) v.f2 = rewrite_if_changed(*v.f2, rewrite);
     }
+    // A table's calculated columns read cells beside their structured names.
+    for (Table& table : sheet.tables)
+        for (TableColumn& column : table.columns)
+            if (column.formula) column.formula = rewrite_if_changed(*column.formula, rewrite);
 }
 
 void rewrite_all_formula_texts(Workbook& workbook, const HostedRewrite& rewrite) {

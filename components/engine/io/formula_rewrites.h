@@ -23,10 +23,12 @@ using HostedRewrite = std::function<Expr(std::string_view host, Expr tree)>;
 // do not parse stay as they are. Chart series `bubble_sizes` are left alone.
 void rewrite_all_formula_texts(Workbook& workbook, const HostedRewrite& rewrite);
 
-// The formulas of a sheet's conditional formats and validations; a text is
-// replaced only when the rewrite changes its references.
+// The formulas of a sheet's conditional formats (their thresholds too),
+// validations and tables' calculated columns; a text is replaced only when
+// the rewrite changes its references.
 void rewrite_rule_formulas(Sheet& sheet, const std::function<Expr(Expr)>& rewrite);
-// Whether any conditional format or validation has a formula text.
+// Whether any conditional format, validation or calculated column has a
+// formula text.
 bool has_rule_formulas(const Sheet& sheet);
 // The formula texts of a sheet's objects: chart series (not `bubble_sizes`),
 // sparkline sources, pivot table sources and the rules' formulas; whether it

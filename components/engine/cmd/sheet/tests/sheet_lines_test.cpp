@@ -275,6 +275,75 @@ TEST(LineCommands, SheetItemsFollowColumnEdits) {
     EXPECT_TRUE(sheet_of(engine, 0).tables.empty());
 }
 
+// Rules read cells as formulas do: a validation's list, a conditional
+// format's formulas and thresholds and a calculated column follow the lines
+// inserted and deleted, on their own sheet and from another; a filter's
+// criteria keep to their columns.
+TEST(LineCommands, RuleFormulasAndFilterColumnsFollowLineEdits) {
+    Workbook wb = lines_book();
+    Sheet& s = *wb.sheet_mut(0);
+    Validation list;
+    list.ranges = {RangeRef{{1, 1}, {4, 1}}};  // B2:B5
+    list.kind = ValidationKind::List;
+    list.f1 = "$H$1:$H$3";
+    s.validations.push_back(list);
+    CondFormat expression;
+    expression.ranges = {RangeRef{{1, 2}, {8, 2}}};  // C2:C9, relative to C2
+    expression.rule.kind = CfRuleKind::Expression;
+    expression.rule.formula = "A2>$H$1";
+    s.cond_formats.push_back(expression);
+    CondFormat scale;
+    scale.ranges = {RangeRef{{1, 3}, {8, 3}}};
+    scale.rule.kind = CfRuleKind::ColorScale;
+    scale.rule.stops = {{CfValue{CfValue::Kind::Formula, 0, "$H$2"}, Color{}}, {CfValue{CfValue::Kind::Max, 0, ""}, Color{}}};
+    s.cond_formats.push_back(scale);
+    Table table = three_column_table(RangeRef{{20, 4}, {25, 6}});  // E21:G26
+    table.columns[2].formula = "[@A]*$H$1";
+    s.tables.push_back(table);
+    s.autofilter = AutoFilter{RangeRef{{30, 0}, {40, 4}}, {}};  // A31:E41, criteria on B and D
+    s.autofilter->criteria = {{1, FilterValues{{"x"}, false}}, {3, FilterValues{{"y"}, false}}};
+    Validation other = list;
+    other.f1 = "=Sheet1!$H$1:$H$3";
+    wb.sheet_mut(1)->validations.push_back(other);
+    Engine engine = engine_with(std::move(wb));
+    const auto criteria_columns = [&] {
+        std::vector<std::uint32_t> out;
+        for (const FilterColumn& c : sheet_of(engine, 0).autofilter->criteria) out.push_back(c.first);
+        return out;
+    };
+
+    ASSERT_TRUE(run(engine, "home.insertRows", R"({"rows":"1:1"})").ok());
+    EXPECT_EQ(sheet_of(engine, 0).validations.at(0).f1, "$H$2:$H$4");
+    EXPECT_EQ(sheet_of(engine, 0).cond_formats.at(0).rule.formula, "A3>$H$2");
+    EXPECT_EQ(range_ref_to_a1(sheet_of(engine, 0).cond_formats.at(0).ranges.at(0)), "C3:C10");
+    EXPECT_EQ(sheet_of(engine, 0).cond_formats.at(1).rule.stops.at(0).first.formula, "$H$3");
+    EXPECT_EQ(sheet_of(engine, 0).tables.at(0).columns.at(2).formula, "[@A]*$H$2");
+    EXPECT_EQ(sheet_of(engine, 1).validations.at(0).f1, "=Sheet1!$H$2:$H$4");
+    // Rows below what a rule reads leave its text as it was written.
+    ASSERT_TRUE(run(engine, "home.insertRows", R"({"rows":"50:50"})").ok());
+    EXPECT_EQ(sheet_of(engine, 0).validations.at(0).f1, "$H$2:$H$4");
+
+    // A column inside the filtered range moves the criteria after it; a
+    // deleted column drops its own criterion.
+    ASSERT_TRUE(run(engine, "home.insertColumns", R"({"cols":"C:C"})").ok());
+    EXPECT_EQ(criteria_columns(), (std::vector<std::uint32_t>{1, 4}));
+    EXPECT_EQ(sheet_of(engine, 0).validations.at(0).f1, "$I$2:$I$4");
+    EXPECT_EQ(sheet_of(engine, 0).cond_formats.at(0).rule.formula, "A3>$I$2");
+    ASSERT_TRUE(run(engine, "home.deleteColumns", R"({"cols":"B:B"})").ok());
+    EXPECT_EQ(criteria_columns(), (std::vector<std::uint32_t>{3}));
+    ASSERT_TRUE(run(engine, "home.deleteColumns", R"({"cols":"A:A"})").ok());
+    EXPECT_EQ(range_ref_to_a1(sheet_of(engine, 0).autofilter->range), "A32:D42");
+    EXPECT_EQ(criteria_columns(), (std::vector<std::uint32_t>{2}));
+    // Deleting the rows a list reads leaves #REF!, as in a cell.
+    ASSERT_TRUE(run(engine, "home.deleteRows", R"({"rows":"2:4"})").ok());
+    EXPECT_EQ(sheet_of(engine, 1).validations.at(0).f1, "=#REF!");
+    // Cells shifted right through every row of the filter move it as a column does.
+    ASSERT_EQ(range_ref_to_a1(sheet_of(engine, 0).autofilter->range), "A29:D39");
+    ASSERT_TRUE(run(engine, "home.insertCells", R"({"range":"B29:B39","shift":"right"})").ok());
+    EXPECT_EQ(range_ref_to_a1(sheet_of(engine, 0).autofilter->range), "A29:E39");
+    EXPECT_EQ(criteria_columns(), (std::vector<std::uint32_t>{3}));
+}
+
 Chart chart_at(std::uint32_t id, AnchorMode mode) {
     Chart c;
     c.id = id;

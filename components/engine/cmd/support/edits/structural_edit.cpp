@@ -46,6 +46,24 @@ std::optional<std::uint32_t> structural_moved_line(std::uint32_t line, std::uint
     return line - count;
 }
 
+// A filter's criteria name their columns by the distance from the filtered
+// range's first column: columns inserted or deleted inside the range move
+// them, and a deleted column takes its criterion with it.
+void move_filter_columns(std::vector<FilterColumn>& columns, std::uint32_t old_first, std::uint32_t new_first,
+                         std::uint32_t start, std::uint32_t count, bool insert) {
+    std::vector<FilterColumn> kept;
+    kept.reserve(columns.size());
+    for (FilterColumn& column : columns) {
+        const std::uint64_t col = std::uint64_t{old_first} + column.first;
+        if (col > kLastCol) continue;
+        const auto to = structural_moved_line(static_cast<std::uint32_t>(col), start, count, insert, kSheetCols);
+        if (!to || *to < new_first) continue;
+        column.first = *to - new_first;
+        kept.push_back(std::move(column));
+    }
+    columns = std::move(kept);
+}
+
 void rebuild_line_records(LineMap& lines, std::uint32_t start, std::uint32_t count, bool insert, std::uint32_t limit) {
     LineMap moved;
     for (auto& [line, info] : lines) {
@@ -308,15 +326,24 @@ void shift_sheet_for_lines(Sheet& sheet, EditAxis axis, std::uint32_t start, std
             continue;
         }
         const std::size_t before = table.columns.size();
-        if (axis == EditAxis::Cols) adjust_table_columns(table, start, count, insert);
+        if (axis == EditAxis::Cols) {
+            adjust_table_columns(table, start, count, insert);
+            move_filter_columns(table.filter, table.range.start.col, to->start.col, start, count, insert);
+        }
         table.range = *to;
         if (table.header_row && table.columns.size() > before) write_new_header_cells(sheet, table, start, count);
     }
     retain_tables_with_range(sheet.tables);
 
     if (sheet.autofilter) {
-        if (auto to = map_range_through_edit(sheet.autofilter->range, edit)) sheet.autofilter->range = *to;
-        else sheet.autofilter.reset();
+        if (auto to = map_range_through_edit(sheet.autofilter->range, edit)) {
+            if (axis == EditAxis::Cols)
+                move_filter_columns(sheet.autofilter->criteria, sheet.autofilter->range.start.col, to->start.col, start,
+                                    count, insert);
+            sheet.autofilter->range = *to;
+        } else {
+            sheet.autofilter.reset();
+        }
     }
 
     relocate_cell_objects_by_lines(sheet, LineShift{axis, insert, start, count});
@@ -376,13 +403,26 @@ void shift_sheet_for_cells(Sheet& sheet, const StructuralEdit& edit) {
             }
         }
         const std::optional<RangeRef> to = map_range_through_edit(table.range, edit);
+        if (sideways && to && table.range.start.row >= sideways->first.start.row &&
+            table.range.end.row <= sideways->first.end.row)
+            move_filter_columns(table.filter, table.range.start.col, to->start.col, sideways->first.start.col,
+                                sideways->first.end.col - sideways->first.start.col + 1, sideways->second);
         table.range = to.value_or(RangeRef{});
     }
     retain_tables_with_range(sheet.tables);
 
     if (sheet.autofilter) {
-        if (auto to = map_range_through_edit(sheet.autofilter->range, edit)) sheet.autofilter->range = *to;
-        else sheet.autofilter.reset();
+        if (auto to = map_range_through_edit(sheet.autofilter->range, edit)) {
+            // Through every row of the filter, a sideways shift moves its
+            // columns as a column edit would.
+            const RangeRef& range = sheet.autofilter->range;
+            if (sideways && range.start.row >= sideways->first.start.row && range.end.row <= sideways->first.end.row)
+                move_filter_columns(sheet.autofilter->criteria, range.start.col, to->start.col, sideways->first.start.col,
+                                    sideways->first.end.col - sideways->first.start.col + 1, sideways->second);
+            sheet.autofilter->range = *to;
+        } else {
+            sheet.autofilter.reset();
+        }
     }
 
     relocate_cell_objects_by_shift(sheet, edit);
@@ -519,6 +559,7 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
         });
         if (linked) workbook.sheet_mut(s)->package_parts = std::move(linked);
     }
+
 }
 
 }  // namespace kg::sheet
