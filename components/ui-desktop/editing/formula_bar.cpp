@@ -376,6 +376,10 @@ void formula_editor(SpreadsheetUi& ui, toolkit::Ui& region, bool in_bar, toolkit
         field.cursor(toolkit::CharRange::at(edit.cursor));
         edit.focus_request = edit.cursor_changed = false;
     }
+    if (!mirror && edit.composition) {
+        ctx.input_mut().events_mut().push_back(toolkit::CompositionEvent{edit.composition->first, edit.composition->second});
+        edit.composition.reset();
+    }
     const toolkit::TextEditOutput out = field.show(region);
     if (!requested && (out.response.clicked() || out.response.gained_focus())) {
         if (mirror) edit.in_formula_bar = in_bar;

@@ -241,6 +241,15 @@ void handle_grid_keys(SpreadsheetUi& ui, toolkit::Context& ctx) {
             handled = true;
             break;
         }
+        // An input method composing over the grid starts the cell's edit as
+        // typing does, so what it composes shows in the cell before it is
+        // committed; the composition is handed on to the editor.
+        if (const auto* c = std::get_if<toolkit::CompositionEvent>(&e)) {
+            if (text_guard || c->text.empty()) continue;
+            if (begin_cell_edit(ui, std::string(), false)) ui.cell_edit->composition = std::pair{c->text, c->cursor};
+            handled = true;
+            break;
+        }
         const auto* k = std::get_if<toolkit::KeyEvent>(&e);
         if (!k) continue;
         // Any other key, or the key let go, and no character of it follows.

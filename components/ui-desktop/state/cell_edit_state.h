@@ -42,6 +42,9 @@ struct CellEditState {
     bool in_formula_bar = false;  // the editing place is the formula bar
     bool focus_request = false;  // the editing place's field takes the focus on its next draw
     bool cursor_changed = false;  // ... and takes `cursor` as its cursor
+    // What an input method was composing when it started the edit (its text
+    // and caret in characters): the field shows it from its first draw.
+    std::optional<std::pair<std::string, std::size_t>> composition;
     bool fresh = false;
     // The fields' undo history is still the last edit's: dropped on the
     // first draw, so that Ctrl+Z never brings back another cell's text.

@@ -5,6 +5,7 @@
 #include "components/model/workbook/drawings.h"
 #include "components/model/workbook/sheet_access.h"
 #include "components/ui-desktop/editing/cell_editing.h"
+#include "components/ui-desktop/editing/editor_ids.h"
 #include "components/ui-desktop/editing/formula_bar.h"
 #include "components/ui-desktop/keys/grid_keys.h"
 #include "components/ui-desktop/theme/ui_fonts.h"
@@ -12,6 +13,7 @@
 #include "platform/clock/clock.h"
 #include "toolkit/core/containers.h"
 #include "toolkit/core/headless.h"
+#include "toolkit/core/text_edit.h"
 
 namespace kg::sheet::ui {
 
@@ -354,6 +356,30 @@ TEST(CellEditing, TypingInTheWindowOpensTheEditorAndEnterCommits) {
     w.frame(ui);
     EXPECT_FALSE(ui.cell_edit);
     EXPECT_EQ(input_at(ui, "A2"), "7");
+}
+
+// An input method composing over the grid opens the cell's editor at once,
+// showing what it composes before anything is committed; the committed
+// text is entered as typed text is. A composition given up leaves an empty
+// edit that Escape drops.
+TEST(CellEditing, ComposingOverTheGridShowsTheTextInTheCellBeforeItIsCommitted) {
+    SpreadsheetUi ui = editing_ui();
+    EditingWindow w;
+    for (int i = 0; i < 3; ++i) w.frame(ui);
+    w.frame(ui, {toolkit::CompositionEvent{"\xE3\x81\x8B", 1}});  // か, not yet committed
+    ASSERT_TRUE(ui.cell_edit);
+    w.frame(ui);
+    const auto state = toolkit::TextEditState::load(w.window.ctx(), toolkit::Id::make(kCellEditorId));
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->preedit, "\xE3\x81\x8B");
+    EXPECT_EQ(ui.cell_edit->text, "");
+    w.frame(ui, {toolkit::TextEvent{"\xE6\xBC\xA2"}});  // 漢 committed
+    EXPECT_EQ(ui.cell_edit->text, "\xE6\xBC\xA2");
+    w.frame(ui, {press(toolkit::Key::Enter)});
+    EXPECT_EQ(input_at(ui, "A1"), "\xE6\xBC\xA2");
+    // An empty composition (one given up) opens nothing.
+    w.frame(ui, {toolkit::CompositionEvent{"", 0}});
+    EXPECT_FALSE(ui.cell_edit);
 }
 
 // Alt+= sums the numbers above and leaves no editor: the "=" the key types
