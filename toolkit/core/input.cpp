@@ -105,6 +105,7 @@ std::vector<Event> touches_as_pointer(std::vector<Event> events, TouchGestures& 
         }
         for (const PointerAsTouch& p : touch.take(*finger, now)) {
             if (p.kind == PointerAsTouch::Kind::Move) out.push_back(PointerMoved{p.pos});
+            else if (p.kind == PointerAsTouch::Kind::Zoom) out.push_back(ZoomEvent{p.factor});
             else out.push_back(PointerButtonEvent{p.pos, PointerButton::Primary, p.kind == PointerAsTouch::Kind::Press, modifiers});
         }
     }

@@ -12,6 +12,9 @@ constexpr std::size_t kMaxFingers = 10;
 
 double distance_between(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
+// Fingers closer than this give no pinch ratio (one finger over the other).
+constexpr double kMinPinchSpan = 8;
+
 }  // namespace
 
 std::vector<PointerAsTouch> TouchGestures::take(const TouchEvent& event, double now) {
@@ -22,7 +25,7 @@ std::vector<PointerAsTouch> TouchGestures::take(const TouchEvent& event, double 
         case TouchPhase::Down: {
             // A repeated down of a finger already on the screen, or one too many.
             if (found != fingers_.end() || fingers_.size() >= kMaxFingers) return {};
-            fingers_.push_back({event.finger, event.pos, now});
+            fingers_.push_back({event.finger, event.pos, now, event.pos});
             if (primary_ == Primary::None) {
                 primary_id_ = event.finger;
                 primary_ = Primary::Waiting;
@@ -34,7 +37,21 @@ std::vector<PointerAsTouch> TouchGestures::take(const TouchEvent& event, double 
             return {};
         }
         case TouchPhase::Move: {
-            if (found == fingers_.end() || !primary) return {};
+            if (found == fingers_.end()) return {};
+            // Two fingers down: the first two pinch, whichever of them moves.
+            if (fingers_.size() >= 2 && found - fingers_.begin() < 2) {
+                const double span = distance_between(fingers_[0].pos, fingers_[1].pos);
+                found->pos = event.pos;
+                const double new_span = distance_between(fingers_[0].pos, fingers_[1].pos);
+                const Point mid{(fingers_[0].pos.x + fingers_[1].pos.x) / 2, (fingers_[0].pos.y + fingers_[1].pos.y) / 2};
+                // A drag the first finger began keeps its pointer where it is.
+                std::vector<PointerAsTouch> out;
+                if (primary_ != Primary::Dragging) out.push_back({Kind::Move, mid});
+                if (span >= kMinPinchSpan && new_span >= kMinPinchSpan) out.push_back({Kind::Zoom, mid, new_span / span});
+                return out;
+            }
+            found->pos = event.pos;
+            if (!primary) return {};
             if (primary_ == Primary::Waiting && distance_between(event.pos, found->origin) > options_.slop) {
                 primary_ = Primary::Dragging;
                 return {{Kind::Press, found->origin}, {Kind::Move, event.pos}};

@@ -1,7 +1,7 @@
 // Touch input: fingers on the screen, and the rule that turns them into the
-// pointer's presses, drags and clicks plus the two gestures a touch screen
-// adds, the long touch (a finger held still) and the touch pan (a finger
-// dragged while a touch is active). Pure: the frame's time is handed in (the
+// pointer's presses, drags and clicks plus the gestures a touch screen adds,
+// the long touch (a finger held still), the touch pan (a finger dragged while
+// a touch is active) and the pinch (two fingers moving apart or together). Pure: the frame's time is handed in (the
 // window's clock, a test's own), so a long touch is decided by that clock
 // and never by a wait.
 #pragma once
@@ -32,11 +32,14 @@ struct TouchOptions {
 // The pointer event a touch stands for. The first finger's touches drive
 // the pointer: a tap is a primary press and release; a finger that moves
 // past the slop presses where it went down and then moves (a drag); a long
-// touch presses nothing, and its release is dropped too. The other fingers
-// drive nothing.
+// touch presses nothing, and its release is dropped too. With two fingers
+// down, either of them moving is a pinch: the pointer moves to the point
+// between them, and a zoom by the ratio of their new distance to the last
+// (`factor`) follows. The other fingers drive nothing.
 struct PointerAsTouch {
-    enum class Kind : std::uint8_t { Move, Press, Release } kind = Kind::Move;
+    enum class Kind : std::uint8_t { Move, Press, Release, Zoom } kind = Kind::Move;
     Point pos;
+    double factor = 1;  // Zoom
     friend bool operator==(const PointerAsTouch&, const PointerAsTouch&) = default;
 };
 
@@ -67,6 +70,7 @@ private:
         std::uint64_t id = 0;
         Point origin;
         double since = 0;
+        Point pos;  // where it is now
     };
     enum class Primary : std::uint8_t { None, Waiting, Dragging, LongTouched, Ignored };
 

@@ -97,5 +97,39 @@ TEST(CoreTouch, AStillFingerAsksForTheFrameOfItsLongTouch) {
     EXPECT_FALSE(g.touch_active());
 }
 
+// Two fingers pinch: moving apart or together zooms by the ratio of their
+// distances, about the point between them; the frame's zoom is the product.
+TEST(CoreTouch, TwoFingersPinchToZoomAboutTheirMiddle) {
+    using P = TouchPhase;
+    struct Zoomed : TestWindow {
+        double zoom = 1;
+        std::optional<Point> hover;
+        Zoomed() {
+            app = [this](Context& ctx) {
+                zoom = ctx.input().zoom_delta();
+                hover = ctx.input().hover_pos();
+            };
+        }
+    } w;
+    w.frame();
+    w.frame({finger(P::Down, {100, 100}, 1), finger(P::Down, {200, 100}, 2)});
+    EXPECT_EQ(w.zoom, 1);
+    w.frame({finger(P::Move, {250, 100}, 2)});  // 100 apart, then 150
+    EXPECT_DOUBLE_EQ(w.zoom, 1.5);
+    EXPECT_EQ(w.hover, (Point{175, 100}));
+    w.frame({finger(P::Move, {125, 100}, 1), finger(P::Move, {200, 100}, 2)});  // 150, 125, then 75
+    EXPECT_DOUBLE_EQ(w.zoom, 0.5);
+    // One finger over the other gives no ratio; a third finger pinches nothing.
+    w.frame({finger(P::Move, {197, 100}, 1)});
+    EXPECT_EQ(w.zoom, 1);
+    w.frame({finger(P::Down, {300, 300}, 3)});
+    w.frame({finger(P::Move, {400, 400}, 3)});
+    EXPECT_EQ(w.zoom, 1);
+    // Lifted fingers end it: one finger alone drags again, no zoom.
+    w.frame({finger(P::Up, {197, 100}, 1), finger(P::Up, {400, 400}, 3)});
+    w.frame({finger(P::Move, {100, 100}, 2)});
+    EXPECT_EQ(w.zoom, 1);
+}
+
 }  // namespace
 }  // namespace kg::toolkit
