@@ -16,7 +16,7 @@ MenuCommandItem home_item(const char* label, const char* id, Json args = Json::o
 
 // A home_plain entry, shown as written (no translation lookup).
 bool home_plain(toolkit::Ui& menu, const char* label) {
-    return menu.add_button(toolkit::ButtonOptions(label, {220, 22}, false)).clicked();
+    return toolkit::menu_item(menu, label).clicked();
 }
 
 void home_run_and_close(SpreadsheetUi& ui, toolkit::Ui& menu, const char* id, Json args) {

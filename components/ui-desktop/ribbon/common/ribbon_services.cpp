@@ -8,6 +8,7 @@
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
 #include "components/ui-desktop/theme/ui_palette.h"
+#include "toolkit/core/widgets.h"
 
 namespace kg::sheet::ui {
 namespace {
@@ -50,15 +51,11 @@ void menu_command_items(SpreadsheetUi& ui, toolkit::Ui& menu, std::span<const Me
             continue;
         }
         if (ui.data_sheet && !is_data_sheet_command(item.id)) continue;
-        toolkit::ButtonOptions options(std::string(translate(ui.ui_state.language, item.label)), {220, 22}, false);
-        const toolkit::Response r = menu.add_button(options);
+        const toolkit::Response r = toolkit::menu_item(menu, std::string(translate(ui.ui_state.language, item.label)));
         if (ui.key_tips.typed)
             if (const auto keys = keytip_menu_entry(*ui.key_tips.typed, item.id))
                 ribbon_key_tips(ui, menu, *keys, r.rect.right() - 10, r.rect.y + r.rect.height / 2);
-        if (r.clicked()) {
-            run_menu_command(ui, menu.ctx(), item.id, item.args);
-            menu.memory().close_popup();
-        }
+        if (r.clicked()) run_menu_command(ui, menu.ctx(), item.id, item.args);  // the entry closes the menu
     }
 }
 

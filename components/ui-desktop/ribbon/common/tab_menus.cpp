@@ -14,9 +14,7 @@ namespace {
 
 // A plain entry, its label shown as given; a click closes the drop-down.
 bool plain_entry(toolkit::Ui& menu, const std::string& label) {
-    if (!menu.add_button(toolkit::ButtonOptions(label, {220, 22}, false)).clicked()) return false;
-    menu.memory().close_popup();
-    return true;
+    return toolkit::menu_item(menu, label).clicked();
 }
 
 const Json kEmpty = Json::object();

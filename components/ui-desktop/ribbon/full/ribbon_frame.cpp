@@ -414,7 +414,7 @@ void undo_history_menu(SpreadsheetUi& ui, toolkit::Ui& menu) {
     for (std::size_t k = 1; k <= n; ++k) {
         const UndoEntry& entry = doc->undo[doc->undo.size() - k];
         const std::string label = "Undo " + (entry.action.empty() ? entry.label : entry.action);
-        if (menu.add_button(toolkit::ButtonOptions(label, {220, 22}, false)).clicked()) {
+        if (toolkit::menu_item(menu, label).clicked()) {
             run_ui_command(ui, "edit.undo", Json{{"steps", k}});
             menu.memory().close_popup();
             return;
@@ -437,7 +437,7 @@ void more_commands_menu(SpreadsheetUi& ui, toolkit::Ui& menu) {
     for (const Entry& e : kEntries) {
         if (e.file && ui.host.save_to_host) continue;
         if (ui.data_sheet && !is_data_sheet_command(e.id) && std::string_view(e.id) != "file.print") continue;
-        if (menu.add_button(toolkit::ButtonOptions(e.label, {220, 22}, false)).clicked()) {
+        if (toolkit::menu_item(menu, e.label).clicked()) {
             run_ui_command(ui, e.id, Json::object());
             menu.memory().close_popup();
             return;
