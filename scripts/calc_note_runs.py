@@ -2,7 +2,7 @@
 """What LibreOffice Calc finds in the notes of a workbook's first sheet, as
 JSON: for each note, by the A1 name of its cell, its text and the runs of
 its text as Calc splits them, each [text, bold, italic, colour, height,
-font name].
+font name] (null where the run does not set it).
 
     /usr/bin/python3 scripts/calc_note_runs.py BOOK OUT.json [PORT [BOOK2 OUT2.json]...]
 
@@ -20,7 +20,13 @@ variant_features = bridge.load_script("calc_variant_features")
 
 
 def look(p):
-    return [p.CharWeight > 100, p.CharPosture.value != "NONE", p.CharColor, round(p.CharHeight, 1), p.CharFontName]
+    """A run's weight, posture, colour, height and font name, each where the
+    run sets it (None where it takes the note's default, which is the
+    workbook's default font and so not the note's own)."""
+    def own(name, value):
+        return value(getattr(p, name)) if p.getPropertyState(name).value == "DIRECT_VALUE" else None
+    return [own("CharWeight", lambda v: v > 100), own("CharPosture", lambda v: v.value != "NONE"),
+            own("CharColor", int), own("CharHeight", lambda v: round(v, 1)), own("CharFontName", str)]
 
 
 def features(doc):

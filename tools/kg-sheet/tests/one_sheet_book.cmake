@@ -1,7 +1,8 @@
-# kg_one_sheet_book(<book.xlsx> <sst> <rows>): writes a spreadsheet package
-# of one sheet, "Texts", whose shared strings part holds <sst> (the items)
-# and whose sheet data holds <rows>; the parts are left in a folder named
-# for the book without its extension.
+# kg_one_sheet_book(<book.xlsx> <sst> <rows> [<comments>]): writes a
+# spreadsheet package of one sheet, "Texts", whose shared strings part holds
+# <sst> (the items) and whose sheet data holds <rows>, with a comments part
+# of <comments> (its authors and comment list) when given; the parts are left
+# in a folder named for the book without its extension.
 function(kg_one_sheet_book book sst rows)
   get_filename_component(_dir "${book}" NAME_WE)
   set(_ns "http://schemas.openxmlformats.org/spreadsheetml/2006/main")
@@ -9,13 +10,17 @@ function(kg_one_sheet_book book sst rows)
   set(_pkg "http://schemas.openxmlformats.org/package/2006")
   set(_ct "application/vnd.openxmlformats-officedocument.spreadsheetml")
   file(REMOVE_RECURSE "${_dir}" "${book}")
+  set(_comments_type "")
+  if(ARGC GREATER 3)
+    set(_comments_type "<Override PartName=\"/xl/comments1.xml\" ContentType=\"${_ct}.comments+xml\"/>")
+  endif()
   file(WRITE "${_dir}/[Content_Types].xml"
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"${_pkg}/content-types\">"
     "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
     "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
     "<Override PartName=\"/xl/workbook.xml\" ContentType=\"${_ct}.sheet.main+xml\"/>"
     "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"${_ct}.worksheet+xml\"/>"
-    "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"${_ct}.sharedStrings+xml\"/></Types>")
+    "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"${_ct}.sharedStrings+xml\"/>${_comments_type}</Types>")
   file(WRITE "${_dir}/_rels/.rels"
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"${_pkg}/relationships\">"
     "<Relationship Id=\"rId1\" Type=\"${_rel}/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>")
@@ -27,6 +32,13 @@ function(kg_one_sheet_book book sst rows)
     "<Relationship Id=\"rId1\" Type=\"${_rel}/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
     "<Relationship Id=\"rId2\" Type=\"${_rel}/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>")
   file(WRITE "${_dir}/xl/sharedStrings.xml" "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"${_ns}\">${sst}</sst>")
+  if(ARGC GREATER 3)
+    file(WRITE "${_dir}/xl/comments1.xml"
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><comments xmlns=\"${_ns}\">${ARGV3}</comments>")
+    file(WRITE "${_dir}/xl/worksheets/_rels/sheet1.xml.rels"
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"${_pkg}/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"${_rel}/comments\" Target=\"../comments1.xml\"/></Relationships>")
+  endif()
   file(WRITE "${_dir}/xl/worksheets/sheet1.xml"
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"${_ns}\"><sheetData>${rows}</sheetData></worksheet>")
   get_filename_component(_out "${book}" ABSOLUTE)
