@@ -32,8 +32,9 @@ struct Comment {
     // box shows in bold above `text`; empty when the note had none.
     std::string author_line;
     // The run elements of a note formatted in parts (bold, colour, size or
-    // font of some or all of its words, the author line among them), as a
-    // spreadsheet package writes them; a save writes them while they spell
+    // font of some or all of its words, the author line among them), or the
+    // text element of a plain one under its author line, as a spreadsheet
+    // package writes them; a save writes them while they spell
     // `author_line` and `text`, so a note whose text was changed is plain.
     std::string runs;
 };

@@ -1,7 +1,8 @@
 # Notes formatted in parts and their author lines survive kg-sheet's open
 # and save: a book of our own (a note whose words differ in weight, colour,
 # size and font under a bold "Ann Lee:" line, one formatted alike
-# throughout, one plain note under its author line) is converted to a
+# throughout, one plain note under its author line, one whose author line
+# is plain text as typed) is converted to a
 # spreadsheet package, and through the workbook's own JSON file to another;
 # both hold the book's comment list as it was, without a warning, and
 # LibreOffice Calc finds the same texts and runs in them as in the book.
@@ -22,9 +23,11 @@ set(_mixed
 string(CONCAT _mixed ${_mixed})
 set(_alike "<r><rPr><b/><color rgb=\"FF0070C0\"/></rPr><t>all bold blue</t></r>")
 set(_plain "${_author}<r><rPr>${_tahoma}</rPr><t xml:space=\"preserve\">\nplain words</t></r>")
+set(_typed "<t xml:space=\"preserve\">Ann Lee:\nas typed</t>")
 set(_list "<comment ref=\"A1\" authorId=\"0\"><text>${_mixed}</text></comment>"
           "<comment ref=\"B2\" authorId=\"0\"><text>${_alike}</text></comment>"
-          "<comment ref=\"C3\" authorId=\"0\"><text>${_plain}</text></comment>")
+          "<comment ref=\"C3\" authorId=\"0\"><text>${_plain}</text></comment>"
+          "<comment ref=\"D4\" authorId=\"0\"><text>${_typed}</text></comment>")
 string(CONCAT _list "<commentList>" ${_list} "</commentList>")
 kg_one_sheet_book(book.xlsx "<si><t>1</t></si>" "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
                   "<authors><author>Ann Lee</author></authors>${_list}")
@@ -45,6 +48,7 @@ set(_edited_list
   "<comment ref=\"B3\" authorId=\"0\"><text>${_alike}</text></comment>"
   "<comment ref=\"C4\" authorId=\"0\"><text><r><rPr><b/></rPr><t>Ann Lee:</t></r>"
   "<r><t xml:space=\"preserve\">\nother words</t></r></text></comment>"
+  "<comment ref=\"D5\" authorId=\"0\"><text>${_typed}</text></comment>"
   "<comment ref=\"E6\" authorId=\"0\"><text>${_alike}</text></comment>")
 string(CONCAT _edited_list "<commentList>" ${_edited_list} "</commentList>")
 foreach(_book ours again edited)
@@ -65,7 +69,7 @@ kg_calc_texts(BOOK book.xlsx SAME ours.xlsx again.xlsx ALSO edited.xlsx)
 # changed one's text under its author line.
 file(READ book.calc.json _book)
 file(READ edited.calc.json _edited)
-foreach(_pair "A2=A1" "B3=B2" "E6=B2")
+foreach(_pair "A2=A1" "B3=B2" "D5=D4" "E6=B2")
   string(REPLACE "=" ";" _pair "${_pair}")
   list(GET _pair 0 _at)
   list(GET _pair 1 _from)

@@ -223,19 +223,24 @@ void read_comments_part(const XmlNode& root, Sheet& sheet, x::ImportWarnings* wa
         if (!at) continue;
         Comment c;
         if (auto id = x::xml_attr_u32(*entry, "authorId"); id && *id < authors.size()) c.author = authors[*id];
-        if (const XmlNode* text = x::xml_child(*entry, "text")) {
+        const XmlNode* text = x::xml_child(*entry, "text");
+        bool lost = false;
+        if (text != nullptr) {
             c.text = x::shared_string_item_text(*text);
-            bool lost = false;
             if (auto runs = formatted_runs_of(*text, c.text, lost)) c.runs = std::move(*runs);
             lost_runs = lost_runs || lost;
         }
         // Notes often start with "<author>:" and a line break, which the box
-        // shows in bold: kept apart from the text, and written back.
+        // shows in bold: kept apart from the text, and written back; a plain
+        // note keeps its text element too, so that an unchanged one is
+        // written back as it was rather than with its author in bold.
         if (!c.author.empty() && c.text.starts_with(c.author + ":")) {
             std::size_t n = c.author.size() + 1;
             if (n < c.text.size() && c.text[n] == '\n') ++n;
             c.author_line = c.text.substr(0, n);
             c.text.erase(0, n);
+            if (c.runs.empty() && !lost && text != nullptr)
+                if (auto plain = kept_text_runs(*text)) c.runs = std::move(*plain);
         }
         sheet.comments.insert_or_assign(*at, std::move(c));
     }

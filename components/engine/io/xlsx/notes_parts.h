@@ -60,7 +60,8 @@ std::string write_notes_vml_drawing(const Sheet& sheet, std::uint32_t n, std::st
 // The notes of a parsed comments part into `sheet.comments`; entries
 // without a cell are left out, a leading "<author>:" line is kept apart
 // (`author_line`), the runs of a formatted note are kept as cell texts'
-// are (`runs`); runs that cannot be kept leave their note plain, with a
+// are, and the text element of a plain note under its author line
+// (`runs`); runs that cannot be kept leave their note plain, with a
 // warning in `warnings` when given.
 void read_comments_part(const formats::opc::XmlNode& root, Sheet& sheet,
                         formats::xlsx::ImportWarnings* warnings = nullptr);
