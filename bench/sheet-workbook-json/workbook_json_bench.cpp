@@ -73,7 +73,7 @@ void add_objects(Sheet& s, const Style& style) {
         v.f1 = "0";
         v.f2 = "1000000";
         s.validations.push_back(v);
-        s.comments[CellRef{i * 100, c0}] = Comment{"Ann", "Check row " + std::to_string(i), {{"Bo", "Done"}}, true, false, false, {}, std::nullopt};
+        s.comments[CellRef{i * 100, c0}] = Comment{"Ann", "Check row " + std::to_string(i), {{"Bo", "Done"}}, true, false, false, {}, std::nullopt, {}, {}};
         s.hyperlinks[CellRef{i * 100, c0 + 1}] = Hyperlink{"https://example.com/" + std::to_string(i), "Example", true};
         Chart chart;
         chart.id = 200 + i;

@@ -9,8 +9,15 @@ namespace kg::sheet::io {
 namespace {
 
 bool read_comment(JsonReader& r, Comment& c) {
-    static constexpr FieldSpec k[] = {{"author"},   {"text"},    {"replies"}, {"threaded"},
-                                      {"resolved"}, {"visible"}, {"dates", FieldKind::Defaulted}};
+    static constexpr FieldSpec k[] = {{"author"},
+                                      {"text"},
+                                      {"replies"},
+                                      {"threaded"},
+                                      {"resolved"},
+                                      {"visible"},
+                                      {"dates", FieldKind::Defaulted},
+                                      {"author_line", FieldKind::Defaulted},
+                                      {"runs", FieldKind::Defaulted}};
     return r.read_record("Comment", k, [&](std::size_t i) -> bool {
         switch (i) {
         case 0: return r.read_string(c.author);
@@ -23,7 +30,9 @@ bool read_comment(JsonReader& r, Comment& c) {
         case 3: return r.read_bool(c.threaded);
         case 4: return r.read_bool(c.resolved);
         case 5: return r.read_bool(c.visible);
-        default: return read_text_list(r, c.dates);
+        case 6: return read_text_list(r, c.dates);
+        case 7: return r.read_string(c.author_line);
+        default: return r.read_string(c.runs);
         }
     });
 }
@@ -116,6 +125,14 @@ void write_comment_map(JsonWriter& w, const std::map<CellRef, Comment>& comments
             w.begin_array();
             for (const std::string& d : c.dates) w.string(d);
             w.end_array();
+        }
+        if (!c.author_line.empty()) {
+            w.key("author_line");
+            w.string(c.author_line);
+        }
+        if (!c.runs.empty()) {
+            w.key("runs");
+            w.string(c.runs);
         }
         w.end_object();
     });

@@ -105,9 +105,9 @@ Workbook objects_workbook() {
     v.show_error = false;
     s.validations.push_back(v);
 
-    s.comments[CellRef{1, 2}] = Comment{"Ann", "Note\nwith a line", {}, false, false, true, {}, std::nullopt};
+    s.comments[CellRef{1, 2}] = Comment{"Ann", "Note\nwith a line", {}, false, false, true, {}, std::nullopt, {}, {}};
     s.comments[CellRef{9, 0}] = Comment{"Bo", "Thread", {{"Cy", "Agreed"}, {"Ann", "Done"}}, true, true, false,
-                                        {"2024-01-02T03:04:05", "2024-01-03T00:00:00", "2024-01-04T00:00:00"}, std::nullopt};
+                                        {"2024-01-02T03:04:05", "2024-01-03T00:00:00", "2024-01-04T00:00:00"}, std::nullopt, {}, {}};
     s.hyperlinks[CellRef{0, 0}] = Hyperlink{"https://example.com/?a=1&b=2", "Example", true};
     s.hyperlinks[CellRef{5, 27}] = Hyperlink{"Sheet1!A1", std::nullopt, false};
 

@@ -256,14 +256,17 @@ TEST(XlsxSmallKeeps, ObjectsWithoutTheirLegacyDrawingAreNamed) {
     }
 }
 
-// A note's box keeps its place and size; formatted runs are read as plain
-// text, with a warning.
-TEST(XlsxSmallKeeps, NoteBoxesKeepTheirPlaceAndFormattingIsNamed) {
-    const char* comments =
+// A note's box keeps its place and size, its author line and runs are
+// written back; runs beside plain text cannot be, and the open says so.
+TEST(XlsxSmallKeeps, NoteBoxesKeepTheirPlaceAndNotesTheirRuns) {
+    const std::string runs =
+        "<r><rPr><b/></rPr><t>Ann:</t></r><r><t>plain </t></r><r><rPr><i/><color rgb=\"FFFF0000\"/></rPr><t>red</t></r>";
+    const std::string comments =
         "<comments><authors><author>Ann</author></authors><commentList>"
-        "<comment ref=\"B2\" authorId=\"0\"><text><r><rPr><b/></rPr><t>Ann:</t></r><r><t>plain </t></r>"
-        "<r><rPr><i/><color rgb=\"FFFF0000\"/></rPr><t>red</t></r></text></comment>"
-        "<comment ref=\"D9\" authorId=\"0\"><text><t>default box</t></text></comment></commentList></comments>";
+        "<comment ref=\"B2\" authorId=\"0\"><text>" + runs + "</text></comment>"
+        "<comment ref=\"D9\" authorId=\"0\"><text><t>default box</t></text></comment>"
+        "<comment ref=\"E1\" authorId=\"0\"><text><t>plain</t><r><rPr><b/></rPr><t> bold</t></r></text></comment>"
+        "</commentList></comments>";
     const char* vml =
         "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:x=\"urn:schemas-microsoft-com:office:excel\">"
         "<v:shape><x:ClientData ObjectType=\"Note\"><x:Anchor> 5, 10, 0, 4, 9, 20, 12, 7</x:Anchor>"
@@ -285,10 +288,12 @@ TEST(XlsxSmallKeeps, NoteBoxesKeepTheirPlaceAndFormattingIsNamed) {
          {"xl/v.vml", vml}}));
     ASSERT_TRUE(read) << x::fmt_open_error(read.error());
     EXPECT_EQ(read->warnings.texts,
-              std::vector<std::string>{"sheet \"N\": the text formatting of notes is not kept on save"});
+              std::vector<std::string>{"sheet \"N\": the text formatting of some notes is not kept on save"});
     const Sheet& s = read->workbook.sheet(0);
-    ASSERT_EQ(s.comments.size(), 2u);
+    ASSERT_EQ(s.comments.size(), 3u);
     EXPECT_EQ(s.comments.at(CellRef{1, 1}).text, "plain red");
+    EXPECT_EQ(s.comments.at(CellRef{1, 1}).author_line, "Ann:");
+    EXPECT_EQ(s.comments.at(CellRef{0, 4}).runs, "");
     EXPECT_EQ(s.comments.at(CellRef{1, 1}).box, (std::array<std::uint32_t, 8>{5, 10, 0, 4, 9, 20, 12, 7}));
     EXPECT_EQ(s.comments.at(CellRef{8, 3}).box, std::nullopt) << "an anchor of three numbers is none";
     auto bytes = write_xlsx_workbook(read->workbook);
@@ -300,6 +305,10 @@ TEST(XlsxSmallKeeps, NoteBoxesKeepTheirPlaceAndFormattingIsNamed) {
         if (e.name.ends_with(".vml")) drawing = e.data;
     EXPECT_NE(drawing.find("<x:Anchor>5, 10, 0, 4, 9, 20, 12, 7</x:Anchor>"), std::string::npos) << drawing;
     EXPECT_NE(drawing.find("<x:Anchor>4, 15, 8, 2, 6, 15, 12, 16</x:Anchor>"), std::string::npos) << drawing;
+    const std::string notes = objects_part(*bytes, "xl/comments1.xml");
+    for (const std::string& note : {std::string("<comment ref=\"E1\" authorId=\"0\"><text><r><t>plain bold</t></r></text>"),
+                                    "<comment ref=\"B2\" authorId=\"0\"><text>" + runs + "</text>"})
+        EXPECT_NE(notes.find(note), std::string::npos) << notes;
 }
 
 // A cell text whose words differ in their format is read as its plain text,

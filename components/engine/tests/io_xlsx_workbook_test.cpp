@@ -1012,10 +1012,10 @@ TEST(XlsxWorkbook, WritesNotesWithTheirLegacyDrawingAndReadsThemBack) {
     wb.push_sheet(new_sheet("Plain"));
     wb.push_sheet(new_sheet("Second"));
     Sheet& first = *wb.sheet_mut(0);
-    first.comments[CellRef{1, 1}] = Comment{"Ann", "shown & <kept>", {}, false, false, true, {}, std::nullopt};
+    first.comments[CellRef{1, 1}] = Comment{"Ann", "shown & <kept>", {}, false, false, true, {}, std::nullopt, {}, {}};
     // A note with replies (not a threaded comment) keeps them as lines of its text.
-    first.comments[CellRef{0, 0}] = Comment{"Bob", "hidden", {{"Ann", "a reply"}}, false, false, false, {}, std::nullopt};
-    wb.sheet_mut(2)->comments[CellRef{4, 2}] = Comment{"Ann", " two\nlines ", {}, false, false, false, {}, std::nullopt};
+    first.comments[CellRef{0, 0}] = Comment{"Bob", "hidden", {{"Ann", "a reply"}}, false, false, false, {}, std::nullopt, {}, {}};
+    wb.sheet_mut(2)->comments[CellRef{4, 2}] = Comment{"Ann", " two\nlines ", {}, false, false, false, {}, std::nullopt, {}, {}};
     auto bytes = write_xlsx_workbook(wb);
     ASSERT_TRUE(bytes);
 

@@ -471,9 +471,9 @@ TEST(XlsxWorksheetWrite, SheetObjectsRoundTrip) {
 TEST(XlsxWorksheetWrite, ThreadedCommentsWithTheirNotes) {
     Workbook wb = one_sheet();
     wb.push_sheet(new_sheet("T"));
-    wb.sheet_mut(0)->comments[CellRef{2, 1}] = Comment{"Ann", "a note", {}, false, false, true, {}, std::nullopt};
+    wb.sheet_mut(0)->comments[CellRef{2, 1}] = Comment{"Ann", "a note", {}, false, false, true, {}, std::nullopt, {}, {}};
     Comment thread{"Ann", "Check this", {{"Bo", "done?"}, {"Ann", "yes"}}, true, true, false,
-                   {"2024-05-01T10:20:30.000Z", "2024-05-01", ""}, std::nullopt};
+                   {"2024-05-01T10:20:30.000Z", "2024-05-01", ""}, std::nullopt, {}, {}};
     wb.sheet_mut(1)->comments[CellRef{0, 0}] = thread;
     auto bytes = write_xlsx_workbook(wb);
     ASSERT_TRUE(bytes);

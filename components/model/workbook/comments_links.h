@@ -27,6 +27,16 @@ struct Comment {
     // and offset (offsets in pixels); none for the default place beside
     // its cell.
     std::optional<std::array<std::uint32_t, 8>> box;
+    // A note's opening as its file had it: the author's name and a colon,
+    // and the line break after them when there is one ("Ann:\n"), which the
+    // box shows in bold above `text`; empty when the note had none.
+    std::string author_line;
+    // The run elements of a note formatted in parts (bold, colour, size or
+    // font of some or all of its words, the author line among them), or the
+    // text element of a plain one under its author line, as a spreadsheet
+    // package writes them; a save writes them while they spell
+    // `author_line` and `text`, so a note whose text was changed is plain.
+    std::string runs;
 };
 
 struct Hyperlink {

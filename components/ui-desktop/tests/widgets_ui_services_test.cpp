@@ -98,8 +98,8 @@ TEST(UiServices, SheetsNamesAndCommentsAsListItems) {
               (std::vector<std::pair<std::string, std::string>>{{"0", workbook.sheets[0]->name}, {"2", "Data"}}));
 
     std::map<CellRef, Comment> comments;
-    comments[{4, 0}] = Comment{"Ann", "later", {{"Bo", "ok"}}, true, false, false, {"2026-01-02"}, std::nullopt};
-    comments[{0, 2}] = Comment{"Bo", "first", {}, false, false, true, {}, std::nullopt};
+    comments[{4, 0}] = Comment{"Ann", "later", {{"Bo", "ok"}}, true, false, false, {"2026-01-02"}, std::nullopt, {}, {}};
+    comments[{0, 2}] = Comment{"Bo", "first", {}, false, false, true, {}, std::nullopt, {}, {}};
     EXPECT_EQ(comment_list_json(comments), Json::parse(R"([{"author":"Bo","cell":"C1","text":"first"},
                                                            {"author":"Ann","cell":"A5","text":"later"}])"));
     const auto rows = comment_pane_rows(comments);

@@ -7,7 +7,6 @@
 # nothing, and the readings Calc does not show are in what kg-sheet wrote.
 include(${CMAKE_CURRENT_LIST_DIR}/one_sheet_book.cmake)
 require_calc_bridge("the Calc check of formatted texts")
-get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
 file(REMOVE_RECURSE book book.xlsx ours.xlsx ours.json again.xlsx ours again)
 
 set(_reading "<rPh sb=\"0\" eb=\"2\"><t>トウキョウ</t></rPh>")
@@ -49,16 +48,4 @@ foreach(_ours ours again)
   endforeach()
 endforeach()
 
-execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_text_runs.py" book.xlsx book.json - ours.xlsx ours.calc.json
-                        again.xlsx again.calc.json
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
-if(NOT rc EQUAL 0 OR NOT EXISTS again.calc.json)
-  message(FATAL_ERROR "Calc could not read the books: exit ${rc}\n${out}\n${err}")
-endif()
-file(READ book.json _book)
-foreach(_ours ours again)
-  file(READ ${_ours}.calc.json _found)
-  if(NOT _found STREQUAL _book)
-    message(FATAL_ERROR "Calc finds other texts in ${_ours}.xlsx than in the book:\n${_found}\nexpected\n${_book}")
-  endif()
-endforeach()
+kg_calc_texts(BOOK book.xlsx SAME ours.xlsx again.xlsx)

@@ -5,6 +5,7 @@
 #include <set>
 #include <string_view>
 
+#include "components/engine/io/xlsx/worksheet_part.h"
 #include "formats/xlsx/names.h"
 #include "formats/xlsx/xml_text.h"
 
@@ -19,6 +20,25 @@ std::string note_text(const Comment& c) {
     std::string text = c.text;
     for (const auto& [author, reply] : c.replies) text += "\n" + author + ": " + reply;
     return text;
+}
+
+// A note's text element: its kept runs while they spell what the note says,
+// else its author line in bold, as the file had it, and the text plain.
+std::string note_text_element(const Comment& c) {
+    const std::string text = note_text(c);
+    if (!c.runs.empty())
+        if (auto runs = checked_text_runs(c.runs, c.author_line + text)) return "<text>" + *runs + "</text>";
+    std::string out = "<text>", rest = text;
+    if (!c.author_line.empty()) {
+        std::string name = c.author_line;
+        if (name.ends_with('\n')) {
+            name.pop_back();
+            rest.insert(0, 1, '\n');
+        }
+        out += "<r><rPr><b/></rPr>" + x::write_text_element(name) + "</r>";
+        if (rest.empty()) return out + "</text>";
+    }
+    return out + "<r>" + x::write_text_element(rest) + "</r></text>";
 }
 
 }  // namespace
@@ -93,7 +113,7 @@ std::string write_comments_part(const Sheet& sheet, const SheetThreadIds& thread
         out += "<comment ref=\"" + cell_ref_to_a1(at) + "\" authorId=\"" + std::to_string(author_of[i++]) + "\"";
         if (auto ids = thread_ids.find(at); ids != thread_ids.end())
             out += " shapeId=\"0\" xr:uid=\"" + ids->second.front() + "\"";
-        out += "><text><r>" + x::write_text_element(note_text(c)) + "</r></text></comment>";
+        out += ">" + note_text_element(c) + "</comment>";
     }
     return out + "</commentList></comments>";
 }
@@ -192,7 +212,7 @@ std::string write_notes_vml_drawing(const Sheet& sheet, std::uint32_t n, std::st
 }
 
 void read_comments_part(const XmlNode& root, Sheet& sheet, x::ImportWarnings* warnings) {
-    bool formatted = false;
+    bool lost_runs = false;
     std::vector<std::string> authors;
     if (const XmlNode* list = x::xml_child(root, "authors"))
         for (const XmlNode* a : x::xml_children(*list, "author")) authors.push_back(x::unescape_ooxml_string(x::xml_text(*a)));
@@ -203,31 +223,30 @@ void read_comments_part(const XmlNode& root, Sheet& sheet, x::ImportWarnings* wa
         if (!at) continue;
         Comment c;
         if (auto id = x::xml_attr_u32(*entry, "authorId"); id && *id < authors.size()) c.author = authors[*id];
-        if (const XmlNode* text = x::xml_child(*entry, "text")) {
+        const XmlNode* text = x::xml_child(*entry, "text");
+        bool lost = false;
+        if (text != nullptr) {
             c.text = x::shared_string_item_text(*text);
-            // Runs differing in their format, the author's leading name apart.
-            std::set<std::string> formats;
-            bool first = true;
-            for (const XmlNode* run : x::xml_children(*text, "r")) {
-                const XmlNode* t = x::xml_child(*run, "t");
-                const bool author_run = first && !c.author.empty() && t != nullptr &&
-                                        x::xml_text(*t).starts_with(c.author + ":");
-                first = false;
-                if (author_run) continue;
-                const XmlNode* props = x::xml_child(*run, "rPr");
-                formats.insert(props != nullptr ? formats::opc::write_xml(*props) : std::string());
-            }
-            formatted = formatted || formats.size() > 1;
+            if (auto runs = formatted_runs_of(*text, c.text, lost)) c.runs = std::move(*runs);
+            lost_runs = lost_runs || lost;
         }
-        // Notes often start with "<author>:" and a line break, which the box shows in bold.
+        // Notes often start with "<author>:" and a line break, which the box
+        // shows in bold: kept apart from the text, and written back; a plain
+        // note keeps its text element too, so that an unchanged one is
+        // written back as it was rather than with its author in bold.
         if (!c.author.empty() && c.text.starts_with(c.author + ":")) {
-            c.text.erase(0, c.author.size() + 1);
-            if (!c.text.empty() && c.text.front() == '\n') c.text.erase(0, 1);
+            std::size_t n = c.author.size() + 1;
+            if (n < c.text.size() && c.text[n] == '\n') ++n;
+            c.author_line = c.text.substr(0, n);
+            c.text.erase(0, n);
+            if (c.runs.empty() && !lost && text != nullptr)
+                if (auto plain = kept_text_runs(*text)) c.runs = std::move(*plain);
         }
         sheet.comments.insert_or_assign(*at, std::move(c));
     }
-    if (formatted && warnings != nullptr)
-        x::push_import_warning_owned(*warnings, "sheet \"" + sheet.name + "\": the text formatting of notes is not kept on save");
+    if (lost_runs && warnings != nullptr)
+        x::push_import_warning_owned(*warnings,
+                                     "sheet \"" + sheet.name + "\": the text formatting of some notes is not kept on save");
 }
 
 void read_threaded_comments_part(const XmlNode& root, const std::map<std::string, std::string>& persons, Sheet& sheet) {

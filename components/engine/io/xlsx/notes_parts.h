@@ -36,9 +36,11 @@ inline constexpr const char* kPersonRelationship = "http://schemas.microsoft.com
 using SheetThreadIds = std::map<CellRef, std::vector<std::string>>;
 SheetThreadIds thread_ids_of(const Sheet& sheet, std::size_t sheet_index);
 
-// The comments part of a sheet with notes. A conversation is written as one
-// note too (the comment's text, then a line per reply, "author: text"), for
-// readers without threaded comments; its author is "tc=" and its first id.
+// The comments part of a sheet with notes, each with its kept runs while
+// they spell its author line and text, else with its author line in bold
+// and its text plain. A conversation is written as one note too (the
+// comment's text, then a line per reply, "author: text"), for readers
+// without threaded comments; its author is "tc=" and its first id.
 std::string write_comments_part(const Sheet& sheet, const SheetThreadIds& thread_ids = {});
 // The threaded comments of a sheet (only when it has some); `persons` lists
 // the authors of the whole save, added to in order of first use.
@@ -56,9 +58,11 @@ std::string write_notes_vml_drawing(const Sheet& sheet, std::uint32_t n, std::st
                                     const std::set<std::uint32_t>& kept_blocks = {});
 
 // The notes of a parsed comments part into `sheet.comments`; entries
-// without a cell are left out, a leading "<author>:" line is removed.
-// Notes whose runs carry formatting (beyond the author's name) are read as
-// plain text, with a warning in `warnings` when given.
+// without a cell are left out, a leading "<author>:" line is kept apart
+// (`author_line`), the runs of a formatted note are kept as cell texts'
+// are, and the text element of a plain note under its author line
+// (`runs`); runs that cannot be kept leave their note plain, with a
+// warning in `warnings` when given.
 void read_comments_part(const formats::opc::XmlNode& root, Sheet& sheet,
                         formats::xlsx::ImportWarnings* warnings = nullptr);
 // Threaded comments with their replies, replacing notes on the same cells;

@@ -47,7 +47,7 @@ TEST(Clear, EachKindRemovesItsPart) {
         for (std::uint32_t c = 0; c < 5; ++c) put(wb, r, c, Value::number(r * 10 + c), bold_id);
     }
     Sheet& s = *wb.sheet_mut(0);
-    s.comments[CellRef{0, 0}] = Comment{"me", "note", {}, false, false, false, {}, std::nullopt};
+    s.comments[CellRef{0, 0}] = Comment{"me", "note", {}, false, false, false, {}, std::nullopt, {}, {}};
     s.hyperlinks[CellRef{0, 1}] = Hyperlink{"https://example.com", std::nullopt, true};
     s.merges = {RangeRef{{1, 1}, {2, 2}}, RangeRef{{3, 3}, {4, 4}}};
 

@@ -139,7 +139,7 @@ TEST(PasteSpecial, WhatTravelsBlanksCommentsAndLinks) {
     a1.value = Value::number(2);
     a1.style = bold_id;
     wb.sheet_mut(0)->cells.set(0, 0, a1);
-    wb.sheet_mut(0)->comments[CellRef{2, 3}] = Comment{"me", "kept", {}, false, false, false, {}, std::nullopt};
+    wb.sheet_mut(0)->comments[CellRef{2, 3}] = Comment{"me", "kept", {}, false, false, false, {}, std::nullopt, {}, {}};
     wb.sheet_mut(0)->merges.push_back(RangeRef{{0, 0}, {0, 1}});
     Engine engine = engine_with(wb);
     ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"D3","input":"7"})").ok());

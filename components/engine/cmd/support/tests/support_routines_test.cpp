@@ -107,9 +107,9 @@ TEST(CellScans, SpillOverlapsNeedMoreThanOneCell) {
 
 TEST(CellObjectMoves, LinesAndCellShifts) {
     Sheet s = new_sheet("S");
-    s.comments[CellRef{5, 0}] = Comment{"a", "row 6", {}, false, false, false, {}, std::nullopt};
-    s.comments[CellRef{8, 0}] = Comment{"a", "row 9", {}, false, false, false, {}, std::nullopt};
-    s.comments[CellRef{2, 0}] = Comment{"a", "row 3", {}, false, false, false, {}, std::nullopt};
+    s.comments[CellRef{5, 0}] = Comment{"a", "row 6", {}, false, false, false, {}, std::nullopt, {}, {}};
+    s.comments[CellRef{8, 0}] = Comment{"a", "row 9", {}, false, false, false, {}, std::nullopt, {}, {}};
+    s.comments[CellRef{2, 0}] = Comment{"a", "row 3", {}, false, false, false, {}, std::nullopt, {}, {}};
     relocate_cell_objects_by_lines(s, LineShift{EditAxis::Rows, false, 4, 3});
     EXPECT_EQ(s.comments.size(), 2u);
     EXPECT_EQ(s.comments.at(CellRef{5, 0}).text, "row 9");
@@ -126,9 +126,9 @@ TEST(CellObjectMoves, LinesAndCellShifts) {
     EXPECT_TRUE(s.cell_pictures.empty());
 
     Sheet notes = new_sheet("N");
-    notes.comments[CellRef{1, 1}] = Comment{"a", "deleted", {}, false, false, false, {}, std::nullopt};
-    notes.comments[CellRef{5, 1}] = Comment{"a", "below", {}, false, false, false, {}, std::nullopt};
-    notes.comments[CellRef{5, 4}] = Comment{"a", "other column", {}, false, false, false, {}, std::nullopt};
+    notes.comments[CellRef{1, 1}] = Comment{"a", "deleted", {}, false, false, false, {}, std::nullopt, {}, {}};
+    notes.comments[CellRef{5, 1}] = Comment{"a", "below", {}, false, false, false, {}, std::nullopt, {}, {}};
+    notes.comments[CellRef{5, 4}] = Comment{"a", "other column", {}, false, false, false, {}, std::nullopt, {}, {}};
     relocate_cell_objects_by_shift(notes, DeleteCells{*parse_range_ref("B2:C3"), EditAxis::Rows});
     EXPECT_EQ(notes.comments.size(), 2u);
     EXPECT_EQ(notes.comments.at(CellRef{3, 1}).text, "below");
