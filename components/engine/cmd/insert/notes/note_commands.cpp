@@ -35,12 +35,17 @@ CmdResult new_comment(Engine& engine, const kg::Json& args, bool threaded) {
     comment.author = author_arg(engine, args);
     comment.threaded = threaded;
     return change_comments(engine, *target, [&](std::map<CellRef, Comment>& comments) -> CmdResult {
-        // A note its author writes again keeps its author line and its runs,
-        // which a save writes only while they still spell the note's text.
-        if (const auto old = comments.find(target->cell); old != comments.end() && !threaded &&
-                                                           !old->second.threaded && old->second.author == comment.author) {
-            comment.author_line = std::move(old->second.author_line);
-            comment.runs = std::move(old->second.runs);
+        if (const auto old = comments.find(target->cell); old != comments.end() && !threaded && !old->second.threaded) {
+            // A note written again (the window's edit of a note) stays where
+            // its box stood, shown or hidden as it was.
+            comment.box = old->second.box;
+            comment.visible = old->second.visible;
+            // Its author writing it keeps its author line and its runs,
+            // which a save writes only while they still spell its text.
+            if (old->second.author == comment.author) {
+                comment.author_line = std::move(old->second.author_line);
+                comment.runs = std::move(old->second.runs);
+            }
         }
         comments[target->cell] = std::move(comment);  // replaces a note or thread there, replies and all
         return kg::Json{{"cell", cell_ref_to_a1(target->cell)}};

@@ -58,6 +58,26 @@ TEST(Notes, RepliesAndReplacing) {
               "invalid parameters for `cell`: invalid cell reference `ZZZZ1` for `cell`");
 }
 
+// A note written again over a note (the window's edit) keeps its box's place
+// and whether it is shown; a comment in its place starts afresh.
+TEST(Notes, ANoteWrittenAgainKeepsItsPlaceAndShowing) {
+    Engine engine = engine_with_new_book();
+    ASSERT_TRUE(run(engine, "review.newNote", R"({"cell": "B2", "text": "first", "author": "Ann"})").ok());
+    ASSERT_TRUE(run(engine, "review.showNote", R"({"cell": "B2"})").ok());
+    Workbook wb = *engine.active_document()->workbook;
+    wb.sheet_mut(0)->comments.at(CellRef{1, 1}).box = std::array<std::uint32_t, 8>{3, 5, 1, 2, 6, 0, 8, 4};
+    engine = cmdtest::engine_with(std::move(wb));
+    ASSERT_TRUE(run(engine, "review.newNote", R"({"cell": "B2", "text": "second", "author": "Bo"})").ok());
+    const Comment& n = comments(engine).at(CellRef{1, 1});
+    EXPECT_EQ(n.text, "second");
+    EXPECT_EQ(n.author, "Bo");
+    EXPECT_TRUE(n.visible);
+    EXPECT_EQ(n.box, (std::array<std::uint32_t, 8>{3, 5, 1, 2, 6, 0, 8, 4}));
+    ASSERT_TRUE(run(engine, "review.newComment", R"({"cell": "B2", "text": "thread"})").ok());
+    EXPECT_FALSE(comments(engine).at(CellRef{1, 1}).box);
+    EXPECT_FALSE(comments(engine).at(CellRef{1, 1}).visible);
+}
+
 TEST(Notes, ResolveAndShowFlipTheirFlags) {
     Engine engine = engine_with_new_book();
     ASSERT_TRUE(run(engine, "review.newComment", R"({"cell": "A1"})").ok());
