@@ -250,7 +250,7 @@ bool run_on_fresh_stack(StackJob& job) {
 // pay for a thread and its stack each time. It runs one job at a time; a
 // caller that finds it busy (another thread's pass, or a nested call from the
 // job itself) runs on a fresh thread as before. Never destroyed: usable
-// during exit. Its thread ends at exit, though, once its job is done: the
+// during exit. Its thread ends at exit, though, when it is idle: the
 // caches an evaluation keeps per thread (the argument lists) are then
 // destroyed with it, not left to the leak check at exit, which reaches them
 // only through that thread's own storage. That check finds a thread by its
@@ -273,13 +273,15 @@ public:
         return true;
     }
 
-    // Ends the kept thread after the job it runs, and waits for it; from the
-    // kept thread itself (an exit inside a job) it only refuses later jobs.
+    // Ends the kept thread when it is idle, and waits for it. A thread busy
+    // with a job (an exit during a long evaluation, or from inside a job)
+    // only refuses later jobs and ends after its own: an exit never waits
+    // for an evaluation.
     void stop() {
         std::unique_lock lock(mutex_);
         if (stopped_) return;
         stopped_ = true;
-        if (!started_ || pthread_equal(thread_, pthread_self())) return;
+        if (!started_ || busy_ || pthread_equal(thread_, pthread_self())) return;
         wake_.notify_one();
         lock.unlock();
         pthread_join(thread_, nullptr);
