@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <new>
@@ -249,13 +250,19 @@ bool run_on_fresh_stack(StackJob& job) {
 // pay for a thread and its stack each time. It runs one job at a time; a
 // caller that finds it busy (another thread's pass, or a nested call from the
 // job itself) runs on a fresh thread as before. Never destroyed: usable
-// during exit.
+// during exit. Its thread ends at exit, though, when it is idle: the
+// caches an evaluation keeps per thread (the argument lists) are then
+// destroyed with it, not left to the leak check at exit, which reaches them
+// only through that thread's own storage. That check finds a thread by its
+// system id, and one that ended unjoined under the same id (ids come round
+// quickly on a busy machine) hides it: the caches were then reported as
+// leaks. A pass after the stop runs on a fresh thread.
 class EvalStackKeeper {
 public:
     // True when the kept thread ran the job.
     bool run(StackJob& job) {
         std::unique_lock lock(mutex_);
-        if (busy_ || failed_) return false;
+        if (busy_ || failed_ || stopped_) return false;
         if (!started_ && !start()) return false;
         busy_ = true;
         job_ = &job;
@@ -266,6 +273,20 @@ public:
         return true;
     }
 
+    // Ends the kept thread when it is idle, and waits for it. A thread busy
+    // with a job (an exit during a long evaluation, or from inside a job)
+    // only refuses later jobs and ends after its own: an exit never waits
+    // for an evaluation.
+    void stop() {
+        std::unique_lock lock(mutex_);
+        if (stopped_) return;
+        stopped_ = true;
+        if (!started_ || busy_ || pthread_equal(thread_, pthread_self())) return;
+        wake_.notify_one();
+        lock.unlock();
+        pthread_join(thread_, nullptr);
+    }
+
 private:
     bool start() {
         pthread_attr_t attr;
@@ -273,25 +294,31 @@ private:
             failed_ = true;
             return false;
         }
-        pthread_t thread;
         const bool started = pthread_attr_setstacksize(&attr, kEvalStackBytes) == 0 &&
-                             pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED) == 0 &&
-                             pthread_create(&thread, &attr, &EvalStackKeeper::loop_entry, this) == 0;
+                             pthread_create(&thread_, &attr, &EvalStackKeeper::loop_entry, this) == 0;
         pthread_attr_destroy(&attr);
         started_ = started;
         failed_ = !started;
+        if (started) stop_at_exit();
         return started;
     }
+
+    // The handler is registered when the first kept thread starts, after
+    // the sanitizers' own: handlers run in the reverse order, so the thread
+    // is gone before their leak check.
+    static void stop_at_exit();
 
     static void* loop_entry(void* self) {
         static_cast<EvalStackKeeper*>(self)->loop();
         return nullptr;
     }
 
-    [[noreturn]] void loop() {
+    void loop() {
         std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [this] { return job_ != nullptr; });
+            wake_.wait(lock, [this] { return job_ != nullptr || stopped_; });
+            // A job given before the stop is run first (run refuses after it).
+            if (job_ == nullptr) return;
             StackJob* job = job_;
             job_ = nullptr;
             lock.unlock();
@@ -304,8 +331,9 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_, finished_;
+    pthread_t thread_{};
     StackJob* job_ = nullptr;
-    bool busy_ = false, done_ = false, started_ = false, failed_ = false;
+    bool busy_ = false, done_ = false, started_ = false, failed_ = false, stopped_ = false;
 };
 
 std::atomic<EvalStackKeeper*> g_eval_stack_keeper{nullptr};
@@ -313,6 +341,17 @@ std::atomic<EvalStackKeeper*> g_eval_stack_keeper{nullptr};
 // A forked child has no kept thread: it starts its own (the parent's keeper,
 // perhaps locked at the fork, is left behind).
 void eval_stack_keeper_after_fork() { g_eval_stack_keeper.store(new EvalStackKeeper, std::memory_order_relaxed); }
+
+void EvalStackKeeper::stop_at_exit() {
+    // Once per process (a forked child inherits it): the keeper current at
+    // exit is stopped, the child's own after a fork.
+    static const bool registered = [] {
+        return std::atexit([] {
+            if (EvalStackKeeper* keeper = g_eval_stack_keeper.load(std::memory_order_relaxed)) keeper->stop();
+        }) == 0;
+    }();
+    (void)registered;
+}
 
 EvalStackKeeper& eval_stack_keeper() {
     static const bool registered = [] {

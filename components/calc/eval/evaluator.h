@@ -115,9 +115,10 @@ double clock_now_serial();
 // in sanitizer builds; 64 MiB leaves room for costlier frames.
 inline constexpr std::size_t kEvalStackBytes = std::size_t{64} << 20;
 // Runs fn on a thread with kEvalStackBytes of stack and waits for it: on one
-// such thread kept for the process, or on a fresh one while the kept thread
-// is busy (a nested call, another thread's pass); runs it on the calling
-// thread when no such thread can be started.
+// such thread kept for the process (ended at exit), or on a fresh one while
+// the kept thread is busy (a nested call, another thread's pass) or once it
+// has ended; runs it on the calling thread when no such thread can be
+// started.
 void run_with_eval_stack(void (*fn)(void*), void* data);
 template <class Fn>
 void run_with_eval_stack(Fn&& fn) {

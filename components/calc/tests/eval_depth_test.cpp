@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -128,6 +130,28 @@ TEST(EvalDepth, NestedAndConcurrentRunsEachGetTheBigStack) {
         });
     for (std::thread& t : threads) t.join();
     EXPECT_EQ(done.load(), 60u);
+}
+
+// The kept thread ends at exit once its job is done, so what a job left in
+// that thread's own storage (the evaluation's per-thread caches) is
+// destroyed before the process ends, not left for the leak check to find
+// through a thread still running. The check runs in a fresh process of its
+// own (the binary started again for this test alone), whose first run
+// starts the kept thread.
+TEST(EvalDepth, TheKeptThreadEndsAtExitWithItsStorage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            struct Told {
+                ~Told() { std::fputs("the kept thread's storage went\n", stderr); }
+            };
+            run_with_eval_stack([] {
+                thread_local Told told;
+                (void)&told;
+            });
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "the kept thread's storage went");
 }
 
 }  // namespace

@@ -158,14 +158,16 @@ void spawn_ui_font_warmup() {
     }
 }
 
-void join_ui_font_warmup() {
+bool join_ui_font_warmup() {
     WarmupThread& t = warmup_thread();
     std::thread running;
     {
         std::lock_guard lock(t.mutex);
         running = std::move(t.thread);
     }
-    if (running.joinable()) running.join();
+    if (!running.joinable()) return false;
+    running.join();
+    return true;
 }
 
 std::optional<UiFontSet> ui_font_set() {

@@ -43,10 +43,16 @@ struct UiFontSet {
     std::vector<std::string> families;
 };
 // Starts the thread that builds the font set, when none was started yet;
-// the caller never waits for it.
+// the caller never waits for it. While it runs, fontconfig (and the XML
+// reader it loads its configuration with) reads the process's environment:
+// a setenv or unsetenv on another thread then can move the variables' list
+// under that read and crash it. The process's own writes happen before the
+// add-in is created; a test that writes the environment does so before the
+// first object is made, or after join_ui_font_warmup.
 void spawn_ui_font_warmup();
-// Waits for that thread, when one runs (shut-down; tests).
-void join_ui_font_warmup();
+// Waits for that thread, when one was started and not waited for yet
+// (shut-down; tests): true when there was one.
+bool join_ui_font_warmup();
 // The font set once built; none before.
 std::optional<UiFontSet> ui_font_set();
 

@@ -74,6 +74,9 @@ TEST(ClassFactory, AnswersAsAnInProcessServer) {
     EXPECT_NE(com::utf16_to_utf8(com::bstr_view(xml)).find("OnXlRibbonLoad"), std::string::npos);
     com::SysFreeString(xml);
     EXPECT_EQ(ribbon->GetCustomUI(u"", nullptr), com::E_FAIL);
+    // The object started the UI font warm-up, which reads the environment
+    // that the next test's set-up writes.
+    join_ui_font_warmup();
 }
 
 class Connected : public testing::NativeDeck {
@@ -205,9 +208,9 @@ TEST(UiServices, TheFactoryHandsTheServicesOverAndWarmsTheUiFontsUp) {
         while (at < list.size() && list[at] != family) ++at;
         EXPECT_LT(at, list.size()) << family;
     }
-    // A second object starts no second thread; joining again is harmless.
+    // A second object starts no second thread.
     ASSERT_EQ(factory->CreateInstance(nullptr, com::IID_IUnknown, reinterpret_cast<void**>(made.put())), com::S_OK);
-    join_ui_font_warmup();
+    EXPECT_FALSE(join_ui_font_warmup());
 }
 
 // The add-in's platform answers from the window system: the drag box, the

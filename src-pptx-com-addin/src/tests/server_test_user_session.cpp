@@ -13,6 +13,7 @@
 #include "src-pptx-com-addin/src/account/sign_in_state.h"
 #include "src-pptx-com-addin/src/account/stored_session.h"
 #include "src-pptx-com-addin/host/env.h"
+#include "src-pptx-com-addin/src/server/ui_services.h"
 #include "src-pptx-com-addin/src/tests/test_user_session.h"
 
 namespace kg::addin::testing {
@@ -62,6 +63,21 @@ private:
 
 [[maybe_unused]] ::testing::Environment* const g_test_user_machine =
     ::testing::AddGlobalTestEnvironment(new TestUserMachine);
+
+// A test that made an add-in object through the class factory waits for the
+// UI font warm-up it started before it ends: the next test's set-up writes
+// the environment (its home folder), which the warm-up's fontconfig may be
+// reading. One left running fails the test that left it, and is waited for.
+class UiFontWarmupJoined : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        if (join_ui_font_warmup()) ADD_FAILURE() << "the UI font warm-up still ran as the test ended (join_ui_font_warmup)";
+    }
+};
+
+[[maybe_unused]] const bool g_ui_font_warmup_joined = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new UiFontWarmupJoined);
+    return true;
+}();
 
 }  // namespace
 
