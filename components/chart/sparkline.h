@@ -1,5 +1,7 @@
 // Sparklines: tiny line, column and win-loss charts drawn in one cell's
-// rectangle (origin at the cell's top-left corner, the caller's pixels).
+// rectangle in points (origin at the cell's top-left corner), as charts are:
+// the window paints them at kPixelsPerPoint times its zoom and printed pages
+// at their scale, so lines and markers grow with the cell.
 #pragma once
 
 #include <optional>
@@ -24,6 +26,7 @@ inline constexpr std::size_t kMaxSparklineValues = 10000;
 std::vector<std::optional<double>> sparkline_values(const Workbook& workbook, std::uint32_t sheet_index,
                                                     const Sparkline& sparkline);
 
+// A sparkline `width` x `height` points; nothing under a pixel's size a side.
 std::vector<ChartShape> draw_sparkline(SparklineKind kind, const std::vector<std::optional<double>>& values,
                                        ChartColor color, bool markers, float width, float height);
 

@@ -118,8 +118,9 @@ void render_chart_primitives(pdf::PdfPage& page, const std::vector<ChartShape>& 
 void draw_area_sparklines(pdf::PdfPage& page, const PrintedPage& body, const Workbook& workbook,
                           std::uint32_t sheet_index) {
     const Sheet& sheet = workbook.sheet(sheet_index);
-    const float s = 0.75f * body.scale;
-    if (!(s > 0)) return;
+    // Page points per point of the drawing (0.75 x the scale per sheet pixel).
+    const auto k = static_cast<float>(0.75f * body.scale * kPixelsPerPoint);
+    if (!(k > 0)) return;
     for (const Sparkline& sparkline : sheet.sparklines) {
         const CellRef cell = sparkline.cell;
         if (cell.row < body.first_row || cell.row > body.last_row || cell.col < body.first_col ||
@@ -131,8 +132,8 @@ void draw_area_sparklines(pdf::PdfPage& page, const PrintedPage& body, const Wor
                                       : rgb(kSparklineDefault);
         const PageRect rect = page_print_range_rect(body, RangeRef::cell(cell));
         const auto shapes =
-            draw_sparkline(sparkline.kind, values, color, sparkline.markers, rect.width / s, rect.height / s);
-        render_chart_primitives(page, shapes, rect.x, rect.y, s);
+            draw_sparkline(sparkline.kind, values, color, sparkline.markers, rect.width / k, rect.height / k);
+        render_chart_primitives(page, shapes, rect.x, rect.y, k);
     }
 }
 
