@@ -38,6 +38,11 @@ std::vector<std::optional<double>> sparkline_values(const Workbook& workbook, st
     return values;
 }
 
+ChartColor sparkline_color(const Sparkline& sparkline, const Theme& theme) {
+    const std::optional<Rgb8> c = resolve_color(sparkline.color, theme);
+    return c ? rgb(std::uint32_t{c->r} << 16 | std::uint32_t{c->g} << 8 | c->b) : kSparklineAuto;
+}
+
 std::vector<ChartShape> draw_sparkline(SparklineKind kind, const std::vector<std::optional<double>>& input,
                                        ChartColor color, bool markers, float width, float height) {
     if (!std::isfinite(width) || !std::isfinite(height) || width < px(1) || height < px(1) || width > 1e6f ||

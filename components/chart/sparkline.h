@@ -15,6 +15,8 @@ namespace kg::sheet::chart {
 
 // Negative columns and win-loss losses.
 inline constexpr ChartColor kSparklineNegative = rgb(0xD64F45);
+// An automatic sparkline's colour: the one a saved workbook writes for it.
+inline constexpr ChartColor kSparklineAuto = rgb(0x376092);
 
 // Most values one sparkline reads.
 inline constexpr std::size_t kMaxSparklineValues = 10000;
@@ -25,6 +27,10 @@ inline constexpr std::size_t kMaxSparklineValues = 10000;
 // each the number, or none when it is not a number.
 std::vector<std::optional<double>> sparkline_values(const Workbook& workbook, std::uint32_t sheet_index,
                                                     const Sparkline& sparkline);
+
+// The colour a sparkline draws in, in every output: its own resolved with
+// the workbook's theme, else kSparklineAuto.
+ChartColor sparkline_color(const Sparkline& sparkline, const Theme& theme);
 
 // A sparkline `width` x `height` points; nothing under a pixel's size a side.
 std::vector<ChartShape> draw_sparkline(SparklineKind kind, const std::vector<std::optional<double>>& values,

@@ -93,6 +93,16 @@ TEST(Sparkline, ColumnsHangFromTheZeroLineAndWinLossBarsAreEqual) {
     EXPECT_EQ(std::get<RectShape>(wl[0]).h, 8.5f);
 }
 
+TEST(Sparkline, AnAutomaticColourIsTheBlueASavedBookWrites) {
+    // The window drew it in 2B7CD3 and pages in 0261B2; a saved book keeps 376092.
+    Theme theme;
+    theme.colors[4] = 0x4472C4;
+    Sparkline line;
+    EXPECT_EQ(sparkline_color(line, theme), rgb(0x376092));
+    line.color = Color::from_theme(4);
+    EXPECT_EQ(sparkline_color(line, theme), rgb(0x4472C4));
+}
+
 TEST(Sparkline, ManyValuesAreCappedAndMarkersThinned) {
     std::vector<std::optional<double>> many(150000);
     for (std::size_t i = 0; i < many.size(); ++i) many[i] = static_cast<double>(i % 7);

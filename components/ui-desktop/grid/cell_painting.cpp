@@ -158,11 +158,8 @@ void paint_sparkline(const toolkit::Painter& painter, const Workbook& wb, std::u
     const Rect box = cell.inflated(-3 * scale);
     if (box.empty() || !(scale > 0)) return;
     const double per_point = scale * chart::kPixelsPerPoint;
-    const Rgb8 rgb = line.color.kind == sheet::Color::Kind::Auto
-                         ? Rgb8{0x2B, 0x7C, 0xD3}
-                         : resolve_color(line.color, wb.theme).value_or(Rgb8{0x2B, 0x7C, 0xD3});
-    const chart::ChartColor color = chart::rgb((std::uint32_t(rgb.r) << 16) | (std::uint32_t(rgb.g) << 8) | rgb.b);
-    const auto shapes = chart::draw_sparkline(line.kind, chart::sparkline_values(wb, sheet_index, line), color,
+    const auto shapes = chart::draw_sparkline(line.kind, chart::sparkline_values(wb, sheet_index, line),
+                                              chart::sparkline_color(line, wb.theme),
                                               line.markers, static_cast<float>(box.width / per_point),
                                               static_cast<float>(box.height / per_point));
     toolkit::PaintList list;
