@@ -2,6 +2,7 @@
 // gridlines, the axis line at zero, thinned labels; returns the plot.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/numbers.h"
 #include "components/chart/chart_kinds.h"
@@ -10,6 +11,8 @@ namespace kg::sheet::chart {
 namespace {
 
 constexpr std::size_t kMeasuredLabels = 2000;
+// The most of a bar chart's width its category labels take at the left.
+constexpr float kCategoryColumnShare = 0.5f;
 
 std::size_t label_step(float widest, float length, std::size_t slots) {
     const double slot = std::max(static_cast<double>(length) / static_cast<double>(std::max<std::size_t>(slots, 1)), 0.001);
@@ -35,6 +38,10 @@ float widest_of(const ChartPainter& painter, const std::vector<std::string>& lab
 float label_room(float room, const ChartTextFont& font) { return room * (font.size / 9); }
 
 double axis_line_value(const AxisRange& r) { return r.min <= 0 && 0 <= r.max ? 0.0 : r.min; }
+
+// Value labels sit on their ticks, so two neighbours are an interval apart
+// (the end labels overhang the plot by half).
+std::size_t intervals(const std::vector<double>& ticks) { return std::max<std::size_t>(ticks.size(), 2) - 1; }
 
 // Category labels below a plot `length` wide: every step-th drawn, each in
 // its lines. When the labels do not all fit their slots on one line, they
@@ -150,7 +157,7 @@ ChartRect vertical_frame(ChartPainter& painter, const ChartRect& area, const XAx
         const std::vector<double> xticks = axis_ticks(x.numeric->range);
         std::vector<std::string> xlabels;
         for (double t : xticks) xlabels.push_back(chart_value_text(x.numeric->format, t, x.numeric->range.step));
-        const std::size_t step = label_step(widest_of(painter, xlabels, xlabels.size(), xf), plot.width, xticks.size());
+        const std::size_t step = label_step(widest_of(painter, xlabels, xlabels.size(), xf), plot.width, intervals(xticks));
         for (std::size_t i = 0; i < xticks.size(); i += step)
             painter.push_text(plot.x + static_cast<float>(axis_fraction(xticks[i], x.numeric->range)) * plot.width,
                               plot.bottom() + 3, xlabels[i], xf, kCentre, kTop);
@@ -172,16 +179,19 @@ ChartRect vertical_frame(ChartPainter& painter, const ChartRect& area, const XAx
 
 ChartRect horizontal_frame(ChartPainter& painter, const ChartRect& area, const XAxis& x, const ValueScale& primary,
                            bool gridlines) {
-    // Categories at the left in the x axis's font, values below in the y axis's.
+    // Categories at the left in the x axis's font, values below in the y
+    // axis's. The category column takes what its longest label needs, up to
+    // half the area (as Calc shows names of 20-odd characters whole beside a
+    // chart a few inches wide); only past that do labels wrap or get cut.
     const ChartTextFont xf = painter.font(ChartText::XAxis, 9), yf = painter.font(ChartText::YAxis, 9);
     const std::vector<double> ticks = axis_ticks(primary.range);
     const std::vector<std::string> labels = tick_labels(primary, ticks);
-    const float cw = std::min(widest_of(painter, x.categories, kMeasuredLabels, xf) + 6, 0.35f * area.width);
+    const float cw = std::min(widest_of(painter, x.categories, kMeasuredLabels, xf) + 6, kCategoryColumnShare * area.width);
     const float right = std::min(painter.width(labels.back(), yf) / 2, 0.2f * area.width) + 2;
     const ChartRect plot{area.x + cw, area.y + 2, area.width - cw - right, area.height - label_room(12.6f, yf) - 6};
     if (!usable(plot)) return plot;
 
-    const std::size_t step = label_step(widest_of(painter, labels, labels.size(), yf), plot.width, ticks.size());
+    const std::size_t step = label_step(widest_of(painter, labels, labels.size(), yf), plot.width, intervals(ticks));
     for (std::size_t i = 0; i < ticks.size(); ++i) {
         const float px = plot.x + static_cast<float>(axis_fraction(ticks[i], primary.range)) * plot.width;
         if (gridlines) painter.push_vline(px, plot.y, plot.bottom(), kBorderGrey, 0.75f);
@@ -219,13 +229,40 @@ float widest_tick_label(const ChartPainter& painter, const ValueScale& scale, co
     return widest_of(painter, labels, labels.size(), font);
 }
 
+int most_intervals(const ValueScale& scale) { return scale.data && scale.data->percent ? 10 : 8; }
+
 // An automatic range picked again with at most `intervals`; true when that
 // changed it.
 bool fit_range(ValueScale& scale, int intervals) {
     if (!scale.data) return false;
-    const AxisRange range = auto_axis_range(scale.data->a, scale.data->b, scale.data->include_zero, intervals);
+    const AutoRangeData& d = *scale.data;
+    const AxisRange range = d.percent ? percent_axis_range(d.a, d.b, intervals)
+                                      : auto_axis_range(d.a, d.b, d.include_zero, intervals);
     if (range == scale.range) return false;
     scale.range = range;
+    return true;
+}
+
+// The intervals a horizontal axis `length` long takes with the scale's own
+// labels.
+int intervals_fitting_across(const ChartPainter& painter, const ValueScale& scale, float length,
+                             const ChartTextFont& font) {
+    return value_intervals_fitting(length, widest_tick_label(painter, scale, font) + 6, most_intervals(scale));
+}
+
+// A horizontal axis's range fitted to its length with the widths of its
+// labels. A larger step changes them: labels with fewer decimals may leave
+// room for a finer step than the first labels did ("0.05" to "0.2" where
+// "0.1" fits), wider ones ("1000" after "900") may crowd. So the range is
+// picked a second time with the new labels and kept where its own labels
+// fit; true when the range changed.
+bool fit_across(const ChartPainter& painter, ValueScale& scale, float length, const ChartTextFont& font) {
+    if (!fit_range(scale, intervals_fitting_across(painter, scale, length, font))) return false;
+    ValueScale again = scale;
+    if (fit_range(again, intervals_fitting_across(painter, again, length, font)) &&
+        std::cmp_greater_equal(intervals_fitting_across(painter, again, length, font),
+                               intervals(axis_ticks(again.range))))
+        scale = std::move(again);
     return true;
 }
 
@@ -235,9 +272,14 @@ ValueScale auto_value_scale(double a, double b, bool include_zero, ChartNumberFo
     return ValueScale{auto_axis_range(a, b, include_zero), std::move(format), AutoRangeData{a, b, include_zero}};
 }
 
-int value_intervals_fitting(float length, float label_extent) {
+ValueScale percent_value_scale(double min, double max) {
+    return ValueScale{percent_axis_range(min, max), chart_number_format("0%"), AutoRangeData{min, max, true, true}};
+}
+
+int value_intervals_fitting(float length, float label_extent, int most) {
+    const double top = std::max(most, 1);
     const double n = std::floor(static_cast<double>(length) / std::max(static_cast<double>(label_extent), 0.001));
-    return std::isfinite(n) ? static_cast<int>(std::clamp(n, 1.0, 8.0)) : 8;
+    return std::isfinite(n) ? static_cast<int>(std::clamp(n, 1.0, top)) : static_cast<int>(top);
 }
 
 ChartRect draw_axes_frame(ChartPainter& painter, const ChartRect& area, XAxis& x, ValueScale& primary,
@@ -256,14 +298,14 @@ ChartRect draw_axes_frame(ChartPainter& painter, const ChartRect& area, XAxis& x
     const ChartTextFont xf = painter.font(ChartText::XAxis, 9), yf = painter.font(ChartText::YAxis, 9);
     bool changed = false;
     if (horizontal) {
-        changed = fit_range(primary, value_intervals_fitting(plot.width, widest_tick_label(painter, primary, yf) + 6));
+        changed = fit_across(painter, primary, plot.width, yf);
     } else {
-        const int rows = value_intervals_fitting(plot.height, 1.6f * label_room(10.8f, yf));
-        changed = fit_range(primary, rows);
-        if (secondary != nullptr && fit_range(*secondary, rows)) changed = true;
-        if (x.numeric &&
-            fit_range(*x.numeric, value_intervals_fitting(plot.width, widest_tick_label(painter, *x.numeric, xf) + 6)))
+        const float row = 1.6f * label_room(10.8f, yf);
+        changed = fit_range(primary, value_intervals_fitting(plot.height, row, most_intervals(primary)));
+        if (secondary != nullptr &&
+            fit_range(*secondary, value_intervals_fitting(plot.height, row, most_intervals(*secondary))))
             changed = true;
+        if (x.numeric && fit_across(painter, *x.numeric, plot.width, xf)) changed = true;
     }
     if (!changed) return plot;
     painter.shapes.erase(painter.shapes.begin() + static_cast<std::ptrdiff_t>(first), painter.shapes.end());

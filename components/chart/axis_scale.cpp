@@ -71,6 +71,14 @@ AxisRange auto_axis_range(double a, double b, bool include_zero, int max_interva
     return AxisRange{min, max, s};
 }
 
+AxisRange percent_axis_range(double min, double max, int max_intervals) {
+    if (!(std::isfinite(min) && std::isfinite(max) && min < max)) return unit_range();
+    const double most = std::max(std::clamp(max_intervals, 1, 10), min < 0 && max > 0 ? 2 : 1);
+    for (const double step : {0.1, 0.2, 0.25, 0.5})
+        if ((max - min) / step <= most + 1e-9) return AxisRange{min, max, step};
+    return AxisRange{min, max, 1};
+}
+
 std::vector<double> axis_ticks(const AxisRange& range) {
     const double span = range.max - range.min;
     if (!(std::isfinite(span) && span > 0 && std::isfinite(range.step) && range.step > 0)) return {range.min};

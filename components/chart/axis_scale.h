@@ -27,6 +27,10 @@ struct ChartNumberFormat {
 // or 5 times a power of ten giving at most max_intervals intervals (1 to 8;
 // at least 2 for a range across zero): a short axis takes a larger step.
 AxisRange auto_axis_range(double a, double b, bool include_zero, int max_intervals = 8);
+// The axis of a 100 % stacked chart from min to max (each -1, 0 or 1): the
+// least step of 10, 20, 25, 50 or 100 % giving at most max_intervals
+// intervals (1 to 10; at least 2 for an axis across zero).
+AxisRange percent_axis_range(double min, double max, int max_intervals = 10);
 // min, min + step, ... max (at most 51 ticks), each snapped to a multiple of
 // the step; one tick (min) for an unusable range.
 std::vector<double> axis_ticks(const AxisRange& range);

@@ -193,7 +193,7 @@ void draw_category_chart(ChartPainter& painter, const Chart& chart, const PlotDa
         if (any && all_percent) {
             const double min = lo < -1e-9 ? -1 : 0;
             const double max = (!(lo < -1e-9) || hi > 1e-9) ? 1 : 0;
-            scales[axis] = ValueScale{AxisRange{min, max, 0.2}, chart_number_format("0%")};
+            scales[axis] = percent_value_scale(min, max);
         } else {
             scales[axis] = auto_value_scale(std::isfinite(lo) ? lo : 0, std::isfinite(hi) ? hi : 0, include_zero,
                                             chart_number_format(format));

@@ -26,6 +26,8 @@ ChartKind effective_kind(const Chart& chart, const PlotSeries& series, bool hori
 struct AutoRangeData {
     double a = 0, b = 0;
     bool include_zero = false;
+    // A 100 % axis from a to b, picked by percent_axis_range.
+    bool percent = false;
 };
 struct ValueScale {
     AxisRange range;
@@ -38,10 +40,13 @@ using NumericXAxis = ValueScale;
 // The automatic range of the data from a to b with all the intervals a
 // long axis takes; the frame fits it to the plot.
 ValueScale auto_value_scale(double a, double b, bool include_zero, ChartNumberFormat format);
+// The axis of a 100 % stacked chart from min to max (-1, 0 or 1) in "0%",
+// with all the intervals a long axis takes; the frame fits it as well.
+ValueScale percent_value_scale(double min, double max);
 // The most intervals a value axis `length` long takes: along a vertical
 // axis one per 1.6 label lines, along a horizontal one a label and a gap
-// each (1 to 8).
-int value_intervals_fitting(float length, float label_extent);
+// each (1 to `most`: 8, or 10 for a 100 % axis).
+int value_intervals_fitting(float length, float label_extent, int most = 8);
 // Categories or a numeric x axis.
 struct XAxis {
     std::vector<std::string> categories;

@@ -7,12 +7,16 @@
 
 #include "components/calc/eval/evaluator.h"
 #include "components/chart/chart_kinds.h"
+#include "components/chart/draw_chart.h"
 
 namespace kg::sheet::chart {
 namespace {
 
 constexpr std::size_t kMaxSparkValues = 100000;
 constexpr std::size_t kThinAbove = 4000;
+
+// Sizes as a cell shows them at 100 %, in pixels, in the drawing's points.
+constexpr float px(float pixels) { return pixels * kPointsPerPixel; }
 
 }  // namespace
 
@@ -34,9 +38,15 @@ std::vector<std::optional<double>> sparkline_values(const Workbook& workbook, st
     return values;
 }
 
+ChartColor sparkline_color(const Sparkline& sparkline, const Theme& theme) {
+    const std::optional<Rgb8> c = resolve_color(sparkline.color, theme);
+    return c ? rgb(std::uint32_t{c->r} << 16 | std::uint32_t{c->g} << 8 | c->b) : kSparklineAuto;
+}
+
 std::vector<ChartShape> draw_sparkline(SparklineKind kind, const std::vector<std::optional<double>>& input,
                                        ChartColor color, bool markers, float width, float height) {
-    if (!std::isfinite(width) || !std::isfinite(height) || width < 1 || height < 1 || width > 1e6f || height > 1e6f)
+    if (!std::isfinite(width) || !std::isfinite(height) || width < px(1) || height < px(1) || width > 1e6f ||
+        height > 1e6f)
         return {};
     const std::size_t n = std::min(input.size(), kMaxSparkValues);
     if (n == 0) return {};
@@ -48,8 +58,8 @@ std::vector<ChartShape> draw_sparkline(SparklineKind kind, const std::vector<std
         lo = std::fmin(lo, *values[i]), hi = std::fmax(hi, *values[i]);
     }
     if (!std::isfinite(lo)) return {};
-    const float m = std::clamp(0.1f * height, 0.5f, 2.0f);
-    const float W = std::max(width - 2 * m, 0.5f), H = std::max(height - 2 * m, 0.5f);
+    const float m = std::clamp(0.1f * height, px(0.5f), px(2));
+    const float W = std::max(width - 2 * m, px(0.5f)), H = std::max(height - 2 * m, px(0.5f));
     const float B = m + H;
     std::vector<ChartShape> shapes;
 
@@ -58,7 +68,7 @@ std::vector<ChartShape> draw_sparkline(SparklineKind kind, const std::vector<std
         const double low = winloss ? -1 : std::min(lo, 0.0);
         const double span = winloss ? 2 : std::max(hi, 0.0) - low;
         const float S = W / static_cast<float>(n);
-        const float w = std::max(0.8f * S, 0.25f);
+        const float w = std::max(0.8f * S, px(0.25f));
         auto level = [&](double v) { return span > 0 ? B - static_cast<float>((v - low) / span) * H : B; };
         const float z = level(0);
         for (std::size_t i = 0; i < n; ++i) {
@@ -70,7 +80,7 @@ std::vector<ChartShape> draw_sparkline(SparklineKind kind, const std::vector<std
             }
             const float y = level(v);
             shapes.emplace_back(RectShape{std::nullopt, static_cast<float>(i) * S + m + (S - w) / 2, std::min(y, z), w,
-                                          std::max(std::fabs(y - z), 0.5f), 0.0f,
+                                          std::max(std::fabs(y - z), px(0.5f)), 0.0f,
                                           v < 0 ? kSparklineNegative : color});
         }
     } else {
@@ -88,7 +98,7 @@ std::vector<ChartShape> draw_sparkline(SparklineKind kind, const std::vector<std
                     for (std::size_t i = 0; i < run.size(); i += k) thin.push_back(run[i]);
                     run = std::move(thin);
                 }
-                shapes.emplace_back(PolylineShape{std::move(run), color, 1.25f, false});
+                shapes.emplace_back(PolylineShape{std::move(run), color, px(1.25f), false});
             }
             run.clear();
         };
@@ -99,7 +109,7 @@ std::vector<ChartShape> draw_sparkline(SparklineKind kind, const std::vector<std
         flush();
         if (markers || n == 1) {
             const std::size_t s = std::max<std::size_t>(n / 500, 1);
-            const float radius = std::clamp(0.08f * height, 1.0f, 3.0f);
+            const float radius = std::clamp(0.08f * height, px(1), px(3));
             for (std::size_t i = 0; i < n; i += s)
                 if (values[i]) {
                     const ChartPoint p = point(i, *values[i]);

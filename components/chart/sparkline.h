@@ -1,5 +1,7 @@
 // Sparklines: tiny line, column and win-loss charts drawn in one cell's
-// rectangle (origin at the cell's top-left corner, the caller's pixels).
+// rectangle in points (origin at the cell's top-left corner), as charts are:
+// the window paints them at kPixelsPerPoint times its zoom and printed pages
+// at their scale, so lines and markers grow with the cell.
 #pragma once
 
 #include <optional>
@@ -13,6 +15,8 @@ namespace kg::sheet::chart {
 
 // Negative columns and win-loss losses.
 inline constexpr ChartColor kSparklineNegative = rgb(0xD64F45);
+// An automatic sparkline's colour: the one a saved workbook writes for it.
+inline constexpr ChartColor kSparklineAuto = rgb(0x376092);
 
 // Most values one sparkline reads.
 inline constexpr std::size_t kMaxSparklineValues = 10000;
@@ -24,6 +28,11 @@ inline constexpr std::size_t kMaxSparklineValues = 10000;
 std::vector<std::optional<double>> sparkline_values(const Workbook& workbook, std::uint32_t sheet_index,
                                                     const Sparkline& sparkline);
 
+// The colour a sparkline draws in, in every output: its own resolved with
+// the workbook's theme, else kSparklineAuto.
+ChartColor sparkline_color(const Sparkline& sparkline, const Theme& theme);
+
+// A sparkline `width` x `height` points; nothing under a pixel's size a side.
 std::vector<ChartShape> draw_sparkline(SparklineKind kind, const std::vector<std::optional<double>>& values,
                                        ChartColor color, bool markers, float width, float height);
 

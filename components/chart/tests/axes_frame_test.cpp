@@ -95,27 +95,55 @@ TEST(AxesFrame, CategoryLabelsThatStillCollideAreThinnedWithTheirWordsWhole) {
     }
 }
 
-TEST(AxesFrame, ALongCategoryLabelAtTheLeftWrapsIntoItsBand) {
+TEST(AxesFrame, CategoriesAtTheLeftTakeUpToHalfTheWidthThenWrapIntoTheirBand) {
     const FivePerChar measure;
     ChartPainter painter(measure);
-    // Categories at the left take at most 70 of the 200 (0.35): "North
-    // Atlantic Division" (115) wraps into its band's lines, centred on the
-    // band; it was cut to "North Atlant…". A word too long for the column is
-    // still cut.
-    const XAxis x{{"North Atlantic Division", "East", "Extraordinarilylongword"}, std::nullopt};
+    // The column takes at most 100 of the 200: "Western Europe" (70) shows
+    // whole (a column of 0.35 wrapped it); "North Atlantic Division" (115)
+    // wraps into its band's lines, centred on the band; a word too long for
+    // the column is still cut.
+    const XAxis x{{"North Atlantic Division", "Western Europe", "Extraordinarilylongword"}, std::nullopt};
     const ChartRect plot = frame(painter, ChartRect{0, 0, 200, 300}, x, unit_scale(), std::nullopt, true, false);
-    EXPECT_FLOAT_EQ(plot.x, 70);
+    EXPECT_FLOAT_EQ(plot.x, 100);
     std::vector<TextShape> left;
     for (const auto& t : shapes_of<TextShape>(painter.shapes))
         if (t.x == plot.x - 4) left.push_back(t);
     std::vector<std::string> texts;
     for (const auto& t : left) texts.push_back(t.text);
-    ASSERT_EQ(texts, (std::vector<std::string>{"North", "Atlantic", "Division", "East", "Extraordina\u2026"}));
+    ASSERT_EQ(texts,
+              (std::vector<std::string>{"North Atlantic", "Division", "Western Europe", "Extraordinarilylo\u2026"}));
     const float band = plot.height / 3;
-    EXPECT_FLOAT_EQ(left[1].y, plot.bottom() - 0.5f * band);
-    EXPECT_FLOAT_EQ(left[0].y, left[1].y - 10.8f);
-    EXPECT_FLOAT_EQ(left[2].y, left[1].y + 10.8f);
-    EXPECT_FLOAT_EQ(left[3].y, plot.bottom() - 1.5f * band);
+    EXPECT_FLOAT_EQ(left[0].y, plot.bottom() - 0.5f * band - 5.4f);
+    EXPECT_FLOAT_EQ(left[1].y, plot.bottom() - 0.5f * band + 5.4f);
+    EXPECT_FLOAT_EQ(left[2].y, plot.bottom() - 1.5f * band);
+}
+
+TEST(AxesFrame, HorizontalValueLabelsFitWithTheStepTheyEndUpWith) {
+    // 0 to 0.33 on a plot (of the area less 11 at the left and half the last
+    // label at the right). Labels of the first range ("0.05", 26 with the
+    // gap) take 0.2 in 100; the labels of 0.2 ("0.2", 21) leave room for 0.1,
+    // picked in a second pass. In 185 the seven intervals of 0.05 fit, and
+    // every tick keeps its label (neighbours are an interval apart, not a
+    // tick's share: every other one went unlabelled).
+    const FivePerChar measure;
+    const struct {
+        float width;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {123, {"0", "0.1", "0.2", "0.3", "0.4"}},
+        {208, {"0", "0.05", "0.10", "0.15", "0.20", "0.25", "0.30", "0.35"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        ChartPainter painter(measure);
+        const ChartRect plot = frame(painter, ChartRect{0, 0, c.width, 200}, XAxis{{"a"}, std::nullopt},
+                                     auto_value_scale(0, 0.33, true, chart_number_format("General")), std::nullopt,
+                                     true, true);
+        std::vector<std::string> labels;
+        for (const auto& t : shapes_of<TextShape>(painter.shapes))
+            if (t.y > plot.bottom()) labels.push_back(t.text);
+        EXPECT_EQ(labels, c.labels);
+    }
 }
 
 TEST(AxesFrame, WideValueLabelsTakeAtMostFourTenthsAndOverhang) {

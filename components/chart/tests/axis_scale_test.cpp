@@ -48,6 +48,25 @@ TEST(AutoAxisRange, FollowsTheRuleOfPaddingZeroAndNiceSteps) {
     }
 }
 
+TEST(PercentAxisRange, TakesTheLeastStepOfTenTwentyTwentyFiveOrFiftyThatFits) {
+    const struct {
+        double min, max;
+        int most;
+        double step;
+    } cases[] = {
+        {0, 1, 10, 0.1},   {0, 1, 99, 0.1}, {0, 1, 9, 0.2},  {0, 1, 4, 0.25}, {0, 1, 3, 0.5},
+        {0, 1, 1, 1},      {-1, 0, 2, 0.5},
+        {-1, 1, 10, 0.2},  {-1, 1, 8, 0.25}, {-1, 1, 7, 0.5},
+        {-1, 1, 1, 1},  // across zero one interval a side
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.min) + " .. " + std::to_string(c.max) + " in " + std::to_string(c.most));
+        const AxisRange r = percent_axis_range(c.min, c.max, c.most);
+        EXPECT_EQ(r, (AxisRange{c.min, c.max, c.step}));
+    }
+    EXPECT_EQ(percent_axis_range(1, 1, 10), (AxisRange{0, 1, 0.2}));  // no span: the unit range
+}
+
 TEST(AutoAxisRange, ASpanNoDecadeFitsFallsBackToOneInterval) {
     // Near the top of the double range a span too small for the values'
     // magnitude leaves every candidate with more than 8 intervals.

@@ -126,6 +126,35 @@ TEST(CategoryChart, PercentBarsStackToOneAndLabelRawValues) {
     for (const char* t : {"0%", "20%", "100%", "1", "3"}) EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
 }
 
+TEST(CategoryChart, PercentAxisStepFollowsThePlotsLength) {
+    // One percent label per 1.6 lines of 10.8 (17.28): a plot 277 high
+    // holds ten intervals (10 %), one 82 high four (25 %), one 57 high three
+    // (50 %); it kept 20 % always, six labels crowded into 57.
+    const struct {
+        bool horizontal;
+        ChartRect area;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {false, {0, 0, 400, 300}, {"0%", "10%", "20%", "30%", "40%", "50%", "60%", "70%", "80%", "90%", "100%"}},
+        {false, {0, 0, 400, 105}, {"0%", "25%", "50%", "75%", "100%"}},
+        {false, {0, 0, 400, 80}, {"0%", "50%", "100%"}},
+        // Along the bottom a label ("100%", 18) and a gap each: 88.5 holds three.
+        {true, {0, 0, 110, 200}, {"0%", "50%", "100%"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.area.height);
+        const ChartKind kind = c.horizontal ? ChartKind::BarStacked100 : ChartKind::ColumnStacked100;
+        PlotData plot = one_series(vals({1, 2}), kind);
+        plot.series.push_back(plot_series("B", vals({3, 1}), rgb(0xED7D31), kind));
+        ChartPainter painter(kMeasure);
+        draw_category_chart(painter, chart_of(kind), plot, c.area, c.horizontal);
+        std::vector<std::string> labels;
+        for (const TextShape& t : shapes_of<TextShape>(painter.shapes))
+            if (t.text.ends_with('%')) labels.push_back(t.text);
+        EXPECT_EQ(labels, c.labels);
+    }
+}
+
 TEST(CategoryChart, StackedLabelsTooBigForTheirBarReadOnTheWhiteAround) {
     // A dark bar of 300 and one of 1: the first label fits and takes the
     // bar's contrast colour, the second would be white on white; and no bar

@@ -68,7 +68,8 @@ TEST(Sparkline, RefusesUnusableInput) {
 TEST(Sparkline, LinesSplitAtGapsAndFlatValuesSitMidway) {
     const auto flat = draw_sparkline(SparklineKind::Line, vals({3, 3, 3}), kBlue, false, 100, 20);
     const auto line = only<PolylineShape>(flat);
-    EXPECT_EQ(line.points[0].y, 10);  // margin 2, inner 16, half of it above the bottom 18
+    EXPECT_EQ(line.points[0].y, 10);  // margin 1.5 (2 pixels), inner 17, half of it above the bottom 18.5
+    EXPECT_EQ(line.width, 0.9375f);   // 1.25 pixels at 100 %
     const auto gaps = draw_sparkline(SparklineKind::Line, vals({1, kGap, 3, 4}), kBlue, false, 100, 20);
     EXPECT_EQ(only<PolylineShape>(gaps).points.size(), 2u);
     const auto single = draw_sparkline(SparklineKind::Line, vals({5}), kBlue, false, 100, 20);
@@ -81,15 +82,25 @@ TEST(Sparkline, ColumnsHangFromTheZeroLineAndWinLossBarsAreEqual) {
     const auto cols = draw_sparkline(SparklineKind::Column, vals({-2, 3, 0}), kBlue, false, 30, 20);
     ASSERT_EQ(cols.size(), 3u);
     const auto neg = std::get<RectShape>(cols[0]), pos = std::get<RectShape>(cols[1]), zero = std::get<RectShape>(cols[2]);
-    const float zero_line = 18 - 2.0f / 5 * 16;
+    const float zero_line = 18.5f - 2.0f / 5 * 17;
     EXPECT_EQ(neg.fill, kSparklineNegative);
     EXPECT_NEAR(neg.y, zero_line, 1e-4);
     EXPECT_NEAR(pos.y + pos.h, zero_line, 1e-4);
-    EXPECT_EQ(zero.h, 0.5f);
+    EXPECT_EQ(zero.h, 0.375f);  // half a pixel
     const auto wl = draw_sparkline(SparklineKind::WinLoss, vals({-7, 100, 0}), kBlue, false, 30, 20);
     ASSERT_EQ(wl.size(), 2u);
     EXPECT_EQ(std::get<RectShape>(wl[0]).h, std::get<RectShape>(wl[1]).h);
-    EXPECT_EQ(std::get<RectShape>(wl[0]).h, 8);
+    EXPECT_EQ(std::get<RectShape>(wl[0]).h, 8.5f);
+}
+
+TEST(Sparkline, AnAutomaticColourIsTheBlueASavedBookWrites) {
+    // The window drew it in 2B7CD3 and pages in 0261B2; a saved book keeps 376092.
+    Theme theme;
+    theme.colors[4] = 0x4472C4;
+    Sparkline line;
+    EXPECT_EQ(sparkline_color(line, theme), rgb(0x376092));
+    line.color = Color::from_theme(4);
+    EXPECT_EQ(sparkline_color(line, theme), rgb(0x4472C4));
 }
 
 TEST(Sparkline, ManyValuesAreCappedAndMarkersThinned) {

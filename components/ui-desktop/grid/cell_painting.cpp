@@ -150,20 +150,20 @@ void paint_data_bar(const toolkit::Painter& painter, const CfDataBar& bar, const
 
 // A sparkline: its data formula evaluated at its cell (any source a
 // formula gives: a range of this or another sheet, a name, an array), drawn
-// by the sheet chart drawing in the cell inset by 3 and painted as every
-// chart of the window is.
+// by the sheet chart drawing in the cell inset by 3 sheet pixels and painted
+// as every chart of the window is: laid out in points and scaled by the
+// zoom (`scale` window units per sheet pixel), its lines and markers with it.
 void paint_sparkline(const toolkit::Painter& painter, const Workbook& wb, std::uint32_t sheet_index,
-                     const Sparkline& line, const Rect& cell) {
-    const Rect box = cell.inflated(-3);
-    if (box.empty()) return;
-    const Rgb8 rgb = line.color.kind == sheet::Color::Kind::Auto
-                         ? Rgb8{0x2B, 0x7C, 0xD3}
-                         : resolve_color(line.color, wb.theme).value_or(Rgb8{0x2B, 0x7C, 0xD3});
-    const chart::ChartColor color = chart::rgb((std::uint32_t(rgb.r) << 16) | (std::uint32_t(rgb.g) << 8) | rgb.b);
-    const auto shapes = chart::draw_sparkline(line.kind, chart::sparkline_values(wb, sheet_index, line), color,
-                                              line.markers, static_cast<float>(box.width), static_cast<float>(box.height));
+                     const Sparkline& line, const Rect& cell, float scale) {
+    const Rect box = cell.inflated(-3 * scale);
+    if (box.empty() || !(scale > 0)) return;
+    const double per_point = scale * chart::kPixelsPerPoint;
+    const auto shapes = chart::draw_sparkline(line.kind, chart::sparkline_values(wb, sheet_index, line),
+                                              chart::sparkline_color(line, wb.theme),
+                                              line.markers, static_cast<float>(box.width / per_point),
+                                              static_cast<float>(box.height / per_point));
     toolkit::PaintList list;
-    chart::append_chart_paint(list, shapes, painter.ctx().fonts(), box.x, box.y, 1.0, {"ui", {}});
+    chart::append_chart_paint(list, shapes, painter.ctx().fonts(), box.x, box.y, per_point);
     for (toolkit::Shape& shape : list.shapes) painter.add(std::move(shape));
 }
 
@@ -694,7 +694,7 @@ void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, cons
     // Sparklines of the block.
     for (const Sparkline& line : s.sparklines)
         if (line.cell.row >= r0 && line.cell.row <= r1 && line.cell.col >= c0 && line.cell.col <= c1)
-            paint_sparkline(painter, wb, sheet_index, line, cell_screen_rect(layout, s, line.cell.row, line.cell.col));
+            paint_sparkline(painter, wb, sheet_index, line, cell_screen_rect(layout, s, line.cell.row, line.cell.col), sc);
 
     // Filter buttons of the block.
     for (const Record& rec : records) {

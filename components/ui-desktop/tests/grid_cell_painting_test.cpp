@@ -9,6 +9,7 @@
 #include "components/model/display/cell_text.h"
 #include "components/ui-desktop/editing/formula_localization.h"
 #include "components/ui-desktop/grid/cell_painting.h"
+#include "components/ui-desktop/grid/grid_geometry.h"
 #include "components/ui-desktop/theme/ui_fonts.h"
 #include "platform/clock/clock.h"
 #include "toolkit/core/headless.h"
@@ -312,6 +313,44 @@ TEST(CellPainting, SparklinesDrawWhatTheirFormulaGives) {
         book.run("sheet.activate", R"({"sheet":"Sheet1"})").set("B1", "1").set("B2", "4").set("B3", "2");
         book.run("insert.sparkline", (R"({"location":"A1","range":)" + Json(c.source).dump() + "}").c_str());
         EXPECT_EQ(polylines(paint(book)) > 0, c.drawn) << c.source;
+    }
+}
+
+// A sparkline scales with the zoom as the charts beside it do: its line is
+// 1.25 sheet pixels wide (0.8 window units each at 100 %), and at 200 %
+// every point of it is twice as far from the cell's corner (its line stayed
+// 1.25 window units wide, its inset 3 and its margins at most 2 whatever
+// the zoom).
+TEST(CellPainting, SparklinesScaleWithTheZoom) {
+    struct Drawn {
+        double width = 0;                    // in sheet pixels
+        std::vector<toolkit::Point> points;  // from the cell's top-left corner
+    };
+    const auto drawn = [](const char* percent) {
+        Book book;
+        book.set("B1", "1").set("C1", "4").set("D1", "2");
+        book.run("insert.sparkline", R"({"location":"A1","range":"B1:D1"})");
+        book.run("view.zoom", (std::string(R"({"percent":)") + percent + "}").c_str());
+        const Painted painted = paint(book);
+        const toolkit::Rect cell = cell_screen_rect(painted.layout, book.sheet(), 0, 0);
+        Drawn out;
+        for (const auto& shape : painted.shapes) {
+            const auto* path = std::get_if<toolkit::PathShape>(&shape);
+            if (!path || !path->stroke) continue;
+            out.width = path->stroke->width / painted.layout.scale;
+            for (const toolkit::PathCommand& c : path->commands)
+                if (c.kind != toolkit::PathCommand::Kind::Close) out.points.push_back({c.p1.x - cell.x, c.p1.y - cell.y});
+        }
+        return out;
+    };
+    const Drawn at100 = drawn("100"), at200 = drawn("200");
+    EXPECT_NEAR(at100.width, 1.25, 1e-6);
+    EXPECT_NEAR(at200.width, 1.25, 1e-6);
+    ASSERT_EQ(at100.points.size(), 3u);
+    ASSERT_EQ(at200.points.size(), at100.points.size());
+    for (std::size_t i = 0; i < at100.points.size(); ++i) {
+        EXPECT_NEAR(at200.points[i].x, 2 * at100.points[i].x, 1e-3) << i;
+        EXPECT_NEAR(at200.points[i].y, 2 * at100.points[i].y, 1e-3) << i;
     }
 }
 

@@ -22,9 +22,6 @@ namespace {
 namespace pdf = kg::formats::pdf;
 using namespace kg::sheet::chart;
 
-// A sparkline whose colour does not resolve.
-constexpr std::uint32_t kSparklineDefault = 0x0261B2;
-
 // Paper is white: a colour with alpha prints as it shows over white.
 pdf::PdfColor pdf_color(ChartColor c) {
     const std::uint32_t argb = std::uint32_t{alpha_of(c)} << 24 | std::uint32_t{red_of(c)} << 16 |
@@ -118,21 +115,20 @@ void render_chart_primitives(pdf::PdfPage& page, const std::vector<ChartShape>& 
 void draw_area_sparklines(pdf::PdfPage& page, const PrintedPage& body, const Workbook& workbook,
                           std::uint32_t sheet_index) {
     const Sheet& sheet = workbook.sheet(sheet_index);
-    const float s = 0.75f * body.scale;
-    if (!(s > 0)) return;
+    // Page points per point of the drawing (0.75 x the scale per sheet pixel).
+    const auto k = static_cast<float>(0.75f * body.scale * kPixelsPerPoint);
+    if (!(k > 0)) return;
     for (const Sparkline& sparkline : sheet.sparklines) {
         const CellRef cell = sparkline.cell;
         if (cell.row < body.first_row || cell.row > body.last_row || cell.col < body.first_col ||
             cell.col > body.last_col)
             continue;
         const std::vector<std::optional<double>> values = sparkline_values(workbook, sheet_index, sparkline);
-        const auto rgb8 = resolve_color(sparkline.color, workbook.theme);
-        const ChartColor color = rgb8 ? rgb((static_cast<std::uint32_t>(rgb8->r) << 16) | (rgb8->g << 8) | rgb8->b)
-                                      : rgb(kSparklineDefault);
         const PageRect rect = page_print_range_rect(body, RangeRef::cell(cell));
         const auto shapes =
-            draw_sparkline(sparkline.kind, values, color, sparkline.markers, rect.width / s, rect.height / s);
-        render_chart_primitives(page, shapes, rect.x, rect.y, s);
+            draw_sparkline(sparkline.kind, values, sparkline_color(sparkline, workbook.theme), sparkline.markers,
+                           rect.width / k, rect.height / k);
+        render_chart_primitives(page, shapes, rect.x, rect.y, k);
     }
 }
 
