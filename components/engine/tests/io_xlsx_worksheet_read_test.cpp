@@ -300,6 +300,41 @@ TEST(XlsxWorksheetRead, ViewSizesAndMerges) {
     EXPECT_EQ(s.merges, std::vector<RangeRef>{*parse_range_ref("A1:B2")});
 }
 
+// A split window and cells' links to named styles are not held: they are
+// named when read, the frozen panes and the plain formats are not.
+TEST(XlsxWorksheetRead, SplitWindowsAndNamedStyleLinksAreNamed) {
+    const std::string split = "split windows are not kept (frozen panes are)";
+    const std::string linked = "cells keep the looks of their named cell styles, not their links to them";
+    auto styles = [](std::string_view cell_formats) {
+        return formats::opc::ZipEntry{
+            "xl/styles.xml",
+            "<styleSheet><fonts><font/><font><b/></font></fonts><fills><fill/></fills><borders><border/></borders>"
+            "<cellStyleXfs><xf/><xf fontId=\"1\"/></cellStyleXfs><cellXfs>" + std::string(cell_formats) +
+                "</cellXfs><cellStyles><cellStyle name=\"Normal\" xfId=\"0\"/><cellStyle name=\"Strong\" xfId=\"1\"/>"
+                "</cellStyles></styleSheet>"};
+    };
+    const struct {
+        std::string pane;
+        std::string cell_formats;
+        std::vector<std::string> named;
+    } cases[] = {
+        {"<pane xSplit=\"3000\" ySplit=\"2400\" activePane=\"bottomRight\" state=\"split\"/>",
+         "<xf/><xf fontId=\"1\" xfId=\"0\"/>", {split}},
+        {"<pane xSplit=\"3000\" activePane=\"topRight\"/>", "<xf/>", {split}},  // split is the default state
+        {"<pane ySplit=\"1\" topLeftCell=\"A2\" state=\"frozen\"/>", "<xf/><xf fontId=\"1\" xfId=\"1\"/>", {linked}},
+        {"", "<xf xfId=\"0\"/>", {}},
+    };
+    for (const auto& c : cases) {
+        const ReadSheet r = read_sheet("<sheetViews><sheetView>" + c.pane +
+                                           "</sheetView></sheetViews><sheetData><row r=\"1\"><c r=\"A1\" s=\"1\"><v>1</v></c>"
+                                           "</row></sheetData>",
+                                       "", {styles(c.cell_formats)});
+        for (const std::string& text : {split, linked})
+            EXPECT_EQ(r.has_warning(text), std::find(c.named.begin(), c.named.end(), text) != c.named.end())
+                << c.pane << c.cell_formats << ": " << text;
+    }
+}
+
 TEST(XlsxWorksheetRead, HyperlinksPageSetupAndProtection) {
     const ReadSheet r = read_sheet(
         "<sheetData/><sheetProtection sheet=\"1\" password=\"ce4b\" formatCells=\"0\" selectLockedCells=\"1\"/>"
