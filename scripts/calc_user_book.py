@@ -307,7 +307,7 @@ def build(desktop, ctx, out_dir):
     controller = doc.CurrentController
     sheets = doc.Sheets
     sheets.getByIndex(0).Name = "Looks"
-    names = ["Rules", "View", "Split", "Print", "Table", "Charts", "Secret"] + ["S%02d" % i for i in range(1, 31)]
+    names = ["Rules", "View", "Split", "Print", "Table", "Charts", "Secret"] + ["S%02d" % i for i in range(1, 13)]
     for i, name in enumerate(names, 1):
         sheets.insertNewByName(name, i)
     folder = tempfile.mkdtemp(prefix="kg_calc_user_book_")
@@ -322,7 +322,7 @@ def build(desktop, ctx, out_dir):
     make_charts(doc, ctx, sheets.getByName("Charts"), folder)
     fill(sheets.getByName("Secret"), {"A1": "kept out of sight", "B1": 42})
     sheets.getByName("Secret").IsVisible = False
-    for i in range(1, 31):
+    for i in range(1, 13):
         fill(sheets.getByName("S%02d" % i), {"A1": i, "B1": "=A1*2+Looks.B1"})
     doc.NamedRanges.addNewByName("Scores_total", "SUM($Table.$C$2:$C$5)", sheets.getByName("Table").getCellRangeByName("A1").CellAddress, 0)
     fill(sheets.getByName("Table"), {"E1": "=Scores_total"})

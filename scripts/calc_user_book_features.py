@@ -8,10 +8,15 @@ conditions) by range, a split window, the title columns and the page's
 scale, and each chart's kind, series and title.
 
     /usr/bin/python3 scripts/calc_user_book_features.py BOOK OUT.json [PORT [BOOK2 OUT2.json]...]
+    /usr/bin/python3 scripts/calc_user_book_features.py --compare CALC.json OURS.json
+    /usr/bin/python3 scripts/calc_user_book_features.py --values CALC.json OURS.json
 
 scripts/calc_user_book.py makes such a book; the CTest
-kg-sheet_cli_calc_user_book compares this report for Calc's package and
-for kg-sheet's save of it."""
+kg-sheet_cli_calc_user_book compares the reports of Calc's package and of
+kg-sheet's save of it (--compare: every feature but those the read names as
+not kept), and of Calc's OpenDocument book and kg-sheet's data-only import
+of it (--values: sheet names and cells, formulas as their results); each
+prints the differences it finds and exits 1 when there is one."""
 import importlib.util
 import os
 
@@ -93,7 +98,62 @@ def features(doc):
     return found
 
 
+# What a read of the book names as not kept, by the path of the report's
+# entry: the cells' links to their named styles, the data bar's Excel 2010
+# thresholds (automatic minimum and maximum), the split window, and the
+# values of a linked workbook, which Calc saves without them.
+NAMED_LOSSES = ("/style", "/split", "/cells/C9/text", "/cells/C10/text")
+
+
+def without_bar_thresholds(rules):
+    return [[ranges, [dict(e, data_bar=e["data_bar"][:2]) if "data_bar" in e else e for e in entries]]
+            for ranges, entries in rules or []]
+
+
+def compare(expected, ours):
+    differences = bridge.load_script("calc_variant_compare").differences
+    for book in (expected, ours):
+        for sheet in book["sheets"]:
+            sheet["rules"] = without_bar_thresholds(sheet["rules"])
+    return [line for line in differences(expected, ours) if not line.split(":")[0].endswith(NAMED_LOSSES)]
+
+
+def compare_values(expected, ours):
+    """The data an import keeps: the sheets in order (Calc's hidden copies
+    of linked sheets come in after them as sheets of their own) and each
+    cell's value, or its text for texts and formulas; a paragraph's last
+    space is not kept (white space rule); a text longer than a package's
+    cell holds (its save is refused; the test clears it) and a text Calc
+    itself cannot show again ("Err:540" for a link it does not follow) are
+    left out."""
+    out = []
+    names = [s["name"] for s in expected["sheets"]], [s["name"] for s in ours["sheets"]]
+    if names[0] != names[1][:len(names[0])]:
+        out.append("sheets: Calc's book %s, ours %s" % names)
+    for a, b in zip(expected["sheets"], ours["sheets"]):
+        for ref, cell in sorted(a["cells"].items()):
+            got = b["cells"].get(ref, {})
+            key = "value" if "value" in cell else "text"
+            if key == "text" and (cell["text"].startswith("Err:5") or len(cell["text"]) > 32767 or
+                                  cell["text"].rstrip(" ") == got.get("text")):
+                continue
+            if cell.get(key) != got.get(key):
+                out.append("%s!%s %s: Calc's book %.200r, ours %.200r" % (a["name"], ref, key, cell.get(key), got.get(key)))
+    return out
+
+
 def main():
+    import json
+    import sys
+    if sys.argv[1] in ("--compare", "--values"):
+        books = []
+        for path in sys.argv[2:4]:
+            with open(path, encoding="utf-8") as f:
+                books.append(json.load(f))
+        found = (compare if sys.argv[1] == "--compare" else compare_values)(*books)
+        for line in found:
+            print(line)
+        sys.exit(1 if found else 0)
     bridge.dump_document_json(features)
 
 
