@@ -13,7 +13,8 @@ sheets), sheet "Rules" (colour scales, a data bar, an icon set, formula and
 comparison rules), sheet "View" (frozen panes, hidden rows and columns, a
 tab colour), sheet "Split" (a split window), sheet "Print" (print range,
 title rows and columns, a landscape page at 80 %, margins, header and
-footer), sheet "Table" (a named database range with a filter), sheet
+footer, a name of its own), sheet "Table" (a named database range with a
+filter, a page fitted to one by two pages), sheet
 "Charts" (column, line, pie, scatter and area charts and a picture), a
 hidden sheet and many small sheets. The rules of kinds Calc's API cannot
 make are written into a flat OpenDocument copy of the book, which Calc
@@ -118,6 +119,27 @@ def make_looks(doc, sheet):
     cursor.goLeft(4, True)
     cursor.CharWeight = 100.0
     cursor.CharColor = 0xC00000
+    # Alignments, font decorations and diagonal lines, one a cell of column G.
+    fill(sheet, {"G1": "centred", "G2": "right top", "G3": "justified text that wraps", "G4": "shrunk to fit",
+                 "G5": "double underline", "G6": "struck", "G7": "serif 14 italic", "G8": "crossed"})
+    enums = "com.sun.star.table.CellHoriJustify", "com.sun.star.table.CellVertJustify2"
+    sheet.getCellRangeByName("G1").HoriJustify = enum(enums[0], "CENTER")
+    sheet.getCellRangeByName("G2").HoriJustify = enum(enums[0], "RIGHT")
+    sheet.getCellRangeByName("G2").VertJustify = 1  # top
+    sheet.getCellRangeByName("G3").HoriJustify = enum(enums[0], "BLOCK")
+    sheet.getCellRangeByName("G3").IsTextWrapped = True
+    sheet.getCellRangeByName("G4").ShrinkToFit = True
+    sheet.getCellRangeByName("G5").CharUnderline = 2  # double
+    sheet.getCellRangeByName("G6").CharStrikeout = 1  # single
+    sheet.getCellRangeByName("G7").CharFontName = "DejaVu Serif"
+    sheet.getCellRangeByName("G7").CharHeight = 14.0
+    sheet.getCellRangeByName("G7").CharPosture = enum("com.sun.star.awt.FontSlant", "ITALIC")
+    sheet.getCellRangeByName("G8").DiagonalTLBR = border(0, 26, 0x000000)
+    sheet.getCellRangeByName("G8").DiagonalBLTR = border(2, 26, 0xC00000)
+    for row, text in enumerate(["# ?/?", "0.00E+00", "@", "[HH]:MM:SS", '#,##0.00 "kg";[RED]-#,##0.00 "kg"'], 1):
+        cell = sheet.getCellRangeByName("H%d" % row)
+        cell.Value = [1.25, 123456.789, 42, 1.5, -3.5][row - 1]
+        cell.NumberFormat = format_key(doc, text)
     sheet.getCellRangeByName("E1:E3").setArrayFormula("B1:B3*2")
     sheet.getCellRangeByName("F1").setArrayFormula("SUM(B1:B3*B4:B6)")
 
@@ -233,6 +255,15 @@ def make_print(doc, sheet):
     footer.CenterText.String = "last page"
     page.RightPageFooterContent = footer
     sheet.PageStyle = "Stocklist"
+    # A second page style: fitted to one page wide and two tall, on Letter
+    # paper, pages numbered from 3, across then down.
+    fitted = doc.createInstance("com.sun.star.style.PageStyle")
+    styles.insertByName("Fitted", fitted)
+    fitted.Width, fitted.Height = 21590, 27940
+    fitted.ScaleToPagesX, fitted.ScaleToPagesY = 1, 2
+    fitted.FirstPageNumber = 3
+    fitted.PrintDownFirst = False
+    doc.Sheets.getByName("Table").PageStyle = "Fitted"
 
 
 def make_table(doc, sheet):
@@ -326,6 +357,10 @@ def build(desktop, ctx, out_dir):
         fill(sheets.getByName("S%02d" % i), {"A1": i, "B1": "=A1*2+Looks.B1"})
     doc.NamedRanges.addNewByName("Scores_total", "SUM($Table.$C$2:$C$5)", sheets.getByName("Table").getCellRangeByName("A1").CellAddress, 0)
     fill(sheets.getByName("Table"), {"E1": "=Scores_total"})
+    # A name only the sheet "Print" knows.
+    sheets.getByName("Print").NamedRanges.addNewByName(
+        "Weights", "$Print.$C$2:$C$40", sheets.getByName("Print").getCellRangeByName("A1").CellAddress, 0)
+    fill(sheets.getByName("Print"), {"E1": "=SUM(Weights)"})
     controller.setActiveSheet(sheets.getByName("Looks"))
     flat = os.path.join(folder, "book.fods")
     doc.storeToURL(uno.systemPathToFileUrl(flat), (prop("FilterName", "OpenDocument Spreadsheet Flat XML"),))

@@ -2,10 +2,12 @@
 """What LibreOffice Calc finds in a workbook, as JSON, for the features
 users put in their books: everything scripts/calc_variant_features.py
 reports, and per sheet its visibility, the cells' rotation, indent,
-four borders (line style, width, colour), cell style and number format, the
+four borders and two diagonals (line style, width, colour), alignment,
+underline and strike-out, cell style and number format, the
 conditional formats of every kind (colour scales, data bars, icon sets,
-conditions) by range, a split window, the title columns and the page's
-scale, and each chart's kind, series and title.
+conditions) by range, a split window, the title columns, the page's
+scale, first number and order, the names only the sheet knows, and each
+chart's kind, series and title.
 
     /usr/bin/python3 scripts/calc_user_book_features.py BOOK OUT.json [PORT [BOOK2 OUT2.json]...]
     /usr/bin/python3 scripts/calc_user_book_features.py --compare CALC.json OURS.json
@@ -37,6 +39,9 @@ def cell_details(doc, cell):
     out = {"rotation": cell.RotateAngle, "indent": cell.ParaIndent, "style": cell.CellStyle,
            "borders": [line_of(cell.TopBorder), line_of(cell.BottomBorder), line_of(cell.LeftBorder),
                        line_of(cell.RightBorder)],
+           "diagonals": [line_of(cell.DiagonalTLBR2), line_of(cell.DiagonalBLTR2)],
+           "align": [cell.HoriJustify.value, cell.VertJustify, cell.IsTextWrapped, cell.ShrinkToFit],
+           "decorations": [cell.CharUnderline, cell.CharStrikeout],
            "format": doc.NumberFormats.getByKey(cell.NumberFormat).FormatString}
     return out
 
@@ -90,6 +95,9 @@ def features(doc):
         entry["title_columns"] = sheet_features.address_text(sheet.TitleColumns) if sheet.PrintTitleColumns else ""
         page = doc.StyleFamilies.getByName("PageStyles").getByName(sheet.PageStyle)
         entry["page"]["scale_to"] = [page.ScaleToPagesX, page.ScaleToPagesY]
+        entry["page"]["first_number"] = page.FirstPageNumber
+        entry["page"]["down_first"] = page.PrintDownFirst
+        entry["names"] = {name: sheet.NamedRanges.getByName(name).Content for name in sheet.NamedRanges.ElementNames}
         controller.setActiveSheet(sheet)
         entry["split"] = ([controller.SplitRow, controller.SplitColumn]
                           if controller.getIsWindowSplit() and not controller.hasFrozenPanes() else None)
@@ -98,11 +106,16 @@ def features(doc):
     return found
 
 
-# What a read of the book names as not kept, by the path of the report's
-# entry: the cells' links to their named styles, the data bar's Excel 2010
-# thresholds (automatic minimum and maximum), the split window, and the
-# values of a linked workbook, which Calc saves without them.
-NAMED_LOSSES = ("/style", "/split", "/cells/C9/text", "/cells/C10/text")
+# What a read of the book does not keep, by the path of the report's entry:
+# the cells' links to their named styles (their looks are kept; the read
+# names nothing, as Calc's pivot tables and Excel's hyperlinks link cells
+# to such styles in most books), and, named by the read, the data bar's
+# Excel 2010 thresholds (automatic minimum and maximum), the split window,
+# a page style's first page number and across-then-down order (pages
+# numbered from 1 on each sheet come back numbered on from the sheet
+# before, as Excel's automatic first number does), and the values of a
+# linked workbook, which Calc saves without them.
+NAMED_LOSSES = ("/style", "/split", "/first_number", "/down_first", "/cells/C9/text", "/cells/C10/text")
 
 
 def without_bar_thresholds(rules):

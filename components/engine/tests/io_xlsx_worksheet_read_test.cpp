@@ -300,38 +300,43 @@ TEST(XlsxWorksheetRead, ViewSizesAndMerges) {
     EXPECT_EQ(s.merges, std::vector<RangeRef>{*parse_range_ref("A1:B2")});
 }
 
-// A split window and cells' links to named styles are not held: they are
-// named when read, the frozen panes and the plain formats are not.
-TEST(XlsxWorksheetRead, SplitWindowsAndNamedStyleLinksAreNamed) {
+// A split window is not held: it is named when read, frozen panes are not.
+TEST(XlsxWorksheetRead, SplitWindowsAreNamed) {
     const std::string split = "split windows are not kept (frozen panes are)";
-    const std::string linked = "cells keep the looks of their named cell styles, not their links to them";
-    auto styles = [](std::string_view cell_formats) {
-        return formats::opc::ZipEntry{
-            "xl/styles.xml",
-            "<styleSheet><fonts><font/><font><b/></font></fonts><fills><fill/></fills><borders><border/></borders>"
-            "<cellStyleXfs><xf/><xf fontId=\"1\"/></cellStyleXfs><cellXfs>" + std::string(cell_formats) +
-                "</cellXfs><cellStyles><cellStyle name=\"Normal\" xfId=\"0\"/><cellStyle name=\"Strong\" xfId=\"1\"/>"
-                "</cellStyles></styleSheet>"};
-    };
     const struct {
         std::string pane;
-        std::string cell_formats;
+        bool named;
+    } cases[] = {
+        {"<pane xSplit=\"3000\" ySplit=\"2400\" activePane=\"bottomRight\" state=\"split\"/>", true},
+        {"<pane xSplit=\"3000\" activePane=\"topRight\"/>", true},  // split is the default state
+        {"<pane ySplit=\"1\" topLeftCell=\"A2\" state=\"frozen\"/>", false},
+        {"<pane state=\"split\"/>", false},  // no split at all
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(read_sheet("<sheetViews><sheetView>" + c.pane + "</sheetView></sheetViews><sheetData/>").has_warning(split),
+                  c.named)
+            << c.pane;
+}
+
+// A sheet's pages are numbered from 1, down then across: a page setup that
+// says otherwise is named.
+TEST(XlsxWorksheetRead, PageNumberingAndOrderNotHeldAreNamed) {
+    const std::string numbered = "a first page number of a sheet's own is not kept on save";
+    const std::string across = "the across-then-down page order is not kept on save";
+    const struct {
+        std::string attributes;
         std::vector<std::string> named;
     } cases[] = {
-        {"<pane xSplit=\"3000\" ySplit=\"2400\" activePane=\"bottomRight\" state=\"split\"/>",
-         "<xf/><xf fontId=\"1\" xfId=\"0\"/>", {split}},
-        {"<pane xSplit=\"3000\" activePane=\"topRight\"/>", "<xf/>", {split}},  // split is the default state
-        {"<pane ySplit=\"1\" topLeftCell=\"A2\" state=\"frozen\"/>", "<xf/><xf fontId=\"1\" xfId=\"1\"/>", {linked}},
-        {"", "<xf xfId=\"0\"/>", {}},
+        {"firstPageNumber=\"1\" useFirstPageNumber=\"true\" pageOrder=\"downThenOver\"", {}},
+        {"firstPageNumber=\"3\"", {}},  // not used
+        {"firstPageNumber=\"3\" useFirstPageNumber=\"1\"", {numbered}},
+        {"pageOrder=\"overThenDown\"", {across}},
     };
     for (const auto& c : cases) {
-        const ReadSheet r = read_sheet("<sheetViews><sheetView>" + c.pane +
-                                           "</sheetView></sheetViews><sheetData><row r=\"1\"><c r=\"A1\" s=\"1\"><v>1</v></c>"
-                                           "</row></sheetData>",
-                                       "", {styles(c.cell_formats)});
-        for (const std::string& text : {split, linked})
+        const ReadSheet r = read_sheet("<sheetData/><pageSetup " + c.attributes + "/>");
+        for (const std::string& text : {numbered, across})
             EXPECT_EQ(r.has_warning(text), std::find(c.named.begin(), c.named.end(), text) != c.named.end())
-                << c.pane << c.cell_formats << ": " << text;
+                << c.attributes << ": " << text;
     }
 }
 

@@ -273,20 +273,13 @@ StylesPartData read_styles_part(const XmlNode& root, const std::vector<bool>& ch
             if (data.custom_table_styles.size() < 100)
                 data.custom_table_styles.emplace_back(x::xml_attr(*t, "name").value_or(""));
     }
-    std::vector<std::uint32_t> named_xfs;  // the named styles' formats but "Normal"'s
     if (const XmlNode* n = x::xml_child(root, "cellStyles"))
         for (const XmlNode* cs : x::xml_children(*n, "cellStyle")) {
             auto name = x::xml_attr(*cs, "name");
             if (!name) continue;
-            const std::optional<std::uint32_t> xf = x::xml_attr_u32(*cs, "xfId");
-            if (xf && *name != "Normal") named_xfs.push_back(*xf);
-            data.named_styles.emplace_back(std::string(*name), pick(style_xfs, xf, default_style()));
+            data.named_styles.emplace_back(std::string(*name),
+                                           pick(style_xfs, x::xml_attr_u32(*cs, "xfId"), default_style()));
         }
-    if (const XmlNode* n = x::xml_child(root, "cellXfs"); n != nullptr && !named_xfs.empty())
-        for (const XmlNode* xf : x::xml_children(*n, "xf"))
-            if (const auto based = x::xml_attr_u32(*xf, "xfId");
-                based && *based != 0 && std::find(named_xfs.begin(), named_xfs.end(), *based) != named_xfs.end())
-                data.cells_use_named_styles = true;
     return data;
 }
 
@@ -352,6 +345,9 @@ std::string write_alignment(const Alignment& a) {
     std::string out = "<alignment";
     const auto h = static_cast<std::size_t>(a.h);
     if (h < kHAlign.size() && !kHAlign[h].empty()) out += " horizontal=\"" + std::string(kHAlign[h]) + "\"";
+    // Calc reads turned text without a horizontal alignment as left or right
+    // aligned, as Excel draws it; "general" it keeps as general.
+    else if (a.h == HAlign::General && a.rotation != 0) out += " horizontal=\"general\"";
     const auto v = static_cast<std::size_t>(a.v);
     if (v < kVAlign.size() && !kVAlign[v].empty()) out += " vertical=\"" + std::string(kVAlign[v]) + "\"";
     if (a.rotation != 0) {

@@ -24,9 +24,6 @@ struct StylesPartData {
     std::vector<Style> differential_formats;
     std::vector<std::uint32_t> palette;  // indexed colours, 0xRRGGBB
     std::vector<std::pair<std::string, Style>> named_styles;
-    // A cell format is based on a named style other than "Normal": the
-    // cells keep its looks, not their link to it.
-    bool cells_use_named_styles = false;
     std::map<std::uint32_t, std::string> number_formats;  // the part's own numFmt entries
     // The styles new tables and pivot tables take, as the part names them
     // (none where it names none), and the names of its own table styles.

@@ -516,8 +516,6 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
                 x::push_import_warning_owned(warnings, "table styles of the workbook's own (" + names +
                                                            ") are not kept on save");
             }
-            if (data.cells_use_named_styles)
-                x::push_import_warning(warnings, "cells keep the looks of their named cell styles, not their links to them");
             wb.cell_styles = std::move(data.named_styles);
             differential_formats = std::move(data.differential_formats);
             palette = std::move(data.palette);
