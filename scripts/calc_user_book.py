@@ -296,17 +296,8 @@ def make_charts(doc, ctx, sheet, folder):
     path = os.path.join(folder, "dot.png")
     with open(path, "wb") as f:
         f.write(bridge.load_script("gen-calc-xlsx-kept-fixtures").png_bytes(24, 16))
-    picture = doc.createInstance("com.sun.star.drawing.GraphicObjectShape")
-    provider = ctx.ServiceManager.createInstanceWithContext("com.sun.star.graphic.GraphicProvider", ctx)
-    picture.Graphic = provider.queryGraphic((prop("URL", uno.systemPathToFileUrl(path)),))
-    sheet.DrawPage.add(picture)
-    point = uno.createUnoStruct("com.sun.star.awt.Point")
-    point.X, point.Y = 500, 4000
-    size = uno.createUnoStruct("com.sun.star.awt.Size")
-    size.Width, size.Height = 3000, 2000
-    picture.Position = point
-    picture.Size = size
-    picture.Anchor = sheet.getCellRangeByName("A8")
+    add_picture = bridge.load_script("gen-calc-xlsx-sheet-fixtures").add_picture
+    add_picture(doc, ctx, sheet, path, (500, 4000), (3000, 2000), "").Anchor = sheet.getCellRangeByName("A8")
 
 
 def set_panes(path):
