@@ -107,18 +107,7 @@ def make_looks(doc, sheet):
     style.CharColor = 0x7F6000
     fill(sheet, {"D1": "styled"})
     sheet.getCellRangeByName("D1").CellStyle = "Highlight"
-    cell = sheet.getCellRangeByName("D2")
-    text = cell.getText()
-    cursor = text.createTextCursor()
-    text.insertString(cursor, "bold", False)
-    cursor.gotoStart(False)
-    cursor.gotoEnd(True)
-    cursor.CharWeight = 150.0
-    cursor.gotoEnd(False)
-    text.insertString(cursor, " red", False)
-    cursor.goLeft(4, True)
-    cursor.CharWeight = 100.0
-    cursor.CharColor = 0xC00000
+    bridge.put_bold_and_red(sheet.getCellRangeByName("D2"))
     # Alignments, font decorations and diagonal lines, one a cell of column G.
     fill(sheet, {"G1": "centred", "G2": "right top", "G3": "justified text that wraps", "G4": "shrunk to fit",
                  "G5": "double underline", "G6": "struck", "G7": "serif 14 italic", "G8": "crossed"})
