@@ -41,6 +41,21 @@ def fill_cells(sheet, cells):
             cell.Value = content
 
 
+def put_bold_and_red(cell):
+    """A text of two runs into a cell: "bold" bold, " red" in red."""
+    text = cell.getText()
+    cursor = text.createTextCursor()
+    text.insertString(cursor, "bold", False)
+    cursor.gotoStart(False)
+    cursor.gotoEnd(True)
+    cursor.CharWeight = 150.0
+    cursor.gotoEnd(False)
+    text.insertString(cursor, " red", False)
+    cursor.goLeft(4, True)
+    cursor.CharWeight = 100.0
+    cursor.CharColor = 0xC00000
+
+
 def connect(port=None, wait_seconds=120):
     """Starts soffice with a fresh profile; returns the process and the
     component context once it answers. Without a `port` the office listens

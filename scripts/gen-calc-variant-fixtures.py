@@ -87,19 +87,7 @@ def make_data(doc, sheet):
                  "A9": "café Ünïcode €"})
     sheet.getCellRangeByName("A8").String = "two\nlines"
     sheet.getCellRangeByName("A8").IsTextWrapped = True
-    # A text of two runs: "bold" bold, " red" in red.
-    cell = sheet.getCellRangeByName("A10")
-    text = cell.getText()
-    cursor = text.createTextCursor()
-    text.insertString(cursor, "bold", False)
-    cursor.gotoStart(False)
-    cursor.gotoEnd(True)
-    cursor.CharWeight = 150.0
-    cursor.gotoEnd(False)
-    text.insertString(cursor, " red", False)
-    cursor.goLeft(4, True)
-    cursor.CharWeight = 100.0
-    cursor.CharColor = 0xC00000
+    bridge.put_bold_and_red(sheet.getCellRangeByName("A10"))
     # An array formula over two cells.
     sheet.getCellRangeByName("F2:F3").setArrayFormula("B2:B3*2")
     formats = doc.NumberFormats

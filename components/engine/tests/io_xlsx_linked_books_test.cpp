@@ -161,5 +161,24 @@ TEST(XlsxLinkedBooks, ALinkWithoutItsPartRemovesAllWithAWarning) {
     EXPECT_TRUE(values_equal(value_at(engine, 0, 0, 0), Value::number(30))) << "the cache still read";
 }
 
+// Calc saves a link's sheets without their values (an empty sheetData):
+// opening calculates from empty cells, which the read names.
+TEST(XlsxLinkedBooks, ALinkThatKeptNoValuesIsNamed) {
+    auto entries = formats::opc::read_zip(linked_book_fixture());
+    ASSERT_TRUE(entries);
+    for (auto& e : *entries) {
+        if (e.name != "xl/externalLinks/externalLink1.xml") continue;
+        for (std::size_t at; (at = e.data.find("<row")) != std::string::npos;)
+            e.data.erase(at, e.data.find("</row>", at) + 6 - at);
+    }
+    auto read = read_xlsx_workbook(*formats::opc::write_zip(*entries));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->warnings.texts, std::vector<std::string>{"linked workbook 1 keeps no last values; formulas that "
+                                                             "read it are calculated as if its cells were empty"});
+    Engine engine = cmdtest::engine_with(std::move(read->workbook));
+    EXPECT_TRUE(values_equal(value_at(engine, 0, 0, 0), Value::number(0)));
+    EXPECT_TRUE(values_equal(value_at(engine, 0, 0, 5), Value::number(14))) << "the second link kept its values";
+}
+
 }  // namespace
 }  // namespace kg::sheet::io

@@ -547,6 +547,25 @@ TEST(XlsxSmallKeeps, ChartDetailsNotKeptAreNamed) {
     EXPECT_EQ(chart_details_not_kept(*tree),
               (std::vector<std::string>{"3-D", "custom data labels", "data tables", "error bars", "manual layout",
                                         "minor gridlines", "pattern and gradient fills", "per-point colours"}));
+    // A point's label is its own where it or its series' labels show
+    // something; Calc gives every pie point a label that shows nothing.
+    const struct {
+        std::string labels;
+        bool named;
+    } point_labels[] = {
+        {"<c:dLbl><c:idx val=\"0\"/><c:showVal val=\"0\"/><c:showPercent val=\"0\"/></c:dLbl><c:showVal val=\"0\"/>",
+         false},
+        {"<c:dLbl><c:idx val=\"0\"/><c:showVal val=\"1\"/></c:dLbl><c:showVal val=\"0\"/>", true},
+        {"<c:dLbl><c:idx val=\"0\"/><c:tx><c:rich><a:p><a:r><a:t>own</a:t></a:r></a:p></c:rich></c:tx></c:dLbl>", true},
+    };
+    for (const auto& c : point_labels) {
+        auto labelled = formats::opc::parse_xml("<c:chartSpace><c:chart><c:plotArea><c:pieChart><c:ser><c:dLbls>" +
+                                                c.labels + "</c:dLbls></c:ser></c:pieChart></c:plotArea></c:chart></c:chartSpace>");
+        ASSERT_TRUE(labelled);
+        EXPECT_EQ(chart_details_not_kept(*labelled),
+                  c.named ? std::vector<std::string>{"custom data labels"} : std::vector<std::string>{})
+            << c.labels;
+    }
     // What the writer itself puts in (pie points, value labels) is no loss.
     Chart pie;
     pie.kind = ChartKind::Pie;

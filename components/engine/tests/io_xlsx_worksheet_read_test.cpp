@@ -300,6 +300,46 @@ TEST(XlsxWorksheetRead, ViewSizesAndMerges) {
     EXPECT_EQ(s.merges, std::vector<RangeRef>{*parse_range_ref("A1:B2")});
 }
 
+// A split window is not held: it is named when read, frozen panes are not.
+TEST(XlsxWorksheetRead, SplitWindowsAreNamed) {
+    const std::string split = "split windows are not kept (frozen panes are)";
+    const struct {
+        std::string pane;
+        bool named;
+    } cases[] = {
+        {"<pane xSplit=\"3000\" ySplit=\"2400\" activePane=\"bottomRight\" state=\"split\"/>", true},
+        {"<pane xSplit=\"3000\" activePane=\"topRight\"/>", true},  // split is the default state
+        {"<pane ySplit=\"1\" topLeftCell=\"A2\" state=\"frozen\"/>", false},
+        {"<pane state=\"split\"/>", false},  // no split at all
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(read_sheet("<sheetViews><sheetView>" + c.pane + "</sheetView></sheetViews><sheetData/>").has_warning(split),
+                  c.named)
+            << c.pane;
+}
+
+// A sheet's pages are numbered from 1, down then across: a page setup that
+// says otherwise is named.
+TEST(XlsxWorksheetRead, PageNumberingAndOrderNotHeldAreNamed) {
+    const std::string numbered = "a first page number of a sheet's own is not kept on save";
+    const std::string across = "the across-then-down page order is not kept on save";
+    const struct {
+        std::string attributes;
+        std::vector<std::string> named;
+    } cases[] = {
+        {"firstPageNumber=\"1\" useFirstPageNumber=\"true\" pageOrder=\"downThenOver\"", {}},
+        {"firstPageNumber=\"3\"", {}},  // not used
+        {"firstPageNumber=\"3\" useFirstPageNumber=\"1\"", {numbered}},
+        {"pageOrder=\"overThenDown\"", {across}},
+    };
+    for (const auto& c : cases) {
+        const ReadSheet r = read_sheet("<sheetData/><pageSetup " + c.attributes + "/>");
+        for (const std::string& text : {numbered, across})
+            EXPECT_EQ(r.has_warning(text), std::find(c.named.begin(), c.named.end(), text) != c.named.end())
+                << c.attributes << ": " << text;
+    }
+}
+
 TEST(XlsxWorksheetRead, HyperlinksPageSetupAndProtection) {
     const ReadSheet r = read_sheet(
         "<sheetData/><sheetProtection sheet=\"1\" password=\"ce4b\" formatCells=\"0\" selectLockedCells=\"1\"/>"

@@ -56,6 +56,39 @@ TEST(XlsxWorksheetWrite, EmptySheet) {
               "<pageSetup orientation=\"portrait\"/></worksheet>");
 }
 
+// Turned text in the general alignment says so: Calc reads turned text
+// without a horizontal alignment as left or right aligned.
+TEST(XlsxWorksheetWrite, TurnedTextKeepsItsGeneralAlignment) {
+    Workbook wb = one_sheet();
+    const struct {
+        HAlign h;
+        std::int16_t rotation;
+        std::string alignment;
+    } cases[] = {
+        {HAlign::General, 90, "<alignment horizontal=\"general\" textRotation=\"90\"/>"},
+        {HAlign::General, -45, "<alignment horizontal=\"general\" textRotation=\"135\"/>"},
+        {HAlign::Right, 45, "<alignment horizontal=\"right\" textRotation=\"45\"/>"},
+        {HAlign::Center, 0, "<alignment horizontal=\"center\"/>"},
+    };
+    std::uint32_t col = 0;
+    for (const auto& c : cases) {
+        Style turned = default_style();
+        turned.align.h = c.h;
+        turned.align.rotation = c.rotation;
+        wb.sheet_mut(0)->cells.set(0, col++, Cell{Value::text("t"), nullptr, wb.styles.intern(turned)});
+    }
+    const std::string styles = written(wb, "xl/styles.xml");
+    for (const auto& c : cases) EXPECT_HAS(styles, c.alignment);
+    auto again = read_xlsx_workbook(*write_xlsx_workbook(wb));
+    ASSERT_TRUE(again);
+    col = 0;
+    for (const auto& c : cases) {
+        const Alignment& a = again->workbook.styles.get(again->workbook.sheet(0).cells.get(0, col++)->style).align;
+        EXPECT_EQ(a.h, c.h);
+        EXPECT_EQ(a.rotation, c.rotation);
+    }
+}
+
 TEST(XlsxWorksheetWrite, RowsColumnsAndView) {
     Workbook wb = one_sheet();
     Sheet& s = *wb.sheet_mut(0);

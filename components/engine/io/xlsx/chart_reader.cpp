@@ -495,6 +495,15 @@ void scan_text_properties(const XmlNode& props, std::string_view name, DetailSca
     }
 }
 
+// Labels that show nothing: no flag of what a label shows is on and no text
+// of its own (Calc writes one such label for every point of a pie).
+bool shows_no_label(const XmlNode& labels) {
+    for (std::string_view flag :
+         {"showLegendKey", "showVal", "showCatName", "showSerName", "showPercent", "showBubbleSize"})
+        if (child_on(labels, flag)) return false;
+    return x::xml_child(labels, "tx") == nullptr;
+}
+
 // Runs of one rich text in different fonts: the model keeps one font a text.
 bool mixed_run_fonts(const XmlNode& rich) {
     std::optional<std::string> first;
@@ -518,7 +527,10 @@ void scan_details(const XmlNode& node, bool in_round_group, DetailScan& scan) {
         const bool round = in_round_group || name == "pieChart" || name == "doughnutChart" || name == "pie3DChart" ||
                            name == "ofPieChart";
         if (name == "dPt" && !in_round_group) scan.found.insert("per-point colours");
-        else if (name == "dLbl") scan.found.insert("custom data labels");
+        else if (name == "dLbl") {
+            // A point's label is its own only where it or its series' labels show something.
+            if (!shows_no_label(child) || !shows_no_label(node)) scan.found.insert("custom data labels");
+        }
         else if (name == "dTable") scan.found.insert("data tables");
         else if (name == "errBars") scan.found.insert("error bars");
         else if (name == "dropLines") scan.found.insert("drop lines");

@@ -1147,6 +1147,19 @@ SharedExternalBooks read_external_books(const x::ZipPackage& package, std::strin
                 book.sheets.push_back({std::string(x::xml_attr(*sheet, "val").value_or("")), false, {}});
         const XmlNode* data = x::xml_child(*external, "sheetDataSet");
         if (data == nullptr) continue;
+        // Some programs (Calc) save a link's sheets with no values at all
+        // and keep the last values only in the formula cells, which are
+        // then calculated from empty cells.
+        bool any_cell = false, any_empty_sheet = false;
+        for (const XmlNode* sheet_data : x::xml_children(*data, "sheetData")) {
+            for (const XmlNode* row : x::xml_children(*sheet_data, "row"))
+                any_cell = any_cell || x::xml_child(*row, "cell") != nullptr;
+            any_empty_sheet = any_empty_sheet || !x::xml_attr_bool(*sheet_data, "refreshError").value_or(false);
+        }
+        if (!any_cell && any_empty_sheet)
+            x::push_import_warning_owned(warnings, "linked workbook " + std::to_string(books->size()) +
+                                                       " keeps no last values; formulas that read it are "
+                                                       "calculated as if its cells were empty");
         for (const XmlNode* sheet_data : x::xml_children(*data, "sheetData")) {
             const auto id = x::xml_attr_u32(*sheet_data, "sheetId");
             if (!id || *id >= book.sheets.size()) continue;

@@ -345,6 +345,9 @@ std::string write_alignment(const Alignment& a) {
     std::string out = "<alignment";
     const auto h = static_cast<std::size_t>(a.h);
     if (h < kHAlign.size() && !kHAlign[h].empty()) out += " horizontal=\"" + std::string(kHAlign[h]) + "\"";
+    // Calc reads turned text without a horizontal alignment as left or right
+    // aligned, as Excel draws it; "general" it keeps as general.
+    else if (a.h == HAlign::General && a.rotation != 0) out += " horizontal=\"general\"";
     const auto v = static_cast<std::size_t>(a.v);
     if (v < kVAlign.size() && !kVAlign[v].empty()) out += " vertical=\"" + std::string(kVAlign[v]) + "\"";
     if (a.rotation != 0) {

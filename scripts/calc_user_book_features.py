@@ -1,0 +1,174 @@
+#!/usr/bin/python3
+"""What LibreOffice Calc finds in a workbook, as JSON, for the features
+users put in their books: everything scripts/calc_variant_features.py
+reports, and per sheet its visibility, the cells' rotation, indent,
+four borders and two diagonals (line style, width, colour), alignment,
+underline and strike-out, cell style and number format, the
+conditional formats of every kind (colour scales, data bars, icon sets,
+conditions) by range, a split window, the title columns, the page's
+scale, first number and order, the names only the sheet knows, and each
+chart's kind, series and title.
+
+    /usr/bin/python3 scripts/calc_user_book_features.py BOOK OUT.json [PORT [BOOK2 OUT2.json]...]
+    /usr/bin/python3 scripts/calc_user_book_features.py --compare CALC.json OURS.json
+    /usr/bin/python3 scripts/calc_user_book_features.py --values CALC.json OURS.json
+
+scripts/calc_user_book.py makes such a book; the CTest
+kg-sheet_cli_calc_user_book compares the reports of Calc's package and of
+kg-sheet's save of it (--compare: every feature but those the read names as
+not kept), and of Calc's OpenDocument book and kg-sheet's data-only import
+of it (--values: sheet names and cells, formulas as their results); each
+prints the differences it finds and exits 1 when there is one."""
+import importlib.util
+import os
+
+_spec = importlib.util.spec_from_file_location(
+    "calc_bridge", os.path.join(os.path.dirname(os.path.abspath(__file__)), "calc_bridge.py"))
+bridge = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(bridge)
+variant = bridge.load_script("calc_variant_features")
+sheet_features = variant.sheet_features
+col_row = sheet_features.col_row
+
+
+def line_of(line):
+    return [line.LineStyle, line.LineWidth, line.Color] if line.LineWidth else None
+
+
+def cell_details(doc, cell):
+    out = {"rotation": cell.RotateAngle, "indent": cell.ParaIndent, "style": cell.CellStyle,
+           "borders": [line_of(cell.TopBorder), line_of(cell.BottomBorder), line_of(cell.LeftBorder),
+                       line_of(cell.RightBorder)],
+           "diagonals": [line_of(cell.DiagonalTLBR2), line_of(cell.DiagonalBLTR2)],
+           "align": [cell.HoriJustify.value, cell.VertJustify, cell.IsTextWrapped, cell.ShrinkToFit],
+           "decorations": [cell.CharUnderline, cell.CharStrikeout],
+           "format": doc.NumberFormats.getByKey(cell.NumberFormat).FormatString}
+    return out
+
+
+def entry_of(entry):
+    kind = entry.Type
+    if kind == 1:
+        return {"colour_scale": [[e.Type, e.Formula, e.Color] for e in entry.ColorScaleEntries]}
+    if kind == 2:
+        return {"data_bar": [entry.Color, entry.AxisColor, [[e.Type, e.Formula] for e in entry.DataBarEntries]]}
+    if kind == 3:
+        return {"icon_set": [entry.Icons, [[e.Type, e.Formula] for e in entry.IconSetEntries]]}
+    if kind == 0:
+        return {"condition": [entry.Operator, entry.Formula1, entry.Formula2,
+                              sheet_features.style_colours(bridge_doc[0], entry.StyleName)]}
+    if kind == 4:
+        return {"date": [entry.DateType, sheet_features.style_colours(bridge_doc[0], entry.StyleName)]}
+    return {"kind": kind}
+
+
+bridge_doc = [None]
+
+
+def rules_of(sheet):
+    out = []
+    for f in sheet.ConditionalFormats.ConditionalFormats:
+        ranges = ",".join(sheet_features.address_text(a) for a in f.Range.RangeAddresses)
+        out.append([ranges, [entry_of(f.getByIndex(k)) for k in range(f.getCount())]])
+    return sorted(out, key=lambda r: r[0])
+
+
+def chart_of(chart):
+    diagram = chart.getFirstDiagram()
+    series = []
+    for system in diagram.CoordinateSystems:
+        for group in system.ChartTypes:
+            for s in group.DataSeries:
+                series.append([group.ChartType, [seq.Values.SourceRangeRepresentation for seq in s.DataSequences]])
+    return {"title": chart.Title.String if chart.HasMainTitle else None, "series": series}
+
+
+def features(doc):
+    bridge_doc[0] = doc
+    found = variant.features(doc)
+    controller = doc.CurrentController
+    for i, entry in enumerate(found["sheets"]):
+        sheet = doc.Sheets.getByIndex(i)
+        entry["visible"] = sheet.IsVisible
+        entry["details"] = {ref: cell_details(doc, sheet.getCellRangeByName(ref)) for ref in entry["looks"]}
+        entry["rules"] = rules_of(sheet)
+        entry["title_columns"] = sheet_features.address_text(sheet.TitleColumns) if sheet.PrintTitleColumns else ""
+        page = doc.StyleFamilies.getByName("PageStyles").getByName(sheet.PageStyle)
+        entry["page"]["scale_to"] = [page.ScaleToPagesX, page.ScaleToPagesY]
+        entry["page"]["first_number"] = page.FirstPageNumber
+        entry["page"]["down_first"] = page.PrintDownFirst
+        entry["names"] = {name: sheet.NamedRanges.getByName(name).Content for name in sheet.NamedRanges.ElementNames}
+        controller.setActiveSheet(sheet)
+        entry["split"] = ([controller.SplitRow, controller.SplitColumn]
+                          if controller.getIsWindowSplit() and not controller.hasFrozenPanes() else None)
+        charts = sheet.getCharts()
+        entry["chart_details"] = [chart_of(charts.getByIndex(k).getEmbeddedObject()) for k in range(charts.Count)]
+    return found
+
+
+# What a read of the book does not keep, by the path of the report's entry:
+# the cells' links to their named styles (their looks are kept; the read
+# names nothing, as Calc's pivot tables and Excel's hyperlinks link cells
+# to such styles in most books), and, named by the read, the data bar's
+# Excel 2010 thresholds (automatic minimum and maximum), the split window,
+# a page style's first page number and across-then-down order (pages
+# numbered from 1 on each sheet come back numbered on from the sheet
+# before, as Excel's automatic first number does), and the values of a
+# linked workbook, which Calc saves without them.
+NAMED_LOSSES = ("/style", "/split", "/first_number", "/down_first", "/cells/C9/text", "/cells/C10/text")
+
+
+def without_bar_thresholds(rules):
+    return [[ranges, [dict(e, data_bar=e["data_bar"][:2]) if "data_bar" in e else e for e in entries]]
+            for ranges, entries in rules or []]
+
+
+def compare(expected, ours):
+    differences = bridge.load_script("calc_variant_compare").differences
+    for book in (expected, ours):
+        for sheet in book["sheets"]:
+            sheet["rules"] = without_bar_thresholds(sheet["rules"])
+    return [line for line in differences(expected, ours) if not line.split(":")[0].endswith(NAMED_LOSSES)]
+
+
+def compare_values(expected, ours):
+    """The data an import keeps: the sheets in order (Calc's hidden copies
+    of linked sheets come in after them as sheets of their own) and each
+    cell's value, or its text for texts and formulas; a paragraph's last
+    space is not kept (white space rule); a text longer than a package's
+    cell holds (its save is refused; the test clears it) and a text Calc
+    itself cannot show again ("Err:540" for a link it does not follow) are
+    left out."""
+    out = []
+    names = [s["name"] for s in expected["sheets"]], [s["name"] for s in ours["sheets"]]
+    if names[0] != names[1][:len(names[0])]:
+        out.append("sheets: Calc's book %s, ours %s" % names)
+    for a, b in zip(expected["sheets"], ours["sheets"]):
+        for ref, cell in sorted(a["cells"].items()):
+            got = b["cells"].get(ref, {})
+            key = "value" if "value" in cell else "text"
+            if key == "text" and (cell["text"].startswith("Err:5") or len(cell["text"]) > 32767 or
+                                  cell["text"].rstrip(" ") == got.get("text")):
+                continue
+            if cell.get(key) != got.get(key):
+                out.append("%s!%s %s: Calc's book %.200r, ours %.200r" % (a["name"], ref, key, cell.get(key), got.get(key)))
+    return out
+
+
+def main():
+    import json
+    import sys
+    if sys.argv[1] in ("--compare", "--values"):
+        books = []
+        for path in sys.argv[2:4]:
+            with open(path, encoding="utf-8") as f:
+                books.append(json.load(f))
+        found = (compare if sys.argv[1] == "--compare" else compare_values)(*books)
+        for line in found:
+            print(line)
+        sys.exit(1 if found else 0)
+    bridge.dump_document_json(features)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,57 @@
+# Real books through kg-sheet and back into LibreOffice Calc: Calc makes a
+# book of the features users put in theirs (scripts/calc_user_book.py:
+# rotated and indented texts, borders, number formats with colours and
+# conditions, a cell style, error values, long texts, an array formula,
+# references to other sheets and to another file, conditional formats of
+# every kind, frozen panes and a split window, hidden rows, columns and
+# sheets, tab colours, print ranges and titles, page setup, a database
+# range, five kinds of charts, a picture, many sheets) and saves it as a
+# spreadsheet package and as an OpenDocument spreadsheet.
+#
+# The package is converted by kg-sheet; Calc finds in our save everything it
+# found in its own (scripts/calc_user_book_features.py --compare) but what
+# the read names as not kept, and the read names exactly that. The
+# OpenDocument book comes in as data: Calc finds its sheets and cells in
+# our save, and a text longer than a package's cell holds is refused on
+# save, not cut.
+require_calc_bridge("the Calc check of a user's book")
+
+get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
+file(REMOVE_RECURSE made)
+file(REMOVE ours.xlsx ods.json ods_short.json ods.xlsx calc.json ours.json calc_ods.json ods_ours.json)
+execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_user_book.py" made
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
+if(NOT rc EQUAL 0 OR NOT EXISTS made/user_book.xlsx OR NOT EXISTS made/user_book.ods)
+  message(FATAL_ERROR "Calc could not make the book: exit ${rc}\n${out}\n${err}")
+endif()
+
+string(CONCAT _named
+  "kg-sheet: warning: some Excel 2010 conditional format extensions were skipped\n"
+  "kg-sheet: warning: split windows are not kept \\(frozen panes are\\)\n"
+  "kg-sheet: warning: a first page number of a sheet's own is not kept on save\n"
+  "kg-sheet: warning: the across-then-down page order is not kept on save\n"
+  "kg-sheet: warning: linked workbook 1 keeps no last values; formulas that read it are calculated as if its cells were empty\n")
+expect_run(ARGS convert made/user_book.xlsx ours.xlsx EXIT 0 STDOUT "\"sheets\": 20" STDERR "^${_named}$")
+
+expect_run(ARGS convert made/user_book.ods ods.xlsx EXIT 1
+           STDERR "cell Looks!A11 holds 44799 characters, more than the 32,767 a cell of an \\.xlsx workbook holds")
+if(EXISTS ods.xlsx)
+  message(FATAL_ERROR "a refused save left ods.xlsx behind")
+endif()
+expect_run(ARGS convert made/user_book.ods ods.json EXIT 0 STDERR "ODS data-only import")
+expect_run(ARGS exec ods.json cell.set "{\"cell\":\"Looks!A11\",\"input\":\"\"}" --out ods_short.json EXIT 0)
+expect_run(ARGS convert ods_short.json ods.xlsx EXIT 0)
+
+execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_user_book_features.py" made/user_book.xlsx calc.json -
+                        ours.xlsx ours.json made/user_book.ods calc_ods.json ods.xlsx ods_ours.json
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "Calc could not read the books: exit ${rc}\n${out}\n${err}")
+endif()
+foreach(_mode_pair "--compare;calc.json;ours.json" "--values;calc_ods.json;ods_ours.json")
+  execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_user_book_features.py" ${_mode_pair}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "Calc finds other things in kg-sheet's save (${_mode_pair}):\n${out}${err}")
+  endif()
+endforeach()
