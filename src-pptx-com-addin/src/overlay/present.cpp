@@ -11,6 +11,7 @@
 #include "src-pptx-com-addin/host/host_clock.h"
 #include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/host/modal_popup.h"
+#include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/overlay/chart_gesture.h"
 #include "src-pptx-com-addin/src/overlay/controller_link.h"
 #include "src-pptx-com-addin/src/overlay/convert_badge.h"
@@ -26,6 +27,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/paint_list/overlay_paint_list.h"
 #include "src-pptx-com-addin/ui-model/overlay/paint/overlay_shapes.h"
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
+#include "src-pptx-com-addin/ui-model/text_edit/edit_journal.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/controller/series_label_knob.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/series_label_button.h"
@@ -115,7 +117,8 @@ tk::PaintList to_window(const tk::PaintList& list, const pw::Rect& window) {
 }
 
 // What the paint list asks of the window: the pills' text sizes as the
-// window paints them, the message clock and the spacing hint's marker.
+// window paints them, the message clock, the text edit's notice of the
+// chart (a text that could not be stored) and the spacing hint's marker.
 class PresentPaintHost final : public overlay::OverlayPaintHost {
 public:
     PresentPaintHost(tk::Renderer* painter, const OverlayState& state) : painter_(painter), state_(state) {}
@@ -126,6 +129,9 @@ public:
         return overlay::text_width_measured(text, size, "");
     }
     double now_ms() override { return pw::message_clock_now_ms(); }
+    std::optional<std::string> chart_notice(const std::string& chart_key) override {
+        return notice_for(chart_ref_of_id(chart_key), now_ms());
+    }
     void mark_spacing_hint_seen() override { ::kg::addin::mark_spacing_hint_seen(); }
     std::optional<overlay::TextEditPaintSnapshot> text_edit_snapshot() override { return text_edit_paint_snapshot(state_); }
     void store_text_edit_layout(FormatBarLayout bar) override { store_text_edit_format_bar(std::move(bar)); }
