@@ -460,13 +460,15 @@ Json running_overlay_drag_json(const OverlayState& s) {
                     {"readout", region->readout}};
     const double value = ov::drag_handle_current_value(drag);
     const auto readout = ov::drag_handle_readout(drag);
+    const auto refusal = ov::handle_drag_refusal(drag);
     return Json{{"kind", std::string(ov::drag_handle_kind_name(drag))},
                 {"column", nullptr},
                 {"start", ov::snapshot_number(ov::drag_handle_start_value(drag))},
                 {"value", ov::snapshot_number(value)},
                 {"padding", ov::snapshot_number(value)},
                 {"frames", running->moves},
-                {"readout", readout ? Json(*readout) : Json(nullptr)}};
+                {"readout", readout ? Json(*readout) : Json(nullptr)},
+                {"refusal", refusal ? Json(std::string(*refusal)) : Json(nullptr)}};
 }
 
 void reset_overlay_drag() {

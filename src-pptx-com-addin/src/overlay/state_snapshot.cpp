@@ -614,7 +614,7 @@ Json drag_report_json(const OverlayState& s) {
     Json out = running_overlay_drag_json(s);
     if (!out.is_object()) return out;
     // A shaded region's drag is no handle's: it has no values to report.
-    for (const char* key : {"column", "start", "value", "padding", "readout"})
+    for (const char* key : {"column", "start", "value", "padding", "readout", "refusal"})
         if (!out.contains(key)) out[key] = nullptr;
     if (!out.contains("frames")) out["frames"] = 0;
     out["bound_label"] = nullptr;
