@@ -32,6 +32,7 @@
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
 #include "src-pptx-com-addin/ui-model/delete_action/element_deletion.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
+#include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/ui-model/keys/key_commands.h"
 #include "src-pptx-com-addin/ui-model/menu/delete_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/trial_layouts.h"
@@ -148,6 +149,7 @@ std::pair<Json, std::optional<std::string>> resize_charts_by_key(SlideActions& a
             record["result"] = std::move(refit.value());
         } else {
             write_log("WARN", "key resize failed: " + refit.error().message + " (" + refit.error().code + ")");
+            show_refused_change(entries.front().chart_ref, refit.error().message);
             record["error"] = Json{{"code", refit.error().code}, {"message", refit.error().message}};
         }
     } else {
@@ -444,6 +446,7 @@ void apply_delete_command() {
         record["error"] = written.error().message + " (" + written.error().code + ")";
         write_log("WARN", "delete of " + pending->chart_ref + " failed: " + written.error().message + " (" +
                               written.error().code + ")");
+        show_refused_change(pending->chart_ref, written.error().message);
     }
     const bool is_delete = pending->action == "delete";
     if (!is_delete) record["action"] = pending->action;

@@ -18,6 +18,7 @@
 #include "src-pptx-com-addin/src/overlay/overlay_messages.h"
 #include "src-pptx-com-addin/src/overlay/slide_actions_com.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
+#include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
 #include "src-pptx-com-addin/ui-model/overlay/controller/commit_report.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
@@ -296,6 +297,7 @@ bool finish_overlay_drag(pw::Point) {
             with_overlay_state([&](OverlayState& s) { request_sync(s, commit->chart_ref, "drag_end"); });
         } else {
             report->error = *commit->error;
+            show_refused_change(chart_ref, commit->refusal);
         }
     }
     with_overlay_state([&](OverlayState& s) {

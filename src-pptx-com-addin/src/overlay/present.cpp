@@ -202,6 +202,25 @@ bool frame_handles_shown(const OverlayState& state) {
     return state.visible && state.model && state.model->selected && state.other_charts.size() < 2;
 }
 
+namespace {
+
+// The paint list keys its chart notice by the chart's id, not its ref.
+std::string chart_notice_key(std::string_view chart_ref) {
+    if (chart_ref.starts_with(kChartRefPrefix)) chart_ref.remove_prefix(kChartRefPrefix.size());
+    return std::string(chart_ref);
+}
+
+}  // namespace
+
+void show_refused_change(std::string_view chart_ref, std::string_view reason) {
+    overlay::set_overlay_chart_notice(chart_notice_key(chart_ref), pw::message_clock_now_ms() + kRefusedChangeNoticeMs,
+                                      "The change could not be made: " + std::string(reason));
+}
+
+std::optional<std::string> refused_change_notice(std::string_view chart_ref) {
+    return overlay::overlay_chart_notice(chart_notice_key(chart_ref), pw::message_clock_now_ms());
+}
+
 void grow_paint_bounds(std::optional<pw::Rect>& u, const pw::Rect& r) { u = u ? overlay::union_rects(*u, r) : r; }
 
 OverlayPaint overlay_paint(OverlayState& state) {

@@ -1,0 +1,62 @@
+# kg-ppt script of changes the host refuses (one tag write each), asked
+# from the module toolbar and from the context menu of the stacked bar
+# chart (slide 12 of the chart deck): each is told on the chart's notice
+# ("change_notice"), and the saved chart is as it was.
+expect_run(ARGS chart-deck charts.pptx EXIT 0)
+# The total label of column 1 lies at 519.9, 190.1 pt.
+file(WRITE refused.jsonl [=[
+{"action": "slide", "index": 12}
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50, "state": true}
+{"action": "fault", "member": "Add", "object": "Tags", "description": "the tag store is full", "times": 1}
+{"action": "toolbar", "control": "generalChart.chartType", "choose": "Line"}
+{"action": "wait", "ms": 50, "state": true}
+{"action": "wait", "ms": 6000, "state": true}
+{"action": "fault", "member": "Add", "object": "Tags", "description": "the tag store is locked", "times": 1}
+{"action": "menu", "x": 519.9, "y": 190.1, "choose": "Hide label"}
+{"action": "wait", "ms": 50, "state": true}
+{"action": "save"}
+]=])
+execute_process(COMMAND ${KG_TOOL} script charts.pptx refused.jsonl --out refused.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
+  message(FATAL_ERROR "refused changes script failed (${rc}):\n${out}\n${err}")
+endif()
+string(REGEX MATCHALL "[^\n]+" _replies "${out}")
+
+# Replies by line: before any refusal nothing is told; the toolbar's and
+# the menu's refusals are, each with the host's reason; the first is gone
+# once its time is up.
+foreach(_case "3|NULL" "6|the tag store is full" "7|NULL" "10|the tag store is locked")
+  string(REPLACE "|" ";" _f "${_case}")
+  list(GET _f 0 _line)
+  list(GET _f 1 _want)
+  list(GET _replies ${_line} _reply)
+  string(JSON _type TYPE "${_reply}" state change_notice)
+  if(_want STREQUAL "NULL")
+    if(NOT _type STREQUAL "NULL")
+      message(FATAL_ERROR "line ${_line} tells a refusal that is not there:\n${_reply}")
+    endif()
+    continue()
+  endif()
+  string(JSON _notice GET "${_reply}" state change_notice)
+  if(NOT _notice MATCHES "^The change could not be made: .*${_want}$")
+    message(FATAL_ERROR "line ${_line} does not tell the refusal (${_want}): ${_notice}")
+  endif()
+endforeach()
+
+deck_charts(_before charts.pptx)
+deck_charts(_after refused.pptx)
+foreach(_deck _before _after)
+  string(JSON _n LENGTH "${${_deck}}" charts)
+  math(EXPR _last "${_n} - 1")
+  foreach(_i RANGE ${_last})
+    string(JSON _type GET "${${_deck}}" charts ${_i} document chartType)
+    if(_type STREQUAL "stackedBar")
+      string(JSON ${_deck}_doc GET "${${_deck}}" charts ${_i} document)
+    endif()
+  endforeach()
+endforeach()
+if(NOT _before_doc STREQUAL _after_doc)
+  message(FATAL_ERROR "a refused change reached the saved chart")
+endif()
