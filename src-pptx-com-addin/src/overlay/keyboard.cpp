@@ -103,8 +103,8 @@ ElementDelete delete_selected_elements() {
 }
 
 // An arrow key on whole charts: a nudge (Ctrl: one pixel, never snapped)
-// in the undo entry the key started; the failure's text, empty on success.
-std::string nudge_charts(IDispatch* app, SlideActions& actions, std::uint32_t key, bool ctrl) {
+// in the undo entry the key started.
+Result<void> nudge_charts(IDispatch* app, SlideActions& actions, std::uint32_t key, bool ctrl) {
     const std::vector<ChartKey> keys = selected_chart_keys();
     const std::vector<kg::Rect> frames = actions.chart_frames(keys);
     if (frames.empty()) return {};
@@ -120,8 +120,7 @@ std::string nudge_charts(IDispatch* app, SlideActions& actions, std::uint32_t ke
     const bool forward = key == vk::right || key == vk::down;
     const double d = nudge_distance(frames, horizontal, forward, ctrl, grid.snap, grid.grid_distance, grid.slide_width,
                                     grid.slide_height, per_x, per_y);
-    auto moved = actions.nudge_charts(keys, horizontal, float(d));
-    return moved.ok() ? std::string() : moved.error().message + " (" + moved.error().code + ")";
+    return actions.nudge_charts(keys, horizontal, float(d));
 }
 
 // Shift with an arrow key: the selected charts resized about their centres
@@ -382,20 +381,21 @@ void run_chart_key(std::uint32_t key, bool ctrl, bool shift) {
         });
         return;
     }
-    std::string failure;
     ComSlideActions actions(app.get());
-    const auto failure_of = [](const Result<void>& done) {
-        return done.ok() ? std::string() : done.error().message + " (" + done.error().code + ")";
-    };
+    Result<void> done;
     switch (action) {
-        case ChartKeyAction::delete_charts: failure = failure_of(actions.delete_charts(selected_chart_keys())); break;
-        case ChartKeyAction::copy: failure = failure_of(actions.copy_charts(selected_chart_keys())); break;
-        case ChartKeyAction::cut: failure = failure_of(actions.cut_charts(selected_chart_keys())); break;
-        case ChartKeyAction::nudge: failure = nudge_charts(app.get(), actions, key, ctrl); break;
+        case ChartKeyAction::delete_charts: done = actions.delete_charts(selected_chart_keys()); break;
+        case ChartKeyAction::copy: done = actions.copy_charts(selected_chart_keys()); break;
+        case ChartKeyAction::cut: done = actions.cut_charts(selected_chart_keys()); break;
+        case ChartKeyAction::nudge: done = nudge_charts(app.get(), actions, key, ctrl); break;
         default: break;
     }
-    if (!failure.empty()) write_log("WARN", "chart key " + chart_key_hex(key) + " failed: " + failure);
+    if (!done)
+        write_log("WARN", "chart key " + chart_key_hex(key) + " failed: " + done.error().message + " (" +
+                              done.error().code + ")");
     with_overlay_state([&](OverlayState& s) {
+        // The charts the key acted on are still the ones shown.
+        if (!done && s.model) show_refused_change(s.model->chart_ref, done.error().message);
         s.painted_items.reset();
         run_sync(s, "key");
     });
