@@ -65,3 +65,32 @@ endforeach()
 if(NOT _before_doc STREQUAL _after_doc)
   message(FATAL_ERROR "a refused change reached the saved chart")
 endif()
+
+# A double-click on a chart's title while the presentation cannot be
+# edited (its ReadOnly fails here) begins no edit and says why.
+expect_run(ARGS new title.pptx EXIT 0)
+expect_run(ARGS insert title.pptx --slide 1 --type barMekko --at 180,101.25,600,337.5 EXIT 0)
+deck_charts(_charts title.pptx)
+string(JSON _ref GET "${_charts}" charts 0 chart_ref)
+expect_run(ARGS set title.pptx ${_ref} title.visible=true EXIT 0)
+# The title lies at 180, 101.25 pt.
+file(WRITE title.jsonl [=[
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "click", "x": 220, "y": 111}
+{"action": "fault", "member": "ReadOnly", "description": "the presentation is read-only"}
+{"action": "double_click", "x": 220, "y": 111}
+{"action": "wait", "ms": 400, "state": true}
+]=])
+execute_process(COMMAND ${KG_TOOL} script title.pptx title.jsonl
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
+  message(FATAL_ERROR "read-only title script failed (${rc}):\n${out}\n${err}")
+endif()
+string(REGEX MATCHALL "[^\n]+" _replies "${out}")
+list(GET _replies 6 _reply)
+string(JSON _session TYPE "${_reply}" state text_edit session)
+string(JSON _notice GET "${_reply}" state change_notice)
+if(NOT _session STREQUAL "NULL" OR NOT _notice MATCHES "^The change could not be made: .*the presentation is read-only$")
+  message(FATAL_ERROR "the refused edit is not told (${_session}, ${_notice}):\n${_reply}")
+endif()
