@@ -399,6 +399,7 @@ std::optional<double> drawn_wrap_width(const Json& document, std::string_view el
             return e.text->wrap_width;
     return std::nullopt;
 }
+
 // Whether the edit would take the chart's document past the size a chart
 // stores: the refusal the store met is then that bound, not the host.
 bool edit_outgrows_document(const Json& document, const EditCommand& command) {
