@@ -246,6 +246,14 @@ pw::LResult overlay_character_hook(int code, pw::WParam c, pw::LParam) {
 
 namespace {
 
+// A chart key the host refused: its reason on the chart shown, which the
+// key acted on.
+void show_refused_on_shown_chart(const std::string& reason) {
+    with_overlay_state([&](OverlayState& s) {
+        if (s.model) show_refused_change(s.model->chart_ref, reason);
+    });
+}
+
 // Ctrl+V with charts selected: the clipboard pasted onto the slide in one
 // undo entry (pasted charts get new ids); one or more pasted charts become
 // the overlay's selection, other pasted shapes the host's. The record:
@@ -258,6 +266,7 @@ Json paste_onto_slide(IDispatch* app, SlideActions& actions) {
     with_overlay_state([](OverlayState& s) { s.selection.reset(); });
     if (!pasted) {
         write_log("WARN", "ctrl_v failed: " + pasted.error().message + " (" + pasted.error().code + ")");
+        show_refused_on_shown_chart(pasted.error().message);
         record["error"] = Json{{"code", pasted.error().code}, {"message", pasted.error().message}};
         return record;
     }
@@ -303,6 +312,7 @@ Json duplicate_selected_charts(IDispatch* app, SlideActions& actions) {
     with_overlay_state([](OverlayState& s) { s.selection.reset(); });
     if (!copied) {
         write_log("WARN", "ctrl_d failed: " + copied.error().message + " (" + copied.error().code + ")");
+        show_refused_on_shown_chart(copied.error().message);
         record["error"] = Json{{"code", copied.error().code}, {"message", copied.error().message}};
         return record;
     }
@@ -390,12 +400,12 @@ void run_chart_key(std::uint32_t key, bool ctrl, bool shift) {
         case ChartKeyAction::nudge: done = nudge_charts(app.get(), actions, key, ctrl); break;
         default: break;
     }
-    if (!done)
+    if (!done) {
         write_log("WARN", "chart key " + chart_key_hex(key) + " failed: " + done.error().message + " (" +
                               done.error().code + ")");
+        show_refused_on_shown_chart(done.error().message);
+    }
     with_overlay_state([&](OverlayState& s) {
-        // The charts the key acted on are still the ones shown.
-        if (!done && s.model) show_refused_change(s.model->chart_ref, done.error().message);
         s.painted_items.reset();
         run_sync(s, "key");
     });

@@ -1,6 +1,6 @@
-# kg-ppt script of changes the host refuses (a shape's delete, a tag
-# write), asked of the stacked bar chart (slide 12 of the chart deck) by
-# the Delete key, from the module toolbar and from its context menu: each
+# kg-ppt script of changes the host refuses (a shape's delete or duplicate,
+# a tag write), asked of the stacked bar chart (slide 12 of the chart deck) by
+# the Delete key, Ctrl+D, the module toolbar and its context menu: each
 # is told on the chart's notice ("change_notice"), and the saved chart is
 # as it was.
 expect_run(ARGS chart-deck charts.pptx EXIT 0)
@@ -11,6 +11,10 @@ file(WRITE refused.jsonl [=[
 {"action": "wait", "ms": 50, "state": true}
 {"action": "fault", "member": "Delete", "description": "the shape is locked", "times": 1}
 {"action": "key", "key": "Delete"}
+{"action": "wait", "ms": 50, "state": true}
+{"action": "wait", "ms": 6000}
+{"action": "fault", "member": "Duplicate", "description": "the slide is full", "times": 1}
+{"action": "key", "key": "D", "ctrl": true}
 {"action": "wait", "ms": 50, "state": true}
 {"action": "wait", "ms": 6000}
 {"action": "fault", "member": "Add", "object": "Tags", "description": "the tag store is full", "times": 1}
@@ -29,10 +33,11 @@ if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
 endif()
 string(REGEX MATCHALL "[^\n]+" _replies "${out}")
 
-# Replies by line: before any refusal nothing is told; the key's, the
+# Replies by line: before any refusal nothing is told; the keys', the
 # toolbar's and the menu's refusals are, each with the host's reason; a
 # notice is gone once its time is up.
-foreach(_case "3|NULL" "6|the shape is locked" "10|the tag store is full" "11|NULL" "14|the tag store is locked")
+foreach(_case "3|NULL" "6|the shape is locked" "10|the slide is full" "14|the tag store is full" "15|NULL"
+              "18|the tag store is locked")
   string(REPLACE "|" ";" _f "${_case}")
   list(GET _f 0 _line)
   list(GET _f 1 _want)
