@@ -991,7 +991,7 @@ const std::vector<ActionSpec>& actions() {
          "the slide view's scroll offsets, in pixels",
          "{\"action\": \"scroll\", \"x\": 0, \"y\": 120}"},
         {"snapshot", {}, run_snapshot,
-         "where the overlay lies and its ink; with \"file\" a PNG picture of the screen; with \"colours_at\": [[x, y], ...] the screen's colour at those slide points",
+         "where the overlay lies and its ink, and the clipboard's text; with \"file\" a PNG picture of the screen; with \"colours_at\": [[x, y], ...] the screen's colour at those slide points",
          "{\"action\": \"snapshot\", \"file\": \"screen.png\"}"},
         {"drag", {{"x", Field::coordinate}, {"y", Field::coordinate}, {"to_x", Field::coordinate}, {"to_y", Field::coordinate}},
          run_drag,

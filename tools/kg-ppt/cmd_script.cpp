@@ -14,9 +14,11 @@
 #include "sim/ppt/addin_host.h"
 #include "sim/ppt/app_windows.h"
 #include "platform/process/shell.h"
+#include "platform/window/clipboard.h"
 #include "platform/window/windows.h"
 #include "base/file_replace.h"
 #include "base/near_names.h"
+#include "base/utf8.h"
 #include "components/ui-desktop/control/control_client.h"
 #include "toolkit/image/image_files.h"
 #include "sim/ppt/scripted_colour_dialog.h"
@@ -105,7 +107,7 @@ Json ui_automation_tree(platform::window::Hwnd h) {
 // shown tool windows lie ("windows_px", by class) and where the slide's
 // picture lies ("slide_px", when it could be drawn), in screen pixels, and
 // what a screen reader reads of the toolbar and the tool windows
-// ("ui_automation", by class); with a file, the screen of the simulated application as the user
+// ("ui_automation", by class) and the clipboard's text; with a file, the screen of the simulated application as the user
 // sees it (grey pane, the slide as the application draws it) with the overlay's presented frame, the
 // toolbar's and the tool windows' on top, as a PNG file.
 std::function<Result<Json>(const std::string&, const std::vector<std::pair<double, double>>&)> snapshot_writer(
@@ -189,6 +191,9 @@ std::function<Result<Json>(const std::string&, const std::vector<std::pair<doubl
             }
             reply["colours"] = std::move(colours);
         }
+        // What a paste elsewhere would take: the clipboard's text.
+        const std::optional<std::u16string> clipboard = pw::ClipboardText();
+        reply["clipboard_text"] = clipboard ? Json(utf16_to_utf8(*clipboard)) : Json(nullptr);
         if (file.empty()) return reply;
         auto png = toolkit::write_png(image);
         if (!png) return png.error();

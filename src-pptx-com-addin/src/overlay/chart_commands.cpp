@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
+#include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/orientation.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/hidden_axis.h"
 
@@ -38,6 +39,7 @@ void run_orientation_arrow_command() {
     if (outcome && !*outcome) {
         write_log("WARN", "orientation arrow on " + chart_ref + " failed: " + (*outcome).error().message + " (" +
                               (*outcome).error().code + ")");
+        show_refused_change(chart_ref, (*outcome).error().message);
     } else if (outcome) {
         with_overlay_state([&](OverlayState& s) { request_sync(s, (**outcome).chart_ref, "toolbar_command"); });
     }
@@ -70,6 +72,7 @@ void run_axis_eye_command() {
     if (outcome && !*outcome) {
         write_log("WARN", "show axis on " + chart_ref + " failed: " + (*outcome).error().message + " (" +
                               (*outcome).error().code + ")");
+        show_refused_change(chart_ref, (*outcome).error().message);
     } else if (outcome) {
         with_overlay_state([&](OverlayState& s) { request_sync(s, (**outcome).chart_ref, "toolbar_command"); });
     }

@@ -157,6 +157,7 @@ void apply_chart_menu_choice(ChosenRow chosen, Json& outcome) {
         record["error"] = outcome["error"] = written.error().message + " (" + written.error().code + ")";
         write_log("WARN", "menu choice \"" + chosen.label + "\" on " + chosen.chart_ref + " failed: " +
                               written.error().message + " (" + written.error().code + ")");
+        show_refused_change(chosen.chart_ref, written.error().message);
     }
     ms.last_choice = std::move(record);
     // The chart the row acted on stays the one shown (its group may be new).
@@ -184,6 +185,7 @@ void apply_scale_link_choice(const std::string& chart_ref, const std::string& ac
         record["error"] = outcome["error"] = done.error().message + " (" + done.error().code + ")";
         write_log("WARN", "menu: scale " + action + " on " + chart_ref + " failed: " + done.error().message + " (" +
                               done.error().code + ")");
+        show_refused_change(chart_ref, done.error().message);
     }
     menu_state().last_choice = std::move(record);
     if (done.ok()) with_overlay_state([&](OverlayState& s) { request_sync(s, chart_ref, "menu_command"); });

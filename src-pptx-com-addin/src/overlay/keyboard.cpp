@@ -32,6 +32,7 @@
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
 #include "src-pptx-com-addin/ui-model/delete_action/element_deletion.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
+#include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/ui-model/keys/key_commands.h"
 #include "src-pptx-com-addin/ui-model/menu/delete_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/trial_layouts.h"
@@ -102,8 +103,8 @@ ElementDelete delete_selected_elements() {
 }
 
 // An arrow key on whole charts: a nudge (Ctrl: one pixel, never snapped)
-// in the undo entry the key started; the failure's text, empty on success.
-std::string nudge_charts(IDispatch* app, SlideActions& actions, std::uint32_t key, bool ctrl) {
+// in the undo entry the key started.
+Result<void> nudge_charts(IDispatch* app, SlideActions& actions, std::uint32_t key, bool ctrl) {
     const std::vector<ChartKey> keys = selected_chart_keys();
     const std::vector<kg::Rect> frames = actions.chart_frames(keys);
     if (frames.empty()) return {};
@@ -119,8 +120,7 @@ std::string nudge_charts(IDispatch* app, SlideActions& actions, std::uint32_t ke
     const bool forward = key == vk::right || key == vk::down;
     const double d = nudge_distance(frames, horizontal, forward, ctrl, grid.snap, grid.grid_distance, grid.slide_width,
                                     grid.slide_height, per_x, per_y);
-    auto moved = actions.nudge_charts(keys, horizontal, float(d));
-    return moved.ok() ? std::string() : moved.error().message + " (" + moved.error().code + ")";
+    return actions.nudge_charts(keys, horizontal, float(d));
 }
 
 // Shift with an arrow key: the selected charts resized about their centres
@@ -148,6 +148,7 @@ std::pair<Json, std::optional<std::string>> resize_charts_by_key(SlideActions& a
             record["result"] = std::move(refit.value());
         } else {
             write_log("WARN", "key resize failed: " + refit.error().message + " (" + refit.error().code + ")");
+            show_refused_change(entries.front().chart_ref, refit.error().message);
             record["error"] = Json{{"code", refit.error().code}, {"message", refit.error().message}};
         }
     } else {
@@ -245,6 +246,14 @@ pw::LResult overlay_character_hook(int code, pw::WParam c, pw::LParam) {
 
 namespace {
 
+// A chart key the host refused: its reason on the chart shown, which the
+// key acted on.
+void show_refused_on_shown_chart(const std::string& reason) {
+    with_overlay_state([&](OverlayState& s) {
+        if (s.model) show_refused_change(s.model->chart_ref, reason);
+    });
+}
+
 // Ctrl+V with charts selected: the clipboard pasted onto the slide in one
 // undo entry (pasted charts get new ids); one or more pasted charts become
 // the overlay's selection, other pasted shapes the host's. The record:
@@ -257,6 +266,7 @@ Json paste_onto_slide(IDispatch* app, SlideActions& actions) {
     with_overlay_state([](OverlayState& s) { s.selection.reset(); });
     if (!pasted) {
         write_log("WARN", "ctrl_v failed: " + pasted.error().message + " (" + pasted.error().code + ")");
+        show_refused_on_shown_chart(pasted.error().message);
         record["error"] = Json{{"code", pasted.error().code}, {"message", pasted.error().message}};
         return record;
     }
@@ -302,6 +312,7 @@ Json duplicate_selected_charts(IDispatch* app, SlideActions& actions) {
     with_overlay_state([](OverlayState& s) { s.selection.reset(); });
     if (!copied) {
         write_log("WARN", "ctrl_d failed: " + copied.error().message + " (" + copied.error().code + ")");
+        show_refused_on_shown_chart(copied.error().message);
         record["error"] = Json{{"code", copied.error().code}, {"message", copied.error().message}};
         return record;
     }
@@ -380,19 +391,20 @@ void run_chart_key(std::uint32_t key, bool ctrl, bool shift) {
         });
         return;
     }
-    std::string failure;
     ComSlideActions actions(app.get());
-    const auto failure_of = [](const Result<void>& done) {
-        return done.ok() ? std::string() : done.error().message + " (" + done.error().code + ")";
-    };
+    Result<void> done;
     switch (action) {
-        case ChartKeyAction::delete_charts: failure = failure_of(actions.delete_charts(selected_chart_keys())); break;
-        case ChartKeyAction::copy: failure = failure_of(actions.copy_charts(selected_chart_keys())); break;
-        case ChartKeyAction::cut: failure = failure_of(actions.cut_charts(selected_chart_keys())); break;
-        case ChartKeyAction::nudge: failure = nudge_charts(app.get(), actions, key, ctrl); break;
+        case ChartKeyAction::delete_charts: done = actions.delete_charts(selected_chart_keys()); break;
+        case ChartKeyAction::copy: done = actions.copy_charts(selected_chart_keys()); break;
+        case ChartKeyAction::cut: done = actions.cut_charts(selected_chart_keys()); break;
+        case ChartKeyAction::nudge: done = nudge_charts(app.get(), actions, key, ctrl); break;
         default: break;
     }
-    if (!failure.empty()) write_log("WARN", "chart key " + chart_key_hex(key) + " failed: " + failure);
+    if (!done) {
+        write_log("WARN", "chart key " + chart_key_hex(key) + " failed: " + done.error().message + " (" +
+                              done.error().code + ")");
+        show_refused_on_shown_chart(done.error().message);
+    }
     with_overlay_state([&](OverlayState& s) {
         s.painted_items.reset();
         run_sync(s, "key");
@@ -444,6 +456,7 @@ void apply_delete_command() {
         record["error"] = written.error().message + " (" + written.error().code + ")";
         write_log("WARN", "delete of " + pending->chart_ref + " failed: " + written.error().message + " (" +
                               written.error().code + ")");
+        show_refused_change(pending->chart_ref, written.error().message);
     }
     const bool is_delete = pending->action == "delete";
     if (!is_delete) record["action"] = pending->action;

@@ -11,6 +11,7 @@
 #include "src-pptx-com-addin/src/overlay/chart_menu.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
+#include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/ui-model/overlay/view/overlay_helpers.h"
 
 namespace kg::addin {
@@ -66,6 +67,7 @@ std::optional<Json> match_size(OverlayState& state, MatchSizeMode mode) {
             record["results"] = refitted->value("charts", Json::array());
         } else {
             write_log("WARN", "match size failed: " + refitted.error().message + " (" + refitted.error().code + ")");
+            show_refused_change(charts.front().chart_ref, refitted.error().message);
             record["error"] = Json{{"code", refitted.error().code}, {"message", refitted.error().message}};
         }
     }

@@ -18,6 +18,7 @@
 #include "src-pptx-com-addin/src/overlay/selection_toolbar.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/overlay/toolbar_popups.h"
+#include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/ui-model/popups/color_text.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/trial_layouts.h"
 #include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
@@ -297,6 +298,7 @@ bool apply_module_toolbar_slider_step(const std::string& id, std::size_t value) 
             record["error"] = written.error().message + " (" + written.error().code + ")";
             write_log("WARN", "toolbar control \"" + id + "\" on " + target.chart_ref + " failed: " +
                                   written.error().message + " (" + written.error().code + ")");
+            show_refused_change(target.chart_ref, written.error().message);
             ps.live.reset();
         } else {
             ps.live = LiveValue{(*written).chart_ref, id, undo_entry_count_tls()};
@@ -631,6 +633,7 @@ bool press_module_toolbar_same_scale() {
     } else {
         record["error"] = linked.error().message + " (" + linked.error().code + ")";
         write_log("WARN", "module toolbar: Same scale failed: " + linked.error().message + " (" + linked.error().code + ")");
+        show_refused_change(chart_ref, linked.error().message);
     }
     record["write_ms"] = pw::message_clock_now_ms() - press_state().at_ms;
     set_last_command_event(std::move(record), chart_ref);
@@ -851,6 +854,7 @@ bool write_module_toolbar_edit(const std::string& chart_ref, const std::string& 
         record["error"] = written.error().message + " (" + written.error().code + ")";
         write_log("WARN", "toolbar control \"" + control + "\" on " + chart_ref + " failed: " +
                               written.error().message + " (" + written.error().code + ")");
+        show_refused_change(chart_ref, written.error().message);
     }
     set_last_command_event(std::move(record), chart_ref);
     with_overlay_state([&](OverlayState& s) {

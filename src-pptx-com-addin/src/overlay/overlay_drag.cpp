@@ -18,6 +18,7 @@
 #include "src-pptx-com-addin/src/overlay/overlay_messages.h"
 #include "src-pptx-com-addin/src/overlay/slide_actions_com.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
+#include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
 #include "src-pptx-com-addin/ui-model/overlay/controller/commit_report.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
@@ -296,6 +297,7 @@ bool finish_overlay_drag(pw::Point) {
             with_overlay_state([&](OverlayState& s) { request_sync(s, commit->chart_ref, "drag_end"); });
         } else {
             report->error = *commit->error;
+            show_refused_change(chart_ref, commit->refusal);
         }
     }
     with_overlay_state([&](OverlayState& s) {
@@ -460,13 +462,15 @@ Json running_overlay_drag_json(const OverlayState& s) {
                     {"readout", region->readout}};
     const double value = ov::drag_handle_current_value(drag);
     const auto readout = ov::drag_handle_readout(drag);
+    const auto refusal = ov::handle_drag_refusal(drag);
     return Json{{"kind", std::string(ov::drag_handle_kind_name(drag))},
                 {"column", nullptr},
                 {"start", ov::snapshot_number(ov::drag_handle_start_value(drag))},
                 {"value", ov::snapshot_number(value)},
                 {"padding", ov::snapshot_number(value)},
                 {"frames", running->moves},
-                {"readout", readout ? Json(*readout) : Json(nullptr)}};
+                {"readout", readout ? Json(*readout) : Json(nullptr)},
+                {"refusal", refusal ? Json(std::string(*refusal)) : Json(nullptr)}};
 }
 
 void reset_overlay_drag() {

@@ -71,7 +71,8 @@ struct RunningHandleDrag {
 };
 RunningHandleDrag running_overlay_handle_drag(const OverlayState& state);
 // The running handle drag for the snapshot: {kind, column, start, value,
-// padding, frames (pointer moves so far), readout}, or a shaded region's
+// padding, frames (pointer moves so far), readout, refusal (why the last
+// move was refused, painted beside the pointer)}, or a shaded region's
 // {kind, region, copy_of, readout}; null when none runs.
 Json running_overlay_drag_json(const OverlayState& state);
 // Forgets the running drag and the last report (the overlay is going away).

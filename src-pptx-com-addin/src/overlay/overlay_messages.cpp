@@ -244,6 +244,8 @@ std::optional<std::string> text_edit_target_at(OverlayState& s, pw::Point p) {
     }
     if (auto editable = check_presentation_editable(s.application.get(), presentation->get()); !editable) {
         write_log("INFO", "text edit refused: " + editable.error().message);
+        // The double-click asked for an edit: say why there is none.
+        show_refused_change(s.model->chart_ref, editable.error().message);
         return std::nullopt;
     }
     return element;

@@ -11,6 +11,7 @@
 #include "src-pptx-com-addin/host/host_clock.h"
 #include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/host/modal_popup.h"
+#include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/overlay/chart_gesture.h"
 #include "src-pptx-com-addin/src/overlay/controller_link.h"
 #include "src-pptx-com-addin/src/overlay/convert_badge.h"
@@ -26,6 +27,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/paint_list/overlay_paint_list.h"
 #include "src-pptx-com-addin/ui-model/overlay/paint/overlay_shapes.h"
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
+#include "src-pptx-com-addin/ui-model/text_edit/edit_journal.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/controller/series_label_knob.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/series_label_button.h"
@@ -115,7 +117,8 @@ tk::PaintList to_window(const tk::PaintList& list, const pw::Rect& window) {
 }
 
 // What the paint list asks of the window: the pills' text sizes as the
-// window paints them, the message clock and the spacing hint's marker.
+// window paints them, the message clock, the text edit's notice of the
+// chart (a text that could not be stored) and the spacing hint's marker.
 class PresentPaintHost final : public overlay::OverlayPaintHost {
 public:
     PresentPaintHost(tk::Renderer* painter, const OverlayState& state) : painter_(painter), state_(state) {}
@@ -126,6 +129,9 @@ public:
         return overlay::text_width_measured(text, size, "");
     }
     double now_ms() override { return pw::message_clock_now_ms(); }
+    std::optional<std::string> chart_notice(const std::string& chart_key) override {
+        return notice_for(chart_ref_of_id(chart_key), now_ms());
+    }
     void mark_spacing_hint_seen() override { ::kg::addin::mark_spacing_hint_seen(); }
     std::optional<overlay::TextEditPaintSnapshot> text_edit_snapshot() override { return text_edit_paint_snapshot(state_); }
     void store_text_edit_layout(FormatBarLayout bar) override { store_text_edit_format_bar(std::move(bar)); }
@@ -194,6 +200,25 @@ std::array<std::pair<double, double>, 8> frame_handle_centres(const pw::Rect& r)
 
 bool frame_handles_shown(const OverlayState& state) {
     return state.visible && state.model && state.model->selected && state.other_charts.size() < 2;
+}
+
+namespace {
+
+// The paint list keys its chart notice by the chart's id, not its ref.
+std::string chart_notice_key(std::string_view chart_ref) {
+    if (chart_ref.starts_with(kChartRefPrefix)) chart_ref.remove_prefix(kChartRefPrefix.size());
+    return std::string(chart_ref);
+}
+
+}  // namespace
+
+void show_refused_change(std::string_view chart_ref, std::string_view reason) {
+    overlay::set_overlay_chart_notice(chart_notice_key(chart_ref), pw::message_clock_now_ms() + kRefusedChangeNoticeMs,
+                                      "The change could not be made: " + std::string(reason));
+}
+
+std::optional<std::string> refused_change_notice(std::string_view chart_ref) {
+    return overlay::overlay_chart_notice(chart_notice_key(chart_ref), pw::message_clock_now_ms());
 }
 
 void grow_paint_bounds(std::optional<pw::Rect>& u, const pw::Rect& r) { u = u ? overlay::union_rects(*u, r) : r; }

@@ -6,6 +6,9 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
@@ -43,6 +46,14 @@ struct SideButton {
     double angle = 0;
 };
 std::optional<SideButton> direct_label_side_button(const OverlayState& state);
+// A change the user asked of a chart that it refused (a write the host or
+// the chart's checks turned down): "The change could not be made: " and
+// the refusal's sentence, on the chart's notice pill for 6 seconds.
+inline constexpr double kRefusedChangeNoticeMs = 6000;
+void show_refused_change(std::string_view chart_ref, std::string_view reason);
+// That notice while it lasts for the chart (chart_ref); none otherwise.
+std::optional<std::string> refused_change_notice(std::string_view chart_ref);
+
 // Widens the bounds by a pixel rectangle (the first one sets them).
 void grow_paint_bounds(std::optional<platform::window::Rect>& bounds, const platform::window::Rect& r);
 

@@ -614,7 +614,7 @@ Json drag_report_json(const OverlayState& s) {
     Json out = running_overlay_drag_json(s);
     if (!out.is_object()) return out;
     // A shaded region's drag is no handle's: it has no values to report.
-    for (const char* key : {"column", "start", "value", "padding", "readout"})
+    for (const char* key : {"column", "start", "value", "padding", "readout", "refusal"})
         if (!out.contains(key)) out[key] = nullptr;
     if (!out.contains("frames")) out["frames"] = 0;
     out["bound_label"] = nullptr;
@@ -794,6 +794,10 @@ void overlay_state_snapshot(const OverlayState& s, Json& out) {
     out["overlay"]["resize"] = running_chart_gesture_json(s, true);
     out["link_mark"] = link_mark_json(s);
     out["label_notice"] = label_notice_json(s);
+    // A change of the shown chart refused meanwhile, as its notice pill says.
+    out["change_notice"] = nullptr;
+    if (s.model)
+        if (auto notice = refused_change_notice(s.model->chart_ref)) out["change_notice"] = *notice;
 }
 
 Json overlay_state_reply(IDispatch* application) {

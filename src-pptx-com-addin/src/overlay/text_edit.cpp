@@ -10,6 +10,7 @@
 
 #include "base/utf8.h"
 #include "platform/com/variant.h"
+#include "platform/window/clipboard.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/engine/markup/chart_text_markup.h"
 #include "src-pptx-com-addin/engine/markup/text_targets.h"
@@ -398,6 +399,28 @@ std::optional<double> drawn_wrap_width(const Json& document, std::string_view el
             return e.text->wrap_width;
     return std::nullopt;
 }
+
+// Whether the edit would take the chart's document past the size a chart
+// stores: the refusal the store met is then that bound, not the host.
+bool edit_outgrows_document(const Json& document, const EditCommand& command) {
+    if (document.is_null()) return false;
+    Json edited = document;
+    if (!apply_checked_edit_command(command, edited)) return false;
+    return !check_stored_document_size(document_to_json_text(edited));
+}
+
+// A text the chart cannot hold is not lost: what was typed goes onto the
+// clipboard, and the notice says so (or only that the text was put back
+// when the clipboard refused it).
+void keep_refused_text(const std::string& chart_ref, const std::string& key, const std::string& typed) {
+    const std::optional<std::string> refused = pw::PutClipboardText(utf8_to_utf16(typed));
+    if (refused)
+        write_log("WARN", "text edit: the typed text of " + key + " could not be put on the clipboard: " + *refused);
+    else
+        write_log("INFO", "text edit: the typed text of " + key + " is on the clipboard; the chart cannot hold it");
+    show_notice(chart_ref, refused ? kTextTooLargeNotice : kTextTooLargeClipboardNotice, pw::message_clock_now_ms());
+}
+
 void record_text_edit_outcome(std::string outcome, const OverlayTextEdit& e) {
     record_edit_outcome(outcome, e.chart_ref, e.key);
     text_edit_cell().last_commit = edit_journal_snapshot()["last"];
@@ -938,7 +961,8 @@ void end_overlay_text_edit() {
                 ComSlideActions host(app);
                 if (!put_back_stored_text(host, ref, key)) put_start_text_back(e);
                 outcome = "failed";
-                show_text_put_back_notice(ref, pw::message_clock_now_ms());
+                if (command && edit_outgrows_document(document, *command)) keep_refused_text(ref, key, *typed);
+                else show_text_put_back_notice(ref, pw::message_clock_now_ms());
             }
         }
     }

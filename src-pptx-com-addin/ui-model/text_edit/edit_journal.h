@@ -49,6 +49,13 @@ bool take_chart_changed(std::string_view chart_ref);
 // One notice at a time, for 6 seconds from `now_ms` (a monotonic clock).
 void show_notice(std::string_view chart_ref, std::string_view message, double now_ms);
 inline constexpr std::string_view kTextPutBackNotice = "The text could not be saved in the chart; it was put back";
+// A text the chart's stored document could not hold (its size bound): the
+// stored text is put back in the chart, what was typed kept on the
+// clipboard (the second notice when the clipboard refused it).
+inline constexpr std::string_view kTextTooLargeClipboardNotice =
+    "The text would make the chart larger than 4 MiB; it was put back and what you typed is on the clipboard";
+inline constexpr std::string_view kTextTooLargeNotice =
+    "The text would make the chart larger than 4 MiB; it was put back";
 void show_text_put_back_notice(std::string_view chart_ref, double now_ms);
 // The live notice's message for the chart; an expired notice is dropped.
 std::optional<std::string> notice_for(std::string_view chart_ref, double now_ms);

@@ -1,8 +1,9 @@
 # kg-ppt script of a drag whose write fails: the level line of a default
 # stacked bar dragged while the host refuses one tag write. The drag's
 # commit report carries the host's error and nothing drawn, a warning names
-# the drag, the saved chart keeps its level line where it was, and nothing
-# of the failed redraw is left loose on the slide.
+# the drag, the chart's notice says the change could not be made, the saved
+# chart keeps its level line where it was, and nothing of the failed redraw
+# is left loose on the slide.
 include(${CMAKE_CURRENT_LIST_DIR}/drag_script.cmake)
 expect_run(ARGS new deck.pptx EXIT 0)
 expect_run(ARGS insert deck.pptx --slide 1 --type stackedBar --at 100,50,600,337.5 EXIT 0)
@@ -31,6 +32,11 @@ if(NOT _kind STREQUAL "level_line" OR NOT _error MATCHES "the tag store is full"
 endif()
 if(NOT drag_out MATCHES "WARN level_line: the change was not written: [^\"]*the tag store is full")
   message(FATAL_ERROR "no warning names the failed level-line write:\n${drag_out}")
+endif()
+# The user is told on the chart, not only the log.
+string(JSON _notice GET "${_after}" state change_notice)
+if(NOT _notice MATCHES "^The change could not be made: [^\"]*the tag store is full$")
+  message(FATAL_ERROR "the chart does not say the change was refused: ${_notice}")
 endif()
 execute_process(COMMAND ${KG_TOOL} charts failed.pptx OUTPUT_VARIABLE charts)
 string(JSON count LENGTH "${charts}" charts)

@@ -37,6 +37,7 @@ void complete_commit_report(std::optional<std::string>& pending_reshow, CommitRe
         return;
     }
     report.error = answer.error().message + " (" + answer.error().code + ")";
+    report.refusal = answer.error().message;
     overlay::platform_log_warning(std::string(failure_text) + ": " + *report.error);
 }
 

@@ -17,6 +17,7 @@ struct CommitReport {
     std::vector<DocumentWrite> writes;  // none for a shaded region
     std::string chart_ref;              // the host's answered reference once done
     std::optional<std::string> error;   // "<message> (<code>)"
+    std::string refusal;                // the failure's message alone, as the user is told it
     Json drawn = nullptr;
     std::string_view kind;              // "shaded_region", or the drag's kind name
     double at_ms = 0;

@@ -1,6 +1,6 @@
 // The paint list's handle glyphs, readouts and knobs: each handle target's
 // glyph (the dragged handle where its drag has it), the readout pill beside
-// the pointer and an axis drag's value tag, the series-label knob and the
+// the pointer (or the refusal of the last move) and an axis drag's value tag, the series-label knob and the
 // orientation knob with their hint pills.
 #include <algorithm>
 #include <cmath>
@@ -89,6 +89,11 @@ void paint_list_readout(const OverlayController& c, PaintListBuild& b, OverlayPa
     if (!c.handle_drag || !c.handle_drag->pointer_px) return;
     std::optional<std::string> text;
     if (c.handle_drag->drag) text = drag_handle_readout(*c.handle_drag->drag);
+    // A refused move says why beside the pointer (the handle stays at the
+    // last bound taken).
+    if ((!text || text->empty()) && c.handle_drag->drag)
+        if (const std::optional<std::string_view> refusal = handle_drag_refusal(*c.handle_drag->drag))
+            text = std::string(*refusal);
     if (!text || text->empty()) return;
     const std::pair<double, double> size = paint_list_text_size(host, *text, b.s, {60, 20});
     const PaintRect clip = c.handle_drag->clip_px.value_or(
