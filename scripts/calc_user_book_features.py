@@ -115,7 +115,7 @@ def features(doc):
 # numbered from 1 on each sheet come back numbered on from the sheet
 # before, as Excel's automatic first number does), and the values of a
 # linked workbook, which Calc saves without them.
-NAMED_LOSSES = ("/style", "/split", "/first_number", "/down_first", "/cells/C9/text", "/cells/C10/text")
+NAMED_LOSSES = ("/style", "/first_number", "/down_first", "/cells/C9/text", "/cells/C10/text")
 
 
 def without_bar_thresholds(rules):

@@ -87,6 +87,30 @@ bool read_cell_pictures(JsonReader& r, std::map<CellRef, std::shared_ptr<const C
     });
 }
 
+// A split window's panes: {"x", "y", "top_left", "active_pane"}, or null.
+bool read_split_panes(JsonReader& r, std::optional<SplitPanes>& out) {
+    if (r.take_null()) return true;
+    if (r.failed()) return false;
+    static constexpr FieldSpec k[] = {{"x"}, {"y"}, {"top_left"}, {"active_pane"}};
+    SplitPanes split;
+    const bool read = r.read_record("SplitPanes", k, [&](std::size_t i) -> bool {
+        switch (i) {
+        case 0: return r.read_f64(split.x);
+        case 1: return r.read_f64(split.y);
+        case 2: return read_cell_ref(r, split.top_left);
+        default: return r.read_string(split.active_pane);
+        }
+    });
+    if (!read) return false;
+    // Only the four panes a window has; a split at no place splits nothing.
+    const bool known = split.active_pane == "topLeft" || split.active_pane == "topRight" ||
+                       split.active_pane == "bottomLeft" || split.active_pane == "bottomRight";
+    if (!known || !(split.x >= 0 && split.x <= 2.0e7) || !(split.y >= 0 && split.y <= 2.0e7))
+        return r.fail_at_last("a split window's panes are out of range");
+    if (split.x > 0 || split.y > 0) out = std::move(split);
+    return true;
+}
+
 bool read_sheet(JsonReader& r, Sheet& s) {
     using K = FieldKind;
     static constexpr FieldSpec k[] = {
@@ -96,7 +120,7 @@ bool read_sheet(JsonReader& r, Sheet& s) {
         {"cond_formats"}, {"validations"}, {"tables"}, {"autofilter", K::Optional}, {"comments"}, {"hyperlinks"},
         {"charts"}, {"images"}, {"shapes"}, {"sparklines"}, {"slicers", K::Defaulted}, {"pivots", K::Defaulted},
         {"protection", K::Optional}, {"edit_ranges", K::Defaulted}, {"print"}, {"view_active"}, {"view_top_left"},
-        {"view", K::Defaulted}};
+        {"view", K::Defaulted}, {"split", K::Defaulted}};
     return r.read_record("Sheet", k, [&](std::size_t i) -> bool {
         switch (i) {
         case 0: return r.read_string(s.name);
@@ -156,7 +180,8 @@ bool read_sheet(JsonReader& r, Sheet& s) {
         case 31: return read_print_settings(r, s.print);
         case 32: return read_cell_ref(r, s.view_active);
         case 33: return read_cell_ref(r, s.view_top_left);
-        default: return read_enum(r, kSheetViewNames, s.view);
+        case 34: return read_enum(r, kSheetViewNames, s.view);
+        default: return read_split_panes(r, s.split);
         }
     });
 }

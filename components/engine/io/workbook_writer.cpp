@@ -421,6 +421,19 @@ public:
         cell_ref(s.view_top_left);
         w_.key("view");
         w_.string(kSheetViewNames[static_cast<std::size_t>(s.view)]);
+        if (s.split) {
+            w_.key("split");
+            w_.begin_object();
+            w_.key("x");
+            w_.f64(s.split->x);
+            w_.key("y");
+            w_.f64(s.split->y);
+            w_.key("top_left");
+            cell_ref(s.split->top_left);
+            w_.key("active_pane");
+            w_.string(s.split->active_pane);
+            w_.end_object();
+        }
         w_.end_object();
     }
 

@@ -300,22 +300,25 @@ TEST(XlsxWorksheetRead, ViewSizesAndMerges) {
     EXPECT_EQ(s.merges, std::vector<RangeRef>{*parse_range_ref("A1:B2")});
 }
 
-// A split window is not held: it is named when read, frozen panes are not.
-TEST(XlsxWorksheetRead, SplitWindowsAreNamed) {
-    const std::string split = "split windows are not kept (frozen panes are)";
+// A split window is kept as the file gives it (the window shows it
+// unsplit) and written back; a frozen pane is no split.
+TEST(XlsxWorksheetRead, SplitWindowsAreKept) {
     const struct {
         std::string pane;
-        bool named;
+        std::optional<SplitPanes> split;
     } cases[] = {
-        {"<pane xSplit=\"3000\" ySplit=\"2400\" activePane=\"bottomRight\" state=\"split\"/>", true},
-        {"<pane xSplit=\"3000\" activePane=\"topRight\"/>", true},  // split is the default state
-        {"<pane ySplit=\"1\" topLeftCell=\"A2\" state=\"frozen\"/>", false},
-        {"<pane state=\"split\"/>", false},  // no split at all
+        {"<pane xSplit=\"3000\" ySplit=\"2400\" topLeftCell=\"C5\" activePane=\"bottomRight\" state=\"split\"/>",
+         SplitPanes{3000, 2400, CellRef{4, 2}, "bottomRight"}},
+        {"<pane xSplit=\"3000\" activePane=\"topRight\"/>", SplitPanes{3000, 0, {}, "topRight"}},  // split is the default state
+        {"<pane xSplit=\"1e300\" activePane=\"sideways\"/>", SplitPanes{2.0e7, 0, {}, "topLeft"}},
+        {"<pane ySplit=\"1\" topLeftCell=\"A2\" state=\"frozen\"/>", std::nullopt},
+        {"<pane state=\"split\"/>", std::nullopt},  // no split at all
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(read_sheet("<sheetViews><sheetView>" + c.pane + "</sheetView></sheetViews><sheetData/>").has_warning(split),
-                  c.named)
-            << c.pane;
+    for (const auto& c : cases) {
+        const auto read = read_sheet("<sheetViews><sheetView>" + c.pane + "</sheetView></sheetViews><sheetData/>");
+        EXPECT_EQ(read.sheet.split, c.split) << c.pane;
+        EXPECT_TRUE(read.warnings.empty()) << c.pane;
+    }
 }
 
 // A sheet's pages are numbered from 1, down then across: a page setup that

@@ -120,6 +120,12 @@ TEST(XlsxWorksheetWrite, RowsColumnsAndView) {
     EXPECT_LACKS(xml, "xSplit");
     s.zoom = 5;
     EXPECT_LACKS(written(wb), "zoomScale");
+    // A split window kept from its file is written back; frozen panes win.
+    s.split = SplitPanes{3000.5, 2400, CellRef{4, 2}, "bottomRight"};
+    EXPECT_HAS(written(wb), "<pane ySplit=\"3\" topLeftCell=\"A4\" activePane=\"bottomLeft\" state=\"frozen\"/>");
+    s.freeze.reset();
+    EXPECT_HAS(written(wb), "<pane xSplit=\"3000.5\" ySplit=\"2400\" topLeftCell=\"C5\" activePane=\"bottomRight\"/>"
+                            "<selection pane=\"bottomRight\" activeCell=\"A1\" sqref=\"A1\"/>");
 }
 
 TEST(XlsxWorksheetWrite, FormulasErrorsAndSpills) {

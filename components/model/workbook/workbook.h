@@ -104,6 +104,18 @@ struct CellPicture {
 enum class SheetVisibility : std::uint8_t { Visible, Hidden, VeryHidden };
 enum class SheetView : std::uint8_t { Normal, PageLayout, PageBreakPreview };  // "normal", "pageLayout", "pageBreakPreview"
 
+// Where a split window's panes part: from the left and from the top, in
+// twentieths of a point (a file's xSplit and ySplit); the first cell of the
+// lower right pane; the pane that had the cursor ("topLeft", "topRight",
+// "bottomLeft" or "bottomRight").
+struct SplitPanes {
+    double x = 0;
+    double y = 0;
+    CellRef top_left;
+    std::string active_pane = "topLeft";
+    friend bool operator==(const SplitPanes&, const SplitPanes&) = default;
+};
+
 struct Sheet {
     // Defined where every object record is complete (workbook.cpp).
     Sheet();
@@ -148,6 +160,9 @@ struct Sheet {
     CellRef view_active;
     CellRef view_top_left;
     SheetView view = SheetView::Normal;
+    // A window split into panes that scroll apart (not frozen), as a file
+    // gives it: kept for a save; the window shows the sheet unsplit.
+    std::optional<SplitPanes> split;
 
     // Never saved; recalculation fills and clears them.
     std::map<CellRef, Value> spilled;             // values spilled into neighbouring cells

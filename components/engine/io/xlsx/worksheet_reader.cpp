@@ -76,9 +76,7 @@ void read_column(const WorksheetReadContext& ctx, const XmlNode& c, Sheet& sheet
     for (std::uint32_t k = *min; k <= last; ++k) sheet.cols[k - 1] = line;
 }
 
-// `warnings` (none for the first screen's look at the view) hears of a
-// split window, which the sheet does not hold.
-void read_sheet_views(const XmlNode& views, Sheet& sheet, x::ImportWarnings* warnings) {
+void read_sheet_views(const XmlNode& views, Sheet& sheet) {
     const XmlNode* view = x::xml_child(views, "sheetView");
     if (view == nullptr) return;
     sheet.show_gridlines = x::xml_attr_bool(*view, "showGridLines").value_or(true);
@@ -98,16 +96,27 @@ void read_sheet_views(const XmlNode& views, Sheet& sheet, x::ImportWarnings* war
     if (const XmlNode* pane = x::xml_child(*view, "pane")) {
         active_pane = x::xml_attr(*pane, "activePane");
         const std::string_view state = x::xml_attr(*pane, "state").value_or("split");
-        const double xs = std::trunc(std::clamp(x::xml_attr_f64(*pane, "xSplit").value_or(0), 0.0, 16383.0));
-        const double ys = std::trunc(std::clamp(x::xml_attr_f64(*pane, "ySplit").value_or(0), 0.0, 1048575.0));
         if (state == "frozen" || state == "frozenSplit") {
+            const double xs = std::trunc(std::clamp(x::xml_attr_f64(*pane, "xSplit").value_or(0), 0.0, 16383.0));
+            const double ys = std::trunc(std::clamp(x::xml_attr_f64(*pane, "ySplit").value_or(0), 0.0, 1048575.0));
             if (xs > 0 || ys > 0) {
                 sheet.freeze = std::pair{static_cast<std::uint32_t>(ys), static_cast<std::uint32_t>(xs)};
                 if (auto top = x::xml_attr(*pane, "topLeftCell"))
                     if (auto cell = parse_cell_ref(*top)) sheet.view_top_left = *cell;
             }
-        } else if (state == "split" && (xs > 0 || ys > 0) && warnings != nullptr) {
-            x::push_import_warning(*warnings, "split windows are not kept (frozen panes are)");
+        } else if (state == "split") {
+            // Split panes part where the file says, in twentieths of a point
+            // (a sheet's width or height in points is well below 2e7).
+            const auto twips = [&](const char* name) {
+                const double v = x::xml_attr_f64(*pane, name).value_or(0);
+                return std::isfinite(v) ? std::clamp(v, 0.0, 2.0e7) : 0.0;
+            };
+            SplitPanes split{twips("xSplit"), twips("ySplit"), {}, "topLeft"};
+            if (auto top = x::xml_attr(*pane, "topLeftCell"))
+                if (auto cell = parse_cell_ref(*top)) split.top_left = *cell;
+            for (const char* name : {"topLeft", "topRight", "bottomLeft", "bottomRight"})
+                if (active_pane == name) split.active_pane = name;
+            if (split.x > 0 || split.y > 0) sheet.split = std::move(split);
         }
     }
     const XmlNode* chosen = nullptr;
@@ -138,7 +147,7 @@ Result<void, SpreadsheetFileError> read_children(const WorksheetReadContext& ctx
         if (!child.is_element()) continue;
         const std::string_view name = x::local_name(child.name);
         if (name == "sheetPr") read_sheet_pr(ctx, child, sheet, objects.fit_to_page);
-        else if (name == "sheetViews") read_sheet_views(child, sheet, ctx.warnings);
+        else if (name == "sheetViews") read_sheet_views(child, sheet);
         else if (name == "sheetFormatPr") read_sheet_format(child, sheet);
         else if (name == "cols") {
             for (const XmlNode* c : x::xml_children(child, "col")) read_column(ctx, *c, sheet);
@@ -671,7 +680,7 @@ Result<Sheet, SpreadsheetFileError> read_worksheet_first_screen(const WorksheetR
     auto outline = formats::opc::parse_xml(head + close, limits, budget);
     if (!outline) return refused("the text before the rows is damaged");
     Sheet view = new_sheet(name);
-    if (const XmlNode* views = x::xml_child(*outline, "sheetViews")) read_sheet_views(*views, view, nullptr);
+    if (const XmlNode* views = x::xml_child(*outline, "sheetViews")) read_sheet_views(*views, view);
     const std::uint32_t top = std::max(view.view_top_left.row, view.freeze ? view.freeze->first : 0);
     // A zoomed-out view shows more rows.
     const std::uint32_t shown = std::min<std::uint32_t>(

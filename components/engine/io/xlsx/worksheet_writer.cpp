@@ -360,6 +360,14 @@ std::string write_sheet_view(const Sheet& sheet, bool selected) {
                           std::min(std::max(c, sheet.view_top_left.col), kLastCol)};
         out += " topLeftCell=\"" + cell_ref_to_a1(top) + "\" activePane=\"" + pane + "\" state=\"frozen\"/>";
         out += "<selection pane=\"" + pane + "\" activeCell=\"" + active + "\" sqref=\"" + active + "\"/>";
+    } else if (sheet.split && (sheet.split->x > 0 || sheet.split->y > 0)) {
+        // A split window as it was read (the window shows it unsplit).
+        const SplitPanes& split = *sheet.split;
+        out += "<pane";
+        if (split.x > 0) out += " xSplit=\"" + x::format_xml_number(split.x) + "\"";
+        if (split.y > 0) out += " ySplit=\"" + x::format_xml_number(split.y) + "\"";
+        out += " topLeftCell=\"" + cell_ref_to_a1(split.top_left) + "\" activePane=\"" + split.active_pane + "\"/>";
+        out += "<selection pane=\"" + split.active_pane + "\" activeCell=\"" + active + "\" sqref=\"" + active + "\"/>";
     } else {
         out += "<selection activeCell=\"" + active + "\" sqref=\"" + active + "\"/>";
     }
