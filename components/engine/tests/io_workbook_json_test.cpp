@@ -72,6 +72,7 @@ Workbook rich_workbook() {
     s->rows[10] = LineInfo{std::nullopt, true, 0, false, std::nullopt, false};
     s->merges.push_back(RangeRef{{1, 1}, {2, 3}});
     s->freeze = std::pair<std::uint32_t, std::uint32_t>{2, 0};
+    s->split = SplitPanes{3000.5, 0, CellRef{0, 3}, "topRight"};
     s->tab_color = Color::from_theme(4, -250);
     s->print.print_area = RangeRef{{0, 0}, {9, 4}};
     s->print.title_rows = std::pair<std::uint32_t, std::uint32_t>{0, 1};
@@ -193,6 +194,7 @@ TEST(IoWorkbookJson, ReadsEveryFieldBack) {
     EXPECT_EQ(b.print, a.print);
     EXPECT_EQ(b.protection, a.protection);
     EXPECT_EQ(b.edit_ranges, a.edit_ranges);
+    EXPECT_EQ(b.split, a.split);
     EXPECT_EQ(b.cell_pictures.at(CellRef{3, 3})->data, (std::vector<std::uint8_t>{1, 2, 3, 250}));
     EXPECT_EQ(back->styles.size(), 2u);
     EXPECT_TRUE(back->styles.get(1) == rich.styles.get(1));
