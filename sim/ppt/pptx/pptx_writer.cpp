@@ -279,7 +279,12 @@ public:
             slide_rids.insert(rids[i]);
             pres_rels.push_back({rids[i], rel_type("slide"), relative_target(pres_part_, names[i]), false});
         }
-        drop_show_entries_but(slide_rids);
+        if (src_) {
+            std::set<std::string> deleted;
+            for (const auto& r : src_->package.relationships(pres_part_).value_or(std::vector<Relationship>{}))
+                if (r.type == rel_type("slide") && !slide_rids.count(r.id)) deleted.insert(r.id);
+            if (!deleted.empty()) drop_show_entries(deleted);
+        }
         XmlNode list = make("p:sldIdLst");
         RelIdCache slide_rel_ids;  // a deck of thousands of slides: no pass over its list per slide
         for (std::size_t i = 0; i < p_.slides.size(); ++i) {
@@ -331,10 +336,10 @@ public:
     }
 
 private:
-    // The custom shows' slides that are not among `slides` (relationship
-    // ids of the presentation) leave their shows; a show left without
-    // slides stays, as PowerPoint keeps it.
-    void drop_show_entries_but(const std::set<std::string>& slides) {
+    // The custom shows' entries for the deleted slides (relationship ids
+    // the presentation had for them) go; a show left without slides stays,
+    // and entries naming no slide of the file stay as they were.
+    void drop_show_entries(const std::set<std::string>& deleted) {
         XmlNode* shows = child_of(pres_, "p:custShowLst");
         if (!shows) return;
         for (XmlNode& show : shows->children) {
@@ -342,7 +347,7 @@ private:
             XmlNode* list = child_of(show, "p:sldLst");
             if (!list) continue;
             std::erase_if(list->children, [&](const XmlNode& e) {
-                return e.is_element() && e.name == "p:sld" && !slides.count(std::string(e.attribute("r:id").value_or("")));
+                return e.is_element() && e.name == "p:sld" && deleted.count(std::string(e.attribute("r:id").value_or("")));
             });
         }
     }
@@ -355,16 +360,18 @@ private:
         std::set<std::string> names;
         for (const Part& part : pkg_.parts()) names.insert(ascii_lower(part.name));
         // A notes slide belongs to its slide: a deleted slide's notes go with
-        // it rather than stay in the file unreachable.
+        // it rather than stay in the file unreachable. Only a slide the file
+        // had and the deck no longer has: notes that already named a missing
+        // slide in the file stay as they were.
         std::vector<std::string> orphans;
         for (const Part& part : pkg_.parts()) {
-            if (part.content_type != pml_type("notesSlide")) continue;
+            if (part.content_type != pml_type("notesSlide") || !src_) continue;
             auto rels = pkg_.relationships(part.name);
             if (!rels) return Error{"bad_presentation", rels.error().message};
             for (const auto& r : *rels) {
                 if (r.type != rel_type("slide") || r.external) continue;
                 const auto t = formats::opc::resolve_target(part.name, r.target);
-                if (t && !names.count(ascii_lower(*t))) {
+                if (t && !names.count(ascii_lower(*t)) && src_->package.part(*t)) {
                     orphans.push_back(part.name);
                     orphans.push_back(formats::opc::relationships_part_name(part.name));
                     break;
