@@ -15,36 +15,18 @@ A custom show of slides 1 and 3.
 """
 import os
 import struct
-import subprocess
 import sys
 import tempfile
-import time
 import zlib
 
 import uno
-from com.sun.star.beans import PropertyValue
 
-SOFFICE = "/usr/lib/libreoffice/program/soffice"
+from calc_bridge import connect, end_office, load_script, prop
+
+_impress = load_script("gen-impress-deck")
+point, size, shape = _impress.point, _impress.size, _impress.shape
+
 OUT = os.path.join(os.path.dirname(__file__), "..", "sim", "ppt", "tests", "data", "user_deck.pptx")
-
-
-def prop(name, value):
-    p = PropertyValue()
-    p.Name = name
-    p.Value = value
-    return p
-
-
-def point(x, y):
-    p = uno.createUnoStruct("com.sun.star.awt.Point")
-    p.X, p.Y = x, y
-    return p
-
-
-def size(w, h):
-    s = uno.createUnoStruct("com.sun.star.awt.Size")
-    s.Width, s.Height = w, h
-    return s
 
 
 def png(width, height):
@@ -61,30 +43,6 @@ def png(width, height):
 
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
             chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
-
-
-def connect(pipe, profile):
-    proc = subprocess.Popen([SOFFICE, "--headless", "--invisible", "--norestore", "--nologo",
-                             "-env:UserInstallation=file://" + profile, "--accept=pipe,name=%s;urp;" % pipe],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    local = uno.getComponentContext()
-    resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
-    for _ in range(240):
-        try:
-            return proc, resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
-        except Exception:
-            time.sleep(0.5)
-    proc.kill()
-    sys.exit("gen-user-deck: LibreOffice did not answer")
-
-
-def shape(doc, page, kind, x, y, w, h, name):
-    s = doc.createInstance("com.sun.star.drawing." + kind)
-    page.add(s)
-    s.Position = point(x, y)  # 1/100 mm
-    s.Size = size(w, h)
-    s.Name = name
-    return s
 
 
 def placeholders(page):
@@ -108,23 +66,15 @@ def set_notes(page, text):
 
 
 def main():
-    profile = tempfile.mkdtemp(prefix="kg-impress-profile-")
     work = tempfile.mkdtemp(prefix="kg-user-deck-")
     picture = os.path.join(work, "quarters.png")
     with open(picture, "wb") as f:
         f.write(png(32, 24))
-    proc, ctx = connect("kguserdeck%d" % os.getpid(), profile)
+    office, ctx = connect()
     try:
         build(ctx, picture)
     finally:
-        try:
-            ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx).terminate()
-        except Exception:
-            pass
-        try:
-            proc.wait(timeout=60)
-        except subprocess.TimeoutExpired:
-            proc.kill()
+        end_office(office)
     print("wrote", os.path.normpath(OUT), os.path.getsize(OUT), "bytes")
 
 
