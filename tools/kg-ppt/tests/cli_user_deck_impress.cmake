@@ -14,14 +14,6 @@ include(${CMAKE_CURRENT_LIST_DIR}/impress_pdf.cmake)
 get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
 file(REMOVE user.pptx original.pptx sample.pptx sample-original.pptx user.pdf)
 
-function(run var)
-  execute_process(COMMAND ${KG_TOOL} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "kg-ppt ${ARGN}: exit ${rc}\n${out}\n${err}")
-  endif()
-  set(${var} "${out}" PARENT_SCOPE)
-endfunction()
-
 function(check_kept before after)
   execute_process(COMMAND /usr/bin/python3 "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/deck_kept.py" ${before} ${after} ${ARGN}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
