@@ -401,8 +401,38 @@ private:
             }
             if (keep.size() != rels->size()) fixes.emplace_back(source, std::move(keep));
         }
-        for (auto& [source, rels] : fixes) pkg_.set_relationships(source, rels);
+        for (auto& [source, rels] : fixes) {
+            pkg_.set_relationships(source, rels);
+            unlink_dropped_hyperlinks(source, rels);
+        }
         return true;
+    }
+
+    // A hyperlink whose relationship went with its target (a link to a
+    // deleted slide) keeps its element with an empty relationship id, as a
+    // link that goes nowhere: a reference to a relationship the part does
+    // not have would make the file one Office must repair.
+    void unlink_dropped_hyperlinks(const std::string& name, const std::vector<Relationship>& kept) {
+        const Part* part = pkg_.part(name);
+        if (!part || part->data.find("r:id=") == std::string::npos) return;
+        std::set<std::string> ids;
+        for (const auto& r : kept) ids.insert(r.id);
+        auto tree = formats::opc::parse_xml(part->data);
+        if (!tree) return;  // a part this program cannot read stays as it was
+        bool changed = false;
+        std::vector<XmlNode*> todo{&*tree};
+        while (!todo.empty()) {
+            XmlNode* e = todo.back();
+            todo.pop_back();
+            if (e->name == "a:hlinkClick" || e->name == "a:hlinkHover" || e->name == "a:hlinkMouseOver")
+                if (const auto id = e->attribute("r:id"); id && !id->empty() && !ids.count(std::string(*id))) {
+                    e->set_attribute("r:id", "");
+                    changed = true;
+                }
+            for (XmlNode& c : e->children)
+                if (c.is_element()) todo.push_back(&c);
+        }
+        if (changed) pkg_.put_part({part->name, part->content_type, formats::opc::write_xml(*tree)});
     }
 
     // The first free numbered name of the family. Names are only ever taken

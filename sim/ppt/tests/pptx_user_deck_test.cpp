@@ -99,6 +99,32 @@ TEST(PptxUserDeck, CustomShowsFollowTheirSlidesThroughAddsAndDeletes) {
     EXPECT_TRUE(after.part("/ppt/notesSlides/notesSlide2.xml"));
 }
 
+TEST(PptxUserDeck, ALinkToADeletedSlideGoesNowhere) {
+    // The revenue slide's button jumps to the title slide; the title slide
+    // is deleted. The button keeps its link element, with no relationship
+    // id left pointing at a relationship the slide no longer has.
+    Package pkg = *formats::opc::read_package(user_deck());
+    const std::string slide = "/ppt/slides/slide2.xml";
+    std::string xml = pkg.part(slide)->data;
+    const std::string button = "name=\"More button\"/>";
+    ASSERT_NE(xml.find(button), std::string::npos);
+    xml.replace(xml.find(button), button.size(),
+                "name=\"More button\"><a:hlinkClick r:id=\"rId9\" action=\"ppaction://hlinksldjump\"/></p:cNvPr>");
+    pkg.put_part({slide, pkg.part(slide)->content_type, xml});
+    auto rels = *pkg.relationships(slide);
+    rels.push_back({"rId9", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/slide", "slide1.xml", false});
+    pkg.set_relationships(slide, rels);
+    auto p = read_pptx(*formats::opc::write_package(pkg));
+    ASSERT_TRUE(p.ok()) << p.error().message;
+    (*p)->slides.erase((*p)->slides.begin());
+    const Package after = saved(**p);
+    const std::string now = after.part(slide)->data;
+    EXPECT_NE(now.find("r:id=\"\" action=\"ppaction://hlinksldjump\""), std::string::npos) << now;
+    const auto kept = after.relationships(slide);
+    ASSERT_TRUE(kept.ok());
+    for (const auto& r : *kept) EXPECT_NE(r.id, "rId9");
+}
+
 TEST(PptxUserDeck, NewNotesLeaveTheSlidesPartsAsTheyWere) {
     // The details slide has a table, a group and a picture and no notes:
     // its first notes add a relationship, and the picture keeps its own id,
