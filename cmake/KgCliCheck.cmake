@@ -22,6 +22,17 @@ function(expect_run)
   endif()
 endfunction()
 
+# run(<var> <args...>): ${KG_TOOL} with the arguments, which must succeed;
+# its standard output in <var>.
+function(run var)
+  execute_process(COMMAND ${KG_TOOL} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    sanitizer_frames_named(err)
+    message(FATAL_ERROR "${KG_TOOL} ${ARGN}: exit ${rc}\n${out}\n${err}")
+  endif()
+  set(${var} "${out}" PARENT_SCOPE)
+endfunction()
+
 # deck_charts(<var> <deck.pptx>): what `kg-ppt charts <deck>` prints, which
 # must succeed. Its answer depends on the deck's bytes alone, so a deck with
 # the bytes of one listed before in the same file of cases (the same file

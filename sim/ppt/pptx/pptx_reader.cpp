@@ -139,7 +139,7 @@ public:
         return true;
     }
 
-    Result<SlidePtr> read_slide(Presentation& p, const Part& part, std::int64_t slide_id) {
+    Result<SlidePtr> read_slide(Presentation& p, const Part& part, std::int64_t slide_id, const std::string& rel_id) {
         auto tree = parse(part, "p:sld");
         if (!tree) return tree.error();
         auto rels = rels_of(part.name);
@@ -147,6 +147,7 @@ public:
         const RelationshipIndex rel_index(*rels);
         auto src = std::make_shared<SlideSource>();
         src->part = part.name;
+        src->presentation_rel = rel_id;
         src->rels = *rels;
         auto s = std::make_shared<Slide>();
         s->slide_id = slide_id;
@@ -286,7 +287,7 @@ public:
                 auto part = target_part(source_->presentation_part, *r);
                 if (!part) return part.error();
                 if (!slide_parts.insert((*part)->name).second) return bad_file("two slides share the part " + (*part)->name);
-                auto slide = read_slide(*p, **part, *id);
+                auto slide = read_slide(*p, **part, *id, r->id);
                 if (!slide) return slide.error();
                 source_->consumed_rels.insert(r->id);
                 p->slides.push_back(std::move(*slide));

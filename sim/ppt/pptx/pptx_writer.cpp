@@ -1,4 +1,5 @@
 // Writing a presentation as a .pptx package.
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -257,13 +258,41 @@ public:
                 taken_.insert(ascii_lower(s->part));
             }
         }
+        // A new slide takes no slide name the file read had: in a deleted
+        // slide's part it would become the slide its notes and links name.
+        if (src_)
+            for (const Part& part : src_->package.parts())
+                if (part.content_type == pml_type("slide")) taken_.insert(ascii_lower(part.name));
+        // A slide kept in its part keeps its relationship id: custom shows,
+        // kept as read, name their slides by it. A show's entries for slides
+        // no longer in the deck go first, so that a new slide given a freed
+        // id joins no show it was never in.
+        std::vector<std::string> rids(p_.slides.size());
+        std::set<std::string> kept_rids;
+        for (const auto& r : pres_rels) kept_rids.insert(r.id);
+        std::set<std::string> slide_rids;
+        for (std::size_t i = 0; i < p_.slides.size(); ++i) {
+            const SlideSource* s = p_.slides[i]->source.get();
+            if (!s || names[i].empty() || names[i] != s->part || s->presentation_rel.empty()) continue;
+            if (!kept_rids.insert(s->presentation_rel).second) continue;
+            rids[i] = s->presentation_rel;
+            slide_rids.insert(rids[i]);
+            pres_rels.push_back({rids[i], rel_type("slide"), relative_target(pres_part_, names[i]), false});
+        }
+        if (src_) {
+            std::set<std::string> deleted;
+            for (const auto& r : src_->package.relationships(pres_part_).value_or(std::vector<Relationship>{}))
+                if (r.type == rel_type("slide") && !slide_rids.count(r.id)) deleted.insert(r.id);
+            if (!deleted.empty()) drop_show_entries(deleted);
+        }
         XmlNode list = make("p:sldIdLst");
         RelIdCache slide_rel_ids;  // a deck of thousands of slides: no pass over its list per slide
         for (std::size_t i = 0; i < p_.slides.size(); ++i) {
             if (names[i].empty()) names[i] = fresh("/ppt/slides/slide", ".xml");
             auto done = write_slide(*p_.slides[i], names[i], names[i] == (p_.slides[i]->source ? p_.slides[i]->source->part : ""));
             if (!done) return done.error();
-            const std::string rid = slide_rel_ids.add(pres_rels, rel_type("slide"), relative_target(pres_part_, names[i]));
+            const std::string rid = !rids[i].empty() ? rids[i]
+                                                     : slide_rel_ids.add(pres_rels, rel_type("slide"), relative_target(pres_part_, names[i]));
             add(list, "p:sldId", {{"id", std::to_string(p_.slides[i]->slide_id)}, {"r:id", rid}});
         }
         std::vector<XmlNode> lists;
@@ -283,8 +312,10 @@ public:
         set_tags_reference(pres_, p_.tags.entries.empty() ? std::string() : tags_rel(p_.tags, pres_part_, pres_rels),
                            kPresentationOrder);
         const Part* old = pkg_.part(pres_part_);
-        pkg_.put_part({pres_part_, old ? old->content_type : pml_type("presentation.main"), formats::opc::write_xml(pres_)});
+        pkg_.put_part({pres_part_, old ? old->content_type : pml_type("presentation.main"), bytes_as_read(pres_part_, pres_)});
         pkg_.set_relationships(pres_part_, pres_rels);
+        if (src_)
+            if (auto read = src_->package.relationships(pres_part_)) keep_rels_as_read(pres_part_, std::move(*read), pres_rels);
         if (auto pruned = prune_dangling(); !pruned) return pruned.error();
         const formats::opc::PackageLimits& reading = reading_.package;
         if (tag_bytes_ > reading_.max_total_tag_bytes)
@@ -305,6 +336,22 @@ public:
     }
 
 private:
+    // The custom shows' entries for the deleted slides (relationship ids
+    // the presentation had for them) go; a show left without slides stays,
+    // and entries naming no slide of the file stay as they were.
+    void drop_show_entries(const std::set<std::string>& deleted) {
+        XmlNode* shows = child_of(pres_, "p:custShowLst");
+        if (!shows) return;
+        for (XmlNode& show : shows->children) {
+            if (!show.is_element() || show.name != "p:custShow") continue;
+            XmlNode* list = child_of(show, "p:sldLst");
+            if (!list) continue;
+            std::erase_if(list->children, [&](const XmlNode& e) {
+                return e.is_element() && e.name == "p:sld" && deleted.count(std::string(e.attribute("r:id").value_or("")));
+            });
+        }
+    }
+
     // Relationships of kept parts that point to a part the model dropped (a
     // deleted slide's notes point back to it) go with it. Image parts are
     // never dropped: an image relationship that points nowhere did so in the
@@ -312,6 +359,30 @@ private:
     Result<bool> prune_dangling() {
         std::set<std::string> names;
         for (const Part& part : pkg_.parts()) names.insert(ascii_lower(part.name));
+        // A notes slide belongs to its slide: a deleted slide's notes go with
+        // it rather than stay in the file unreachable. Only a slide the file
+        // had and the deck no longer has: notes that already named a missing
+        // slide in the file stay as they were.
+        std::vector<std::string> orphans;
+        for (const Part& part : pkg_.parts()) {
+            if (part.content_type != pml_type("notesSlide") || !src_) continue;
+            auto rels = pkg_.relationships(part.name);
+            if (!rels) return Error{"bad_presentation", rels.error().message};
+            for (const auto& r : *rels) {
+                if (r.type != rel_type("slide") || r.external) continue;
+                const auto t = formats::opc::resolve_target(part.name, r.target);
+                if (t && !names.count(ascii_lower(*t)) && src_->package.part(*t)) {
+                    orphans.push_back(part.name);
+                    orphans.push_back(formats::opc::relationships_part_name(part.name));
+                    break;
+                }
+            }
+        }
+        if (!orphans.empty()) {
+            pkg_.remove_parts(orphans);
+            names.clear();
+            for (const Part& part : pkg_.parts()) names.insert(ascii_lower(part.name));
+        }
         std::vector<std::pair<std::string, std::vector<Relationship>>> fixes;
         for (const Part& part : pkg_.parts()) {
             if (part.content_type != formats::opc::kRelationshipsType) continue;
@@ -330,8 +401,38 @@ private:
             }
             if (keep.size() != rels->size()) fixes.emplace_back(source, std::move(keep));
         }
-        for (auto& [source, rels] : fixes) pkg_.set_relationships(source, rels);
+        for (auto& [source, rels] : fixes) {
+            pkg_.set_relationships(source, rels);
+            unlink_dropped_hyperlinks(source, rels);
+        }
         return true;
+    }
+
+    // A hyperlink whose relationship went with its target (a link to a
+    // deleted slide) keeps its element with an empty relationship id, as a
+    // link that goes nowhere: a reference to a relationship the part does
+    // not have would make the file one Office must repair.
+    void unlink_dropped_hyperlinks(const std::string& name, const std::vector<Relationship>& kept) {
+        const Part* part = pkg_.part(name);
+        if (!part || part->data.find("r:id=") == std::string::npos) return;
+        std::set<std::string> ids;
+        for (const auto& r : kept) ids.insert(r.id);
+        auto tree = formats::opc::parse_xml(part->data);
+        if (!tree) return;  // a part this program cannot read stays as it was
+        bool changed = false;
+        std::vector<XmlNode*> todo{&*tree};
+        while (!todo.empty()) {
+            XmlNode* e = todo.back();
+            todo.pop_back();
+            if (e->name == "a:hlinkClick" || e->name == "a:hlinkHover" || e->name == "a:hlinkMouseOver")
+                if (const auto id = e->attribute("r:id"); id && !id->empty() && !ids.count(std::string(*id))) {
+                    e->set_attribute("r:id", "");
+                    changed = true;
+                }
+            for (XmlNode& c : e->children)
+                if (c.is_element()) todo.push_back(&c);
+        }
+        if (changed) pkg_.put_part({part->name, part->content_type, formats::opc::write_xml(*tree)});
     }
 
     // The first free numbered name of the family. Names are only ever taken
@@ -377,6 +478,13 @@ private:
         const std::string target = relative_target(owner, name);
         for (const auto& r : rels)
             if (r.type == rel_type("image") && r.target == target && !kept_ids_.count(r.id)) return r.id;
+        if (s.source && !s.source->image_rel.empty())
+            for (auto& r : rels)
+                if (r.id == s.source->image_rel && r.type.empty()) {  // the id held for it
+                    r.type = rel_type("image");
+                    r.target = target;
+                    return r.id;
+                }
         return add_rel(rels, rel_type("image"), target);
     }
 
@@ -417,6 +525,12 @@ private:
                 rels.push_back(kept);
                 kept_ids_.insert(r.id);
             }
+            // The pictures' image relationships keep their ids: each is held
+            // (a relationship without a type) so that no new relationship
+            // takes it before its picture is written; those no picture
+            // claimed go when the slide is done.
+            for (const auto& r : src->rels)
+                if (src->consumed_rels.count(r.id) && r.type == rel_type("image")) rels.push_back({r.id, "", "", false});
         } else {
             const std::string layout = layout_target(name, s.layout);
             if (!layout.empty()) add_rel(rels, rel_type("slideLayout"), layout);
@@ -445,9 +559,31 @@ private:
         sp_tree->children = std::move(kids);
         set_tags_reference(*csld, s.tags.entries.empty() ? std::string() : tags_rel(s.tags, name, rels), kCommonSlideOrder);
         write_slide_show(s, src, tree, *csld);
-        pkg_.put_part({name, pml_type("slide"), formats::opc::write_xml(tree)});
+        std::erase_if(rels, [](const Relationship& r) { return r.type.empty(); });
+        pkg_.put_part({name, pml_type("slide"), bytes_as_read(name, tree)});
         pkg_.set_relationships(name, rels);
+        if (src && own_part) keep_rels_as_read(name, src->rels, rels);
         return true;
+    }
+
+    // The part's bytes as the file held them when its tree is what was read
+    // (an untouched slide stays byte for byte), else the tree written anew.
+    std::string bytes_as_read(const std::string& name, const XmlNode& tree) const {
+        if (src_)
+            if (const Part* old = src_->package.part(name))
+                if (auto read = formats::opc::parse_xml(old->data); read && *read == tree) return old->data;
+        return formats::opc::write_xml(tree);
+    }
+
+    // Likewise a relationships part whose relationships are those read, in
+    // any order.
+    void keep_rels_as_read(const std::string& owner, std::vector<Relationship> read, std::vector<Relationship> now) {
+        const Part* old = src_ ? src_->package.part(formats::opc::relationships_part_name(owner)) : nullptr;
+        if (!old) return;
+        auto by_id = [](const Relationship& a, const Relationship& b) { return a.id < b.id; };
+        std::sort(read.begin(), read.end(), by_id);
+        std::sort(now.begin(), now.end(), by_id);
+        if (read == now) pkg_.put_part(*old);
     }
 
     // The presentation's notes master: the package's, or a new one with a

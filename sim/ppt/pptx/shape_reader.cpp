@@ -360,7 +360,7 @@ Result<ShapePtr> read_one(XmlNode& e, Slide* slide, Shape* parent, ShapeReader& 
     s->tags = std::move(*tags);
     const XmlNode* style = e.child("p:style");
     bool opaque = false;
-    std::string media_part;
+    std::string media_part, image_rel;
 
     if (e.name == "p:sp" || e.name == "p:cxnSp") {
         const XmlNode* sppr = e.child("p:spPr");
@@ -410,6 +410,7 @@ Result<ShapePtr> read_one(XmlNode& e, Slide* slide, Shape* parent, ShapeReader& 
             } else {
                 s->picture_data = image->first;
                 s->picture_type = image->second;
+                image_rel = *embed;
             }
         } else {
             opaque = true;  // a linked picture: kept as it is
@@ -483,6 +484,7 @@ Result<ShapePtr> read_one(XmlNode& e, Slide* slide, Shape* parent, ShapeReader& 
     src->xml = std::move(e);
     src->opaque = opaque;
     src->media_part = std::move(media_part);
+    src->image_rel = std::move(image_rel);
     src->as_read = *s;
     src->as_read.items.clear();
     if (src->as_read.table)  // the cells as read, apart from the live ones

@@ -29,6 +29,7 @@ struct PackageSource {
 
 struct SlideSource {
     std::string part;                      // "/ppt/slides/slide1.xml"
+    std::string presentation_rel;          // the presentation's relationship id for it: custom shows name slides by it
     formats::opc::XmlNode xml;            // the slide as read
     std::vector<formats::opc::Relationship> rels;
     std::set<std::string> consumed_rels;   // taken over by the model: tags, pictures' images
@@ -47,6 +48,7 @@ struct ShapeSource {
     Shape as_read;               // the model as read (no members, no source)
     bool opaque = false;         // an element the model does not read: only its frame is kept up to date
     std::string media_part;      // a picture's image part
+    std::string image_rel;       // and the slide's relationship id for it, kept while the picture is
 };
 
 }  // namespace kg::sim::ppt

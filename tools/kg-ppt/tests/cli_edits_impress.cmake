@@ -16,15 +16,6 @@ if(_old)
   file(REMOVE ${_old})
 endif()
 
-# run(<var> args...): kg-ppt, which must succeed; its JSON answer in <var>.
-function(run var)
-  execute_process(COMMAND ${KG_TOOL} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "kg-ppt ${ARGN}: exit ${rc}\n${out}\n${err}")
-  endif()
-  set(${var} "${out}" PARENT_SCOPE)
-endfunction()
-
 # stored(<var> <chart_ref>): the chart's stored document.
 function(stored var ref)
   deck_charts(_charts edits.pptx)
