@@ -289,16 +289,19 @@ CmdResult fill_series_range(EditContext& ctx, std::uint32_t sheet_index, const R
                             const SeriesRule& rule) {
     if (sheet_index >= ctx.workbook.sheet_count()) return kg::Json(nullptr);
     const DateSystem dates = ctx.workbook.date_system;
-    const Sheet& sheet = ctx.workbook.sheet(sheet_index);
-    std::vector<std::pair<CellRef, Cell>> writes;
+    // Each line starts from its first cell, which no line writes: the
+    // members are written as they are made (a failure drops the copy the
+    // body works on), reads going to the sheet's copy once it is made.
+    const Sheet* read = &ctx.workbook.sheet(sheet_index);
+    Sheet* written = nullptr;
     const std::uint32_t lines = by_rows ? range.row_count() : range.col_count();
     const std::uint32_t length = by_rows ? range.col_count() : range.row_count();
     for (std::uint32_t line = 0; line < lines; ++line) {
         const CellRef start = by_rows ? CellRef{range.start.row + line, range.start.col}
                                       : CellRef{range.start.row, range.start.col + line};
-        const Value first = cell_value_at(sheet, start.row, start.col);
+        const Value first = cell_value_at(*read, start.row, start.col);
         if (!first.is_number() || length < 2) continue;
-        const std::uint32_t style = effective_style_id(sheet, start.row, start.col);
+        const std::uint32_t style = effective_style_id(*read, start.row, start.col);
         const double o = first.as_number();
         double u = o;
         for (std::uint32_t i = 1; i < length; ++i) {
@@ -306,16 +309,16 @@ CmdResult fill_series_range(EditContext& ctx, std::uint32_t sheet_index, const R
             if (!v.ok()) return std::move(v).error();
             if (rule.stop && ((*v >= u && *v > *rule.stop) || (*v < u && *v < *rule.stop))) break;
             const CellRef to = by_rows ? CellRef{start.row, start.col + i} : CellRef{start.row + i, start.col};
-            writes.emplace_back(to, Cell{fill_number_value(*v), nullptr, style});
+            if (written == nullptr) {
+                auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
+                if (!writable.ok()) return std::move(writable).error();
+                written = *writable;
+                read = written;
+            }
+            set_cell_at(*written, to.row, to.col, Cell{fill_number_value(*v), nullptr, style});
+            ctx.changed_cells.push_back(ChangedCell{sheet_index, to.row, to.col});
             u = *v;
         }
-    }
-    if (writes.empty()) return kg::Json(nullptr);
-    auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
-    if (!writable.ok()) return std::move(writable).error();
-    for (auto& [to, cell] : writes) {
-        set_cell_at(**writable, to.row, to.col, std::move(cell));
-        ctx.changed_cells.push_back(ChangedCell{sheet_index, to.row, to.col});
     }
     return kg::Json(nullptr);
 }

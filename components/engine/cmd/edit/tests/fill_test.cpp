@@ -324,6 +324,17 @@ TEST(FillSeries, LinearGrowthAndDates) {
     ASSERT_TRUE(run(engine, "edit.fillSeries", R"({"range":"A1:E2"})").ok());
     EXPECT_EQ(value_at(engine, 0, 0, 4).as_number(), 5.0);
     EXPECT_TRUE(value_at(engine, 0, 1, 1).is_empty());
+    // A weekday series running past the last date fails as a whole: the
+    // lines before it and its own members before the end are not kept.
+    Workbook late = new_workbook();
+    late.sheet_mut(0)->cells.set(0, 0, Cell{Value::number(serial(2024, 5, 3)), nullptr, 0});
+    late.sheet_mut(0)->cells.set(0, 1, Cell{Value::number(serial(9999, 12, 30)), nullptr, 0});  // a Thursday
+    Engine past = engine_with(late);
+    EXPECT_EQ(error_text(run(past, "edit.fillSeries", R"({"range":"A1:B6","type":"date","dateUnit":"weekday"})")),
+              "The weekday series runs past the supported date range.");
+    EXPECT_TRUE(value_at(past, 0, 1, 0).is_empty());
+    EXPECT_TRUE(value_at(past, 0, 1, 1).is_empty());
+    EXPECT_TRUE(past.active_document()->undo.empty());
 }
 
 TEST(FillSeriesHelpers, SplitLastNumberAndMonths) {
