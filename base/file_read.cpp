@@ -18,47 +18,24 @@ Error read_error(const std::string& path, int err) {
     return Error{"io_error", "can't read '" + path + "': " + std::strerror(err)};
 }
 
-// A regular file open for reading, closed when it goes.
-class OpenFile {
-public:
-    OpenFile(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
-    OpenFile(OpenFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)), size_(other.size_) {}
-    OpenFile& operator=(OpenFile&&) = delete;
-    ~OpenFile() {
-        if (fd_ >= 0) ::close(fd_);
+// The messages of read_file_within and read_file_pieces.
+Error open_error(const std::string& path, const RegularFileError& error) {
+    switch (error.kind) {
+    case RegularFileError::Kind::NotFound: return Error{"not_found", "'" + path + "' does not exist"};
+    case RegularFileError::Kind::NotAFile: return Error{"not_a_file", "'" + path + "' is not a regular file"};
+    case RegularFileError::Kind::Failed: break;
     }
-    int fd() const { return fd_; }
-    std::uint64_t size() const { return size_; }
+    return read_error(path, error.system_error);
+}
 
-private:
-    int fd_;
-    std::uint64_t size_;
-};
-
-// Opened without waiting: O_NONBLOCK lets the open of a FIFO return at once
-// (and is nothing to a regular file's reads), fstat then says what it is.
-Result<OpenFile> open_regular(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        const int err = errno;
-        if (err == ENOENT) return Error{"not_found", "'" + path + "' does not exist"};
-        return read_error(path, err);
-    }
-    struct stat info{};
-    if (::fstat(fd, &info) != 0) {
-        const int err = errno;
-        ::close(fd);
-        return read_error(path, err);
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return Error{"not_a_file", "'" + path + "' is not a regular file"};
-    }
-    return OpenFile(fd, static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0)));
+Result<RegularFile> open_regular(const std::string& path) {
+    auto file = open_regular_file(path);
+    if (!file.ok()) return open_error(path, file.error());
+    return std::move(*file);
 }
 
 // Up to `want` bytes at `into`; 0 at the end of the file.
-Result<std::size_t> read_some(const std::string& path, const OpenFile& file, char* into, std::size_t want) {
+Result<std::size_t> read_some(const std::string& path, const RegularFile& file, char* into, std::size_t want) {
     while (true) {
         const ssize_t got = ::read(file.fd(), into, want);
         if (got >= 0) return static_cast<std::size_t>(got);
@@ -71,6 +48,33 @@ Error too_large(const std::string& path, std::size_t max_bytes) {
 }
 
 }  // namespace
+
+RegularFile::RegularFile(RegularFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)), size_(other.size_) {}
+
+RegularFile::~RegularFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+// O_NONBLOCK lets the open of a FIFO return at once (and is nothing to a
+// regular file's reads); fstat then says what it is.
+Result<RegularFile, RegularFileError> open_regular_file(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        const int err = errno;
+        return RegularFileError{err == ENOENT ? RegularFileError::Kind::NotFound : RegularFileError::Kind::Failed, err};
+    }
+    struct stat info{};
+    if (::fstat(fd, &info) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return RegularFileError{RegularFileError::Kind::Failed, err};
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return RegularFileError{RegularFileError::Kind::NotAFile, 0};
+    }
+    return RegularFile(fd, static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0)));
+}
 
 Result<std::string> read_file_within(const std::string& path, std::size_t max_bytes) {
     auto file = open_regular(path);

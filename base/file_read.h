@@ -17,6 +17,35 @@
 
 namespace kg {
 
+// A regular file open for reading and its size then, closed when it goes.
+class RegularFile {
+public:
+    RegularFile(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+    RegularFile(RegularFile&& other) noexcept;
+    RegularFile& operator=(RegularFile&&) = delete;
+    ~RegularFile();
+    int fd() const { return fd_; }
+    std::uint64_t size() const { return size_; }
+
+private:
+    int fd_;
+    std::uint64_t size_;
+};
+
+// Why a file could not be opened as a regular one: no such file, something
+// else than a regular file (a folder, FIFO, device or socket), or another
+// failure of the system (its error number in `system_error`).
+struct RegularFileError {
+    enum class Kind : std::uint8_t { NotFound, NotAFile, Failed };
+    Kind kind = Kind::Failed;
+    int system_error = 0;
+};
+
+// The file at `path` opened without waiting (a FIFO with no writer would
+// hold a plain open for ever), then checked to be a regular file. Each
+// caller words the error its users see.
+Result<RegularFile, RegularFileError> open_regular_file(const std::string& path);
+
 // The file's bytes when it holds at most `max_bytes`. Errors: "not_found"
 // (no such file), "not_a_file" ("'PATH' is not a regular file"),
 // "too_large" ("'PATH' is larger than N bytes"; a file whose size says so is

@@ -171,6 +171,37 @@ BENCHMARK(BM_OpenMillionCellList)->Unit(benchmark::kMillisecond)->Iterations(5)-
 void BM_OpenAndSaveMillionCellList(benchmark::State& state) { open_list(state, true); }
 BENCHMARK(BM_OpenAndSaveMillionCellList)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
+// The list read with its sheet's text streamed, inflated and cut into
+// pieces at row starts of about the argument's bytes (the 1 MiB of a real
+// read, inflated 256 KiB at a time; 4 KiB; 256 bytes, a row a piece, as
+// the fuzz target cuts them), three parsed at once: the threads that parse
+// the pieces are started once a read, not once a piece.
+void BM_OpenListInStreamedPieces(benchmark::State& state) {
+    const std::string& bytes = list_package();
+    io::XlsxReadLimits limits;
+    limits.stream_parts_from_bytes = 0;
+    limits.stream_piece_bytes = static_cast<std::size_t>(state.range(0));
+    limits.stream_chunk_bytes = std::min(limits.stream_chunk_bytes, limits.stream_piece_bytes);
+    limits.row_pieces = 3;
+    for (auto _ : state) {
+        auto read = io::read_xlsx_workbook(bytes, limits);
+        if (!read || !list_read_right(*read)) {
+            state.SkipWithError("read back the wrong cells");
+            break;
+        }
+        state.PauseTiming();
+        read = io::XlsxReadResult{};
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenListInStreamedPieces)
+    ->Arg(256)
+    ->Arg(4096)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
 void BM_WriteMillionCellPackage(benchmark::State& state) {
     const Workbook& wb = book();
     std::size_t size = 0;

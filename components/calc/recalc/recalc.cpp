@@ -429,7 +429,9 @@ void write_back_passes(CalcEngine& engine, Workbook& workbook, std::vector<CellK
     }
 }
 
-// Cells past this many are not kept between edits.
+// Seeds and closure cells past this many together are not kept between
+// edits: the memo serves a cell typed into again and again, and a fill at
+// its bound would otherwise keep a copy of its millions of seeds.
 constexpr std::size_t kMaxKeptClosure = 4'000'000;
 
 // The closure of `seeds`, sorted without repeats: the kept one when the seeds
@@ -439,7 +441,7 @@ std::vector<CellKey> sorted_closure(CalcEngine& engine, const std::vector<CellKe
     if (memo.graph_version == engine.graph.version && memo.seeds == seeds) return memo.closure;
     std::vector<CellKey> closure = sorted_affected_closure(engine, seeds);
     memo = ClosureMemo{};
-    if (closure.size() <= kMaxKeptClosure) memo = ClosureMemo{engine.graph.version, seeds, closure};
+    if (seeds.size() + closure.size() <= kMaxKeptClosure) memo = ClosureMemo{engine.graph.version, seeds, closure};
     return closure;
 }
 
@@ -519,8 +521,10 @@ void recalc_cells(CalcEngine& engine, Workbook& workbook, const std::vector<Cell
         return;
     }
 
-    // 2. Seeds: the changed cells, arrays they block or free, and their anchors.
-    std::vector<CellKey> seeds = changed;
+    // 2. Seeds: the changed cells, then the arrays they block or free and
+    // their anchors (`more`), joined only when there are any: a fill of
+    // millions of cells holds no second copy of its list.
+    std::vector<CellKey> more;
     std::map<std::uint64_t, CellRef> cleared_corner;
     // A #SPILL! formula up to 64 rows and columns above and left of a changed
     // cell may spill again. A few changed cells look at their corner of the
@@ -534,7 +538,7 @@ void recalc_cells(CalcEngine& engine, Workbook& workbook, const std::vector<Cell
         const Sheet& sheet = workbook.sheet(k.sheet);
         for (const auto& [anchor, extent] : sheet.spill_anchors) {
             if (extent.contains(CellRef{k.row, k.col}) && anchor != CellRef{k.row, k.col}) {
-                seeds.push_back(CellKey{k.sheet, anchor.row, anchor.col});
+                more.push_back(CellKey{k.sheet, anchor.row, anchor.col});
             }
         }
         const RangeRef near{{k.row > 64 ? k.row - 64 : 0, k.col > 64 ? k.col - 64 : 0}, {k.row, k.col}};
@@ -543,11 +547,11 @@ void recalc_cells(CalcEngine& engine, Workbook& workbook, const std::vector<Cell
                                        CellKey{k.sheet, near.start.row, 0});
             for (; it != spill_errors->end() && it->sheet == k.sheet && it->row <= near.end.row; ++it) {
                 if (it->col >= near.start.col && it->col <= near.end.col && (it->row != k.row || it->col != k.col))
-                    seeds.push_back(*it);
+                    more.push_back(*it);
             }
         } else {
             sheet.cells.for_each_in_range(near, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
-                if ((r != k.row || c != k.col) && is_spill_error(cell.value)) seeds.push_back(CellKey{k.sheet, r, c});
+                if ((r != k.row || c != k.col) && is_spill_error(cell.value)) more.push_back(CellKey{k.sheet, r, c});
             });
         }
         const Cell* cell = sheet.cells.get(k.row, k.col);
@@ -556,11 +560,11 @@ void recalc_cells(CalcEngine& engine, Workbook& workbook, const std::vector<Cell
             if (!fresh) it->second = CellRef{std::max(it->second.row, k.row), std::max(it->second.col, k.col)};
         }
     }
-    for (const auto& [sheet, corner] : cleared_corner) add_spill_errors_up_to(engine, workbook, sheet, corner.row, corner.col, seeds);
+    for (const auto& [sheet, corner] : cleared_corner) add_spill_errors_up_to(engine, workbook, sheet, corner.row, corner.col, more);
     auto add_extent = [&](std::uint64_t sheet, const RangeRef& e) {
         for (std::uint32_t r = e.start.row;; ++r) {
             for (std::uint32_t c = e.start.col;; ++c) {
-                seeds.push_back(CellKey{sheet, r, c});
+                more.push_back(CellKey{sheet, r, c});
                 if (c == e.end.col) break;
             }
             if (r == e.end.row) break;
@@ -574,6 +578,14 @@ void recalc_cells(CalcEngine& engine, Workbook& workbook, const std::vector<Cell
         }
     }
     for (const FreedExtent& f : cleared) add_extent(f.sheet, f.extent);
+
+    std::vector<CellKey> joined;
+    if (!more.empty()) {
+        joined.reserve(changed.size() + more.size());
+        joined.insert(joined.end(), changed.begin(), changed.end());
+        joined.insert(joined.end(), more.begin(), more.end());
+    }
+    const std::vector<CellKey>& seeds = more.empty() ? changed : joined;
 
     // 3. The closure and its passes.
     const double started = now_unix_millis();

@@ -4,8 +4,6 @@
 #include "formats/xlsx/encrypted_workbook.h"
 #include "formats/xlsx/file_kind.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +14,7 @@
 #include <system_error>
 #include <utility>
 
+#include "base/file_read.h"
 #include "base/file_replace.h"
 #include "base/mapped_file.h"
 #include "components/model/display/clipboard_html.h"
@@ -49,38 +48,31 @@ kg::Result<Workbook> workbook_from_json_text(std::string_view text) {
 namespace {
 
 // The file at `path` opened for reading, and its size: only a regular file
-// (non-blocking, so that a FIFO or device named by outside input cannot
-// hang the open) within the size a workbook file may have.
-struct OpenFile {
-    int fd = -1;
-    std::size_t size = 0;
-    OpenFile() = default;
-    OpenFile(OpenFile&& other) noexcept : fd(std::exchange(other.fd, -1)), size(other.size) {}
-    OpenFile& operator=(OpenFile&&) = delete;
-    ~OpenFile() {
-        if (fd >= 0) ::close(fd);
+// (opened without waiting, so that a FIFO or device named by outside input
+// cannot hang the open) within the size a workbook file may have. The
+// messages are the workbook open's own: the path and the system's reason.
+kg::Result<kg::RegularFile> open_file_limited(const std::string& path) {
+    auto file = kg::open_regular_file(path);
+    if (!file.ok()) {
+        const kg::RegularFileError& e = file.error();
+        switch (e.kind) {
+        case kg::RegularFileError::Kind::NotAFile: return kg::Error{"io_error", path + ": not a regular file"};
+        case kg::RegularFileError::Kind::NotFound: return kg::Error{"not_found", path + ": " + std::strerror(e.system_error)};
+        case kg::RegularFileError::Kind::Failed: break;
+        }
+        return kg::Error{"io_error", path + ": " + std::strerror(e.system_error)};
     }
-};
-
-kg::Result<OpenFile> open_file_limited(const std::string& path) {
-    OpenFile file;
-    file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (file.fd < 0) return io_error(path);
-    struct stat st {};
-    if (::fstat(file.fd, &st) != 0) return io_error(path);
-    if (!S_ISREG(st.st_mode)) return kg::Error{"io_error", path + ": not a regular file"};
-    if (static_cast<std::uint64_t>(st.st_size) > kMaxWorkbookFileBytes)
+    if (file->size() > kMaxWorkbookFileBytes)
         return kg::Error{"file_too_large", "files larger than 2 GB aren't supported"};
-    file.size = static_cast<std::size_t>(st.st_size);
-    return file;
+    return std::move(*file);
 }
 
-kg::Result<std::string> read_open_file(const std::string& path, const OpenFile& file) {
+kg::Result<std::string> read_open_file(const std::string& path, const kg::RegularFile& file) {
     std::string text;
-    text.resize(file.size);
+    text.resize(static_cast<std::size_t>(file.size()));
     std::size_t got = 0;
     while (got < text.size()) {
-        ssize_t n = ::read(file.fd, text.data() + got, text.size() - got);
+        ssize_t n = ::read(file.fd(), text.data() + got, text.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return io_error(path);
         if (n == 0) break;  // the file shrank while being read
@@ -94,8 +86,8 @@ kg::Result<std::string> read_open_file(const std::string& path, const OpenFile& 
 // back the pages it has read (a package's sheet parts as they are
 // inflated), a small one read.
 struct FileBytes {
-    explicit FileBytes(OpenFile open) : file(std::move(open)) {}
-    OpenFile file;  // open until the read is done: a cut mapping asks it why
+    explicit FileBytes(kg::RegularFile open) : file(std::move(open)) {}
+    kg::RegularFile file;  // open until the read is done: a cut mapping asks it why
     std::string text;
     kg::MappedFile mapped;
     std::string_view bytes() const { return mapped.mapped() ? mapped.bytes() : std::string_view(text); }
@@ -107,7 +99,8 @@ kg::Result<FileBytes> file_bytes_limited(const std::string& path) {
     auto file = open_file_limited(path);
     if (!file.ok()) return file.error();
     FileBytes out(std::move(*file));
-    if (out.file.size >= kMapFilesFrom) out.mapped = kg::MappedFile(out.file.fd, out.file.size);
+    if (out.file.size() >= kMapFilesFrom)
+        out.mapped = kg::MappedFile(out.file.fd(), static_cast<std::size_t>(out.file.size()));
     if (out.mapped.mapped()) return out;
     auto text = read_open_file(path, out.file);
     if (!text.ok()) return text.error();
@@ -406,7 +399,7 @@ kg::Result<OpenedWorkbook> load_opened_workbook_file(const std::string& path,
     // the file, and is dropped. A file as it was mapped had all its pages,
     // so the fault was the disk's: the error a read of the file gives.
     if (bytes->mapped.cut()) {
-        if (bytes->mapped.cut_cause(bytes->file.fd) == kg::CutCause::read_error)
+        if (bytes->mapped.cut_cause(bytes->file.fd()) == kg::CutCause::read_error)
             return kg::Error{"io_error", path + ": " + std::strerror(EIO)};
         return kg::Error{"file_changed",
                          "We can't open '" + file_name_of(path) + "': the file changed while it was being read."};

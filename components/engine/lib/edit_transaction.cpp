@@ -120,6 +120,9 @@ CmdResult run_edit_transaction(Engine& engine, const EditBody& body) {
         std::vector<CellKey> changed;
         changed.reserve(ctx.changed_cells.size());
         for (const ChangedCell& c : ctx.changed_cells) changed.push_back(CellKey{c.sheet, c.row, c.col});
+        // Not read again: its room (a fill at its bound lists 5,000,000
+        // cells) goes before the recalculation makes its own lists.
+        std::vector<ChangedCell>().swap(ctx.changed_cells);
         if (ctx.full_recalc) {
             if (ctx.line_moves.empty() || !recalc_after_line_moves(doc->calc, ctx.workbook, ctx.line_moves, changed)) {
                 recalc_full(doc->calc, ctx.workbook);

@@ -2,8 +2,10 @@
 // dialog's fill. One engine, auto_fill_range, lays the target positions out
 // line by line beyond the source, copies each source cell (formulas with
 // their relative references moved) and writes series members where the
-// source of a line forms a series. All writes are collected first, so every
-// source cell is read as it was.
+// source of a line forms a series. A line's source cells are read before
+// any of its targets is written, and lines are apart, so every source cell
+// is read as it was while the cells are written as they are made (a fill
+// at its bound holds no second copy of what it writes).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -28,11 +30,6 @@ namespace {
 constexpr std::uint64_t kMaxFillRangeCells = 5'000'000;
 
 enum class FillMode : std::uint8_t { Series, Alternate, Copy, Formats, Values };
-
-struct PendingWrite {
-    std::uint32_t row = 0, col = 0;
-    std::optional<Cell> cell;  // none: remove
-};
 
 std::uint64_t cell_count(const RangeRef& r) { return std::uint64_t{r.row_count()} * r.col_count(); }
 
@@ -101,12 +98,32 @@ CmdResult auto_fill_range(EditContext& ctx, std::uint32_t sheet_index, const Ran
     if (first_line <= last_line && std::uint64_t{last_line - first_line + 1} * positions.size() > kMaxFillRangeCells)
         return CmdError::invalid_params("edit.autoFill", "range too large");
 
-    std::vector<PendingWrite> writes;
-    std::vector<std::pair<CellRef, std::shared_ptr<const CellPicture>>> pictures;
+    // The sheet is copied for writing at the first write (none when the fill
+    // changes nothing); reads then go to the copy, whose lines not yet
+    // written are the sheet's as it was.
+    const Sheet* read = &sheet;
+    Sheet* written = nullptr;
+    if (first_line <= last_line)
+        ctx.changed_cells.reserve(ctx.changed_cells.size() + std::size_t{last_line - first_line + 1} * positions.size());
+    auto write = [&](const CellRef& to, std::optional<Cell> cell,
+                     const std::shared_ptr<const CellPicture>* picture) -> std::optional<CmdError> {
+        if (written == nullptr) {
+            auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
+            if (!writable.ok()) return std::move(writable).error();
+            written = *writable;
+            read = written;
+        }
+        if (!cell) remove_cell_and_picture(*written, to.row, to.col);
+        else if (mode == FillMode::Formats) written->cells.set(to.row, to.col, std::move(*cell));
+        else set_cell_at(*written, to.row, to.col, std::move(*cell));
+        if (picture != nullptr) written->cell_pictures[to] = *picture;
+        ctx.changed_cells.push_back(ChangedCell{sheet_index, to.row, to.col});
+        return std::nullopt;
+    };
     for (std::uint32_t line = first_line; line <= last_line; ++line) {
         std::vector<std::optional<Cell>> cells;  // source cells w0 .. w0 + window - 1
         cells.reserve(window);
-        for (FillLineCell& source : fill_line_cells(sheet, horizontal, line, 0, s_a1 + w0, s_a1 + w0 + window - 1))
+        for (FillLineCell& source : fill_line_cells(*read, horizontal, line, 0, s_a1 + w0, s_a1 + w0 + window - 1))
             cells.push_back(std::move(source.cell));
         std::optional<FillSeries> series;
         std::vector<std::optional<FillSeries>> per_cell;
@@ -125,12 +142,12 @@ CmdResult auto_fill_range(EditContext& ctx, std::uint32_t sheet_index, const Ran
             const CellRef from = at(s_a1 + n, line);
             const CellRef to = at(positions[k], line);
             Cell cell = cells[n - w0].value_or(Cell{});
-            const Cell* there = sheet.cells.get(to.row, to.col);
+            const Cell* there = read->cells.get(to.row, to.col);
             if (mode == FillMode::Values) cell.style = there ? there->style : 0;
             if (mode == FillMode::Formats) {
                 cell.value = there ? there->value : Value();
                 cell.formula = there ? there->formula : nullptr;
-                writes.push_back(PendingWrite{to.row, to.col, std::move(cell)});
+                if (auto failed = write(to, std::move(cell), nullptr)) return std::move(*failed);
                 continue;
             }
             if (cell.formula) {
@@ -153,22 +170,14 @@ CmdResult auto_fill_range(EditContext& ctx, std::uint32_t sheet_index, const Ran
                 }
                 if (v) cell.value = std::move(*v);
             }
-            if (auto pic = sheet.cell_pictures.find(from); pic != sheet.cell_pictures.end()) pictures.emplace_back(to, pic->second);
+            const auto pic = read->cell_pictures.find(from);
+            // The picture is the source's, which this line never writes.
+            const std::shared_ptr<const CellPicture> picture = pic != read->cell_pictures.end() ? pic->second : nullptr;
             const bool blank = cell.value.is_empty() && !cell.formula && cell.style == 0;
-            writes.push_back(PendingWrite{to.row, to.col, blank ? std::nullopt : std::optional<Cell>(std::move(cell))});
+            std::optional<Cell> kept = blank ? std::nullopt : std::optional<Cell>(std::move(cell));
+            if (auto failed = write(to, std::move(kept), picture ? &picture : nullptr)) return std::move(*failed);
         }
     }
-    if (writes.empty()) return kg::Json(nullptr);
-    auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
-    if (!writable.ok()) return std::move(writable).error();
-    Sheet& s = **writable;
-    for (PendingWrite& w : writes) {
-        if (!w.cell) remove_cell_and_picture(s, w.row, w.col);
-        else if (mode == FillMode::Formats) s.cells.set(w.row, w.col, std::move(*w.cell));
-        else set_cell_at(s, w.row, w.col, std::move(*w.cell));
-    }
-    for (auto& [cell, picture] : pictures) s.cell_pictures[cell] = std::move(picture);
-    for (const PendingWrite& w : writes) ctx.changed_cells.push_back(ChangedCell{sheet_index, w.row, w.col});
     return kg::Json(nullptr);
 }
 
@@ -280,16 +289,19 @@ CmdResult fill_series_range(EditContext& ctx, std::uint32_t sheet_index, const R
                             const SeriesRule& rule) {
     if (sheet_index >= ctx.workbook.sheet_count()) return kg::Json(nullptr);
     const DateSystem dates = ctx.workbook.date_system;
-    const Sheet& sheet = ctx.workbook.sheet(sheet_index);
-    std::vector<std::pair<CellRef, Cell>> writes;
+    // Each line starts from its first cell, which no line writes: the
+    // members are written as they are made (a failure drops the copy the
+    // body works on), reads going to the sheet's copy once it is made.
+    const Sheet* read = &ctx.workbook.sheet(sheet_index);
+    Sheet* written = nullptr;
     const std::uint32_t lines = by_rows ? range.row_count() : range.col_count();
     const std::uint32_t length = by_rows ? range.col_count() : range.row_count();
     for (std::uint32_t line = 0; line < lines; ++line) {
         const CellRef start = by_rows ? CellRef{range.start.row + line, range.start.col}
                                       : CellRef{range.start.row, range.start.col + line};
-        const Value first = cell_value_at(sheet, start.row, start.col);
+        const Value first = cell_value_at(*read, start.row, start.col);
         if (!first.is_number() || length < 2) continue;
-        const std::uint32_t style = effective_style_id(sheet, start.row, start.col);
+        const std::uint32_t style = effective_style_id(*read, start.row, start.col);
         const double o = first.as_number();
         double u = o;
         for (std::uint32_t i = 1; i < length; ++i) {
@@ -297,16 +309,16 @@ CmdResult fill_series_range(EditContext& ctx, std::uint32_t sheet_index, const R
             if (!v.ok()) return std::move(v).error();
             if (rule.stop && ((*v >= u && *v > *rule.stop) || (*v < u && *v < *rule.stop))) break;
             const CellRef to = by_rows ? CellRef{start.row, start.col + i} : CellRef{start.row + i, start.col};
-            writes.emplace_back(to, Cell{fill_number_value(*v), nullptr, style});
+            if (written == nullptr) {
+                auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
+                if (!writable.ok()) return std::move(writable).error();
+                written = *writable;
+                read = written;
+            }
+            set_cell_at(*written, to.row, to.col, Cell{fill_number_value(*v), nullptr, style});
+            ctx.changed_cells.push_back(ChangedCell{sheet_index, to.row, to.col});
             u = *v;
         }
-    }
-    if (writes.empty()) return kg::Json(nullptr);
-    auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
-    if (!writable.ok()) return std::move(writable).error();
-    for (auto& [to, cell] : writes) {
-        set_cell_at(**writable, to.row, to.col, std::move(cell));
-        ctx.changed_cells.push_back(ChangedCell{sheet_index, to.row, to.col});
     }
     return kg::Json(nullptr);
 }

@@ -139,7 +139,8 @@ struct StreamedRow {
 };
 
 // The rows of a long part's sheetData cut at row starts into pieces, each
-// parsed on a thread of its own (formats::opc::parse_xml_content) and
+// parsed on a thread (formats::opc::parse_xml_content; as many threads as
+// pieces in flight, each taking the next piece as its last one ends) and
 // gathered into records, which the calling thread reads into the sheet in
 // order, piece after piece, as they come (a piece's queue is bounded).
 // Read: every piece read, `elements` their elements. OverBudget: past the

@@ -7,6 +7,8 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -921,6 +923,67 @@ void RowStreamReader::finish_rows() {
 
 namespace {
 
+// The threads that parse the pieces of one read: a piece goes to an idle
+// one, or to a new one while fewer than `most` have started, so a read of
+// thousands of small pieces starts as many threads as it has pieces in
+// flight, not one a piece. The caller hands over at most `most` pieces not
+// yet parsed, so each is taken at once (a parse that waits on its queue
+// never keeps another piece from its thread).
+class PieceThreads {
+public:
+    explicit PieceThreads(std::size_t most) : most_(std::max<std::size_t>(most, 1)) {}
+    PieceThreads(const PieceThreads&) = delete;
+    PieceThreads& operator=(const PieceThreads&) = delete;
+    ~PieceThreads() { join(); }
+
+    void run(std::function<void()> job) {
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(job));
+            if (idle_ >= jobs_.size() || threads_.size() >= most_) {
+                changed_.notify_one();
+                return;
+            }
+        }
+        threads_.emplace_back([this] { work(); });
+    }
+    // Waits for the jobs handed over, then ends the threads.
+    void join() {
+        {
+            std::lock_guard lock(mutex_);
+            ending_ = true;
+        }
+        changed_.notify_all();
+        for (std::thread& t : threads_) t.join();
+        threads_.clear();
+    }
+
+private:
+    void work() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            ++idle_;
+            changed_.wait(lock, [&] { return !jobs_.empty() || ending_; });
+            --idle_;
+            if (jobs_.empty()) return;
+            std::function<void()> job = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            job();
+            job = nullptr;  // what it holds goes here, outside the lock
+            lock.lock();
+        }
+    }
+
+    const std::size_t most_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::function<void()>> jobs_;
+    std::size_t idle_ = 0;
+    bool ending_ = false;
+    std::vector<std::thread> threads_;  // the caller's alone
+};
+
 // The pieces of a text held whole, as views into it.
 class HeldPieces final : public RowPieceSource {
 public:
@@ -948,31 +1011,31 @@ RowPiecesRead read_rows_in_pieces(const WorksheetReadContext& ctx, Sheet& sheet,
                                   RowPieceSource& source, std::size_t in_flight, const formats::opc::XmlLimits& limits,
                                   std::size_t& elements) {
     using Piece = RowStreamReader::Piece;
-    // A piece being parsed on its thread, or read and waiting to be stored:
+    // A piece being parsed on a thread, or read and waiting to be stored:
     // its text, its queue and its own row state (its masters, arrays and
-    // repeated formulas; the first piece's as the sheet's starts).
+    // repeated formulas; the first piece's as the sheet's starts). Its
+    // parse holds it too, so it lasts until both are done with it.
     struct Running {
         RowPiece text;
         Piece queue;
         RowReadState state;
-        std::thread thread;
     };
     std::atomic<bool> stop{false};
     std::atomic<std::uint64_t> ready_bytes{0};
-    // Every piece's thread ends and is joined however the read ends.
+    // Every piece's parse ends and its thread is joined however the read ends.
     struct Threads {
         std::atomic<bool>& stop;
-        std::deque<std::unique_ptr<Running>> running;
+        std::deque<std::shared_ptr<Running>> running;
+        PieceThreads workers;
         ~Threads() {
             stop = true;
             for (auto& r : running) {
                 { std::lock_guard lock(r->queue.mutex); }
                 r->queue.changed.notify_all();
             }
-            for (auto& r : running)
-                if (r->thread.joinable()) r->thread.join();
+            workers.join();
         }
-    } threads{stop, {}};
+    } threads{stop, {}, PieceThreads(std::max<std::size_t>(in_flight, 1))};
     std::size_t started = 0;
     bool source_ended = false;
     auto start_more = [&] {
@@ -983,7 +1046,7 @@ RowPiecesRead read_rows_in_pieces(const WorksheetReadContext& ctx, Sheet& sheet,
                 break;
             }
             const std::size_t i = started++;
-            auto r = std::make_unique<Running>();
+            auto r = std::make_shared<Running>();
             r->text = std::move(*text);
             if (r->text.text.empty()) r->text.text = r->text.owned;
             r->queue.stop = &stop;
@@ -992,9 +1055,8 @@ RowPiecesRead read_rows_in_pieces(const WorksheetReadContext& ctx, Sheet& sheet,
             r->state.in_piece = true;
             r->state.masters_elsewhere = i > 0;
             r->state.default_row_height = state.default_row_height;
-            Running* run = r.get();
-            threads.running.push_back(std::move(r));
-            run->thread = std::thread([&ctx, &sheet, &limits, &stop, run, i] {
+            threads.running.push_back(r);
+            threads.workers.run([&ctx, &sheet, &limits, &stop, run = std::move(r), i] {
                 Piece& q = run->queue;
                 bool whole = false;
                 std::size_t count = 0;
@@ -1066,8 +1128,7 @@ RowPiecesRead read_rows_in_pieces(const WorksheetReadContext& ctx, Sheet& sheet,
         if (!q.read_whole) return RowPiecesRead::Refused;
         elements += q.elements;
         freed_since_trim += run.text.text.size();
-        run.thread.join();
-        threads.running.pop_front();  // its text and buffers
+        threads.running.pop_front();  // its text and buffers, once its parse lets go
         // The pieces' buffers, freed on their threads' heaps, go back before
         // the followers of the next pieces' rows are made on this one: once
         // a few MiB of them are freed, as a trim walks every heap (after

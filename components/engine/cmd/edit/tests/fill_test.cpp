@@ -175,6 +175,29 @@ TEST(AutoFill, BackwardFormatsValuesAndFormulas) {
     EXPECT_EQ(value_at(values, 0, 1, 1).as_number(), 7.0);
 }
 
+// In-cell pictures go with the cells they sit in: a target copies its
+// source's picture, or loses its own to a source without one; undo gives
+// the pictures back where they were.
+TEST(AutoFill, PicturesFollowTheirSourceCells) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    const auto picture = [](const char* alt) { return std::make_shared<const CellPicture>(CellPicture{{1, 2}, "image/png", alt}); };
+    put_cell_picture(s, 0, 0, picture("source"));
+    s.cells.set(1, 0, Cell{Value::number(2), nullptr, 0});
+    put_cell_picture(s, 3, 0, picture("target"));
+    Engine engine = engine_with(wb);
+    ASSERT_TRUE(run(engine, "edit.autoFill", R"({"source":"A1:A2","target":"A1:A5","mode":"copy"})").ok());
+    const auto alt_at = [&](std::uint32_t row) -> std::string {
+        const Sheet& now = engine.active_document()->workbook->sheet(0);
+        const auto it = now.cell_pictures.find(CellRef{row, 0});
+        return it == now.cell_pictures.end() ? "(none)" : it->second->alt;
+    };
+    EXPECT_EQ(alt_at(2) + ", " + alt_at(3) + ", " + alt_at(4), "source, (none), source");
+    EXPECT_EQ(value_at(engine, 0, 3, 0).as_number(), 2.0);
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    EXPECT_EQ(alt_at(0) + ", " + alt_at(2) + ", " + alt_at(3) + ", " + alt_at(4), "source, (none), target, (none)");
+}
+
 // Whole columns or rows as the source (a selection of them) fill the lines
 // that hold cells; the sheet keeps no cell outside them.
 TEST(AutoFill, WholeLinesFillTheUsedLines) {
@@ -301,6 +324,17 @@ TEST(FillSeries, LinearGrowthAndDates) {
     ASSERT_TRUE(run(engine, "edit.fillSeries", R"({"range":"A1:E2"})").ok());
     EXPECT_EQ(value_at(engine, 0, 0, 4).as_number(), 5.0);
     EXPECT_TRUE(value_at(engine, 0, 1, 1).is_empty());
+    // A weekday series running past the last date fails as a whole: the
+    // lines before it and its own members before the end are not kept.
+    Workbook late = new_workbook();
+    late.sheet_mut(0)->cells.set(0, 0, Cell{Value::number(serial(2024, 5, 3)), nullptr, 0});
+    late.sheet_mut(0)->cells.set(0, 1, Cell{Value::number(serial(9999, 12, 30)), nullptr, 0});  // a Thursday
+    Engine past = engine_with(late);
+    EXPECT_EQ(error_text(run(past, "edit.fillSeries", R"({"range":"A1:B6","type":"date","dateUnit":"weekday"})")),
+              "The weekday series runs past the supported date range.");
+    EXPECT_TRUE(value_at(past, 0, 1, 0).is_empty());
+    EXPECT_TRUE(value_at(past, 0, 1, 1).is_empty());
+    EXPECT_TRUE(past.active_document()->undo.empty());
 }
 
 TEST(FillSeriesHelpers, SplitLastNumberAndMonths) {
