@@ -109,25 +109,16 @@ def features(doc):
 # What a read of the book does not keep, by the path of the report's entry:
 # the cells' links to their named styles (their looks are kept; the read
 # names nothing, as Calc's pivot tables and Excel's hyperlinks link cells
-# to such styles in most books), and, named by the read, the data bar's
-# Excel 2010 thresholds (automatic minimum and maximum), the split window,
-# a page style's first page number and across-then-down order (pages
+# to such styles in most books), and, named by the read, a page style's
+# first page number and across-then-down order (pages
 # numbered from 1 on each sheet come back numbered on from the sheet
 # before, as Excel's automatic first number does), and the values of a
 # linked workbook, which Calc saves without them.
 NAMED_LOSSES = ("/style", "/first_number", "/down_first", "/cells/C9/text", "/cells/C10/text")
 
 
-def without_bar_thresholds(rules):
-    return [[ranges, [dict(e, data_bar=e["data_bar"][:2]) if "data_bar" in e else e for e in entries]]
-            for ranges, entries in rules or []]
-
-
 def compare(expected, ours):
     differences = bridge.load_script("calc_variant_compare").differences
-    for book in (expected, ours):
-        for sheet in book["sheets"]:
-            sheet["rules"] = without_bar_thresholds(sheet["rules"])
     return [line for line in differences(expected, ours) if not line.split(":")[0].endswith(NAMED_LOSSES)]
 
 

@@ -300,6 +300,39 @@ TEST(XlsxWorksheetRead, ViewSizesAndMerges) {
     EXPECT_EQ(s.merges, std::vector<RangeRef>{*parse_range_ref("A1:B2")});
 }
 
+// The Excel 2010 settings a data bar's extension holds as Excel writes them
+// (lengths, border, negative bars, axis, automatic thresholds) are kept for
+// the save; anything else there is named.
+TEST(XlsxWorksheetRead, DataBarExtensionsAreKept) {
+    const auto sheet_with = [](const std::string& bar) {
+        return read_sheet(
+            "<sheetData/><conditionalFormatting sqref=\"A1:A5\"><cfRule type=\"dataBar\" priority=\"1\"><dataBar>"
+            "<cfvo type=\"min\"/><cfvo type=\"max\"/><color rgb=\"FF638EC6\"/></dataBar><extLst><ext><x14:id>{B}"
+            "</x14:id></ext></extLst></cfRule></conditionalFormatting><extLst><ext><x14:conditionalFormattings>"
+            "<x14:conditionalFormatting><x14:cfRule type=\"dataBar\" id=\"{B}\">" + bar +
+            "</x14:cfRule></x14:conditionalFormatting></x14:conditionalFormattings></ext></extLst>");
+    };
+    const std::string skipped = "some Excel 2010 conditional format extensions were skipped";
+    const auto excel = sheet_with(
+        "<x14:dataBar minLength=\"0\" maxLength=\"100\" border=\"1\" negativeBarBorderColorSameAsPositive=\"0\">"
+        "<x14:cfvo type=\"autoMin\"/><x14:cfvo type=\"autoMax\"/><x14:borderColor rgb=\"FF638EC6\"/>"
+        "<x14:negativeFillColor rgb=\"FFFF0000\"/><x14:negativeBorderColor rgb=\"FFFF0000\"/>"
+        "<x14:axisColor rgb=\"FF000000\"/></x14:dataBar>");
+    EXPECT_FALSE(excel.has_warning(skipped));
+    ASSERT_EQ(excel.sheet.cond_formats.size(), 1u);
+    const CfRule& rule = excel.sheet.cond_formats[0].rule;
+    EXPECT_TRUE(rule.gradient);
+    EXPECT_EQ(rule.x14_attributes, " minLength=\"0\" maxLength=\"100\" border=\"1\" negativeBarBorderColorSameAsPositive=\"0\"");
+    EXPECT_EQ(rule.x14_colors, "<x14:borderColor rgb=\"FF638EC6\"/><x14:negativeFillColor rgb=\"FFFF0000\"/>"
+                               "<x14:negativeBorderColor rgb=\"FFFF0000\"/><x14:axisColor rgb=\"FF000000\"/>");
+    EXPECT_TRUE(rule.x14_auto_min);
+    EXPECT_TRUE(rule.x14_auto_max);
+    // What the rule cannot write back is named.
+    for (const char* bar : {"<x14:dataBar sparkle=\"1\"/>", "<x14:dataBar><x14:fillColor rgb=\"FF000000\"/></x14:dataBar>",
+                            "<x14:dataBar><x14:axisColor shade=\"2\"/></x14:dataBar>"})
+        EXPECT_TRUE(sheet_with(bar).has_warning(skipped)) << bar;
+}
+
 // A split window is kept as the file gives it (the window shows it
 // unsplit) and written back; a frozen pane is no split.
 TEST(XlsxWorksheetRead, SplitWindowsAreKept) {

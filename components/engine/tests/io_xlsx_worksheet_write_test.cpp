@@ -312,6 +312,21 @@ TEST(XlsxWorksheetWrite, ConditionalFormatsRankedWithTheirFormulas) {
                     "gradient=\"0\"><x14:cfvo type=\"min\"/><x14:cfvo type=\"percent\"><xm:f>90</xm:f></x14:cfvo>");
     const std::string styles = part_of(*bytes, "xl/styles.xml");
     EXPECT_HAS(styles, "<dxfs count=\"2\"><dxf><font><b/></font></dxf>");
+    // A data bar's kept Excel 2010 settings are written back in its
+    // extension, the automatic thresholds while the rule keeps min and max.
+    CfRule kept = bar;
+    kept.gradient = true;
+    kept.max = CfValue{};
+    kept.max.kind = CfValue::Kind::Max;
+    kept.x14_attributes = " minLength=\"0\" maxLength=\"100\" border=\"1\"";
+    kept.x14_colors = "<x14:borderColor rgb=\"FF638EC6\"/><x14:axisColor rgb=\"FF000000\"/>";
+    kept.x14_auto_min = kept.x14_auto_max = true;
+    s.cond_formats = {format(kept, 1, "E1:E3")};
+    const std::string again = part_of(*write_xlsx_workbook(wb), "xl/worksheets/sheet1.xml");
+    EXPECT_HAS(again, "<x14:dataBar minLength=\"0\" maxLength=\"100\" border=\"1\"><x14:cfvo type=\"autoMin\"/>"
+                      "<x14:cfvo type=\"autoMax\"/><x14:borderColor rgb=\"FF638EC6\"/><x14:axisColor rgb=\"FF000000\"/>"
+                      "</x14:dataBar>");
+    EXPECT_HAS(again, "<extLst><ext uri=\"{B025F937-C7B1-47D3-B67F-A62EFF666E3E}\"");
 }
 
 TEST(XlsxWorksheetWrite, FiltersAndValidations) {

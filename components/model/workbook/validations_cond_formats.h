@@ -68,6 +68,16 @@ struct CfRule {
     std::vector<CfValue> thresholds;
     bool reverse = false;
     Style style;  // applied whole when the rule holds
+    // A data bar's Excel 2010 settings beyond its gradient, as its file gave
+    // them and written back with it (the window and the page draw the bar
+    // without them): the attributes of its extension (bar lengths, border,
+    // negative bars, axis position, direction) and its colour elements
+    // (border, negative fill and border, axis) as markup, and whether its
+    // thresholds were the automatic minimum and maximum.
+    std::string x14_attributes;
+    std::string x14_colors;
+    bool x14_auto_min = false;
+    bool x14_auto_max = false;
 };
 
 struct CondFormat {

@@ -1,5 +1,8 @@
 // Conditional formats, data validations and the extension list (sparklines,
-// extension validations, data-bar gradients) of a worksheet part.
+// extension validations, data bars' Excel 2010 settings) of a worksheet part.
+#include <algorithm>
+#include <initializer_list>
+
 #include "base/unicode_text.h"
 #include "components/model/workbook/validations_cond_formats.h"
 #include "components/model/workbook/drawings.h"
@@ -147,6 +150,55 @@ void SheetRulesReader::data_validations(const XmlNode& element, Sheet& sheet) {
         if (auto validation = read_data_validation(*v)) sheet.validations.push_back(std::move(*validation));
 }
 
+namespace {
+
+// An attribute name of a data bar's extension (or of its colour elements)
+// kept as read; `names` the ones that element may carry.
+bool kept_name(std::string_view name, std::initializer_list<std::string_view> names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The settings of a data bar's Excel 2010 extension the rule keeps to write
+// back (`CfRule::x14_*`): the known attributes and colour elements, and the
+// automatic thresholds. False when the extension holds anything else.
+bool read_x14_data_bar(const XmlNode& bar, CfRule& rule) {
+    bool all_kept = true;
+    for (const auto& [attr, value] : bar.attributes) {
+        const std::string_view name = x::local_name(attr);
+        if (name == "gradient") continue;
+        if (kept_name(name, {"minLength", "maxLength", "border", "negativeBarColorSameAsPositive",
+                             "negativeBarBorderColorSameAsPositive", "axisPosition", "direction"}))
+            rule.x14_attributes += " " + std::string(name) + "=\"" + x::escape_xml_attr(value) + "\"";
+        else
+            all_kept = false;
+    }
+    std::size_t threshold = 0;
+    for (const XmlNode* c : bar.elements()) {
+        const std::string_view name = x::local_name(c->name);
+        if (name == "cfvo") {
+            const std::string_view type = x::xml_attr(*c, "type").value_or("");
+            if (threshold == 0 && type == "autoMin") rule.x14_auto_min = true;
+            if (threshold == 1 && type == "autoMax") rule.x14_auto_max = true;
+            ++threshold;
+        } else if (kept_name(name, {"borderColor", "negativeFillColor", "negativeBorderColor", "axisColor"})) {
+            std::string element = "<x14:" + std::string(name);
+            for (const auto& [attr, value] : c->attributes) {
+                const std::string_view a = x::local_name(attr);
+                if (kept_name(a, {"rgb", "theme", "tint", "indexed", "auto"}))
+                    element += " " + std::string(a) + "=\"" + x::escape_xml_attr(value) + "\"";
+                else
+                    all_kept = false;
+            }
+            rule.x14_colors += element + "/>";
+        } else {
+            all_kept = false;
+        }
+    }
+    return all_kept;
+}
+
+}  // namespace
+
 void SheetRulesReader::ext_list(const XmlNode& element, Sheet& sheet) {
     for (const XmlNode* ext : x::xml_children(element, "ext")) {
         for (const XmlNode& child : ext->children) {
@@ -166,10 +218,7 @@ void SheetRulesReader::ext_list(const XmlNode& element, Sheet& sheet) {
                             continue;
                         }
                         target->rule.gradient = x::xml_attr_bool(*bar, "gradient").value_or(true);
-                        for (const auto& [attr, value] : bar->attributes)
-                            if (x::local_name(attr) != "gradient") all_read = false;
-                        for (const XmlNode* c : bar->elements())
-                            if (x::local_name(c->name) != "cfvo") all_read = false;
+                        if (!read_x14_data_bar(*bar, target->rule)) all_read = false;
                     }
                 if (!all_read && context.warnings != nullptr)
                     x::push_import_warning(*context.warnings, "some Excel 2010 conditional format extensions were skipped");

@@ -131,7 +131,10 @@ std::string range_list_text(const std::vector<RangeRef>& ranges) {
 }
 
 bool needs_data_bar_extension(const CondFormat& format) {
-    return !format.ranges.empty() && format.rule.kind == CfRuleKind::DataBar && !format.rule.gradient;
+    const CfRule& rule = format.rule;
+    return !format.ranges.empty() && rule.kind == CfRuleKind::DataBar &&
+           (!rule.gradient || !rule.x14_attributes.empty() || !rule.x14_colors.empty() || rule.x14_auto_min ||
+            rule.x14_auto_max);
 }
 
 std::string write_cf_rule(const CondFormat& format, std::uint32_t rank, WorksheetWriteState& state) {
@@ -152,7 +155,7 @@ std::string write_cf_rule(const CondFormat& format, std::uint32_t rank, Workshee
         out += ">" + write_cfvo(rule.min) + write_cfvo(rule.max) + "<color";
         out += rule.color.kind == Color::Kind::Auto ? std::string(" rgb=\"FF638EC6\"") : write_color_attrs(rule.color);
         out += "/></dataBar>";
-        if (!rule.gradient)
+        if (needs_data_bar_extension(format))
             out += "<extLst><ext uri=\"{B025F937-C7B1-47D3-B67F-A62EFF666E3E}\" xmlns:x14=\"" + std::string(kX14Namespace) +
                    "\"><x14:id>" + data_bar_id(rank) + "</x14:id></ext></extLst>";
         return out + "</cfRule>";
@@ -247,9 +250,17 @@ std::string write_data_bar_extension(const std::vector<CondFormat>& formats, con
     for (std::size_t i = 0; i < formats.size(); ++i) {
         const CondFormat& f = formats[i];
         if (!needs_data_bar_extension(f)) continue;
-        body += "<x14:conditionalFormatting><x14:cfRule type=\"dataBar\" id=\"" + data_bar_id(ranks[i]) +
-                "\"><x14:dataBar gradient=\"0\">" + write_x14_cfvo(f.rule.min) + write_x14_cfvo(f.rule.max) +
-                "</x14:dataBar></x14:cfRule><xm:sqref>" + range_list_text(f.ranges) + "</xm:sqref></x14:conditionalFormatting>";
+        const CfRule& rule = f.rule;
+        // The automatic thresholds stand for the plain minimum and maximum
+        // the rule holds (a threshold changed since is written as it is).
+        const std::string low = rule.x14_auto_min && rule.min.kind == CfValue::Kind::Min ? "<x14:cfvo type=\"autoMin\"/>"
+                                                                                          : write_x14_cfvo(rule.min);
+        const std::string high = rule.x14_auto_max && rule.max.kind == CfValue::Kind::Max ? "<x14:cfvo type=\"autoMax\"/>"
+                                                                                           : write_x14_cfvo(rule.max);
+        body += "<x14:conditionalFormatting><x14:cfRule type=\"dataBar\" id=\"" + data_bar_id(ranks[i]) + "\"><x14:dataBar" +
+                (rule.gradient ? std::string() : std::string(" gradient=\"0\"")) + rule.x14_attributes + ">" + low + high +
+                rule.x14_colors + "</x14:dataBar></x14:cfRule><xm:sqref>" + range_list_text(f.ranges) +
+                "</xm:sqref></x14:conditionalFormatting>";
     }
     if (body.empty()) return {};
     return "<ext uri=\"{78C0D931-6437-407d-A8A1-0F90B4350D7D}\" xmlns:x14=\"" + std::string(kX14Namespace) +
