@@ -10,6 +10,7 @@
 #include "components/chart/sparkline.h"
 #include "components/core/cell_ref.h"
 #include "components/core/decimal.h"
+#include "components/engine/cmd/support/cells/cell_runs.h"
 #include "components/model/display/cell_text.h"
 #include "components/model/display/table_style.h"
 #include "components/model/workbook/drawings.h"
@@ -436,6 +437,58 @@ ShownText cell_shown_text(const CellBlock& b, const Record& rec, const Value& va
     return out;
 }
 
+// The underline and strike-through a font asks for, across a text laid out
+// in `box` (the box of its layout).
+void paint_text_lines(const toolkit::Painter& painter, const Font& font, TkColor color, const Rect& box) {
+    const toolkit::Stroke deco = toolkit::solid_stroke(color, 1);
+    const double x = box.x, y = box.y, width = box.width, height = box.height;
+    if (font.underline != Underline::None) {
+        const double uy = y + 0.82 * height + 1;
+        painter.add(toolkit::LineShape{{x, uy}, {x + width, uy}, deco});
+        if (font.underline == Underline::Double || font.underline == Underline::DoubleAccounting)
+            painter.add(toolkit::LineShape{{x, uy + 2}, {x + width, uy + 2}, deco});
+    }
+    if (font.strike) painter.add(toolkit::LineShape{{x, y + 0.55 * height}, {x + width, y + 0.55 * height}, deco});
+}
+
+// A text formatted in parts laid out on one line: each run in its own font
+// (what it leaves unset is the cell's) and colour, on one baseline.
+struct LaidRuns {
+    struct Piece {
+        std::string text;
+        toolkit::FontRequest font;
+        Font style;
+        TkColor color;
+        std::shared_ptr<const toolkit::TextLayout> layout;
+    };
+    std::vector<Piece> pieces;
+    toolkit::RunLine line;
+};
+
+// The first `length` bytes of the runs laid out, each run's size times
+// `scale` (pixels a point at the zoom, times any shrink).
+LaidRuns lay_out_runs(toolkit::Context& ctx, const TextRuns& runs, const Font& cell_font, TkColor cell_color,
+                      const Theme& theme, std::size_t length, double scale) {
+    LaidRuns out;
+    std::size_t at = 0;
+    for (const io::TextRun& run : runs) {
+        if (at >= length) break;
+        LaidRuns::Piece piece;
+        piece.text = run.text.substr(0, length - at);
+        at += run.text.size();
+        piece.style = io::text_run_font(cell_font, run);
+        piece.font.family = cell_font_family(piece.style.name, piece.style.bold, piece.style.italic);
+        piece.font.size = std::max(1.0, scale * piece.style.size);
+        piece.color = run.color ? tk(resolve_color(*run.color, theme).value_or(Rgb8{0, 0, 0})) : cell_color;
+        piece.layout = ctx.layout_text(piece.text, piece.font);
+        out.pieces.push_back(std::move(piece));
+    }
+    std::vector<const toolkit::TextLayout*> layouts;
+    for (const LaidRuns::Piece& piece : out.pieces) layouts.push_back(piece.layout.get());
+    out.line = toolkit::line_up_runs(layouts);
+    return out;
+}
+
 // A cell's content: data bar, icon, check box, and its text as its
 // alignment, wrapping, rotation and the empty neighbours it may run into say.
 void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
@@ -524,16 +577,30 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
             return;
         }
 
+        // A text the workbook keeps formatted in parts is drawn in its runs.
+        std::shared_ptr<const TextRuns> runs;
+        if (!s.show_formulas && !repeat && value.is_text() && text == value.as_text())
+            runs = formatted_text_runs(wb, text);
         if (const std::size_t lf = text.find('\n'); lf != std::string::npos) text.resize(lf);
-        auto laid = ctx.layout_text(text, font);
-        double width = laid ? laid->size().width : 0;
-        double height = laid ? laid->size().height : font.size;
+        std::optional<LaidRuns> laid_runs;
+        const double px_per_point = sc * 96.0 / 72.0;
+        if (runs) laid_runs = lay_out_runs(ctx, *runs, st.font, color, wb.theme, text.size(), px_per_point);
+        auto laid = laid_runs ? nullptr : ctx.layout_text(text, font);
+        double width = laid_runs ? laid_runs->line.width : laid ? laid->size().width : 0;
+        double height = laid_runs ? laid_runs->line.height : laid ? laid->size().height : font.size;
         if (repeat && !fill_place_in(text, *repeat)) repeat.reset();
         if (text_shrinks_to_fit(st.align, repeat.has_value()) && width > std::max(avail - 2 * p - indent, 1.0)) {
-            font.size = std::max(font.size * std::max(avail - 2 * p - indent, 1.0) / width * 0.97, 1.0);
-            laid = ctx.layout_text(text, font);
-            width = laid ? laid->size().width : 0;
-            height = laid ? laid->size().height : font.size;
+            const double shrink = std::max(avail - 2 * p - indent, 1.0) / width * 0.97;
+            if (laid_runs) {
+                laid_runs = lay_out_runs(ctx, *runs, st.font, color, wb.theme, text.size(), px_per_point * shrink);
+                width = laid_runs->line.width;
+                height = laid_runs->line.height;
+            } else {
+                font.size = std::max(font.size * shrink, 1.0);
+                laid = ctx.layout_text(text, font);
+                width = laid ? laid->size().width : 0;
+                height = laid ? laid->size().height : font.size;
+            }
         } else if (numeric && a != HAlign::Fill && avail - 2 * p < width) {
             text.assign(static_cast<std::size_t>(std::max(1.0, std::floor((avail - 2 * p) / w0))), '#');
             laid = ctx.layout_text(text, font);
@@ -609,16 +676,19 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         const double top = row_top - sc, bottom = std::max(top, row_bottom - height - 0.5 * sc);
         const double y = st.align.v == VAlign::Top ? top : st.align.v == VAlign::Bottom ? bottom : (top + bottom) / 2;
         const Rect clip = toolkit::intersect(texts.clip_rect(), Rect{span_left, row_top, span_right - span_left, cell.height});
-        texts.add(toolkit::TextShape{text, font, {}, {x, y}, color, 0, clip});
-        const toolkit::Stroke deco = toolkit::solid_stroke(color, 1);
-        if (st.font.underline != Underline::None) {
-            const double uy = y + 0.82 * height + 1;
-            texts.with_clip_rect(clip).add(toolkit::LineShape{{x, uy}, {x + width, uy}, deco});
-            if (st.font.underline == Underline::Double || st.font.underline == Underline::DoubleAccounting)
-                texts.with_clip_rect(clip).add(toolkit::LineShape{{x, uy + 2}, {x + width, uy + 2}, deco});
+        if (!laid_runs) {
+            texts.add(toolkit::TextShape{text, font, {}, {x, y}, color, 0, clip});
+            paint_text_lines(texts.with_clip_rect(clip), st.font, color, {x, y, width, height});
+            return;
         }
-        if (st.font.strike)
-            texts.with_clip_rect(clip).add(toolkit::LineShape{{x, y + 0.55 * height}, {x + width, y + 0.55 * height}, deco});
+        for (std::size_t i = 0; i < laid_runs->pieces.size(); ++i) {
+            LaidRuns::Piece& piece = laid_runs->pieces[i];
+            const toolkit::RunPlace place = laid_runs->line.places[i];
+            const toolkit::Size size = piece.layout ? piece.layout->size() : toolkit::Size{};
+            const Rect box{x + place.x, y + place.top, size.width, size.height};
+            texts.add(toolkit::TextShape{std::move(piece.text), piece.font, {}, {box.x, box.y}, piece.color, 0, clip});
+            paint_text_lines(texts.with_clip_rect(clip), piece.style, piece.color, box);
+        }
 }
 
 // The cells' borders (a merge's from the cells along its edges) and the
