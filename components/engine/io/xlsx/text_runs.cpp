@@ -24,14 +24,7 @@ void read_run_properties(const XmlNode& props, TextRun& run) {
     run.bold = flag("b");
     run.italic = flag("i");
     run.strike = flag("strike");
-    if (const XmlNode* u = x::xml_child(props, "u")) {
-        const std::string_view v = x::xml_attr(*u, "val").value_or("single");
-        run.underline = v == "double"             ? Underline::Double
-                        : v == "singleAccounting" ? Underline::SingleAccounting
-                        : v == "doubleAccounting" ? Underline::DoubleAccounting
-                        : v == "none"             ? Underline::None
-                                                  : Underline::Single;
-    }
+    if (const XmlNode* u = x::xml_child(props, "u")) run.underline = read_underline(*u);
     if (const XmlNode* c = x::xml_child(props, "color")) run.color = read_color(*c, default_indexed_palette());
 }
 
