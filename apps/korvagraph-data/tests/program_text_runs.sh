@@ -3,7 +3,8 @@
 # driver, driven through the control channel), on a book of our own: each
 # run in its own weight, slant, colour, size, face, underline and
 # strike-through on one baseline, the cell's alignment applied to the whole
-# line, a run that sets nothing in its cell's font, and plain texts beside
+# line, wrapped texts with their runs over several lines, a run that sets
+# nothing in its cell's font, and plain texts beside
 # them as before (the window drew every such text plain in its cell's
 # format). The screenshot is compared with its reviewed picture;
 # KG_UPDATE_GOLDEN=1 writes it over the picture instead (review it before
@@ -29,19 +30,27 @@ strings = [
     r('cell bold, ') + r('run not', '<b val="0"/>'),
     'Plain text',
     r('right ', '<i/>') + r('aligned'),
+    r('Wrapped ') + r('bold words', '<b/>') + r(' and ') + r('red italic ones', '<i/><color rgb="FFC00000"/>') + r(' over lines'),
+    r('centred ') + r('wrapped', '<b/><sz val="14"/>') + r(' runs that need a second line'),
 ]
 sst = ''.join('<si>%s</si>' % (s if s.startswith('<r>') else '<t>%s</t>' % s) for s in strings)
 styles = ('<styleSheet xmlns="%s"><fonts count="2"><font><sz val="11"/><name val="Calibri"/></font>'
           '<font><b/><sz val="11"/><name val="Calibri"/></font></fonts>'
           '<fills count="2"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill></fills>'
           '<borders count="1"><border/></borders><cellStyleXfs count="1"><xf/></cellStyleXfs>'
-          '<cellXfs count="4"><xf fontId="0"/><xf fontId="0" applyAlignment="1"><alignment horizontal="center"/></xf>'
-          '<xf fontId="1" applyFont="1"/><xf fontId="0" applyAlignment="1"><alignment horizontal="right"/></xf></cellXfs>'
+          '<cellXfs count="6"><xf fontId="0"/><xf fontId="0" applyAlignment="1"><alignment horizontal="center"/></xf>'
+          '<xf fontId="1" applyFont="1"/><xf fontId="0" applyAlignment="1"><alignment horizontal="right"/></xf>'
+          '<xf fontId="0" applyAlignment="1"><alignment wrapText="1" vertical="top"/></xf>'
+          '<xf fontId="0" applyAlignment="1"><alignment horizontal="center" wrapText="1"/></xf></cellXfs>'
           '</styleSheet>') % ns
-cells = [('B2', 0, 0), ('B4', 1, 0), ('B6', 2, 1), ('B8', 3, 0), ('B10', 4, 2), ('B12', 5, 0), ('B14', 6, 3)]
-rows = ''.join('<row r="%s"><c r="%s" t="s" s="%d"><v>%d</v></c></row>' % (ref[1:], ref, style, i)
-               for ref, i, style in cells)
-sheet = ('<worksheet xmlns="%s"><cols><col min="2" max="2" width="30" customWidth="1"/></cols>'
+cells = [('B2', 0, 0), ('B4', 1, 0), ('B6', 2, 1), ('B8', 3, 0), ('B10', 4, 2), ('B12', 5, 0), ('B14', 6, 3),
+         ('D16', 7, 4), ('B16', 8, 5)]
+rows = {}
+for ref, i, style in cells:
+    rows.setdefault(int(ref[1:]), []).append('<c r="%s" t="s" s="%d"><v>%d</v></c>' % (ref, style, i))
+rows = ''.join('<row r="%d"%s>%s</row>' % (n, ' ht="48" customHeight="1"' if n == 16 else '', ''.join(sorted(c)))
+               for n, c in sorted(rows.items()))
+sheet = ('<worksheet xmlns="%s"><cols><col min="2" max="2" width="30" customWidth="1"/><col min="4" max="4" width="20" customWidth="1"/></cols>'
          '<sheetData>%s</sheetData></worksheet>') % (ns, rows)
 parts = {
     '[Content_Types].xml': '<Types xmlns="%s/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
