@@ -7,6 +7,7 @@
 #include <numbers>
 #include <set>
 
+#include "base/line_breaks.h"
 #include "base/parallel_jobs.h"
 #include "base/utf8.h"
 #include "components/core/decimal.h"
@@ -229,6 +230,39 @@ std::vector<PrintedRun> printed_runs(const Workbook& workbook, const Font& cell_
     return out;
 }
 
+// Sized runs wrapped to a width, measured as drawn: each line's parts of
+// the runs with their widths.
+std::vector<std::vector<PrintedRun>> wrap_printed_runs(const std::vector<PrintedRun>& runs, float max_width) {
+    constexpr std::size_t kMaxRunLines = 2000;
+    std::string text;
+    std::vector<std::size_t> starts;
+    for (const PrintedRun& run : runs) {
+        starts.push_back(text.size());
+        text += run.text;
+    }
+    const auto parts = [&](std::size_t begin, std::size_t end) {
+        std::vector<PrintedRun> out;
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const std::size_t b = std::max(begin, starts[i]), e = std::min(end, starts[i] + runs[i].text.size());
+            if (b >= e) continue;
+            PrintedRun part = runs[i];
+            part.text = runs[i].text.substr(b - starts[i], e - b);
+            part.width = pdf::drawn_text_width(pdf::PdfTextFont(font_number(part.font), part.font.name), part.text, part.size);
+            out.push_back(std::move(part));
+        }
+        return out;
+    };
+    const auto width = [&](std::size_t begin, std::size_t end) {
+        double w = 0;
+        for (const PrintedRun& part : parts(begin, end)) w += part.width;
+        return w;
+    };
+    std::vector<std::vector<PrintedRun>> lines;
+    for (const LineRange& range : wrap_line_ranges(text, max_width, width, kMaxRunLines))
+        lines.push_back(parts(range.begin, range.end));
+    return lines;
+}
+
 void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecord& rec, const PageRect& cell,
                     bool merged) {
     const Sheet& sheet = job.sheet;
@@ -256,10 +290,9 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         text = general ? *general : std::string(static_cast<std::size_t>(std::min(digits, 255.0)), '#');
     }
     // A text the workbook keeps formatted in parts prints in its runs when
-    // it stands on one line.
+    // it stands upright.
     std::vector<PrintedRun> runs;
-    if (!sheet.show_formulas && !rec.fill && !al.wrap && al.rotation == 0 && rec.value.is_text() &&
-        text == rec.value.as_text())
+    if (!sheet.show_formulas && !rec.fill && al.rotation == 0 && rec.value.is_text() && text == rec.value.as_text())
         runs = printed_runs(job.workbook, style.font, color, text);
     float width = runs.empty() ? pdf::drawn_text_width(face_font, text, size) : size_printed_runs(runs, job.area.scale);
     if (!al.wrap && text_shrinks_to_fit(al, rec.fill.has_value()) && width > avail && width > 0) {
@@ -320,6 +353,13 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         lines = wrap_text_lines(text, face_font, size, std::max(cell.height - 4 * s, size));
     else if (al.wrap) lines = {text.substr(0, text.find('\n'))};
     else lines = {text};
+    // Its runs cut into its lines, one line unless it wraps.
+    std::vector<std::vector<PrintedRun>> run_lines;
+    if (!runs.empty()) {
+        if (al.wrap) run_lines = wrap_printed_runs(runs, std::max(avail, line_size));
+        else run_lines.push_back(runs);
+        lines.assign(run_lines.size(), std::string());
+    }
     const float lh = 1.2f * line_size;
     const auto n = static_cast<float>(std::max<std::size_t>(1, lines.size()));
 
@@ -417,13 +457,19 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
                                lines[i], -r);
             }
         }
-    } else if (!runs.empty()) {
-        float x = line_x(width);
-        for (const PrintedRun& run : runs) {
-            page.draw_text(x, first_baseline, run.size, pdf::PdfTextFont(font_number(run.font), run.font.name), run.color,
-                           run.text);
-            draw_text_lines(page, run.font, run.color, x, first_baseline, run.width, run.size);
-            x += run.width;
+    } else if (!run_lines.empty()) {
+        for (std::size_t i = 0; i < run_lines.size(); ++i) {
+            const float baseline = first_baseline + static_cast<float>(i) * lh;
+            if (baseline < cell.y - lh || baseline - line_size > cell.y + cell.height) continue;
+            float lw = 0;
+            for (const PrintedRun& run : run_lines[i]) lw += run.width;
+            float x = line_x(lw);
+            for (const PrintedRun& run : run_lines[i]) {
+                page.draw_text(x, baseline, run.size, pdf::PdfTextFont(font_number(run.font), run.font.name), run.color,
+                               run.text);
+                draw_text_lines(page, run.font, run.color, x, baseline, run.width, run.size);
+                x += run.width;
+            }
         }
     } else {
         for (std::size_t i = 0; i < lines.size(); ++i) {
