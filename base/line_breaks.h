@@ -24,4 +24,24 @@ std::vector<LineRange> wrap_line_ranges(std::string_view text, double max_width,
                                         const std::function<double(std::size_t, std::size_t)>& width,
                                         std::size_t max_lines);
 
+// Of pieces of a text in turn (runs of several fonts, each with its `text`),
+// the parts that lie within bytes [begin, end) of their joined text: the
+// pieces cut there, each with its own text cut, the rest of it kept.
+template <class Piece>
+std::vector<Piece> pieces_within(const std::vector<Piece>& pieces, std::size_t begin, std::size_t end) {
+    std::vector<Piece> out;
+    std::size_t start = 0;
+    for (const Piece& piece : pieces) {
+        const std::size_t size = piece.text.size();
+        const std::size_t b = begin > start ? begin : start, e = end < start + size ? end : start + size;
+        if (b < e) {
+            Piece part = piece;
+            part.text = piece.text.substr(b - start, e - b);
+            out.push_back(std::move(part));
+        }
+        start += size;
+    }
+    return out;
+}
+
 }  // namespace kg

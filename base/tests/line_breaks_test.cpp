@@ -43,5 +43,22 @@ TEST(LineBreaks, WordsWrapAtSpacesAndLongWordsAreCut) {
     EXPECT_EQ(lines_of("a b c d e", 1, 3), (Lines{"a", "b", "c"}));
 }
 
+struct Piece {
+    std::string text;
+    int font;
+    friend bool operator==(const Piece&, const Piece&) = default;
+};
+
+// The parts of pieces within a range of their joined text, each piece's
+// own fields kept.
+TEST(LineBreaks, PiecesWithinARangeOfTheirJoinedText) {
+    const std::vector<Piece> pieces{{"Bold", 1}, {" plain ", 2}, {"end", 3}};
+    using Pieces = std::vector<Piece>;
+    EXPECT_EQ(pieces_within(pieces, 0, 14), pieces);
+    EXPECT_EQ(pieces_within(pieces, 2, 6), (Pieces{{"ld", 1}, {" p", 2}}));
+    EXPECT_EQ(pieces_within(pieces, 11, 14), (Pieces{{"end", 3}}));
+    EXPECT_EQ(pieces_within(pieces, 4, 4), Pieces{});
+}
+
 }  // namespace
 }  // namespace kg

@@ -509,32 +509,16 @@ LaidRuns lay_out_runs(toolkit::Context& ctx, const TextRuns& runs, const Font& c
 std::vector<LaidRuns> wrap_pieces(toolkit::Context& ctx, const std::vector<LaidRuns::Piece>& pieces, double max_width,
                                   std::size_t max_lines) {
     std::string text;
-    std::vector<std::size_t> starts;
-    for (const LaidRuns::Piece& piece : pieces) {
-        starts.push_back(text.size());
-        text += piece.text;
-    }
-    // The pieces' parts within [begin, end) of the whole text.
-    const auto parts = [&](std::size_t begin, std::size_t end) {
-        std::vector<LaidRuns::Piece> out;
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
-            const std::size_t b = std::max(begin, starts[i]), e = std::min(end, starts[i] + pieces[i].text.size());
-            if (b >= e) continue;
-            LaidRuns::Piece part = pieces[i];
-            part.text = pieces[i].text.substr(b - starts[i], e - b);
-            out.push_back(std::move(part));
-        }
-        return out;
-    };
+    for (const LaidRuns::Piece& piece : pieces) text += piece.text;
     const auto width = [&](std::size_t begin, std::size_t end) {
         double w = 0;
-        for (const LaidRuns::Piece& part : parts(begin, end))
+        for (const LaidRuns::Piece& part : pieces_within(pieces, begin, end))
             w += toolkit::text_width(ctx.fonts(), part.font, part.text).value_or(0);
         return w;
     };
     std::vector<LaidRuns> lines;
     for (const LineRange& range : wrap_line_ranges(text, max_width, width, max_lines))
-        lines.push_back(line_of_pieces(ctx, parts(range.begin, range.end)));
+        lines.push_back(line_of_pieces(ctx, pieces_within(pieces, range.begin, range.end)));
     return lines;
 }
 

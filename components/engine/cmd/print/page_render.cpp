@@ -235,21 +235,11 @@ std::vector<PrintedRun> printed_runs(const Workbook& workbook, const Font& cell_
 std::vector<std::vector<PrintedRun>> wrap_printed_runs(const std::vector<PrintedRun>& runs, float max_width) {
     constexpr std::size_t kMaxRunLines = 2000;
     std::string text;
-    std::vector<std::size_t> starts;
-    for (const PrintedRun& run : runs) {
-        starts.push_back(text.size());
-        text += run.text;
-    }
+    for (const PrintedRun& run : runs) text += run.text;
     const auto parts = [&](std::size_t begin, std::size_t end) {
-        std::vector<PrintedRun> out;
-        for (std::size_t i = 0; i < runs.size(); ++i) {
-            const std::size_t b = std::max(begin, starts[i]), e = std::min(end, starts[i] + runs[i].text.size());
-            if (b >= e) continue;
-            PrintedRun part = runs[i];
-            part.text = runs[i].text.substr(b - starts[i], e - b);
+        std::vector<PrintedRun> out = pieces_within(runs, begin, end);
+        for (PrintedRun& part : out)
             part.width = pdf::drawn_text_width(pdf::PdfTextFont(font_number(part.font), part.font.name), part.text, part.size);
-            out.push_back(std::move(part));
-        }
         return out;
     };
     const auto width = [&](std::size_t begin, std::size_t end) {
