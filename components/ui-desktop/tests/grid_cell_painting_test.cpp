@@ -247,7 +247,8 @@ TEST(CellPainting, ADefaultColumnShowsEightDigits) {
 
 // Autofit gives a column the room its widest text takes and the inset on
 // each side, no more: the text then stays in its cell (a number shows all
-// its digits), and a column one unit narrower no longer holds it.
+// its digits), and a column one unit narrower no longer holds it, at the
+// zoom the sheet is shown at.
 TEST(CellPainting, AnAutofittedColumnIsTheNarrowestThatHoldsItsText) {
     hand_cell_text_fonts_to_engine(paint_fonts(), "cell", cell_font_family);
     struct Restore {
@@ -266,14 +267,17 @@ TEST(CellPainting, AnAutofittedColumnIsTheNarrowestThatHoldsItsText) {
                text->clip->right() <= cell_screen_rect(p.layout, book.sheet(), 1, 1).right() + 1e-9;
     };
     for (const auto& c : cases) {
-        Book book;
-        book.set("B2", c.input);
-        if (c.bold) book.run("home.formatCells", R"({"range":"B2","style":{"font":{"bold":true}}})");
-        book.run("home.autofitColumnWidth", R"({"cols":"B:B"})");
-        const float fitted = book.sheet().cols.at(1).size.value_or(0);
-        EXPECT_TRUE(holds(book, c.input)) << c.input << " at " << fitted;
-        book.run("home.columnWidth", Json{{"cols", "B:B"}, {"width", fitted - 1}}.dump().c_str());
-        EXPECT_FALSE(holds(book, c.input)) << c.input << " at " << fitted - 1;
+        for (const int zoom : {100, 75, 150}) {
+            Book book;
+            book.run("view.zoom", Json{{"percent", zoom}}.dump().c_str());
+            book.set("B2", c.input);
+            if (c.bold) book.run("home.formatCells", R"({"range":"B2","style":{"font":{"bold":true}}})");
+            book.run("home.autofitColumnWidth", R"({"cols":"B:B"})");
+            const float fitted = book.sheet().cols.at(1).size.value_or(0);
+            EXPECT_TRUE(holds(book, c.input)) << c.input << " at " << fitted << ", zoom " << zoom;
+            book.run("home.columnWidth", Json{{"cols", "B:B"}, {"width", fitted - 1}}.dump().c_str());
+            EXPECT_FALSE(holds(book, c.input)) << c.input << " at " << fitted - 1 << ", zoom " << zoom;
+        }
     }
 }
 
