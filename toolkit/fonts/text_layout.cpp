@@ -438,4 +438,26 @@ Result<double> text_width(FontSet& fonts, const FontRequest& font, std::string_v
     return layout->size().width;
 }
 
+RunLine line_up_runs(std::span<const TextLayout* const> runs) {
+    RunLine line;
+    double below = 0;
+    for (const TextLayout* run : runs) {
+        if (run == nullptr || run->lines().empty()) continue;
+        const TextLine& first = run->lines().front();
+        line.baseline = std::max(line.baseline, first.baseline);
+        below = std::max(below, first.top + first.height - first.baseline);
+    }
+    line.height = line.baseline + below;
+    line.places.reserve(runs.size());
+    for (const TextLayout* run : runs) {
+        RunPlace place{line.width, 0};
+        if (run != nullptr && !run->lines().empty()) {
+            place.top = line.baseline - run->lines().front().baseline;
+            line.width += run->lines().front().width;
+        }
+        line.places.push_back(place);
+    }
+    return line;
+}
+
 }  // namespace kg::toolkit

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -104,5 +105,20 @@ Result<TextLayout> layout_text(FontSet& fonts, const FontRequest& font, std::str
 // The width of the text's widest line (no wrapping, kerning on, trailing
 // spaces counted): what the add-in's measurer adds up for a line.
 Result<double> text_width(FontSet& fonts, const FontRequest& font, std::string_view utf8);
+
+// Texts in several fonts set side by side on one baseline (a line formatted
+// in parts): the first line of each layout, left to right, the line as tall
+// as its tallest run reaches above and below the baseline.
+struct RunPlace {
+    double x = 0;    // the layout's left from the line's
+    double top = 0;  // the layout's top from the line's
+};
+struct RunLine {
+    std::vector<RunPlace> places;  // one a layout; a null layout takes no room
+    double width = 0;
+    double height = 0;
+    double baseline = 0;  // from the line's top
+};
+RunLine line_up_runs(std::span<const TextLayout* const> runs);
 
 }  // namespace kg::toolkit

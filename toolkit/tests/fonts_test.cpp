@@ -163,6 +163,35 @@ TEST_F(Fonts, AlignmentAndHardBreaks) {
     }
 }
 
+// Runs of several fonts on one line: each starts where the one before ends,
+// all stand on one baseline, and the line is as tall as its tallest run
+// reaches above and below it.
+TEST_F(Fonts, RunsLineUpOnOneBaseline) {
+    auto big = layout_text(fonts(), {"Carlito", 30, 700, false}, "Big ");
+    auto small = layout_text(fonts(), {"Liberation Serif", 12, 400, true}, "small");
+    auto mid = layout_text(fonts(), {"Carlito", 16, 400, false}, "end");
+    ASSERT_TRUE(big.ok() && small.ok() && mid.ok());
+    const TextLayout* runs[] = {&*small, nullptr, &*big, &*mid};
+    const RunLine line = line_up_runs(runs);
+    ASSERT_EQ(line.places.size(), 4u);
+    EXPECT_DOUBLE_EQ(line.places[0].x, 0);
+    EXPECT_DOUBLE_EQ(line.places[1].x, small->size().width);  // a null layout takes no room
+    EXPECT_DOUBLE_EQ(line.places[2].x, small->size().width);
+    EXPECT_DOUBLE_EQ(line.places[3].x, small->size().width + big->size().width);  // the big run's space counts
+    EXPECT_DOUBLE_EQ(line.width, small->size().width + big->size().width + mid->size().width);
+    EXPECT_DOUBLE_EQ(line.baseline, big->lines()[0].baseline);
+    for (std::size_t i : {0u, 2u, 3u})
+        EXPECT_DOUBLE_EQ(line.places[i].top + runs[i]->lines()[0].baseline, line.baseline) << i;
+    EXPECT_DOUBLE_EQ(line.places[2].top, 0);
+    EXPECT_GT(line.places[0].top, 0);
+    EXPECT_GE(line.height, big->size().height);
+    // One run: the line is that run's.
+    const TextLayout* one[] = {&*mid};
+    const RunLine alone = line_up_runs(one);
+    EXPECT_DOUBLE_EQ(alone.height, mid->size().height);
+    EXPECT_DOUBLE_EQ(alone.width, mid->size().width);
+}
+
 TEST_F(Fonts, CaretsAndHitTestingAgree) {
     const FontRequest font{"Liberation Sans", 18, 400, false};
     const std::string text = "Wrap é\U0001F600 here and there";

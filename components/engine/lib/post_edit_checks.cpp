@@ -354,7 +354,7 @@ void autofit_row_height(Workbook& wb, std::uint32_t s, std::uint32_t r) {
             const std::string text = cell_display_text(wb, s, r, col);
             std::uint64_t lines = 0;
             if (st.align.wrap) {
-                const float width = std::max(column_width(sheet, col), 1.0f) - 6.0f;
+                const float width = std::max(column_width(sheet, col), 1.0f) - static_cast<float>(2 * kCellTextInset);
                 lines = std::max<std::uint64_t>(
                     1, wrapped_line_count(text, st.font.size, st.font.bold, width, st.font.name, st.font.italic));
             } else {

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "base/ascii_text.h"
+#include "base/line_breaks.h"
 #include "base/utf8.h"
 #include "components/chart/chart_paint.h"
 #include "components/chart/sparkline.h"
 #include "components/core/cell_ref.h"
 #include "components/core/decimal.h"
+#include "components/engine/cmd/support/cells/cell_runs.h"
 #include "components/model/display/cell_text.h"
 #include "components/model/display/table_style.h"
 #include "components/model/workbook/drawings.h"
@@ -436,6 +438,132 @@ ShownText cell_shown_text(const CellBlock& b, const Record& rec, const Value& va
     return out;
 }
 
+// The underline and strike-through a font asks for, across a text laid out
+// in `box` (the box of its layout).
+void paint_text_lines(const toolkit::Painter& painter, const Font& font, TkColor color, const Rect& box) {
+    const toolkit::Stroke deco = toolkit::solid_stroke(color, 1);
+    const double x = box.x, y = box.y, width = box.width, height = box.height;
+    if (font.underline != Underline::None) {
+        const double uy = y + 0.82 * height + 1;
+        painter.add(toolkit::LineShape{{x, uy}, {x + width, uy}, deco});
+        if (font.underline == Underline::Double || font.underline == Underline::DoubleAccounting)
+            painter.add(toolkit::LineShape{{x, uy + 2}, {x + width, uy + 2}, deco});
+    }
+    if (font.strike) painter.add(toolkit::LineShape{{x, y + 0.55 * height}, {x + width, y + 0.55 * height}, deco});
+}
+
+// A text formatted in parts laid out on one line: each run in its own font
+// (what it leaves unset is the cell's) and colour, on one baseline.
+struct LaidRuns {
+    struct Piece {
+        std::string text;
+        toolkit::FontRequest font;
+        Font style;
+        TkColor color;
+        std::shared_ptr<const toolkit::TextLayout> layout;
+    };
+    std::vector<Piece> pieces;
+    toolkit::RunLine line;
+};
+
+// The runs of the first `length` bytes of the text in their fonts, each
+// run's size times `scale` (pixels a point at the zoom, times any shrink),
+// and colours; not laid out yet.
+std::vector<LaidRuns::Piece> run_pieces(const TextRuns& runs, const Font& cell_font, TkColor cell_color,
+                                        const Theme& theme, std::size_t length, double scale) {
+    std::vector<LaidRuns::Piece> out;
+    std::size_t at = 0;
+    for (const io::TextRun& run : runs) {
+        if (at >= length) break;
+        LaidRuns::Piece piece;
+        piece.text = run.text.substr(0, length - at);
+        at += run.text.size();
+        piece.style = io::text_run_font(cell_font, run);
+        piece.font.family = cell_font_family(piece.style.name, piece.style.bold, piece.style.italic);
+        piece.font.size = std::max(1.0, scale * piece.style.size);
+        piece.color = run.color ? tk(resolve_color(*run.color, theme).value_or(Rgb8{0, 0, 0})) : cell_color;
+        out.push_back(std::move(piece));
+    }
+    return out;
+}
+
+// Pieces laid out on one line.
+LaidRuns line_of_pieces(toolkit::Context& ctx, std::vector<LaidRuns::Piece> pieces) {
+    LaidRuns out;
+    out.pieces = std::move(pieces);
+    std::vector<const toolkit::TextLayout*> layouts;
+    for (LaidRuns::Piece& piece : out.pieces) {
+        piece.layout = ctx.layout_text(piece.text, piece.font);
+        layouts.push_back(piece.layout.get());
+    }
+    out.line = toolkit::line_up_runs(layouts);
+    return out;
+}
+
+LaidRuns lay_out_runs(toolkit::Context& ctx, const TextRuns& runs, const Font& cell_font, TkColor cell_color,
+                      const Theme& theme, std::size_t length, double scale) {
+    return line_of_pieces(ctx, run_pieces(runs, cell_font, cell_color, theme, length, scale));
+}
+
+// Pieces wrapped to a width (at most `max_lines` lines), each line laid out.
+std::vector<LaidRuns> wrap_pieces(toolkit::Context& ctx, const std::vector<LaidRuns::Piece>& pieces, double max_width,
+                                  std::size_t max_lines) {
+    std::string text;
+    for (const LaidRuns::Piece& piece : pieces) text += piece.text;
+    const auto width = [&](std::size_t begin, std::size_t end) {
+        double w = 0;
+        for (const LaidRuns::Piece& part : pieces_within(pieces, begin, end))
+            w += toolkit::text_width(ctx.fonts(), part.font, part.text).value_or(0);
+        return w;
+    };
+    std::vector<LaidRuns> lines;
+    for (const LineRange& range : wrap_line_ranges(text, max_width, width, max_lines))
+        lines.push_back(line_of_pieces(ctx, pieces_within(pieces, range.begin, range.end)));
+    return lines;
+}
+
+// Laid-out pieces painted from a line's top left, with their lines.
+void paint_line_of_pieces(const toolkit::Painter& texts, LaidRuns& line, toolkit::Point at, const Rect& clip) {
+    for (std::size_t i = 0; i < line.pieces.size(); ++i) {
+        LaidRuns::Piece& piece = line.pieces[i];
+        const toolkit::RunPlace place = line.line.places[i];
+        const toolkit::Size size = piece.layout ? piece.layout->size() : toolkit::Size{};
+        const Rect box{at.x + place.x, at.y + place.top, size.width, size.height};
+        texts.add(toolkit::TextShape{std::move(piece.text), piece.font, {}, {box.x, box.y}, piece.color, 0, clip});
+        paint_text_lines(texts.with_clip_rect(clip), piece.style, piece.color, box);
+    }
+}
+
+// Where a wrapped text's lines may stand: the left edge of a left-aligned
+// one, the right edge of a right-aligned one, the centre of a centred one.
+struct WrapEdges {
+    double left, right, centre;
+};
+
+// A wrapped text formatted in parts: its lines of runs in the cell's room,
+// each placed by the alignment, the block by the vertical alignment as a
+// plain wrapped text is.
+void paint_wrapped_runs(const toolkit::Painter& texts, toolkit::Context& ctx, const TextRuns& runs, const Style& st,
+                        TkColor color, const Theme& theme, std::size_t length, double scale,
+                        const toolkit::LayoutOptions& options, WrapEdges edges, const Rect& cell, double sc,
+                        std::size_t max_lines) {
+    std::vector<LaidRuns> lines =
+        wrap_pieces(ctx, run_pieces(runs, st.font, color, theme, length, scale), options.max_width, max_lines);
+    double height = 0;
+    for (const LaidRuns& line : lines) height += line.line.height;
+    const double top = cell.y + 1.5 * sc, bottom = std::max(top, cell.bottom() - height - 1.5 * sc);
+    double y = st.align.v == VAlign::Top ? top : st.align.v == VAlign::Bottom ? bottom : (top + bottom) / 2;
+    const Rect clip = toolkit::intersect(texts.clip_rect(), cell);
+    for (LaidRuns& line : lines) {
+        const double w = line.line.width;
+        const double x = options.align == toolkit::TextAlign::Center  ? edges.centre - w / 2
+                         : options.align == toolkit::TextAlign::Right ? edges.right - w
+                                                                      : edges.left;
+        paint_line_of_pieces(texts, line, {x, y}, clip);
+        y += line.line.height;
+    }
+}
+
 // A cell's content: data bar, icon, check box, and its text as its
 // alignment, wrapping, rotation and the empty neighbours it may run into say.
 void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
@@ -485,6 +613,11 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         const bool upright = rotation == 90 || rotation == -90;
         const bool wrapped = (st.align.wrap || st.align.h == HAlign::Justify) && rotation == 0;
         const double row_top = cell.y, row_bottom = cell.bottom();
+        // A text the workbook keeps formatted in parts is drawn in its runs.
+        std::shared_ptr<const TextRuns> runs;
+        if (!s.show_formulas && !repeat && value.is_text() && text == value.as_text())
+            runs = formatted_text_runs(wb, text);
+        const double px_per_point = sc * 96.0 / 72.0;
 
         if (wrapped) {
             toolkit::LayoutOptions options;
@@ -502,6 +635,13 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
             const double lines = std::ceil(std::max(cell.height, 0.0) / (0.8 * font.size)) + 1;
             const auto shown = static_cast<std::size_t>(std::min(per_line * lines, 4.0e6));
             if (text.size() > shown) text = std::string(kg::utf8_prefix(text, shown));
+            if (runs) {
+                paint_wrapped_runs(texts, ctx, *runs, st, color, wb.theme, text.size(), px_per_point, options,
+                                   {text_left + p + indent, right_limit - p, cell.x + cell.width / 2},
+                                   Rect{cell.x, row_top, right_limit - cell.x, cell.height}, sc,
+                                   static_cast<std::size_t>(lines));
+                return;
+            }
             const auto laid = ctx.layout_text(text, font, options);
             const toolkit::Size size = laid ? laid->size() : toolkit::Size{};
             double x = a == HAlign::Center || a == HAlign::CenterAcross ? cell.x + cell.width / 2 - size.width / 2
@@ -525,15 +665,24 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         }
 
         if (const std::size_t lf = text.find('\n'); lf != std::string::npos) text.resize(lf);
-        auto laid = ctx.layout_text(text, font);
-        double width = laid ? laid->size().width : 0;
-        double height = laid ? laid->size().height : font.size;
+        std::optional<LaidRuns> laid_runs;
+        if (runs) laid_runs = lay_out_runs(ctx, *runs, st.font, color, wb.theme, text.size(), px_per_point);
+        auto laid = laid_runs ? nullptr : ctx.layout_text(text, font);
+        double width = laid_runs ? laid_runs->line.width : laid ? laid->size().width : 0;
+        double height = laid_runs ? laid_runs->line.height : laid ? laid->size().height : font.size;
         if (repeat && !fill_place_in(text, *repeat)) repeat.reset();
         if (text_shrinks_to_fit(st.align, repeat.has_value()) && width > std::max(avail - 2 * p - indent, 1.0)) {
-            font.size = std::max(font.size * std::max(avail - 2 * p - indent, 1.0) / width * 0.97, 1.0);
-            laid = ctx.layout_text(text, font);
-            width = laid ? laid->size().width : 0;
-            height = laid ? laid->size().height : font.size;
+            const double shrink = std::max(avail - 2 * p - indent, 1.0) / width * 0.97;
+            if (laid_runs) {
+                laid_runs = lay_out_runs(ctx, *runs, st.font, color, wb.theme, text.size(), px_per_point * shrink);
+                width = laid_runs->line.width;
+                height = laid_runs->line.height;
+            } else {
+                font.size = std::max(font.size * shrink, 1.0);
+                laid = ctx.layout_text(text, font);
+                width = laid ? laid->size().width : 0;
+                height = laid ? laid->size().height : font.size;
+            }
         } else if (numeric && a != HAlign::Fill && avail - 2 * p < width) {
             text.assign(static_cast<std::size_t>(std::max(1.0, std::floor((avail - 2 * p) / w0))), '#');
             laid = ctx.layout_text(text, font);
@@ -609,16 +758,12 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         const double top = row_top - sc, bottom = std::max(top, row_bottom - height - 0.5 * sc);
         const double y = st.align.v == VAlign::Top ? top : st.align.v == VAlign::Bottom ? bottom : (top + bottom) / 2;
         const Rect clip = toolkit::intersect(texts.clip_rect(), Rect{span_left, row_top, span_right - span_left, cell.height});
-        texts.add(toolkit::TextShape{text, font, {}, {x, y}, color, 0, clip});
-        const toolkit::Stroke deco = toolkit::solid_stroke(color, 1);
-        if (st.font.underline != Underline::None) {
-            const double uy = y + 0.82 * height + 1;
-            texts.with_clip_rect(clip).add(toolkit::LineShape{{x, uy}, {x + width, uy}, deco});
-            if (st.font.underline == Underline::Double || st.font.underline == Underline::DoubleAccounting)
-                texts.with_clip_rect(clip).add(toolkit::LineShape{{x, uy + 2}, {x + width, uy + 2}, deco});
+        if (!laid_runs) {
+            texts.add(toolkit::TextShape{text, font, {}, {x, y}, color, 0, clip});
+            paint_text_lines(texts.with_clip_rect(clip), st.font, color, {x, y, width, height});
+            return;
         }
-        if (st.font.strike)
-            texts.with_clip_rect(clip).add(toolkit::LineShape{{x, y + 0.55 * height}, {x + width, y + 0.55 * height}, deco});
+        paint_line_of_pieces(texts, *laid_runs, {x, y}, clip);
 }
 
 // The cells' borders (a merge's from the cells along its edges) and the

@@ -7,6 +7,7 @@
 #include "components/engine/cmd/support/data/outline_groups.h"
 #include "components/model/workbook/sheet_access.h"
 #include "components/model/workbook/validations_cond_formats.h"
+#include "components/ui-desktop/theme/cell_text_fonts.h"
 
 namespace kg::sheet::ui {
 
@@ -50,7 +51,7 @@ GridLayout grid_metrics_for_zoom(const Sheet& sheet, toolkit::Rect viewport, flo
     l.viewport = viewport;
     l.scroll_x = scroll_x;
     l.scroll_y = scroll_y;
-    l.scale = 0.8f * z;
+    l.scale = kSheetUnitPoints * z;
     l.column_header_height = sheet.show_headings ? grid_round(21 * h) : 0;
     if (sheet.show_headings) {
         const double last_offset = static_cast<double>(viewport.height) / l.scale + scroll_y + 200;

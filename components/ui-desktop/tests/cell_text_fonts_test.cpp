@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "components/engine/tests/command_test_support.h"
+#include "components/model/display/cell_text.h"
 #include "components/ui-desktop/grid/cell_fonts.h"
 #include "components/ui-desktop/theme/cell_text_fonts.h"
 #include "components/ui-desktop/theme/ui_fonts.h"
@@ -24,10 +25,12 @@ TEST(CellTextFonts, MeasuresInPixelsOfTheFamily) {
     const auto fonts = cell_text_fonts_installed();
     ASSERT_TRUE(fonts);
     const FontCellTextMeasure measure(fonts);
-    // 11 points are drawn at 11 × 96 / 72 pixels in Carlito.
-    const auto expected = toolkit::text_width(*fonts, toolkit::FontRequest{"Carlito", 11.0 * 96 / 72, 400, false}, "Hello");
+    // 11 points are drawn at 11 × 96 / 72 pixels in Carlito, laid out as the
+    // grid lays them out at 100 % (in screen points, 0.8 to the pixel).
+    const auto expected =
+        toolkit::text_width(*fonts, toolkit::FontRequest{"Carlito", 0.8f * 11.0f * 96.0 / 72, 400, false}, "Hello");
     ASSERT_TRUE(expected.ok());
-    EXPECT_FLOAT_EQ(measure.line_width("Hello", 11, false), static_cast<float>(*expected));
+    EXPECT_FLOAT_EQ(measure.line_width("Hello", 11, false), static_cast<float>(*expected / 0.8f));
     EXPECT_GT(measure.line_width("Hello", 11, true), measure.line_width("Hello", 11, false));
     EXPECT_GT(measure.line_width("WWWW", 11, false), 2 * measure.line_width("iiii", 11, false));
     // Twice the size, twice the width (advances are rounded to 1/8 pixel).
@@ -55,9 +58,9 @@ TEST(CellTextFonts, AutofitSizesColumnsByTheWindowsFonts) {
     ASSERT_TRUE(cmdtest::run(engine, "home.autofitColumnWidth", R"({"cols":"A:B"})").ok());
     const LineMap& cols = engine.active_document()->workbook->sheet(0).cols;
     const FontCellTextMeasure measure(fonts);
-    const float narrow = measure.line_width("iiiiiiiiii", 11, false) + 6;
-    const float wide = measure.line_width("WWWWWWWWWW", 11, false) + 6;
-    // The column is the widest line plus its padding, to the whole pixel.
+    const float narrow = measure.line_width("iiiiiiiiii", 11, false) + 2 * kCellTextInset;
+    const float wide = measure.line_width("WWWWWWWWWW", 11, false) + 2 * kCellTextInset;
+    // The column is the widest line plus the inset on each side, to the whole pixel.
     EXPECT_NEAR(cols.at(0).size.value_or(0), narrow, 1.0f);
     EXPECT_NEAR(cols.at(1).size.value_or(0), wide, 1.0f);
 }

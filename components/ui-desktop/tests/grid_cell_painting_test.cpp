@@ -8,8 +8,10 @@
 #include "components/engine/lib/execute.h"
 #include "components/model/display/cell_text.h"
 #include "components/ui-desktop/editing/formula_localization.h"
+#include "components/ui-desktop/grid/cell_fonts.h"
 #include "components/ui-desktop/grid/cell_painting.h"
 #include "components/ui-desktop/grid/grid_geometry.h"
+#include "components/ui-desktop/theme/cell_text_fonts.h"
 #include "components/ui-desktop/theme/ui_fonts.h"
 #include "platform/clock/clock.h"
 #include "toolkit/core/headless.h"
@@ -242,6 +244,42 @@ TEST(CellPainting, ADefaultColumnShowsEightDigits) {
     }
     const Painted p = paint(book);
     for (const auto& c : cases) EXPECT_TRUE(p.text(c.shown)) << c.cell << " does not show " << c.shown;
+}
+
+// Autofit gives a column the room its widest text takes and the inset on
+// each side, no more: the text then stays in its cell (a number shows all
+// its digits), and a column one unit narrower no longer holds it, at the
+// zoom the sheet is shown at.
+TEST(CellPainting, AnAutofittedColumnIsTheNarrowestThatHoldsItsText) {
+    hand_cell_text_fonts_to_engine(paint_fonts(), "cell", cell_font_family);
+    struct Restore {
+        ~Restore() { set_cell_text_measure(nullptr); }
+    } restore;
+    const struct {
+        const char* input;
+        bool bold;
+    } cases[] = {{"Hello", false}, {"WWWWWWW", false}, {"iiiiiiil", false}, {"12345678", false},
+                 {"Autofit me", false}, {"Total, bold", true}, {"99999", true}};
+    // B2 alone: nothing beside it, so a text too wide runs into C2.
+    const auto holds = [](const Book& book, const char* shown) {
+        const Painted p = paint(book);
+        const toolkit::TextShape* text = p.text(shown);
+        return text != nullptr && text->clip &&
+               text->clip->right() <= cell_screen_rect(p.layout, book.sheet(), 1, 1).right() + 1e-9;
+    };
+    for (const auto& c : cases) {
+        for (const int zoom : {100, 75, 150}) {
+            Book book;
+            book.run("view.zoom", Json{{"percent", zoom}}.dump().c_str());
+            book.set("B2", c.input);
+            if (c.bold) book.run("home.formatCells", R"({"range":"B2","style":{"font":{"bold":true}}})");
+            book.run("home.autofitColumnWidth", R"({"cols":"B:B"})");
+            const float fitted = book.sheet().cols.at(1).size.value_or(0);
+            EXPECT_TRUE(holds(book, c.input)) << c.input << " at " << fitted << ", zoom " << zoom;
+            book.run("home.columnWidth", Json{{"cols", "B:B"}, {"width", fitted - 1}}.dump().c_str());
+            EXPECT_FALSE(holds(book, c.input)) << c.input << " at " << fitted - 1 << ", zoom " << zoom;
+        }
+    }
 }
 
 TEST(CellPainting, TurnedTextIsPlacedByItsTurnedBox) {

@@ -7,6 +7,15 @@
 
 namespace kg::sheet {
 
+namespace {
+
+// The em size the grid lays a text of the size out in at 100 %, as it
+// computes it, and its widths back in sheet units.
+double grid_em_size(float font_size) { return static_cast<double>(kSheetUnitPoints * font_size) * 96.0 / 72.0; }
+float grid_units(double points) { return static_cast<float>(points / kSheetUnitPoints); }
+
+}  // namespace
+
 FontCellTextMeasure::FontCellTextMeasure(std::shared_ptr<toolkit::FontSet> fonts, std::string family,
                                          CellFamilyOf family_of)
     : fonts_(std::move(fonts)), family_(std::move(family)), family_of_(std::move(family_of)) {
@@ -31,9 +40,9 @@ float FontCellTextMeasure::line_width(std::string_view line, float font_size, bo
     const std::lock_guard<std::mutex> hold(lock_);
     toolkit::FontSet* fonts = fonts_locked();
     if (!fonts) return 0.0f;
-    const toolkit::FontRequest request{family_, font_size * 96.0 / 72.0, bold ? 700 : 400, false};
+    const toolkit::FontRequest request{family_, grid_em_size(font_size), bold ? 700 : 400, false};
     const auto width = toolkit::text_width(*fonts, request, line);
-    return width.ok() ? static_cast<float>(*width) : 0.0f;
+    return width.ok() ? grid_units(*width) : 0.0f;
 }
 
 float FontCellTextMeasure::face_line_width(std::string_view face, std::string_view line, float font_size, bool bold,
@@ -46,10 +55,10 @@ float FontCellTextMeasure::face_line_width(std::string_view face, std::string_vi
     if (!fonts) return 0.0f;
     // As the grid asks: the style's family, at the regular weight and
     // upright (each styled family holds its styled face).
-    toolkit::FontRequest request{family, font_size * 96.0 / 72.0, 400, false};
-    if (!fonts->find_family(family)) request = {family_, font_size * 96.0 / 72.0, bold ? 700 : 400, italic};
+    toolkit::FontRequest request{family, grid_em_size(font_size), 400, false};
+    if (!fonts->find_family(family)) request = {family_, grid_em_size(font_size), bold ? 700 : 400, italic};
     const auto width = toolkit::text_width(*fonts, request, line);
-    return width.ok() ? static_cast<float>(*width) : 0.0f;
+    return width.ok() ? grid_units(*width) : 0.0f;
 }
 
 void hand_cell_text_fonts_to_engine(std::shared_ptr<toolkit::FontSet> fonts, std::string family,

@@ -15,9 +15,15 @@
 
 namespace kg::sheet {
 
-// Widths in screen pixels at 96 per inch (a font size in points is drawn at
-// size × 96 / 72 pixels), regular or bold, in one family of the set (the
-// set's first when it has no family of that name). A font set belongs to one
+// The screen points of a sheet unit at 100 % (the grid's scale there).
+constexpr float kSheetUnitPoints = 0.8f;
+
+// Widths in sheet units, screen pixels at 96 per inch (a font size in points
+// is drawn at size × 96 / 72 pixels), regular or bold, in one family of the
+// set (the set's first when it has no family of that name). Each text is
+// laid out as the grid lays it out at 100 % (in screen points, at
+// kSheetUnitPoints of a pixel's size), so a width the engine sizes a column
+// by is the width the grid draws, to its rounding. A font set belongs to one
 // thread, so the measurer takes a lock: commands may run on any thread.
 // The family the grid draws a style's face in (the grid's cell_font_family).
 using CellFamilyOf = std::function<std::string(std::string_view face, bool bold, bool italic)>;

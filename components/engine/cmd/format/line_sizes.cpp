@@ -89,10 +89,15 @@ CmdResult set_lines_hidden(Engine& engine, const kg::Json& args, bool rows, bool
 }
 
 // The widest display line of the stored cells of a column within the used
-// rows, in screen points; 0 when nothing counts.
+// rows with the room the grid keeps from each side of a text, in screen
+// points; 0 when nothing counts. A column that wide is the narrowest that
+// shows the line whole at the sheet's zoom: texts are measured at the size
+// the grid draws them there (its rounding differs a little from zoom to
+// zoom).
 double widest_cell_text(const Workbook& wb, std::uint32_t sheet_index, const Sheet& sheet, const RangeRef& used,
                         std::uint32_t col, const CellTextMeasure* measure) {
     const double zoom = std::clamp(sheet.zoom / 100.0, 0.1, 1.0);
+    const float view = std::clamp(static_cast<float>(sheet.zoom) / 100.0f, 0.1f, 4.0f);
     double widest = 0;
     sheet.cells.for_each_in_range(RangeRef{{used.start.row, col}, {used.end.row, col}},
                                   [&](std::uint32_t row, std::uint32_t c, const Cell&) {
@@ -104,9 +109,10 @@ double widest_cell_text(const Workbook& wb, std::uint32_t sheet_index, const She
         while (true) {
             const std::size_t nl = rest.find('\n');
             const double width = style.align.indent * 9.0 +
-                                 (cell_line_width(measure, style.font.name, rest.substr(0, nl), style.font.size,
-                                                  style.font.bold, style.font.italic) +
-                                  6.0) +
+                                 (cell_line_width(measure, style.font.name, rest.substr(0, nl), style.font.size * view,
+                                                  style.font.bold, style.font.italic) /
+                                      view +
+                                  2 * kCellTextInset) +
                                  button;
             if (!std::isnan(width)) widest = std::max(widest, width);
             if (nl == std::string_view::npos) break;

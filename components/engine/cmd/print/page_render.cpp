@@ -7,12 +7,14 @@
 #include <numbers>
 #include <set>
 
+#include "base/line_breaks.h"
 #include "base/parallel_jobs.h"
 #include "base/utf8.h"
 #include "components/core/decimal.h"
 #include "components/engine/cmd/print/cell_display.h"
 #include "components/engine/cmd/print/print_charts.h"
 #include "components/engine/cmd/print/print_drawing.h"
+#include "components/engine/cmd/support/cells/cell_runs.h"
 #include "components/engine/cmd/support/cells/cell_tests.h"
 #include "components/engine/cmd/support/geometry/header_footer.h"
 #include "components/engine/cmd/support/geometry/print_geometry.h"
@@ -179,6 +181,78 @@ std::optional<pdf::PdfFaceReach> line_ink_reach(const pdf::PdfTextFont& font, st
     return pdf::PdfFaceReach{kInkAscent, *depth};
 }
 
+// The underline and strike-through a font asks for, under a text `width`
+// long from (x, baseline) at a size.
+void draw_text_lines(pdf::PdfPage& page, const Font& font, pdf::PdfColor color, float x, float baseline, float width,
+                     float size) {
+    const float line_width = std::max(0.06f * size, 0.2f);
+    const Underline u = font.underline;
+    if (u != Underline::None) {
+        page.draw_line(x, baseline + 0.12f * size, x + width, baseline + 0.12f * size, line_width, color, {});
+        if (u == Underline::Double || u == Underline::DoubleAccounting)
+            page.draw_line(x, baseline + 0.24f * size, x + width, baseline + 0.24f * size, line_width, color, {});
+    }
+    if (font.strike) page.draw_line(x, baseline - 0.3f * size, x + width, baseline - 0.3f * size, line_width, color, {});
+}
+
+// One run of a text formatted in parts as the page draws it: its font (the
+// cell's, with what the run sets), colour, size and width.
+struct PrintedRun {
+    std::string text;
+    Font font;
+    pdf::PdfColor color;
+    float size = 0;
+    float width = 0;
+};
+
+// The runs' sizes times `scale` and their widths, measured as drawn; the
+// line's width.
+float size_printed_runs(std::vector<PrintedRun>& runs, float scale) {
+    float width = 0;
+    for (PrintedRun& run : runs) {
+        run.size = std::clamp(run.font.size, 1.0f, 409.0f) * scale;
+        run.width = pdf::drawn_text_width(pdf::PdfTextFont(font_number(run.font), run.font.name), run.text, run.size);
+        width += run.width;
+    }
+    return width;
+}
+
+std::vector<PrintedRun> printed_runs(const Workbook& workbook, const Font& cell_font, pdf::PdfColor cell_color,
+                                     std::string_view text) {
+    std::vector<PrintedRun> out;
+    const std::shared_ptr<const TextRuns> runs = formatted_text_runs(workbook, text);
+    if (!runs) return out;
+    for (const io::TextRun& run : *runs) {
+        PrintedRun printed{run.text, io::text_run_font(cell_font, run), cell_color};
+        if (run.color) printed.color = pdf_color_of(resolve_color(*run.color, workbook.theme).value_or(Rgb8{0, 0, 0}));
+        out.push_back(std::move(printed));
+    }
+    return out;
+}
+
+// Sized runs wrapped to a width, measured as drawn: each line's parts of
+// the runs with their widths.
+std::vector<std::vector<PrintedRun>> wrap_printed_runs(const std::vector<PrintedRun>& runs, float max_width) {
+    constexpr std::size_t kMaxRunLines = 2000;
+    std::string text;
+    for (const PrintedRun& run : runs) text += run.text;
+    const auto parts = [&](std::size_t begin, std::size_t end) {
+        std::vector<PrintedRun> out = pieces_within(runs, begin, end);
+        for (PrintedRun& part : out)
+            part.width = pdf::drawn_text_width(pdf::PdfTextFont(font_number(part.font), part.font.name), part.text, part.size);
+        return out;
+    };
+    const auto width = [&](std::size_t begin, std::size_t end) {
+        double w = 0;
+        for (const PrintedRun& part : parts(begin, end)) w += part.width;
+        return w;
+    };
+    std::vector<std::vector<PrintedRun>> lines;
+    for (const LineRange& range : wrap_line_ranges(text, max_width, width, kMaxRunLines))
+        lines.push_back(parts(range.begin, range.end));
+    return lines;
+}
+
 void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecord& rec, const PageRect& cell,
                     bool merged) {
     const Sheet& sheet = job.sheet;
@@ -205,11 +279,23 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         const auto general = general_number_text(rec.value.as_number(), static_cast<int>(std::min(digits, 11.0)));
         text = general ? *general : std::string(static_cast<std::size_t>(std::min(digits, 255.0)), '#');
     }
-    float width = pdf::drawn_text_width(face_font, text, size);
+    // A text the workbook keeps formatted in parts prints in its runs when
+    // it stands upright.
+    std::vector<PrintedRun> runs;
+    if (!sheet.show_formulas && !rec.fill && al.rotation == 0 && rec.value.is_text() && text == rec.value.as_text())
+        runs = printed_runs(job.workbook, style.font, color, text);
+    float width = runs.empty() ? pdf::drawn_text_width(face_font, text, size) : size_printed_runs(runs, job.area.scale);
     if (!al.wrap && text_shrinks_to_fit(al, rec.fill.has_value()) && width > avail && width > 0) {
-        size = std::max(1.0f, avail * size / width);
-        width = pdf::drawn_text_width(face_font, text, size);
+        if (runs.empty()) {
+            size = std::max(1.0f, avail * size / width);
+            width = pdf::drawn_text_width(face_font, text, size);
+        } else {
+            width = size_printed_runs(runs, job.area.scale * avail / width);
+        }
     }
+    // The tallest run sets the line's height.
+    float line_size = runs.empty() ? size : 0.0f;
+    for (const PrintedRun& run : runs) line_size = std::max(line_size, run.size);
     // A number too wide for its cell shows "#"s; its fill never makes it so.
     std::optional<FormatFill> fill = rec.fill;
     if (!al.wrap && is_number && !sheet.show_formulas && width > avail + 0.01f) {
@@ -257,14 +343,21 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         lines = wrap_text_lines(text, face_font, size, std::max(cell.height - 4 * s, size));
     else if (al.wrap) lines = {text.substr(0, text.find('\n'))};
     else lines = {text};
-    const float lh = 1.2f * size;
+    // Its runs cut into its lines, one line unless it wraps.
+    std::vector<std::vector<PrintedRun>> run_lines;
+    if (!runs.empty()) {
+        if (al.wrap) run_lines = wrap_printed_runs(runs, std::max(avail, line_size));
+        else run_lines.push_back(runs);
+        lines.assign(run_lines.size(), std::string());
+    }
+    const float lh = 1.2f * line_size;
     const auto n = static_cast<float>(std::max<std::size_t>(1, lines.size()));
 
     float first_baseline = 0;
     switch (al.v) {
-    case VAlign::Top: first_baseline = cell.y + 2 * s + 0.8f * size; break;
-    case VAlign::Bottom: first_baseline = cell.y + cell.height - 2 * s - 0.22f * size - (n - 1) * lh; break;
-    default: first_baseline = cell.y + 0.5f * (cell.height - n * lh) + 0.5f * lh + 0.33f * size; break;
+    case VAlign::Top: first_baseline = cell.y + 2 * s + 0.8f * line_size; break;
+    case VAlign::Bottom: first_baseline = cell.y + cell.height - 2 * s - 0.22f * line_size - (n - 1) * lh; break;
+    default: first_baseline = cell.y + 0.5f * (cell.height - n * lh) + 0.5f * lh + 0.33f * line_size; break;
     }
 
     const CellRef at = rec.at;
@@ -314,7 +407,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         if (side == Side::Right) return cell.x + cell.width - inset - lw - indent;
         return cell.x + inset + indent;
     };
-    bool inside = !stacked && rotation == 0 && style.font.underline == Underline::None && !style.font.strike;
+    bool inside = !stacked && rotation == 0 && style.font.underline == Underline::None && !style.font.strike && runs.empty();
     for (std::size_t i = 0; inside && i < lines.size(); ++i) {
         const auto ink = line_ink_reach(face_font, lines[i]);
         const float baseline = first_baseline + static_cast<float>(i) * lh;
@@ -354,22 +447,28 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
                                lines[i], -r);
             }
         }
+    } else if (!run_lines.empty()) {
+        for (std::size_t i = 0; i < run_lines.size(); ++i) {
+            const float baseline = first_baseline + static_cast<float>(i) * lh;
+            if (baseline < cell.y - lh || baseline - line_size > cell.y + cell.height) continue;
+            float lw = 0;
+            for (const PrintedRun& run : run_lines[i]) lw += run.width;
+            float x = line_x(lw);
+            for (const PrintedRun& run : run_lines[i]) {
+                page.draw_text(x, baseline, run.size, pdf::PdfTextFont(font_number(run.font), run.font.name), run.color,
+                               run.text);
+                draw_text_lines(page, run.font, run.color, x, baseline, run.width, run.size);
+                x += run.width;
+            }
+        }
     } else {
-        const float line_width = std::max(0.06f * size, 0.2f);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const float baseline = first_baseline + static_cast<float>(i) * lh;
             if (baseline < cell.y - lh || baseline - size > cell.y + cell.height) continue;
             const float lw = pdf::drawn_text_width(face_font, lines[i], size);
             const float x = line_x(lw);
             page.draw_text(x, baseline, size, face_font, color, lines[i]);
-            const Underline u = style.font.underline;
-            if (u != Underline::None) {
-                page.draw_line(x, baseline + 0.12f * size, x + lw, baseline + 0.12f * size, line_width, color, {});
-                if (u == Underline::Double || u == Underline::DoubleAccounting)
-                    page.draw_line(x, baseline + 0.24f * size, x + lw, baseline + 0.24f * size, line_width, color, {});
-            }
-            if (style.font.strike)
-                page.draw_line(x, baseline - 0.3f * size, x + lw, baseline - 0.3f * size, line_width, color, {});
+            draw_text_lines(page, style.font, color, x, baseline, lw, size);
         }
     }
     if (!inside) page.restore_state();

@@ -50,14 +50,7 @@ Font read_font(const XmlNode& f, const std::vector<std::uint32_t>& palette) {
     font.bold = flag("b");
     font.italic = flag("i");
     font.strike = flag("strike");
-    if (const XmlNode* u = x::xml_child(f, "u")) {
-        const std::string_view v = x::xml_attr(*u, "val").value_or("single");
-        font.underline = v == "double"             ? Underline::Double
-                         : v == "singleAccounting" ? Underline::SingleAccounting
-                         : v == "doubleAccounting" ? Underline::DoubleAccounting
-                         : v == "none"             ? Underline::None
-                                                   : Underline::Single;
-    }
+    if (const XmlNode* u = x::xml_child(f, "u")) font.underline = read_underline(*u);
     if (auto v = x::xml_child_val(f, "vertAlign"))
         font.vert = *v == "superscript" ? VertAlign::Superscript : *v == "subscript" ? VertAlign::Subscript
                                                                                       : VertAlign::Baseline;
@@ -165,6 +158,15 @@ const std::vector<std::uint32_t>& default_indexed_palette() {
         0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966, 0x003300, 0x333300,
         0x993300, 0x993366, 0x333399, 0x333333};
     return palette;
+}
+
+Underline read_underline(const XmlNode& u) {
+    const std::string_view v = x::xml_attr(u, "val").value_or("single");
+    return v == "double"             ? Underline::Double
+           : v == "singleAccounting" ? Underline::SingleAccounting
+           : v == "doubleAccounting" ? Underline::DoubleAccounting
+           : v == "none"             ? Underline::None
+                                     : Underline::Single;
 }
 
 Color read_color(const XmlNode& element, const std::vector<std::uint32_t>& palette) {

@@ -38,6 +38,8 @@ inline constexpr std::string_view kDefaultPivotStyle = "PivotStyleLight16";
 const std::vector<std::uint32_t>& default_indexed_palette();
 
 Color read_color(const formats::opc::XmlNode& element, const std::vector<std::uint32_t>& palette);
+// A font's `u` element: its `val`, single when it names none.
+Underline read_underline(const formats::opc::XmlNode& u);
 // ` rgb="FFRRGGBB"`, ` theme="N" tint="T"` or ` auto="1"`.
 std::string write_color_attrs(const Color& color);
 

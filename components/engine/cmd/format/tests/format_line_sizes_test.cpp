@@ -114,14 +114,14 @@ TEST(LineSizes, AutofitMeasuresTheDisplayText) {
     Engine engine = engine_with(std::move(wb));
     ASSERT_TRUE(run(engine, "home.autofitColumnWidth", R"({"cols":"A:I"})").ok());
     const LineMap& cols = first_sheet(engine).cols;
-    EXPECT_EQ(cols.at(0).size, 39.0f);  // ceil(2.25 x 11 x 96/72 + 6)
-    EXPECT_EQ(cols.at(1).size, 42.0f);  // bold
+    EXPECT_EQ(cols.at(0).size, 37.0f);  // ceil(2.25 x 11 x 96/72 + 2 x 2)
+    EXPECT_EQ(cols.at(1).size, 40.0f);  // bold
     EXPECT_EQ(cols.at(2).size, 8.0f);   // a formatted blank
-    EXPECT_GT(*cols.at(3).size, 39.0f); // the wider line counts
+    EXPECT_GT(*cols.at(3).size, 37.0f); // the wider line counts
     EXPECT_EQ(cols.at(4).size, 1785.0f);
     EXPECT_EQ(cols.count(5), 0u);       // only in a merge: unchanged
     EXPECT_FALSE(cols.at(6).hidden);    // measured, so shown again
-    EXPECT_EQ(cols.at(8).size, 56.0f);  // a filter header: its button
+    EXPECT_EQ(cols.at(8).size, 54.0f);  // a filter header: its button
     EXPECT_EQ(cols.count(7), 0u);       // nothing stored
 
     ASSERT_TRUE(run(engine, "home.rowHeight", R"({"rows":"1:1","height":90})").ok());
@@ -152,7 +152,7 @@ TEST(LineSizes, AutofitMeasuresWithTheWindowsMeasurer) {
     s.cells.set(0, 0, Cell{Value::text("Hello"), nullptr, 0});
     s.cells.set(0, 1, Cell{Value::text("Hello"), nullptr, b});
     s.cells.set(1, 0, Cell{Value::text("ab\nabcdefg"), nullptr, 0});
-    // 14 characters in a column of 64 (58 to write in): three lines at ten
+    // 14 characters in a column of 64 (60 to write in): three lines at ten
     // points a character, one line by the estimate.
     s.cells.set(5, 2, Cell{Value::text(std::string(14, 'i')), nullptr, w});
     Engine engine = engine_with(std::move(wb));
@@ -163,8 +163,8 @@ TEST(LineSizes, AutofitMeasuresWithTheWindowsMeasurer) {
     } restore;
     ASSERT_TRUE(run(engine, "home.autofitColumnWidth", R"({"cols":"A:B"})").ok());
     const LineMap& cols = first_sheet(engine).cols;
-    EXPECT_EQ(cols.at(0).size, 76.0f);  // the widest line, "abcdefg": 70 + 6
-    EXPECT_EQ(cols.at(1).size, 106.0f); // bold: 100 + 6
+    EXPECT_EQ(cols.at(0).size, 74.0f);  // the widest line, "abcdefg": 70 + 2 x 2
+    EXPECT_EQ(cols.at(1).size, 104.0f); // bold: 100 + 2 x 2
     EXPECT_GT(measure->calls, 0);
 
     ASSERT_TRUE(run(engine, "home.autofitRowHeight", R"({"rows":"6:6"})").ok());
@@ -173,7 +173,7 @@ TEST(LineSizes, AutofitMeasuresWithTheWindowsMeasurer) {
     // Without a measurer the estimate answers, as on the command line.
     set_cell_text_measure(nullptr);
     ASSERT_TRUE(run(engine, "home.autofitColumnWidth", R"({"cols":"A:A"})").ok());
-    EXPECT_EQ(first_sheet(engine).cols.at(0).size, 58.0f);  // "abcdefg" by the estimate: ceil(3.5 x 11 x 96/72 + 6)
+    EXPECT_EQ(first_sheet(engine).cols.at(0).size, 56.0f);  // "abcdefg" by the estimate: ceil(3.5 x 11 x 96/72 + 2 x 2)
     ASSERT_TRUE(run(engine, "home.autofitRowHeight", R"({"rows":"6:6"})").ok());
     EXPECT_EQ(first_sheet(engine).rows.count(5), 0u);  // one line: the default height
 }
