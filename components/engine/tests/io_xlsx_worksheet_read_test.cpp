@@ -385,15 +385,15 @@ TEST(XlsxWorksheetRead, ConditionalFormatsValidationsFiltersAndSparklines) {
     const Sheet& s = r.sheet;
     ASSERT_TRUE(s.autofilter);
     const auto& criteria = s.autofilter->criteria;
-    ASSERT_EQ(criteria.size(), 3u);
+    ASSERT_EQ(criteria.size(), 4u);
     const auto& custom = std::get<FilterCustom>(criteria[0].second);
     EXPECT_EQ(custom.a, (FilterCondition{">=", "5"}));
     EXPECT_EQ(custom.b, (FilterCondition{"<", "9"}));
     EXPECT_TRUE(custom.and_);
     EXPECT_EQ(std::get<FilterTop10>(criteria[1].second).count, 2u);
     EXPECT_FALSE(std::get<FilterTop10>(criteria[1].second).bottom);
-    EXPECT_EQ(std::get<FilterFontColor>(criteria[2].second).color, Color::from_rgb(0x0000FF));
-    EXPECT_TRUE(r.has_warning("date filters in AutoFilters are not supported"));
+    EXPECT_EQ(std::get<FilterDynamic>(criteria[2].second), (FilterDynamic{DynamicFilterType::today, {}, {}}));
+    EXPECT_EQ(std::get<FilterFontColor>(criteria[3].second).color, Color::from_rgb(0x0000FF));
 
     ASSERT_EQ(s.cond_formats.size(), 3u);
     const CondFormat& cell_is = s.cond_formats[0];
