@@ -12,40 +12,28 @@ kg-sheet_cli_xlsx_calc_date_filter.
         exits 1 unless the first sheet of two reports of
         calc_sheet_features.py has the same filter and rows."""
 import json
+import os
 import re
 import sys
 import zipfile
 
-CONTENT_TYPES = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
-<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">
-<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>
-<Default Extension="xml" ContentType="application/xml"/>
-<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>
-<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>
-<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>
-</Types>"""
-RELS = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
-<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
-<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>
-</Relationships>"""
-WORKBOOK = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
-<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">
-<sheets><sheet name="Dates" sheetId="1" r:id="rId1"/></sheets>
-<definedNames><definedName name="_xlnm._FilterDatabase" localSheetId="0" hidden="1">Dates!$A$1:$B$7</definedName></definedNames>
-</workbook>"""
-WORKBOOK_RELS = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
-<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
-<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>
-<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>
-</Relationships>"""
-STYLES = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
-<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">
-<fonts count="1"><font><sz val="11"/><name val="Calibri"/></font></fonts>
-<fills count="2"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill></fills>
-<borders count="1"><border/></borders>
-<cellStyleXfs count="1"><xf/></cellStyleXfs>
-<cellXfs count="2"><xf/><xf numFmtId="14" applyNumberFormat="1"/></cellXfs>
-</styleSheet>"""
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xlsx_fixture import CT, DECL, MAIN, REL, rels, write_package  # noqa: E402
+
+CONTENT_TYPES = (DECL + '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+                 '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+                 '<Default Extension="xml" ContentType="application/xml"/>'
+                 '<Override PartName="/xl/workbook.xml" ContentType="%sspreadsheetml.sheet.main+xml"/>'
+                 '<Override PartName="/xl/worksheets/sheet1.xml" ContentType="%sspreadsheetml.worksheet+xml"/>'
+                 '<Override PartName="/xl/styles.xml" ContentType="%sspreadsheetml.styles+xml"/></Types>') % (CT, CT, CT)
+WORKBOOK = (DECL + '<workbook xmlns="%s" xmlns:r="%s"><sheets><sheet name="Dates" sheetId="1" r:id="rId1"/></sheets>'
+            '<definedNames><definedName name="_xlnm._FilterDatabase" localSheetId="0" hidden="1">Dates!$A$1:$B$7'
+            '</definedName></definedNames></workbook>') % (MAIN, REL)
+# Column A shown as dates.
+STYLES = (DECL + '<styleSheet xmlns="%s"><fonts count="1"><font><sz val="11"/><name val="Calibri"/></font></fonts>'
+          '<fills count="2"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/>'
+          '</fill></fills><borders count="1"><border/></borders><cellStyleXfs count="1"><xf/></cellStyleXfs>'
+          '<cellXfs count="2"><xf/><xf numFmtId="14" applyNumberFormat="1"/></cellXfs></styleSheet>') % MAIN
 
 # (column A serial or None, column B serial, hidden): A shows March 2024,
 # 2023-12-31 and blanks; B shows March of any year.
@@ -64,9 +52,7 @@ def sheet_xml():
         cells = "" if a is None else '<c r="A%d" s="1"><v>%d</v></c>' % (i, a)
         cells += '<c r="B%d" s="1"><v>%d</v></c>' % (i, b)
         rows.append('<row r="%d"%s>%s</row>' % (i, ' hidden="1"' if hidden else "", cells))
-    return ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
-            '<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
-            '<sheetData>' + "".join(rows) + '</sheetData>'
+    return (DECL + '<worksheet xmlns="%s"><sheetData>' % MAIN + "".join(rows) + '</sheetData>'
             '<autoFilter ref="A1:B7"><filterColumn colId="0"><filters blank="1">'
             '<dateGroupItem year="2024" month="3" dateTimeGrouping="month"/>'
             '<dateGroupItem year="2023" month="12" day="31" dateTimeGrouping="day"/></filters></filterColumn>'
@@ -74,13 +60,13 @@ def sheet_xml():
 
 
 def write(path):
-    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
-        z.writestr("[Content_Types].xml", CONTENT_TYPES)
-        z.writestr("_rels/.rels", RELS)
-        z.writestr("xl/workbook.xml", WORKBOOK)
-        z.writestr("xl/_rels/workbook.xml.rels", WORKBOOK_RELS)
-        z.writestr("xl/styles.xml", STYLES)
-        z.writestr("xl/worksheets/sheet1.xml", sheet_xml())
+    write_package(path, [
+        ("[Content_Types].xml", CONTENT_TYPES),
+        ("_rels/.rels", rels([("rId1", "officeDocument", "xl/workbook.xml")])),
+        ("xl/workbook.xml", WORKBOOK),
+        ("xl/_rels/workbook.xml.rels", rels([("rId1", "worksheet", "worksheets/sheet1.xml"), ("rId2", "styles", "styles.xml")])),
+        ("xl/styles.xml", STYLES),
+        ("xl/worksheets/sheet1.xml", sheet_xml())])
 
 
 def filters(path):
