@@ -11,6 +11,22 @@ bool read_filter_condition(JsonReader& r, FilterCondition& out) {
     return r.read_pair([&] { return r.read_string(out.op); }, [&] { return r.read_string(out.value); });
 }
 
+// {grouping, year, month, day, hour, minute, second}
+bool read_date_group(JsonReader& r, FilterDateGroup& d) {
+    static constexpr FieldSpec k[] = {{"grouping"}, {"year"}, {"month"}, {"day"}, {"hour"}, {"minute"}, {"second"}};
+    return r.read_record("FilterDateGroup", k, [&](std::size_t i) {
+        switch (i) {
+        case 0: return read_enum(r, kDateTimeGroupingNames, d.grouping);
+        case 1: return r.read_uint(d.year, "u16");
+        case 2: return r.read_uint(d.month, "u8");
+        case 3: return r.read_uint(d.day, "u8");
+        case 4: return r.read_uint(d.hour, "u8");
+        case 5: return r.read_uint(d.minute, "u8");
+        default: return r.read_uint(d.second, "u8");
+        }
+    });
+}
+
 bool read_filter_criterion(JsonReader& r, FilterCriterion& out) {
     std::size_t kind = 0;
     bool with_content = false;
@@ -20,10 +36,12 @@ bool read_filter_criterion(JsonReader& r, FilterCriterion& out) {
     if (!r.begin_enum(kFilterCriterionNames, data_word, kind, with_content)) return false;
     switch (kind) {
     case 0: {
-        static constexpr FieldSpec k[] = {{"values"}, {"blanks"}};
+        static constexpr FieldSpec k[] = {{"values"}, {"blanks"}, {"dates", FieldKind::Defaulted}};
         FilterValues v;
         if (!r.read_record("variant FilterCriterion::Values", k, [&](std::size_t i) {
-                return i == 0 ? read_text_list(r, v.values) : r.read_bool(v.blanks);
+                if (i == 0) return read_text_list(r, v.values);
+                if (i == 1) return r.read_bool(v.blanks);
+                return read_object_list(r, v.dates, [&](FilterDateGroup& d) { return read_date_group(r, d); });
             }))
             return false;
         out = std::move(v);
@@ -65,6 +83,17 @@ bool read_filter_criterion(JsonReader& r, FilterCriterion& out) {
         Color c;
         if (!read_color(r, c)) return false;
         if (kind == 4) out = FilterFillColor{c}; else out = FilterFontColor{c};
+        break;
+    }
+    case 7: {
+        static constexpr FieldSpec k[] = {{"type"}, {"val", FieldKind::Optional}, {"max_val", FieldKind::Optional}};
+        FilterDynamic d;
+        if (!r.read_record("variant FilterCriterion::Dynamic", k, [&](std::size_t i) {
+                if (i == 0) return read_enum(r, kDynamicFilterTypeNames, d.type);
+                return read_optional_f64(r, i == 1 ? d.val : d.max_val);
+            }))
+            return false;
+        out = d;
         break;
     }
     default: {
@@ -135,6 +164,24 @@ void write_filter_criterion(JsonWriter& w, const FilterCriterion& criterion) {
         w.end_array();
         w.key("blanks");
         w.boolean(v->blanks);
+        if (!v->dates.empty()) {
+            w.key("dates");
+            w.begin_array();
+            for (const FilterDateGroup& d : v->dates) {
+                w.begin_object();
+                w.key("grouping");
+                w.string(enum_name(kDateTimeGroupingNames, d.grouping));
+                const std::pair<const char*, unsigned> parts[] = {{"year", d.year},     {"month", d.month},
+                                                                  {"day", d.day},       {"hour", d.hour},
+                                                                  {"minute", d.minute}, {"second", d.second}};
+                for (const auto& [key, n] : parts) {
+                    w.key(key);
+                    w.u64(n);
+                }
+                w.end_object();
+            }
+            w.end_array();
+        }
         w.end_object();
     } else if (const auto* c = std::get_if<FilterCustom>(&criterion)) {
         w.begin_object();
@@ -160,6 +207,15 @@ void write_filter_criterion(JsonWriter& w, const FilterCriterion& criterion) {
         write_color(w, fill->color);
     } else if (const auto* font = std::get_if<FilterFontColor>(&criterion)) {
         write_color(w, font->color);
+    } else if (const auto* dynamic = std::get_if<FilterDynamic>(&criterion)) {
+        w.begin_object();
+        w.key("type");
+        w.string(enum_name(kDynamicFilterTypeNames, dynamic->type));
+        w.key("val");
+        if (dynamic->val) w.f64(*dynamic->val); else w.null();
+        w.key("max_val");
+        if (dynamic->max_val) w.f64(*dynamic->max_val); else w.null();
+        w.end_object();
     } else {
         const auto& icon = std::get<FilterIcon>(criterion);
         w.begin_object();

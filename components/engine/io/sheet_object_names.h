@@ -9,8 +9,15 @@ namespace kg::sheet::io {
 
 inline constexpr std::array<std::string_view, 10> kTotalsFunctionNames = {
     "None", "Average", "Count", "CountNums", "Max", "Min", "Sum", "StdDev", "Var", "Custom"};
-inline constexpr std::array<std::string_view, 7> kFilterCriterionNames = {
-    "Values", "Custom", "Top10", "AboveAverage", "FillColor", "FontColor", "Icon"};
+inline constexpr std::array<std::string_view, 8> kFilterCriterionNames = {
+    "Values", "Custom", "Top10", "AboveAverage", "FillColor", "FontColor", "Icon", "Dynamic"};
+// These two are also the spellings of xlsx filters.
+inline constexpr std::array<std::string_view, 6> kDateTimeGroupingNames = {"year", "month", "day",
+                                                                           "hour", "minute", "second"};
+inline constexpr std::array<std::string_view, 33> kDynamicFilterTypeNames = {
+    "null", "tomorrow", "today", "yesterday", "nextWeek", "thisWeek", "lastWeek", "nextMonth", "thisMonth",
+    "lastMonth", "nextQuarter", "thisQuarter", "lastQuarter", "nextYear", "thisYear", "lastYear", "yearToDate",
+    "Q1", "Q2", "Q3", "Q4", "M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8", "M9", "M10", "M11", "M12"};
 
 inline constexpr std::array<std::string_view, 18> kCfRuleNames = {
     "CellIs", "Expression", "ContainsText", "NotContainsText", "BeginsWith", "EndsWith",

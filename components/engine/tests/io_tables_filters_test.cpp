@@ -126,7 +126,7 @@ TEST(IoTablesFilters, CriterionFaults) {
     const std::string r = "[[0, 0], [19, 3]]";
     auto with = [&](const std::string& list) { return R"({"range": )" + r + R"(, "criteria": )" + list + "}"; };
     const std::string variants =
-        "unknown variant `Below`, expected one of `Values`, `Custom`, `Top10`, `AboveAverage`, `FillColor`, `FontColor`, `Icon`";
+        "unknown variant `Below`, expected one of `Values`, `Custom`, `Top10`, `AboveAverage`, `FillColor`, `FontColor`, `Icon`, `Dynamic`";
     struct Case { std::string value; std::string want; };
     const Case cases[] = {
         {R"({"range": [[0, 0], [19, 3]]})", "missing field `criteria` at line 1 column 28"},
@@ -151,7 +151,7 @@ TEST(IoTablesFilters, CriterionFaults) {
         {with(one_criterion_list(R"("Values")")), "invalid type: unit variant, expected struct variant"},
         {with(one_criterion_list(R"("Below")")), variants},
         {with(one_criterion_list(R"({"values": {"values": [], "blanks": true}})")),
-         "unknown variant `values`, expected one of `Values`, `Custom`, `Top10`, `AboveAverage`, `FillColor`, `FontColor`, `Icon`"},
+         "unknown variant `values`, expected one of `Values`, `Custom`, `Top10`, `AboveAverage`, `FillColor`, `FontColor`, `Icon`, `Dynamic`"},
         {with(one_criterion_list(R"({"Top10": [true, false, 5], "Icon": ["x", null]})")), "expected value"},
         {with(one_criterion_list(R"({"Values": {"values": [], "blanks": true, "blanks": false}})")), "duplicate field `blanks`"},
         {with(one_criterion_list(R"({"FontColor": "Auto"})")), ""},

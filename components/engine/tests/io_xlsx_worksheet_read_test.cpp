@@ -461,15 +461,15 @@ TEST(XlsxWorksheetRead, ConditionalFormatsValidationsFiltersAndSparklines) {
     const Sheet& s = r.sheet;
     ASSERT_TRUE(s.autofilter);
     const auto& criteria = s.autofilter->criteria;
-    ASSERT_EQ(criteria.size(), 3u);
+    ASSERT_EQ(criteria.size(), 4u);
     const auto& custom = std::get<FilterCustom>(criteria[0].second);
     EXPECT_EQ(custom.a, (FilterCondition{">=", "5"}));
     EXPECT_EQ(custom.b, (FilterCondition{"<", "9"}));
     EXPECT_TRUE(custom.and_);
     EXPECT_EQ(std::get<FilterTop10>(criteria[1].second).count, 2u);
     EXPECT_FALSE(std::get<FilterTop10>(criteria[1].second).bottom);
-    EXPECT_EQ(std::get<FilterFontColor>(criteria[2].second).color, Color::from_rgb(0x0000FF));
-    EXPECT_TRUE(r.has_warning("date filters in AutoFilters are not supported"));
+    EXPECT_EQ(std::get<FilterDynamic>(criteria[2].second), (FilterDynamic{DynamicFilterType::today, {}, {}}));
+    EXPECT_EQ(std::get<FilterFontColor>(criteria[3].second).color, Color::from_rgb(0x0000FF));
 
     ASSERT_EQ(s.cond_formats.size(), 3u);
     const CondFormat& cell_is = s.cond_formats[0];
@@ -503,6 +503,28 @@ TEST(XlsxWorksheetRead, ConditionalFormatsValidationsFiltersAndSparklines) {
     EXPECT_TRUE(s.sparklines[0].markers);
     EXPECT_EQ(s.sparklines[0].cell, (CellRef{6, 1}));
     EXPECT_EQ(s.sparklines[0].source, "S!A1:A5");
+}
+
+// Dates chosen in a filter list sit beside its values and blanks; a date
+// item or dynamic filter this reader does not know is reported, not kept.
+TEST(XlsxWorksheetRead, DateFilters) {
+    const ReadSheet r = read_sheet(
+        "<sheetData/><autoFilter ref=\"A1:C9\"><filterColumn colId=\"0\"><filters blank=\"1\" calendarType=\"gregorian\">"
+        "<filter val=\"x\"/><dateGroupItem year=\"2024\" month=\"3\" dateTimeGrouping=\"month\"/>"
+        "<dateGroupItem year=\"2024\" month=\"2\" day=\"29\" hour=\"23\" minute=\"59\" second=\"58\" "
+        "dateTimeGrouping=\"second\"/><dateGroupItem year=\"2024\" month=\"13\" dateTimeGrouping=\"month\"/>"
+        "<dateGroupItem year=\"2024\" dateTimeGrouping=\"quarter\"/></filters></filterColumn>"
+        "<filterColumn colId=\"1\"><dynamicFilter type=\"lastYear\" val=\"45292\" maxVal=\"45658\"/></filterColumn>"
+        "<filterColumn colId=\"2\"><dynamicFilter type=\"thisFortnight\"/></filterColumn></autoFilter>");
+    ASSERT_TRUE(r.sheet.autofilter);
+    const auto& criteria = r.sheet.autofilter->criteria;
+    ASSERT_EQ(criteria.size(), 2u);
+    using G = DateTimeGrouping;
+    EXPECT_EQ(std::get<FilterValues>(criteria[0].second),
+              (FilterValues{{"x"}, true, {{G::month, 2024, 3}, {G::second, 2024, 2, 29, 23, 59, 58}}}));
+    EXPECT_EQ(std::get<FilterDynamic>(criteria[1].second), (FilterDynamic{DynamicFilterType::lastYear, 45292, 45658}));
+    EXPECT_TRUE(r.has_warning("a date of a filter list was not understood"));
+    EXPECT_TRUE(r.has_warning("a dynamic filter of an unknown type was dropped"));
 }
 
 TEST(XlsxWorksheetRead, NotesAndTheirVisibility) {

@@ -26,9 +26,27 @@ struct FilterCondition {
     friend bool operator==(const FilterCondition&, const FilterCondition&) = default;
 };
 
+// How much of a date a date item of a value filter names: its year alone,
+// down to its second.
+enum class DateTimeGrouping : std::uint8_t { year, month, day, hour, minute, second };
+
+// A date chosen in a filter list: the cells whose date falls in it are
+// shown. Only the parts down to `grouping` count.
+struct FilterDateGroup {
+    DateTimeGrouping grouping = DateTimeGrouping::year;
+    std::uint16_t year = 0;
+    std::uint8_t month = 0;  // 1..12
+    std::uint8_t day = 0;    // 1..31
+    std::uint8_t hour = 0;
+    std::uint8_t minute = 0;
+    std::uint8_t second = 0;
+    friend bool operator==(const FilterDateGroup&, const FilterDateGroup&) = default;
+};
+
 struct FilterValues {
     std::vector<std::string> values;  // the shown values
     bool blanks = false;              // blanks shown
+    std::vector<FilterDateGroup> dates = {};  // the shown dates
     friend bool operator==(const FilterValues&, const FilterValues&) = default;
 };
 struct FilterCustom {
@@ -61,8 +79,24 @@ struct FilterIcon {
     friend bool operator==(const FilterIcon&, const FilterIcon&) = default;
 };
 
+// The periods of a dynamic filter. The relative ones count from today;
+// quarters and months match in any year. (Above and below the average are
+// FilterAboveAverage.)
+enum class DynamicFilterType : std::uint8_t {
+    null, tomorrow, today, yesterday, nextWeek, thisWeek, lastWeek, nextMonth, thisMonth, lastMonth,
+    nextQuarter, thisQuarter, lastQuarter, nextYear, thisYear, lastYear, yearToDate,
+    Q1, Q2, Q3, Q4, M1, M2, M3, M4, M5, M6, M7, M8, M9, M10, M11, M12
+};
+struct FilterDynamic {
+    DynamicFilterType type = DynamicFilterType::null;
+    // The period's bounds as the file gave them (serials when last applied).
+    std::optional<double> val;
+    std::optional<double> max_val;
+    friend bool operator==(const FilterDynamic&, const FilterDynamic&) = default;
+};
+
 using FilterCriterion = std::variant<FilterValues, FilterCustom, FilterTop10, FilterAboveAverage,
-                                     FilterFillColor, FilterFontColor, FilterIcon>;
+                                     FilterFillColor, FilterFontColor, FilterIcon, FilterDynamic>;
 
 // (column offset from the first column of the filtered range, criterion)
 using FilterColumn = std::pair<std::uint32_t, FilterCriterion>;

@@ -9,6 +9,7 @@
 
 #include "base/unicode_text.h"
 #include "components/core/date_serial.h"
+#include "components/engine/io/sheet_object_names.h"
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "formats/xlsx/xml_text.h"
 
@@ -126,6 +127,42 @@ std::optional<FilterCondition> read_custom_filter(const XmlNode& element) {
     return FilterCondition{text, std::move(value)};
 }
 
+template <std::size_t N>
+std::optional<std::size_t> spelling_index(const std::array<std::string_view, N>& names, std::string_view text) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (names[i] == text) return i;
+    return std::nullopt;
+}
+
+// A date chosen in a filter list; none when its grouping is unknown or a
+// part it names is out of range.
+std::optional<FilterDateGroup> read_date_group_item(const XmlNode& item) {
+    const auto grouping = spelling_index(io::kDateTimeGroupingNames,
+                                         x::xml_attr(item, "dateTimeGrouping").value_or(""));
+    if (!grouping) return std::nullopt;
+    FilterDateGroup out;
+    out.grouping = static_cast<DateTimeGrouping>(*grouping);
+    struct Part {
+        const char* name;
+        DateTimeGrouping from;  // the coarsest grouping that names the part
+        std::uint32_t low, high;
+    };
+    static constexpr Part kParts[] = {{"month", DateTimeGrouping::month, 1, 12},   {"day", DateTimeGrouping::day, 1, 31},
+                                      {"hour", DateTimeGrouping::hour, 0, 23},     {"minute", DateTimeGrouping::minute, 0, 59},
+                                      {"second", DateTimeGrouping::second, 0, 59}};
+    const auto year = x::xml_attr_u32(item, "year");
+    if (!year || *year > 9999) return std::nullopt;
+    out.year = static_cast<std::uint16_t>(*year);
+    std::uint8_t* fields[] = {&out.month, &out.day, &out.hour, &out.minute, &out.second};
+    for (std::size_t i = 0; i < std::size(kParts); ++i) {
+        if (out.grouping < kParts[i].from) break;
+        const auto v = x::xml_attr_u32(item, kParts[i].name);
+        if (!v || *v < kParts[i].low || *v > kParts[i].high) return std::nullopt;
+        *fields[i] = static_cast<std::uint8_t>(*v);
+    }
+    return out;
+}
+
 std::optional<FilterCriterion> read_filter_column(const FilterReadContext& ctx, const XmlNode& column) {
     for (const XmlNode& child : column.children) {
         if (!child.is_element()) continue;
@@ -134,6 +171,11 @@ std::optional<FilterCriterion> read_filter_column(const FilterReadContext& ctx, 
             FilterValues values;
             for (const XmlNode* f : x::xml_children(child, "filter"))
                 if (auto v = x::xml_attr(*f, "val")) values.values.emplace_back(*v);
+            for (const XmlNode* item : x::xml_children(child, "dateGroupItem")) {
+                if (auto date = read_date_group_item(*item)) values.dates.push_back(*date);
+                else if (ctx.warnings != nullptr)
+                    x::push_import_warning(*ctx.warnings, "a date of a filter list was not understood");
+            }
             values.blanks = x::xml_attr_bool(child, "blank").value_or(false);
             return values;
         }
@@ -158,9 +200,14 @@ std::optional<FilterCriterion> read_filter_column(const FilterReadContext& ctx, 
             const std::string_view type = x::xml_attr(child, "type").value_or("");
             if (type == "aboveAverage") return FilterAboveAverage{true};
             if (type == "belowAverage") return FilterAboveAverage{false};
-            if (ctx.warnings != nullptr)
-                x::push_import_warning(*ctx.warnings, "date filters in AutoFilters are not supported");
-            return std::nullopt;
+            const auto known = spelling_index(io::kDynamicFilterTypeNames, type);
+            if (!known) {
+                if (ctx.warnings != nullptr)
+                    x::push_import_warning(*ctx.warnings, "a dynamic filter of an unknown type was dropped");
+                return std::nullopt;
+            }
+            return FilterDynamic{static_cast<DynamicFilterType>(*known), x::xml_attr_f64(child, "val"),
+                                 x::xml_attr_f64(child, "maxVal")};
         }
         if (name == "colorFilter") {
             auto dxf = x::xml_attr_u32(child, "dxfId");

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "base/unicode_text.h"
+#include "components/engine/io/sheet_object_names.h"
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "components/engine/io/xlsx/styles_part.h"
 #include "components/engine/io/xlsx/worksheet_element_readers.h"
@@ -285,6 +286,17 @@ struct CriterionWriter {
     std::string operator()(const FilterValues& v) const {
         std::string out = v.blanks ? "<filters blank=\"1\">" : "<filters>";
         for (const std::string& value : v.values) out += "<filter val=\"" + x::escape_xml_attr(value) + "\"/>";
+        for (const FilterDateGroup& d : v.dates) {
+            out += "<dateGroupItem year=\"" + std::to_string(d.year) + "\"";
+            const std::pair<DateTimeGrouping, std::pair<const char*, int>> parts[] = {
+                {DateTimeGrouping::month, {"month", d.month}},   {DateTimeGrouping::day, {"day", d.day}},
+                {DateTimeGrouping::hour, {"hour", d.hour}},      {DateTimeGrouping::minute, {"minute", d.minute}},
+                {DateTimeGrouping::second, {"second", d.second}}};
+            for (const auto& [from, part] : parts)
+                if (d.grouping >= from) out += " " + std::string(part.first) + "=\"" + std::to_string(part.second) + "\"";
+            out += " dateTimeGrouping=\"" + std::string(io::kDateTimeGroupingNames[static_cast<std::size_t>(d.grouping)]) +
+                   "\"/>";
+        }
         return out + "</filters>";
     }
     std::string operator()(const FilterCustom& c) const {
@@ -331,6 +343,13 @@ struct CriterionWriter {
     std::string operator()(const FilterIcon& i) const {
         std::string out = "<iconFilter iconSet=\"" + x::escape_xml_attr(i.set) + "\"";
         if (i.id) out += " iconId=\"" + std::to_string(*i.id) + "\"";
+        return out + "/>";
+    }
+    std::string operator()(const FilterDynamic& d) const {
+        std::string out = "<dynamicFilter type=\"" +
+                          std::string(io::kDynamicFilterTypeNames[static_cast<std::size_t>(d.type)]) + "\"";
+        if (d.val) out += " val=\"" + x::format_xml_number(*d.val) + "\"";
+        if (d.max_val) out += " maxVal=\"" + x::format_xml_number(*d.max_val) + "\"";
         return out + "/>";
     }
 };

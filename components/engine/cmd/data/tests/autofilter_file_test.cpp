@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "components/engine/cmd/data/tests/data_fixture.h"
+#include "components/core/date_serial.h"
 #include "components/engine/cmd/support/data/autofilter.h"
+#include "components/engine/io/workbook_json.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "formats/opc/zip.h"
 
@@ -31,6 +33,7 @@ Engine saved_table_book() {
 struct Package {
     Workbook workbook;     // as read back
     std::string table;     // the text of xl/tables/table1.xml
+    std::string sheet;     // the text of xl/worksheets/sheet1.xml
 };
 
 Package saved_and_read(const Workbook& wb) {
@@ -40,9 +43,12 @@ Package saved_and_read(const Workbook& wb) {
     Package out;
     const auto entries = formats::opc::read_zip(*bytes);
     EXPECT_TRUE(entries.ok());
-    if (entries.ok())
-        for (const auto& entry : *entries)
+    if (entries.ok()) {
+        for (const auto& entry : *entries) {
             if (entry.name == "xl/tables/table1.xml") out.table = entry.data;
+            if (entry.name == "xl/worksheets/sheet1.xml") out.sheet = entry.data;
+        }
+    }
     auto read = io::read_xlsx_workbook(*bytes);
     EXPECT_TRUE(read.ok());
     if (read.ok()) out.workbook = std::move(read->workbook);
@@ -162,6 +168,96 @@ TEST(FilterInPackage, SheetFilterBesideAFilteredTableKeepsBoth) {
     ASSERT_TRUE(back.autofilter);
     EXPECT_EQ(*back.autofilter, *wb.sheet(0).autofilter);
     EXPECT_EQ(back.tables[0].filter, wb.sheet(0).tables[0].filter);
+}
+
+// Dates in column A, rows 1-7 below the header: 2024-03-05 10:30,
+// 2024-03-15, 2024-03-14, 2023-12-31, 2024-02-10, a blank and a text.
+const char* kDateList = R"([["When","Amount"],[45356.4375,1],[45366,2],[45365,3],[45291,4],[45332,5],[null,6],["n/a",7]])";
+
+// Today is Friday 2024-03-15 while one lives.
+struct FixedToday {
+    FixedToday() {
+        set_unix_clock([]() -> std::optional<double> { return 1710504000000.0; });
+    }
+    ~FixedToday() { set_unix_clock(nullptr); }
+    FixedToday(const FixedToday&) = delete;
+    FixedToday& operator=(const FixedToday&) = delete;
+};
+
+TEST(FilterInPackage, DateFiltersComeBackAndReapplyHidesWhatTheDatesSay) {
+    const FixedToday today;
+    using G = DateTimeGrouping;
+    using D = DynamicFilterType;
+    auto dates = [](std::vector<FilterDateGroup> groups, std::vector<std::string> values = {}, bool blanks = false) {
+        return FilterCriterion(FilterValues{std::move(values), blanks, std::move(groups)});
+    };
+    auto dynamic = [](D type) { return FilterCriterion(FilterDynamic{type, 45366, 45367}); };
+    struct Case {
+        const char* what;
+        FilterCriterion criterion;
+        const char* saved;  // a piece of the saved sheet
+        std::vector<std::uint32_t> hidden;
+    };
+    const Case cases[] = {
+        {"a year", dates({{G::year, 2023}}), R"(<filters><dateGroupItem year="2023" dateTimeGrouping="year"/></filters>)",
+         {1, 2, 3, 5, 6, 7}},
+        {"a month and blanks", dates({{G::month, 2024, 3}}, {}, true),
+         R"(<filters blank="1"><dateGroupItem year="2024" month="3" dateTimeGrouping="month"/></filters>)", {4, 5, 7}},
+        {"a day beside a value", dates({{G::day, 2024, 3, 5}, {G::day, 2024, 2, 11}}, {"n/a"}),
+         R"(<filter val="n/a"/><dateGroupItem year="2024" month="3" day="5" dateTimeGrouping="day"/>)",
+         {2, 3, 4, 5, 6}},
+        {"an hour", dates({{G::hour, 2024, 3, 5, 10}}), R"(day="5" hour="10" dateTimeGrouping="hour")",
+         {2, 3, 4, 5, 6, 7}},
+        {"a minute off", dates({{G::minute, 2024, 3, 5, 10, 31}}), R"(minute="31")", {1, 2, 3, 4, 5, 6, 7}},
+        {"today", dynamic(D::today), R"(<dynamicFilter type="today" val="45366" maxVal="45367"/>)",
+         {1, 3, 4, 5, 6, 7}},
+        {"yesterday", dynamic(D::yesterday), "type=\"yesterday\"", {1, 2, 4, 5, 6, 7}},
+        {"this week", dynamic(D::thisWeek), "type=\"thisWeek\"", {1, 4, 5, 6, 7}},
+        {"last week", dynamic(D::lastWeek), "type=\"lastWeek\"", {2, 3, 4, 5, 6, 7}},
+        {"this month", dynamic(D::thisMonth), "type=\"thisMonth\"", {4, 5, 6, 7}},
+        {"last month", dynamic(D::lastMonth), "type=\"lastMonth\"", {1, 2, 3, 4, 6, 7}},
+        {"last quarter", dynamic(D::lastQuarter), "type=\"lastQuarter\"", {1, 2, 3, 5, 6, 7}},
+        {"last year", dynamic(D::lastYear), "type=\"lastYear\"", {1, 2, 3, 5, 6, 7}},
+        {"year to date", dynamic(D::yearToDate), "type=\"yearToDate\"", {4, 6, 7}},
+        {"fourth quarter of any year", dynamic(D::Q4), "type=\"Q4\"", {1, 2, 3, 5, 6, 7}},
+        {"February of any year", FilterCriterion(FilterDynamic{D::M2, std::nullopt, std::nullopt}),
+         R"(<dynamicFilter type="M2"/>)", {1, 2, 3, 4, 6, 7}},
+    };
+    for (const Case& c : cases) {
+        Engine engine = book_with(kDateList);
+        ASSERT_TRUE(run(engine, "data.filter", R"({"range":"A1:B8"})").ok()) << c.what;
+        Workbook before = *engine.active_document()->workbook;
+        before.sheet_mut(0)->autofilter->criteria = {{0, c.criterion}};
+
+        const Package package = saved_and_read(before);
+        EXPECT_NE(package.sheet.find(c.saved), std::string::npos) << c.what << ": " << package.sheet;
+        const Sheet& back = package.workbook.sheet(0);
+        ASSERT_TRUE(back.autofilter) << c.what;
+        EXPECT_EQ(*back.autofilter, *before.sheet(0).autofilter) << c.what;
+        const auto json = io::write_workbook_json(before);
+        ASSERT_TRUE(json.ok()) << c.what;
+        const auto from_json = io::read_workbook_json(*json);
+        ASSERT_TRUE(from_json.ok()) << c.what;
+        EXPECT_EQ(from_json->sheet(0).autofilter, before.sheet(0).autofilter) << c.what;
+
+        Engine reopened = cmdtest::engine_with(package.workbook);
+        ASSERT_TRUE(run(reopened, "selection.set", R"({"range":"A2"})").ok());
+        ASSERT_TRUE(run(reopened, "data.reapply").ok()) << c.what;
+        EXPECT_EQ(hidden_rows(reopened), c.hidden) << c.what;
+    }
+}
+
+// The filter list ticks the dates a date filter shows.
+TEST(FilterInPackage, FilterListTicksTheChosenDates) {
+    Engine engine = book_with(kDateList);
+    ASSERT_TRUE(run(engine, "data.filter", R"({"range":"A1:B8"})").ok());
+    Workbook wb = *engine.active_document()->workbook;
+    wb.sheet_mut(0)->autofilter->criteria = {
+        {0, FilterValues{{}, false, {{DateTimeGrouping::month, 2024, 3}}}}};
+    std::vector<bool> ticks;
+    for (const FilterItem& item : filter_column_items(wb, 0, 0)) ticks.push_back(item.checked);
+    // In order: the five dates, the text, blanks.
+    EXPECT_EQ(ticks, (std::vector<bool>{false, false, true, true, true, false, false}));
 }
 
 }  // namespace

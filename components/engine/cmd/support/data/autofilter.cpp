@@ -8,6 +8,7 @@
 
 #include "base/unicode_text.h"
 #include "components/core/cell_input.h"
+#include "components/core/date_serial.h"
 #include "components/engine/cmd/support/find/find_match.h"
 #include "components/model/display/cell_text.h"
 #include "components/model/workbook/sheet_access.h"
@@ -57,12 +58,100 @@ bool values_match(const std::vector<std::string>& values, std::string_view text)
     return std::any_of(values.begin(), values.end(), [&](const std::string& v) { return ascii_iequals(v, text); });
 }
 
+// Whether a number's date falls in one of the chosen dates: its parts down
+// to each date's grouping equal.
+bool date_chosen(const std::vector<FilterDateGroup>& dates, DateSystem system, double serial) {
+    if (dates.empty()) return false;
+    const DateParts p = date_parts_from_serial(system, serial);
+    if (p.valid == 0) return false;
+    return std::any_of(dates.begin(), dates.end(), [&](const FilterDateGroup& d) {
+        const std::pair<int, int> parts[] = {{p.year, d.year},     {p.month, d.month},   {p.day, d.day},
+                                             {p.hour, d.hour},     {p.minute, d.minute}, {p.second, d.second}};
+        for (std::size_t i = 0; i <= static_cast<std::size_t>(d.grouping); ++i)
+            if (parts[i].first != parts[i].second) return false;
+        return true;
+    });
+}
+
+// What a dynamic filter shows, worked out once per column: serials from
+// `start` up to, not including, `end`, or the months `first_month` to
+// `last_month` of any year.
+struct DynamicSpan {
+    double start = 0;
+    double end = 0;
+    int first_month = 0;  // 0: a span of serials
+    int last_month = 0;
+    bool everything = false;
+};
+
+DynamicSpan dynamic_span(DynamicFilterType type, DateSystem system) {
+    using T = DynamicFilterType;
+    DynamicSpan out;
+    const auto at = static_cast<int>(type);
+    if (type == T::null) {
+        out.everything = true;
+        return out;
+    }
+    if (at >= static_cast<int>(T::Q1) && at <= static_cast<int>(T::Q4)) {
+        out.first_month = (at - static_cast<int>(T::Q1)) * 3 + 1;
+        out.last_month = out.first_month + 2;
+        return out;
+    }
+    if (at >= static_cast<int>(T::M1)) {
+        out.first_month = out.last_month = at - static_cast<int>(T::M1) + 1;
+        return out;
+    }
+    const double today = std::floor(now_serial(system));
+    const DateParts p = date_parts_from_serial(system, today);
+    const auto ymd = [&](std::int64_t y, std::int64_t m) { return date_serial_from_ymd(system, y, m, 1).value_or(0); };
+    const std::pair<double, double> spans_of_days[] = {{today + 1, today + 2}, {today, today + 1}, {today - 1, today}};
+    const double week = today - p.weekday;
+    const std::int64_t quarter = (p.month - 1) / 3 * 3 + 1;
+    switch (type) {
+    case T::tomorrow:
+    case T::today:
+    case T::yesterday: std::tie(out.start, out.end) = spans_of_days[at - static_cast<int>(T::tomorrow)]; break;
+    case T::nextWeek: out.start = week + 7; out.end = week + 14; break;
+    case T::thisWeek: out.start = week; out.end = week + 7; break;
+    case T::lastWeek: out.start = week - 7; out.end = week; break;
+    case T::nextMonth: out.start = ymd(p.year, p.month + 1); out.end = ymd(p.year, p.month + 2); break;
+    case T::thisMonth: out.start = ymd(p.year, p.month); out.end = ymd(p.year, p.month + 1); break;
+    case T::lastMonth: out.start = ymd(p.year, p.month - 1); out.end = ymd(p.year, p.month); break;
+    case T::nextQuarter: out.start = ymd(p.year, quarter + 3); out.end = ymd(p.year, quarter + 6); break;
+    case T::thisQuarter: out.start = ymd(p.year, quarter); out.end = ymd(p.year, quarter + 3); break;
+    case T::lastQuarter: out.start = ymd(p.year, quarter - 3); out.end = ymd(p.year, quarter); break;
+    case T::nextYear: out.start = ymd(p.year + 1, 1); out.end = ymd(p.year + 2, 1); break;
+    case T::thisYear: out.start = ymd(p.year, 1); out.end = ymd(p.year + 1, 1); break;
+    case T::lastYear: out.start = ymd(p.year - 1, 1); out.end = ymd(p.year, 1); break;
+    default: out.start = ymd(p.year, 1); out.end = today + 1; break;  // year to date
+    }
+    return out;
+}
+
+bool in_dynamic_span(const DynamicSpan& span, DateSystem system, const Value& value) {
+    if (span.everything) return true;
+    if (!value.is_number()) return false;
+    const double x = value.as_number();
+    if (span.first_month == 0) return x >= span.start && x < span.end;
+    const DateParts p = date_parts_from_serial(system, x);
+    return p.valid != 0 && p.month >= span.first_month && p.month <= span.last_month;
+}
+
+// Whether a value filter shows a cell: a blank when blanks are chosen, else
+// its shown or stored text among the values or its date among the dates.
+bool values_shown(const Workbook& workbook, const FilterValues& c, const Value& value, const std::string& shown) {
+    if (value.is_empty()) return c.blanks;
+    if (value.is_number() && date_chosen(c.dates, workbook.date_system, value.as_number())) return true;
+    if (c.values.empty()) return false;
+    return values_match(c.values, shown) || values_match(c.values, value_display_text(value));
+}
+
 // A custom criterion's conditions, read once per column.
 using CustomConditions = std::pair<ColumnFilterCondition, std::optional<ColumnFilterCondition>>;
 
 bool passes(const Workbook& workbook, std::uint32_t sheet_index, const Sheet& sheet, std::uint32_t row,
             std::uint32_t col, const FilterCriterion& criterion, const ColumnStats* stats,
-            const CustomConditions* conditions) {
+            const CustomConditions* conditions, const DynamicSpan* span) {
     const Value* stored = cell_or_spill_at(sheet, row, col);
     static const Value kEmpty;
     const Value& value = stored != nullptr ? *stored : kEmpty;
@@ -70,10 +159,10 @@ bool passes(const Workbook& workbook, std::uint32_t sheet_index, const Sheet& sh
         [&](const auto& c) -> bool {
             using T = std::decay_t<decltype(c)>;
             if constexpr (std::is_same_v<T, FilterValues>) {
-                if (value.is_empty()) return c.blanks;
-                if (c.values.empty()) return false;
-                return values_match(c.values, cell_display_text(workbook, sheet_index, row, col)) ||
-                       values_match(c.values, value_display_text(value));
+                if (value.is_empty() || c.values.empty()) return values_shown(workbook, c, value, std::string());
+                return values_shown(workbook, c, value, cell_display_text(workbook, sheet_index, row, col));
+            } else if constexpr (std::is_same_v<T, FilterDynamic>) {
+                return span != nullptr && in_dynamic_span(*span, workbook.date_system, value);
             } else if constexpr (std::is_same_v<T, FilterCustom>) {
                 // The conditions were read once for the column; the shown
                 // text is made only when one of them reads it.
@@ -97,6 +186,8 @@ bool passes(const Workbook& workbook, std::uint32_t sheet_index, const Sheet& sh
             } else if constexpr (std::is_same_v<T, FilterFontColor>) {
                 return workbook.styles.get(effective_style_id(sheet, row, col)).font.color == c.color;
             } else {
+                static_assert(std::is_same_v<T, FilterIcon>);
+                // Icons are not worked out here: the row stays as it is.
                 const auto it = sheet.rows.find(row);
                 return !(it != sheet.rows.end() && it->second.hidden);
             }
@@ -222,6 +313,10 @@ void apply_autofilter(Workbook& workbook, std::uint32_t sheet_index) {
             custom.emplace(i, CustomConditions{read_filter_condition(c->a.op, c->a.value, workbook.date_system), b});
         }
     }
+    std::map<std::size_t, DynamicSpan> spans;
+    for (std::size_t i = 0; i < filter.criteria.size(); ++i)
+        if (const auto* d = std::get_if<FilterDynamic>(&filter.criteria[i].second))
+            spans.emplace(i, dynamic_span(d->type, workbook.date_system));
     std::vector<bool> fails(std::size_t{last} - first + 1, false);
     for (std::uint64_t r = first; r <= last; ++r) {
         const auto row = static_cast<std::uint32_t>(r);
@@ -229,9 +324,11 @@ void apply_autofilter(Workbook& workbook, std::uint32_t sheet_index) {
             const auto& [offset, criterion] = filter.criteria[i];
             const auto found = stats.find(i);
             const auto conditions = custom.find(i);
+            const auto span = spans.find(i);
             if (!passes(workbook, sheet_index, sheet, row, column_of(offset), criterion,
                         found == stats.end() ? nullptr : &found->second,
-                        conditions == custom.end() ? nullptr : &conditions->second)) {
+                        conditions == custom.end() ? nullptr : &conditions->second,
+                        span == spans.end() ? nullptr : &span->second)) {
                 fails[r - first] = true;
                 break;
             }
@@ -270,7 +367,7 @@ std::vector<FilterItem> filter_column_items(const Workbook& workbook, std::uint3
         const bool empty = stored == nullptr || stored->is_empty();
         std::string text = empty ? "(Blanks)" : cell_display_text(workbook, sheet_index, row, col);
         bool checked = true;
-        if (values != nullptr) checked = empty ? values->blanks : values_match(values->values, text);
+        if (values != nullptr) checked = values_shown(workbook, *values, empty ? Value() : *stored, text);
         items.emplace(item_key(empty ? Value() : *stored, std::move(text)), checked);
     }
     out.reserve(items.size());
