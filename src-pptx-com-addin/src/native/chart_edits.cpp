@@ -54,9 +54,9 @@ OpResult<void> store_text_edit_checkpoint(IDispatch* application, std::string_vi
     KG_TRY_ASSIGN(auto doc, parse_native_chart_document(chart));
     if (!change(doc)) return op_error_new("invalid_property", "the edited text is not in the chart's document");
     const std::string stored = document_to_json_text(doc);
-    if (stored.size() > kMaxStoredDocumentBytes)
-        return op_error_new("invalid_value", "the chart document would be larger than " +
-                                                 std::to_string(kMaxStoredDocumentBytes >> 20) + " MiB");
+    // The one size check of a stored document, its refusal an invalid value
+    // here (the edit made the text too large, not the host).
+    if (auto fits = check_stored_document_size(stored); !fits) return op_error_new("invalid_value", fits.error().message);
     if (auto w = write_native_document(chart.group.get(), stored); !w)
         return powerpoint_error(std::move(w).error());
     forget_cached_shapes(chart.group.get());
