@@ -3,11 +3,15 @@
 // texts must be the same bytes (what the reader keeps, the writer carries).
 // The runs of its texts formatted in parts are read as the grid and the
 // printed page read them: runs that are given spell their text.
+// Saved as a spreadsheet package, it reads back with every note saying what
+// it said: a note's kept runs (a JSON text from anyone) go into the package
+// only while they spell the note.
 #include <string>
 #include <string_view>
 
 #include "components/engine/io/workbook_json.h"
 #include "components/engine/io/xlsx/text_runs.h"
+#include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "fuzz/fuzz_target.h"
 
 KG_FUZZ_TARGET(workbook_json) {
@@ -36,5 +40,27 @@ KG_FUZZ_TARGET(workbook_json) {
     auto rewritten = kg::sheet::io::write_workbook_json(*reread);
     KG_FUZZ_EXPECT(rewritten.ok());
     KG_FUZZ_EXPECT(*rewritten == *written);
+
+    auto package = kg::sheet::io::write_xlsx_workbook(*workbook);
+    if (!package) {
+        KG_FUZZ_EXPECT(!package.error().cause.empty());
+        return 0;
+    }
+    auto opened = kg::sheet::io::read_xlsx_workbook(*package);
+    KG_FUZZ_EXPECT(opened.ok());
+    if (!opened) return 0;
+    KG_FUZZ_EXPECT(opened->workbook.sheet_count() == workbook->sheet_count());
+    for (std::size_t i = 0; i < workbook->sheet_count() && i < opened->workbook.sheet_count(); ++i) {
+        const auto& notes = opened->workbook.sheet(i).comments;
+        for (const auto& [at, note] : workbook->sheet(i).comments) {
+            if (note.threaded) continue;  // a thread is its own part, its first entry the note
+            const auto found = notes.find(at);
+            KG_FUZZ_EXPECT(found != notes.end());
+            if (found == notes.end()) continue;
+            std::string said = note.author_line + note.text;
+            for (const auto& [author, reply] : note.replies) said += "\n" + author + ": " + reply;
+            KG_FUZZ_EXPECT(found->second.author_line + found->second.text == said);
+        }
+    }
     return 0;
 }
