@@ -1,12 +1,31 @@
 // Cell comments and hyperlinks, and the two sheet maps that key them by the
 // A1 text of their cell: read and written.
+#include <array>
+#include <cstdint>
 #include <map>
+#include <optional>
 
 #include "components/core/cell_ref.h"
 #include "components/engine/io/sheet_objects.h"
 
 namespace kg::sheet::io {
 namespace {
+
+// Where a note's box stands: its eight anchor numbers, or null.
+bool read_note_box(JsonReader& r, std::optional<std::array<std::uint32_t, 8>>& box) {
+    if (r.take_null()) return true;
+    if (r.failed()) return false;
+    std::array<std::uint32_t, 8> numbers{};
+    std::size_t n = 0;
+    if (!r.read_list([&] {
+            if (n >= numbers.size()) return r.fail_at_last("a note's box has eight numbers");
+            return r.read_uint(numbers[n++], "u32");
+        }))
+        return false;
+    if (n != numbers.size()) return r.fail_at_last("a note's box has eight numbers");
+    box = numbers;
+    return true;
+}
 
 bool read_comment(JsonReader& r, Comment& c) {
     static constexpr FieldSpec k[] = {{"author"},
@@ -17,7 +36,8 @@ bool read_comment(JsonReader& r, Comment& c) {
                                       {"visible"},
                                       {"dates", FieldKind::Defaulted},
                                       {"author_line", FieldKind::Defaulted},
-                                      {"runs", FieldKind::Defaulted}};
+                                      {"runs", FieldKind::Defaulted},
+                                      {"box", FieldKind::Defaulted}};
     return r.read_record("Comment", k, [&](std::size_t i) -> bool {
         switch (i) {
         case 0: return r.read_string(c.author);
@@ -32,7 +52,8 @@ bool read_comment(JsonReader& r, Comment& c) {
         case 5: return r.read_bool(c.visible);
         case 6: return read_text_list(r, c.dates);
         case 7: return r.read_string(c.author_line);
-        default: return r.read_string(c.runs);
+        case 8: return r.read_string(c.runs);
+        default: return read_note_box(r, c.box);
         }
     });
 }
@@ -133,6 +154,12 @@ void write_comment_map(JsonWriter& w, const std::map<CellRef, Comment>& comments
         if (!c.runs.empty()) {
             w.key("runs");
             w.string(c.runs);
+        }
+        if (c.box) {
+            w.key("box");
+            w.begin_array();
+            for (const std::uint32_t n : *c.box) w.u64(n);
+            w.end_array();
         }
         w.end_object();
     });

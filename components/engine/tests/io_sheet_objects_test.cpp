@@ -204,6 +204,17 @@ TEST(IoSheetObjects, EveryKindRoundTrips) {
     const Sheet& b = back->sheet(0);
     EXPECT_EQ(b.comments.size(), 2u);
     EXPECT_EQ(b.comments.at(CellRef{9, 0}).replies, a.comments.at(CellRef{9, 0}).replies);
+    // A note's box keeps its place (it went back beside its cell).
+    Workbook boxed = objects_workbook();
+    boxed.sheet_mut(0)->comments.at(CellRef{1, 2}).box = std::array<std::uint32_t, 8>{3, 15, 1, 2, 6, 0, 8, 4};
+    auto boxed_back = read_workbook_json(objects_text(boxed));
+    ASSERT_TRUE(boxed_back.ok()) << boxed_back.error().text();
+    EXPECT_EQ(boxed_back->sheet(0).comments.at(CellRef{1, 2}).box, (std::array<std::uint32_t, 8>{3, 15, 1, 2, 6, 0, 8, 4}));
+    std::string nine = objects_text(boxed);
+    const std::size_t at = nine.find("\"box\": [");
+    ASSERT_NE(at, std::string::npos);
+    nine.insert(at + 8, "9, ");  // a ninth number
+    EXPECT_FALSE(read_workbook_json(nine).ok());
     EXPECT_EQ(b.images.at(0).data, a.images.at(0).data);
     EXPECT_EQ(b.cond_formats.size(), 18u);
     EXPECT_EQ(b.cond_formats[16].rule.max.number, 1e20);
