@@ -90,7 +90,7 @@ TEST(IoPivotsComments, CommentsAndHyperlinks) {
         {"comments", R"({"B3": ["a", "", [{"author": "a", "text": "b"}], false, false, false]})",
          "invalid type: map, expected a tuple of size 2"},
         {"comments", R"({"B3": ["a", "", [["a", "b", "c"]], false, false, false]})", "trailing characters"},
-        {"comments", R"({"B3": ["a", "", [], false, false]})", "invalid length 5, expected struct Comment with 9 elements"},
+        {"comments", R"({"B3": ["a", "", [], false, false]})", "invalid length 5, expected struct Comment with 10 elements"},
         {"hyperlinks", R"({"B3": {"tooltip": "x"}})", "missing field `target`"},
         {"hyperlinks", R"({"B3": ["Sheet2!A1"]})", "invalid length 1, expected struct Hyperlink with 4 elements"},
         {"hyperlinks", R"({"B7x": ["x", null]})", "invalid cell reference `B7x` at line 1 column 20"},
