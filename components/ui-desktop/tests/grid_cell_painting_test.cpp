@@ -259,7 +259,8 @@ TEST(CellPainting, AnAutofittedColumnIsTheNarrowestThatHoldsItsText) {
         const char* input;
         bool bold;
     } cases[] = {{"Hello", false}, {"WWWWWWW", false}, {"iiiiiiil", false}, {"12345678", false},
-                 {"Autofit me", false}, {"Total, bold", true}, {"99999", true}};
+                 {"Autofit me", false}, {"Total, bold", true}, {"99999", true},
+                 {"1234.5678", false}, {"-0.125", false}};
     // B2 alone: nothing beside it, so a text too wide runs into C2.
     const auto holds = [](const Book& book, const char* shown) {
         const Painted p = paint(book);

@@ -100,11 +100,17 @@ double widest_cell_text(const Workbook& wb, std::uint32_t sheet_index, const She
     const float view = std::clamp(static_cast<float>(sheet.zoom) / 100.0f, 0.1f, 4.0f);
     double widest = 0;
     sheet.cells.for_each_in_range(RangeRef{{used.start.row, col}, {used.end.row, col}},
-                                  [&](std::uint32_t row, std::uint32_t c, const Cell&) {
+                                  [&](std::uint32_t row, std::uint32_t c, const Cell& cell) {
         if (auto merge = find_merge_at(sheet, row, c); merge && merge->start != merge->end) return;
         const Style& style = wb.styles.get(effective_style_id(sheet, row, c));
         const double button = has_filter_button(sheet, row, c) ? 16.666666 / zoom : 0.0;
-        const std::string text = cell_display_text(wb, sheet_index, row, c);
+        std::string text = cell_display_text(wb, sheet_index, row, c);
+        // A General number shows as many characters as its room holds
+        // zeros (the grid's rule, which keeps its digits in columns): it
+        // takes the room of as many zeros as it has characters, or a point
+        // or a minus sign narrower than a digit would cost it a digit.
+        if (cell.value.is_number() && !sheet.show_formulas && style.number_format() == "General")
+            text.assign(text.size(), '0');
         std::string_view rest = text;
         while (true) {
             const std::size_t nl = rest.find('\n');
