@@ -410,7 +410,16 @@ void Context::take_activation_key(const Response& r) {
         const auto* k = std::get_if<KeyEvent>(&e);
         return k && k->pressed && k->key == used;
     });
-    if (press != events.end()) events.erase(press);
+    if (press == events.end()) return;
+    const auto at = events.erase(press);
+    // Space also types its character after its press: it is no typing either.
+    if (used == Key::Space) {
+        const auto typed = std::find_if(at, events.end(), [](const Event& e) {
+            const auto* t = std::get_if<TextEvent>(&e);
+            return t && t->text == " ";
+        });
+        if (typed != events.end()) events.erase(typed);
+    }
 }
 
 bool Context::copy_text(const std::string& text, const std::string& html) const {

@@ -339,9 +339,10 @@ public:
 
     const InputState& input() const { return input_; }
     InputState& input_mut() { return input_; }
-    // A button, entry or box chosen by Enter or Space keeps that press for
-    // itself: a dialog it opens, or a default button drawn after it, does
-    // not act on the same press. Nothing when `r` was not chosen by a key.
+    // A button, entry or box chosen by Enter or Space keeps that press (and
+    // the space it types) for itself: a dialog it opens, a default button
+    // drawn after it or the cell behind it does not act on the same press.
+    // Nothing when `r` was not chosen by a key.
     void take_activation_key(const Response& r);
     Memory& memory() { return memory_; }
     const Memory& memory() const { return memory_; }

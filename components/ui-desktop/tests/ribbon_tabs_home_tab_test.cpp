@@ -187,6 +187,25 @@ TEST(FullRibbon, AnOpenMenuTakesTheKeysFromTheGrid) {
     EXPECT_EQ(d.ui.dialog->kind, "cfQuick");
 }
 
+// A ribbon button reached by Tab and chosen by Space runs its command and
+// types nothing: the space is not typed into the active cell as well.
+TEST(FullRibbon, SpaceOnAFocusedButtonIsNoTyping) {
+    Desk d;
+    std::string focused;
+    for (int i = 0; i < 60 && focused != "Bold (Ctrl+B)"; ++i) {
+        d.frame({toolkit::KeyEvent{toolkit::Key::Tab, std::nullopt, true, false, {}}});
+        d.frame();
+        focused.clear();
+        for (const toolkit::WidgetRecord& w : d.last.output.widgets)
+            if (w.focused && w.info) focused = w.info->label;
+    }
+    ASSERT_EQ(focused, "Bold (Ctrl+B)");
+    d.frame({toolkit::KeyEvent{toolkit::Key::Space, std::nullopt, true, false, {}}, toolkit::TextEvent{" "}});
+    d.frame();
+    EXPECT_EQ(d.last_command(), (Json{{"command", "home.bold"}, {"params", Json::object()}}));
+    EXPECT_FALSE(d.ui.cell_edit);
+}
+
 TEST(FullRibbon, FormatPainterDoubleClickKeepsItOnAndAClickWhileOnDropsIt) {
     Desk d;
     const toolkit::WidgetRecord* w = d.find("Format Painter (double-click to keep it on)");
