@@ -112,7 +112,6 @@ public:
     bool clicked() const { return clicked_by(PointerButton::Primary) || keyboard_activated_; }
     bool clicked_by(PointerButton b) const { return clicked_[static_cast<int>(b)]; }
     bool secondary_clicked() const { return clicked_by(PointerButton::Secondary); }
-    bool middle_clicked() const { return clicked_by(PointerButton::Middle); }
     bool double_clicked() const { return double_clicked_; }
     bool keyboard_activated() const { return keyboard_activated_; }
     bool drag_started() const { return drag_started_; }
@@ -379,7 +378,6 @@ public:
     double zoom_factor() const { return zoom_factor_; }
     void set_zoom_factor(double zoom);
     double pixels_per_point() const { return native_pixels_per_point_ * zoom_factor_; }
-    double points_per_pixel() const { return 1.0 / pixels_per_point(); }
     double native_pixels_per_point() const { return native_pixels_per_point_; }
 
     // Repaints, from any thread.
@@ -428,7 +426,6 @@ public:
     // Whether keyboard focus should be drawn: it came by Tab, not by a press.
     bool focus_visible() const { return focus_visible_; }
     bool is_being_dragged(Id id) const { return drag_id_ == id; }
-    bool dragging_something() const { return drag_id_.has_value(); }
 
     // Painting: shapes go to a layer, under a clip rectangle.
     void paint(LayerId layer, const Rect& clip, Shape shape);

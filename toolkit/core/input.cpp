@@ -44,18 +44,6 @@ bool InputState::any_down() const {
     return false;
 }
 
-bool InputState::primary_clicked() const {
-    for (const Click& c : clicks_)
-        if (c.button == PointerButton::Primary) return true;
-    return false;
-}
-
-bool InputState::primary_double_clicked() const {
-    for (const Click& c : clicks_)
-        if (c.button == PointerButton::Primary && c.count == 2) return true;
-    return false;
-}
-
 bool InputState::secondary_clicked() const {
     for (const Click& c : clicks_)
         if (c.button == PointerButton::Secondary) return true;

@@ -162,8 +162,6 @@ public:
     const std::vector<Click>& clicks() const { return clicks_; }
     // Presses of this frame: their positions and buttons.
     const std::vector<PointerButtonEvent>& presses() const { return presses_; }
-    bool primary_clicked() const;
-    bool primary_double_clicked() const;
     bool secondary_clicked() const;
 
     // Touch: a finger is down, two or more are; the point of a long touch

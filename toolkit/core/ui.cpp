@@ -223,11 +223,6 @@ std::pair<Rect, Response> Ui::allocate_exact_size(Size size, Sense sense) {
     return {rect, interact(rect, id_.with(auto_counter_++), sense)};
 }
 
-Response Ui::allocate_response(Size desired, Sense sense) {
-    const Rect frame = allocate_space(desired);
-    return interact(frame, id_.with(auto_counter_++), sense);
-}
-
 Response Ui::allocate_rect(Rect rect, Sense sense) {
     min_rect_ = has_items_ ? unite(min_rect_, rect) : rect;
     has_items_ = true;

@@ -169,7 +169,6 @@ public:
     // Places an item of a size and returns its rectangle (a justified layout
     // may make it larger); `allocate_exact_size` keeps the size.
     Rect allocate_space(Size desired);
-    Response allocate_response(Size desired, Sense sense);
     std::pair<Rect, Response> allocate_exact_size(Size size, Sense sense);
     // Marks a rectangle as used (for things placed by hand) and interacts with it.
     Response allocate_rect(Rect rect, Sense sense);

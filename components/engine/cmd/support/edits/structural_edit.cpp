@@ -395,18 +395,18 @@ void shift_sheet_for_cells(Sheet& sheet, const StructuralEdit& edit) {
     } else if (const auto* del = std::get_if<DeleteCells>(&edit); del != nullptr && del->axis == EditAxis::Cols) {
         sideways.emplace(del->range, false);
     }
+    // Whether the shift runs through every row of `range`.
+    const auto through_rows = [&](const RangeRef& range) {
+        return sideways && range.start.row >= sideways->first.start.row && range.end.row <= sideways->first.end.row;
+    };
+    const std::uint32_t shifted_cols = sideways ? sideways->first.end.col - sideways->first.start.col + 1 : 0;
     for (Table& table : sheet.tables) {
-        if (sideways) {
-            const RangeRef& r = sideways->first;
-            if (table.range.start.row >= r.start.row && table.range.end.row <= r.end.row) {
-                adjust_table_columns(table, r.start.col, r.end.col - r.start.col + 1, sideways->second);
-            }
-        }
+        const bool through = through_rows(table.range);
+        if (through) adjust_table_columns(table, sideways->first.start.col, shifted_cols, sideways->second);
         const std::optional<RangeRef> to = map_range_through_edit(table.range, edit);
-        if (sideways && to && table.range.start.row >= sideways->first.start.row &&
-            table.range.end.row <= sideways->first.end.row)
+        if (through && to)
             move_filter_columns(table.filter, table.range.start.col, to->start.col, sideways->first.start.col,
-                                sideways->first.end.col - sideways->first.start.col + 1, sideways->second);
+                                shifted_cols, sideways->second);
         table.range = to.value_or(RangeRef{});
     }
     retain_tables_with_range(sheet.tables);
@@ -416,9 +416,9 @@ void shift_sheet_for_cells(Sheet& sheet, const StructuralEdit& edit) {
             // Through every row of the filter, a sideways shift moves its
             // columns as a column edit would.
             const RangeRef& range = sheet.autofilter->range;
-            if (sideways && range.start.row >= sideways->first.start.row && range.end.row <= sideways->first.end.row)
+            if (through_rows(range))
                 move_filter_columns(sheet.autofilter->criteria, range.start.col, to->start.col, sideways->first.start.col,
-                                    sideways->first.end.col - sideways->first.start.col + 1, sideways->second);
+                                    shifted_cols, sideways->second);
             sheet.autofilter->range = *to;
         } else {
             sheet.autofilter.reset();
