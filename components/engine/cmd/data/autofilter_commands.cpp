@@ -11,12 +11,14 @@
 #include "components/engine/cmd/support/cells/cell_tests.h"
 #include "components/engine/cmd/support/cells/region.h"
 #include "components/engine/cmd/support/data/autofilter.h"
+#include "components/engine/cmd/support/styles/style_args.h"
 #include "components/engine/cmd/support/cells/cell_content.h"
 #include "components/core/date_serial.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
+#include "components/model/workbook/print_settings.h"
 #include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
@@ -144,6 +146,31 @@ kg::Result<std::optional<FilterCriterion>, CmdError> criterion_from_args(const k
                                 " (one of today, yesterday, tomorrow, thisWeek, lastWeek, nextWeek, thisMonth, lastMonth, "
                                 "nextMonth, thisQuarter, lastQuarter, nextQuarter, thisYear, lastYear, nextYear, "
                                 "yearToDate, Q1 to Q4, M1 to M12, aboveAverage, belowAverage)");
+    }
+    for (const bool fill : {true, false}) {
+        const std::string_view key = fill ? "fillColor" : "fontColor";
+        const auto given = args.find(key);
+        if (given == args.end()) continue;
+        const std::optional<Color> color = arg_color_value(&*given);
+        if (!color)
+            return CmdError::invalid_params_owned(kFilterByParam, "`" + std::string(key) + "` is a colour: \"#RRGGBB\", " +
+                                                                      (fill ? "\"none\"" : "\"auto\"") + " or {theme, tint?}");
+        return fill ? Out(FilterFillColor{*color}) : Out(FilterFontColor{*color});
+    }
+    if (const auto icon = args.find("icon"); icon != args.end()) {
+        const std::optional<std::string_view> set = icon->is_object() ? arg_str(*icon, "set") : std::nullopt;
+        if (!set || set->empty())
+            return CmdError::invalid_params(kFilterByParam, "`icon` is {set: \"3Arrows\", id?: its position in the set}");
+        FilterIcon out{std::string(*set), std::nullopt};
+        if (const auto id = icon->find("id"); id != icon->end()) {
+            const auto size = static_cast<std::int64_t>(icon_set_size(*set));
+            if (!id->is_number_integer() || id->get<std::int64_t>() < 0 || id->get<std::int64_t>() >= size)
+                return CmdError::invalid_params_owned(kFilterByParam, "an icon of `" + std::string(*set) +
+                                                                          "` is a whole number from 0 to " +
+                                                                          std::to_string(size - 1));
+            out.id = static_cast<std::uint32_t>(id->get<std::int64_t>());
+        }
+        return Out(std::move(out));
     }
     if (const auto custom = args.find("custom"); custom != args.end()) return Out(custom_criterion(*custom));
     if (const auto top = args.find("top"); top != args.end()) {

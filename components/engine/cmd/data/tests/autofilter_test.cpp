@@ -186,40 +186,39 @@ Engine looks_book() {
 
 // Colour and icon filters read the cells as the grid draws them: the fill
 // and font colour conditional formats show count as the cell's, and an
-// icon filter keeps the rows whose icon is the chosen one.
+// icon filter keeps the rows whose icon is the chosen one. What the
+// command makes, Reapply makes again from a file's criteria.
 TEST(DataFilter, ColourAndIconFiltersSeeConditionalFormats) {
-    const FixedToday today;
-    const Color yellow = Color::from_rgb(0xFFEB9C);
     struct Case {
-        const char* what;
-        std::uint32_t column;  // offset in the filter
-        FilterCriterion criterion;
+        std::string args;
         std::vector<std::uint32_t> hidden;
     };
-    const Case cases[] = {
-        {"yellow fill, by hand or by a rule", 1, FilterFillColor{yellow}, {2, 4, 5}},
-        {"no fill", 1, FilterFillColor{Color::automatic()}, {1, 3, 6}},
-        {"a rule's font colour", 1, FilterFontColor{Color::from_rgb(0x9C5700)}, {1, 2, 4, 5}},
-        {"automatic font colour", 1, FilterFontColor{Color::automatic()}, {3, 6}},
-        {"a colour scale's top colour", 2, FilterFillColor{Color::from_rgb(0x00FF00)}, {1, 2, 5, 6}},
-        {"the highest arrow", 1, FilterIcon{"3Arrows", 2}, {1, 2, 4, 5}},
-        {"the lowest arrow", 1, FilterIcon{"3arrows", 0}, {2, 3, 5, 6}},
-        {"an icon of another set", 1, FilterIcon{"3Flags", 2}, {1, 2, 3, 4, 5, 6}},
-        {"no icon", 1, FilterIcon{"3Arrows", std::nullopt}, {1, 2, 3, 4, 6}},
-    };
     // A theme colour and the RGB colour it shows are one colour.
-    const Color accent = Color::from_theme(4);
-    const Rgb8 shown = *resolve_color(accent, looks_book().active_document()->workbook->theme);
-    const Color accent_rgb = Color::from_rgb((std::uint32_t{shown.r} << 16) | (std::uint32_t{shown.g} << 8) | shown.b);
-    std::vector<Case> all(std::begin(cases), std::end(cases));
-    all.push_back({"a theme fill by its RGB colour", 0, FilterFillColor{accent_rgb}, {2, 3, 4, 5, 6}});
-    for (const Case& c : all) {
-        Engine made = looks_book();
-        Workbook wb = *made.active_document()->workbook;
-        wb.sheet_mut(0)->autofilter->criteria = {{c.column, c.criterion}};
-        Engine engine = cmdtest::engine_with(wb);
-        ASSERT_TRUE(run(engine, "data.reapply").ok()) << c.what;
-        EXPECT_EQ(hidden_rows(engine), c.hidden) << c.what;
+    const Rgb8 accent = *resolve_color(Color::from_theme(4), looks_book().active_document()->workbook->theme);
+    char accent_hex[8];
+    std::snprintf(accent_hex, sizeof accent_hex, "#%02X%02X%02X", accent.r, accent.g, accent.b);
+    const Case cases[] = {
+        {R"({"column":"B","fillColor":"#FFEB9C"})", {2, 4, 5}},  // by hand or by a rule
+        {R"({"column":"B","fillColor":"none"})", {1, 3, 6}},
+        {R"({"column":"B","fontColor":"#9C5700"})", {1, 2, 4, 5}},
+        {R"({"column":"B","fontColor":"auto"})", {3, 6}},
+        {R"({"column":"C","fillColor":"#00FF00"})", {1, 2, 5, 6}},  // a colour scale's top colour
+        {std::string(R"({"column":"A","fillColor":")") + accent_hex + R"("})", {2, 3, 4, 5, 6}},
+        {R"({"column":"B","icon":{"set":"3Arrows","id":2}})", {1, 2, 4, 5}},
+        {R"({"column":"B","icon":{"set":"3Arrows","id":0}})", {2, 3, 5, 6}},
+        {R"({"column":"B","icon":{"set":"3Flags","id":2}})", {1, 2, 3, 4, 5, 6}},
+        {R"({"column":"B","icon":{"set":"3Arrows"}})", {1, 2, 3, 4, 6}},  // no icon
+    };
+    for (const Case& c : cases) {
+        Engine engine = looks_book();
+        const CmdResult r = run(engine, "data.filterBy", c.args);
+        ASSERT_TRUE(r.ok()) << c.args << " " << error_text(r);
+        EXPECT_EQ(hidden_rows(engine), c.hidden) << c.args;
+        Workbook kept = *engine.active_document()->workbook;
+        for (auto& [row, info] : kept.sheet_mut(0)->rows) info.hidden = false;
+        Engine reopened = cmdtest::engine_with(kept);
+        ASSERT_TRUE(run(reopened, "data.reapply").ok()) << c.args;
+        EXPECT_EQ(hidden_rows(reopened), c.hidden) << c.args;
     }
 }
 
@@ -258,7 +257,7 @@ TEST(DataFilter, DatesAndDynamicPeriodsThroughTheCommand) {
               FilterCriterion(FilterDynamic{DynamicFilterType::M3, std::nullopt, std::nullopt}));
 }
 
-TEST(DataFilter, BadDatesAndPeriodsAreRefusedAndChangeNothing) {
+TEST(DataFilter, BadCriteriaAreRefusedAndChangeNothing) {
     const std::string prefix = "invalid parameters for `data.filterBy`: ";
     struct Case {
         const char* args;
@@ -276,6 +275,9 @@ TEST(DataFilter, BadDatesAndPeriodsAreRefusedAndChangeNothing) {
         {R"({"column":"A","dates":[{"year":"2024"}]})", "a date's `year` is a whole number from 1900 to 9999"},
         {R"({"column":"A","dates":["2024-03-05"]})", "each of `dates` is an object {year, month?, day?, ...}"},
         {R"({"column":"A","dates":2024})", "`dates` is a list of dates"},
+        {R"({"column":"B","fillColor":"yellowish"})", "`fillColor` is a colour: \"#RRGGBB\", \"none\" or {theme, tint?}"},
+        {R"({"column":"B","icon":{"id":1}})", "`icon` is {set: \"3Arrows\", id?: its position in the set}"},
+        {R"({"column":"B","icon":{"set":"3Arrows","id":3}})", "an icon of `3Arrows` is a whole number from 0 to 2"},
     };
     for (const Case& c : cases) {
         Engine engine = looks_book();
