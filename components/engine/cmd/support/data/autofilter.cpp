@@ -179,11 +179,13 @@ bool same_color(const Color& a, const Color& b, const Theme& theme) {
 // cell's. An automatic colour asks for no fill, or the automatic font colour.
 bool shows_color(const Workbook& workbook, std::uint32_t sheet_index, const Sheet& sheet, std::uint32_t row,
                  std::uint32_t col, RuleLooks& looks, const Color& wanted, bool fill) {
-    Style style = workbook.styles.get(effective_style_id(sheet, row, col));
+    const Style& own = workbook.styles.get(effective_style_id(sheet, row, col));
     std::optional<CfOverlay> overlay;
     if (!sheet.cond_formats.empty())
         overlay = render_conditional_formats(looks.cache, workbook, sheet_index, row, col, looks.now);
-    if (overlay && overlay->style) layer_rule_style(style, *overlay->style);
+    std::optional<Style> layered;
+    if (overlay && overlay->style) layer_rule_style(layered.emplace(own), *overlay->style);
+    const Style& style = layered ? *layered : own;
     if (!fill) return same_color(style.font.color, wanted, workbook.theme);
     if (overlay && overlay->color_scale) return resolve_color(wanted, workbook.theme) == overlay->color_scale;
     if (style.fill.pattern == FillPattern::None) return wanted.kind == Color::Kind::Auto;
