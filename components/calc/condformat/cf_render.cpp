@@ -97,6 +97,20 @@ CfIcon icon(const CfRuleInput& in, double v) {
 
 }  // namespace
 
+void layer_rule_style(Style& style, const Style& rule) {
+    if (rule.fill.pattern != FillPattern::None) style.fill = rule.fill;
+    if (rule.font.color.kind != Color::Kind::Auto) style.font.color = rule.font.color;
+    style.font.bold = style.font.bold || rule.font.bold;
+    style.font.italic = style.font.italic || rule.font.italic;
+    style.font.strike = style.font.strike || rule.font.strike;
+    if (rule.font.underline != Underline::None) style.font.underline = rule.font.underline;
+    if (rule.number_format() != "General") style.num_fmt = rule.num_fmt;
+    BorderLine* mine[] = {&style.borders.left, &style.borders.right, &style.borders.top, &style.borders.bottom};
+    const BorderLine* theirs[] = {&rule.borders.left, &rule.borders.right, &rule.borders.top, &rule.borders.bottom};
+    for (std::size_t i = 0; i < 4; ++i)
+        if (theirs[i]->style != BorderStyle::None) *mine[i] = *theirs[i];
+}
+
 std::optional<CfOverlay> render_conditional_formats(CfStatsCache& cache, const Workbook& workbook,
                                                     std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
     return render_conditional_formats(cache, workbook, sheet, row, col, now_serial(workbook.date_system));

@@ -57,6 +57,12 @@ std::optional<CfOverlay> render_conditional_formats(CfStatsCache& cache, const W
                                                     std::uint32_t sheet, std::uint32_t row, std::uint32_t col,
                                                     double now);
 
+// What a rule's style shows over a cell's own style: its fill when it has
+// one, its font colour unless automatic, bold, italic and strike added, its
+// underline, number format and drawn side borders (the window and the page
+// layer the overlay's style this way).
+void layer_rule_style(Style& style, const Style& rule);
+
 // A threshold's value: Min/Max the smallest/largest number (0 without any),
 // Percent of the span, Percentile interpolated, a Formula evaluated at the
 // cell (0 when it gives no number).

@@ -56,20 +56,7 @@ PaintStyle paint_style(const Workbook& wb, std::uint32_t sheet_index, CfStatsCac
     else
         p.style = wb.styles.get(effective_style_id(s, row, col));
     if (!s.cond_formats.empty()) p.overlay = render_conditional_formats(cache, wb, sheet_index, row, col);
-    if (p.overlay && p.overlay->style) {
-        const Style& rule = *p.overlay->style;
-        if (rule.fill.pattern != FillPattern::None) p.style.fill = rule.fill;
-        if (rule.font.color.kind != sheet::Color::Kind::Auto) p.style.font.color = rule.font.color;
-        if (rule.font.bold) p.style.font.bold = true;
-        if (rule.font.italic) p.style.font.italic = true;
-        if (rule.font.strike) p.style.font.strike = true;
-        if (rule.font.underline != Underline::None) p.style.font.underline = rule.font.underline;
-        if (rule.number_format() != "General") p.style.num_fmt = rule.num_fmt;
-        if (rule.borders.top.style != BorderStyle::None) p.style.borders.top = rule.borders.top;
-        if (rule.borders.bottom.style != BorderStyle::None) p.style.borders.bottom = rule.borders.bottom;
-        if (rule.borders.left.style != BorderStyle::None) p.style.borders.left = rule.borders.left;
-        if (rule.borders.right.style != BorderStyle::None) p.style.borders.right = rule.borders.right;
-    }
+    if (p.overlay && p.overlay->style) layer_rule_style(p.style, *p.overlay->style);
     p.fill = flat_fill(p.style.fill, wb.theme);
     if (p.overlay && p.overlay->color_scale) p.fill = p.overlay->color_scale;
     p.font_color = resolve_color(p.style.font.color, wb.theme).value_or(Rgb8{0, 0, 0});

@@ -2,6 +2,7 @@
 // one AutoFilter turned on and off, a column's criterion set, and the
 // criteria applied again. The filtered state of a row is its hidden flag.
 #include <algorithm>
+#include <iterator>
 #include <span>
 #include <string>
 
@@ -10,11 +11,14 @@
 #include "components/engine/cmd/support/cells/cell_tests.h"
 #include "components/engine/cmd/support/cells/region.h"
 #include "components/engine/cmd/support/data/autofilter.h"
+#include "components/engine/cmd/support/styles/style_args.h"
 #include "components/engine/cmd/support/cells/cell_content.h"
+#include "components/core/date_serial.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
+#include "components/model/workbook/print_settings.h"
 #include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
@@ -71,15 +75,104 @@ FilterCriterion custom_criterion(const kg::Json& custom) {
     return c;
 }
 
-std::optional<FilterCriterion> criterion_from_args(const kg::Json& args) {
-    if (arg_bool(args, "clear") == std::optional<bool>(true)) return std::nullopt;
-    if (const auto values = args.find("values"); values != args.end() && values->is_array()) {
-        FilterValues v;
-        v.values = filter_by_values(*values);
-        v.blanks = arg_bool(args, "blanks") == std::optional<bool>(true);
-        return FilterCriterion(std::move(v));
+// One chosen date of a value filter: {year, month?, day?, hour?, minute?,
+// second?}, down to its last part given (no part left out above it), a
+// real calendar date of the workbook's date system.
+kg::Result<FilterDateGroup, CmdError> date_group_arg(const kg::Json& item, DateSystem system) {
+    if (!item.is_object()) return CmdError::invalid_params(kFilterByParam, "each of `dates` is an object {year, month?, day?, ...}");
+    struct Part {
+        std::string_view name;
+        std::int64_t low, high;
+    };
+    static constexpr Part kParts[] = {{"year", 1900, 9999}, {"month", 1, 12}, {"day", 1, 31},
+                                      {"hour", 0, 23},      {"minute", 0, 59}, {"second", 0, 59}};
+    std::int64_t got[std::size(kParts)] = {};
+    std::size_t given = 0;
+    for (std::size_t i = 0; i < std::size(kParts); ++i) {
+        const auto it = item.find(kParts[i].name);
+        if (it == item.end()) continue;
+        if (given != i)
+            return CmdError::invalid_params_owned(kFilterByParam, "a date's `" + std::string(kParts[i].name) + "` needs its `" +
+                                                                      std::string(kParts[given].name) + "`");
+        if (!it->is_number_integer() || it->get<std::int64_t>() < kParts[i].low || it->get<std::int64_t>() > kParts[i].high)
+            return CmdError::invalid_params_owned(kFilterByParam, "a date's `" + std::string(kParts[i].name) +
+                                                                      "` is a whole number from " +
+                                                                      std::to_string(kParts[i].low) + " to " +
+                                                                      std::to_string(kParts[i].high));
+        got[i] = it->get<std::int64_t>();
+        ++given;
     }
-    if (const auto custom = args.find("custom"); custom != args.end()) return custom_criterion(*custom);
+    if (given == 0) return CmdError::invalid_params(kFilterByParam, "a date needs its `year`");
+    if (!checked_date_serial(system, got[0], given > 1 ? got[1] : 1, given > 2 ? got[2] : 1)) {
+        std::string shown = std::to_string(got[0]);
+        for (std::size_t i = 1; i < std::min<std::size_t>(given, 3); ++i)
+            shown += (got[i] < 10 ? "-0" : "-") + std::to_string(got[i]);
+        return CmdError::invalid_params_owned(kFilterByParam, "impossible date " + shown);
+    }
+    FilterDateGroup out;
+    out.grouping = static_cast<DateTimeGrouping>(given - 1);
+    out.year = static_cast<std::uint16_t>(got[0]);
+    std::uint8_t* fields[] = {&out.month, &out.day, &out.hour, &out.minute, &out.second};
+    for (std::size_t i = 1; i < given; ++i) *fields[i - 1] = static_cast<std::uint8_t>(got[i]);
+    return out;
+}
+
+// The criterion the arguments ask for; none for `clear` or no criterion.
+kg::Result<std::optional<FilterCriterion>, CmdError> criterion_from_args(const kg::Json& args, DateSystem system) {
+    using Out = std::optional<FilterCriterion>;
+    if (arg_bool(args, "clear") == std::optional<bool>(true)) return Out();
+    const auto values = args.find("values");
+    const auto dates = args.find("dates");
+    if ((values != args.end() && values->is_array()) || dates != args.end()) {
+        FilterValues v;
+        if (values != args.end() && values->is_array()) v.values = filter_by_values(*values);
+        v.blanks = arg_bool(args, "blanks") == std::optional<bool>(true);
+        if (dates != args.end()) {
+            if (!dates->is_array()) return CmdError::invalid_params(kFilterByParam, "`dates` is a list of dates");
+            for (const kg::Json& item : *dates) {
+                auto date = date_group_arg(item, system);
+                if (!date.ok()) return std::move(date).error();
+                v.dates.push_back(*date);
+            }
+        }
+        return Out(std::move(v));
+    }
+    if (const auto dynamic = args.find("dynamic"); dynamic != args.end()) {
+        const std::optional<std::string_view> name = arg_str(args, "dynamic");
+        if (name)
+            if (auto made = dynamic_filter_named(*name, system)) return Out(std::move(*made));
+        return CmdError::invalid_params_owned(
+            kFilterByParam, "unknown dynamic filter " + (name ? "\"" + std::string(*name) + "\"" : dynamic->dump()) +
+                                " (one of today, yesterday, tomorrow, thisWeek, lastWeek, nextWeek, thisMonth, lastMonth, "
+                                "nextMonth, thisQuarter, lastQuarter, nextQuarter, thisYear, lastYear, nextYear, "
+                                "yearToDate, Q1 to Q4, M1 to M12, aboveAverage, belowAverage)");
+    }
+    for (const bool fill : {true, false}) {
+        const std::string_view key = fill ? "fillColor" : "fontColor";
+        const auto given = args.find(key);
+        if (given == args.end()) continue;
+        const std::optional<Color> color = arg_color_value(&*given);
+        if (!color)
+            return CmdError::invalid_params_owned(kFilterByParam, "`" + std::string(key) + "` is a colour: \"#RRGGBB\", " +
+                                                                      (fill ? "\"none\"" : "\"auto\"") + " or {theme, tint?}");
+        return fill ? Out(FilterFillColor{*color}) : Out(FilterFontColor{*color});
+    }
+    if (const auto icon = args.find("icon"); icon != args.end()) {
+        const std::optional<std::string_view> set = icon->is_object() ? arg_str(*icon, "set") : std::nullopt;
+        if (!set || set->empty())
+            return CmdError::invalid_params(kFilterByParam, "`icon` is {set: \"3Arrows\", id?: its position in the set}");
+        FilterIcon out{std::string(*set), std::nullopt};
+        if (const auto id = icon->find("id"); id != icon->end()) {
+            const auto size = static_cast<std::int64_t>(icon_set_size(*set));
+            if (!id->is_number_integer() || id->get<std::int64_t>() < 0 || id->get<std::int64_t>() >= size)
+                return CmdError::invalid_params_owned(kFilterByParam, "an icon of `" + std::string(*set) +
+                                                                          "` is a whole number from 0 to " +
+                                                                          std::to_string(size - 1));
+            out.id = static_cast<std::uint32_t>(id->get<std::int64_t>());
+        }
+        return Out(std::move(out));
+    }
+    if (const auto custom = args.find("custom"); custom != args.end()) return Out(custom_criterion(*custom));
     if (const auto top = args.find("top"); top != args.end()) {
         FilterTop10 t;
         if (top->is_object()) {
@@ -89,10 +182,10 @@ std::optional<FilterCriterion> criterion_from_args(const kg::Json& args) {
             t.bottom = arg_bool(*top, "bottom").value_or(false);
             t.percent = arg_bool(*top, "percent").value_or(false);
         }
-        return FilterCriterion(t);
+        return Out(t);
     }
-    if (const auto above = arg_bool(args, "aboveAverage")) return FilterCriterion(FilterAboveAverage{*above});
-    return std::nullopt;
+    if (const auto above = arg_bool(args, "aboveAverage")) return Out(FilterAboveAverage{*above});
+    return Out();
 }
 
 // The sheet's AutoFilter taken away, the rows it hid shown.
@@ -186,8 +279,11 @@ CmdResult cmd_data_filter_by(Engine& engine, kg::Json args) {
     if (*col < range.start.col || *col > range.end.col)
         return CmdError::invalid_params(kFilterByParam, "column outside the filter range");
     const std::uint32_t offset = *col - range.start.col;
-    std::optional<FilterCriterion> criterion = criterion_from_args(args);
-    const std::uint32_t sheet_index = engine.active_document()->workbook->active_sheet;
+    const Workbook& workbook = *engine.active_document()->workbook;
+    auto asked = criterion_from_args(args, workbook.date_system);
+    if (!asked.ok()) return std::move(asked).error();
+    std::optional<FilterCriterion> criterion = std::move(*asked);
+    const std::uint32_t sheet_index = workbook.active_sheet;
     std::uint64_t hidden = 0;
     CmdResult done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);

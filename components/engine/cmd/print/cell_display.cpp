@@ -11,22 +11,6 @@ namespace {
 
 bool print_border_drawn(const BorderLine& line) { return line.style != BorderStyle::None; }
 
-// What a rule that holds adds to the cell's style.
-void apply_print_rule_style(Style& style, const Style& rule) {
-    if (rule.fill.pattern != FillPattern::None) style.fill = rule.fill;
-    if (rule.font.color.kind != Color::Kind::Auto) style.font.color = rule.font.color;
-    style.font.bold = style.font.bold || rule.font.bold;
-    style.font.italic = style.font.italic || rule.font.italic;
-    style.font.strike = style.font.strike || rule.font.strike;
-    if (rule.font.underline != Underline::None) style.font.underline = rule.font.underline;
-    if (rule.number_format() != "General") style.num_fmt = rule.num_fmt;
-    BorderLine* mine[] = {&style.borders.left, &style.borders.right, &style.borders.top, &style.borders.bottom};
-    const BorderLine* theirs[] = {&rule.borders.left, &rule.borders.right, &rule.borders.top, &rule.borders.bottom};
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (print_border_drawn(*theirs[i])) *mine[i] = *theirs[i];
-    }
-}
-
 // Line feeds and carriage returns read as spaces on one line.
 std::string print_one_line(std::string text) {
     std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
@@ -59,7 +43,7 @@ CellPrintRecord render_cell_display(const Workbook& workbook, std::uint32_t shee
     std::optional<CfOverlay> overlay;
     if (!s.cond_formats.empty()) overlay = render_conditional_formats(cache, workbook, sheet, row, col);
     if (overlay && overlay->style) {
-        apply_print_rule_style(record.style, *overlay->style);
+        layer_rule_style(record.style, *overlay->style);
         record.rule_font_color = overlay->style->font.color.kind != Color::Kind::Auto;
     }
     record.fill_color = print_fill_color(record.style.fill, workbook.theme);

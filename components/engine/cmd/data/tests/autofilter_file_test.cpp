@@ -174,16 +174,6 @@ TEST(FilterInPackage, SheetFilterBesideAFilteredTableKeepsBoth) {
 // 2024-03-15, 2024-03-14, 2023-12-31, 2024-02-10, a blank and a text.
 const char* kDateList = R"([["When","Amount"],[45356.4375,1],[45366,2],[45365,3],[45291,4],[45332,5],[null,6],["n/a",7]])";
 
-// Today is Friday 2024-03-15 while one lives.
-struct FixedToday {
-    FixedToday() {
-        set_unix_clock([]() -> std::optional<double> { return 1710504000000.0; });
-    }
-    ~FixedToday() { set_unix_clock(nullptr); }
-    FixedToday(const FixedToday&) = delete;
-    FixedToday& operator=(const FixedToday&) = delete;
-};
-
 TEST(FilterInPackage, DateFiltersComeBackAndReapplyHidesWhatTheDatesSay) {
     const FixedToday today;
     using G = DateTimeGrouping;
@@ -244,6 +234,43 @@ TEST(FilterInPackage, DateFiltersComeBackAndReapplyHidesWhatTheDatesSay) {
         ASSERT_TRUE(run(reopened, "selection.set", R"({"range":"A2"})").ok());
         ASSERT_TRUE(run(reopened, "data.reapply").ok()) << c.what;
         EXPECT_EQ(hidden_rows(reopened), c.hidden) << c.what;
+    }
+}
+
+// A date or dynamic filter data.filterBy made is saved as Excel writes it
+// and comes back to hide the same rows.
+TEST(FilterInPackage, CommandMadeDateFiltersSaveAsExcelWritesThem) {
+    const FixedToday today;
+    struct Case {
+        const char* args;
+        const char* saved;  // the filter column as saved
+        std::vector<std::uint32_t> hidden;
+    };
+    const Case cases[] = {
+        {R"({"column":"A","dates":[{"year":2024,"month":3},{"year":2024,"month":2,"day":10}],"blanks":true})",
+         R"(<filters blank="1"><dateGroupItem year="2024" month="3" dateTimeGrouping="month"/>)"
+         R"(<dateGroupItem year="2024" month="2" day="10" dateTimeGrouping="day"/></filters>)",
+         {4, 7}},
+        {R"({"column":"A","dynamic":"thisMonth"})", R"(<dynamicFilter type="thisMonth" val="45352" maxVal="45383"/>)",
+         {4, 5, 6, 7}},
+        {R"({"column":"A","dynamic":"Q1"})", R"(<dynamicFilter type="Q1"/>)", {4, 6, 7}},
+        {R"({"column":"B","dynamic":"aboveAverage"})", R"(<dynamicFilter type="aboveAverage"/>)", {1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        Engine engine = book_with(kDateList);
+        ASSERT_TRUE(run(engine, "data.filter", R"({"range":"A1:B8"})").ok()) << c.args;
+        const CmdResult by = run(engine, "data.filterBy", c.args);
+        ASSERT_TRUE(by.ok()) << c.args << ": " << error_text(by);
+        EXPECT_EQ(hidden_rows(engine), c.hidden) << c.args;
+        const Workbook& made = *engine.active_document()->workbook;
+        const Package package = saved_and_read(made);
+        EXPECT_NE(package.sheet.find(std::string(">") + c.saved + "</filterColumn>"), std::string::npos)
+            << c.args << ": " << package.sheet;
+        ASSERT_TRUE(package.workbook.sheet(0).autofilter) << c.args;
+        EXPECT_EQ(*package.workbook.sheet(0).autofilter, *made.sheet(0).autofilter) << c.args;
+        Engine reopened = cmdtest::engine_with(package.workbook);
+        ASSERT_TRUE(run(reopened, "data.reapply").ok()) << c.args;
+        EXPECT_EQ(hidden_rows(reopened), c.hidden) << c.args;
     }
 }
 

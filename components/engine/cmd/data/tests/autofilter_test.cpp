@@ -160,5 +160,135 @@ TEST(FilterCondition, ShownTextSkippedOnlyWhereItCannotMatter) {
     }
 }
 
+// Rows 1-6 below the header. A: 2024-03-05 10:30, 2024-03-15, 2024-03-14,
+// 2023-12-31, a text, 2024-02-10; row 1 filled with a theme colour by
+// hand. B: 1, 5, 9, 3, a blank, 7 (mean 5), under three arrows (icons 0, 1,
+// 2, 0, none, 2) and a yellow fill with dark yellow text above 6 (rows 3
+// and 6); row 1 is filled the same yellow by hand. C: 0, 5, 10, 10, a
+// blank, 2 under a red to green scale.
+Engine looks_book() {
+    Engine engine = book_with(R"([["When","Amount","Score"],[45356.4375,1,0],[45366,5,5],[45365,9,10],[45291,3,10],)"
+                              R"(["n/a",null,null],[45332,7,2]])");
+    const char* const steps[][2] = {
+        {"home.conditionalFormat", R"({"range":"B2:B7","rule":{"type":"iconSet","set":"3Arrows"}})"},
+        {"home.conditionalFormat", R"({"range":"B2:B7","rule":{"type":"cellIs","operator":"greater","value":6,"preset":"yellowFill"}})"},
+        {"home.conditionalFormat", R"({"range":"C2:C7","rule":{"type":"colorScale","colors":["#FF0000","#00FF00"]}})"},
+        {"home.fillColor", R"({"range":"B2","color":"#FFEB9C"})"},
+        {"home.fillColor", R"({"range":"A2","color":{"theme":4}})"},
+        {"data.filter", R"({"range":"A1:C7"})"},
+    };
+    for (const auto& [id, args] : steps) {
+        const CmdResult r = run(engine, id, args);
+        EXPECT_TRUE(r.ok()) << id << " " << args << ": " << error_text(r);
+    }
+    return engine;
+}
+
+// Colour and icon filters read the cells as the grid draws them: the fill
+// and font colour conditional formats show count as the cell's, and an
+// icon filter keeps the rows whose icon is the chosen one. What the
+// command makes, Reapply makes again from a file's criteria.
+TEST(DataFilter, ColourAndIconFiltersSeeConditionalFormats) {
+    struct Case {
+        std::string args;
+        std::vector<std::uint32_t> hidden;
+    };
+    // A theme colour and the RGB colour it shows are one colour.
+    const Rgb8 accent = *resolve_color(Color::from_theme(4), looks_book().active_document()->workbook->theme);
+    char accent_hex[8];
+    std::snprintf(accent_hex, sizeof accent_hex, "#%02X%02X%02X", accent.r, accent.g, accent.b);
+    const Case cases[] = {
+        {R"({"column":"B","fillColor":"#FFEB9C"})", {2, 4, 5}},  // by hand or by a rule
+        {R"({"column":"B","fillColor":"none"})", {1, 3, 6}},
+        {R"({"column":"B","fontColor":"#9C5700"})", {1, 2, 4, 5}},
+        {R"({"column":"B","fontColor":"auto"})", {3, 6}},
+        {R"({"column":"C","fillColor":"#00FF00"})", {1, 2, 5, 6}},  // a colour scale's top colour
+        {std::string(R"({"column":"A","fillColor":")") + accent_hex + R"("})", {2, 3, 4, 5, 6}},
+        {R"({"column":"B","icon":{"set":"3Arrows","id":2}})", {1, 2, 4, 5}},
+        {R"({"column":"B","icon":{"set":"3Arrows","id":0}})", {2, 3, 5, 6}},
+        {R"({"column":"B","icon":{"set":"3Flags","id":2}})", {1, 2, 3, 4, 5, 6}},
+        {R"({"column":"B","icon":{"set":"3Arrows"}})", {1, 2, 3, 4, 6}},  // no icon
+    };
+    for (const Case& c : cases) {
+        Engine engine = looks_book();
+        const CmdResult r = run(engine, "data.filterBy", c.args);
+        ASSERT_TRUE(r.ok()) << c.args << " " << error_text(r);
+        EXPECT_EQ(hidden_rows(engine), c.hidden) << c.args;
+        Workbook kept = *engine.active_document()->workbook;
+        for (auto& [row, info] : kept.sheet_mut(0)->rows) info.hidden = false;
+        Engine reopened = cmdtest::engine_with(kept);
+        ASSERT_TRUE(run(reopened, "data.reapply").ok()) << c.args;
+        EXPECT_EQ(hidden_rows(reopened), c.hidden) << c.args;
+    }
+}
+
+// data.filterBy makes the date and dynamic filters a file can hold.
+TEST(DataFilter, DatesAndDynamicPeriodsThroughTheCommand) {
+    const FixedToday today;
+    struct Case {
+        const char* args;
+        std::vector<std::uint32_t> hidden;
+    };
+    const Case cases[] = {
+        {R"({"column":"A","dates":[{"year":2024,"month":3}]})", {4, 5, 6}},
+        {R"({"column":"A","dates":[{"year":2023}],"values":["n/a"]})", {1, 2, 3, 6}},
+        {R"({"column":"A","dates":[{"year":2024,"month":3,"day":5,"hour":10}]})", {2, 3, 4, 5, 6}},
+        {R"({"column":"A","dates":[{"year":2024,"month":2,"day":10},{"year":2024,"month":3,"day":14}]})", {1, 2, 4, 5}},
+        {R"({"column":"A","dynamic":"today"})", {1, 3, 4, 5, 6}},
+        {R"({"column":"A","dynamic":"thisMonth"})", {4, 5, 6}},
+        {R"({"column":"A","dynamic":"lastYear"})", {1, 2, 3, 5, 6}},
+        {R"({"column":"A","dynamic":"Q1"})", {4, 5}},
+        {R"({"column":"B","dynamic":"belowAverage"})", {2, 3, 5, 6}},
+    };
+    for (const Case& c : cases) {
+        Engine engine = looks_book();
+        const CmdResult r = run(engine, "data.filterBy", c.args);
+        ASSERT_TRUE(r.ok()) << c.args << " " << error_text(r);
+        EXPECT_EQ(hidden_rows(engine), c.hidden) << c.args;
+    }
+    // A period counted from today keeps its bounds; a month of any year
+    // has none.
+    Engine engine = looks_book();
+    ASSERT_TRUE(run(engine, "data.filterBy", R"({"column":"A","dynamic":"thisMonth"})").ok());
+    EXPECT_EQ(sheet0(engine).autofilter->criteria[0].second,
+              FilterCriterion(FilterDynamic{DynamicFilterType::thisMonth, 45352, 45383}));
+    ASSERT_TRUE(run(engine, "data.filterBy", R"({"column":"A","dynamic":"M3"})").ok());
+    EXPECT_EQ(sheet0(engine).autofilter->criteria[0].second,
+              FilterCriterion(FilterDynamic{DynamicFilterType::M3, std::nullopt, std::nullopt}));
+}
+
+TEST(DataFilter, BadCriteriaAreRefusedAndChangeNothing) {
+    const std::string prefix = "invalid parameters for `data.filterBy`: ";
+    struct Case {
+        const char* args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {R"({"column":"A","dynamic":"someday"})", "unknown dynamic filter \"someday\" (one of today, "},
+        {R"({"column":"A","dynamic":3})", "unknown dynamic filter 3 (one of today, "},
+        {R"({"column":"A","dates":[{"year":2023,"month":2,"day":29}]})", "impossible date 2023-02-29"},
+        {R"({"column":"A","dates":[{"year":2024,"month":4,"day":31}]})", "impossible date 2024-04-31"},
+        {R"({"column":"A","dates":[{"year":2024,"month":13}]})", "a date's `month` is a whole number from 1 to 12"},
+        {R"({"column":"A","dates":[{"year":2024,"day":5}]})", "a date's `day` needs its `month`"},
+        {R"({"column":"A","dates":[{"month":5}]})", "a date's `month` needs its `year`"},
+        {R"({"column":"A","dates":[{}]})", "a date needs its `year`"},
+        {R"({"column":"A","dates":[{"year":"2024"}]})", "a date's `year` is a whole number from 1900 to 9999"},
+        {R"({"column":"A","dates":["2024-03-05"]})", "each of `dates` is an object {year, month?, day?, ...}"},
+        {R"({"column":"A","dates":2024})", "`dates` is a list of dates"},
+        {R"({"column":"B","fillColor":"yellowish"})", "`fillColor` is a colour: \"#RRGGBB\", \"none\" or {theme, tint?}"},
+        {R"({"column":"B","icon":{"id":1}})", "`icon` is {set: \"3Arrows\", id?: its position in the set}"},
+        {R"({"column":"B","icon":{"set":"3Arrows","id":3}})", "an icon of `3Arrows` is a whole number from 0 to 2"},
+    };
+    for (const Case& c : cases) {
+        Engine engine = looks_book();
+        ASSERT_TRUE(run(engine, "data.filterBy", R"({"column":"B","values":["1"]})").ok());
+        const AutoFilter before = *sheet0(engine).autofilter;
+        const std::string error = error_text(run(engine, "data.filterBy", c.args));
+        EXPECT_EQ(error.substr(0, prefix.size() + c.error.size()), prefix + c.error) << c.args;
+        EXPECT_EQ(*sheet0(engine).autofilter, before) << c.args;
+        EXPECT_EQ(hidden_rows(engine), (std::vector<std::uint32_t>{2, 3, 4, 5, 6})) << c.args;
+    }
+}
+
 }  // namespace
 }  // namespace kg::sheet

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "components/core/date_serial.h"
 #include "components/engine/tests/command_test_support.h"
 
 namespace kg::sheet::datatest {
@@ -49,5 +50,15 @@ inline std::vector<std::uint32_t> hidden_rows(const Engine& engine) {
 }
 
 using Texts = std::vector<std::string>;
+
+// Today is Friday 2024-03-15 (serial 45366) while one lives.
+struct FixedToday {
+    FixedToday() {
+        set_unix_clock([]() -> std::optional<double> { return 1710504000000.0; });
+    }
+    ~FixedToday() { set_unix_clock(nullptr); }
+    FixedToday(const FixedToday&) = delete;
+    FixedToday& operator=(const FixedToday&) = delete;
+};
 
 }  // namespace kg::sheet::datatest

@@ -7,9 +7,11 @@
 #include <tuple>
 
 #include "base/unicode_text.h"
+#include "components/calc/condformat/conditional_format.h"
 #include "components/core/cell_input.h"
 #include "components/core/date_serial.h"
 #include "components/engine/cmd/support/find/find_match.h"
+#include "components/engine/io/sheet_object_names.h"
 #include "components/model/display/cell_text.h"
 #include "components/model/workbook/sheet_access.h"
 
@@ -137,6 +139,14 @@ bool in_dynamic_span(const DynamicSpan& span, DateSystem system, const Value& va
     return p.valid != 0 && p.month >= span.first_month && p.month <= span.last_month;
 }
 
+// The bounds a dynamic filter keeps: the span of a period counted from
+// today, none for the quarters and months of any year.
+void keep_span_bounds(FilterDynamic& filter, const DynamicSpan& span) {
+    const bool bounded = !span.everything && span.first_month == 0;
+    filter.val = bounded ? std::optional<double>(span.start) : std::nullopt;
+    filter.max_val = bounded ? std::optional<double>(span.end) : std::nullopt;
+}
+
 // Whether a value filter shows a cell: a blank when blanks are chosen, else
 // its shown or stored text among the values or its date among the dates.
 bool values_shown(const Workbook& workbook, const FilterValues& c, const Value& value, const std::string& shown) {
@@ -146,12 +156,61 @@ bool values_shown(const Workbook& workbook, const FilterValues& c, const Value& 
     return values_match(c.values, shown) || values_match(c.values, value_display_text(value));
 }
 
+// What the conditional formats show on the cells a colour or icon filter
+// reads, worked out as the grid draws them, the rules' figures kept for the
+// whole pass and the clock read once.
+struct RuleLooks {
+    CfStatsCache cache;
+    double now = 0;
+};
+
+// Colours match as kept or as shown: a theme colour and the RGB colour it
+// resolves to are one colour on the screen.
+bool same_color(const Color& a, const Color& b, const Theme& theme) {
+    if (a == b) return true;
+    const std::optional<Rgb8> x = resolve_color(a, theme);
+    const std::optional<Rgb8> y = resolve_color(b, theme);
+    return x && y && *x == *y;
+}
+
+// Whether a colour filter's colour is the one the cell shows: its own fill
+// or font colour with what its conditional formats show over it (a colour
+// scale's colour too, for the fill). A table's style is no colour of the
+// cell's. An automatic colour asks for no fill, or the automatic font colour.
+bool shows_color(const Workbook& workbook, std::uint32_t sheet_index, const Sheet& sheet, std::uint32_t row,
+                 std::uint32_t col, RuleLooks& looks, const Color& wanted, bool fill) {
+    const Style& own = workbook.styles.get(effective_style_id(sheet, row, col));
+    std::optional<CfOverlay> overlay;
+    if (!sheet.cond_formats.empty())
+        overlay = render_conditional_formats(looks.cache, workbook, sheet_index, row, col, looks.now);
+    std::optional<Style> layered;
+    if (overlay && overlay->style) layer_rule_style(layered.emplace(own), *overlay->style);
+    const Style& style = layered ? *layered : own;
+    if (!fill) return same_color(style.font.color, wanted, workbook.theme);
+    if (overlay && overlay->color_scale) return resolve_color(wanted, workbook.theme) == overlay->color_scale;
+    if (style.fill.pattern == FillPattern::None) return wanted.kind == Color::Kind::Auto;
+    return wanted.kind != Color::Kind::Auto && same_color(style.fill.fg, wanted, workbook.theme);
+}
+
+// Whether an icon filter keeps the cell: the icon its icon set rule draws is
+// the chosen one of the chosen set, or, for a filter without a position, it
+// draws none.
+bool shows_icon(const Workbook& workbook, std::uint32_t sheet_index, const Sheet& sheet, std::uint32_t row,
+                std::uint32_t col, RuleLooks& looks, const FilterIcon& wanted) {
+    std::optional<CfOverlay> overlay;
+    if (!sheet.cond_formats.empty())
+        overlay = render_conditional_formats(looks.cache, workbook, sheet_index, row, col, looks.now);
+    const CfIcon* icon = overlay && overlay->icon ? &*overlay->icon : nullptr;
+    if (!wanted.id) return icon == nullptr;
+    return icon != nullptr && icon->index == *wanted.id && ascii_iequals(icon->set, wanted.set);
+}
+
 // A custom criterion's conditions, read once per column.
 using CustomConditions = std::pair<ColumnFilterCondition, std::optional<ColumnFilterCondition>>;
 
 bool passes(const Workbook& workbook, std::uint32_t sheet_index, const Sheet& sheet, std::uint32_t row,
             std::uint32_t col, const FilterCriterion& criterion, const ColumnStats* stats,
-            const CustomConditions* conditions, const DynamicSpan* span) {
+            const CustomConditions* conditions, const DynamicSpan* span, RuleLooks& looks) {
     const Value* stored = cell_or_spill_at(sheet, row, col);
     static const Value kEmpty;
     const Value& value = stored != nullptr ? *stored : kEmpty;
@@ -182,14 +241,12 @@ bool passes(const Workbook& workbook, std::uint32_t sheet_index, const Sheet& sh
                 if (!value.is_number() || stats == nullptr) return false;
                 return c.above ? value.as_number() > stats->mean : value.as_number() < stats->mean;
             } else if constexpr (std::is_same_v<T, FilterFillColor>) {
-                return workbook.styles.get(effective_style_id(sheet, row, col)).fill.fg == c.color;
+                return shows_color(workbook, sheet_index, sheet, row, col, looks, c.color, true);
             } else if constexpr (std::is_same_v<T, FilterFontColor>) {
-                return workbook.styles.get(effective_style_id(sheet, row, col)).font.color == c.color;
+                return shows_color(workbook, sheet_index, sheet, row, col, looks, c.color, false);
             } else {
                 static_assert(std::is_same_v<T, FilterIcon>);
-                // Icons are not worked out here: the row stays as it is.
-                const auto it = sheet.rows.find(row);
-                return !(it != sheet.rows.end() && it->second.hidden);
+                return shows_icon(workbook, sheet_index, sheet, row, col, looks, c);
             }
         },
         criterion);
@@ -215,6 +272,18 @@ ItemKey item_key(const Value& value, std::string text) {
 }
 
 }  // namespace
+
+std::optional<FilterCriterion> dynamic_filter_named(std::string_view name, DateSystem system) {
+    if (name == "aboveAverage") return FilterAboveAverage{true};
+    if (name == "belowAverage") return FilterAboveAverage{false};
+    for (std::size_t i = 0; i < io::kDynamicFilterTypeNames.size(); ++i) {
+        if (io::kDynamicFilterTypeNames[i] != name) continue;
+        FilterDynamic filter{static_cast<DynamicFilterType>(i), std::nullopt, std::nullopt};
+        keep_span_bounds(filter, dynamic_span(filter.type, system));
+        return filter;
+    }
+    return std::nullopt;
+}
 
 ColumnFilterCondition read_filter_condition(std::string_view op, std::string_view operand, DateSystem dates) {
     return ColumnFilterCondition{op, operand, parse_cell_number_text(operand, dates)};
@@ -317,6 +386,8 @@ void apply_autofilter(Workbook& workbook, std::uint32_t sheet_index) {
     for (std::size_t i = 0; i < filter.criteria.size(); ++i)
         if (const auto* d = std::get_if<FilterDynamic>(&filter.criteria[i].second))
             spans.emplace(i, dynamic_span(d->type, workbook.date_system));
+    RuleLooks looks;
+    looks.now = now_serial(workbook.date_system);
     std::vector<bool> fails(std::size_t{last} - first + 1, false);
     for (std::uint64_t r = first; r <= last; ++r) {
         const auto row = static_cast<std::uint32_t>(r);
@@ -328,13 +399,17 @@ void apply_autofilter(Workbook& workbook, std::uint32_t sheet_index) {
             if (!passes(workbook, sheet_index, sheet, row, column_of(offset), criterion,
                         found == stats.end() ? nullptr : &found->second,
                         conditions == custom.end() ? nullptr : &conditions->second,
-                        span == spans.end() ? nullptr : &span->second)) {
+                        span == spans.end() ? nullptr : &span->second, looks)) {
                 fails[r - first] = true;
                 break;
             }
         }
     }
     Sheet& writable = *workbook.sheet_mut(sheet_index);
+    // A dynamic filter keeps the bounds of the period it was last applied
+    // with, as a saved one does.
+    for (const auto& [i, span] : spans)
+        keep_span_bounds(std::get<FilterDynamic>(writable.autofilter->criteria[i].second), span);
     for (std::uint64_t r = first; r <= last; ++r) {
         const auto row = static_cast<std::uint32_t>(r);
         if (fails[r - first]) {

@@ -16,9 +16,17 @@
 namespace kg::sheet {
 
 // Hides the data rows of the sheet's AutoFilter that fail a criterion and
-// shows the others; rows outside its range keep their state. Nothing when
-// the sheet is past the end or has no AutoFilter.
+// shows the others; rows outside its range keep their state. Colour and
+// icon filters read the cells as the grid draws them, conditional formats
+// included; a dynamic filter keeps the bounds of the period it was applied
+// with. Nothing when the sheet is past the end or has no AutoFilter.
 void apply_autofilter(Workbook& workbook, std::uint32_t sheet);
+
+// The dynamic filter a saved type name stands for ("today", "thisMonth",
+// "Q1", "M12", "null"; "aboveAverage" and "belowAverage" are the average
+// filters), a period counted from today bounded as of now, as Apply keeps
+// it. None for any other name.
+std::optional<FilterCriterion> dynamic_filter_named(std::string_view name, DateSystem system);
 
 // Whether a sheet filter over `range` has a place in a file: it overlaps no
 // table, or its columns lie within those of each table it overlaps (the
