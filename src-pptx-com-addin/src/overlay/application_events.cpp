@@ -2,7 +2,6 @@
 
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/host/guard.h"
-#include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
 
@@ -41,17 +40,15 @@ void app_events_free_owned_windows() {
 }
 
 // Before a save or a close: the running text edit stores its text while
-// it goes on.
+// it goes on. The host raises its events inside the call that caused them,
+// so the overlay's state may be held here by a step of the overlay that
+// waits below in a host call. The checkpoint cannot wait for that step to
+// give the state back (the host writes or drops the presentation as soon
+// as this returns), and needs nothing of the state: the edit keeps its own
+// record and application.
 void app_events_checkpoint(pc::DISPID id) {
     run_guarded(GuardArea::overlay, "text edit checkpoint", [&] {
-        ComPtr<IDispatch> application;
-        const bool free = with_overlay_state([&](OverlayState& s) { application = s.application; });
-        if (!free) {
-            if (overlay_text_edit_running())
-                write_log("WARN", "text edit: the overlay was busy; the edited text was not stored before the save or close");
-            return;
-        }
-        text_edit_checkpoint(application.get(), id == kEventPresentationBeforeSave ? "a save" : "the close");
+        text_edit_checkpoint(id == kEventPresentationBeforeSave ? TextEditCheckpoint::save : TextEditCheckpoint::close);
     });
 }
 

@@ -11,11 +11,13 @@
 #include "base/utf8.h"
 #include "platform/com/variant.h"
 #include "platform/window/clipboard.h"
+#include "platform/window/message_box.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/engine/markup/chart_text_markup.h"
 #include "src-pptx-com-addin/engine/markup/text_targets.h"
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/host/log.h"
+#include "src-pptx-com-addin/host/modal_popup.h"
 #include "src-pptx-com-addin/src/native/chart_edits.h"
 #include "src-pptx-com-addin/src/native/checks.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
@@ -409,16 +411,43 @@ bool edit_outgrows_document(const Json& document, const EditCommand& command) {
     return !check_stored_document_size(document_to_json_text(edited));
 }
 
-// A text the chart cannot hold is not lost: what was typed goes onto the
-// clipboard, and the notice says so (or only that the text was put back
-// when the clipboard refused it).
-void keep_refused_text(const std::string& chart_ref, const std::string& key, const std::string& typed) {
+// What was typed goes onto the clipboard, so that a text the chart could
+// not take is not lost; false (logged) when the clipboard refused it.
+bool put_typed_text_on_clipboard(const std::string& key, const std::string& typed, std::string_view why) {
     const std::optional<std::string> refused = pw::PutClipboardText(utf8_to_utf16(typed));
     if (refused)
         write_log("WARN", "text edit: the typed text of " + key + " could not be put on the clipboard: " + *refused);
     else
-        write_log("INFO", "text edit: the typed text of " + key + " is on the clipboard; the chart cannot hold it");
-    show_notice(chart_ref, refused ? kTextTooLargeNotice : kTextTooLargeClipboardNotice, pw::message_clock_now_ms());
+        write_log("INFO", "text edit: the typed text of " + key + " is on the clipboard; " + std::string(why));
+    return !refused;
+}
+
+// A text the chart cannot hold is not lost: what was typed goes onto the
+// clipboard, and the notice says so (or only that the text was put back
+// when the clipboard refused it).
+void keep_refused_text(const std::string& chart_ref, const std::string& key, const std::string& typed) {
+    const bool kept = put_typed_text_on_clipboard(key, typed, "the chart cannot hold it");
+    show_notice(chart_ref, kept ? kTextTooLargeClipboardNotice : kTextTooLargeNotice, pw::message_clock_now_ms());
+}
+
+// A text a save or close could not store in the chart: what was typed goes
+// onto the clipboard (when it could be read), and the user is told. Before
+// a save the notice shows on the chart, whose edit goes on (its end stores
+// the text again); before a close in a message box, since the chart's
+// window goes with the presentation.
+void tell_checkpoint_refused(const std::string& chart_ref, const std::string& key,
+                             const std::optional<std::string>& typed, TextEditCheckpoint before, bool too_large) {
+    const bool closing = before == TextEditCheckpoint::close;
+    const bool kept = typed && put_typed_text_on_clipboard(key, *typed, closing ? "the close could not store it"
+                                                                                 : "the save could not store it");
+    const std::string message = text_checkpoint_notice(closing, too_large, typed.has_value(), kept);
+    if (!closing) {
+        show_notice(chart_ref, message, pw::message_clock_now_ms());
+        return;
+    }
+    // The overlay and the module toolbar leave keys and presses to the box.
+    const ModalPopupScope popup;
+    (void)pw::MessageBox("Korvagraph: " + message, "Korvagraph", pw::MB_ICONWARNING);
 }
 
 void record_text_edit_outcome(std::string outcome, const OverlayTextEdit& e) {
@@ -1054,11 +1083,16 @@ void run_text_toolbar_command(std::uint64_t wparam) {
     });
 }
 
-void text_edit_checkpoint(IDispatch* application, std::string_view event_text) {
+void text_edit_checkpoint(TextEditCheckpoint before) {
     auto& edit = text_edit_cell().edit;
     const auto record = text_edit_record();
-    if (!edit || !application || !record || record->end != TextEditRecord::End::none || record->start_state != 2) return;
+    // Nothing typed yet, or an end that puts the start text back.
+    if (!edit || !edit->application || !record || record->end == TextEditRecord::End::cancel ||
+        record->start_state != 2)
+        return;
+    IDispatch* application = edit->application.get();
     const std::string key = edit->key, ref = edit->chart_ref;
+    const std::string event_text = before == TextEditCheckpoint::save ? "a save" : "the close";
     const auto typed = read_element_text(application, ref, key);
     std::optional<EditCommand> command;
     if (typed)
@@ -1066,7 +1100,9 @@ void text_edit_checkpoint(IDispatch* application, std::string_view event_text) {
             if (auto document = parse_native_chart_document(*chart))
                 command = text_store_command(*document, *edit, *typed);
     if (!command) {
-        write_log("WARN", "text edit: " + key + " of " + ref + " could not be read before " + std::string(event_text));
+        write_log("WARN", "text edit: " + key + " of " + ref + " could not be " + (typed ? "stored" : "read") +
+                              " before " + event_text);
+        tell_checkpoint_refused(ref, key, typed, before, false);
         return;
     }
     // Only the stored document changes: the shapes already show what was
@@ -1076,12 +1112,13 @@ void text_edit_checkpoint(IDispatch* application, std::string_view event_text) {
         return true;
     });
     if (!stored) {
-        write_log("WARN", "text edit: " + key + " of " + ref + " could not be stored before " +
-                              std::string(event_text) + ": " + stored.error().message + " (" + stored.error().code + ")");
+        write_log("WARN", "text edit: " + key + " of " + ref + " could not be stored before " + event_text + ": " +
+                              stored.error().message + " (" + stored.error().code + ")");
+        // The store's one refusal of its own is the size a chart stores.
+        tell_checkpoint_refused(ref, key, typed, before, stored.error().code == "invalid_value");
         return;
     }
-    write_log("INFO", "text edit: " + key + " of " + ref + " stored before " + std::string(event_text) +
-                          ", still editing");
+    write_log("INFO", "text edit: " + key + " of " + ref + " stored before " + event_text + ", still editing");
     if (text_edit_cell().edit) text_edit_cell().edit->stored_before_close = *typed;
 }
 

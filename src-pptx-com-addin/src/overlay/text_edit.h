@@ -127,8 +127,14 @@ bool press_text_format_bar_button(platform::window::Point p);
 void run_text_toolbar_command(std::uint64_t wparam);
 
 // Before the host saves or closes the presentation: the typed text and
-// style changes are stored in the chart document while the edit goes on.
-void text_edit_checkpoint(IDispatch* application, std::string_view event_text);
+// style changes are stored in the chart document while the edit goes on
+// (also when its end was asked for and has not stored them yet). It needs
+// nothing of the overlay's state: the host may deliver the event while a
+// step of the overlay holds it. A text that cannot be stored is not lost
+// unseen: what was typed goes onto the clipboard, and the user is told on
+// the chart before a save, in a message box before a close.
+enum class TextEditCheckpoint { save, close };
+void text_edit_checkpoint(TextEditCheckpoint before);
 
 // The snapshot's `text_edit` object and the `last_commit` record (null
 // before the first edit ended).

@@ -13,6 +13,8 @@
 #include "sim/ppt/app_windows.h"
 #include "sim/ppt/model.h"
 #include "sim/ppt/text_editing.h"
+#include "platform/window/clipboard.h"
+#include "platform/window/message_box.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/src/native/chart_edits.h"
@@ -22,6 +24,7 @@
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/scale_links.h"
 #include "src-pptx-com-addin/src/native/text_edits.h"
+#include "src-pptx-com-addin/src/overlay/application_events.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
@@ -542,7 +545,7 @@ TEST_F(OverlayTextEdit, AnUnreadableTextIsKeptWhenASaveStoredItElseTheEditFails)
         wait_ms(150);
         type(U"Typed");
         if (saved) {
-            text_edit_checkpoint(app_obj.get(), "a save");
+            text_edit_checkpoint(TextEditCheckpoint::save);
             EXPECT_TRUE(logged("text edit: title of " + ref + " stored before a save, still editing"));
         }
         app->faults.push_back(fault("TextRange", "Text"));
@@ -556,6 +559,105 @@ TEST_F(OverlayTextEdit, AnUnreadableTextIsKeptWhenASaveStoredItElseTheEditFails)
         EXPECT_EQ((*doc)["document"]["title"]["text"].get<std::string>().find(">Typed<") != std::string::npos, saved);
         destroy_overlay();
         slide1->shapes.clear();
+    }
+}
+
+TEST_F(OverlayTextEdit, ASaveOrCloseWhileTheOverlayIsBusyStoresTheTypedText) {
+    // The host raises the event inside a call of an overlay step, which
+    // holds the overlay's state: the typed text is stored all the same,
+    // and the edit goes on; so too when its end was asked for (a press
+    // outside the text) and has not run yet.
+    for (const auto& [id, end_asked] : {std::pair{kEventPresentationBeforeSave, false},
+                                        std::pair{kEventPresentationBeforeClose, false},
+                                        std::pair{kEventPresentationBeforeSave, true}}) {
+        SCOPED_TRACE(::testing::Message() << id << (end_asked ? ", its end asked for" : ""));
+        const auto [ref, group] = insert(bar(1), {20, 20});
+        ASSERT_TRUE(install_overlay(app_obj.get()));
+        begin_edit(group);
+        wait_ms(150);
+        type(U"Sold");
+        if (end_asked) request_overlay_text_edit_end(TextEditRecord::End::none, "a press outside the text");
+        ASSERT_TRUE(with_overlay_state([&](OverlayState&) { app->fire_application_event(id); }));
+        EXPECT_TRUE(logged("text edit: title of " + ref + " stored before " +
+                           (id == kEventPresentationBeforeSave ? "a save" : "the close") + ", still editing"));
+        EXPECT_TRUE(overlay_text_edit_running());
+        const auto doc = read_native_chart_record(app_obj.get(), ref);
+        ASSERT_TRUE(doc.ok());
+        EXPECT_NE((*doc)["document"]["title"]["text"].get<std::string>().find(">Sold<"), std::string::npos);
+        destroy_overlay();
+        slide1->shapes.clear();
+    }
+}
+
+TEST_F(OverlayTextEdit, ATextASaveOrCloseCannotStoreGoesOntoTheClipboardAndTheUserIsTold) {
+    // Before a save the notice shows on the chart (the edit goes on);
+    // before a close in a message box (the chart's window goes with it).
+    constexpr const char* kTyped = "Revenue of the whole year 2026 by region, by product and by channel";
+    struct Case {
+        const char* what;
+        platform::com::DISPID event;
+        bool full_document;  // 10 bytes short of the size a chart stores
+        const char* failing_object;  // with its member: a host call that fails, else none
+        const char* failing_member;
+        bool on_clipboard;
+        const char* told;
+    };
+    for (const Case& c : {
+             Case{"too large at a save", kEventPresentationBeforeSave, true, nullptr, nullptr, true,
+                  "The text would make the chart larger than 4 MiB; it was not stored in the chart before saving; "
+                  "what you typed is on the clipboard"},
+             Case{"the host refuses the document at a close", kEventPresentationBeforeClose, false, "Tags", "Add", true,
+                  "The text you typed could not be stored in the chart before closing; what you typed is on the "
+                  "clipboard"},
+             Case{"the text cannot be read at a save", kEventPresentationBeforeSave, false, "TextRange", "Text", false,
+                  "The text you typed could not be read before saving; it was not stored in the chart"},
+         }) {
+        SCOPED_TRACE(c.what);
+        const bool closing = c.event == kEventPresentationBeforeClose;
+        const auto [ref, group] = insert(bar(1), {20, 20});
+        if (c.full_document) {
+            Json doc = (*read_native_chart_record(app_obj.get(), ref))["document"];
+            doc["notes"] = "";
+            doc["notes"] = std::string(kMaxStoredDocumentBytes - document_to_json_text(doc).size() - 10, 'x');
+            group->tags.add("KGNATIVEDOC", document_to_json_text(doc));
+        }
+        const std::string stored = group->tags.get("KGNATIVEDOC");
+        ASSERT_TRUE(install_overlay(app_obj.get()));
+        begin_edit(group);
+        wait_ms(150);
+        type(utf8_to_utf32(kTyped));
+        pw::ClearClipboard();
+        (void)pw::take_message_boxes();
+        const auto dark = [](std::uint32_t p) {
+            return (p >> 24) >= 0xE0 && ((p >> 16) & 0xFF) < 0x30 && ((p >> 8) & 0xFF) < 0x30 && (p & 0xFF) < 0x30;
+        };
+        const auto before = pw::LayeredFrameOf(overlay_hwnd());
+        const std::size_t dark_before = before ? count(*before, dark) : 0;
+        if (c.failing_object) app->faults.push_back(fault(c.failing_object, c.failing_member));
+        app->fire_application_event(c.event);
+        app->faults.clear();
+        EXPECT_TRUE(group->tags.get("KGNATIVEDOC") == stored) << "the chart's document stays as it was";
+        EXPECT_EQ(pw::ClipboardText(),
+                  c.on_clipboard ? std::optional<std::u16string>(utf8_to_utf16(kTyped)) : std::nullopt);
+        const auto boxes = pw::take_message_boxes();
+        if (closing) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, std::string("Korvagraph: ") + c.told);
+            EXPECT_EQ(boxes[0].flags, pw::MB_ICONWARNING);
+        } else {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(text_edit_report()["notice"], c.told);
+            // Painted while the overlay hides for the edit: the dark pill
+            // at the chart's corner.
+            pw::PumpMessages();
+            const auto painted = pw::LayeredFrameOf(overlay_hwnd());
+            ASSERT_TRUE(painted);
+            EXPECT_GT(count(*painted, dark), dark_before + 2000);
+        }
+        EXPECT_TRUE(overlay_text_edit_running());
+        destroy_overlay();
+        slide1->shapes.clear();
+        pw::ClearClipboard();
     }
 }
 

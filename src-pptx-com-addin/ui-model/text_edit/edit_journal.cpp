@@ -81,6 +81,16 @@ void show_text_put_back_notice(std::string_view chart_ref, double now_ms) {
     show_notice(chart_ref, kTextPutBackNotice, now_ms);
 }
 
+std::string text_checkpoint_notice(bool closing, bool too_large, bool read, bool on_clipboard) {
+    const std::string before = closing ? "closing" : "saving";
+    std::string out =
+        too_large ? "The text would make the chart larger than 4 MiB; it was not stored in the chart before " + before
+        : read    ? "The text you typed could not be stored in the chart before " + before
+                  : "The text you typed could not be read before " + before + "; it was not stored in the chart";
+    if (on_clipboard) out += "; what you typed is on the clipboard";
+    return out;
+}
+
 std::optional<std::string> notice_for(std::string_view chart_ref, double now_ms) {
     auto& notice = edit_journal_cell().notice;
     if (!notice) return std::nullopt;

@@ -57,6 +57,10 @@ inline constexpr std::string_view kTextTooLargeClipboardNotice =
 inline constexpr std::string_view kTextTooLargeNotice =
     "The text would make the chart larger than 4 MiB; it was put back";
 void show_text_put_back_notice(std::string_view chart_ref, double now_ms);
+// What the user is told of a running edit's text that a save or close
+// could not store in the chart: too large for it, refused otherwise, or
+// not even read back; and whether what was typed is on the clipboard.
+std::string text_checkpoint_notice(bool closing, bool too_large, bool read, bool on_clipboard);
 // The live notice's message for the chart; an expired notice is dropped.
 std::optional<std::string> notice_for(std::string_view chart_ref, double now_ms);
 

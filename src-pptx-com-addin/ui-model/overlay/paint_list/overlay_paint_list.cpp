@@ -186,15 +186,18 @@ void paint_list_frame(OverlayController& c, PaintListBuild& b) {
 
 }
 
-void paint_list_notice(const OverlayController& c, PaintListBuild& b, OverlayPaintHost& host) {
+// The chart's notice pill; `edit_only`: only the text edit's notice (what a
+// save could not store), the one that shows while the overlay hides for
+// the edit.
+void paint_list_notice(const OverlayController& c, PaintListBuild& b, OverlayPaintHost& host, bool edit_only = false) {
     const OverlayModel& m = *c.model;
     const std::optional<chart::Rect> frame = selected_chart_frame(m);
     if (!frame || !c.placement.view.engaged) return;
     std::optional<std::string> notice;
-    if (m.dense_labels)
+    if (m.dense_labels && !edit_only)
         notice = plan::label_cap_notice(m.flagged_label_count, m.data_label_count);
     if (!notice) notice = host.chart_notice(m.chart_id);
-    if (!notice) notice = overlay_chart_notice(m.chart_id, host.now_ms());
+    if (!notice && !edit_only) notice = overlay_chart_notice(m.chart_id, host.now_ms());
     if (!notice) return;
     const bool blue = c.mode_text == "editing" || !c.selection;
     const double half = (blue ? 2 * b.s : b.s) / 2;
@@ -396,6 +399,7 @@ std::optional<OverlayPaintList> build_overlay_paint_list(OverlayController& c, O
     if (edit && edit->alone) {
         c.frame_outline_state = 2;  // no outline painted
         paint_text_edit();
+        paint_list_notice(c, b, host, true);
         return std::move(b.out);
     }
 
