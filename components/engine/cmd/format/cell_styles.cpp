@@ -154,8 +154,12 @@ CmdResult cmd_home_cell_style(Engine& engine, kg::Json args) {
             break;
         }
     }
+    // A built-in style joins the workbook's list when first used, so the
+    // saved book defines it with its own look, not a cell's.
+    std::optional<Style> joins;
     if (!named) {
         named = builtin_cell_style(name, wb.theme);
+        if (named && name != "Normal") joins = named;
         if (named) named->named_style = name;
     }
     if (!named) return CmdError::invalid_params_owned("home.cellStyle", "unknown cell style `" + name + "`");
@@ -163,9 +167,11 @@ CmdResult cmd_home_cell_style(Engine& engine, kg::Json args) {
     if (ascii_iequals(named->named_style, "Normal")) named->named_style.clear();
     const bool format_only = is_number_format_only(name);
     const Style found = std::move(*named);
-    return format_selection(engine, args, [&found, format_only](StyleTable& t, std::uint32_t id) {
+    const auto derive = [&found, format_only](StyleTable& t, std::uint32_t id) {
         return derive_style_cell_style(t, id, found, format_only);
-    });
+    };
+    if (!joins) return format_selection(engine, args, derive);
+    return format_selection(engine, args, derive, [&](Workbook& book) { book.cell_styles.emplace_back(name, *joins); });
 }
 
 }  // namespace kg::sheet
