@@ -7,7 +7,8 @@ as a spreadsheet package and as an OpenDocument spreadsheet:
 
 writes OUT_DIR/user_book.xlsx and OUT_DIR/user_book.ods. The book: sheet
 "Looks" (rotated and indented texts, borders of many line styles, number
-formats with colours and conditions, a cell style, error values, a long
+formats with colours and conditions, cells in named styles of Calc's and
+of the book's own, some with looks of their own, error values, a long
 text, a text of formatted runs, an array formula, references to other
 sheets), sheet "Rules" (colour scales, a data bar, an icon set, formula and
 comparison rules), sheet "View" (frozen panes, hidden rows and columns, a
@@ -105,8 +106,15 @@ def make_looks(doc, sheet):
     style.CellBackColor = 0xFFF2CC
     style.CharWeight = 150.0
     style.CharColor = 0x7F6000
-    fill(sheet, {"D1": "styled"})
+    fill(sheet, {"D1": "styled", "D3": "good", "D4": "heading", "D5": "not bold", "D6": "good italic"})
     sheet.getCellRangeByName("D1").CellStyle = "Highlight"
+    # Calc's own named styles, and cells whose looks differ from their style's.
+    sheet.getCellRangeByName("D3").CellStyle = "Good"
+    sheet.getCellRangeByName("D4").CellStyle = "Heading 1"
+    sheet.getCellRangeByName("D5").CellStyle = "Highlight"
+    sheet.getCellRangeByName("D5").CharWeight = 100.0
+    sheet.getCellRangeByName("D6").CellStyle = "Good"
+    sheet.getCellRangeByName("D6").CharPosture = enum("com.sun.star.awt.FontSlant", "ITALIC")
     bridge.put_bold_and_red(sheet.getCellRangeByName("D2"))
     # Alignments, font decorations and diagonal lines, one a cell of column G.
     fill(sheet, {"G1": "centred", "G2": "right top", "G3": "justified text that wraps", "G4": "shrunk to fit",

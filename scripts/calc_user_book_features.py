@@ -106,15 +106,12 @@ def features(doc):
     return found
 
 
-# What a read of the book does not keep, by the path of the report's entry:
-# the cells' links to their named styles (their looks are kept; the read
-# names nothing, as Calc's pivot tables and Excel's hyperlinks link cells
-# to such styles in most books), and, named by the read, a page style's
-# first page number and across-then-down order (pages
-# numbered from 1 on each sheet come back numbered on from the sheet
-# before, as Excel's automatic first number does), and the values of a
-# linked workbook, which Calc saves without them.
-NAMED_LOSSES = ("/style", "/first_number", "/down_first", "/cells/C9/text", "/cells/C10/text")
+# What a read of the book does not keep, by the path of the report's entry,
+# named by the read: a page style's first page number and across-then-down
+# order (pages numbered from 1 on each sheet come back numbered on from the
+# sheet before, as Excel's automatic first number does), and the values of
+# a linked workbook, which Calc saves without them.
+NAMED_LOSSES = ("/first_number", "/down_first", "/cells/C9/text", "/cells/C10/text")
 
 
 def compare(expected, ours):

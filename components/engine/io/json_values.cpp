@@ -77,10 +77,12 @@ Json style_to_json(const Style& s) {
                {"shrink", s.align.shrink},
                {"indent", json_from_unsigned(s.align.indent)},
                {"rotation", json_from_signed(s.align.rotation)}};
-    return Json{{"font", std::move(font)},       {"fill", std::move(fill)},
-                {"borders", std::move(borders)}, {"align", std::move(align)},
-                {"num_fmt", s.number_format()},  {"protection", Json{{"locked", s.protection.locked},
-                                                                     {"hidden", s.protection.hidden}}}};
+    Json out{{"font", std::move(font)},       {"fill", std::move(fill)},
+             {"borders", std::move(borders)}, {"align", std::move(align)},
+             {"num_fmt", s.number_format()},  {"protection", Json{{"locked", s.protection.locked},
+                                                                  {"hidden", s.protection.hidden}}}};
+    if (!s.named_style.empty()) out["named_style"] = json_string_value(s.named_style);
+    return out;
 }
 
 Json print_settings_to_json(const PrintSettings& p) {

@@ -106,7 +106,8 @@ bool read_protection(JsonReader& r, Protection& p) {
 }  // namespace
 
 bool read_style(JsonReader& r, Style& s) {
-    static constexpr FieldSpec k[] = {{"font"}, {"fill"}, {"borders"}, {"align"}, {"num_fmt"}, {"protection"}};
+    static constexpr FieldSpec k[] = {{"font"},    {"fill"},       {"borders"}, {"align"},
+                                      {"num_fmt"}, {"protection"}, {"named_style", FieldKind::Defaulted}};
     return r.read_record("Style", k, [&](std::size_t i) {
         switch (i) {
         case 0: return read_font(r, s.font);
@@ -119,7 +120,8 @@ bool read_style(JsonReader& r, Style& s) {
             s.num_fmt = code == "General" ? general_format_code() : make_format_code(std::move(code));
             return true;
         }
-        default: return read_protection(r, s.protection);
+        case 5: return read_protection(r, s.protection);
+        default: return r.read_string(s.named_style);
         }
     });
 }

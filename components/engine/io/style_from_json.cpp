@@ -1,6 +1,8 @@
 #include "components/engine/io/style_from_json.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -74,16 +76,18 @@ struct Reader {
         return true;
     }
 
-    // A record: `read(i, value)` per field.
+    // A record: `read(i, value)` per field; the fields from `required` on
+    // may be left out (at the end of the array form).
     bool record(const Json& v, std::string_view name, std::span<const std::string_view> keys,
-                const std::function<bool(std::size_t, const Json&)>& read) {
+                const std::function<bool(std::size_t, const Json&)>& read, std::size_t required = SIZE_MAX) {
+        required = std::min(required, keys.size());
         if (v.is_array()) {
-            if (v.size() < keys.size())
+            if (v.size() < required)
                 return fail("invalid length " + std::to_string(v.size()) + ", expected struct " + std::string(name) +
                             " with " + std::to_string(keys.size()) + " elements");
             if (v.size() > keys.size())
                 return fail("invalid length " + std::to_string(v.size()) + ", expected fewer elements in array");
-            for (std::size_t i = 0; i < keys.size(); ++i)
+            for (std::size_t i = 0; i < v.size(); ++i)
                 if (!read(i, v[i])) return false;
             return true;
         }
@@ -96,7 +100,7 @@ struct Reader {
                 if (!read(i, it.value())) return false;
             }
         }
-        for (std::size_t i = 0; i < keys.size(); ++i)
+        for (std::size_t i = 0; i < required; ++i)
             if (!seen[i]) return fail("missing field `" + std::string(keys[i]) + "`");
         return true;
     }
@@ -252,8 +256,9 @@ struct Reader {
     }
 
     bool style(const Json& v, Style& s) {
-        static constexpr std::string_view k[] = {"font", "fill", "borders", "align", "num_fmt", "protection"};
-        return record(v, "Style", k, [&](std::size_t i, const Json& x) {
+        static constexpr std::string_view k[] = {"font",    "fill",       "borders",    "align",
+                                                 "num_fmt", "protection", "named_style"};
+        const auto field = [&](std::size_t i, const Json& x) {
             switch (i) {
             case 0: return take(font_from_json_value(x), s.font);
             case 1: return take(fill_from_json_value(x), s.fill);
@@ -265,9 +270,11 @@ struct Reader {
                 s.num_fmt = make_format_code(std::move(code));
                 return true;
             }
-            default: return take(protection_from_json_value(x), s.protection);
+            case 5: return take(protection_from_json_value(x), s.protection);
+            default: return text(x, s.named_style);
             }
-        });
+        };
+        return record(v, "Style", k, field, 6);  // the named style may be left out (Normal)
     }
 };
 

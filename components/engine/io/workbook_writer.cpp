@@ -137,6 +137,10 @@ public:
         w_.key("hidden");
         w_.boolean(s.protection.hidden);
         w_.end_object();
+        if (!s.named_style.empty()) {
+            w_.key("named_style");
+            w_.string(s.named_style);
+        }
         w_.end_object();
     }
 

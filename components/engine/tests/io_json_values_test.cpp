@@ -53,6 +53,7 @@ TEST(IoStyleFromJson, RoundTripAndFaults) {
     s.fill.fg = Color::from_theme(3, 400);
     s.borders.top.style = BorderStyle::Thick;
     s.align.rotation = -90;
+    s.named_style = "Heading 1";
     auto back = style_from_json_value(style_to_json(s));
     ASSERT_TRUE(back.ok()) << back.error().message;
     EXPECT_TRUE(*back == s);
@@ -78,6 +79,7 @@ TEST(IoStyleFromJson, RoundTripAndFaults) {
         {with("/font/color", {{"Auto", nullptr}}), "ok"},
         {no_vert, "missing field `vert`"},
         {renamed, "missing field `num_fmt`"},
+        {with("/named_style", 5), "invalid type: integer `5`, expected a string"},
         {with("/font", kg::Json::array({"Arial", 11})), "invalid length 2, expected struct Font with 8 elements"},
         {with("/protection", kg::Json::array({true, false, true})), "invalid length 3, expected fewer elements in array"},
         {[&] { kg::Json j = with("/font/size", "11"); j["font"]["bold"] = 3; return j; }(),

@@ -206,6 +206,41 @@ TEST(IoWorkbookJson, ReadsEveryFieldBack) {
     EXPECT_EQ(back->csv_delimiter, rich.csv_delimiter);
 }
 
+// A cell's named style is a key of its style, written only where there is
+// one: a style without it (an older file's) is based on Normal.
+TEST(IoWorkbookJson, KeepsEachCellsNamedStyle) {
+    Workbook wb = new_workbook();
+    Style bold = default_style();
+    bold.font.bold = true;
+    Style good = bold;
+    good.named_style = "Good";
+    Sheet& s = *wb.sheet_mut(0);
+    s.cells.set(0, 0, Cell{Value::number(1), nullptr, wb.styles.intern(good)});
+    s.cells.set(1, 0, Cell{Value::number(2), nullptr, wb.styles.intern(bold)});
+    const std::string text = write_ok(wb);
+    EXPECT_NE(one_line(text).find(R"("protection": {"locked": true, "hidden": false}, "named_style": "Good"})"),
+              std::string::npos);
+    auto back = read_workbook_json(text);
+    ASSERT_TRUE(back.ok()) << back.error().text();
+    EXPECT_EQ(back->styles.get(back->sheet(0).cells.get(0, 0)->style), good);
+    EXPECT_EQ(back->styles.get(back->sheet(0).cells.get(1, 0)->style), bold);
+    expect_round_trip(text);
+    // The record in array form, of six fields as older files hold it or of seven.
+    const std::string look = R"({"name": "Calibri", "size": 11, "bold": true, "italic": false, "underline": "None",
+        "strike": false, "color": "Auto", "vert": "Baseline"}, ["None", "Auto", "Auto"],
+        {"left": ["None", "Auto"], "right": ["None", "Auto"], "top": ["None", "Auto"], "bottom": ["None", "Auto"],
+         "diag_down": ["None", "Auto"], "diag_up": ["None", "Auto"]}, ["General", "Bottom", false, false, 0, 0],
+        "General", [true, false])";
+    for (const auto& [fields, named] : {std::pair{look, ""}, std::pair{look + R"(, "Good")", "Good"}}) {
+        const std::string record = "[" + fields + "]";
+        JsonReader r(record);
+        Style read;
+        ASSERT_TRUE(read_style(r, read) && r.finish()) << r.error().text();
+        EXPECT_EQ(read.named_style, named);
+        EXPECT_TRUE(read.font.bold);
+    }
+}
+
 // One value alone, read by the routine that reads every value of the
 // document.
 kg::Result<Value, JsonReadError> read_value_text(std::string_view text) {

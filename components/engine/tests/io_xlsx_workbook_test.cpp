@@ -14,6 +14,7 @@
 #include "components/engine/io/xlsx/cell_pictures.h"
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "components/engine/io/xlsx/kept_parts.h"
+#include "components/engine/io/xlsx/styles_part.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "components/model/workbook/validations_cond_formats.h"
 #include "formats/opc/zip.h"
@@ -223,6 +224,86 @@ TEST(XlsxWorkbook, WritesTheDefaultStyleAlone) {
                              "<dxfs count=\"0\"></dxfs>"})
         EXPECT_NE(styles.find(part), std::string::npos) << part << " in " << styles;
     EXPECT_EQ(styles.find("numFmts"), std::string::npos);
+}
+
+// A cell format names the style format it is based on by index; the name
+// comes from the cellStyle entry for that index. An index outside the list,
+// one no entry names, and the first (Normal whatever its name) read as Normal.
+TEST(XlsxStyles, ReadsTheNamedStyleEachCellFormatIsBasedOn) {
+    const auto root = formats::opc::parse_xml(
+        "<styleSheet><fonts count=\"2\"><font><sz val=\"11\"/></font><font><b/><sz val=\"15\"/></font></fonts>"
+        "<cellStyleXfs><xf fontId=\"0\"/><xf fontId=\"1\"/><xf fontId=\"0\"/><xf fontId=\"0\"/></cellStyleXfs>"
+        "<cellXfs><xf fontId=\"1\" xfId=\"1\"/><xf xfId=\"2\"/><xf xfId=\"0\"/><xf xfId=\"3\"/>"
+        "<xf xfId=\"4\"/><xf xfId=\"4294967295\"/><xf/><xf xfId=\"1\"/></cellXfs>"
+        "<cellStyles><cellStyle name=\"Standard\" xfId=\"0\" builtinId=\"0\"/><cellStyle name=\"Heading 1\" xfId=\"1\"/>"
+        "<cellStyle name=\"Mine\" xfId=\"2\"/><cellStyle name=\"Also mine\" xfId=\"2\"/></cellStyles></styleSheet>");
+    ASSERT_TRUE(root);
+    const StylesPartData data = read_styles_part(*root);
+    const std::vector<std::string> want{"Heading 1", "Mine", "", "", "", "", "", "Heading 1"};
+    ASSERT_EQ(data.cell_formats.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(data.cell_formats[i].named_style, want[i]) << i;
+    // The cell's own look stands: format 7 is based on "Heading 1" but not bold.
+    EXPECT_TRUE(data.cell_formats[0].font.bold);
+    EXPECT_FALSE(data.cell_formats[7].font.bold);
+    ASSERT_EQ(data.named_styles.size(), 4u);
+    EXPECT_TRUE(data.named_styles[1].second.named_style.empty());
+}
+
+// Each cell keeps the named style it is based on through a save and a read,
+// also where two cells look alike but for it and where the book's list of
+// named styles lacks the name; a format that differs from its named style is
+// marked as applying its own font.
+TEST(XlsxWorkbook, KeepsEachCellsNamedStyle) {
+    Workbook wb = new_workbook();
+    Style heading = default_style();
+    heading.font.size = 15;
+    heading.font.bold = true;
+    Style good = default_style();
+    good.fill = Fill{FillPattern::Solid, Color::from_rgb(0xC6EFCE), {}};
+    wb.cell_styles = {{"Heading 1", heading}, {"Good", good}, {"Mine", default_style()}};
+    const struct {
+        std::string named;
+        Style look;
+    } cells[] = {
+        {"Heading 1", heading},
+        {"Heading 1", [&] { Style s = heading; s.font.bold = false; return s; }()},
+        {"Good", good},
+        {"", good},  // the look of "Good" without the link
+        {"Mine", default_style()},
+        {"Lost", good},  // named by the cell only
+    };
+    Sheet& sheet = *wb.sheet_mut(0);
+    for (std::uint32_t r = 0; r < std::size(cells); ++r) {
+        Style s = cells[r].look;
+        s.named_style = cells[r].named;
+        sheet.cells.set(r, 0, Cell{Value::number(r), nullptr, wb.styles.intern(s)});
+    }
+    Workbook back = wb;
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        auto bytes = write_xlsx_workbook(back);
+        ASSERT_TRUE(bytes) << bytes.error().cause;
+        if (pass == 0) {
+            const std::string styles = zip_entry(*bytes, "xl/styles.xml");
+            EXPECT_NE(styles.find("<cellStyle name=\"Lost\" xfId=\"4\""), std::string::npos) << styles;
+            EXPECT_NE(styles.find("xfId=\"1\" applyFont=\"1\""), std::string::npos) << styles;
+        }
+        auto read = read_xlsx_workbook(*bytes);
+        ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+        back = std::move(read->workbook);
+        for (std::uint32_t r = 0; r < std::size(cells); ++r) {
+            const Style& s = back.styles.get(back.sheet(0).cells.get(r, 0)->style);
+            EXPECT_EQ(s.named_style, cells[r].named) << r;
+            Style look = s;
+            look.named_style.clear();
+            EXPECT_EQ(look, cells[r].look) << r;
+        }
+        ASSERT_EQ(back.cell_styles.size(), 5u);
+        EXPECT_EQ(back.cell_styles[1].first, "Heading 1");
+        EXPECT_EQ(back.cell_styles[1].second, heading);
+        EXPECT_EQ(back.cell_styles[4].first, "Lost");
+        EXPECT_EQ(back.cell_styles[4].second, good);
+    }
 }
 
 TEST(XlsxWorkbook, KeepsCarriageReturnsAndEdgeSpacesOfTextsAndCachedResults) {

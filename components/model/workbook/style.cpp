@@ -36,7 +36,7 @@ bool operator==(const Style& a, const Style& b) {
     return a.font == b.font && a.fill == b.fill && a.borders == b.borders &&
            a.align == b.align &&
            (a.num_fmt == b.num_fmt || *a.num_fmt == *b.num_fmt) &&
-           a.protection == b.protection;
+           a.protection == b.protection && a.named_style == b.named_style;
 }
 
 bool styles_equal(std::span<const Style> a, std::span<const Style> b) {
@@ -84,6 +84,7 @@ std::size_t hash_style(const Style& s) {
           (std::uint64_t(std::uint16_t(s.align.rotation)) << 24));
     h.mix(*s.num_fmt);
     h.mix((std::uint64_t{s.protection.locked}) | (std::uint64_t{s.protection.hidden} << 1));
+    if (!s.named_style.empty()) h.mix(s.named_style);
     return h.h;
 }
 

@@ -112,6 +112,10 @@ struct Style {
     Alignment align;
     SharedText num_fmt = general_format_code();  // never null
     Protection protection;
+    // The named cell style this format is based on ("Good", "Heading 1", a
+    // user's own), by name; empty for Normal. Two formats alike but for it
+    // stay two styles, so each cell keeps its link through save and paste.
+    std::string named_style;
 
     const std::string& number_format() const { return *num_fmt; }
     // Field by field; the font size as a float, the format code by its bytes.

@@ -83,6 +83,7 @@ std::uint32_t derive_style_cell_style(StyleTable& table, std::uint32_t id, const
     return table.derive_style(id, [&named, format_only](Style& s) {
         if (format_only) {
             s.num_fmt = named.num_fmt;
+            s.named_style = named.named_style;
             return;
         }
         SharedText own = s.num_fmt;

@@ -49,7 +49,8 @@ std::uint32_t derive_style_merge(StyleTable& table, std::uint32_t id);
 std::uint32_t derive_style_number_format(StyleTable& table, std::uint32_t id, const SharedText& code);
 // A named cell style applied: with `format_only` just its number format;
 // otherwise the whole style, keeping the cell's own code when the named
-// style's code is "General".
+// style's code is "General". Either way the cell is then based on the named
+// style (`named.named_style`).
 std::uint32_t derive_style_cell_style(StyleTable& table, std::uint32_t id, const Style& named, bool format_only);
 
 // Which edges of its range a cell lies on.

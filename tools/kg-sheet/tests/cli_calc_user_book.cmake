@@ -1,7 +1,8 @@
 # Real books through kg-sheet and back into LibreOffice Calc: Calc makes a
 # book of the features users put in theirs (scripts/calc_user_book.py:
 # rotated and indented texts, borders, number formats with colours and
-# conditions, a cell style, error values, long texts, an array formula,
+# conditions, cells in named styles (each cell's style name comes back as
+# Calc gave it), error values, long texts, an array formula,
 # references to other sheets and to another file, conditional formats of
 # every kind, frozen panes and a split window, hidden rows, columns and
 # sheets, tab colours, print ranges and titles, page setup, a database

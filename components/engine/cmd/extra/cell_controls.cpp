@@ -160,7 +160,9 @@ CmdResult cmd_home_new_cell_style(Engine& engine, kg::Json args) {
     if (!from.ok()) return std::move(from).error();
     const CellRef at = from->value_or(doc->selection.active_cell);
     const Workbook& wb = *doc->workbook;
-    const Style style = wb.styles.get(effective_style_id(wb.sheet(wb.active_sheet), at.row, at.col));
+    // The cell's look; a named style is based on nothing, whatever the cell is.
+    Style style = wb.styles.get(effective_style_id(wb.sheet(wb.active_sheet), at.row, at.col));
+    style.named_style.clear();
     return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         std::erase_if(ctx.workbook.cell_styles, [&](const auto& entry) { return kg::ascii_iequals(entry.first, name); });
         ctx.workbook.cell_styles.emplace_back(name, style);

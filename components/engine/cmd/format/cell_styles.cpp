@@ -1,7 +1,8 @@
 // home.cellStyle: a named cell style from the workbook's own list (names
 // compared ignoring ASCII case) or the built-in catalogue. The five
 // number-format styles change only the code; any other replaces the whole
-// style, keeping the cell's own code when the named one is General.
+// style, keeping the cell's own code when the named one is General. Either
+// way the cells are then based on the named style, as a file records it.
 #include <algorithm>
 #include <charconv>
 #include <string>
@@ -149,16 +150,28 @@ CmdResult cmd_home_cell_style(Engine& engine, kg::Json args) {
     for (const auto& [entry_name, style] : wb.cell_styles) {
         if (ascii_iequals(entry_name, name)) {
             named = style;
+            named->named_style = entry_name;
             break;
         }
     }
-    if (!named) named = builtin_cell_style(name, wb.theme);
+    // A built-in style joins the workbook's list when first used, so the
+    // saved book defines it with its own look, not a cell's.
+    std::optional<Style> joins;
+    if (!named) {
+        named = builtin_cell_style(name, wb.theme);
+        if (named && name != "Normal") joins = named;
+        if (named) named->named_style = name;
+    }
     if (!named) return CmdError::invalid_params_owned("home.cellStyle", "unknown cell style `" + name + "`");
+    // The cells are then based on the style (Normal is no link at all).
+    if (ascii_iequals(named->named_style, "Normal")) named->named_style.clear();
     const bool format_only = is_number_format_only(name);
     const Style found = std::move(*named);
-    return format_selection(engine, args, [&found, format_only](StyleTable& t, std::uint32_t id) {
+    const auto derive = [&found, format_only](StyleTable& t, std::uint32_t id) {
         return derive_style_cell_style(t, id, found, format_only);
-    });
+    };
+    if (!joins) return format_selection(engine, args, derive);
+    return format_selection(engine, args, derive, [&](Workbook& book) { book.cell_styles.emplace_back(name, *joins); });
 }
 
 }  // namespace kg::sheet

@@ -94,7 +94,7 @@ std::pair<StyleRemapTable::iterator, bool> style_remap_entry(StyleRemapTable& ta
 }
 
 CmdResult edit_txn_format_cells(Engine& engine, const std::vector<RangeRef>& ranges, std::uint32_t sheet,
-                               const StyleDerivation& derive) {
+                               const StyleDerivation& derive, const WorkbookChange& also_change) {
     return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         StyleRemap remap(ctx.workbook.styles, derive);
         for (const RangeRef& range : ranges) {
@@ -110,6 +110,7 @@ CmdResult edit_txn_format_cells(Engine& engine, const std::vector<RangeRef>& ran
             }
             if (failed) return std::move(*failed);
         }
+        if (also_change) also_change(ctx.workbook);
         return kg::Json();
     });
 }
@@ -134,10 +135,11 @@ kg::Result<FormatTarget, CmdError> format_target(const Engine& engine, const kg:
     return FormatTarget{*sheet, std::move(*ranges)};
 }
 
-CmdResult format_selection(Engine& engine, const kg::Json& args, const StyleDerivation& derive) {
+CmdResult format_selection(Engine& engine, const kg::Json& args, const StyleDerivation& derive,
+                           const WorkbookChange& also_change) {
     auto target = format_target(engine, args);
     if (!target.ok()) return std::move(target).error();
-    return edit_txn_format_cells(engine, target->ranges, target->sheet, derive);
+    return edit_txn_format_cells(engine, target->ranges, target->sheet, derive, also_change);
 }
 
 kg::Result<Style, CmdError> active_cell_style(const Engine& engine) {

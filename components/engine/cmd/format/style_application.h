@@ -18,6 +18,7 @@
 namespace kg::sheet {
 
 class Engine;
+struct Workbook;
 
 // One style derivation: the id of the style a command makes of an old one
 // (one of the named derivations of style_derivations.h, with its argument).
@@ -40,8 +41,11 @@ inline constexpr std::uint64_t kMaxRowsRefitted = 100'000;
 // the style the derivation makes of its old one, in one edit transaction. Each
 // distinct old style is derived once per run, so a large
 // uniformly styled selection adds at most one style to the table.
+// `also_change`, when given, changes the workbook too in that transaction
+// (after the cells, when they were formatted).
+using WorkbookChange = std::function<void(Workbook&)>;
 CmdResult edit_txn_format_cells(Engine& engine, const std::vector<RangeRef>& ranges, std::uint32_t sheet,
-                               const StyleDerivation& derive);
+                               const StyleDerivation& derive, const WorkbookChange& also_change = nullptr);
 
 // "no workbook open", or the protected-sheet message when sheet `sheet`
 // is protected without the permission to format cells; none otherwise.
@@ -55,7 +59,8 @@ struct FormatTarget {
 kg::Result<FormatTarget, CmdError> format_target(const Engine& engine, const kg::Json& args);
 
 // format_target, then edit_txn_format_cells with the derivation.
-CmdResult format_selection(Engine& engine, const kg::Json& args, const StyleDerivation& derive);
+CmdResult format_selection(Engine& engine, const kg::Json& args, const StyleDerivation& derive,
+                           const WorkbookChange& also_change = nullptr);
 
 // The effective style of the active cell of the active sheet.
 kg::Result<Style, CmdError> active_cell_style(const Engine& engine);

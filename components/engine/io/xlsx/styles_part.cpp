@@ -246,8 +246,24 @@ StylesPartData read_styles_part(const XmlNode& root, const std::vector<bool>& ch
     std::vector<Style> style_xfs;
     if (const XmlNode* n = x::xml_child(root, "cellStyleXfs"))
         for (const XmlNode* xf : x::xml_children(*n, "xf")) style_xfs.push_back(read_xf(*xf, false));
+    // The name of each style format (the first cellStyle naming it); format 0
+    // is Normal, whatever the book calls it, and a cell format naming no
+    // listed style format, or one no cellStyle names, is based on Normal.
+    std::vector<std::string> style_xf_names(style_xfs.size());
+    if (const XmlNode* n = x::xml_child(root, "cellStyles"))
+        for (const XmlNode* cs : x::xml_children(*n, "cellStyle")) {
+            const auto name = x::xml_attr(*cs, "name");
+            const auto id = x::xml_attr_u32(*cs, "xfId");
+            if (name && *name != "Normal" && id && *id > 0 && *id < style_xf_names.size() &&
+                style_xf_names[*id].empty())
+                style_xf_names[*id] = std::string(*name);
+        }
     if (const XmlNode* n = x::xml_child(root, "cellXfs"))
-        for (const XmlNode* xf : x::xml_children(*n, "xf")) data.cell_formats.push_back(read_xf(*xf, true));
+        for (const XmlNode* xf : x::xml_children(*n, "xf")) {
+            Style s = read_xf(*xf, true);
+            if (auto id = x::xml_attr_u32(*xf, "xfId"); id && *id < style_xf_names.size()) s.named_style = style_xf_names[*id];
+            data.cell_formats.push_back(std::move(s));
+        }
     // Differential formats hold only what they change; the rest stays at the
     // default style. A solid fill is written with its colour in bgColor.
     if (const XmlNode* n = x::xml_child(root, "dxfs"))
@@ -440,49 +456,78 @@ std::string write_styles_part(const StyleTable& table, const Theme& theme,
         if (fresh) custom_formats.emplace_back(it->second, code);
         return it->second;
     };
+    // What one format refers to; a cell format's applyX flags mark where it
+    // differs from the named style it is based on, so a reader that takes
+    // the named style's value where a flag is missing shows the same look.
+    struct XfParts {
+        std::uint32_t font = 0, fill = 0, border = 0, fmt = 0;
+        std::string align;
+        Protection protection;
+        bool checkbox = false;
+    };
+    auto parts_of = [&](const Style& s, bool first) {
+        XfParts p;
+        p.font = first ? 0 : fonts.add(write_font(s.font));
+        p.fill = fills.add(write_fill(s.fill));
+        p.border = borders.add(write_border(s.borders));
+        p.checkbox = s.number_format() == "checkbox";
+        p.fmt = p.checkbox ? 0 : format_id(s.number_format());
+        p.align = write_alignment(s.align);
+        p.protection = s.protection;
+        return p;
+    };
+    std::vector<XfParts> cell_parts;
+    cell_parts.reserve(styles.size());
+    for (std::size_t i = 0; i < styles.size(); ++i) cell_parts.push_back(parts_of(styles[i], i == 0));
+    // The named styles as written: Normal first, then the book's own list,
+    // then any name a cell format is based on that the list lacks, with the
+    // look of the first such format, so no cell loses its link.
+    std::vector<std::pair<std::string_view, XfParts>> named{{"Normal", XfParts{}}};
+    std::unordered_map<std::string_view, std::uint32_t> named_ids{{"Normal", 0}};
+    auto add_named = [&](std::string_view name, const Style& look) {
+        if (name.empty() || !named_ids.emplace(name, static_cast<std::uint32_t>(named.size())).second) return;
+        XfParts p = parts_of(look, false);
+        p.checkbox = false;
+        p.fmt = format_id(look.number_format());
+        named.emplace_back(name, std::move(p));
+    };
+    for (const auto& [name, s] : named_styles) add_named(name, s);
+    for (const Style& s : styles) add_named(s.named_style, s);
     std::string xfs;
     for (std::size_t i = 0; i < styles.size(); ++i) {
-        const Style& s = styles[i];
-        const std::uint32_t font_id = i == 0 ? 0 : fonts.add(write_font(s.font));
-        const std::uint32_t fill_id = fills.add(write_fill(s.fill));
-        const std::uint32_t border_id = borders.add(write_border(s.borders));
-        const bool checkbox = s.number_format() == "checkbox";
-        const std::uint32_t fmt_id = checkbox ? 0 : format_id(s.number_format());
-        const std::string align = write_alignment(s.align);
-        const bool protect = s.protection != Protection{};
-        xfs += "<xf numFmtId=\"" + std::to_string(fmt_id) + "\" fontId=\"" + std::to_string(font_id) +
-               "\" fillId=\"" + std::to_string(fill_id) + "\" borderId=\"" + std::to_string(border_id) +
-               "\" xfId=\"0\"";
-        if (fmt_id != 0) xfs += " applyNumberFormat=\"1\"";
-        if (font_id != 0) xfs += " applyFont=\"1\"";
-        if (fill_id != 0) xfs += " applyFill=\"1\"";
-        if (border_id != 0) xfs += " applyBorder=\"1\"";
-        if (!align.empty()) xfs += " applyAlignment=\"1\"";
-        if (protect) xfs += " applyProtection=\"1\"";
-        if (align.empty() && !protect && !checkbox) {
+        const XfParts& p = cell_parts[i];
+        const auto parent_id = styles[i].named_style.empty() ? 0 : named_ids.at(styles[i].named_style);
+        const XfParts& parent = named[parent_id].second;
+        const bool protect = p.protection != Protection{};
+        xfs += "<xf numFmtId=\"" + std::to_string(p.fmt) + "\" fontId=\"" + std::to_string(p.font) +
+               "\" fillId=\"" + std::to_string(p.fill) + "\" borderId=\"" + std::to_string(p.border) +
+               "\" xfId=\"" + std::to_string(parent_id) + "\"";
+        if (p.fmt != parent.fmt) xfs += " applyNumberFormat=\"1\"";
+        if (p.font != parent.font) xfs += " applyFont=\"1\"";
+        if (p.fill != parent.fill) xfs += " applyFill=\"1\"";
+        if (p.border != parent.border) xfs += " applyBorder=\"1\"";
+        if (p.align != parent.align) xfs += " applyAlignment=\"1\"";
+        if (p.protection != parent.protection) xfs += " applyProtection=\"1\"";
+        if (p.align.empty() && !protect && !p.checkbox) {
             xfs += "/>";
             continue;
         }
-        xfs += ">" + align;
-        if (protect) xfs += write_protection(s.protection);
-        if (checkbox) xfs += x::xf_checkbox_extension();
+        xfs += ">" + p.align;
+        if (protect) xfs += write_protection(p.protection);
+        if (p.checkbox) xfs += x::xf_checkbox_extension();
         xfs += "</xf>";
     }
     std::string style_xfs = "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>";
     std::string cell_styles = "<cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/>";
-    std::size_t n = 1;
-    for (const auto& [name, s] : named_styles) {
-        if (name.empty() || name == "Normal") continue;
-        const std::string align = write_alignment(s.align);
-        const bool protect = s.protection != Protection{};
-        style_xfs += "<xf numFmtId=\"" + std::to_string(format_id(s.number_format())) + "\" fontId=\"" +
-                     std::to_string(fonts.add(write_font(s.font))) + "\" fillId=\"" +
-                     std::to_string(fills.add(write_fill(s.fill))) + "\" borderId=\"" +
-                     std::to_string(borders.add(write_border(s.borders))) + "\"";
-        style_xfs += align.empty() && !protect ? "/>" : ">" + align + (protect ? write_protection(s.protection) : "") + "</xf>";
-        cell_styles += "<cellStyle name=\"" + x::escape_xml_attr(name) + "\" xfId=\"" + std::to_string(n) +
+    const std::size_t n = named.size();
+    for (std::size_t i = 1; i < n; ++i) {
+        const auto& [name, p] = named[i];
+        const bool protect = p.protection != Protection{};
+        style_xfs += "<xf numFmtId=\"" + std::to_string(p.fmt) + "\" fontId=\"" + std::to_string(p.font) +
+                     "\" fillId=\"" + std::to_string(p.fill) + "\" borderId=\"" + std::to_string(p.border) + "\"";
+        style_xfs += p.align.empty() && !protect ? "/>" : ">" + p.align + (protect ? write_protection(p.protection) : "") + "</xf>";
+        cell_styles += "<cellStyle name=\"" + x::escape_xml_attr(name) + "\" xfId=\"" + std::to_string(i) +
                        "\" customBuiltin=\"1\"/>";
-        ++n;
     }
     for (const std::string& code : extra_formats) {
         const std::uint32_t id = format_id(code);

@@ -288,6 +288,35 @@ TEST(FormatPainter, PicksUpAndPaintsThePattern) {
     EXPECT_FALSE(painter.picked_format.has_value());
 }
 
+// The named style a cell's format is based on goes where its format goes.
+TEST(FormatPainter, NamedStyleGoesWithTheFormat) {
+    Workbook book = new_workbook();
+    Style mine = book.styles.get(0);
+    mine.font.bold = true;
+    book.cell_styles.emplace_back("Mine", mine);
+    mine.named_style = "Mine";
+    Cell a1;
+    a1.value = Value::number(1);
+    a1.style = book.styles.intern(mine);
+    book.sheet_mut(0)->cells.set(0, 0, a1);
+    Engine engine = engine_with(book);
+    ASSERT_TRUE(run(engine, "edit.copy", R"({"range":"A1"})").ok());
+    ASSERT_TRUE(run(engine, "edit.paste", R"({"at":"C1"})").ok());
+    ASSERT_TRUE(run(engine, "edit.pasteSpecial", R"({"at":"D1","what":"formats"})").ok());
+    ASSERT_TRUE(run(engine, "edit.fillDown", R"({"range":"A1:A3"})").ok());
+    ASSERT_TRUE(run(engine, "edit.autoFill", R"({"source":"A1","target":"A1:A6","mode":"formats"})").ok());
+    engine.active_document()->selection = Selection{{*parse_range_ref("A1")}, {0, 0}, {0, 0}};
+    ASSERT_TRUE(run(engine, "edit.formatPainter").ok());
+    ASSERT_TRUE(run(engine, "edit.formatPainter", R"({"apply":"E1"})").ok());
+    const Workbook& now = *engine.active_document()->workbook;
+    for (const char* at : {"C1", "D1", "A3", "A6", "E1"}) {
+        const CellRef ref = *parse_cell_ref(at);
+        const Cell* cell = now.sheet(0).cells.get(ref.row, ref.col);
+        ASSERT_NE(cell, nullptr) << at;
+        EXPECT_EQ(now.styles.get(cell->style).named_style, "Mine") << at;
+    }
+}
+
 }  // namespace
 }  // namespace kg::sheet
 

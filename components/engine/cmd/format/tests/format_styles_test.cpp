@@ -39,12 +39,23 @@ TEST(CellStyles, WholeStylesAndNumberFormatOnlyStyles) {
         EXPECT_EQ(s.font.size, 15.0f);
         EXPECT_EQ(s.font.color, Color::from_theme(3));
         EXPECT_EQ(s.borders.bottom, (BorderLine{BorderStyle::Thick, Color::from_theme(4)}));
+        EXPECT_EQ(s.named_style, "Heading 1");
+        // The book now defines the style with its own look, once, not with
+        // the cell's number format; Normal again is based on no named style.
+        ASSERT_TRUE(run(engine, "home.cellStyle", R"({"range":"B1","name":"Heading 1"})").ok());
+        ASSERT_TRUE(run(engine, "home.cellStyle", R"({"range":"A1","name":"Normal"})").ok());
+        EXPECT_EQ(style_at(engine, "A1").named_style, "");
+        const auto& listed = engine.active_document()->workbook->cell_styles;
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_EQ(listed[0].first, "Heading 1");
+        EXPECT_EQ(listed[0].second, *builtin_cell_style("Heading 1", default_theme()));
     }
     {
         Engine engine = formatted_engine();
         ASSERT_TRUE(run(engine, "home.cellStyle", R"({"range":"A1","name":"Percent"})").ok());
         const Style& s = style_at(engine, "A1");
         EXPECT_EQ(s.number_format(), "0%");
+        EXPECT_EQ(s.named_style, "Percent");
         EXPECT_TRUE(s.font.bold);
         EXPECT_EQ(s.font.color, Color::from_rgb(0xFF0000));
     }
@@ -65,6 +76,7 @@ TEST(CellStyles, TheWorkbooksOwnStylesComeFirst) {
     ASSERT_TRUE(run(engine, "home.cellStyle", R"({"range":"A1","name":"heading 1"})").ok());
     EXPECT_TRUE(style_at(engine, "A1").font.italic);
     EXPECT_FALSE(style_at(engine, "A1").font.bold);
+    EXPECT_EQ(style_at(engine, "A1").named_style, "Heading 1");  // as the workbook spells it
     ASSERT_TRUE(run(engine, "home.cellStyle", R"({"range":"A1","name":"Comma"})").ok());
     EXPECT_EQ(style_at(engine, "A1").number_format(), "#,##0");
     EXPECT_EQ(style_at(engine, "A1").font.size, 11.0f);  // number format only
