@@ -4,6 +4,7 @@
 // and otherwise ignored, with everything inside them.
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "base/unicode_text.h"
 #include "base/utf8.h"
@@ -18,6 +19,8 @@ constexpr std::string_view kOffice = "urn:oasis:names:tc:opendocument:xmlns:offi
 constexpr std::string_view kTable = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
 constexpr std::string_view kText = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
 constexpr std::string_view kCalcExt = "urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0";
+constexpr std::string_view kDc = "http://purl.org/dc/elements/1.1/";
+constexpr std::string_view kSvg = "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0";
 constexpr std::size_t kMaxAttributeBytes = 1'048'576;
 constexpr std::uint32_t kMaxRepeatedSpaces = 1'048'576;
 constexpr std::size_t kMaxSheets = 1024;
@@ -35,7 +38,12 @@ OdsElementKind classify_ods_element(std::string_view ns, std::string_view local)
         if (local == "document-content" || local == "document") return K::DocumentContent;
         if (local == "body") return K::Body;
         if (local == "spreadsheet") return K::Spreadsheet;
+        if (local == "annotation") return K::Note;
+    } else if (ns == kDc) {
+        if (local == "creator") return K::NoteAuthor;
+        if (local == "date") return K::NoteDate;
     } else if (ns == kTable) {
+        if (local == "table-source") return K::LinkSource;
         if (local == "table") return K::Table;
         if (local == "table-rows" || local == "table-row-group" || local == "table-header-rows") return K::RowContainer;
         if (local == "table-row") return K::Row;
@@ -86,10 +94,59 @@ Result<std::uint32_t, SpreadsheetFileError> parse_ods_count(std::optional<std::s
     return *value;
 }
 
-OdsStatus push_ods_cell_text(OdsCellRecord& cell, std::string_view bytes) {
-    if (cell.text.size() + bytes.size() > kMaxCellTextBytes) return ods_too_large("ODS cell text exceeds 1 MiB");
-    cell.text += bytes;
+SpreadsheetFileError text_too_large(const OdsParagraphText& text) {
+    return ods_too_large(text.of_note ? "ODS note text exceeds 1 MiB" : "ODS cell text exceeds 1 MiB");
+}
+
+OdsStatus push_ods_cell_text(OdsParagraphText& text, std::string_view bytes) {
+    if (text.text.size() + bytes.size() > kMaxCellTextBytes) return text_too_large(text);
+    text.text += bytes;
     return {};
+}
+
+// An OpenDocument length ("1.1252in", "2.5cm", "12pt") in pixels at 96 to
+// the inch; none for another unit, a number that is not plain, or one
+// beyond what a sheet spans.
+std::optional<double> length_in_pixels(std::optional<std::string_view> text) {
+    if (!text) return std::nullopt;
+    std::string_view t = *text;
+    const double sign = t.starts_with('-') ? -1.0 : 1.0;
+    if (sign < 0) t.remove_prefix(1);
+    static constexpr std::pair<std::string_view, double> kUnits[] = {
+        {"in", 96.0}, {"cm", 96.0 / 2.54}, {"mm", 96.0 / 25.4}, {"pt", 96.0 / 72.0}, {"pc", 96.0 / 6.0}, {"px", 1.0}};
+    for (const auto& [unit, per] : kUnits) {
+        if (!t.ends_with(unit)) continue;
+        const std::optional<double> number = is_plain_decimal(t.substr(0, t.size() - unit.size()));
+        if (!number || std::fabs(*number * per) > 1e9) return std::nullopt;
+        return sign * *number * per;
+    }
+    return std::nullopt;
+}
+
+// A note's box from its place and size on the sheet, as columns and rows of
+// the sheet's default size with pixel offsets (the anchor a note box keeps);
+// none when a side is not given or the box reaches past the sheet.
+std::optional<std::array<std::uint32_t, 8>> note_box(const Attributes& attributes, const Sheet& sheet) {
+    std::optional<double> place[4];
+    const std::string_view names[4] = {"x", "y", "width", "height"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        for (const auto& a : attributes)
+            if (a.ns == kSvg && a.local == names[i]) place[i] = length_in_pixels(a.value);
+        if (!place[i]) return std::nullopt;
+    }
+    const double column = std::max(1.0, static_cast<double>(sheet.default_col_width));
+    const double row = std::max(1.0, static_cast<double>(sheet.default_row_height));
+    const double left = std::max(0.0, *place[0]), top = std::max(0.0, *place[1]);
+    const double edges[4] = {left, top, left + std::max(0.0, *place[2]), top + std::max(0.0, *place[3])};
+    std::array<std::uint32_t, 8> box{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const double size = i % 2 == 0 ? column : row;
+        const double line = std::floor(edges[i] / size);
+        if (line >= (i % 2 == 0 ? kSheetColumns : kSheetRows)) return std::nullopt;
+        box[2 * i] = static_cast<std::uint32_t>(line);
+        box[2 * i + 1] = static_cast<std::uint32_t>(std::lround(edges[i] - line * size));
+    }
+    return box;
 }
 
 class ContentReader final : public formats::opc::XmlEventHandler {
@@ -147,11 +204,19 @@ private:
         return true;
     }
 
+    // The text being read: the open note's, else the open cell's.
+    OdsParagraphText* text_target() {
+        auto& cell = state_.cell;
+        if (!cell) return nullptr;
+        if (cell->open_note) return &*cell->open_note;
+        return &*cell;
+    }
+
     // Inside a paragraph with only paragraphs and inline containers open from it.
-    bool in_counted_text(std::size_t depth) const {
-        const auto& cell = state_.cell;
-        return cell && cell->paragraph_depth && depth >= *cell->paragraph_depth &&
-               stack_range_is(*cell->paragraph_depth, depth, {K::Paragraph, K::Inline});
+    bool in_counted_text(std::size_t depth) {
+        const OdsParagraphText* target = text_target();
+        return target != nullptr && target->paragraph_depth && depth >= *target->paragraph_depth &&
+               stack_range_is(*target->paragraph_depth, depth, {K::Paragraph, K::Inline});
     }
 
     OdsStatus open_element(OdsElementKind kind, const Attributes& attributes) {
@@ -183,13 +248,27 @@ private:
             if (st.row && d == st.row->row_depth + 1) status = open_cell(kind, attributes);
             break;
         case K::Paragraph:
-            if (st.cell && d == st.cell->cell_depth + 1) {
-                if (st.cell->paragraphs > 0)
-                    if (OdsStatus pushed = push_ods_cell_text(*st.cell, "\n"); !pushed) return pushed;
-                ++st.cell->paragraphs;
-                st.cell->paragraph_depth = d;
-                st.cell->has_content = st.cell->pending_space = false;
+            if (st.cell && d == (st.cell->open_note ? st.cell->open_note->note_depth : st.cell->cell_depth) + 1) {
+                OdsParagraphText& target = *text_target();
+                if (target.paragraphs > 0)
+                    if (OdsStatus pushed = push_ods_cell_text(target, "\n"); !pushed) return pushed;
+                ++target.paragraphs;
+                target.paragraph_depth = d;
+                target.has_content = target.pending_space = false;
             }
+            break;
+        case K::Note:
+            if (st.cell && !st.cell->open_note && d == st.cell->cell_depth + 1) status = open_note(attributes);
+            break;
+        case K::NoteAuthor:
+        case K::NoteDate:
+            if (st.cell && st.cell->open_note && d == st.cell->open_note->note_depth + 1) {
+                st.cell->open_note->field_depth = d;
+                st.cell->open_note->field_is_date = kind == K::NoteDate;
+            }
+            break;
+        case K::LinkSource:
+            if (st.sheet && d == st.table_depth + 1) st.sheet_has_link_source = true;
             break;
         case K::Space:
         case K::Tab:
@@ -214,7 +293,13 @@ private:
         while (trimmed.ends_with('\'')) trimmed.remove_suffix(1);
         std::string name = fix_sheet_name(trimmed, st.workbook.sheet_count(), st.workbook);
         if (!validate_sheet_name(st.workbook, name).ok()) name = unused_sheet_name(st.workbook);
-        if (name != as_read) formats::xlsx::push_import_warning(st.warnings, kRenamedWarning);
+        // Calc names the cache of another file's sheet "'<file URL>'#<sheet>",
+        // a name none of its own sheets can have; whether it is one is known
+        // when its link source has been met.
+        st.sheet_named_as_link = as_read.starts_with('\'') && as_read.find("'#") != std::string::npos;
+        st.sheet_has_link_source = false;
+        st.sheet_renamed = name != as_read;
+        if (st.sheet_renamed && !st.sheet_named_as_link) formats::xlsx::push_import_warning(st.warnings, kRenamedWarning);
         st.sheet = new_sheet(std::move(name));
         st.table_depth = 3;
         st.next_row = 0;
@@ -261,8 +346,33 @@ private:
         return {};
     }
 
+    OdsStatus open_note(const Attributes& attributes) {
+        OdsNoteRecord note;
+        note.of_note = true;
+        note.note_depth = state_.stack.size();
+        auto display = ods_attribute(attributes, kOffice, "display");
+        if (!display) return display.error();
+        note.shown = *display == "true";
+        if (state_.sheet) note.box = note_box(attributes, *state_.sheet);
+        state_.cell->open_note = std::move(note);
+        return {};
+    }
+
+    // A finished note becomes its cell's (the last of several).
+    void finish_note() {
+        OdsNoteRecord& note = *state_.cell->open_note;
+        Comment c;
+        c.author = std::move(note.author);
+        c.text = std::move(note.text);
+        c.visible = note.shown;
+        c.box = note.box;
+        if (!note.date.empty()) c.dates.push_back(std::move(note.date));
+        state_.cell->note = std::make_shared<const Comment>(std::move(c));
+        state_.cell->open_note.reset();
+    }
+
     OdsStatus put_text_mark(OdsElementKind kind, const Attributes& attributes) {
-        OdsCellRecord& cell = *state_.cell;
+        OdsParagraphText& cell = *text_target();
         char ch = ' ';
         std::uint32_t count = 1;
         if (kind == K::Tab) {
@@ -289,14 +399,23 @@ private:
             cell.pending_space = false;
         }
         cell.has_content = true;
-        if (cell.text.size() + count > kMaxCellTextBytes) return ods_too_large("ODS cell text exceeds 1 MiB");
+        if (cell.text.size() + count > kMaxCellTextBytes) return text_too_large(cell);
         cell.text.append(count, ch);
         return {};
     }
 
     OdsStatus append_text(std::string_view text) {
+        if (state_.cell && state_.cell->open_note) {
+            OdsNoteRecord& note = *state_.cell->open_note;
+            if (note.field_depth && state_.stack.size() == *note.field_depth + 1) {
+                std::string& field = note.field_is_date ? note.date : note.author;
+                if (field.size() + text.size() > kMaxCellTextBytes) return text_too_large(note);
+                field += text;
+                return {};
+            }
+        }
         if (!in_counted_text(state_.stack.size())) return {};
-        OdsCellRecord& cell = *state_.cell;
+        OdsParagraphText& cell = *text_target();
         std::size_t run_start = 0;  // the start of the content run not yet appended
         const auto flush = [&](std::size_t upto) -> OdsStatus {
             if (upto > run_start)
@@ -328,6 +447,12 @@ private:
         if (st.stack.empty()) return ods_xml_error("unexpected closing element");
         st.stack.pop_back();
         const std::size_t d = st.stack.size();
+        if (st.cell && st.cell->open_note) {
+            OdsNoteRecord& note = *st.cell->open_note;
+            if (note.paragraph_depth == d) note.paragraph_depth.reset();
+            if (note.field_depth == d) note.field_depth.reset();
+            if (note.note_depth == d) finish_note();
+        }
         if (st.cell && st.cell->paragraph_depth == d) st.cell->paragraph_depth.reset();
         if (st.cell && st.cell->cell_depth == d) {
             const OdsCellRecord cell = std::move(*st.cell);
@@ -341,7 +466,11 @@ private:
                 if (OdsStatus applied = apply_ods_row(st, row); !applied) return applied;
         }
         if (st.sheet && d == st.table_depth) {
-            st.workbook.push_sheet(std::move(*st.sheet));
+            if (!(st.sheet_named_as_link && st.sheet_has_link_source)) {
+                if (st.sheet_named_as_link && st.sheet_renamed)
+                    formats::xlsx::push_import_warning(st.warnings, kRenamedWarning);
+                st.workbook.push_sheet(std::move(*st.sheet));
+            }
             st.sheet.reset();
         }
         return {};

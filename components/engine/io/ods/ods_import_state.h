@@ -3,7 +3,9 @@
 // rows into the sheet.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -39,18 +41,41 @@ enum class OdsElementKind : std::uint8_t {
     Tab = 11,
     LineBreak = 12,
     Other = 13,
+    Note = 14,        // office:annotation, a cell's note
+    NoteAuthor = 15,  // dc:creator
+    NoteDate = 16,    // dc:date
+    LinkSource = 17,  // table:table-source, the file a sheet is linked to
 };
 
-struct OdsCellRecord {
+// The text of a cell or of its note as its paragraphs arrive: paragraphs
+// joined by line feeds, white space by the paragraph rule.
+struct OdsParagraphText {
     std::optional<std::size_t> paragraph_depth;  // set while inside a paragraph
-    std::string text;                            // the displayed text, at most 1 MiB
+    std::string text;                            // at most 1 MiB
+    std::uint32_t paragraphs = 0;
+    bool of_note = false;
+    bool has_content = false, pending_space = false;  // the white-space rule of the open paragraph
+};
+
+// A cell's note (office:annotation) being read.
+struct OdsNoteRecord : OdsParagraphText {
+    std::size_t note_depth = 0;
+    // Inside dc:creator or dc:date (a child of the note), and which.
+    std::optional<std::size_t> field_depth;
+    bool field_is_date = false;
+    std::string author, date;  // at most 1 MiB each
+    bool shown = false;
+    std::optional<std::array<std::uint32_t, 8>> box;
+};
+
+struct OdsCellRecord : OdsParagraphText {
     std::optional<std::string> value_type;
     std::optional<std::string> value;  // the raw text of the value attribute of that type
     std::size_t cell_depth = 0;
-    std::uint32_t paragraphs = 0;
     std::uint32_t columns_repeated = 1, columns_spanned = 1, rows_spanned = 1;
     bool covered = false, has_formula = false;
-    bool has_content = false, pending_space = false;  // the white-space rule of the open paragraph
+    std::optional<OdsNoteRecord> open_note;
+    std::shared_ptr<const Comment> note;  // the cell's finished note
 };
 
 struct OdsRowCell {
@@ -58,6 +83,7 @@ struct OdsRowCell {
     std::uint32_t style = 0;
     std::uint32_t start_column = 0;
     std::uint32_t columns_repeated = 1, columns_spanned = 1, rows_spanned = 1;
+    std::shared_ptr<const Comment> note;
 };
 
 struct OdsRow {
@@ -75,10 +101,17 @@ struct OdsImportState {
     std::optional<Sheet> sheet;
     std::size_t table_depth = 3;
     std::uint32_t next_row = 0;
+    // The sheet is the cache Calc keeps of another file's sheet for the
+    // formulas that read it ("'file:///…/b.ods'#Sheet1" with a
+    // table:table-source): read like any sheet, then dropped, since the
+    // formulas arrive as their results. Whether its name had that form,
+    // and whether the source was met.
+    bool sheet_named_as_link = false, sheet_has_link_source = false;
+    bool sheet_renamed = false;
     std::optional<OdsRow> row;
     std::optional<OdsCellRecord> cell;
     std::vector<std::pair<std::string, std::uint32_t>> format_cache;  // number-format code -> style id
-    std::uint64_t cells_written = 0, merges_written = 0, text_bytes = 0;  // saturating
+    std::uint64_t cells_written = 0, merges_written = 0, text_bytes = 0;  // saturating; notes count as cells
 };
 
 OdsImportState new_ods_import_state();
