@@ -39,6 +39,9 @@ std::string ods_with(std::string_view tables, std::string_view mime = kMime) {
         "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
         "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+        "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+        "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" "
+        "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
         "xmlns:calcext=\"urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0\">"
         "<office:body><office:spreadsheet>" +
         std::string(tables) + "</office:spreadsheet></office:body></office:document-content>";
@@ -402,6 +405,94 @@ TEST(OdsImport, SheetNames) {
     std::string many;
     for (int i = 0; i < 1025; ++i) many += "<table:table/>";
     EXPECT_EQ(error_of(ods_with(many)), "the file is too large: ODS contains more than 1024 sheets");
+}
+
+// Notes come in with their author, date, paragraphs, shown state and box,
+// beside the cell's own text, and a save as a spreadsheet package keeps them.
+TEST(OdsImport, NotesAreKept) {
+    auto read = import_cells(
+        "<table:table-cell office:value-type=\"string\"><office:annotation office:display=\"true\" svg:x=\"1in\" "
+        "svg:y=\"0.5cm\" svg:width=\"2in\" svg:height=\"72pt\"><dc:creator>Ann Lee</dc:creator>"
+        "<dc:date>2024-05-01T10:20:30</dc:date><text:p>Check <text:span>the</text:span><text:s text:c=\"2\"/>total"
+        "</text:p><text:p>by Friday</text:p></office:annotation><text:p>x</text:p></table:table-cell>"
+        "<table:table-cell><office:annotation><text:p>plain</text:p></office:annotation></table:table-cell>"
+        "<table:table-cell table:number-columns-repeated=\"2\"><office:annotation><text:p>twice</text:p>"
+        "</office:annotation></table:table-cell>");
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    EXPECT_EQ(cells_of(read->workbook), "A1='x ");
+    const auto& notes = read->workbook.sheet(0).comments;
+    ASSERT_EQ(notes.size(), 4u);
+    const Comment& first = notes.at({0, 0});
+    EXPECT_EQ(first.author, "Ann Lee");
+    EXPECT_EQ(first.text, "Check the  total\nby Friday");
+    EXPECT_TRUE(first.visible);
+    EXPECT_EQ(first.dates, std::vector<std::string>{"2024-05-01T10:20:30"});
+    // 96 px across, 19 down, 192 by 96: over 64-pixel columns and 20-pixel rows.
+    EXPECT_EQ(first.box, (std::array<std::uint32_t, 8>{1, 32, 0, 19, 4, 32, 5, 15}));
+    const Comment& plain = notes.at({0, 1});
+    EXPECT_EQ(plain.text, "plain");
+    EXPECT_EQ(plain.author, "");
+    EXPECT_FALSE(plain.visible);
+    EXPECT_FALSE(plain.box);
+    EXPECT_EQ(notes.at({0, 2}).text, "twice");
+    EXPECT_EQ(notes.at({0, 3}).text, "twice");
+
+    auto bytes = save_workbook(read->workbook, "notes.xlsx", WorkbookFileKind::Xlsx);
+    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
+    auto again = read_workbook_bytes("notes.xlsx", *bytes, false);
+    ASSERT_TRUE(again.ok()) << again.error().message;
+    const auto& saved = again->workbook.sheet(0).comments;
+    ASSERT_EQ(saved.size(), notes.size());
+    for (const auto& [at, note] : notes) {
+        const Comment& back = saved.at(at);
+        EXPECT_EQ(std::tie(back.author, back.text, back.visible), std::tie(note.author, note.text, note.visible))
+            << cell_ref_to_a1(at);
+        if (note.box) {
+            EXPECT_EQ(back.box, note.box) << cell_ref_to_a1(at);
+        }
+    }
+}
+
+TEST(OdsImport, NoteBounds) {
+    const std::string long_text(1'048'577, 'n');
+    EXPECT_EQ(error_of(ods_with(one_row("<table:table-cell><office:annotation><text:p>" + long_text +
+                                        "</text:p></office:annotation></table:table-cell>"))),
+              "the file is too large: ODS note text exceeds 1 MiB");
+    EXPECT_EQ(error_of(ods_with(one_row("<table:table-cell><office:annotation><dc:creator>" + long_text +
+                                        "</dc:creator></office:annotation></table:table-cell>"))),
+              "the file is too large: ODS note text exceeds 1 MiB");
+    // A note repeated down a million rows is a million cells and more.
+    EXPECT_EQ(error_of(ods_with("<table:table><table:table-row table:number-rows-repeated=\"1000001\">"
+                                "<table:table-cell><office:annotation><text:p>n</text:p></office:annotation>"
+                                "</table:table-cell></table:table-row></table:table>")),
+              "the file is too large: ODS expands beyond the import limit (1 million cells, 100000 merges or 64 MiB "
+              "of text)");
+}
+
+// Calc keeps the last values of another file's sheet, for the formulas that
+// read it, as a sheet of its own named after the file; it is not one of the
+// book's sheets. A sheet of that name without a link source stays.
+TEST(OdsImport, LinkedFileCacheIsNoSheet) {
+    const std::string cache =
+        "<table:table table:name=\"&apos;file:///tmp/b.ods&apos;#Sheet1\" table:print=\"false\">"
+        "<table:table-source xlink:type=\"simple\" xlink:href=\"../b.ods\" table:table-name=\"Sheet1\" "
+        "table:mode=\"copy-results-only\"/><table:table-row><table:table-cell office:value-type=\"float\" "
+        "office:value=\"42\"><text:p>42</text:p></table:table-cell></table:table-row></table:table>";
+    auto read = import_ods_workbook(ods_with(
+        "<table:table table:name=\"Data\"><table:table-row><table:table-cell table:formula="
+        "\"of:=[&apos;file:///tmp/b.ods&apos;#$Sheet1.A1]\" office:value-type=\"float\" office:value=\"42\">"
+        "<text:p>42</text:p></table:table-cell></table:table-row></table:table>" + cache));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    ASSERT_EQ(read->workbook.sheet_count(), 1u);
+    EXPECT_EQ(read->workbook.sheet(0).name, "Data");
+    EXPECT_EQ(cells_of(read->workbook), "A1=42 ");
+    EXPECT_EQ(read->warnings.texts, std::vector<std::string>{std::string(kDataOnlyNote)});
+
+    auto unlinked = import_ods_workbook(ods_with("<table:table table:name=\"&apos;a&apos;#b\"/>"));
+    ASSERT_TRUE(unlinked.ok());
+    ASSERT_EQ(unlinked->workbook.sheet_count(), 1u);
+    EXPECT_EQ(unlinked->workbook.sheet(0).name, "a'#b");
+    EXPECT_EQ(unlinked->warnings.texts.size(), 2u);
 }
 
 }  // namespace
