@@ -32,8 +32,9 @@ using kg::test_files::data_file;
 
 std::string zip_of(std::vector<formats::opc::ZipEntry> entries) { return *formats::opc::write_zip(entries); }
 
-// A package whose content holds `tables` inside office:spreadsheet.
-std::string ods_with(std::string_view tables, std::string_view mime = kMime) {
+// A package whose content holds `tables` inside office:spreadsheet, after
+// `automatic_styles` when given.
+std::string ods_with(std::string_view tables, std::string_view mime = kMime, std::string_view automatic_styles = {}) {
     const std::string content =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
         "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
@@ -42,8 +43,10 @@ std::string ods_with(std::string_view tables, std::string_view mime = kMime) {
         "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
         "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" "
         "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+        "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
         "xmlns:calcext=\"urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0\">"
-        "<office:body><office:spreadsheet>" +
+        "<office:automatic-styles>" +
+        std::string(automatic_styles) + "</office:automatic-styles><office:body><office:spreadsheet>" +
         std::string(tables) + "</office:spreadsheet></office:body></office:document-content>";
     return zip_of({{"mimetype", std::string(mime)}, {"content.xml", content}});
 }
@@ -451,6 +454,33 @@ TEST(OdsImport, NotesAreKept) {
             EXPECT_EQ(back.box, note.box) << cell_ref_to_a1(at);
         }
     }
+}
+
+// A box stands by its cell as in the file: its edges fall in the file's
+// columns and rows (1-inch columns, 0.25-inch rows after the first of half
+// an inch), their offsets scaled to the sheet's own 64 by 20 pixels.
+TEST(OdsImport, NoteBoxesKeepTheirPlaceAmongCells) {
+    const std::string styles =
+        "<style:style style:name=\"co1\" style:family=\"table-column\"><style:table-column-properties "
+        "style:column-width=\"1in\"/></style:style><style:style style:name=\"ro1\" style:family=\"table-row\">"
+        "<style:table-row-properties style:row-height=\"0.25in\"/></style:style><style:style style:name=\"ro2\" "
+        "style:family=\"table-row\"><style:table-row-properties style:row-height=\"0.5in\"/></style:style>";
+    const std::string note =
+        "<table:table-cell><office:annotation svg:x=\"2.5in\" svg:y=\"0.625in\" svg:width=\"1.25in\" "
+        "svg:height=\"0.75in\"><text:p>n</text:p></office:annotation></table:table-cell>";
+    auto read = import_ods_workbook(ods_with(
+        "<table:table table:name=\"S\"><table:table-column table:style-name=\"co1\" "
+        "table:number-columns-repeated=\"3\"/><table:table-row table:style-name=\"ro2\"><table:table-cell/>"
+        "</table:table-row><table:table-row table:style-name=\"ro1\">" + note + "</table:table-row></table:table>",
+        kMime, styles));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    // Left 240 px: column 2, half in. Right 360: past the three columns
+    // given (288 px), which go on at the sheet's 64, so column 4, an
+    // eighth in. Top 60: row 1 (from 48), half in. Bottom 132: past the
+    // rows read so far (72 px), which go on at the last one's 24, so row 4,
+    // half in.
+    EXPECT_EQ(read->workbook.sheet(0).comments.at({1, 0}).box,
+              (std::array<std::uint32_t, 8>{2, 32, 1, 10, 4, 8, 4, 10}));
 }
 
 TEST(OdsImport, NoteBounds) {

@@ -21,6 +21,8 @@ constexpr std::string_view kText = "urn:oasis:names:tc:opendocument:xmlns:text:1
 constexpr std::string_view kCalcExt = "urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0";
 constexpr std::string_view kDc = "http://purl.org/dc/elements/1.1/";
 constexpr std::string_view kSvg = "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0";
+constexpr std::string_view kStyle = "urn:oasis:names:tc:opendocument:xmlns:style:1.0";
+constexpr std::size_t kMaxSizeStyles = 100'000;
 constexpr std::size_t kMaxAttributeBytes = 1'048'576;
 constexpr std::uint32_t kMaxRepeatedSpaces = 1'048'576;
 constexpr std::size_t kMaxSheets = 1024;
@@ -123,10 +125,11 @@ std::optional<double> length_in_pixels(std::optional<std::string_view> text) {
     return std::nullopt;
 }
 
-// A note's box from its place and size on the sheet, as columns and rows of
-// the sheet's default size with pixel offsets (the anchor a note box keeps);
-// none when a side is not given or the box reaches past the sheet.
-std::optional<std::array<std::uint32_t, 8>> note_box(const Attributes& attributes, const Sheet& sheet) {
+// A note's box from its place and size on the sheet: the file's columns
+// and rows its edges fall in, with offsets into them scaled to the sheet's
+// own (default) sizes, so that it stands by its cell as it did in the
+// file; none when a side is not given or the box reaches past the sheet.
+std::optional<std::array<std::uint32_t, 8>> note_box(const Attributes& attributes, const OdsImportState& state) {
     std::optional<double> place[4];
     const std::string_view names[4] = {"x", "y", "width", "height"};
     for (std::size_t i = 0; i < 4; ++i) {
@@ -134,20 +137,51 @@ std::optional<std::array<std::uint32_t, 8>> note_box(const Attributes& attribute
             if (a.ns == kSvg && a.local == names[i]) place[i] = length_in_pixels(a.value);
         if (!place[i]) return std::nullopt;
     }
+    const Sheet& sheet = *state.sheet;
     const double column = std::max(1.0, static_cast<double>(sheet.default_col_width));
     const double row = std::max(1.0, static_cast<double>(sheet.default_row_height));
+    const double last_row = state.sheet_rows.runs.empty() ? row : state.sheet_rows.runs.back().second;
     const double left = std::max(0.0, *place[0]), top = std::max(0.0, *place[1]);
     const double edges[4] = {left, top, left + std::max(0.0, *place[2]), top + std::max(0.0, *place[3])};
     std::array<std::uint32_t, 8> box{};
     for (std::size_t i = 0; i < 4; ++i) {
-        const double size = i % 2 == 0 ? column : row;
-        const double line = std::floor(edges[i] / size);
-        if (line >= (i % 2 == 0 ? kSheetColumns : kSheetRows)) return std::nullopt;
-        box[2 * i] = static_cast<std::uint32_t>(line);
-        box[2 * i + 1] = static_cast<std::uint32_t>(std::lround(edges[i] - line * size));
+        const bool across = i % 2 == 0;
+        const auto [line, into] = across ? state.sheet_columns.locate(edges[i], column) : state.sheet_rows.locate(edges[i], last_row);
+        if (line >= (across ? kSheetColumns : kSheetRows)) return std::nullopt;
+        box[2 * i] = line;
+        box[2 * i + 1] = static_cast<std::uint32_t>(std::lround(into * (across ? column : row)));
     }
     return box;
 }
+
+}  // namespace
+
+void OdsLineSizes::add(std::uint32_t count, double size, std::uint32_t limit) {
+    count = std::min(count, limit - std::min(lines, limit));
+    if (count == 0) return;
+    if (!runs.empty() && runs.back().second == size) runs.back().first += count;
+    else runs.emplace_back(count, size);
+    lines += count;
+}
+
+std::pair<std::uint32_t, double> OdsLineSizes::locate(double position, double beyond) const {
+    std::uint64_t line = 0;
+    for (const auto& [count, size] : runs) {
+        if (position < count * size) {
+            const double whole = std::floor(position / size);
+            return {static_cast<std::uint32_t>(line + static_cast<std::uint64_t>(whole)), position / size - whole};
+        }
+        position -= count * size;
+        line += count;
+    }
+    beyond = std::max(1.0, beyond);
+    const double whole = std::floor(position / beyond);
+    const double at = static_cast<double>(line) + whole;
+    if (at >= static_cast<double>(UINT32_MAX)) return {UINT32_MAX, 0.0};
+    return {static_cast<std::uint32_t>(at), position / beyond - whole};
+}
+
+namespace {
 
 class ContentReader final : public formats::opc::XmlEventHandler {
 public:
@@ -167,6 +201,8 @@ public:
             if (!first || kind != K::DocumentContent)
                 return fail(ods_xml_error("expected one office:document-content or office:document root"));
         }
+        if (ns == kStyle || (ns == kTable && local == "table-column"))
+            if (OdsStatus read = read_size(local, attributes); !read) return fail(read.error());
         if (OdsStatus opened = open_element(kind, attributes); !opened) return fail(opened.error());
         return {};
     }
@@ -202,6 +238,48 @@ private:
         for (std::size_t i = from; i < to; ++i)
             if (std::find(kinds.begin(), kinds.end(), state_.stack[i]) == kinds.end()) return false;
         return true;
+    }
+
+    // The column widths and row heights of styles, and the columns of the
+    // sheet being read, which place its notes' boxes.
+    OdsStatus read_size(std::string_view local, const Attributes& attributes) {
+        OdsImportState& st = state_;
+        const std::size_t d = st.stack.size();
+        if (local == "style") {
+            auto family = ods_attribute(attributes, kStyle, "family");
+            if (!family) return family.error();
+            auto name = ods_attribute(attributes, kStyle, "name");
+            if (!name) return name.error();
+            if (*name && (*family == "table-column" || *family == "table-row")) {
+                st.open_size_style.emplace(std::string(**name), *family == "table-column");
+                st.size_style_depth = d;
+            }
+        } else if ((local == "table-column-properties" || local == "table-row-properties") && st.open_size_style &&
+                   d == st.size_style_depth + 1) {
+            const bool column = local == "table-column-properties";
+            if (column != st.open_size_style->second) return {};
+            auto size = ods_attribute(attributes, kStyle, column ? "column-width" : "row-height");
+            if (!size) return size.error();
+            auto& sizes = column ? st.column_widths : st.row_heights;
+            if (const std::optional<double> px = length_in_pixels(*size); px && sizes.size() < kMaxSizeStyles)
+                sizes.insert_or_assign(st.open_size_style->first, std::max(0.0, *px));
+        } else if (local == "table-column" && st.sheet && !st.row && d > st.table_depth) {
+            auto repeated = ods_attribute(attributes, kTable, "number-columns-repeated");
+            if (!repeated) return repeated.error();
+            auto count = parse_ods_count(*repeated, UINT32_MAX);
+            if (!count) return count.error();
+            auto style = ods_attribute(attributes, kTable, "style-name");
+            if (!style) return style.error();
+            st.sheet_columns.add(*count, size_of(st.column_widths, *style, st.sheet->default_col_width), kSheetColumns);
+        }
+        return {};
+    }
+
+    static double size_of(const std::map<std::string, double, std::less<>>& sizes, std::optional<std::string_view> style,
+                          float fallback) {
+        if (style)
+            if (auto it = sizes.find(*style); it != sizes.end()) return it->second;
+        return fallback;
     }
 
     // The text being read: the open note's, else the open cell's.
@@ -240,6 +318,9 @@ private:
                 if (!name) return name.error();
                 auto count = parse_ods_count(*name, UINT32_MAX);
                 if (!count) return count.error();
+                auto style = ods_attribute(attributes, kTable, "style-name");
+                if (!style) return style.error();
+                st.sheet_rows.add(*count, size_of(st.row_heights, *style, st.sheet->default_row_height), kSheetRows);
                 st.row = OdsRow{{}, d, *count, 0};
             }
             break;
@@ -301,6 +382,8 @@ private:
         st.sheet_renamed = name != as_read;
         if (st.sheet_renamed && !st.sheet_named_as_link) formats::xlsx::push_import_warning(st.warnings, kRenamedWarning);
         st.sheet = new_sheet(std::move(name));
+        st.sheet_columns = {};
+        st.sheet_rows = {};
         st.table_depth = 3;
         st.next_row = 0;
         return {};
@@ -353,7 +436,7 @@ private:
         auto display = ods_attribute(attributes, kOffice, "display");
         if (!display) return display.error();
         note.shown = *display == "true";
-        if (state_.sheet) note.box = note_box(attributes, *state_.sheet);
+        if (state_.sheet) note.box = note_box(attributes, state_);
         state_.cell->open_note = std::move(note);
         return {};
     }
@@ -447,6 +530,7 @@ private:
         if (st.stack.empty()) return ods_xml_error("unexpected closing element");
         st.stack.pop_back();
         const std::size_t d = st.stack.size();
+        if (st.open_size_style && st.size_style_depth == d) st.open_size_style.reset();
         if (st.cell && st.cell->open_note) {
             OdsNoteRecord& note = *st.cell->open_note;
             if (note.paragraph_depth == d) note.paragraph_depth.reset();

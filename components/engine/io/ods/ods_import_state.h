@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -93,6 +94,17 @@ struct OdsRow {
     std::uint32_t next_column = 0;
 };
 
+// A sheet's columns or rows as the file sizes them, in pixels: runs of
+// equal lines from the first, for placing note boxes over them.
+struct OdsLineSizes {
+    std::vector<std::pair<std::uint32_t, double>> runs;  // (count, size)
+    std::uint32_t lines = 0;                              // at most `limit`
+    void add(std::uint32_t count, double size, std::uint32_t limit);
+    // The line `position` pixels from the start falls in, and how far into
+    // it as a fraction; past the runs, lines of `beyond` pixels.
+    std::pair<std::uint32_t, double> locate(double position, double beyond) const;
+};
+
 struct OdsImportState {
     std::vector<OdsElementKind> stack;
     bool root_seen = false, spreadsheet_seen = false;
@@ -108,6 +120,13 @@ struct OdsImportState {
     // and whether the source was met.
     bool sheet_named_as_link = false, sheet_has_link_source = false;
     bool sheet_renamed = false;
+    // The column widths and row heights of the automatic styles, by name
+    // (at most 100,000 each), the style being read, and the sizes of the
+    // sheet's columns and rows so far.
+    std::map<std::string, double, std::less<>> column_widths, row_heights;
+    std::optional<std::pair<std::string, bool>> open_size_style;  // name, a column style
+    std::size_t size_style_depth = 0;
+    OdsLineSizes sheet_columns, sheet_rows;
     std::optional<OdsRow> row;
     std::optional<OdsCellRecord> cell;
     std::vector<std::pair<std::string, std::uint32_t>> format_cache;  // number-format code -> style id
