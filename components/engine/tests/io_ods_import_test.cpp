@@ -14,6 +14,7 @@
 #include "components/engine/io/ods/ods_import.h"
 #include "components/engine/io/ods/ods_import_state.h"
 #include "components/engine/io/workbook_file.h"
+#include "components/engine/io/xlsx/text_runs.h"
 #include "components/model/workbook/sheet_access.h"
 #include "formats/opc/zip.h"
 #include "formats/xlsx/file_kind.h"
@@ -44,6 +45,7 @@ std::string ods_with(std::string_view tables, std::string_view mime = kMime, std
         "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" "
         "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
         "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+        "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
         "xmlns:calcext=\"urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0\">"
         "<office:automatic-styles>" +
         std::string(automatic_styles) + "</office:automatic-styles><office:body><office:spreadsheet>" +
@@ -481,6 +483,48 @@ TEST(OdsImport, NoteBoxesKeepTheirPlaceAmongCells) {
     // half in.
     EXPECT_EQ(read->workbook.sheet(0).comments.at({1, 0}).box,
               (std::array<std::uint32_t, 8>{2, 32, 1, 10, 4, 8, 4, 10}));
+}
+
+// The spans of a note that set text properties become its runs, spaces
+// staying where the file had them; a save as a package writes them.
+TEST(OdsImport, NoteTextFormattingIsKept) {
+    const std::string styles =
+        "<style:style style:name=\"T1\" style:family=\"text\"><style:text-properties fo:font-weight=\"bold\" "
+        "fo:color=\"#c00000\"/></style:style><style:style style:name=\"T2\" style:family=\"text\">"
+        "<style:text-properties fo:font-style=\"italic\" fo:font-size=\"12pt\" style:font-name=\"Courier New\" "
+        "style:text-underline-style=\"solid\"/></style:style>";
+    auto read = import_ods_workbook(ods_with(
+        one_row("<table:table-cell><office:annotation><text:p>Check <text:span text:style-name=\"T1\">the total"
+                "</text:span> by <text:span text:style-name=\"T2\">Friday</text:span></text:p><text:p>plain "
+                "<text:span text:style-name=\"none\">end</text:span></text:p></office:annotation></table:table-cell>"
+                "<table:table-cell><office:annotation><text:p>a <text:span>b</text:span></text:p></office:annotation>"
+                "</table:table-cell>"),
+        kMime, styles));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    const Comment& note = read->workbook.sheet(0).comments.at({0, 0});
+    ASSERT_EQ(note.text, "Check the total by Friday\nplain end");
+    const auto plain = [](std::string text) {
+        TextRun run;
+        run.text = std::move(text);
+        return run;
+    };
+    TextRun bold = plain("the total"), italic = plain("Friday");
+    bold.bold = true;
+    bold.color = Color::from_rgb(0xC00000);
+    italic.italic = true;
+    italic.size = 12.0f;
+    italic.face = "Courier New";
+    italic.underline = Underline::Single;
+    const std::vector<TextRun> want = {plain("Check "), bold, plain(" by "), italic, plain("\nplain end")};
+    EXPECT_EQ(read_text_runs(note.runs, note.text), want) << note.runs;
+    EXPECT_EQ(read->workbook.sheet(0).comments.at({0, 1}).runs, "");
+
+    auto bytes = save_workbook(read->workbook, "notes.xlsx", WorkbookFileKind::Xlsx);
+    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
+    auto again = read_workbook_bytes("notes.xlsx", *bytes, false);
+    ASSERT_TRUE(again.ok()) << again.error().message;
+    const Comment& back = again->workbook.sheet(0).comments.at({0, 0});
+    EXPECT_EQ(read_text_runs(back.runs, back.text), want) << back.runs;
 }
 
 TEST(OdsImport, NoteBounds) {

@@ -3,6 +3,7 @@
 // text reaches a cell. Elements in unexpected places are kept on the stack
 // and otherwise ignored, with everything inside them.
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -11,6 +12,7 @@
 #include "components/engine/io/ods/ods_import_state.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "formats/opc/xml_events.h"
+#include "formats/xlsx/xml_text.h"
 
 namespace kg::sheet::io::ods {
 namespace {
@@ -22,7 +24,9 @@ constexpr std::string_view kCalcExt = "urn:org:documentfoundation:names:experime
 constexpr std::string_view kDc = "http://purl.org/dc/elements/1.1/";
 constexpr std::string_view kSvg = "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0";
 constexpr std::string_view kStyle = "urn:oasis:names:tc:opendocument:xmlns:style:1.0";
-constexpr std::size_t kMaxSizeStyles = 100'000;
+constexpr std::size_t kMaxStyles = 100'000;
+constexpr std::size_t kMaxRunMarks = 100'000;
+constexpr std::string_view kFo = "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0";
 constexpr std::size_t kMaxAttributeBytes = 1'048'576;
 constexpr std::uint32_t kMaxRepeatedSpaces = 1'048'576;
 constexpr std::size_t kMaxSheets = 1024;
@@ -183,6 +187,70 @@ std::pair<std::uint32_t, double> OdsLineSizes::locate(double position, double be
 
 namespace {
 
+// A text style's properties as the run properties of a spreadsheet
+// package, in the order its schema gives them: font, bold, italic, struck,
+// colour, size, underline. Others (and sizes not in points) are left out.
+Result<std::string, SpreadsheetFileError> run_properties(const Attributes& attributes) {
+    auto get = [&](std::string_view ns, std::string_view local) { return ods_attribute(attributes, ns, local); };
+    auto font = get(kStyle, "font-name");
+    auto weight = get(kFo, "font-weight");
+    auto posture = get(kFo, "font-style");
+    auto strike = get(kStyle, "text-line-through-style");
+    auto color = get(kFo, "color");
+    auto size = get(kFo, "font-size");
+    auto underline = get(kStyle, "text-underline-style");
+    auto underline_type = get(kStyle, "text-underline-type");
+    for (const auto* read : {&font, &weight, &posture, &strike, &color, &size, &underline, &underline_type})
+        if (!*read) return read->error();
+    std::string out;
+    if (*font && !(*font)->empty()) out += "<rFont val=\"" + formats::xlsx::escape_xml_attr(**font) + "\"/>";
+    if (*weight) {
+        const std::optional<double> number = is_plain_decimal(**weight);
+        if (*weight == "bold" || (number && *number >= 600)) out += "<b/>";
+    }
+    if (*posture == "italic" || *posture == "oblique") out += "<i/>";
+    if (*strike && *strike != "none") out += "<strike/>";
+    if (*color && (*color)->size() == 7 && (*color)->front() == '#' &&
+        std::all_of((*color)->begin() + 1, (*color)->end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) {
+        std::string rgb = "FF" + std::string((*color)->substr(1));
+        std::transform(rgb.begin(), rgb.end(), rgb.begin(), [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+        out += "<color rgb=\"" + rgb + "\"/>";
+    }
+    if (*size && (*size)->ends_with("pt"))
+        if (const std::optional<double> points = is_plain_decimal((*size)->substr(0, (*size)->size() - 2));
+            points && *points > 0 && *points <= 409) {
+            char text[32];
+            const auto [end, ec] = std::to_chars(text, text + sizeof text, *points);
+            if (ec == std::errc()) out += "<sz val=\"" + std::string(text, end) + "\"/>";
+        }
+    if (*underline && *underline != "none") out += *underline_type == "double" ? "<u val=\"double\"/>" : "<u/>";
+    return out;
+}
+
+// The runs of a note whose spans set text properties, as a spreadsheet
+// package writes a note's runs; empty when none does.
+std::string note_runs(const OdsNoteRecord& note) {
+    if (std::none_of(note.run_marks.begin(), note.run_marks.end(), [](const auto& m) { return m.properties != nullptr; }))
+        return {};
+    std::string out;
+    const auto run = [&](std::size_t from, std::size_t to, const std::string* properties) {
+        if (to <= from) return;
+        out += "<r>";
+        if (properties != nullptr) out += "<rPr>" + *properties + "</rPr>";
+        out += formats::xlsx::write_text_element(std::string_view(note.text).substr(from, to - from)) + "</r>";
+    };
+    std::size_t from = 0;
+    const std::string* properties = nullptr;
+    for (const auto& [at, next, held] : note.run_marks) {
+        if (next == properties) continue;
+        run(from, std::min(at, note.text.size()), properties);
+        from = std::min(at, note.text.size());
+        properties = next;
+    }
+    run(from, note.text.size(), properties);
+    return out;
+}
+
 class ContentReader final : public formats::opc::XmlEventHandler {
 public:
     explicit ContentReader(OdsImportState& state) : state_(state) {}
@@ -245,24 +313,35 @@ private:
     OdsStatus read_size(std::string_view local, const Attributes& attributes) {
         OdsImportState& st = state_;
         const std::size_t d = st.stack.size();
+        using Family = OdsImportState::StyleFamily;
         if (local == "style") {
             auto family = ods_attribute(attributes, kStyle, "family");
             if (!family) return family.error();
             auto name = ods_attribute(attributes, kStyle, "name");
             if (!name) return name.error();
-            if (*name && (*family == "table-column" || *family == "table-row")) {
-                st.open_size_style.emplace(std::string(**name), *family == "table-column");
-                st.size_style_depth = d;
+            std::optional<Family> kind;
+            if (*family == "table-column") kind = Family::Column;
+            else if (*family == "table-row") kind = Family::Row;
+            else if (*family == "text") kind = Family::Text;
+            if (*name && kind) {
+                st.open_style.emplace(std::string(**name), *kind);
+                st.open_style_depth = d;
             }
-        } else if ((local == "table-column-properties" || local == "table-row-properties") && st.open_size_style &&
-                   d == st.size_style_depth + 1) {
+        } else if (st.open_style && d == st.open_style_depth + 1 &&
+                   (local == "table-column-properties" || local == "table-row-properties")) {
             const bool column = local == "table-column-properties";
-            if (column != st.open_size_style->second) return {};
+            if (st.open_style->second != (column ? Family::Column : Family::Row)) return {};
             auto size = ods_attribute(attributes, kStyle, column ? "column-width" : "row-height");
             if (!size) return size.error();
             auto& sizes = column ? st.column_widths : st.row_heights;
-            if (const std::optional<double> px = length_in_pixels(*size); px && sizes.size() < kMaxSizeStyles)
-                sizes.insert_or_assign(st.open_size_style->first, std::max(0.0, *px));
+            if (const std::optional<double> px = length_in_pixels(*size); px && sizes.size() < kMaxStyles)
+                sizes.insert_or_assign(st.open_style->first, std::max(0.0, *px));
+        } else if (st.open_style && d == st.open_style_depth + 1 && local == "text-properties" &&
+                   st.open_style->second == Family::Text) {
+            auto properties = run_properties(attributes);
+            if (!properties) return properties.error();
+            if (!properties->empty() && st.text_styles.size() < kMaxStyles)
+                st.text_styles.insert_or_assign(st.open_style->first, std::move(*properties));
         } else if (local == "table-column" && st.sheet && !st.row && d > st.table_depth) {
             auto repeated = ods_attribute(attributes, kTable, "number-columns-repeated");
             if (!repeated) return repeated.error();
@@ -356,6 +435,9 @@ private:
         case K::LineBreak:
             if (in_counted_text(d)) status = put_text_mark(kind, attributes);
             break;
+        case K::Inline:
+            if (st.cell && st.cell->open_note && in_counted_text(d)) status = open_note_span(attributes);
+            break;
         default: break;
         }
         if (!status) return status;
@@ -441,10 +523,47 @@ private:
         return {};
     }
 
+    // A span of a note: the run properties of its text style, else those
+    // of the span around it, are in force until it closes.
+    OdsStatus open_note_span(const Attributes& attributes) {
+        OdsNoteRecord& note = *state_.cell->open_note;
+        auto style = ods_attribute(attributes, kText, "style-name");
+        if (!style) return style.error();
+        const std::string* properties = note.spans.empty() ? nullptr : note.spans.back().second;
+        if (*style)
+            if (auto it = state_.text_styles.find(**style); it != state_.text_styles.end()) properties = &it->second;
+        note.spans.emplace_back(state_.stack.size(), properties);
+        mark_note_run(note, properties);
+        return {};
+    }
+
+    static void mark_note_run(OdsNoteRecord& note, const std::string* properties) {
+        if (note.run_marks.size() < kMaxRunMarks)
+            note.run_marks.push_back({note.text.size(), properties, note.pending_space});
+        else
+            note.runs_lost = true;
+    }
+
+    // The space held back before a change of a note's run properties has
+    // been written: the change comes after it.
+    OdsStatus write_held_space(OdsParagraphText& target) {
+        if (OdsStatus pushed = push_ods_cell_text(target, " "); !pushed) return pushed;
+        target.pending_space = false;
+        if (state_.cell && state_.cell->open_note && &target == &*state_.cell->open_note)
+            for (auto it = state_.cell->open_note->run_marks.rbegin();
+                 it != state_.cell->open_note->run_marks.rend() && it->at == target.text.size() - 1; ++it)
+                if (it->after_held_space) {
+                    it->at += 1;
+                    it->after_held_space = false;
+                }
+        return {};
+    }
+
     // A finished note becomes its cell's (the last of several).
     void finish_note() {
         OdsNoteRecord& note = *state_.cell->open_note;
         Comment c;
+        if (!note.runs_lost) c.runs = note_runs(note);
         c.author = std::move(note.author);
         c.text = std::move(note.text);
         c.visible = note.shown;
@@ -477,10 +596,8 @@ private:
             }
             if (count > kMaxRepeatedSpaces) return ods_too_large("ODS repeated spaces exceed 1 MiB");
         }
-        if (cell.pending_space) {
-            if (OdsStatus pushed = push_ods_cell_text(cell, " "); !pushed) return pushed;
-            cell.pending_space = false;
-        }
+        if (cell.pending_space)
+            if (OdsStatus written = write_held_space(cell); !written) return written;
         cell.has_content = true;
         if (cell.text.size() + count > kMaxCellTextBytes) return text_too_large(cell);
         cell.text.append(count, ch);
@@ -516,9 +633,8 @@ private:
             }
             if (cell.pending_space) {
                 if (OdsStatus flushed = flush(i); !flushed) return flushed;
-                if (OdsStatus pushed = push_ods_cell_text(cell, " "); !pushed) return pushed;
+                if (OdsStatus written = write_held_space(cell); !written) return written;
                 run_start = i;
-                cell.pending_space = false;
             }
             cell.has_content = true;
         }
@@ -530,9 +646,13 @@ private:
         if (st.stack.empty()) return ods_xml_error("unexpected closing element");
         st.stack.pop_back();
         const std::size_t d = st.stack.size();
-        if (st.open_size_style && st.size_style_depth == d) st.open_size_style.reset();
+        if (st.open_style && st.open_style_depth == d) st.open_style.reset();
         if (st.cell && st.cell->open_note) {
             OdsNoteRecord& note = *st.cell->open_note;
+            if (!note.spans.empty() && note.spans.back().first == d) {
+                note.spans.pop_back();
+                mark_note_run(note, note.spans.empty() ? nullptr : note.spans.back().second);
+            }
             if (note.paragraph_depth == d) note.paragraph_depth.reset();
             if (note.field_depth == d) note.field_depth.reset();
             if (note.note_depth == d) finish_note();

@@ -67,6 +67,19 @@ struct OdsNoteRecord : OdsParagraphText {
     std::string author, date;  // at most 1 MiB each
     bool shown = false;
     std::optional<std::array<std::uint32_t, 8>> box;
+    // The text formatting of its spans: the open spans (depth, run
+    // properties, none for a span of no text style), and where in `text`
+    // the properties in force change (at most 100,000 changes); a change
+    // met while a space was held back by the white-space rule comes after
+    // that space once it is written.
+    struct RunMark {
+        std::size_t at = 0;
+        const std::string* properties = nullptr;
+        bool after_held_space = false;
+    };
+    std::vector<std::pair<std::size_t, const std::string*>> spans;
+    std::vector<RunMark> run_marks;
+    bool runs_lost = false;  // more changes than are kept: the note is plain
 };
 
 struct OdsCellRecord : OdsParagraphText {
@@ -120,12 +133,16 @@ struct OdsImportState {
     // and whether the source was met.
     bool sheet_named_as_link = false, sheet_has_link_source = false;
     bool sheet_renamed = false;
-    // The column widths and row heights of the automatic styles, by name
-    // (at most 100,000 each), the style being read, and the sizes of the
-    // sheet's columns and rows so far.
+    // The column widths and row heights of the automatic styles, and the
+    // run properties of their text styles as a spreadsheet package's runs
+    // write them ("<b/><sz val=\"12\"/>"), by name (at most 100,000
+    // each); the style being read; the sizes of the sheet's columns and
+    // rows so far.
     std::map<std::string, double, std::less<>> column_widths, row_heights;
-    std::optional<std::pair<std::string, bool>> open_size_style;  // name, a column style
-    std::size_t size_style_depth = 0;
+    std::map<std::string, std::string, std::less<>> text_styles;
+    enum class StyleFamily : std::uint8_t { Column, Row, Text };
+    std::optional<std::pair<std::string, StyleFamily>> open_style;
+    std::size_t open_style_depth = 0;
     OdsLineSizes sheet_columns, sheet_rows;
     std::optional<OdsRow> row;
     std::optional<OdsCellRecord> cell;
