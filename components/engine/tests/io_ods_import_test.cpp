@@ -485,16 +485,30 @@ TEST(OdsImport, NoteBoxesKeepTheirPlaceAmongCells) {
               (std::array<std::uint32_t, 8>{2, 32, 1, 10, 4, 8, 4, 10}));
 }
 
-// The spans of a note that set text properties become its runs, spaces
-// staying where the file had them; a save as a package writes them.
+// Runs as "text{bold italic underline face size colour}" for messages.
+std::string runs_text(const std::optional<std::vector<TextRun>>& runs) {
+    if (!runs) return "none";
+    std::string out;
+    for (const TextRun& r : *runs)
+        out += "'" + r.text + "'{" + (r.bold == true ? "b " : "") + (r.italic == true ? "i " : "") +
+               (r.underline ? "u " : "") + r.face.value_or("") + " " + (r.size ? std::to_string(*r.size) : "") + " " +
+               (r.color ? std::to_string(r.color->rgb) : "") + "} ";
+    return out;
+}
+
+// The paragraphs and spans of a note that set text properties become its
+// runs, spaces staying where the file had them; a save as a package writes
+// them.
 TEST(OdsImport, NoteTextFormattingIsKept) {
     const std::string styles =
         "<style:style style:name=\"T1\" style:family=\"text\"><style:text-properties fo:font-weight=\"bold\" "
         "fo:color=\"#c00000\"/></style:style><style:style style:name=\"T2\" style:family=\"text\">"
         "<style:text-properties fo:font-style=\"italic\" fo:font-size=\"12pt\" style:font-name=\"Courier New\" "
-        "style:text-underline-style=\"solid\"/></style:style>";
+        "style:text-underline-style=\"solid\"/></style:style><style:style style:name=\"P1\" "
+        "style:family=\"paragraph\"><style:text-properties style:font-name=\"Liberation Sans\" fo:font-size=\"10pt\" "
+        "fo:font-weight=\"normal\"/></style:style>";
     auto read = import_ods_workbook(ods_with(
-        one_row("<table:table-cell><office:annotation><text:p>Check <text:span text:style-name=\"T1\">the total"
+        one_row("<table:table-cell><office:annotation><text:p text:style-name=\"P1\">Check <text:span text:style-name=\"T1\">the total"
                 "</text:span> by <text:span text:style-name=\"T2\">Friday</text:span></text:p><text:p>plain "
                 "<text:span text:style-name=\"none\">end</text:span></text:p></office:annotation></table:table-cell>"
                 "<table:table-cell><office:annotation><text:p>a <text:span>b</text:span></text:p></office:annotation>"
@@ -508,15 +522,23 @@ TEST(OdsImport, NoteTextFormattingIsKept) {
         run.text = std::move(text);
         return run;
     };
-    TextRun bold = plain("the total"), italic = plain("Friday");
+    // The first paragraph's style gives its font and size; its spans set
+    // more over them, the second paragraph nothing.
+    TextRun first = plain("Check "), bold = plain("the total"), by = plain(" by "), italic = plain("Friday");
+    for (TextRun* run : {&first, &bold, &by, &italic}) {
+        run->face = "Liberation Sans";
+        run->size = 10.0f;
+    }
     bold.bold = true;
     bold.color = Color::from_rgb(0xC00000);
     italic.italic = true;
     italic.size = 12.0f;
     italic.face = "Courier New";
     italic.underline = Underline::Single;
-    const std::vector<TextRun> want = {plain("Check "), bold, plain(" by "), italic, plain("\nplain end")};
-    EXPECT_EQ(read_text_runs(note.runs, note.text), want) << note.runs;
+    TextRun between = first;
+    between.text = "\n";
+    const std::string want = runs_text(std::vector<TextRun>{first, bold, by, italic, between, plain("plain end")});
+    EXPECT_EQ(runs_text(read_text_runs(note.runs, note.text)), want) << note.runs;
     EXPECT_EQ(read->workbook.sheet(0).comments.at({0, 1}).runs, "");
 
     auto bytes = save_workbook(read->workbook, "notes.xlsx", WorkbookFileKind::Xlsx);
@@ -524,7 +546,7 @@ TEST(OdsImport, NoteTextFormattingIsKept) {
     auto again = read_workbook_bytes("notes.xlsx", *bytes, false);
     ASSERT_TRUE(again.ok()) << again.error().message;
     const Comment& back = again->workbook.sheet(0).comments.at({0, 0});
-    EXPECT_EQ(read_text_runs(back.runs, back.text), want) << back.runs;
+    EXPECT_EQ(runs_text(read_text_runs(back.runs, back.text)), want) << back.runs;
 }
 
 TEST(OdsImport, NoteBounds) {

@@ -160,6 +160,18 @@ std::optional<std::array<std::uint32_t, 8>> note_box(const Attributes& attribute
 
 }  // namespace
 
+OdsRunLook OdsRunLook::under(const OdsRunLook& over) const {
+    OdsRunLook out = *this;
+    if (over.font) out.font = over.font;
+    if (over.bold) out.bold = over.bold;
+    if (over.italic) out.italic = over.italic;
+    if (over.strike) out.strike = over.strike;
+    if (over.color) out.color = over.color;
+    if (over.size) out.size = over.size;
+    if (over.underline) out.underline = over.underline;
+    return out;
+}
+
 void OdsLineSizes::add(std::uint32_t count, double size, std::uint32_t limit) {
     count = std::min(count, limit - std::min(lines, limit));
     if (count == 0) return;
@@ -187,10 +199,9 @@ std::pair<std::uint32_t, double> OdsLineSizes::locate(double position, double be
 
 namespace {
 
-// A text style's properties as the run properties of a spreadsheet
-// package, in the order its schema gives them: font, bold, italic, struck,
-// colour, size, underline. Others (and sizes not in points) are left out.
-Result<std::string, SpreadsheetFileError> run_properties(const Attributes& attributes) {
+// What a text or paragraph style's text properties set of a run's look:
+// font, weight, posture, strike, colour, size in points and underline.
+Result<OdsRunLook, SpreadsheetFileError> run_look(const Attributes& attributes) {
     auto get = [&](std::string_view ns, std::string_view local) { return ods_attribute(attributes, ns, local); };
     auto font = get(kStyle, "font-name");
     auto weight = get(kFo, "font-weight");
@@ -202,52 +213,75 @@ Result<std::string, SpreadsheetFileError> run_properties(const Attributes& attri
     auto underline_type = get(kStyle, "text-underline-type");
     for (const auto* read : {&font, &weight, &posture, &strike, &color, &size, &underline, &underline_type})
         if (!*read) return read->error();
-    std::string out;
-    if (*font && !(*font)->empty()) out += "<rFont val=\"" + formats::xlsx::escape_xml_attr(**font) + "\"/>";
+    OdsRunLook look;
+    if (*font && !(*font)->empty()) look.font = std::string(**font);
     if (*weight) {
         const std::optional<double> number = is_plain_decimal(**weight);
-        if (*weight == "bold" || (number && *number >= 600)) out += "<b/>";
+        look.bold = *weight == "bold" || (number && *number >= 600);
     }
-    if (*posture == "italic" || *posture == "oblique") out += "<i/>";
-    if (*strike && *strike != "none") out += "<strike/>";
-    if (*color && (*color)->size() == 7 && (*color)->front() == '#' &&
-        std::all_of((*color)->begin() + 1, (*color)->end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) {
-        std::string rgb = "FF" + std::string((*color)->substr(1));
-        std::transform(rgb.begin(), rgb.end(), rgb.begin(), [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
-        out += "<color rgb=\"" + rgb + "\"/>";
+    if (*posture) look.italic = *posture == "italic" || *posture == "oblique";
+    if (*strike) look.strike = *strike != "none";
+    if (*color && (*color)->size() == 7 && (*color)->front() == '#') {
+        std::uint32_t rgb = 0;
+        const std::string_view digits = (*color)->substr(1);
+        if (const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), rgb, 16);
+            ec == std::errc() && end == digits.data() + digits.size())
+            look.color = rgb;
     }
     if (*size && (*size)->ends_with("pt"))
         if (const std::optional<double> points = is_plain_decimal((*size)->substr(0, (*size)->size() - 2));
-            points && *points > 0 && *points <= 409) {
-            char text[32];
-            const auto [end, ec] = std::to_chars(text, text + sizeof text, *points);
-            if (ec == std::errc()) out += "<sz val=\"" + std::string(text, end) + "\"/>";
-        }
-    if (*underline && *underline != "none") out += *underline_type == "double" ? "<u val=\"double\"/>" : "<u/>";
-    return out;
+            points && *points > 0 && *points <= 409)
+            look.size = *points;
+    if (*underline) look.underline = *underline == "none" ? 0 : *underline_type == "double" ? 2 : 1;
+    return look;
 }
 
-// The runs of a note whose spans set text properties, as a spreadsheet
-// package writes a note's runs; empty when none does.
+// The run properties of a look as a spreadsheet package writes them, in the
+// order its schema gives them.
+std::string run_properties(const OdsRunLook& look) {
+    std::string out = "<rPr>";
+    if (look.font) out += "<rFont val=\"" + formats::xlsx::escape_xml_attr(*look.font) + "\"/>";
+    if (look.bold == true) out += "<b/>";
+    if (look.italic == true) out += "<i/>";
+    if (look.strike == true) out += "<strike/>";
+    if (look.color) {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        std::string rgb = "FF";
+        for (int shift = 20; shift >= 0; shift -= 4) rgb += kHex[(*look.color >> shift) & 15];
+        out += "<color rgb=\"" + rgb + "\"/>";
+    }
+    if (look.size) {
+        char text[32];
+        const auto [end, ec] = std::to_chars(text, text + sizeof text, *look.size);
+        if (ec == std::errc()) out += "<sz val=\"" + std::string(text, end) + "\"/>";
+    }
+    if (look.underline && *look.underline != 0) out += *look.underline == 2 ? "<u val=\"double\"/>" : "<u/>";
+    return out + "</rPr>";
+}
+
+// The runs of a note whose paragraphs or spans set something of their
+// look, as a spreadsheet package writes a note's runs, each with its run
+// properties (a run without them would take its neighbour's look in some
+// readers); empty when none sets anything.
 std::string note_runs(const OdsNoteRecord& note) {
-    if (std::none_of(note.run_marks.begin(), note.run_marks.end(), [](const auto& m) { return m.properties != nullptr; }))
+    if (std::all_of(note.run_marks.begin(), note.run_marks.end(), [](const auto& m) { return m.look.sets_nothing(); }))
         return {};
     std::string out;
-    const auto run = [&](std::size_t from, std::size_t to, const std::string* properties) {
+    const auto run = [&](std::size_t from, std::size_t to, const OdsRunLook& look) {
         if (to <= from) return;
-        out += "<r>";
-        if (properties != nullptr) out += "<rPr>" + *properties + "</rPr>";
-        out += formats::xlsx::write_text_element(std::string_view(note.text).substr(from, to - from)) + "</r>";
+        out += "<r>" + run_properties(look) +
+               formats::xlsx::write_text_element(std::string_view(note.text).substr(from, to - from)) + "</r>";
     };
     std::size_t from = 0;
-    const std::string* properties = nullptr;
-    for (const auto& [at, next, held] : note.run_marks) {
-        if (next == properties) continue;
-        run(from, std::min(at, note.text.size()), properties);
-        from = std::min(at, note.text.size());
-        properties = next;
+    OdsRunLook look;
+    for (const auto& mark : note.run_marks) {
+        if (mark.look == look) continue;
+        const std::size_t at = std::min(mark.at, note.text.size());
+        run(from, at, look);
+        from = at;
+        look = mark.look;
     }
-    run(from, note.text.size(), properties);
+    run(from, note.text.size(), look);
     return out;
 }
 
@@ -323,6 +357,7 @@ private:
             if (*family == "table-column") kind = Family::Column;
             else if (*family == "table-row") kind = Family::Row;
             else if (*family == "text") kind = Family::Text;
+            else if (*family == "paragraph") kind = Family::Paragraph;
             if (*name && kind) {
                 st.open_style.emplace(std::string(**name), *kind);
                 st.open_style_depth = d;
@@ -337,11 +372,11 @@ private:
             if (const std::optional<double> px = length_in_pixels(*size); px && sizes.size() < kMaxStyles)
                 sizes.insert_or_assign(st.open_style->first, std::max(0.0, *px));
         } else if (st.open_style && d == st.open_style_depth + 1 && local == "text-properties" &&
-                   st.open_style->second == Family::Text) {
-            auto properties = run_properties(attributes);
-            if (!properties) return properties.error();
-            if (!properties->empty() && st.text_styles.size() < kMaxStyles)
-                st.text_styles.insert_or_assign(st.open_style->first, std::move(*properties));
+                   (st.open_style->second == Family::Text || st.open_style->second == Family::Paragraph)) {
+            auto look = run_look(attributes);
+            if (!look) return look.error();
+            auto& looks = st.open_style->second == Family::Text ? st.text_looks : st.paragraph_looks;
+            if (looks.size() < kMaxStyles) looks.insert_or_assign(st.open_style->first, std::move(*look));
         } else if (local == "table-column" && st.sheet && !st.row && d > st.table_depth) {
             auto repeated = ods_attribute(attributes, kTable, "number-columns-repeated");
             if (!repeated) return repeated.error();
@@ -415,6 +450,7 @@ private:
                 ++target.paragraphs;
                 target.paragraph_depth = d;
                 target.has_content = target.pending_space = false;
+                if (st.cell->open_note) status = open_note_paragraph(attributes);
             }
             break;
         case K::Note:
@@ -523,23 +559,37 @@ private:
         return {};
     }
 
-    // A span of a note: the run properties of its text style, else those
-    // of the span around it, are in force until it closes.
+    // A paragraph of a note: the look of its style is in force in it.
+    OdsStatus open_note_paragraph(const Attributes& attributes) {
+        OdsNoteRecord& note = *state_.cell->open_note;
+        auto style = ods_attribute(attributes, kText, "style-name");
+        if (!style) return style.error();
+        note.paragraph_look = {};
+        if (*style)
+            if (auto it = state_.paragraph_looks.find(**style); it != state_.paragraph_looks.end())
+                note.paragraph_look = it->second;
+        note.spans.clear();
+        mark_note_run(note, note.paragraph_look);
+        return {};
+    }
+
+    // A span of a note: what its text style sets goes over the look around
+    // it until it closes.
     OdsStatus open_note_span(const Attributes& attributes) {
         OdsNoteRecord& note = *state_.cell->open_note;
         auto style = ods_attribute(attributes, kText, "style-name");
         if (!style) return style.error();
-        const std::string* properties = note.spans.empty() ? nullptr : note.spans.back().second;
+        OdsRunLook look = note.spans.empty() ? note.paragraph_look : note.spans.back().second;
         if (*style)
-            if (auto it = state_.text_styles.find(**style); it != state_.text_styles.end()) properties = &it->second;
-        note.spans.emplace_back(state_.stack.size(), properties);
-        mark_note_run(note, properties);
+            if (auto it = state_.text_looks.find(**style); it != state_.text_looks.end()) look = look.under(it->second);
+        mark_note_run(note, look);
+        note.spans.emplace_back(state_.stack.size(), std::move(look));
         return {};
     }
 
-    static void mark_note_run(OdsNoteRecord& note, const std::string* properties) {
+    static void mark_note_run(OdsNoteRecord& note, const OdsRunLook& look) {
         if (note.run_marks.size() < kMaxRunMarks)
-            note.run_marks.push_back({note.text.size(), properties, note.pending_space});
+            note.run_marks.push_back({note.text.size(), look, note.pending_space});
         else
             note.runs_lost = true;
     }
@@ -651,7 +701,7 @@ private:
             OdsNoteRecord& note = *st.cell->open_note;
             if (!note.spans.empty() && note.spans.back().first == d) {
                 note.spans.pop_back();
-                mark_note_run(note, note.spans.empty() ? nullptr : note.spans.back().second);
+                mark_note_run(note, note.spans.empty() ? note.paragraph_look : note.spans.back().second);
             }
             if (note.paragraph_depth == d) note.paragraph_depth.reset();
             if (note.field_depth == d) note.field_depth.reset();

@@ -58,6 +58,20 @@ struct OdsParagraphText {
     bool has_content = false, pending_space = false;  // the white-space rule of the open paragraph
 };
 
+// What a text or paragraph style sets of a run's look; unset where it
+// sets nothing.
+struct OdsRunLook {
+    std::optional<std::string> font;
+    std::optional<bool> bold, italic, strike;
+    std::optional<std::uint32_t> color;     // 0xRRGGBB
+    std::optional<double> size;             // points
+    std::optional<std::uint8_t> underline;  // 0 none, 1 single, 2 double
+    // This look with what `over` sets put over it.
+    OdsRunLook under(const OdsRunLook& over) const;
+    bool sets_nothing() const { return *this == OdsRunLook{}; }
+    friend bool operator==(const OdsRunLook&, const OdsRunLook&) = default;
+};
+
 // A cell's note (office:annotation) being read.
 struct OdsNoteRecord : OdsParagraphText {
     std::size_t note_depth = 0;
@@ -67,17 +81,18 @@ struct OdsNoteRecord : OdsParagraphText {
     std::string author, date;  // at most 1 MiB each
     bool shown = false;
     std::optional<std::array<std::uint32_t, 8>> box;
-    // The text formatting of its spans: the open spans (depth, run
-    // properties, none for a span of no text style), and where in `text`
-    // the properties in force change (at most 100,000 changes); a change
+    // The text formatting of its paragraphs and spans: the look of the open
+    // paragraph, the open spans (depth, the look inside), and where in
+    // `text` the look in force changes (at most 100,000 changes); a change
     // met while a space was held back by the white-space rule comes after
     // that space once it is written.
     struct RunMark {
         std::size_t at = 0;
-        const std::string* properties = nullptr;
+        OdsRunLook look;
         bool after_held_space = false;
     };
-    std::vector<std::pair<std::size_t, const std::string*>> spans;
+    OdsRunLook paragraph_look;
+    std::vector<std::pair<std::size_t, OdsRunLook>> spans;
     std::vector<RunMark> run_marks;
     bool runs_lost = false;  // more changes than are kept: the note is plain
 };
@@ -133,14 +148,13 @@ struct OdsImportState {
     // and whether the source was met.
     bool sheet_named_as_link = false, sheet_has_link_source = false;
     bool sheet_renamed = false;
-    // The column widths and row heights of the automatic styles, and the
-    // run properties of their text styles as a spreadsheet package's runs
-    // write them ("<b/><sz val=\"12\"/>"), by name (at most 100,000
-    // each); the style being read; the sizes of the sheet's columns and
-    // rows so far.
+    // The column widths and row heights of the styles, and the run looks
+    // of their text and paragraph styles, by name (at most 100,000 each);
+    // the style being read; the sizes of the sheet's columns and rows so
+    // far.
     std::map<std::string, double, std::less<>> column_widths, row_heights;
-    std::map<std::string, std::string, std::less<>> text_styles;
-    enum class StyleFamily : std::uint8_t { Column, Row, Text };
+    std::map<std::string, OdsRunLook, std::less<>> text_looks, paragraph_looks;
+    enum class StyleFamily : std::uint8_t { Column, Row, Text, Paragraph };
     std::optional<std::pair<std::string, StyleFamily>> open_style;
     std::size_t open_style_depth = 0;
     OdsLineSizes sheet_columns, sheet_rows;
