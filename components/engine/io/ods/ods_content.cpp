@@ -378,22 +378,29 @@ private:
             auto& looks = st.open_style->second == Family::Text ? st.text_looks : st.paragraph_looks;
             if (looks.size() < kMaxStyles) looks.insert_or_assign(st.open_style->first, std::move(*look));
         } else if (local == "table-column" && st.sheet && !st.row && d > st.table_depth) {
-            auto repeated = ods_attribute(attributes, kTable, "number-columns-repeated");
-            if (!repeated) return repeated.error();
-            auto count = parse_ods_count(*repeated, UINT32_MAX);
+            auto count = add_lines(attributes, "number-columns-repeated", st.column_widths, st.sheet->default_col_width,
+                                   st.sheet_columns, kSheetColumns);
             if (!count) return count.error();
-            auto style = ods_attribute(attributes, kTable, "style-name");
-            if (!style) return style.error();
-            st.sheet_columns.add(*count, size_of(st.column_widths, *style, st.sheet->default_col_width), kSheetColumns);
         }
         return {};
     }
 
-    static double size_of(const std::map<std::string, double, std::less<>>& sizes, std::optional<std::string_view> style,
-                          float fallback) {
-        if (style)
-            if (auto it = sizes.find(*style); it != sizes.end()) return it->second;
-        return fallback;
+    // A column or row element's repeat count, its lines added to the
+    // sheet's sizes by its style (the sheet's own size without one).
+    static Result<std::uint32_t, SpreadsheetFileError> add_lines(
+        const Attributes& attributes, std::string_view repeat, const std::map<std::string, double, std::less<>>& sizes,
+        float fallback, OdsLineSizes& lines, std::uint32_t limit) {
+        auto repeated = ods_attribute(attributes, kTable, repeat);
+        if (!repeated) return repeated.error();
+        auto count = parse_ods_count(*repeated, UINT32_MAX);
+        if (!count) return count.error();
+        auto style = ods_attribute(attributes, kTable, "style-name");
+        if (!style) return style.error();
+        double size = fallback;
+        if (*style)
+            if (auto it = sizes.find(**style); it != sizes.end()) size = it->second;
+        lines.add(*count, size, limit);
+        return *count;
     }
 
     // The text being read: the open note's, else the open cell's.
@@ -428,13 +435,9 @@ private:
             break;
         case K::Row:
             if (st.sheet && d > st.table_depth && stack_range_is(st.table_depth + 1, d, {K::RowContainer})) {
-                auto name = ods_attribute(attributes, kTable, "number-rows-repeated");
-                if (!name) return name.error();
-                auto count = parse_ods_count(*name, UINT32_MAX);
+                auto count = add_lines(attributes, "number-rows-repeated", st.row_heights, st.sheet->default_row_height,
+                                       st.sheet_rows, kSheetRows);
                 if (!count) return count.error();
-                auto style = ods_attribute(attributes, kTable, "style-name");
-                if (!style) return style.error();
-                st.sheet_rows.add(*count, size_of(st.row_heights, *style, st.sheet->default_row_height), kSheetRows);
                 st.row = OdsRow{{}, d, *count, 0};
             }
             break;
