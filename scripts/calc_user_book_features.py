@@ -120,16 +120,15 @@ def compare(expected, ours):
 
 
 def compare_values(expected, ours):
-    """The data an import keeps: the sheets in order (Calc's hidden copies
-    of linked sheets come in after them as sheets of their own) and each
-    cell's value, or its text for texts and formulas; a paragraph's last
-    space is not kept (white space rule); a text longer than a package's
-    cell holds (its save is refused; the test clears it) and a text Calc
-    itself cannot show again ("Err:540" for a link it does not follow) are
-    left out."""
+    """The data an import keeps: the sheets in order (not Calc's hidden
+    copies of linked sheets) and each cell's value, or its text for texts
+    and formulas; a paragraph's last space is not kept (white space rule);
+    a text longer than a package's cell holds (its save is refused; the
+    test clears it) and a text Calc itself cannot show again ("Err:540" for
+    a link it does not follow) are left out."""
     out = []
     names = [s["name"] for s in expected["sheets"]], [s["name"] for s in ours["sheets"]]
-    if names[0] != names[1][:len(names[0])]:
+    if names[0] != names[1]:
         out.append("sheets: Calc's book %s, ours %s" % names)
     for a, b in zip(expected["sheets"], ours["sheets"]):
         for ref, cell in sorted(a["cells"].items()):

@@ -14,6 +14,7 @@
 #include "components/engine/io/ods/ods_import.h"
 #include "components/engine/io/ods/ods_import_state.h"
 #include "components/engine/io/workbook_file.h"
+#include "components/engine/io/xlsx/text_runs.h"
 #include "components/model/workbook/sheet_access.h"
 #include "formats/opc/zip.h"
 #include "formats/xlsx/file_kind.h"
@@ -32,15 +33,22 @@ using kg::test_files::data_file;
 
 std::string zip_of(std::vector<formats::opc::ZipEntry> entries) { return *formats::opc::write_zip(entries); }
 
-// A package whose content holds `tables` inside office:spreadsheet.
-std::string ods_with(std::string_view tables, std::string_view mime = kMime) {
+// A package whose content holds `tables` inside office:spreadsheet, after
+// `automatic_styles` when given.
+std::string ods_with(std::string_view tables, std::string_view mime = kMime, std::string_view automatic_styles = {}) {
     const std::string content =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
         "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
         "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+        "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+        "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" "
+        "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+        "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+        "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
         "xmlns:calcext=\"urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0\">"
-        "<office:body><office:spreadsheet>" +
+        "<office:automatic-styles>" +
+        std::string(automatic_styles) + "</office:automatic-styles><office:body><office:spreadsheet>" +
         std::string(tables) + "</office:spreadsheet></office:body></office:document-content>";
     return zip_of({{"mimetype", std::string(mime)}, {"content.xml", content}});
 }
@@ -402,6 +410,185 @@ TEST(OdsImport, SheetNames) {
     std::string many;
     for (int i = 0; i < 1025; ++i) many += "<table:table/>";
     EXPECT_EQ(error_of(ods_with(many)), "the file is too large: ODS contains more than 1024 sheets");
+}
+
+// Notes come in with their author, date, paragraphs, shown state and box,
+// beside the cell's own text, and a save as a spreadsheet package keeps them.
+TEST(OdsImport, NotesAreKept) {
+    auto read = import_cells(
+        "<table:table-cell office:value-type=\"string\"><office:annotation office:display=\"true\" svg:x=\"1in\" "
+        "svg:y=\"0.5cm\" svg:width=\"2in\" svg:height=\"72pt\"><dc:creator>Ann Lee</dc:creator>"
+        "<dc:date>2024-05-01T10:20:30</dc:date><text:p>Check <text:span>the</text:span><text:s text:c=\"2\"/>total"
+        "</text:p><text:p>by Friday</text:p></office:annotation><text:p>x</text:p></table:table-cell>"
+        "<table:table-cell><office:annotation><text:p>plain</text:p></office:annotation></table:table-cell>"
+        "<table:table-cell table:number-columns-repeated=\"2\"><office:annotation><text:p>twice</text:p>"
+        "</office:annotation></table:table-cell>");
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    EXPECT_EQ(cells_of(read->workbook), "A1='x ");
+    const auto& notes = read->workbook.sheet(0).comments;
+    ASSERT_EQ(notes.size(), 4u);
+    const Comment& first = notes.at({0, 0});
+    EXPECT_EQ(first.author, "Ann Lee");
+    EXPECT_EQ(first.text, "Check the  total\nby Friday");
+    EXPECT_TRUE(first.visible);
+    EXPECT_EQ(first.dates, std::vector<std::string>{"2024-05-01T10:20:30"});
+    // 96 px across, 19 down, 192 by 96: over 64-pixel columns and 20-pixel rows.
+    EXPECT_EQ(first.box, (std::array<std::uint32_t, 8>{1, 32, 0, 19, 4, 32, 5, 15}));
+    const Comment& plain = notes.at({0, 1});
+    EXPECT_EQ(plain.text, "plain");
+    EXPECT_EQ(plain.author, "");
+    EXPECT_FALSE(plain.visible);
+    EXPECT_FALSE(plain.box);
+    EXPECT_EQ(notes.at({0, 2}).text, "twice");
+    EXPECT_EQ(notes.at({0, 3}).text, "twice");
+
+    auto bytes = save_workbook(read->workbook, "notes.xlsx", WorkbookFileKind::Xlsx);
+    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
+    auto again = read_workbook_bytes("notes.xlsx", *bytes, false);
+    ASSERT_TRUE(again.ok()) << again.error().message;
+    const auto& saved = again->workbook.sheet(0).comments;
+    ASSERT_EQ(saved.size(), notes.size());
+    for (const auto& [at, note] : notes) {
+        const Comment& back = saved.at(at);
+        EXPECT_EQ(std::tie(back.author, back.text, back.visible), std::tie(note.author, note.text, note.visible))
+            << cell_ref_to_a1(at);
+        if (note.box) {
+            EXPECT_EQ(back.box, note.box) << cell_ref_to_a1(at);
+        }
+    }
+}
+
+// A box stands by its cell as in the file: its edges fall in the file's
+// columns and rows (1-inch columns, 0.25-inch rows after the first of half
+// an inch), their offsets scaled to the sheet's own 64 by 20 pixels.
+TEST(OdsImport, NoteBoxesKeepTheirPlaceAmongCells) {
+    const std::string styles =
+        "<style:style style:name=\"co1\" style:family=\"table-column\"><style:table-column-properties "
+        "style:column-width=\"1in\"/></style:style><style:style style:name=\"ro1\" style:family=\"table-row\">"
+        "<style:table-row-properties style:row-height=\"0.25in\"/></style:style><style:style style:name=\"ro2\" "
+        "style:family=\"table-row\"><style:table-row-properties style:row-height=\"0.5in\"/></style:style>";
+    const std::string note =
+        "<table:table-cell><office:annotation svg:x=\"2.5in\" svg:y=\"0.625in\" svg:width=\"1.25in\" "
+        "svg:height=\"0.75in\"><text:p>n</text:p></office:annotation></table:table-cell>";
+    auto read = import_ods_workbook(ods_with(
+        "<table:table table:name=\"S\"><table:table-column table:style-name=\"co1\" "
+        "table:number-columns-repeated=\"3\"/><table:table-row table:style-name=\"ro2\"><table:table-cell/>"
+        "</table:table-row><table:table-row table:style-name=\"ro1\">" + note + "</table:table-row></table:table>",
+        kMime, styles));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    // Left 240 px: column 2, half in. Right 360: past the three columns
+    // given (288 px), which go on at the sheet's 64, so column 4, an
+    // eighth in. Top 60: row 1 (from 48), half in. Bottom 132: past the
+    // rows read so far (72 px), which go on at the last one's 24, so row 4,
+    // half in.
+    EXPECT_EQ(read->workbook.sheet(0).comments.at({1, 0}).box,
+              (std::array<std::uint32_t, 8>{2, 32, 1, 10, 4, 8, 4, 10}));
+}
+
+// Runs as "text{bold italic underline face size colour}" for messages.
+std::string runs_text(const std::optional<std::vector<TextRun>>& runs) {
+    if (!runs) return "none";
+    std::string out;
+    for (const TextRun& r : *runs)
+        out += "'" + r.text + "'{" + (r.bold == true ? "b " : "") + (r.italic == true ? "i " : "") +
+               (r.underline ? "u " : "") + r.face.value_or("") + " " + (r.size ? std::to_string(*r.size) : "") + " " +
+               (r.color ? std::to_string(r.color->rgb) : "") + "} ";
+    return out;
+}
+
+// The paragraphs and spans of a note that set text properties become its
+// runs, spaces staying where the file had them; a save as a package writes
+// them.
+TEST(OdsImport, NoteTextFormattingIsKept) {
+    const std::string styles =
+        "<style:style style:name=\"T1\" style:family=\"text\"><style:text-properties fo:font-weight=\"bold\" "
+        "fo:color=\"#c00000\"/></style:style><style:style style:name=\"T2\" style:family=\"text\">"
+        "<style:text-properties fo:font-style=\"italic\" fo:font-size=\"12pt\" style:font-name=\"Courier New\" "
+        "style:text-underline-style=\"solid\"/></style:style><style:style style:name=\"P1\" "
+        "style:family=\"paragraph\"><style:text-properties style:font-name=\"Liberation Sans\" fo:font-size=\"10pt\" "
+        "fo:font-weight=\"normal\"/></style:style>";
+    auto read = import_ods_workbook(ods_with(
+        one_row("<table:table-cell><office:annotation><text:p text:style-name=\"P1\">Check <text:span text:style-name=\"T1\">the total"
+                "</text:span> by <text:span text:style-name=\"T2\">Friday</text:span></text:p><text:p>plain "
+                "<text:span text:style-name=\"none\">end</text:span></text:p></office:annotation></table:table-cell>"
+                "<table:table-cell><office:annotation><text:p>a <text:span>b</text:span></text:p></office:annotation>"
+                "</table:table-cell>"),
+        kMime, styles));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    const Comment& note = read->workbook.sheet(0).comments.at({0, 0});
+    ASSERT_EQ(note.text, "Check the total by Friday\nplain end");
+    const auto plain = [](std::string text) {
+        TextRun run;
+        run.text = std::move(text);
+        return run;
+    };
+    // The first paragraph's style gives its font and size; its spans set
+    // more over them, the second paragraph nothing.
+    TextRun first = plain("Check "), bold = plain("the total"), by = plain(" by "), italic = plain("Friday");
+    for (TextRun* run : {&first, &bold, &by, &italic}) {
+        run->face = "Liberation Sans";
+        run->size = 10.0f;
+    }
+    bold.bold = true;
+    bold.color = Color::from_rgb(0xC00000);
+    italic.italic = true;
+    italic.size = 12.0f;
+    italic.face = "Courier New";
+    italic.underline = Underline::Single;
+    TextRun between = first;
+    between.text = "\n";
+    const std::string want = runs_text(std::vector<TextRun>{first, bold, by, italic, between, plain("plain end")});
+    EXPECT_EQ(runs_text(read_text_runs(note.runs, note.text)), want) << note.runs;
+    EXPECT_EQ(read->workbook.sheet(0).comments.at({0, 1}).runs, "");
+
+    auto bytes = save_workbook(read->workbook, "notes.xlsx", WorkbookFileKind::Xlsx);
+    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
+    auto again = read_workbook_bytes("notes.xlsx", *bytes, false);
+    ASSERT_TRUE(again.ok()) << again.error().message;
+    const Comment& back = again->workbook.sheet(0).comments.at({0, 0});
+    EXPECT_EQ(runs_text(read_text_runs(back.runs, back.text)), want) << back.runs;
+}
+
+TEST(OdsImport, NoteBounds) {
+    const std::string long_text(1'048'577, 'n');
+    EXPECT_EQ(error_of(ods_with(one_row("<table:table-cell><office:annotation><text:p>" + long_text +
+                                        "</text:p></office:annotation></table:table-cell>"))),
+              "the file is too large: ODS note text exceeds 1 MiB");
+    EXPECT_EQ(error_of(ods_with(one_row("<table:table-cell><office:annotation><dc:creator>" + long_text +
+                                        "</dc:creator></office:annotation></table:table-cell>"))),
+              "the file is too large: ODS note text exceeds 1 MiB");
+    // A note repeated down a million rows is a million cells and more.
+    EXPECT_EQ(error_of(ods_with("<table:table><table:table-row table:number-rows-repeated=\"1000001\">"
+                                "<table:table-cell><office:annotation><text:p>n</text:p></office:annotation>"
+                                "</table:table-cell></table:table-row></table:table>")),
+              "the file is too large: ODS expands beyond the import limit (1 million cells, 100000 merges or 64 MiB "
+              "of text)");
+}
+
+// Calc keeps the last values of another file's sheet, for the formulas that
+// read it, as a sheet of its own named after the file; it is not one of the
+// book's sheets. A sheet of that name without a link source stays.
+TEST(OdsImport, LinkedFileCacheIsNoSheet) {
+    const std::string cache =
+        "<table:table table:name=\"&apos;file:///tmp/b.ods&apos;#Sheet1\" table:print=\"false\">"
+        "<table:table-source xlink:type=\"simple\" xlink:href=\"../b.ods\" table:table-name=\"Sheet1\" "
+        "table:mode=\"copy-results-only\"/><table:table-row><table:table-cell office:value-type=\"float\" "
+        "office:value=\"42\"><text:p>42</text:p></table:table-cell></table:table-row></table:table>";
+    auto read = import_ods_workbook(ods_with(
+        "<table:table table:name=\"Data\"><table:table-row><table:table-cell table:formula="
+        "\"of:=[&apos;file:///tmp/b.ods&apos;#$Sheet1.A1]\" office:value-type=\"float\" office:value=\"42\">"
+        "<text:p>42</text:p></table:table-cell></table:table-row></table:table>" + cache));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    ASSERT_EQ(read->workbook.sheet_count(), 1u);
+    EXPECT_EQ(read->workbook.sheet(0).name, "Data");
+    EXPECT_EQ(cells_of(read->workbook), "A1=42 ");
+    EXPECT_EQ(read->warnings.texts, std::vector<std::string>{std::string(kDataOnlyNote)});
+
+    auto unlinked = import_ods_workbook(ods_with("<table:table table:name=\"&apos;a&apos;#b\"/>"));
+    ASSERT_TRUE(unlinked.ok());
+    ASSERT_EQ(unlinked->workbook.sheet_count(), 1u);
+    EXPECT_EQ(unlinked->workbook.sheet(0).name, "a'#b");
+    EXPECT_EQ(unlinked->warnings.texts.size(), 2u);
 }
 
 }  // namespace

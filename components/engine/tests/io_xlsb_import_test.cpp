@@ -1,6 +1,6 @@
 // Binary workbooks imported as data, on files made by the small writer in
 // xlsb_writer.h from the format's description: values of every cell kind,
-// sheets and their visibility, merged ranges, extension blocks, and the
+// sheets and their visibility, merged ranges, notes, extension blocks, and the
 // refusals of damaged files; the strict package metadata and the sniffing
 // that tells binary workbooks from other packages.
 #include <gtest/gtest.h>
@@ -162,6 +162,51 @@ TEST(XlsbImport, DamagedFilesAreRefused) {
     // Too large: a string count past its field's limit.
     EXPECT_EQ(error_of(one_sheet(sheet_part(row(0) + cell(BrtCellSt, 0, u32(32768))))),
               "the file is too large: XLSB string length exceeds its limit");
+}
+
+// Notes come from the sheet's comments part, with their authors and the
+// "Author:" opening kept apart, and from its legacy drawing which are shown
+// and where their boxes stand; a note of a range is left out, and a damaged
+// comments part leaves the sheet's cells and drops its notes with a warning.
+TEST(XlsbImport, Notes) {
+    const std::string cells = sheet_part(row(0) + cell(BrtCellRk, 0, u32(2)));
+    BookLayout book = book_of({SheetLayout{"Data", 0, cells}});
+    book.sheets[0].comments = comments_part(
+        {"Ann Lee", "Bo"}, {NoteRecord{0, 0, 0, 0, 0, "Ann Lee:\nCheck this"}, NoteRecord{1, 2, 2, 1, 1, "plain"},
+                            NoteRecord{7, 3, 3, 0, 0, "no author"}, NoteRecord{0, 4, 5, 0, 0, "a range"}});
+    book.sheets[0].vml =
+        "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:x=\"urn:schemas-microsoft-com:office:excel\">"
+        "<v:shape><x:ClientData ObjectType=\"Note\"><x:Anchor>2, 15, 1, 10, 4, 15, 5, 4</x:Anchor><x:Row>2</x:Row>"
+        "<x:Column>1</x:Column><x:Visible/></x:ClientData></v:shape></xml>";
+    auto read = import_xlsb_workbook(book_bytes(book));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    EXPECT_EQ(read->warnings.texts, std::vector<std::string>{std::string(kDataOnlyNote)});
+    const auto& notes = read->workbook.sheet(0).comments;
+    ASSERT_EQ(notes.size(), 3u);
+    const Comment& first = notes.at({0, 0});
+    EXPECT_EQ(std::tie(first.author, first.author_line, first.text, first.visible),
+              std::make_tuple(std::string("Ann Lee"), std::string("Ann Lee:\n"), std::string("Check this"), false));
+    const Comment& shown = notes.at({2, 1});
+    EXPECT_EQ(std::tie(shown.author, shown.text, shown.visible),
+              std::make_tuple(std::string("Bo"), std::string("plain"), true));
+    EXPECT_EQ(shown.box, (std::array<std::uint32_t, 8>{2, 15, 1, 10, 4, 15, 5, 4}));
+    EXPECT_EQ(notes.at({3, 0}).author, "");
+
+    book.sheets[0].vml.reset();
+    for (const std::string& damaged :
+         {record(BrtBeginComments) + record(BrtBeginCommentList) + record(BrtEndComment) + record(BrtEndCommentList) +
+              record(BrtEndComments),
+          record(BrtBeginComments) + record(BrtBeginCommentList)}) {
+        book.sheets[0].comments = damaged;
+        auto skipped = import_xlsb_workbook(book_bytes(book));
+        ASSERT_TRUE(skipped.ok()) << x::fmt_open_error(skipped.error());
+        EXPECT_TRUE(skipped->workbook.sheet(0).comments.empty());
+        EXPECT_EQ(cells_of(skipped->workbook.sheet(0)), "A1=0 ");
+        ASSERT_EQ(skipped->warnings.texts.size(), 2u);
+        EXPECT_TRUE(skipped->warnings.texts[1].starts_with("sheet \"Data\": its notes were skipped (the file is not a "
+                                                           "valid spreadsheet: XLSB: "))
+            << skipped->warnings.texts[1];
+    }
 }
 
 TEST(XlsbImport, SheetsAndRelationships) {

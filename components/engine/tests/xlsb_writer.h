@@ -57,7 +57,9 @@ enum : std::uint16_t {
     BrtFmlaString = 8, BrtFmlaNum = 9, BrtFmlaBool = 10, BrtFmlaError = 11, BrtSstItem = 19, BrtFrtBegin = 35, BrtFrtEnd = 36,
     BrtAcBegin = 37, BrtAcEnd = 38, BrtCellRString = 62, BrtBeginSheet = 129, BrtEndSheet = 130, BrtBeginBook = 131, BrtEndBook = 132,
     BrtBeginBundleShs = 143, BrtEndBundleShs = 144, BrtBeginSheetData = 145, BrtEndSheetData = 146, BrtWbProp = 153, BrtBundleSh = 156,
-    BrtBeginSst = 159, BrtEndSst = 160, BrtMergeCell = 176,
+    BrtBeginSst = 159, BrtEndSst = 160, BrtMergeCell = 176, BrtBeginComments = 628, BrtEndComments = 629,
+    BrtBeginCommentAuthors = 630, BrtEndCommentAuthors = 631, BrtCommentAuthor = 632, BrtBeginCommentList = 633,
+    BrtEndCommentList = 634, BrtBeginComment = 635, BrtEndComment = 636, BrtCommentText = 637,
 };
 
 inline std::string row(std::uint32_t r) { return record(BrtRowHdr, u32(r) + std::string(9, '\0') + u32(0)); }
@@ -81,11 +83,32 @@ inline std::string shared_strings_part(const std::vector<std::string>& texts) {
     return out + record(BrtEndSst);
 }
 
+// One note of a comments part: its author's index, its cell range and text.
+struct NoteRecord {
+    std::uint32_t author = 0;
+    std::uint32_t first_row = 0, last_row = 0, first_col = 0, last_col = 0;
+    std::string text;
+};
+// A comments part: the authors, then each note (a guid of zeros, its text a
+// plain rich string).
+inline std::string comments_part(const std::vector<std::string>& authors, const std::vector<NoteRecord>& notes) {
+    std::string out = record(BrtBeginComments) + record(BrtBeginCommentAuthors);
+    for (const std::string& a : authors) out += record(BrtCommentAuthor, wide(a));
+    out += record(BrtEndCommentAuthors) + record(BrtBeginCommentList);
+    for (const NoteRecord& n : notes)
+        out += record(BrtBeginComment, u32(n.author) + u32(n.first_row) + u32(n.last_row) + u32(n.first_col) +
+                                           u32(n.last_col) + std::string(16, '\0')) +
+               record(BrtCommentText, u8(0) + wide(n.text)) + record(BrtEndComment);
+    return out + record(BrtEndCommentList) + record(BrtEndComments);
+}
+
 struct SheetLayout {
     std::string name;
     std::uint32_t visibility = 0;
     std::optional<std::string> part;  // none: no relationship id
     std::string type = "worksheet";
+    std::optional<std::string> comments = std::nullopt;  // the sheet's comments part
+    std::optional<std::string> vml = std::nullopt;       // its legacy drawing
 };
 
 struct BookLayout {
@@ -128,6 +151,18 @@ inline std::vector<formats::opc::ZipEntry> book_entries(const BookLayout& layout
         book_rels += rel_xml(id, s.type, name);
         types += "<Override PartName=\"/xl/" + name + "\" ContentType=\"application/vnd.ms-excel.worksheet\"/>";
         parts.push_back({"xl/" + name, *s.part});
+        const std::string n = std::to_string(i + 1);
+        std::string sheet_rels;
+        if (s.comments) {
+            sheet_rels += rel_xml("rIdC", "comments", "../comments" + n + ".bin");
+            types += "<Override PartName=\"/xl/comments" + n + ".bin\" ContentType=\"application/vnd.ms-excel.comments\"/>";
+            parts.push_back({"xl/comments" + n + ".bin", *s.comments});
+        }
+        if (s.vml) {
+            sheet_rels += rel_xml("rIdV", "vmlDrawing", "../drawings/vmlDrawing" + n + ".vml");
+            parts.push_back({"xl/drawings/vmlDrawing" + n + ".vml", *s.vml});
+        }
+        if (!sheet_rels.empty()) parts.push_back({"xl/worksheets/_rels/sheet" + n + ".bin.rels", rels_xml(sheet_rels)});
     }
     book += record(BrtEndBundleShs) + layout.book_records + record(BrtEndBook);
     if (layout.shared_strings) {

@@ -201,8 +201,9 @@ OdsStatus finish_ods_cell(OdsImportState& state, const OdsCellRecord& cell) {
     entry.columns_spanned = cell.covered ? 1 : cell.columns_spanned;
     entry.rows_spanned = cell.covered ? 1 : cell.rows_spanned;
     entry.columns_repeated = cell.columns_repeated;
-    const bool trivial =
-        entry.value.is_empty() && entry.style == 0 && entry.columns_spanned < 2 && entry.rows_spanned < 2;
+    entry.note = cell.note;
+    const bool trivial = entry.value.is_empty() && entry.style == 0 && entry.columns_spanned < 2 &&
+                         entry.rows_spanned < 2 && !entry.note;
     const std::uint64_t end = std::uint64_t{row.next_column} + cell.columns_repeated;
     if (end > kSheetColumns) {
         if (!trivial) return ods_too_large("ODS row exceeds worksheet width");
@@ -235,6 +236,11 @@ OdsStatus apply_ods_row(OdsImportState& state, const OdsRow& row) {
         } else if (entry.style != 0) {
             state.cells_written = saturating_add(state.cells_written, n);
         }
+        if (entry.note) {
+            state.cells_written = saturating_add(state.cells_written, n);
+            state.text_bytes = saturating_add(
+                state.text_bytes, saturating_mul(n, entry.note->text.size() + entry.note->author.size()));
+        }
         if (merge) state.merges_written = saturating_add(state.merges_written, n);
         if (state.cells_written > kMaxCells || state.merges_written > kMaxMerges || state.text_bytes > kMaxTextBytes)
             return ods_too_large("ODS expands beyond the import limit (1 million cells, 100000 merges or 64 MiB of text)");
@@ -250,6 +256,7 @@ OdsStatus apply_ods_row(OdsImportState& state, const OdsRow& row) {
                 const auto row_index = static_cast<std::uint32_t>(r), col_index = static_cast<std::uint32_t>(c);
                 if (!entry.value.is_empty() || entry.style != 0)
                     set_cell_at(sheet, row_index, col_index, Cell{entry.value, nullptr, entry.style});
+                if (entry.note) sheet.comments.insert_or_assign(CellRef{row_index, col_index}, *entry.note);
                 if (merge)
                     sheet.merges.push_back(RangeRef{{row_index, col_index},
                                                     {row_index + entry.rows_spanned - 1, col_index + entry.columns_spanned - 1}});

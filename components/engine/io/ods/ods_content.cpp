@@ -3,13 +3,16 @@
 // text reaches a cell. Elements in unexpected places are kept on the stack
 // and otherwise ignored, with everything inside them.
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cmath>
 
 #include "base/unicode_text.h"
 #include "base/utf8.h"
 #include "components/engine/io/ods/ods_import_state.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "formats/opc/xml_events.h"
+#include "formats/xlsx/xml_text.h"
 
 namespace kg::sheet::io::ods {
 namespace {
@@ -18,6 +21,12 @@ constexpr std::string_view kOffice = "urn:oasis:names:tc:opendocument:xmlns:offi
 constexpr std::string_view kTable = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
 constexpr std::string_view kText = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
 constexpr std::string_view kCalcExt = "urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0";
+constexpr std::string_view kDc = "http://purl.org/dc/elements/1.1/";
+constexpr std::string_view kSvg = "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0";
+constexpr std::string_view kStyle = "urn:oasis:names:tc:opendocument:xmlns:style:1.0";
+constexpr std::size_t kMaxStyles = 100'000;
+constexpr std::size_t kMaxRunMarks = 100'000;
+constexpr std::string_view kFo = "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0";
 constexpr std::size_t kMaxAttributeBytes = 1'048'576;
 constexpr std::uint32_t kMaxRepeatedSpaces = 1'048'576;
 constexpr std::size_t kMaxSheets = 1024;
@@ -35,7 +44,12 @@ OdsElementKind classify_ods_element(std::string_view ns, std::string_view local)
         if (local == "document-content" || local == "document") return K::DocumentContent;
         if (local == "body") return K::Body;
         if (local == "spreadsheet") return K::Spreadsheet;
+        if (local == "annotation") return K::Note;
+    } else if (ns == kDc) {
+        if (local == "creator") return K::NoteAuthor;
+        if (local == "date") return K::NoteDate;
     } else if (ns == kTable) {
+        if (local == "table-source") return K::LinkSource;
         if (local == "table") return K::Table;
         if (local == "table-rows" || local == "table-row-group" || local == "table-header-rows") return K::RowContainer;
         if (local == "table-row") return K::Row;
@@ -86,10 +100,189 @@ Result<std::uint32_t, SpreadsheetFileError> parse_ods_count(std::optional<std::s
     return *value;
 }
 
-OdsStatus push_ods_cell_text(OdsCellRecord& cell, std::string_view bytes) {
-    if (cell.text.size() + bytes.size() > kMaxCellTextBytes) return ods_too_large("ODS cell text exceeds 1 MiB");
-    cell.text += bytes;
+SpreadsheetFileError text_too_large(const OdsParagraphText& text) {
+    return ods_too_large(text.of_note ? "ODS note text exceeds 1 MiB" : "ODS cell text exceeds 1 MiB");
+}
+
+OdsStatus push_ods_cell_text(OdsParagraphText& text, std::string_view bytes) {
+    if (text.text.size() + bytes.size() > kMaxCellTextBytes) return text_too_large(text);
+    text.text += bytes;
     return {};
+}
+
+// An OpenDocument length ("1.1252in", "2.5cm", "12pt") in pixels at 96 to
+// the inch; none for another unit, a number that is not plain, or one
+// beyond what a sheet spans.
+std::optional<double> length_in_pixels(std::optional<std::string_view> text) {
+    if (!text) return std::nullopt;
+    std::string_view t = *text;
+    const double sign = t.starts_with('-') ? -1.0 : 1.0;
+    if (sign < 0) t.remove_prefix(1);
+    static constexpr std::pair<std::string_view, double> kUnits[] = {
+        {"in", 96.0}, {"cm", 96.0 / 2.54}, {"mm", 96.0 / 25.4}, {"pt", 96.0 / 72.0}, {"pc", 96.0 / 6.0}, {"px", 1.0}};
+    for (const auto& [unit, per] : kUnits) {
+        if (!t.ends_with(unit)) continue;
+        const std::optional<double> number = is_plain_decimal(t.substr(0, t.size() - unit.size()));
+        if (!number || std::fabs(*number * per) > 1e9) return std::nullopt;
+        return sign * *number * per;
+    }
+    return std::nullopt;
+}
+
+// A note's box from its place and size on the sheet: the file's columns
+// and rows its edges fall in, with offsets into them scaled to the sheet's
+// own (default) sizes, so that it stands by its cell as it did in the
+// file; none when a side is not given or the box reaches past the sheet.
+std::optional<std::array<std::uint32_t, 8>> note_box(const Attributes& attributes, const OdsImportState& state) {
+    std::optional<double> place[4];
+    const std::string_view names[4] = {"x", "y", "width", "height"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        for (const auto& a : attributes)
+            if (a.ns == kSvg && a.local == names[i]) place[i] = length_in_pixels(a.value);
+        if (!place[i]) return std::nullopt;
+    }
+    const Sheet& sheet = *state.sheet;
+    const double column = std::max(1.0, static_cast<double>(sheet.default_col_width));
+    const double row = std::max(1.0, static_cast<double>(sheet.default_row_height));
+    const double last_row = state.sheet_rows.runs.empty() ? row : state.sheet_rows.runs.back().second;
+    const double left = std::max(0.0, *place[0]), top = std::max(0.0, *place[1]);
+    const double edges[4] = {left, top, left + std::max(0.0, *place[2]), top + std::max(0.0, *place[3])};
+    std::array<std::uint32_t, 8> box{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const bool across = i % 2 == 0;
+        const auto [line, into] = across ? state.sheet_columns.locate(edges[i], column) : state.sheet_rows.locate(edges[i], last_row);
+        if (line >= (across ? kSheetColumns : kSheetRows)) return std::nullopt;
+        box[2 * i] = line;
+        box[2 * i + 1] = static_cast<std::uint32_t>(std::lround(into * (across ? column : row)));
+    }
+    return box;
+}
+
+}  // namespace
+
+OdsRunLook OdsRunLook::under(const OdsRunLook& over) const {
+    OdsRunLook out = *this;
+    if (over.font) out.font = over.font;
+    if (over.bold) out.bold = over.bold;
+    if (over.italic) out.italic = over.italic;
+    if (over.strike) out.strike = over.strike;
+    if (over.color) out.color = over.color;
+    if (over.size) out.size = over.size;
+    if (over.underline) out.underline = over.underline;
+    return out;
+}
+
+void OdsLineSizes::add(std::uint32_t count, double size, std::uint32_t limit) {
+    count = std::min(count, limit - std::min(lines, limit));
+    if (count == 0) return;
+    if (!runs.empty() && runs.back().second == size) runs.back().first += count;
+    else runs.emplace_back(count, size);
+    lines += count;
+}
+
+std::pair<std::uint32_t, double> OdsLineSizes::locate(double position, double beyond) const {
+    std::uint64_t line = 0;
+    for (const auto& [count, size] : runs) {
+        if (position < count * size) {
+            const double whole = std::floor(position / size);
+            return {static_cast<std::uint32_t>(line + static_cast<std::uint64_t>(whole)), position / size - whole};
+        }
+        position -= count * size;
+        line += count;
+    }
+    beyond = std::max(1.0, beyond);
+    const double whole = std::floor(position / beyond);
+    const double at = static_cast<double>(line) + whole;
+    if (at >= static_cast<double>(UINT32_MAX)) return {UINT32_MAX, 0.0};
+    return {static_cast<std::uint32_t>(at), position / beyond - whole};
+}
+
+namespace {
+
+// What a text or paragraph style's text properties set of a run's look:
+// font, weight, posture, strike, colour, size in points and underline.
+Result<OdsRunLook, SpreadsheetFileError> run_look(const Attributes& attributes) {
+    auto get = [&](std::string_view ns, std::string_view local) { return ods_attribute(attributes, ns, local); };
+    auto font = get(kStyle, "font-name");
+    auto weight = get(kFo, "font-weight");
+    auto posture = get(kFo, "font-style");
+    auto strike = get(kStyle, "text-line-through-style");
+    auto color = get(kFo, "color");
+    auto size = get(kFo, "font-size");
+    auto underline = get(kStyle, "text-underline-style");
+    auto underline_type = get(kStyle, "text-underline-type");
+    for (const auto* read : {&font, &weight, &posture, &strike, &color, &size, &underline, &underline_type})
+        if (!*read) return read->error();
+    OdsRunLook look;
+    if (*font && !(*font)->empty()) look.font = std::string(**font);
+    if (*weight) {
+        const std::optional<double> number = is_plain_decimal(**weight);
+        look.bold = *weight == "bold" || (number && *number >= 600);
+    }
+    if (*posture) look.italic = *posture == "italic" || *posture == "oblique";
+    if (*strike) look.strike = *strike != "none";
+    if (*color && (*color)->size() == 7 && (*color)->front() == '#') {
+        std::uint32_t rgb = 0;
+        const std::string_view digits = (*color)->substr(1);
+        if (const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), rgb, 16);
+            ec == std::errc() && end == digits.data() + digits.size())
+            look.color = rgb;
+    }
+    if (*size && (*size)->ends_with("pt"))
+        if (const std::optional<double> points = is_plain_decimal((*size)->substr(0, (*size)->size() - 2));
+            points && *points > 0 && *points <= 409)
+            look.size = *points;
+    if (*underline) look.underline = *underline == "none" ? 0 : *underline_type == "double" ? 2 : 1;
+    return look;
+}
+
+// The run properties of a look as a spreadsheet package writes them, in the
+// order its schema gives them.
+std::string run_properties(const OdsRunLook& look) {
+    std::string out = "<rPr>";
+    if (look.font) out += "<rFont val=\"" + formats::xlsx::escape_xml_attr(*look.font) + "\"/>";
+    if (look.bold == true) out += "<b/>";
+    if (look.italic == true) out += "<i/>";
+    if (look.strike == true) out += "<strike/>";
+    if (look.color) {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        std::string rgb = "FF";
+        for (int shift = 20; shift >= 0; shift -= 4) rgb += kHex[(*look.color >> shift) & 15];
+        out += "<color rgb=\"" + rgb + "\"/>";
+    }
+    if (look.size) {
+        char text[32];
+        const auto [end, ec] = std::to_chars(text, text + sizeof text, *look.size);
+        if (ec == std::errc()) out += "<sz val=\"" + std::string(text, end) + "\"/>";
+    }
+    if (look.underline && *look.underline != 0) out += *look.underline == 2 ? "<u val=\"double\"/>" : "<u/>";
+    return out + "</rPr>";
+}
+
+// The runs of a note whose paragraphs or spans set something of their
+// look, as a spreadsheet package writes a note's runs, each with its run
+// properties (a run without them would take its neighbour's look in some
+// readers); empty when none sets anything.
+std::string note_runs(const OdsNoteRecord& note) {
+    if (std::all_of(note.run_marks.begin(), note.run_marks.end(), [](const auto& m) { return m.look.sets_nothing(); }))
+        return {};
+    std::string out;
+    const auto run = [&](std::size_t from, std::size_t to, const OdsRunLook& look) {
+        if (to <= from) return;
+        out += "<r>" + run_properties(look) +
+               formats::xlsx::write_text_element(std::string_view(note.text).substr(from, to - from)) + "</r>";
+    };
+    std::size_t from = 0;
+    OdsRunLook look;
+    for (const auto& mark : note.run_marks) {
+        if (mark.look == look) continue;
+        const std::size_t at = std::min(mark.at, note.text.size());
+        run(from, at, look);
+        from = at;
+        look = mark.look;
+    }
+    run(from, note.text.size(), look);
+    return out;
 }
 
 class ContentReader final : public formats::opc::XmlEventHandler {
@@ -110,6 +303,8 @@ public:
             if (!first || kind != K::DocumentContent)
                 return fail(ods_xml_error("expected one office:document-content or office:document root"));
         }
+        if (ns == kStyle || (ns == kTable && local == "table-column"))
+            if (OdsStatus read = read_size(local, attributes); !read) return fail(read.error());
         if (OdsStatus opened = open_element(kind, attributes); !opened) return fail(opened.error());
         return {};
     }
@@ -147,11 +342,80 @@ private:
         return true;
     }
 
+    // The column widths and row heights of styles, and the columns of the
+    // sheet being read, which place its notes' boxes.
+    OdsStatus read_size(std::string_view local, const Attributes& attributes) {
+        OdsImportState& st = state_;
+        const std::size_t d = st.stack.size();
+        using Family = OdsImportState::StyleFamily;
+        if (local == "style") {
+            auto family = ods_attribute(attributes, kStyle, "family");
+            if (!family) return family.error();
+            auto name = ods_attribute(attributes, kStyle, "name");
+            if (!name) return name.error();
+            std::optional<Family> kind;
+            if (*family == "table-column") kind = Family::Column;
+            else if (*family == "table-row") kind = Family::Row;
+            else if (*family == "text") kind = Family::Text;
+            else if (*family == "paragraph") kind = Family::Paragraph;
+            if (*name && kind) {
+                st.open_style.emplace(std::string(**name), *kind);
+                st.open_style_depth = d;
+            }
+        } else if (st.open_style && d == st.open_style_depth + 1 &&
+                   (local == "table-column-properties" || local == "table-row-properties")) {
+            const bool column = local == "table-column-properties";
+            if (st.open_style->second != (column ? Family::Column : Family::Row)) return {};
+            auto size = ods_attribute(attributes, kStyle, column ? "column-width" : "row-height");
+            if (!size) return size.error();
+            auto& sizes = column ? st.column_widths : st.row_heights;
+            if (const std::optional<double> px = length_in_pixels(*size); px && sizes.size() < kMaxStyles)
+                sizes.insert_or_assign(st.open_style->first, std::max(0.0, *px));
+        } else if (st.open_style && d == st.open_style_depth + 1 && local == "text-properties" &&
+                   (st.open_style->second == Family::Text || st.open_style->second == Family::Paragraph)) {
+            auto look = run_look(attributes);
+            if (!look) return look.error();
+            auto& looks = st.open_style->second == Family::Text ? st.text_looks : st.paragraph_looks;
+            if (looks.size() < kMaxStyles) looks.insert_or_assign(st.open_style->first, std::move(*look));
+        } else if (local == "table-column" && st.sheet && !st.row && d > st.table_depth) {
+            auto count = add_lines(attributes, "number-columns-repeated", st.column_widths, st.sheet->default_col_width,
+                                   st.sheet_columns, kSheetColumns);
+            if (!count) return count.error();
+        }
+        return {};
+    }
+
+    // A column or row element's repeat count, its lines added to the
+    // sheet's sizes by its style (the sheet's own size without one).
+    static Result<std::uint32_t, SpreadsheetFileError> add_lines(
+        const Attributes& attributes, std::string_view repeat, const std::map<std::string, double, std::less<>>& sizes,
+        float fallback, OdsLineSizes& lines, std::uint32_t limit) {
+        auto repeated = ods_attribute(attributes, kTable, repeat);
+        if (!repeated) return repeated.error();
+        auto count = parse_ods_count(*repeated, UINT32_MAX);
+        if (!count) return count.error();
+        auto style = ods_attribute(attributes, kTable, "style-name");
+        if (!style) return style.error();
+        double size = fallback;
+        if (*style)
+            if (auto it = sizes.find(**style); it != sizes.end()) size = it->second;
+        lines.add(*count, size, limit);
+        return *count;
+    }
+
+    // The text being read: the open note's, else the open cell's.
+    OdsParagraphText* text_target() {
+        auto& cell = state_.cell;
+        if (!cell) return nullptr;
+        if (cell->open_note) return &*cell->open_note;
+        return &*cell;
+    }
+
     // Inside a paragraph with only paragraphs and inline containers open from it.
-    bool in_counted_text(std::size_t depth) const {
-        const auto& cell = state_.cell;
-        return cell && cell->paragraph_depth && depth >= *cell->paragraph_depth &&
-               stack_range_is(*cell->paragraph_depth, depth, {K::Paragraph, K::Inline});
+    bool in_counted_text(std::size_t depth) {
+        const OdsParagraphText* target = text_target();
+        return target != nullptr && target->paragraph_depth && depth >= *target->paragraph_depth &&
+               stack_range_is(*target->paragraph_depth, depth, {K::Paragraph, K::Inline});
     }
 
     OdsStatus open_element(OdsElementKind kind, const Attributes& attributes) {
@@ -171,9 +435,8 @@ private:
             break;
         case K::Row:
             if (st.sheet && d > st.table_depth && stack_range_is(st.table_depth + 1, d, {K::RowContainer})) {
-                auto name = ods_attribute(attributes, kTable, "number-rows-repeated");
-                if (!name) return name.error();
-                auto count = parse_ods_count(*name, UINT32_MAX);
+                auto count = add_lines(attributes, "number-rows-repeated", st.row_heights, st.sheet->default_row_height,
+                                       st.sheet_rows, kSheetRows);
                 if (!count) return count.error();
                 st.row = OdsRow{{}, d, *count, 0};
             }
@@ -183,18 +446,36 @@ private:
             if (st.row && d == st.row->row_depth + 1) status = open_cell(kind, attributes);
             break;
         case K::Paragraph:
-            if (st.cell && d == st.cell->cell_depth + 1) {
-                if (st.cell->paragraphs > 0)
-                    if (OdsStatus pushed = push_ods_cell_text(*st.cell, "\n"); !pushed) return pushed;
-                ++st.cell->paragraphs;
-                st.cell->paragraph_depth = d;
-                st.cell->has_content = st.cell->pending_space = false;
+            if (st.cell && d == (st.cell->open_note ? st.cell->open_note->note_depth : st.cell->cell_depth) + 1) {
+                OdsParagraphText& target = *text_target();
+                if (target.paragraphs > 0)
+                    if (OdsStatus pushed = push_ods_cell_text(target, "\n"); !pushed) return pushed;
+                ++target.paragraphs;
+                target.paragraph_depth = d;
+                target.has_content = target.pending_space = false;
+                if (st.cell->open_note) status = open_note_paragraph(attributes);
             }
+            break;
+        case K::Note:
+            if (st.cell && !st.cell->open_note && d == st.cell->cell_depth + 1) status = open_note(attributes);
+            break;
+        case K::NoteAuthor:
+        case K::NoteDate:
+            if (st.cell && st.cell->open_note && d == st.cell->open_note->note_depth + 1) {
+                st.cell->open_note->field_depth = d;
+                st.cell->open_note->field_is_date = kind == K::NoteDate;
+            }
+            break;
+        case K::LinkSource:
+            if (st.sheet && d == st.table_depth + 1) st.sheet_has_link_source = true;
             break;
         case K::Space:
         case K::Tab:
         case K::LineBreak:
             if (in_counted_text(d)) status = put_text_mark(kind, attributes);
+            break;
+        case K::Inline:
+            if (st.cell && st.cell->open_note && in_counted_text(d)) status = open_note_span(attributes);
             break;
         default: break;
         }
@@ -214,8 +495,16 @@ private:
         while (trimmed.ends_with('\'')) trimmed.remove_suffix(1);
         std::string name = fix_sheet_name(trimmed, st.workbook.sheet_count(), st.workbook);
         if (!validate_sheet_name(st.workbook, name).ok()) name = unused_sheet_name(st.workbook);
-        if (name != as_read) formats::xlsx::push_import_warning(st.warnings, kRenamedWarning);
+        // Calc names the cache of another file's sheet "'<file URL>'#<sheet>",
+        // a name none of its own sheets can have; whether it is one is known
+        // when its link source has been met.
+        st.sheet_named_as_link = as_read.starts_with('\'') && as_read.find("'#") != std::string::npos;
+        st.sheet_has_link_source = false;
+        st.sheet_renamed = name != as_read;
+        if (st.sheet_renamed && !st.sheet_named_as_link) formats::xlsx::push_import_warning(st.warnings, kRenamedWarning);
         st.sheet = new_sheet(std::move(name));
+        st.sheet_columns = {};
+        st.sheet_rows = {};
         st.table_depth = 3;
         st.next_row = 0;
         return {};
@@ -261,8 +550,84 @@ private:
         return {};
     }
 
+    OdsStatus open_note(const Attributes& attributes) {
+        OdsNoteRecord note;
+        note.of_note = true;
+        note.note_depth = state_.stack.size();
+        auto display = ods_attribute(attributes, kOffice, "display");
+        if (!display) return display.error();
+        note.shown = *display == "true";
+        if (state_.sheet) note.box = note_box(attributes, state_);
+        state_.cell->open_note = std::move(note);
+        return {};
+    }
+
+    // A paragraph of a note: the look of its style is in force in it.
+    OdsStatus open_note_paragraph(const Attributes& attributes) {
+        OdsNoteRecord& note = *state_.cell->open_note;
+        auto style = ods_attribute(attributes, kText, "style-name");
+        if (!style) return style.error();
+        note.paragraph_look = {};
+        if (*style)
+            if (auto it = state_.paragraph_looks.find(**style); it != state_.paragraph_looks.end())
+                note.paragraph_look = it->second;
+        note.spans.clear();
+        mark_note_run(note, note.paragraph_look);
+        return {};
+    }
+
+    // A span of a note: what its text style sets goes over the look around
+    // it until it closes.
+    OdsStatus open_note_span(const Attributes& attributes) {
+        OdsNoteRecord& note = *state_.cell->open_note;
+        auto style = ods_attribute(attributes, kText, "style-name");
+        if (!style) return style.error();
+        OdsRunLook look = note.spans.empty() ? note.paragraph_look : note.spans.back().second;
+        if (*style)
+            if (auto it = state_.text_looks.find(**style); it != state_.text_looks.end()) look = look.under(it->second);
+        mark_note_run(note, look);
+        note.spans.emplace_back(state_.stack.size(), std::move(look));
+        return {};
+    }
+
+    static void mark_note_run(OdsNoteRecord& note, const OdsRunLook& look) {
+        if (note.run_marks.size() < kMaxRunMarks)
+            note.run_marks.push_back({note.text.size(), look, note.pending_space});
+        else
+            note.runs_lost = true;
+    }
+
+    // The space held back before a change of a note's run properties has
+    // been written: the change comes after it.
+    OdsStatus write_held_space(OdsParagraphText& target) {
+        if (OdsStatus pushed = push_ods_cell_text(target, " "); !pushed) return pushed;
+        target.pending_space = false;
+        if (state_.cell && state_.cell->open_note && &target == &*state_.cell->open_note)
+            for (auto it = state_.cell->open_note->run_marks.rbegin();
+                 it != state_.cell->open_note->run_marks.rend() && it->at == target.text.size() - 1; ++it)
+                if (it->after_held_space) {
+                    it->at += 1;
+                    it->after_held_space = false;
+                }
+        return {};
+    }
+
+    // A finished note becomes its cell's (the last of several).
+    void finish_note() {
+        OdsNoteRecord& note = *state_.cell->open_note;
+        Comment c;
+        if (!note.runs_lost) c.runs = note_runs(note);
+        c.author = std::move(note.author);
+        c.text = std::move(note.text);
+        c.visible = note.shown;
+        c.box = note.box;
+        if (!note.date.empty()) c.dates.push_back(std::move(note.date));
+        state_.cell->note = std::make_shared<const Comment>(std::move(c));
+        state_.cell->open_note.reset();
+    }
+
     OdsStatus put_text_mark(OdsElementKind kind, const Attributes& attributes) {
-        OdsCellRecord& cell = *state_.cell;
+        OdsParagraphText& cell = *text_target();
         char ch = ' ';
         std::uint32_t count = 1;
         if (kind == K::Tab) {
@@ -284,19 +649,26 @@ private:
             }
             if (count > kMaxRepeatedSpaces) return ods_too_large("ODS repeated spaces exceed 1 MiB");
         }
-        if (cell.pending_space) {
-            if (OdsStatus pushed = push_ods_cell_text(cell, " "); !pushed) return pushed;
-            cell.pending_space = false;
-        }
+        if (cell.pending_space)
+            if (OdsStatus written = write_held_space(cell); !written) return written;
         cell.has_content = true;
-        if (cell.text.size() + count > kMaxCellTextBytes) return ods_too_large("ODS cell text exceeds 1 MiB");
+        if (cell.text.size() + count > kMaxCellTextBytes) return text_too_large(cell);
         cell.text.append(count, ch);
         return {};
     }
 
     OdsStatus append_text(std::string_view text) {
+        if (state_.cell && state_.cell->open_note) {
+            OdsNoteRecord& note = *state_.cell->open_note;
+            if (note.field_depth && state_.stack.size() == *note.field_depth + 1) {
+                std::string& field = note.field_is_date ? note.date : note.author;
+                if (field.size() + text.size() > kMaxCellTextBytes) return text_too_large(note);
+                field += text;
+                return {};
+            }
+        }
         if (!in_counted_text(state_.stack.size())) return {};
-        OdsCellRecord& cell = *state_.cell;
+        OdsParagraphText& cell = *text_target();
         std::size_t run_start = 0;  // the start of the content run not yet appended
         const auto flush = [&](std::size_t upto) -> OdsStatus {
             if (upto > run_start)
@@ -314,9 +686,8 @@ private:
             }
             if (cell.pending_space) {
                 if (OdsStatus flushed = flush(i); !flushed) return flushed;
-                if (OdsStatus pushed = push_ods_cell_text(cell, " "); !pushed) return pushed;
+                if (OdsStatus written = write_held_space(cell); !written) return written;
                 run_start = i;
-                cell.pending_space = false;
             }
             cell.has_content = true;
         }
@@ -328,6 +699,17 @@ private:
         if (st.stack.empty()) return ods_xml_error("unexpected closing element");
         st.stack.pop_back();
         const std::size_t d = st.stack.size();
+        if (st.open_style && st.open_style_depth == d) st.open_style.reset();
+        if (st.cell && st.cell->open_note) {
+            OdsNoteRecord& note = *st.cell->open_note;
+            if (!note.spans.empty() && note.spans.back().first == d) {
+                note.spans.pop_back();
+                mark_note_run(note, note.spans.empty() ? note.paragraph_look : note.spans.back().second);
+            }
+            if (note.paragraph_depth == d) note.paragraph_depth.reset();
+            if (note.field_depth == d) note.field_depth.reset();
+            if (note.note_depth == d) finish_note();
+        }
         if (st.cell && st.cell->paragraph_depth == d) st.cell->paragraph_depth.reset();
         if (st.cell && st.cell->cell_depth == d) {
             const OdsCellRecord cell = std::move(*st.cell);
@@ -341,7 +723,11 @@ private:
                 if (OdsStatus applied = apply_ods_row(st, row); !applied) return applied;
         }
         if (st.sheet && d == st.table_depth) {
-            st.workbook.push_sheet(std::move(*st.sheet));
+            if (!(st.sheet_named_as_link && st.sheet_has_link_source)) {
+                if (st.sheet_named_as_link && st.sheet_renamed)
+                    formats::xlsx::push_import_warning(st.warnings, kRenamedWarning);
+                st.workbook.push_sheet(std::move(*st.sheet));
+            }
             st.sheet.reset();
         }
         return {};

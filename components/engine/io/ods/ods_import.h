@@ -1,11 +1,13 @@
 // OpenDocument spreadsheets (.ods) imported as data only: the sheets with
 // their names, every cell's value (a formula cell its saved result), the
-// texts of cells and merged areas; nothing else. Never written back.
+// texts of cells, merged areas and cell notes; nothing else. Never written
+// back.
 //
 // Bounds: the package limits of the spreadsheet reader (200,000 entries,
 // 512 MiB a part), 256 open elements, 1,024 sheets, 1 MiB a cell text or an
-// attribute, and for the whole import 1,000,000 cells, 100,000 merged areas
-// and 64 MiB of cell text after repeated cells and rows are expanded.
+// attribute (and a note's text, author or date), and for the whole import
+// 1,000,000 cells and notes, 100,000 merged areas and 64 MiB of cell and
+// note text after repeated cells and rows are expanded.
 #pragma once
 
 #include <string_view>

@@ -3,7 +3,10 @@
 // rows into the sheet.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -39,18 +42,69 @@ enum class OdsElementKind : std::uint8_t {
     Tab = 11,
     LineBreak = 12,
     Other = 13,
+    Note = 14,        // office:annotation, a cell's note
+    NoteAuthor = 15,  // dc:creator
+    NoteDate = 16,    // dc:date
+    LinkSource = 17,  // table:table-source, the file a sheet is linked to
 };
 
-struct OdsCellRecord {
+// The text of a cell or of its note as its paragraphs arrive: paragraphs
+// joined by line feeds, white space by the paragraph rule.
+struct OdsParagraphText {
     std::optional<std::size_t> paragraph_depth;  // set while inside a paragraph
-    std::string text;                            // the displayed text, at most 1 MiB
+    std::string text;                            // at most 1 MiB
+    std::uint32_t paragraphs = 0;
+    bool of_note = false;
+    bool has_content = false, pending_space = false;  // the white-space rule of the open paragraph
+};
+
+// What a text or paragraph style sets of a run's look; unset where it
+// sets nothing.
+struct OdsRunLook {
+    std::optional<std::string> font;
+    std::optional<bool> bold, italic, strike;
+    std::optional<std::uint32_t> color;     // 0xRRGGBB
+    std::optional<double> size;             // points
+    std::optional<std::uint8_t> underline;  // 0 none, 1 single, 2 double
+    // This look with what `over` sets put over it.
+    OdsRunLook under(const OdsRunLook& over) const;
+    bool sets_nothing() const { return *this == OdsRunLook{}; }
+    friend bool operator==(const OdsRunLook&, const OdsRunLook&) = default;
+};
+
+// A cell's note (office:annotation) being read.
+struct OdsNoteRecord : OdsParagraphText {
+    std::size_t note_depth = 0;
+    // Inside dc:creator or dc:date (a child of the note), and which.
+    std::optional<std::size_t> field_depth;
+    bool field_is_date = false;
+    std::string author, date;  // at most 1 MiB each
+    bool shown = false;
+    std::optional<std::array<std::uint32_t, 8>> box;
+    // The text formatting of its paragraphs and spans: the look of the open
+    // paragraph, the open spans (depth, the look inside), and where in
+    // `text` the look in force changes (at most 100,000 changes); a change
+    // met while a space was held back by the white-space rule comes after
+    // that space once it is written.
+    struct RunMark {
+        std::size_t at = 0;
+        OdsRunLook look;
+        bool after_held_space = false;
+    };
+    OdsRunLook paragraph_look;
+    std::vector<std::pair<std::size_t, OdsRunLook>> spans;
+    std::vector<RunMark> run_marks;
+    bool runs_lost = false;  // more changes than are kept: the note is plain
+};
+
+struct OdsCellRecord : OdsParagraphText {
     std::optional<std::string> value_type;
     std::optional<std::string> value;  // the raw text of the value attribute of that type
     std::size_t cell_depth = 0;
-    std::uint32_t paragraphs = 0;
     std::uint32_t columns_repeated = 1, columns_spanned = 1, rows_spanned = 1;
     bool covered = false, has_formula = false;
-    bool has_content = false, pending_space = false;  // the white-space rule of the open paragraph
+    std::optional<OdsNoteRecord> open_note;
+    std::shared_ptr<const Comment> note;  // the cell's finished note
 };
 
 struct OdsRowCell {
@@ -58,6 +112,7 @@ struct OdsRowCell {
     std::uint32_t style = 0;
     std::uint32_t start_column = 0;
     std::uint32_t columns_repeated = 1, columns_spanned = 1, rows_spanned = 1;
+    std::shared_ptr<const Comment> note;
 };
 
 struct OdsRow {
@@ -65,6 +120,17 @@ struct OdsRow {
     std::size_t row_depth = 0;
     std::uint32_t rows_repeated = 1;
     std::uint32_t next_column = 0;
+};
+
+// A sheet's columns or rows as the file sizes them, in pixels: runs of
+// equal lines from the first, for placing note boxes over them.
+struct OdsLineSizes {
+    std::vector<std::pair<std::uint32_t, double>> runs;  // (count, size)
+    std::uint32_t lines = 0;                              // at most `limit`
+    void add(std::uint32_t count, double size, std::uint32_t limit);
+    // The line `position` pixels from the start falls in, and how far into
+    // it as a fraction; past the runs, lines of `beyond` pixels.
+    std::pair<std::uint32_t, double> locate(double position, double beyond) const;
 };
 
 struct OdsImportState {
@@ -75,10 +141,27 @@ struct OdsImportState {
     std::optional<Sheet> sheet;
     std::size_t table_depth = 3;
     std::uint32_t next_row = 0;
+    // The sheet is the cache Calc keeps of another file's sheet for the
+    // formulas that read it ("'file:///…/b.ods'#Sheet1" with a
+    // table:table-source): read like any sheet, then dropped, since the
+    // formulas arrive as their results. Whether its name had that form,
+    // and whether the source was met.
+    bool sheet_named_as_link = false, sheet_has_link_source = false;
+    bool sheet_renamed = false;
+    // The column widths and row heights of the styles, and the run looks
+    // of their text and paragraph styles, by name (at most 100,000 each);
+    // the style being read; the sizes of the sheet's columns and rows so
+    // far.
+    std::map<std::string, double, std::less<>> column_widths, row_heights;
+    std::map<std::string, OdsRunLook, std::less<>> text_looks, paragraph_looks;
+    enum class StyleFamily : std::uint8_t { Column, Row, Text, Paragraph };
+    std::optional<std::pair<std::string, StyleFamily>> open_style;
+    std::size_t open_style_depth = 0;
+    OdsLineSizes sheet_columns, sheet_rows;
     std::optional<OdsRow> row;
     std::optional<OdsCellRecord> cell;
     std::vector<std::pair<std::string, std::uint32_t>> format_cache;  // number-format code -> style id
-    std::uint64_t cells_written = 0, merges_written = 0, text_bytes = 0;  // saturating
+    std::uint64_t cells_written = 0, merges_written = 0, text_bytes = 0;  // saturating; notes count as cells
 };
 
 OdsImportState new_ods_import_state();

@@ -7,9 +7,12 @@
 #include <cstring>
 
 #include "components/engine/io/xlsb/xlsb_records.h"
+#include "components/engine/io/xlsx/notes_parts.h"
+#include "components/engine/io/xlsx/worksheet_element_readers.h"
 #include "components/model/workbook/sheet_access.h"
 #include "formats/xlsx/package.h"
 #include "formats/xlsx/xlsb_metadata.h"
+#include "formats/xlsx/xml_text.h"
 
 namespace kg::sheet::io {
 namespace {
@@ -42,7 +45,9 @@ enum : std::uint16_t {
     kCellIsst = 7, kFmlaString = 8, kFmlaNum = 9, kFmlaBool = 10, kFmlaError = 11, kSstItem = 19,
     kCellRString = 62, kBeginSheet = 129, kEndSheet = 130, kBeginBook = 131, kEndBook = 132,
     kBeginBundleShs = 143, kEndBundleShs = 144, kBeginSheetData = 145, kEndSheetData = 146, kWbProp = 153,
-    kBundleSh = 156, kBeginSst = 159, kEndSst = 160, kMergeCell = 176,
+    kBundleSh = 156, kBeginSst = 159, kEndSst = 160, kMergeCell = 176, kBeginComments = 628, kEndComments = 629,
+    kBeginCommentAuthors = 630, kEndCommentAuthors = 631, kCommentAuthor = 632, kBeginCommentList = 633,
+    kEndCommentList = 634, kBeginComment = 635, kEndComment = 636, kCommentText = 637,
 };
 
 struct XlsbSheetEntry {
@@ -356,6 +361,124 @@ XlsbStatus read_xlsb_cells(std::string_view part, Sheet& sheet, const std::vecto
     }
 }
 
+// The comments part: its authors, then each note's cell and text. A note
+// of more than one cell, or of a cell outside the sheet, is left out.
+XlsbStatus read_xlsb_comments(std::string_view part, Sheet& sheet, ImportBudget& budget, x::ImportWarnings& warnings) {
+    XlsbRecordReader reader(part, warnings);
+    if (auto begun = expect_begin(reader, kBeginComments); !begun) return begun;
+    std::vector<std::string> authors;
+    bool authors_open = false, list_open = false;
+    std::optional<std::pair<std::optional<CellRef>, Comment>> open;  // the note being read
+    for (;;) {
+        auto next = reader.next();
+        if (!next) return next.error();
+        if (!*next) return xlsb_error("missing comments end record");
+        const XlsbRecord& record = **next;
+        switch (record.type) {
+        case kBeginCommentAuthors:
+        case kEndCommentAuthors:
+            if (auto e = empty_payload(record); !e) return e;
+            if (authors_open == (record.type == kBeginCommentAuthors)) return xlsb_error("unexpected comment authors record");
+            authors_open = !authors_open;
+            break;
+        case kCommentAuthor: {
+            if (!authors_open) return xlsb_error("comment author outside the author list");
+            XlsbFields f(record.payload);
+            auto name = f.wide_string(kCellTextMax);
+            if (!name) return name.error();
+            if (auto done = f.finish(); !done) return done;
+            if (auto charged = budget.charge_text(name->size()); !charged) return charged;
+            authors.push_back(std::move(*name));
+            break;
+        }
+        case kBeginCommentList:
+        case kEndCommentList:
+            if (auto e = empty_payload(record); !e) return e;
+            if (list_open == (record.type == kBeginCommentList) || open) return xlsb_error("unexpected comment list record");
+            list_open = !list_open;
+            break;
+        case kBeginComment: {
+            if (!list_open || open) return xlsb_error("comment outside the comment list");
+            XlsbFields f(record.payload);
+            auto author = f.u32();
+            if (!author) return author.error();
+            std::uint32_t at[4] = {};  // first row, last row, first column, last column
+            for (std::uint32_t& field : at) {
+                auto read = f.u32();
+                if (!read) return read.error();
+                field = *read;
+            }
+            if (auto guid = f.skip(16); !guid) return guid;
+            if (auto done = f.finish(); !done) return done;
+            open.emplace();
+            if (at[0] == at[1] && at[2] == at[3] && at[0] <= kLastRow && at[2] <= kLastCol)
+                open->first = CellRef{at[0], at[2]};
+            if (*author < authors.size()) open->second.author = authors[*author];
+            break;
+        }
+        case kCommentText: {
+            if (!open) return xlsb_error("comment text outside a comment");
+            XlsbFields f(record.payload);
+            auto text = f.rich_string();
+            if (!text) return text.error();
+            if (auto charged = budget.charge_text(text->size()); !charged) return charged;
+            open->second.text = std::move(*text);
+            break;
+        }
+        case kEndComment: {
+            if (auto e = empty_payload(record); !e) return e;
+            if (!open) return xlsb_error("unexpected comment end");
+            if (open->first) {
+                if (++budget.cells > kMaxCells) return xlsb_too_large("XLSB exceeds 1 million imported cells");
+                split_note_author_line(open->second);
+                sheet.comments.insert_or_assign(*open->first, std::move(open->second));
+            }
+            open.reset();
+            break;
+        }
+        case kEndComments:
+            if (authors_open || list_open) return xlsb_error("incomplete comments part");
+            return expect_end(reader, record);
+        default: break;
+        }
+    }
+}
+
+// The sheet's notes, from its comments part, and which of them are shown and
+// where their boxes stand, from its legacy drawing. A part that cannot be
+// read leaves the sheet without notes, which a warning names; a part beyond
+// the import's bounds ends the import.
+XlsbStatus read_xlsb_notes(const x::ZipPackage& package, const std::vector<x::MetadataElement>& types,
+                           const std::string& sheet_part, Sheet& sheet, ImportBudget& budget,
+                           x::ImportWarnings& warnings) {
+    const auto skipped = [&](const x::SpreadsheetFileError& e) -> XlsbStatus {
+        sheet.comments.clear();
+        if (e.kind == x::FileErrorKind::TooLarge) return e;
+        x::push_import_warning_owned(warnings, "sheet \"" + sheet.name + "\": its notes were skipped (" +
+                                                   x::fmt_open_error(e) + ")");
+        return {};
+    };
+    if (!package.has_part(x::relationships_part_for(sheet_part))) return {};
+    auto rels = x::read_xlsb_relationships(package, sheet_part);
+    if (!rels) return skipped(rels.error());
+    for (const auto& r : *rels) {
+        if (r.external || r.type != "comments") continue;
+        if (auto checked = x::check_xlsb_content_type(types, r.target, "application/vnd.ms-excel.comments"); !checked)
+            return skipped(checked.error());
+        auto part = read_binary_part(package, r.target);
+        if (!part) return skipped(part.error());
+        if (auto read = read_xlsb_comments(*part, sheet, budget, warnings); !read) return skipped(read.error());
+    }
+    if (sheet.comments.empty()) return {};
+    for (const auto& r : *rels) {
+        if (r.external || r.type != "vmlDrawing") continue;
+        auto tree = x::read_xml_part(package, r.target);
+        if (!tree && tree.error().kind == x::FileErrorKind::TooLarge) return tree.error();
+        if (tree && *tree) apply_vml_note_visibility(**tree, sheet);
+    }
+    return {};
+}
+
 const x::PackageRelationship* relationship_by_id(const std::vector<x::PackageRelationship>& rels, std::string_view id) {
     for (const auto& r : rels)
         if (r.id == id) return &r;
@@ -437,6 +560,8 @@ Result<XlsxReadResult, x::SpreadsheetFileError> import_xlsb_workbook(std::string
         if (!part) return part.error();
         Sheet sheet = new_sheet(entry.name);
         if (auto cells = read_xlsb_cells(*part, sheet, shared, budget, out.warnings); !cells) return cells.error();
+        if (auto notes = read_xlsb_notes(package, *types, rel->target, sheet, budget, out.warnings); !notes)
+            return notes.error();
         sheet.visibility = static_cast<SheetVisibility>(entry.visibility);
         out.workbook.push_sheet(std::move(sheet));
     }

@@ -1,11 +1,14 @@
 // Binary workbooks (.xlsb) imported as data only: sheet names and
 // visibility, the 1904 flag, every cell's value (a formula cell its saved
-// result), shared strings and merged ranges; never written. A damaged file
-// is refused with a precise message, never half-read.
+// result), shared strings, merged ranges and cell notes (author and plain
+// text; shown or hidden and the box from the sheet's legacy drawing); never
+// written. A damaged file is refused with a precise message, never
+// half-read; a damaged comments part only costs its sheet's notes, with a
+// warning.
 //
 // Bounds: 512 MiB a part, 5,000,000 records a part, 64 nested extension
 // blocks, 1,024 sheets, 100,000 merged ranges a sheet, and for the whole
-// import 1,000,000 cells and 64 MiB of decoded text.
+// import 1,000,000 cells and notes and 64 MiB of decoded text.
 #pragma once
 
 #include <string_view>

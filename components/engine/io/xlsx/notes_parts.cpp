@@ -211,6 +211,15 @@ std::string write_notes_vml_drawing(const Sheet& sheet, std::uint32_t n, std::st
     return out + "</xml>";
 }
 
+bool split_note_author_line(Comment& c) {
+    if (c.author.empty() || !c.text.starts_with(c.author + ":")) return false;
+    std::size_t n = c.author.size() + 1;
+    if (n < c.text.size() && c.text[n] == '\n') ++n;
+    c.author_line = c.text.substr(0, n);
+    c.text.erase(0, n);
+    return true;
+}
+
 void read_comments_part(const XmlNode& root, Sheet& sheet, x::ImportWarnings* warnings) {
     bool lost_runs = false;
     std::vector<std::string> authors;
@@ -234,14 +243,8 @@ void read_comments_part(const XmlNode& root, Sheet& sheet, x::ImportWarnings* wa
         // shows in bold: kept apart from the text, and written back; a plain
         // note keeps its text element too, so that an unchanged one is
         // written back as it was rather than with its author in bold.
-        if (!c.author.empty() && c.text.starts_with(c.author + ":")) {
-            std::size_t n = c.author.size() + 1;
-            if (n < c.text.size() && c.text[n] == '\n') ++n;
-            c.author_line = c.text.substr(0, n);
-            c.text.erase(0, n);
-            if (c.runs.empty() && !lost && text != nullptr)
-                if (auto plain = kept_text_runs(*text)) c.runs = std::move(*plain);
-        }
+        if (split_note_author_line(c) && c.runs.empty() && !lost && text != nullptr)
+            if (auto plain = kept_text_runs(*text)) c.runs = std::move(*plain);
         sheet.comments.insert_or_assign(*at, std::move(c));
     }
     if (lost_runs && warnings != nullptr)

@@ -57,6 +57,12 @@ std::map<std::string, std::string> read_persons_part(const formats::opc::XmlNode
 std::string write_notes_vml_drawing(const Sheet& sheet, std::uint32_t n, std::string_view kept_shapes = {},
                                     const std::set<std::uint32_t>& kept_blocks = {});
 
+// A note's opening "<author>:", with the line break right after it when
+// there is one, moved from `text` to `author_line` (the box shows it in
+// bold); false, and nothing moved, when the text does not open so or the
+// note has no author.
+bool split_note_author_line(Comment& c);
+
 // The notes of a parsed comments part into `sheet.comments`; entries
 // without a cell are left out, a leading "<author>:" line is kept apart
 // (`author_line`), the runs of a formatted note are kept as cell texts'
