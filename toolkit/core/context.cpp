@@ -394,16 +394,19 @@ Response Context::interact(Rect rect, Id id, Sense sense, LayerId layer, bool en
     r.has_focus_ = memory_.focused == id && input_.focused();
     r.gained_focus_ = r.has_focus_ && !(focus_at_start_ == id);
     r.lost_focus_ = focus_at_start_ == id && !(memory_.focused == id);
-    if (r.has_focus_ && enabled && sense.click &&
-        (input_.key_pressed(Key::Enter) || input_.key_pressed(Key::Space)))
+    if (r.has_focus_ && enabled && sense.click && sense.keys &&
+        (input_.key_pressed(Key::Enter) || input_.key_pressed(Key::Space))) {
         r.keyboard_activated_ = true;
+        take_activation_key();
+    }
     r.record_ = records_.size();
     records_.push_back(WidgetRecord{id, layer, rect, sense, std::nullopt, r.hovered_, r.pressed_, r.has_focus_});
     return r;
 }
 
-void Context::take_activation_key(const Response& r) {
-    if (!r.keyboard_activated()) return;
+// The widget chosen by Enter or Space keeps the press: it leaves the frame's
+// events, and so does the space a Space types after it.
+void Context::take_activation_key() {
     const Key used = input_.key_pressed(Key::Enter) ? Key::Enter : Key::Space;
     std::vector<Event>& events = input_.events_mut();
     const auto press = std::find_if(events.begin(), events.end(), [&](const Event& e) {
@@ -412,7 +415,6 @@ void Context::take_activation_key(const Response& r) {
     });
     if (press == events.end()) return;
     const auto at = events.erase(press);
-    // Space also types its character after its press: it is no typing either.
     if (used == Key::Space) {
         const auto typed = std::find_if(at, events.end(), [](const Event& e) {
             const auto* t = std::get_if<TextEvent>(&e);

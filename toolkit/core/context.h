@@ -47,15 +47,27 @@ struct LayerId {
 };
 
 // What a rectangle reacts to: hover only, clicks (which also lets it take
-// keyboard focus), drags, or focus without clicks (text fields).
+// keyboard focus), drags, or focus without clicks (text fields). A widget
+// with `keys` is chosen by Enter or Space while it holds the focus, as by a
+// click, and keeps that press (and the space it types) for itself: a dialog
+// it opens, a default button drawn after it or the cell behind it does not
+// act on the same press. Widgets that read those keys themselves (a text
+// field, a slider, the grid, a table's cells) sense clicks without `keys`.
 struct Sense {
     bool click = false;
     bool drag = false;
     bool focusable = false;
+    bool keys = false;
     static Sense hover() { return {}; }
-    static Sense clickable() { return {true, false, true}; }
-    static Sense draggable() { return {false, true, false}; }
-    static Sense click_and_drag() { return {true, true, true}; }
+    static Sense clickable() { return {true, false, true, true}; }
+    static Sense draggable() { return {false, true, false, false}; }
+    static Sense click_and_drag() { return {true, true, true, true}; }
+    // The same, with Enter and Space left to the widget.
+    Sense without_keys() const {
+        Sense s = *this;
+        s.keys = false;
+        return s;
+    }
     bool interactive() const { return click || drag; }
 };
 
@@ -338,11 +350,6 @@ public:
 
     const InputState& input() const { return input_; }
     InputState& input_mut() { return input_; }
-    // A button, entry or box chosen by Enter or Space keeps that press (and
-    // the space it types) for itself: a dialog it opens, a default button
-    // drawn after it or the cell behind it does not act on the same press.
-    // Nothing when `r` was not chosen by a key.
-    void take_activation_key(const Response& r);
     Memory& memory() { return memory_; }
     const Memory& memory() const { return memory_; }
     // The widget that held the keyboard focus as this frame began (before a
@@ -464,6 +471,7 @@ private:
     LayerPaint& layer_paint(LayerId layer);
     std::optional<Id> top_widget_at(Point pos) const;
     void walk_menu_entries();
+    void take_activation_key();
     bool owns_point(Id id, LayerId layer, Rect rect, Point pos) const;
     std::size_t layer_rank(LayerId layer) const;
     void show_tooltip();

@@ -1100,7 +1100,7 @@ void show_vertical_scroll_bar(const GridFrame& f) {
         const double content = row_scroll_offset(layout, content_row);
         double extent = std::min(std::max({content - visible, static_cast<double>(scroll.second), 0.0}), static_cast<double>(max_y));
         const toolkit::Id bar_id = region.id().with("vscroll");
-        const toolkit::Response bar = region.interact(track, bar_id, toolkit::Sense::click_and_drag());
+        const toolkit::Response bar = region.interact(track, bar_id, toolkit::Sense::click_and_drag().without_keys());
         // A drag keeps the extent it started with, so the thumb follows the
         // pointer while the content grows under it.
         const toolkit::Id extent_id = bar_id.with("extent");
@@ -1148,7 +1148,7 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
                                 : Rect{room.right() - strip, room.y, strip, room.height};
     const Rect grid = rtl ? Rect{room.x + strip, room.y, room.width - strip, room.height}
                           : Rect{room.x, room.y, room.width - strip, room.height};
-    const toolkit::Response response = region.allocate_rect(grid, toolkit::Sense::click_and_drag());
+    const toolkit::Response response = region.allocate_rect(grid, toolkit::Sense::click_and_drag().without_keys());
     view.grid_rect = grid;
     // A workbook still being read shows only its first screen: scrolling
     // past it would show rows not read yet as empty. The wheel, or a press
