@@ -430,6 +430,10 @@ public:
     // A pop-up open as the frame began that is not shown in it closes (with
     // those above it) as the frame ends: its opener is gone.
     void note_popup_shown(Id popup) { popups_shown_.push_back(popup); }
+    // A pop-up that moves through its entries with the arrow keys itself (a
+    // palette's grid of colours) says so each frame it shows: the keys'
+    // walk of the open pop-up's entries then leaves it alone.
+    void popup_takes_arrows(Id popup) { arrow_popups_.push_back(popup); }
     // Whether keyboard focus should be drawn: it came by Tab, not by a press.
     bool focus_visible() const { return focus_visible_; }
     bool is_being_dragged(Id id) const { return drag_id_ == id; }
@@ -502,6 +506,7 @@ private:
     std::vector<LayerArea> layer_rects_, previous_layer_rects_;
     std::vector<WidgetRecord> records_, previous_records_;
     std::vector<Id> popups_at_start_, popups_shown_;
+    std::vector<Id> arrow_popups_, previous_arrow_popups_;
 
     // Interaction state across frames.
     std::optional<Id> press_id_;
