@@ -464,6 +464,19 @@ bool add_zoom_notches(ZoomGesture& g, double notches, double now, std::uint16_t 
     return true;
 }
 
+bool add_zoom_factor(ZoomGesture& g, double factor, std::uint16_t zoom) {
+    if (!std::isfinite(factor) || !(factor > 0)) return false;
+    const std::uint16_t start = g.pending ? g.target : zoom;
+    const double from = g.pinched > 0 && std::round(g.pinched) == start ? g.pinched : start;
+    g.pinched = std::clamp(from * factor, 10.0, 400.0);
+    const auto next = static_cast<std::uint16_t>(std::round(g.pinched));
+    if (next == start) return false;
+    g.pending = true;
+    g.target = next;
+    g.current = zoom;
+    return true;
+}
+
 std::uint16_t zoom_toward(std::uint16_t current, std::uint16_t target, double fraction) {
     const double a = std::max<double>(current, 1), b = std::max<double>(target, 1);
     const double f = std::isfinite(fraction) ? std::clamp(fraction, 0.0, 1.0) : 1.0;
@@ -1175,11 +1188,18 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
     const toolkit::InputState& input = ctx.input();
     float scale = grid_zoom_factor(sheet.zoom) * 0.8f;
     if (response.hovered()) {
-        const double factor = input.zoom_delta();
-        if (factor != 1 && std::isfinite(factor) && factor > 0) {
-            const double notches = std::log(factor) / (input.options().line_scroll_points * input.options().wheel_zoom_speed);
+        const double wheel = input.wheel_zoom(), pinch = input.pinch_zoom();
+        const bool by_wheel = wheel != 1 && std::isfinite(wheel) && wheel > 0;
+        const bool by_pinch = pinch != 1 && std::isfinite(pinch) && pinch > 0;
+        if (by_wheel || by_pinch) {
             view.zoom = load_zoom_gesture(view.zoom, doc->doc_id, sheet_index, sheet.zoom);
-            if (add_zoom_notches(view.zoom, notches, input.time(), sheet.zoom)) ctx.request_repaint();
+            bool moved = false;
+            if (by_wheel) {
+                const double notches = std::log(wheel) / (input.options().line_scroll_points * input.options().wheel_zoom_speed);
+                moved = add_zoom_notches(view.zoom, notches, input.time(), sheet.zoom);
+            }
+            if (by_pinch) moved = add_zoom_factor(view.zoom, pinch, sheet.zoom) || moved;
+            if (moved) ctx.request_repaint();
         } else {
             Point d = input.smooth_scroll_delta();
             if (d.x != 0 || d.y != 0) {

@@ -118,27 +118,38 @@ TEST(SpreadsheetUi, CopiedCellsKeepAMovingBorderUntilTheClipboardIsCleared) {
     EXPECT_TRUE(dashed_rects(w.frame(ui)).empty());
 }
 
-TEST(SpreadsheetUi, AWheelNotchZoomsInStepsOrAtOnceWithoutAnimations) {
-    for (const bool animations : {true, false}) {
-        SCOPED_TRACE(animations);
-        SpreadsheetUi ui = make_ui();
-        ui.ui_state.animations = animations;
-        Window w;
-        w.settle(ui);
-        const toolkit::Rect cells = *ui.grid.shown_cells_rect;
-        const toolkit::Point over{cells.x + 100, cells.y + 100};
-        const double notch = std::exp(40.0 / 200.0);  // one notch with the zoom modifier
-        w.frame(ui, {toolkit::PointerMoved{over}, toolkit::ZoomEvent{notch}});
-        const std::uint16_t after_one = ui.engine.active_document()->workbook->sheet(0).zoom;
-        if (animations) {
-            EXPECT_GT(after_one, 100);
-            EXPECT_LT(after_one, 120);
-        } else {
-            EXPECT_EQ(after_one, 120);
+// A wheel notch with Ctrl zooms one step of the zoom table; a pinch by its
+// factor. Animated, the zoom eases there over a few frames.
+TEST(SpreadsheetUi, AWheelNotchZoomsAStepAndAPinchByItsFactor) {
+    toolkit::Modifiers ctrl;
+    ctrl.ctrl = ctrl.command = true;
+    struct Case {
+        const char* name;
+        toolkit::Event zoom;
+        std::uint16_t to;
+    };
+    const Case cases[] = {{"a notch", toolkit::WheelEvent{{0, 40}, ctrl}, 120},
+                          {"a pinch to twice the spread", toolkit::ZoomEvent{2}, 200}};
+    for (const Case& c : cases)
+        for (const bool animations : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (animations ? ", animated" : ""));
+            SpreadsheetUi ui = make_ui();
+            ui.ui_state.animations = animations;
+            Window w;
+            w.settle(ui);
+            const toolkit::Rect cells = *ui.grid.shown_cells_rect;
+            const toolkit::Point over{cells.x + 100, cells.y + 100};
+            w.frame(ui, {toolkit::PointerMoved{over}, c.zoom});
+            const std::uint16_t after_one = ui.engine.active_document()->workbook->sheet(0).zoom;
+            if (animations) {
+                EXPECT_GT(after_one, 100);
+                EXPECT_LT(after_one, c.to);
+            } else {
+                EXPECT_EQ(after_one, c.to);
+            }
+            for (int i = 0; i < 30; ++i) w.frame(ui);
+            EXPECT_EQ(ui.engine.active_document()->workbook->sheet(0).zoom, c.to);
         }
-        for (int i = 0; i < 12; ++i) w.frame(ui);
-        EXPECT_EQ(ui.engine.active_document()->workbook->sheet(0).zoom, 120);
-    }
 }
 
 TEST(SpreadsheetUi, EditedReferencesAndDragsShowOverTheCells) {
