@@ -249,7 +249,9 @@ ModalResponse Modal::show(Context& ctx, const std::function<void(Ui&)>& add) con
     backdrop.rect = screen;
     backdrop.fill = backdrop_;
     ctx.paint(layer, screen, backdrop);
-    out.backdrop_response = ctx.interact(screen, id_.with("backdrop"), Sense::clickable(), layer);
+    // The backdrop takes clicks but never the focus: it is no stop of Tab,
+    // and Enter is never a click on it.
+    out.backdrop_response = ctx.interact(screen, id_.with("backdrop"), Sense{true, false, false}, layer);
     const Frame frame = frame_.value_or(Frame::window(ctx.style()));
     Area area = Area(id_).order(Order::Foreground).pivot(Align2::center_center())
                     .fixed_pos({screen.x + screen.width / 2 + offset_.x, screen.y + screen.height / 2 + offset_.y});

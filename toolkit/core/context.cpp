@@ -216,6 +216,7 @@ void Context::begin_frame(RawInput raw) {
     tooltip_text_.reset();
     popups_at_start_ = memory_.popups;
     popups_shown_.clear();
+    previous_arrow_popups_ = std::exchange(arrow_popups_, {});
 
     // Drags end when no button is held any more.
     drag_stopped_id_.reset();
@@ -264,7 +265,8 @@ void Context::begin_frame(RawInput raw) {
 
 namespace {
 
-// What a menu's keys step through: entries chosen by Enter as by a click.
+// What the keys of a pop-up step through: entries chosen by Enter as by a
+// click.
 bool is_menu_entry_kind(WidgetType type) {
     switch (type) {
         case WidgetType::MenuItem:
@@ -280,28 +282,29 @@ bool is_menu_entry_kind(WidgetType type) {
 }  // namespace
 
 // Up and Down move the keyboard focus to the previous or next enabled entry
-// of the innermost open menu, wrapping at its ends; Home and End to its
-// first and last. Enter or Space then chooses the focused entry as a click
-// does, and Right opens a focused submenu. A pop-up without menu entries (a
-// list, a palette), a focused text field and a widget of the menu that takes
-// arrows itself (a combo box, a slider) keep their keys.
+// of the innermost open pop-up (a menu, or a list of buttons such as a combo
+// box's), wrapping at its ends; Home and End to its first and last. Enter or
+// Space then chooses the focused entry as a click does, and Right opens a
+// focused submenu. A pop-up that walks its own entries (a palette's grid), a
+// focused text field and a widget of the pop-up that takes arrows itself (a
+// combo box, a slider) keep their keys.
 void Context::walk_menu_entries() {
     if (memory_.popups.empty()) return;
     const bool down = input_.key_pressed(Key::ArrowDown), up = input_.key_pressed(Key::ArrowUp);
     const bool home = input_.key_pressed(Key::Home), end = input_.key_pressed(Key::End);
     if (!down && !up && !home && !end) return;
     const Id menu = memory_.popups.back();
+    if (std::find(previous_arrow_popups_.begin(), previous_arrow_popups_.end(), menu) != previous_arrow_popups_.end())
+        return;
     std::vector<Id> entries;
-    bool has_menu_entry = false;
     for (const WidgetRecord& r : previous_records_) {
         if (memory_.focused && r.id == *memory_.focused && r.info &&
             (r.info->type == WidgetType::TextEdit || (r.layer.id == menu && !is_menu_entry_kind(r.info->type))))
             return;
         if (!(r.layer.id == menu) || !r.info) continue;
-        has_menu_entry = has_menu_entry || r.info->type == WidgetType::MenuItem || r.info->type == WidgetType::Menu;
         if (r.sense.focusable && r.info->enabled && is_menu_entry_kind(r.info->type)) entries.push_back(r.id);
     }
-    if (!has_menu_entry || entries.empty()) return;
+    if (entries.empty()) return;
     const auto at = memory_.focused ? std::find(entries.begin(), entries.end(), *memory_.focused) : entries.end();
     if (home) memory_.focused = entries.front();
     else if (end) memory_.focused = entries.back();
@@ -394,16 +397,19 @@ Response Context::interact(Rect rect, Id id, Sense sense, LayerId layer, bool en
     r.has_focus_ = memory_.focused == id && input_.focused();
     r.gained_focus_ = r.has_focus_ && !(focus_at_start_ == id);
     r.lost_focus_ = focus_at_start_ == id && !(memory_.focused == id);
-    if (r.has_focus_ && enabled && sense.click &&
-        (input_.key_pressed(Key::Enter) || input_.key_pressed(Key::Space)))
+    if (r.has_focus_ && enabled && sense.click && sense.keys &&
+        (input_.key_pressed(Key::Enter) || input_.key_pressed(Key::Space))) {
         r.keyboard_activated_ = true;
+        take_activation_key();
+    }
     r.record_ = records_.size();
     records_.push_back(WidgetRecord{id, layer, rect, sense, std::nullopt, r.hovered_, r.pressed_, r.has_focus_});
     return r;
 }
 
-void Context::take_activation_key(const Response& r) {
-    if (!r.keyboard_activated()) return;
+// The widget chosen by Enter or Space keeps the press: it leaves the frame's
+// events, and so does the space a Space types after it.
+void Context::take_activation_key() {
     const Key used = input_.key_pressed(Key::Enter) ? Key::Enter : Key::Space;
     std::vector<Event>& events = input_.events_mut();
     const auto press = std::find_if(events.begin(), events.end(), [&](const Event& e) {
@@ -412,7 +418,6 @@ void Context::take_activation_key(const Response& r) {
     });
     if (press == events.end()) return;
     const auto at = events.erase(press);
-    // Space also types its character after its press: it is no typing either.
     if (used == Key::Space) {
         const auto typed = std::find_if(at, events.end(), [](const Event& e) {
             const auto* t = std::get_if<TextEvent>(&e);

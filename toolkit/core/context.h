@@ -47,15 +47,27 @@ struct LayerId {
 };
 
 // What a rectangle reacts to: hover only, clicks (which also lets it take
-// keyboard focus), drags, or focus without clicks (text fields).
+// keyboard focus), drags, or focus without clicks (text fields). A widget
+// with `keys` is chosen by Enter or Space while it holds the focus, as by a
+// click, and keeps that press (and the space it types) for itself: a dialog
+// it opens, a default button drawn after it or the cell behind it does not
+// act on the same press. Widgets that read those keys themselves (a text
+// field, a slider, the grid, a table's cells) sense clicks without `keys`.
 struct Sense {
     bool click = false;
     bool drag = false;
     bool focusable = false;
+    bool keys = false;
     static Sense hover() { return {}; }
-    static Sense clickable() { return {true, false, true}; }
-    static Sense draggable() { return {false, true, false}; }
-    static Sense click_and_drag() { return {true, true, true}; }
+    static Sense clickable() { return {true, false, true, true}; }
+    static Sense draggable() { return {false, true, false, false}; }
+    static Sense click_and_drag() { return {true, true, true, true}; }
+    // The same, with Enter and Space left to the widget.
+    Sense without_keys() const {
+        Sense s = *this;
+        s.keys = false;
+        return s;
+    }
     bool interactive() const { return click || drag; }
 };
 
@@ -338,11 +350,6 @@ public:
 
     const InputState& input() const { return input_; }
     InputState& input_mut() { return input_; }
-    // A button, entry or box chosen by Enter or Space keeps that press (and
-    // the space it types) for itself: a dialog it opens, a default button
-    // drawn after it or the cell behind it does not act on the same press.
-    // Nothing when `r` was not chosen by a key.
-    void take_activation_key(const Response& r);
     Memory& memory() { return memory_; }
     const Memory& memory() const { return memory_; }
     // The widget that held the keyboard focus as this frame began (before a
@@ -423,6 +430,10 @@ public:
     // A pop-up open as the frame began that is not shown in it closes (with
     // those above it) as the frame ends: its opener is gone.
     void note_popup_shown(Id popup) { popups_shown_.push_back(popup); }
+    // A pop-up that moves through its entries with the arrow keys itself (a
+    // palette's grid of colours) says so each frame it shows: the keys'
+    // walk of the open pop-up's entries then leaves it alone.
+    void popup_takes_arrows(Id popup) { arrow_popups_.push_back(popup); }
     // Whether keyboard focus should be drawn: it came by Tab, not by a press.
     bool focus_visible() const { return focus_visible_; }
     bool is_being_dragged(Id id) const { return drag_id_ == id; }
@@ -464,6 +475,7 @@ private:
     LayerPaint& layer_paint(LayerId layer);
     std::optional<Id> top_widget_at(Point pos) const;
     void walk_menu_entries();
+    void take_activation_key();
     bool owns_point(Id id, LayerId layer, Rect rect, Point pos) const;
     std::size_t layer_rank(LayerId layer) const;
     void show_tooltip();
@@ -494,6 +506,7 @@ private:
     std::vector<LayerArea> layer_rects_, previous_layer_rects_;
     std::vector<WidgetRecord> records_, previous_records_;
     std::vector<Id> popups_at_start_, popups_shown_;
+    std::vector<Id> arrow_popups_, previous_arrow_popups_;
 
     // Interaction state across frames.
     std::optional<Id> press_id_;

@@ -114,7 +114,7 @@ void InputState::begin_frame(RawInput raw, const InputOptions& options) {
     focused_ = raw.focused;
     delta_ = {};
     scroll_delta_ = {};
-    zoom_delta_ = 1;
+    wheel_zoom_ = pinch_zoom_ = 1;
     clicks_.clear();
     presses_.clear();
     any_released_ = false;
@@ -163,13 +163,13 @@ void InputState::begin_frame(RawInput raw, const InputOptions& options) {
         } else if (auto* wheel = std::get_if<WheelEvent>(&event)) {
             modifiers_ = wheel->modifiers;
             if (wheel->modifiers.command || wheel->modifiers.ctrl)
-                zoom_delta_ *= std::exp(wheel->delta.y * options_.wheel_zoom_speed);
+                wheel_zoom_ *= std::exp(wheel->delta.y * options_.wheel_zoom_speed);
             else if (wheel->modifiers.shift)  // Shift turns a vertical wheel sideways
                 scroll_delta_ = {scroll_delta_.x + wheel->delta.x + wheel->delta.y, scroll_delta_.y};
             else
                 scroll_delta_ = {scroll_delta_.x + wheel->delta.x, scroll_delta_.y + wheel->delta.y};
         } else if (auto* zoom = std::get_if<ZoomEvent>(&event)) {
-            if (std::isfinite(zoom->factor) && zoom->factor > 0) zoom_delta_ *= zoom->factor;
+            if (std::isfinite(zoom->factor) && zoom->factor > 0) pinch_zoom_ *= zoom->factor;
         } else if (auto* key = std::get_if<KeyEvent>(&event)) {
             keys_down_[static_cast<int>(key->key)] = key->pressed;
             modifiers_ = key->modifiers;

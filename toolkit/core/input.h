@@ -173,9 +173,11 @@ public:
     std::optional<double> long_touch_due() const { return touch_.long_touch_due(time_); }
 
     Point smooth_scroll_delta() const { return scroll_delta_; }
-    // The frame's zoom factor: pinches times wheel notches with the command
-    // key held (1: none).
-    double zoom_delta() const { return zoom_delta_; }
+    // The frame's zoom factors (1: none): of wheel notches with the command
+    // key held, and of pinches, apart, since a wheel zooms by notches and a
+    // pinch by the factor of the fingers' spread.
+    double wheel_zoom() const { return wheel_zoom_; }
+    double pinch_zoom() const { return pinch_zoom_; }
     Modifiers modifiers() const { return modifiers_; }
 
     bool key_pressed(Key key) const;  // pressed this frame (repeats included)
@@ -206,7 +208,7 @@ private:
     std::vector<Click> clicks_;
     std::vector<PointerButtonEvent> presses_;
     Point scroll_delta_;
-    double zoom_delta_ = 1;
+    double wheel_zoom_ = 1, pinch_zoom_ = 1;
     Modifiers modifiers_;
     bool keys_down_[kKeyCount] = {};
     std::vector<Event> events_;

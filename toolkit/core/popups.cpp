@@ -99,7 +99,6 @@ bool submenu_button(Ui& ui, const std::string& text, const std::function<void(Ui
     const Rect frame = ui.allocate_space(size);
     const Rect rect{frame.x, frame.y, size.width, size.height};
     Response r = ui.interact(rect, ui.take_auto_id(), Sense::clickable());
-    ui.ctx().take_activation_key(r);
     const bool enabled = r.enabled;
     bool open = memory.is_popup_open(popup);
     // The pointer moving onto the entry opens it (resting on it after Left or
@@ -139,7 +138,6 @@ Response color_palette_button(Ui& ui, std::string_view id_salt, Color& color, co
     const Id popup = id.with("palette");
     const Rect rect = allocate_box(ui, 44);
     Response r = ui.interact(rect, id, Sense::clickable());
-    ui.ctx().take_activation_key(r);
     if (r.clicked() && r.enabled) ui.memory().toggle_popup_above(ui.layer_id().id, popup);
     const WidgetVisuals& wv = ui.widget_visuals(r);
     const Painter p = ui.painter();

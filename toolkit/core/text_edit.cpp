@@ -373,8 +373,7 @@ TextEditOutput TextEdit::show(Ui& ui) {
     const Size size{width, std::max(text_h + 2 * pad.y, ui.spacing().interact_size_y)};
     const Rect frame = ui.allocate_space(size);
     const Rect rect{frame.x, frame.y, size.width, size.height};
-    Response r = ui.interact(rect, id, Sense::click_and_drag());
-    r.keyboard_activated_ = false;
+    Response r = ui.interact(rect, id, Sense::click_and_drag().without_keys());
     const Rect inner{rect.x + pad.x, rect.y + pad.y, inner_w, std::max(0.0, rect.height - 2 * pad.y)};
     const double top = multiline_ ? inner.y : rect.y + (rect.height - row_h) / 2;
     const auto origin = [&] { return Point{inner.x - st.scroll_x, top}; };

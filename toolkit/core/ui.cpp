@@ -291,7 +291,6 @@ Response Ui::add_button(const ButtonOptions& options) {
     const Rect frame = allocate_space(size);
     const Rect rect = (layout_.main_justify || layout_.cross_justify) ? frame : Rect{frame.x, frame.y, size.width, size.height};
     Response r = interact(rect, id_.with(auto_counter_++), options.draggable ? Sense::click_and_drag() : Sense::clickable());
-    ctx_->take_activation_key(r);
     const WidgetVisuals& wv = widget_visuals(r);
     const bool active = r.hovered() || r.is_pointer_button_down_on() || (r.has_focus() && ctx_->focus_visible());
     const Painter p = painter();

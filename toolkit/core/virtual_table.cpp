@@ -85,7 +85,7 @@ VirtualTableResponse VirtualTable::show(Ui& ui, std::optional<CellIndex>& select
     VirtualTableResponse out;
     const auto last = ui.ctx().data().get_temp<ScrollView>(id);
     Ui holder = ui.child_ui(cells_area, Layout::top_down(Align::Min));
-    Response cells = holder.interact(last ? last->viewport : cells_area, cells_id, Sense::clickable());
+    Response cells = holder.interact(last ? last->viewport : cells_area, cells_id, Sense::clickable().without_keys());
     bool changed = false;
     if (last && cells.clicked_by(PointerButton::Primary) && !ui.input().clicks().empty()) {
         const Point at = last->to_content(ui.input().clicks().back().origin);

@@ -219,7 +219,7 @@ Response slider(Ui& ui, double& value, const SliderOptions& o) {
     const Rect frame = ui.allocate_space(size);
     const Rect rect{frame.x, frame.y + (frame.height - size.height) / 2, size.width, size.height};
     const Id id = ui.take_auto_id();
-    Response r = ui.interact(rect, id, Sense::click_and_drag());
+    Response r = ui.interact(rect, id, Sense::click_and_drag().without_keys());
     const double left = rect.x + handle, span = std::max(1.0, rect.width - 2 * handle);
     const double before = value;
     if (ui.is_enabled() && hi > lo) {
@@ -263,7 +263,7 @@ Response drag_value(Ui& ui, double& value, const DragValueOptions& o) {
                     std::max(ui.spacing().interact_size_y, layout->size().height + 2 * pad.y)};
     const Rect frame = ui.allocate_space(size);
     const Rect rect{frame.x, frame.y + (frame.height - size.height) / 2, size.width, size.height};
-    Response r = ui.interact(rect, ui.take_auto_id(), Sense::click_and_drag());
+    Response r = ui.interact(rect, ui.take_auto_id(), Sense::click_and_drag().without_keys());
     const double before = value;
     if (ui.is_enabled()) {
         if (r.dragged()) value += r.drag_delta().x * o.speed;
@@ -383,7 +383,6 @@ Response menu_item(Ui& ui, const std::string& text, const std::string& shortcut,
     ui.set_enabled(was && enabled);
     Response r = ui.interact(rect, ui.take_auto_id(), Sense::clickable());
     ui.set_enabled(was);
-    ui.ctx().take_activation_key(r);
     const WidgetVisuals& wv = visuals_of(ui, r);
     const Painter p = ui.painter();
     if (r.enabled && (r.hovered() || r.has_focus() || r.is_pointer_button_down_on())) p.rect_filled(rect, 3, wv.weak_bg_fill);
@@ -444,7 +443,6 @@ Response color_swatch(Ui& ui, Color color, Size size, bool selected, const std::
     const Rect frame = ui.allocate_space(size);
     const Rect rect{frame.x, frame.y + (frame.height - size.height) / 2, size.width, size.height};
     Response r = ui.interact(rect, ui.take_auto_id(), Sense::clickable());
-    ui.ctx().take_activation_key(r);
     const Painter p = ui.painter();
     p.rect_filled(rect, 2, color);
     p.rect_stroke(rect, 2, {1, Color::rgb(0xC8C8C8)});

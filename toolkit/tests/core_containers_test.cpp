@@ -384,11 +384,12 @@ TEST(CoreInput, WheelScrollsAndZoomsWithTheCommandKey) {
     command.ctrl = command.command = true;
     w.frame({WheelEvent{{0, 40}, {}}, WheelEvent{{5, -10}, {}}});
     EXPECT_EQ(w.ctx().input().smooth_scroll_delta(), (Point{5, 30}));
-    EXPECT_EQ(w.ctx().input().zoom_delta(), 1);
+    EXPECT_EQ(w.ctx().input().wheel_zoom(), 1);
     w.frame({WheelEvent{{0, 40}, command}, ZoomEvent{1.5}});
     EXPECT_EQ(w.ctx().input().smooth_scroll_delta(), (Point{}));
+    EXPECT_EQ(w.ctx().input().pinch_zoom(), 1.5);
     // One notch with the command key counts one: ln(zoom) / (40 x speed) = 1.
-    const double notches = std::log(w.ctx().input().zoom_delta() / 1.5) /
+    const double notches = std::log(w.ctx().input().wheel_zoom()) /
                            (w.ctx().input_options().line_scroll_points * w.ctx().input_options().wheel_zoom_speed);
     EXPECT_NEAR(notches, 1, 1e-12);
     // Keys: logical and physical codes, repeats, modifiers.

@@ -136,6 +136,58 @@ TEST(CorePopups, ArrowKeysWalkTheEntriesOfTheInnermostMenu) {
     EXPECT_EQ(press_key(Key::ArrowDown), "");
 }
 
+// A pop-up of plain buttons (a combo box's list) is walked as a menu is; one
+// that walks its own entries with the arrows is left to do so.
+TEST(CorePopups, ArrowKeysWalkAListOfButtonsButNotAPopupThatWalksItself) {
+    TestWindow w;
+    std::size_t size = 0;
+    const Id grid = Id::make("grid");
+    w.app = [&](Context& ctx) {
+        CentralPanel().show(ctx, [&](Ui& ui) {
+            combo_box(ui, "size", size, {"Small", "Medium", "Large"}, 120);
+            const Response opener = ui.button("Colours");
+            if (opener.clicked()) ui.memory().toggle_popup(grid);
+            popup_below_widget(ui, grid, opener, [&](Ui& list) {
+                list.ctx().popup_takes_arrows(list.layer_id().id);
+                list.button("Red");
+                list.button("Blue");
+            });
+        });
+    };
+    FullOutput out = w.frame();
+    const auto focused = [&] {
+        out = w.frame();
+        for (const WidgetRecord& r : out.widgets)
+            if (r.focused && r.info) return r.info->label;
+        return std::string();
+    };
+    const auto press_key = [&](Key k) {
+        w.frame({key(k), key(k, false)});
+        return focused();
+    };
+    const auto click = [&](const std::string& name) {
+        const Point at = centre(find_widget(out, name));
+        w.frame({PointerMoved{at}, press(at), release(at)});
+        out = w.frame();
+    };
+    click("size");
+    ASSERT_TRUE(w.ctx().memory().any_popup_open());
+    EXPECT_EQ(press_key(Key::ArrowDown), "Small");
+    EXPECT_EQ(press_key(Key::ArrowDown), "Medium");
+    EXPECT_EQ(press_key(Key::End), "Large");
+    EXPECT_EQ(press_key(Key::ArrowDown), "Small");
+    EXPECT_EQ(press_key(Key::ArrowUp), "Large");
+    EXPECT_EQ(press_key(Key::Home), "Small");
+    EXPECT_EQ(press_key(Key::ArrowDown), "Medium");
+    (void)press_key(Key::Enter);
+    EXPECT_EQ(size, 1u);
+    EXPECT_FALSE(w.ctx().memory().any_popup_open());
+
+    click("Colours");
+    ASSERT_TRUE(w.ctx().memory().is_popup_open(grid));
+    EXPECT_EQ(press_key(Key::ArrowDown), "Colours");
+}
+
 TEST(CorePopups, PaletteInASubmenuChoosesAndEscapeClosesInnermostFirst) {
     MenuWindow w;
     w.click(w.at("Format"));

@@ -106,7 +106,7 @@ TEST(CoreTouch, TwoFingersPinchToZoomAboutTheirMiddle) {
         std::optional<Point> hover;
         Zoomed() {
             app = [this](Context& ctx) {
-                zoom = ctx.input().zoom_delta();
+                zoom = ctx.input().pinch_zoom();
                 hover = ctx.input().hover_pos();
             };
         }

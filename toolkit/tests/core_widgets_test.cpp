@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "base/number_text.h"
+#include "toolkit/core/tab_strip.h"
 #include "toolkit/core/widgets.h"
 #include "toolkit/tests/core_test_support.h"
 
@@ -364,6 +365,57 @@ TEST(CoreWidgets, TableRowsAreChosenByClicksAndSwatchesByName) {
     EXPECT_EQ(find_widget(out, "South")->info->selected, true);
     w.click(out, "red");
     EXPECT_EQ(swatch, 0);
+}
+
+// Every kind of control reached by Tab and chosen by Enter or Space acts on
+// the press and keeps it: a default button drawn after it (which Enter
+// presses) does not fire, and the space is typed nowhere.
+TEST(CoreWidgets, AControlChosenByAKeyKeepsThePress) {
+    struct Kind {
+        const char* name;
+        std::function<bool(Ui&)> show;  // true when the control acted this frame
+    };
+    bool on = false;
+    std::size_t chosen = 0, tab = 1;
+    const std::vector<TableColumn> columns = {{"Name", 100}};
+    const std::vector<Kind> kinds = {
+        {"button", [](Ui& ui) { return ui.button("Choose").clicked(); }},
+        {"checkbox", [&](Ui& ui) { return checkbox(ui, on, "Tick").changed(); }},
+        {"radio button", [](Ui& ui) { return radio_button(ui, false, "Pick").clicked(); }},
+        {"collapsing header", [&](Ui& ui) {
+             const bool was = on;
+             on = collapsing_header(ui, Id::make("more"), "More", [](Ui&) {});
+             return on != was;
+         }},
+        {"combo box", [&](Ui& ui) { return combo_box(ui, "size", chosen, {"Small", "Large"}, 120).clicked(); }},
+        {"table row", [&](Ui& ui) { return table(ui, "rows", columns, {{"North"}, {"South"}}, {}, false).clicked.has_value(); }},
+        {"tab", [&](Ui& ui) { return tab_strip(ui, "tabs", {"One", "Two"}, tab).response.changed(); }},
+        {"colour swatch", [](Ui& ui) { return color_swatch(ui, Color::rgb(0xFF0000), {24, 16}, false, "red").clicked(); }},
+        {"hyperlink", [](Ui& ui) { return hyperlink(ui, "Help", "https://example.com/help").clicked(); }},
+    };
+    for (const Kind& kind : kinds)
+        for (const Key k : {Key::Enter, Key::Space}) {
+            SCOPED_TRACE(std::string(kind.name) + (k == Key::Enter ? " by Enter" : " by Space"));
+            on = false;
+            chosen = 0;
+            tab = 1;
+            bool acted = false, ok = false;
+            std::string typed;
+            Widgets w([&](Ui& ui) {
+                acted = kind.show(ui);
+                ok = ui.button("OK").clicked() || ui.input().key_pressed(Key::Enter);
+                typed = ui.input().text();
+            });
+            w.frame();
+            w.frame({key(Key::Tab)});
+            std::vector<Event> press = {key(k)};
+            if (k == Key::Space) press.push_back(TextEvent{" "});
+            press.push_back(key(k, false));
+            w.frame(press);
+            EXPECT_TRUE(acted);
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(typed, "");
+        }
 }
 
 TEST(CoreWidgets, AContextMenuNearTheBottomEdgeMovesOntoTheScreen) {

@@ -105,7 +105,7 @@ void status_bar_content(SpreadsheetUi& ui, toolkit::Ui& row, const UiPalette& p)
         // The zoom slider, 10 % to 400 % on a logarithmic scale.
         const double w = 100;
         const Rect rail = bar_rect(r - w - 4, cy - 8, r - 4, cy + 8);
-        const toolkit::Response s = row.interact(rail, row.id().with("zoom_slider"), toolkit::Sense::click_and_drag());
+        const toolkit::Response s = row.interact(rail, row.id().with("zoom_slider"), toolkit::Sense::click_and_drag().without_keys());
         const double t = std::log(static_cast<double>(std::clamp<std::uint16_t>(z, 10, 400)) / 10) / std::log(40.0);
         painter.rect_filled(bar_rect(rail.left(), cy - 1, rail.right(), cy + 1), 1, p.text_faint);
         painter.rect_filled({rail.left() + t * rail.width - 2, cy - 6, 4, 12}, 2, p.text_secondary);
@@ -309,7 +309,7 @@ void tab_row_scroll_bar(SpreadsheetUi& ui, toolkit::Ui& bar, Rect rect) {
     const GridLayout& layout = *ui.grid.last_layout;
     std::pair<float, float>& scroll = sheet_scroll_entry(ui);
     const double f = scroll.first;
-    const toolkit::Response resp = bar.interact(rect, bar.id().with("hscroll"), toolkit::Sense::click_and_drag());
+    const toolkit::Response resp = bar.interact(rect, bar.id().with("hscroll"), toolkit::Sense::click_and_drag().without_keys());
     const auto key = sheet_data_key(*doc, static_cast<std::uint32_t>(doc->workbook->active_sheet));
     const std::optional<RangeRef> used = key ? cached_used_range(sheet_answers_for(ui.grid.answers, *key), *sheet) : std::nullopt;
     TabRowScroll s = tab_row_scroll(used, layout, f, rect.left(), rect.width, sheet->right_to_left);

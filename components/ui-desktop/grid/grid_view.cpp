@@ -464,6 +464,44 @@ bool add_zoom_notches(ZoomGesture& g, double notches, double now, std::uint16_t 
     return true;
 }
 
+bool add_zoom_factor(ZoomGesture& g, double factor, std::uint16_t zoom) {
+    if (!std::isfinite(factor) || !(factor > 0)) return false;
+    const std::uint16_t start = g.pending ? g.target : zoom;
+    const double from = g.pinched > 0 && std::round(g.pinched) == start ? g.pinched : start;
+    g.pinched = std::clamp(from * factor, 10.0, 400.0);
+    const auto next = static_cast<std::uint16_t>(std::round(g.pinched));
+    if (next == start) return false;
+    g.pending = true;
+    g.target = next;
+    g.current = zoom;
+    return true;
+}
+
+namespace {
+
+// The frame's zoom input over the grid: a wheel's notches with Ctrl and a
+// pinch's factor move the gesture's target. False when neither came (the
+// wheel then scrolls).
+bool take_zoom_input(ZoomGesture& gesture, toolkit::Context& ctx, std::uint64_t doc, std::uint32_t sheet,
+                     std::uint16_t zoom) {
+    const toolkit::InputState& input = ctx.input();
+    const double wheel = input.wheel_zoom(), pinch = input.pinch_zoom();
+    const bool by_wheel = wheel != 1 && std::isfinite(wheel) && wheel > 0;
+    const bool by_pinch = pinch != 1 && std::isfinite(pinch) && pinch > 0;
+    if (!by_wheel && !by_pinch) return false;
+    gesture = load_zoom_gesture(gesture, doc, sheet, zoom);
+    bool moved = false;
+    if (by_wheel) {
+        const double notches = std::log(wheel) / (input.options().line_scroll_points * input.options().wheel_zoom_speed);
+        moved = add_zoom_notches(gesture, notches, input.time(), zoom);
+    }
+    if (by_pinch) moved = add_zoom_factor(gesture, pinch, zoom) || moved;
+    if (moved) ctx.request_repaint();
+    return true;
+}
+
+}  // namespace
+
 std::uint16_t zoom_toward(std::uint16_t current, std::uint16_t target, double fraction) {
     const double a = std::max<double>(current, 1), b = std::max<double>(target, 1);
     const double f = std::isfinite(fraction) ? std::clamp(fraction, 0.0, 1.0) : 1.0;
@@ -1100,7 +1138,7 @@ void show_vertical_scroll_bar(const GridFrame& f) {
         const double content = row_scroll_offset(layout, content_row);
         double extent = std::min(std::max({content - visible, static_cast<double>(scroll.second), 0.0}), static_cast<double>(max_y));
         const toolkit::Id bar_id = region.id().with("vscroll");
-        const toolkit::Response bar = region.interact(track, bar_id, toolkit::Sense::click_and_drag());
+        const toolkit::Response bar = region.interact(track, bar_id, toolkit::Sense::click_and_drag().without_keys());
         // A drag keeps the extent it started with, so the thumb follows the
         // pointer while the content grows under it.
         const toolkit::Id extent_id = bar_id.with("extent");
@@ -1148,7 +1186,7 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
                                 : Rect{room.right() - strip, room.y, strip, room.height};
     const Rect grid = rtl ? Rect{room.x + strip, room.y, room.width - strip, room.height}
                           : Rect{room.x, room.y, room.width - strip, room.height};
-    const toolkit::Response response = region.allocate_rect(grid, toolkit::Sense::click_and_drag());
+    const toolkit::Response response = region.allocate_rect(grid, toolkit::Sense::click_and_drag().without_keys());
     view.grid_rect = grid;
     // A workbook still being read shows only its first screen: scrolling
     // past it would show rows not read yet as empty. The wheel, or a press
@@ -1174,19 +1212,12 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
     // Wheel and zoom, while the pointer is over the grid.
     const toolkit::InputState& input = ctx.input();
     float scale = grid_zoom_factor(sheet.zoom) * 0.8f;
-    if (response.hovered()) {
-        const double factor = input.zoom_delta();
-        if (factor != 1 && std::isfinite(factor) && factor > 0) {
-            const double notches = std::log(factor) / (input.options().line_scroll_points * input.options().wheel_zoom_speed);
-            view.zoom = load_zoom_gesture(view.zoom, doc->doc_id, sheet_index, sheet.zoom);
-            if (add_zoom_notches(view.zoom, notches, input.time(), sheet.zoom)) ctx.request_repaint();
-        } else {
-            Point d = input.smooth_scroll_delta();
-            if (d.x != 0 || d.y != 0) {
-                if (rtl) d.x = -d.x;
-                if (std::isfinite(d.x)) scroll.first -= static_cast<float>(d.x / scale);
-                if (std::isfinite(d.y)) scroll.second -= static_cast<float>(d.y / scale);
-            }
+    if (response.hovered() && !take_zoom_input(view.zoom, ctx, doc->doc_id, sheet_index, sheet.zoom)) {
+        Point d = input.smooth_scroll_delta();
+        if (d.x != 0 || d.y != 0) {
+            if (rtl) d.x = -d.x;
+            if (std::isfinite(d.x)) scroll.first -= static_cast<float>(d.x / scale);
+            if (std::isfinite(d.y)) scroll.second -= static_cast<float>(d.y / scale);
         }
     }
     // A one-finger touch drag pans the sheet instead of selecting; its

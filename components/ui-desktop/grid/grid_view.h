@@ -36,15 +36,18 @@ struct ActiveCellMark {
     friend bool operator==(const ActiveCellMark&, const ActiveCellMark&) = default;
 };
 
-// The wheel's or a pinch's zoom: notches add up (a pause of more than
-// 0.75 s starts again) until they reach 0.6 of a notch, each whole notch one
-// step of the zoom table; the zoom then moves toward the target a little
-// each frame.
+// The wheel's or a pinch's zoom: a wheel's notches add up (a pause of more
+// than 0.75 s starts again) until they reach 0.6 of a notch, each whole
+// notch one step of the zoom table; a pinch multiplies the zoom by its
+// factor. The zoom then moves toward the target a little each frame.
 struct ZoomGesture {
     std::uint64_t doc = 0;
     std::uint32_t sheet = 0;
     double last_input = -1e300;  // seconds
     float notches = 0;           // -32..32
+    // A pinch's zoom before rounding, so that its small steps add up (it
+    // holds only while it rounds to the zoom the pinch goes from).
+    double pinched = 0;
     bool pending = false;
     std::uint16_t target = 100;
     std::uint16_t current = 100;  // the zoom the animation last set
@@ -57,6 +60,10 @@ ZoomGesture load_zoom_gesture(const ZoomGesture& stored, std::uint64_t doc, std:
 // Adds the notches of one frame's zoom input at time `now`; true when the
 // target changed.
 bool add_zoom_notches(ZoomGesture& gesture, double notches, double now, std::uint16_t zoom);
+// Multiplies the zoom (the pending target, else `zoom`) by a pinch's factor
+// of one frame: the target is the product rounded to a whole percent, as the
+// zoom slider rounds, within 10 % to 400 %; true when the target changed.
+bool add_zoom_factor(ZoomGesture& gesture, double factor, std::uint16_t zoom);
 // current x (target / current) ^ fraction, rounded, between the two; at
 // least one percent toward the target while they differ.
 std::uint16_t zoom_toward(std::uint16_t current, std::uint16_t target, double fraction);

@@ -125,6 +125,31 @@ TEST(DialogHost, EscapeClosesWithoutApplyingAndEnterApplies) {
     EXPECT_EQ(w.row_height_of_a1(), 44.0f);
 }
 
+// A box of a dialog ticked by Space or Enter (the focus on it) is no OK: the
+// dialog stays open, and the space goes into no cell.
+TEST(DialogHost, ABoxTickedByAKeyLeavesTheDialogOpen) {
+    HostWindow w;
+    w.open("sort");
+    const toolkit::WidgetRecord* box = nullptr;
+    for (const toolkit::WidgetRecord& r : w.last.output.widgets)
+        if (r.info && r.info->label == "My list has headers") box = &r;
+    ASSERT_NE(box, nullptr);
+    w.window.ctx().memory().request_focus(box->id);
+    w.last = w.frame();
+    for (const toolkit::Key k : {toolkit::Key::Space, toolkit::Key::Enter}) {
+        const bool was = w.ui.dialog->values["header"].get<bool>();
+        std::vector<toolkit::Event> press = {toolkit::KeyEvent{k, std::nullopt, true, false, {}}};
+        if (k == toolkit::Key::Space) press.push_back(toolkit::TextEvent{" "});
+        press.push_back(toolkit::KeyEvent{k, std::nullopt, false, false, {}});
+        w.frame(press);
+        w.last = w.frame();
+        ASSERT_TRUE(w.ui.dialog) << (k == toolkit::Key::Space ? "Space" : "Enter");
+        EXPECT_NE(w.ui.dialog->values["header"].get<bool>(), was);
+    }
+    EXPECT_FALSE(w.ui.cell_edit);
+    EXPECT_TRUE(w.ui.engine.command_log.empty() || w.ui.engine.command_log.back().id != "data.sort");
+}
+
 TEST(DialogHost, AFailedOkKeepsTheDialogWithTheErrorUnderItsTitle) {
     HostWindow w;
     w.open("renameSheet");

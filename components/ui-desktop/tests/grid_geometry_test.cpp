@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "components/ui-desktop/grid/cell_fonts.h"
 #include "components/ui-desktop/grid/grid_geometry.h"
@@ -141,8 +143,8 @@ TEST(GridZoom, NotchesAddUpToStepsAndTheZoomEasesTowardThem) {
     EXPECT_TRUE(add_zoom_notches(g, 1, 0.1, 100));
     EXPECT_TRUE(add_zoom_notches(g, 1, 0.2, 100));
     EXPECT_EQ(g.target, 170);
-    // Small pinch steps wait for 0.6 of a notch; a pause of more than 0.75 s
-    // forgets what had gathered.
+    // Small steps (a smooth wheel's) wait for 0.6 of a notch; a pause of more
+    // than 0.75 s forgets what had gathered.
     ZoomGesture pinch;
     EXPECT_FALSE(add_zoom_notches(pinch, 0.3, 0.0, 100));
     EXPECT_FALSE(add_zoom_notches(pinch, 0.2, 1.0, 100));
@@ -165,6 +167,42 @@ TEST(GridZoom, NotchesAddUpToStepsAndTheZoomEasesTowardThem) {
     EXPECT_TRUE(load_zoom_gesture(stored, 7, 0, 100).pending);
     EXPECT_FALSE(load_zoom_gesture(stored, 7, 0, 150).pending);
     EXPECT_FALSE(load_zoom_gesture(stored, 7, 1, 100).pending);
+}
+
+// A pinch zooms by its factor, from the pending target when there is one,
+// rounded to a whole percent within 10 % to 400 %; its small steps add up.
+TEST(GridZoom, APinchZoomsByItsFactor) {
+    struct Case {
+        const char* name;
+        std::uint16_t zoom;
+        std::vector<double> factors;  // one a frame
+        std::uint16_t target;
+        bool pending;
+    };
+    const std::vector<Case> cases = {
+        {"twice as far apart", 100, {2}, 200, true},
+        {"half as far", 100, {0.5}, 50, true},
+        {"rounded to the nearest percent", 100, {1.237}, 124, true},
+        {"bounded above", 300, {2}, 400, true},
+        {"bounded below", 20, {0.25}, 10, true},
+        {"at the bound already", 400, {1.5}, 400, false},
+        {"small steps add up", 100, {1.004, 1.004, 1.004, 1.004, 1.004}, 102, true},
+        {"on from the pending target", 100, {1.5, 1.5}, 225, true},
+        {"no factor", 100, {std::nan(""), 0, -2, std::numeric_limits<double>::infinity()}, 100, false},
+    };
+    for (const Case& c : cases) {
+        ZoomGesture g;
+        for (const double f : c.factors) (void)add_zoom_factor(g, f, c.zoom);
+        EXPECT_EQ(g.pending, c.pending) << c.name;
+        if (c.pending) {
+            EXPECT_EQ(g.target, c.target) << c.name;
+        }
+    }
+    // After a wheel's step, a pinch goes on from the step's zoom.
+    ZoomGesture g;
+    EXPECT_TRUE(add_zoom_notches(g, 1, 0, 100));
+    EXPECT_TRUE(add_zoom_factor(g, 1.5, 100));
+    EXPECT_EQ(g.target, 180);
 }
 
 TEST(GridGeometry, TheDrawnSelectionCoversEveryMergeItTouches) {

@@ -118,27 +118,40 @@ TEST(SpreadsheetUi, CopiedCellsKeepAMovingBorderUntilTheClipboardIsCleared) {
     EXPECT_TRUE(dashed_rects(w.frame(ui)).empty());
 }
 
-TEST(SpreadsheetUi, AWheelNotchZoomsInStepsOrAtOnceWithoutAnimations) {
-    for (const bool animations : {true, false}) {
-        SCOPED_TRACE(animations);
-        SpreadsheetUi ui = make_ui();
-        ui.ui_state.animations = animations;
-        Window w;
-        w.settle(ui);
-        const toolkit::Rect cells = *ui.grid.shown_cells_rect;
-        const toolkit::Point over{cells.x + 100, cells.y + 100};
-        const double notch = std::exp(40.0 / 200.0);  // one notch with the zoom modifier
-        w.frame(ui, {toolkit::PointerMoved{over}, toolkit::ZoomEvent{notch}});
-        const std::uint16_t after_one = ui.engine.active_document()->workbook->sheet(0).zoom;
-        if (animations) {
-            EXPECT_GT(after_one, 100);
-            EXPECT_LT(after_one, 120);
-        } else {
-            EXPECT_EQ(after_one, 120);
+// A wheel notch with Ctrl zooms one step of the zoom table; two fingers
+// spread to twice their distance zoom twice as far in. Animated, the zoom
+// eases there over a few frames.
+TEST(SpreadsheetUi, AWheelNotchZoomsAStepAndAPinchByItsFactor) {
+    using toolkit::TouchEvent;
+    using toolkit::TouchPhase;
+    toolkit::Modifiers ctrl;
+    ctrl.ctrl = ctrl.command = true;
+    for (const bool pinch : {false, true})
+        for (const bool animations : {true, false}) {
+            SCOPED_TRACE(std::string(pinch ? "a pinch" : "a notch") + (animations ? ", animated" : ""));
+            SpreadsheetUi ui = make_ui();
+            ui.ui_state.animations = animations;
+            Window w;
+            w.settle(ui);
+            const toolkit::Rect cells = *ui.grid.shown_cells_rect;
+            const toolkit::Point at{cells.x + 200, cells.y + 100};
+            if (pinch) {
+                w.frame(ui, {TouchEvent{1, TouchPhase::Down, {at.x - 40, at.y}}, TouchEvent{2, TouchPhase::Down, {at.x + 40, at.y}}});
+                w.frame(ui, {TouchEvent{1, TouchPhase::Move, {at.x - 80, at.y}}, TouchEvent{2, TouchPhase::Move, {at.x + 80, at.y}}});
+            } else {
+                w.frame(ui, {toolkit::PointerMoved{at}, toolkit::WheelEvent{{0, 40}, ctrl}});
+            }
+            const std::uint16_t to = pinch ? 200 : 120;
+            const std::uint16_t after_one = ui.engine.active_document()->workbook->sheet(0).zoom;
+            if (animations) {
+                EXPECT_GT(after_one, 100);
+                EXPECT_LT(after_one, to);
+            } else {
+                EXPECT_EQ(after_one, to);
+            }
+            for (int i = 0; i < 30; ++i) w.frame(ui);
+            EXPECT_EQ(ui.engine.active_document()->workbook->sheet(0).zoom, to);
         }
-        for (int i = 0; i < 12; ++i) w.frame(ui);
-        EXPECT_EQ(ui.engine.active_document()->workbook->sheet(0).zoom, 120);
-    }
 }
 
 TEST(SpreadsheetUi, EditedReferencesAndDragsShowOverTheCells) {

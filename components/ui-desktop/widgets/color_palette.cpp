@@ -87,7 +87,9 @@ std::optional<std::string> color_palette_popup(toolkit::Ui& ui, const std::array
     std::optional<std::string> result;
 
     // Keyboard first; the keys it reads are taken out of the frame so that
-    // no other widget moves on them.
+    // no other widget moves on them, and the pop-up it lies in is not walked
+    // entry by entry as a list.
+    ui.ctx().popup_takes_arrows(ui.layer_id().id);
     auto& input = ui.ctx().input_mut();
     const ArrowKeys keys{input.key_pressed(toolkit::Key::ArrowUp), input.key_pressed(toolkit::Key::ArrowDown),
                          input.key_pressed(toolkit::Key::ArrowLeft), input.key_pressed(toolkit::Key::ArrowRight)};

@@ -33,9 +33,6 @@ Rect square_at(Point centre, double side) { return {centre.x - side / 2, centre.
 
 // The tooltip and the name inspection and accessibility see.
 void finish(toolkit::Ui& ui, Response& response, const std::string& tooltip, const std::string& label) {
-    // A button chosen by Enter or Space keeps the press: the grid behind
-    // the ribbon does not take it as typing.
-    ui.ctx().take_activation_key(response);
     const std::string tip = tooltip.empty() ? std::string() : tr(ui, tooltip);
     name_button(response, toolkit::WidgetType::Button, tip.empty() ? label : tip, tip, ui.is_enabled());
 }
@@ -156,8 +153,6 @@ ColorSplitResponse color_split_button(toolkit::Ui& ui, IconKind kind, std::optio
     const toolkit::Id base = ui.id().with(tooltip);
     Response main = ui.interact({rect.x, rect.y, 25, rect.height}, base.with("main"), toolkit::Sense::clickable());
     Response arrow = ui.interact({rect.x + 25, rect.y, 13, rect.height}, base.with("arrow"), toolkit::Sense::clickable());
-    ui.ctx().take_activation_key(main);
-    ui.ctx().take_activation_key(arrow);
     if (main.hovered() || arrow.hovered()) {
         ui.painter().rect_filled(rect, 4, p.hover_fill);
         ui.painter().line_segment({rect.x + 25, rect.y + 3}, {rect.x + 25, rect.bottom() - 3}, {1, p.selected_border});

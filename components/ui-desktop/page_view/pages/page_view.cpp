@@ -188,7 +188,7 @@ void show_page_view(SpreadsheetUi& ui, toolkit::Ui& region) {
     auto& scroll = ui.page_view.scroll[{doc->doc_id, sheet}];
     // The wheel over the pages (Shift sideways), in layout units.
     const toolkit::Response pages =
-        region.interact(shown_rect(view, view.rect), toolkit::Id::make("page_view"), toolkit::Sense::click_and_drag());
+        region.interact(shown_rect(view, view.rect), toolkit::Id::make("page_view"), toolkit::Sense::click_and_drag().without_keys());
     auto layout = page_layout_for_view(ui.page_view.cache, *doc, sheet, view.rect.width, view.rect.height, scroll.first,
                                        scroll.second);
     view.scale = page_view_scale(layout ? layout->pages.scale : 1.0f, s.zoom);

@@ -288,7 +288,7 @@ void title_bar(SpreadsheetUi& ui, toolkit::Context& ctx) {
             // The whole band drags the window; the controls over it take
             // their own clicks.
             const Rect band = bar.max_rect();
-            toolkit::Response drag = bar.interact(band, toolkit::Id::make("drag_title"), toolkit::Sense::click_and_drag());
+            toolkit::Response drag = bar.interact(band, toolkit::Id::make("drag_title"), toolkit::Sense::click_and_drag().without_keys());
             name_button(drag, toolkit::WidgetType::Other, "drag_title", "", true);
             // The window follows the pointer: each frame it moves by the
             // pointer's way from where it was pressed, which brings the
