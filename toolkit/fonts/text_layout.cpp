@@ -438,21 +438,24 @@ Result<double> text_width(FontSet& fonts, const FontRequest& font, std::string_v
     return layout->size().width;
 }
 
-RunLine line_up_runs(std::span<const TextLayout* const> runs) {
+RunLine line_up_runs(std::span<const TextLayout* const> runs, std::span<const double> raises) {
+    const auto raise = [&](std::size_t i) { return i < raises.size() && std::isfinite(raises[i]) ? raises[i] : 0.0; };
     RunLine line;
     double below = 0;
-    for (const TextLayout* run : runs) {
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const TextLayout* run = runs[i];
         if (run == nullptr || run->lines().empty()) continue;
         const TextLine& first = run->lines().front();
-        line.baseline = std::max(line.baseline, first.baseline);
-        below = std::max(below, first.top + first.height - first.baseline);
+        line.baseline = std::max(line.baseline, first.baseline + raise(i));
+        below = std::max(below, first.top + first.height - first.baseline - raise(i));
     }
     line.height = line.baseline + below;
     line.places.reserve(runs.size());
-    for (const TextLayout* run : runs) {
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const TextLayout* run = runs[i];
         RunPlace place{line.width, 0};
         if (run != nullptr && !run->lines().empty()) {
-            place.top = line.baseline - run->lines().front().baseline;
+            place.top = line.baseline - raise(i) - run->lines().front().baseline;
             line.width += run->lines().front().width;
         }
         line.places.push_back(place);

@@ -108,7 +108,10 @@ Result<double> text_width(FontSet& fonts, const FontRequest& font, std::string_v
 
 // Texts in several fonts set side by side on one baseline (a line formatted
 // in parts): the first line of each layout, left to right, the line as tall
-// as its tallest run reaches above and below the baseline.
+// as its tallest run reaches above and below the baseline. `raises` (one a
+// layout, or none) sets a layout's own baseline that many pixels above the
+// line's (below when negative): a superscript or subscript; the line grows
+// to hold what stands out.
 struct RunPlace {
     double x = 0;    // the layout's left from the line's
     double top = 0;  // the layout's top from the line's
@@ -119,6 +122,6 @@ struct RunLine {
     double height = 0;
     double baseline = 0;  // from the line's top
 };
-RunLine line_up_runs(std::span<const TextLayout* const> runs);
+RunLine line_up_runs(std::span<const TextLayout* const> runs, std::span<const double> raises = {});
 
 }  // namespace kg::toolkit

@@ -206,48 +206,6 @@ void paint_filter_button(const toolkit::Painter& painter, const Rect& r, bool fi
     paint_icon(painter, r.inflated(-1.5), filtered ? IconKind::Filter : IconKind::DropDown, TkColor::rgb(0x464646));
 }
 
-// Text turned by the cell's rotation (degrees counter-clockwise): one line,
-// or wrapped to the cell's height when it stands upright with wrap on. Its
-// turned box is placed by the explicit alignment (General counts as Left).
-void paint_rotated_text(const toolkit::Painter& painter, std::string text, toolkit::FontRequest font, TkColor color,
-                        int rotation, bool wrap_upright, HAlign h, VAlign v, const Rect& cell, double right_limit,
-                        double p, double indent) {
-    const double angle = rotation * -0.017453292;
-    toolkit::LayoutOptions options;
-    if (wrap_upright) {
-        options.max_width = std::max(cell.height - 2 * p, 4.0);
-        options.wrap = true;
-    } else if (const std::size_t lf = text.find('\n'); lf != std::string::npos) {
-        text.resize(lf);
-    }
-    const auto laid = painter.ctx().layout_text(text, font, options);
-    if (!laid) return;
-    const toolkit::Size size = laid->size();
-    const double cs = std::cos(angle), sn = std::sin(angle);
-    double lo_x = 1e300, hi_x = -1e300, lo_y = 1e300, hi_y = -1e300;
-    for (const Point c : {Point{0, 0}, Point{size.width, 0}, Point{size.width, size.height}, Point{0, size.height}}) {
-        const double x = c.x * cs - c.y * sn, y = c.x * sn + c.y * cs;
-        lo_x = std::min(lo_x, x), hi_x = std::max(hi_x, x), lo_y = std::min(lo_y, y), hi_y = std::max(hi_y, y);
-    }
-    const double bw = hi_x - lo_x, bh = hi_y - lo_y;
-    double left;
-    if (h == HAlign::Center || h == HAlign::CenterAcross || h == HAlign::Distributed)
-        left = (cell.x + right_limit) / 2 - bw / 2;
-    else if (h == HAlign::Right)
-        left = right_limit - p - indent - bw;
-    else
-        left = cell.x + p + indent;
-    double top;
-    if (v == VAlign::Center || v == VAlign::Justify || v == VAlign::Distributed)
-        top = cell.y + cell.height / 2 - bh / 2;
-    else if (v == VAlign::Bottom && angle < 0)
-        top = cell.bottom() - p - bh;
-    else
-        top = cell.y + p;
-    const Rect clip = toolkit::intersect(painter.clip_rect(), Rect{cell.x, cell.y, right_limit - cell.x, cell.height});
-    painter.add(toolkit::TextShape{text, font, options, {left - lo_x, top - lo_y}, color, angle, clip});
-}
-
 }  // namespace
 
 TkColor icon_color(std::string_view set_name, std::uint32_t index) {
@@ -460,6 +418,7 @@ struct LaidRuns {
         toolkit::FontRequest font;
         Font style;
         TkColor color;
+        double raise = 0;  // its baseline above the line's, in pixels (a superscript)
         std::shared_ptr<const toolkit::TextLayout> layout;
     };
     std::vector<Piece> pieces;
@@ -480,7 +439,9 @@ std::vector<LaidRuns::Piece> run_pieces(const TextRuns& runs, const Font& cell_f
         at += run.text.size();
         piece.style = io::text_run_font(cell_font, run);
         piece.font.family = cell_font_family(piece.style.name, piece.style.bold, piece.style.italic);
-        piece.font.size = std::max(1.0, scale * piece.style.size);
+        const io::ScriptPlacement script = io::script_placement(piece.style.vert);
+        piece.font.size = std::max(1.0, scale * piece.style.size * script.scale);
+        piece.raise = scale * piece.style.size * script.raise;
         piece.color = run.color ? tk(resolve_color(*run.color, theme).value_or(Rgb8{0, 0, 0})) : cell_color;
         out.push_back(std::move(piece));
     }
@@ -492,11 +453,13 @@ LaidRuns line_of_pieces(toolkit::Context& ctx, std::vector<LaidRuns::Piece> piec
     LaidRuns out;
     out.pieces = std::move(pieces);
     std::vector<const toolkit::TextLayout*> layouts;
+    std::vector<double> raises;
     for (LaidRuns::Piece& piece : out.pieces) {
         piece.layout = ctx.layout_text(piece.text, piece.font);
         layouts.push_back(piece.layout.get());
+        raises.push_back(piece.raise);
     }
-    out.line = toolkit::line_up_runs(layouts);
+    out.line = toolkit::line_up_runs(layouts, raises);
     return out;
 }
 
@@ -564,6 +527,110 @@ void paint_wrapped_runs(const toolkit::Painter& texts, toolkit::Context& ctx, co
     }
 }
 
+// Text turned by the cell's rotation (degrees counter-clockwise): one line,
+// or wrapped to the cell's height when it stands upright with wrap on; a
+// text formatted in parts in its runs (`pieces`, when given), its lines laid
+// out level and turned whole. Its turned box is placed by the explicit
+// alignment (General counts as Left).
+void paint_rotated_text(const toolkit::Painter& painter, std::string text, toolkit::FontRequest font, TkColor color,
+                        const std::vector<LaidRuns::Piece>* pieces, int rotation, bool wrap_upright, HAlign h, VAlign v,
+                        const Rect& cell, double right_limit, double p, double indent) {
+    const double angle = rotation * -0.017453292;
+    toolkit::LayoutOptions options;
+    if (wrap_upright) {
+        options.max_width = std::max(cell.height - 2 * p, 4.0);
+        options.wrap = true;
+    } else if (const std::size_t lf = text.find('\n'); lf != std::string::npos) {
+        text.resize(lf);
+    }
+    toolkit::Context& ctx = painter.ctx();
+    std::shared_ptr<const toolkit::TextLayout> laid;
+    std::vector<LaidRuns> run_lines;
+    toolkit::Size size;
+    if (pieces) {
+        std::vector<LaidRuns::Piece> shown = pieces_within(*pieces, 0, text.size());
+        if (wrap_upright)
+            run_lines = wrap_pieces(ctx, shown, options.max_width,
+                                    static_cast<std::size_t>(std::ceil(std::max(cell.width, 0.0) / (0.8 * font.size))) + 1);
+        else
+            run_lines.push_back(line_of_pieces(ctx, std::move(shown)));
+        for (const LaidRuns& line : run_lines) {
+            size.width = std::max(size.width, line.line.width);
+            size.height += line.line.height;
+        }
+    } else {
+        laid = ctx.layout_text(text, font, options);
+        if (!laid) return;
+        size = laid->size();
+    }
+    const double cs = std::cos(angle), sn = std::sin(angle);
+    double lo_x = 1e300, hi_x = -1e300, lo_y = 1e300, hi_y = -1e300;
+    for (const Point c : {Point{0, 0}, Point{size.width, 0}, Point{size.width, size.height}, Point{0, size.height}}) {
+        const double x = c.x * cs - c.y * sn, y = c.x * sn + c.y * cs;
+        lo_x = std::min(lo_x, x), hi_x = std::max(hi_x, x), lo_y = std::min(lo_y, y), hi_y = std::max(hi_y, y);
+    }
+    const double bw = hi_x - lo_x, bh = hi_y - lo_y;
+    double left;
+    if (h == HAlign::Center || h == HAlign::CenterAcross || h == HAlign::Distributed)
+        left = (cell.x + right_limit) / 2 - bw / 2;
+    else if (h == HAlign::Right)
+        left = right_limit - p - indent - bw;
+    else
+        left = cell.x + p + indent;
+    double top;
+    if (v == VAlign::Center || v == VAlign::Justify || v == VAlign::Distributed)
+        top = cell.y + cell.height / 2 - bh / 2;
+    else if (v == VAlign::Bottom && angle < 0)
+        top = cell.bottom() - p - bh;
+    else
+        top = cell.y + p;
+    const Rect clip = toolkit::intersect(painter.clip_rect(), Rect{cell.x, cell.y, right_limit - cell.x, cell.height});
+    const Point origin{left - lo_x, top - lo_y};
+    if (!pieces) {
+        painter.add(toolkit::TextShape{text, font, options, origin, color, angle, clip});
+        return;
+    }
+    // Each piece from its place in the level block, turned about the
+    // block's top left as the whole is.
+    double y = 0;
+    for (LaidRuns& line : run_lines) {
+        for (std::size_t i = 0; i < line.pieces.size(); ++i) {
+            LaidRuns::Piece& piece = line.pieces[i];
+            const double px = line.line.places[i].x, py = y + line.line.places[i].top;
+            painter.add(toolkit::TextShape{std::move(piece.text), piece.font, {},
+                                           {origin.x + px * cs - py * sn, origin.y + px * sn + py * cs}, piece.color,
+                                           angle, clip});
+        }
+        y += line.line.height;
+    }
+}
+
+// Stacked text: its letters one under another from the cell's top, each
+// centred across the cell in its piece's font and colour (a text
+// formatted in parts in its runs), as many as the cell shows.
+void paint_stacked_text(const toolkit::Painter& painter, const std::vector<LaidRuns::Piece>& pieces, const Rect& cell,
+                        double right_limit, double sc) {
+    constexpr std::size_t kMaxStackedLetters = 500;
+    toolkit::Context& ctx = painter.ctx();
+    const Rect clip = toolkit::intersect(painter.clip_rect(), Rect{cell.x, cell.y, right_limit - cell.x, cell.height});
+    const double centre = (cell.x + right_limit) / 2;
+    double y = cell.y + 1.5 * sc;
+    std::size_t shown = 0;
+    for (const LaidRuns::Piece& piece : pieces) {
+        for (const char32_t c : utf8_to_utf32(piece.text)) {
+            if (++shown > kMaxStackedLetters || y > cell.bottom()) return;
+            std::string one;
+            append_utf8(one, c);
+            const auto laid = ctx.layout_text(one, piece.font);
+            if (!laid) continue;
+            const toolkit::Size size = laid->size();
+            painter.add(toolkit::TextShape{std::move(one), piece.font, {}, {centre - size.width / 2, y},
+                                           piece.color, 0, clip});
+            y += size.height;
+        }
+    }
+}
+
 // A cell's content: data bar, icon, check box, and its text as its
 // alignment, wrapping, rotation and the empty neighbours it may run into say.
 void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
@@ -619,6 +686,19 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
             runs = formatted_text_runs(wb, text);
         const double px_per_point = sc * 96.0 / 72.0;
 
+        if (stacked || rotation != 0) {
+            std::optional<std::vector<LaidRuns::Piece>> pieces;
+            if (runs) pieces = run_pieces(*runs, st.font, color, wb.theme, text.size(), px_per_point);
+            if (stacked) {
+                if (!pieces) pieces = std::vector<LaidRuns::Piece>{{text, font, st.font, color, 0, nullptr}};
+                paint_stacked_text(texts, *pieces, cell, right_limit, sc);
+            } else {
+                paint_rotated_text(texts, text, font, color, pieces ? &*pieces : nullptr, rotation,
+                                   st.align.wrap && upright, explicit_h, st.align.v, cell, right_limit, p, indent);
+            }
+            return;
+        }
+
         if (wrapped) {
             toolkit::LayoutOptions options;
             options.max_width = std::max(right_limit - cell.x - 2 * p - indent, 4.0);
@@ -655,12 +735,6 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
             if (options.align != toolkit::TextAlign::Left) shape.origin.x = a == HAlign::Right ? right_limit - p - options.max_width
                                                                                                 : cell.x + cell.width / 2 - options.max_width / 2;
             texts.add(std::move(shape));
-            return;
-        }
-
-        if (rotation != 0) {
-            paint_rotated_text(texts, text, font, color, rotation, st.align.wrap && upright, explicit_h, st.align.v,
-                               cell, right_limit, p, indent);
             return;
         }
 
