@@ -463,4 +463,21 @@ RunLine line_up_runs(std::span<const TextLayout* const> runs, std::span<const do
     return line;
 }
 
+std::vector<LineRange> wrap_runs(FontSet& fonts, std::span<const FontRun> runs, double max_width,
+                                 std::size_t max_lines) {
+    std::string text;
+    for (const FontRun& run : runs) text += run.text;
+    const auto width = [&](std::size_t begin, std::size_t end) {
+        double w = 0;
+        std::size_t start = 0;
+        for (const FontRun& run : runs) {
+            const std::size_t b = std::max(begin, start), e = std::min(end, start + run.text.size());
+            if (b < e) w += text_width(fonts, run.font, run.text.substr(b - start, e - b)).value_or(0);
+            start += run.text.size();
+        }
+        return w;
+    };
+    return wrap_line_ranges(text, max_width, width, max_lines);
+}
+
 }  // namespace kg::toolkit

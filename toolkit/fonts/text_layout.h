@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/line_breaks.h"
 #include "base/result.h"
 #include "toolkit/fonts/font_set.h"
 #include "toolkit/geometry/geometry.h"
@@ -123,5 +124,16 @@ struct RunLine {
     double baseline = 0;  // from the line's top
 };
 RunLine line_up_runs(std::span<const TextLayout* const> runs, std::span<const double> raises = {});
+
+// A text in several fonts broken into lines at a width: its runs' texts in
+// turn, each measured in its own font (`wrap_line_ranges`: hard breaks,
+// breaks after spaces, a word too wide cut), at most `max_lines` lines of
+// byte ranges of the joined text.
+struct FontRun {
+    std::string_view text;
+    FontRequest font;
+};
+std::vector<LineRange> wrap_runs(FontSet& fonts, std::span<const FontRun> runs, double max_width,
+                                 std::size_t max_lines);
 
 }  // namespace kg::toolkit

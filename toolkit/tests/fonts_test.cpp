@@ -222,6 +222,19 @@ TEST_F(Fonts, RaisedAndLoweredRunsStandOffTheBaseline) {
     EXPECT_GT(tall.baseline, flat.baseline);
 }
 
+// Runs broken into lines measure each run in its own font: a big run's
+// words take more of the width than the same words in the small font.
+TEST_F(Fonts, RunsWrapMeasuredInTheirOwnFonts) {
+    const FontRequest big{"Carlito", 40, 700, false}, small{"Carlito", 10, 400, false};
+    const double word = text_width(fonts(), small, "word ").value();
+    const FontRun runs[] = {{"word word ", big}, {"word word\nend", small}};
+    // Four small words fit the width; the two big ones take a line each.
+    const std::vector<LineRange> lines = wrap_runs(fonts(), runs, 4.5 * word, 10);
+    const std::vector<LineRange> expected = {{0, 4}, {5, 9}, {10, 19}, {20, 23}};
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(wrap_runs(fonts(), runs, 4.5 * word, 2).size(), 2u);  // the line limit
+}
+
 TEST_F(Fonts, CaretsAndHitTestingAgree) {
     const FontRequest font{"Liberation Sans", 18, 400, false};
     const std::string text = "Wrap é\U0001F600 here and there";

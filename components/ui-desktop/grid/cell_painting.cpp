@@ -468,19 +468,15 @@ LaidRuns lay_out_runs(toolkit::Context& ctx, const TextRuns& runs, const Font& c
     return line_of_pieces(ctx, run_pieces(runs, cell_font, cell_color, theme, length, scale));
 }
 
-// Pieces wrapped to a width (at most `max_lines` lines), each line laid out.
+// Pieces wrapped to a width (at most `max_lines` lines), each line laid out;
+// the breaks are kept from frame to frame as plain layouts are.
 std::vector<LaidRuns> wrap_pieces(toolkit::Context& ctx, const std::vector<LaidRuns::Piece>& pieces, double max_width,
                                   std::size_t max_lines) {
-    std::string text;
-    for (const LaidRuns::Piece& piece : pieces) text += piece.text;
-    const auto width = [&](std::size_t begin, std::size_t end) {
-        double w = 0;
-        for (const LaidRuns::Piece& part : pieces_within(pieces, begin, end))
-            w += toolkit::text_width(ctx.fonts(), part.font, part.text).value_or(0);
-        return w;
-    };
+    std::vector<toolkit::FontRun> runs;
+    runs.reserve(pieces.size());
+    for (const LaidRuns::Piece& piece : pieces) runs.push_back({piece.text, piece.font});
     std::vector<LaidRuns> lines;
-    for (const LineRange& range : wrap_line_ranges(text, max_width, width, max_lines))
+    for (const LineRange& range : *ctx.wrap_runs(runs, max_width, max_lines))
         lines.push_back(line_of_pieces(ctx, pieces_within(pieces, range.begin, range.end)));
     return lines;
 }
