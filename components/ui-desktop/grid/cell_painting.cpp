@@ -627,6 +627,25 @@ void paint_stacked_text(const toolkit::Painter& painter, const std::vector<LaidR
     }
 }
 
+// A turned or stacked cell text (`st`'s rotation): in its runs when the
+// workbook keeps it formatted in parts, else in the cell's font.
+void paint_standing_text(const toolkit::Painter& texts, const TextRuns* runs, const std::string& text,
+                         const toolkit::FontRequest& font, const Style& st, TkColor color, const Theme& theme,
+                         double scale, HAlign h, const Rect& cell, double right_limit, double p, double indent,
+                         double sc) {
+    const int rotation = st.align.rotation;
+    const std::vector<LaidRuns::Piece> pieces =
+        runs ? run_pieces(*runs, st.font, color, theme, text.size(), scale)
+             : std::vector<LaidRuns::Piece>{{text, font, st.font, color, 0, nullptr}};
+    if (rotation == 255) {
+        paint_stacked_text(texts, pieces, cell, right_limit, sc);
+        return;
+    }
+    const bool upright = rotation == 90 || rotation == -90;
+    paint_rotated_text(texts, text, font, color, runs ? &pieces : nullptr, rotation, st.align.wrap && upright, h,
+                       st.align.v, cell, right_limit, p, indent);
+}
+
 // A cell's content: data bar, icon, check box, and its text as its
 // alignment, wrapping, rotation and the empty neighbours it may run into say.
 void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
@@ -673,7 +692,6 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         const double indent = sc * st.align.indent * 9.0;
         const bool stacked = st.align.rotation == 255;
         const int rotation = stacked ? 0 : st.align.rotation;
-        const bool upright = rotation == 90 || rotation == -90;
         const bool wrapped = (st.align.wrap || st.align.h == HAlign::Justify) && rotation == 0;
         const double row_top = cell.y, row_bottom = cell.bottom();
         // A text the workbook keeps formatted in parts is drawn in its runs.
@@ -683,15 +701,8 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         const double px_per_point = sc * 96.0 / 72.0;
 
         if (stacked || rotation != 0) {
-            std::optional<std::vector<LaidRuns::Piece>> pieces;
-            if (runs) pieces = run_pieces(*runs, st.font, color, wb.theme, text.size(), px_per_point);
-            if (stacked) {
-                if (!pieces) pieces = std::vector<LaidRuns::Piece>{{text, font, st.font, color, 0, nullptr}};
-                paint_stacked_text(texts, *pieces, cell, right_limit, sc);
-            } else {
-                paint_rotated_text(texts, text, font, color, pieces ? &*pieces : nullptr, rotation,
-                                   st.align.wrap && upright, explicit_h, st.align.v, cell, right_limit, p, indent);
-            }
+            paint_standing_text(texts, runs.get(), text, font, st, color, wb.theme, px_per_point, explicit_h, cell,
+                                right_limit, p, indent, sc);
             return;
         }
 
