@@ -258,8 +258,8 @@ TEST(CellPainting, ADefaultColumnShowsEightDigits) {
 
 // Autofit gives a column the room its widest text takes and the inset on
 // each side, no more: the text then stays in its cell (a number shows all
-// its digits), and a column one unit narrower no longer holds it, at the
-// zoom the sheet is shown at.
+// its digits, a text in runs each run in its size), and a column one unit
+// narrower no longer holds it, at the zoom the sheet is shown at.
 TEST(CellPainting, AnAutofittedColumnIsTheNarrowestThatHoldsItsText) {
     hand_cell_text_fonts_to_engine(paint_fonts(), "cell", cell_font_family);
     struct Restore {
@@ -268,9 +268,13 @@ TEST(CellPainting, AnAutofittedColumnIsTheNarrowestThatHoldsItsText) {
     const struct {
         const char* input;
         bool bold;
+        const char* markup = nullptr;  // the text formatted in parts, its last run `last`
+        const char* last = nullptr;
     } cases[] = {{"Hello", false}, {"WWWWWWW", false}, {"iiiiiiil", false}, {"12345678", false},
                  {"Autofit me", false}, {"Total, bold", true}, {"99999", true},
-                 {"1234.5678", false}, {"-0.125", false}};
+                 {"1234.5678", false}, {"-0.125", false},
+                 {"Big run", false, "<r><rPr><sz val=\"24\"/></rPr><t>Big</t></r><r><t xml:space=\"preserve\"> run</t></r>",
+                  " run"}};
     // B2 alone: nothing beside it, so a text too wide runs into C2.
     const auto holds = [](const Book& book, const char* shown) {
         const Painted p = paint(book);
@@ -282,13 +286,15 @@ TEST(CellPainting, AnAutofittedColumnIsTheNarrowestThatHoldsItsText) {
         for (const int zoom : {100, 75, 150}) {
             Book book;
             book.run("view.zoom", Json{{"percent", zoom}}.dump().c_str());
-            book.set("B2", c.input);
+            if (c.markup) book.runs("B2", c.input, c.markup);
+            else book.set("B2", c.input);
             if (c.bold) book.run("home.formatCells", R"({"range":"B2","style":{"font":{"bold":true}}})");
             book.run("home.autofitColumnWidth", R"({"cols":"B:B"})");
             const float fitted = book.sheet().cols.at(1).size.value_or(0);
-            EXPECT_TRUE(holds(book, c.input)) << c.input << " at " << fitted << ", zoom " << zoom;
+            const char* shown = c.last ? c.last : c.input;
+            EXPECT_TRUE(holds(book, shown)) << c.input << " at " << fitted << ", zoom " << zoom;
             book.run("home.columnWidth", Json{{"cols", "B:B"}, {"width", fitted - 1}}.dump().c_str());
-            EXPECT_FALSE(holds(book, c.input)) << c.input << " at " << fitted - 1 << ", zoom " << zoom;
+            EXPECT_FALSE(holds(book, shown)) << c.input << " at " << fitted - 1 << ", zoom " << zoom;
         }
     }
 }

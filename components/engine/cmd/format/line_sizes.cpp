@@ -12,7 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/line_breaks.h"
 #include "components/engine/cmd/format/line_size_commands.h"
+#include "components/engine/cmd/support/cells/cell_runs.h"
 #include "components/engine/cmd/support/cells/line_spans.h"
 #include "components/engine/cmd/support/geometry/sizing.h"
 #include "components/model/display/cell_text.h"
@@ -111,6 +113,27 @@ double widest_cell_text(const Workbook& wb, std::uint32_t sheet_index, const She
         // or a minus sign narrower than a digit would cost it a digit.
         if (cell.value.is_number() && !sheet.show_formulas && style.number_format() == "General")
             text.assign(text.size(), '0');
+        // A text formatted in parts: each line's runs measured in their fonts.
+        const std::shared_ptr<const TextRuns> runs =
+            !sheet.show_formulas && cell.value.is_text() && text == cell.value.as_text() ? formatted_text_runs(wb, text)
+                                                                                          : nullptr;
+        if (runs) {
+            for (std::size_t begin = 0; begin <= text.size();) {
+                const std::size_t end = std::min(text.find('\n', begin), text.size());
+                double line = 0;
+                for (const io::TextRun& part : pieces_within(*runs, begin, end)) {
+                    const Font font = io::text_run_font(style.font, part);
+                    line += cell_line_width(measure, font.name, part.text,
+                                            font.size * io::script_placement(font.vert).scale * view, font.bold,
+                                            font.italic) /
+                            view;
+                }
+                const double width = style.align.indent * 9.0 + line + 2 * kCellTextInset + button;
+                if (!std::isnan(width)) widest = std::max(widest, width);
+                begin = end + 1;
+            }
+            return;
+        }
         std::string_view rest = text;
         while (true) {
             const std::size_t nl = rest.find('\n');
