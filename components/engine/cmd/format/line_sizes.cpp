@@ -1,7 +1,8 @@
 // Row heights and column widths in screen points (a new sheet: rows 20,
 // columns 64; rows at most 546, columns at most 1800). A size of 0 hides the
-// line. Column autofit measures each cell's display text with the text
-// measurer the window handed over (cell_text_measure; the estimate when
+// line. Column autofit measures each cell's display text (a text formatted
+// in parts run by run, each in its font) with the text measurer the window
+// handed over (cell_text_measure; the estimate when
 // there is none), which the automatic row fit uses too, so the grid, the row
 // fit and autofit agree.
 #include <algorithm>
