@@ -182,6 +182,34 @@ std::shared_ptr<const TextLayout> Context::layout_text(const std::string& text, 
     return it->second.layout;
 }
 
+std::shared_ptr<const std::vector<LineRange>> Context::wrap_runs(std::span<const FontRun> runs, double max_width,
+                                                                 std::size_t max_lines) {
+    // The key: the width and line limit, then each run's font numbers,
+    // family and text, each length given before its bytes.
+    const auto append = [](std::string& key, const auto& value) {
+        key.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
+    std::string key;
+    append(key, max_width);
+    append(key, static_cast<std::uint64_t>(max_lines));
+    for (const FontRun& run : runs) {
+        append(key, run.font.size);
+        append(key, static_cast<std::int64_t>(run.font.weight));
+        append(key, static_cast<std::uint64_t>(run.font.italic ? 1 : 0));
+        append(key, static_cast<std::uint64_t>(run.font.family.size()));
+        key += run.font.family;
+        append(key, static_cast<std::uint64_t>(run.text.size()));
+        key += run.text;
+    }
+    auto it = wrapped_runs_.find(key);
+    if (it == wrapped_runs_.end()) {
+        auto lines = std::make_shared<const std::vector<LineRange>>(toolkit::wrap_runs(*fonts_, runs, max_width, max_lines));
+        it = wrapped_runs_.emplace(std::move(key), CachedLines{std::move(lines), frame_}).first;
+    }
+    it->second.used = frame_;
+    return it->second.lines;
+}
+
 FullOutput Context::run(RawInput input, const std::function<void(Context&)>& app) {
     begin_frame(std::move(input));
     app(*this);
@@ -194,6 +222,7 @@ void Context::begin_frame(RawInput raw) {
         fonts_ = std::move(pending_fonts_);
         pending_fonts_.reset();
         layouts_.clear();
+        wrapped_runs_.clear();
     }
     native_pixels_per_point_ = raw.native_pixels_per_point > 0 && std::isfinite(raw.native_pixels_per_point)
                                    ? raw.native_pixels_per_point
@@ -626,6 +655,8 @@ FullOutput Context::end_frame() {
     // Layouts not used for a while are dropped.
     if (layouts_.size() > 8192 || frame_ % 64 == 0)
         std::erase_if(layouts_, [&](const auto& entry) { return entry.second.used + 2 < frame_; });
+    if (wrapped_runs_.size() > 8192 || frame_ % 64 == 0)
+        std::erase_if(wrapped_runs_, [&](const auto& entry) { return entry.second.used + 2 < frame_; });
     return out;
 }
 

@@ -379,6 +379,11 @@ public:
     // A text laid out in the current fonts; layouts are kept while used.
     std::shared_ptr<const TextLayout> layout_text(const std::string& text, const FontRequest& font,
                                                   const LayoutOptions& options = {});
+    // A text in several fonts broken into lines at a width (`wrap_runs`),
+    // kept while used as layouts are: a frame that shows the same text again
+    // measures nothing.
+    std::shared_ptr<const std::vector<LineRange>> wrap_runs(std::span<const FontRun> runs, double max_width,
+                                                            std::size_t max_lines);
 
     // Zoom: points are zoom x the window's points; pixels per point is the
     // display's scale times the zoom.
@@ -530,6 +535,11 @@ private:
         std::uint64_t used = 0;
     };
     std::unordered_map<std::string, CachedLayout> layouts_;
+    struct CachedLines {
+        std::shared_ptr<const std::vector<LineRange>> lines;
+        std::uint64_t used = 0;
+    };
+    std::unordered_map<std::string, CachedLines> wrapped_runs_;
 };
 
 }  // namespace kg::toolkit

@@ -438,26 +438,46 @@ Result<double> text_width(FontSet& fonts, const FontRequest& font, std::string_v
     return layout->size().width;
 }
 
-RunLine line_up_runs(std::span<const TextLayout* const> runs) {
+RunLine line_up_runs(std::span<const TextLayout* const> runs, std::span<const double> raises) {
+    const auto raise = [&](std::size_t i) { return i < raises.size() && std::isfinite(raises[i]) ? raises[i] : 0.0; };
     RunLine line;
     double below = 0;
-    for (const TextLayout* run : runs) {
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const TextLayout* run = runs[i];
         if (run == nullptr || run->lines().empty()) continue;
         const TextLine& first = run->lines().front();
-        line.baseline = std::max(line.baseline, first.baseline);
-        below = std::max(below, first.top + first.height - first.baseline);
+        line.baseline = std::max(line.baseline, first.baseline + raise(i));
+        below = std::max(below, first.top + first.height - first.baseline - raise(i));
     }
     line.height = line.baseline + below;
     line.places.reserve(runs.size());
-    for (const TextLayout* run : runs) {
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const TextLayout* run = runs[i];
         RunPlace place{line.width, 0};
         if (run != nullptr && !run->lines().empty()) {
-            place.top = line.baseline - run->lines().front().baseline;
+            place.top = line.baseline - raise(i) - run->lines().front().baseline;
             line.width += run->lines().front().width;
         }
         line.places.push_back(place);
     }
     return line;
+}
+
+std::vector<LineRange> wrap_runs(FontSet& fonts, std::span<const FontRun> runs, double max_width,
+                                 std::size_t max_lines) {
+    std::string text;
+    for (const FontRun& run : runs) text += run.text;
+    const auto width = [&](std::size_t begin, std::size_t end) {
+        double w = 0;
+        std::size_t start = 0;
+        for (const FontRun& run : runs) {
+            const std::size_t b = std::max(begin, start), e = std::min(end, start + run.text.size());
+            if (b < e) w += text_width(fonts, run.font, run.text.substr(b - start, e - b)).value_or(0);
+            start += run.text.size();
+        }
+        return w;
+    };
+    return wrap_line_ranges(text, max_width, width, max_lines);
 }
 
 }  // namespace kg::toolkit

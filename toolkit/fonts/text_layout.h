@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/line_breaks.h"
 #include "base/result.h"
 #include "toolkit/fonts/font_set.h"
 #include "toolkit/geometry/geometry.h"
@@ -108,7 +109,10 @@ Result<double> text_width(FontSet& fonts, const FontRequest& font, std::string_v
 
 // Texts in several fonts set side by side on one baseline (a line formatted
 // in parts): the first line of each layout, left to right, the line as tall
-// as its tallest run reaches above and below the baseline.
+// as its tallest run reaches above and below the baseline. `raises` (one a
+// layout, or none) sets a layout's own baseline that many pixels above the
+// line's (below when negative): a superscript or subscript; the line grows
+// to hold what stands out.
 struct RunPlace {
     double x = 0;    // the layout's left from the line's
     double top = 0;  // the layout's top from the line's
@@ -119,6 +123,17 @@ struct RunLine {
     double height = 0;
     double baseline = 0;  // from the line's top
 };
-RunLine line_up_runs(std::span<const TextLayout* const> runs);
+RunLine line_up_runs(std::span<const TextLayout* const> runs, std::span<const double> raises = {});
+
+// A text in several fonts broken into lines at a width: its runs' texts in
+// turn, each measured in its own font (`wrap_line_ranges`: hard breaks,
+// breaks after spaces, a word too wide cut), at most `max_lines` lines of
+// byte ranges of the joined text.
+struct FontRun {
+    std::string_view text;
+    FontRequest font;
+};
+std::vector<LineRange> wrap_runs(FontSet& fonts, std::span<const FontRun> runs, double max_width,
+                                 std::size_t max_lines);
 
 }  // namespace kg::toolkit

@@ -16,6 +16,26 @@ TEST(CoreIds, IdsComeFromParentsAndSalts) {
     EXPECT_NE(Id::make(""), Id());
 }
 
+// A text's line breaks in several fonts are kept while frames ask for them,
+// as layouts are, and found again by the same runs and width only.
+TEST(CoreTextCache, WrappedRunsAreKeptWhileUsed) {
+    TestWindow w;
+    const FontRequest font{"Carlito", 14, 400, false};
+    const FontRun runs[] = {{"some words ", font}, {"in two runs", FontRequest{"Carlito", 14, 700, false}}};
+    std::shared_ptr<const std::vector<LineRange>> first, again, narrower;
+    w.app = [&](Context& ctx) {
+        if (!first) first = ctx.wrap_runs(runs, 60, 10);
+        again = ctx.wrap_runs(runs, 60, 10);
+        narrower = ctx.wrap_runs(runs, 30, 10);
+    };
+    w.frame();
+    w.frame();
+    ASSERT_TRUE(first && again && narrower);
+    EXPECT_EQ(first, again);  // one breaking, kept
+    EXPECT_EQ(*first, wrap_runs(*test_fonts(), runs, 60, 10));
+    EXPECT_NE(*narrower, *first);
+}
+
 TEST(CoreIds, TypedMemoryKeepsOneEntryPerIdAndType) {
     IdTypeMap map;
     const Id id = Id::make("field");

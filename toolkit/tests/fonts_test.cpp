@@ -192,6 +192,49 @@ TEST_F(Fonts, RunsLineUpOnOneBaseline) {
     EXPECT_DOUBLE_EQ(alone.width, mid->size().width);
 }
 
+// A raised run stands its own baseline above the line's, a lowered one
+// below; the line grows only by what stands out past the other runs.
+TEST_F(Fonts, RaisedAndLoweredRunsStandOffTheBaseline) {
+    auto text = layout_text(fonts(), {"Carlito", 30, 400, false}, "x");
+    auto script = layout_text(fonts(), {"Carlito", 20, 400, false}, "2");
+    ASSERT_TRUE(text.ok() && script.ok());
+    const TextLayout* runs[] = {&*text, &*script};
+    const RunLine flat = line_up_runs(runs);
+    const double base = text->lines()[0].baseline;
+    // Raised by a third of the big run's ascent: no taller than the big run.
+    const double up[] = {0, base / 3};
+    const RunLine raised = line_up_runs(runs, up);
+    EXPECT_DOUBLE_EQ(raised.baseline, flat.baseline);
+    EXPECT_DOUBLE_EQ(raised.height, flat.height);
+    EXPECT_DOUBLE_EQ(raised.places[1].top + script->lines()[0].baseline, raised.baseline - base / 3);
+    EXPECT_DOUBLE_EQ(raised.places[0].top, flat.places[0].top);
+    // Lowered past the big run's descent: the line grows below only.
+    const double down[] = {0, -base};
+    const RunLine lowered = line_up_runs(runs, down);
+    EXPECT_DOUBLE_EQ(lowered.baseline, flat.baseline);
+    EXPECT_GT(lowered.height, flat.height);
+    EXPECT_DOUBLE_EQ(lowered.places[1].top + script->lines()[0].baseline, lowered.baseline + base);
+    EXPECT_NEAR(lowered.height, lowered.places[1].top + script->size().height, 1e-9);
+    // Raised past everything: the line's baseline moves down to make room.
+    const double high[] = {0, 2 * base};
+    const RunLine tall = line_up_runs(runs, high);
+    EXPECT_DOUBLE_EQ(tall.places[1].top, 0);
+    EXPECT_GT(tall.baseline, flat.baseline);
+}
+
+// Runs broken into lines measure each run in its own font: a big run's
+// words take more of the width than the same words in the small font.
+TEST_F(Fonts, RunsWrapMeasuredInTheirOwnFonts) {
+    const FontRequest big{"Carlito", 40, 700, false}, small{"Carlito", 10, 400, false};
+    const double word = text_width(fonts(), small, "word ").value();
+    const FontRun runs[] = {{"word word ", big}, {"word word\nend", small}};
+    // Four small words fit the width; the two big ones take a line each.
+    const std::vector<LineRange> lines = wrap_runs(fonts(), runs, 4.5 * word, 10);
+    const std::vector<LineRange> expected = {{0, 4}, {5, 9}, {10, 19}, {20, 23}};
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(wrap_runs(fonts(), runs, 4.5 * word, 2).size(), 2u);  // the line limit
+}
+
 TEST_F(Fonts, CaretsAndHitTestingAgree) {
     const FontRequest font{"Liberation Sans", 18, 400, false};
     const std::string text = "Wrap é\U0001F600 here and there";

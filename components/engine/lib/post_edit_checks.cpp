@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
 
+#include "base/line_breaks.h"
 #include "base/unicode_text.h"
 #include "components/core/value.h"
 #include "components/model/display/cell_text.h"
 #include "components/model/formula/expr.h"
+#include "components/engine/io/xlsx/text_runs.h"
 #include "components/engine/lib/cell_text_measure.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/table_header_scan.h"
@@ -322,13 +325,83 @@ bool any_cell_needs_fit(const Sheet& sheet, const StyleTable& styles, std::uint3
     return hit;
 }
 
+namespace {
+
+// The runs of a cell's text when the workbook keeps it formatted in parts.
+std::optional<std::vector<io::TextRun>> cell_text_runs(const Workbook& wb, const Cell& cell) {
+    if (!wb.formatted_texts || !cell.value.is_text()) return std::nullopt;
+    const auto found = wb.formatted_texts->find(cell.value.as_text());
+    if (found == wb.formatted_texts->end()) return std::nullopt;
+    return io::read_text_runs(found->second, found->first);
+}
+
+// The font size each line of a text formatted in parts is as tall as: its
+// largest run there (a superscript or subscript at its font's full size,
+// the room the line keeps for it). Lines wrap to `width` when it is given,
+// each run measured in its own font.
+std::vector<float> run_line_sizes(const std::vector<io::TextRun>& runs, const Font& cell_font,
+                                  std::optional<float> width) {
+    struct Piece {
+        std::string text;
+        Font font;
+    };
+    std::vector<Piece> pieces;
+    std::string text;
+    for (const io::TextRun& run : runs) {
+        pieces.push_back({run.text, io::text_run_font(cell_font, run)});
+        text += run.text;
+    }
+    const std::shared_ptr<const CellTextMeasure> measure = cell_text_measure();
+    const auto measured = [&](std::size_t begin, std::size_t end) {
+        double w = 0;
+        for (const Piece& part : pieces_within(pieces, begin, end))
+            w += cell_line_width(measure.get(), part.font.name, part.text, part.font.size, part.font.bold,
+                                 part.font.italic);
+        return w;
+    };
+    // Enough lines for the tallest row the fit gives at the smallest size.
+    constexpr std::size_t kMostLines = 1000;
+    std::vector<LineRange> lines =
+        wrap_line_ranges(text, width ? std::max(*width, 1.0f) : std::numeric_limits<double>::infinity(), measured,
+                         kMostLines);
+    // A final line feed starts no further line.
+    if (lines.size() > 1 && !text.empty() && text.back() == '\n' && lines.back().begin == lines.back().end)
+        lines.pop_back();
+    std::vector<float> sizes;
+    for (const LineRange& line : lines) {
+        float size = 0;
+        for (const Piece& part : pieces_within(pieces, line.begin, line.end)) size = std::max(size, part.font.size);
+        // An empty line keeps the size of the run it stands in.
+        if (size == 0) {
+            const std::vector<Piece> at = pieces_within(pieces, line.begin, line.begin + 1);
+            size = at.empty() ? cell_font.size : at.front().font.size;
+        }
+        sizes.push_back(size);
+    }
+    return sizes;
+}
+
+// Whether a cell's text formatted in parts may need another height than
+// its style's: any of its runs sets a size.
+bool runs_may_change_height(const Workbook& wb, const Cell& cell) {
+    const auto runs = cell_text_runs(wb, cell);
+    return runs && std::any_of(runs->begin(), runs->end(), [](const io::TextRun& run) { return run.size.has_value(); });
+}
+
+}  // namespace
+
 void autofit_row_height(Workbook& wb, std::uint32_t s, std::uint32_t r) {
     if (s >= wb.sheet_count()) return;
     const Sheet& sheet = wb.sheet(s);
     const auto info = sheet.rows.find(r);
     if (info != sheet.rows.end() && info->second.custom) return;
 
-    const bool any = any_cell_needs_fit(sheet, wb.styles, r);
+    bool any = any_cell_needs_fit(sheet, wb.styles, r);
+    if (!any && wb.formatted_texts && !wb.formatted_texts->empty())
+        sheet.cells.for_each_in_row(r, 0, kLastCol, [&](std::uint32_t, const Cell& cell) {
+            any = runs_may_change_height(wb, cell);
+            return !any;
+        });
 
     auto is_bare = [](const LineInfo& li) {
         return !li.hidden && li.outline == 0 && !li.collapsed && !li.style && !li.custom;
@@ -352,6 +425,26 @@ void autofit_row_height(Workbook& wb, std::uint32_t s, std::uint32_t r) {
         double cell_h = std::max(g, e);
         if (!cell.value.is_empty() || cell.formula) {
             const std::string text = cell_display_text(wb, s, r, col);
+            const auto runs = !sheet.show_formulas && cell.value.is_text() && text == cell.value.as_text()
+                                  ? cell_text_runs(wb, cell)
+                                  : std::nullopt;
+            if (runs) {
+                // Each line as tall as its largest run.
+                std::optional<float> width;
+                if (st.align.wrap)
+                    width = std::max(column_width(sheet, col), 1.0f) - static_cast<float>(2 * kCellTextInset);
+                const std::vector<float> sizes = run_line_sizes(*runs, st.font, width);
+                if (sizes.size() == 1) {
+                    const double big = sizes.front();
+                    cell_h = std::max(std::round(big * 1.8), big * h0 / 11.0);
+                } else {
+                    double total = 0;
+                    for (const float size : sizes) total += size * 96.0 / 72.0 * 1.22;
+                    cell_h = std::ceil(total + 5.0);
+                }
+                h = std::max(h, std::min(cell_h, static_cast<double>(kMaxFittedRowHeight)));
+                return;
+            }
             std::uint64_t lines = 0;
             if (st.align.wrap) {
                 const float width = std::max(column_width(sheet, col), 1.0f) - static_cast<float>(2 * kCellTextInset);

@@ -204,6 +204,40 @@ TEST(PostEditChecks, RowHeightsAreRefitted) {
     }
 }
 
+// A text formatted in parts fits its row by its runs: each line as tall as
+// its largest run, a run smaller than its cell's font no reason to grow.
+TEST(PostEditChecks, RowsFitTheRunsOfTextsFormattedInParts) {
+    const auto run = [](const char* text, const char* size) {
+        return std::string("<r>") + (*size ? std::string("<rPr><sz val=\"") + size + "\"/></rPr>" : "") +
+               "<t xml:space=\"preserve\">" + text + "</t></r>";
+    };
+    struct Case {
+        const char* what;
+        std::string text, markup;
+        bool wrap;
+        std::optional<float> height;  // none: the default height
+    } cases[] = {
+        // max(round(24 x 1.8), 24 x 20 / 11)
+        {"a 24-point run in 11-point text", "Big small", run("Big", "24") + run(" small", ""), false, 43.636364f},
+        // ceil(24 x 96/72 x 1.22 + 11 x 96/72 x 1.22 + 5)
+        {"its own line each", "Big\nsmall", run("Big\n", "24") + run("small", ""), false, 62.0f},
+        {"wrapped at the column", "Big small", run("Big", "24") + run(" small", ""), true, 62.0f},
+        {"runs smaller than the cell's", "small text", run("small", "8") + run(" text", "9"), false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Workbook wb = row_book(11.0f, c.wrap, c.text);
+        wb.formatted_texts = std::make_shared<FormattedTexts>(FormattedTexts{{c.text, c.markup}});
+        autofit_row_height(wb, 0, 0);
+        const auto row = wb.sheet(0).rows.find(0);
+        if (!c.height) {
+            EXPECT_TRUE(row == wb.sheet(0).rows.end() || !row->second.size) << c.what;
+            continue;
+        }
+        ASSERT_NE(row, wb.sheet(0).rows.end()) << c.what;
+        EXPECT_FLOAT_EQ(row->second.size.value_or(0), *c.height) << c.what;
+    }
+}
+
 // The scans behind the row fit and the line-deletion protection check.
 TEST(PostEditChecks, FitAndLockedCellScans) {
     Workbook wb = new_workbook();

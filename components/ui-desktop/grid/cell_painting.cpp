@@ -193,48 +193,6 @@ void paint_filter_button(const toolkit::Painter& painter, const Rect& r, bool fi
     paint_icon(painter, r.inflated(-1.5), filtered ? IconKind::Filter : IconKind::DropDown, TkColor::rgb(0x464646));
 }
 
-// Text turned by the cell's rotation (degrees counter-clockwise): one line,
-// or wrapped to the cell's height when it stands upright with wrap on. Its
-// turned box is placed by the explicit alignment (General counts as Left).
-void paint_rotated_text(const toolkit::Painter& painter, std::string text, toolkit::FontRequest font, TkColor color,
-                        int rotation, bool wrap_upright, HAlign h, VAlign v, const Rect& cell, double right_limit,
-                        double p, double indent) {
-    const double angle = rotation * -0.017453292;
-    toolkit::LayoutOptions options;
-    if (wrap_upright) {
-        options.max_width = std::max(cell.height - 2 * p, 4.0);
-        options.wrap = true;
-    } else if (const std::size_t lf = text.find('\n'); lf != std::string::npos) {
-        text.resize(lf);
-    }
-    const auto laid = painter.ctx().layout_text(text, font, options);
-    if (!laid) return;
-    const toolkit::Size size = laid->size();
-    const double cs = std::cos(angle), sn = std::sin(angle);
-    double lo_x = 1e300, hi_x = -1e300, lo_y = 1e300, hi_y = -1e300;
-    for (const Point c : {Point{0, 0}, Point{size.width, 0}, Point{size.width, size.height}, Point{0, size.height}}) {
-        const double x = c.x * cs - c.y * sn, y = c.x * sn + c.y * cs;
-        lo_x = std::min(lo_x, x), hi_x = std::max(hi_x, x), lo_y = std::min(lo_y, y), hi_y = std::max(hi_y, y);
-    }
-    const double bw = hi_x - lo_x, bh = hi_y - lo_y;
-    double left;
-    if (h == HAlign::Center || h == HAlign::CenterAcross || h == HAlign::Distributed)
-        left = (cell.x + right_limit) / 2 - bw / 2;
-    else if (h == HAlign::Right)
-        left = right_limit - p - indent - bw;
-    else
-        left = cell.x + p + indent;
-    double top;
-    if (v == VAlign::Center || v == VAlign::Justify || v == VAlign::Distributed)
-        top = cell.y + cell.height / 2 - bh / 2;
-    else if (v == VAlign::Bottom && angle < 0)
-        top = cell.bottom() - p - bh;
-    else
-        top = cell.y + p;
-    const Rect clip = toolkit::intersect(painter.clip_rect(), Rect{cell.x, cell.y, right_limit - cell.x, cell.height});
-    painter.add(toolkit::TextShape{text, font, options, {left - lo_x, top - lo_y}, color, angle, clip});
-}
-
 }  // namespace
 
 TkColor icon_color(std::string_view set_name, std::uint32_t index) {
@@ -447,6 +405,7 @@ struct LaidRuns {
         toolkit::FontRequest font;
         Font style;
         TkColor color;
+        double raise = 0;  // its baseline above the line's, in pixels (a superscript)
         std::shared_ptr<const toolkit::TextLayout> layout;
     };
     std::vector<Piece> pieces;
@@ -467,7 +426,9 @@ std::vector<LaidRuns::Piece> run_pieces(const TextRuns& runs, const Font& cell_f
         at += run.text.size();
         piece.style = io::text_run_font(cell_font, run);
         piece.font.family = cell_font_family(piece.style.name, piece.style.bold, piece.style.italic);
-        piece.font.size = std::max(1.0, scale * piece.style.size);
+        const io::ScriptPlacement script = io::script_placement(piece.style.vert);
+        piece.font.size = std::max(1.0, scale * piece.style.size * script.scale);
+        piece.raise = scale * piece.style.size * script.raise;
         piece.color = run.color ? tk(resolve_color(*run.color, theme).value_or(Rgb8{0, 0, 0})) : cell_color;
         out.push_back(std::move(piece));
     }
@@ -479,11 +440,13 @@ LaidRuns line_of_pieces(toolkit::Context& ctx, std::vector<LaidRuns::Piece> piec
     LaidRuns out;
     out.pieces = std::move(pieces);
     std::vector<const toolkit::TextLayout*> layouts;
+    std::vector<double> raises;
     for (LaidRuns::Piece& piece : out.pieces) {
         piece.layout = ctx.layout_text(piece.text, piece.font);
         layouts.push_back(piece.layout.get());
+        raises.push_back(piece.raise);
     }
-    out.line = toolkit::line_up_runs(layouts);
+    out.line = toolkit::line_up_runs(layouts, raises);
     return out;
 }
 
@@ -492,19 +455,15 @@ LaidRuns lay_out_runs(toolkit::Context& ctx, const TextRuns& runs, const Font& c
     return line_of_pieces(ctx, run_pieces(runs, cell_font, cell_color, theme, length, scale));
 }
 
-// Pieces wrapped to a width (at most `max_lines` lines), each line laid out.
+// Pieces wrapped to a width (at most `max_lines` lines), each line laid out;
+// the breaks are kept from frame to frame as plain layouts are.
 std::vector<LaidRuns> wrap_pieces(toolkit::Context& ctx, const std::vector<LaidRuns::Piece>& pieces, double max_width,
                                   std::size_t max_lines) {
-    std::string text;
-    for (const LaidRuns::Piece& piece : pieces) text += piece.text;
-    const auto width = [&](std::size_t begin, std::size_t end) {
-        double w = 0;
-        for (const LaidRuns::Piece& part : pieces_within(pieces, begin, end))
-            w += toolkit::text_width(ctx.fonts(), part.font, part.text).value_or(0);
-        return w;
-    };
+    std::vector<toolkit::FontRun> runs;
+    runs.reserve(pieces.size());
+    for (const LaidRuns::Piece& piece : pieces) runs.push_back({piece.text, piece.font});
     std::vector<LaidRuns> lines;
-    for (const LineRange& range : wrap_line_ranges(text, max_width, width, max_lines))
+    for (const LineRange& range : *ctx.wrap_runs(runs, max_width, max_lines))
         lines.push_back(line_of_pieces(ctx, pieces_within(pieces, range.begin, range.end)));
     return lines;
 }
@@ -549,6 +508,129 @@ void paint_wrapped_runs(const toolkit::Painter& texts, toolkit::Context& ctx, co
         paint_line_of_pieces(texts, line, {x, y}, clip);
         y += line.line.height;
     }
+}
+
+// Text turned by the cell's rotation (degrees counter-clockwise): one line,
+// or wrapped to the cell's height when it stands upright with wrap on; a
+// text formatted in parts in its runs (`pieces`, when given), its lines laid
+// out level and turned whole. Its turned box is placed by the explicit
+// alignment (General counts as Left).
+void paint_rotated_text(const toolkit::Painter& painter, std::string text, toolkit::FontRequest font, TkColor color,
+                        const std::vector<LaidRuns::Piece>* pieces, int rotation, bool wrap_upright, HAlign h, VAlign v,
+                        const Rect& cell, double right_limit, double p, double indent) {
+    const double angle = rotation * -0.017453292;
+    toolkit::LayoutOptions options;
+    if (wrap_upright) {
+        options.max_width = std::max(cell.height - 2 * p, 4.0);
+        options.wrap = true;
+    } else if (const std::size_t lf = text.find('\n'); lf != std::string::npos) {
+        text.resize(lf);
+    }
+    toolkit::Context& ctx = painter.ctx();
+    std::shared_ptr<const toolkit::TextLayout> laid;
+    std::vector<LaidRuns> run_lines;
+    toolkit::Size size;
+    if (pieces) {
+        std::vector<LaidRuns::Piece> shown = pieces_within(*pieces, 0, text.size());
+        if (wrap_upright)
+            run_lines = wrap_pieces(ctx, shown, options.max_width,
+                                    static_cast<std::size_t>(std::ceil(std::max(cell.width, 0.0) / (0.8 * font.size))) + 1);
+        else
+            run_lines.push_back(line_of_pieces(ctx, std::move(shown)));
+        for (const LaidRuns& line : run_lines) {
+            size.width = std::max(size.width, line.line.width);
+            size.height += line.line.height;
+        }
+    } else {
+        laid = ctx.layout_text(text, font, options);
+        if (!laid) return;
+        size = laid->size();
+    }
+    const double cs = std::cos(angle), sn = std::sin(angle);
+    double lo_x = 1e300, hi_x = -1e300, lo_y = 1e300, hi_y = -1e300;
+    for (const Point c : {Point{0, 0}, Point{size.width, 0}, Point{size.width, size.height}, Point{0, size.height}}) {
+        const double x = c.x * cs - c.y * sn, y = c.x * sn + c.y * cs;
+        lo_x = std::min(lo_x, x), hi_x = std::max(hi_x, x), lo_y = std::min(lo_y, y), hi_y = std::max(hi_y, y);
+    }
+    const double bw = hi_x - lo_x, bh = hi_y - lo_y;
+    double left;
+    if (h == HAlign::Center || h == HAlign::CenterAcross || h == HAlign::Distributed)
+        left = (cell.x + right_limit) / 2 - bw / 2;
+    else if (h == HAlign::Right)
+        left = right_limit - p - indent - bw;
+    else
+        left = cell.x + p + indent;
+    double top;
+    if (v == VAlign::Center || v == VAlign::Justify || v == VAlign::Distributed)
+        top = cell.y + cell.height / 2 - bh / 2;
+    else if (v == VAlign::Bottom && angle < 0)
+        top = cell.bottom() - p - bh;
+    else
+        top = cell.y + p;
+    const Rect clip = toolkit::intersect(painter.clip_rect(), Rect{cell.x, cell.y, right_limit - cell.x, cell.height});
+    const Point origin{left - lo_x, top - lo_y};
+    if (!pieces) {
+        painter.add(toolkit::TextShape{text, font, options, origin, color, angle, clip});
+        return;
+    }
+    // Each piece from its place in the level block, turned about the
+    // block's top left as the whole is.
+    double y = 0;
+    for (LaidRuns& line : run_lines) {
+        for (std::size_t i = 0; i < line.pieces.size(); ++i) {
+            LaidRuns::Piece& piece = line.pieces[i];
+            const double px = line.line.places[i].x, py = y + line.line.places[i].top;
+            painter.add(toolkit::TextShape{std::move(piece.text), piece.font, {},
+                                           {origin.x + px * cs - py * sn, origin.y + px * sn + py * cs}, piece.color,
+                                           angle, clip});
+        }
+        y += line.line.height;
+    }
+}
+
+// Stacked text: its letters one under another from the cell's top, each
+// centred across the cell in its piece's font and colour (a text
+// formatted in parts in its runs), as many as the cell shows.
+void paint_stacked_text(const toolkit::Painter& painter, const std::vector<LaidRuns::Piece>& pieces, const Rect& cell,
+                        double right_limit, double sc) {
+    constexpr std::size_t kMaxStackedLetters = 500;
+    toolkit::Context& ctx = painter.ctx();
+    const Rect clip = toolkit::intersect(painter.clip_rect(), Rect{cell.x, cell.y, right_limit - cell.x, cell.height});
+    const double centre = (cell.x + right_limit) / 2;
+    double y = cell.y + 1.5 * sc;
+    std::size_t shown = 0;
+    for (const LaidRuns::Piece& piece : pieces) {
+        for (const char32_t c : utf8_to_utf32(piece.text)) {
+            if (++shown > kMaxStackedLetters || y > cell.bottom()) return;
+            std::string one;
+            append_utf8(one, c);
+            const auto laid = ctx.layout_text(one, piece.font);
+            if (!laid) continue;
+            const toolkit::Size size = laid->size();
+            painter.add(toolkit::TextShape{std::move(one), piece.font, {}, {centre - size.width / 2, y},
+                                           piece.color, 0, clip});
+            y += size.height;
+        }
+    }
+}
+
+// A turned or stacked cell text (`st`'s rotation): in its runs when the
+// workbook keeps it formatted in parts, else in the cell's font.
+void paint_standing_text(const toolkit::Painter& texts, const TextRuns* runs, const std::string& text,
+                         const toolkit::FontRequest& font, const Style& st, TkColor color, const Theme& theme,
+                         double scale, HAlign h, const Rect& cell, double right_limit, double p, double indent,
+                         double sc) {
+    const int rotation = st.align.rotation;
+    const std::vector<LaidRuns::Piece> pieces =
+        runs ? run_pieces(*runs, st.font, color, theme, text.size(), scale)
+             : std::vector<LaidRuns::Piece>{{text, font, st.font, color, 0, nullptr}};
+    if (rotation == 255) {
+        paint_stacked_text(texts, pieces, cell, right_limit, sc);
+        return;
+    }
+    const bool upright = rotation == 90 || rotation == -90;
+    paint_rotated_text(texts, text, font, color, runs ? &pieces : nullptr, rotation, st.align.wrap && upright, h,
+                       st.align.v, cell, right_limit, p, indent);
 }
 
 // A cell's content: data bar, icon, check box, and its text as its
@@ -597,7 +679,6 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         const double indent = sc * st.align.indent * 9.0;
         const bool stacked = st.align.rotation == 255;
         const int rotation = stacked ? 0 : st.align.rotation;
-        const bool upright = rotation == 90 || rotation == -90;
         const bool wrapped = (st.align.wrap || st.align.h == HAlign::Justify) && rotation == 0;
         const double row_top = cell.y, row_bottom = cell.bottom();
         // A text the workbook keeps formatted in parts is drawn in its runs.
@@ -605,6 +686,12 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         if (!s.show_formulas && !repeat && value.is_text() && text == value.as_text())
             runs = formatted_text_runs(wb, text);
         const double px_per_point = sc * 96.0 / 72.0;
+
+        if (stacked || rotation != 0) {
+            paint_standing_text(texts, runs.get(), text, font, st, color, wb.theme, px_per_point, explicit_h, cell,
+                                right_limit, p, indent, sc);
+            return;
+        }
 
         if (wrapped) {
             toolkit::LayoutOptions options;
@@ -642,12 +729,6 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
             if (options.align != toolkit::TextAlign::Left) shape.origin.x = a == HAlign::Right ? right_limit - p - options.max_width
                                                                                                 : cell.x + cell.width / 2 - options.max_width / 2;
             texts.add(std::move(shape));
-            return;
-        }
-
-        if (rotation != 0) {
-            paint_rotated_text(texts, text, font, color, rotation, st.align.wrap && upright, explicit_h, st.align.v,
-                               cell, right_limit, p, indent);
             return;
         }
 

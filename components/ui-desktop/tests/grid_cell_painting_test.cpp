@@ -42,6 +42,16 @@ struct Book {
         EXPECT_TRUE(r.ok()) << cell;
         return *this;
     }
+    // The cell's text kept formatted in parts by the markup given.
+    Book& runs(const char* cell, const char* text, const char* markup) {
+        set(cell, text);
+        auto copy = std::make_shared<Workbook>(workbook());
+        auto table = std::make_shared<FormattedTexts>(copy->formatted_texts ? *copy->formatted_texts : FormattedTexts{});
+        (*table)[text] = markup;
+        copy->formatted_texts = std::move(table);
+        engine.active_document()->workbook = std::move(copy);
+        return *this;
+    }
     const Workbook& workbook() const { return *engine.active_document()->workbook; }
     const Sheet& sheet() const { return workbook().sheet(0); }
 };
@@ -248,8 +258,8 @@ TEST(CellPainting, ADefaultColumnShowsEightDigits) {
 
 // Autofit gives a column the room its widest text takes and the inset on
 // each side, no more: the text then stays in its cell (a number shows all
-// its digits), and a column one unit narrower no longer holds it, at the
-// zoom the sheet is shown at.
+// its digits, a text in runs each run in its size), and a column one unit
+// narrower no longer holds it, at the zoom the sheet is shown at.
 TEST(CellPainting, AnAutofittedColumnIsTheNarrowestThatHoldsItsText) {
     hand_cell_text_fonts_to_engine(paint_fonts(), "cell", cell_font_family);
     struct Restore {
@@ -258,9 +268,13 @@ TEST(CellPainting, AnAutofittedColumnIsTheNarrowestThatHoldsItsText) {
     const struct {
         const char* input;
         bool bold;
+        const char* markup = nullptr;  // the text formatted in parts, its last run `last`
+        const char* last = nullptr;
     } cases[] = {{"Hello", false}, {"WWWWWWW", false}, {"iiiiiiil", false}, {"12345678", false},
                  {"Autofit me", false}, {"Total, bold", true}, {"99999", true},
-                 {"1234.5678", false}, {"-0.125", false}};
+                 {"1234.5678", false}, {"-0.125", false},
+                 {"Big run", false, "<r><rPr><sz val=\"24\"/></rPr><t>Big</t></r><r><t xml:space=\"preserve\"> run</t></r>",
+                  " run"}};
     // B2 alone: nothing beside it, so a text too wide runs into C2.
     const auto holds = [](const Book& book, const char* shown) {
         const Painted p = paint(book);
@@ -272,13 +286,15 @@ TEST(CellPainting, AnAutofittedColumnIsTheNarrowestThatHoldsItsText) {
         for (const int zoom : {100, 75, 150}) {
             Book book;
             book.run("view.zoom", Json{{"percent", zoom}}.dump().c_str());
-            book.set("B2", c.input);
+            if (c.markup) book.runs("B2", c.input, c.markup);
+            else book.set("B2", c.input);
             if (c.bold) book.run("home.formatCells", R"({"range":"B2","style":{"font":{"bold":true}}})");
             book.run("home.autofitColumnWidth", R"({"cols":"B:B"})");
             const float fitted = book.sheet().cols.at(1).size.value_or(0);
-            EXPECT_TRUE(holds(book, c.input)) << c.input << " at " << fitted << ", zoom " << zoom;
+            const char* shown = c.last ? c.last : c.input;
+            EXPECT_TRUE(holds(book, shown)) << c.input << " at " << fitted << ", zoom " << zoom;
             book.run("home.columnWidth", Json{{"cols", "B:B"}, {"width", fitted - 1}}.dump().c_str());
-            EXPECT_FALSE(holds(book, c.input)) << c.input << " at " << fitted - 1 << ", zoom " << zoom;
+            EXPECT_FALSE(holds(book, shown)) << c.input << " at " << fitted - 1 << ", zoom " << zoom;
         }
     }
 }
@@ -311,6 +327,87 @@ TEST(CellPainting, TurnedTextIsPlacedByItsTurnedBox) {
     ASSERT_TRUE(slant && slant->clip);
     EXPECT_NEAR(slant->rotation, -std::numbers::pi / 4, 1e-6);
     EXPECT_LE(slant->clip->right(), cell_screen_rect(p.layout, book.sheet(), 1, 3).right());
+}
+
+// A superscript run is drawn smaller and raised, a subscript one smaller and
+// lowered, both against the line's baseline the level runs stand on.
+TEST(CellPainting, SuperscriptAndSubscriptRunsStandOffTheBaseline) {
+    Book book;
+    book.runs("B2", "x2 H2O", "<r><t>x</t></r><r><rPr><vertAlign val=\"superscript\"/></rPr><t>2</t></r>"
+                             "<r><t xml:space=\"preserve\"> H</t></r><r><rPr><vertAlign val=\"subscript\"/></rPr><t>2</t></r>"
+                             "<r><t>O</t></r>");
+    const Painted p = paint(book);
+    const toolkit::TextShape* x = p.text("x");
+    const toolkit::TextShape* h = p.text(" H");
+    ASSERT_TRUE(x && h);
+    std::vector<const toolkit::TextShape*> twos;
+    for (const auto& s : p.shapes)
+        if (const auto* t = std::get_if<toolkit::TextShape>(&s); t && t->text == "2") twos.push_back(t);
+    ASSERT_EQ(twos.size(), 2u);
+    const toolkit::TextShape &up = *twos[0], &down = *twos[1];
+    EXPECT_NEAR(up.font.size, x->font.size * 2 / 3, 1e-5);
+    EXPECT_NEAR(down.font.size, x->font.size * 2 / 3, 1e-5);
+    EXPECT_DOUBLE_EQ(x->origin.y, h->origin.y);  // the level runs share a top
+    // Baselines from the tops by the layouts' own ascents.
+    auto fonts = paint_fonts();
+    const auto baseline = [&](const toolkit::TextShape& t) {
+        return t.origin.y + toolkit::layout_text(*fonts, t.font, t.text).value().lines()[0].baseline;
+    };
+    const double line = baseline(*x), em = x->font.size;
+    EXPECT_NEAR(line - baseline(up), em * 0.8 / 3, 1e-5);
+    EXPECT_NEAR(baseline(down) - line, em * 0.15, 1e-5);
+    EXPECT_GT(up.origin.x, x->origin.x);
+    EXPECT_GT(h->origin.x, up.origin.x);
+}
+
+// Turned and stacked texts formatted in parts keep their runs: a turned
+// line's runs follow one another along the turned direction, in their own
+// fonts; stacked letters stand one under another, each in its run's font.
+TEST(CellPainting, TurnedAndStackedTextsKeepTheirRuns) {
+    Book book;
+    const char* markup = "<r><rPr><b/><color rgb=\"FFC00000\"/></rPr><t>Bold</t></r><r><t xml:space=\"preserve\"> plain</t></r>";
+    book.runs("B2", "Bold plain", markup);
+    book.run("home.formatCells", R"({"range":"B2","style":{"align":{"rotation":90}}})");
+    book.run("home.formatCells", R"({"range":"C2","style":{"align":{"rotation":45}}})");
+    book.run("home.formatCells", R"({"range":"D2","style":{"align":{"rotation":255}}})");
+    book.set("C2", "Bold plain").set("D2", "Bold plain");
+    book.run("selection.set", R"({"range":"B2"})").run("home.rowHeight", R"({"height":200})");
+    const Painted p = paint(book);
+    const toolkit::Color red = toolkit::Color::rgb(0xC00000);
+    for (const int col : {1, 2}) {
+        const toolkit::Rect cell = cell_screen_rect(p.layout, book.sheet(), 1, static_cast<std::uint32_t>(col));
+        const toolkit::TextShape *bold = nullptr, *plain = nullptr;
+        for (const auto& s : p.shapes)
+            if (const auto* t = std::get_if<toolkit::TextShape>(&s); t && cell.contains(t->origin)) {
+                if (t->text == "Bold") bold = t;
+                if (t->text == " plain") plain = t;
+            }
+        ASSERT_TRUE(bold && plain) << col;
+        const double angle = col == 1 ? -std::numbers::pi / 2 : -std::numbers::pi / 4;
+        EXPECT_NEAR(bold->rotation, angle, 1e-6);
+        EXPECT_NEAR(plain->rotation, angle, 1e-6);
+        EXPECT_EQ(bold->color, red);
+        EXPECT_NE(bold->font.family, plain->font.family);  // bold, and the plain run not
+        // The plain run starts where the bold one ends, along the turn.
+        const double w = toolkit::layout_text(*paint_fonts(), bold->font, "Bold").value().size().width;
+        EXPECT_NEAR(plain->origin.x - bold->origin.x, w * std::cos(angle), 1.0) << col;
+        EXPECT_NEAR(plain->origin.y - bold->origin.y, w * std::sin(angle), 1.0) << col;
+    }
+    // Stacked: ten letters (the space among them), each under the one before.
+    const toolkit::Rect d2 = cell_screen_rect(p.layout, book.sheet(), 1, 3);
+    std::vector<toolkit::TextShape> letters;
+    for (const toolkit::TextShape& t : p.texts())
+        if (d2.contains(t.origin)) letters.push_back(t);
+    ASSERT_EQ(letters.size(), 10u);
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        EXPECT_EQ(letters[i].text, std::string(1, "Bold plain"[i]));
+        EXPECT_EQ(letters[i].rotation, 0);
+        EXPECT_EQ(letters[i].color == red, i < 4) << i;
+        if (i > 0) {
+            EXPECT_GT(letters[i].origin.y, letters[i - 1].origin.y);
+        }
+    }
+    EXPECT_NE(letters[0].font.family, letters[5].font.family);
 }
 
 // Show Formulas paints the formula as the window's editors show it: under

@@ -1,7 +1,8 @@
 // Row heights and column widths in screen points (a new sheet: rows 20,
 // columns 64; rows at most 546, columns at most 1800). A size of 0 hides the
-// line. Column autofit measures each cell's display text with the text
-// measurer the window handed over (cell_text_measure; the estimate when
+// line. Column autofit measures each cell's display text (a text formatted
+// in parts run by run, each in its font) with the text measurer the window
+// handed over (cell_text_measure; the estimate when
 // there is none), which the automatic row fit uses too, so the grid, the row
 // fit and autofit agree.
 #include <algorithm>
@@ -12,7 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/line_breaks.h"
 #include "components/engine/cmd/format/line_size_commands.h"
+#include "components/engine/cmd/support/cells/cell_runs.h"
 #include "components/engine/cmd/support/cells/line_spans.h"
 #include "components/engine/cmd/support/geometry/sizing.h"
 #include "components/model/display/cell_text.h"
@@ -111,6 +114,27 @@ double widest_cell_text(const Workbook& wb, std::uint32_t sheet_index, const She
         // or a minus sign narrower than a digit would cost it a digit.
         if (cell.value.is_number() && !sheet.show_formulas && style.number_format() == "General")
             text.assign(text.size(), '0');
+        // A text formatted in parts: each line's runs measured in their fonts.
+        const std::shared_ptr<const TextRuns> runs =
+            !sheet.show_formulas && cell.value.is_text() && text == cell.value.as_text() ? formatted_text_runs(wb, text)
+                                                                                          : nullptr;
+        if (runs) {
+            for (std::size_t begin = 0; begin <= text.size();) {
+                const std::size_t end = std::min(text.find('\n', begin), text.size());
+                double line = 0;
+                for (const io::TextRun& part : pieces_within(*runs, begin, end)) {
+                    const Font font = io::text_run_font(style.font, part);
+                    line += cell_line_width(measure, font.name, part.text,
+                                            font.size * io::script_placement(font.vert).scale * view, font.bold,
+                                            font.italic) /
+                            view;
+                }
+                const double width = style.align.indent * 9.0 + line + 2 * kCellTextInset + button;
+                if (!std::isnan(width)) widest = std::max(widest, width);
+                begin = end + 1;
+            }
+            return;
+        }
         std::string_view rest = text;
         while (true) {
             const std::size_t nl = rest.find('\n');

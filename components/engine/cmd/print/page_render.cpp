@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <new>
 #include <numbers>
 #include <set>
@@ -196,12 +197,16 @@ void draw_text_lines(pdf::PdfPage& page, const Font& font, pdf::PdfColor color, 
 }
 
 // One run of a text formatted in parts as the page draws it: its font (the
-// cell's, with what the run sets), colour, size and width.
+// cell's, with what the run sets), colour, size and width; a superscript or
+// subscript smaller than its font's size (`full`, which sets the line's
+// height) and off the baseline by `raise`.
 struct PrintedRun {
     std::string text;
     Font font;
     pdf::PdfColor color;
     float size = 0;
+    float full = 0;
+    float raise = 0;
     float width = 0;
 };
 
@@ -210,7 +215,10 @@ struct PrintedRun {
 float size_printed_runs(std::vector<PrintedRun>& runs, float scale) {
     float width = 0;
     for (PrintedRun& run : runs) {
-        run.size = std::clamp(run.font.size, 1.0f, 409.0f) * scale;
+        const io::ScriptPlacement script = io::script_placement(run.font.vert);
+        run.full = std::clamp(run.font.size, 1.0f, 409.0f) * scale;
+        run.size = run.full * script.scale;
+        run.raise = run.full * script.raise;
         run.width = pdf::drawn_text_width(pdf::PdfTextFont(font_number(run.font), run.font.name), run.text, run.size);
         width += run.width;
     }
@@ -279,10 +287,10 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         const auto general = general_number_text(rec.value.as_number(), static_cast<int>(std::min(digits, 11.0)));
         text = general ? *general : std::string(static_cast<std::size_t>(std::min(digits, 255.0)), '#');
     }
-    // A text the workbook keeps formatted in parts prints in its runs when
-    // it stands upright.
+    // A text the workbook keeps formatted in parts prints in its runs, level,
+    // turned or stacked.
     std::vector<PrintedRun> runs;
-    if (!sheet.show_formulas && !rec.fill && al.rotation == 0 && rec.value.is_text() && text == rec.value.as_text())
+    if (!sheet.show_formulas && !rec.fill && rec.value.is_text() && text == rec.value.as_text())
         runs = printed_runs(job.workbook, style.font, color, text);
     float width = runs.empty() ? pdf::drawn_text_width(face_font, text, size) : size_printed_runs(runs, job.area.scale);
     if (!al.wrap && text_shrinks_to_fit(al, rec.fill.has_value()) && width > avail && width > 0) {
@@ -295,7 +303,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     }
     // The tallest run sets the line's height.
     float line_size = runs.empty() ? size : 0.0f;
-    for (const PrintedRun& run : runs) line_size = std::max(line_size, run.size);
+    for (const PrintedRun& run : runs) line_size = std::max(line_size, run.full);
     // A number too wide for its cell shows "#"s; its fill never makes it so.
     std::optional<FormatFill> fill = rec.fill;
     if (!al.wrap && is_number && !sheet.show_formulas && width > avail + 0.01f) {
@@ -346,8 +354,12 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     // Its runs cut into its lines, one line unless it wraps.
     std::vector<std::vector<PrintedRun>> run_lines;
     if (!runs.empty()) {
-        if (al.wrap) run_lines = wrap_printed_runs(runs, std::max(avail, line_size));
+        if (al.wrap && (rotation == 0 || stacked)) run_lines = wrap_printed_runs(runs, std::max(avail, line_size));
+        else if (al.wrap && (rotation == 90 || rotation == -90))
+            run_lines = wrap_printed_runs(runs, std::max(cell.height - 4 * s, line_size));
+        else if (al.wrap) run_lines = wrap_printed_runs(runs, std::numeric_limits<float>::max());
         else run_lines.push_back(runs);
+        if (al.wrap && rotation != 0 && !stacked && rotation != 90 && rotation != -90) run_lines.resize(1);
         lines.assign(run_lines.size(), std::string());
     }
     const float lh = 1.2f * line_size;
@@ -421,7 +433,22 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         page.clip_rect(clip_left, cell.y, clip_right - clip_left, cell.height);
     }
 
-    if (stacked) {
+    if (stacked && !runs.empty()) {
+        // Each letter in its run's font, size and colour, one under another.
+        float top = cell.y + 2 * s;
+        std::size_t shown = 0;
+        for (const PrintedRun& run : runs) {
+            const pdf::PdfTextFont run_face(font_number(run.font), run.font.name);
+            for (const char32_t c : utf8_to_utf32(run.text)) {
+                if (++shown > 500 || top > cell.y + cell.height + lh) break;
+                std::string one;
+                append_utf8(one, c);
+                const float cw = pdf::drawn_text_width(run_face, one, run.size);
+                page.draw_text(cell.x + 0.5f * (cell.width - cw), top + 0.8f * run.full, run.size, run_face, run.color, one);
+                top += 1.2f * run.full;
+            }
+        }
+    } else if (stacked) {
         std::string joined;
         for (const auto& line : lines) joined += line;
         std::u32string chars = utf8_to_utf32(joined);
@@ -437,14 +464,28 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         }
     } else if (rotation != 0) {
         const float r = static_cast<float>(std::clamp(rotation, -90, 90)) * std::numbers::pi_v<float> / 180.0f;
+        // Along the turned line and across it, upwards, on the page.
+        const float along_x = std::cos(r), along_y = -std::sin(r), up_x = -std::sin(r), up_y = -std::cos(r);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const float fi = static_cast<float>(i);
+            float x = 0, y = 0;
             if (r > 0) {
-                page.draw_text(cell.x + inset + 0.8f * size * std::sin(r) + lh * fi, cell.y + cell.height - 2 * s, size,
-                               face_font, color, lines[i], -r);
+                x = cell.x + inset + 0.8f * line_size * std::sin(r) + lh * fi;
+                y = cell.y + cell.height - 2 * s;
             } else {
-                page.draw_text(cell.x + inset + lh * (n - 1 - fi), cell.y + 2 * s + 0.8f * size, size, face_font, color,
-                               lines[i], -r);
+                x = cell.x + inset + lh * (n - 1 - fi);
+                y = cell.y + 2 * s + 0.8f * line_size;
+            }
+            if (run_lines.empty()) {
+                page.draw_text(x, y, size, face_font, color, lines[i], -r);
+                continue;
+            }
+            // The line's runs one after another along it, each in its font.
+            float along = 0;
+            for (const PrintedRun& run : run_lines[i]) {
+                page.draw_text(x + along * along_x + run.raise * up_x, y + along * along_y + run.raise * up_y, run.size,
+                               pdf::PdfTextFont(font_number(run.font), run.font.name), run.color, run.text, -r);
+                along += run.width;
             }
         }
     } else if (!run_lines.empty()) {
@@ -455,9 +496,9 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
             for (const PrintedRun& run : run_lines[i]) lw += run.width;
             float x = line_x(lw);
             for (const PrintedRun& run : run_lines[i]) {
-                page.draw_text(x, baseline, run.size, pdf::PdfTextFont(font_number(run.font), run.font.name), run.color,
-                               run.text);
-                draw_text_lines(page, run.font, run.color, x, baseline, run.width, run.size);
+                page.draw_text(x, baseline - run.raise, run.size, pdf::PdfTextFont(font_number(run.font), run.font.name),
+                               run.color, run.text);
+                draw_text_lines(page, run.font, run.color, x, baseline - run.raise, run.width, run.size);
                 x += run.width;
             }
         }

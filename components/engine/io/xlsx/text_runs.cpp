@@ -26,6 +26,10 @@ void read_run_properties(const XmlNode& props, TextRun& run) {
     run.strike = flag("strike");
     if (const XmlNode* u = x::xml_child(props, "u")) run.underline = read_underline(*u);
     if (const XmlNode* c = x::xml_child(props, "color")) run.color = read_color(*c, default_indexed_palette());
+    if (auto v = x::xml_child_val(props, "vertAlign"))
+        run.vert = *v == "superscript" ? VertAlign::Superscript
+                   : *v == "subscript" ? VertAlign::Subscript
+                                       : VertAlign::Baseline;
 }
 
 }  // namespace
@@ -61,7 +65,17 @@ Font text_run_font(const Font& cell, const TextRun& run) {
     if (run.strike) font.strike = *run.strike;
     if (run.underline) font.underline = *run.underline;
     if (run.color) font.color = *run.color;
+    if (run.vert) font.vert = *run.vert;
     return font;
+}
+
+ScriptPlacement script_placement(VertAlign vert) {
+    switch (vert) {
+        case VertAlign::Superscript: return {2.0f / 3.0f, 0.8f / 3.0f};
+        case VertAlign::Subscript: return {2.0f / 3.0f, -0.15f};
+        case VertAlign::Baseline: break;
+    }
+    return {};
 }
 
 }  // namespace kg::sheet::io

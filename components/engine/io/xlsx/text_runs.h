@@ -20,6 +20,7 @@ struct TextRun {
     std::optional<bool> bold, italic, strike;
     std::optional<Underline> underline;
     std::optional<Color> color;
+    std::optional<VertAlign> vert;  // superscript, subscript or back on the baseline
     friend bool operator==(const TextRun&, const TextRun&) = default;
 };
 
@@ -31,5 +32,17 @@ std::optional<std::vector<TextRun>> read_text_runs(std::string_view markup, std:
 
 // The font a run is drawn in: the cell's, with what the run sets.
 Font text_run_font(const Font& cell, const TextRun& run);
+
+// Where a text set above or below its line stands and how large it is
+// drawn, as spreadsheet programs set it: `scale` times its font's size, its
+// baseline `raise` ems of its font's full size above the line's (below when
+// negative). A superscript at two thirds of the size raised a third of the
+// ascent (about 0.8 em) reaches as high as a letter of the full size does; a
+// subscript drops by about the depth of the full size's descenders.
+struct ScriptPlacement {
+    float scale = 1.0f;
+    float raise = 0.0f;
+};
+ScriptPlacement script_placement(VertAlign vert);
 
 }  // namespace kg::sheet::io

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <numbers>
 #include <sstream>
 
 #include <zlib.h>
@@ -269,6 +270,74 @@ TEST(PageRender, AnObservedPageIsThePdfsPage) {
     kg::formats::pdf::PdfPageRecorder past;
     EXPECT_FALSE(observe_print_page(wb, plans, 4, "", "", past));
     EXPECT_TRUE(past.calls().empty());
+}
+
+// The texts a workbook's first page draws, in order.
+std::vector<kg::formats::pdf::PdfRecordedText> printed_texts(const Workbook& wb) {
+    kg::formats::pdf::PdfPageRecorder recorder;
+    EXPECT_TRUE(observe_print_page(wb, plan_print_job(wb, PrintScope{}), 1, "/tmp/book.json", "book.json", recorder));
+    std::vector<kg::formats::pdf::PdfRecordedText> out;
+    for (const auto& call : recorder.calls())
+        if (const auto* text = std::get_if<kg::formats::pdf::PdfRecordedText>(&call)) out.push_back(*text);
+    return out;
+}
+
+// Texts formatted in parts print in their runs however they stand: a
+// superscript smaller and raised, a subscript smaller and lowered; a turned
+// line's runs one after another up the turned line, each in its own face;
+// stacked letters one under another, each in its run's face and colour.
+TEST(PageRender, RunsPrintRaisedTurnedAndStacked) {
+    Workbook wb = new_workbook();
+    auto table = std::make_shared<FormattedTexts>();
+    (*table)["x2 H2O"] = "<r><t>x</t></r><r><rPr><vertAlign val=\"superscript\"/></rPr><t>2</t></r>"
+                         "<r><t xml:space=\"preserve\"> H</t></r><r><rPr><vertAlign val=\"subscript\"/></rPr><t>2</t></r>"
+                         "<r><t>O</t></r>";
+    (*table)["Bold plain"] = "<r><rPr><b/><color rgb=\"FFC00000\"/></rPr><t>Bold</t></r><r><t xml:space=\"preserve\"> plain</t></r>";
+    wb.formatted_texts = table;
+    put_cell(wb, "A1", Value::text("x2 H2O"));
+    put_cell(wb, "A3", Value::text("Bold plain"), page_style_with(wb, [](Style& s) { s.align.rotation = 90; }));
+    put_cell(wb, "C3", Value::text("Bold plain"), page_style_with(wb, [](Style& s) { s.align.rotation = 255; }));
+    wb.sheet_mut(0)->rows[2].size = 200.0f;
+    const auto texts = printed_texts(wb);
+    const auto find = [&](std::string_view text, std::size_t nth = 0) -> const kg::formats::pdf::PdfRecordedText* {
+        for (const auto& t : texts)
+            if (t.text == text && nth-- == 0) return &t;
+        return nullptr;
+    };
+    const auto *x = find("x"), *up = find("2"), *h = find(" H"), *down = find("2", 1);
+    ASSERT_TRUE(x && up && h && down);
+    EXPECT_NEAR(up->size, x->size * 2 / 3, 1e-4);
+    EXPECT_NEAR(down->size, x->size * 2 / 3, 1e-4);
+    EXPECT_FLOAT_EQ(h->baseline, x->baseline);
+    EXPECT_NEAR(x->baseline - up->baseline, x->size * 0.8f / 3, 1e-4);  // the page's y runs down
+    EXPECT_NEAR(down->baseline - x->baseline, x->size * 0.15f, 1e-4);
+    EXPECT_GT(up->x, x->x);
+    EXPECT_GT(down->x, h->x);
+
+    // Turned a quarter up: both runs on one x, the plain one above the bold.
+    const auto *bold = find("Bold"), *plain = find(" plain");
+    ASSERT_TRUE(bold && plain);
+    EXPECT_NEAR(bold->angle, -std::numbers::pi_v<float> / 2, 1e-5);
+    EXPECT_NEAR(plain->angle, bold->angle, 1e-5);
+    EXPECT_NEAR(plain->x, bold->x, 1e-3);
+    EXPECT_LT(plain->baseline, bold->baseline);
+    EXPECT_NE(bold->font, plain->font);
+    EXPECT_NE(bold->color, plain->color);
+
+    // Stacked: one letter a call, down the cell.
+    std::vector<kg::formats::pdf::PdfRecordedText> letters;
+    for (const auto& t : texts)
+        if (t.text.size() == 1 && t.x > plain->x + 60) letters.push_back(t);
+    ASSERT_EQ(letters.size(), 10u);
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        EXPECT_EQ(letters[i].text, std::string(1, "Bold plain"[i]));
+        EXPECT_EQ(letters[i].angle, 0.0f);
+        EXPECT_EQ(letters[i].color == bold->color, i < 4) << i;
+        EXPECT_EQ(letters[i].font == bold->font, i < 4) << i;
+        if (i > 0) {
+            EXPECT_GT(letters[i].baseline, letters[i - 1].baseline);
+        }
+    }
 }
 
 TEST(PageRender, PrintAreaTitlesAndCentring) {

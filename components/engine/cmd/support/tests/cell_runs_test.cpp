@@ -13,7 +13,8 @@ TEST(CellRuns, RunsKeepTheirOwnPropertiesAndLeaveTheRestUnset) {
     const auto runs = io::read_text_runs(
         "<r><rPr><b/><sz val=\"14\"/><color rgb=\"FFC00000\"/><rFont val=\"Cambria\"/></rPr><t>Bold</t></r>"
         "<r><t xml:space=\"preserve\"> plain &amp; </t></r>"
-        "<r><rPr><i val=\"0\"/><u val=\"double\"/><strike/><color theme=\"4\"/></rPr><t>end</t></r>"
+        "<r><rPr><i val=\"0\"/><u val=\"double\"/><strike/><color theme=\"4\"/><vertAlign val=\"superscript\"/></rPr>"
+        "<t>end</t></r>"
         "<rPh sb=\"0\" eb=\"1\"><t>ぼ</t></rPh><phoneticPr fontId=\"1\"/>",
         "Bold plain & end");
     ASSERT_TRUE(runs);
@@ -24,7 +25,7 @@ TEST(CellRuns, RunsKeepTheirOwnPropertiesAndLeaveTheRestUnset) {
     EXPECT_EQ(bold.size, 14.0f);
     EXPECT_EQ(bold.face, "Cambria");
     EXPECT_EQ(bold.color, Color::from_rgb(0xC00000));
-    EXPECT_FALSE(bold.italic || bold.underline || bold.strike);
+    EXPECT_FALSE(bold.italic || bold.underline || bold.strike || bold.vert);
     TextRun plain;
     plain.text = " plain & ";
     EXPECT_EQ((*runs)[1], plain);
@@ -33,6 +34,7 @@ TEST(CellRuns, RunsKeepTheirOwnPropertiesAndLeaveTheRestUnset) {
     EXPECT_EQ(end.underline, Underline::Double);
     EXPECT_EQ(end.strike, true);
     EXPECT_EQ(end.color, Color::from_theme(4, 0));
+    EXPECT_EQ(end.vert, VertAlign::Superscript);
 
     Font cell;
     cell.name = "Arial";
@@ -45,6 +47,7 @@ TEST(CellRuns, RunsKeepTheirOwnPropertiesAndLeaveTheRestUnset) {
     EXPECT_EQ(drawn.size, 14.0f);
     EXPECT_EQ(io::text_run_font(cell, (*runs)[1]), cell);
     EXPECT_FALSE(io::text_run_font(cell, end).italic);
+    EXPECT_EQ(io::text_run_font(cell, end).vert, VertAlign::Superscript);
 }
 
 // Markup that is no run list of the text gives nothing: the cell is drawn
