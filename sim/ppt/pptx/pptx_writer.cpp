@@ -225,6 +225,8 @@ public:
             if (!rels) return Error{"bad_presentation", rels.error().message};
             for (auto& r : *rels)
                 if (!src_->consumed_rels.count(r.id)) pres_rels.push_back(r);
+                else if (r.type == rel_type("tags")) pres_rels.push_back({r.id, "", "", false});  // held for its tags
+            pres_rels_read_ = std::move(*rels);
             std::vector<std::string> stale;
             for (const std::string& name : src_->model_parts) {
                 stale.push_back(name);
@@ -245,6 +247,10 @@ public:
             pres_ = new_presentation_xml();
         }
         for (const Part& part : pkg_.parts()) taken_.insert(ascii_lower(part.name));
+        // A new tags part takes no name of a tags part read: an owner whose
+        // tags are unchanged keeps its part under its name.
+        if (src_)
+            for (const auto& [name, tags] : src_->tag_parts) taken_.insert(ascii_lower(name));
         pres_rels_ = &pres_rels;
 
         // Slide part names: a slide read from a file keeps its part (its first
@@ -309,8 +315,9 @@ public:
             size->set_attribute("cx", cx);
             size->set_attribute("cy", cy);
         }
-        set_tags_reference(pres_, p_.tags.entries.empty() ? std::string() : tags_rel(p_.tags, pres_part_, pres_rels),
+        set_tags_reference(pres_, tags_rel(p_.tags, pres_part_, pres_rels, tags_reference(pres_), pres_rels_read_, pres_part_),
                            kPresentationOrder);
+        std::erase_if(pres_rels, [](const Relationship& r) { return r.type.empty(); });
         const Part* old = pkg_.part(pres_part_);
         pkg_.put_part({pres_part_, old ? old->content_type : pml_type("presentation.main"), bytes_as_read(pres_part_, pres_)});
         pkg_.set_relationships(pres_part_, pres_rels);
@@ -353,9 +360,9 @@ private:
     }
 
     // Relationships of kept parts that point to a part the model dropped (a
-    // deleted slide's notes point back to it) go with it. Image parts are
-    // never dropped: an image relationship that points nowhere did so in the
-    // file read, and stays for the picture that names it.
+    // deleted slide's notes point back to it) go with it. One that pointed
+    // to a part the file read lacked already (a picture's image, a notes
+    // slide or layout another program left out) stays as it was.
     Result<bool> prune_dangling() {
         std::set<std::string> names;
         for (const Part& part : pkg_.parts()) names.insert(ascii_lower(part.name));
@@ -396,7 +403,7 @@ private:
             for (const auto& r : *rels) {
                 const auto t = r.external ? std::nullopt : formats::opc::resolve_target(source, r.target);
                 if (r.external || formats::opc::is_fragment_target(r.target) || (t && names.count(ascii_lower(*t))) ||
-                    r.type == rel_type("image"))
+                    (t && src_ && !src_->package.part(*t)))
                     keep.push_back(r);
             }
             if (keep.size() != rels->size()) fixes.emplace_back(source, std::move(keep));
@@ -449,7 +456,56 @@ private:
     // Owners with the same tags share one tags part: the shapes of two
     // charts of one kind carry the same element tags, and a part each would
     // cost a zip entry each.
+    // An owner's reference as read (`read_id` among the relationships `read`
+    // of the part `read_owner`) is kept while its part holds the owner's
+    // tags: the part keeps its name and bytes, the relationship its id. A
+    // reference whose tags part the file lacked stays, as it was, while the
+    // owner has no tags.
+    std::string tags_rel(const TagList& tags, const std::string& owner, std::vector<Relationship>& rels,
+                         const std::string& read_id, const std::vector<Relationship>& read,
+                         const std::string& read_owner) {
+        if (!src_) return tags_rel(tags, owner, rels);
+        const Relationship* was = nullptr;
+        for (const auto& r : read)
+            if (!read_id.empty() && r.id == read_id && r.type == rel_type("tags") && !r.external) was = &r;
+        const auto part = was ? formats::opc::resolve_target(read_owner, was->target) : std::nullopt;
+        if (part && !src_->package.part(*part)) return tags.entries.empty() ? read_id : tags_rel(tags, owner, rels);
+        const auto known = part ? src_->tag_parts.find(*part) : src_->tag_parts.end();
+        if (known != src_->tag_parts.end() && known->second.entries == tags.entries)
+            if (auto id = keep_tags_part(tags, owner, rels, *was, read_owner, known->first)) return *id;
+        return tags_rel(tags, owner, rels);
+    }
+
+    // The tags part as read, and the owner's relationship to it under its
+    // id when that is still free (held for it), else under a new one.
+    std::optional<std::string> keep_tags_part(const TagList& tags, const std::string& owner, std::vector<Relationship>& rels,
+                                              const Relationship& was, const std::string& read_owner,
+                                              const std::string& part) {
+        const Part* old = src_->package.part(part);
+        if (!old) return std::nullopt;
+        for (const auto& [k, v] : tags.entries) tag_bytes_ += k.size() + v.size() + kTagRecordBytes;
+        if (kept_tag_parts_.insert(ascii_lower(part)).second) {
+            pkg_.put_part(*old);
+            TagList encoded;
+            for (const auto& [k, v] : tags.entries) encoded.entries.emplace_back(encode_xml_text(k), encode_xml_text(v));
+            tag_parts_.emplace(write_tags_part(encoded), part);  // owners given the same tags share it
+        }
+        const std::string target = owner == read_owner ? was.target : relative_target(owner, part);
+        for (auto& r : rels) {
+            if (r.id != was.id) continue;
+            if (r.type.empty()) {  // the id held for it
+                r.type = was.type;
+                r.target = target;
+                return r.id;
+            }
+            if (r.type == was.type && r.target == target) return r.id;  // another owner named the same relationship
+            break;
+        }
+        return tag_rel_ids_.add(rels, rel_type("tags"), relative_target(owner, part));
+    }
+
     std::string tags_rel(const TagList& tags, const std::string& owner, std::vector<Relationship>& rels) {
+        if (tags.entries.empty()) return {};
         TagList encoded;
         for (const auto& [k, v] : tags.entries) {
             encoded.entries.emplace_back(encode_xml_text(k), encode_xml_text(v));
@@ -530,7 +586,8 @@ private:
             // takes it before its picture is written; those no picture
             // claimed go when the slide is done.
             for (const auto& r : src->rels)
-                if (src->consumed_rels.count(r.id) && r.type == rel_type("image")) rels.push_back({r.id, "", "", false});
+                if (src->consumed_rels.count(r.id) && (r.type == rel_type("image") || r.type == rel_type("tags")))
+                    rels.push_back({r.id, "", "", false});
         } else {
             const std::string layout = layout_target(name, s.layout);
             if (!layout.empty()) add_rel(rels, rel_type("slideLayout"), layout);
@@ -545,7 +602,12 @@ private:
         XmlNode* sp_tree = child_of(*csld, "p:spTree");
         if (!sp_tree) return Error{"internal_error", "a slide without a shape tree"};
         ShapeWriter w;
-        w.tags_rel = [&](const TagList& t) { return tags_rel(t, name, rels); };
+        static const std::vector<Relationship> kNone;
+        const std::vector<Relationship>& read = src ? src->rels : kNone;
+        const std::string read_owner = src ? src->part : name;
+        w.tags_rel = [&](const TagList& t, std::string_view read_id) {
+            return tags_rel(t, name, rels, std::string(read_id), read, read_owner);
+        };
         w.image_rel = [&](const Shape& sh) { return image_rel(sh, name, rels); };
         std::vector<XmlNode> kids;
         for (XmlNode& c : sp_tree->children)
@@ -557,7 +619,7 @@ private:
                     for (const XmlNode& c : old_tree->children)
                         if (c.is_element() && c.name == "p:extLst") kids.push_back(c);
         sp_tree->children = std::move(kids);
-        set_tags_reference(*csld, s.tags.entries.empty() ? std::string() : tags_rel(s.tags, name, rels), kCommonSlideOrder);
+        set_tags_reference(*csld, tags_rel(s.tags, name, rels, tags_reference(*csld), read, read_owner), kCommonSlideOrder);
         write_slide_show(s, src, tree, *csld);
         std::erase_if(rels, [](const Relationship& r) { return r.type.empty(); });
         pkg_.put_part({name, pml_type("slide"), bytes_as_read(name, tree)});
@@ -624,6 +686,8 @@ private:
             return true;
         }
         if (text.empty()) return true;
+        // A notes relationship to a part the file lacked gives way to the new notes.
+        std::erase_if(rels, [](const Relationship& r) { return r.type == rel_type("notesSlide"); });
         const std::string master = notes_master();
         const std::string notes = fresh("/ppt/notesSlides/notesSlide", ".xml");
         pkg_.put_part({notes, pml_type("notesSlide"), formats::opc::write_xml(notes_slide_xml(*s.notes->text))});
@@ -670,6 +734,8 @@ private:
     RelIdCache tag_rel_ids_;
     std::map<const std::string*, std::string> media_;
     std::set<std::string> kept_ids_;
+    std::vector<Relationship> pres_rels_read_;  // the presentation's relationships as read
+    std::set<std::string> kept_tag_parts_;      // tags parts kept as read (lower-cased names)
     std::vector<std::pair<std::string, std::optional<int>>> layouts_;  // name and type number (none: unreadable)
 };
 

@@ -274,7 +274,7 @@ void update_non_visual(XmlNode& node, const Shape& s, ShapeWriter& w) {
     }
     XmlNode* nvpr = child_of(*nv, "p:nvPr");
     if (!nvpr) return;
-    set_tags_reference(*nvpr, s.tags.entries.empty() ? std::string() : w.tags_rel(s.tags), kNvPrOrder);
+    set_tags_reference(*nvpr, w.tags_rel(s.tags, tags_reference(*nvpr)), kNvPrOrder);
 }
 
 XmlNode skeleton(const Shape& s) {
@@ -521,6 +521,12 @@ std::vector<XmlNode> text_paragraphs(const TextFrameData& t) { return paragraphs
 
 XmlNode write_shape(const Shape& s, ShapeWriter& w) {
     return write_one(s, w, s.type == msoGroup && frames_changed(s));
+}
+
+std::string tags_reference(const XmlNode& owner) {
+    const XmlNode* list = owner.child("p:custDataLst");
+    const XmlNode* tags = list ? list->child("p:tags") : nullptr;
+    return tags ? std::string(tags->attribute("r:id").value_or("")) : std::string();
 }
 
 void set_tags_reference(XmlNode& owner, const std::string& rel_id, std::initializer_list<std::string_view> order) {

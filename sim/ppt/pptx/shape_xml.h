@@ -20,8 +20,10 @@ namespace kg::sim::ppt::pptx {
 using formats::opc::XmlNode;
 
 struct ShapeWriter {
-    // Writes a tags part for the list and returns the relationship id.
-    std::function<std::string(const TagList&)> tags_rel;
+    // The relationship id of a tags part for the list ("" for none): the
+    // owner's reference as read (`read_id`, "" when it had none) is kept
+    // when its part still holds those tags, else a part is written for them.
+    std::function<std::string(const TagList&, std::string_view read_id)> tags_rel;
     // Writes (or reuses) the image part of a picture and returns the relationship id.
     std::function<std::string(const Shape&)> image_rel;
 };
@@ -73,6 +75,8 @@ Result<TagList> read_tags_part(std::string_view xml, std::size_t max_tags, const
                                formats::opc::XmlBudget& budget);
 std::string write_tags_part(const TagList& tags);
 
+// The tags relationship id an owner's custom-data list names ("" for none).
+std::string tags_reference(const XmlNode& owner_of_list);
 // The custom-data list element for a tags relationship id, keeping other custom data.
 void set_tags_reference(XmlNode& owner_of_list, const std::string& rel_id,
                         std::initializer_list<std::string_view> order);
