@@ -62,7 +62,5 @@ run(_ call sample-original.pptx SetNotes "{\"index\": 1, \"text\": \"Speaker not
 run(_ call sample-original.pptx SetSlideHidden "{\"index\": 2, \"hidden\": true}")
 file(COPY_FILE sample-original.pptx sample.pptx)
 chart_roads(sample.pptx 1)
-# Tags parts are rewritten from the shapes' and the presentation's tags at
-# each save, under new names: the names may change, not the tags.
-check_kept(sample-original.pptx sample.pptx --touched ppt/slides/slide1.xml --touched ppt/slides/_rels/slide1.xml.rels
-           --touched "ppt/tags/*" --touched ppt/_rels/presentation.xml.rels)
+# The tags parts of shapes whose tags did not change keep their names and bytes.
+check_kept(sample-original.pptx sample.pptx --touched ppt/slides/slide1.xml --touched ppt/slides/_rels/slide1.xml.rels)
