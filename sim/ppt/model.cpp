@@ -482,6 +482,26 @@ void SimApp::user_delete(const std::vector<ShapePtr>& shapes) {
     for (const auto& s : shapes) delete_shape(s);
 }
 
+bool SimApp::user_clipboard_key(Presentation& p, std::uint32_t key) {
+    if (key == 'C' || key == 'X') {
+        if (p.selection.empty()) return false;
+        const std::vector<ShapePtr> shapes = p.selection;
+        copy_shapes(shapes);
+        if (key == 'X') {
+            user_delete(shapes);
+            p.saved = false;
+            user_select(p, {});
+        }
+        return true;
+    }
+    if (key != 'V' || clipboard.empty() || p.view_slide < 1 || std::size_t(p.view_slide) > p.slides.size()) return false;
+    start_undo_entry();
+    std::vector<ShapePtr> pasted = paste_shapes(*p.slides[std::size_t(p.view_slide - 1)]);
+    p.saved = false;
+    user_select(p, pasted);
+    return true;
+}
+
 ShapePtr SimApp::user_group(const std::vector<ShapePtr>& shapes) {
     start_undo_entry();
     return group_shapes(shapes);
