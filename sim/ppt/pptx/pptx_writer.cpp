@@ -630,11 +630,21 @@ private:
 
     // The part's bytes as the file held them when its tree is what was read
     // (an untouched slide stays byte for byte), else the tree written anew.
+    // A part that starts as this writer starts its parts (it saved them, and
+    // so does PowerPoint) is compared written: when the tree gives its bytes,
+    // those are the answer either way, and the part is not parsed again. A
+    // part of another writer is parsed and compared as a tree.
     std::string bytes_as_read(const std::string& name, const XmlNode& tree) const {
-        if (src_)
-            if (const Part* old = src_->package.part(name))
-                if (auto read = formats::opc::parse_xml(old->data); read && *read == tree) return old->data;
-        return formats::opc::write_xml(tree);
+        const Part* old = src_ ? src_->package.part(name) : nullptr;
+        if (!old) return formats::opc::write_xml(tree);
+        static constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
+        std::string written;
+        if (std::string_view(old->data).starts_with(kDeclaration)) {
+            written = formats::opc::write_xml(tree);
+            if (old->data == written) return written;
+        }
+        if (auto read = formats::opc::parse_xml(old->data); read && *read == tree) return old->data;
+        return written.empty() ? formats::opc::write_xml(tree) : written;
     }
 
     // Likewise a relationships part whose relationships are those read, in
