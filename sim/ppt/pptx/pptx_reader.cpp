@@ -188,6 +188,8 @@ public:
             }
         ShapeReader r;
         r.theme = &p.theme;
+        r.part = part.name;
+        r.package = source_;
         r.limits = limits_.shapes;
         r.tags_of = [&](std::string_view id) { return tags(part.name, rel_index, id, src->consumed_rels); };
         std::vector<std::string> pictures_without_image;

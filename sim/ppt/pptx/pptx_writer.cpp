@@ -609,6 +609,8 @@ private:
             return tags_rel(t, name, rels, std::string(read_id), read, read_owner);
         };
         w.image_rel = [&](const Shape& sh) { return image_rel(sh, name, rels); };
+        std::map<std::string, std::string> carried;  // relationships of other slides, by their part and id
+        w.kept_element = [&](XmlNode& e, const Shape& sh) { carry_relationships(e, sh, name, read_owner, rels, carried); };
         std::vector<XmlNode> kids;
         for (XmlNode& c : sp_tree->children)
             if (!c.is_element() || c.name == "p:nvGrpSpPr" || c.name == "p:grpSpPr") kids.push_back(std::move(c));
@@ -626,6 +628,54 @@ private:
         pkg_.set_relationships(name, rels);
         if (src && own_part) keep_rels_as_read(name, src->rels, rels);
         return true;
+    }
+
+    // A shape read from another slide (pasted, or moved by a script) names
+    // that slide's relationship ids: each becomes a relationship of this
+    // slide to the same target, under an id of its own. Its tags and its
+    // picture's image are not carried: the writer gives them their
+    // relationships. A shape of another deck keeps only its links to outside
+    // the file; an id that names nothing known becomes empty (a link to
+    // nowhere) rather than whatever this slide has under it.
+    void carry_relationships(XmlNode& e, const Shape& sh, const std::string& name, const std::string& read_owner,
+                             std::vector<Relationship>& rels, std::map<std::string, std::string>& carried) {
+        const ShapeSource& from = *sh.source;
+        if (from.slide_part.empty() || from.slide_part == read_owner) return;
+        const std::shared_ptr<const PackageSource> deck = from.package.lock();
+        const std::vector<Relationship>* theirs = nullptr;
+        if (deck) {
+            auto [at, fresh] = other_rels_.try_emplace({deck.get(), from.slide_part});
+            if (fresh) at->second = deck->package.relationships(from.slide_part).value_or(std::vector<Relationship>{});
+            theirs = &at->second;
+        }
+        auto carry = [&](const std::string& id) -> std::string {
+            const std::string key = from.slide_part + '\n' + id;
+            if (auto known = carried.find(key); known != carried.end()) return known->second;
+            const Relationship* r = nullptr;
+            if (theirs)
+                for (const auto& x : *theirs)
+                    if (x.id == id) r = &x;
+            std::string now;
+            if (r && (r->external || formats::opc::is_fragment_target(r->target))) {
+                now = add_rel(rels, r->type, r->target);
+                rels.back().external = r->external;
+            } else if (r && deck.get() == src_) {
+                if (auto t = formats::opc::resolve_target(from.slide_part, r->target))
+                    now = add_rel(rels, r->type, relative_target(name, *t));
+            }
+            return carried[key] = now;
+        };
+        std::vector<XmlNode*> todo{&e};
+        while (!todo.empty()) {
+            XmlNode* x = todo.back();
+            todo.pop_back();
+            if (x->name == "p:tags") continue;
+            const bool own_image = x->name == "a:blip" && sh.type == msoPicture && sh.picture_data;
+            for (auto& [key, value] : x->attributes)
+                if (key.starts_with("r:") && !value.empty() && !(own_image && key == "r:embed")) value = carry(value);
+            for (XmlNode& c : x->children)
+                if (c.is_element()) todo.push_back(&c);
+        }
     }
 
     // The part's bytes as the file held them when its tree is what was read
@@ -746,6 +796,8 @@ private:
     std::set<std::string> kept_ids_;
     std::vector<Relationship> pres_rels_read_;  // the presentation's relationships as read
     std::set<std::string> kept_tag_parts_;      // tags parts kept as read (lower-cased names)
+    // Relationships of slides other shapes were read from, by deck and part.
+    std::map<std::pair<const PackageSource*, std::string>, std::vector<Relationship>> other_rels_;
     std::vector<std::pair<std::string, std::optional<int>>> layouts_;  // name and type number (none: unreadable)
 };
 

@@ -9,11 +9,16 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "base/result.h"
 #include "formats/opc/xml.h"
 #include "sim/ppt/model.h"
+
+namespace kg::sim::ppt {
+struct PackageSource;
+}
 
 namespace kg::sim::ppt::pptx {
 
@@ -26,6 +31,10 @@ struct ShapeWriter {
     std::function<std::string(const TagList&, std::string_view read_id)> tags_rel;
     // Writes (or reuses) the image part of a picture and returns the relationship id.
     std::function<std::string(const Shape&)> image_rel;
+    // Called on the copy of a shape's element as read before anything is
+    // written into it: the relationship ids it names are those of the slide
+    // it was read from (a shape pasted onto another slide names them anew).
+    std::function<void(XmlNode& element, const Shape& s)> kept_element;
 };
 
 XmlNode write_shape(const Shape& s, ShapeWriter& w);
@@ -39,6 +48,10 @@ struct ShapeReadLimits {
 
 struct ShapeReader {
     const Theme* theme = nullptr;
+    // The slide part the shapes are read from, and what the file keeps of
+    // itself: a shape's source names both (its relationship ids are theirs).
+    std::string part;
+    std::weak_ptr<const ppt::PackageSource> package;
     // The tags of a tags relationship id (consumed), or an error.
     std::function<Result<TagList>(std::string_view rel_id)> tags_of;
     // The image part of a relationship id: its bytes and content type; the

@@ -53,6 +53,10 @@ struct ShapeSource {
     bool opaque = false;         // an element the model does not read: only its frame is kept up to date
     std::string media_part;      // a picture's image part
     std::string image_rel;       // and the slide's relationship id for it, kept while the picture is
+    // The slide part it was read from and that file's source: the
+    // relationship ids its element names are that slide's.
+    std::string slide_part;
+    std::weak_ptr<const PackageSource> package;
 };
 
 }  // namespace kg::sim::ppt

@@ -4,6 +4,7 @@
 // slide edits leave what the user had on it where it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -157,6 +158,58 @@ TEST(PptxUserDeck, NewNotesLeaveTheSlidesPartsAsTheyWere) {
     bool notes = false;
     for (const auto& r : *rels) notes = notes || r.target.find("notesSlide") != std::string::npos;
     EXPECT_TRUE(notes);
+}
+
+// The relationship each r:id attribute of a slide names, as "type -> target".
+std::vector<std::string> relationships_named(const Package& pkg, const std::string& slide) {
+    auto rels = pkg.relationships(slide);
+    auto tree = formats::opc::parse_xml(pkg.part(slide)->data);
+    EXPECT_TRUE(rels.ok() && tree.ok());
+    std::vector<std::string> named;
+    std::vector<const formats::opc::XmlNode*> todo{&*tree};
+    while (!todo.empty()) {
+        const auto* x = todo.back();
+        todo.pop_back();
+        for (const auto& [key, value] : x->attributes) {
+            if (key != "r:id" || x->name == "p:tags") continue;
+            std::string said = value + " names nothing";
+            for (const auto& r : *rels)
+                if (r.id == value)
+                    said = r.type.substr(r.type.rfind('/') + 1) + " -> " +
+                           (r.external ? r.target : *formats::opc::resolve_target(slide, r.target));
+            named.push_back(said);
+        }
+        for (const auto* c : x->elements()) todo.push_back(c);
+    }
+    std::sort(named.begin(), named.end());
+    return named;
+}
+
+// Shapes pasted onto another slide name that slide's relationships: the
+// revenue slide's linked text and the chart slide's Impress chart pasted on
+// the details slide link and chart as they did. From another deck only the
+// link to outside the file comes along; the chart's reference is emptied
+// rather than left naming whatever the slide has under its id.
+TEST(PptxUserDeck, ShapesPastedOntoAnotherSlideKeepWhatTheirRelationshipsNamed) {
+    for (const bool other_deck : {false, true}) {
+        SCOPED_TRACE(other_deck ? "from another deck" : "from the same deck");
+        auto app = SimApp::create();
+        auto p = open_user_deck(app);
+        auto from = other_deck ? *read_pptx(user_deck()) : p;
+        std::vector<ShapePtr> copied;
+        for (const auto& [slide, name] : {std::pair{1, "Source"}, std::pair{3, "Impress chart"}})
+            for (const auto& sh : from->slides[std::size_t(slide)]->shapes)
+                if (sh->name == name) copied.push_back(sh);
+        ASSERT_EQ(copied.size(), 2u);
+        app->copy_shapes(copied);
+        app->paste_shapes(*p->slides[2]);
+        const Package after = saved(*p);
+        const std::vector<std::string> expected =
+            other_deck ? std::vector<std::string>{" names nothing", "hyperlink -> https://example.com/report"}
+                       : std::vector<std::string>{"chart -> /ppt/charts/chart1.xml", "hyperlink -> https://example.com/report"};
+        EXPECT_EQ(relationships_named(after, "/ppt/slides/slide3.xml"), expected);
+        EXPECT_EQ(after.part("/ppt/slides/slide2.xml")->data, read_deck_package(user_deck())->part("/ppt/slides/slide2.xml")->data);
+    }
 }
 
 // The sample deck's parts with `edit` applied to them, as a zip.
