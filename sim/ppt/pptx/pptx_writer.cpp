@@ -1,8 +1,10 @@
 // Writing a presentation as a .pptx package.
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "base/ascii_text.h"
 #include "sim/ppt/pptx/fixed_parts.h"
@@ -118,6 +120,31 @@ private:
     std::size_t next_ = 1;
 };
 
+// An owner's relationships as read, found by id, and the ids held for its
+// tags in the list being written (by their place there): a slide of a large
+// chart names thousands, and a search through them for each shape would be
+// most of a save.
+struct ReadRelationships {
+    std::string owner;  // the part they are the relationships of
+    std::unordered_map<std::string_view, const Relationship*> by_id;  // views of the list's ids
+    std::unordered_map<std::string, std::size_t> held;
+
+    ReadRelationships(std::string part, const std::vector<Relationship>& read) : owner(std::move(part)) {
+        by_id.reserve(read.size());
+        for (const Relationship& r : read) by_id.emplace(r.id, &r);
+    }
+    const Relationship* find(std::string_view id) const {
+        const auto it = by_id.find(id);
+        return it == by_id.end() ? nullptr : it->second;
+    }
+    // The id kept free in `rels` until its owner claims it (a relationship
+    // without a type, dropped when no owner did).
+    void hold(std::vector<Relationship>& rels, const std::string& id) {
+        held.emplace(id, rels.size());
+        rels.push_back({id, "", "", false});
+    }
+};
+
 std::string extension_for(std::string_view content_type) {
     if (content_type == "image/jpeg") return "jpeg";
     if (content_type == "image/gif") return "gif";
@@ -223,10 +250,11 @@ public:
             pres_ = src_->presentation;
             auto rels = pkg_.relationships(pres_part_);
             if (!rels) return Error{"bad_presentation", rels.error().message};
-            for (auto& r : *rels)
-                if (!src_->consumed_rels.count(r.id)) pres_rels.push_back(r);
-                else if (r.type == rel_type("tags")) pres_rels.push_back({r.id, "", "", false});  // held for its tags
             pres_rels_read_ = std::move(*rels);
+            pres_read_.emplace(pres_part_, pres_rels_read_);
+            for (auto& r : pres_rels_read_)
+                if (!src_->consumed_rels.count(r.id)) pres_rels.push_back(r);
+                else if (r.type == rel_type("tags")) pres_read_->hold(pres_rels, r.id);
             std::vector<std::string> stale;
             for (const std::string& name : src_->model_parts) {
                 stale.push_back(name);
@@ -315,7 +343,8 @@ public:
             size->set_attribute("cx", cx);
             size->set_attribute("cy", cy);
         }
-        set_tags_reference(pres_, tags_rel(p_.tags, pres_part_, pres_rels, tags_reference(pres_), pres_rels_read_, pres_part_),
+        set_tags_reference(pres_, pres_read_ ? tags_rel(p_.tags, pres_part_, pres_rels, tags_reference(pres_), *pres_read_)
+                                             : tags_rel(p_.tags, pres_part_, pres_rels),
                            kPresentationOrder);
         std::erase_if(pres_rels, [](const Relationship& r) { return r.type.empty(); });
         const Part* old = pkg_.part(pres_part_);
@@ -456,31 +485,26 @@ private:
     // Owners with the same tags share one tags part: the shapes of two
     // charts of one kind carry the same element tags, and a part each would
     // cost a zip entry each.
-    // An owner's reference as read (`read_id` among the relationships `read`
-    // of the part `read_owner`) is kept while its part holds the owner's
-    // tags: the part keeps its name and bytes, the relationship its id. A
-    // reference whose tags part the file lacked stays, as it was, while the
-    // owner has no tags.
+    // An owner's reference as read (`read_id` among the relationships
+    // `read`) is kept while its part holds the owner's tags: the part keeps
+    // its name and bytes, the relationship its id. A reference whose tags
+    // part the file lacked stays, as it was, while the owner has no tags.
     std::string tags_rel(const TagList& tags, const std::string& owner, std::vector<Relationship>& rels,
-                         const std::string& read_id, const std::vector<Relationship>& read,
-                         const std::string& read_owner) {
-        if (!src_) return tags_rel(tags, owner, rels);
-        const Relationship* was = nullptr;
-        for (const auto& r : read)
-            if (!read_id.empty() && r.id == read_id && r.type == rel_type("tags") && !r.external) was = &r;
-        const auto part = was ? formats::opc::resolve_target(read_owner, was->target) : std::nullopt;
+                         const std::string& read_id, ReadRelationships& read) {
+        const Relationship* was = read_id.empty() ? nullptr : read.find(read_id);
+        if (!src_ || !was || was->type != rel_type("tags") || was->external) return tags_rel(tags, owner, rels);
+        const auto part = formats::opc::resolve_target(read.owner, was->target);
         if (part && !src_->package.part(*part)) return tags.entries.empty() ? read_id : tags_rel(tags, owner, rels);
         const auto known = part ? src_->tag_parts.find(*part) : src_->tag_parts.end();
         if (known != src_->tag_parts.end() && known->second.entries == tags.entries)
-            if (auto id = keep_tags_part(tags, owner, rels, *was, read_owner, known->first)) return *id;
+            if (auto id = keep_tags_part(tags, owner, rels, *was, read, known->first)) return *id;
         return tags_rel(tags, owner, rels);
     }
 
     // The tags part as read, and the owner's relationship to it under its
     // id when that is still free (held for it), else under a new one.
     std::optional<std::string> keep_tags_part(const TagList& tags, const std::string& owner, std::vector<Relationship>& rels,
-                                              const Relationship& was, const std::string& read_owner,
-                                              const std::string& part) {
+                                              const Relationship& was, ReadRelationships& read, const std::string& part) {
         const Part* old = src_->package.part(part);
         if (!old) return std::nullopt;
         for (const auto& [k, v] : tags.entries) tag_bytes_ += k.size() + v.size() + kTagRecordBytes;
@@ -490,16 +514,15 @@ private:
             for (const auto& [k, v] : tags.entries) encoded.entries.emplace_back(encode_xml_text(k), encode_xml_text(v));
             tag_parts_.emplace(write_tags_part(encoded), part);  // owners given the same tags share it
         }
-        const std::string target = owner == read_owner ? was.target : relative_target(owner, part);
-        for (auto& r : rels) {
-            if (r.id != was.id) continue;
+        const std::string target = owner == read.owner ? was.target : relative_target(owner, part);
+        if (const auto held = read.held.find(was.id); held != read.held.end() && held->second < rels.size()) {
+            Relationship& r = rels[held->second];
             if (r.type.empty()) {  // the id held for it
                 r.type = was.type;
                 r.target = target;
                 return r.id;
             }
             if (r.type == was.type && r.target == target) return r.id;  // another owner named the same relationship
-            break;
         }
         return tag_rel_ids_.add(rels, rel_type("tags"), relative_target(owner, part));
     }
@@ -568,6 +591,8 @@ private:
         const SlideSource* src = s.source.get();
         XmlNode tree = src ? src->xml : new_slide_xml();
         std::vector<Relationship> rels;
+        static const std::vector<Relationship> kNone;
+        ReadRelationships read(src ? src->part : name, src ? src->rels : kNone);
         kept_ids_.clear();
         if (src) {
             for (const auto& r : src->rels) {
@@ -586,8 +611,10 @@ private:
             // takes it before its picture is written; those no picture
             // claimed go when the slide is done.
             for (const auto& r : src->rels)
-                if (src->consumed_rels.count(r.id) && (r.type == rel_type("image") || r.type == rel_type("tags")))
-                    rels.push_back({r.id, "", "", false});
+                if (src->consumed_rels.count(r.id) && r.type == rel_type("image")) rels.push_back({r.id, "", "", false});
+            // So do the tags' relationships, for owners whose tags are unchanged.
+            for (const auto& r : src->rels)
+                if (src->consumed_rels.count(r.id) && r.type == rel_type("tags")) read.hold(rels, r.id);
         } else {
             const std::string layout = layout_target(name, s.layout);
             if (!layout.empty()) add_rel(rels, rel_type("slideLayout"), layout);
@@ -602,11 +629,9 @@ private:
         XmlNode* sp_tree = child_of(*csld, "p:spTree");
         if (!sp_tree) return Error{"internal_error", "a slide without a shape tree"};
         ShapeWriter w;
-        static const std::vector<Relationship> kNone;
-        const std::vector<Relationship>& read = src ? src->rels : kNone;
-        const std::string read_owner = src ? src->part : name;
+        const std::string& read_owner = read.owner;
         w.tags_rel = [&](const TagList& t, std::string_view read_id) {
-            return tags_rel(t, name, rels, std::string(read_id), read, read_owner);
+            return tags_rel(t, name, rels, std::string(read_id), read);
         };
         w.image_rel = [&](const Shape& sh) { return image_rel(sh, name, rels); };
         std::map<std::string, std::string> carried;  // relationships of other slides, by their part and id
@@ -621,7 +646,7 @@ private:
                     for (const XmlNode& c : old_tree->children)
                         if (c.is_element() && c.name == "p:extLst") kids.push_back(c);
         sp_tree->children = std::move(kids);
-        set_tags_reference(*csld, tags_rel(s.tags, name, rels, tags_reference(*csld), read, read_owner), kCommonSlideOrder);
+        set_tags_reference(*csld, tags_rel(s.tags, name, rels, tags_reference(*csld), read), kCommonSlideOrder);
         write_slide_show(s, src, tree, *csld);
         std::erase_if(rels, [](const Relationship& r) { return r.type.empty(); });
         pkg_.put_part({name, pml_type("slide"), bytes_as_read(name, tree)});
@@ -642,19 +667,19 @@ private:
         const ShapeSource& from = *sh.source;
         if (from.slide_part.empty() || from.slide_part == read_owner) return;
         const std::shared_ptr<const PackageSource> deck = from.package.lock();
-        const std::vector<Relationship>* theirs = nullptr;
+        const ReadRelationships* theirs = nullptr;
         if (deck) {
             auto [at, fresh] = other_rels_.try_emplace({deck.get(), from.slide_part});
-            if (fresh) at->second = deck->package.relationships(from.slide_part).value_or(std::vector<Relationship>{});
-            theirs = &at->second;
+            if (fresh) {
+                at->second.rels = deck->package.relationships(from.slide_part).value_or(std::vector<Relationship>{});
+                at->second.index = std::make_unique<ReadRelationships>(from.slide_part, at->second.rels);
+            }
+            theirs = at->second.index.get();
         }
         auto carry = [&](const std::string& id) -> std::string {
             const std::string key = from.slide_part + '\n' + id;
             if (auto known = carried.find(key); known != carried.end()) return known->second;
-            const Relationship* r = nullptr;
-            if (theirs)
-                for (const auto& x : *theirs)
-                    if (x.id == id) r = &x;
+            const Relationship* r = theirs ? theirs->find(id) : nullptr;
             std::string now;
             if (r && (r->external || formats::opc::is_fragment_target(r->target))) {
                 now = add_rel(rels, r->type, r->target);
@@ -795,9 +820,14 @@ private:
     std::map<const std::string*, std::string> media_;
     std::set<std::string> kept_ids_;
     std::vector<Relationship> pres_rels_read_;  // the presentation's relationships as read
+    std::optional<ReadRelationships> pres_read_;  // and found by id
     std::set<std::string> kept_tag_parts_;      // tags parts kept as read (lower-cased names)
     // Relationships of slides other shapes were read from, by deck and part.
-    std::map<std::pair<const PackageSource*, std::string>, std::vector<Relationship>> other_rels_;
+    struct OtherSlide {
+        std::vector<Relationship> rels;
+        std::unique_ptr<ReadRelationships> index;  // views into rels
+    };
+    std::map<std::pair<const PackageSource*, std::string>, OtherSlide> other_rels_;
     std::vector<std::pair<std::string, std::optional<int>>> layouts_;  // name and type number (none: unreadable)
 };
 
