@@ -5,6 +5,7 @@
 # pasted shapes are copies under ids of their own, every other part stays
 # byte for byte, and Impress opens the deck.
 include(${CMAKE_CURRENT_LIST_DIR}/impress_pdf.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/script_replies.cmake)
 
 get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
 file(COPY_FILE "${_root}/sim/ppt/tests/data/user_deck.pptx" original.pptx)
@@ -20,15 +21,6 @@ function(slide_shape_names var deck slide)
     list(APPEND _names "${_name}")
   endforeach()
   set(${var} "${_names}" PARENT_SCOPE)
-endfunction()
-
-function(run_script deck script out_deck out_var)
-  execute_process(COMMAND ${KG_TOOL} script ${deck} ${script} --out ${out_deck}
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
-    message(FATAL_ERROR "${script} failed (${rc}):\n${out}\n${err}")
-  endif()
-  set(${out_var} "${out}" PARENT_SCOPE)
 endfunction()
 
 file(WRITE copy.jsonl [=[
