@@ -515,7 +515,8 @@ private:
             tag_parts_.emplace(write_tags_part(encoded), part);  // owners given the same tags share it
         }
         const std::string target = owner == read.owner ? was.target : relative_target(owner, part);
-        if (const auto held = read.held.find(was.id); held != read.held.end() && held->second < rels.size()) {
+        if (const auto held = read.held.find(was.id);
+            held != read.held.end() && held->second < rels.size() && rels[held->second].id == was.id) {
             Relationship& r = rels[held->second];
             if (r.type.empty()) {  // the id held for it
                 r.type = was.type;
@@ -771,8 +772,11 @@ private:
             return true;
         }
         if (text.empty()) return true;
-        // A notes relationship to a part the file lacked gives way to the new notes.
-        std::erase_if(rels, [](const Relationship& r) { return r.type == rel_type("notesSlide"); });
+        // A notes relationship to a part the file lacked gives way to the new
+        // notes (left without a type, it goes when the slide is done; the
+        // places of the ids held in the list stay).
+        for (Relationship& r : rels)
+            if (r.type == rel_type("notesSlide")) r = {r.id, "", "", false};
         const std::string master = notes_master();
         const std::string notes = fresh("/ppt/notesSlides/notesSlide", ".xml");
         pkg_.put_part({notes, pml_type("notesSlide"), formats::opc::write_xml(notes_slide_xml(*s.notes->text))});

@@ -260,7 +260,7 @@ TEST(PptxUserDeck, RelationshipsToPartsTheDeckLacksAreNamedAndKept) {
                      "<Relationship Id=\"rId40\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
                      "relationships/customXml\" Target=\"../../customXml/item1.xml\"/></Relationships>");
         parts.erase("ppt/tags/tag3.xml");  // the label's tags
-        replace_once(parts["ppt/slides/_rels/slide2.xml.rels"], "</Relationships>",
+        replace_once(rels, "</Relationships>",
                      "<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
                      "relationships/notesSlide\" Target=\"../notesSlides/notesSlide4.xml\"/></Relationships>");
     });
@@ -274,43 +274,46 @@ TEST(PptxUserDeck, RelationshipsToPartsTheDeckLacksAreNamedAndKept) {
         said("rId1", "/ppt/slides/slide1.xml", "/ppt/slideLayouts/slideLayout9.xml"),
         said("rId4", "/ppt/slides/slide1.xml", "/ppt/tags/tag3.xml"),
         said("rId40", "/ppt/slides/slide1.xml", "/customXml/item1.xml"),
-        said("rId9", "/ppt/slides/slide2.xml", "/ppt/notesSlides/notesSlide4.xml"),
+        said("rId9", "/ppt/slides/slide1.xml", "/ppt/notesSlides/notesSlide4.xml"),
     };
     EXPECT_EQ((*p)->open_warnings, lacking);
     EXPECT_EQ(shape_tagged((*p)->slides[0]->shapes, "KGNATIVEEL"), nullptr);  // read without its tags
-    EXPECT_EQ(notes_text(*(*p)->slides[1]), "");
+    EXPECT_EQ(notes_text(*(*p)->slides[0]), "");
 
     const Package before = *read_deck_package(deck);
     expect_parts_kept(before, saved(**p), {"/[Content_Types].xml"});
 
-    // Edited: a shape on the first slide, notes on the second. The first
-    // keeps its lacking relationships and the label its tags reference; the
-    // second's notes take the place of the notes it lacked.
+    // Edited: a shape and notes on the slide. It keeps its lacking
+    // relationships, every tags relationship as it was (the label's tags
+    // reference too), and its notes take the place of the notes it lacked.
     auto app = SimApp::create();
     app->presentations = {*p};
-    app->add_shape(*(*p)->slides[0], msoShapeRectangle, 10, 10, 50, 50);
-    notes_body(*(*p)->slides[1])->text = TextFrameData{};
-    notes_body(*(*p)->slides[1])->text->runs.push_back({"New notes", {}});
+    Slide& slide = *(*p)->slides[0];
+    app->add_shape(slide, msoShapeRectangle, 10, 10, 50, 50);
+    notes_body(slide)->text = TextFrameData{};
+    notes_body(slide)->text->runs.push_back({"New notes", {}});
     const Package after = saved(**p);
     auto rels = after.relationships("/ppt/slides/slide1.xml");
     ASSERT_TRUE(rels.ok());
     std::map<std::string, std::string> targets;
-    for (const auto& r : *rels) targets[r.id] = r.target;
-    EXPECT_EQ(targets["rId1"], "../slideLayouts/slideLayout9.xml");
-    EXPECT_EQ(targets["rId4"], "../tags/tag3.xml");
-    EXPECT_EQ(targets["rId40"], "../../customXml/item1.xml");
-    EXPECT_NE(after.part("/ppt/slides/slide1.xml")->data.find("<p:tags r:id=\"rId4\"/>"), std::string::npos);
-    auto notes = after.relationships("/ppt/slides/slide2.xml");
-    ASSERT_TRUE(notes.ok());
     std::vector<std::string> notes_parts;
-    for (const auto& r : *notes)
-        if (r.type.ends_with("/notesSlide")) notes_parts.push_back(*formats::opc::resolve_target("/ppt/slides/slide2.xml", r.target));
+    for (const auto& r : *rels) {
+        targets[r.id] = r.target;
+        if (r.type.ends_with("/notesSlide")) notes_parts.push_back(*formats::opc::resolve_target("/ppt/slides/slide1.xml", r.target));
+    }
+    const auto read = before.relationships("/ppt/slides/slide1.xml");
+    ASSERT_TRUE(read.ok());
+    for (const auto& r : *read) {
+        if (r.id == "rId9") continue;
+        EXPECT_EQ(targets[r.id], r.target) << r.id;
+    }
+    EXPECT_NE(after.part("/ppt/slides/slide1.xml")->data.find("<p:tags r:id=\"rId4\"/>"), std::string::npos);
     ASSERT_EQ(notes_parts.size(), 1u);
     EXPECT_NE(after.part(notes_parts[0]), nullptr);
     auto again = read_pptx(*write_pptx(**p));
     ASSERT_TRUE(again.ok()) << again.error().message;
     EXPECT_EQ((*again)->open_warnings, std::vector<std::string>(lacking.begin(), lacking.end() - 1));
-    EXPECT_EQ(notes_text(*(*again)->slides[1]), "New notes");
+    EXPECT_EQ(notes_text(*(*again)->slides[0]), "New notes");
 }
 
 // Tags parts as another program named and wrote them: an owner whose tags
