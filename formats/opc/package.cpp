@@ -191,7 +191,7 @@ Result<Package> read_package(std::string_view bytes, const PackageLimits& limits
                     limits.may_point_nowhere.end())
                 return bad("relationship " + r.id + " of " + *source + " points to " + *target +
                            ", which is not in the package");
-            pkg.missing_.push_back({*source, r, *target});
+            if (++pkg.missing_count_ <= Package::kMaxMissingTargetsListed) pkg.missing_.push_back({*source, r, *target});
         }
     }
     return pkg;

@@ -91,8 +91,11 @@ public:
     Result<std::vector<Relationship>> relationships(std::string_view source) const;
 
     // The relationships that point to a missing part, by relationships
-    // part in the package's order.
+    // part in the package's order: the first kMaxMissingTargetsListed of
+    // them (a hostile file may hold a million), and how many there are.
+    static constexpr std::size_t kMaxMissingTargetsListed = 1000;
     const std::vector<MissingTarget>& missing_targets() const { return missing_; }
+    std::size_t missing_target_count() const { return missing_count_; }
 
     // ---- editing (formats_opc_edit)
     // Adds the part or replaces the one of the same name (kept in its place).
@@ -124,6 +127,7 @@ private:
     std::unordered_map<std::string, std::size_t> index_;
     std::map<std::string, std::string> defaults_;
     std::vector<MissingTarget> missing_;
+    std::size_t missing_count_ = 0;
     std::string types_xml_;
     std::vector<ContentTypeEntry> types_read_;
     PackageLimits limits_;

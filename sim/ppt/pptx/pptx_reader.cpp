@@ -327,7 +327,7 @@ private:
     // are; a picture's image is named with its picture.
     std::vector<std::string> missing_target_warnings() const {
         std::vector<std::string> said;
-        std::size_t more = 0;
+        std::size_t more = pkg_.missing_target_count() - pkg_.missing_targets().size();
         for (const formats::opc::MissingTarget& m : pkg_.missing_targets()) {
             if (m.relationship.type.ends_with("/relationships/image")) continue;
             if (said.size() == kMaxOpenWarnings) {
@@ -337,7 +337,7 @@ private:
             said.push_back("relationship " + m.relationship.id + " of " + m.source + " points to " + m.part +
                            ", which is not in the file; it is kept as it is");
         }
-        if (more) said.push_back(std::to_string(more) + " more relationships point to parts that are not in the file");
+        if (more) said.push_back(std::to_string(more) + " more relationships point to parts that are not in the file, kept as they are");
         return said;
     }
 
