@@ -115,6 +115,7 @@ TEST(Package, AMissingTargetOfATypeTheCallerAllowsReads) {
     pkg = read_package(read_fixture("rels-missing.pptx"), limits);
     ASSERT_TRUE(pkg) << pkg.error().message;
     ASSERT_EQ(pkg->missing_targets().size(), 1u);
+    EXPECT_EQ(pkg->missing_target_count(), 1u);
     const MissingTarget& missing = pkg->missing_targets()[0];
     EXPECT_EQ(missing.source, "/ppt/presentation.xml");
     EXPECT_EQ(missing.relationship.id, "rId2");
