@@ -20,16 +20,22 @@
   its frame, holding text boxes, a diagram frame and a freeform with guides,
   connection sites and two contours;
 - fuzz/tests/data/read_pptx/seed-picture-image-missing.pptx: good.pptx with
-  a picture whose image relationship points to a part the package lacks.
+  a picture whose image relationship points to a part the package lacks;
+- fuzz/tests/data/read_pptx/seed-relationships-to-missing-parts.pptx:
+  good.pptx whose slide names a layout, a notes slide and custom XML the
+  package lacks, as other programs leave decks.
 
     /usr/bin/python3 scripts/gen-foreign-file-seeds.py
     /usr/bin/python3 scripts/gen-foreign-file-seeds.py --scaled-group IN.pptx SLIDE OUT.pptx
     /usr/bin/python3 scripts/gen-foreign-file-seeds.py --lost-image IN.pptx SLIDE OUT.pptx
+    /usr/bin/python3 scripts/gen-foreign-file-seeds.py --missing-parts IN.pptx SLIDE OUT.pptx
 
 The second form puts that group on slide SLIDE of any deck (the Impress
 check of an untouched slide uses it); the third puts two pictures there, a
 red square named "Kept picture" with its image and "Lost picture" whose
-image part is gone (the check of a deck with a lost image uses it).
+image part is gone (the check of a deck with a lost image uses it); the
+fourth points slide SLIDE's layout, notes and custom XML relationships at
+parts the deck lacks (the check of a user's deck uses it).
 """
 import io
 import os
@@ -230,8 +236,30 @@ def with_lost_image(data, slide, kept=True):
     return zipped(list(parts.items()))
 
 
+def with_missing_parts(data, slide):
+    """The deck's bytes with slide `slide`'s layout relationship pointing to
+    a layout the deck lacks, and relationships to a notes slide and to custom
+    XML that are not there either."""
+    rels_name = f'ppt/slides/_rels/slide{slide}.xml.rels'
+    with zipfile.ZipFile(io.BytesIO(data)) as z:
+        parts = {n: z.read(n) for n in z.namelist()}
+    old = parts.get(rels_name, relationships().encode('utf-8')).decode('utf-8')
+    rels = ''
+    if 'slideLayouts/slideLayout' in old:
+        at = old.index('slideLayouts/slideLayout')
+        old = old[:at] + 'slideLayouts/slideLayout99.xml' + old[old.index('"', at):]
+    else:
+        rels = f'<Relationship Id="rId900" Type="{R}/slideLayout" Target="../slideLayouts/slideLayout99.xml"/>'
+    at = old.rindex('</Relationships>')
+    rels += (f'<Relationship Id="rId901" Type="{R}/notesSlide" Target="../notesSlides/notesSlide99.xml"/>'
+            f'<Relationship Id="rId902" Type="{R}/customXml" Target="../../customXml/item99.xml"/>')
+    parts[rels_name] = (old[:at] + rels + old[at:]).encode('utf-8')
+    return zipped(list(parts.items()))
+
+
 # The forms that change a deck given on the command line.
-DECK_EDITS = {'--scaled-group': with_scaled_group, '--lost-image': with_lost_image}
+DECK_EDITS = {'--scaled-group': with_scaled_group, '--lost-image': with_lost_image,
+              '--missing-parts': with_missing_parts}
 
 
 def main():
@@ -253,6 +281,8 @@ def main():
         f.write(deck())
     with open(os.path.join(DATA, 'read_pptx', 'seed-picture-image-missing.pptx'), 'wb') as f:
         f.write(with_lost_image(good, 1, kept=False))
+    with open(os.path.join(DATA, 'read_pptx', 'seed-relationships-to-missing-parts.pptx'), 'wb') as f:
+        f.write(with_missing_parts(good, 1))
 
 
 if __name__ == '__main__':

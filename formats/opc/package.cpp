@@ -146,12 +146,15 @@ Result<Package> read_package(std::string_view bytes, const PackageLimits& limits
             const auto ext = t->attribute("Extension");
             if (!ext || !type) return bad("[Content_Types].xml has a Default without Extension or ContentType");
             pkg.defaults_[ascii_lower(*ext)] = std::string(*type);
+            pkg.types_read_.push_back({true, std::string(*ext), std::string(*type)});
         } else if (t->name == "Override") {
             const auto name = t->attribute("PartName");
             if (!name || !type) return bad("[Content_Types].xml has an Override without PartName or ContentType");
             overrides[ascii_lower(*name)] = std::string(*type);
+            pkg.types_read_.push_back({false, std::string(*name), std::string(*type)});
         }
     }
+    pkg.types_xml_ = types->data;
 
     for (ZipEntry& e : *entries) {
         if (&e == types || e.name.back() == '/') continue;  // folders are not parts
@@ -182,11 +185,13 @@ Result<Package> read_package(std::string_view bytes, const PackageLimits& limits
             const auto target = resolve_target(*source == "/" ? "/" : *source, r.target);
             if (!target)
                 return bad("relationship " + r.id + " of " + *source + " points outside the package: " + r.target);
-            if (!names.count(ascii_lower(*target)) &&
+            if (names.count(ascii_lower(*target))) continue;
+            if (!limits.any_may_point_nowhere &&
                 std::find(limits.may_point_nowhere.begin(), limits.may_point_nowhere.end(), r.type) ==
                     limits.may_point_nowhere.end())
                 return bad("relationship " + r.id + " of " + *source + " points to " + *target +
                            ", which is not in the package");
+            if (++pkg.missing_count_ <= Package::kMaxMissingTargetsListed) pkg.missing_.push_back({*source, r, *target});
         }
     }
     return pkg;

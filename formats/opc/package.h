@@ -1,7 +1,9 @@
 // Office Open XML packages: parts with content types, and the relationships
 // between them, over a zip container. Reading keeps every part's bytes as
 // they were, so a part this system does not model is written back unchanged;
-// writing regenerates only [Content_Types].xml, deterministically.
+// [Content_Types].xml keeps the entries it was read with (those of parts
+// gone dropped, what new parts need added), byte for byte when they are all
+// still what the parts need; a new package's is written deterministically.
 //
 // Editing and writing (the members marked below and `write_package`) are
 // defined in the library `formats_opc_edit` (tests/support/), which only
@@ -13,7 +15,7 @@
 // content type, a malformed relationships part (bad XML, a relationship
 // without Id, Type or Target, a repeated Id), and an internal target that
 // leaves the package or names a part that is not there (unless its type is
-// one the caller lets point nowhere).
+// one the caller lets point nowhere, listed then in `missing_targets`).
 #pragma once
 
 #include <map>
@@ -46,6 +48,16 @@ struct Relationship {
     friend bool operator==(const Relationship&, const Relationship&) = default;
 };
 
+// An entry of [Content_Types].xml: a Default (by extension) or an Override
+// (by part name), as written.
+struct ContentTypeEntry {
+    bool is_default = false;
+    std::string key;  // the Extension or the PartName
+    std::string content_type;
+
+    friend bool operator==(const ContentTypeEntry&, const ContentTypeEntry&) = default;
+};
+
 struct PackageLimits {
     ZipLimits zip;
     XmlLimits xml;
@@ -56,6 +68,17 @@ struct PackageLimits {
     // whose image another program left out): the package still reads, and
     // the reader of the source part says what it lacks.
     std::vector<std::string> may_point_nowhere;
+    // Every relationship may point to a missing part (other programs leave
+    // such decks, and the presentation application opens them): the package
+    // reads and lists them in `missing_targets`.
+    bool any_may_point_nowhere = false;
+};
+
+// A relationship whose internal target is not in the package.
+struct MissingTarget {
+    std::string source;  // its source part ("/" for the package's own)
+    Relationship relationship;
+    std::string part;  // the part name its target means
 };
 
 class Package {
@@ -66,6 +89,13 @@ public:
     // The relationships of a part ("/" for the package's own), from its
     // relationships part; none when it has none.
     Result<std::vector<Relationship>> relationships(std::string_view source) const;
+
+    // The relationships that point to a missing part, by relationships
+    // part in the package's order: the first kMaxMissingTargetsListed of
+    // them (a hostile file may hold a million), and how many there are.
+    static constexpr std::size_t kMaxMissingTargetsListed = 1000;
+    const std::vector<MissingTarget>& missing_targets() const { return missing_; }
+    std::size_t missing_target_count() const { return missing_count_; }
 
     // ---- editing (formats_opc_edit)
     // Adds the part or replaces the one of the same name (kept in its place).
@@ -82,6 +112,11 @@ public:
     // Writes the source's relationships part (removed when the list is empty).
     void set_relationships(std::string_view source, const std::vector<Relationship>& rels);
 
+    // [Content_Types].xml as read, its bytes and its entries in their order
+    // (both empty for a package that was not read from a file).
+    const std::string& content_types_as_read() const { return types_xml_; }
+    const std::vector<ContentTypeEntry>& content_type_entries_as_read() const { return types_read_; }
+
     friend Result<Package> read_package(std::string_view bytes, const PackageLimits& limits);
 
 private:
@@ -91,6 +126,10 @@ private:
     // look-up per write must not walk them all.
     std::unordered_map<std::string, std::size_t> index_;
     std::map<std::string, std::string> defaults_;
+    std::vector<MissingTarget> missing_;
+    std::size_t missing_count_ = 0;
+    std::string types_xml_;
+    std::vector<ContentTypeEntry> types_read_;
     PackageLimits limits_;
 };
 

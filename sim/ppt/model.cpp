@@ -332,7 +332,7 @@ void SimApp::set_size(Shape& s, float width, float height) {
     refresh_group_frame(s.parent);
 }
 
-ShapePtr SimApp::group_shapes(const std::vector<ShapePtr>& members, const std::string& name) {
+ShapePtr SimApp::group_shapes(const std::vector<ShapePtr>& members, const std::string& name, std::int64_t id) {
     if (members.size() < 2) return nullptr;
     Slide* slide = members[0]->slide;
     std::vector<ShapePtr>* list = owner_list(*members[0]);
@@ -347,7 +347,7 @@ ShapePtr SimApp::group_shapes(const std::vector<ShapePtr>& members, const std::s
     order.erase(std::unique(order.begin(), order.end()), order.end());
     if (order.size() != members.size()) return nullptr;
     auto g = std::make_shared<Shape>();
-    g->id = new_shape_id(*slide);
+    g->id = id ? id : new_shape_id(*slide);
     g->type = msoGroup;
     g->auto_shape_type = msoShapeMixed;
     g->name = name.empty() ? "Group " + std::to_string(g->id - 1) : name;
@@ -370,15 +370,41 @@ std::vector<ShapePtr> SimApp::ungroup(const ShapePtr& g) {
     std::size_t slot = index_in(*list, g.get());
     list->erase(list->begin() + std::ptrdiff_t(slot));
     list->insert(list->begin() + std::ptrdiff_t(slot), members.begin(), members.end());
+    std::vector<std::int64_t> ids;
+    for (const auto& m : members) ids.push_back(m->id);
+    std::sort(ids.begin(), ids.end());
     for (auto& m : members) {
         m->parent = g->parent;
         m->former_group = g->name;
         m->former_tags = g->tags;
+        m->former_group_id = g->id;
+        m->former_members = ids;
     }
     g->items.clear();
     g->alive = false;  // the group and its tags are gone
     if (g->slide && g->slide->presentation) g->slide->presentation->saved = false;
     return members;
+}
+
+ShapePtr SimApp::regroup(const std::vector<ShapePtr>& members) {
+    if (members.empty()) return nullptr;
+    const Shape& first = *members[0];
+    std::vector<std::int64_t> ids;
+    for (const auto& m : members) ids.push_back(m->id);
+    std::sort(ids.begin(), ids.end());
+    bool same = first.former_group_id != 0 && first.former_members == ids;
+    for (const auto& m : members) same = same && m->former_group_id == first.former_group_id;
+    if (same && first.slide) {
+        std::function<bool(const std::vector<ShapePtr>&)> taken = [&](const std::vector<ShapePtr>& list) {
+            for (const auto& s : list)
+                if (s->id == first.former_group_id || taken(s->items)) return true;
+            return false;
+        };
+        same = !taken(first.slide->shapes);
+    }
+    auto g = group_shapes(members, first.former_group, same ? first.former_group_id : 0);
+    if (g) g->tags = first.former_tags;
+    return g;
 }
 
 void SimApp::delete_shape(const ShapePtr& s) {
@@ -454,6 +480,26 @@ void SimApp::user_resize(const ShapePtr& s, float width, float height) {
 void SimApp::user_delete(const std::vector<ShapePtr>& shapes) {
     start_undo_entry();
     for (const auto& s : shapes) delete_shape(s);
+}
+
+bool SimApp::user_clipboard_key(Presentation& p, std::uint32_t key) {
+    if (key == 'C' || key == 'X') {
+        if (p.selection.empty()) return false;
+        const std::vector<ShapePtr> shapes = p.selection;
+        copy_shapes(shapes);
+        if (key == 'X') {
+            user_delete(shapes);
+            p.saved = false;
+            user_select(p, {});
+        }
+        return true;
+    }
+    if (key != 'V' || clipboard.empty() || p.view_slide < 1 || std::size_t(p.view_slide) > p.slides.size()) return false;
+    start_undo_entry();
+    std::vector<ShapePtr> pasted = paste_shapes(*p.slides[std::size_t(p.view_slide - 1)]);
+    p.saved = false;
+    user_select(p, pasted);
+    return true;
 }
 
 ShapePtr SimApp::user_group(const std::vector<ShapePtr>& shapes) {

@@ -179,6 +179,8 @@ struct Shape {
     Slide* slide = nullptr;
     std::string former_group;  // for Regroup: the name of the group it left
     TagList former_tags;       // and its tags, which Regroup gives back
+    std::int64_t former_group_id = 0;          // and its id, given back to the same members
+    std::vector<std::int64_t> former_members;  // the ids of that group's members, sorted
     bool alive = true;
 };
 using ShapePtr = std::shared_ptr<Shape>;
@@ -385,11 +387,19 @@ public:
     void user_resize(const ShapePtr& s, float width, float height);
     void user_delete(const std::vector<ShapePtr>& shapes);
     ShapePtr user_group(const std::vector<ShapePtr>& shapes);
+    // The user's Ctrl+C, Ctrl+X and Ctrl+V in the slide pane (`key` 'C',
+    // 'X' or 'V'): the selection copied (cut in an undo entry), or the
+    // clipboard pasted onto the slide in view in an undo entry and selected.
+    // False when there is nothing to copy or paste.
+    bool user_clipboard_key(Presentation& p, std::uint32_t key);
     std::vector<ShapePtr> user_ungroup(const ShapePtr& group);
 
     // Shape operations shared by the object model and the user actions.
-    ShapePtr group_shapes(const std::vector<ShapePtr>& members, const std::string& name = {});
+    ShapePtr group_shapes(const std::vector<ShapePtr>& members, const std::string& name = {}, std::int64_t id = 0);
     std::vector<ShapePtr> ungroup(const ShapePtr& group);
+    // The group the members left, given back: its name and tags, and its id
+    // when they are all the members it had and no shape took the id since.
+    ShapePtr regroup(const std::vector<ShapePtr>& members);
     void delete_shape(const ShapePtr& s);
     void move_shape(Shape& s, float dx, float dy);
     void set_size(Shape& s, float width, float height);

@@ -453,10 +453,8 @@ public:
                     return ret(r, shape_variant(o.app_ptr(), g));
                 })
                 .method("Regroup", {}, [](O& o, const Args&, VARIANT* r) {
-                    std::string name = o.shapes_.empty() ? "" : o.shapes_[0]->former_group;
-                    auto g = o.app().group_shapes(o.shapes_, name);
+                    auto g = o.app().regroup(o.shapes_);
                     if (!g) return o.fail(E_FAIL, "Regroup", "Invalid request.");
-                    g->tags = o.shapes_[0]->former_tags;
                     return ret(r, shape_variant(o.app_ptr(), g));
                 })
                 .method("Ungroup", {}, [](O& o, const Args&, VARIANT* r) {

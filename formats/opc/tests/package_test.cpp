@@ -109,6 +109,61 @@ TEST(Package, AMissingTargetOfATypeTheCallerAllowsReads) {
     EXPECT_EQ(pkg->part("/ppt/slides/slide9.xml"), nullptr);
     limits.may_point_nowhere = {slide + "Layout"};
     EXPECT_FALSE(read_package(read_fixture("rels-missing.pptx"), limits));
+    // Any type, when the caller says so: the relationship is listed.
+    limits.may_point_nowhere.clear();
+    limits.any_may_point_nowhere = true;
+    pkg = read_package(read_fixture("rels-missing.pptx"), limits);
+    ASSERT_TRUE(pkg) << pkg.error().message;
+    ASSERT_EQ(pkg->missing_targets().size(), 1u);
+    EXPECT_EQ(pkg->missing_target_count(), 1u);
+    const MissingTarget& missing = pkg->missing_targets()[0];
+    EXPECT_EQ(missing.source, "/ppt/presentation.xml");
+    EXPECT_EQ(missing.relationship.id, "rId2");
+    EXPECT_EQ(missing.part, "/ppt/slides/slide9.xml");
+}
+
+// A package's content types as another program wrote them: saved unchanged
+// they stay byte for byte; after edits each entry stays in its place, an
+// override of a part gone goes, and a new part adds only what it needs.
+TEST(Package, ContentTypesKeepTheEntriesTheyWereReadWith) {
+    const std::string slide_type = "application/vnd.openxmlformats-officedocument.presentationml.slide+xml";
+    const std::string types =
+        "<?xml version=\"1.0\"?>\r\n<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Override PartName=\"/ppt/Slides/Slide1.xml\" ContentType=\"" + slide_type + "\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Default Extension=\"JPG\" ContentType=\"image/jpeg\"/>"
+        "<Override PartName=\"/ppt/slides/slide2.xml\" ContentType=\"" + slide_type + "\"/>"
+        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "</Types>";
+    auto pkg = read_package(*write_zip({{"[Content_Types].xml", types},
+                                        {"ppt/slides/slide1.xml", "<a/>"},
+                                        {"ppt/slides/slide2.xml", "<b/>"},
+                                        {"ppt/other.xml", "<c/>"}}));
+    ASSERT_TRUE(pkg) << pkg.error().message;
+    auto types_of = [](const Package& p) {
+        auto zip = write_package(p);
+        EXPECT_TRUE(zip) << zip.error().message;
+        const auto entries = read_zip(*zip);
+        for (const ZipEntry& e : *entries)
+            if (e.name == kContentTypesName) return e.data;
+        return std::string();
+    };
+    EXPECT_EQ(types_of(*pkg), types);
+
+    pkg->remove_part("/ppt/slides/slide2.xml");
+    pkg->put_part({"/ppt/slides/slide3.xml", slide_type, "<d/>"});
+    pkg->put_part({"/ppt/media/image1.png", "image/png", "png"});
+    pkg->put_part({"/ppt/media/image2.jpg", "image/jpeg", "jpeg"});
+    pkg->put_part({"/ppt/Slides/Slide1.xml", "application/x-changed", "<a/>"});
+    EXPECT_EQ(types_of(*pkg),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+              "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+              "<Override PartName=\"/ppt/Slides/Slide1.xml\" ContentType=\"application/x-changed\"/>"
+              "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+              "<Default Extension=\"JPG\" ContentType=\"image/jpeg\"/>"
+              "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+              "<Override PartName=\"/ppt/slides/slide3.xml\" ContentType=\"" + slide_type + "\"/>"
+              "<Default Extension=\"png\" ContentType=\"image/png\"/></Types>");
 }
 
 // A hyperlink to a place inside the slide's own document names no part.

@@ -47,7 +47,9 @@ inline constexpr std::size_t kTagRecordBytes = 64;
 Result<std::string> write_pptx(const Presentation& p, const PptxLimits& reading = {});
 // A new presentation object, not yet in an application: name and path empty,
 // saved, its slides linked to it; a picture whose image the file lacks is
-// kept as it is, said in `open_warnings`. Errors: "bad_presentation", and
+// kept as it is, and so is any other relationship to a part the file lacks
+// (a layout, notes slide, theme, tags), each said in `open_warnings`; a
+// missing slide or presentation part refuses the file. Errors: "bad_presentation", and
 // "password_protected" for a presentation encrypted with a password.
 Result<PresentationPtr> read_pptx(std::string_view bytes, const PptxLimits& limits = {});
 

@@ -57,8 +57,19 @@ public:
         if (r.external) return bad_file("relationship " + r.id + " of " + source + " is external");
         const auto name = formats::opc::resolve_target(source, r.target);
         const Part* part = name ? pkg_.part(*name) : nullptr;
-        if (!part) return bad_file("relationship " + r.id + " of " + source + " points to no part");
+        if (!part)
+            return bad_file("relationship " + r.id + " of " + source + " points to " + (name ? *name : r.target) +
+                            ", which is not in the package");
         return part;
+    }
+
+    // The part a relationship the model may do without points to: none when
+    // the file lacks it (the package names it among its missing targets,
+    // and the relationship is written back as it was).
+    const Part* optional_target(const std::string& source, const Relationship& r) const {
+        if (r.external) return nullptr;
+        const auto name = formats::opc::resolve_target(source, r.target);
+        return name ? pkg_.part(*name) : nullptr;
     }
 
     Result<XmlNode> parse(const Part& part, std::string_view root_name) {
@@ -78,6 +89,7 @@ public:
                          std::set<std::string>& consumed) {
         const Relationship* r = rels.find(id);
         if (!r || r->type != rel_type("tags")) return bad_file(owner + " refers to tags " + std::string(id) + " it has no relationship for");
+        if (!r->external && !optional_target(owner, *r)) return TagList{};  // its part is gone: no tags, the reference kept
         auto part = target_part(owner, *r);
         if (!part) return part.error();
         // A tags part is read once, however many owners name it; each owner
@@ -106,18 +118,17 @@ public:
         const XmlNode* first = masters ? masters->child("p:sldMasterId") : nullptr;
         const auto id = first ? first->attribute("r:id") : std::nullopt;
         const Relationship* r = id ? pres_rels.find(*id) : nullptr;
-        if (!r) return true;
-        auto master = target_part(source_->presentation_part, *r);
-        if (!master) return master.error();
-        auto master_rels = rels_of((*master)->name);
+        // A master or theme the file lacks leaves the default theme.
+        const Part* master = r ? optional_target(source_->presentation_part, *r) : nullptr;
+        if (!master) return true;
+        auto master_rels = rels_of(master->name);
         if (!master_rels) return master_rels.error();
         const Relationship* t = first_of_type(*master_rels, "theme");
-        if (!t) return true;
-        auto part = target_part((*master)->name, *t);
-        if (!part) return part.error();
-        auto tree = parse(**part, "a:theme");
+        const Part* part = t ? optional_target(master->name, *t) : nullptr;
+        if (!part) return true;
+        auto tree = parse(*part, "a:theme");
         if (!tree) return tree.error();
-        source_->theme_part = (*part)->name;
+        source_->theme_part = part->name;
         const XmlNode* elements = tree->child("a:themeElements");
         const XmlNode* scheme = elements ? elements->child("a:clrScheme") : nullptr;
         static const char* names[] = {"a:dk1", "a:lt1", "a:dk2", "a:lt2", "a:accent1", "a:accent2", "a:accent3",
@@ -159,14 +170,13 @@ public:
         if (!sp_tree) return bad_file(part.name + " has no shape tree");
         const auto name = csld->attribute("name");
         s->name = name && !name->empty() ? decode_xml_text(*name) : "Slide" + std::to_string(slide_id);
-        if (const Relationship* l = first_of_type(*rels, "slideLayout")) {
-            auto layout = target_part(part.name, *l);
-            if (!layout) return layout.error();
-            auto known = layout_types_.find((*layout)->name);
+        const Relationship* l = first_of_type(*rels, "slideLayout");
+        if (const Part* layout = l ? optional_target(part.name, *l) : nullptr) {  // a missing layout: the default's
+            auto known = layout_types_.find(layout->name);
             if (known == layout_types_.end()) {  // each layout read once, however many slides use it
-                auto ltree = parse(**layout, "p:sldLayout");
+                auto ltree = parse(*layout, "p:sldLayout");
                 if (!ltree) return ltree.error();
-                known = layout_types_.emplace((*layout)->name, pp_layout_of(ltree->attribute("type").value_or("cust"))).first;
+                known = layout_types_.emplace(layout->name, pp_layout_of(ltree->attribute("type").value_or("cust"))).first;
             }
             s->layout = known->second;
         }
@@ -178,6 +188,8 @@ public:
             }
         ShapeReader r;
         r.theme = &p.theme;
+        r.part = part.name;
+        r.package = source_;
         r.limits = limits_.shapes;
         r.tags_of = [&](std::string_view id) { return tags(part.name, rel_index, id, src->consumed_rels); };
         std::vector<std::string> pictures_without_image;
@@ -218,15 +230,14 @@ public:
             background_shape(*s)->fill = src->background = *bg;
         }
         s->animations = src->animations = read_timing(*tree, limits_.shapes.max_shapes);
-        if (const Relationship* n = first_of_type(*rels, "notesSlide")) {
-            auto notes = target_part(part.name, *n);
-            if (!notes) return notes.error();
-            auto ntree = parse(**notes, "p:notes");
+        const Relationship* n = first_of_type(*rels, "notesSlide");
+        if (const Part* notes = n ? optional_target(part.name, *n) : nullptr) {  // missing notes: none
+            auto ntree = parse(*notes, "p:notes");
             if (!ntree) return ntree.error();
-            src->notes_part = (*notes)->name;
+            src->notes_part = notes->name;
             if (XmlNode* body = notes_body_text(*ntree)) {
                 auto text = read_text_body(body, p.theme, limits_.shapes);
-                if (!text) return bad_file((*notes)->name + ": " + text.error().message);
+                if (!text) return bad_file(notes->name + ": " + text.error().message);
                 notes_body(*s)->text = std::move(*text);
                 src->notes_text = notes_text(*s);
             }
@@ -296,6 +307,7 @@ public:
         }
         p->next_slide_id = top + 1;
         p->view_slide = p->slides.empty() ? 0 : 1;
+        for (auto& [name, list] : tag_parts_) source_->tag_parts.emplace(name, std::move(list.first));
         source_->package = pkg_;
         source_->presentation = std::move(*pres);
         p->source = std::move(source_);
@@ -304,11 +316,31 @@ public:
             warnings_.resize(kMaxOpenWarnings);
             warnings_.push_back(std::to_string(more) + " more pictures were read without their image");
         }
-        p->open_warnings = std::move(warnings_);
+        p->open_warnings = missing_target_warnings();
+        p->open_warnings.insert(p->open_warnings.end(), std::make_move_iterator(warnings_.begin()),
+                                std::make_move_iterator(warnings_.end()));
         return p;
     }
 
 private:
+    // The relationships that point to parts the file lacks, kept as they
+    // are; a picture's image is named with its picture.
+    std::vector<std::string> missing_target_warnings() const {
+        std::vector<std::string> said;
+        std::size_t more = pkg_.missing_target_count() - pkg_.missing_targets().size();
+        for (const formats::opc::MissingTarget& m : pkg_.missing_targets()) {
+            if (m.relationship.type.ends_with("/relationships/image")) continue;
+            if (said.size() == kMaxOpenWarnings) {
+                ++more;
+                continue;
+            }
+            said.push_back("relationship " + m.relationship.id + " of " + m.source + " points to " + m.part +
+                           ", which is not in the file; it is kept as it is");
+        }
+        if (more) said.push_back(std::to_string(more) + " more relationships point to parts that are not in the file, kept as they are");
+        return said;
+    }
+
     const Package& pkg_;
     const PptxLimits& limits_;
     std::shared_ptr<PackageSource> source_;
@@ -331,11 +363,12 @@ Result<PresentationPtr> read_pptx(std::string_view bytes, const PptxLimits& limi
             return Error{"password_protected", "the presentation is password-protected"};
         return bad_file("the file is a PowerPoint 97-2003 presentation, which is not read (save it as .pptx)");
     }
-    // A picture whose image part is gone does not refuse the deck: the
-    // slide's reader keeps the picture and says so.
+    // A relationship to a part the file lacks (a picture's image, a notes
+    // slide, a layout, tags other programs left out) does not refuse the
+    // deck: it is kept as it is and named in the open warnings. A slide or
+    // presentation part the file lacks still refuses it.
     formats::opc::PackageLimits package = limits.package;
-    package.may_point_nowhere.push_back(rel_type("image"));
-    package.may_point_nowhere.emplace_back("http://purl.oclc.org/ooxml/officeDocument/relationships/image");
+    package.any_may_point_nowhere = true;
     auto pkg = formats::opc::read_package(bytes, package);
     if (!pkg) return bad_file(pkg.error().message);
     // A Strict deck is read (and saved) in the transitional vocabulary.

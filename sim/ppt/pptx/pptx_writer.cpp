@@ -1,8 +1,10 @@
 // Writing a presentation as a .pptx package.
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "base/ascii_text.h"
 #include "sim/ppt/pptx/fixed_parts.h"
@@ -118,6 +120,31 @@ private:
     std::size_t next_ = 1;
 };
 
+// An owner's relationships as read, found by id, and the ids held for its
+// tags in the list being written (by their place there): a slide of a large
+// chart names thousands, and a search through them for each shape would be
+// most of a save.
+struct ReadRelationships {
+    std::string owner;  // the part they are the relationships of
+    std::unordered_map<std::string_view, const Relationship*> by_id;  // views of the list's ids
+    std::unordered_map<std::string, std::size_t> held;
+
+    ReadRelationships(std::string part, const std::vector<Relationship>& read) : owner(std::move(part)) {
+        by_id.reserve(read.size());
+        for (const Relationship& r : read) by_id.emplace(r.id, &r);
+    }
+    const Relationship* find(std::string_view id) const {
+        const auto it = by_id.find(id);
+        return it == by_id.end() ? nullptr : it->second;
+    }
+    // The id kept free in `rels` until its owner claims it (a relationship
+    // without a type, dropped when no owner did).
+    void hold(std::vector<Relationship>& rels, const std::string& id) {
+        held.emplace(id, rels.size());
+        rels.push_back({id, "", "", false});
+    }
+};
+
 std::string extension_for(std::string_view content_type) {
     if (content_type == "image/jpeg") return "jpeg";
     if (content_type == "image/gif") return "gif";
@@ -223,8 +250,11 @@ public:
             pres_ = src_->presentation;
             auto rels = pkg_.relationships(pres_part_);
             if (!rels) return Error{"bad_presentation", rels.error().message};
-            for (auto& r : *rels)
+            pres_rels_read_ = std::move(*rels);
+            pres_read_.emplace(pres_part_, pres_rels_read_);
+            for (auto& r : pres_rels_read_)
                 if (!src_->consumed_rels.count(r.id)) pres_rels.push_back(r);
+                else if (r.type == rel_type("tags")) pres_read_->hold(pres_rels, r.id);
             std::vector<std::string> stale;
             for (const std::string& name : src_->model_parts) {
                 stale.push_back(name);
@@ -245,6 +275,10 @@ public:
             pres_ = new_presentation_xml();
         }
         for (const Part& part : pkg_.parts()) taken_.insert(ascii_lower(part.name));
+        // A new tags part takes no name of a tags part read: an owner whose
+        // tags are unchanged keeps its part under its name.
+        if (src_)
+            for (const auto& [name, tags] : src_->tag_parts) taken_.insert(ascii_lower(name));
         pres_rels_ = &pres_rels;
 
         // Slide part names: a slide read from a file keeps its part (its first
@@ -309,8 +343,10 @@ public:
             size->set_attribute("cx", cx);
             size->set_attribute("cy", cy);
         }
-        set_tags_reference(pres_, p_.tags.entries.empty() ? std::string() : tags_rel(p_.tags, pres_part_, pres_rels),
+        set_tags_reference(pres_, pres_read_ ? tags_rel(p_.tags, pres_part_, pres_rels, tags_reference(pres_), *pres_read_)
+                                             : tags_rel(p_.tags, pres_part_, pres_rels),
                            kPresentationOrder);
+        std::erase_if(pres_rels, [](const Relationship& r) { return r.type.empty(); });
         const Part* old = pkg_.part(pres_part_);
         pkg_.put_part({pres_part_, old ? old->content_type : pml_type("presentation.main"), bytes_as_read(pres_part_, pres_)});
         pkg_.set_relationships(pres_part_, pres_rels);
@@ -353,9 +389,9 @@ private:
     }
 
     // Relationships of kept parts that point to a part the model dropped (a
-    // deleted slide's notes point back to it) go with it. Image parts are
-    // never dropped: an image relationship that points nowhere did so in the
-    // file read, and stays for the picture that names it.
+    // deleted slide's notes point back to it) go with it. One that pointed
+    // to a part the file read lacked already (a picture's image, a notes
+    // slide or layout another program left out) stays as it was.
     Result<bool> prune_dangling() {
         std::set<std::string> names;
         for (const Part& part : pkg_.parts()) names.insert(ascii_lower(part.name));
@@ -396,7 +432,7 @@ private:
             for (const auto& r : *rels) {
                 const auto t = r.external ? std::nullopt : formats::opc::resolve_target(source, r.target);
                 if (r.external || formats::opc::is_fragment_target(r.target) || (t && names.count(ascii_lower(*t))) ||
-                    r.type == rel_type("image"))
+                    (t && src_ && !src_->package.part(*t)))
                     keep.push_back(r);
             }
             if (keep.size() != rels->size()) fixes.emplace_back(source, std::move(keep));
@@ -449,7 +485,51 @@ private:
     // Owners with the same tags share one tags part: the shapes of two
     // charts of one kind carry the same element tags, and a part each would
     // cost a zip entry each.
+    // An owner's reference as read (`read_id` among the relationships
+    // `read`) is kept while its part holds the owner's tags: the part keeps
+    // its name and bytes, the relationship its id. A reference whose tags
+    // part the file lacked stays, as it was, while the owner has no tags.
+    std::string tags_rel(const TagList& tags, const std::string& owner, std::vector<Relationship>& rels,
+                         const std::string& read_id, ReadRelationships& read) {
+        const Relationship* was = read_id.empty() ? nullptr : read.find(read_id);
+        if (!src_ || !was || was->type != rel_type("tags") || was->external) return tags_rel(tags, owner, rels);
+        const auto part = formats::opc::resolve_target(read.owner, was->target);
+        if (part && !src_->package.part(*part)) return tags.entries.empty() ? read_id : tags_rel(tags, owner, rels);
+        const auto known = part ? src_->tag_parts.find(*part) : src_->tag_parts.end();
+        if (known != src_->tag_parts.end() && known->second.entries == tags.entries)
+            if (auto id = keep_tags_part(tags, owner, rels, *was, read, known->first)) return *id;
+        return tags_rel(tags, owner, rels);
+    }
+
+    // The tags part as read, and the owner's relationship to it under its
+    // id when that is still free (held for it), else under a new one.
+    std::optional<std::string> keep_tags_part(const TagList& tags, const std::string& owner, std::vector<Relationship>& rels,
+                                              const Relationship& was, ReadRelationships& read, const std::string& part) {
+        const Part* old = src_->package.part(part);
+        if (!old) return std::nullopt;
+        for (const auto& [k, v] : tags.entries) tag_bytes_ += k.size() + v.size() + kTagRecordBytes;
+        if (kept_tag_parts_.insert(ascii_lower(part)).second) {
+            pkg_.put_part(*old);
+            TagList encoded;
+            for (const auto& [k, v] : tags.entries) encoded.entries.emplace_back(encode_xml_text(k), encode_xml_text(v));
+            tag_parts_.emplace(write_tags_part(encoded), part);  // owners given the same tags share it
+        }
+        const std::string target = owner == read.owner ? was.target : relative_target(owner, part);
+        if (const auto held = read.held.find(was.id);
+            held != read.held.end() && held->second < rels.size() && rels[held->second].id == was.id) {
+            Relationship& r = rels[held->second];
+            if (r.type.empty()) {  // the id held for it
+                r.type = was.type;
+                r.target = target;
+                return r.id;
+            }
+            if (r.type == was.type && r.target == target) return r.id;  // another owner named the same relationship
+        }
+        return tag_rel_ids_.add(rels, rel_type("tags"), relative_target(owner, part));
+    }
+
     std::string tags_rel(const TagList& tags, const std::string& owner, std::vector<Relationship>& rels) {
+        if (tags.entries.empty()) return {};
         TagList encoded;
         for (const auto& [k, v] : tags.entries) {
             encoded.entries.emplace_back(encode_xml_text(k), encode_xml_text(v));
@@ -512,6 +592,8 @@ private:
         const SlideSource* src = s.source.get();
         XmlNode tree = src ? src->xml : new_slide_xml();
         std::vector<Relationship> rels;
+        static const std::vector<Relationship> kNone;
+        ReadRelationships read(src ? src->part : name, src ? src->rels : kNone);
         kept_ids_.clear();
         if (src) {
             for (const auto& r : src->rels) {
@@ -531,6 +613,9 @@ private:
             // claimed go when the slide is done.
             for (const auto& r : src->rels)
                 if (src->consumed_rels.count(r.id) && r.type == rel_type("image")) rels.push_back({r.id, "", "", false});
+            // So do the tags' relationships, for owners whose tags are unchanged.
+            for (const auto& r : src->rels)
+                if (src->consumed_rels.count(r.id) && r.type == rel_type("tags")) read.hold(rels, r.id);
         } else {
             const std::string layout = layout_target(name, s.layout);
             if (!layout.empty()) add_rel(rels, rel_type("slideLayout"), layout);
@@ -545,8 +630,13 @@ private:
         XmlNode* sp_tree = child_of(*csld, "p:spTree");
         if (!sp_tree) return Error{"internal_error", "a slide without a shape tree"};
         ShapeWriter w;
-        w.tags_rel = [&](const TagList& t) { return tags_rel(t, name, rels); };
+        const std::string& read_owner = read.owner;
+        w.tags_rel = [&](const TagList& t, std::string_view read_id) {
+            return tags_rel(t, name, rels, std::string(read_id), read);
+        };
         w.image_rel = [&](const Shape& sh) { return image_rel(sh, name, rels); };
+        std::map<std::string, std::string> carried;  // relationships of other slides, by their part and id
+        w.kept_element = [&](XmlNode& e, const Shape& sh) { carry_relationships(e, sh, name, read_owner, rels, carried); };
         std::vector<XmlNode> kids;
         for (XmlNode& c : sp_tree->children)
             if (!c.is_element() || c.name == "p:nvGrpSpPr" || c.name == "p:grpSpPr") kids.push_back(std::move(c));
@@ -557,7 +647,7 @@ private:
                     for (const XmlNode& c : old_tree->children)
                         if (c.is_element() && c.name == "p:extLst") kids.push_back(c);
         sp_tree->children = std::move(kids);
-        set_tags_reference(*csld, s.tags.entries.empty() ? std::string() : tags_rel(s.tags, name, rels), kCommonSlideOrder);
+        set_tags_reference(*csld, tags_rel(s.tags, name, rels, tags_reference(*csld), read), kCommonSlideOrder);
         write_slide_show(s, src, tree, *csld);
         std::erase_if(rels, [](const Relationship& r) { return r.type.empty(); });
         pkg_.put_part({name, pml_type("slide"), bytes_as_read(name, tree)});
@@ -566,13 +656,71 @@ private:
         return true;
     }
 
+    // A shape read from another slide (pasted, or moved by a script) names
+    // that slide's relationship ids: each becomes a relationship of this
+    // slide to the same target, under an id of its own. Its tags and its
+    // picture's image are not carried: the writer gives them their
+    // relationships. A shape of another deck keeps only its links to outside
+    // the file; an id that names nothing known becomes empty (a link to
+    // nowhere) rather than whatever this slide has under it.
+    void carry_relationships(XmlNode& e, const Shape& sh, const std::string& name, const std::string& read_owner,
+                             std::vector<Relationship>& rels, std::map<std::string, std::string>& carried) {
+        const ShapeSource& from = *sh.source;
+        if (from.slide_part.empty() || from.slide_part == read_owner) return;
+        const std::shared_ptr<const PackageSource> deck = from.package.lock();
+        const ReadRelationships* theirs = nullptr;
+        if (deck) {
+            auto [at, fresh] = other_rels_.try_emplace({deck.get(), from.slide_part});
+            if (fresh) {
+                at->second.rels = deck->package.relationships(from.slide_part).value_or(std::vector<Relationship>{});
+                at->second.index = std::make_unique<ReadRelationships>(from.slide_part, at->second.rels);
+            }
+            theirs = at->second.index.get();
+        }
+        auto carry = [&](const std::string& id) -> std::string {
+            const std::string key = from.slide_part + '\n' + id;
+            if (auto known = carried.find(key); known != carried.end()) return known->second;
+            const Relationship* r = theirs ? theirs->find(id) : nullptr;
+            std::string now;
+            if (r && (r->external || formats::opc::is_fragment_target(r->target))) {
+                now = add_rel(rels, r->type, r->target);
+                rels.back().external = r->external;
+            } else if (r && deck.get() == src_) {
+                if (auto t = formats::opc::resolve_target(from.slide_part, r->target))
+                    now = add_rel(rels, r->type, relative_target(name, *t));
+            }
+            return carried[key] = now;
+        };
+        std::vector<XmlNode*> todo{&e};
+        while (!todo.empty()) {
+            XmlNode* x = todo.back();
+            todo.pop_back();
+            if (x->name == "p:tags") continue;
+            const bool own_image = x->name == "a:blip" && sh.type == msoPicture && sh.picture_data;
+            for (auto& [key, value] : x->attributes)
+                if (key.starts_with("r:") && !value.empty() && !(own_image && key == "r:embed")) value = carry(value);
+            for (XmlNode& c : x->children)
+                if (c.is_element()) todo.push_back(&c);
+        }
+    }
+
     // The part's bytes as the file held them when its tree is what was read
     // (an untouched slide stays byte for byte), else the tree written anew.
+    // A part that starts as this writer starts its parts (it saved them, and
+    // so does PowerPoint) is compared written: when the tree gives its bytes,
+    // those are the answer either way, and the part is not parsed again. A
+    // part of another writer is parsed and compared as a tree.
     std::string bytes_as_read(const std::string& name, const XmlNode& tree) const {
-        if (src_)
-            if (const Part* old = src_->package.part(name))
-                if (auto read = formats::opc::parse_xml(old->data); read && *read == tree) return old->data;
-        return formats::opc::write_xml(tree);
+        const Part* old = src_ ? src_->package.part(name) : nullptr;
+        if (!old) return formats::opc::write_xml(tree);
+        static constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
+        std::string written;
+        if (std::string_view(old->data).starts_with(kDeclaration)) {
+            written = formats::opc::write_xml(tree);
+            if (old->data == written) return written;
+        }
+        if (auto read = formats::opc::parse_xml(old->data); read && *read == tree) return old->data;
+        return written.empty() ? formats::opc::write_xml(tree) : written;
     }
 
     // Likewise a relationships part whose relationships are those read, in
@@ -624,6 +772,11 @@ private:
             return true;
         }
         if (text.empty()) return true;
+        // A notes relationship to a part the file lacked gives way to the new
+        // notes (left without a type, it goes when the slide is done; the
+        // places of the ids held in the list stay).
+        for (Relationship& r : rels)
+            if (r.type == rel_type("notesSlide")) r = {r.id, "", "", false};
         const std::string master = notes_master();
         const std::string notes = fresh("/ppt/notesSlides/notesSlide", ".xml");
         pkg_.put_part({notes, pml_type("notesSlide"), formats::opc::write_xml(notes_slide_xml(*s.notes->text))});
@@ -670,6 +823,15 @@ private:
     RelIdCache tag_rel_ids_;
     std::map<const std::string*, std::string> media_;
     std::set<std::string> kept_ids_;
+    std::vector<Relationship> pres_rels_read_;  // the presentation's relationships as read
+    std::optional<ReadRelationships> pres_read_;  // and found by id
+    std::set<std::string> kept_tag_parts_;      // tags parts kept as read (lower-cased names)
+    // Relationships of slides other shapes were read from, by deck and part.
+    struct OtherSlide {
+        std::vector<Relationship> rels;
+        std::unique_ptr<ReadRelationships> index;  // views into rels
+    };
+    std::map<std::pair<const PackageSource*, std::string>, OtherSlide> other_rels_;
     std::vector<std::pair<std::string, std::optional<int>>> layouts_;  // name and type number (none: unreadable)
 };
 

@@ -485,6 +485,8 @@ Result<ShapePtr> read_one(XmlNode& e, Slide* slide, Shape* parent, ShapeReader& 
     src->opaque = opaque;
     src->media_part = std::move(media_part);
     src->image_rel = std::move(image_rel);
+    src->slide_part = r.part;
+    src->package = r.package;
     src->as_read = *s;
     src->as_read.items.clear();
     if (src->as_read.table)  // the cells as read, apart from the live ones

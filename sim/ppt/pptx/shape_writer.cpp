@@ -274,7 +274,7 @@ void update_non_visual(XmlNode& node, const Shape& s, ShapeWriter& w) {
     }
     XmlNode* nvpr = child_of(*nv, "p:nvPr");
     if (!nvpr) return;
-    set_tags_reference(*nvpr, s.tags.entries.empty() ? std::string() : w.tags_rel(s.tags), kNvPrOrder);
+    set_tags_reference(*nvpr, w.tags_rel(s.tags, tags_reference(*nvpr)), kNvPrOrder);
 }
 
 XmlNode skeleton(const Shape& s) {
@@ -306,6 +306,7 @@ XmlNode skeleton(const Shape& s) {
 
 XmlNode write_opaque(const Shape& s, ShapeWriter& w, bool force_frames) {
     XmlNode node = s.source->xml;
+    if (w.kept_element) w.kept_element(node, s);
     update_non_visual(node, s, w);
     // Rewritten when it moved, or when its group's child space is written anew.
     if (force_frames || xfrm_of(s) != xfrm_of(s.source->as_read))
@@ -407,6 +408,7 @@ XmlNode write_table(const Shape& s, ShapeWriter& w) {
     XmlNode node;
     if (old) {
         node = *old;
+        if (w.kept_element) w.kept_element(node, s);
     } else {
         node = make("p:graphicFrame");
         XmlNode& nv = add(node, "p:nvGraphicFramePr");
@@ -448,6 +450,7 @@ XmlNode write_one(const Shape& s, ShapeWriter& w, bool force_frames) {
     if (s.source && s.source->opaque) return write_opaque(s, w, force_frames);
     const Shape* was = s.source ? &s.source->as_read : nullptr;
     XmlNode node = was ? s.source->xml : skeleton(s);
+    if (was && w.kept_element) w.kept_element(node, s);
     update_non_visual(node, s, w);
 
     const bool group = s.type == msoGroup;
@@ -521,6 +524,12 @@ std::vector<XmlNode> text_paragraphs(const TextFrameData& t) { return paragraphs
 
 XmlNode write_shape(const Shape& s, ShapeWriter& w) {
     return write_one(s, w, s.type == msoGroup && frames_changed(s));
+}
+
+std::string tags_reference(const XmlNode& owner) {
+    const XmlNode* list = owner.child("p:custDataLst");
+    const XmlNode* tags = list ? list->child("p:tags") : nullptr;
+    return tags ? std::string(tags->attribute("r:id").value_or("")) : std::string();
 }
 
 void set_tags_reference(XmlNode& owner, const std::string& rel_id, std::initializer_list<std::string_view> order) {

@@ -9,21 +9,32 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "base/result.h"
 #include "formats/opc/xml.h"
 #include "sim/ppt/model.h"
 
+namespace kg::sim::ppt {
+struct PackageSource;
+}
+
 namespace kg::sim::ppt::pptx {
 
 using formats::opc::XmlNode;
 
 struct ShapeWriter {
-    // Writes a tags part for the list and returns the relationship id.
-    std::function<std::string(const TagList&)> tags_rel;
+    // The relationship id of a tags part for the list ("" for none): the
+    // owner's reference as read (`read_id`, "" when it had none) is kept
+    // when its part still holds those tags, else a part is written for them.
+    std::function<std::string(const TagList&, std::string_view read_id)> tags_rel;
     // Writes (or reuses) the image part of a picture and returns the relationship id.
     std::function<std::string(const Shape&)> image_rel;
+    // Called on the copy of a shape's element as read before anything is
+    // written into it: the relationship ids it names are those of the slide
+    // it was read from (a shape pasted onto another slide names them anew).
+    std::function<void(XmlNode& element, const Shape& s)> kept_element;
 };
 
 XmlNode write_shape(const Shape& s, ShapeWriter& w);
@@ -37,6 +48,10 @@ struct ShapeReadLimits {
 
 struct ShapeReader {
     const Theme* theme = nullptr;
+    // The slide part the shapes are read from, and what the file keeps of
+    // itself: a shape's source names both (its relationship ids are theirs).
+    std::string part;
+    std::weak_ptr<const ppt::PackageSource> package;
     // The tags of a tags relationship id (consumed), or an error.
     std::function<Result<TagList>(std::string_view rel_id)> tags_of;
     // The image part of a relationship id: its bytes and content type; the
@@ -73,6 +88,8 @@ Result<TagList> read_tags_part(std::string_view xml, std::size_t max_tags, const
                                formats::opc::XmlBudget& budget);
 std::string write_tags_part(const TagList& tags);
 
+// The tags relationship id an owner's custom-data list names ("" for none).
+std::string tags_reference(const XmlNode& owner_of_list);
 // The custom-data list element for a tags relationship id, keeping other custom data.
 void set_tags_reference(XmlNode& owner_of_list, const std::string& rel_id,
                         std::initializer_list<std::string_view> order);

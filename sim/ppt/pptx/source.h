@@ -8,6 +8,7 @@
 // otherwise the element stays as it was in the file.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ struct PackageSource {
     std::string theme_part;               // the master's theme ("" when none)
     Theme theme;                          // as read
     std::set<std::string> model_parts;    // parts the model took over (slides, tags), rewritten from it
+    // The tags parts as read, by part name: an owner whose tags are still
+    // those of its part keeps the part, its name and its relationship.
+    std::map<std::string, TagList> tag_parts;
 };
 
 struct SlideSource {
@@ -49,6 +53,10 @@ struct ShapeSource {
     bool opaque = false;         // an element the model does not read: only its frame is kept up to date
     std::string media_part;      // a picture's image part
     std::string image_rel;       // and the slide's relationship id for it, kept while the picture is
+    // The slide part it was read from and that file's source: the
+    // relationship ids its element names are that slide's.
+    std::string slide_part;
+    std::weak_ptr<const PackageSource> package;
 };
 
 }  // namespace kg::sim::ppt

@@ -111,6 +111,32 @@ TEST_F(SimModel, GroupTakesTheFrontmostSlotAndUngroupDropsItsTags) {
     EXPECT_EQ(a->tags.get("KGNATIVE"), "");
 }
 
+// Regroup gives the group back its name, tags and id when its members are
+// the ones it had; other members, or an id taken since, get a new id.
+TEST_F(SimModel, RegroupGivesTheSameMembersTheirGroupsId) {
+    ShapePtr g = app->group_shapes({a, b}, "Chart 7");
+    g->tags.add("KGNATIVE", "1");
+    const std::int64_t id = g->id;
+    app->ungroup(g);
+    ShapePtr again = app->regroup({b, a});
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->id, id);
+    EXPECT_EQ(again->name, "Chart 7");
+    EXPECT_EQ(again->tags.get("KGNATIVE"), "1");
+
+    app->ungroup(again);
+    // Not the members it had: one of them and a shape never in it, or all
+    // of them and one more.
+    for (const std::vector<ShapePtr>& members : {std::vector<ShapePtr>{a, c}, std::vector<ShapePtr>{a, b, c}}) {
+        ShapePtr pair = app->group_shapes({a, b});
+        app->ungroup(pair);
+        ShapePtr other = app->regroup(members);
+        ASSERT_TRUE(other);
+        EXPECT_NE(other->id, pair->id);
+        app->ungroup(other);
+    }
+}
+
 TEST_F(SimModel, ShapeRangeFansOutWithMixedAnswers) {
     auto shapes = shapes_obj();
     VARIANT list{};

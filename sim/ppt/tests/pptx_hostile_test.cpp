@@ -343,6 +343,32 @@ TEST(PptxHostile, APictureWithoutItsImageIsReadAndKept) {
     }
 }
 
+// Relationships to parts the deck lacks are each a warning up to a bound,
+// the rest counted: a file of thousands of them opens with a short list.
+TEST(PptxHostile, ManyRelationshipsToMissingPartsAreCountedNotListed) {
+    auto app = SimApp::create();
+    auto parts = formats::opc::read_zip(*write_pptx(*add_sample_deck(*app)));
+    ASSERT_TRUE(parts.ok());
+    for (auto& e : *parts) {
+        if (e.name != "ppt/slides/_rels/slide1.xml.rels") continue;
+        std::string extra;
+        for (int i = 0; i < 5000; ++i)
+            extra += "<Relationship Id=\"rIdx" + std::to_string(i) +
+                     "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXml\" "
+                     "Target=\"../../customXml/item" + std::to_string(i) + ".xml\"/>";
+        e.data.insert(e.data.rfind("</Relationships>"), extra);
+    }
+    auto p = read_pptx(*formats::opc::write_zip(*parts));
+    ASSERT_TRUE(p.ok()) << p.error().message;
+    ASSERT_EQ((*p)->open_warnings.size(), 101u);
+    EXPECT_EQ((*p)->open_warnings.front(),
+              "relationship rIdx0 of /ppt/slides/slide1.xml points to /customXml/item0.xml, which is not in the file; it is kept as it is");
+    EXPECT_EQ((*p)->open_warnings.back(), "4900 more relationships point to parts that are not in the file, kept as they are");
+    auto saved = write_pptx(**p);
+    ASSERT_TRUE(saved.ok()) << saved.error().message;
+    EXPECT_NE(entry(*saved, "ppt/slides/_rels/slide1.xml.rels").find("item4999.xml"), std::string::npos);
+}
+
 // A deck encrypted with a password is refused as such; a PowerPoint 97-2003
 // file is named for what it is.
 TEST(PptxHostile, CompoundFilesAreNamedForWhatTheyAre) {

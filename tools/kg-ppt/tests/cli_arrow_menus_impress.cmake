@@ -11,6 +11,7 @@
 # LibreOffice Impress opens the deck with every page inked (pages 6 and
 # 12 are kept as PNG pictures to look at).
 include(${CMAKE_CURRENT_LIST_DIR}/impress_pdf.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/script_replies.cmake)
 
 file(REMOVE arrows-1.pptx arrows-2.pptx arrows-3.pptx arrow_menus.pptx arrow_menus.pdf)
 file(GLOB _old page-*.pgm arrow-page-*.png)
@@ -60,16 +61,6 @@ function(element_point deck index key fx fy out_x out_y)
     endif()
   endforeach()
   message(FATAL_ERROR "chart ${index} of ${deck} draws no element \"${key}\"")
-endfunction()
-
-# One script run; fails on a failed line.
-function(run_script deck script out_deck out_var)
-  execute_process(COMMAND ${KG_TOOL} script ${deck} ${script} --out ${out_deck}
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
-    message(FATAL_ERROR "${script} failed (${rc}):\n${out}\n${err}")
-  endif()
-  set(${out_var} "${out}" PARENT_SCOPE)
 endfunction()
 
 # The stacked bar chart is slide 12 (chart 11): each total label's menu
@@ -154,7 +145,6 @@ string(REGEX MATCHALL "[^\n]+" _replies "${_out}")
 
 # Replies by line: the Escape that closes a menu's popup runs inside its
 # loop and answers before the menu's line.
-include(${CMAKE_CURRENT_LIST_DIR}/script_replies.cmake)
 foreach(_case "4;hideCAGRArrow" "6;hideDifferenceArrow" "8;hideLevelArrow")
   list(GET _case 0 _line)
   list(GET _case 1 _command)

@@ -1,7 +1,8 @@
 # kg-ppt script: the user ungroups a selected chart and PowerPoint selects
 # its loose shapes; the add-in groups them again, draws the chart and keeps
-# it selected in the overlay on its new group. The saved deck holds the one
-# chart group again.
+# it selected in the overlay on the regrouped group, which has its id back
+# as PowerPoint gives a group regrouped with its members. The saved deck
+# holds the one chart group again.
 expect_run(ARGS new deck.pptx EXIT 0)
 expect_run(ARGS insert deck.pptx --slide 1 --type stackedBar --at 100,50,600,337.5 EXIT 0)
 file(WRITE regroup.jsonl [=[
@@ -28,8 +29,8 @@ string(JSON _selected GET "${_after}" state overlay chart_selected)
 string(JSON _ref_after GET "${_after}" state overlay shown_chart chart_ref)
 string(JSON _charts LENGTH "${_after}" state overlay selected_charts)
 string(JSON _shape_after GET "${_after}" state overlay selected_charts 0 shape_id)
-if(NOT _selected OR NOT _ref_after STREQUAL _ref OR NOT _charts EQUAL 1 OR _shape_after EQUAL _shape_before)
-  message(FATAL_ERROR "the regrouped chart is not the overlay's selection on its new group:\n${_before}\n${_after}")
+if(NOT _selected OR NOT _ref_after STREQUAL _ref OR NOT _charts EQUAL 1 OR NOT _shape_after EQUAL _shape_before)
+  message(FATAL_ERROR "the regrouped chart is not the overlay's selection on its group, under its id:\n${_before}\n${_after}")
 endif()
 execute_process(COMMAND ${KG_TOOL} charts regrouped.pptx OUTPUT_VARIABLE charts RESULT_VARIABLE rc)
 string(JSON _n LENGTH "${charts}" charts)

@@ -6,6 +6,9 @@ usage: deck_kept.py BEFORE.pptx AFTER.pptx [--touched PART]... [--gone PART]...
 - every part of BEFORE is in AFTER byte for byte, except the --touched ones
   (a name ending in "*" touches every part it begins) and the content
   types, and the --gone ones, which must be missing;
+- every content types entry of BEFORE is in AFTER unchanged and in the same
+  order (entries may be added between them), but for overrides of parts
+  AFTER no longer has;
 - in a touched slide, every element of BEFORE's shape tree is still there,
   unchanged and in the same order (shapes may be added between them);
 - each --show custom show lists exactly those slide parts, in order.
@@ -44,6 +47,15 @@ def tree_elements(data):
     return [ET.tostring(e) for e in tree]
 
 
+def type_entries(deck):
+    """The content types entries as (element, key, type), in their order."""
+    entries = []
+    for e in ET.fromstring(deck.read("[Content_Types].xml")):
+        tag = e.tag.split("}")[-1]
+        entries.append((tag, e.get("Extension") if tag == "Default" else e.get("PartName"), e.get("ContentType")))
+    return entries
+
+
 def shows_of(deck):
     rels = {r.get("Id"): r.get("Target") for r in ET.fromstring(deck.read("ppt/_rels/presentation.xml.rels"))}
     found = {}
@@ -77,6 +89,17 @@ def main():
                 at += 1
         elif not is_touched(name, touched) and name != "[Content_Types].xml" and before.read(name) != after.read(name):
             faults.append(name + " changed")
+    now = type_entries(after)
+    at = 0
+    for entry in type_entries(before):
+        if entry[0] == "Override" and entry[1].lstrip("/") not in names:
+            continue
+        while at < len(now) and now[at] != entry:
+            at += 1
+        if at == len(now):
+            faults.append("[Content_Types].xml lost or changed its entry %s %s" % entry[:2])
+            break
+        at += 1
     for name, parts in shows.items():
         now = shows_of(after).get(name)
         if now != parts:

@@ -1,3 +1,14 @@
+# One script run of the deck, saved as out_deck, its replies in out_var;
+# fails on a failed line.
+function(run_script deck script out_deck out_var)
+  execute_process(COMMAND ${KG_TOOL} script ${deck} ${script} --out ${out_deck}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
+    message(FATAL_ERROR "${script} failed (${rc}):\n${out}\n${err}")
+  endif()
+  set(${out_var} "${out}" PARENT_SCOPE)
+endfunction()
+
 # The reply a user-action script gave for one of its lines. The replies
 # (`_replies`, one JSON object a line, each with its script `line`) are
 # looked up by line, not by position: an action that runs inside an open

@@ -67,7 +67,11 @@ void Package::set_relationships(std::string_view source, const std::vector<Relat
     put_part({name, std::string(kRelationshipsType), write_xml(root)});
 }
 
-Result<std::string> write_package(const Package& pkg) {
+namespace {
+
+// A new package's content types: the defaults, then an override for every
+// part they do not give, sorted.
+XmlNode new_content_types(const Package& pkg) {
     XmlNode types = XmlNode::element("Types");
     types.set_attribute("xmlns", std::string(kContentTypesNs));
     std::map<std::string, std::string> defaults = pkg.default_types();
@@ -88,8 +92,68 @@ Result<std::string> write_package(const Package& pkg) {
         o.set_attribute("PartName", name);
         o.set_attribute("ContentType", type);
     }
+    return types;
+}
+
+// A read package's content types: the entries it was read with, in their
+// order, less the overrides of parts it no longer has; an entry whose part
+// or extension now has another type takes it, and a part no entry gives
+// adds one (a default for an extension without one, else an override).
+std::vector<ContentTypeEntry> kept_content_types(const Package& pkg) {
+    std::vector<ContentTypeEntry> entries;
+    std::set<std::string> names;
+    for (const Part& p : pkg.parts()) names.insert(ascii_lower(p.name));
+    for (const ContentTypeEntry& e : pkg.content_type_entries_as_read())
+        if (e.is_default || names.count(ascii_lower(e.key))) entries.push_back(e);
+    std::map<std::string, std::vector<std::size_t>> by_key;  // lower-cased, defaults' keys marked
+    auto key_of = [](bool is_default, std::string_view key) { return (is_default ? "*" : "/") + ascii_lower(key); };
+    for (std::size_t i = 0; i < entries.size(); ++i) by_key[key_of(entries[i].is_default, entries[i].key)].push_back(i);
+    auto give = [&](bool is_default, const std::string& key, const std::string& type) {
+        auto& at = by_key[key_of(is_default, key)];
+        if (at.empty()) {
+            at.push_back(entries.size());
+            entries.push_back({is_default, key, type});
+        }
+        for (std::size_t i : at) entries[i].content_type = type;
+    };
+    for (const auto& [ext, type] : pkg.default_types()) give(true, ext, type);
+    for (const Part& p : pkg.parts()) {
+        if (by_key.count(key_of(false, p.name))) {
+            give(false, p.name, p.content_type);
+            continue;
+        }
+        const std::string ext = part_extension(p.name);
+        const auto d = by_key.find(key_of(true, ext));
+        if (d != by_key.end() && entries[d->second.back()].content_type == p.content_type) continue;
+        const bool new_default = d == by_key.end() && !ext.empty() && ext != "xml";
+        give(new_default, new_default ? ext : p.name, p.content_type);
+    }
+    return entries;
+}
+
+}  // namespace
+
+Result<std::string> write_package(const Package& pkg) {
+    std::string types_xml;
+    if (pkg.content_types_as_read().empty()) {
+        types_xml = write_xml(new_content_types(pkg));
+    } else {
+        const std::vector<ContentTypeEntry> entries = kept_content_types(pkg);
+        if (entries == pkg.content_type_entries_as_read()) {
+            types_xml = pkg.content_types_as_read();
+        } else {
+            XmlNode types = XmlNode::element("Types");
+            types.set_attribute("xmlns", std::string(kContentTypesNs));
+            for (const ContentTypeEntry& e : entries) {
+                XmlNode& x = types.add_child(e.is_default ? "Default" : "Override");
+                x.set_attribute(e.is_default ? "Extension" : "PartName", e.key);
+                x.set_attribute("ContentType", e.content_type);
+            }
+            types_xml = write_xml(types);
+        }
+    }
     std::vector<ZipEntry> entries;
-    entries.push_back({std::string(kContentTypesName), write_xml(types)});
+    entries.push_back({std::string(kContentTypesName), std::move(types_xml)});
     for (const Part& p : pkg.parts()) {
         if (p.name.size() < 2 || p.name.front() != '/') return Error{"bad_package", "part name " + p.name + " is not absolute"};
         entries.push_back({p.name.substr(1), p.data});
