@@ -134,6 +134,73 @@ TEST(CoreContainers, ModalBackdropTakesThePointerFromWhatLiesUnder) {
     EXPECT_TRUE(shown.escape_pressed);
 }
 
+// Tab and Shift+Tab stay inside an open modal, wrapping at its ends; the
+// focus moves into it as it opens (to its default control when it marks
+// one) and goes back to what held it when it closes.
+TEST(CoreContainers, AModalKeepsTheTabWalkAndHandsTheFocusBack) {
+    struct Case {
+        int controls;
+        int default_control;  // -1: none marked
+        bool opener_stays;    // whether the widget focused before is still shown after
+    };
+    for (const Case& c : {Case{1, -1, true}, Case{3, -1, true}, Case{3, 2, true}, Case{2, -1, false}, Case{0, -1, true}}) {
+        SCOPED_TRACE(::testing::Message() << c.controls << " controls, default " << c.default_control);
+        TestWindow w;
+        bool modal = false, opener = true;
+        w.app = [&](Context& ctx) {
+            CentralPanel().show(ctx, [&](Ui& ui) {
+                // The opener last: the others keep their ids when it goes.
+                ui.button("Before");
+                ui.button("After");
+                if (opener) ui.button("Opener");
+            });
+            if (!modal) return;
+            Modal(Id::make("dialog")).content_width(120).show(ctx, [&](Ui& ui) {
+                ui.label("Pick one");
+                for (int i = 0; i < c.controls; ++i) {
+                    const Response r = ui.button("C" + std::to_string(i));
+                    if (i == c.default_control) ctx.mark_default_control(r);
+                }
+            });
+        };
+        const FullOutput first = w.frame();
+        const auto id_of = [&](const FullOutput& out, const std::string& name) {
+            const WidgetRecord* r = find_widget(out, name);
+            return r ? std::optional<Id>(r->id) : std::nullopt;
+        };
+        w.ctx().memory().request_focus(*id_of(first, "Opener"));
+        modal = true;
+        w.frame();
+        const FullOutput shown = w.frame();
+        std::vector<Id> controls;
+        for (int i = 0; i < c.controls; ++i) controls.push_back(*id_of(shown, "C" + std::to_string(i)));
+        const std::optional<Id> start =
+            c.controls == 0 ? std::nullopt : std::optional<Id>(controls[std::max(0, c.default_control)]);
+        EXPECT_EQ(w.ctx().memory().focused, start);
+        // Tab from the last control wraps to the first; a whole round comes back.
+        const int from = std::max(0, c.default_control);
+        for (int step = 1; c.controls > 0 && step <= c.controls + 1; ++step) {
+            w.frame({key(Key::Tab)});
+            EXPECT_EQ(w.ctx().memory().focused, controls[(from + step) % c.controls]) << "Tab " << step;
+        }
+        if (c.controls == 0) {
+            w.frame({key(Key::Tab)});
+            EXPECT_EQ(w.ctx().memory().focused, std::nullopt);
+        } else {
+            w.ctx().memory().request_focus(controls.front());
+            w.frame({key(Key::Tab, true, Modifiers{.shift = true})});
+            EXPECT_EQ(w.ctx().memory().focused, controls.back());
+        }
+        modal = false;
+        opener = c.opener_stays;
+        const FullOutput closed = w.frame();
+        EXPECT_EQ(w.ctx().memory().focused, c.opener_stays ? id_of(closed, "Opener") : std::nullopt);
+        // Closed, Tab walks the whole window again (from the opener, the last, it wraps).
+        w.frame({key(Key::Tab)});
+        EXPECT_EQ(w.ctx().memory().focused, id_of(closed, "Before"));
+    }
+}
+
 TEST(CoreContainers, ModalOffsetMovesTheContentFromTheCentre) {
     TestWindow w;
     ModalResponse centred, raised;
