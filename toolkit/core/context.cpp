@@ -236,6 +236,7 @@ void Context::begin_frame(RawInput raw) {
     // Keyboard focus: a press moves it to the pressed widget when that takes
     // focus (or drops it); Tab walks the focusable widgets; Escape drops it.
     focus_at_start_ = memory_.focused;
+    modal_at_start_ = top_modal();
     input_acted_ = false;
     for (const Event& e : input_.events())
         if (std::holds_alternative<PointerButtonEvent>(e) || std::holds_alternative<KeyEvent>(e) ||
@@ -251,7 +252,7 @@ void Context::begin_frame(RawInput raw) {
     if (input_.key_pressed(Key::Tab) && !input_.modifiers().ctrl && !tab_locked) {
         // An open modal layer keeps the walk inside it: nothing behind it is
         // a stop, even when it has none of its own.
-        const std::optional<LayerId> modal = top_modal();
+        const std::optional<LayerId>& modal = modal_at_start_;
         std::vector<Id> order;
         for (const WidgetRecord& r : previous_records_)
             if (r.sense.focusable && r.info.value_or(WidgetInfo{}).enabled && (!modal || r.layer == *modal))
@@ -324,6 +325,12 @@ void Context::walk_menu_entries() {
 void Context::note_modal(LayerId layer) {
     if (std::find(modals_shown_.begin(), modals_shown_.end(), layer) == modals_shown_.end())
         modals_shown_.push_back(layer);
+    // Raised above the rest of its order, but under the modals opened after
+    // it (a message over a dialog), whatever order the frame draws them in.
+    move_to_top(layer);
+    const auto at = std::find_if(modals_.begin(), modals_.end(), [&](const OpenModal& m) { return m.layer == layer; });
+    if (at != modals_.end())
+        for (auto later = at + 1; later != modals_.end(); ++later) move_to_top(later->layer);
 }
 
 void Context::mark_default_control(const Response& response) {
@@ -470,7 +477,10 @@ Response Context::interact(Rect rect, Id id, Sense sense, LayerId layer, bool en
         }
         if (r.pressed_ || r.dragged_) r.interact_pointer_pos_ = hover;
     }
-    r.has_focus_ = memory_.focused == id && input_.focused();
+    // Behind an open modal nothing holds the focus or takes keys, even a
+    // widget the application focused itself.
+    const bool behind_modal = modal_at_start_ && layer_rank(layer) < layer_rank(*modal_at_start_);
+    r.has_focus_ = memory_.focused == id && input_.focused() && !behind_modal;
     r.gained_focus_ = r.has_focus_ && !(focus_at_start_ == id);
     r.lost_focus_ = focus_at_start_ == id && !(memory_.focused == id);
     if (r.has_focus_ && enabled && sense.click && sense.keys &&

@@ -526,6 +526,7 @@ private:
         std::optional<Id> focus_before;
     };
     std::vector<OpenModal> modals_;
+    std::optional<LayerId> modal_at_start_;  // the top one as this frame began
     std::vector<LayerId> modals_shown_;
     std::vector<std::pair<LayerId, Id>> default_controls_;
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <thread>
 
+#include "toolkit/core/text_edit.h"
 #include "toolkit/tests/core_test_support.h"
 
 namespace kg::toolkit {
@@ -199,6 +200,53 @@ TEST(CoreContainers, AModalKeepsTheTabWalkAndHandsTheFocusBack) {
         w.frame({key(Key::Tab)});
         EXPECT_EQ(w.ctx().memory().focused, id_of(closed, "Before"));
     }
+}
+
+// Behind an open modal no widget takes keys, even one the application
+// focused itself: Enter and Space choose no button, typing fills no field.
+// A modal opened over another stays on top whatever order they are drawn in,
+// and the walk of Tab follows it.
+TEST(CoreContainers, NothingBehindAModalTakesKeysAndTheLastOpenedIsOnTop) {
+    TestWindow w;
+    bool dialog = false, message = false;
+    int behind_clicks = 0;
+    std::string typed;
+    w.app = [&](Context& ctx) {
+        // The message first, the dialog under it after: a window that draws
+        // its message box before its dialogs.
+        if (message) Modal(Id::make("message")).content_width(80).show(ctx, [&](Ui& ui) { ui.button("Close"); });
+        CentralPanel().show(ctx, [&](Ui& ui) {
+            if (ui.button("Behind").clicked()) ++behind_clicks;
+            TextEdit::singleline(typed).id(Id::make("field")).show(ui);
+        });
+        if (dialog) Modal(Id::make("dialog")).content_width(120).show(ctx, [&](Ui& ui) { ui.button("OK"); });
+    };
+    const FullOutput first = w.frame();
+    dialog = true;
+    w.frame();
+    w.frame();
+    w.ctx().memory().request_focus(find_widget(first, "Behind")->id);
+    w.frame({key(Key::Enter), key(Key::Enter, false)});
+    w.ctx().memory().request_focus(find_widget(first, "Behind")->id);
+    w.frame({key(Key::Space), TextEvent{" "}, key(Key::Space, false)});
+    w.ctx().memory().request_focus(Id::make("field"));
+    w.frame({TextEvent{"x"}});
+    EXPECT_EQ(behind_clicks, 0);
+    EXPECT_EQ(typed, "");
+    message = true;
+    w.frame();
+    const FullOutput both = w.frame();
+    ASSERT_GE(both.layers.size(), 3u);
+    EXPECT_EQ(both.layers.back(), (LayerId{Order::Foreground, Id::make("message")}));
+    EXPECT_EQ(w.ctx().memory().focused, find_widget(both, "Close")->id);
+    w.frame({key(Key::Tab)});
+    EXPECT_EQ(w.ctx().memory().focused, find_widget(both, "Close")->id);
+    // With the modals gone, the field takes keys again.
+    dialog = message = false;
+    w.frame();
+    w.ctx().memory().request_focus(Id::make("field"));
+    w.frame({TextEvent{"x"}});
+    EXPECT_EQ(typed, "x");
 }
 
 TEST(CoreContainers, ModalOffsetMovesTheContentFromTheCentre) {

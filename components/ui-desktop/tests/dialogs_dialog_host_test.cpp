@@ -296,6 +296,14 @@ TEST(DialogHost, TabStaysInsideTheSortDialog) {
     w.key(toolkit::Key::Escape);
     EXPECT_FALSE(w.ui.dialog);
     EXPECT_EQ(w.window.ctx().memory().focused, opener);
+    // The window's control focused behind the open dialog takes no Enter:
+    // the dialog's OK does.
+    w.open("sort");
+    w.window.ctx().memory().request_focus(opener);
+    w.key(toolkit::Key::Enter);
+    EXPECT_FALSE(w.ui.dialog);
+    ASSERT_FALSE(w.ui.engine.command_log.empty());
+    EXPECT_EQ(w.ui.engine.command_log.back().id, "data.sort");
 }
 
 TEST(DialogHost, SortLevelsAreAddedRemovedAndSentAsKeys) {
