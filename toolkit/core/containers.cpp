@@ -243,7 +243,7 @@ ModalResponse Modal::show(Context& ctx, const std::function<void(Ui&)>& add) con
     const LayerId layer{Order::Foreground, id_};
     const Rect screen = ctx.screen_rect();
     ctx.register_layer_rect(layer, screen, true);
-    ctx.move_to_top(layer);
+    ctx.note_modal(layer);
     ModalResponse out;
     RectShape backdrop;
     backdrop.rect = screen;

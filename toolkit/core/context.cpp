@@ -246,6 +246,8 @@ void Context::begin_frame(RawInput raw) {
     popups_at_start_ = memory_.popups;
     popups_shown_.clear();
     previous_arrow_popups_ = std::exchange(arrow_popups_, {});
+    modals_shown_.clear();
+    default_controls_.clear();
 
     // Drags end when no button is held any more.
     drag_stopped_id_.reset();
@@ -263,6 +265,7 @@ void Context::begin_frame(RawInput raw) {
     // Keyboard focus: a press moves it to the pressed widget when that takes
     // focus (or drops it); Tab walks the focusable widgets; Escape drops it.
     focus_at_start_ = memory_.focused;
+    modal_at_start_ = top_modal();
     input_acted_ = false;
     for (const Event& e : input_.events())
         if (std::holds_alternative<PointerButtonEvent>(e) || std::holds_alternative<KeyEvent>(e) ||
@@ -276,9 +279,14 @@ void Context::begin_frame(RawInput raw) {
     }
     const bool tab_locked = memory_.focus_lock && memory_.focus_lock == memory_.focused;
     if (input_.key_pressed(Key::Tab) && !input_.modifiers().ctrl && !tab_locked) {
+        // An open modal layer keeps the walk inside it: nothing behind it is
+        // a stop, even when it has none of its own.
+        const std::optional<LayerId>& modal = modal_at_start_;
         std::vector<Id> order;
         for (const WidgetRecord& r : previous_records_)
-            if (r.sense.focusable && r.info.value_or(WidgetInfo{}).enabled) order.push_back(r.id);
+            if (r.sense.focusable && r.info.value_or(WidgetInfo{}).enabled && (!modal || r.layer == *modal))
+                order.push_back(r.id);
+        if (modal && order.empty()) memory_.focused.reset();
         if (!order.empty()) {
             focus_visible_ = true;
             auto at = memory_.focused ? std::find(order.begin(), order.end(), *memory_.focused) : order.end();
@@ -341,6 +349,81 @@ void Context::walk_menu_entries() {
     else if (down) memory_.focused = at + 1 == entries.end() ? entries.front() : *(at + 1);
     else memory_.focused = at == entries.begin() ? entries.back() : *(at - 1);
     focus_visible_ = true;
+}
+
+void Context::note_modal(LayerId layer) {
+    if (std::find(modals_shown_.begin(), modals_shown_.end(), layer) == modals_shown_.end())
+        modals_shown_.push_back(layer);
+    // Raised above the rest of its order, but under the modals opened after
+    // it (a message over a dialog), whatever order the frame draws them in.
+    move_to_top(layer);
+    const auto at = std::find_if(modals_.begin(), modals_.end(), [&](const OpenModal& m) { return m.layer == layer; });
+    if (at != modals_.end())
+        for (auto later = at + 1; later != modals_.end(); ++later) move_to_top(later->layer);
+}
+
+void Context::mark_default_control(const Response& response) {
+    default_controls_.emplace_back(response.layer, response.id);
+}
+
+std::optional<LayerId> Context::top_modal() const {
+    std::optional<LayerId> top;
+    for (const OpenModal& m : modals_)
+        if (!top || layer_rank(m.layer) >= layer_rank(*top)) top = m.layer;
+    return top;
+}
+
+// Run as the frame ends, when its widgets are all known: modal layers that
+// closed hand the focus back, those that opened take it.
+void Context::settle_modal_focus() {
+    const auto shown_now = [&](Id id) {
+        return std::any_of(records_.begin(), records_.end(), [&](const WidgetRecord& r) { return r.id == id; });
+    };
+    const auto on_layer = [](const std::vector<WidgetRecord>& records, Id id, const LayerId& layer) {
+        return std::any_of(records.begin(), records.end(),
+                           [&](const WidgetRecord& r) { return r.id == id && r.layer == layer; });
+    };
+    const auto is_shown = [&](const LayerId& layer) {
+        return std::find(modals_shown_.begin(), modals_shown_.end(), layer) != modals_shown_.end();
+    };
+    // Closed, topmost first: each gives the focus back when it was left on
+    // the layer (or on nothing still shown).
+    for (auto it = modals_.rbegin(); it != modals_.rend(); ++it) {
+        if (is_shown(it->layer)) continue;
+        const bool left_inside = !memory_.focused || !shown_now(*memory_.focused) ||
+                                 on_layer(previous_records_, *memory_.focused, it->layer);
+        if (left_inside) {
+            memory_.focused.reset();
+            if (it->focus_before && shown_now(*it->focus_before)) memory_.focused = it->focus_before;
+        }
+    }
+    std::erase_if(modals_, [&](const OpenModal& m) { return !is_shown(m.layer); });
+    // Opened, in paint order: the focus moves into each, the top one last.
+    std::vector<LayerId> opened;
+    for (const LayerId& layer : modals_shown_)
+        if (std::none_of(modals_.begin(), modals_.end(), [&](const OpenModal& m) { return m.layer == layer; }))
+            opened.push_back(layer);
+    std::stable_sort(opened.begin(), opened.end(),
+                     [&](const LayerId& a, const LayerId& b) { return layer_rank(a) < layer_rank(b); });
+    for (const LayerId& layer : opened) {
+        // What held the focus before the layer opened: the widget pressed or
+        // focused as this frame went, else the one that held it as it began.
+        std::optional<Id> before;
+        for (const std::optional<Id>& candidate : {memory_.focused, focus_at_start_})
+            if (!before && candidate && !on_layer(records_, *candidate, layer)) before = candidate;
+        modals_.push_back({layer, before});
+        if (memory_.focused && on_layer(records_, *memory_.focused, layer)) continue;
+        memory_.focused.reset();
+        for (const auto& [control_layer, id] : default_controls_)
+            if (control_layer == layer && !memory_.focused) memory_.focused = id;
+        if (!memory_.focused)
+            for (const WidgetRecord& r : records_)
+                if (r.layer == layer && r.sense.focusable && r.info.value_or(WidgetInfo{}).enabled) {
+                    memory_.focused = r.id;
+                    break;
+                }
+        request_repaint();
+    }
 }
 
 std::size_t Context::layer_rank(LayerId layer) const {
@@ -423,7 +506,10 @@ Response Context::interact(Rect rect, Id id, Sense sense, LayerId layer, bool en
         }
         if (r.pressed_ || r.dragged_) r.interact_pointer_pos_ = hover;
     }
-    r.has_focus_ = memory_.focused == id && input_.focused();
+    // Behind an open modal nothing holds the focus or takes keys, even a
+    // widget the application focused itself.
+    const bool behind_modal = modal_at_start_ && layer_rank(layer) < layer_rank(*modal_at_start_);
+    r.has_focus_ = memory_.focused == id && input_.focused() && !behind_modal;
     r.gained_focus_ = r.has_focus_ && !(focus_at_start_ == id);
     r.lost_focus_ = focus_at_start_ == id && !(memory_.focused == id);
     if (r.has_focus_ && enabled && sense.click && sense.keys &&
@@ -611,6 +697,7 @@ void Context::show_tooltip() {
 
 FullOutput Context::end_frame() {
     show_tooltip();
+    settle_modal_focus();
     const auto has = [](const std::vector<Id>& ids, Id id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
     for (std::size_t i = 0; i < memory_.popups.size(); ++i)
         if (has(popups_at_start_, memory_.popups[i]) && !has(popups_shown_, memory_.popups[i])) {

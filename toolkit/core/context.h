@@ -439,6 +439,16 @@ public:
     // palette's grid of colours) says so each frame it shows: the keys'
     // walk of the open pop-up's entries then leaves it alone.
     void popup_takes_arrows(Id popup) { arrow_popups_.push_back(popup); }
+    // A modal layer (a dialog over its backdrop) says so each frame it shows.
+    // While one is open, Tab and Shift+Tab walk only the widgets of the top
+    // one, wrapping at its ends. When it opens, the focus moves into it (to
+    // its default control, else its first focusable one) unless it is there
+    // already; when it closes, the focus goes back to the widget that held it
+    // before, if that is still shown.
+    void note_modal(LayerId layer);
+    // The control Enter chooses in a modal layer (its OK): the focus starts
+    // on it when the layer opens.
+    void mark_default_control(const Response& response);
     // Whether keyboard focus should be drawn: it came by Tab, not by a press.
     bool focus_visible() const { return focus_visible_; }
     bool is_being_dragged(Id id) const { return drag_id_ == id; }
@@ -481,6 +491,8 @@ private:
     std::optional<Id> top_widget_at(Point pos) const;
     void walk_menu_entries();
     void take_activation_key();
+    void settle_modal_focus();
+    std::optional<LayerId> top_modal() const;
     bool owns_point(Id id, LayerId layer, Rect rect, Point pos) const;
     std::size_t layer_rank(LayerId layer) const;
     void show_tooltip();
@@ -512,6 +524,16 @@ private:
     std::vector<WidgetRecord> records_, previous_records_;
     std::vector<Id> popups_at_start_, popups_shown_;
     std::vector<Id> arrow_popups_, previous_arrow_popups_;
+    // The modal layers open as the last frame ended, each with the focus it
+    // returns to; those shown this frame and their default controls.
+    struct OpenModal {
+        LayerId layer;
+        std::optional<Id> focus_before;
+    };
+    std::vector<OpenModal> modals_;
+    std::optional<LayerId> modal_at_start_;  // the top one as this frame began
+    std::vector<LayerId> modals_shown_;
+    std::vector<std::pair<LayerId, Id>> default_controls_;
 
     // Interaction state across frames.
     std::optional<Id> press_id_;

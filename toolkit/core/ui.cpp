@@ -290,7 +290,9 @@ Response Ui::add_button(const ButtonOptions& options) {
     size.height = std::max(size.height, options.min_size.height);
     const Rect frame = allocate_space(size);
     const Rect rect = (layout_.main_justify || layout_.cross_justify) ? frame : Rect{frame.x, frame.y, size.width, size.height};
-    Response r = interact(rect, id_.with(auto_counter_++), options.draggable ? Sense::click_and_drag() : Sense::clickable());
+    Sense sense = options.draggable ? Sense::click_and_drag() : Sense::clickable();
+    sense.focusable = sense.keys = options.focusable;
+    Response r = interact(rect, id_.with(auto_counter_++), sense);
     const WidgetVisuals& wv = widget_visuals(r);
     const bool active = r.hovered() || r.is_pointer_button_down_on() || (r.has_focus() && ctx_->focus_visible());
     const Painter p = painter();

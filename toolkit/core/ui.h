@@ -127,6 +127,9 @@ struct ButtonOptions {
     bool selected = false;
     bool draggable = false;  // senses drags as well as clicks (a drag is no click)
     bool text_at_left = false;  // the text at the left padding (rows of a list), else centred
+    // A stop of Tab that Enter and Space choose; off for a control the
+    // pointer alone uses (a title bar's close button, whose work Escape does).
+    bool focusable = true;
 };
 
 class Ui {

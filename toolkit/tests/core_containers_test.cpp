@@ -6,6 +6,7 @@
 #include <cmath>
 #include <thread>
 
+#include "toolkit/core/text_edit.h"
 #include "toolkit/tests/core_test_support.h"
 
 namespace kg::toolkit {
@@ -132,6 +133,120 @@ TEST(CoreContainers, ModalBackdropTakesThePointerFromWhatLiesUnder) {
     EXPECT_FALSE(shown.backdrop_clicked);
     w.frame({key(Key::Escape)});
     EXPECT_TRUE(shown.escape_pressed);
+}
+
+// Tab and Shift+Tab stay inside an open modal, wrapping at its ends; the
+// focus moves into it as it opens (to its default control when it marks
+// one) and goes back to what held it when it closes.
+TEST(CoreContainers, AModalKeepsTheTabWalkAndHandsTheFocusBack) {
+    struct Case {
+        int controls;
+        int default_control;  // -1: none marked
+        bool opener_stays;    // whether the widget focused before is still shown after
+    };
+    for (const Case& c : {Case{1, -1, true}, Case{3, -1, true}, Case{3, 2, true}, Case{2, -1, false}, Case{0, -1, true}}) {
+        SCOPED_TRACE(::testing::Message() << c.controls << " controls, default " << c.default_control);
+        TestWindow w;
+        bool modal = false, opener = true;
+        w.app = [&](Context& ctx) {
+            CentralPanel().show(ctx, [&](Ui& ui) {
+                // The opener last: the others keep their ids when it goes.
+                ui.button("Before");
+                ui.button("After");
+                if (opener) ui.button("Opener");
+            });
+            if (!modal) return;
+            Modal(Id::make("dialog")).content_width(120).show(ctx, [&](Ui& ui) {
+                ui.label("Pick one");
+                for (int i = 0; i < c.controls; ++i) {
+                    const Response r = ui.button("C" + std::to_string(i));
+                    if (i == c.default_control) ctx.mark_default_control(r);
+                }
+            });
+        };
+        const FullOutput first = w.frame();
+        const auto id_of = [&](const FullOutput& out, const std::string& name) {
+            const WidgetRecord* r = find_widget(out, name);
+            return r ? std::optional<Id>(r->id) : std::nullopt;
+        };
+        w.ctx().memory().request_focus(*id_of(first, "Opener"));
+        modal = true;
+        w.frame();
+        const FullOutput shown = w.frame();
+        std::vector<Id> controls;
+        for (int i = 0; i < c.controls; ++i) controls.push_back(*id_of(shown, "C" + std::to_string(i)));
+        const std::optional<Id> start =
+            c.controls == 0 ? std::nullopt : std::optional<Id>(controls[std::max(0, c.default_control)]);
+        EXPECT_EQ(w.ctx().memory().focused, start);
+        // Tab from the last control wraps to the first; a whole round comes back.
+        const int from = std::max(0, c.default_control);
+        for (int step = 1; c.controls > 0 && step <= c.controls + 1; ++step) {
+            w.frame({key(Key::Tab)});
+            EXPECT_EQ(w.ctx().memory().focused, controls[(from + step) % c.controls]) << "Tab " << step;
+        }
+        if (c.controls == 0) {
+            w.frame({key(Key::Tab)});
+            EXPECT_EQ(w.ctx().memory().focused, std::nullopt);
+        } else {
+            w.ctx().memory().request_focus(controls.front());
+            w.frame({key(Key::Tab, true, Modifiers{.shift = true})});
+            EXPECT_EQ(w.ctx().memory().focused, controls.back());
+        }
+        modal = false;
+        opener = c.opener_stays;
+        const FullOutput closed = w.frame();
+        EXPECT_EQ(w.ctx().memory().focused, c.opener_stays ? id_of(closed, "Opener") : std::nullopt);
+        // Closed, Tab walks the whole window again (from the opener, the last, it wraps).
+        w.frame({key(Key::Tab)});
+        EXPECT_EQ(w.ctx().memory().focused, id_of(closed, "Before"));
+    }
+}
+
+// Behind an open modal no widget takes keys, even one the application
+// focused itself: Enter and Space choose no button, typing fills no field.
+// A modal opened over another stays on top whatever order they are drawn in,
+// and the walk of Tab follows it.
+TEST(CoreContainers, NothingBehindAModalTakesKeysAndTheLastOpenedIsOnTop) {
+    TestWindow w;
+    bool dialog = false, message = false;
+    int behind_clicks = 0;
+    std::string typed;
+    w.app = [&](Context& ctx) {
+        // The message first, the dialog under it after: a window that draws
+        // its message box before its dialogs.
+        if (message) Modal(Id::make("message")).content_width(80).show(ctx, [&](Ui& ui) { ui.button("Close"); });
+        CentralPanel().show(ctx, [&](Ui& ui) {
+            if (ui.button("Behind").clicked()) ++behind_clicks;
+            TextEdit::singleline(typed).id(Id::make("field")).show(ui);
+        });
+        if (dialog) Modal(Id::make("dialog")).content_width(120).show(ctx, [&](Ui& ui) { ui.button("OK"); });
+    };
+    const FullOutput first = w.frame();
+    dialog = true;
+    w.frame();
+    w.frame();
+    w.ctx().memory().request_focus(find_widget(first, "Behind")->id);
+    w.frame({key(Key::Enter), key(Key::Enter, false)});
+    w.ctx().memory().request_focus(find_widget(first, "Behind")->id);
+    w.frame({key(Key::Space), TextEvent{" "}, key(Key::Space, false)});
+    w.ctx().memory().request_focus(Id::make("field"));
+    w.frame({TextEvent{"x"}});
+    EXPECT_EQ(behind_clicks, 0);
+    EXPECT_EQ(typed, "");
+    message = true;
+    w.frame();
+    const FullOutput both = w.frame();
+    ASSERT_GE(both.layers.size(), 3u);
+    EXPECT_EQ(both.layers.back(), (LayerId{Order::Foreground, Id::make("message")}));
+    EXPECT_EQ(w.ctx().memory().focused, find_widget(both, "Close")->id);
+    w.frame({key(Key::Tab)});
+    EXPECT_EQ(w.ctx().memory().focused, find_widget(both, "Close")->id);
+    // With the modals gone, the field takes keys again.
+    dialog = message = false;
+    w.frame();
+    w.ctx().memory().request_focus(Id::make("field"));
+    w.frame({TextEvent{"x"}});
+    EXPECT_EQ(typed, "x");
 }
 
 TEST(CoreContainers, ModalOffsetMovesTheContentFromTheCentre) {

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -251,6 +252,58 @@ TEST(DialogHost, FormatCellsBorderStylesAreNamedWithTheirSide) {
     for (const toolkit::WidgetRecord& r : w.last.output.widgets)
         marked = marked || (r.info && r.info->label == "Bottom double" && r.info->selected == std::optional<bool>(true));
     EXPECT_TRUE(marked);
+}
+
+// Tab walks the Sort dialog's controls round and round, never the ribbon
+// or the grid behind it; the focus starts on OK and goes back to the
+// window's control that held it once the dialog closes.
+TEST(DialogHost, TabStaysInsideTheSortDialog) {
+    HostWindow w;
+    w.last = w.frame();
+    const toolkit::WidgetRecord* behind = nullptr;
+    for (const toolkit::WidgetRecord& r : w.last.output.widgets)
+        if (!behind && r.sense.focusable && r.info && r.info->type == toolkit::WidgetType::Button && r.info->enabled) behind = &r;
+    ASSERT_NE(behind, nullptr);
+    const toolkit::Id opener = behind->id;
+    w.window.ctx().memory().request_focus(opener);
+    w.open("sort");
+    const toolkit::Id layer = dialog_window_id("sort");
+    const auto layer_of_focus = [&](const toolkit::HeadlessFrame& f) -> std::optional<toolkit::Id> {
+        const auto& focused = w.window.ctx().memory().focused;
+        for (const toolkit::WidgetRecord& r : f.output.widgets)
+            if (focused && r.id == *focused) return r.layer.id;
+        return std::nullopt;
+    };
+    std::vector<toolkit::Id> stops;
+    for (const toolkit::WidgetRecord& r : w.last.output.widgets)
+        if (r.layer.id == layer && r.sense.focusable && r.info && r.info->enabled) stops.push_back(r.id);
+    ASSERT_GT(stops.size(), 3u);
+    ASSERT_TRUE(w.window.ctx().memory().focused);
+    const toolkit::WidgetRecord* ok = nullptr;
+    for (const toolkit::WidgetRecord& r : w.last.output.widgets)
+        if (r.id == *w.window.ctx().memory().focused) ok = &r;
+    ASSERT_NE(ok, nullptr);
+    EXPECT_NE(ok->info->label.find("OK"), std::string::npos) << ok->info->label;
+    std::vector<toolkit::Id> visited;
+    for (std::size_t i = 0; i < stops.size() + 2; ++i) {
+        const auto f = w.frame({toolkit::KeyEvent{toolkit::Key::Tab, std::nullopt, true, false, {}},
+                                toolkit::KeyEvent{toolkit::Key::Tab, std::nullopt, false, false, {}}});
+        ASSERT_EQ(layer_of_focus(f), layer) << "Tab " << i + 1;
+        visited.push_back(*w.window.ctx().memory().focused);
+    }
+    for (const toolkit::Id& stop : stops) EXPECT_NE(std::find(visited.begin(), visited.end(), stop), visited.end());
+    ASSERT_TRUE(w.ui.dialog);
+    w.key(toolkit::Key::Escape);
+    EXPECT_FALSE(w.ui.dialog);
+    EXPECT_EQ(w.window.ctx().memory().focused, opener);
+    // The window's control focused behind the open dialog takes no Enter:
+    // the dialog's OK does.
+    w.open("sort");
+    w.window.ctx().memory().request_focus(opener);
+    w.key(toolkit::Key::Enter);
+    EXPECT_FALSE(w.ui.dialog);
+    ASSERT_FALSE(w.ui.engine.command_log.empty());
+    EXPECT_EQ(w.ui.engine.command_log.back().id, "data.sort");
 }
 
 TEST(DialogHost, SortLevelsAreAddedRemovedAndSentAsKeys) {

@@ -122,8 +122,9 @@ bool default_button(Ui& row, const std::string& text) {
     toolkit::ButtonOptions options(text);
     options.fill = ui_palette(row.ctx()).accent;
     options.text_color = toolkit::Color{1, 1, 1, 1};
-    const bool clicked = row.add_button(options).clicked();
-    return clicked || row.input().key_pressed(toolkit::Key::Enter);
+    const toolkit::Response r = row.add_button(options);
+    row.ctx().mark_default_control(r);
+    return r.clicked() || row.input().key_pressed(toolkit::Key::Enter);
 }
 
 void ok_cancel_row(Ui& area, const SpreadsheetUi& ui, bool& apply, bool& keep_open) {
@@ -233,7 +234,10 @@ void apply_dialog(SpreadsheetUi& ui, toolkit::Context& ctx) {
                 const double used = bar.add_label(toolkit::LabelOptions(title, toolkit::TextStyle::Heading)).rect.width;
                 const double room = width - used - 2 * kCloseButtonWidth;
                 if (room > 0) bar.add_space(room);
-                if (bar.add_button(toolkit::ButtonOptions("\xE2\x9C\x95", {kCloseButtonWidth, 0}, false)).clicked()) open = false;
+                // The pointer's way out: Escape is the keys'.
+                toolkit::ButtonOptions close("\xE2\x9C\x95", {kCloseButtonWidth, 0}, false);
+                close.focusable = false;
+                if (bar.add_button(close).clicked()) open = false;
             });
             window.separator();
             show_dialog(window, state, ui, apply, keep_open, width);
