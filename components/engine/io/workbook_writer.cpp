@@ -387,6 +387,7 @@ public:
         list("charts", s.charts, write_chart);
         list("images", s.images, write_image);
         list("shapes", s.shapes, write_shape);
+        if (!s.stacking.empty()) list("stacking", s.stacking, write_drawing_ref);
         list("sparklines", s.sparklines, write_sparkline);
         list("slicers", s.slicers, write_slicer);
         list("pivots", s.pivots, write_pivot_table);
