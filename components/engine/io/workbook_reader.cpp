@@ -118,9 +118,9 @@ bool read_sheet(JsonReader& r, Sheet& s) {
         {"default_row_height"}, {"merges"}, {"freeze", K::Optional}, {"tab_color", K::Optional}, {"visibility"},
         {"show_gridlines"}, {"show_headings"}, {"show_formulas"}, {"show_zeros"}, {"right_to_left"}, {"zoom"},
         {"cond_formats"}, {"validations"}, {"tables"}, {"autofilter", K::Optional}, {"comments"}, {"hyperlinks"},
-        {"charts"}, {"images"}, {"shapes"}, {"stacking", K::Defaulted}, {"sparklines"}, {"slicers", K::Defaulted}, {"pivots", K::Defaulted},
+        {"charts"}, {"images"}, {"shapes"}, {"sparklines"}, {"slicers", K::Defaulted}, {"pivots", K::Defaulted},
         {"protection", K::Optional}, {"edit_ranges", K::Defaulted}, {"print"}, {"view_active"}, {"view_top_left"},
-        {"view", K::Defaulted}, {"split", K::Defaulted}};
+        {"view", K::Defaulted}, {"split", K::Defaulted}, {"stacking", K::Defaulted}};
     return r.read_record("Sheet", k, [&](std::size_t i) -> bool {
         switch (i) {
         case 0: return r.read_string(s.name);
@@ -161,11 +161,10 @@ bool read_sheet(JsonReader& r, Sheet& s) {
         case 23: return read_object_list(r, s.charts, [&](Chart& c) { return read_chart(r, c); });
         case 24: return read_object_list(r, s.images, [&](Image& img) { return read_image(r, img); });
         case 25: return read_object_list(r, s.shapes, [&](Shape& sh) { return read_shape(r, sh); });
-        case 26: return read_drawing_refs(r, s.stacking);
-        case 27: return read_object_list(r, s.sparklines, [&](Sparkline& sp) { return read_sparkline(r, sp); });
-        case 28: return read_object_list(r, s.slicers, [&](Slicer& sl) { return read_slicer(r, sl); });
-        case 29: return read_object_list(r, s.pivots, [&](PivotTable& p) { return read_pivot_table(r, p); });
-        case 30: {
+        case 26: return read_object_list(r, s.sparklines, [&](Sparkline& sp) { return read_sparkline(r, sp); });
+        case 27: return read_object_list(r, s.slicers, [&](Slicer& sl) { return read_slicer(r, sl); });
+        case 28: return read_object_list(r, s.pivots, [&](PivotTable& p) { return read_pivot_table(r, p); });
+        case 29: {
             if (r.take_null()) return true;
             if (r.failed()) return false;
             SheetProtection p;
@@ -173,16 +172,17 @@ bool read_sheet(JsonReader& r, Sheet& s) {
             s.protection = std::move(p);
             return true;
         }
-        case 31:
+        case 30:
             return r.read_list([&] {
                 s.edit_ranges.emplace_back();
                 return read_edit_range(r, s.edit_ranges.back());
             });
-        case 32: return read_print_settings(r, s.print);
-        case 33: return read_cell_ref(r, s.view_active);
-        case 34: return read_cell_ref(r, s.view_top_left);
-        case 35: return read_enum(r, kSheetViewNames, s.view);
-        default: return read_split_panes(r, s.split);
+        case 31: return read_print_settings(r, s.print);
+        case 32: return read_cell_ref(r, s.view_active);
+        case 33: return read_cell_ref(r, s.view_top_left);
+        case 34: return read_enum(r, kSheetViewNames, s.view);
+        case 35: return read_split_panes(r, s.split);
+        default: return read_drawing_refs(r, s.stacking);
         }
     });
 }

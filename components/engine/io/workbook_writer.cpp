@@ -387,7 +387,6 @@ public:
         list("charts", s.charts, write_chart);
         list("images", s.images, write_image);
         list("shapes", s.shapes, write_shape);
-        if (!s.stacking.empty()) list("stacking", s.stacking, write_drawing_ref);
         list("sparklines", s.sparklines, write_sparkline);
         list("slicers", s.slicers, write_slicer);
         list("pivots", s.pivots, write_pivot_table);
@@ -435,6 +434,8 @@ public:
             w_.string(s.split->active_pane);
             w_.end_object();
         }
+        // Left out when empty: the objects then lie as their ids order them.
+        if (!s.stacking.empty()) list("stacking", s.stacking, write_drawing_ref);
         w_.end_object();
     }
 

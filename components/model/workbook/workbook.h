@@ -152,10 +152,6 @@ struct Sheet {
     std::vector<Chart> charts;
     std::vector<Image> images;
     std::vector<Shape> shapes;
-    // How the charts, pictures and shapes lie over one another, back to
-    // front; an object not listed lies above the listed ones (by id, the
-    // newest on top), an entry naming no object is passed over.
-    std::vector<DrawingRef> stacking;
     std::vector<Sparkline> sparklines;
     std::vector<Slicer> slicers;
     std::vector<PivotTable> pivots;
@@ -168,6 +164,10 @@ struct Sheet {
     // A window split into panes that scroll apart (not frozen), as a file
     // gives it: kept for a save; the window shows the sheet unsplit.
     std::optional<SplitPanes> split;
+    // How the charts, pictures and shapes lie over one another, back to
+    // front; an object not listed lies above the listed ones (by id, the
+    // newest on top), an entry naming no object is passed over.
+    std::vector<DrawingRef> stacking;
 
     // Never saved; recalculation fills and clears them.
     std::map<CellRef, Value> spilled;             // values spilled into neighbouring cells
