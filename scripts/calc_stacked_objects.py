@@ -27,23 +27,11 @@ prop = bridge.prop
 import uno  # noqa: E402  (python3-uno)
 
 
-def point(x, y):
-    p = uno.createUnoStruct("com.sun.star.awt.Point")
-    p.X, p.Y = x, y
-    return p
-
-
-def size(width, height):
-    s = uno.createUnoStruct("com.sun.star.awt.Size")
-    s.Width, s.Height = width, height
-    return s
-
-
 def add_shape(doc, sheet, service, text, at, extent):
     shape = doc.createInstance(service)
     sheet.DrawPage.add(shape)
-    shape.Position = point(*at)
-    shape.Size = size(*extent)
+    shape.Position = uno.createUnoStruct("com.sun.star.awt.Point", *at)
+    shape.Size = uno.createUnoStruct("com.sun.star.awt.Size", *extent)
     if service.endswith("CustomShape"):
         shape.CustomShapeGeometry = (prop("Type", "ellipse" if text == "front" else "rectangle"),)
     shape.String = text
