@@ -90,6 +90,16 @@ bool read_shape(JsonReader& r, Shape& s) {
     });
 }
 
+bool read_drawing_refs(JsonReader& r, std::vector<DrawingRef>& out) {
+    static constexpr FieldSpec k[] = {{"kind"}, {"id"}};
+    return read_object_list(r, out, [&](DrawingRef& d) {
+        return r.read_record("DrawingRef", k, [&](std::size_t i) -> bool {
+            if (i == 0) return read_enum(r, kDrawingKindNames, d.kind);
+            return r.read_uint(d.id, "u32");
+        });
+    });
+}
+
 bool read_sparkline(JsonReader& r, Sparkline& s) {
     static constexpr FieldSpec k[] = {{"cell"}, {"source"}, {"kind"}, {"color"}, {"markers"}};
     return r.read_record("Sparkline", k, [&](std::size_t i) -> bool {
@@ -117,6 +127,15 @@ void write_anchor(JsonWriter& w, const Anchor& a) {
     w.f32(a.height);
     w.key("mode");
     w.string(enum_name(kAnchorModeNames, a.mode));
+    w.end_object();
+}
+
+void write_drawing_ref(JsonWriter& w, const DrawingRef& d) {
+    w.begin_object();
+    w.key("kind");
+    w.string(enum_name(kDrawingKindNames, d.kind));
+    w.key("id");
+    w.u64(d.id);
     w.end_object();
 }
 

@@ -47,6 +47,7 @@ inline constexpr std::array<std::string_view, 9> kShapeKindNames = {
     "Rectangle", "RoundedRectangle", "Ellipse", "Triangle", "Line", "Arrow", "TextBox", "Icon", "Ink"};
 inline constexpr std::array<std::string_view, 3> kShapeTextAlignNames = {"Left", "Center", "Right"};
 inline constexpr std::array<std::string_view, 3> kShapeTextAnchorNames = {"Top", "Middle", "Bottom"};
+inline constexpr std::array<std::string_view, 3> kDrawingKindNames = {"Chart", "Image", "Shape"};
 inline constexpr std::array<std::string_view, 3> kSparklineKindNames = {"Line", "Column", "WinLoss"};
 
 inline constexpr std::array<std::string_view, 3> kPivotLayoutNames = {"Compact", "Outline", "Tabular"};

@@ -92,6 +92,8 @@ bool read_anchor(JsonReader& r, Anchor& out);
 bool read_image(JsonReader& r, Image& out);
 bool read_shape(JsonReader& r, Shape& out);
 bool read_sparkline(JsonReader& r, Sparkline& out);
+// The sheet's "stacking": its objects back to front, each {"kind", "id"}.
+bool read_drawing_refs(JsonReader& r, std::vector<DrawingRef>& out);
 bool read_pivot_table(JsonReader& r, PivotTable& out);
 // The sheet's "comments" and "hyperlinks" maps, keyed by A1 cell texts.
 bool read_comment_map(JsonReader& r, std::map<CellRef, Comment>& out);
@@ -123,6 +125,7 @@ void write_anchor(JsonWriter& w, const Anchor& a);
 void write_image(JsonWriter& w, const Image& i);
 void write_shape(JsonWriter& w, const Shape& s);
 void write_sparkline(JsonWriter& w, const Sparkline& s);
+void write_drawing_ref(JsonWriter& w, const DrawingRef& d);
 void write_pivot_table(JsonWriter& w, const PivotTable& p);
 // Entries whose cell has no A1 text the reader takes back (row 1048576 or
 // column 16384 and beyond) are left out.

@@ -120,7 +120,7 @@ bool read_sheet(JsonReader& r, Sheet& s) {
         {"cond_formats"}, {"validations"}, {"tables"}, {"autofilter", K::Optional}, {"comments"}, {"hyperlinks"},
         {"charts"}, {"images"}, {"shapes"}, {"sparklines"}, {"slicers", K::Defaulted}, {"pivots", K::Defaulted},
         {"protection", K::Optional}, {"edit_ranges", K::Defaulted}, {"print"}, {"view_active"}, {"view_top_left"},
-        {"view", K::Defaulted}, {"split", K::Defaulted}};
+        {"view", K::Defaulted}, {"split", K::Defaulted}, {"stacking", K::Defaulted}};
     return r.read_record("Sheet", k, [&](std::size_t i) -> bool {
         switch (i) {
         case 0: return r.read_string(s.name);
@@ -181,7 +181,8 @@ bool read_sheet(JsonReader& r, Sheet& s) {
         case 32: return read_cell_ref(r, s.view_active);
         case 33: return read_cell_ref(r, s.view_top_left);
         case 34: return read_enum(r, kSheetViewNames, s.view);
-        default: return read_split_panes(r, s.split);
+        case 35: return read_split_panes(r, s.split);
+        default: return read_drawing_refs(r, s.stacking);
         }
     });
 }

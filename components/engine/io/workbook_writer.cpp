@@ -438,6 +438,8 @@ public:
             w_.string(s.split->active_pane);
             w_.end_object();
         }
+        // Left out when empty: the objects then lie as their ids order them.
+        if (!s.stacking.empty()) list("stacking", s.stacking, write_drawing_ref);
         w_.end_object();
     }
 

@@ -189,5 +189,26 @@ TEST(IoChartsDrawings, ShapesAndSparklines) {
     for (const Case& c : cases) expect_read(c.key, c.value, c.want);
 }
 
+// The stacking order: written only when the sheet has one, read back as
+// written, absent in older books (left empty), and a kind it does not know
+// refused.
+TEST(IoChartsDrawings, StackingOrder) {
+    using K = DrawingKind;
+    Workbook wb = new_workbook();
+    const std::string plain = *write_workbook_json(wb);
+    EXPECT_EQ(plain.find("\"stacking\""), std::string::npos);
+    EXPECT_TRUE(read_workbook_json(plain)->sheet(0).stacking.empty());
+    wb.sheet_mut(0)->stacking = {{K::Image, 7}, {K::Chart, 2}, {K::Shape, 7}};
+    auto back = read_workbook_json(*write_workbook_json(wb));
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back->sheet(0).stacking, wb.sheet(0).stacking);
+
+    Sheet a = read_sheet_with("shapes", R"([], "stacking": [{"kind": "Chart", "id": 3}, ["Shape", 1]])");
+    EXPECT_EQ(a.stacking, (std::vector<DrawingRef>{{K::Chart, 3}, {K::Shape, 1}}));
+    expect_read("shapes", R"([], "stacking": [{"kind": "Picture", "id": 3}])",
+                "unknown variant `Picture`, expected one of `Chart`, `Image`, `Shape`");
+    expect_read("shapes", R"([], "stacking": [{"kind": "Chart"}])", "missing field `id`");
+}
+
 }  // namespace
 }  // namespace kg::sheet::io

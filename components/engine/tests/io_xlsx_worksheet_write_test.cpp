@@ -3,6 +3,8 @@
 // of formulas that may spill, and a round trip of every sheet object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "components/engine/io/xlsx/dynamic_array_check.h"
 #include "components/engine/io/xlsx/worksheet_part.h"
 #include "components/engine/io/xlsx/worksheet_rules_writer.h"
@@ -593,6 +595,61 @@ TEST(XlsxWorksheetWrite, PicturesInTheDrawingPart) {
     EXPECT_EQ(images[1].mime, "image/jpeg");
     EXPECT_EQ(images[1].anchor.mode, AnchorMode::Absolute);
     EXPECT_NE(images[0].id, images[1].id);
+}
+
+// Charts, pictures and shapes share one stacking order: the drawing part
+// lists the anchors back to front across kinds, and reading it gives the
+// same order back (a picture over a chart over a shape, and a text box
+// between two pictures).
+TEST(XlsxWorksheetWrite, TheDrawingKeepsTheStackingOrderAcrossKinds) {
+    const std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', 13, 10, 26, 10};
+    using K = DrawingKind;
+    Workbook wb = one_sheet();
+    Sheet& s = *wb.sheet_mut(0);
+    const Anchor at{CellRef{1, 1}, 0, 0, 100, 60, AnchorMode::MoveAndSize};
+    s.images = {Image{1, at, png, "image/png", "top"}, Image{2, at, png, "image/png", "lower"}};
+    Chart chart;
+    chart.id = 3;
+    chart.anchor = at;
+    Series series;
+    series.values = "{1,2}";
+    chart.series.push_back(series);
+    s.charts.push_back(chart);
+    Shape back, box;
+    back.id = 4;
+    back.anchor = at;
+    back.text = "back";
+    box = back;
+    box.id = 5;
+    box.kind = ShapeKind::TextBox;
+    box.text = "box";
+    s.shapes = {back, box};
+    s.stacking = {{K::Shape, 4}, {K::Chart, 3}, {K::Image, 2}, {K::Shape, 5}, {K::Image, 1}};
+    auto bytes = write_xlsx_workbook(wb);
+    ASSERT_TRUE(bytes);
+    const auto back_to_front = [](const std::string& drawing) {
+        std::vector<std::size_t> places;
+        for (const char* piece : {">back<", "<xdr:graphicFrame", "descr=\"lower\"", ">box<", "descr=\"top\""})
+            places.push_back(drawing.find(piece));
+        return std::is_sorted(places.begin(), places.end()) && places.back() != std::string::npos;
+    };
+    EXPECT_TRUE(back_to_front(part_of(*bytes, "xl/drawings/drawing1.xml"))) << part_of(*bytes, "xl/drawings/drawing1.xml");
+
+    auto read = read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(read);
+    const Sheet& got = read->workbook.sheet(0);
+    std::vector<std::string> order;
+    for (const DrawingSlot slot : drawing_stack(got)) {
+        if (slot.kind == K::Image) order.push_back(got.images[slot.index].alt);
+        else if (slot.kind == K::Shape) order.push_back(got.shapes[slot.index].text);
+        else order.push_back("chart");
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"back", "chart", "lower", "box", "top"}));
+    ASSERT_EQ(got.stacking.size(), 5u);
+    // Written again from what was read: the same order.
+    auto again = write_xlsx_workbook(read->workbook);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(back_to_front(part_of(*again, "xl/drawings/drawing1.xml")));
 }
 
 // One picture placed four times, on two sheets, is one media part; each

@@ -130,6 +130,42 @@ TEST(Lookups, TablesAndDrawingIds) {
     EXPECT_FALSE(find_table_by_name(wb, "Sale"));
 }
 
+// One order over every kind: the stored order first (entries naming no
+// object passed over, two objects sharing kind and id taken in list order),
+// then the objects it leaves out, by id.
+TEST(Lookups, DrawingStack) {
+    using K = DrawingKind;
+    using Slots = std::vector<DrawingSlot>;
+    Sheet sheet;
+    Chart chart;
+    chart.id = 2;
+    sheet.charts = {chart};
+    sheet.images = {Image{4, {}, {}, "", ""}, Image{1, {}, {}, "", ""}};
+    Shape box, other;
+    box.id = 3;
+    other.id = 3;
+    sheet.shapes = {box, other};
+    struct Case {
+        std::vector<DrawingRef> stacking;
+        Slots want;
+    };
+    const Case cases[] = {
+        {{}, {{K::Image, 1}, {K::Chart, 0}, {K::Shape, 0}, {K::Shape, 1}, {K::Image, 0}}},
+        {{{K::Image, 4}, {K::Shape, 3}, {K::Chart, 2}, {K::Shape, 3}, {K::Image, 1}},
+         {{K::Image, 0}, {K::Shape, 0}, {K::Chart, 0}, {K::Shape, 1}, {K::Image, 1}}},
+        // Gone objects, a kind the id does not belong to and a repeat are passed over.
+        {{{K::Chart, 9}, {K::Image, 2}, {K::Chart, 2}, {K::Chart, 2}},
+         {{K::Chart, 0}, {K::Image, 1}, {K::Shape, 0}, {K::Shape, 1}, {K::Image, 0}}},
+    };
+    for (const Case& c : cases) {
+        sheet.stacking = c.stacking;
+        EXPECT_EQ(drawing_stack(sheet), c.want) << c.stacking.size();
+    }
+    EXPECT_EQ(drawing_ref(sheet, {K::Image, 1}), (DrawingRef{K::Image, 1}));
+    EXPECT_EQ(drawing_ref(sheet, {K::Chart, 0}), (DrawingRef{K::Chart, 2}));
+    EXPECT_TRUE(drawing_stack(Sheet{}).empty());
+}
+
 TEST(CopyOnWrite, AWorkbookCopySharesEverySheet) {
     Workbook wb = new_workbook();
     wb.push_sheet(new_sheet("Two"));

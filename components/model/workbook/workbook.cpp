@@ -8,6 +8,7 @@
 #include "components/model/workbook/validations_cond_formats.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace kg::sheet {
 
@@ -101,6 +102,55 @@ std::uint32_t next_drawing_object_id(const Workbook& workbook) {
     }
     // An id of 0xFFFFFFFF would wrap to 0; keep the largest value instead.
     return top == UINT32_MAX ? top : top + 1;
+}
+
+std::vector<DrawingSlot> drawing_stack(const Sheet& sheet) {
+    struct Entry {
+        DrawingSlot slot;
+        std::uint32_t id = 0;
+        bool placed = false;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(sheet.charts.size() + sheet.images.size() + sheet.shapes.size());
+    const auto add = [&](DrawingKind kind, const auto& list) {
+        for (std::size_t i = 0; i < list.size(); ++i) entries.push_back({{kind, i}, list[i].id});
+    };
+    add(DrawingKind::Shape, sheet.shapes);
+    add(DrawingKind::Image, sheet.images);
+    add(DrawingKind::Chart, sheet.charts);
+    // Looked up by (kind, id); objects sharing both are taken in list order.
+    std::vector<std::size_t> by_ref(entries.size());
+    for (std::size_t i = 0; i < by_ref.size(); ++i) by_ref[i] = i;
+    const auto key = [&](std::size_t i) { return std::tuple(entries[i].slot.kind, entries[i].id, i); };
+    std::sort(by_ref.begin(), by_ref.end(), [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
+    std::vector<DrawingSlot> out;
+    out.reserve(entries.size());
+    for (const DrawingRef& ref : sheet.stacking) {
+        auto it = std::lower_bound(by_ref.begin(), by_ref.end(), ref, [&](std::size_t i, const DrawingRef& r) {
+            return std::pair(entries[i].slot.kind, entries[i].id) < std::pair(r.kind, r.id);
+        });
+        for (; it != by_ref.end() && entries[*it].slot.kind == ref.kind && entries[*it].id == ref.id; ++it)
+            if (!entries[*it].placed) {
+                entries[*it].placed = true;
+                out.push_back(entries[*it].slot);
+                break;
+            }
+    }
+    std::vector<const Entry*> rest;
+    for (const Entry& e : entries)
+        if (!e.placed) rest.push_back(&e);
+    std::stable_sort(rest.begin(), rest.end(), [](const Entry* a, const Entry* b) { return a->id < b->id; });
+    for (const Entry* e : rest) out.push_back(e->slot);
+    return out;
+}
+
+DrawingRef drawing_ref(const Sheet& sheet, DrawingSlot slot) {
+    switch (slot.kind) {
+        case DrawingKind::Chart: return {slot.kind, sheet.charts.at(slot.index).id};
+        case DrawingKind::Image: return {slot.kind, sheet.images.at(slot.index).id};
+        case DrawingKind::Shape: break;
+    }
+    return {DrawingKind::Shape, sheet.shapes.at(slot.index).id};
 }
 
 std::vector<std::pair<std::uint32_t, CellRef>> comment_walk_places(const Workbook& workbook) {

@@ -29,6 +29,7 @@
 #include "components/model/workbook/external_books.h"
 #include "components/model/workbook/print_settings.h"
 #include "components/model/workbook/protection.h"
+#include "components/model/workbook/sheet_anchor.h"
 #include "components/model/workbook/style.h"
 #include "components/model/workbook/tables_filters.h"
 
@@ -163,6 +164,10 @@ struct Sheet {
     // A window split into panes that scroll apart (not frozen), as a file
     // gives it: kept for a save; the window shows the sheet unsplit.
     std::optional<SplitPanes> split;
+    // How the charts, pictures and shapes lie over one another, back to
+    // front; an object not listed lies above the listed ones (by id, the
+    // newest on top), an entry naming no object is passed over.
+    std::vector<DrawingRef> stacking;
 
     // Never saved; recalculation fills and clears them.
     std::map<CellRef, Value> spilled;             // values spilled into neighbouring cells
@@ -228,6 +233,11 @@ const DefinedName* find_defined_name(const Workbook& workbook, std::string_view 
 std::optional<std::pair<std::size_t, std::size_t>> find_table_by_name(const Workbook& workbook, std::string_view name);
 // One more than the largest id of every chart, image, shape, table and slicer.
 std::uint32_t next_drawing_object_id(const Workbook& workbook);
+// Every chart, picture and shape of the sheet, back to front: the order of
+// `stacking`, then the objects it does not list, by id.
+std::vector<DrawingSlot> drawing_stack(const Sheet& sheet);
+// The object a slot names (its id), for storing an order in `stacking`.
+DrawingRef drawing_ref(const Sheet& sheet, DrawingSlot slot);
 // The threaded comments the comment walk visits, as (sheet index, cell): sheets
 // in tab order, hidden ones left out, each sheet's by row, then column. Notes
 // (unthreaded comments) are not visited.

@@ -308,23 +308,28 @@ std::vector<DrawnObjectSpan> paint_sheet_objects(const toolkit::Painter& painter
         return selected && selected->kind == kind && selected->id == id;
     };
     const Rect clip = painter.clip_rect();
-    for (const Shape& shape : sheet.shapes) {
-        const Rect r = place("shape", shape.id, shape.anchor);
-        if (!touches(r, clip)) continue;
-        const std::size_t first = count();
-        paint_shape(painter, shape, r, layout.scale, workbook.theme, editing_text_box != shape.id);
-        if (is_selected("shape", shape.id)) paint_selection_handles(painter, r);
-        drawn(first, r);
-    }
-    for (const Image& image : sheet.images) {
-        const Rect r = place("image", image.id, image.anchor);
-        if (!touches(r, clip)) continue;
-        const std::size_t first = count();
-        paint_picture(painter, image, r, pictures);
-        if (is_selected("image", image.id)) paint_selection_handles(painter, r);
-        drawn(first, r);
-    }
-    for (const Chart& chart : sheet.charts) {
+    for (const DrawingSlot slot : drawing_stack(sheet)) {
+        if (slot.kind == DrawingKind::Shape) {
+            const Shape& shape = sheet.shapes[slot.index];
+            const Rect r = place("shape", shape.id, shape.anchor);
+            if (!touches(r, clip)) continue;
+            const std::size_t first = count();
+            paint_shape(painter, shape, r, layout.scale, workbook.theme, editing_text_box != shape.id);
+            if (is_selected("shape", shape.id)) paint_selection_handles(painter, r);
+            drawn(first, r);
+            continue;
+        }
+        if (slot.kind == DrawingKind::Image) {
+            const Image& image = sheet.images[slot.index];
+            const Rect r = place("image", image.id, image.anchor);
+            if (!touches(r, clip)) continue;
+            const std::size_t first = count();
+            paint_picture(painter, image, r, pictures);
+            if (is_selected("image", image.id)) paint_selection_handles(painter, r);
+            drawn(first, r);
+            continue;
+        }
+        const Chart& chart = sheet.charts[slot.index];
         const Rect r = place("chart", chart.id, chart.anchor);
         if (!touches(r, clip)) continue;
         const std::size_t first = count();
@@ -424,12 +429,22 @@ std::optional<ObjectHit> hit_test_sheet_object(const GridLayout& layout, const S
     };
     for (auto it = sheet.slicers.rbegin(); it != sheet.slicers.rend(); ++it)
         if (const Rect r = object_anchor_rect(layout, it->anchor); near(r, 0)) return ObjectHit{{"slicer", it->id}, r};
-    for (auto it = sheet.charts.rbegin(); it != sheet.charts.rend(); ++it)
-        if (const Rect r = object_anchor_rect(layout, it->anchor); near(r, 4)) return ObjectHit{{"chart", it->id}, r};
-    for (auto it = sheet.images.rbegin(); it != sheet.images.rend(); ++it)
-        if (const Rect r = object_anchor_rect(layout, it->anchor); near(r, 0)) return ObjectHit{{"image", it->id}, r};
-    for (auto it = sheet.shapes.rbegin(); it != sheet.shapes.rend(); ++it)
-        if (const Rect r = object_anchor_rect(layout, it->anchor); near(r, 3)) return ObjectHit{{"shape", it->id}, r};
+    // The front-most object under the point, each kind with its own margin.
+    const std::vector<DrawingSlot> stack = drawing_stack(sheet);
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        const auto hit = [&](std::string_view kind, const auto& object, double margin) -> std::optional<ObjectHit> {
+            if (const Rect r = object_anchor_rect(layout, object.anchor); near(r, margin))
+                return ObjectHit{{std::string(kind), object.id}, r};
+            return std::nullopt;
+        };
+        std::optional<ObjectHit> found;
+        switch (it->kind) {
+            case DrawingKind::Chart: found = hit("chart", sheet.charts[it->index], 4); break;
+            case DrawingKind::Image: found = hit("image", sheet.images[it->index], 0); break;
+            case DrawingKind::Shape: found = hit("shape", sheet.shapes[it->index], 3); break;
+        }
+        if (found) return found;
+    }
     return std::nullopt;
 }
 

@@ -280,16 +280,21 @@ std::vector<std::pair<std::string, bool>> counted_filter_values(const std::vecto
 
 Json filter_apply_args(std::uint32_t column, const std::vector<FilterValue>& values, std::string_view search) {
     const std::string letters = column_letters(column);
-    Json chosen = Json::array();
+    Json chosen = Json::array(), days = Json::array();
     bool blanks = false, every = true;
-    for (const auto& [text, counted] : counted_filter_values(values, search)) {
-        every = every && counted;
-        if (!counted) continue;
-        if (text == "(Blanks)") blanks = true;
-        else chosen.push_back(text);
+    const std::vector<std::pair<std::string, bool>> counted = counted_filter_values(values, search);
+    for (std::size_t i = 0; i < counted.size(); ++i) {
+        every = every && counted[i].second;
+        if (!counted[i].second) continue;
+        if (const std::optional<FilterDay>& d = values[i].date)
+            days.push_back(Json{{"year", d->year}, {"month", d->month}, {"day", d->day}});
+        else if (counted[i].first == "(Blanks)") blanks = true;
+        else chosen.push_back(counted[i].first);
     }
     if (every) return Json{{"column", letters}, {"clear", true}};
-    return Json{{"column", letters}, {"values", chosen}, {"blanks", blanks}};
+    Json out{{"column", letters}, {"values", chosen}, {"blanks", blanks}};
+    if (!days.empty()) out["dates"] = std::move(days);
+    return out;
 }
 
 const std::vector<ContextMenuEntry>& cell_context_menu_entries() {
@@ -384,7 +389,7 @@ void show_grid_popups(SpreadsheetUi& ui, toolkit::Context& ctx) {
             if (const OpenWorkbook* doc = ui.engine.active_document(); doc && doc->workbook)
                 for (const FilterItem& item :
                      filter_column_items(*doc->workbook, static_cast<std::uint32_t>(doc->workbook->active_sheet), request->cell.col))
-                    work.values.push_back(FilterValue{item.text, item.checked});
+                    work.values.push_back(FilterValue{item.text, item.checked, item.date});
             ctx.data().insert_temp(kFilterWork, std::move(work));
         }
     }

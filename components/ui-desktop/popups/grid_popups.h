@@ -13,22 +13,27 @@
 #include <vector>
 
 #include "base/json.h"
+#include "components/engine/cmd/support/data/autofilter.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
 #include "components/ui-desktop/widgets/ui_services.h"
 #include "toolkit/core/context.h"
 
 namespace kg::sheet::ui {
 
-// One value of the filter list and whether it is checked.
+// One value of the filter list, whether it is checked and, for a date, its
+// day.
 struct FilterValue {
     std::string text;
     bool checked = true;
+    std::optional<FilterDay> date = std::nullopt;
     friend bool operator==(const FilterValue&, const FilterValue&) = default;
 };
 
 // The `data.filterBy` arguments of Apply: a value counts as checked only
 // when it is checked and matches the search; all counted clears the
-// column's filter, else the counted values ("(Blanks)" as "blanks").
+// column's filter, else the counted values ("(Blanks)" as "blanks"),
+// dates by their days ("dates": year, month, day), so the filter is a date
+// filter as a file keeps it.
 Json filter_apply_args(std::uint32_t column, const std::vector<FilterValue>& values, std::string_view search);
 // The values as Apply counts them: (text, checked and matching the search).
 std::vector<std::pair<std::string, bool>> counted_filter_values(const std::vector<FilterValue>& values,

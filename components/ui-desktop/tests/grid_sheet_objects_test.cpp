@@ -76,6 +76,7 @@ TEST(SheetObjects, TheHitTestFindsTheTopmostWithinEachKindsMargin) {
     picture.id = 9;
     picture.anchor = anchor_at(20, 1, 0, 0, 40, 40);
     sheet.images.push_back(picture);
+    sheet.stacking = {{DrawingKind::Shape, 7}, {DrawingKind::Chart, 1}, {DrawingKind::Chart, 2}};
     const toolkit::Rect first = object_anchor_rect(l, sheet.charts[0].anchor);
     const toolkit::Rect pic = object_anchor_rect(l, picture.anchor);
     struct Case {
@@ -84,7 +85,7 @@ TEST(SheetObjects, TheHitTestFindsTheTopmostWithinEachKindsMargin) {
     };
     const Case cases[] = {
         {{first.x + 60, first.y + 10}, SheetObjectRef{"chart", 2}},      // both charts: the later one
-        {{first.x + 10, first.y + 10}, SheetObjectRef{"chart", 1}},      // a chart over the shape, whatever the order
+        {{first.x + 10, first.y + 10}, SheetObjectRef{"chart", 1}},      // a chart stacked over the shape
         {{first.x - 3, first.y + 10}, SheetObjectRef{"chart", 1}},       // 3 points outside a chart still hits it
         {{first.x - 5, first.y + 10}, std::nullopt},                     // 5 do not (nor the shape's 3)
         {{pic.x + 1, pic.y + 1}, SheetObjectRef{"image", 9}},
@@ -95,6 +96,15 @@ TEST(SheetObjects, TheHitTestFindsTheTopmostWithinEachKindsMargin) {
         SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
         const auto hit = hit_test_sheet_object(l, sheet, c.at);
         EXPECT_EQ(hit ? std::optional<SheetObjectRef>(hit->object) : std::nullopt, c.expected);
+    }
+    // The shape brought to the front is found over both charts; with no
+    // stored order the newest object (the highest id) lies on top.
+    for (const std::vector<DrawingRef>& stacking :
+         {std::vector<DrawingRef>{{DrawingKind::Chart, 2}, {DrawingKind::Chart, 1}, {DrawingKind::Shape, 7}},
+          std::vector<DrawingRef>{}}) {
+        sheet.stacking = stacking;
+        const auto hit = hit_test_sheet_object(l, sheet, {first.x + 60, first.y + 10});
+        EXPECT_EQ(hit ? std::optional<SheetObjectRef>(hit->object) : std::nullopt, (SheetObjectRef{"shape", 7}));
     }
     // A shape alone is hit within 3 points.
     Sheet shapes;

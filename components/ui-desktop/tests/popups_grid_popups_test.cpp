@@ -32,6 +32,8 @@ TEST(FilterPopup, ApplySendsTheCheckedValuesThatMatchTheSearch) {
         {"a search for x keeps only its results", values, "x", Json{{"column", "AB"}, {"values", Json::array()}, {"blanks", false}}},
         {"nothing checked: an empty list", {{"a", false}}, "", Json{{"column", "AB"}, {"values", Json::array()}, {"blanks", false}}},
         {"an empty list clears", {}, "", Json{{"column", "AB"}, {"clear", true}}},
+        {"dates go by their days", {{"3/5/2024", true, FilterDay{2024, 3, 5}}, {"n/a", true}, {"4/1/2024", false, FilterDay{2024, 4, 1}}},
+         "", Json{{"column", "AB"}, {"values", {"n/a"}}, {"blanks", false}, {"dates", Json::array({Json{{"year", 2024}, {"month", 3}, {"day", 5}}})}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -11,6 +11,7 @@
 #include "base/unicode_text.h"
 #include "components/engine/cmd/extra/extra_commands.h"
 #include "components/engine/cmd/support/charts/chart_series.h"
+#include "components/engine/cmd/support/edits/object_lists.h"
 #include "components/model/formula/printer.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
@@ -344,6 +345,8 @@ CmdResult cmd_chart_move(Engine& engine, kg::Json args) {
         auto from = sheet_by_index_or_err(ctx.workbook, source_sheet);
         if (!from.ok()) return from.error();
         Chart chart = std::move((*from)->charts[chart_index]);
+        // On another sheet the chart lies on top of that sheet's objects.
+        if (target_sheet != source_sheet) forget_stacking_place(**from, {DrawingKind::Chart, chart.id});
         (*from)->charts.erase((*from)->charts.begin() + static_cast<std::ptrdiff_t>(chart_index));
         if (*at) chart.anchor.cell = **at;
         auto to = sheet_by_index_or_err(ctx.workbook, target_sheet);

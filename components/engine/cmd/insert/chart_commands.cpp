@@ -10,6 +10,7 @@
 #include "components/calc/eval/evaluator.h"
 #include "components/engine/cmd/insert/insert_commands.h"
 #include "components/engine/cmd/support/charts/chart_series.h"
+#include "components/engine/cmd/support/edits/object_lists.h"
 #include "components/engine/cmd/support/geometry/print_geometry.h"
 #include "components/engine/cmd/support/names/name_text.h"
 #include "components/model/formula/expr.h"
@@ -463,6 +464,7 @@ CmdResult cmd_chart_delete(Engine& engine, kg::Json args) {
         auto sheet = sheet_by_index_or_err(ctx.workbook, sheet_index);
         if (!sheet.ok()) return sheet.error();
         auto& charts = (*sheet)->charts;
+        forget_stacking_place(**sheet, {DrawingKind::Chart, charts[chart_index].id});
         charts.erase(charts.begin() + static_cast<std::ptrdiff_t>(chart_index));
         return kg::Json();
     });

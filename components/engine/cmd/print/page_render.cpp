@@ -856,20 +856,24 @@ void draw_area_drawings(pdf::PdfPage& page, const PrintedPage& body, const Workb
         return PageRect{x0 + static_cast<float>(r.x - left) * s, y0 + static_cast<float>(r.y - top) * s,
                         static_cast<float>(r.width) * s, static_cast<float>(r.height) * s};
     };
-    for (const Image& image : sheet.images) {
-        const auto rect = mapped(image.anchor);
-        if (!rect) continue;
-        const auto pixels = picture_pixels(image.data, 60'000'000, 1 << 20, target_pixels(rect->width), target_pixels(rect->height));
-        if (!pixels) continue;
-        page.draw_image(rect->x, rect->y, rect->width, rect->height, pixels->bytes, pixels->width, pixels->height);
+    // Back to front, as the sheet stacks them.
+    for (const DrawingSlot slot : drawing_stack(sheet)) {
+        if (slot.kind == DrawingKind::Image) {
+            const Image& image = sheet.images[slot.index];
+            const auto rect = mapped(image.anchor);
+            if (!rect) continue;
+            const auto pixels = picture_pixels(image.data, 60'000'000, 1 << 20, target_pixels(rect->width), target_pixels(rect->height));
+            if (!pixels) continue;
+            page.draw_image(rect->x, rect->y, rect->width, rect->height, pixels->bytes, pixels->width, pixels->height);
+        } else if (slot.kind == DrawingKind::Shape) {
+            const Shape& shape = sheet.shapes[slot.index];
+            const auto rect = mapped(shape.anchor, shape.kind == ShapeKind::Line || shape.kind == ShapeKind::Arrow);
+            if (!rect) continue;
+            draw_shape(page, shape, workbook.theme, rect->x, rect->y, rect->width, rect->height, s, body.scale);
+        } else if (const Chart& chart = sheet.charts[slot.index]; const auto rect = mapped(chart.anchor)) {
+            draw_printed_chart(page, workbook, sheet_index, chart, *rect, s);
+        }
     }
-    for (const Shape& shape : sheet.shapes) {
-        const auto rect = mapped(shape.anchor, shape.kind == ShapeKind::Line || shape.kind == ShapeKind::Arrow);
-        if (!rect) continue;
-        draw_shape(page, shape, workbook.theme, rect->x, rect->y, rect->width, rect->height, s, body.scale);
-    }
-    for (const Chart& chart : sheet.charts)
-        if (const auto rect = mapped(chart.anchor)) draw_printed_chart(page, workbook, sheet_index, chart, *rect, s);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "base/unicode_text.h"
 #include "components/model/workbook/sheet_geometry.h"
@@ -368,8 +369,10 @@ Result<void, SpreadsheetFileError> read_drawing_part(const WorksheetReadContext&
                         slicer_frames->push_back({std::move(*slicer), *anchor});
                     continue;
                 }
+                const std::size_t charts_before = sheet.charts.size();
                 auto read = read_chart_frame(ctx, part, *rels, *object, *anchor, sheet);
                 if (!read) return read.error();
+                if (sheet.charts.size() > charts_before) sheet.stacking.push_back({DrawingKind::Chart, sheet.charts.back().id});
                 continue;
             }
             if (name == "sp" || name == "cxnSp") {
@@ -379,6 +382,7 @@ Result<void, SpreadsheetFileError> read_drawing_part(const WorksheetReadContext&
                 if (!ink) ink = read_preset_shape(*object, *pr);
                 ink->anchor = *anchor;
                 ink->id = take_object_id(ctx);
+                sheet.stacking.push_back({DrawingKind::Shape, ink->id});
                 sheet.shapes.push_back(std::move(*ink));
                 continue;
             }
@@ -407,6 +411,7 @@ Result<void, SpreadsheetFileError> read_drawing_part(const WorksheetReadContext&
             if (const XmlNode* nv = x::xml_child(*object, "nvPicPr"))
                 if (const XmlNode* c = x::xml_child(*nv, "cNvPr")) image.alt = std::string(x::xml_attr(*c, "descr").value_or(""));
             image.id = take_object_id(ctx);
+            sheet.stacking.push_back({DrawingKind::Image, image.id});
             sheet.images.push_back(std::move(image));
         }
     }
@@ -444,7 +449,7 @@ std::string write_drawing_part(const Sheet& sheet, const std::vector<DrawingPict
                "\" cy=\"" + n(pixels_to_emu(a.height)) + "\"/></" + std::string(name) + ">";
     };
     std::size_t k = 0;
-    for (const DrawingPicture& picture : pictures) {
+    const auto write_picture = [&](const DrawingPicture& picture) {
         const Image& image = *picture.image;
         anchor_open(image.anchor);
         out += "<xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"" + n(k + 2) + "\" name=\"Picture " + n(k + 1) + "\" descr=\"" +
@@ -455,8 +460,8 @@ std::string write_drawing_part(const Sheet& sheet, const std::vector<DrawingPict
                "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic>"
                "<xdr:clientData/></xdr:twoCellAnchor>";
         ++k;
-    }
-    for (const DrawingChart& chart : charts) {
+    };
+    const auto write_chart = [&](const DrawingChart& chart) {
         anchor_open(chart.chart->anchor);
         if (is_extended_chart_kind(chart.chart->kind)) {
             // The extended kinds in alternate content, with a notice for
@@ -481,7 +486,7 @@ std::string write_drawing_part(const Sheet& sheet, const std::vector<DrawingPict
                    "</a:r></a:p></xdr:txBody></xdr:sp></mc:Fallback></mc:AlternateContent>"
                    "<xdr:clientData/></xdr:twoCellAnchor>";
             ++k;
-            continue;
+            return;
         }
         out += "<xdr:graphicFrame macro=\"\"><xdr:nvGraphicFramePr><xdr:cNvPr id=\"" + n(k + 2) + "\" name=\"Chart " +
                n(k + 1) + "\"/><xdr:cNvGraphicFramePr/></xdr:nvGraphicFramePr>" + xfrm(chart.chart->anchor, "xdr:xfrm") +
@@ -489,17 +494,48 @@ std::string write_drawing_part(const Sheet& sheet, const std::vector<DrawingPict
                chart.relationship_id + "\"/></a:graphicData></a:graphic></xdr:graphicFrame>"
                "<xdr:clientData/></xdr:twoCellAnchor>";
         ++k;
+    };
+    const auto write_shape = [&](const kg::sheet::Shape& shape) {
+        auto sp = write_drawing_shape(shape, *theme, static_cast<std::uint32_t>(k + 2));
+        // An ink stroke this form cannot hold is not written at all.
+        if (!sp && shape.kind == ShapeKind::Ink) return;
+        anchor_open(shape.anchor);
+        out += (sp ? *sp : preset_shape_xml(shape, *theme, k + 2, k + 1, xfrm(shape.anchor, "a:xfrm"))) +
+               "<xdr:clientData/></xdr:twoCellAnchor>";
+        ++k;
+    };
+    // The sheet's stacking order, the back-most anchor first; a picture or
+    // chart given that is not the sheet's own follows.
+    std::vector<const DrawingPicture*> picture_at(sheet.images.size(), nullptr);
+    std::vector<const DrawingChart*> chart_at(sheet.charts.size(), nullptr);
+    std::vector<const DrawingPicture*> other_pictures;
+    std::vector<const DrawingChart*> other_charts;
+    const auto within = [](const auto* p, const auto& list) {
+        return !std::less<>{}(p, list.data()) && std::less<>{}(p, list.data() + list.size());
+    };
+    for (const DrawingPicture& picture : pictures) {
+        if (within(picture.image, sheet.images)) picture_at[static_cast<std::size_t>(picture.image - sheet.images.data())] = &picture;
+        else other_pictures.push_back(&picture);
     }
-    if (theme != nullptr)
-        for (const kg::sheet::Shape& shape : sheet.shapes) {
-            auto sp = write_drawing_shape(shape, *theme, static_cast<std::uint32_t>(k + 2));
-            // An ink stroke this form cannot hold is not written at all.
-            if (!sp && shape.kind == ShapeKind::Ink) continue;
-            anchor_open(shape.anchor);
-            out += (sp ? *sp : preset_shape_xml(shape, *theme, k + 2, k + 1, xfrm(shape.anchor, "a:xfrm"))) +
-                   "<xdr:clientData/></xdr:twoCellAnchor>";
-            ++k;
+    for (const DrawingChart& chart : charts) {
+        if (within(chart.chart, sheet.charts)) chart_at[static_cast<std::size_t>(chart.chart - sheet.charts.data())] = &chart;
+        else other_charts.push_back(&chart);
+    }
+    for (const DrawingSlot slot : drawing_stack(sheet)) {
+        switch (slot.kind) {
+            case DrawingKind::Image:
+                if (picture_at[slot.index] != nullptr) write_picture(*picture_at[slot.index]);
+                break;
+            case DrawingKind::Chart:
+                if (chart_at[slot.index] != nullptr) write_chart(*chart_at[slot.index]);
+                break;
+            case DrawingKind::Shape:
+                if (theme != nullptr) write_shape(sheet.shapes[slot.index]);
+                break;
         }
+    }
+    for (const DrawingPicture* picture : other_pictures) write_picture(*picture);
+    for (const DrawingChart* chart : other_charts) write_chart(*chart);
     for (const WrittenSlicer& slicer : slicers) {
         const Anchor& a = slicer.slicer->anchor;
         anchor_open(a);

@@ -2,8 +2,9 @@
 // charts placed over the cells, read into the sheet's images and charts and
 // written from them with their media and chart parts (extended charts in
 // alternate content), and the shapes: ink strokes as one custom path, every
-// other kind by its preset with fill, outline and text. Groups are not read
-// (a warning names them).
+// other kind by its preset with fill, outline and text. The anchors' order
+// is the sheet's stacking order, read and written. Groups are not read (a
+// warning names them).
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,8 @@ namespace kg::sheet::io {
 inline constexpr const char* kDrawingContentType = "application/vnd.openxmlformats-officedocument.drawing+xml";
 
 // Appends the drawing's pictures to `sheet.images`, its charts to
-// `sheet.charts` and its shapes to `sheet.shapes`; the frames of slicers go
+// `sheet.charts` and its shapes to `sheet.shapes`, and each to
+// `sheet.stacking` in the order of their anchors; the frames of slicers go
 // to `slicer_frames` (skipped without it), for the slicer parts to place.
 // Errors: TooLarge and other read errors of the drawing or a picture part.
 Result<void, formats::xlsx::SpreadsheetFileError> read_drawing_part(const WorksheetReadContext& context,
@@ -37,10 +39,10 @@ struct DrawingChart {
     const Chart* chart = nullptr;
     std::string relationship_id;
 };
-// Pictures first, then charts, then the sheet's shapes (with the theme their
-// colours resolve against; none writes no shapes; an ink stroke the path
-// form cannot hold is left out), then the slicers,
-// each in a two-cell anchor; object ids from 2.
+// The pictures, charts and the sheet's shapes in the sheet's stacking order
+// (shapes with the theme their colours resolve against; none writes no
+// shapes; an ink stroke the path form cannot hold is left out), then the
+// slicers, each in a two-cell anchor; object ids from 2.
 std::string write_drawing_part(const Sheet& sheet, const std::vector<DrawingPicture>& pictures,
                                const std::vector<DrawingChart>& charts = {}, const Theme* theme = nullptr,
                                const std::vector<WrittenSlicer>& slicers = {});

@@ -133,6 +133,26 @@ TEST(FilterColumnItems, OrderAndChecks) {
     EXPECT_TRUE(filter_column_items(*cmdtest::engine_with_new_book().active_document()->workbook, 0, 0).empty());
 }
 
+// A number the cell formats as a date is listed with its day; a time and
+// a plain number are not.
+TEST(FilterColumnItems, DatesCarryTheirDay) {
+    Engine engine = book_with(R"([["When"]])");
+    for (const char* cell : {R"({"cell":"A2","input":"3/5/2024"})", R"({"cell":"A3","input":"45000"})",
+                             R"({"cell":"A4","input":"10:30"})"})
+        ASSERT_TRUE(run(engine, "cell.set", cell).ok()) << cell;
+    ASSERT_TRUE(run(engine, "data.filter", R"({"range":"A1:A4"})").ok());
+    const auto items = filter_column_items(*engine.active_document()->workbook, 0, 0);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].date, std::nullopt) << items[0].text;
+    EXPECT_EQ(items[1].date, std::nullopt) << items[1].text;
+    EXPECT_EQ(items[2].date, (FilterDay{2024, 3, 5})) << items[2].text;
+    // Chosen by its day, the date stays checked.
+    ASSERT_TRUE(run(engine, "data.filterBy", R"({"column":"A","values":[],"dates":[{"year":2024,"month":3,"day":5}]})").ok());
+    const auto again = filter_column_items(*engine.active_document()->workbook, 0, 0);
+    EXPECT_TRUE(again[2].checked);
+    EXPECT_FALSE(again[1].checked);
+}
+
 // A condition read once for a column skips making a cell's shown text only
 // where the answer cannot depend on it: for every value, operator and
 // operand below, where filter_condition_reads_shown says no, an empty shown

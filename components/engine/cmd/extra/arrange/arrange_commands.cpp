@@ -11,6 +11,7 @@
 #include "base/geometry.h"
 #include "components/engine/cmd/extra/arrange/stacking.h"
 #include "components/engine/cmd/support/drawings/shape_bodies.h"
+#include "components/engine/cmd/support/edits/object_lists.h"
 #include "components/engine/cmd/support/styles/style_args.h"
 #include "components/engine/io/command_json.h"
 #include "components/engine/lib/args.h"
@@ -40,19 +41,17 @@ CmdResult restack(Engine& engine, const kg::Json& args, bool forward) {
     const OpenWorkbook* doc = engine.active_document();
     if (doc == nullptr) return CmdError::no_workbook();
     const std::uint32_t sheet_index = doc->workbook->active_sheet;
+    const DrawingRef target{drawing_kind_named(kind), *id};
+    // Found on the document's own sheet first, so that an unknown id leaves it unshared.
+    const Sheet& current = doc->workbook->sheet(sheet_index);
+    std::vector<DrawingRef> order;
+    for (const DrawingSlot slot : drawing_stack(current)) order.push_back(drawing_ref(current, slot));
+    const auto at = static_cast<std::size_t>(std::find(order.begin(), order.end(), target) - order.begin());
+    if (at >= order.size()) return kg::Json(nullptr);
     return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         auto sheet = sheet_by_index_or_err(ctx.workbook, sheet_index);
         if (!sheet.ok()) return std::move(sheet).error();
-        auto move = [&](auto& list) {
-            // The position is taken before the list is handed over: the order in which a
-            // call's arguments are evaluated is not fixed.
-            const auto at = static_cast<std::size_t>(
-                std::find_if(list.begin(), list.end(), [&](const auto& o) { return o.id == *id; }) - list.begin());
-            list = move_in_z_order(std::move(list), at, forward, all.value_or(false));
-        };
-        if (kind == "chart") move((*sheet)->charts);
-        else if (kind == "image") move((*sheet)->images);
-        else move((*sheet)->shapes);
+        (*sheet)->stacking = move_in_z_order(order, at, forward, all.value_or(false));
         return kg::Json(nullptr);
     });
 }
@@ -97,13 +96,26 @@ CmdResult cmd_arrange_selection_pane(Engine& engine, kg::Json) {
         return kg::Json{{"kind", std::string(kind)}, {"id", id}, {"name", std::move(name)},
                         {"at", cell_ref_to_a1(anchor.cell)}, {"anchorMode", std::string(anchor_mode_arg_name(anchor.mode))}};
     };
-    for (const Shape& s : sheet.shapes)
-        out.push_back(entry("shape", s.id, std::string(shape_kind_name(s.kind)) + " " + std::to_string(s.id), s.anchor));
-    for (const Image& i : sheet.images) out.push_back(entry("image", i.id, "Picture " + std::to_string(i.id), i.anchor));
-    for (const Chart& c : sheet.charts) {
-        kg::Json e = entry("chart", c.id, "Chart " + std::to_string(c.id), c.anchor);
-        e["title"] = io::json_from_opt_string(c.title);
-        out.push_back(std::move(e));
+    for (const DrawingSlot slot : drawing_stack(sheet)) {
+        switch (slot.kind) {
+            case DrawingKind::Shape: {
+                const Shape& s = sheet.shapes[slot.index];
+                out.push_back(entry("shape", s.id, std::string(shape_kind_name(s.kind)) + " " + std::to_string(s.id), s.anchor));
+                break;
+            }
+            case DrawingKind::Image: {
+                const Image& i = sheet.images[slot.index];
+                out.push_back(entry("image", i.id, "Picture " + std::to_string(i.id), i.anchor));
+                break;
+            }
+            case DrawingKind::Chart: {
+                const Chart& c = sheet.charts[slot.index];
+                kg::Json e = entry("chart", c.id, "Chart " + std::to_string(c.id), c.anchor);
+                e["title"] = io::json_from_opt_string(c.title);
+                out.push_back(std::move(e));
+                break;
+            }
+        }
     }
     return out;
 }

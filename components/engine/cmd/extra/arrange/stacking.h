@@ -1,6 +1,7 @@
-// The drawing objects of one kind on a sheet, and their stacking order. Each
-// kind (charts, pictures, shapes) has its own list: the first entry is the
-// back-most, the last the front-most; there is no order across kinds.
+// The drawing objects of one kind on a sheet, and moves in the stacking
+// order. Charts, pictures and shapes share one order (the sheet's
+// `drawing_stack`): the first entry is the back-most, the last the
+// front-most.
 #pragma once
 
 #include <algorithm>

@@ -24,9 +24,11 @@ Shape shape(std::uint32_t id, Anchor anchor = {}) {
     return s;
 }
 
-std::vector<std::uint32_t> shape_ids(const Engine& engine) {
+// The ids of the sheet's objects, back to front.
+std::vector<std::uint32_t> stack_ids(const Engine& engine) {
     std::vector<std::uint32_t> ids;
-    for (const Shape& s : first_sheet(engine).shapes) ids.push_back(s.id);
+    const Sheet& sheet = first_sheet(engine);
+    for (const DrawingSlot slot : drawing_stack(sheet)) ids.push_back(drawing_ref(sheet, slot).id);
     return ids;
 }
 
@@ -53,11 +55,41 @@ TEST(Arrange, StackingOrder) {
         wb.sheet_mut(0)->shapes = {shape(1), shape(2), shape(3)};
         Engine engine = engine_with(std::move(wb));
         ASSERT_TRUE(run(engine, c.command, c.args).ok()) << c.args;
-        EXPECT_EQ(shape_ids(engine), c.order) << c.command << " " << c.args;
+        EXPECT_EQ(stack_ids(engine), c.order) << c.command << " " << c.args;
     }
     Engine engine = engine_with(new_workbook());
     EXPECT_EQ(error_text(run(engine, "arrange.bringForward", R"({"id": -1})")), "invalid parameters for `arrange`: missing `id`");
     EXPECT_EQ(error_text(run(engine, "arrange.sendBackward")), "invalid parameters for `arrange`: missing `id`");
+}
+
+// Charts, pictures and shapes are one order: a picture brought forward
+// passes the chart above it, a shape sent to the back goes below the
+// pictures, and deleting an object forgets its place, so a new object
+// given its id lies on top.
+TEST(Arrange, OneOrderAcrossKinds) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    Chart chart;
+    chart.id = 2;
+    s.charts = {chart};
+    s.images = {Image{1, {}, {}, "", ""}, Image{3, {}, {}, "", ""}};
+    s.shapes = {shape(4)};
+    Engine engine = engine_with(std::move(wb));
+    using Ids = std::vector<std::uint32_t>;
+    EXPECT_EQ(stack_ids(engine), (Ids{1, 2, 3, 4}));
+    ASSERT_TRUE(run(engine, "arrange.bringForward", R"({"id": 1, "kind": "image"})").ok());
+    EXPECT_EQ(stack_ids(engine), (Ids{2, 1, 3, 4}));
+    ASSERT_TRUE(run(engine, "arrange.sendBackward", R"({"id": 4, "toBack": true})").ok());
+    EXPECT_EQ(stack_ids(engine), (Ids{4, 2, 1, 3}));
+    CmdResult pane = run(engine, "arrange.selectionPane");
+    ASSERT_TRUE(pane.ok());
+    std::vector<std::string> kinds;
+    for (const kg::Json& o : *pane) kinds.push_back(o["kind"].get<std::string>());
+    EXPECT_EQ(kinds, (std::vector<std::string>{"shape", "chart", "image", "image"}));
+    ASSERT_TRUE(run(engine, "object.delete", R"({"id": 4, "kind": "shape"})").ok());
+    ASSERT_TRUE(run(engine, "insert.shape", R"({"kind": "ellipse"})").ok());
+    ASSERT_EQ(first_sheet(engine).shapes.back().id, 4u);
+    EXPECT_EQ(stack_ids(engine), (Ids{2, 1, 3, 4}));
 }
 
 TEST(Arrange, MoveInZOrder) {
@@ -90,7 +122,7 @@ TEST(Arrange, DrawingObjectsOfKind) {
     for (const char* shapes : {"shape", "Chart", "images", ""}) EXPECT_EQ(ids(shapes), (Ids{4, 5})) << shapes;
 }
 
-TEST(Arrange, SelectionPaneListsShapesThenPicturesThenCharts) {
+TEST(Arrange, SelectionPaneListsTheObjectsBackToFront) {
     Workbook wb = new_workbook();
     Sheet& s = *wb.sheet_mut(0);
     Chart chart;
@@ -111,12 +143,13 @@ TEST(Arrange, SelectionPaneListsShapesThenPicturesThenCharts) {
     Engine engine = engine_with(std::move(wb));
     CmdResult r = run(engine, "arrange.selectionPane");
     ASSERT_TRUE(r.ok());
+    // Not stacked yet: by id, the newest on top.
     EXPECT_EQ(*r, cmdtest::args_of(R"([
-        {"kind": "shape", "id": 8, "name": "Rectangle 8", "at": "A1", "anchorMode": "moveAndSize"},
-        {"kind": "shape", "id": 9, "name": "TextBox 9", "at": "C3", "anchorMode": "moveAndSize"},
         {"kind": "image", "id": 2, "name": "Picture 2", "at": "A1", "anchorMode": "moveOnly"},
         {"kind": "chart", "id": 4, "name": "Chart 4", "title": "Sales", "at": "H2", "anchorMode": "moveAndSize"},
-        {"kind": "chart", "id": 5, "name": "Chart 5", "title": null, "at": "A1", "anchorMode": "absolute"}])"));
+        {"kind": "chart", "id": 5, "name": "Chart 5", "title": null, "at": "A1", "anchorMode": "absolute"},
+        {"kind": "shape", "id": 8, "name": "Rectangle 8", "at": "A1", "anchorMode": "moveAndSize"},
+        {"kind": "shape", "id": 9, "name": "TextBox 9", "at": "C3", "anchorMode": "moveAndSize"}])"));
     EXPECT_TRUE(engine.command_log.empty());
     EXPECT_EQ(*run(engine, "arrange.selectionPane", "{}"), *r);
     Engine empty = engine_with(new_workbook());

@@ -84,6 +84,8 @@ CmdResult cmd_object_delete(Engine& engine, kg::Json args) {
         else if (kind == "image") remove((*sheet)->images);
         else if (kind == "slicer") remove((*sheet)->slicers);
         else remove((*sheet)->shapes);
+        // Its place in the stacking order goes too: a new object given the id later belongs on top.
+        if (kind != "slicer") forget_stacking_place(**sheet, {drawing_kind_named(kind), *id});
         return kg::Json(nullptr);
     });
 }

@@ -82,7 +82,10 @@ TEST(DrawingsRoundTrip, SavedAndReadBackUnchanged) {
     EXPECT_EQ(after.cell_pictures.at(CellRef{3, 3})->alt, "Face");
     ASSERT_EQ(after.shapes.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(same_shape(after.shapes[i], before.shapes[i])) << i;
-    EXPECT_EQ(after.shapes[0].kind, ShapeKind::Icon);  // sent to the back
+    const std::vector<DrawingSlot> stack = drawing_stack(after);  // the icon sent to the back of every object
+    ASSERT_FALSE(stack.empty());
+    ASSERT_EQ(stack.front().kind, DrawingKind::Shape);
+    EXPECT_EQ(after.shapes[stack.front().index].kind, ShapeKind::Icon);
     ASSERT_EQ(after.comments.size(), 2u);
     for (const auto& [cell, c] : before.comments) EXPECT_TRUE(same_comment(after.comments.at(cell), c));
     EXPECT_TRUE(after.comments.at(CellRef{2, 2}).resolved);

@@ -14,6 +14,7 @@
 #include "components/engine/io/sheet_object_names.h"
 #include "components/model/display/cell_text.h"
 #include "components/model/workbook/sheet_access.h"
+#include "components/numfmt/number_format.h"
 
 namespace kg::sheet {
 namespace {
@@ -420,6 +421,22 @@ void apply_autofilter(Workbook& workbook, std::uint32_t sheet_index) {
     }
 }
 
+namespace {
+
+// The day of a number its cell formats as a date; none for other formats
+// (times, plain numbers) and serials outside the calendar.
+std::optional<FilterDay> shown_day(const Workbook& workbook, const Sheet& sheet, std::uint32_t row, std::uint32_t col,
+                                   double serial) {
+    const Style& style = workbook.styles.get(effective_style_id(sheet, row, col));
+    if (number_format_category(*compile_number_format_cached(style.number_format())) != NumberFormatCategory::Date)
+        return std::nullopt;
+    const DateParts p = date_parts_from_serial(workbook.date_system, serial);
+    if (p.valid == 0 || p.day == 0) return std::nullopt;
+    return FilterDay{p.year, p.month, p.day};
+}
+
+}  // namespace
+
 std::vector<FilterItem> filter_column_items(const Workbook& workbook, std::uint32_t sheet_index, std::uint32_t col) {
     std::vector<FilterItem> out;
     if (sheet_index >= workbook.sheet_count()) return out;
@@ -434,7 +451,7 @@ std::vector<FilterItem> filter_column_items(const Workbook& workbook, std::uint3
             break;
         }
     }
-    std::map<ItemKey, bool> items;
+    std::map<ItemKey, std::pair<bool, std::optional<FilterDay>>> items;
     const std::uint64_t last = std::min<std::uint64_t>(range.end.row, std::uint64_t{range.start.row} + kMaxListedRows);
     for (std::uint64_t r = std::uint64_t{range.start.row} + 1; r <= last; ++r) {
         const auto row = static_cast<std::uint32_t>(r);
@@ -443,10 +460,11 @@ std::vector<FilterItem> filter_column_items(const Workbook& workbook, std::uint3
         std::string text = empty ? "(Blanks)" : cell_display_text(workbook, sheet_index, row, col);
         bool checked = true;
         if (values != nullptr) checked = values_shown(workbook, *values, empty ? Value() : *stored, text);
-        items.emplace(item_key(empty ? Value() : *stored, std::move(text)), checked);
+        auto [at, added] = items.try_emplace(item_key(empty ? Value() : *stored, std::move(text)), checked, std::nullopt);
+        if (added && !empty && stored->is_number()) at->second.second = shown_day(workbook, sheet, row, col, stored->as_number());
     }
     out.reserve(items.size());
-    for (const auto& [key, checked] : items) out.push_back(FilterItem{std::get<3>(key), checked});
+    for (const auto& [key, item] : items) out.push_back(FilterItem{std::get<3>(key), item.first, item.second});
     return out;
 }
 

@@ -54,15 +54,22 @@ ColumnFilterCondition read_filter_condition(std::string_view op, std::string_vie
 bool filter_condition_reads_shown(const ColumnFilterCondition& condition, const Value& value);
 bool eval_filter_condition(const ColumnFilterCondition& condition, const Value& value, std::string_view shown);
 
+// The day a listed value shows: a number its cell formats as a date.
+struct FilterDay {
+    std::int32_t year = 0, month = 0, day = 0;
+    friend bool operator==(const FilterDay&, const FilterDay&) = default;
+};
 struct FilterItem {
     std::string text;
     bool checked = true;
+    std::optional<FilterDay> date = std::nullopt;  // the value is a date: a filter keeps it by its day
     friend bool operator==(const FilterItem&, const FilterItem&) = default;
 };
 // The distinct values of a sheet column within the AutoFilter's data rows
 // (at most 1,000,000 rows): numbers in order, then texts regardless of
 // case, booleans, errors, and "(Blanks)" last; checked as the column's
-// value criterion allows. Empty without an AutoFilter.
+// value criterion allows, a number formatted as a date with its day (the
+// first row's format for the value). Empty without an AutoFilter.
 std::vector<FilterItem> filter_column_items(const Workbook& workbook, std::uint32_t sheet, std::uint32_t col);
 
 }  // namespace kg::sheet

@@ -37,6 +37,14 @@ std::size_t retain_tables_with_range(std::vector<Table>& list) {
     return std::erase_if(list, [](const Table& t) { return t.range == RangeRef{} || t.columns.empty(); });
 }
 
+DrawingKind drawing_kind_named(std::string_view kind) {
+    if (kind == "chart") return DrawingKind::Chart;
+    if (kind == "image") return DrawingKind::Image;
+    return DrawingKind::Shape;
+}
+
+std::size_t forget_stacking_place(Sheet& sheet, DrawingRef object) { return std::erase(sheet.stacking, object); }
+
 std::size_t remove_sheet_background_images(std::vector<Image>& list) {
     return std::erase_if(list, [](const Image& image) { return image.alt == "Sheet background"; });
 }

@@ -14,6 +14,7 @@
 #include "components/model/workbook/protection.h"
 #include "components/model/workbook/tables_filters.h"
 #include "components/model/workbook/validations_cond_formats.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 
@@ -37,6 +38,11 @@ template <class Object>
 std::size_t remove_drawing_object_by_id(std::vector<Object>& list, std::uint32_t id) {
     return std::erase_if(list, [&](const Object& object) { return object.id == id; });
 }
+// The kind a command's kind text names: "chart", "image", any other text
+// (exact bytes, so "Chart" too) a shape.
+DrawingKind drawing_kind_named(std::string_view kind);
+// The sheet's stacking entries naming the object.
+std::size_t forget_stacking_place(Sheet& sheet, DrawingRef object);
 // The pictures a sheet background added (alternative text "Sheet background").
 std::size_t remove_sheet_background_images(std::vector<Image>& list);
 // The sparklines drawn in that cell.
