@@ -31,8 +31,6 @@ std::optional<std::string> trimmed_value(const EnvLookup& lookup, const char* na
     return trimmed;
 }
 
-const char* process_environment(const char* name) { return std::getenv(name); }
-
 std::mutex g_home_mutex;
 std::optional<HostEnvironment> g_environment;
 
@@ -53,7 +51,7 @@ std::optional<std::string> trim_valid_unicode_space(std::string_view text) {
     return std::string(text.substr(begin, end - begin));
 }
 
-std::optional<std::string> env_value(const char* name) { return trimmed_value(process_environment, name); }
+std::optional<std::string> env_value(const char* name) { return trimmed_value(process_env, name); }
 
 HostEnvironment read_host_environment(const EnvLookup& lookup) {
     HostEnvironment out;
@@ -74,7 +72,7 @@ HostEnvironment read_host_environment(const EnvLookup& lookup) {
 
 HostEnvironment host_environment() {
     std::lock_guard lock(g_home_mutex);
-    if (!g_environment) g_environment = read_host_environment(process_environment);
+    if (!g_environment) g_environment = read_host_environment(process_env);
     return *g_environment;
 }
 

@@ -13,11 +13,11 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "base/env_lookup.h"
 #include "base/json.h"
 #include "base/product_version.h"
 
@@ -34,9 +34,6 @@ std::optional<std::string> env_value(const char* name);
 // Removes Unicode White_Space characters at both ends of UTF-8 text; absent
 // when the text is not valid UTF-8.
 std::optional<std::string> trim_valid_unicode_space(std::string_view text);
-
-// One variable of an environment: its raw value, or null when unset.
-using EnvLookup = std::function<const char*(const char* name)>;
 
 // What the add-in takes from its environment, read once.
 struct HostEnvironment {

@@ -388,9 +388,9 @@ private:
 
 }  // namespace
 
-std::string session_bus_address() {
-    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return address;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+std::string session_bus_address(const EnvLookup& env) {
+    if (const char* address = env("DBUS_SESSION_BUS_ADDRESS"); address && *address) return address;
+    const char* runtime = env("XDG_RUNTIME_DIR");
     if (!runtime || !*runtime) return {};
     const std::string socket = std::string(runtime) + "/bus";
     struct stat st {};
