@@ -24,9 +24,9 @@ Decoded decode_at(std::string_view s, std::size_t i) {
 }
 
 std::optional<std::string> trimmed_value(const EnvLookup& lookup, const char* name) {
-    const char* raw = lookup(name);
+    const std::optional<std::string> raw = lookup(name);
     if (!raw) return std::nullopt;
-    auto trimmed = trim_valid_unicode_space(raw);
+    auto trimmed = trim_valid_unicode_space(*raw);
     if (!trimmed || trimmed->empty()) return std::nullopt;
     return trimmed;
 }
@@ -51,7 +51,7 @@ std::optional<std::string> trim_valid_unicode_space(std::string_view text) {
     return std::string(text.substr(begin, end - begin));
 }
 
-std::optional<std::string> env_value(const char* name) { return trimmed_value(process_env, name); }
+std::optional<std::string> env_value(const char* name) { return trimmed_value(process_env(), name); }
 
 HostEnvironment read_host_environment(const EnvLookup& lookup) {
     HostEnvironment out;
@@ -72,7 +72,7 @@ HostEnvironment read_host_environment(const EnvLookup& lookup) {
 
 HostEnvironment host_environment() {
     std::lock_guard lock(g_home_mutex);
-    if (!g_environment) g_environment = read_host_environment(process_env);
+    if (!g_environment) g_environment = read_host_environment(process_env());
     return *g_environment;
 }
 

@@ -389,10 +389,10 @@ private:
 }  // namespace
 
 std::string session_bus_address(const EnvLookup& env) {
-    if (const char* address = env("DBUS_SESSION_BUS_ADDRESS"); address && *address) return address;
-    const char* runtime = env("XDG_RUNTIME_DIR");
-    if (!runtime || !*runtime) return {};
-    const std::string socket = std::string(runtime) + "/bus";
+    if (auto address = env("DBUS_SESSION_BUS_ADDRESS"); address && !address->empty()) return *address;
+    const auto runtime = env("XDG_RUNTIME_DIR");
+    if (!runtime || runtime->empty()) return {};
+    const std::string socket = *runtime + "/bus";
     struct stat st {};
     if (stat(socket.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) return {};
     return "unix:path=" + socket;

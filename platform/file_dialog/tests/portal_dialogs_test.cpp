@@ -156,10 +156,9 @@ TEST(PortalDialogs, TheSessionBusAndThePatterns) {
     const std::string address = d.bus->address();
     const std::string folder = address.substr(address.find('=') + 1, address.rfind("/bus") - address.find('=') - 1);
     const auto environment = [](const char* address, const char* runtime) {
-        return [=](const char* name) -> const char* {
-            return std::string_view(name) == "DBUS_SESSION_BUS_ADDRESS" ? address
-                   : std::string_view(name) == "XDG_RUNTIME_DIR"        ? runtime
-                                                                        : nullptr;
+        return [=](const std::string& name) -> std::optional<std::string> {
+            const char* v = name == "DBUS_SESSION_BUS_ADDRESS" ? address : name == "XDG_RUNTIME_DIR" ? runtime : nullptr;
+            return v ? std::optional<std::string>(v) : std::nullopt;
         };
     };
     EXPECT_EQ(session_bus_address(environment("unix:path=/somewhere", folder.c_str())), "unix:path=/somewhere");

@@ -33,13 +33,13 @@ TEST(HomeFolder, ResolvesInOrderAndFollowsTheOverrideOnlyInTestMode) {
         {nullptr, nullptr, nullptr, nullptr, nullptr},
     };
     for (const auto& c : cases) {
-        const auto lookup = [&c](const char* name) -> const char* {
-            const std::string_view n(name);
-            return n == "KORVAGRAPH_EVAL" ? c.eval
-                   : n == "KORVAGRAPH_HOME" ? c.korvagraph_home
-                   : n == "HOME"            ? c.home
-                   : n == "USERPROFILE"     ? c.userprofile
-                                            : nullptr;
+        const auto lookup = [&c](const std::string& n) -> std::optional<std::string> {
+            const char* v = n == "KORVAGRAPH_EVAL"   ? c.eval
+                            : n == "KORVAGRAPH_HOME" ? c.korvagraph_home
+                            : n == "HOME"            ? c.home
+                            : n == "USERPROFILE"     ? c.userprofile
+                                                     : nullptr;
+            return v ? std::optional<std::string>(v) : std::nullopt;
         };
         const HostEnvironment got = read_host_environment(lookup);
         if (c.expected)
