@@ -18,10 +18,6 @@
 namespace kg::toolkit {
 namespace {
 
-// SDL's dummy video driver, chosen through SDL's hint (over any
-// SDL_VIDEODRIVER of the environment), not by writing the environment.
-void use_dummy_video() { SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE); }
-
 std::shared_ptr<FontSet> window_fonts() {
     static const std::shared_ptr<FontSet> set = FontSet::create(installed_font_families()).value();
     return set;
@@ -34,7 +30,7 @@ struct Gallery {
     SdlFrame last;
 
     explicit Gallery(std::optional<double> scale = std::nullopt) {
-        use_dummy_video();
+        sdl_use_dummy_video_driver();
         SdlWindowOptions options;
         options.width = kGalleryWidth;
         options.height = kGalleryHeight;
@@ -251,7 +247,7 @@ TEST(SdlWindow, InputMethodCompositionShowsInTheFieldUntilSdlCommitsIt) {
 }
 
 TEST(SdlWindow, CommandsShowHidePlaceAndRaiseTheWindow) {
-    use_dummy_video();
+    sdl_use_dummy_video_driver();
     platform::TestClock clock;
     SdlWindowOptions options;
     options.width = 200;
@@ -306,7 +302,7 @@ TEST(SdlWindow, ClipboardIsTheSystemsWithTheHtmlFormBesideItsText) {
 // A borderless window takes each frame's title band as its press map; a
 // window with the system's frame never drags or resizes by presses.
 TEST(SdlWindow, ABorderlessWindowAnswersPressesByTheLastFramesTitleBand) {
-    use_dummy_video();
+    sdl_use_dummy_video_driver();
     platform::TestClock clock;
     for (const bool borderless : {true, false}) {
         SdlWindowOptions options;
@@ -334,7 +330,7 @@ TEST(SdlWindow, ABorderlessWindowAnswersPressesByTheLastFramesTitleBand) {
 // writes the environment: safe here, as nothing in this process starts a
 // thread (the programs set it before theirs start).
 TEST(SdlWindow, TheApplicationIdAndTheIconReachSdl) {
-    use_dummy_video();
+    sdl_use_dummy_video_driver();
     sdl_set_application_id("io.example.window");
     EXPECT_EQ(sdl_application_id(), "io.example.window");
     EXPECT_STREQ(SDL_getenv("SDL_VIDEO_X11_WMCLASS"), "io.example.window");
