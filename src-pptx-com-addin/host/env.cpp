@@ -80,7 +80,6 @@ bool eval_mode() { return host_environment().eval_mode; }
 
 std::optional<std::filesystem::path> home_override() { return host_environment().home_override; }
 
-
 std::optional<std::filesystem::path> addin_settings_file() {
     auto home = home_folder();
     if (!home) return std::nullopt;
