@@ -41,11 +41,8 @@ void use_a_home_of_this_run() {
     if (done) return;
     done = true;
     std::string pattern = (std::filesystem::temp_directory_path() / "kg-fuzz-automation-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) {
-        ::setenv("KORVAGRAPH_EVAL", "1", 1);
-        ::setenv("KORVAGRAPH_HOME", pattern.c_str(), 1);
-        kg::addin::reset_home_folder_for_tests();
-    }
+    if (::mkdtemp(pattern.data()))
+        kg::addin::set_host_environment_for_tests(kg::addin::HostEnvironment{true, pattern, pattern});
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     try {
         std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-        return kg::data::run_program(args, kg::data::process_env());
+        return kg::data::run_program(args, kg::process_env());
     } catch (const std::exception& e) {
         kg::data::report_fault(std::string("the program's start failed: ") + e.what());
     } catch (...) {

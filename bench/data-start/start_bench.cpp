@@ -58,7 +58,7 @@ int paint_after(toolkit::SdlWindow& window, sheet::ui::SpreadsheetUi& ui, double
 }
 
 void StartToFirstPaintedFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    toolkit::sdl_use_dummy_video_driver();
     platform::SystemClock clock;
     for (auto _ : state) {
         sheet::Engine engine(sheet::all_commands());
@@ -107,7 +107,7 @@ std::string write_list_file() {
 // Arg 1: the window's first screen (the whole read on the open's worker,
 // as the program opens files); 0: the file read whole before the frame.
 void OpenListInRunningWindowToPaintedFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    toolkit::sdl_use_dummy_video_driver();
     const std::string path = write_list_file();
     platform::SystemClock clock;
     sheet::Engine engine(sheet::all_commands());

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/base64.h"
@@ -140,7 +141,11 @@ public:
         const std::string parent = fs::path(request.program).parent_path().string();
         if (::lstat(parent.c_str(), &info) == 0) folders.push_back({info.st_uid, info.st_mode & 07777});
         if (refuse) return Error{"launch_failed", "Permission denied (os error 13)"};
-        if (pass_through) return platform::machine_runner().run(request, false);
+        if (pass_through) {
+            platform::RunLimits limits;
+            limits.environment = environment;
+            return platform::run_program_limited(request, limits);
+        }
         platform::ProgramRun r;
         r.exit_code = exit_code;
         return r;
@@ -154,6 +159,9 @@ public:
     std::uint32_t exit_code = 0;
     bool refuse = false;
     bool pass_through = false;  // run the program for real
+    // What the program run for real has in its environment besides this
+    // process's (which is never written: the test's server threads read it).
+    std::vector<std::pair<std::string, std::string>> environment;
 };
 
 class SetupHome {

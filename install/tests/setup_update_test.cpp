@@ -123,9 +123,8 @@ TEST(UpdateCommand, RunsTheCheckedSetupSilently) {
     UpdateHome home;
     home.runner.pass_through = true;
     const fs::path marker = home.root() / "setup-ran.txt";
-    ::setenv("KG_SETUP_TEST_MARKER", marker.c_str(), 1);
+    home.runner.environment = {{"KG_SETUP_TEST_MARKER", marker.string()}};
     ASSERT_EQ(home.run({"update", "--quiet"}), 0) << home.err();
-    ::unsetenv("KG_SETUP_TEST_MARKER");
     EXPECT_EQ(slurp(marker), "setup 1.9.17 /S\n");
 }
 

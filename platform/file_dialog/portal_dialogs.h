@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/env_lookup.h"
 #include "platform/file_dialog/file_dialog.h"
 
 namespace kg::platform {
@@ -27,7 +28,7 @@ struct PortalSettings {
 // The session bus's address: DBUS_SESSION_BUS_ADDRESS, else the socket
 // `$XDG_RUNTIME_DIR/bus` where it exists; empty when there is neither. The
 // bus is never started for the purpose.
-std::string session_bus_address();
+std::string session_bus_address(const EnvLookup& env = process_env());
 
 // A pick through the portal. Not shown (the caller's next road takes it)
 // when there is no bus, the portal does not answer or has no file chooser,

@@ -10,6 +10,10 @@
 // program when the first open arrives (the add-in sees its pipe break).
 // The edits are sent once, after the first chart it shows. Every line it
 // receives is appended to KG_SIM_DATA_SHEET_LOG when that names a file.
+// Without the variables it takes "<path>.plan.json" as its plan and appends
+// to "<path>.log", each when that file exists, <path> being what it was
+// started by: a test process starts it through a link of each test's own
+// and so never writes its environment while its threads run.
 // It ends when its input ends, a write fails, or quit arrives. Every line
 // it reads and writes goes through the link's own codec, so it speaks the
 // protocol exactly as the add-in reads it.
@@ -136,8 +140,15 @@ int main(int argc, char** argv) {
         if (std::string(argv[i]) == "--pptx-host") base = argv[i + 1];
     if (base.empty()) return 2;
     SimSheet s;
-    if (const char* log = std::getenv("KG_SIM_DATA_SHEET_LOG")) s.log_path = log;
-    if (const char* plan = std::getenv("KG_SIM_DATA_SHEET_PLAN")) {
+    const std::string started_by = argv[0];
+    const auto beside = [&](const char* suffix) {
+        std::string path = started_by + suffix;
+        return std::ifstream(path).good() ? path : std::string();
+    };
+    const char* log = std::getenv("KG_SIM_DATA_SHEET_LOG");
+    s.log_path = log ? log : beside(".log");
+    const char* plan_variable = std::getenv("KG_SIM_DATA_SHEET_PLAN");
+    if (const std::string plan = plan_variable ? plan_variable : beside(".plan.json"); !plan.empty()) {
         std::ifstream in(plan, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();

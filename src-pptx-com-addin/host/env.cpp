@@ -23,9 +23,16 @@ Decoded decode_at(std::string_view s, std::size_t i) {
     return {kg::next_scalar(s, at), len};
 }
 
+std::optional<std::string> trimmed_value(const EnvLookup& lookup, const char* name) {
+    const std::optional<std::string> raw = lookup(name);
+    if (!raw) return std::nullopt;
+    auto trimmed = trim_valid_unicode_space(*raw);
+    if (!trimmed || trimmed->empty()) return std::nullopt;
+    return trimmed;
+}
+
 std::mutex g_home_mutex;
-bool g_home_resolved = false;
-std::optional<std::filesystem::path> g_home;
+std::optional<HostEnvironment> g_environment;
 
 }  // namespace
 
@@ -44,29 +51,34 @@ std::optional<std::string> trim_valid_unicode_space(std::string_view text) {
     return std::string(text.substr(begin, end - begin));
 }
 
-std::optional<std::string> env_value(const char* name) {
-    const char* raw = std::getenv(name);
-    if (!raw) return std::nullopt;
-    auto trimmed = trim_valid_unicode_space(raw);
-    if (!trimmed || trimmed->empty()) return std::nullopt;
-    return trimmed;
-}
+std::optional<std::string> env_value(const char* name) { return trimmed_value(process_env(), name); }
 
-bool eval_mode() { return env_value("KORVAGRAPH_EVAL") == std::optional<std::string>("1"); }
-
-std::optional<std::filesystem::path> home_override() {
-    if (!eval_mode()) return std::nullopt;
-    auto v = env_value("KORVAGRAPH_HOME");
-    if (!v) return std::nullopt;
-    return std::filesystem::path(*v);
-}
-
-std::optional<std::filesystem::path> resolve_home_folder() {
-    if (auto o = home_override()) return o;
+HostEnvironment read_host_environment(const EnvLookup& lookup) {
+    HostEnvironment out;
+    out.eval_mode = trimmed_value(lookup, "KORVAGRAPH_EVAL") == std::optional<std::string>("1");
+    if (out.eval_mode)
+        if (auto v = trimmed_value(lookup, "KORVAGRAPH_HOME")) out.home_override = std::filesystem::path(*v);
+    if (out.home_override) {
+        out.home_folder = out.home_override;
+        return out;
+    }
     for (const char* var : {"HOME", "USERPROFILE"})
-        if (auto v = env_value(var)) return std::filesystem::path(*v) / ".korvagraph";
-    return std::nullopt;
+        if (auto v = trimmed_value(lookup, var)) {
+            out.home_folder = std::filesystem::path(*v) / ".korvagraph";
+            break;
+        }
+    return out;
 }
+
+HostEnvironment host_environment() {
+    std::lock_guard lock(g_home_mutex);
+    if (!g_environment) g_environment = read_host_environment(process_env());
+    return *g_environment;
+}
+
+bool eval_mode() { return host_environment().eval_mode; }
+
+std::optional<std::filesystem::path> home_override() { return host_environment().home_override; }
 
 std::optional<std::filesystem::path> addin_settings_file() {
     auto home = home_folder();
@@ -89,19 +101,16 @@ std::optional<Json> addin_settings_object(const std::optional<std::string>& text
     return std::move(*parsed);
 }
 
-std::optional<std::filesystem::path> home_folder() {
+std::optional<std::filesystem::path> home_folder() { return host_environment().home_folder; }
+
+void set_host_environment_for_tests(HostEnvironment environment) {
     std::lock_guard lock(g_home_mutex);
-    if (!g_home_resolved) {
-        g_home = resolve_home_folder();
-        g_home_resolved = true;
-    }
-    return g_home;
+    g_environment = std::move(environment);
 }
 
 void reset_home_folder_for_tests() {
     std::lock_guard lock(g_home_mutex);
-    g_home_resolved = false;
-    g_home.reset();
+    g_environment.reset();
 }
 
 }  // namespace kg::addin

@@ -4,6 +4,11 @@
 // resolved once per process: KORVAGRAPH_HOME exactly as given when the test
 // mode is on (KORVAGRAPH_EVAL is "1"), else $HOME/.korvagraph, else
 // $USERPROFILE/.korvagraph, else there is none and nothing is written.
+//
+// The test mode and the home folder are read from the environment together,
+// at first use, and kept (HostEnvironment): no later read of the environment
+// can see it half changed, and tests put their own record in place instead
+// of writing the environment while the add-in's threads may read it.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/env_lookup.h"
 #include "base/json.h"
 #include "base/product_version.h"
 
@@ -29,17 +35,28 @@ std::optional<std::string> env_value(const char* name);
 // when the text is not valid UTF-8.
 std::optional<std::string> trim_valid_unicode_space(std::string_view text);
 
-// On exactly when env_value("KORVAGRAPH_EVAL") is "1". Read afresh each call.
+// What the add-in takes from its environment, read once.
+struct HostEnvironment {
+    bool eval_mode = false;                              // KORVAGRAPH_EVAL is "1"
+    std::optional<std::filesystem::path> home_override;  // KORVAGRAPH_HOME in the test mode
+    std::optional<std::filesystem::path> home_folder;    // the rule above
+};
+
+// The record by the rule above from `lookup` (values trimmed as env_value
+// trims them).
+HostEnvironment read_host_environment(const EnvLookup& lookup);
+
+// The process's record, read from its environment at first use and kept.
+HostEnvironment host_environment();
+
+// On exactly when KORVAGRAPH_EVAL is "1" (the kept record's).
 bool eval_mode();
 
 // KORVAGRAPH_HOME when the test mode is on, else absent. Outside the test
 // mode the variable is never followed.
 std::optional<std::filesystem::path> home_override();
 
-// The resolution rule above, read from the environment now.
-std::optional<std::filesystem::path> resolve_home_folder();
-
-// The process's home folder, resolved on first use and kept.
+// The process's home folder (the kept record's).
 std::optional<std::filesystem::path> home_folder();
 
 // The add-in's settings file `pptx-com-addin.json` in the home folder (none
@@ -59,7 +76,12 @@ std::optional<std::string> read_addin_settings_text();
 // or a value that is not an object.
 std::optional<Json> addin_settings_object(const std::optional<std::string>& text);
 
-// Tests only: forget the kept home folder so the next call resolves again.
+// Tests only: put `environment` in place of the kept record, the way a test
+// gives the add-in a test mode and a home folder of its own without writing
+// the process's environment (which the add-in's threads may be reading).
+void set_host_environment_for_tests(HostEnvironment environment);
+// Tests only: forget the kept record so the next use reads the environment
+// again.
 void reset_home_folder_for_tests();
 
 }  // namespace kg::addin

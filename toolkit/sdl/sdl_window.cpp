@@ -41,6 +41,8 @@ void sdl_set_application_id(const std::string& id) {
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 1);
 }
 
+void sdl_use_dummy_video_driver() { SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE); }
+
 std::string sdl_application_id() {
     // Wayland's first, as SDL reads them.
     for (const char* name : {"SDL_VIDEO_WAYLAND_WMCLASS", "SDL_VIDEO_X11_WMCLASS"})

@@ -66,6 +66,11 @@ void sdl_set_application_id(const std::string& id);
 // executable's name).
 std::string sdl_application_id();
 
+// SDL's dummy video driver (no display: tests, benchmarks) for the windows
+// opened from now on, over any SDL_VIDEODRIVER of the environment; chosen
+// through SDL's hint, so the environment is not written.
+void sdl_use_dummy_video_driver();
+
 // What a frame of the window did. Its `frame.image` stays empty: the
 // window's pixels are `SdlWindow::last_image()`.
 struct SdlFrame {

@@ -30,7 +30,7 @@ struct Gallery {
     SdlFrame last;
 
     explicit Gallery(std::optional<double> scale = std::nullopt) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        sdl_use_dummy_video_driver();
         SdlWindowOptions options;
         options.width = kGalleryWidth;
         options.height = kGalleryHeight;
@@ -247,7 +247,7 @@ TEST(SdlWindow, InputMethodCompositionShowsInTheFieldUntilSdlCommitsIt) {
 }
 
 TEST(SdlWindow, CommandsShowHidePlaceAndRaiseTheWindow) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    sdl_use_dummy_video_driver();
     platform::TestClock clock;
     SdlWindowOptions options;
     options.width = 200;
@@ -302,7 +302,7 @@ TEST(SdlWindow, ClipboardIsTheSystemsWithTheHtmlFormBesideItsText) {
 // A borderless window takes each frame's title band as its press map; a
 // window with the system's frame never drags or resizes by presses.
 TEST(SdlWindow, ABorderlessWindowAnswersPressesByTheLastFramesTitleBand) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    sdl_use_dummy_video_driver();
     platform::TestClock clock;
     for (const bool borderless : {true, false}) {
         SdlWindowOptions options;
@@ -326,8 +326,11 @@ TEST(SdlWindow, ABorderlessWindowAnswersPressesByTheLastFramesTitleBand) {
     }
 }
 
+// SDL takes the application id from the environment only, so setting it
+// writes the environment: safe here, as nothing in this process starts a
+// thread (the programs set it before theirs start).
 TEST(SdlWindow, TheApplicationIdAndTheIconReachSdl) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    sdl_use_dummy_video_driver();
     sdl_set_application_id("io.example.window");
     EXPECT_EQ(sdl_application_id(), "io.example.window");
     EXPECT_STREQ(SDL_getenv("SDL_VIDEO_X11_WMCLASS"), "io.example.window");

@@ -29,6 +29,9 @@ Result<std::unique_ptr<AddinHome>> prepare_home(StartSignIn start) {
         if (!::mkdtemp(pattern.data())) return Error{"no_home", "cannot make a home folder for the add-in"};
         home->folder = pattern;
         home->own = true;
+        // In the environment, for the programs the add-in starts to inherit;
+        // written before the add-in is loaded, while this process runs no
+        // other thread (the add-in reads it once, at its first use).
         ::setenv("KORVAGRAPH_EVAL", "1", 1);
         ::setenv("KORVAGRAPH_HOME", pattern.c_str(), 1);
     }

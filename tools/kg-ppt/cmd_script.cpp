@@ -268,7 +268,8 @@ std::function<Result<Json>(const std::string&, const std::optional<std::string>&
 // read back and let go), named in the variable before the add-in starts the
 // data sheet, which inherits it. Parallel runs then never share a port, and
 // a run never meets the secret file that an earlier run's program, killed
-// as the add-in unloaded, left for its port.
+// as the add-in unloaded, left for its port. Written before the add-in is
+// loaded, while no other thread of this process runs.
 Result<void> choose_control_port() {
     const char* text = std::getenv("CELLFORGE_CONTROL_PORT");
     if (!text || std::string_view(text) != "0") return {};

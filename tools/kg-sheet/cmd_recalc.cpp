@@ -12,6 +12,7 @@
 #include "components/calc/eval/evaluator.h"
 #include "components/calc/recalc/recalc.h"
 #include "components/calc/recalc/workload.h"
+#include "components/core/profile_switch.h"
 #include "tools/cli/cli.h"
 #include "components/model/workbook/sheet_access.h"
 #include "components/model/workbook/workbook.h"
@@ -34,7 +35,7 @@ int cmd_sheet_recalc(Args args) {
     if (ec != std::errc() || end != text.data() + text.size() || rows < 1 || rows > kSheetRows) {
         return usage_error("--rows takes a row count from 1 to 1048576, not '" + text + "'");
     }
-    if (std::getenv("CELLFORGE_PROFILE") == nullptr) setenv("CELLFORGE_PROFILE", "1", 1);
+    set_sheet_profiling(true);
 
     const double started = now_unix_millis();
     Workbook wb = new_workbook();

@@ -23,13 +23,6 @@ std::string join_folder(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-EnvLookup process_env() {
-    return [](const std::string& name) -> std::optional<std::string> {
-        const char* v = std::getenv(name.c_str());
-        return v ? std::optional<std::string>(v) : std::nullopt;
-    };
-}
-
 std::optional<std::uint16_t> parse_control_port(std::string_view text) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty() || text.size() > 5) return std::nullopt;

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/env_lookup.h"
+
 namespace kg::data {
 
 inline constexpr const char* kVersionLine = "korvagraph-data 0.10.0";
@@ -39,10 +41,6 @@ struct StartOptions {
     bool data_sheet = false;  // --data-sheet: the window of a chart's data sheet, without a chart
     std::vector<std::string> files;  // in command-line order
 };
-
-// An environment read by name (tests give their own).
-using EnvLookup = std::function<std::optional<std::string>(const std::string& name)>;
-EnvLookup process_env();
 
 // A port as the command line and CELLFORGE_CONTROL_PORT give it: digits with
 // an optional leading "+", 0 to 65535.

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -721,6 +722,33 @@ TEST(PptxHostSync, FillsFormulasAndRulesComeBackWithTheChart) {
     EXPECT_EQ(sheet["conditionalFormats"], Json::array({rule}));
 }
 
+// Starts the data sheet program with `args` under SDL's dummy video driver,
+// its error output to the null device. Its argument and environment lists
+// are built before the fork: the child of a process with threads may only
+// make async-signal-safe calls until it execs (no setenv, no allocation).
+pid_t start_data_program(const std::vector<std::string>& args) {
+    std::vector<std::string> words{KG_DATA_PROGRAM};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<std::string> env_words{"SDL_VIDEODRIVER=dummy"};
+    for (char** e = environ; e && *e; ++e)
+        if (std::string_view(*e).rfind("SDL_VIDEODRIVER=", 0) != 0) env_words.emplace_back(*e);
+    const auto pointers = [](std::vector<std::string>& from) {
+        std::vector<char*> out;
+        for (std::string& w : from) out.push_back(w.data());
+        out.push_back(nullptr);
+        return out;
+    };
+    std::vector<char*> argv = pointers(words), envp = pointers(env_words);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 2);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    return child;
+}
+
 // The program as the add-in starts it: it says it is ready on the pipes the
 // test serves, and ends (exit 0) soon after the add-in's side goes away.
 // The real data sheet takes the window of the command line for its owner,
@@ -741,14 +769,7 @@ TEST(PptxHostProgram, EndsWhenTheAddinsSideGoesAway) {
     auto to_addin = pipe::PipeServer::create(link::to_addin_pipe_name(base), pipe::PipeAccess::inbound);
     ASSERT_TRUE(to_helper && to_addin);
     const std::string owner = std::to_string(first_frame);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 2);
-        ::execl(KG_DATA_PROGRAM, KG_DATA_PROGRAM, "--pptx-host", base.c_str(), "--owner", owner.c_str(), nullptr);
-        ::_exit(127);
-    }
+    const pid_t child = start_data_program({"--pptx-host", base, "--owner", owner});
     auto in = (*to_helper)->wait_for_client(std::uint32_t(child));
     auto out = (*to_addin)->wait_for_client(std::uint32_t(child));
     ASSERT_TRUE(in && out);
@@ -827,14 +848,7 @@ TEST(PptxHostProgram, HostileLinesAreAnsweredInOrder) {
     auto to_helper = pipe::PipeServer::create(link::to_helper_pipe_name(base), pipe::PipeAccess::outbound);
     auto to_addin = pipe::PipeServer::create(link::to_addin_pipe_name(base), pipe::PipeAccess::inbound);
     ASSERT_TRUE(to_helper && to_addin);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 2);
-        ::execl(KG_DATA_PROGRAM, KG_DATA_PROGRAM, "--pptx-host", base.c_str(), "--owner", "7", nullptr);
-        ::_exit(127);
-    }
+    const pid_t child = start_data_program({"--pptx-host", base, "--owner", "7"});
     auto in = (*to_helper)->wait_for_client(std::uint32_t(child));
     auto out = (*to_addin)->wait_for_client(std::uint32_t(child));
     ASSERT_TRUE(in && out);

@@ -15,6 +15,7 @@
 #include "components/calc/eval/evaluator.h"
 #include "components/calc/recalc/cell_marks.h"
 #include "components/calc/recalc/recalc_host.h"
+#include "components/core/profile_switch.h"
 #include "components/calc/recalc/spill_placement.h"
 #include "components/model/formula/printer.h"
 #include "components/model/workbook/sheet_access.h"
@@ -27,9 +28,9 @@ namespace {
 constexpr int kMaxPasses = 8;
 constexpr std::uint64_t kIterationBudget = 10'000'000;
 
-// Profile lines go to standard error while CELLFORGE_PROFILE is set.
+// Profile lines go to standard error while profiling is on.
 void profile(const std::string& line) {
-    if (std::getenv("CELLFORGE_PROFILE") == nullptr) return;
+    if (!sheet_profiling()) return;
     std::fputs((line + "\n").c_str(), stderr);
 }
 

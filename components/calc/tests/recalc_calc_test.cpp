@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "components/calc/tests/recalc_support.h"
+#include "components/core/profile_switch.h"
 
 namespace kg::sheet {
 namespace {
@@ -17,16 +18,15 @@ using test::Book;
 using test::key;
 using test::put;
 
-// Sets CELLFORGE_PROFILE for one scope and captures standard error.
+// Profiling on or off for one scope, standard error captured.
 struct ProfileCapture {
-    explicit ProfileCapture(const char* value) {
-        if (value) setenv("CELLFORGE_PROFILE", value, 1);
-        else unsetenv("CELLFORGE_PROFILE");
+    explicit ProfileCapture(bool on) {
+        set_sheet_profiling(on);
         testing::internal::CaptureStderr();
     }
     std::string finish() {
         std::string out = testing::internal::GetCapturedStderr();
-        unsetenv("CELLFORGE_PROFILE");
+        set_sheet_profiling(false);
         return out;
     }
 };
@@ -157,7 +157,7 @@ TEST(RecalcCycles, IterationRunsUntilTheLimitWhenValuesNeverSettle) {
     b.wb.calc.max_change = 0.001;
     b.type("A1", "=B1+1");
     b.type("B1", "=A1+1");
-    ProfileCapture profile("");
+    ProfileCapture profile(true);
     b.full();
     const std::string lines = profile.finish();
     EXPECT_NE(lines.find("  iterative calculation: 100 passes over 2 formulas\n"), std::string::npos) << lines;
@@ -175,7 +175,7 @@ TEST(RecalcCycles, IterationStopsWhenItsWorkBudgetIsSpent) {
     b.wb.calc.max_change = 0;
     b.engine.iteration_step_budget = 200'000;
     b.type("A1", "=A1+SUMPRODUCT(ROW(C1:C1000))");
-    ProfileCapture profile("");
+    ProfileCapture profile(true);
     b.full();
     const std::string lines = profile.finish();
     // About 1,000 steps a round: the budget allows some 200 rounds, not 4e9.
@@ -202,11 +202,11 @@ TEST(RecalcProfile, LinesOnlyWhileTheVariableIsSet) {
     b.type("B1", "=A1+1");
     b.full();
     {
-        ProfileCapture profile(nullptr);
+        ProfileCapture profile(false);
         b.edit("A1", "2");
         EXPECT_EQ(profile.finish(), "");
     }
-    ProfileCapture profile("");
+    ProfileCapture profile(true);
     b.edit("A1", "3");
     const std::string lines = profile.finish();
     EXPECT_NE(lines.find("  eval 1 formulas "), std::string::npos) << lines;

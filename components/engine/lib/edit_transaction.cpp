@@ -8,6 +8,7 @@
 
 #include "components/calc/recalc/dependency_graph.h"
 #include "components/calc/recalc/recalc.h"
+#include "components/core/profile_switch.h"
 #include "components/engine/lib/post_edit_checks.h"
 
 namespace kg::sheet {
@@ -76,7 +77,7 @@ std::string format_elapsed(std::uint64_t ns) {
 CmdResult run_edit_transaction(Engine& engine, const EditBody& body) {
     OpenWorkbook* doc = engine.active_document();
     if (doc == nullptr) return CmdError::no_workbook();
-    const bool profiling = std::getenv("CELLFORGE_PROFILE") != nullptr;
+    const bool profiling = sheet_profiling();
     const TxnClock::time_point start = TxnClock::now();
     // The document may not move while the body runs (bodies do not open or
     // close documents), but the pointer is looked up again to be safe.

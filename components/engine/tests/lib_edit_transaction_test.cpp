@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "components/engine/tests/command_test_support.h"
+#include "components/core/profile_switch.h"
 #include "components/engine/lib/edit_transaction.h"
 
 namespace kg::sheet {
@@ -100,11 +101,11 @@ TEST(EditTransaction, CommitCopiesOneSheetAndOneBand) {
 
 TEST(EditTransaction, ProfilingWritesThreeCommitLines) {
     Engine engine = engine_with(two_sheet_book());
-    ::setenv("CELLFORGE_PROFILE", "", 1);
+    set_sheet_profiling(true);
     testing::internal::CaptureStderr();
     const CmdResult r = run(engine, "cell.set", R"({"cell":"D4","input":"1"})");
     const std::string err = testing::internal::GetCapturedStderr();
-    ::unsetenv("CELLFORGE_PROFILE");
+    set_sheet_profiling(false);
     ASSERT_TRUE(r.ok());
     const std::size_t edit = err.find("commit: edit ");
     const std::size_t recalc = err.find("commit: + recalc ");

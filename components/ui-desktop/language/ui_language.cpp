@@ -43,20 +43,21 @@ UiLanguage language_from_locale_name(std::string_view locale) {
     return parse_language_code(locale).value_or(UiLanguage::En);
 }
 
-UiLanguage language_from_os_locale() {
-    std::string_view locale;
+UiLanguage language_from_os_locale(const EnvLookup& env) {
+    std::string locale_text;
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value && *value) {
-            locale = value;
+        auto value = env(name);
+        if (value && !value->empty()) {
+            locale_text = std::move(*value);
             break;
         }
     }
+    const std::string_view locale = locale_text;
     // The user's list of preferred languages comes first (its first entry
     // only), as GNU programs read it, except in the untranslated C locale.
     const bool c_locale = locale.empty() || locale == "C" || locale == "POSIX" || locale.starts_with("C.");
-    if (const char* list = std::getenv("LANGUAGE"); list && *list && !c_locale) {
-        const std::string_view first = std::string_view(list).substr(0, std::string_view(list).find(':'));
+    if (const auto list = env("LANGUAGE"); list && !list->empty() && !c_locale) {
+        const std::string_view first = std::string_view(*list).substr(0, list->find(':'));
         if (!first.empty()) return language_from_locale_name(first);
     }
     return locale.empty() ? UiLanguage::En : language_from_locale_name(locale);

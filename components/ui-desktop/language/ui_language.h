@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/env_lookup.h"
+
 namespace kg::sheet::ui {
 
 enum class UiLanguage : std::uint8_t { En = 0, Es, Zh, Ja, Ko, Ru, Pt, De, Cs, Fr, Sr };
@@ -26,7 +28,7 @@ UiLanguage language_from_locale_name(std::string_view locale);
 // The operating system's interface language: the first entry of the GNU
 // LANGUAGE list (unless the locale is C or POSIX), else LC_ALL,
 // LC_MESSAGES, then LANG, the first one set and not empty; English when
-// unknown.
-UiLanguage language_from_os_locale();
+// unknown. Read from `env` (tests hand their own).
+UiLanguage language_from_os_locale(const EnvLookup& env = process_env());
 
 }  // namespace kg::sheet::ui

@@ -338,55 +338,38 @@ TEST(Languages, ParseLanguageCode) {
 // entry of LANGUAGE, else the first of LC_ALL, LC_MESSAGES and LANG that is
 // set.
 TEST(Languages, LanguageFromOsLocale) {
-    struct Saved {
-        const char* name;
-        std::optional<std::string> value;
+    struct Case {
+        const char* language;
+        const char* all;
+        const char* messages;
+        const char* lang;
+        L expected;
     };
-    std::vector<Saved> saved;
-    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* v = std::getenv(name);
-        saved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
-    }
-    const auto set = [](const char* all, const char* messages, const char* lang) {
-        const auto put = [](const char* name, const char* value) {
-            if (value) ::setenv(name, value, 1);
-            else ::unsetenv(name);
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, "fr_CA.UTF-8", L::Fr},
+        {nullptr, "nl_NL.UTF-8", nullptr, "de_DE.UTF-8", L::En},
+        {nullptr, nullptr, "ja_JP.UTF-8", "de_DE.UTF-8", L::Ja},
+        {nullptr, nullptr, nullptr, "de_DE.UTF-8", L::De},
+        {nullptr, nullptr, nullptr, nullptr, L::En},
+        {nullptr, nullptr, nullptr, "C.UTF-8", L::En},
+        // The GNU list goes first, its first entry only; the C locale is untranslated.
+        {"de_AT:fr", nullptr, nullptr, "fr_FR.UTF-8", L::De},
+        {"de_AT:fr", "fr_FR.UTF-8", nullptr, nullptr, L::De},
+        {"nl:de", "fr_FR.UTF-8", nullptr, nullptr, L::En},
+        {"de", nullptr, nullptr, "C.UTF-8", L::En},
+        {":", nullptr, nullptr, "ja_JP.UTF-8", L::Ja},
+    };
+    for (const Case& c : cases) {
+        const auto env = [&c](const std::string& name) -> std::optional<std::string> {
+            const char* v = name == "LANGUAGE" ? c.language
+                            : name == "LC_ALL" ? c.all
+                            : name == "LC_MESSAGES" ? c.messages
+                            : name == "LANG" ? c.lang
+                                             : nullptr;
+            return v ? std::optional<std::string>(v) : std::nullopt;
         };
-        put("LC_ALL", all);
-        put("LC_MESSAGES", messages);
-        put("LANG", lang);
-    };
-    ::unsetenv("LANGUAGE");
-    set(nullptr, nullptr, "fr_CA.UTF-8");
-    EXPECT_EQ(language_from_os_locale(), L::Fr);
-    set("nl_NL.UTF-8", nullptr, "de_DE.UTF-8");
-    EXPECT_EQ(language_from_os_locale(), L::En);
-    set(nullptr, "ja_JP.UTF-8", "de_DE.UTF-8");
-    EXPECT_EQ(language_from_os_locale(), L::Ja);
-    set(nullptr, nullptr, "de_DE.UTF-8");
-    EXPECT_EQ(language_from_os_locale(), L::De);
-    set(nullptr, nullptr, nullptr);
-    EXPECT_EQ(language_from_os_locale(), L::En);
-    set(nullptr, nullptr, "C.UTF-8");
-    EXPECT_EQ(language_from_os_locale(), L::En);
-    // The GNU list goes first, its first entry only; the C locale is untranslated.
-    ::setenv("LANGUAGE", "de_AT:fr", 1);
-    set(nullptr, nullptr, "fr_FR.UTF-8");
-    EXPECT_EQ(language_from_os_locale(), L::De);
-    set("fr_FR.UTF-8", nullptr, nullptr);
-    EXPECT_EQ(language_from_os_locale(), L::De);
-    ::setenv("LANGUAGE", "nl:de", 1);
-    EXPECT_EQ(language_from_os_locale(), L::En);
-    set(nullptr, nullptr, "C.UTF-8");
-    ::setenv("LANGUAGE", "de", 1);
-    EXPECT_EQ(language_from_os_locale(), L::En);
-    ::setenv("LANGUAGE", ":", 1);
-    set(nullptr, nullptr, "ja_JP.UTF-8");
-    EXPECT_EQ(language_from_os_locale(), L::Ja);
-    ::unsetenv("LANGUAGE");
-    for (const Saved& s : saved) {
-        if (s.value) ::setenv(s.name, s.value->c_str(), 1);
-        else ::unsetenv(s.name);
+        EXPECT_EQ(language_from_os_locale(env), c.expected)
+            << (c.language ? c.language : "-") << " " << (c.all ? c.all : "-") << " " << (c.lang ? c.lang : "-");
     }
 }
 

@@ -388,11 +388,11 @@ private:
 
 }  // namespace
 
-std::string session_bus_address() {
-    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return address;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (!runtime || !*runtime) return {};
-    const std::string socket = std::string(runtime) + "/bus";
+std::string session_bus_address(const EnvLookup& env) {
+    if (auto address = env("DBUS_SESSION_BUS_ADDRESS"); address && !address->empty()) return *address;
+    const auto runtime = env("XDG_RUNTIME_DIR");
+    if (!runtime || runtime->empty()) return {};
+    const std::string socket = *runtime + "/bus";
     struct stat st {};
     if (stat(socket.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) return {};
     return "unix:path=" + socket;

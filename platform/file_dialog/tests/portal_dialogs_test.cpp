@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <future>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 #include "platform/file_dialog/portal_dialogs.h"
@@ -154,25 +155,33 @@ TEST(PortalDialogs, TheSessionBusAndThePatterns) {
     ASSERT_TRUE(d.bus);
     const std::string address = d.bus->address();
     const std::string folder = address.substr(address.find('=') + 1, address.rfind("/bus") - address.find('=') - 1);
-    const auto env = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v ? std::optional<std::string>(v) : std::nullopt;
+    const auto environment = [](const char* address, const char* runtime) {
+        return [=](const std::string& name) -> std::optional<std::string> {
+            const char* v = name == "DBUS_SESSION_BUS_ADDRESS" ? address : name == "XDG_RUNTIME_DIR" ? runtime : nullptr;
+            return v ? std::optional<std::string>(v) : std::nullopt;
+        };
     };
-    const auto saved_address = env("DBUS_SESSION_BUS_ADDRESS"), saved_runtime = env("XDG_RUNTIME_DIR");
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/somewhere", 1);
-    EXPECT_EQ(session_bus_address(), "unix:path=/somewhere");
-    unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
-    EXPECT_EQ(session_bus_address(), "unix:path=" + folder + "/bus");
-    setenv("XDG_RUNTIME_DIR", "/nonexistent", 1);
-    EXPECT_EQ(session_bus_address(), "");
-    EXPECT_FALSE(portal_file_dialogs()->available());
-    if (saved_address) setenv("DBUS_SESSION_BUS_ADDRESS", saved_address->c_str(), 1);
-    if (saved_runtime) setenv("XDG_RUNTIME_DIR", saved_runtime->c_str(), 1);
-    else unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(session_bus_address(environment("unix:path=/somewhere", folder.c_str())), "unix:path=/somewhere");
+    EXPECT_EQ(session_bus_address(environment("", folder.c_str())), "unix:path=" + folder + "/bus");
+    EXPECT_EQ(session_bus_address(environment(nullptr, "/nonexistent")), "");
+    EXPECT_EQ(session_bus_address(environment(nullptr, nullptr)), "");
 
     EXPECT_EQ(portal_patterns({"Book", {"xlsx", "CSV"}}), (std::vector<std::string>{"*.xlsx", "*.XLSX", "*.csv", "*.CSV"}));
     EXPECT_EQ(portal_patterns({"All", {}}), std::vector<std::string>{"*"});
+}
+
+// Without a session bus the portal is not offered. The dialogs read the
+// process's own environment: it is changed only in a process of this test
+// alone (the binary started again), where no other thread can be reading it.
+TEST(PortalDialogs, NotAvailableWithoutASessionBus) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            unsetenv("DBUS_SESSION_BUS_ADDRESS");
+            setenv("XDG_RUNTIME_DIR", "/nonexistent", 1);
+            std::exit(portal_file_dialogs()->available() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

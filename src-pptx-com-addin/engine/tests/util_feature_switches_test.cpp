@@ -22,7 +22,8 @@ TEST(UtilFeatureSwitches, ValueRules) {
 
 // The first use in a process reads a switch; the check runs in a fresh
 // process of its own (the binary started again for this test alone), so it
-// holds whatever ran before it in this one.
+// holds whatever ran before it in this one, and its writes to the
+// environment race no other thread (none runs there).
 TEST(UtilFeatureSwitches, ReadOncePerProcessAndIndependently) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(

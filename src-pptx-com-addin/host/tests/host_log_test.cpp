@@ -18,27 +18,7 @@ struct EnvCase {
     const char* expected;  // nullptr: no home folder
 };
 
-// Keeps HOME and USERPROFILE as they were around a test that changes them.
-struct SavedEnv {
-    std::optional<std::string> home = get("HOME"), profile = get("USERPROFILE");
-    static std::optional<std::string> get(const char* n) {
-        const char* v = std::getenv(n);
-        return v ? std::optional<std::string>(v) : std::nullopt;
-    }
-    static void put(const char* n, const std::optional<std::string>& v) {
-        v ? ::setenv(n, v->c_str(), 1) : ::unsetenv(n);
-    }
-    ~SavedEnv() {
-        put("HOME", home);
-        put("USERPROFILE", profile);
-        ::unsetenv("KORVAGRAPH_EVAL");
-        ::unsetenv("KORVAGRAPH_HOME");
-        reset_home_folder_for_tests();
-    }
-};
-
 TEST(HomeFolder, ResolvesInOrderAndFollowsTheOverrideOnlyInTestMode) {
-    SavedEnv saved;
     const EnvCase cases[] = {
         {"1", "/t/kg", "/home/u", "/p", "/t/kg"},
         {" 1 ", "/t/kg", "/home/u", nullptr, "/t/kg"},
@@ -52,17 +32,20 @@ TEST(HomeFolder, ResolvesInOrderAndFollowsTheOverrideOnlyInTestMode) {
         {nullptr, nullptr, "\xff", nullptr, nullptr},                // not UTF-8
         {nullptr, nullptr, nullptr, nullptr, nullptr},
     };
-    auto set = [](const char* name, const char* v) { v ? ::setenv(name, v, 1) : ::unsetenv(name); };
     for (const auto& c : cases) {
-        set("KORVAGRAPH_EVAL", c.eval);
-        set("KORVAGRAPH_HOME", c.korvagraph_home);
-        set("HOME", c.home);
-        set("USERPROFILE", c.userprofile);
-        auto got = resolve_home_folder();
+        const auto lookup = [&c](const std::string& n) -> std::optional<std::string> {
+            const char* v = n == "KORVAGRAPH_EVAL"   ? c.eval
+                            : n == "KORVAGRAPH_HOME" ? c.korvagraph_home
+                            : n == "HOME"            ? c.home
+                            : n == "USERPROFILE"     ? c.userprofile
+                                                     : nullptr;
+            return v ? std::optional<std::string>(v) : std::nullopt;
+        };
+        const HostEnvironment got = read_host_environment(lookup);
         if (c.expected)
-            EXPECT_EQ(got, std::filesystem::path(c.expected)) << (c.eval ? c.eval : "-");
+            EXPECT_EQ(got.home_folder, std::filesystem::path(c.expected)) << (c.eval ? c.eval : "-");
         else
-            EXPECT_FALSE(got.has_value());
+            EXPECT_FALSE(got.home_folder.has_value());
     }
 }
 
@@ -117,13 +100,10 @@ TEST_F(LogHome, ConcurrentWritersNeverMixLines) {
 }
 
 TEST(Log, WithoutAHomeFolderNothingIsWritten) {
-    SavedEnv saved;
-    ::unsetenv("KORVAGRAPH_EVAL");
-    ::unsetenv("HOME");
-    ::unsetenv("USERPROFILE");
-    reset_home_folder_for_tests();
+    set_host_environment_for_tests(HostEnvironment{});
     EXPECT_FALSE(log_file_path().has_value());
     write_log("INFO", "nowhere");  // must simply return
+    reset_home_folder_for_tests();
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
-// A test home folder: KORVAGRAPH_EVAL=1 and KORVAGRAPH_HOME pointing at a
-// fresh temporary folder, a TestClock as the host clock, the log's lines, and
-// a fresh per-thread session.
+// A test home folder: the test mode on and the home folder a fresh
+// temporary one (put in place of what the environment says, which is never
+// written: the add-in's threads may read it), a TestClock as the host clock,
+// the log's lines, and a fresh per-thread session.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,16 +27,12 @@ protected:
         dir_ = std::filesystem::temp_directory_path() /
                kg::test_files::own_temp_name("kg-addin-test-" + std::to_string(counter_++));
         std::filesystem::remove_all(dir_);
-        ::setenv("KORVAGRAPH_EVAL", "1", 1);
-        ::setenv("KORVAGRAPH_HOME", dir_.c_str(), 1);
-        reset_home_folder_for_tests();
+        set_host_environment_for_tests(HostEnvironment{true, dir_, dir_});
         set_host_clock(&clock_);
         reset_thread_session();
     }
     void TearDown() override {
         set_host_clock(nullptr);
-        ::unsetenv("KORVAGRAPH_EVAL");
-        ::unsetenv("KORVAGRAPH_HOME");
         reset_home_folder_for_tests();
         std::filesystem::remove_all(dir_);
     }

@@ -81,7 +81,11 @@ protected:
     void SetUp() override {
         NativeDeck::SetUp();
         std::filesystem::create_directories(dir_);
-        std::ofstream(dir_ / "pptx-com-addin.json") << R"({"dataSheetProgram":")" KG_SIM_DATA_SHEET R"("})";
+        // The simulated program through a link of this test's own: it takes
+        // its plan and log beside that (the environment is never written
+        // while the add-in's threads may read it).
+        std::filesystem::create_symlink(KG_SIM_DATA_SHEET, program());
+        std::ofstream(dir_ / "pptx-com-addin.json") << Json{{"dataSheetProgram", program().string()}}.dump();
         pw::WindowDesc desc;
         desc.class_name = "KgTestOverlay";
         desc.proc = [this](pw::Hwnd, std::uint32_t m, pw::WParam, pw::LParam) -> pw::LResult {
@@ -99,13 +103,16 @@ protected:
         ASSERT_TRUE(eventually([] { return pipe_threads().load() == 0; }));
         set_link_clock(nullptr);
         set_sheet_link_hooks({});
-        ::unsetenv("KG_SIM_DATA_SHEET_PLAN");
         pw::DestroyWindow(overlay_);
         NativeDeck::TearDown();
     }
-    void plan(const std::string& json) {
-        std::ofstream(dir_ / "plan.json") << json;
-        ::setenv("KG_SIM_DATA_SHEET_PLAN", (dir_ / "plan.json").c_str(), 1);
+    std::filesystem::path program() const { return dir_ / "data-sheet"; }
+    void plan(const std::string& json) { std::ofstream(program().string() + ".plan.json") << json; }
+    // The file the program logs each line it receives to, from its next start.
+    std::filesystem::path program_log() const {
+        const std::filesystem::path log = program().string() + ".log";
+        std::ofstream{log, std::ios::app};
+        return log;
     }
     std::shared_ptr<SheetLinkState> link() {
         DataSheetSlot& slot = data_sheet_slot();
@@ -319,7 +326,7 @@ TEST_F(SheetLink, AnEditOfAChartLinkedToExcelIsRefusedAndTheSheetShowsTheChartAg
     add_chart(slide1, "c2", "1",
               R"({"chartType":"stackedBar","id":"c2","origin":{"type":"excel","linkId":"L1"},"seriesData":[["","A"],["S",1]]})");
     plan(R"({"edits":[{"seriesData":[["","A"],["S",9]]}]})");
-    ::setenv("KG_SIM_DATA_SHEET_LOG", (dir_ / "helper.log").c_str(), 1);
+    const std::filesystem::path received_log = program_log();
     ASSERT_TRUE(open_or_switch_data_sheet(app_obj.get(), chart_ref("c2"), false));
     ASSERT_TRUE(link_reaches([](SheetLinkState& l) { return l.changes_received == 1 && l.showing; }));
     apply_data_sheet_change(app_obj.get());
@@ -329,7 +336,7 @@ TEST_F(SheetLink, AnEditOfAChartLinkedToExcelIsRefusedAndTheSheetShowsTheChartAg
     // The program hears why, for that seq, and gets the chart again.
     std::string received;
     EXPECT_TRUE(eventually([&] {
-        std::ifstream in(dir_ / "helper.log");
+        std::ifstream in(received_log);
         std::ostringstream text;
         text << in.rdbuf();
         received = text.str();
@@ -338,7 +345,6 @@ TEST_F(SheetLink, AnEditOfAChartLinkedToExcelIsRefusedAndTheSheetShowsTheChartAg
     EXPECT_NE(received.find(R"({"chartRef":"pptcom:c2","message":"This chart's data comes from Excel. Change it there, then click Update.","seq":1,"type":"failed","v":4})"),
               std::string::npos)
         << received;
-    ::unsetenv("KG_SIM_DATA_SHEET_LOG");
     // Its data button opens the range in Excel instead; with no Excel that
     // is the link's error, and the data sheet stays as it is.
     auto toggled = open_data_sheet_for_chart(app_obj.get(), chart_ref("c2"));
@@ -369,13 +375,13 @@ TEST_F(SheetLink, TheDataButtonOpensAChartBringsItToTheFrontAndReopensItHidden) 
 TEST_F(SheetLink, ASourceRequestForAChartNotLinkedToExcelIsAnsweredWithWhy) {
     add_chart(slide1, "c1");
     plan(R"({"open_source":true})");
-    ::setenv("KG_SIM_DATA_SHEET_LOG", (dir_ / "helper.log").c_str(), 1);
+    const std::filesystem::path received_log = program_log();
     ASSERT_TRUE(open_or_switch_data_sheet(app_obj.get(), chart_ref(), false));
     ASSERT_TRUE(link_reaches([](SheetLinkState& l) { return l.pending_open_source.has_value(); }));
     apply_data_sheet_change(app_obj.get());
     std::string received;
     EXPECT_TRUE(eventually([&] {
-        std::ifstream in(dir_ / "helper.log");
+        std::ifstream in(received_log);
         std::ostringstream text;
         text << in.rdbuf();
         received = text.str();
@@ -383,7 +389,6 @@ TEST_F(SheetLink, ASourceRequestForAChartNotLinkedToExcelIsAnsweredWithWhy) {
     }));
     EXPECT_NE(received.find(R"("seq":0,"type":"failed")"), std::string::npos) << received;
     EXPECT_NE(received.find("This chart is not linked to Excel."), std::string::npos) << received;
-    ::unsetenv("KG_SIM_DATA_SHEET_LOG");
     (void)pw::take_message_boxes();
 }
 

@@ -113,10 +113,23 @@ OpResult<void> check_local_path(std::string_view key, std::string_view path) {
     return {};
 }
 
-OpResult<std::string> render_folder() {
+namespace {
+
+OpResult<std::filesystem::path> system_temporary_folder() {
     std::error_code ec;
-    const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
     if (ec) return op_error_new("io", "no temporary folder: " + ec.message());
+    return temp;
+}
+
+}  // namespace
+
+OpResult<std::string> render_folder() {
+    KG_TRY_ASSIGN(const std::filesystem::path temp, system_temporary_folder());
+    return render_folder_in(temp);
+}
+
+OpResult<std::string> render_folder_in(const std::filesystem::path& temp) {
     const std::string folder = (temp / ("kg-pptx-mcp-" + std::to_string(::geteuid()))).string();
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return op_error_new("io", "could not create " + folder + ": " + std::strerror(errno));
@@ -130,7 +143,12 @@ OpResult<std::string> render_folder() {
 }
 
 OpResult<std::string> temporary_picture_path(std::string_view prefix) {
-    KG_TRY_ASSIGN(const std::string folder, render_folder());
+    KG_TRY_ASSIGN(const std::filesystem::path temp, system_temporary_folder());
+    return temporary_picture_path_in(temp, prefix);
+}
+
+OpResult<std::string> temporary_picture_path_in(const std::filesystem::path& temp, std::string_view prefix) {
+    KG_TRY_ASSIGN(const std::string folder, render_folder_in(temp));
     // Callers read a render from its path when they like, so none is removed
     // when handed back; the folder is bounded here instead, room made for
     // the one about to be written.

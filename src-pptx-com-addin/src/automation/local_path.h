@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -22,10 +23,16 @@ OpResult<void> check_local_path(std::string_view key, std::string_view path);
 // of this user with no rights for others ("not_allowed" otherwise, "io"
 // "could not create <folder>: …" when it cannot be made).
 OpResult<std::string> render_folder();
+// The same folder under `temp` in place of the system's temporary folder
+// (render_folder passes that; tests their own, rather than changing TMPDIR
+// under threads that may read the environment).
+OpResult<std::string> render_folder_in(const std::filesystem::path& temp);
 
 // "<render folder>/<prefix><nanoseconds since 1970>.png". Each call first
 // bounds the folder (remove_old_renders with room for the new render).
 OpResult<std::string> temporary_picture_path(std::string_view prefix);
+// The same under render_folder_in(temp).
+OpResult<std::string> temporary_picture_path_in(const std::filesystem::path& temp, std::string_view prefix);
 
 // Renders kept in the folder, and the age past which one is removed.
 inline constexpr std::size_t kKeptRenders = 64;

@@ -139,12 +139,9 @@ TEST(AutomationPaths, SystemFoldersAreFoundAfterResolvingThePath) {
 TEST(AutomationPaths, RendersGoToAPrivateFolderOfThisUser) {
     const std::filesystem::path temp = std::filesystem::temp_directory_path() / test_files::own_temp_name("kg-renders");
     std::filesystem::create_directories(temp);
-    const char* old = std::getenv("TMPDIR");
-    const std::string kept = old ? old : "";
-    ::setenv("TMPDIR", temp.c_str(), 1);
     const std::string folder = (temp / ("kg-pptx-mcp-" + std::to_string(::geteuid()))).string();
 
-    auto made = temporary_picture_path("slide-");
+    auto made = temporary_picture_path_in(temp, "slide-");
     ASSERT_TRUE(made) << made.error().message;
     EXPECT_EQ(std::filesystem::path(*made).parent_path().string(), folder);
     struct stat info {};
@@ -153,20 +150,18 @@ TEST(AutomationPaths, RendersGoToAPrivateFolderOfThisUser) {
     EXPECT_EQ(info.st_mode & 07777, 0700u);
 
     ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);  // planted open to all
-    auto open_folder = temporary_picture_path("slide-");
+    auto open_folder = temporary_picture_path_in(temp, "slide-");
     ASSERT_FALSE(open_folder);
     EXPECT_EQ(open_folder.error().code, "not_allowed");
     std::filesystem::remove_all(folder);
     std::filesystem::create_directory_symlink(temp, folder);  // a link instead of a folder
-    EXPECT_FALSE(temporary_picture_path("slide-"));
+    EXPECT_FALSE(temporary_picture_path_in(temp, "slide-"));
     std::filesystem::remove(folder);
     if (::geteuid() == 0) {  // another user's folder
         ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
         ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
-        EXPECT_FALSE(temporary_picture_path("slide-"));
+        EXPECT_FALSE(temporary_picture_path_in(temp, "slide-"));
     }
-    if (old) ::setenv("TMPDIR", kept.c_str(), 1);
-    else ::unsetenv("TMPDIR");
     std::filesystem::remove_all(temp);
 }
 
@@ -229,24 +224,19 @@ TEST(AutomationPaths, OldRendersAreRemovedButNothingElse) {
 TEST(AutomationPaths, ANewRenderBoundsTheFolder) {
     const std::filesystem::path temp = std::filesystem::temp_directory_path() / test_files::own_temp_name("kg-bound");
     std::filesystem::create_directories(temp);
-    const char* old = std::getenv("TMPDIR");
-    const std::string kept = old ? old : "";
-    ::setenv("TMPDIR", temp.c_str(), 1);
-    auto first = temporary_picture_path("chart-");
+    auto first = temporary_picture_path_in(temp, "chart-");
     ASSERT_TRUE(first) << first.error().message;
     const std::filesystem::path folder = std::filesystem::path(*first).parent_path();
     const std::int64_t now =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     for (std::size_t i = 0; i < kKeptRenders + 3; ++i) plant(folder / ("chart-" + std::to_string(i) + ".png"), now, 1000 - i);
-    auto next = temporary_picture_path("slide-1-");
+    auto next = temporary_picture_path_in(temp, "slide-1-");
     ASSERT_TRUE(next) << next.error().message;
     std::size_t count = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++count;
     EXPECT_EQ(count, kKeptRenders - 1);
     EXPECT_FALSE(std::filesystem::exists(folder / "chart-3.png"));  // the oldest went first
     EXPECT_TRUE(std::filesystem::exists(folder / "chart-4.png"));
-    if (old) ::setenv("TMPDIR", kept.c_str(), 1);
-    else ::unsetenv("TMPDIR");
     std::filesystem::remove_all(temp);
 }
 

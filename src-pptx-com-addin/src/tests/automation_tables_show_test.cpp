@@ -304,9 +304,12 @@ TEST_F(AutomationTables, ChartOperationsHandOverToNativeCharts) {
     EXPECT_EQ(error_of(call("GetChartElements", {{"chart_ref", 5}})), "chart_ref is required");
     EXPECT_EQ(code_of(call("ResetSpacing", {{"chart_ref", "pptcom:nothing"}})), code_of(call("GetChartDocument", {{"chart_ref", "pptcom:nothing"}})));
     EXPECT_EQ(call("MissNextTakeover")["armed"], true);  // the tests run in the test mode
-    ::setenv("KORVAGRAPH_EVAL", "true", 1);
+    const HostEnvironment test_mode = host_environment();
+    HostEnvironment outside = test_mode;
+    outside.eval_mode = false;
+    set_host_environment_for_tests(outside);
     EXPECT_EQ(code_of(call("MissNextTakeover")), "not_allowed");
-    ::setenv("KORVAGRAPH_EVAL", "1", 1);
+    set_host_environment_for_tests(test_mode);
     EXPECT_EQ(call("SetSuggestTc", {{"on", "no"}})["suggest"], true);
     EXPECT_EQ(call("SetSuggestTc", {{"on", false}})["suggest"], false);
     EXPECT_EQ(call("SetSuggestTc", {{"on", true}})["suggest"], true);

@@ -1,7 +1,6 @@
 // The machine of the server tests (see test_user_session.h), set up once
 // before the first test.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <optional>
@@ -25,30 +24,14 @@ platform::MemoryCredentialStore& test_user_store() {
     return store;
 }
 
-std::optional<std::string> test_user_env(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? std::optional<std::string>(v) : std::nullopt;
-}
-
-void test_user_restore_env(const char* name, const std::optional<std::string>& value) {
-    if (value) ::setenv(name, value->c_str(), 1);
-    else ::unsetenv(name);
-}
-
 // Before the first test: a home of the process's own for the first sign-in.
 class TestUserMachine : public ::testing::Environment {
 public:
     void SetUp() override {
         platform::use_host_credential_store(&test_user_store());
-        const auto eval = test_user_env("KORVAGRAPH_EVAL");
-        const auto home = test_user_env("KORVAGRAPH_HOME");
         folder_ = std::filesystem::temp_directory_path() / kg::test_files::own_temp_name("kg-addin-test-user");
-        ::setenv("KORVAGRAPH_EVAL", "1", 1);
-        ::setenv("KORVAGRAPH_HOME", folder_.c_str(), 1);
-        reset_home_folder_for_tests();
+        set_host_environment_for_tests(HostEnvironment{true, folder_, folder_});
         sign_in_test_user();
-        test_user_restore_env("KORVAGRAPH_EVAL", eval);
-        test_user_restore_env("KORVAGRAPH_HOME", home);
         reset_home_folder_for_tests();
     }
     void TearDown() override {
@@ -65,9 +48,9 @@ private:
     ::testing::AddGlobalTestEnvironment(new TestUserMachine);
 
 // A test that made an add-in object through the class factory waits for the
-// UI font warm-up it started before it ends: the next test's set-up writes
-// the environment (its home folder), which the warm-up's fontconfig may be
-// reading. One left running fails the test that left it, and is waited for.
+// UI font warm-up it started before it ends: a thread of one test must not
+// run on into the next (whose set-up puts its own home folder in place). One
+// left running fails the test that left it, and is waited for.
 class UiFontWarmupJoined : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo&) override {
         if (join_ui_font_warmup()) ADD_FAILURE() << "the UI font warm-up still ran as the test ended (join_ui_font_warmup)";
