@@ -275,7 +275,9 @@ void Context::begin_frame(RawInput raw) {
         focus_visible_ = false;
         memory_.focused.reset();
         for (const WidgetRecord& r : previous_records_)
-            if (press_id_ == r.id && r.sense.focusable) memory_.focused = r.id;
+            if (press_id_ == r.id && r.sense.focusable &&
+                (r.sense.focus_on_press || (r.info && r.info->type == WidgetType::TextEdit)))
+                memory_.focused = r.id;
     }
     const bool tab_locked = memory_.focus_lock && memory_.focus_lock == memory_.focused;
     if (input_.key_pressed(Key::Tab) && !input_.modifiers().ctrl && !tab_locked) {
@@ -474,6 +476,7 @@ Response Context::interact(Rect rect, Id id, Sense sense, LayerId layer, bool en
     r.id = id;
     r.layer = layer;
     r.rect = rect;
+    if (toolbar_depth_ > 0) sense.focus_on_press = false;
     r.sense = sense;
     r.enabled = enabled;
     const std::optional<Point> hover = input_.hover_pos();

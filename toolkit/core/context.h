@@ -58,6 +58,9 @@ struct Sense {
     bool drag = false;
     bool focusable = false;
     bool keys = false;
+    // A press gives it the keyboard focus (off for a toolbar's buttons:
+    // see `ToolbarScope`).
+    bool focus_on_press = true;
     static Sense hover() { return {}; }
     static Sense clickable() { return {true, false, true, true}; }
     static Sense draggable() { return {false, true, false, false}; }
@@ -476,6 +479,8 @@ public:
     InputOptions& input_options() { return input_options_; }
 
 private:
+    friend class ToolbarScope;
+    int toolbar_depth_ = 0;  // open ToolbarScopes
     struct LayerPaint {
         LayerId layer;
         PaintList list;
@@ -562,6 +567,23 @@ private:
         std::uint64_t used = 0;
     };
     std::unordered_map<std::string, CachedLines> wrapped_runs_;
+};
+
+// While it lives, the widgets made are a toolbar's (a ribbon, a quick access
+// bar, a status bar): a press on one of its buttons runs it without giving
+// it the keyboard focus, so the keys stay with the sheet (Enter after a
+// click on Bold moves the cell cursor, it does not press Bold again). A text
+// field among them still takes the focus its typing needs; Tab still stops
+// on the buttons.
+class ToolbarScope {
+public:
+    explicit ToolbarScope(Context& ctx) : ctx_(ctx) { ++ctx_.toolbar_depth_; }
+    ~ToolbarScope() { --ctx_.toolbar_depth_; }
+    ToolbarScope(const ToolbarScope&) = delete;
+    ToolbarScope& operator=(const ToolbarScope&) = delete;
+
+private:
+    Context& ctx_;
 };
 
 }  // namespace kg::toolkit

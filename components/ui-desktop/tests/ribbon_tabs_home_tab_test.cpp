@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "components/core/cell_ref.h"
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/cmd/format/format_commands.h"
 #include "components/engine/lib/execute.h"
@@ -154,6 +155,31 @@ TEST(FullRibbon, TheBoxesOpenOnTheirOwnValue) {
     key(toolkit::Key::ArrowUp);
     key(toolkit::Key::Enter);
     EXPECT_EQ(d.last_command(), (Json{{"command", "home.fontSize"}, {"params", {{"size", 10.0}}}}));
+}
+
+// A click on a ribbon or status bar button runs it and leaves the keys with
+// the sheet, as toolbars do: Enter then moves the cell cursor rather than
+// pressing the button again; a box typed into still takes its Enter.
+TEST(FullRibbon, AClickedButtonLeavesTheKeysWithTheSheet) {
+    Desk d;
+    const auto key = [&](toolkit::Key k) {
+        d.frame({toolkit::KeyEvent{k, std::nullopt, true, false, {}}, toolkit::KeyEvent{k, std::nullopt, false, false, {}}});
+        d.frame();
+    };
+    const auto active = [&] { return cell_ref_to_a1(d.ui.engine.active_document()->selection.active_cell); };
+    for (const char* button : {"Bold (Ctrl+B)", "Zoom In"}) {
+        const std::string before = active();
+        ASSERT_TRUE(d.click(button)) << button;
+        const std::size_t n = d.ui.engine.command_log.size();
+        key(toolkit::Key::Enter);
+        EXPECT_EQ(d.ui.engine.command_log.size(), n + 1) << button;
+        EXPECT_EQ(d.last_command(), (Json{{"command", "selection.move"}, {"params", {{"dc", 0}, {"dr", 1}}}})) << button;
+        EXPECT_NE(active(), before) << button;
+    }
+    ASSERT_TRUE(d.click("Font Size"));
+    d.frame({toolkit::TextEvent{"13"}});
+    key(toolkit::Key::Enter);
+    EXPECT_EQ(d.last_command(), (Json{{"command", "home.fontSize"}, {"params", {{"size", 13.0}}}}));
 }
 
 // An open menu has the keys: the arrows walk its entries (the cell cursor

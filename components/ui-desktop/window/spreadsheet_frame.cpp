@@ -122,13 +122,21 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
         return formula_text_for_editing(stored, ui.ui_state.language == UiLanguage::Es, workbook, sheet);
     };
     // The title bar, then the ribbon (the compact one in data-sheet mode).
-    if (ui.title_bar_shown) title_bar(ui, ctx);
-    ribbon_tabs(ui, ctx);
+    // These bars and the sheet tabs are toolbars: a click on one of their
+    // buttons leaves the keys with the sheet.
+    {
+        const toolkit::ToolbarScope toolbar(ctx);
+        if (ui.title_bar_shown) title_bar(ui, ctx);
+        ribbon_tabs(ui, ctx);
+    }
     show_notice_bar(ui, ctx);
-    // The status bar lies below the tab bar: it is placed first.
-    if (ui.ui_state.statusBar) show_status_bar(ui, ctx);
-    else ui.bars_shown.status.clear();
-    if (!ui.data_sheet || is_data_sheet_command("sheet.activate")) show_sheet_tab_bar(ui, ctx);
+    {
+        const toolkit::ToolbarScope toolbar(ctx);
+        // The status bar lies below the tab bar: it is placed first.
+        if (ui.ui_state.statusBar) show_status_bar(ui, ctx);
+        else ui.bars_shown.status.clear();
+        if (!ui.data_sheet || is_data_sheet_command("sheet.activate")) show_sheet_tab_bar(ui, ctx);
+    }
     if (ui.engine.prefs.formulaBar) show_formula_bar(ui, ctx);
     show_pivot_fields_pane(ui, ctx);
     show_task_pane(ui, ctx);
