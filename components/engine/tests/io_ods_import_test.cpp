@@ -486,13 +486,13 @@ TEST(OdsImport, NoteBoxesKeepTheirPlaceAmongCells) {
               (std::array<std::uint32_t, 8>{2, 32, 1, 10, 4, 8, 4, 10}));
 }
 
-// Runs as "text{bold italic underline face size colour}" for messages.
+// Runs as "text{bold italic underline struck face size colour}" for messages.
 std::string runs_text(const std::optional<std::vector<TextRun>>& runs) {
     if (!runs) return "none";
     std::string out;
     for (const TextRun& r : *runs)
         out += "'" + r.text + "'{" + (r.bold == true ? "b " : "") + (r.italic == true ? "i " : "") +
-               (r.underline ? "u " : "") + r.face.value_or("") + " " + (r.size ? std::to_string(*r.size) : "") + " " +
+               (r.underline ? "u " : "") + (r.strike == true ? "s " : "") + r.face.value_or("") + " " + (r.size ? std::to_string(*r.size) : "") + " " +
                (r.color ? std::to_string(r.color->rgb) : "") + "} ";
     return out;
 }
@@ -558,7 +558,8 @@ TEST(OdsImport, CellTextFormattingIsKept) {
     const std::string styles =
         "<style:style style:name=\"T1\" style:family=\"text\"><style:text-properties fo:font-weight=\"bold\" "
         "fo:color=\"#c00000\"/></style:style><style:style style:name=\"T2\" style:family=\"text\">"
-        "<style:text-properties fo:font-style=\"italic\" fo:font-size=\"14pt\" style:font-name=\"Courier New\"/>"
+        "<style:text-properties fo:font-style=\"italic\" fo:font-size=\"14pt\" style:font-name=\"Courier New\" "
+        "style:text-line-through-type=\"single\"/>"
         "</style:style><style:style style:name=\"P1\" style:family=\"paragraph\"><style:text-properties "
         "style:text-underline-style=\"solid\"/></style:style>";
     const auto book = [&](std::string_view cells) { return import_ods_workbook(ods_with(one_row(cells), kMime, styles)); };
@@ -578,9 +579,12 @@ TEST(OdsImport, CellTextFormattingIsKept) {
     ASSERT_EQ(wb.formatted_texts->size(), 1u);
     const std::string text = "Total due now\nnext";
     ASSERT_TRUE(wb.formatted_texts->contains(text));
+    // Runs name the cell's font where they set none of their own.
     const auto plain = [](std::string t) {
         TextRun run;
         run.text = std::move(t);
+        run.face = "Calibri";
+        run.size = 11.0f;
         return run;
     };
     TextRun due = plain("due"), now = plain("now"), next = plain("next");
@@ -589,6 +593,7 @@ TEST(OdsImport, CellTextFormattingIsKept) {
     now.italic = true;
     now.size = 14.0f;
     now.face = "Courier New";
+    now.strike = true;  // a line through given by its type alone
     next.underline = Underline::Single;
     const std::string want = runs_text(std::vector<TextRun>{plain("Total "), due, plain(" "), now, plain("\n"), next});
     EXPECT_EQ(runs_text(read_text_runs(wb.formatted_texts->at(text), text)), want) << wb.formatted_texts->at(text);

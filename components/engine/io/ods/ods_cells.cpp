@@ -223,9 +223,17 @@ OdsStatus finish_ods_cell(OdsImportState& state, const OdsCellRecord& cell) {
     entry.rows_spanned = cell.covered ? 1 : cell.rows_spanned;
     entry.columns_repeated = cell.columns_repeated;
     entry.note = cell.note;
-    if (entry.value.is_text() && entry.value.as_text() == cell.text)
-        if (std::string runs = ods_text_runs(cell); !runs.empty())
+    // Runs name the cell's font and size where they set none: a package
+    // reader may take a run's properties as whole (Calc gives a run without
+    // a font its own default one, not the cell's).
+    if (entry.value.is_text() && entry.value.as_text() == cell.text) {
+        const Font& font = state.workbook.styles.get(entry.style).font;
+        OdsRunLook base;
+        base.font = font.name;
+        base.size = font.size;
+        if (std::string runs = ods_text_runs(cell, base); !runs.empty())
             entry.formatted = keep_ods_runs(state, cell.text, std::move(runs));
+    }
     const bool trivial = entry.value.is_empty() && entry.style == 0 && entry.columns_spanned < 2 &&
                          entry.rows_spanned < 2 && !entry.note;
     const std::uint64_t end = std::uint64_t{row.next_column} + cell.columns_repeated;

@@ -207,11 +207,12 @@ Result<OdsRunLook, SpreadsheetFileError> run_look(const Attributes& attributes) 
     auto weight = get(kFo, "font-weight");
     auto posture = get(kFo, "font-style");
     auto strike = get(kStyle, "text-line-through-style");
+    auto strike_type = get(kStyle, "text-line-through-type");
     auto color = get(kFo, "color");
     auto size = get(kFo, "font-size");
     auto underline = get(kStyle, "text-underline-style");
     auto underline_type = get(kStyle, "text-underline-type");
-    for (const auto* read : {&font, &weight, &posture, &strike, &color, &size, &underline, &underline_type})
+    for (const auto* read : {&font, &weight, &posture, &strike, &strike_type, &color, &size, &underline, &underline_type})
         if (!*read) return read->error();
     OdsRunLook look;
     if (*font && !(*font)->empty()) look.font = std::string(**font);
@@ -220,7 +221,10 @@ Result<OdsRunLook, SpreadsheetFileError> run_look(const Attributes& attributes) 
         look.bold = *weight == "bold" || (number && *number >= 600);
     }
     if (*posture) look.italic = *posture == "italic" || *posture == "oblique";
+    // A line through is drawn by its style, or by its type alone (as Calc
+    // writes a single one).
     if (*strike) look.strike = *strike != "none";
+    else if (*strike_type) look.strike = *strike_type != "none";
     if (*color && (*color)->size() == 7 && (*color)->front() == '#') {
         std::uint32_t rgb = 0;
         const std::string_view digits = (*color)->substr(1);
@@ -261,14 +265,14 @@ std::string run_properties(const OdsRunLook& look) {
 
 }  // namespace
 
-std::string ods_text_runs(const OdsParagraphText& text) {
+std::string ods_text_runs(const OdsParagraphText& text, const OdsRunLook& base) {
     if (text.runs_lost ||
         std::all_of(text.run_marks.begin(), text.run_marks.end(), [](const auto& m) { return m.look.sets_nothing(); }))
         return {};
     std::string out;
     const auto run = [&](std::size_t from, std::size_t to, const OdsRunLook& look) {
         if (to <= from) return;
-        out += "<r>" + run_properties(look) +
+        out += "<r>" + run_properties(base.under(look)) +
                formats::xlsx::write_text_element(std::string_view(text.text).substr(from, to - from)) + "</r>";
     };
     std::size_t from = 0;

@@ -193,9 +193,10 @@ void hide_ods_lines(OdsImportState& state, LineMap& lines, std::uint32_t first, 
 void finish_ods_workbook(OdsImportState& state);
 // The runs of a text whose paragraphs or spans set something of their look,
 // as a spreadsheet package writes rich text, each with its run properties
-// (a run without them would take its neighbour's look in some readers);
-// empty when none sets anything.
-std::string ods_text_runs(const OdsParagraphText& text);
+// (a run without them would take its neighbour's look in some readers),
+// what its look leaves unset taken from `base`; empty when none sets
+// anything.
+std::string ods_text_runs(const OdsParagraphText& text, const OdsRunLook& base = {});
 
 struct OdsCellValue {
     Value value;
