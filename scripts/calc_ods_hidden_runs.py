@@ -20,7 +20,6 @@ The CTest kg-sheet_cli_calc_ods_hidden_runs compares this for
 hidden_runs.ods and for kg-sheet's conversion of it."""
 import importlib.util
 import os
-import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 _spec = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
@@ -110,22 +109,11 @@ def features(doc):
                        "hidden_columns": [sheet_features.col_row(c, 0)[:-1] for c in range(10)
                                           if not sheet.Columns.getByIndex(c).IsVisible]})
     data = doc.Sheets.getByIndex(0)
-    cursor = data.createCursor()
-    cursor.gotoEndOfUsedArea(False)
-    used = cursor.getRangeAddress()
-    used.StartRow = 0
-    used.StartColumn = 0
+    used = sheet_features.used_area(data)
     runs = {sheet_features.col_row(c, r): variant_features.runs_of(cell, look_in(cell))
             for c, r, cell in variant_features.used_cells(data, used, "TEXT")}
     return {"sheets": sheets, "runs": runs}
 
 
-def main():
-    if len(sys.argv) == 3 and sys.argv[1] == "make":
-        make(sys.argv[2])
-    else:
-        bridge.dump_document_json(features)
-
-
 if __name__ == "__main__":
-    main()
+    bridge.make_or_report(make, features)
