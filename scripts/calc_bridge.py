@@ -139,3 +139,13 @@ def dump_document_json(read, extra_load_props=()):
                 f.write("\n")
     finally:
         end_office(office)
+
+
+def make_or_report(make, read):
+    """The main of a script that makes a book in Calc (`script make OUT_DIR`:
+    `make(OUT_DIR)`) or reports what Calc finds in books (the arguments of
+    `dump_document_json`)."""
+    if len(sys.argv) == 3 and sys.argv[1] == "make":
+        make(sys.argv[2])
+    else:
+        dump_document_json(read)

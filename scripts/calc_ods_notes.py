@@ -17,7 +17,6 @@ The CTest kg-sheet_cli_calc_ods_notes compares this for notes.ods and for
 kg-sheet's conversions of it."""
 import importlib.util
 import os
-import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 _spec = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
@@ -90,12 +89,5 @@ def features(doc):
     return {"sheets": names, "notes": notes}
 
 
-def main():
-    if len(sys.argv) == 3 and sys.argv[1] == "make":
-        make(sys.argv[2])
-    else:
-        bridge.dump_document_json(features)
-
-
 if __name__ == "__main__":
-    main()
+    bridge.make_or_report(make, features)

@@ -86,13 +86,19 @@ def style_colours(doc, name):
         return None
 
 
-def sheet_features(doc, index, controller):
-    sheet = doc.Sheets.getByIndex(index)
+def used_area(sheet):
+    """The range from A1 to the end of the sheet's used area."""
     cursor = sheet.createCursor()
     cursor.gotoEndOfUsedArea(False)
     used = cursor.getRangeAddress()
     used.StartRow = 0
     used.StartColumn = 0
+    return used
+
+
+def sheet_features(doc, index, controller):
+    sheet = doc.Sheets.getByIndex(index)
+    used = used_area(sheet)
     out = {"name": sheet.Name, "cells": cells_of(sheet, used)}
     rows, cols = {}, {}
     # A row of the height untouched rows have is not listed, set by hand or not.

@@ -38,11 +38,7 @@ def note_look(p):
 
 def features(doc):
     sheet = doc.Sheets.getByIndex(0)
-    cursor = sheet.createCursor()
-    cursor.gotoEndOfUsedArea(False)
-    used = cursor.getRangeAddress()
-    used.StartRow = 0
-    used.StartColumn = 0
+    used = sheet_features.used_area(sheet)
     cells = {sheet_features.col_row(c, r): {"cell": look(cell), "text": cell.getString(),
                                             "runs": variant_features.runs_of(cell, look)}
              for c, r, cell in variant_features.used_cells(sheet, used, "TEXT")}

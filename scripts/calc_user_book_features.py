@@ -121,8 +121,9 @@ def compare(expected, ours):
 
 def compare_values(expected, ours):
     """The data an import keeps: the sheets in order (not Calc's hidden
-    copies of linked sheets) and each cell's value, or its text for texts
-    and formulas; a paragraph's last space is not kept (white space rule);
+    copies of linked sheets), whether each is shown, and each cell's value,
+    or its text for texts and formulas; a paragraph's last space is not
+    kept (white space rule);
     a text longer than a package's cell holds (its save is refused; the
     test clears it) and a text Calc itself cannot show again ("Err:540" for
     a link it does not follow) are left out."""
@@ -131,6 +132,8 @@ def compare_values(expected, ours):
     if names[0] != names[1]:
         out.append("sheets: Calc's book %s, ours %s" % names)
     for a, b in zip(expected["sheets"], ours["sheets"]):
+        if a["visible"] != b["visible"]:
+            out.append("%s visible: Calc's book %r, ours %r" % (a["name"], a["visible"], b["visible"]))
         for ref, cell in sorted(a["cells"].items()):
             got = b["cells"].get(ref, {})
             key = "value" if "value" in cell else "text"

@@ -74,11 +74,7 @@ def features(doc):
     for i in range(doc.Sheets.Count):
         found = sheet_features.sheet_features(doc, i, controller)
         sheet = doc.Sheets.getByIndex(i)
-        cursor = sheet.createCursor()
-        cursor.gotoEndOfUsedArea(False)
-        used = cursor.getRangeAddress()
-        used.StartRow = 0
-        used.StartColumn = 0
+        used = sheet_features.used_area(sheet)
         found["looks"] = {col_row(c, r): look_of(doc.NumberFormats, cell) for c, r, cell in used_cells(sheet, used)}
         runs = {col_row(c, r): runs_of(cell) for c, r, cell in used_cells(sheet, used, "TEXT")}
         found["runs"] = {ref: found_runs for ref, found_runs in runs.items() if len(found_runs) > 1}

@@ -15,6 +15,7 @@
 #include "components/engine/io/ods/ods_import_state.h"
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/io/xlsx/text_runs.h"
+#include "components/engine/io/xlsx/worksheet_part.h"
 #include "components/model/workbook/sheet_access.h"
 #include "formats/opc/zip.h"
 #include "formats/xlsx/file_kind.h"
@@ -485,13 +486,13 @@ TEST(OdsImport, NoteBoxesKeepTheirPlaceAmongCells) {
               (std::array<std::uint32_t, 8>{2, 32, 1, 10, 4, 8, 4, 10}));
 }
 
-// Runs as "text{bold italic underline face size colour}" for messages.
+// Runs as "text{bold italic underline struck face size colour}" for messages.
 std::string runs_text(const std::optional<std::vector<TextRun>>& runs) {
     if (!runs) return "none";
     std::string out;
     for (const TextRun& r : *runs)
         out += "'" + r.text + "'{" + (r.bold == true ? "b " : "") + (r.italic == true ? "i " : "") +
-               (r.underline ? "u " : "") + r.face.value_or("") + " " + (r.size ? std::to_string(*r.size) : "") + " " +
+               (r.underline ? "u " : "") + (r.strike == true ? "s " : "") + r.face.value_or("") + " " + (r.size ? std::to_string(*r.size) : "") + " " +
                (r.color ? std::to_string(r.color->rgb) : "") + "} ";
     return out;
 }
@@ -547,6 +548,144 @@ TEST(OdsImport, NoteTextFormattingIsKept) {
     ASSERT_TRUE(again.ok()) << again.error().message;
     const Comment& back = again->workbook.sheet(0).comments.at({0, 0});
     EXPECT_EQ(runs_text(read_text_runs(back.runs, back.text)), want) << back.runs;
+}
+
+// Cell texts keep the looks of their paragraphs and spans as a package's
+// rich texts are kept, by their plain text; a cell whose value is not its
+// paragraphs' text keeps none, and a text formatted in two ways, or also
+// plain, is named in a warning. A save as a package writes the runs.
+TEST(OdsImport, CellTextFormattingIsKept) {
+    const std::string styles =
+        "<style:style style:name=\"T1\" style:family=\"text\"><style:text-properties fo:font-weight=\"bold\" "
+        "fo:color=\"#c00000\"/></style:style><style:style style:name=\"T2\" style:family=\"text\">"
+        "<style:text-properties fo:font-style=\"italic\" fo:font-size=\"14pt\" style:font-name=\"Courier New\" "
+        "style:text-line-through-type=\"single\"/>"
+        "</style:style><style:style style:name=\"P1\" style:family=\"paragraph\"><style:text-properties "
+        "style:text-underline-style=\"solid\"/></style:style>";
+    const auto book = [&](std::string_view cells) { return import_ods_workbook(ods_with(one_row(cells), kMime, styles)); };
+    auto read = book(
+        "<table:table-cell table:number-columns-repeated=\"2\"><text:p>Total <text:span text:style-name=\"T1\">due"
+        "</text:span> <text:span text:style-name=\"T2\">now</text:span></text:p><text:p text:style-name=\"P1\">"
+        "next</text:p></table:table-cell>"
+        "<table:table-cell office:value-type=\"float\" office:value=\"5\"><text:p><text:span text:style-name=\"T1\">5"
+        "</text:span></text:p></table:table-cell>"
+        "<table:table-cell office:value-type=\"string\" office:string-value=\"other\"><text:p><text:span "
+        "text:style-name=\"T1\">shown</text:span></text:p></table:table-cell>"
+        "<table:table-cell><text:p>plain <text:span>span</text:span></text:p></table:table-cell>");
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    const Workbook& wb = read->workbook;
+    EXPECT_EQ(cells_of(wb), "A1='Total due now\nnext B1='Total due now\nnext C1=5 D1='other E1='plain span ");
+    ASSERT_TRUE(wb.formatted_texts);
+    ASSERT_EQ(wb.formatted_texts->size(), 1u);
+    const std::string text = "Total due now\nnext";
+    ASSERT_TRUE(wb.formatted_texts->contains(text));
+    // Runs name the cell's font where they set none of their own.
+    const auto plain = [](std::string t) {
+        TextRun run;
+        run.text = std::move(t);
+        run.face = "Calibri";
+        run.size = 11.0f;
+        return run;
+    };
+    TextRun due = plain("due"), now = plain("now"), next = plain("next");
+    due.bold = true;
+    due.color = Color::from_rgb(0xC00000);
+    now.italic = true;
+    now.size = 14.0f;
+    now.face = "Courier New";
+    now.strike = true;  // a line through given by its type alone
+    next.underline = Underline::Single;
+    const std::string want = runs_text(std::vector<TextRun>{plain("Total "), due, plain(" "), now, plain("\n"), next});
+    EXPECT_EQ(runs_text(read_text_runs(wb.formatted_texts->at(text), text)), want) << wb.formatted_texts->at(text);
+    EXPECT_EQ(read->warnings.texts, std::vector<std::string>{std::string(kDataOnlyNote)});
+
+    auto bytes = save_workbook(wb, "texts.xlsx", WorkbookFileKind::Xlsx);
+    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
+    auto again = read_workbook_bytes("texts.xlsx", *bytes, false);
+    ASSERT_TRUE(again.ok()) << again.error().message;
+    ASSERT_TRUE(again->workbook.formatted_texts && again->workbook.formatted_texts->contains(text));
+    EXPECT_EQ(runs_text(read_text_runs(again->workbook.formatted_texts->at(text), text)), want);
+
+    // One text formatted in two ways, or formatted and plain (before or
+    // after), is named.
+    const std::string bold = "<table:table-cell><text:p><text:span text:style-name=\"T1\">x</text:span></text:p></table:table-cell>";
+    const std::string italic = "<table:table-cell><text:p><text:span text:style-name=\"T2\">x</text:span></text:p></table:table-cell>";
+    const std::string bare = "<table:table-cell><text:p>x</text:p></table:table-cell>";
+    for (const std::string& cells : {bold + italic, bold + bare, bare + bold}) {
+        auto twice = book(cells);
+        ASSERT_TRUE(twice.ok());
+        EXPECT_EQ(twice->warnings.texts, (std::vector<std::string>{std::string(kDataOnlyNote), std::string(kFormattedRunsDiffer)}))
+            << cells;
+    }
+}
+
+// A sheet its table style hides, and rows and columns collapsed or filtered
+// out, come in hidden and are saved so; the first shown sheet is the active
+// one, and a file hiding every sheet has its first shown.
+TEST(OdsImport, HiddenSheetsRowsAndColumns) {
+    const std::string styles =
+        "<style:style style:name=\"ta1\" style:family=\"table\"><style:table-properties table:display=\"true\"/>"
+        "</style:style><style:style style:name=\"ta2\" style:family=\"table\"><style:table-properties "
+        "table:display=\"false\"/></style:style>";
+    const std::string lines =
+        "<table:table-columns><table:table-column/><table:table-column table:number-columns-repeated=\"2\" "
+        "table:visibility=\"collapse\"/></table:table-columns><table:table-column table:visibility=\"filter\"/>"
+        "<table:table-column table:visibility=\"visible\"/>"
+        "<table:table-row><table:table-cell><text:p>a</text:p></table:table-cell></table:table-row>"
+        "<table:table-row table:number-rows-repeated=\"2\" table:visibility=\"collapse\"><table:table-cell/>"
+        "</table:table-row><table:table-row-group><table:table-row table:visibility=\"filter\"><table:table-cell>"
+        "<text:p>b</text:p></table:table-cell></table:table-row></table:table-row-group><table:table-row>"
+        "<table:table-cell/></table:table-row>";
+    auto read = import_ods_workbook(ods_with(
+        "<table:table table:name=\"Secret\" table:style-name=\"ta2\">" + lines +
+            "</table:table><table:table table:name=\"Shown\" table:style-name=\"ta1\"/><table:table table:name=\"Plain\"/>",
+        kMime, styles));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    const auto check = [](const Workbook& wb, const char* where) {
+        ASSERT_EQ(wb.sheet_count(), 3u) << where;
+        EXPECT_EQ(wb.sheet(0).visibility, SheetVisibility::Hidden) << where;
+        EXPECT_EQ(wb.sheet(1).visibility, SheetVisibility::Visible) << where;
+        EXPECT_EQ(wb.sheet(2).visibility, SheetVisibility::Visible) << where;
+        EXPECT_EQ(wb.active_sheet, 1u) << where;
+        const auto hidden = [](const LineMap& map) {
+            std::vector<std::uint32_t> out;
+            for (const auto& [line, info] : map)
+                if (info.hidden) out.push_back(line);
+            return out;
+        };
+        EXPECT_EQ(hidden(wb.sheet(0).cols), (std::vector<std::uint32_t>{1, 2, 3})) << where;
+        EXPECT_EQ(hidden(wb.sheet(0).rows), (std::vector<std::uint32_t>{1, 2, 3})) << where;
+        EXPECT_EQ(cell_value_at(wb.sheet(0), 3, 0).as_text(), "b") << where;
+    };
+    check(read->workbook, "read");
+    auto bytes = save_workbook(read->workbook, "hidden.xlsx", WorkbookFileKind::Xlsx);
+    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
+    auto again = read_workbook_bytes("hidden.xlsx", *bytes, false);
+    ASSERT_TRUE(again.ok()) << again.error().message;
+    check(again->workbook, "saved");
+
+    auto all = import_ods_workbook(ods_with(
+        "<table:table table:name=\"A\" table:style-name=\"ta2\"/><table:table table:name=\"B\" table:style-name=\"ta2\"/>",
+        kMime, styles));
+    ASSERT_TRUE(all.ok());
+    EXPECT_EQ(all->workbook.sheet(0).visibility, SheetVisibility::Visible);
+    EXPECT_EQ(all->workbook.sheet(1).visibility, SheetVisibility::Hidden);
+    EXPECT_EQ(all->workbook.active_sheet, 0u);
+    EXPECT_EQ(all->warnings.texts.back(), "Every ODS sheet was hidden; the first is shown.");
+
+    // One sheet's rows and columns hidden in whole are the most an import
+    // hides: past them the lines stay shown.
+    auto whole = import_ods_workbook(ods_with(
+        "<table:table table:name=\"A\"><table:table-column table:number-columns-repeated=\"16384\" "
+        "table:visibility=\"collapse\"/><table:table-row table:number-rows-repeated=\"1048576\" "
+        "table:visibility=\"collapse\"><table:table-cell/></table:table-row></table:table><table:table table:name=\"B\">"
+        "<table:table-row table:visibility=\"collapse\"><table:table-cell/></table:table-row></table:table>"));
+    ASSERT_TRUE(whole.ok()) << x::fmt_open_error(whole.error());
+    EXPECT_EQ(whole->workbook.sheet(0).rows.size(), 1'048'576u);
+    EXPECT_EQ(whole->workbook.sheet(0).cols.size(), 16'384u);
+    EXPECT_TRUE(whole->workbook.sheet(1).rows.empty());
+    EXPECT_EQ(whole->warnings.texts.back(),
+              "Some hidden ODS rows or columns past the import limit (one sheet's rows and columns) are shown.");
 }
 
 TEST(OdsImport, NoteBounds) {

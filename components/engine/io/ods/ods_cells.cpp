@@ -8,6 +8,7 @@
 
 #include "components/core/date_serial.h"
 #include "components/engine/io/ods/ods_import_state.h"
+#include "components/engine/io/xlsx/worksheet_part.h"
 #include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet::io::ods {
@@ -49,6 +50,26 @@ std::optional<double> parse_decimal(std::string_view text) {
 }
 
 bool leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+constexpr std::string_view kAllSheetsHiddenWarning = "Every ODS sheet was hidden; the first is shown.";
+constexpr std::string_view kHiddenLinesShownWarning =
+    "Some hidden ODS rows or columns past the import limit (one sheet's rows and columns) are shown.";
+
+// A cell text formatted in parts keeps its runs, as a package's rich texts
+// do, while the import's text budget holds them; whether the cell's text is
+// kept formatted.
+bool keep_ods_runs(OdsImportState& state, const std::string& text, std::string runs) {
+    if (!state.formatted_texts.contains(text)) {
+        if (saturating_add(state.text_bytes, runs.size()) > kMaxTextBytes) {
+            formats::xlsx::push_import_warning(state.warnings, kFormattedRunsLost);
+            return false;
+        }
+        state.text_bytes = saturating_add(state.text_bytes, runs.size());
+    }
+    if (!keep_formatted_runs(text, std::move(runs), state.formatted_texts))
+        formats::xlsx::push_import_warning(state.warnings, kFormattedRunsDiffer);
+    return true;
+}
 
 }  // namespace
 
@@ -202,6 +223,17 @@ OdsStatus finish_ods_cell(OdsImportState& state, const OdsCellRecord& cell) {
     entry.rows_spanned = cell.covered ? 1 : cell.rows_spanned;
     entry.columns_repeated = cell.columns_repeated;
     entry.note = cell.note;
+    // Runs name the cell's font and size where they set none: a package
+    // reader may take a run's properties as whole (Calc gives a run without
+    // a font its own default one, not the cell's).
+    if (entry.value.is_text() && entry.value.as_text() == cell.text) {
+        const Font& font = state.workbook.styles.get(entry.style).font;
+        OdsRunLook base;
+        base.font = font.name;
+        base.size = font.size;
+        if (std::string runs = ods_text_runs(cell, base); !runs.empty())
+            entry.formatted = keep_ods_runs(state, cell.text, std::move(runs));
+    }
     const bool trivial = entry.value.is_empty() && entry.style == 0 && entry.columns_spanned < 2 &&
                          entry.rows_spanned < 2 && !entry.note;
     const std::uint64_t end = std::uint64_t{row.next_column} + cell.columns_repeated;
@@ -242,6 +274,7 @@ OdsStatus apply_ods_row(OdsImportState& state, const OdsRow& row) {
                 state.text_bytes, saturating_mul(n, entry.note->text.size() + entry.note->author.size()));
         }
         if (merge) state.merges_written = saturating_add(state.merges_written, n);
+        if (entry.formatted) state.sheet_formatted_cells = saturating_add(state.sheet_formatted_cells, n);
         if (state.cells_written > kMaxCells || state.merges_written > kMaxMerges || state.text_bytes > kMaxTextBytes)
             return ods_too_large("ODS expands beyond the import limit (1 million cells, 100000 merges or 64 MiB of text)");
         const std::uint64_t last_column =
@@ -265,6 +298,44 @@ OdsStatus apply_ods_row(OdsImportState& state, const OdsRow& row) {
     }
     state.next_row = static_cast<std::uint32_t>(std::min<std::uint64_t>(end, kSheetRows));
     return {};
+}
+
+void hide_ods_lines(OdsImportState& state, LineMap& lines, std::uint32_t first, std::uint32_t count, std::uint32_t limit) {
+    const std::uint32_t end = static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{first} + count, limit));
+    for (std::uint32_t line = first; line < end; ++line) {
+        if (state.hidden_lines >= kMaxHiddenLines) {
+            formats::xlsx::push_import_warning(state.warnings, kHiddenLinesShownWarning);
+            return;
+        }
+        lines[line].hidden = true;
+        ++state.hidden_lines;
+    }
+}
+
+void finish_ods_workbook(OdsImportState& state) {
+    Workbook& wb = state.workbook;
+    if (wb.sheet_count() == 0) return;
+    std::optional<std::uint32_t> shown;
+    for (std::uint32_t i = 0; i < wb.sheet_count() && !shown; ++i)
+        if (wb.sheet(i).visibility == SheetVisibility::Visible) shown = i;
+    if (!shown) {
+        formats::xlsx::push_import_warning(state.warnings, kAllSheetsHiddenWarning);
+        wb.sheet_mut(0)->visibility = SheetVisibility::Visible;
+        shown = 0;
+    }
+    wb.active_sheet = *shown;
+    if (state.formatted_texts.empty()) return;
+    // A plain cell spelling a formatted text takes its runs on save.
+    std::uint64_t spelling = 0;
+    for (std::uint32_t i = 0; i < wb.sheet_count(); ++i)
+        wb.sheet(i).cells.for_each_in_range(RangeRef{{0, 0}, {kSheetRows - 1, kSheetColumns - 1}},
+                                            [&](std::uint32_t, std::uint32_t, const Cell& cell) {
+                                                if (cell.value.is_text() && state.formatted_texts.contains(cell.value.as_text()))
+                                                    ++spelling;
+                                                return true;
+                                            });
+    if (spelling > state.formatted_cells) formats::xlsx::push_import_warning(state.warnings, kFormattedRunsDiffer);
+    wb.formatted_texts = std::make_shared<const FormattedTexts>(std::move(state.formatted_texts));
 }
 
 }  // namespace kg::sheet::io::ods

@@ -207,11 +207,12 @@ Result<OdsRunLook, SpreadsheetFileError> run_look(const Attributes& attributes) 
     auto weight = get(kFo, "font-weight");
     auto posture = get(kFo, "font-style");
     auto strike = get(kStyle, "text-line-through-style");
+    auto strike_type = get(kStyle, "text-line-through-type");
     auto color = get(kFo, "color");
     auto size = get(kFo, "font-size");
     auto underline = get(kStyle, "text-underline-style");
     auto underline_type = get(kStyle, "text-underline-type");
-    for (const auto* read : {&font, &weight, &posture, &strike, &color, &size, &underline, &underline_type})
+    for (const auto* read : {&font, &weight, &posture, &strike, &strike_type, &color, &size, &underline, &underline_type})
         if (!*read) return read->error();
     OdsRunLook look;
     if (*font && !(*font)->empty()) look.font = std::string(**font);
@@ -220,7 +221,10 @@ Result<OdsRunLook, SpreadsheetFileError> run_look(const Attributes& attributes) 
         look.bold = *weight == "bold" || (number && *number >= 600);
     }
     if (*posture) look.italic = *posture == "italic" || *posture == "oblique";
+    // A line through is drawn by its style, or by its type alone (as Calc
+    // writes a single one).
     if (*strike) look.strike = *strike != "none";
+    else if (*strike_type) look.strike = *strike_type != "none";
     if (*color && (*color)->size() == 7 && (*color)->front() == '#') {
         std::uint32_t rgb = 0;
         const std::string_view digits = (*color)->substr(1);
@@ -259,31 +263,32 @@ std::string run_properties(const OdsRunLook& look) {
     return out + "</rPr>";
 }
 
-// The runs of a note whose paragraphs or spans set something of their
-// look, as a spreadsheet package writes a note's runs, each with its run
-// properties (a run without them would take its neighbour's look in some
-// readers); empty when none sets anything.
-std::string note_runs(const OdsNoteRecord& note) {
-    if (std::all_of(note.run_marks.begin(), note.run_marks.end(), [](const auto& m) { return m.look.sets_nothing(); }))
+}  // namespace
+
+std::string ods_text_runs(const OdsParagraphText& text, const OdsRunLook& base) {
+    if (text.runs_lost ||
+        std::all_of(text.run_marks.begin(), text.run_marks.end(), [](const auto& m) { return m.look.sets_nothing(); }))
         return {};
     std::string out;
     const auto run = [&](std::size_t from, std::size_t to, const OdsRunLook& look) {
         if (to <= from) return;
-        out += "<r>" + run_properties(look) +
-               formats::xlsx::write_text_element(std::string_view(note.text).substr(from, to - from)) + "</r>";
+        out += "<r>" + run_properties(base.under(look)) +
+               formats::xlsx::write_text_element(std::string_view(text.text).substr(from, to - from)) + "</r>";
     };
     std::size_t from = 0;
     OdsRunLook look;
-    for (const auto& mark : note.run_marks) {
+    for (const auto& mark : text.run_marks) {
         if (mark.look == look) continue;
-        const std::size_t at = std::min(mark.at, note.text.size());
+        const std::size_t at = std::min(mark.at, text.text.size());
         run(from, at, look);
         from = at;
         look = mark.look;
     }
-    run(from, note.text.size(), look);
+    run(from, text.text.size(), look);
     return out;
 }
+
+namespace {
 
 class ContentReader final : public formats::opc::XmlEventHandler {
 public:
@@ -358,6 +363,7 @@ private:
             else if (*family == "table-row") kind = Family::Row;
             else if (*family == "text") kind = Family::Text;
             else if (*family == "paragraph") kind = Family::Paragraph;
+            else if (*family == "table") kind = Family::Table;
             if (*name && kind) {
                 st.open_style.emplace(std::string(**name), *kind);
                 st.open_style_depth = d;
@@ -377,10 +383,20 @@ private:
             if (!look) return look.error();
             auto& looks = st.open_style->second == Family::Text ? st.text_looks : st.paragraph_looks;
             if (looks.size() < kMaxStyles) looks.insert_or_assign(st.open_style->first, std::move(*look));
+        } else if (st.open_style && d == st.open_style_depth + 1 && local == "table-properties" &&
+                   st.open_style->second == Family::Table) {
+            auto display = ods_attribute(attributes, kTable, "display");
+            if (!display) return display.error();
+            if (*display == "false" && st.hiding_table_styles.size() < kMaxStyles)
+                st.hiding_table_styles.insert(st.open_style->first);
         } else if (local == "table-column" && st.sheet && !st.row && d > st.table_depth) {
+            const std::uint32_t first = st.sheet_columns.lines;
             auto count = add_lines(attributes, "number-columns-repeated", st.column_widths, st.sheet->default_col_width,
                                    st.sheet_columns, kSheetColumns);
             if (!count) return count.error();
+            auto hidden = hidden_line(attributes);
+            if (!hidden) return hidden.error();
+            if (*hidden) hide_ods_lines(st, st.sheet->cols, first, *count, kSheetColumns);
         }
         return {};
     }
@@ -401,6 +417,13 @@ private:
             if (auto it = sizes.find(**style); it != sizes.end()) size = it->second;
         lines.add(*count, size, limit);
         return *count;
+    }
+
+    // Whether a column or row is hidden: collapsed, or filtered out.
+    static Result<bool, SpreadsheetFileError> hidden_line(const Attributes& attributes) {
+        auto visibility = ods_attribute(attributes, kTable, "visibility");
+        if (!visibility) return visibility.error();
+        return *visibility == "collapse" || *visibility == "filter";
     }
 
     // The text being read: the open note's, else the open cell's.
@@ -438,6 +461,9 @@ private:
                 auto count = add_lines(attributes, "number-rows-repeated", st.row_heights, st.sheet->default_row_height,
                                        st.sheet_rows, kSheetRows);
                 if (!count) return count.error();
+                auto hidden = hidden_line(attributes);
+                if (!hidden) return hidden.error();
+                if (*hidden) hide_ods_lines(st, st.sheet->rows, st.next_row, *count, kSheetRows);
                 st.row = OdsRow{{}, d, *count, 0};
             }
             break;
@@ -453,7 +479,7 @@ private:
                 ++target.paragraphs;
                 target.paragraph_depth = d;
                 target.has_content = target.pending_space = false;
-                if (st.cell->open_note) status = open_note_paragraph(attributes);
+                status = open_paragraph_look(target, attributes);
             }
             break;
         case K::Note:
@@ -475,7 +501,7 @@ private:
             if (in_counted_text(d)) status = put_text_mark(kind, attributes);
             break;
         case K::Inline:
-            if (st.cell && st.cell->open_note && in_counted_text(d)) status = open_note_span(attributes);
+            if (in_counted_text(d)) status = open_span_look(*text_target(), attributes);
             break;
         default: break;
         }
@@ -502,7 +528,11 @@ private:
         st.sheet_has_link_source = false;
         st.sheet_renamed = name != as_read;
         if (st.sheet_renamed && !st.sheet_named_as_link) formats::xlsx::push_import_warning(st.warnings, kRenamedWarning);
+        auto style = ods_attribute(attributes, kTable, "style-name");
+        if (!style) return style.error();
         st.sheet = new_sheet(std::move(name));
+        if (*style && st.hiding_table_styles.contains(**style)) st.sheet->visibility = SheetVisibility::Hidden;
+        st.sheet_formatted_cells = 0;
         st.sheet_columns = {};
         st.sheet_rows = {};
         st.table_depth = 3;
@@ -562,53 +592,49 @@ private:
         return {};
     }
 
-    // A paragraph of a note: the look of its style is in force in it.
-    OdsStatus open_note_paragraph(const Attributes& attributes) {
-        OdsNoteRecord& note = *state_.cell->open_note;
+    // A paragraph of a cell or note: the look of its style is in force in it.
+    OdsStatus open_paragraph_look(OdsParagraphText& text, const Attributes& attributes) {
         auto style = ods_attribute(attributes, kText, "style-name");
         if (!style) return style.error();
-        note.paragraph_look = {};
+        text.paragraph_look = {};
         if (*style)
             if (auto it = state_.paragraph_looks.find(**style); it != state_.paragraph_looks.end())
-                note.paragraph_look = it->second;
-        note.spans.clear();
-        mark_note_run(note, note.paragraph_look);
+                text.paragraph_look = it->second;
+        text.spans.clear();
+        mark_run(text, text.paragraph_look);
         return {};
     }
 
-    // A span of a note: what its text style sets goes over the look around
-    // it until it closes.
-    OdsStatus open_note_span(const Attributes& attributes) {
-        OdsNoteRecord& note = *state_.cell->open_note;
+    // A span: what its text style sets goes over the look around it until
+    // it closes.
+    OdsStatus open_span_look(OdsParagraphText& text, const Attributes& attributes) {
         auto style = ods_attribute(attributes, kText, "style-name");
         if (!style) return style.error();
-        OdsRunLook look = note.spans.empty() ? note.paragraph_look : note.spans.back().second;
+        OdsRunLook look = text.spans.empty() ? text.paragraph_look : text.spans.back().second;
         if (*style)
             if (auto it = state_.text_looks.find(**style); it != state_.text_looks.end()) look = look.under(it->second);
-        mark_note_run(note, look);
-        note.spans.emplace_back(state_.stack.size(), std::move(look));
+        mark_run(text, look);
+        text.spans.emplace_back(state_.stack.size(), std::move(look));
         return {};
     }
 
-    static void mark_note_run(OdsNoteRecord& note, const OdsRunLook& look) {
-        if (note.run_marks.size() < kMaxRunMarks)
-            note.run_marks.push_back({note.text.size(), look, note.pending_space});
+    static void mark_run(OdsParagraphText& text, const OdsRunLook& look) {
+        if (text.run_marks.size() < kMaxRunMarks)
+            text.run_marks.push_back({text.text.size(), look, text.pending_space});
         else
-            note.runs_lost = true;
+            text.runs_lost = true;
     }
 
-    // The space held back before a change of a note's run properties has
-    // been written: the change comes after it.
-    OdsStatus write_held_space(OdsParagraphText& target) {
+    // The space held back before a change of run properties has been
+    // written: the change comes after it.
+    static OdsStatus write_held_space(OdsParagraphText& target) {
         if (OdsStatus pushed = push_ods_cell_text(target, " "); !pushed) return pushed;
         target.pending_space = false;
-        if (state_.cell && state_.cell->open_note && &target == &*state_.cell->open_note)
-            for (auto it = state_.cell->open_note->run_marks.rbegin();
-                 it != state_.cell->open_note->run_marks.rend() && it->at == target.text.size() - 1; ++it)
-                if (it->after_held_space) {
-                    it->at += 1;
-                    it->after_held_space = false;
-                }
+        for (auto it = target.run_marks.rbegin(); it != target.run_marks.rend() && it->at == target.text.size() - 1; ++it)
+            if (it->after_held_space) {
+                it->at += 1;
+                it->after_held_space = false;
+            }
         return {};
     }
 
@@ -616,7 +642,7 @@ private:
     void finish_note() {
         OdsNoteRecord& note = *state_.cell->open_note;
         Comment c;
-        if (!note.runs_lost) c.runs = note_runs(note);
+        c.runs = ods_text_runs(note);
         c.author = std::move(note.author);
         c.text = std::move(note.text);
         c.visible = note.shown;
@@ -700,12 +726,12 @@ private:
         st.stack.pop_back();
         const std::size_t d = st.stack.size();
         if (st.open_style && st.open_style_depth == d) st.open_style.reset();
+        if (OdsParagraphText* text = text_target(); text && !text->spans.empty() && text->spans.back().first == d) {
+            text->spans.pop_back();
+            mark_run(*text, text->spans.empty() ? text->paragraph_look : text->spans.back().second);
+        }
         if (st.cell && st.cell->open_note) {
             OdsNoteRecord& note = *st.cell->open_note;
-            if (!note.spans.empty() && note.spans.back().first == d) {
-                note.spans.pop_back();
-                mark_note_run(note, note.spans.empty() ? note.paragraph_look : note.spans.back().second);
-            }
             if (note.paragraph_depth == d) note.paragraph_depth.reset();
             if (note.field_depth == d) note.field_depth.reset();
             if (note.note_depth == d) finish_note();
@@ -727,6 +753,7 @@ private:
                 if (st.sheet_named_as_link && st.sheet_renamed)
                     formats::xlsx::push_import_warning(st.warnings, kRenamedWarning);
                 st.workbook.push_sheet(std::move(*st.sheet));
+                st.formatted_cells += st.sheet_formatted_cells;
             }
             st.sheet.reset();
         }

@@ -87,6 +87,7 @@ Result<XlsxReadResult, x::SpreadsheetFileError> import_ods_content(std::string_v
     ods::OdsImportState state = ods::new_ods_import_state();
     if (auto read = ods::read_ods_content(state, content); !read) return read.error();
     if (state.workbook.sheet_count() == 0) return ods_invalid("ODS contains no worksheets");
+    ods::finish_ods_workbook(state);
     return XlsxReadResult{std::move(state.workbook), std::move(state.warnings)};
 }
 

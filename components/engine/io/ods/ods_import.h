@@ -1,6 +1,7 @@
 // OpenDocument spreadsheets (.ods) imported as data only: the sheets with
-// their names, every cell's value (a formula cell its saved result), the
-// texts of cells, merged areas and cell notes; nothing else. Never written
+// their names, which sheets, rows and columns are hidden, every cell's
+// value (a formula cell its saved result), the texts of cells with their
+// formatted parts, merged areas and cell notes; nothing else. Never written
 // back.
 //
 // Bounds: the package limits of the spreadsheet reader (200,000 entries,

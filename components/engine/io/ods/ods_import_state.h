@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,8 @@ inline constexpr std::size_t kMaxOpenElements = 256;
 inline constexpr std::size_t kMaxCellTextBytes = 1'048'576;
 inline constexpr std::uint32_t kSheetColumns = 16'384;
 inline constexpr std::uint32_t kSheetRows = 1'048'576;
+// Hidden columns and rows an import marks: one whole sheet's.
+inline constexpr std::uint64_t kMaxHiddenLines = std::uint64_t{kSheetRows} + kSheetColumns;
 
 // What an open element is to the reader.
 enum class OdsElementKind : std::uint8_t {
@@ -48,16 +51,6 @@ enum class OdsElementKind : std::uint8_t {
     LinkSource = 17,  // table:table-source, the file a sheet is linked to
 };
 
-// The text of a cell or of its note as its paragraphs arrive: paragraphs
-// joined by line feeds, white space by the paragraph rule.
-struct OdsParagraphText {
-    std::optional<std::size_t> paragraph_depth;  // set while inside a paragraph
-    std::string text;                            // at most 1 MiB
-    std::uint32_t paragraphs = 0;
-    bool of_note = false;
-    bool has_content = false, pending_space = false;  // the white-space rule of the open paragraph
-};
-
 // What a text or paragraph style sets of a run's look; unset where it
 // sets nothing.
 struct OdsRunLook {
@@ -72,6 +65,29 @@ struct OdsRunLook {
     friend bool operator==(const OdsRunLook&, const OdsRunLook&) = default;
 };
 
+// The text of a cell or of its note as its paragraphs arrive: paragraphs
+// joined by line feeds, white space by the paragraph rule; and its text
+// formatting: the look of the open paragraph, the open spans (depth, the
+// look inside), and where in `text` the look in force changes (at most
+// 100,000 changes); a change met while a space was held back by the
+// white-space rule comes after that space once it is written.
+struct OdsParagraphText {
+    std::optional<std::size_t> paragraph_depth;  // set while inside a paragraph
+    std::string text;                            // at most 1 MiB
+    std::uint32_t paragraphs = 0;
+    bool of_note = false;
+    bool has_content = false, pending_space = false;  // the white-space rule of the open paragraph
+    struct RunMark {
+        std::size_t at = 0;
+        OdsRunLook look;
+        bool after_held_space = false;
+    };
+    OdsRunLook paragraph_look;
+    std::vector<std::pair<std::size_t, OdsRunLook>> spans;
+    std::vector<RunMark> run_marks;
+    bool runs_lost = false;  // more changes than are kept: the text is plain
+};
+
 // A cell's note (office:annotation) being read.
 struct OdsNoteRecord : OdsParagraphText {
     std::size_t note_depth = 0;
@@ -81,20 +97,6 @@ struct OdsNoteRecord : OdsParagraphText {
     std::string author, date;  // at most 1 MiB each
     bool shown = false;
     std::optional<std::array<std::uint32_t, 8>> box;
-    // The text formatting of its paragraphs and spans: the look of the open
-    // paragraph, the open spans (depth, the look inside), and where in
-    // `text` the look in force changes (at most 100,000 changes); a change
-    // met while a space was held back by the white-space rule comes after
-    // that space once it is written.
-    struct RunMark {
-        std::size_t at = 0;
-        OdsRunLook look;
-        bool after_held_space = false;
-    };
-    OdsRunLook paragraph_look;
-    std::vector<std::pair<std::size_t, OdsRunLook>> spans;
-    std::vector<RunMark> run_marks;
-    bool runs_lost = false;  // more changes than are kept: the note is plain
 };
 
 struct OdsCellRecord : OdsParagraphText {
@@ -113,6 +115,7 @@ struct OdsRowCell {
     std::uint32_t start_column = 0;
     std::uint32_t columns_repeated = 1, columns_spanned = 1, rows_spanned = 1;
     std::shared_ptr<const Comment> note;
+    bool formatted = false;  // its text's runs are kept
 };
 
 struct OdsRow {
@@ -148,13 +151,23 @@ struct OdsImportState {
     // and whether the source was met.
     bool sheet_named_as_link = false, sheet_has_link_source = false;
     bool sheet_renamed = false;
-    // The column widths and row heights of the styles, and the run looks
-    // of their text and paragraph styles, by name (at most 100,000 each);
-    // the style being read; the sizes of the sheet's columns and rows so
-    // far.
+    // The cells of the sheet whose texts keep their runs (repeats counted),
+    // and of the sheets kept so far.
+    std::uint64_t sheet_formatted_cells = 0, formatted_cells = 0;
+    // The texts formatted in parts and their runs, as a package's rich
+    // texts are kept.
+    FormattedTexts formatted_texts;
+    // Columns and rows marked hidden so far, import-wide (past
+    // kMaxHiddenLines they stay shown).
+    std::uint64_t hidden_lines = 0;
+    // The column widths and row heights of the styles, the run looks of
+    // their text and paragraph styles, and the table styles that hide their
+    // sheets, by name (at most 100,000 each); the style being read; the
+    // sizes of the sheet's columns and rows so far.
     std::map<std::string, double, std::less<>> column_widths, row_heights;
     std::map<std::string, OdsRunLook, std::less<>> text_looks, paragraph_looks;
-    enum class StyleFamily : std::uint8_t { Column, Row, Text, Paragraph };
+    std::set<std::string, std::less<>> hiding_table_styles;
+    enum class StyleFamily : std::uint8_t { Column, Row, Text, Paragraph, Table };
     std::optional<std::pair<std::string, StyleFamily>> open_style;
     std::size_t open_style_depth = 0;
     OdsLineSizes sheet_columns, sheet_rows;
@@ -172,6 +185,18 @@ OdsStatus read_ods_content(OdsImportState& state, std::string_view content);
 // ---- finished cells and rows (ods_cells.cpp)
 OdsStatus finish_ods_cell(OdsImportState& state, const OdsCellRecord& cell);
 OdsStatus apply_ods_row(OdsImportState& state, const OdsRow& row);
+// `count` lines from `first` (within `limit`) marked hidden, while the
+// import's budget lasts.
+void hide_ods_lines(OdsImportState& state, LineMap& lines, std::uint32_t first, std::uint32_t count, std::uint32_t limit);
+// What a finished import leaves to settle: a shown sheet (the first when the
+// file hid them all) active, and the formatted texts handed to the workbook.
+void finish_ods_workbook(OdsImportState& state);
+// The runs of a text whose paragraphs or spans set something of their look,
+// as a spreadsheet package writes rich text, each with its run properties
+// (a run without them would take its neighbour's look in some readers),
+// what its look leaves unset taken from `base`; empty when none sets
+// anything.
+std::string ods_text_runs(const OdsParagraphText& text, const OdsRunLook& base = {});
 
 struct OdsCellValue {
     Value value;
