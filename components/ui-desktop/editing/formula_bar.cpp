@@ -280,10 +280,11 @@ void formula_editor(SpreadsheetUi& ui, toolkit::Ui& region, bool in_bar, toolkit
         edit.old_history = false;
     }
     // A click that leaves the edit open (a ribbon tab, a button) took the
-    // keys with it: the editing place takes them back, so that what is typed
-    // next goes on into the edit and Enter still enters it. Another text
-    // field (the other place, the name box) keeps them, as a dialog does.
-    if (!mirror && memory.focused && *memory.focused != id && !ui.dialog && !ui.message_box &&
+    // keys with it or let them go: the editing place takes them back, so
+    // that what is typed next goes on into the edit and Enter still enters
+    // it. Another text field (the other place, the name box) keeps them, as
+    // a dialog does.
+    if (!mirror && !(memory.focused == id) && !ui.dialog && !ui.message_box &&
         !toolkit::text_edit_has_focus(ctx))
         edit.focus_request = true;
     const bool keys = !mirror && (!memory.focused || *memory.focused == id || edit.focus_request);
