@@ -139,12 +139,12 @@ void paint_data_bar(const toolkit::Painter& painter, const CfDataBar& bar, const
 
 // A sparkline: its data formula evaluated at its cell (any source a
 // formula gives: a range of this or another sheet, a name, an array), drawn
-// by the sheet chart drawing in the cell inset by 3 sheet pixels and painted
+// by the sheet chart drawing in the cell inset by kSparklineInset and painted
 // as every chart of the window is: laid out in points and scaled by the
 // zoom (`scale` window units per sheet pixel), its lines and markers with it.
 void paint_sparkline(const toolkit::Painter& painter, const Workbook& wb, std::uint32_t sheet_index,
                      const Sparkline& line, const Rect& cell, float scale) {
-    const Rect box = cell.inflated(-3 * scale);
+    const Rect box = cell.inflated(-static_cast<double>(chart::kSparklineInset) * scale);
     if (box.empty() || !(scale > 0)) return;
     const double per_point = scale * chart::kPixelsPerPoint;
     const auto shapes = chart::draw_sparkline(line.kind, chart::sparkline_values(wb, sheet_index, line),

@@ -393,6 +393,48 @@ TEST(PageRender, ChartsAndSparklines) {
     expect_golden("charts", page, out.bytes);
 }
 
+// A sparkline keeps off its cell's borders by the room the grid leaves it
+// (3 sheet pixels, 2.25 points at 100 %): equal columns would otherwise
+// fill the cell edge to edge.
+TEST(PageRender, SparklinesAreInsetInTheirCell) {
+    Workbook wb = new_workbook();
+    const auto filled = page_style_with(wb, [](Style& s) {
+        s.fill.pattern = FillPattern::Solid;
+        s.fill.fg = Color::from_rgb(0xFFF2CC);
+    });
+    put_cell(wb, "B2", Value{}, filled);
+    put_cell(wb, "C3", Value::number(1));
+    Sparkline bars;
+    bars.cell = {1, 1};
+    bars.source = "{2,2,2}";
+    bars.kind = SparklineKind::Column;
+    bars.color = Color::from_rgb(0x70AD47);
+    wb.sheet_mut(0)->sparklines = {bars};
+    kg::formats::pdf::PdfPageRecorder recorder;
+    ASSERT_TRUE(observe_print_page(wb, plan_print_job(wb, PrintScope{}), 0, "", "", recorder));
+    std::optional<kg::formats::pdf::PdfRecordedRect> cell;
+    std::vector<kg::formats::pdf::PdfRecordedRect> columns;  // colours as the writer keeps them, 0xBBGGRR
+    for (const auto& call : recorder.calls()) {
+        const auto* r = std::get_if<kg::formats::pdf::PdfRecordedRect>(&call);
+        if (r && r->fill == 0xCCF2FFu) cell = *r;
+        if (r && r->fill == 0x47AD70u) columns.push_back(*r);
+    }
+    ASSERT_TRUE(cell);
+    ASSERT_FALSE(columns.empty());
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+    for (const auto& c : columns) {
+        left = std::min({left, c.x, c.x + c.w});
+        right = std::max({right, c.x, c.x + c.w});
+        top = std::min({top, c.y, c.y + c.h});
+        bottom = std::max({bottom, c.y, c.y + c.h});
+    }
+    const float cell_top = std::min(cell->y, cell->y + cell->h), cell_bottom = std::max(cell->y, cell->y + cell->h);
+    EXPECT_GE(left - cell->x, 2.2f);
+    EXPECT_GE(cell->x + cell->w - right, 2.2f);
+    EXPECT_GE(top - cell_top, 2.2f);
+    EXPECT_GE(cell_bottom - bottom, 2.2f);
+}
+
 TEST(ChartPrimitives, SectorsAreSegmentedAndTextsSitOnTheirBaseline) {
     namespace pdf = kg::formats::pdf;
     const auto count_lines = [](const std::string& ops) {
