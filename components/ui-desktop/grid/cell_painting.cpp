@@ -703,27 +703,21 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
             }
         }
 
-        // Overflow into empty neighbours.
+        // Overflow into empty neighbours (the printed page runs a text just
+        // as far: text_overflow). Text centred across keeps to its span.
         const bool may_overflow = !numeric && !rec.merge && !has_button && (2 * p + width > avail || across) &&
                                   2 * p + width > span_right - span_left;
-        if (may_overflow) {
-            // Text centred across keeps to its span.
-            if (a == HAlign::Left || a == HAlign::Center || a == HAlign::Justify) {
-                std::uint32_t c = rec.col + 1;
-                while (2 * p + width > span_right - cell.x && c < kGridColumns && c <= c1 + 20 &&
-                       cell_is_empty(s, rec.row, c) && !merge_at(s, CellRef{rec.row, c})) {
-                    span_right += column_width(s, c) * sc;
-                    ++c;
-                }
-            }
-            if (a == HAlign::Center || a == HAlign::Right) {
-                std::uint32_t c = rec.col;
-                while (2 * p + width > right_limit - span_left && c > 0 && c + 20 > c0 &&
-                       cell_is_empty(s, rec.row, c - 1) && !merge_at(s, CellRef{rec.row, c - 1})) {
-                    --c;
-                    span_left -= column_width(s, c) * sc;
-                }
-            }
+        const bool runs_right = a == HAlign::Left || a == HAlign::Justify;
+        if (may_overflow && (runs_right || a == HAlign::Center || a == HAlign::Right)) {
+            // What the drawn text and its room on each side need beyond the cell.
+            const double needed = 2 * p + width + (a == HAlign::Center ? 0.0 : indent) + (text_left - cell.x);
+            const OverflowSide way = runs_right ? OverflowSide::Right : a == HAlign::Right ? OverflowSide::Left
+                                                                                             : OverflowSide::Both;
+            const TextOverflow reach =
+                text_overflow(s, rec.row, rec.col, way, (needed - (right_limit - cell.x)) / sc, s.merges,
+                              c0 > 20 ? c0 - 20 : 0, std::min<std::uint32_t>(c1 + 20, kGridColumns - 1));
+            span_left -= reach.left * sc;
+            span_right += reach.right * sc;
         }
         if ((may_overflow || across) && !ps.fill) {
             if (span_left < cell.x)

@@ -366,34 +366,23 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     if (rotation == 0 && !merged && al.h == HAlign::CenterAcross && !al.wrap) {
         double added_px = 0;
         for (std::uint32_t c = at.col + 1; c <= kLastCol && added_px < kMaxNeighbourReach; ++c) {
-            if (!cell_free_for_overflow(sheet, at.row, c, job.merges)) break;
+            if (!cell_takes_overflow(sheet, at.row, c, job.merges)) break;
             const Style& next = job.workbook.styles.get(effective_style_id(sheet, at.row, c));
             if (next.align.h != HAlign::CenterAcross) break;
             added_px += column_width(sheet, c);
         }
         across = static_cast<float>(added_px) * s;
     }
-    // Overflow into free neighbours of the same row.
+    // Overflow into free neighbours of the same row, by the grid's rule.
     float left_ext = 0, right_ext = 0;
     const float needed = width + 2 * inset + indent;
     if (!merged && !al.wrap && !is_number && rotation != 90 && rotation != -90 && across == 0 && needed > cell.width) {
-        const auto reach = [&](int dir, double want) {
-            double added = 0;
-            std::int64_t c = static_cast<std::int64_t>(at.col) + dir;
-            while (added < want && c >= 0 && c <= kLastCol && added <= kMaxNeighbourReach) {
-                if (!cell_free_for_overflow(sheet, at.row, static_cast<std::uint32_t>(c), job.merges)) break;
-                added += column_width(sheet, static_cast<std::uint32_t>(c)) * s;
-                c += dir;
-            }
-            return static_cast<float>(added);
-        };
-        const double e = needed - cell.width;
-        if (side == Side::Left) right_ext = reach(+1, e);
-        else if (side == Side::Right) left_ext = reach(-1, e);
-        else {
-            left_ext = reach(-1, e / 2);
-            right_ext = reach(+1, e / 2);
-        }
+        const OverflowSide way = side == Side::Left    ? OverflowSide::Right
+                                 : side == Side::Right ? OverflowSide::Left
+                                                       : OverflowSide::Both;
+        const TextOverflow reach = text_overflow(sheet, at.row, at.col, way, (needed - cell.width) / s, job.merges);
+        left_ext = static_cast<float>(reach.left) * s;
+        right_ext = static_cast<float>(reach.right) * s;
     }
 
     const float area_left = job.area.col_x.empty() ? cell.x : job.area.col_x.front();
