@@ -127,10 +127,6 @@ pdf::PdfColor format_color(const FormatColor& color) {
     }
 }
 
-int font_number(const Font& font) {
-    return 4 * pdf::classify_font_family(font.name) + 2 * (font.italic ? 1 : 0) + (font.bold ? 1 : 0);
-}
-
 std::string repeated_hash(double room, double hash_width) {
     const double n = std::floor(room / std::max(hash_width, 0.1));
     return std::string(static_cast<std::size_t>(std::clamp(std::isfinite(n) ? n : 1.0, 1.0, 255.0)), '#');

@@ -517,9 +517,34 @@ TEST(PageRender, NumbersThatDoNotFitAndOverflow) {
     EXPECT_EQ(page.find("(123456789) Tj"), std::string::npos);
     EXPECT_EQ(page.find("(0) Tj") != std::string::npos, true);      // 0.0001 formatted "0"
     EXPECT_EQ(page.find("\n(0) Tj"), page.rfind("\n(0) Tj"));         // and the zero itself not
-    // B2 runs to the area's right edge; B3 is clipped at its own cell.
-    EXPECT_NE(page.find("65.4 708 111 15 re W n\nBT"), std::string::npos);
+    // B2 runs on past the used columns: the page takes column E too (A:E
+    // are 174 points) and the text needs no clip of its own there. B3 is
+    // clipped at its own cell.
+    EXPECT_NE(page.find("50.4 663 174 75 re W n"), std::string::npos);
+    EXPECT_EQ(page.find("65.4 708 "), std::string::npos);
     EXPECT_NE(page.find("65.4 693 48 15 re W n\nBT"), std::string::npos);
+}
+
+// A long heading in the last used column prints whole: the printed columns
+// grow to hold it when the sheet sets no print area, as the grid shows it
+// running over the empty cells beside it; a print area the sheet sets keeps
+// its columns and the heading is cut at its edge.
+TEST(PageRender, ATextRunningOutOfTheUsedColumnsPrintsWhole) {
+    Workbook wb = new_workbook();
+    put_cell(wb, "A2", Value::number(1));
+    put_cell(wb, "B1", Value::text("Quarterly revenue by region and product line"));
+    const auto area_width = [&](const std::string& page) {
+        const std::size_t re = page.find(" re W n");
+        const std::size_t h = page.rfind(' ', re - 1), w = page.rfind(' ', h - 1);
+        return std::stof(page.substr(w + 1, h - w - 1));
+    };
+    const std::string whole = contents(print(wb).bytes)[0];
+    EXPECT_GT(area_width(whole), 4 * 48.0f);  // the heading is some 230 points long
+    EXPECT_EQ(whole.find("98.4 723 "), std::string::npos);  // B1 drawn without a clip of its own
+    wb.sheet_mut(0)->print.print_area = *parse_range_ref("A1:B2");
+    const std::string cut = contents(print(wb).bytes)[0];
+    EXPECT_EQ(area_width(cut), 96.0f);
+    EXPECT_NE(cut.find("98.4 723 48 15 re W n\nBT"), std::string::npos);
 }
 
 TEST(PageRender, AFillRepeatsAcrossItsCellInWholeCopies) {
@@ -577,6 +602,7 @@ TEST(PageRender, TextsThatFitTheirCellDrawWithoutAClip) {
     put_cell(wb, "A4", Value::text("ab"), underlined);
     put_cell(wb, "A5", Value::text("ab"), rotated);
     put_cell(wb, "A6", Value::text("wider than the column"));
+    put_cell(wb, "B6", Value::text("x"));  // which stops it at its cell
     const std::string page = contents(print(wb).bytes)[0];
     const auto clipped = [&](const std::string& shown) {
         const std::size_t tj = page.find(shown + " Tj");

@@ -65,6 +65,11 @@ std::pair<std::vector<PageSpan>, std::vector<PageSpan>> page_bands(const Sheet& 
 // that start in them and by charts, pictures and shapes; none for a sheet
 // with neither.
 std::optional<RangeRef> default_print_area(const Sheet& sheet);
+// The area widened to the right by the one-line texts that run out of its
+// last columns into free cells beside it (text_overflow, as the grid shows
+// them): the printed columns take what a text of the sheet's used cells
+// shows. A print area the sheet sets is never widened.
+RangeRef widen_by_overflowing_texts(const Workbook& workbook, const Sheet& sheet, RangeRef area);
 // The cells under a drawing object (the rows and columns of its near and far
 // corners, from its anchor cell, offsets and size) merged into `box`, which
 // becomes that range when it held none.
