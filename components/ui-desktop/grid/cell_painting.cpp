@@ -90,32 +90,28 @@ bool cell_is_empty(const Sheet& s, std::uint32_t row, std::uint32_t col) {
 }
 
 void paint_icon(const toolkit::Painter& painter, const CfIcon& icon, const Rect& cell, float s) {
-    const std::string name = ascii_lower(icon.set);
-    int n = (!icon.set.empty() && icon.set[0] >= '0' && icon.set[0] <= '9') ? icon.set[0] - '0' : 3;
-    n = std::clamp(n, 3, 5);
-    const TkColor color = icon_color(icon.set, icon.index);
+    const CfIconFigure figure = cf_icon_figure(icon);
+    const TkColor color = tk(figure.color);
     const double x0 = cell.x + 2;
-    const double h = 6 * s;
-    const Point c{x0 + 6 * s, cell.y + cell.height / 2};
-    if (name.find("arrow") != std::string::npos) {
+    const double h = kCfIconSide / 2 * s;
+    const Point c{x0 + h, cell.y + cell.height / 2};
+    switch (figure.kind) {
+    case CfIconFigure::Kind::Triangle: {
         toolkit::PathShape path;
-        if (icon.index + 1 >= static_cast<std::uint32_t>(n))
-            path.move_to({c.x, c.y - h}).line_to({c.x + h, c.y + 0.1 * h}).line_to({c.x - h, c.y + 0.1 * h});
-        else if (icon.index == 0)
-            path.move_to({c.x, c.y + h}).line_to({c.x + h, c.y - 0.1 * h}).line_to({c.x - h, c.y - 0.1 * h});
-        else
-            path.move_to({c.x + h, c.y}).line_to({c.x - 0.1 * h, c.y - h}).line_to({c.x - 0.1 * h, c.y + h});
-        path.close();
+        const auto at = [&](std::size_t i) { return Point{c.x + figure.corners[i][0] * h, c.y + figure.corners[i][1] * h}; };
+        path.move_to(at(0)).line_to(at(1)).line_to(at(2)).close();
         path.fill = color;
         painter.add(std::move(path));
-    } else if (name.find("rating") != std::string::npos || name.find("quarter") != std::string::npos) {
-        painter.add(toolkit::CircleShape{c, h - 0.5, std::nullopt, toolkit::solid_stroke(TkColor::rgb(0xA0A0A0), 1)});
-        const double side = 12 * s - 4;
-        const double rise = static_cast<double>(icon.index) / (n - 1) * side;
-        const double bottom = c.y + h - 2;
-        painter.rect_filled({x0 + 2, bottom - rise, side, rise}, 1, TkColor::rgb(0x2B7CD3));
-    } else {
-        painter.circle_filled(c, h - 0.5, color);
+        break;
+    }
+    case CfIconFigure::Kind::Level: {
+        painter.add(toolkit::CircleShape{c, h - 0.5, std::nullopt, toolkit::solid_stroke(tk(kCfIconRing), 1)});
+        const double side = kCfIconSide * s - 4;
+        const double rise = figure.level * side;
+        painter.rect_filled({x0 + 2, c.y + h - 2 - rise, side, rise}, 1, tk(kCfIconLevel));
+        break;
+    }
+    case CfIconFigure::Kind::Disc: painter.circle_filled(c, h - 0.5, color); break;
     }
 }
 
@@ -236,20 +232,6 @@ void paint_rotated_text(const toolkit::Painter& painter, std::string text, toolk
 }
 
 }  // namespace
-
-TkColor icon_color(std::string_view set_name, std::uint32_t index) {
-    int n = (!set_name.empty() && set_name[0] >= '0' && set_name[0] <= '9') ? set_name[0] - '0' : 3;
-    n = std::clamp(n, 3, 5);
-    if (n == 3) {
-        static constexpr std::uint32_t kThree[] = {0xD13B2F, 0xF2B82E, 0x2E9E4F};
-        return TkColor::rgb(index < 3 ? kThree[index] : 0xA0A0A0);
-    }
-    const double w = static_cast<double>(index) / (n - 1);
-    const auto ch = [&](double a, double b) {
-        return static_cast<std::uint32_t>(std::clamp((1 - w) * a + w * b, 0.0, 255.0));
-    };
-    return TkColor::rgb((ch(209, 46) << 16) | (ch(59, 158) << 8) | ch(47, 79));
-}
 
 void paint_border_line(const toolkit::Painter& painter, Point from, Point to, BorderStyle style, TkColor color) {
     using B = BorderStyle;
@@ -561,7 +543,7 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         if (ps.overlay && ps.overlay->data_bar) paint_data_bar(painter, *ps.overlay->data_bar, cell);
         if (ps.overlay && ps.overlay->icon) {
             paint_icon(painter, *ps.overlay->icon, cell, sc);
-            text_left += 15 * sc;
+            text_left += kCfIconRoom * sc;
         }
         const Value value = cell_value_at(s, rec.row, rec.col);
         const Style& st = ps.style;

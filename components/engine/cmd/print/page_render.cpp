@@ -249,6 +249,31 @@ std::vector<std::vector<PrintedRun>> wrap_printed_runs(const std::vector<Printed
     return lines;
 }
 
+// A rule's icon at the cell's left edge, drawn as the grid draws it.
+void draw_rule_icon(pdf::PdfPage& page, const CfIcon& icon, const PageRect& cell, float s) {
+    const CfIconFigure figure = cf_icon_figure(icon);
+    const pdf::PdfColor color = pdf_color_of(figure.color);
+    const float x0 = cell.x + 2 * s;
+    const float h = kCfIconSide / 2 * s;
+    const float cx = x0 + h, cy = cell.y + cell.height / 2;
+    switch (figure.kind) {
+    case CfIconFigure::Kind::Triangle: {
+        std::vector<pdf::PdfPoint> corners;
+        for (const auto& [x, y] : figure.corners) corners.push_back({cx + x * h, cy + y * h});
+        page.draw_polygon(corners, color, pdf::PdfStroke{});
+        break;
+    }
+    case CfIconFigure::Kind::Level: {
+        page.draw_circle(cx, cy, std::max(h - 0.5f * s, 0.0f), std::nullopt,
+                         pdf::PdfStroke{true, pdf_color_of(kCfIconRing), s});
+        const float side = kCfIconSide * s - 4 * s, rise = figure.level * side;
+        page.fill_rect(x0 + 2 * s, cy + h - 2 * s - rise, side, rise, pdf_color_of(kCfIconLevel));
+        break;
+    }
+    case CfIconFigure::Kind::Disc: page.draw_circle(cx, cy, std::max(h - 0.5f * s, 0.0f), color, pdf::PdfStroke{}); break;
+    }
+}
+
 void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecord& rec, const PageRect& cell,
                     bool merged) {
     const Sheet& sheet = job.sheet;
@@ -266,7 +291,9 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     if (!rec.rule_font_color && !sheet.show_formulas && rec.format_color) color = format_color(*rec.format_color);
     const float indent = static_cast<float>(al.indent) * 9.0f * s;
     const float inset = static_cast<float>(kCellTextInset) * s;
-    const float avail = std::max(0.0f, cell.width - 2 * inset - indent);
+    // A rule's icon keeps the left of the cell, as in the grid.
+    const float icon_room = rec.icon ? kCfIconRoom * s : 0.0f;
+    const float avail = std::max(0.0f, cell.width - 2 * inset - indent - icon_room);
 
     std::string text = rec.text;
     if (!sheet.show_formulas && is_number && style.number_format() == "General") {
@@ -371,7 +398,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     }
     // Overflow into free neighbours of the same row, by the grid's rule.
     float left_ext = 0, right_ext = 0;
-    const float needed = width + 2 * inset + indent;
+    const float needed = width + 2 * inset + indent + icon_room;
     if (!merged && !al.wrap && !is_number && rotation != 90 && rotation != -90 && across == 0 && needed > cell.width) {
         const OverflowSide way = side == Side::Left    ? OverflowSide::Right
                                  : side == Side::Right ? OverflowSide::Left
@@ -390,7 +417,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     const auto line_x = [&](float lw) {
         if (side == Side::Center) return cell.x + 0.5f * (cell.width + across - lw);
         if (side == Side::Right) return cell.x + cell.width - inset - lw - indent;
-        return cell.x + inset + indent;
+        return cell.x + icon_room + inset + indent;
     };
     bool inside = !stacked && rotation == 0 && style.font.underline == Underline::None && !style.font.strike && runs.empty();
     for (std::size_t i = 0; inside && i < lines.size(); ++i) {
@@ -745,6 +772,7 @@ void draw_area_cells(pdf::PdfPage& page, const PrintedPage& area, const Workbook
             page.fill_rect(r.x + 1.5f * s, r.y + 1.5f * s, std::max(0.0f, (r.width - 3 * s) * f),
                            std::max(0.0f, r.height - 3 * s), pdf_color_of(v.record.data_bar->color));
         }
+        if (v.record.icon) draw_rule_icon(page, *v.record.icon, r, s);
     }
     // Borders; a merged range takes its right edge from its top-right cell
     // and its bottom edge from its bottom-left cell.

@@ -26,6 +26,7 @@
 #include "components/model/workbook/charts.h"
 #include "components/model/workbook/drawings.h"
 #include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/validations_cond_formats.h"
 #include "formats/pdf/page_observer.h"
 #include "toolkit/image/image_files.h"
 
@@ -433,6 +434,50 @@ TEST(PageRender, SparklinesAreInsetInTheirCell) {
     EXPECT_GE(cell->x + cell->w - right, 2.2f);
     EXPECT_GE(top - cell_top, 2.2f);
     EXPECT_GE(cell_bottom - bottom, 2.2f);
+}
+
+// A rule's icons print as the grid shows them: the lowest value's arrow
+// red and pointing down, the middle one amber and pointing right, the top
+// one green and pointing up, each at its cell's left edge; a left-aligned
+// value keeps the icon's room.
+TEST(PageRender, IconsOfARulePrintAtTheirCellsLeft) {
+    Workbook wb = new_workbook();
+    const auto left = page_style_with(wb, [](Style& s) { s.align.h = HAlign::Left; });
+    for (std::uint32_t r = 0; r < 3; ++r) wb.sheet_mut(0)->cells.set(r, 0, Cell{Value::number(r + 1), nullptr, left});
+    CondFormat icons;
+    icons.ranges = {*parse_range_ref("A1:A3")};
+    icons.rule.kind = CfRuleKind::IconSet;
+    icons.rule.set = "3Arrows";
+    icons.rule.thresholds = {CfValue{CfValue::Kind::Number, 2, {}}, CfValue{CfValue::Kind::Number, 3, {}}};
+    wb.sheet_mut(0)->cond_formats = {icons};
+    kg::formats::pdf::PdfPageRecorder recorder;
+    ASSERT_TRUE(observe_print_page(wb, plan_print_job(wb, PrintScope{}), 0, "", "", recorder));
+    // Page y grows downwards; colours as the writer keeps them, 0xBBGGRR.
+    struct Arrow {
+        kg::formats::pdf::PdfColor color;
+        float tip_dx, tip_dy;  // the lone corner from the middle of the other two
+    };
+    std::vector<Arrow> arrows;
+    std::vector<float> text_x;
+    for (const auto& call : recorder.calls()) {
+        if (const auto* path = std::get_if<kg::formats::pdf::PdfRecordedPath>(&call); path && path->fill && path->closed) {
+            ASSERT_EQ(path->points.size(), 3u);
+            const auto& p = path->points;
+            EXPECT_GE(std::min({p[0].x, p[1].x, p[2].x}), 50.4f);  // inside column A
+            EXPECT_LE(std::max({p[0].x, p[1].x, p[2].x}), 50.4f + 15 * 0.75f);
+            arrows.push_back({*path->fill, p[0].x - (p[1].x + p[2].x) / 2, p[0].y - (p[1].y + p[2].y) / 2});
+        }
+        if (const auto* text = std::get_if<kg::formats::pdf::PdfRecordedText>(&call)) text_x.push_back(text->x);
+    }
+    ASSERT_EQ(arrows.size(), 3u);
+    EXPECT_EQ(arrows[0].color, 0x2F3BD1u);
+    EXPECT_GT(arrows[0].tip_dy, 0);
+    EXPECT_EQ(arrows[1].color, 0x2EB8F2u);
+    EXPECT_GT(arrows[1].tip_dx, 0);
+    EXPECT_EQ(arrows[2].color, 0x4F9E2Eu);
+    EXPECT_LT(arrows[2].tip_dy, 0);
+    ASSERT_EQ(text_x.size(), 3u);
+    for (const float x : text_x) EXPECT_GT(x, 50.4f + 16 * 0.75f);  // 17 pixels in: the room and the inset
 }
 
 TEST(ChartPrimitives, SectorsAreSegmentedAndTextsSitOnTheirBaseline) {
