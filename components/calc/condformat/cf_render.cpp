@@ -203,4 +203,10 @@ CfIconFigure cf_icon_figure(const CfIcon& icon) {
     return figure;
 }
 
+Rgb8 data_bar_light_end(Rgb8 color) {
+    // Three quarters of the way to white.
+    const auto light = [](std::uint8_t v) { return static_cast<std::uint8_t>((v + 765) / 4); };
+    return Rgb8{light(color.r), light(color.g), light(color.b)};
+}
+
 }  // namespace kg::sheet

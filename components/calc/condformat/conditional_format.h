@@ -36,6 +36,13 @@ struct CfDataBar {
     bool gradient = true;
 };
 
+// A data bar's look, one for the window and the printed page: inset
+// kCfDataBarInset sheet pixels from each side of its cell, `length` of the
+// width left, solid, or, when a gradient, from its colour at the left to
+// data_bar_light_end at the right inside an outline of its colour.
+inline constexpr float kCfDataBarInset = 2;
+Rgb8 data_bar_light_end(Rgb8 color);
+
 struct CfIcon {
     std::string set;
     std::uint32_t index = 0;  // 0 for the lowest values

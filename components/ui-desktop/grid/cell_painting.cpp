@@ -116,16 +116,16 @@ void paint_icon(const toolkit::Painter& painter, const CfIcon& icon, const Rect&
 }
 
 void paint_data_bar(const toolkit::Painter& painter, const CfDataBar& bar, const Rect& cell) {
-    const double width = std::max(0.0, (cell.width - 4) * std::clamp<double>(bar.length, 0, 1));
-    const Rect r{cell.x + 2, cell.y + 2, width, std::max(0.0, cell.height - 4)};
+    const double inset = kCfDataBarInset;
+    const double width = std::max(0.0, (cell.width - 2 * inset) * std::clamp<double>(bar.length, 0, 1));
+    const Rect r{cell.x + inset, cell.y + inset, width, std::max(0.0, cell.height - 2 * inset)};
     if (r.empty()) return;
     const TkColor c = tk(bar.color);
     if (!bar.gradient) {
         painter.rect_filled(r, 0, c);
         return;
     }
-    const auto light = [](std::uint8_t v) { return static_cast<std::uint8_t>((v + 765) / 4); };
-    const TkColor l = tk(Rgb8{light(bar.color.r), light(bar.color.g), light(bar.color.b)});
+    const TkColor l = tk(data_bar_light_end(bar.color));
     toolkit::MeshShape mesh;
     mesh.vertices = {{{r.x, r.y}, c}, {{r.right(), r.y}, l}, {{r.right(), r.bottom()}, l}, {{r.x, r.bottom()}, c}};
     mesh.triangles = {0, 1, 2, 0, 2, 3};

@@ -249,6 +249,30 @@ std::vector<std::vector<PrintedRun>> wrap_printed_runs(const std::vector<Printed
     return lines;
 }
 
+// A rule's data bar, drawn as the grid draws it; a gradient in narrow
+// strips of its colours (the page has no shading of its own).
+void draw_data_bar(pdf::PdfPage& page, const CfDataBar& bar, const PageRect& cell, float s) {
+    const float inset = kCfDataBarInset * s;
+    const float w = std::max(0.0f, (cell.width - 2 * inset) * std::clamp(bar.length, 0.0f, 1.0f));
+    const float h = std::max(0.0f, cell.height - 2 * inset);
+    const float x = cell.x + inset, y = cell.y + inset;
+    if (!(w > 0) || !(h > 0)) return;
+    if (!bar.gradient) {
+        page.fill_rect(x, y, w, h, pdf_color_of(bar.color));
+        return;
+    }
+    constexpr int kStrips = 16;
+    const Rgb8 light = data_bar_light_end(bar.color);
+    for (int i = 0; i < kStrips; ++i) {
+        const double t = (i + 0.5) / kStrips;
+        // Each strip reaches a little under the next, so no seam shows.
+        const float left = x + w * static_cast<float>(i) / kStrips;
+        const float strip = std::min(w / kStrips + 0.25f * s, x + w - left);
+        page.fill_rect(left, y, strip, h, pdf_color_of(interpolate_color(bar.color, light, t)));
+    }
+    page.stroke_rect(x, y, w, h, s, pdf_color_of(bar.color));
+}
+
 // A rule's icon at the cell's left edge, drawn as the grid draws it.
 void draw_rule_icon(pdf::PdfPage& page, const CfIcon& icon, const PageRect& cell, float s) {
     const CfIconFigure figure = cf_icon_figure(icon);
@@ -767,11 +791,7 @@ void draw_area_cells(pdf::PdfPage& page, const PrintedPage& area, const Workbook
             if (!v.record.fill_color) page.fill_rect(r.x, r.y, r.width, r.height, kWhite);
             page.stroke_rect(r.x, r.y, r.width, r.height, grid_width(area.scale), kGridColor);
         }
-        if (v.record.data_bar) {
-            const float f = std::clamp(v.record.data_bar->length, 0.0f, 1.0f);
-            page.fill_rect(r.x + 1.5f * s, r.y + 1.5f * s, std::max(0.0f, (r.width - 3 * s) * f),
-                           std::max(0.0f, r.height - 3 * s), pdf_color_of(v.record.data_bar->color));
-        }
+        if (v.record.data_bar) draw_data_bar(page, *v.record.data_bar, r, s);
         if (v.record.icon) draw_rule_icon(page, *v.record.icon, r, s);
     }
     // Borders; a merged range takes its right edge from its top-right cell

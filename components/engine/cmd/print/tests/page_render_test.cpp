@@ -480,6 +480,51 @@ TEST(PageRender, IconsOfARulePrintAtTheirCellsLeft) {
     for (const float x : text_x) EXPECT_GT(x, 50.4f + 16 * 0.75f);  // 17 pixels in: the room and the inset
 }
 
+// A data bar prints as the grid draws it: 2 sheet pixels (1.5 points) in
+// from its cell's sides, a gradient from its colour to a light end inside
+// an outline of its colour; a solid one is one rectangle.
+TEST(PageRender, DataBarsPrintInsetWithTheirGradient) {
+    Workbook wb = new_workbook();
+    for (std::uint32_t r = 0; r < 2; ++r) wb.sheet_mut(0)->cells.set(r, 0, Cell{Value::number(r * 10.0), nullptr, 0});
+    CondFormat bars;
+    bars.ranges = {*parse_range_ref("A1:A2")};
+    bars.rule.kind = CfRuleKind::DataBar;
+    bars.rule.min = CfValue{CfValue::Kind::Min, 0, {}};
+    bars.rule.max = CfValue{CfValue::Kind::Max, 0, {}};
+    bars.rule.color = Color::from_rgb(0x638EC6);
+    for (const bool gradient : {true, false}) {
+        bars.rule.gradient = gradient;
+        wb.sheet_mut(0)->cond_formats = {bars};
+        kg::formats::pdf::PdfPageRecorder recorder;
+        ASSERT_TRUE(observe_print_page(wb, plan_print_job(wb, PrintScope{}), 0, "", "", recorder));
+        std::vector<kg::formats::pdf::PdfRecordedRect> filled, outlines;
+        for (const auto& call : recorder.calls()) {
+            const auto* r = std::get_if<kg::formats::pdf::PdfRecordedRect>(&call);
+            if (r && r->fill) filled.push_back(*r);  // the bar of 10 alone: 0 has none
+            if (r && r->stroke.present && r->stroke.color == 0xC68E63u) outlines.push_back(*r);
+        }
+        ASSERT_FALSE(filled.empty()) << gradient;
+        float left = 1e9f, right = -1e9f;
+        for (const auto& r : filled) {
+            left = std::min(left, r.x);
+            right = std::max(right, r.x + r.w);
+        }
+        EXPECT_NEAR(left, 50.4f + 1.5f, 0.01f) << gradient;
+        EXPECT_LE(right, 50.4f + 48 - 1.5f + 0.01f) << gradient;
+        EXPECT_GT(right, 50.4f + 24) << gradient;  // the largest value's bar
+        if (gradient) {
+            ASSERT_EQ(outlines.size(), 1u);
+            EXPECT_NEAR(outlines[0].x, left, 0.01f);
+            EXPECT_NEAR(outlines[0].x + outlines[0].w, right, 0.01f);
+            EXPECT_NE(filled.front().fill, filled.back().fill);  // light towards the right
+        } else {
+            EXPECT_EQ(filled.size(), 1u);
+            EXPECT_EQ(filled[0].fill, 0xC68E63u);
+            EXPECT_TRUE(outlines.empty());
+        }
+    }
+}
+
 TEST(ChartPrimitives, SectorsAreSegmentedAndTextsSitOnTheirBaseline) {
     namespace pdf = kg::formats::pdf;
     const auto count_lines = [](const std::string& ops) {
