@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/ascii_text.h"
 #include "components/calc/condformat/cf_rules.h"
 #include "components/core/date_serial.h"
 #include "components/model/workbook/sheet_access.h"
@@ -189,8 +190,7 @@ CfIconFigure cf_icon_figure(const CfIcon& icon) {
         const auto ch = [&](double a, double b) { return static_cast<std::uint8_t>(std::clamp((1 - w) * a + w * b, 0.0, 255.0)); };
         figure.color = Rgb8{ch(209, 46), ch(59, 158), ch(47, 79)};
     }
-    std::string name;
-    for (const char c : set) name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    const std::string name = ascii_lower(set);
     if (name.find("arrow") != std::string::npos) {
         figure.kind = CfIconFigure::Kind::Triangle;
         if (icon.index + 1 >= static_cast<std::uint32_t>(n)) figure.corners = {{{0, -1}, {1, 0.1f}, {-1, 0.1f}}};

@@ -616,9 +616,10 @@ TEST(PageRender, NumbersThatDoNotFitAndOverflow) {
 }
 
 // A long heading in the last used column prints whole: the printed columns
-// grow to hold it when the sheet sets no print area, as the grid shows it
-// running over the empty cells beside it; a print area the sheet sets keeps
-// its columns and the heading is cut at its edge.
+// grow to hold it, as far as the page has room, when the sheet sets no print
+// area, as the grid shows it running over the empty cells beside it; a
+// print area the sheet sets keeps its columns and the heading is cut at its
+// edge.
 TEST(PageRender, ATextRunningOutOfTheUsedColumnsPrintsWhole) {
     Workbook wb = new_workbook();
     put_cell(wb, "A2", Value::number(1));
@@ -631,6 +632,13 @@ TEST(PageRender, ATextRunningOutOfTheUsedColumnsPrintsWhole) {
     const std::string whole = contents(print(wb).bytes)[0];
     EXPECT_GT(area_width(whole), 4 * 48.0f);  // the heading is some 230 points long
     EXPECT_EQ(whole.find("98.4 723 "), std::string::npos);  // B1 drawn without a clip of its own
+    // One longer than the page is wide runs to the last whole column the
+    // page holds (ten of 64 pixels: 480 points), on no page of its own.
+    put_cell(wb, "B1", Value::text(std::string(300, 'w')));
+    const auto pages = contents(print(wb).bytes);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(area_width(pages[0]), 480.0f);
+    put_cell(wb, "B1", Value::text("Quarterly revenue by region and product line"));
     wb.sheet_mut(0)->print.print_area = *parse_range_ref("A1:B2");
     const std::string cut = contents(print(wb).bytes)[0];
     EXPECT_EQ(area_width(cut), 96.0f);

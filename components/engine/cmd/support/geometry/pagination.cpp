@@ -207,6 +207,27 @@ RangeRef widen_by_overflowing_texts(const Workbook& workbook, const Sheet& sheet
     return area;
 }
 
+// The last band across takes the columns up to `end` that still fit on its
+// page, and the area with it: no page is added for them.
+void take_overflow_columns(const Sheet& sheet, PagePlan& plan, std::uint32_t end) {
+    if (plan.col_bands.empty() || end <= plan.area.end.col || plan.col_bands.back().last != plan.area.end.col) return;
+    const auto& m = plan.margins;
+    const double unit = static_cast<double>(plan.scale) * 0.75;
+    const double room =
+        std::max(static_cast<double>(plan.page_width) - m[0] - m[1], 36.0) / unit - plan.heading_width;
+    PageSpan& band = plan.col_bands.back();
+    double used = 0;
+    for (const PageSpan& span : title_and_page_spans(plan.title_cols, band))
+        used = column_span_sum(sheet, span.first, span.last, used);
+    while (band.last < end) {
+        const double next = column_width(sheet, band.last + 1);
+        if (used + next > room) break;
+        used += next;
+        ++band.last;
+    }
+    plan.area.end.col = band.last;
+}
+
 std::pair<std::vector<PageSpan>, std::vector<PageSpan>> page_bands(const Sheet& sheet, const PagePlan& plan,
                                                                    std::size_t limit) {
     static const std::vector<std::uint32_t> kNoBreaks;
@@ -259,9 +280,12 @@ std::optional<PagePlan> paginate_sheet(const Workbook& workbook, std::uint32_t s
     keep_inch(plan.page_height, plan.margins[2], plan.margins[3]);
 
     if (range) plan.area = clip_print_range(sheet, normalized(*range));
-    else if (const auto area = default_print_area(sheet); area && !sheet.print.print_area)
-        plan.area = widen_by_overflowing_texts(workbook, sheet, *area);
-    else plan.area = area.value_or(RangeRef::cell({0, 0}));
+    else plan.area = default_print_area(sheet).value_or(RangeRef::cell({0, 0}));
+    // The columns a text runs into past the used ones print where the last
+    // page across has room for them (with no print area set).
+    const std::uint32_t overflow_end = !range && !sheet.print.print_area
+                                           ? widen_by_overflowing_texts(workbook, sheet, plan.area).end.col
+                                           : plan.area.end.col;
     plan.title_rows = limit_titles(plan.settings.title_rows, kLastRow);
     plan.title_cols = limit_titles(plan.settings.title_cols, kLastCol);
     if (plan.settings.headings) {
@@ -279,6 +303,7 @@ std::optional<PagePlan> paginate_sheet(const Workbook& workbook, std::uint32_t s
         plan.scale = static_cast<float>(std::clamp<int>(plan.settings.scale, 10, 400)) / 100.0f;
         plan.manual_breaks = true;
         std::tie(plan.row_bands, plan.col_bands) = page_bands(sheet, plan, kMaxPageBands);
+        take_overflow_columns(sheet, plan, overflow_end);
         order_pages(plan);
         return plan;
     }
@@ -308,6 +333,7 @@ std::optional<PagePlan> paginate_sheet(const Workbook& workbook, std::uint32_t s
         if (fits || scale <= kMinScale) break;
         scale = std::max(scale * 0.97f, kMinScale);
     }
+    take_overflow_columns(sheet, plan, overflow_end);
     order_pages(plan);
     return plan;
 }

@@ -67,8 +67,9 @@ std::pair<std::vector<PageSpan>, std::vector<PageSpan>> page_bands(const Sheet& 
 std::optional<RangeRef> default_print_area(const Sheet& sheet);
 // The area widened to the right by the one-line texts that run out of its
 // last columns into free cells beside it (text_overflow, as the grid shows
-// them): the printed columns take what a text of the sheet's used cells
-// shows. A print area the sheet sets is never widened.
+// them). A sheet's plan without a print area prints those columns where the
+// last page across has room for them: a text at the used edge prints on
+// into the page's free width, never onto a page of its own.
 RangeRef widen_by_overflowing_texts(const Workbook& workbook, const Sheet& sheet, RangeRef area);
 // The cells under a drawing object (the rows and columns of its near and far
 // corners, from its anchor cell, offsets and size) merged into `box`, which
