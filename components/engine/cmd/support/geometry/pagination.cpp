@@ -207,6 +207,8 @@ RangeRef widen_by_overflowing_texts(const Workbook& workbook, const Sheet& sheet
     return area;
 }
 
+namespace {
+
 // The last band across takes the columns up to `end` that still fit on its
 // page, and the area with it: no page is added for them.
 void take_overflow_columns(const Sheet& sheet, PagePlan& plan, std::uint32_t end) {
@@ -227,6 +229,8 @@ void take_overflow_columns(const Sheet& sheet, PagePlan& plan, std::uint32_t end
     }
     plan.area.end.col = band.last;
 }
+
+}  // namespace
 
 std::pair<std::vector<PageSpan>, std::vector<PageSpan>> page_bands(const Sheet& sheet, const PagePlan& plan,
                                                                    std::size_t limit) {
