@@ -18,6 +18,11 @@ inline constexpr ChartColor kSparklineNegative = rgb(0xD64F45);
 // An automatic sparkline's colour: the one a saved workbook writes for it.
 inline constexpr ChartColor kSparklineAuto = rgb(0x376092);
 
+// The room a sparkline keeps from each side of its cell, in sheet pixels:
+// the window and the printed page draw it in the cell so inset, off its
+// borders.
+inline constexpr float kSparklineInset = 3;
+
 // Most values one sparkline reads.
 inline constexpr std::size_t kMaxSparklineValues = 10000;
 

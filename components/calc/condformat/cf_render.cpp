@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/ascii_text.h"
 #include "components/calc/condformat/cf_rules.h"
 #include "components/core/date_serial.h"
 #include "components/model/workbook/sheet_access.h"
@@ -173,6 +174,39 @@ std::optional<CfOverlay> render_conditional_formats(CfStatsCache& cache, const W
     }
     if (!produced) return std::nullopt;
     return overlay;
+}
+
+CfIconFigure cf_icon_figure(const CfIcon& icon) {
+    const std::string& set = icon.set;
+    const int n = std::clamp((!set.empty() && set[0] >= '0' && set[0] <= '9') ? set[0] - '0' : 3, 3, 5);
+    CfIconFigure figure;
+    // Three icons are red, amber and green; four or five run from red to
+    // green.
+    if (n == 3) {
+        static constexpr Rgb8 kThree[] = {{0xD1, 0x3B, 0x2F}, {0xF2, 0xB8, 0x2E}, {0x2E, 0x9E, 0x4F}};
+        figure.color = icon.index < 3 ? kThree[icon.index] : kCfIconRing;
+    } else {
+        const double w = static_cast<double>(icon.index) / (n - 1);
+        const auto ch = [&](double a, double b) { return static_cast<std::uint8_t>(std::clamp((1 - w) * a + w * b, 0.0, 255.0)); };
+        figure.color = Rgb8{ch(209, 46), ch(59, 158), ch(47, 79)};
+    }
+    const std::string name = ascii_lower(set);
+    if (name.find("arrow") != std::string::npos) {
+        figure.kind = CfIconFigure::Kind::Triangle;
+        if (icon.index + 1 >= static_cast<std::uint32_t>(n)) figure.corners = {{{0, -1}, {1, 0.1f}, {-1, 0.1f}}};
+        else if (icon.index == 0) figure.corners = {{{0, 1}, {1, -0.1f}, {-1, -0.1f}}};
+        else figure.corners = {{{1, 0}, {-0.1f, -1}, {-0.1f, 1}}};
+    } else if (name.find("rating") != std::string::npos || name.find("quarter") != std::string::npos) {
+        figure.kind = CfIconFigure::Kind::Level;
+        figure.level = std::min(1.0f, static_cast<float>(icon.index) / static_cast<float>(n - 1));
+    }
+    return figure;
+}
+
+Rgb8 data_bar_light_end(Rgb8 color) {
+    // Three quarters of the way to white.
+    const auto light = [](std::uint8_t v) { return static_cast<std::uint8_t>((v + 765) / 4); };
+    return Rgb8{light(color.r), light(color.g), light(color.b)};
 }
 
 }  // namespace kg::sheet

@@ -4,6 +4,7 @@
 // the caller's cache while it draws one sheet.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -35,10 +36,37 @@ struct CfDataBar {
     bool gradient = true;
 };
 
+// A data bar's look, one for the window and the printed page: inset
+// kCfDataBarInset sheet pixels from each side of its cell, `length` of the
+// width left, solid, or, when a gradient, from its colour at the left to
+// data_bar_light_end at the right inside an outline of its colour.
+inline constexpr float kCfDataBarInset = 2;
+Rgb8 data_bar_light_end(Rgb8 color);
+
 struct CfIcon {
     std::string set;
     std::uint32_t index = 0;  // 0 for the lowest values
 };
+
+// The picture of a rule's icon, one for the window and the printed page: a
+// square of kCfIconSide sheet pixels at the cell's left edge, vertically
+// centred, whose text keeps kCfIconRoom pixels from the left for it. An
+// arrow is a triangle (its corners in halves of the side from the square's
+// centre, y down), pointing up for the top icon of its set, down for the
+// lowest and right between; a rating or quarter a grey ring with a blue
+// bar risen `level` of the way; any other set a disc.
+struct CfIconFigure {
+    enum class Kind : std::uint8_t { Triangle, Level, Disc };
+    Kind kind = Kind::Disc;
+    Rgb8 color;
+    std::array<std::array<float, 2>, 3> corners{};
+    float level = 0;
+};
+inline constexpr float kCfIconSide = 12;
+inline constexpr float kCfIconRoom = 15;
+inline constexpr Rgb8 kCfIconRing{0xA0, 0xA0, 0xA0};
+inline constexpr Rgb8 kCfIconLevel{0x2B, 0x7C, 0xD3};
+CfIconFigure cf_icon_figure(const CfIcon& icon);
 
 struct CfOverlay {
     std::optional<Style> style;

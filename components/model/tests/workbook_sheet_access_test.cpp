@@ -229,5 +229,46 @@ TEST(Geometry, ZeroDefaultSizeNeverDivides) {
     EXPECT_EQ(index.index_at(50), 5u);
 }
 
+// A one-line text runs over free neighbours only: a value, a formula (even
+// one that shows nothing), a spilled value or a merged range stops it;
+// whole columns are taken until the excess is covered, half each way when
+// centred; the window's column limits end a side too.
+TEST(Geometry, TextOverflowRunsOverFreeNeighbours) {
+    Sheet s = new_sheet("S");  // columns 64 pixels wide
+    s.cells.set(0, 4, Cell{Value::text("x"), nullptr, 0});
+    s.cells.set(1, 1, Cell{Value{}, make_formula(Formula("\"\"")), 0});
+    s.spilled[CellRef{2, 4}] = Value::number(1);
+    s.cells.set(3, 3, Cell{Value{}, nullptr, 5});  // a style alone leaves it free
+    const std::vector<RangeRef> merges = {RangeRef{{4, 4}, {5, 5}}};
+    struct Case {
+        std::uint32_t row, col;
+        OverflowSide side;
+        double excess;
+        std::uint32_t first_col = 0, last_col = kLastCol;
+        TextOverflow want;
+    };
+    const Case cases[] = {
+        {0, 2, OverflowSide::Right, 10, 0, kLastCol, {0, 64, 2, 3}},       // one column covers 10
+        {0, 2, OverflowSide::Right, 100, 0, kLastCol, {0, 64, 2, 3}},      // E1 holds a value
+        {0, 6, OverflowSide::Left, 100, 0, kLastCol, {64, 0, 5, 6}},       // and stops it from the right too
+        {1, 3, OverflowSide::Left, 200, 0, kLastCol, {64, 0, 2, 3}},       // B2's formula
+        {2, 2, OverflowSide::Right, 200, 0, kLastCol, {0, 64, 2, 3}},      // E3's spilled value
+        {3, 1, OverflowSide::Right, 100, 0, kLastCol, {0, 128, 1, 3}},     // D4 has only a style
+        {4, 1, OverflowSide::Right, 500, 0, kLastCol, {0, 128, 1, 3}},     // E5:F6 is merged
+        {0, 2, OverflowSide::Both, 100, 0, kLastCol, {64, 64, 1, 3}},      // 50 each way
+        {0, 1, OverflowSide::Both, 300, 0, kLastCol, {64, 128, 0, 3}},     // A1 is the first column
+        {0, 8, OverflowSide::Right, 300, 0, 9, {0, 64, 8, 9}},             // the window's last column
+        {0, 8, OverflowSide::Left, 300, 7, kLastCol, {64, 0, 7, 8}},       // and its first
+        {0, 2, OverflowSide::Right, 0, 0, kLastCol, {0, 0, 2, 2}},         // it fits
+    };
+    for (const Case& c : cases) {
+        const TextOverflow got = text_overflow(s, c.row, c.col, c.side, c.excess, merges, c.first_col, c.last_col);
+        EXPECT_EQ(got.left, c.want.left) << c.row << "," << c.col;
+        EXPECT_EQ(got.right, c.want.right) << c.row << "," << c.col;
+        EXPECT_EQ(got.first_col, c.want.first_col) << c.row << "," << c.col;
+        EXPECT_EQ(got.last_col, c.want.last_col) << c.row << "," << c.col;
+    }
+}
+
 }  // namespace
 }  // namespace kg::sheet

@@ -123,4 +123,35 @@ std::uint32_t LineOffsets::index_at(double x) const {
     return cap(v >= line_count_ ? std::uint64_t{line_count_} - 1 : v, line_count_);
 }
 
+bool cell_takes_overflow(const Sheet& sheet, std::uint32_t row, std::uint32_t col, const std::vector<RangeRef>& merges) {
+    const Cell* cell = sheet.cells.get(row, col);
+    if (cell != nullptr && (!cell->value.is_empty() || cell->formula)) return false;
+    if (sheet.spilled.contains(CellRef{row, col})) return false;
+    return std::none_of(merges.begin(), merges.end(), [&](const RangeRef& m) { return m.contains(CellRef{row, col}); });
+}
+
+TextOverflow text_overflow(const Sheet& sheet, std::uint32_t row, std::uint32_t col, OverflowSide side, double excess,
+                           const std::vector<RangeRef>& merges, std::uint32_t first_col, std::uint32_t last_col) {
+    // Beyond this a text runs off any page or window.
+    constexpr double kMaxReach = 20'000;
+    TextOverflow out{0, 0, col, col};
+    if (!(excess > 0)) return out;
+    const double want = side == OverflowSide::Both ? excess / 2 : excess;
+    if (side != OverflowSide::Left) {
+        for (std::uint32_t c = col + 1; out.right < want && out.right < kMaxReach && c <= std::min(last_col, kLastCol); ++c) {
+            if (!cell_takes_overflow(sheet, row, c, merges)) break;
+            out.right += column_width(sheet, c);
+            out.last_col = c;
+        }
+    }
+    if (side != OverflowSide::Right) {
+        for (std::uint32_t c = col; out.left < want && out.left < kMaxReach && c > first_col; --c) {
+            if (!cell_takes_overflow(sheet, row, c - 1, merges)) break;
+            out.left += column_width(sheet, c - 1);
+            out.first_col = c - 1;
+        }
+    }
+    return out;
+}
+
 }  // namespace kg::sheet

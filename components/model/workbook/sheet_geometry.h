@@ -36,6 +36,31 @@ struct AnchorEnd {
 // the last row or column.
 AnchorEnd anchor_end_cell(const Sheet& sheet, const Anchor& anchor);
 
+// ---- a one-line text running over its neighbours
+// Whether another cell's one-line text may run over this one: it holds no
+// value, formula or spilled value and no range of `merges` covers it.
+bool cell_takes_overflow(const Sheet& sheet, std::uint32_t row, std::uint32_t col, const std::vector<RangeRef>& merges);
+
+// The side a text runs out of its cell: a left-aligned one to the right, a
+// right-aligned one to the left, a centred one half each way.
+enum class OverflowSide : std::uint8_t { Right, Left, Both };
+
+// How far a cell's one-line text `excess` sheet pixels wider than its cell
+// runs over the free cells beside it (cell_takes_overflow), in sheet pixels
+// beyond the cell's left and right edges, and the columns it reaches. Whole
+// columns are taken until the excess (half of it each way when centred) is
+// covered; the first cell that may not be run over, the columns
+// `first_col` and `last_col` or 20,000 pixels end a side.
+struct TextOverflow {
+    double left = 0;
+    double right = 0;
+    std::uint32_t first_col = 0;
+    std::uint32_t last_col = 0;
+};
+TextOverflow text_overflow(const Sheet& sheet, std::uint32_t row, std::uint32_t col, OverflowSide side, double excess,
+                           const std::vector<RangeRef>& merges, std::uint32_t first_col = 0,
+                           std::uint32_t last_col = kLastCol);
+
 // An index over one axis for fast offset look-ups (the grid's scrolling).
 // Built from the line map; after sizes change, build a new one.
 class LineOffsets {

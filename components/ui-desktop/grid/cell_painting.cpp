@@ -90,46 +90,42 @@ bool cell_is_empty(const Sheet& s, std::uint32_t row, std::uint32_t col) {
 }
 
 void paint_icon(const toolkit::Painter& painter, const CfIcon& icon, const Rect& cell, float s) {
-    const std::string name = ascii_lower(icon.set);
-    int n = (!icon.set.empty() && icon.set[0] >= '0' && icon.set[0] <= '9') ? icon.set[0] - '0' : 3;
-    n = std::clamp(n, 3, 5);
-    const TkColor color = icon_color(icon.set, icon.index);
+    const CfIconFigure figure = cf_icon_figure(icon);
+    const TkColor color = tk(figure.color);
     const double x0 = cell.x + 2;
-    const double h = 6 * s;
-    const Point c{x0 + 6 * s, cell.y + cell.height / 2};
-    if (name.find("arrow") != std::string::npos) {
+    const double h = kCfIconSide / 2 * s;
+    const Point c{x0 + h, cell.y + cell.height / 2};
+    switch (figure.kind) {
+    case CfIconFigure::Kind::Triangle: {
         toolkit::PathShape path;
-        if (icon.index + 1 >= static_cast<std::uint32_t>(n))
-            path.move_to({c.x, c.y - h}).line_to({c.x + h, c.y + 0.1 * h}).line_to({c.x - h, c.y + 0.1 * h});
-        else if (icon.index == 0)
-            path.move_to({c.x, c.y + h}).line_to({c.x + h, c.y - 0.1 * h}).line_to({c.x - h, c.y - 0.1 * h});
-        else
-            path.move_to({c.x + h, c.y}).line_to({c.x - 0.1 * h, c.y - h}).line_to({c.x - 0.1 * h, c.y + h});
-        path.close();
+        const auto at = [&](std::size_t i) { return Point{c.x + figure.corners[i][0] * h, c.y + figure.corners[i][1] * h}; };
+        path.move_to(at(0)).line_to(at(1)).line_to(at(2)).close();
         path.fill = color;
         painter.add(std::move(path));
-    } else if (name.find("rating") != std::string::npos || name.find("quarter") != std::string::npos) {
-        painter.add(toolkit::CircleShape{c, h - 0.5, std::nullopt, toolkit::solid_stroke(TkColor::rgb(0xA0A0A0), 1)});
-        const double side = 12 * s - 4;
-        const double rise = static_cast<double>(icon.index) / (n - 1) * side;
-        const double bottom = c.y + h - 2;
-        painter.rect_filled({x0 + 2, bottom - rise, side, rise}, 1, TkColor::rgb(0x2B7CD3));
-    } else {
-        painter.circle_filled(c, h - 0.5, color);
+        break;
+    }
+    case CfIconFigure::Kind::Level: {
+        painter.add(toolkit::CircleShape{c, h - 0.5, std::nullopt, toolkit::solid_stroke(tk(kCfIconRing), 1)});
+        const double side = kCfIconSide * s - 4;
+        const double rise = figure.level * side;
+        painter.rect_filled({x0 + 2, c.y + h - 2 - rise, side, rise}, 1, tk(kCfIconLevel));
+        break;
+    }
+    case CfIconFigure::Kind::Disc: painter.circle_filled(c, h - 0.5, color); break;
     }
 }
 
 void paint_data_bar(const toolkit::Painter& painter, const CfDataBar& bar, const Rect& cell) {
-    const double width = std::max(0.0, (cell.width - 4) * std::clamp<double>(bar.length, 0, 1));
-    const Rect r{cell.x + 2, cell.y + 2, width, std::max(0.0, cell.height - 4)};
+    const double inset = kCfDataBarInset;
+    const double width = std::max(0.0, (cell.width - 2 * inset) * std::clamp<double>(bar.length, 0, 1));
+    const Rect r{cell.x + inset, cell.y + inset, width, std::max(0.0, cell.height - 2 * inset)};
     if (r.empty()) return;
     const TkColor c = tk(bar.color);
     if (!bar.gradient) {
         painter.rect_filled(r, 0, c);
         return;
     }
-    const auto light = [](std::uint8_t v) { return static_cast<std::uint8_t>((v + 765) / 4); };
-    const TkColor l = tk(Rgb8{light(bar.color.r), light(bar.color.g), light(bar.color.b)});
+    const TkColor l = tk(data_bar_light_end(bar.color));
     toolkit::MeshShape mesh;
     mesh.vertices = {{{r.x, r.y}, c}, {{r.right(), r.y}, l}, {{r.right(), r.bottom()}, l}, {{r.x, r.bottom()}, c}};
     mesh.triangles = {0, 1, 2, 0, 2, 3};
@@ -139,12 +135,12 @@ void paint_data_bar(const toolkit::Painter& painter, const CfDataBar& bar, const
 
 // A sparkline: its data formula evaluated at its cell (any source a
 // formula gives: a range of this or another sheet, a name, an array), drawn
-// by the sheet chart drawing in the cell inset by 3 sheet pixels and painted
+// by the sheet chart drawing in the cell inset by kSparklineInset and painted
 // as every chart of the window is: laid out in points and scaled by the
 // zoom (`scale` window units per sheet pixel), its lines and markers with it.
 void paint_sparkline(const toolkit::Painter& painter, const Workbook& wb, std::uint32_t sheet_index,
                      const Sparkline& line, const Rect& cell, float scale) {
-    const Rect box = cell.inflated(-3 * scale);
+    const Rect box = cell.inflated(-static_cast<double>(chart::kSparklineInset) * scale);
     if (box.empty() || !(scale > 0)) return;
     const double per_point = scale * chart::kPixelsPerPoint;
     const auto shapes = chart::draw_sparkline(line.kind, chart::sparkline_values(wb, sheet_index, line),
@@ -194,20 +190,6 @@ void paint_filter_button(const toolkit::Painter& painter, const Rect& r, bool fi
 }
 
 }  // namespace
-
-TkColor icon_color(std::string_view set_name, std::uint32_t index) {
-    int n = (!set_name.empty() && set_name[0] >= '0' && set_name[0] <= '9') ? set_name[0] - '0' : 3;
-    n = std::clamp(n, 3, 5);
-    if (n == 3) {
-        static constexpr std::uint32_t kThree[] = {0xD13B2F, 0xF2B82E, 0x2E9E4F};
-        return TkColor::rgb(index < 3 ? kThree[index] : 0xA0A0A0);
-    }
-    const double w = static_cast<double>(index) / (n - 1);
-    const auto ch = [&](double a, double b) {
-        return static_cast<std::uint32_t>(std::clamp((1 - w) * a + w * b, 0.0, 255.0));
-    };
-    return TkColor::rgb((ch(209, 46) << 16) | (ch(59, 158) << 8) | ch(47, 79));
-}
 
 void paint_border_line(const toolkit::Painter& painter, Point from, Point to, BorderStyle style, TkColor color) {
     using B = BorderStyle;
@@ -643,7 +625,7 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         if (ps.overlay && ps.overlay->data_bar) paint_data_bar(painter, *ps.overlay->data_bar, cell);
         if (ps.overlay && ps.overlay->icon) {
             paint_icon(painter, *ps.overlay->icon, cell, sc);
-            text_left += 15 * sc;
+            text_left += kCfIconRoom * sc;
         }
         const Value value = cell_value_at(s, rec.row, rec.col);
         const Style& st = ps.style;
@@ -784,27 +766,21 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
             }
         }
 
-        // Overflow into empty neighbours.
+        // Overflow into empty neighbours (the printed page runs a text just
+        // as far: text_overflow). Text centred across keeps to its span.
         const bool may_overflow = !numeric && !rec.merge && !has_button && (2 * p + width > avail || across) &&
                                   2 * p + width > span_right - span_left;
-        if (may_overflow) {
-            // Text centred across keeps to its span.
-            if (a == HAlign::Left || a == HAlign::Center || a == HAlign::Justify) {
-                std::uint32_t c = rec.col + 1;
-                while (2 * p + width > span_right - cell.x && c < kGridColumns && c <= c1 + 20 &&
-                       cell_is_empty(s, rec.row, c) && !merge_at(s, CellRef{rec.row, c})) {
-                    span_right += column_width(s, c) * sc;
-                    ++c;
-                }
-            }
-            if (a == HAlign::Center || a == HAlign::Right) {
-                std::uint32_t c = rec.col;
-                while (2 * p + width > right_limit - span_left && c > 0 && c + 20 > c0 &&
-                       cell_is_empty(s, rec.row, c - 1) && !merge_at(s, CellRef{rec.row, c - 1})) {
-                    --c;
-                    span_left -= column_width(s, c) * sc;
-                }
-            }
+        const bool runs_right = a == HAlign::Left || a == HAlign::Justify;
+        if (may_overflow && (runs_right || a == HAlign::Center || a == HAlign::Right)) {
+            // What the drawn text and its room on each side need beyond the cell.
+            const double needed = 2 * p + width + (a == HAlign::Center ? 0.0 : indent) + (text_left - cell.x);
+            const OverflowSide way = runs_right ? OverflowSide::Right : a == HAlign::Right ? OverflowSide::Left
+                                                                                             : OverflowSide::Both;
+            const TextOverflow reach =
+                text_overflow(s, rec.row, rec.col, way, (needed - (right_limit - cell.x)) / sc, s.merges,
+                              c0 > 20 ? c0 - 20 : 0, std::min<std::uint32_t>(c1 + 20, kGridColumns - 1));
+            span_left -= reach.left * sc;
+            span_right += reach.right * sc;
         }
         if ((may_overflow || across) && !ps.fill) {
             if (span_left < cell.x)

@@ -39,7 +39,4 @@ void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, cons
 void paint_border_line(const toolkit::Painter& painter, toolkit::Point from, toolkit::Point to, BorderStyle style,
                        toolkit::Color color);
 
-// The colour of an icon of a set of n icons (n from the set's name).
-toolkit::Color icon_color(std::string_view set_name, std::uint32_t index);
-
 }  // namespace kg::sheet::ui

@@ -48,7 +48,10 @@ CellPrintRecord render_cell_display(const Workbook& workbook, std::uint32_t shee
     }
     record.fill_color = print_fill_color(record.style.fill, workbook.theme);
     if (overlay && overlay->color_scale) record.fill_color = overlay->color_scale;
-    if (overlay) record.data_bar = overlay->data_bar;
+    if (overlay) {
+        record.data_bar = overlay->data_bar;
+        record.icon = overlay->icon;
+    }
 
     const Cell* stored = s.cells.get(row, col);
     record.spilled = (stored == nullptr || (stored->value.is_empty() && !stored->formula)) &&
@@ -71,6 +74,7 @@ CellPrintRecord render_cell_display(const Workbook& workbook, std::uint32_t shee
 bool cell_display_is_drawable(const CellPrintRecord& record) {
     const Borders& b = record.style.borders;
     return record.spilled || !record.value.is_empty() || record.fill_color.has_value() || record.data_bar.has_value() ||
+           record.icon.has_value() ||
            print_border_drawn(b.left) || print_border_drawn(b.right) || print_border_drawn(b.top) || print_border_drawn(b.bottom) ||
            print_border_drawn(b.diag_down) || print_border_drawn(b.diag_up);
 }

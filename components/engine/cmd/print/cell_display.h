@@ -30,6 +30,7 @@ struct CellPrintRecord {
     Style style;                       // table and rule formatting applied
     std::optional<Rgb8> fill_color;    // the resolved background
     std::optional<CfDataBar> data_bar;
+    std::optional<CfIcon> icon;        // a rule's icon, drawn left of the text
     bool rule_font_color = false;      // a conditional-format rule set the font colour
     std::string text;                  // the value through the number format; "" when nothing is shown
     std::optional<FormatColor> format_color;  // the colour of the format's section that made `text`

@@ -128,10 +128,6 @@ pdf::PdfColor format_color(const FormatColor& color) {
     }
 }
 
-int font_number(const Font& font) {
-    return 4 * pdf::classify_font_family(font.name) + 2 * (font.italic ? 1 : 0) + (font.bold ? 1 : 0);
-}
-
 std::string repeated_hash(double room, double hash_width) {
     const double n = std::floor(room / std::max(hash_width, 0.1));
     return std::string(static_cast<std::size_t>(std::clamp(std::isfinite(n) ? n : 1.0, 1.0, 255.0)), '#');
@@ -261,6 +257,55 @@ std::vector<std::vector<PrintedRun>> wrap_printed_runs(const std::vector<Printed
     return lines;
 }
 
+// A rule's data bar, drawn as the grid draws it; a gradient in narrow
+// strips of its colours (the page has no shading of its own).
+void draw_data_bar(pdf::PdfPage& page, const CfDataBar& bar, const PageRect& cell, float s) {
+    const float inset = kCfDataBarInset * s;
+    const float w = std::max(0.0f, (cell.width - 2 * inset) * std::clamp(bar.length, 0.0f, 1.0f));
+    const float h = std::max(0.0f, cell.height - 2 * inset);
+    const float x = cell.x + inset, y = cell.y + inset;
+    if (!(w > 0) || !(h > 0)) return;
+    if (!bar.gradient) {
+        page.fill_rect(x, y, w, h, pdf_color_of(bar.color));
+        return;
+    }
+    constexpr int kStrips = 16;
+    const Rgb8 light = data_bar_light_end(bar.color);
+    for (int i = 0; i < kStrips; ++i) {
+        const double t = (i + 0.5) / kStrips;
+        // Each strip reaches a little under the next, so no seam shows.
+        const float left = x + w * static_cast<float>(i) / kStrips;
+        const float strip = std::min(w / kStrips + 0.25f * s, x + w - left);
+        page.fill_rect(left, y, strip, h, pdf_color_of(interpolate_color(bar.color, light, t)));
+    }
+    page.stroke_rect(x, y, w, h, s, pdf_color_of(bar.color));
+}
+
+// A rule's icon at the cell's left edge, drawn as the grid draws it.
+void draw_rule_icon(pdf::PdfPage& page, const CfIcon& icon, const PageRect& cell, float s) {
+    const CfIconFigure figure = cf_icon_figure(icon);
+    const pdf::PdfColor color = pdf_color_of(figure.color);
+    const float x0 = cell.x + 2 * s;
+    const float h = kCfIconSide / 2 * s;
+    const float cx = x0 + h, cy = cell.y + cell.height / 2;
+    switch (figure.kind) {
+    case CfIconFigure::Kind::Triangle: {
+        std::vector<pdf::PdfPoint> corners;
+        for (const auto& [x, y] : figure.corners) corners.push_back({cx + x * h, cy + y * h});
+        page.draw_polygon(corners, color, pdf::PdfStroke{});
+        break;
+    }
+    case CfIconFigure::Kind::Level: {
+        page.draw_circle(cx, cy, std::max(h - 0.5f * s, 0.0f), std::nullopt,
+                         pdf::PdfStroke{true, pdf_color_of(kCfIconRing), s});
+        const float side = kCfIconSide * s - 4 * s, rise = figure.level * side;
+        page.fill_rect(x0 + 2 * s, cy + h - 2 * s - rise, side, rise, pdf_color_of(kCfIconLevel));
+        break;
+    }
+    case CfIconFigure::Kind::Disc: page.draw_circle(cx, cy, std::max(h - 0.5f * s, 0.0f), color, pdf::PdfStroke{}); break;
+    }
+}
+
 void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecord& rec, const PageRect& cell,
                     bool merged) {
     const Sheet& sheet = job.sheet;
@@ -278,7 +323,9 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     if (!rec.rule_font_color && !sheet.show_formulas && rec.format_color) color = format_color(*rec.format_color);
     const float indent = static_cast<float>(al.indent) * 9.0f * s;
     const float inset = static_cast<float>(kCellTextInset) * s;
-    const float avail = std::max(0.0f, cell.width - 2 * inset - indent);
+    // A rule's icon keeps the left of the cell, as in the grid.
+    const float icon_room = rec.icon ? kCfIconRoom * s : 0.0f;
+    const float avail = std::max(0.0f, cell.width - 2 * inset - indent - icon_room);
 
     std::string text = rec.text;
     if (!sheet.show_formulas && is_number && style.number_format() == "General") {
@@ -378,34 +425,23 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     if (rotation == 0 && !merged && al.h == HAlign::CenterAcross && !al.wrap) {
         double added_px = 0;
         for (std::uint32_t c = at.col + 1; c <= kLastCol && added_px < kMaxNeighbourReach; ++c) {
-            if (!cell_free_for_overflow(sheet, at.row, c, job.merges)) break;
+            if (!cell_takes_overflow(sheet, at.row, c, job.merges)) break;
             const Style& next = job.workbook.styles.get(effective_style_id(sheet, at.row, c));
             if (next.align.h != HAlign::CenterAcross) break;
             added_px += column_width(sheet, c);
         }
         across = static_cast<float>(added_px) * s;
     }
-    // Overflow into free neighbours of the same row.
+    // Overflow into free neighbours of the same row, by the grid's rule.
     float left_ext = 0, right_ext = 0;
-    const float needed = width + 2 * inset + indent;
+    const float needed = width + 2 * inset + indent + icon_room;
     if (!merged && !al.wrap && !is_number && rotation != 90 && rotation != -90 && across == 0 && needed > cell.width) {
-        const auto reach = [&](int dir, double want) {
-            double added = 0;
-            std::int64_t c = static_cast<std::int64_t>(at.col) + dir;
-            while (added < want && c >= 0 && c <= kLastCol && added <= kMaxNeighbourReach) {
-                if (!cell_free_for_overflow(sheet, at.row, static_cast<std::uint32_t>(c), job.merges)) break;
-                added += column_width(sheet, static_cast<std::uint32_t>(c)) * s;
-                c += dir;
-            }
-            return static_cast<float>(added);
-        };
-        const double e = needed - cell.width;
-        if (side == Side::Left) right_ext = reach(+1, e);
-        else if (side == Side::Right) left_ext = reach(-1, e);
-        else {
-            left_ext = reach(-1, e / 2);
-            right_ext = reach(+1, e / 2);
-        }
+        const OverflowSide way = side == Side::Left    ? OverflowSide::Right
+                                 : side == Side::Right ? OverflowSide::Left
+                                                       : OverflowSide::Both;
+        const TextOverflow reach = text_overflow(sheet, at.row, at.col, way, (needed - cell.width) / s, job.merges);
+        left_ext = static_cast<float>(reach.left) * s;
+        right_ext = static_cast<float>(reach.right) * s;
     }
 
     const float area_left = job.area.col_x.empty() ? cell.x : job.area.col_x.front();
@@ -417,7 +453,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     const auto line_x = [&](float lw) {
         if (side == Side::Center) return cell.x + 0.5f * (cell.width + across - lw);
         if (side == Side::Right) return cell.x + cell.width - inset - lw - indent;
-        return cell.x + inset + indent;
+        return cell.x + icon_room + inset + indent;
     };
     bool inside = !stacked && rotation == 0 && style.font.underline == Underline::None && !style.font.strike && runs.empty();
     for (std::size_t i = 0; inside && i < lines.size(); ++i) {
@@ -796,11 +832,8 @@ void draw_area_cells(pdf::PdfPage& page, const PrintedPage& area, const Workbook
             if (!v.record.fill_color) page.fill_rect(r.x, r.y, r.width, r.height, kWhite);
             page.stroke_rect(r.x, r.y, r.width, r.height, grid_width(area.scale), kGridColor);
         }
-        if (v.record.data_bar) {
-            const float f = std::clamp(v.record.data_bar->length, 0.0f, 1.0f);
-            page.fill_rect(r.x + 1.5f * s, r.y + 1.5f * s, std::max(0.0f, (r.width - 3 * s) * f),
-                           std::max(0.0f, r.height - 3 * s), pdf_color_of(v.record.data_bar->color));
-        }
+        if (v.record.data_bar) draw_data_bar(page, *v.record.data_bar, r, s);
+        if (v.record.icon) draw_rule_icon(page, *v.record.icon, r, s);
     }
     // Borders; a merged range takes its right edge from its top-right cell
     // and its bottom edge from its bottom-left cell.

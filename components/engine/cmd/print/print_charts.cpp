@@ -124,7 +124,14 @@ void draw_area_sparklines(pdf::PdfPage& page, const PrintedPage& body, const Wor
             cell.col > body.last_col)
             continue;
         const std::vector<std::optional<double>> values = sparkline_values(workbook, sheet_index, sparkline);
-        const PageRect rect = page_print_range_rect(body, RangeRef::cell(cell));
+        // Inset from the cell's borders as the grid draws it.
+        const float inset = kSparklineInset * 0.75f * body.scale;
+        PageRect rect = page_print_range_rect(body, RangeRef::cell(cell));
+        rect.x += inset;
+        rect.y += inset;
+        rect.width -= 2 * inset;
+        rect.height -= 2 * inset;
+        if (!(rect.width > 0) || !(rect.height > 0)) continue;
         const auto shapes =
             draw_sparkline(sparkline.kind, values, sparkline_color(sparkline, workbook.theme), sparkline.markers,
                            rect.width / k, rect.height / k);

@@ -118,19 +118,6 @@ ObjectRect anchor_rect(const Sheet& sheet, const Anchor& anchor) {
                      std::max(static_cast<double>(anchor.width), 0.0), std::max(static_cast<double>(anchor.height), 0.0)};
 }
 
-bool cell_free_for_overflow(const Sheet& sheet, std::uint32_t row, std::uint32_t col,
-                            const std::vector<RangeRef>& merged) {
-    const Cell* cell = sheet.cells.get(row, col);
-    if (cell != nullptr && (!cell->value.is_empty() || cell->formula)) {
-        if (!cell->value.is_empty()) return false;
-    } else if (const auto spilled = sheet.spilled.find(CellRef{row, col}); spilled != sheet.spilled.end()) {
-        if (!spilled->second.is_empty()) return false;
-    }
-    return std::none_of(merged.begin(), merged.end(), [&](const RangeRef& m) {
-        return row >= m.start.row && row <= m.end.row && col >= m.start.col && col <= m.end.col;
-    });
-}
-
 std::uint32_t compose_over_white(std::uint32_t argb) {
     const std::uint32_t a = argb >> 24;
     std::uint32_t out = 0;

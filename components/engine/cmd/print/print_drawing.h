@@ -1,7 +1,6 @@
 // Small drawing helpers of the page renderer: text broken into lines that
 // fit a width, one cell border edge in the look of its style, a drawing
-// object's rectangle, the overflow test of a neighbouring cell, and a
-// colour with alpha put on white paper.
+// object's rectangle and a colour with alpha put on white paper.
 #pragma once
 
 #include <cstdint>
@@ -33,10 +32,6 @@ void draw_border_edge(kg::formats::pdf::PdfPage& page, const BorderLine& line, c
 using ObjectRect = kg::Rect;
 // Pixels in sheet coordinates.
 ObjectRect anchor_rect(const Sheet& sheet, const Anchor& anchor);
-
-// The cell shows no value and lies in none of the merged ranges.
-bool cell_free_for_overflow(const Sheet& sheet, std::uint32_t row, std::uint32_t col,
-                            const std::vector<RangeRef>& merged);
 
 // 0xAARRGGBB to 0xRRGGBB over white.
 std::uint32_t compose_over_white(std::uint32_t argb);

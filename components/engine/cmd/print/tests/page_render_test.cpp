@@ -27,6 +27,7 @@
 #include "components/model/workbook/charts.h"
 #include "components/model/workbook/drawings.h"
 #include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/validations_cond_formats.h"
 #include "formats/pdf/page_observer.h"
 #include "toolkit/image/image_files.h"
 
@@ -462,6 +463,137 @@ TEST(PageRender, ChartsAndSparklines) {
     expect_golden("charts", page, out.bytes);
 }
 
+// A sparkline keeps off its cell's borders by the room the grid leaves it
+// (3 sheet pixels, 2.25 points at 100 %): equal columns would otherwise
+// fill the cell edge to edge.
+TEST(PageRender, SparklinesAreInsetInTheirCell) {
+    Workbook wb = new_workbook();
+    const auto filled = page_style_with(wb, [](Style& s) {
+        s.fill.pattern = FillPattern::Solid;
+        s.fill.fg = Color::from_rgb(0xFFF2CC);
+    });
+    put_cell(wb, "B2", Value{}, filled);
+    put_cell(wb, "C3", Value::number(1));
+    Sparkline bars;
+    bars.cell = {1, 1};
+    bars.source = "{2,2,2}";
+    bars.kind = SparklineKind::Column;
+    bars.color = Color::from_rgb(0x70AD47);
+    wb.sheet_mut(0)->sparklines = {bars};
+    kg::formats::pdf::PdfPageRecorder recorder;
+    ASSERT_TRUE(observe_print_page(wb, plan_print_job(wb, PrintScope{}), 0, "", "", recorder));
+    std::optional<kg::formats::pdf::PdfRecordedRect> cell;
+    std::vector<kg::formats::pdf::PdfRecordedRect> columns;  // colours as the writer keeps them, 0xBBGGRR
+    for (const auto& call : recorder.calls()) {
+        const auto* r = std::get_if<kg::formats::pdf::PdfRecordedRect>(&call);
+        if (r && r->fill == 0xCCF2FFu) cell = *r;
+        if (r && r->fill == 0x47AD70u) columns.push_back(*r);
+    }
+    ASSERT_TRUE(cell);
+    ASSERT_FALSE(columns.empty());
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+    for (const auto& c : columns) {
+        left = std::min({left, c.x, c.x + c.w});
+        right = std::max({right, c.x, c.x + c.w});
+        top = std::min({top, c.y, c.y + c.h});
+        bottom = std::max({bottom, c.y, c.y + c.h});
+    }
+    const float cell_top = std::min(cell->y, cell->y + cell->h), cell_bottom = std::max(cell->y, cell->y + cell->h);
+    EXPECT_GE(left - cell->x, 2.2f);
+    EXPECT_GE(cell->x + cell->w - right, 2.2f);
+    EXPECT_GE(top - cell_top, 2.2f);
+    EXPECT_GE(cell_bottom - bottom, 2.2f);
+}
+
+// A rule's icons print as the grid shows them: the lowest value's arrow
+// red and pointing down, the middle one amber and pointing right, the top
+// one green and pointing up, each at its cell's left edge; a left-aligned
+// value keeps the icon's room.
+TEST(PageRender, IconsOfARulePrintAtTheirCellsLeft) {
+    Workbook wb = new_workbook();
+    const auto left = page_style_with(wb, [](Style& s) { s.align.h = HAlign::Left; });
+    for (std::uint32_t r = 0; r < 3; ++r) wb.sheet_mut(0)->cells.set(r, 0, Cell{Value::number(r + 1), nullptr, left});
+    CondFormat icons;
+    icons.ranges = {*parse_range_ref("A1:A3")};
+    icons.rule.kind = CfRuleKind::IconSet;
+    icons.rule.set = "3Arrows";
+    icons.rule.thresholds = {CfValue{CfValue::Kind::Number, 2, {}}, CfValue{CfValue::Kind::Number, 3, {}}};
+    wb.sheet_mut(0)->cond_formats = {icons};
+    kg::formats::pdf::PdfPageRecorder recorder;
+    ASSERT_TRUE(observe_print_page(wb, plan_print_job(wb, PrintScope{}), 0, "", "", recorder));
+    // Page y grows downwards; colours as the writer keeps them, 0xBBGGRR.
+    struct Arrow {
+        kg::formats::pdf::PdfColor color;
+        float tip_dx, tip_dy;  // the lone corner from the middle of the other two
+    };
+    std::vector<Arrow> arrows;
+    std::vector<float> text_x;
+    for (const auto& call : recorder.calls()) {
+        if (const auto* path = std::get_if<kg::formats::pdf::PdfRecordedPath>(&call); path && path->fill && path->closed) {
+            ASSERT_EQ(path->points.size(), 3u);
+            const auto& p = path->points;
+            EXPECT_GE(std::min({p[0].x, p[1].x, p[2].x}), 50.4f);  // inside column A
+            EXPECT_LE(std::max({p[0].x, p[1].x, p[2].x}), 50.4f + 15 * 0.75f);
+            arrows.push_back({*path->fill, p[0].x - (p[1].x + p[2].x) / 2, p[0].y - (p[1].y + p[2].y) / 2});
+        }
+        if (const auto* text = std::get_if<kg::formats::pdf::PdfRecordedText>(&call)) text_x.push_back(text->x);
+    }
+    ASSERT_EQ(arrows.size(), 3u);
+    EXPECT_EQ(arrows[0].color, 0x2F3BD1u);
+    EXPECT_GT(arrows[0].tip_dy, 0);
+    EXPECT_EQ(arrows[1].color, 0x2EB8F2u);
+    EXPECT_GT(arrows[1].tip_dx, 0);
+    EXPECT_EQ(arrows[2].color, 0x4F9E2Eu);
+    EXPECT_LT(arrows[2].tip_dy, 0);
+    ASSERT_EQ(text_x.size(), 3u);
+    for (const float x : text_x) EXPECT_GT(x, 50.4f + 16 * 0.75f);  // 17 pixels in: the room and the inset
+}
+
+// A data bar prints as the grid draws it: 2 sheet pixels (1.5 points) in
+// from its cell's sides, a gradient from its colour to a light end inside
+// an outline of its colour; a solid one is one rectangle.
+TEST(PageRender, DataBarsPrintInsetWithTheirGradient) {
+    Workbook wb = new_workbook();
+    for (std::uint32_t r = 0; r < 2; ++r) wb.sheet_mut(0)->cells.set(r, 0, Cell{Value::number(r * 10.0), nullptr, 0});
+    CondFormat bars;
+    bars.ranges = {*parse_range_ref("A1:A2")};
+    bars.rule.kind = CfRuleKind::DataBar;
+    bars.rule.min = CfValue{CfValue::Kind::Min, 0, {}};
+    bars.rule.max = CfValue{CfValue::Kind::Max, 0, {}};
+    bars.rule.color = Color::from_rgb(0x638EC6);
+    for (const bool gradient : {true, false}) {
+        bars.rule.gradient = gradient;
+        wb.sheet_mut(0)->cond_formats = {bars};
+        kg::formats::pdf::PdfPageRecorder recorder;
+        ASSERT_TRUE(observe_print_page(wb, plan_print_job(wb, PrintScope{}), 0, "", "", recorder));
+        std::vector<kg::formats::pdf::PdfRecordedRect> filled, outlines;
+        for (const auto& call : recorder.calls()) {
+            const auto* r = std::get_if<kg::formats::pdf::PdfRecordedRect>(&call);
+            if (r && r->fill) filled.push_back(*r);  // the bar of 10 alone: 0 has none
+            if (r && r->stroke.present && r->stroke.color == 0xC68E63u) outlines.push_back(*r);
+        }
+        ASSERT_FALSE(filled.empty()) << gradient;
+        float left = 1e9f, right = -1e9f;
+        for (const auto& r : filled) {
+            left = std::min(left, r.x);
+            right = std::max(right, r.x + r.w);
+        }
+        EXPECT_NEAR(left, 50.4f + 1.5f, 0.01f) << gradient;
+        EXPECT_LE(right, 50.4f + 48 - 1.5f + 0.01f) << gradient;
+        EXPECT_GT(right, 50.4f + 24) << gradient;  // the largest value's bar
+        if (gradient) {
+            ASSERT_EQ(outlines.size(), 1u);
+            EXPECT_NEAR(outlines[0].x, left, 0.01f);
+            EXPECT_NEAR(outlines[0].x + outlines[0].w, right, 0.01f);
+            EXPECT_NE(filled.front().fill, filled.back().fill);  // light towards the right
+        } else {
+            EXPECT_EQ(filled.size(), 1u);
+            EXPECT_EQ(filled[0].fill, 0xC68E63u);
+            EXPECT_TRUE(outlines.empty());
+        }
+    }
+}
+
 TEST(ChartPrimitives, SectorsAreSegmentedAndTextsSitOnTheirBaseline) {
     namespace pdf = kg::formats::pdf;
     const auto count_lines = [](const std::string& ops) {
@@ -544,9 +676,42 @@ TEST(PageRender, NumbersThatDoNotFitAndOverflow) {
     EXPECT_EQ(page.find("(123456789) Tj"), std::string::npos);
     EXPECT_EQ(page.find("(0) Tj") != std::string::npos, true);      // 0.0001 formatted "0"
     EXPECT_EQ(page.find("\n(0) Tj"), page.rfind("\n(0) Tj"));         // and the zero itself not
-    // B2 runs to the area's right edge; B3 is clipped at its own cell.
-    EXPECT_NE(page.find("65.4 708 111 15 re W n\nBT"), std::string::npos);
+    // B2 runs on past the used columns: the page takes column E too (A:E
+    // are 174 points) and the text needs no clip of its own there. B3 is
+    // clipped at its own cell.
+    EXPECT_NE(page.find("50.4 663 174 75 re W n"), std::string::npos);
+    EXPECT_EQ(page.find("65.4 708 "), std::string::npos);
     EXPECT_NE(page.find("65.4 693 48 15 re W n\nBT"), std::string::npos);
+}
+
+// A long heading in the last used column prints whole: the printed columns
+// grow to hold it, as far as the page has room, when the sheet sets no print
+// area, as the grid shows it running over the empty cells beside it; a
+// print area the sheet sets keeps its columns and the heading is cut at its
+// edge.
+TEST(PageRender, ATextRunningOutOfTheUsedColumnsPrintsWhole) {
+    Workbook wb = new_workbook();
+    put_cell(wb, "A2", Value::number(1));
+    put_cell(wb, "B1", Value::text("Quarterly revenue by region and product line"));
+    const auto area_width = [&](const std::string& page) {
+        const std::size_t re = page.find(" re W n");
+        const std::size_t h = page.rfind(' ', re - 1), w = page.rfind(' ', h - 1);
+        return std::stof(page.substr(w + 1, h - w - 1));
+    };
+    const std::string whole = contents(print(wb).bytes)[0];
+    EXPECT_GT(area_width(whole), 4 * 48.0f);  // the heading is some 230 points long
+    EXPECT_EQ(whole.find("98.4 723 "), std::string::npos);  // B1 drawn without a clip of its own
+    // One longer than the page is wide runs to the last whole column the
+    // page holds (ten of 64 pixels: 480 points), on no page of its own.
+    put_cell(wb, "B1", Value::text(std::string(300, 'w')));
+    const auto pages = contents(print(wb).bytes);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(area_width(pages[0]), 480.0f);
+    put_cell(wb, "B1", Value::text("Quarterly revenue by region and product line"));
+    wb.sheet_mut(0)->print.print_area = *parse_range_ref("A1:B2");
+    const std::string cut = contents(print(wb).bytes)[0];
+    EXPECT_EQ(area_width(cut), 96.0f);
+    EXPECT_NE(cut.find("98.4 723 48 15 re W n\nBT"), std::string::npos);
 }
 
 TEST(PageRender, AFillRepeatsAcrossItsCellInWholeCopies) {
@@ -604,6 +769,7 @@ TEST(PageRender, TextsThatFitTheirCellDrawWithoutAClip) {
     put_cell(wb, "A4", Value::text("ab"), underlined);
     put_cell(wb, "A5", Value::text("ab"), rotated);
     put_cell(wb, "A6", Value::text("wider than the column"));
+    put_cell(wb, "B6", Value::text("x"));  // which stops it at its cell
     const std::string page = contents(print(wb).bytes)[0];
     const auto clipped = [&](const std::string& shown) {
         const std::size_t tj = page.find(shown + " Tj");

@@ -82,7 +82,7 @@ TEST(PrintDrawing, ColoursOverWhite) {
     EXPECT_EQ(compose_over_white(0xFF123456u), 0x123456u);
 }
 
-TEST(PrintDrawing, AnchorsAndOverflow) {
+TEST(PrintDrawing, Anchors) {
     Sheet sheet = new_sheet("S");
     Anchor anchor;
     anchor.cell = {2, 1};
@@ -91,14 +91,6 @@ TEST(PrintDrawing, AnchorsAndOverflow) {
     anchor.width = -4;
     anchor.height = 30;
     EXPECT_EQ(anchor_rect(sheet, anchor), (ObjectRect{69, 43, 0, 30}));
-    set_value_keep_style(sheet, 0, 1, Value::text("x"));
-    set_value_keep_style(sheet, 0, 2, Value());
-    const std::vector<RangeRef> merged = {*parse_range_ref("D1:E2")};
-    EXPECT_FALSE(cell_free_for_overflow(sheet, 0, 1, merged));
-    EXPECT_TRUE(cell_free_for_overflow(sheet, 0, 2, merged));
-    EXPECT_FALSE(cell_free_for_overflow(sheet, 1, 4, merged));
-    sheet.spilled[{0, 5}] = Value::number(1);
-    EXPECT_FALSE(cell_free_for_overflow(sheet, 0, 5, merged));
 }
 
 }  // namespace

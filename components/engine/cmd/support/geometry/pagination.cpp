@@ -7,6 +7,7 @@
 
 #include "base/ascii_text.h"
 #include "components/engine/cmd/support/geometry/print_geometry.h"
+#include "components/model/display/cell_text.h"
 #include "components/model/workbook/charts.h"
 #include "components/model/workbook/drawings.h"
 #include "components/model/workbook/sheet_access.h"
@@ -168,6 +169,69 @@ std::optional<RangeRef> default_print_area(const Sheet& sheet) {
     return box;
 }
 
+RangeRef widen_by_overflowing_texts(const Workbook& workbook, const Sheet& sheet, RangeRef area) {
+    if (sheet.show_formulas || sheet.right_to_left || area.end.col >= kLastCol) return area;
+    // The last cell of each row that holds something: only it can run past
+    // the area's right edge (a filled cell stops a text beside it).
+    std::uint32_t last_end = area.end.col;
+    const auto widen_by = [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
+        if (!cell.value.is_text()) return;
+        const Style& style = workbook.styles.get(cell.style);
+        const Alignment& al = style.align;
+        if (al.wrap || al.rotation != 0 || al.h == HAlign::Justify || text_shrinks_to_fit(al, false)) return;
+        OverflowSide side = OverflowSide::Right;
+        if (al.h == HAlign::Center) side = OverflowSide::Both;
+        else if (al.h != HAlign::General && al.h != HAlign::Left) return;
+        const FormattedText shown = formatted_value_with_color(workbook, cell.value, style.number_format());
+        if (shown.text.empty() || shown.fill) return;
+        const std::string_view line = std::string_view(shown.text).substr(0, shown.text.find('\n'));
+        // Printed at a scale of 1 a sheet pixel is 0.75 point.
+        const float size = std::clamp(style.font.size, 1.0f, 409.0f);
+        const double width = formats::pdf::drawn_text_width(formats::pdf::PdfTextFont(font_number(style.font), style.font.name),
+                                                            line, size) / 0.75;
+        const double needed = width + 2 * kCellTextInset + (side == OverflowSide::Both ? 0.0 : al.indent * 9.0);
+        if (find_merge_at(sheet, row, col)) return;
+        const TextOverflow reach = text_overflow(sheet, row, col, side, needed - column_width(sheet, col), sheet.merges);
+        last_end = std::max(last_end, reach.last_col);
+    };
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> last;  // (row, column) of the row's last filled cell
+    const Cell* last_cell = nullptr;
+    sheet.cells.for_each_in_range(area, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
+        if (cell.value.is_empty() && !cell.formula) return;
+        if (last && last->first != row) widen_by(last->first, last->second, *last_cell);
+        last = std::pair{row, col};
+        last_cell = &cell;
+    });
+    if (last) widen_by(last->first, last->second, *last_cell);
+    area.end.col = last_end;
+    return area;
+}
+
+namespace {
+
+// The last band across takes the columns up to `end` that still fit on its
+// page, and the area with it: no page is added for them.
+void take_overflow_columns(const Sheet& sheet, PagePlan& plan, std::uint32_t end) {
+    if (plan.col_bands.empty() || end <= plan.area.end.col || plan.col_bands.back().last != plan.area.end.col) return;
+    const auto& m = plan.margins;
+    const double unit = static_cast<double>(plan.scale) * 0.75;
+    const double room =
+        std::max(static_cast<double>(plan.page_width) - m[0] - m[1], 36.0) / unit - plan.heading_width;
+    PageSpan& band = plan.col_bands.back();
+    double used = 0;
+    for (const PageSpan& span : title_and_page_spans(plan.title_cols, band))
+        used = column_span_sum(sheet, span.first, span.last, used);
+    while (band.last < end) {
+        const double next = column_width(sheet, band.last + 1);
+        if (used + next > room) break;
+        used += next;
+        ++band.last;
+    }
+    plan.area.end.col = band.last;
+}
+
+}  // namespace
+
 std::pair<std::vector<PageSpan>, std::vector<PageSpan>> page_bands(const Sheet& sheet, const PagePlan& plan,
                                                                    std::size_t limit) {
     static const std::vector<std::uint32_t> kNoBreaks;
@@ -221,6 +285,11 @@ std::optional<PagePlan> paginate_sheet(const Workbook& workbook, std::uint32_t s
 
     if (range) plan.area = clip_print_range(sheet, normalized(*range));
     else plan.area = default_print_area(sheet).value_or(RangeRef::cell({0, 0}));
+    // The columns a text runs into past the used ones print where the last
+    // page across has room for them (with no print area set).
+    const std::uint32_t overflow_end = !range && !sheet.print.print_area
+                                           ? widen_by_overflowing_texts(workbook, sheet, plan.area).end.col
+                                           : plan.area.end.col;
     plan.title_rows = limit_titles(plan.settings.title_rows, kLastRow);
     plan.title_cols = limit_titles(plan.settings.title_cols, kLastCol);
     if (plan.settings.headings) {
@@ -238,6 +307,7 @@ std::optional<PagePlan> paginate_sheet(const Workbook& workbook, std::uint32_t s
         plan.scale = static_cast<float>(std::clamp<int>(plan.settings.scale, 10, 400)) / 100.0f;
         plan.manual_breaks = true;
         std::tie(plan.row_bands, plan.col_bands) = page_bands(sheet, plan, kMaxPageBands);
+        take_overflow_columns(sheet, plan, overflow_end);
         order_pages(plan);
         return plan;
     }
@@ -267,6 +337,7 @@ std::optional<PagePlan> paginate_sheet(const Workbook& workbook, std::uint32_t s
         if (fits || scale <= kMinScale) break;
         scale = std::max(scale * 0.97f, kMinScale);
     }
+    take_overflow_columns(sheet, plan, overflow_end);
     order_pages(plan);
     return plan;
 }

@@ -112,4 +112,8 @@ bool ranges_hold_number(const Sheet& sheet, const std::vector<RangeRef>& ranges)
     return false;
 }
 
+int font_number(const Font& font) {
+    return 4 * formats::pdf::classify_font_family(font.name) + 2 * (font.italic ? 1 : 0) + (font.bold ? 1 : 0);
+}
+
 }  // namespace kg::sheet

@@ -19,6 +19,10 @@ namespace kg::sheet {
 // A point on a printed page, in points: the PDF writer's own.
 using PagePoint = formats::pdf::PdfPoint;
 
+// The standard font of the PDF writer nearest a cell font: its family's,
+// bold and italic as the font is.
+int font_number(const Font& font);
+
 // The start plus the sizes of the lines first..last (hidden lines 0; an
 // empty span gives the start).
 double row_span_sum(const Sheet& sheet, std::uint32_t first, std::uint32_t last, double start);
