@@ -1,0 +1,382 @@
+// A workbook from anyone put through the structural edits a user makes
+// (rows and columns inserted, deleted and moved, cells shifted sideways or
+// down, a sort, a cut block pasted elsewhere, copied cells inserted, sheets
+// renamed, inserted, moved and deleted, an undo), each run through the
+// command engine as the program runs it, then saved as a spreadsheet
+// package and as a JSON workbook and read back.
+//
+// Input: byte 0 holds the edit count (bits 0-2) and the file's kind (bits
+// 3-4: xlsx, JSON, OpenDocument, xlsx; bit 5: the rest is a package's parts
+// as NUL-separated "name\ncontent" pieces, zipped here); six bytes per edit
+// (command, sheet, row, column, extent, a last choice); the rest is the
+// file. Positions are small (the cells a file holds) or among the last 32
+// lines of the sheet.
+//
+// A run fails when a command refuses without a message; when a formula
+// text, a defined name, a rule or validation formula, a calculated column
+// or a chart series that parses refers past the sheet, or when one that
+// does not parse is not a text the file brought; when a range of a sheet
+// object (merge, rule, validation, table, filter, print area, note, link)
+// lies past the sheet, or a table or filter has criteria or columns past
+// its width; when a formula's printed text does not parse back to its
+// tree; when the edited book does not save, a part of the package is no
+// well-formed XML, the package does not read back with the same sheets and
+// every cell with its formula, or the copy saved from the reread book does
+// not save the same bytes again; when the JSON workbook does not read back
+// to the same text.
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/cmd/assembly/all_commands.h"
+#include "components/engine/io/workbook_file.h"
+#include "components/engine/io/workbook_json.h"
+#include "components/engine/io/xlsx/xlsx_workbook.h"
+#include "components/engine/lib/engine.h"
+#include "components/engine/lib/execute.h"
+#include "components/model/formula/expr.h"
+#include "components/model/formula/parser.h"
+#include "components/model/formula/printer.h"
+#include "components/model/rewrite/map_expr_refs.h"
+#include "components/model/workbook/charts.h"
+#include "components/model/workbook/drawings.h"
+#include "components/model/workbook/validations_cond_formats.h"
+#include "formats/opc/xml.h"
+#include "formats/opc/zip.h"
+#include "fuzz/fuzz_target.h"
+#include "fuzz/package_parts.h"
+
+namespace {
+
+using kg::sheet::kLastCol;
+using kg::sheet::kLastRow;
+
+// A byte as a row or column: 0..223 as they stand, the rest the last 32
+// lines of the sheet.
+std::uint32_t line_at(std::uint8_t byte, std::uint32_t last) {
+    return byte < 224 ? byte : last - (255u - byte);
+}
+
+std::string row_span(std::uint32_t first, std::uint32_t count) {
+    const std::uint32_t end = std::min<std::uint64_t>(std::uint64_t{first} + count - 1, kLastRow);
+    return std::to_string(first + 1) + ":" + std::to_string(end + 1);
+}
+
+std::string col_span(std::uint32_t first, std::uint32_t count) {
+    const std::uint32_t end = std::min<std::uint64_t>(std::uint64_t{first} + count - 1, kLastCol);
+    return kg::sheet::column_letters(first) + ":" + kg::sheet::column_letters(end);
+}
+
+std::string block(std::uint32_t row, std::uint32_t col, std::uint8_t extent) {
+    const std::uint32_t rows = 1 + (extent & 7u), cols = 1 + ((extent >> 3) & 7u);
+    const kg::sheet::RangeRef range{{row, col},
+                                    {std::min(row + rows - 1, kLastRow), std::min(col + cols - 1, kLastCol)}};
+    return kg::sheet::range_ref_to_a1(range);
+}
+
+// Names a rename may give: plain, ones that need quotes in a formula, ones
+// that read as references or values, another sheet's default name.
+constexpr const char* kSheetNames[] = {"Data", "My Sheet", "A1", "R1C1", "TRUE", "Sheet2", "x'y", "Ünï-2", "Sheet1",
+                                       "1999"};
+
+kg::sheet::Engine edit_fuzz_engine() { return kg::sheet::Engine(kg::sheet::all_commands()); }
+
+struct Edit {
+    std::string id;
+    kg::Json args;
+};
+
+// The commands one edit's six bytes stand for (a move is a cut and a paste).
+std::vector<Edit> edit_commands(const std::uint8_t* e) {
+    const std::uint32_t sheet = e[1] % 4;
+    const std::uint32_t row = line_at(e[2], kLastRow), col = line_at(e[3], kLastCol);
+    const std::uint8_t extent = e[4], last = e[5];
+    const std::uint32_t count = 1 + (extent & 7u);
+    kg::Json args = kg::Json::object();
+    args["sheet"] = sheet;
+    auto with = [&](const char* key, kg::Json value) {
+        kg::Json a = args;
+        a[key] = std::move(value);
+        return a;
+    };
+    static constexpr const char* kInsertShifts[] = {"right", "down", "row", "column"};
+    static constexpr const char* kDeleteShifts[] = {"left", "up", "row", "column"};
+    switch (e[0] % 15) {
+    case 0: return {{"home.insertRows", with("rows", row_span(row, count))}};
+    case 1: return {{"home.deleteRows", with("rows", row_span(row, count))}};
+    case 2: return {{"home.insertColumns", with("cols", col_span(col, count))}};
+    case 3: return {{"home.deleteColumns", with("cols", col_span(col, count))}};
+    case 4: {
+        kg::Json a = with("range", block(row, col, extent));
+        a["shift"] = kInsertShifts[last % 4];
+        return {{"home.insertCells", std::move(a)}};
+    }
+    case 5: {
+        kg::Json a = with("range", block(row, col, extent));
+        a["shift"] = kDeleteShifts[last % 4];
+        return {{"home.deleteCells", std::move(a)}};
+    }
+    case 6: {
+        kg::Json a = with("range", block(row, col, extent));
+        kg::Json key = kg::Json::object();
+        key["column"] = kg::sheet::column_letters(col + (last >> 4) % (1 + ((extent >> 3) & 7u)));
+        key["order"] = (last & 1) != 0 ? "desc" : "asc";
+        a["keys"] = kg::Json::array({key});
+        a["header"] = (last & 2) != 0;
+        if ((last & 4) != 0) a["orientation"] = "columns";
+        return {{"data.sort", std::move(a)}};
+    }
+    case 7: {
+        const std::uint32_t to_row = line_at(last, kLastRow), to_col = line_at(static_cast<std::uint8_t>(last * 7), kLastCol);
+        return {{"edit.cut", with("range", block(row, col, extent))},
+                {"edit.paste", with("at", kg::sheet::cell_ref_to_a1({to_row, to_col}))}};
+    }
+    case 8: return {{"sheet.rename", with("name", kSheetNames[last % std::size(kSheetNames)])}};
+    case 9: return {{"home.deleteSheet", args}};
+    case 10: {
+        kg::Json a = with("cols", col_span(col, count));
+        a["before"] = line_at(last, kLastCol + 1);
+        return {{"sheet.moveColumns", std::move(a)}};
+    }
+    case 11: {
+        kg::Json a = kg::Json::object();
+        a["before"] = sheet;
+        return {{"home.insertSheet", std::move(a)}};
+    }
+    case 12: {
+        kg::Json a = with("to", last % 4);
+        a["copy"] = (last & 4) != 0;
+        return {{"sheet.move", std::move(a)}};
+    }
+    case 13: return {{"edit.undo", kg::Json::object()}};
+    default: {
+        const std::uint32_t to_row = line_at(last, kLastRow), to_col = line_at(static_cast<std::uint8_t>(last * 7), kLastCol);
+        kg::Json at = with("at", kg::sheet::cell_ref_to_a1({to_row, to_col}));
+        at["shift"] = (last & 1) != 0 ? "right" : "down";
+        return {{"edit.copy", with("range", (extent & 0x40) != 0 ? row_span(row, count) : block(row, col, extent))},
+                {"home.insertCopiedCells", std::move(at)}};
+    }
+    }
+}
+
+bool range_inside(const kg::sheet::RangeRef& r) {
+    return r.start.row <= r.end.row && r.start.col <= r.end.col && r.end.row <= kLastRow && r.end.col <= kLastCol;
+}
+
+bool refs_inside(const kg::sheet::Expr& tree) {
+    bool inside = true;
+    (void)kg::sheet::map_expr_refs(tree, [&](kg::sheet::Expr node) {
+        if (const auto* ref = node.get_if<kg::sheet::Reference>()) {
+            const kg::sheet::RangeRef rect = kg::sheet::reference_rect(*ref);
+            if (rect.end.row > kLastRow || rect.end.col > kLastCol || rect.start.row > kLastRow ||
+                rect.start.col > kLastCol)
+                inside = false;
+        }
+        return node;
+    });
+    return inside;
+}
+
+// Every formula text of the book a user can reach: defined names, rule
+// and validation formulas, calculated columns, chart series and sparkline
+// sources (cell formulas are walked apart, with their trees).
+template <class Fn>
+void for_each_formula_text(const kg::sheet::Workbook& wb, Fn&& fn) {
+    for (const auto& name : wb.names) fn(name.formula);
+    for (std::size_t i = 0; i < wb.sheet_count(); ++i) {
+        const kg::sheet::Sheet& s = wb.sheet(i);
+        for (const auto& cf : s.cond_formats) {
+            if (cf.rule.kind == kg::sheet::CfRuleKind::Expression) fn(cf.rule.formula);
+            if (cf.rule.kind == kg::sheet::CfRuleKind::CellIs) {
+                fn(cf.rule.a);
+                if (cf.rule.b) fn(*cf.rule.b);
+            }
+        }
+        for (const auto& v : s.validations) {
+            fn(v.f1);
+            if (v.f2) fn(*v.f2);
+        }
+        for (const auto& t : s.tables)
+            for (const auto& c : t.columns)
+                if (c.formula) fn(*c.formula);
+        for (const auto& chart : s.charts)
+            for (const auto& series : chart.series) {
+                fn(series.values);
+                if (series.categories) fn(*series.categories);
+                if (series.name) fn(*series.name);
+            }
+        for (const auto& sparkline : s.sparklines) fn(sparkline.source);
+    }
+}
+
+std::optional<kg::sheet::Expr> parse_text(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    auto parsed = kg::sheet::parse_formula(text, false);
+    if (!parsed) return std::nullopt;
+    return std::move(*parsed);
+}
+
+std::set<std::string> unparsed_texts(const kg::sheet::Workbook& wb) {
+    std::set<std::string> texts;
+    for_each_formula_text(wb, [&](const std::string& text) {
+        if (!text.empty() && !parse_text(text)) texts.insert(text);
+    });
+    for (std::size_t i = 0; i < wb.sheet_count(); ++i)
+        wb.sheet(i).cells.for_each_formula([&](std::uint32_t, std::uint32_t, const kg::sheet::Cell& cell) {
+            if (!cell.formula->ast_shared()) texts.insert(cell.formula->text());
+        });
+    return texts;
+}
+
+void check_edited_book(const kg::sheet::Workbook& wb, const std::set<std::string>& brought) {
+    KG_FUZZ_EXPECT(wb.sheet_count() >= 1);
+    for_each_formula_text(wb, [&](const std::string& text) {
+        if (text.empty()) return;
+        if (const auto tree = parse_text(text)) KG_FUZZ_EXPECT(refs_inside(*tree));
+        else KG_FUZZ_EXPECT(brought.contains(text));
+    });
+    for (std::size_t i = 0; i < wb.sheet_count(); ++i) {
+        const kg::sheet::Sheet& s = wb.sheet(i);
+        s.cells.for_each_formula([&](std::uint32_t row, std::uint32_t col, const kg::sheet::Cell& cell) {
+            KG_FUZZ_EXPECT(row <= kLastRow && col <= kLastCol);
+            const auto tree = cell.formula->ast_shared();
+            if (!tree) {
+                KG_FUZZ_EXPECT(brought.contains(cell.formula->text()));
+                return;
+            }
+            KG_FUZZ_EXPECT(refs_inside(*tree));
+            // The stored text is the printer's text of the tree and parses
+            // back to it.
+            const auto reparsed = parse_text(cell.formula->text());
+            KG_FUZZ_EXPECT(reparsed && *reparsed == *tree);
+            if (cell.formula->array) KG_FUZZ_EXPECT(range_inside(*cell.formula->array));
+        });
+        for (const auto& r : s.merges) KG_FUZZ_EXPECT(range_inside(r));
+        for (const auto& cf : s.cond_formats)
+            for (const auto& r : cf.ranges) KG_FUZZ_EXPECT(range_inside(r));
+        for (const auto& v : s.validations)
+            for (const auto& r : v.ranges) KG_FUZZ_EXPECT(range_inside(r));
+        for (const auto& e : s.edit_ranges)
+            for (const auto& r : e.ranges) KG_FUZZ_EXPECT(range_inside(r));
+        for (const auto& t : s.tables) {
+            KG_FUZZ_EXPECT(range_inside(t.range));
+            const std::uint32_t width = t.range.end.col - t.range.start.col + 1;
+            KG_FUZZ_EXPECT(t.columns.size() == width);
+            for (const auto& [offset, criterion] : t.filter) KG_FUZZ_EXPECT(offset < width);
+        }
+        if (s.autofilter) {
+            KG_FUZZ_EXPECT(range_inside(s.autofilter->range));
+            const std::uint32_t width = s.autofilter->range.end.col - s.autofilter->range.start.col + 1;
+            for (const auto& [offset, criterion] : s.autofilter->criteria) KG_FUZZ_EXPECT(offset < width);
+        }
+        if (s.print.print_area) KG_FUZZ_EXPECT(range_inside(*s.print.print_area));
+        for (const auto& [at, note] : s.comments) KG_FUZZ_EXPECT(at.row <= kLastRow && at.col <= kLastCol);
+        for (const auto& [at, link] : s.hyperlinks) KG_FUZZ_EXPECT(at.row <= kLastRow && at.col <= kLastCol);
+    }
+}
+
+// Every XML part of a package is well-formed.
+void check_package_xml(std::string_view package) {
+    auto entries = kg::formats::opc::read_zip(package);
+    KG_FUZZ_EXPECT(entries.ok());
+    if (!entries) return;
+    kg::formats::opc::XmlLimits limits;
+    limits.max_bytes = std::size_t{1} << 30;
+    limits.max_elements = std::size_t{1} << 30;
+    for (const auto& entry : *entries) {
+        const std::string_view name = entry.name;
+        if (!name.ends_with(".xml") && !name.ends_with(".rels") && !name.ends_with(".vml")) continue;
+        auto xml = kg::formats::opc::parse_xml(entry.data, limits);
+        if (!xml) std::fprintf(stderr, "part %s: %s\n", entry.name.c_str(), xml.error().message.c_str());
+        KG_FUZZ_EXPECT(xml.ok());
+    }
+}
+
+}  // namespace
+
+#ifdef KG_FUZZ_LIBFUZZER
+// The command and function tables are built before the first timed input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    (void)edit_fuzz_engine();
+    return 0;
+}
+#endif
+
+KG_FUZZ_TARGET(workbook_edits) {
+    if (size < 1) return 0;
+    const std::size_t edits = data[0] & 7u;
+    if (size < 1 + edits * 6) return 0;
+    static constexpr const char* kNames[] = {"a.xlsx", "a.json", "a.ods", "a.xlsx"};
+    const std::string name = kNames[(data[0] >> 3) & 3u];
+    std::string_view bytes(reinterpret_cast<const char*>(data + 1 + edits * 6), size - 1 - edits * 6);
+    std::optional<std::string> package;
+    if ((data[0] & 0x20) != 0) {
+        package = kg::fuzz::package_bytes(bytes);
+        if (!package) return 0;  // names no archive may carry
+        bytes = *package;
+    }
+    auto opened = kg::sheet::io::open_workbook_file(name, bytes, std::nullopt, false);
+    if (!opened) return 0;
+    const std::set<std::string> brought = unparsed_texts(opened->workbook);
+
+    kg::sheet::Engine engine = edit_fuzz_engine();
+    engine.push_workbook(kg::sheet::OpenWorkbook(std::move(opened->workbook), std::nullopt, "a"));
+    for (std::size_t i = 0; i < edits; ++i)
+        for (Edit& edit : edit_commands(data + 1 + i * 6)) {
+            const kg::sheet::CmdResult result = kg::sheet::execute_command(engine, edit.id, std::move(edit.args));
+            if (!result.ok()) KG_FUZZ_EXPECT(!result.error().text().empty());
+        }
+    const kg::sheet::OpenWorkbook* doc = engine.active_document();
+    KG_FUZZ_EXPECT(doc != nullptr);
+    if (doc == nullptr) return 0;
+    const kg::sheet::Workbook& wb = *doc->workbook;
+    check_edited_book(wb, brought);
+
+    auto json = kg::sheet::io::write_workbook_json(wb);
+    KG_FUZZ_EXPECT(json.ok());
+    if (json) {
+        auto reread = kg::sheet::io::read_workbook_json(*json);
+        KG_FUZZ_EXPECT(reread.ok());
+        if (reread) {
+            auto again = kg::sheet::io::write_workbook_json(*reread);
+            KG_FUZZ_EXPECT(again.ok() && *again == *json);
+        }
+    }
+
+    auto saved = kg::sheet::io::save_workbook(wb, "a.xlsx", kg::sheet::io::WorkbookFileKind::Xlsx);
+    if (!saved) {
+        KG_FUZZ_EXPECT(!saved.error().message.empty());
+        return 0;
+    }
+    check_package_xml(*saved);
+    auto reread = kg::sheet::io::read_xlsx_workbook(*saved);
+    KG_FUZZ_EXPECT(reread.ok());
+    if (!reread) return 0;
+    const kg::sheet::Workbook& back = reread->workbook;
+    KG_FUZZ_EXPECT(back.sheet_count() == wb.sheet_count());
+    for (std::size_t i = 0; i < wb.sheet_count() && i < back.sheet_count(); ++i) {
+        KG_FUZZ_EXPECT(back.sheet(i).name == wb.sheet(i).name);
+        const kg::sheet::CellStore& copy = back.sheet(i).cells;
+        wb.sheet(i).cells.for_each([&](std::uint32_t row, std::uint32_t col, const kg::sheet::Cell& cell) {
+            const kg::sheet::Cell* got = copy.get(row, col);
+            KG_FUZZ_EXPECT(got != nullptr);
+            if (got == nullptr || !cell.formula) return;
+            KG_FUZZ_EXPECT(got->formula && got->formula->text() == cell.formula->text());
+        });
+    }
+    // The reread book saves as it was read: a second save and read change
+    // nothing more.
+    auto second = kg::sheet::io::save_workbook(back, "a.xlsx", kg::sheet::io::WorkbookFileKind::Xlsx);
+    KG_FUZZ_EXPECT(second.ok());
+    if (!second) return 0;
+    auto third_read = kg::sheet::io::read_xlsx_workbook(*second);
+    KG_FUZZ_EXPECT(third_read.ok());
+    if (!third_read) return 0;
+    auto third = kg::sheet::io::save_workbook(third_read->workbook, "a.xlsx", kg::sheet::io::WorkbookFileKind::Xlsx);
+    KG_FUZZ_EXPECT(third.ok() && *third == *second);
+    return 0;
+}
