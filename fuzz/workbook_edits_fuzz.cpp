@@ -24,10 +24,13 @@
 // every cell with its formula, or the copy saved from the reread book does
 // not save the same bytes again; when the JSON workbook does not read back
 // to the same text.
+#include <cctype>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "base/json.h"
@@ -42,6 +45,7 @@
 #include "components/model/formula/parser.h"
 #include "components/model/formula/printer.h"
 #include "components/model/rewrite/map_expr_refs.h"
+#include "components/model/rewrite/reference_rewrites.h"
 #include "components/model/workbook/charts.h"
 #include "components/model/workbook/drawings.h"
 #include "components/model/workbook/validations_cond_formats.h"
@@ -90,6 +94,63 @@ struct Edit {
     kg::Json args;
 };
 
+// An edit and the one that takes it back: lines or cells inserted and then
+// deleted again, a sheet renamed and named back. `reach` is how far the
+// insertion pushes references along its axis (none for a rename).
+struct RoundTrip {
+    Edit there, back;
+    std::optional<kg::sheet::EditAxis> axis;
+    std::uint32_t reach = 0;
+    std::string passing_name;  // the rename's name between the two
+};
+
+constexpr std::size_t kPlainEdits = 15;
+
+std::optional<RoundTrip> round_trip(const std::uint8_t* e) {
+    if (e[0] % 18 < kPlainEdits) return std::nullopt;
+    const std::uint32_t sheet = e[1] % 4;
+    const std::uint32_t row = line_at(e[2], kLastRow), col = line_at(e[3], kLastCol);
+    const std::uint8_t extent = e[4], last = e[5];
+    const std::uint32_t count = 1 + (extent & 7u);
+    kg::Json args = kg::Json::object();
+    args["sheet"] = sheet;
+    RoundTrip trip;
+    switch (e[0] % 18) {
+    case 15: {
+        const bool rows = (last & 1) == 0;
+        kg::Json a = args;
+        if (rows) a["rows"] = row_span(row, count);
+        else a["cols"] = col_span(col, count);
+        trip.there = {rows ? "home.insertRows" : "home.insertColumns", a};
+        trip.back = {rows ? "home.deleteRows" : "home.deleteColumns", a};
+        trip.axis = rows ? kg::sheet::EditAxis::Rows : kg::sheet::EditAxis::Cols;
+        trip.reach = count;
+        break;
+    }
+    case 16: {
+        const bool down = (last & 1) == 0;
+        kg::Json a = args;
+        a["range"] = block(row, col, extent);
+        a["shift"] = down ? "down" : "right";
+        trip.there = {"home.insertCells", a};
+        a["shift"] = down ? "up" : "left";
+        trip.back = {"home.deleteCells", a};
+        trip.axis = down ? kg::sheet::EditAxis::Rows : kg::sheet::EditAxis::Cols;
+        trip.reach = down ? 1 + (extent & 7u) : 1 + ((extent >> 3) & 7u);
+        break;
+    }
+    default: {
+        trip.passing_name = "Passing Name";
+        kg::Json a = args;
+        a["name"] = trip.passing_name;
+        trip.there = {"sheet.rename", a};
+        trip.back = {"sheet.rename", args};  // the name is filled in once the sheet's is known
+        break;
+    }
+    }
+    return trip;
+}
+
 // The commands one edit's six bytes stand for (a move is a cut and a paste).
 std::vector<Edit> edit_commands(const std::uint8_t* e) {
     const std::uint32_t sheet = e[1] % 4;
@@ -105,7 +166,7 @@ std::vector<Edit> edit_commands(const std::uint8_t* e) {
     };
     static constexpr const char* kInsertShifts[] = {"right", "down", "row", "column"};
     static constexpr const char* kDeleteShifts[] = {"left", "up", "row", "column"};
-    switch (e[0] % 15) {
+    switch (e[0] % 18) {
     case 0: return {{"home.insertRows", with("rows", row_span(row, count))}};
     case 1: return {{"home.deleteRows", with("rows", row_span(row, count))}};
     case 2: return {{"home.insertColumns", with("cols", col_span(col, count))}};
@@ -279,6 +340,113 @@ void check_edited_book(const kg::sheet::Workbook& wb, const std::set<std::string
     }
 }
 
+// The book's formulas: each cell's and each other formula text's tree (or
+// its text where it does not parse), to compare a book with itself after an
+// edit and the edit that takes it back.
+struct FormulaPicture {
+    using Form = std::pair<std::optional<kg::sheet::Expr>, std::string>;
+    std::map<std::tuple<std::size_t, std::uint32_t, std::uint32_t>, Form> cells;
+    std::vector<Form> texts;
+    friend bool operator==(const FormulaPicture&, const FormulaPicture&) = default;
+};
+
+FormulaPicture::Form form_of(const std::string& text) {
+    auto tree = parse_text(text);
+    return {std::move(tree), tree ? std::string() : text};
+}
+
+FormulaPicture formula_picture(const kg::sheet::Workbook& wb) {
+    FormulaPicture picture;
+    for_each_formula_text(wb, [&](const std::string& text) { picture.texts.push_back(form_of(text)); });
+    for (std::size_t i = 0; i < wb.sheet_count(); ++i)
+        wb.sheet(i).cells.for_each_formula([&](std::uint32_t row, std::uint32_t col, const kg::sheet::Cell& cell) {
+            auto tree = cell.formula->ast_copy();
+            picture.cells[{i, row, col}] = {std::move(tree), tree ? std::string() : cell.formula->text()};
+        });
+    return picture;
+}
+
+// Whether an insertion of `reach` lines along `axis` keeps every reference
+// and formula cell on the sheet, so that deleting the lines again gives
+// every formula back as it was.
+bool room_for(const kg::sheet::Workbook& wb, kg::sheet::EditAxis axis, std::uint32_t reach) {
+    const std::uint32_t last = axis == kg::sheet::EditAxis::Rows ? kLastRow : kLastCol;
+    bool room = true;
+    auto fits = [&](const kg::sheet::Expr& tree) {
+        (void)kg::sheet::map_expr_refs(tree, [&](kg::sheet::Expr node) {
+            const auto* ref = node.get_if<kg::sheet::Reference>();
+            // Whole columns stay whole through inserted rows, whole rows
+            // through inserted columns.
+            const bool whole = ref != nullptr && (axis == kg::sheet::EditAxis::Rows
+                                                      ? std::holds_alternative<kg::sheet::AreaCols>(ref->area)
+                                                      : std::holds_alternative<kg::sheet::AreaRows>(ref->area));
+            if (ref != nullptr && !whole) {
+                const kg::sheet::RangeRef rect = kg::sheet::reference_rect(*ref);
+                const std::uint32_t end = axis == kg::sheet::EditAxis::Rows ? rect.end.row : rect.end.col;
+                if (std::uint64_t{end} + reach > last) room = false;
+            }
+            return node;
+        });
+    };
+    for_each_formula_text(wb, [&](const std::string& text) {
+        if (const auto tree = parse_text(text)) fits(*tree);
+    });
+    for (std::size_t i = 0; i < wb.sheet_count(); ++i)
+        wb.sheet(i).cells.for_each_formula([&](std::uint32_t row, std::uint32_t col, const kg::sheet::Cell& cell) {
+            if (std::uint64_t{axis == kg::sheet::EditAxis::Rows ? row : col} + reach > last) room = false;
+            if (const auto tree = cell.formula->ast_shared()) fits(*tree);
+        });
+    return room;
+}
+
+// Whether any formula text of the book names `name` (a rename to it and
+// back would then take those along).
+bool mentions(const kg::sheet::Workbook& wb, std::string_view name) {
+    auto has = [&](std::string_view text) {
+        for (std::size_t i = 0; i + name.size() <= text.size(); ++i) {
+            std::size_t k = 0;
+            while (k < name.size() && std::tolower(static_cast<unsigned char>(text[i + k])) ==
+                                          std::tolower(static_cast<unsigned char>(name[k])))
+                ++k;
+            if (k == name.size()) return true;
+        }
+        return false;
+    };
+    bool found = false;
+    for_each_formula_text(wb, [&](const std::string& text) { found = found || has(text); });
+    for (std::size_t i = 0; i < wb.sheet_count() && !found; ++i)
+        wb.sheet(i).cells.for_each_formula([&](std::uint32_t, std::uint32_t, const kg::sheet::Cell& cell) {
+            found = found || has(cell.formula->text());
+        });
+    return found;
+}
+
+// Runs an edit and the one that takes it back; when both ran, every formula
+// of the book is as it was (where the first kept every reference on the
+// sheet).
+void run_round_trip(kg::sheet::Engine& engine, RoundTrip trip) {
+    const kg::sheet::OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return;
+    const kg::sheet::SharedWorkbook before = doc->workbook;
+    if (!trip.passing_name.empty()) {
+        const std::uint32_t sheet = trip.there.args["sheet"].get<std::uint32_t>();
+        if (sheet >= before->sheet_count()) return;
+        trip.back.args["name"] = before->sheet(sheet).name;
+    }
+    const bool comparable = trip.axis ? room_for(*before, *trip.axis, trip.reach) : !mentions(*before, trip.passing_name);
+    const kg::sheet::CmdResult there = kg::sheet::execute_command(engine, trip.there.id, std::move(trip.there.args));
+    if (!there.ok()) {
+        KG_FUZZ_EXPECT(!there.error().text().empty());
+        return;
+    }
+    const kg::sheet::CmdResult back = kg::sheet::execute_command(engine, trip.back.id, std::move(trip.back.args));
+    if (!back.ok()) {
+        KG_FUZZ_EXPECT(!back.error().text().empty());
+        return;
+    }
+    if (comparable) KG_FUZZ_EXPECT(formula_picture(*engine.active_document()->workbook) == formula_picture(*before));
+}
+
 // Every XML part of a package is well-formed.
 void check_package_xml(std::string_view package) {
     auto entries = kg::formats::opc::read_zip(package);
@@ -325,11 +493,16 @@ KG_FUZZ_TARGET(workbook_edits) {
 
     kg::sheet::Engine engine = edit_fuzz_engine();
     engine.push_workbook(kg::sheet::OpenWorkbook(std::move(opened->workbook), std::nullopt, "a"));
-    for (std::size_t i = 0; i < edits; ++i)
+    for (std::size_t i = 0; i < edits; ++i) {
+        if (auto trip = round_trip(data + 1 + i * 6)) {
+            run_round_trip(engine, std::move(*trip));
+            continue;
+        }
         for (Edit& edit : edit_commands(data + 1 + i * 6)) {
             const kg::sheet::CmdResult result = kg::sheet::execute_command(engine, edit.id, std::move(edit.args));
             if (!result.ok()) KG_FUZZ_EXPECT(!result.error().text().empty());
         }
+    }
     const kg::sheet::OpenWorkbook* doc = engine.active_document();
     KG_FUZZ_EXPECT(doc != nullptr);
     if (doc == nullptr) return 0;

@@ -25,6 +25,8 @@ OUT = ROOT / "fuzz/tests/data/workbook_edits"
 INSERT_ROWS, DELETE_ROWS, INSERT_COLS, DELETE_COLS = 0, 1, 2, 3
 INSERT_CELLS, DELETE_CELLS, SORT, MOVE = 4, 5, 6, 7
 RENAME, DELETE_SHEET, MOVE_COLS, INSERT_SHEET, MOVE_SHEET, UNDO, INSERT_COPIED = range(8, 15)
+# Edits and the ones that take them back: lines, cells, a sheet's name.
+LINES_BACK, CELLS_BACK, RENAME_BACK = 15, 16, 17
 LAST = 255  # a row or column byte: the sheet's last line
 
 XLSX, JSON, ODS = 0, 1, 2
@@ -56,6 +58,9 @@ EDIT_LISTS = {
     "edge": [edit(INSERT_ROWS, row=LAST - 2, extent=3), edit(DELETE_ROWS, row=LAST, extent=0),
              edit(INSERT_COLS, col=LAST, extent=0), edit(MOVE_COLS, col=0, extent=1, last=LAST),
              edit(DELETE_CELLS, row=LAST, col=LAST, extent=0o77, last=0)],
+    "back": [edit(LINES_BACK, row=1, extent=1, last=0), edit(LINES_BACK, col=1, extent=1, last=1),
+             edit(CELLS_BACK, row=1, col=1, extent=0o11, last=0), edit(CELLS_BACK, row=2, col=0, extent=0o21, last=1),
+             edit(RENAME_BACK, sheet=0), edit(LINES_BACK, sheet=1, row=0, extent=2, last=0)],
 }
 
 
@@ -110,14 +115,14 @@ def main():
     every = list(EDIT_LISTS)
     books = [
         ("objects-book", JSON, ROOT / "components/engine/tests/data/io_objects_book.json", every),
-        ("compact-book", JSON, ROOT / "components/engine/tests/data/io_compact_book.json", ["lines", "cells"]),
+        ("compact-book", JSON, ROOT / "components/engine/tests/data/io_compact_book.json", ["lines", "cells", "back"]),
         ("rich-book", JSON, ROOT / "fuzz/tests/data/workbook_json/seed-rich-book.json", ["sheets", "sort-move"]),
         ("sheet-features", XLSX | PARTS, ROOT / "fuzz/tests/data/xlsx_package/seed-calc-sheet-features.parts",
-         ["lines", "cells"]),
+         ["lines", "cells", "back"]),
         ("controls", XLSX, ROOT / "fuzz/tests/data/xlsx_package/seed-objects-controls.xlsx", ["lines", "edge"]),
         ("table-slicers", XLSX, ROOT / "fuzz/tests/data/xlsx_package/seed-table-slicers.xlsx", ["cells", "sheets"]),
         ("shared-formulas", XLSX, ROOT / "fuzz/tests/data/xlsx_package/seed-shared-formulas.xlsx", ["lines", "sort-move"]),
-        ("calc-book", ODS, ROOT / "fuzz/tests/data/ods_package/seed-calc-book.ods", ["lines", "sheets"]),
+        ("calc-book", ODS, ROOT / "fuzz/tests/data/ods_package/seed-calc-book.ods", ["lines", "sheets", "back"]),
         ("edits-book", JSON, book_json, ["sheets"]),
         ("edits-book", XLSX | PARTS, parts_form(book_xlsx), every),
     ]
