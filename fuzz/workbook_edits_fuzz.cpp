@@ -20,9 +20,9 @@
 // lies past the sheet, or a table or filter has criteria or columns past
 // its width; when a formula's printed text does not parse back to its
 // tree; when the edited book does not save, a part of the package is no
-// well-formed XML, the package does not read back with the same sheets and
-// every cell with its formula, or the copy saved from the reread book does
-// not save the same bytes again; when the JSON workbook does not read back
+// well-formed XML, the package does not open again with the same sheets
+// and every cell with its formula, or the book opened from it, saved and
+// opened again, does not save the same bytes again; when the JSON workbook does not read back
 // to the same text.
 #include <cctype>
 #include <map>
@@ -526,10 +526,17 @@ KG_FUZZ_TARGET(workbook_edits) {
         return 0;
     }
     check_package_xml(*saved);
-    auto reread = kg::sheet::io::read_xlsx_workbook(*saved);
-    KG_FUZZ_EXPECT(reread.ok());
-    if (!reread) return 0;
-    const kg::sheet::Workbook& back = reread->workbook;
+    // Opened again as the program opens a file (read, rows refitted,
+    // calculated), it has the sheets and every cell with its formula.
+    auto reopen = [](const std::string& package) -> std::optional<kg::sheet::OpenWorkbook> {
+        auto opened = kg::sheet::io::open_workbook_file("a.xlsx", package, std::nullopt, false);
+        KG_FUZZ_EXPECT(opened.ok());
+        if (!opened) return std::nullopt;
+        return kg::sheet::OpenWorkbook(std::move(opened->workbook), std::nullopt, "b");
+    };
+    const auto again = reopen(*saved);
+    if (!again) return 0;
+    const kg::sheet::Workbook& back = *again->workbook;
     KG_FUZZ_EXPECT(back.sheet_count() == wb.sheet_count());
     for (std::size_t i = 0; i < wb.sheet_count() && i < back.sheet_count(); ++i) {
         KG_FUZZ_EXPECT(back.sheet(i).name == wb.sheet(i).name);
@@ -541,15 +548,16 @@ KG_FUZZ_TARGET(workbook_edits) {
             KG_FUZZ_EXPECT(got->formula && got->formula->text() == cell.formula->text());
         });
     }
-    // The reread book saves as it was read: a second save and read change
-    // nothing more.
+    // What was opened saves as it reads: saved, opened and saved again, it
+    // gives the same bytes. (Its first save may differ from the edited
+    // book's where the reader settles what a file leaves open, such as a
+    // rule without ranges or the numbering of rule priorities.)
     auto second = kg::sheet::io::save_workbook(back, "a.xlsx", kg::sheet::io::WorkbookFileKind::Xlsx);
     KG_FUZZ_EXPECT(second.ok());
     if (!second) return 0;
-    auto third_read = kg::sheet::io::read_xlsx_workbook(*second);
-    KG_FUZZ_EXPECT(third_read.ok());
-    if (!third_read) return 0;
-    auto third = kg::sheet::io::save_workbook(third_read->workbook, "a.xlsx", kg::sheet::io::WorkbookFileKind::Xlsx);
+    const auto third_book = reopen(*second);
+    if (!third_book) return 0;
+    auto third = kg::sheet::io::save_workbook(*third_book->workbook, "a.xlsx", kg::sheet::io::WorkbookFileKind::Xlsx);
     KG_FUZZ_EXPECT(third.ok() && *third == *second);
     return 0;
 }
