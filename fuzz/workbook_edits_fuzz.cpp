@@ -340,35 +340,68 @@ void check_edited_book(const kg::sheet::Workbook& wb, const std::set<std::string
     }
 }
 
-// The book's formulas: each cell's and each other formula text's tree (or
-// its text where it does not parse), to compare a book with itself after an
-// edit and the edit that takes it back.
-struct FormulaPicture {
+// The book's formulas and the ranges of its sheet objects: each cell's and
+// each other formula text's tree (or its text where it does not parse),
+// merges, rule, validation, table, filter and print ranges, notes and links
+// by cell, tables' column names and the columns filters hold criteria for:
+// to compare a book with itself after an edit and the edit that takes it
+// back.
+struct BookPicture {
     using Form = std::pair<std::optional<kg::sheet::Expr>, std::string>;
     std::map<std::tuple<std::size_t, std::uint32_t, std::uint32_t>, Form> cells;
     std::vector<Form> texts;
-    friend bool operator==(const FormulaPicture&, const FormulaPicture&) = default;
+    std::vector<std::vector<kg::sheet::RangeRef>> ranges;  // a list a sheet
+    std::vector<std::vector<std::string>> columns;          // table column names, a list a sheet
+    std::vector<std::vector<std::uint32_t>> criteria;       // filter columns, a list a sheet
+    friend bool operator==(const BookPicture&, const BookPicture&) = default;
 };
 
-FormulaPicture::Form form_of(const std::string& text) {
+BookPicture::Form form_of(const std::string& text) {
     auto tree = parse_text(text);
     return {std::move(tree), tree ? std::string() : text};
 }
 
-FormulaPicture formula_picture(const kg::sheet::Workbook& wb) {
-    FormulaPicture picture;
+// The ranges of a sheet's objects, in a fixed order.
+template <class Fn>
+void for_each_object_range(const kg::sheet::Sheet& s, Fn&& fn) {
+    for (const auto& r : s.merges) fn(r);
+    for (const auto& cf : s.cond_formats)
+        for (const auto& r : cf.ranges) fn(r);
+    for (const auto& v : s.validations)
+        for (const auto& r : v.ranges) fn(r);
+    for (const auto& t : s.tables) fn(t.range);
+    if (s.autofilter) fn(s.autofilter->range);
+    if (s.print.print_area) fn(*s.print.print_area);
+    for (const auto& [at, note] : s.comments) fn(kg::sheet::RangeRef::cell(at));
+    for (const auto& [at, link] : s.hyperlinks) fn(kg::sheet::RangeRef::cell(at));
+}
+
+BookPicture book_picture(const kg::sheet::Workbook& wb) {
+    BookPicture picture;
     for_each_formula_text(wb, [&](const std::string& text) { picture.texts.push_back(form_of(text)); });
-    for (std::size_t i = 0; i < wb.sheet_count(); ++i)
-        wb.sheet(i).cells.for_each_formula([&](std::uint32_t row, std::uint32_t col, const kg::sheet::Cell& cell) {
+    for (std::size_t i = 0; i < wb.sheet_count(); ++i) {
+        const kg::sheet::Sheet& s = wb.sheet(i);
+        s.cells.for_each_formula([&](std::uint32_t row, std::uint32_t col, const kg::sheet::Cell& cell) {
             auto tree = cell.formula->ast_copy();
             picture.cells[{i, row, col}] = {std::move(tree), tree ? std::string() : cell.formula->text()};
         });
+        auto& ranges = picture.ranges.emplace_back();
+        for_each_object_range(s, [&](const kg::sheet::RangeRef& r) { ranges.push_back(r); });
+        auto& columns = picture.columns.emplace_back();
+        auto& criteria = picture.criteria.emplace_back();
+        for (const auto& t : s.tables) {
+            for (const auto& c : t.columns) columns.push_back(c.name);
+            for (const auto& [offset, criterion] : t.filter) criteria.push_back(offset);
+        }
+        if (s.autofilter)
+            for (const auto& [offset, criterion] : s.autofilter->criteria) criteria.push_back(offset);
+    }
     return picture;
 }
 
-// Whether an insertion of `reach` lines along `axis` keeps every reference
-// and formula cell on the sheet, so that deleting the lines again gives
-// every formula back as it was.
+// Whether an insertion of `reach` lines along `axis` keeps every reference,
+// formula cell and object range on the sheet, so that deleting the lines
+// again gives every one back as it was.
 bool room_for(const kg::sheet::Workbook& wb, kg::sheet::EditAxis axis, std::uint32_t reach) {
     const std::uint32_t last = axis == kg::sheet::EditAxis::Rows ? kLastRow : kLastCol;
     bool room = true;
@@ -391,12 +424,37 @@ bool room_for(const kg::sheet::Workbook& wb, kg::sheet::EditAxis axis, std::uint
     for_each_formula_text(wb, [&](const std::string& text) {
         if (const auto tree = parse_text(text)) fits(*tree);
     });
-    for (std::size_t i = 0; i < wb.sheet_count(); ++i)
-        wb.sheet(i).cells.for_each_formula([&](std::uint32_t row, std::uint32_t col, const kg::sheet::Cell& cell) {
-            if (std::uint64_t{axis == kg::sheet::EditAxis::Rows ? row : col} + reach > last) room = false;
+    auto line = [&](const kg::sheet::CellRef& at) { return axis == kg::sheet::EditAxis::Rows ? at.row : at.col; };
+    for (std::size_t i = 0; i < wb.sheet_count(); ++i) {
+        const kg::sheet::Sheet& s = wb.sheet(i);
+        s.cells.for_each_formula([&](std::uint32_t row, std::uint32_t col, const kg::sheet::Cell& cell) {
+            if (std::uint64_t{line({row, col})} + reach > last) room = false;
             if (const auto tree = cell.formula->ast_shared()) fits(*tree);
         });
+        for_each_object_range(s, [&](const kg::sheet::RangeRef& r) {
+            if (std::uint64_t{line(r.end)} + reach > last) room = false;
+        });
+    }
     return room;
+}
+
+// Whether every table's header cells hold its column names as plain
+// texts. An edit names a table's columns after its header cells (a number,
+// a blank), so where they differ the names change with the first edit,
+// taken back or not.
+bool headers_hold_names(const kg::sheet::Workbook& wb) {
+    for (std::size_t i = 0; i < wb.sheet_count(); ++i) {
+        const kg::sheet::Sheet& s = wb.sheet(i);
+        for (const auto& t : s.tables) {
+            if (!t.header_row) continue;
+            for (std::size_t k = 0; k < t.columns.size(); ++k) {
+                const kg::sheet::Cell* cell = s.cells.get(t.range.start.row, t.range.start.col + static_cast<std::uint32_t>(k));
+                if (cell == nullptr || cell->formula || !cell->value.is_text() || cell->value.as_text() != t.columns[k].name)
+                    return false;
+            }
+        }
+    }
+    return true;
 }
 
 // Whether any formula text of the book names `name` (a rename to it and
@@ -422,8 +480,8 @@ bool mentions(const kg::sheet::Workbook& wb, std::string_view name) {
 }
 
 // Runs an edit and the one that takes it back; when both ran, every formula
-// of the book is as it was (where the first kept every reference on the
-// sheet).
+// and object range of the book is as it was (where the first kept all of
+// them on the sheet).
 void run_round_trip(kg::sheet::Engine& engine, RoundTrip trip) {
     const kg::sheet::OpenWorkbook* doc = engine.active_document();
     if (doc == nullptr) return;
@@ -433,6 +491,7 @@ void run_round_trip(kg::sheet::Engine& engine, RoundTrip trip) {
         if (sheet >= before->sheet_count()) return;
         trip.back.args["name"] = before->sheet(sheet).name;
     }
+    const bool names_held = headers_hold_names(*before);
     const bool comparable = trip.axis ? room_for(*before, *trip.axis, trip.reach) : !mentions(*before, trip.passing_name);
     const kg::sheet::CmdResult there = kg::sheet::execute_command(engine, trip.there.id, std::move(trip.there.args));
     if (!there.ok()) {
@@ -444,7 +503,11 @@ void run_round_trip(kg::sheet::Engine& engine, RoundTrip trip) {
         KG_FUZZ_EXPECT(!back.error().text().empty());
         return;
     }
-    if (comparable) KG_FUZZ_EXPECT(formula_picture(*engine.active_document()->workbook) == formula_picture(*before));
+    if (comparable) {
+        BookPicture after = book_picture(*engine.active_document()->workbook), was = book_picture(*before);
+        if (!names_held) after.columns = was.columns = {};
+        KG_FUZZ_EXPECT(after == was);
+    }
 }
 
 // Every XML part of a package is well-formed.
