@@ -95,19 +95,23 @@ struct Edit {
 };
 
 // An edit and the one that takes it back: lines or cells inserted and then
-// deleted again, a sheet renamed and named back. `reach` is how far the
-// insertion pushes references along its axis (none for a rename).
+// deleted again, a sheet renamed and named back, a block cut and pasted
+// elsewhere and back. `reach` is how far the insertion pushes references
+// along its axis (none for a rename or a move).
 struct RoundTrip {
-    Edit there, back;
+    std::vector<Edit> there, back;
     std::optional<kg::sheet::EditAxis> axis;
     std::uint32_t reach = 0;
     std::string passing_name;  // the rename's name between the two
+    std::uint32_t sheet = 0;
+    std::optional<kg::sheet::RangeRef> moved_to;  // the block's place between the two moves
 };
 
 constexpr std::size_t kPlainEdits = 15;
+constexpr std::size_t kEditKinds = 19;
 
 std::optional<RoundTrip> round_trip(const std::uint8_t* e) {
-    if (e[0] % 18 < kPlainEdits) return std::nullopt;
+    if (e[0] % kEditKinds < kPlainEdits) return std::nullopt;
     const std::uint32_t sheet = e[1] % 4;
     const std::uint32_t row = line_at(e[2], kLastRow), col = line_at(e[3], kLastCol);
     const std::uint8_t extent = e[4], last = e[5];
@@ -115,14 +119,15 @@ std::optional<RoundTrip> round_trip(const std::uint8_t* e) {
     kg::Json args = kg::Json::object();
     args["sheet"] = sheet;
     RoundTrip trip;
-    switch (e[0] % 18) {
+    trip.sheet = sheet;
+    switch (e[0] % kEditKinds) {
     case 15: {
         const bool rows = (last & 1) == 0;
         kg::Json a = args;
         if (rows) a["rows"] = row_span(row, count);
         else a["cols"] = col_span(col, count);
-        trip.there = {rows ? "home.insertRows" : "home.insertColumns", a};
-        trip.back = {rows ? "home.deleteRows" : "home.deleteColumns", a};
+        trip.there = {{rows ? "home.insertRows" : "home.insertColumns", a}};
+        trip.back = {{rows ? "home.deleteRows" : "home.deleteColumns", a}};
         trip.axis = rows ? kg::sheet::EditAxis::Rows : kg::sheet::EditAxis::Cols;
         trip.reach = count;
         break;
@@ -132,19 +137,37 @@ std::optional<RoundTrip> round_trip(const std::uint8_t* e) {
         kg::Json a = args;
         a["range"] = block(row, col, extent);
         a["shift"] = down ? "down" : "right";
-        trip.there = {"home.insertCells", a};
+        trip.there = {{"home.insertCells", a}};
         a["shift"] = down ? "up" : "left";
-        trip.back = {"home.deleteCells", a};
+        trip.back = {{"home.deleteCells", a}};
         trip.axis = down ? kg::sheet::EditAxis::Rows : kg::sheet::EditAxis::Cols;
         trip.reach = down ? 1 + (extent & 7u) : 1 + ((extent >> 3) & 7u);
         break;
     }
-    default: {
+    case 17: {
         trip.passing_name = "Passing Name";
         kg::Json a = args;
         a["name"] = trip.passing_name;
-        trip.there = {"sheet.rename", a};
-        trip.back = {"sheet.rename", args};  // the name is filled in once the sheet's is known
+        trip.there = {{"sheet.rename", a}};
+        trip.back = {{"sheet.rename", args}};  // the name is filled in once the sheet's is known
+        break;
+    }
+    default: {
+        const std::string from = block(row, col, extent);
+        const auto source = kg::sheet::parse_range_ref(from);
+        const std::uint32_t to_row = line_at(last, kLastRow), to_col = line_at(static_cast<std::uint8_t>(last * 7), kLastCol);
+        const std::string to = block(to_row, to_col, extent);
+        const auto target = kg::sheet::parse_range_ref(to);
+        if (!source || !target) return std::nullopt;
+        trip.moved_to = *target;
+        auto cut_paste = [&](const std::string& range, const kg::sheet::RangeRef& at) {
+            kg::Json cut = args, paste = args;
+            cut["range"] = range;
+            paste["at"] = kg::sheet::cell_ref_to_a1(at.start);
+            return std::vector<Edit>{{"edit.cut", std::move(cut)}, {"edit.paste", std::move(paste)}};
+        };
+        trip.there = cut_paste(from, *target);
+        trip.back = cut_paste(to, *source);
         break;
     }
     }
@@ -166,7 +189,7 @@ std::vector<Edit> edit_commands(const std::uint8_t* e) {
     };
     static constexpr const char* kInsertShifts[] = {"right", "down", "row", "column"};
     static constexpr const char* kDeleteShifts[] = {"left", "up", "row", "column"};
-    switch (e[0] % 18) {
+    switch (e[0] % kEditKinds) {
     case 0: return {{"home.insertRows", with("rows", row_span(row, count))}};
     case 1: return {{"home.deleteRows", with("rows", row_span(row, count))}};
     case 2: return {{"home.insertColumns", with("cols", col_span(col, count))}};
@@ -479,33 +502,65 @@ bool mentions(const kg::sheet::Workbook& wb, std::string_view name) {
     return found;
 }
 
+// Whether a block moved to `to` and back leaves every formula as it was:
+// `to` lies on the sheet apart from the block, holds no cell, and no
+// reference (to any sheet) reaches into it.
+bool free_to_move(const kg::sheet::Workbook& wb, std::uint32_t sheet, const std::string& from,
+                  const kg::sheet::RangeRef& to) {
+    const auto source = kg::sheet::parse_range_ref(from);
+    if (!source || sheet >= wb.sheet_count() || !range_inside(to) || kg::sheet::range_intersection(*source, to))
+        return false;
+    bool free = true;
+    wb.sheet(sheet).cells.for_each_in_range(to, [&](std::uint32_t, std::uint32_t, const kg::sheet::Cell&) { free = false; });
+    auto untouched = [&](const kg::sheet::Expr& tree) {
+        (void)kg::sheet::map_expr_refs(tree, [&](kg::sheet::Expr node) {
+            if (const auto* ref = node.get_if<kg::sheet::Reference>())
+                if (kg::sheet::range_intersection(kg::sheet::reference_rect(*ref), to)) free = false;
+            return node;
+        });
+    };
+    for_each_formula_text(wb, [&](const std::string& text) {
+        if (const auto tree = parse_text(text)) untouched(*tree);
+    });
+    for (std::size_t i = 0; i < wb.sheet_count(); ++i)
+        wb.sheet(i).cells.for_each_formula([&](std::uint32_t, std::uint32_t, const kg::sheet::Cell& cell) {
+            if (const auto tree = cell.formula->ast_shared()) untouched(*tree);
+        });
+    return free;
+}
+
 // Runs an edit and the one that takes it back; when both ran, every formula
 // and object range of the book is as it was (where the first kept all of
-// them on the sheet).
+// them on the sheet; a move compares the formulas alone).
 void run_round_trip(kg::sheet::Engine& engine, RoundTrip trip) {
     const kg::sheet::OpenWorkbook* doc = engine.active_document();
     if (doc == nullptr) return;
     const kg::sheet::SharedWorkbook before = doc->workbook;
     if (!trip.passing_name.empty()) {
-        const std::uint32_t sheet = trip.there.args["sheet"].get<std::uint32_t>();
-        if (sheet >= before->sheet_count()) return;
-        trip.back.args["name"] = before->sheet(sheet).name;
+        if (trip.sheet >= before->sheet_count()) return;
+        trip.back.front().args["name"] = before->sheet(trip.sheet).name;
     }
     const bool names_held = headers_hold_names(*before);
-    const bool comparable = trip.axis ? room_for(*before, *trip.axis, trip.reach) : !mentions(*before, trip.passing_name);
-    const kg::sheet::CmdResult there = kg::sheet::execute_command(engine, trip.there.id, std::move(trip.there.args));
-    if (!there.ok()) {
-        KG_FUZZ_EXPECT(!there.error().text().empty());
-        return;
-    }
-    const kg::sheet::CmdResult back = kg::sheet::execute_command(engine, trip.back.id, std::move(trip.back.args));
-    if (!back.ok()) {
-        KG_FUZZ_EXPECT(!back.error().text().empty());
-        return;
-    }
+    const bool comparable =
+        trip.axis       ? room_for(*before, *trip.axis, trip.reach)
+        : trip.moved_to ? free_to_move(*before, trip.sheet, trip.there.front().args["range"].get<std::string>(),
+                                       *trip.moved_to)
+                        : !mentions(*before, trip.passing_name);
+    for (auto* edits : {&trip.there, &trip.back})
+        for (Edit& edit : *edits) {
+            const kg::sheet::CmdResult result = kg::sheet::execute_command(engine, edit.id, std::move(edit.args));
+            if (!result.ok()) {
+                KG_FUZZ_EXPECT(!result.error().text().empty());
+                return;
+            }
+        }
     if (comparable) {
         BookPicture after = book_picture(*engine.active_document()->workbook), was = book_picture(*before);
-        if (!names_held) after.columns = was.columns = {};
+        if (!names_held || trip.moved_to) after.columns = was.columns = {};
+        if (trip.moved_to) {
+            after.ranges = was.ranges = {};
+            after.criteria = was.criteria = {};
+        }
         KG_FUZZ_EXPECT(after == was);
     }
 }

@@ -240,6 +240,26 @@ TEST(Paste, OwnCopyComesBackWithItsFormats) {
     EXPECT_EQ(engine.active_document()->undo.back().label, "Paste");
 }
 
+// A paste of the engine's own copy goes to the sheet asked for, as a paste
+// of outside text does, not to the active one.
+TEST(Paste, OwnCopyGoesToTheSheetAsked) {
+    Engine engine = engine_with_new_book();
+    ASSERT_TRUE(run(engine, "home.insertSheet", R"({"name":"Other"})").ok());
+    ASSERT_TRUE(run(engine, "range.setValues", R"({"range":"Sheet1!A1","values":[[7]]})").ok());
+    ASSERT_TRUE(run(engine, "sheet.activate", R"({"sheet":"Sheet1"})").ok());
+    for (const char* id : {"edit.copy", "edit.cut"}) {
+        ASSERT_TRUE(run(engine, id, R"({"range":"Sheet1!A1"})").ok());
+        const CmdResult r = run(engine, "edit.paste", R"({"sheet":"Other","at":"C1"})");
+        ASSERT_TRUE(r.ok()) << error_text(r);
+        const Workbook& wb = *engine.active_document()->workbook;
+        const std::size_t other = *sheet_index_by_name(wb, "Other"), first = *sheet_index_by_name(wb, "Sheet1");
+        const Value pasted = cell_value_at(wb.sheet(other), 0, 2);
+        EXPECT_TRUE(pasted.is_number() && pasted.as_number() == 7.0) << id;
+        EXPECT_TRUE(cell_value_at(wb.sheet(first), 0, 2).is_empty()) << id;
+        ASSERT_TRUE(run(engine, "edit.undo").ok());
+    }
+}
+
 TEST(Paste, HtmlNumbersKeepTheirLook) {
     const std::string html = R"(<table><tr><td x:num="12">12 units</td><td sdval="1234.5">$1,234.50</td></tr></table>)";
     Engine engine = engine_with_new_book();
