@@ -25,8 +25,9 @@ OUT = ROOT / "fuzz/tests/data/workbook_edits"
 INSERT_ROWS, DELETE_ROWS, INSERT_COLS, DELETE_COLS = 0, 1, 2, 3
 INSERT_CELLS, DELETE_CELLS, SORT, MOVE = 4, 5, 6, 7
 RENAME, DELETE_SHEET, MOVE_COLS, INSERT_SHEET, MOVE_SHEET, UNDO, INSERT_COPIED = range(8, 15)
-# Edits and the ones that take them back: lines, cells, a sheet's name.
-LINES_BACK, CELLS_BACK, RENAME_BACK = 15, 16, 17
+# Edits and the ones that take them back: lines, cells, a sheet's name, a
+# block moved.
+LINES_BACK, CELLS_BACK, RENAME_BACK, MOVE_BACK = 15, 16, 17, 18
 LAST = 255  # a row or column byte: the sheet's last line
 
 XLSX, JSON, ODS = 0, 1, 2
@@ -60,7 +61,8 @@ EDIT_LISTS = {
              edit(DELETE_CELLS, row=LAST, col=LAST, extent=0o77, last=0)],
     "back": [edit(LINES_BACK, row=1, extent=1, last=0), edit(LINES_BACK, col=1, extent=1, last=1),
              edit(CELLS_BACK, row=1, col=1, extent=0o11, last=0), edit(CELLS_BACK, row=2, col=0, extent=0o21, last=1),
-             edit(RENAME_BACK, sheet=0), edit(LINES_BACK, sheet=1, row=0, extent=2, last=0)],
+             edit(RENAME_BACK, sheet=0), edit(LINES_BACK, sheet=1, row=0, extent=2, last=0),
+             edit(MOVE_BACK, sheet=1, row=0, col=0, extent=0o11, last=40)],
 }
 
 
