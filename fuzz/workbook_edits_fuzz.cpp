@@ -265,25 +265,31 @@ bool refs_inside(const kg::sheet::Expr& tree) {
     return inside;
 }
 
-// Every formula text of the book a user can reach: defined names, rule
-// and validation formulas, calculated columns, chart series and sparkline
-// sources (cell formulas are walked apart, with their trees).
+// The formula texts of a sheet's conditional formats and validations.
 template <class Fn>
-void for_each_formula_text(const kg::sheet::Workbook& wb, Fn&& fn) {
+void for_each_rule_text(const kg::sheet::Sheet& s, Fn&& fn) {
+    for (const auto& cf : s.cond_formats) {
+        if (cf.rule.kind == kg::sheet::CfRuleKind::Expression) fn(cf.rule.formula);
+        if (cf.rule.kind == kg::sheet::CfRuleKind::CellIs) {
+            fn(cf.rule.a);
+            if (cf.rule.b) fn(*cf.rule.b);
+        }
+    }
+    for (const auto& v : s.validations) {
+        fn(v.f1);
+        if (v.f2) fn(*v.f2);
+    }
+}
+
+// Every formula text of the book a user can reach but the cells': defined
+// names, calculated columns, chart series and sparkline sources, and the
+// rules' (cell formulas are walked apart, with their trees).
+template <class Fn>
+void for_each_formula_text(const kg::sheet::Workbook& wb, Fn&& fn, bool with_rules = true) {
     for (const auto& name : wb.names) fn(name.formula);
     for (std::size_t i = 0; i < wb.sheet_count(); ++i) {
         const kg::sheet::Sheet& s = wb.sheet(i);
-        for (const auto& cf : s.cond_formats) {
-            if (cf.rule.kind == kg::sheet::CfRuleKind::Expression) fn(cf.rule.formula);
-            if (cf.rule.kind == kg::sheet::CfRuleKind::CellIs) {
-                fn(cf.rule.a);
-                if (cf.rule.b) fn(*cf.rule.b);
-            }
-        }
-        for (const auto& v : s.validations) {
-            fn(v.f1);
-            if (v.f2) fn(*v.f2);
-        }
+        if (with_rules) for_each_rule_text(s, fn);
         for (const auto& t : s.tables)
             for (const auto& c : t.columns)
                 if (c.formula) fn(*c.formula);
@@ -373,6 +379,7 @@ struct BookPicture {
     using Form = std::pair<std::optional<kg::sheet::Expr>, std::string>;
     std::map<std::tuple<std::size_t, std::uint32_t, std::uint32_t>, Form> cells;
     std::vector<Form> texts;
+    std::vector<Form> rule_texts;
     std::vector<std::vector<kg::sheet::RangeRef>> ranges;  // a list a sheet
     std::vector<std::vector<std::string>> columns;          // table column names, a list a sheet
     std::vector<std::vector<std::uint32_t>> criteria;       // filter columns, a list a sheet
@@ -401,9 +408,10 @@ void for_each_object_range(const kg::sheet::Sheet& s, Fn&& fn) {
 
 BookPicture book_picture(const kg::sheet::Workbook& wb) {
     BookPicture picture;
-    for_each_formula_text(wb, [&](const std::string& text) { picture.texts.push_back(form_of(text)); });
+    for_each_formula_text(wb, [&](const std::string& text) { picture.texts.push_back(form_of(text)); }, false);
     for (std::size_t i = 0; i < wb.sheet_count(); ++i) {
         const kg::sheet::Sheet& s = wb.sheet(i);
+        for_each_rule_text(s, [&](const std::string& text) { picture.rule_texts.push_back(form_of(text)); });
         s.cells.for_each_formula([&](std::uint32_t row, std::uint32_t col, const kg::sheet::Cell& cell) {
             auto tree = cell.formula->ast_copy();
             picture.cells[{i, row, col}] = {std::move(tree), tree ? std::string() : cell.formula->text()};
@@ -531,7 +539,8 @@ bool free_to_move(const kg::sheet::Workbook& wb, std::uint32_t sheet, const std:
 
 // Runs an edit and the one that takes it back; when both ran, every formula
 // and object range of the book is as it was (where the first kept all of
-// them on the sheet; a move compares the formulas alone).
+// them on the sheet; a move compares the formulas of cells, names, tables,
+// charts and sparklines alone).
 void run_round_trip(kg::sheet::Engine& engine, RoundTrip trip) {
     const kg::sheet::OpenWorkbook* doc = engine.active_document();
     if (doc == nullptr) return;
@@ -540,9 +549,11 @@ void run_round_trip(kg::sheet::Engine& engine, RoundTrip trip) {
         if (trip.sheet >= before->sheet_count()) return;
         trip.back.front().args["name"] = before->sheet(trip.sheet).name;
     }
-    const bool names_held = headers_hold_names(*before);
+    // Where a table's header cells do not hold its column names, the first
+    // edit renames the columns and the structured references to them.
     const bool comparable =
-        trip.axis       ? room_for(*before, *trip.axis, trip.reach)
+        !headers_hold_names(*before) ? false
+        : trip.axis                  ? room_for(*before, *trip.axis, trip.reach)
         : trip.moved_to ? free_to_move(*before, trip.sheet, trip.there.front().args["range"].get<std::string>(),
                                        *trip.moved_to)
                         : !mentions(*before, trip.passing_name);
@@ -556,8 +567,11 @@ void run_round_trip(kg::sheet::Engine& engine, RoundTrip trip) {
         }
     if (comparable) {
         BookPicture after = book_picture(*engine.active_document()->workbook), was = book_picture(*before);
-        if (!names_held || trip.moved_to) after.columns = was.columns = {};
         if (trip.moved_to) {
+            after.columns = was.columns = {};
+            // A block's rules go with its cells as rules of their own, so a
+            // rule the move cut in two stays in two.
+            after.rule_texts = was.rule_texts = {};
             after.ranges = was.ranges = {};
             after.criteria = was.criteria = {};
         }
