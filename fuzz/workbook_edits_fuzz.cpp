@@ -1,9 +1,9 @@
 // A workbook from anyone put through the structural edits a user makes
 // (rows and columns inserted, deleted and moved, cells shifted sideways or
 // down, a sort, a cut block pasted elsewhere, copied cells inserted, sheets
-// renamed, inserted, moved and deleted, an undo), each run through the
-// command engine as the program runs it, then saved as a spreadsheet
-// package and as a JSON workbook and read back.
+// renamed, inserted, moved and deleted, an undo, and edits taken back),
+// each run through the command engine as the program runs it, then saved
+// as a spreadsheet package and as a JSON workbook and read back.
 //
 // Input: byte 0 holds the edit count (bits 0-2) and the file's kind (bits
 // 3-4: xlsx, JSON, OpenDocument, xlsx; bit 5: the rest is a package's parts
@@ -18,12 +18,15 @@
 // does not parse is not a text the file brought; when a range of a sheet
 // object (merge, rule, validation, table, filter, print area, note, link)
 // lies past the sheet, or a table or filter has criteria or columns past
-// its width; when a formula's printed text does not parse back to its
-// tree; when the edited book does not save, a part of the package is no
-// well-formed XML, the package does not open again with the same sheets
-// and every cell with its formula, or the book opened from it, saved and
-// opened again, does not save the same bytes again; when the JSON workbook does not read back
-// to the same text.
+// its width, or two tables have one name where the file's had not; when a formula's printed text does not parse back to its
+// tree; when an edit taken back (lines or cells inserted and deleted
+// again, a sheet renamed and named back, a block moved and moved back)
+// leaves a formula or an object's range otherwise than it was; when the
+// edited book does not save, a part of the package is no well-formed XML,
+// the package does not open again with the same sheets and every cell with
+// its formula, or the book opened from it, saved and opened again, does not
+// save the same bytes again; when the JSON workbook does not read back to
+// the same text.
 #include <cctype>
 #include <map>
 #include <optional>
@@ -322,7 +325,21 @@ std::set<std::string> unparsed_texts(const kg::sheet::Workbook& wb) {
     return texts;
 }
 
-void check_edited_book(const kg::sheet::Workbook& wb, const std::set<std::string>& brought) {
+// Whether no two tables of the book have one name (ASCII case ignored).
+bool table_names_unique(const kg::sheet::Workbook& wb) {
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < wb.sheet_count(); ++i)
+        for (const auto& t : wb.sheet(i).tables) {
+            std::string key = t.name;
+            for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (!names.insert(std::move(key)).second) return false;
+        }
+    return true;
+}
+
+void check_edited_book(const kg::sheet::Workbook& wb, const std::set<std::string>& brought, bool unique_tables) {
+    // A copied sheet's tables get names of their own.
+    if (unique_tables) KG_FUZZ_EXPECT(table_names_unique(wb));
     KG_FUZZ_EXPECT(wb.sheet_count() >= 1);
     for_each_formula_text(wb, [&](const std::string& text) {
         if (text.empty()) return;
@@ -622,6 +639,7 @@ KG_FUZZ_TARGET(workbook_edits) {
     auto opened = kg::sheet::io::open_workbook_file(name, bytes, std::nullopt, false);
     if (!opened) return 0;
     const std::set<std::string> brought = unparsed_texts(opened->workbook);
+    const bool unique_tables = table_names_unique(opened->workbook);
 
     kg::sheet::Engine engine = edit_fuzz_engine();
     engine.push_workbook(kg::sheet::OpenWorkbook(std::move(opened->workbook), std::nullopt, "a"));
@@ -639,7 +657,7 @@ KG_FUZZ_TARGET(workbook_edits) {
     KG_FUZZ_EXPECT(doc != nullptr);
     if (doc == nullptr) return 0;
     const kg::sheet::Workbook& wb = *doc->workbook;
-    check_edited_book(wb, brought);
+    check_edited_book(wb, brought, unique_tables);
 
     auto json = kg::sheet::io::write_workbook_json(wb);
     KG_FUZZ_EXPECT(json.ok());
