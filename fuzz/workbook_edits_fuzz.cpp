@@ -97,6 +97,32 @@ struct Edit {
     kg::Json args;
 };
 
+// One edit's six bytes read: the command, the sheet (its index as the
+// "sheet" argument), a first row and column, the extent (lines: 1 + bits
+// 0-2; a block: that many rows and 1 + bits 3-5 columns) and a last choice,
+// whose byte also gives a block's destination.
+struct EditBytes {
+    std::size_t kind;
+    std::uint32_t sheet, row, col;
+    std::uint8_t extent, last;
+    std::uint32_t count;
+    kg::Json args;  // {"sheet": sheet}
+
+    explicit EditBytes(const std::uint8_t* e)
+        : kind(e[0] % 19), sheet(e[1] % 4), row(line_at(e[2], kLastRow)), col(line_at(e[3], kLastCol)), extent(e[4]),
+          last(e[5]), count(1 + (e[4] & 7u)), args(kg::Json::object()) {
+        args["sheet"] = sheet;
+    }
+    kg::sheet::CellRef destination() const {
+        return {line_at(last, kLastRow), line_at(static_cast<std::uint8_t>(last * 7), kLastCol)};
+    }
+    kg::Json with(const char* key, kg::Json value) const {
+        kg::Json a = args;
+        a[key] = std::move(value);
+        return a;
+    }
+};
+
 // An edit and the one that takes it back: lines or cells inserted and then
 // deleted again, a sheet renamed and named back, a block cut and pasted
 // elsewhere and back. `reach` is how far the insertion pushes references
@@ -110,20 +136,14 @@ struct RoundTrip {
     std::optional<kg::sheet::RangeRef> moved_to;  // the block's place between the two moves
 };
 
-constexpr std::size_t kPlainEdits = 15;
-constexpr std::size_t kEditKinds = 19;
+constexpr std::size_t kPlainEdits = 15;  // the kinds from here on are edits taken back
 
-std::optional<RoundTrip> round_trip(const std::uint8_t* e) {
-    if (e[0] % kEditKinds < kPlainEdits) return std::nullopt;
-    const std::uint32_t sheet = e[1] % 4;
-    const std::uint32_t row = line_at(e[2], kLastRow), col = line_at(e[3], kLastCol);
-    const std::uint8_t extent = e[4], last = e[5];
-    const std::uint32_t count = 1 + (extent & 7u);
-    kg::Json args = kg::Json::object();
-    args["sheet"] = sheet;
+std::optional<RoundTrip> round_trip(const EditBytes& e) {
+    if (e.kind < kPlainEdits) return std::nullopt;
+    const auto& [kind, sheet, row, col, extent, last, count, args] = e;
     RoundTrip trip;
     trip.sheet = sheet;
-    switch (e[0] % kEditKinds) {
+    switch (kind) {
     case 15: {
         const bool rows = (last & 1) == 0;
         kg::Json a = args;
@@ -158,13 +178,12 @@ std::optional<RoundTrip> round_trip(const std::uint8_t* e) {
     default: {
         const std::string from = block(row, col, extent);
         const auto source = kg::sheet::parse_range_ref(from);
-        const std::uint32_t to_row = line_at(last, kLastRow), to_col = line_at(static_cast<std::uint8_t>(last * 7), kLastCol);
-        const std::string to = block(to_row, to_col, extent);
+        const std::string to = block(e.destination().row, e.destination().col, extent);
         const auto target = kg::sheet::parse_range_ref(to);
         if (!source || !target) return std::nullopt;
         trip.moved_to = *target;
         auto cut_paste = [&](const std::string& range, const kg::sheet::RangeRef& at) {
-            kg::Json cut = args, paste = args;
+            kg::Json cut = e.args, paste = e.args;
             cut["range"] = range;
             paste["at"] = kg::sheet::cell_ref_to_a1(at.start);
             return std::vector<Edit>{{"edit.cut", std::move(cut)}, {"edit.paste", std::move(paste)}};
@@ -178,21 +197,12 @@ std::optional<RoundTrip> round_trip(const std::uint8_t* e) {
 }
 
 // The commands one edit's six bytes stand for (a move is a cut and a paste).
-std::vector<Edit> edit_commands(const std::uint8_t* e) {
-    const std::uint32_t sheet = e[1] % 4;
-    const std::uint32_t row = line_at(e[2], kLastRow), col = line_at(e[3], kLastCol);
-    const std::uint8_t extent = e[4], last = e[5];
-    const std::uint32_t count = 1 + (extent & 7u);
-    kg::Json args = kg::Json::object();
-    args["sheet"] = sheet;
-    auto with = [&](const char* key, kg::Json value) {
-        kg::Json a = args;
-        a[key] = std::move(value);
-        return a;
-    };
+std::vector<Edit> edit_commands(const EditBytes& e) {
+    const auto& [kind, sheet, row, col, extent, last, count, args] = e;
+    auto with = [&](const char* key, kg::Json value) { return e.with(key, std::move(value)); };
     static constexpr const char* kInsertShifts[] = {"right", "down", "row", "column"};
     static constexpr const char* kDeleteShifts[] = {"left", "up", "row", "column"};
-    switch (e[0] % kEditKinds) {
+    switch (kind) {
     case 0: return {{"home.insertRows", with("rows", row_span(row, count))}};
     case 1: return {{"home.deleteRows", with("rows", row_span(row, count))}};
     case 2: return {{"home.insertColumns", with("cols", col_span(col, count))}};
@@ -217,11 +227,9 @@ std::vector<Edit> edit_commands(const std::uint8_t* e) {
         if ((last & 4) != 0) a["orientation"] = "columns";
         return {{"data.sort", std::move(a)}};
     }
-    case 7: {
-        const std::uint32_t to_row = line_at(last, kLastRow), to_col = line_at(static_cast<std::uint8_t>(last * 7), kLastCol);
+    case 7:
         return {{"edit.cut", with("range", block(row, col, extent))},
-                {"edit.paste", with("at", kg::sheet::cell_ref_to_a1({to_row, to_col}))}};
-    }
+                {"edit.paste", with("at", kg::sheet::cell_ref_to_a1(e.destination()))}};
     case 8: return {{"sheet.rename", with("name", kSheetNames[last % std::size(kSheetNames)])}};
     case 9: return {{"home.deleteSheet", args}};
     case 10: {
@@ -241,8 +249,7 @@ std::vector<Edit> edit_commands(const std::uint8_t* e) {
     }
     case 13: return {{"edit.undo", kg::Json::object()}};
     default: {
-        const std::uint32_t to_row = line_at(last, kLastRow), to_col = line_at(static_cast<std::uint8_t>(last * 7), kLastCol);
-        kg::Json at = with("at", kg::sheet::cell_ref_to_a1({to_row, to_col}));
+        kg::Json at = with("at", kg::sheet::cell_ref_to_a1(e.destination()));
         at["shift"] = (last & 1) != 0 ? "right" : "down";
         return {{"edit.copy", with("range", (extent & 0x40) != 0 ? row_span(row, count) : block(row, col, extent))},
                 {"home.insertCopiedCells", std::move(at)}};
@@ -644,11 +651,12 @@ KG_FUZZ_TARGET(workbook_edits) {
     kg::sheet::Engine engine = edit_fuzz_engine();
     engine.push_workbook(kg::sheet::OpenWorkbook(std::move(opened->workbook), std::nullopt, "a"));
     for (std::size_t i = 0; i < edits; ++i) {
-        if (auto trip = round_trip(data + 1 + i * 6)) {
+        const EditBytes bytes(data + 1 + i * 6);
+        if (auto trip = round_trip(bytes)) {
             run_round_trip(engine, std::move(*trip));
             continue;
         }
-        for (Edit& edit : edit_commands(data + 1 + i * 6)) {
+        for (Edit& edit : edit_commands(bytes)) {
             const kg::sheet::CmdResult result = kg::sheet::execute_command(engine, edit.id, std::move(edit.args));
             if (!result.ok()) KG_FUZZ_EXPECT(!result.error().text().empty());
         }
