@@ -109,7 +109,7 @@ struct EditBytes {
     kg::Json args;  // {"sheet": sheet}
 
     explicit EditBytes(const std::uint8_t* e)
-        : kind(e[0] % 19), sheet(e[1] % 4), row(line_at(e[2], kLastRow)), col(line_at(e[3], kLastCol)), extent(e[4]),
+        : kind(e[0] % 20), sheet(e[1] % 4), row(line_at(e[2], kLastRow)), col(line_at(e[3], kLastCol)), extent(e[4]),
           last(e[5]), count(1 + (e[4] & 7u)), args(kg::Json::object()) {
         args["sheet"] = sheet;
     }
@@ -125,7 +125,7 @@ struct EditBytes {
 
 // An edit and the one that takes it back: lines or cells inserted and then
 // deleted again, a sheet renamed and named back, a block cut and pasted
-// elsewhere and back. `reach` is how far the insertion pushes references
+// elsewhere and back (and a sort run again, which changes nothing more). `reach` is how far the insertion pushes references
 // along its axis (none for a rename or a move).
 struct RoundTrip {
     std::vector<Edit> there, back;
@@ -134,6 +134,8 @@ struct RoundTrip {
     std::string passing_name;  // the rename's name between the two
     std::uint32_t sheet = 0;
     std::optional<kg::sheet::RangeRef> moved_to;  // the block's place between the two moves
+    // A sort run twice: the second finds the rows in order and moves none.
+    bool sorted_twice = false;
 };
 
 constexpr std::size_t kPlainEdits = 15;  // the kinds from here on are edits taken back
@@ -175,7 +177,7 @@ std::optional<RoundTrip> round_trip(const EditBytes& e) {
         trip.back = {{"sheet.rename", args}};  // the name is filled in once the sheet's is known
         break;
     }
-    default: {
+    case 18: {
         const std::string from = block(row, col, extent);
         const auto source = kg::sheet::parse_range_ref(from);
         const std::string to = block(e.destination().row, e.destination().col, extent);
@@ -190,6 +192,19 @@ std::optional<RoundTrip> round_trip(const EditBytes& e) {
         };
         trip.there = cut_paste(from, *target);
         trip.back = cut_paste(to, *source);
+        break;
+    }
+    default: {
+        kg::Json a = e.with("range", block(row, col, extent));
+        const std::uint32_t key_col = col + (last >> 4) % (1 + ((extent >> 3) & 7u));
+        kg::Json key = kg::Json::object();
+        key["column"] = kg::sheet::column_letters(key_col);
+        key["order"] = (last & 1) != 0 ? "desc" : "asc";
+        a["keys"] = kg::Json::array({key});
+        a["header"] = (last & 2) != 0;  // given, never guessed from the rows as they stand
+        trip.sorted_twice = true;
+        trip.there = {{"data.sort", a}};
+        trip.back = {{"data.sort", a}};
         break;
     }
     }
@@ -561,6 +576,19 @@ bool free_to_move(const kg::sheet::Workbook& wb, std::uint32_t sheet, const std:
     return free;
 }
 
+// Whether the sort's key column holds no formula inside its range.
+bool sort_keys_fixed(const kg::sheet::Workbook& wb, std::uint32_t sheet, const kg::Json& args) {
+    const auto range = kg::sheet::parse_range_ref(args["range"].get<std::string>());
+    const auto key = kg::sheet::parse_column_letters(args["keys"][0]["column"].get<std::string>());
+    if (!range || !key || sheet >= wb.sheet_count()) return false;
+    bool fixed = true;
+    wb.sheet(sheet).cells.for_each_in_range(kg::sheet::RangeRef{{range->start.row, *key}, {range->end.row, *key}},
+                                            [&](std::uint32_t, std::uint32_t, const kg::sheet::Cell& cell) {
+                                                if (cell.formula) fixed = false;
+                                            });
+    return fixed;
+}
+
 // Runs an edit and the one that takes it back; when both ran, every formula
 // and object range of the book is as it was (where the first kept all of
 // them on the sheet; a move compares the formulas of cells, names, tables,
@@ -575,22 +603,31 @@ void run_round_trip(kg::sheet::Engine& engine, RoundTrip trip) {
     }
     // Where a table's header cells do not hold its column names, the first
     // edit renames the columns and the structured references to them.
-    const bool comparable =
+    bool comparable =
         !headers_hold_names(*before) ? false
         : trip.axis                  ? room_for(*before, *trip.axis, trip.reach)
         : trip.moved_to ? free_to_move(*before, trip.sheet, trip.there.front().args["range"].get<std::string>(),
                                        *trip.moved_to)
-                        : !mentions(*before, trip.passing_name);
-    for (auto* edits : {&trip.there, &trip.back})
-        for (Edit& edit : *edits) {
-            const kg::sheet::CmdResult result = kg::sheet::execute_command(engine, edit.id, std::move(edit.args));
+        : trip.sorted_twice ? true
+                         : !mentions(*before, trip.passing_name);
+    auto run = [&](const std::vector<Edit>& edits) {
+        for (const Edit& edit : edits) {
+            const kg::sheet::CmdResult result = kg::sheet::execute_command(engine, edit.id, edit.args);
             if (!result.ok()) {
                 KG_FUZZ_EXPECT(!result.error().text().empty());
-                return;
+                return false;
             }
         }
+        return true;
+    };
+    if (!run(trip.there)) return;
+    // A sort again compares with the book the first one left, where its
+    // key column holds no formula (whose values the sort may change).
+    const kg::sheet::SharedWorkbook from = trip.sorted_twice ? engine.active_document()->workbook : before;
+    if (trip.sorted_twice) comparable = comparable && sort_keys_fixed(*from, trip.sheet, trip.there.front().args);
+    if (!run(trip.back)) return;
     if (comparable) {
-        BookPicture after = book_picture(*engine.active_document()->workbook), was = book_picture(*before);
+        BookPicture after = book_picture(*engine.active_document()->workbook), was = book_picture(*from);
         if (trip.moved_to) {
             after.columns = was.columns = {};
             // A block's rules go with its cells as rules of their own, so a

@@ -26,8 +26,8 @@ INSERT_ROWS, DELETE_ROWS, INSERT_COLS, DELETE_COLS = 0, 1, 2, 3
 INSERT_CELLS, DELETE_CELLS, SORT, MOVE = 4, 5, 6, 7
 RENAME, DELETE_SHEET, MOVE_COLS, INSERT_SHEET, MOVE_SHEET, UNDO, INSERT_COPIED = range(8, 15)
 # Edits and the ones that take them back: lines, cells, a sheet's name, a
-# block moved.
-LINES_BACK, CELLS_BACK, RENAME_BACK, MOVE_BACK = 15, 16, 17, 18
+# block moved; and a sort run twice.
+LINES_BACK, CELLS_BACK, RENAME_BACK, MOVE_BACK, SORT_TWICE = 15, 16, 17, 18, 19
 LAST = 255  # a row or column byte: the sheet's last line
 
 XLSX, JSON, ODS = 0, 1, 2
@@ -61,8 +61,10 @@ EDIT_LISTS = {
              edit(DELETE_CELLS, row=LAST, col=LAST, extent=0o77, last=0)],
     "back": [edit(LINES_BACK, row=1, extent=1, last=0), edit(LINES_BACK, col=1, extent=1, last=1),
              edit(CELLS_BACK, row=1, col=1, extent=0o11, last=0), edit(CELLS_BACK, row=2, col=0, extent=0o21, last=1),
-             edit(RENAME_BACK, sheet=0), edit(LINES_BACK, sheet=1, row=0, extent=2, last=0),
-             edit(MOVE_BACK, sheet=1, row=0, col=0, extent=0o11, last=40)],
+             edit(RENAME_BACK, sheet=0), edit(LINES_BACK, sheet=1, row=0, extent=2, last=0)],
+    "move-sort-back": [edit(MOVE_BACK, sheet=1, row=0, col=0, extent=0o11, last=40),
+                       edit(SORT_TWICE, row=0, col=0, extent=0o37, last=0x12),
+                       edit(SORT_TWICE, sheet=1, row=11, col=0, extent=0o13, last=0x01)],
 }
 
 
@@ -120,11 +122,11 @@ def main():
         ("compact-book", JSON, ROOT / "components/engine/tests/data/io_compact_book.json", ["lines", "cells", "back"]),
         ("rich-book", JSON, ROOT / "fuzz/tests/data/workbook_json/seed-rich-book.json", ["sheets", "sort-move"]),
         ("sheet-features", XLSX | PARTS, ROOT / "fuzz/tests/data/xlsx_package/seed-calc-sheet-features.parts",
-         ["lines", "cells", "back"]),
+         ["lines", "cells", "back", "move-sort-back"]),
         ("controls", XLSX, ROOT / "fuzz/tests/data/xlsx_package/seed-objects-controls.xlsx", ["lines", "edge"]),
         ("table-slicers", XLSX, ROOT / "fuzz/tests/data/xlsx_package/seed-table-slicers.xlsx", ["cells", "sheets"]),
         ("shared-formulas", XLSX, ROOT / "fuzz/tests/data/xlsx_package/seed-shared-formulas.xlsx", ["lines", "sort-move"]),
-        ("calc-book", ODS, ROOT / "fuzz/tests/data/ods_package/seed-calc-book.ods", ["lines", "sheets", "back"]),
+        ("calc-book", ODS, ROOT / "fuzz/tests/data/ods_package/seed-calc-book.ods", ["lines", "sheets", "back", "move-sort-back"]),
         ("edits-book", JSON, book_json, ["sheets"]),
         ("edits-book", XLSX | PARTS, parts_form(book_xlsx), every),
     ]
