@@ -27,6 +27,7 @@
 // its formula, or the book opened from it, saved and opened again, does not
 // save the same bytes again; when the JSON workbook does not read back to
 // the same text.
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <optional>
@@ -108,8 +109,10 @@ struct EditBytes {
     std::uint32_t count;
     kg::Json args;  // {"sheet": sheet}
 
-    explicit EditBytes(const std::uint8_t* e)
-        : kind(e[0] % 20), sheet(e[1] % 4), row(line_at(e[2], kLastRow)), col(line_at(e[3], kLastCol)), extent(e[4]),
+    // `sheets`: the book's sheet count as the edit runs; a sheet byte of 248
+    // or more names one past them.
+    EditBytes(const std::uint8_t* e, std::size_t sheets)
+        : kind(e[0] % 20), sheet(static_cast<std::uint32_t>(e[1] >= 248 ? sheets + e[1] % 2 : e[1] % std::max<std::size_t>(sheets, 1))), row(line_at(e[2], kLastRow)), col(line_at(e[3], kLastCol)), extent(e[4]),
           last(e[5]), count(1 + (e[4] & 7u)), args(kg::Json::object()) {
         args["sheet"] = sheet;
     }
@@ -688,7 +691,7 @@ KG_FUZZ_TARGET(workbook_edits) {
     kg::sheet::Engine engine = edit_fuzz_engine();
     engine.push_workbook(kg::sheet::OpenWorkbook(std::move(opened->workbook), std::nullopt, "a"));
     for (std::size_t i = 0; i < edits; ++i) {
-        const EditBytes bytes(data + 1 + i * 6);
+        const EditBytes bytes(data + 1 + i * 6, engine.active_document()->workbook->sheet_count());
         if (auto trip = round_trip(bytes)) {
             run_round_trip(engine, std::move(*trip));
             continue;
