@@ -738,6 +738,19 @@ KG_FUZZ_TARGET(workbook_edits) {
     KG_FUZZ_EXPECT(back.sheet_count() == wb.sheet_count());
     for (std::size_t i = 0; i < wb.sheet_count() && i < back.sheet_count(); ++i) {
         KG_FUZZ_EXPECT(back.sheet(i).name == wb.sheet(i).name);
+        // The objects' places the edits moved reach the file (a sheet's
+        // filter over a table, which no file holds, is the table's there).
+        const kg::sheet::Sheet &was = wb.sheet(i), &got = back.sheet(i);
+        KG_FUZZ_EXPECT(got.print.print_area == was.print.print_area);
+        KG_FUZZ_EXPECT(std::set<kg::sheet::RangeRef>(got.merges.begin(), got.merges.end()) ==
+                       std::set<kg::sheet::RangeRef>(was.merges.begin(), was.merges.end()));
+        KG_FUZZ_EXPECT(got.tables.size() == was.tables.size());
+        bool filter_apart = was.autofilter.has_value();
+        for (std::size_t t = 0; t < got.tables.size() && t < was.tables.size(); ++t) {
+            KG_FUZZ_EXPECT(got.tables[t].name == was.tables[t].name && got.tables[t].range == was.tables[t].range);
+            if (was.autofilter && kg::sheet::range_intersection(was.autofilter->range, was.tables[t].range)) filter_apart = false;
+        }
+        if (filter_apart) KG_FUZZ_EXPECT(got.autofilter && got.autofilter->range == was.autofilter->range);
         const kg::sheet::CellStore& copy = back.sheet(i).cells;
         wb.sheet(i).cells.for_each([&](std::uint32_t row, std::uint32_t col, const kg::sheet::Cell& cell) {
             const kg::sheet::Cell* got = copy.get(row, col);
