@@ -428,8 +428,28 @@ struct BookPicture {
     friend bool operator==(const BookPicture&, const BookPicture&) = default;
 };
 
+// A range written with its corners the other way round ("C6:C5") comes
+// out of a rewrite top-left first: the same cells, so compared as such.
+std::optional<kg::sheet::Expr> corners_in_order(std::optional<kg::sheet::Expr> tree) {
+    if (!tree) return tree;
+    return kg::sheet::map_expr_refs(std::move(*tree), [](kg::sheet::Expr node) {
+        if (auto* ref = node.get_if<kg::sheet::Reference>())
+            if (auto* range = std::get_if<kg::sheet::AreaRange>(&ref->area)) {
+                if (range->start.row > range->end.row) {
+                    std::swap(range->start.row, range->end.row);
+                    std::swap(range->start.row_abs, range->end.row_abs);
+                }
+                if (range->start.col > range->end.col) {
+                    std::swap(range->start.col, range->end.col);
+                    std::swap(range->start.col_abs, range->end.col_abs);
+                }
+            }
+        return node;
+    });
+}
+
 BookPicture::Form form_of(const std::string& text) {
-    auto tree = parse_text(text);
+    auto tree = corners_in_order(parse_text(text));
     return {std::move(tree), tree ? std::string() : text};
 }
 
@@ -455,7 +475,7 @@ BookPicture book_picture(const kg::sheet::Workbook& wb) {
         const kg::sheet::Sheet& s = wb.sheet(i);
         for_each_rule_text(s, [&](const std::string& text) { picture.rule_texts.push_back(form_of(text)); });
         s.cells.for_each_formula([&](std::uint32_t row, std::uint32_t col, const kg::sheet::Cell& cell) {
-            auto tree = cell.formula->ast_copy();
+            auto tree = corners_in_order(cell.formula->ast_copy());
             picture.cells[{i, row, col}] = {std::move(tree), tree ? std::string() : cell.formula->text()};
         });
         auto& ranges = picture.ranges.emplace_back();
