@@ -60,6 +60,7 @@ for t in "${targets[@]}"; do
   mkdir -p "$art"
   case $t in
     formula_roundtrip|sheet_eval) d=formula ;;
+    workbook_edits) d=xlsx_package ;;  # its books are packages mostly
     *) d=$t ;;
   esac
   dict=()

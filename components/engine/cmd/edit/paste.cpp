@@ -82,6 +82,8 @@ CmdResult cmd_edit_paste(Engine& engine, kg::Json args) {
     if (internal) {
         kg::Json forwarded{{"what", "all"}, {"at", nullptr}};
         if (args.is_object() && args.contains("at")) forwarded["at"] = args["at"];
+        // The sheet asked for, as outside text is pasted on it below.
+        if (args.is_object() && args.contains("sheet")) forwarded["sheet"] = args["sheet"];
         return cmd_edit_paste_special(engine, std::move(forwarded));
     }
 

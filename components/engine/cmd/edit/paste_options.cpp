@@ -267,6 +267,12 @@ CmdResult cmd_edit_paste_special(Engine& engine, kg::Json args) {
                 ctx.changed_cells.push_back(ChangedCell{clip.sheet, placed.row, placed.col});
                 taken[CellRef{placed.row, placed.col}] = std::move(placed.cell);
             }
+            // What the cells carry goes with them (the paste below writes it
+            // at their new place from the clipboard's copy): their rules,
+            // notes and the merges inside the block leave the source.
+            clear_validation_in_ranges((*from)->validations, std::span<const RangeRef>(&block, 1));
+            std::erase_if((*from)->comments, [&](const auto& note) { return block.contains(note.first); });
+            std::erase_if((*from)->merges, [&](const RangeRef& m) { return RangeRef::contains_range(block, m); });
         }
         auto source_cell = [&](CellRef pos) {
             SourceCell s;

@@ -2,7 +2,10 @@
 // execute_command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "components/engine/tests/command_test_support.h"
+#include "components/model/workbook/validations_cond_formats.h"
 
 namespace kg::sheet {
 namespace {
@@ -192,6 +195,33 @@ TEST(PasteSpecial, CutMovesAndReferencesFollow) {
     EXPECT_TRUE(engine.clipboard.has_value());
 }
 
+// A cut block takes what its cells carry along: their validation rule, note
+// and the merges inside it leave the source for the cells' new place.
+TEST(PasteSpecial, CutTakesRulesNotesAndMergesAlong) {
+    Engine engine = engine_with_new_book();
+    set_values(engine, "A1", R"([[5,6]])");
+    ASSERT_TRUE(run(engine, "data.validation", R"({"range":"A1:A4","type":"whole","operator":"between","formula1":"0","formula2":"9"})").ok());
+    ASSERT_TRUE(run(engine, "review.newNote", R"({"cell":"A1","text":"kept"})").ok());
+    ASSERT_TRUE(run(engine, "home.mergeCells", R"({"range":"A3:B3"})").ok());
+    ASSERT_TRUE(run(engine, "edit.cut", R"({"range":"A1:B3"})").ok());
+    const CmdResult r = run(engine, "edit.paste", R"({"at":"D7"})");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    const Sheet& s = engine.active_document()->workbook->sheet(0);
+    auto rules_at = [&](const char* a1) {
+        const CellRef at = *parse_cell_ref(a1);
+        return std::count_if(s.validations.begin(), s.validations.end(), [&](const Validation& v) {
+            return std::any_of(v.ranges.begin(), v.ranges.end(), [&](const RangeRef& x) { return x.contains(at); });
+        });
+    };
+    for (const auto& [a1, rules] : std::vector<std::pair<const char*, long>>{
+             {"A1", 0}, {"A3", 0}, {"D7", 1}, {"D9", 1}, {"A4", 1}, {"E7", 0}}) {
+        EXPECT_EQ(rules_at(a1), rules) << a1;
+    }
+    EXPECT_EQ(s.comments.count(CellRef{0, 0}), 0u);
+    EXPECT_EQ(s.comments.count(CellRef{6, 3}), 1u);
+    EXPECT_EQ(s.merges, std::vector<RangeRef>{*parse_range_ref("D9:E9")});
+}
+
 // ---- paste
 
 TEST(Paste, OutsideTextIsTyped) {
@@ -238,6 +268,26 @@ TEST(Paste, OwnCopyComesBackWithItsFormats) {
     ASSERT_TRUE(r.ok());
     EXPECT_EQ((*r)["rows"], 1);
     EXPECT_EQ(engine.active_document()->undo.back().label, "Paste");
+}
+
+// A paste of the engine's own copy goes to the sheet asked for, as a paste
+// of outside text does, not to the active one.
+TEST(Paste, OwnCopyGoesToTheSheetAsked) {
+    Engine engine = engine_with_new_book();
+    ASSERT_TRUE(run(engine, "home.insertSheet", R"({"name":"Other"})").ok());
+    ASSERT_TRUE(run(engine, "range.setValues", R"({"range":"Sheet1!A1","values":[[7]]})").ok());
+    ASSERT_TRUE(run(engine, "sheet.activate", R"({"sheet":"Sheet1"})").ok());
+    for (const char* id : {"edit.copy", "edit.cut"}) {
+        ASSERT_TRUE(run(engine, id, R"({"range":"Sheet1!A1"})").ok());
+        const CmdResult r = run(engine, "edit.paste", R"({"sheet":"Other","at":"C1"})");
+        ASSERT_TRUE(r.ok()) << error_text(r);
+        const Workbook& wb = *engine.active_document()->workbook;
+        const std::size_t other = *sheet_index_by_name(wb, "Other"), first = *sheet_index_by_name(wb, "Sheet1");
+        const Value pasted = cell_value_at(wb.sheet(other), 0, 2);
+        EXPECT_TRUE(pasted.is_number() && pasted.as_number() == 7.0) << id;
+        EXPECT_TRUE(cell_value_at(wb.sheet(first), 0, 2).is_empty()) << id;
+        ASSERT_TRUE(run(engine, "edit.undo").ok());
+    }
 }
 
 TEST(Paste, HtmlNumbersKeepTheirLook) {
