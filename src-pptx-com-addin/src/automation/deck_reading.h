@@ -40,7 +40,7 @@ OpResult<Json> inspect_document_op(IDispatch* application, const Json& args);
 OpResult<Json> inspect_slide_op(IDispatch* application, const Json& args);
 
 // RenderSlide: the slide as a PNG picture "width" (16 to 4096, default
-// 1280) pixels wide in this user's private render folder (render_folder).
+// 1280) pixels wide in this user's private render folder (render_folder_in).
 OpResult<Json> render_slide_op(IDispatch* application, const Json& args);
 
 }  // namespace kg::addin

@@ -124,11 +124,6 @@ OpResult<std::filesystem::path> system_temporary_folder() {
 
 }  // namespace
 
-OpResult<std::string> render_folder() {
-    KG_TRY_ASSIGN(const std::filesystem::path temp, system_temporary_folder());
-    return render_folder_in(temp);
-}
-
 OpResult<std::string> render_folder_in(const std::filesystem::path& temp) {
     const std::string folder = (temp / ("kg-pptx-mcp-" + std::to_string(::geteuid()))).string();
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)

@@ -18,14 +18,13 @@ namespace kg::addin {
 // "not_allowed" with the reason, naming the key the path came in.
 OpResult<void> check_local_path(std::string_view key, std::string_view path);
 
-// The folder of this user's renders: "<temporary folder>/kg-pptx-mcp-<uid>",
-// made with mode 0700; an existing one is used only when it is a real folder
-// of this user with no rights for others ("not_allowed" otherwise, "io"
-// "could not create <folder>: …" when it cannot be made).
-OpResult<std::string> render_folder();
-// The same folder under `temp` in place of the system's temporary folder
-// (render_folder passes that; tests their own, rather than changing TMPDIR
-// under threads that may read the environment).
+// The folder of this user's renders under the temporary folder `temp`:
+// "<temp>/kg-pptx-mcp-<uid>", made with mode 0700; an existing one is used
+// only when it is a real folder of this user with no rights for others
+// ("not_allowed" otherwise, "io" "could not create <folder>: …" when it
+// cannot be made). The program passes the system's temporary folder; tests
+// their own, rather than changing TMPDIR under threads that may read the
+// environment.
 OpResult<std::string> render_folder_in(const std::filesystem::path& temp);
 
 // "<render folder>/<prefix><nanoseconds since 1970>.png". Each call first

@@ -577,7 +577,8 @@ TEST_F(OverlayTextEdit, ASaveOrCloseWhileTheOverlayIsBusyStoresTheTypedText) {
         wait_ms(150);
         type(U"Sold");
         if (end_asked) request_overlay_text_edit_end(TextEditRecord::End::none, "a press outside the text");
-        ASSERT_TRUE(with_overlay_state([&](OverlayState&) { app->fire_application_event(id); }));
+        const auto event = id;  // a structured binding cannot be captured by clang 14
+        ASSERT_TRUE(with_overlay_state([&](OverlayState&) { app->fire_application_event(event); }));
         EXPECT_TRUE(logged("text edit: title of " + ref + " stored before " +
                            (id == kEventPresentationBeforeSave ? "a save" : "the close") + ", still editing"));
         EXPECT_TRUE(overlay_text_edit_running());
