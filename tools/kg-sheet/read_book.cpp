@@ -23,6 +23,9 @@ bool same_file(const std::string& a, const std::string& b) {
 Result<ReadBook> read_book(const std::string& path, const std::optional<std::string>& password) {
     auto opened = sheet::io::load_opened_workbook_file(path, password);
     if (!opened.ok()) return opened.error();
+    // Where the book was read from, so a save into another folder re-bases
+    // the relative links to other files that its kept parts hold.
+    opened->workbook.source_dir = sheet::io::absolute_parent_dir(path);
     for (const std::string& text : opened->warnings) warn(Error{"warning", text});
     return ReadBook{std::move(opened->workbook), std::move(opened->warnings)};
 }

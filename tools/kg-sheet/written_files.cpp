@@ -1,6 +1,7 @@
 #include "tools/kg-sheet/written_files.h"
 
 #include "components/engine/io/workbook_file.h"
+#include "components/engine/io/xlsx/kept_parts.h"
 #include "tools/cli/cli.h"
 
 namespace kg::cli {
@@ -12,8 +13,14 @@ kg::Error write_failure(kg::Error error) {
 
 bool binary_book(const std::string& format_path) { return kg::sheet::io::is_package_extension(format_path); }
 
-kg::Result<void> save_book(const kg::sheet::Workbook& workbook, const std::string& path,
+kg::Result<void> save_book(const kg::sheet::Workbook& book, const std::string& path,
                            const std::string& format_path) {
+    // A book saved into another folder than it was read from: its kept
+    // relative links to other files are re-based to reach the same files
+    // from there (a converted book's links pointed one folder off).
+    const std::optional<kg::sheet::Workbook> rebased =
+        is_standard_output(path) ? std::nullopt : kg::sheet::io::rebase_external_link_paths(book, path);
+    const kg::sheet::Workbook& workbook = rebased ? *rebased : book;
     if (is_standard_output(path)) {
         auto bytes = kg::sheet::io::save_workbook_as(workbook, format_path);
         if (!bytes.ok()) return bytes.error();

@@ -5,7 +5,8 @@
 # converted to the native JSON workbook and from it to a package again (the
 # links then written from the values the JSON holds); Calc finds the links
 # in all three and shows the cached values as opened and after calculating
-# every formula itself (the linked files are not at hand).
+# every formula itself (the linked files are not at hand). Saved in another
+# folder, the links are re-based to name the same files.
 require_calc_bridge("the Calc check of linked workbooks")
 
 get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
@@ -39,6 +40,11 @@ foreach(_book ours edited native)
     endif()
     if(NOT _cell STREQUAL "G1" AND NOT _formula MATCHES "file:///")
       message(FATAL_ERROR "${_book}.xlsx ${_cell}: Calc finds no link in ${_formula}")
+    endif()
+    # Saved in another folder than the book was read from, the links still
+    # name the files beside the book read.
+    if(_cell STREQUAL "A1" AND NOT _formula MATCHES "components/engine/tests/data/xlsx/source\\.xlsx")
+      message(FATAL_ERROR "${_book}.xlsx ${_cell}: the link names another file: ${_formula}")
     endif()
   endforeach()
 endforeach()
