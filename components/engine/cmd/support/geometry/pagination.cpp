@@ -135,9 +135,10 @@ RangeRef clip_print_range(const Sheet& sheet, const RangeRef& range) {
     return RangeRef{range.start, {std::min(used->end.row, range.end.row), std::min(used->end.col, range.end.col)}};
 }
 
-void extend_range_by_object(const Sheet& sheet, const Anchor& anchor, std::optional<RangeRef>& box) {
-    const AnchorEnd end = anchor_end_cell(sheet, anchor);
-    const RangeRef covered{{std::min(anchor.cell.row, kLastRow), std::min(anchor.cell.col, kLastCol)}, {end.row, end.column}};
+namespace {
+
+// The box grown to take in `covered` (made when there is none).
+void take_into_box(const RangeRef& covered, std::optional<RangeRef>& box) {
     if (!box) {
         box = normalized(covered);
         return;
@@ -146,6 +147,14 @@ void extend_range_by_object(const Sheet& sheet, const Anchor& anchor, std::optio
     box->start.col = std::min({box->start.col, covered.start.col, covered.end.col});
     box->end.row = std::max({box->end.row, covered.start.row, covered.end.row});
     box->end.col = std::max({box->end.col, covered.start.col, covered.end.col});
+}
+
+}  // namespace
+
+void extend_range_by_object(const Sheet& sheet, const Anchor& anchor, std::optional<RangeRef>& box) {
+    const AnchorEnd end = anchor_end_cell(sheet, anchor);
+    take_into_box({{std::min(anchor.cell.row, kLastRow), std::min(anchor.cell.col, kLastCol)}, {end.row, end.column}},
+                  box);
 }
 
 std::optional<RangeRef> default_print_area(const Sheet& sheet) {
@@ -166,6 +175,11 @@ std::optional<RangeRef> default_print_area(const Sheet& sheet) {
     for (const Chart& chart : sheet.charts) widen(chart.anchor);
     for (const Image& image : sheet.images) widen(image.anchor);
     for (const Shape& shape : sheet.shapes) widen(shape.anchor);
+    // A sparkline's cell prints with the sheet though it holds nothing: a
+    // sheet of sparklines alone printed an empty page.
+    for (const Sparkline& sparkline : sheet.sparklines)
+        take_into_box(RangeRef::cell({std::min(sparkline.cell.row, kLastRow), std::min(sparkline.cell.col, kLastCol)}),
+                      box);
     return box;
 }
 

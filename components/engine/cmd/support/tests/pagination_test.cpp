@@ -4,6 +4,7 @@
 
 #include "components/engine/cmd/support/geometry/pagination.h"
 #include "components/model/workbook/charts.h"
+#include "components/model/workbook/drawings.h"
 #include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
@@ -87,6 +88,14 @@ TEST(Pagination, PrintArea) {
     Sheet merged = sheet;
     merged.merges = {range("D20:G22"), range("K30:L31")};
     EXPECT_EQ(default_print_area(merged), range("A1:G22"));
+    // A sparkline's cell prints though it holds nothing, on a sheet of
+    // sparklines alone too.
+    Sheet sparklines = sheet;
+    sparklines.sparklines.push_back(Sparkline{{24, 6}, "A1:E1", SparklineKind::Line, {}, false});
+    EXPECT_EQ(default_print_area(sparklines), range("A1:G25"));
+    Sheet only_sparklines = new_sheet("S");
+    only_sparklines.sparklines = sparklines.sparklines;
+    EXPECT_EQ(default_print_area(only_sparklines), range("G25"));
 }
 
 TEST(Pagination, BandsDownThenAcross) {
