@@ -117,7 +117,6 @@ void InputState::begin_frame(RawInput raw, const InputOptions& options) {
     wheel_zoom_ = pinch_zoom_ = 1;
     clicks_.clear();
     presses_.clear();
-    any_released_ = false;
     events_ = touches_as_pointer(std::move(raw.events), touch_, modifiers_, raw.time);
 
     for (Event& event : events_) {
@@ -146,7 +145,6 @@ void InputState::begin_frame(RawInput raw, const InputOptions& options) {
                 presses_.push_back(*button);
             } else if (down_[b]) {
                 down_[b] = false;
-                any_released_ = true;
                 if (press_is_click_[b] && distance(button->pos, press_pos_[b]) <= options_.drag_threshold) {
                     Click click{press_pos_[b], button->button, 1, button->modifiers};
                     if (last_click_ && last_click_->button == click.button &&

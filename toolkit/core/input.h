@@ -154,7 +154,6 @@ public:
     bool button_down(PointerButton b) const { return down_[static_cast<int>(b)]; }
     bool any_down() const;
     bool any_pressed() const { return !presses_.empty(); }
-    bool any_released() const { return any_released_; }
     // Whether the pointer moved further than the drag threshold since the press.
     bool is_decidedly_dragging() const { return press_origin_ && moved_beyond_threshold_; }
     Point delta() const { return delta_; }
@@ -203,7 +202,6 @@ private:
     std::optional<Point> press_origin_;
     bool moved_beyond_threshold_ = false;
     bool down_[kPointerButtons] = {};
-    bool any_released_ = false;
     Point delta_;
     std::vector<Click> clicks_;
     std::vector<PointerButtonEvent> presses_;

@@ -75,23 +75,15 @@ void render_chart_primitives(pdf::PdfPage& page, const std::vector<ChartShape>& 
         } else if (const auto* g = std::get_if<PolygonShape>(&shape)) {
             page.draw_polygon(placed(g->points), pdf_color(g->fill), pdf_stroke(g->stroke, k));
         } else if (const auto* s = std::get_if<SectorShape>(&shape)) {
-            const double sweep = std::min<double>(std::fabs(s->end - s->start), 2 * std::numbers::pi);
-            // 5° a segment; the tolerance keeps a quarter turn held as a float
-            // (a hair above pi / 2) at 18 segments.
-            const int n = std::clamp(static_cast<int>(std::ceil(sweep / (5 * std::numbers::pi / 180) - 1e-6)), 2, 400);
-            std::vector<pdf::PdfPoint> points;
-            const auto arc = [&](float radius, int i) {
-                const double a = s->start + (s->end - s->start) * static_cast<double>(i) / n;
-                points.push_back(at(s->cx + radius * static_cast<float>(std::sin(a)),
-                                    s->cy - radius * static_cast<float>(std::cos(a))));
-            };
-            for (int i = 0; i <= n; ++i) arc(s->outer, i);
+            const std::uint32_t n = arc_segment_count(s->start, s->end);
+            std::vector<PagePoint> outline = arc_points(s->cx, s->cy, s->outer, s->start, s->end, n, 0, n);
             if (s->inner > 0) {
-                for (int i = n; i >= 0; --i) arc(s->inner, i);
+                const std::vector<PagePoint> inner = arc_points(s->cx, s->cy, s->inner, s->start, s->end, n, n, 0);
+                outline.insert(outline.end(), inner.begin(), inner.end());
             } else {
-                points.push_back(at(s->cx, s->cy));
+                outline.push_back({s->cx, s->cy});
             }
-            page.draw_polygon(points, pdf_color(s->fill), pdf_stroke(s->stroke, k));
+            page.draw_polygon(place_shape_points(outline, ox, oy, k), pdf_color(s->fill), pdf_stroke(s->stroke, k));
         } else if (const auto* c = std::get_if<CircleShape>(&shape)) {
             const pdf::PdfPoint p = at(c->cx, c->cy);
             std::optional<pdf::PdfColor> fill;

@@ -12,7 +12,7 @@
 namespace kg::sheet {
 namespace {
 
-constexpr float kFiveDegrees = 0.08726647f;
+constexpr double kFiveDegrees = 5 * std::numbers::pi / 180;
 constexpr std::uint32_t kMinArcSegments = 2;
 constexpr std::uint32_t kMaxArcSegments = 400;
 constexpr std::uint32_t kEllipsePoints = 72;
@@ -38,10 +38,12 @@ double column_span_sum(const Sheet& sheet, std::uint32_t first, std::uint32_t la
 }
 
 std::uint32_t arc_segment_count(float a0, float a1) {
-    const float sweep = std::fmin(std::fabs(a1 - a0), 2.0f * std::numbers::pi_v<float>);
-    const float n = std::ceil(sweep / kFiveDegrees);
-    if (!(n >= static_cast<float>(kMinArcSegments))) return kMinArcSegments;
-    return std::min(static_cast<std::uint32_t>(std::fmin(n, 1e6f)), kMaxArcSegments);
+    const double sweep = std::fmin(std::fabs(static_cast<double>(a1) - a0), 2 * std::numbers::pi);
+    // The tolerance keeps a quarter turn held as a float (a hair above
+    // pi / 2) at 18 segments.
+    const double n = std::ceil(sweep / kFiveDegrees - 1e-6);
+    if (!(n >= kMinArcSegments)) return kMinArcSegments;
+    return std::min(static_cast<std::uint32_t>(std::fmin(n, 1e6)), kMaxArcSegments);
 }
 
 std::vector<PagePoint> arc_points(float cx, float cy, float radius, float a0, float a1, std::uint32_t n,

@@ -28,7 +28,8 @@ int font_number(const Font& font);
 double row_span_sum(const Sheet& sheet, std::uint32_t first, std::uint32_t last, double start);
 double column_span_sum(const Sheet& sheet, std::uint32_t first, std::uint32_t last, double start);
 
-// Segments of an arc: one per 5 degrees of min(|a1 - a0|, 2π), 2..400.
+// Segments of an arc: one per 5 degrees of min(|a1 - a0|, 2π), 2..400 (a
+// sweep a hair over a multiple of 5 degrees takes no extra segment).
 std::uint32_t arc_segment_count(float a0, float a1);
 // Points i = first..last of an arc split into n segments; angle 0 points up
 // and angles grow clockwise (y grows downwards). last < first walks back.
