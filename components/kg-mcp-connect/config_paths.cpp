@@ -50,7 +50,7 @@ bool same_folder(const std::string& a, const std::string& b) {
 }
 
 std::optional<std::string> nonempty_env(const McpServerSpec& wanted, std::string_view name) {
-    auto value = wanted.env(name);
+    auto value = wanted.env(std::string(name));
     if (!value || value->empty()) return std::nullopt;
     return value;
 }
@@ -59,7 +59,7 @@ std::optional<std::string> nonempty_env(const McpServerSpec& wanted, std::string
 // and only for the current user; the trimmed value.
 std::optional<std::string> user_override(const McpServerSpec& wanted, std::string_view name) {
     if (!is_current_user_home(wanted)) return std::nullopt;
-    auto value = wanted.env(name);
+    auto value = wanted.env(std::string(name));
     if (!value || !is_valid_utf8(*value)) return std::nullopt;
     std::string trimmed(trim_unicode_space(*value));
     if (trimmed.empty()) return std::nullopt;

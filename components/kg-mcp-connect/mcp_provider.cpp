@@ -36,12 +36,4 @@ bool uses_stdio_type(McpProvider provider) {
     return provider == McpProvider::ClaudeCode || provider == McpProvider::Cursor;
 }
 
-EnvLookup process_environment() {
-    return [](std::string_view name) -> std::optional<std::string> {
-        const char* value = std::getenv(std::string(name).c_str());
-        if (!value) return std::nullopt;
-        return std::string(value);
-    };
-}
-
 }  // namespace kg::mcp

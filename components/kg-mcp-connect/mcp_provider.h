@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/env_lookup.h"
 #include "base/result.h"
 
 namespace kg::mcp {
@@ -33,10 +34,6 @@ Result<McpProvider> provider_from_id(std::string_view id);
 bool uses_toml(McpProvider provider);          // ChatGPT/Codex
 bool uses_stdio_type(McpProvider provider);    // Claude Code, Cursor
 
-// Reads one environment variable; none when it is not set.
-using EnvLookup = std::function<std::optional<std::string>(std::string_view)>;
-EnvLookup process_environment();
-
 struct McpServerSpec {
     std::string server_file_name = "kg-pptx-mcp.exe";
     std::string server_name = "korvagraph-powerpoint";
@@ -44,7 +41,7 @@ struct McpServerSpec {
     std::string label = "Korvagraph for PowerPoint";
     std::string home;     // the user's profile folder
     std::string command;  // the program path written into entries
-    EnvLookup env = process_environment();
+    EnvLookup env = process_env();
 };
 
 }  // namespace kg::mcp

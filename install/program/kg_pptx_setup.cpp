@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "base/env_lookup.h"
 #include "base/file_replace.h"
 #include "install/src/dispatch.h"
 
@@ -36,12 +37,6 @@ void release_carried_pages(std::string_view piece) {
     const std::uintptr_t first = (begin + page - 1) / page * page;
     const std::uintptr_t last = (begin + piece.size()) / page * page;
     if (last > first) (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
-}
-
-std::optional<std::string> env_value(std::string_view name) {
-    const char* value = std::getenv(std::string(name).c_str());
-    if (!value) return std::nullopt;
-    return std::string(value);
 }
 
 }  // namespace
@@ -81,7 +76,7 @@ int main(int argc, char** argv) {
             kg::platform::machine_launcher(),
             std::cout,
             std::cerr,
-            env_value,
+            kg::process_env(),
             kg::platform::running_program_names,
             [] { return static_cast<std::int64_t>(std::time(nullptr)); },
             temp,

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/env_lookup.h"
 #include "base/product_version.h"
 #include "base/result.h"
 #include "base/unicode_text.h"
@@ -49,7 +50,7 @@ struct System {
     std::ostream& out;
     std::ostream& err;
     // The environment: the value of a variable, none when it is not set.
-    std::function<std::optional<std::string>(std::string_view)> env;
+    EnvLookup env;
     std::function<std::vector<std::string>()> process_names;
     // Seconds since 1970 (negative before it).
     std::function<std::int64_t()> clock;

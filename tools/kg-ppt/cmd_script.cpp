@@ -16,6 +16,7 @@
 #include "platform/process/shell.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/windows.h"
+#include "base/env_lookup.h"
 #include "base/file_replace.h"
 #include "base/near_names.h"
 #include "base/utf8.h"
@@ -292,10 +293,7 @@ Result<Json> ask_data_sheet(const Json& request) {
         port = *c >= '0' && *c <= '9' ? port * 10 + std::uint32_t(*c - '0') : 65536;
     if (port == 0 || port > 65535)
         return Error{"no_data_sheet", "CELLFORGE_CONTROL_PORT names no port of the data sheet's control channel"};
-    const auto env = [](const std::string& name) {
-        const char* v = std::getenv(name.c_str());
-        return v ? std::optional<std::string>(v) : std::nullopt;
-    };
+    const auto env = process_env();
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     auto client = sheet::ui::ControlClient::connect(std::uint16_t(port), env);
     while (!client && std::chrono::steady_clock::now() < give_up) {

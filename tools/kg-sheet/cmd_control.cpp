@@ -6,10 +6,10 @@
 // is a success, 1 on an error reply or when no program answers, 2 on a
 // usage error.
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <string>
 
+#include "base/env_lookup.h"
 #include "base/json.h"
 #include "components/ui-desktop/control/control_client.h"
 #include "tools/cli/cli.h"
@@ -17,11 +17,6 @@
 namespace kg::cli {
 
 namespace {
-
-std::optional<std::string> process_env(const std::string& name) {
-    const char* v = std::getenv(name.c_str());
-    return v ? std::optional<std::string>(v) : std::nullopt;
-}
 
 bool blank(const std::string& line) { return line.find_first_not_of(" \t\r") == std::string::npos; }
 
@@ -35,7 +30,7 @@ int cmd_sheet_control(Args args) {
         port = port * 10 + static_cast<std::uint32_t>(c - '0');
     }
     if (port == 0 || port > 65535) return usage_error("PORT: a number 1..65535");
-    auto client = sheet::ui::ControlClient::connect(static_cast<std::uint16_t>(port), process_env);
+    auto client = sheet::ui::ControlClient::connect(static_cast<std::uint16_t>(port), process_env());
     if (!client) return fail(client.error());
 
     int status = 0;

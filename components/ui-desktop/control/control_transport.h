@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/env_lookup.h"
 #include "base/json.h"
 #include "base/result.h"
 #include "toolkit/core/context.h"
@@ -142,7 +143,7 @@ Result<std::string> new_control_secret();
 // goes: <APPDATA>/CellForge where APPDATA is set, else
 // $XDG_CONFIG_HOME/CellForge or ~/.config/CellForge; none without any.
 // The program and its clients find it with the same rule.
-using ControlEnv = std::function<std::optional<std::string>(const std::string& name)>;
+using ControlEnv = EnvLookup;
 std::optional<std::string> settings_folder(const ControlEnv& env);
 // Whether the settings folder may be used: missing (it is made, owner-only),
 // or a folder of this user that no other user may write (this user's own

@@ -285,7 +285,7 @@ Result<mcp::McpServerSpec> build_server_spec(const ConnectAiContext& context, bo
     return spec;
 }
 
-std::optional<std::string> connected_clients_file_path(const mcp::EnvLookup& env) {
+std::optional<std::string> connected_clients_file_path(const EnvLookup& env) {
     const std::optional<std::string> local = env ? env("LOCALAPPDATA") : std::nullopt;
     if (!local || local->empty()) return std::nullopt;
     return mcp::join_path(*local, {"Korvagraph", "PowerPoint add-in", "connected-ai-clients.json"});

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/env_lookup.h"
 #include "base/result.h"
 #include "components/kg-mcp-connect/mcp_provider.h"
 #include "src-pptx-com-addin/src/connect/client_restart.h"
@@ -116,7 +117,7 @@ std::vector<ConnectAiRow> merge_connect_ai_rows(const std::vector<ConnectAiRow>&
 // where the server program lies.
 struct ConnectAiContext {
     ClientProcessControl* control = nullptr;
-    mcp::EnvLookup env = mcp::process_environment();
+    EnvLookup env = process_env();
     std::string server_program;  // the full path of kg-pptx-mcp.exe
     std::function<void(const std::string&)> warn;  // a WARN line of the log (none: dropped)
 };
@@ -126,7 +127,7 @@ struct ConnectAiContext {
 Result<mcp::McpServerSpec> build_server_spec(const ConnectAiContext& context, bool need_home = true);
 // The connected-clients record: %LOCALAPPDATA%/Korvagraph/PowerPoint
 // add-in/connected-ai-clients.json; none without LOCALAPPDATA.
-std::optional<std::string> connected_clients_file_path(const mcp::EnvLookup& env);
+std::optional<std::string> connected_clients_file_path(const EnvLookup& env);
 // The snippet a user pastes into a client configured by hand.
 std::string config_snippet_for_copy(const ConnectAiContext& context);
 // One action for one client (refresh ignores the client), then every row
