@@ -169,8 +169,8 @@ void print_first_frame_time() {
 
 }  // namespace
 
-void load_settings(SpreadsheetUi& ui, const std::optional<std::string>& folder) {
-    const sheet::ui::UiLanguage os_language = sheet::ui::language_from_os_locale();
+void load_settings(SpreadsheetUi& ui, const std::optional<std::string>& folder, const EnvLookup& env) {
+    const sheet::ui::UiLanguage os_language = sheet::ui::language_from_os_locale(env);
     ui.ui_state.language = os_language;
     if (!folder) return;
     const std::string ui_path = join(*folder, "ui.json");
@@ -345,7 +345,7 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     // Without settings the window starts as a fresh one does, in English
     // whatever the system's language (a reproducible start); --lang still
     // chooses one.
-    if (prefs_on) load_settings(ui, folder);
+    if (prefs_on) load_settings(ui, folder, env);
     if (options.language) {
         if (auto lang = sheet::ui::parse_language_code(*options.language)) ui.ui_state.language = *lang;
         else log_warn(kLogTarget, "--lang " + *options.language + ": not one of the interface languages");

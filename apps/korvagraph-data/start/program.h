@@ -32,9 +32,9 @@ inline constexpr const char* kFaultTestVariable = "KORVAGRAPH_DATA_FAULT_TEST";
 
 // Reads ui.json and prefs.json into the UI state and the engine's editing
 // preferences (preferences on): the interface language first becomes the
-// system's, then ui.json's when it names a known one. A file that does not
-// read is logged and its defaults stay.
-void load_settings(sheet::ui::SpreadsheetUi& ui, const std::optional<std::string>& folder);
+// system's (the locale variables of `env`), then ui.json's when it names a
+// known one. A file that does not read is logged and its defaults stay.
+void load_settings(sheet::ui::SpreadsheetUi& ui, const std::optional<std::string>& folder, const EnvLookup& env);
 // Writes ui.json, then prefs.json, then window.json through the safe file
 // save; failures are logged and never stop the exit.
 void save_settings(const sheet::ui::SpreadsheetUi& ui, const std::string& folder, const WindowPlacement& window);

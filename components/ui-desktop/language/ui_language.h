@@ -29,6 +29,6 @@ UiLanguage language_from_locale_name(std::string_view locale);
 // LANGUAGE list (unless the locale is C or POSIX), else LC_ALL,
 // LC_MESSAGES, then LANG, the first one set and not empty; English when
 // unknown. Read from `env` (tests hand their own).
-UiLanguage language_from_os_locale(const EnvLookup& env = process_env());
+UiLanguage language_from_os_locale(const EnvLookup& env);
 
 }  // namespace kg::sheet::ui
