@@ -90,6 +90,14 @@ def connect(port=None, wait_seconds=120):
     sys.exit("soffice did not answer within %d s" % wait_seconds)
 
 
+def store_and_close(doc, path, filter_name):
+    """Stores the document at `path` with the office's export filter
+    `filter_name` (e.g. "calc8", "Calc Office Open XML") and closes it."""
+    import os
+    doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(path)), (prop("FilterName", filter_name),))
+    doc.close(True)
+
+
 def end_office(office):
     """Ends an office `connect` started and takes away its private profile."""
     import shutil

@@ -25,7 +25,7 @@ prop = bridge.prop
 import uno  # noqa: E402
 from com.sun.star.lang import Locale  # noqa: E402
 
-XLSX = (prop("FilterName", "Calc MS Excel 2007 XML"),)
+XLSX_FILTER = "Calc MS Excel 2007 XML"
 ROWS = [
     ["", "North", "South", "East"],
     ["Q1", 1250.5, 980, 410.25],
@@ -55,8 +55,7 @@ def make(desktop, path):
                 cell.Value = value
                 cell.NumberFormat = key
     sheet.getCellByPosition(1, 0).CellBackColor = 0x1F4E79
-    doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(path)), XLSX)
-    doc.close(True)
+    bridge.store_and_close(doc, path, XLSX_FILTER)
 
 
 def set_cell(desktop, path, sheet_name, ref, value):
@@ -64,8 +63,7 @@ def set_cell(desktop, path, sheet_name, ref, value):
     doc = desktop.loadComponentFromURL(url, "_blank", 0, (prop("Hidden", True),))
     doc.Sheets.getByName(sheet_name).getCellRangeByName(ref).Value = float(value)
     doc.calculateAll()
-    doc.storeToURL(url, XLSX)
-    doc.close(True)
+    bridge.store_and_close(doc, path, XLSX_FILTER)
 
 
 def main():

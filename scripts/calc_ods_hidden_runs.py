@@ -82,9 +82,7 @@ def make(out_dir):
         descriptor.FilterFields = (field,)
         area.filter(descriptor)
         doc.Sheets.getByName("Secret").IsVisible = False
-        doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(os.path.join(out_dir, "hidden_runs.ods"))),
-                       (prop("FilterName", "calc8"),))
-        doc.close(True)
+        bridge.store_and_close(doc, os.path.join(out_dir, "hidden_runs.ods"), "calc8")
     finally:
         bridge.end_office(office)
 

@@ -47,8 +47,7 @@ def make(out_dir):
         linked_path = os.path.abspath(os.path.join(out_dir, "linked.ods"))
         linked = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, hidden)
         linked.Sheets.getByIndex(0).getCellRangeByName("A1").Value = 42
-        linked.storeToURL(uno.systemPathToFileUrl(linked_path), (prop("FilterName", "calc8"),))
-        linked.close(True)
+        bridge.store_and_close(linked, linked_path, "calc8")
 
         doc = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, hidden)
         doc.Sheets.insertNewByName("Second", 1)
@@ -66,9 +65,7 @@ def make(out_dir):
                                        (prop("Text", text), prop("Author", AUTHOR)))
             cell.Annotation.IsVisible = shown
         doc.calculateAll()
-        doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(os.path.join(out_dir, "notes.ods"))),
-                       (prop("FilterName", "calc8"),))
-        doc.close(True)
+        bridge.store_and_close(doc, os.path.join(out_dir, "notes.ods"), "calc8")
     finally:
         bridge.end_office(office)
 

@@ -58,8 +58,7 @@ def make(out_path):
         add_picture = bridge.load_script("gen-calc-xlsx-sheet-fixtures").add_picture
         add_picture(doc, ctx, sheet, path, (4000, 2500), (5000, 3000), "")
         add_shape(doc, sheet, "com.sun.star.drawing.CustomShape", "front", (5000, 3000), (4000, 2500))
-        doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(out_path)), (prop("FilterName", "Calc Office Open XML"),))
-        doc.close(True)
+        bridge.store_and_close(doc, out_path, "Calc Office Open XML")
     finally:
         shutil.rmtree(folder, ignore_errors=True)
         bridge.end_office(office)

@@ -71,8 +71,7 @@ def make_linked_book(desktop, folder):
     doc = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (prop("Hidden", True),))
     doc.Sheets.getByIndex(0).Name = "Prices"
     fill(doc.Sheets.getByIndex(0), {"A1": 19.5, "A2": "tea"})
-    doc.storeToURL(uno.systemPathToFileUrl(path), (prop("FilterName", "calc8"),))
-    doc.close(True)
+    bridge.store_and_close(doc, path, "calc8")
     return uno.systemPathToFileUrl(path)
 
 
