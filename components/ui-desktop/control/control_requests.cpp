@@ -397,9 +397,9 @@ Json ui_state_to_json(const UiState& s) {
                 {"systemTheme", s.systemTheme}};
 }
 
-// The drawing objects and filter buttons of the active sheet where the last
-// frame placed them ([x, y, width, height] in points), and the open pop-up
-// of the grid.
+// The drawing objects (back to front) and filter buttons of the active
+// sheet where the last frame placed them ([x, y, width, height] in points),
+// and the open pop-up of the grid.
 Json grid_objects_snapshot(const SpreadsheetUi& ui, Json& buttons, Json& popup) {
     Json objects = Json::array();
     buttons = Json::array();
@@ -420,9 +420,13 @@ Json grid_objects_snapshot(const SpreadsheetUi& ui, Json& buttons, Json& popup) 
                                {"rect", box(object_anchor_rect(layout, anchor))},
                                {"selected", ui.grid.selected_object == std::optional<SheetObjectRef>(ref)}});
     };
-    for (const Chart& c : sheet.charts) add("chart", c.id, c.anchor);
-    for (const Image& i : sheet.images) add("image", i.id, i.anchor);
-    for (const Shape& s : sheet.shapes) add("shape", s.id, s.anchor);
+    // Back to front, as the grid draws them: charts, pictures and shapes in
+    // their stacking order, then the slicers, drawn over them.
+    for (const DrawingSlot slot : drawing_stack(sheet)) {
+        if (slot.kind == DrawingKind::Chart) add("chart", sheet.charts[slot.index].id, sheet.charts[slot.index].anchor);
+        else if (slot.kind == DrawingKind::Image) add("image", sheet.images[slot.index].id, sheet.images[slot.index].anchor);
+        else add("shape", sheet.shapes[slot.index].id, sheet.shapes[slot.index].anchor);
+    }
     for (const Slicer& s : sheet.slicers) add("slicer", s.id, s.anchor);
     const auto add_buttons = [&](const RangeRef& r) {
         for (std::uint32_t c = r.start.col; c <= r.end.col && c < r.start.col + 64; ++c)

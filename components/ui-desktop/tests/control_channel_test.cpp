@@ -17,6 +17,9 @@
 #include "components/model/display/cell_text.h"
 #include "components/ui-desktop/control/control_requests.h"
 #include "components/ui-desktop/control/control_transport.h"
+#include "components/model/workbook/charts.h"
+#include "components/model/workbook/drawings.h"
+#include "components/ui-desktop/grid/grid_geometry.h"
 #include "components/ui-desktop/window/spreadsheet_frame.h"
 #include "toolkit/fonts/font_set.h"
 
@@ -393,6 +396,33 @@ TEST(ControlChannel, CellEditingMethods) {
     ask(Json{{"method", "ui.edit.begin"}, {"params", {{"text", "9"}}}});
     ask(Json{{"method", "ui.edit.commit"}, {"params", {{"move", "Up"}}}});
     EXPECT_EQ(cell_ref_to_a1(s.ui.engine.active_document()->selection.active_cell), "A2");
+}
+
+TEST(ControlChannel, ObjectsAreListedBackToFrontAsDrawn) {
+    Session s;
+    OpenWorkbook& doc = *s.ui.engine.active_document();
+    auto book = std::make_shared<Workbook>(*doc.workbook);
+    auto edited = std::make_shared<Sheet>(*book->sheets[0]);
+    Sheet& sheet = *edited;
+    Chart chart;
+    chart.id = 1;
+    Shape shape;
+    shape.id = 2;
+    Image picture;
+    picture.id = 3;
+    sheet.charts.push_back(chart);
+    sheet.shapes.push_back(shape);
+    sheet.images.push_back(picture);
+    // The shape was sent to the back, the chart brought to the front.
+    sheet.stacking = {{DrawingKind::Shape, 2}, {DrawingKind::Image, 3}, {DrawingKind::Chart, 1}};
+    book->sheets[0] = edited;
+    doc.workbook = book;
+    s.ui.grid.last_layout = grid_metrics_for_zoom(sheet, toolkit::Rect{0, 0, 800, 600}, 0, 0);
+    const std::string out = s.serve(with_secret(Json{{"method", "ui.inspect"}}) + "\n");
+    const Json objects = Json::parse(out.substr(0, out.find('\n')))["result"]["objects"];
+    std::vector<std::string> order;
+    for (const Json& o : objects) order.push_back(o["kind"].get<std::string>() + std::to_string(o["id"].get<int>()));
+    EXPECT_EQ(order, (std::vector<std::string>{"shape2", "image3", "chart1"}));
 }
 
 TEST(ControlChannel, FileCommandsAndTheFileViewWriteAnOpenCellEditFirst) {
