@@ -500,14 +500,21 @@ private:
     // a copy beside the original, the copy's relationships pointing to
     // them. `from` is the package the chart was read in (this deck's or
     // another's); none when it lacks the chart part.
+    // Only a chart part is copied, and of what it names only the parts a
+    // chart owns; the others (and a chart of another kind of part) are named
+    // as they were.
     std::optional<std::string> copy_chart_part(const Package& from, const std::string& chart) {
+        static constexpr std::string_view kOffice2011 = "http://schemas.microsoft.com/office/2011/relationships/";
+        static const std::set<std::string> kOwned{
+            rel_type("package"), rel_type("oleObject"), rel_type("chartUserShapes"), rel_type("themeOverride"),
+            std::string(kOffice2011) + "chartStyle", std::string(kOffice2011) + "chartColorStyle"};
         const Part* part = from.part(chart);
-        if (!part) return std::nullopt;
+        if (!part || part->content_type != std::string(kCtBase) + "drawingml.chart+xml") return std::nullopt;
         Part copy = *part;
         copy.name = fresh_beside(part->name);
         std::vector<Relationship> rels = from.relationships(part->name).value_or(std::vector<Relationship>{});
         for (Relationship& r : rels) {
-            if (r.external || formats::opc::is_fragment_target(r.target)) continue;
+            if (r.external || formats::opc::is_fragment_target(r.target) || !kOwned.count(r.type)) continue;
             const auto target = formats::opc::resolve_target(part->name, r.target);
             const Part* owned = target ? from.part(*target) : nullptr;
             if (!owned) continue;
@@ -749,11 +756,10 @@ private:
         }
         auto carry = [&](const std::string& id) -> std::string {
             const Relationship* r = theirs ? theirs->find(id) : nullptr;
-            if (r && deck && r->type == rel_type("chart") && !r->external) {
-                const auto t = formats::opc::resolve_target(from.slide_part, r->target);
-                const auto chart = t ? copy_chart_part(deck->package, *t) : std::nullopt;
-                return chart ? add_rel(rels, r->type, relative_target(name, *chart)) : std::string();
-            }
+            if (r && deck && r->type == rel_type("chart") && !r->external)
+                if (const auto t = formats::opc::resolve_target(from.slide_part, r->target))
+                    if (const auto chart = copy_chart_part(deck->package, *t))
+                        return add_rel(rels, r->type, relative_target(name, *chart));
             const std::string key = from.slide_part + '\n' + id;
             if (auto known = carried.find(key); known != carried.end()) return known->second;
             std::string now;
