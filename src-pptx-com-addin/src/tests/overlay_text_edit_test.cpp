@@ -148,6 +148,13 @@ protected:
         });
         ASSERT_TRUE(begun);
     }
+    // The overlay over the chart, whose first text the user edits and types.
+    void edit_and_type(const ShapePtr& chart, std::u32string_view text) {
+        ASSERT_TRUE(install_overlay(app_obj.get()));
+        begin_edit(chart);
+        wait_ms(150);
+        type(text);
+    }
     // The overlay's frame as it is now painted; written as a PNG into
     // KG_OVERLAY_PNG_DIR when that is set, to look at.
     pw::LayeredFrame frame(const std::string& name) {
@@ -667,10 +674,7 @@ TEST_F(OverlayTextEdit, ASaveOrCloseOfAnotherPresentationLeavesTheEditAlone) {
     const sim::ppt::PresentationPtr other = app->add_presentation();
     app->add_slide(*other, 1);
     app->active = 0;  // the edited deck stays in front
-    ASSERT_TRUE(install_overlay(app_obj.get()));
-    begin_edit(group);
-    wait_ms(150);
-    type(U"Sold");
+    edit_and_type(group, U"Sold");
     const std::string stored = group->tags.get("KGNATIVEDOC");
     (void)pw::take_message_boxes();
     // A host that refuses the chart's document: a checkpoint run for the
@@ -696,10 +700,7 @@ TEST_F(OverlayTextEdit, AUserWhoGoesBackToTheTextKeepsThePresentationOpen) {
     for (const bool back : {true, false}) {
         SCOPED_TRACE(back ? "No: back to the text" : "Yes: closed without it");
         const auto [ref, group] = insert(bar(1), {20, 20});
-        ASSERT_TRUE(install_overlay(app_obj.get()));
-        begin_edit(group);
-        wait_ms(150);
-        type(U"Sold");
+        edit_and_type(group, U"Sold");
         (void)pw::take_message_boxes();
         app->faults.push_back(fault("Tags", "Add"));
         pw::queue_message_box_answer(back ? pw::IDNO : pw::IDYES);
@@ -727,10 +728,7 @@ TEST_F(OverlayTextEdit, AUserWhoGoesBackToTheTextKeepsThePresentationOpen) {
 
 TEST_F(OverlayTextEdit, ASaveInsideTheStoreOfAnEndingEditSavesTheTextBeingStored) {
     const auto [ref, group] = insert(bar(1), {20, 20});
-    ASSERT_TRUE(install_overlay(app_obj.get()));
-    begin_edit(group);
-    wait_ms(150);
-    type(U"Sold");
+    edit_and_type(group, U"Sold");
     // The host raises the save inside a call of the end's store; what it
     // writes is the chart's stored document as the event returns.
     bool raised = false;
