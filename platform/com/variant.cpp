@@ -15,7 +15,9 @@ void VariantInit(VARIANT* v) {
 
 HRESULT VariantClear(VARIANT* v) {
     if (!v) return E_POINTER;
-    if (v->vt & VT_ARRAY) {
+    if (v->vt & VT_BYREF) {
+        // The value belongs to the caller.
+    } else if (v->vt & VT_ARRAY) {
         if (v->parray) SafeArrayDestroy(v->parray);
     } else {
         switch (v->vt) {
@@ -252,6 +254,21 @@ VARIANT make_bool(bool v) { VARIANT r{}; r.vt = VT_BOOL; r.boolVal = v ? VARIANT
 VARIANT make_bstr(std::string_view utf8) { VARIANT r{}; r.vt = VT_BSTR; r.bstrVal = SysAllocStringUtf8(utf8); return r; }
 VARIANT make_error(HRESULT scode) { VARIANT r{}; r.vt = VT_ERROR; r.scode = scode; return r; }
 VARIANT make_null() { VARIANT r{}; r.vt = VT_NULL; return r; }
+VARIANT make_bool_ref(VARIANT_BOOL* target) {
+    VARIANT r{};
+    r.vt = VT_BOOL | VT_BYREF;
+    r.pboolVal = target;
+    return r;
+}
+VARIANT_BOOL* bool_ref(const VARIANT* v) {
+    return v && v->vt == (VT_BOOL | VT_BYREF) ? v->pboolVal : nullptr;
+}
+const VARIANT* positional_argument(const DISPPARAMS* params, std::uint32_t index) {
+    if (!params || !params->rgvarg || params->cNamedArgs > params->cArgs) return nullptr;
+    const std::uint32_t positional = params->cArgs - params->cNamedArgs;
+    if (index >= positional) return nullptr;
+    return &params->rgvarg[params->cArgs - 1 - index];
+}
 VARIANT make_dispatch(IDispatch* d) {
     VARIANT r{};
     r.vt = VT_DISPATCH;

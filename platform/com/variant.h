@@ -46,6 +46,7 @@ struct tagVARIANT {
         float fltVal;
         double dblVal;
         VARIANT_BOOL boolVal;
+        VARIANT_BOOL* pboolVal;  // VT_BOOL | VT_BYREF: the caller's Boolean
         BSTR bstrVal;
         IUnknown* punkVal;
         IDispatch* pdispVal;
@@ -56,6 +57,7 @@ struct tagVARIANT {
 };
 
 void VariantInit(VARIANT* v);
+// Releases what the VARIANT owns; a by-reference value owns nothing.
 HRESULT VariantClear(VARIANT* v);
 // Clears dest, then makes it a deep copy of src.
 HRESULT VariantCopy(VARIANT* dest, const VARIANT* src);
@@ -83,6 +85,18 @@ VARIANT make_unknown(IUnknown* u);
 // The "argument omitted" value of an optional parameter.
 inline VARIANT make_missing() { return make_error(DISP_E_PARAMNOTFOUND); }
 inline bool is_missing(const VARIANT& v) { return v.vt == VT_ERROR && v.scode == DISP_E_PARAMNOTFOUND; }
+
+// A Boolean passed by reference, pointing at the caller's `target` (an
+// event's Cancel: the sink's answer lands there).
+VARIANT make_bool_ref(VARIANT_BOOL* target);
+// The caller's Boolean behind a by-reference Boolean; null for any other
+// kind of value (or a null pointer).
+VARIANT_BOOL* bool_ref(const VARIANT* v);
+
+// Positional argument `index` of an Invoke in declaration order (0 the
+// first; the wire holds them last first, behind the named ones); null when
+// the call passed fewer.
+const VARIANT* positional_argument(const DISPPARAMS* params, std::uint32_t index);
 
 // A VARIANT owned by the C++ scope it lives in.
 class Variant {

@@ -158,12 +158,12 @@ void switch_to_other_program(SimApp& app) {
         app.other_program_window = pw::CreateWindow(other);
     }
     pw::SetForegroundWindow(app.other_program_window);
-    app.fire_application_event(2010);
+    app.fire_window_event(2010, app.active_presentation());
 }
 
 void switch_to_host(SimApp& app) {
     if (app.main_window) pw::SetForegroundWindow(app.main_window);
-    app.fire_application_event(2009);
+    app.fire_window_event(2009, app.active_presentation());
 }
 
 void set_host_minimized(SimApp& app, bool minimized) {

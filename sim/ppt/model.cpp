@@ -460,11 +460,13 @@ std::vector<ShapePtr> SimApp::paste_shapes(Slide& slide) {
 void SimApp::user_select(Presentation& p, const std::vector<ShapePtr>& shapes) {
     p.selection = shapes;
     p.text_editing.reset();
-    fire_application_event(2001);
+    fire_selection_change(p);
 }
 
-void SimApp::fire_application_event(platform::com::DISPID id) {
-    if (application_events) application_events->fire(id);
+void SimApp::fire_application_event(platform::com::DISPID id, std::vector<platform::com::VARIANT> args) {
+    if (application_events) application_events->fire(id, std::move(args));
+    else
+        for (platform::com::VARIANT& v : args) platform::com::VariantClear(&v);
 }
 
 void SimApp::user_move(const ShapePtr& s, float dx, float dy) {

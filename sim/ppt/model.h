@@ -359,15 +359,35 @@ public:
     std::vector<std::pair<std::string, platform::com::ComPtr<platform::com::IDispatch>>> com_addins;  // ProgId, Object
     std::vector<bool> com_addin_connected;
     // The application events' sinks (interface kApplicationEventsIid, reached
-    // through the Application's IConnectionPointContainer). Events fired:
-    // WindowSelectionChange (2001) after every selection the user makes,
-    // PresentationBeforeSave (2018) before the user's save, WindowDeactivate
-    // (2010) and WindowActivate (2009) when another program comes to the
-    // front and the host again (app_windows.h); each reaches the
-    // sinks as a method call by DISPID, without arguments.
+    // through the Application's IConnectionPointContainer). Events fired,
+    // each a method call by DISPID with PowerPoint's arguments:
+    // WindowSelectionChange (2001; Sel) after every selection the user
+    // makes, PresentationBeforeSave (2018; Pres, Cancel) before the user's
+    // save, PresentationBeforeClose (2025; Pres, Cancel) and then
+    // PresentationClose (2004; Pres) at the user's close (a program's Close
+    // raises only PresentationClose), WindowDeactivate (2010) and
+    // WindowActivate (2009) (Pres, Wn) when another program comes to the
+    // front and the host again (app_windows.h). Cancel is a Boolean by
+    // reference: a sink that sets it refuses the save or close.
     std::shared_ptr<platform::com::EventSinks> application_events =
         std::make_shared<platform::com::EventSinks>(kApplicationEventsIid);
-    void fire_application_event(platform::com::DISPID id);
+    // `args` in Invoke's order (the last argument first).
+    void fire_application_event(platform::com::DISPID id, std::vector<platform::com::VARIANT> args = {});
+    // An event whose arguments are the presentation and, when
+    // `cancellable`, Cancel; true when a sink set Cancel.
+    bool fire_presentation_event(platform::com::DISPID id, const PresentationPtr& p, bool cancellable);
+    // An event of the presentation's window (Pres, Wn); without a
+    // presentation, no arguments.
+    void fire_window_event(platform::com::DISPID id, const PresentationPtr& p);
+    // WindowSelectionChange with the presentation's window's selection.
+    void fire_selection_change(const Presentation& p);
+    // The open presentation `p` is (none when it is closed).
+    PresentationPtr pointer_of(const Presentation& p) const;
+    // The user closes the presentation's window: false when a sink of
+    // PresentationBeforeClose refused it (the presentation stays open).
+    bool user_close(const PresentationPtr& p);
+    // The presentation goes, with its references; the next stays active.
+    void close_presentation(const PresentationPtr& p);
     PresentationPtr active_presentation() const;
     PresentationPtr add_presentation();
     SlidePtr add_slide(Presentation& p, std::size_t index);  // index from 1

@@ -414,6 +414,61 @@ VARIANT theme_variant(const App& app, PresentationPtr p) {
     });
 }
 
+// The window's Selection (also the argument of WindowSelectionChange).
+VARIANT selection_variant(const App& app, PresentationPtr p) {
+    auto alive = [p] { return p->alive; };
+    return bag(app, "Selection", alive, [app, p](M& s) {
+        // ppSelectionText 3 while the user edits a text (text_editing.h).
+        s.get("Type", [p](Bag&, const Args&, VARIANT* r) {
+            if (live_text_editing(*p)) return ret_i4(r, 3);
+            return ret_i4(r, !p->selection.empty() ? 2 : p->view_slide > 0 ? 1 : 0);
+        });
+        s.get("TextRange", [app, p](Bag& o, const Args&, VARIANT* r) {
+            const TextEditing* e = live_text_editing(*p);
+            if (!e) return o.fail(E_FAIL, "TextRange", "Invalid request.  Nothing appropriate is currently selected.");
+            const std::size_t from = std::min(e->anchor, e->caret), to = std::max(e->anchor, e->caret);
+            return ret(r, text_range_variant(app, e->shape, from, to - from));
+        });
+        s.get("ChildShapeRange", [app, p](Bag& o, const Args&, VARIANT* r) {
+            const TextEditing* e = live_text_editing(*p);
+            if (!e || !e->shape->parent)
+                return o.fail(E_FAIL, "ChildShapeRange", "Invalid request.  Nothing appropriate is currently selected.");
+            return ret(r, shape_range_variant(app, {e->shape}));
+        });
+        s.get("ShapeRange", [app, p](Bag& o, const Args&, VARIANT* r) {
+            if (p->selection.empty())
+                return o.fail(E_FAIL, "ShapeRange", "Invalid request.  Nothing appropriate is currently selected.");
+            return ret(r, shape_range_variant(app, p->selection));
+        });
+        s.get("SlideRange", [app, p](Bag& o, const Args&, VARIANT* r) {
+            if (p->view_slide < 1) return o.fail(E_FAIL, "SlideRange", "Invalid request.  Nothing appropriate is currently selected.");
+            return ret(r, slide_range_variant(app, {p->slides[std::size_t(p->view_slide - 1)]}));
+        });
+        s.get("HasChildShapeRange", [p](Bag&, const Args&, VARIANT* r) {
+            const TextEditing* e = live_text_editing(*p);
+            return ret_tri(r, e && e->shape->parent);
+        });
+        s.method("Unselect", {}, [p](Bag&, const Args&, VARIANT*) {
+            p->selection.clear();
+            p->text_editing.reset();
+            return S_OK;
+        });
+        // The selected shapes to the clipboard; Cut deletes them too.
+        for (const bool cut : {false, true})
+            s.method(cut ? "Cut" : "Copy", {}, [app, p, cut](Bag& o, const Args&, VARIANT*) {
+                if (p->selection.empty())
+                    return o.fail(E_FAIL, cut ? "Cut" : "Copy", "Invalid request.  Nothing appropriate is currently selected.");
+                const std::vector<ShapePtr> shapes = p->selection;
+                app->copy_shapes(shapes);
+                if (cut) {
+                    for (const ShapePtr& shape : shapes) app->delete_shape(shape);
+                    p->selection.clear();
+                }
+                return S_OK;
+            });
+    });
+}
+
 VARIANT window_variant(const App& app, PresentationPtr p) {
     auto alive = [p] { return p->alive; };
     return bag(app, "DocumentWindow", alive, [app, p, alive](M& m) {
@@ -463,58 +518,7 @@ VARIANT window_variant(const App& app, PresentationPtr p) {
                 });
             }));
         });
-        m.get("Selection", [app, p, alive](Bag&, const Args&, VARIANT* r) {
-            return ret(r, bag(app, "Selection", alive, [app, p](M& s) {
-                // ppSelectionText 3 while the user edits a text (text_editing.h).
-                s.get("Type", [p](Bag&, const Args&, VARIANT* r) {
-                    if (live_text_editing(*p)) return ret_i4(r, 3);
-                    return ret_i4(r, !p->selection.empty() ? 2 : p->view_slide > 0 ? 1 : 0);
-                });
-                s.get("TextRange", [app, p](Bag& o, const Args&, VARIANT* r) {
-                    const TextEditing* e = live_text_editing(*p);
-                    if (!e) return o.fail(E_FAIL, "TextRange", "Invalid request.  Nothing appropriate is currently selected.");
-                    const std::size_t from = std::min(e->anchor, e->caret), to = std::max(e->anchor, e->caret);
-                    return ret(r, text_range_variant(app, e->shape, from, to - from));
-                });
-                s.get("ChildShapeRange", [app, p](Bag& o, const Args&, VARIANT* r) {
-                    const TextEditing* e = live_text_editing(*p);
-                    if (!e || !e->shape->parent)
-                        return o.fail(E_FAIL, "ChildShapeRange", "Invalid request.  Nothing appropriate is currently selected.");
-                    return ret(r, shape_range_variant(app, {e->shape}));
-                });
-                s.get("ShapeRange", [app, p](Bag& o, const Args&, VARIANT* r) {
-                    if (p->selection.empty())
-                        return o.fail(E_FAIL, "ShapeRange", "Invalid request.  Nothing appropriate is currently selected.");
-                    return ret(r, shape_range_variant(app, p->selection));
-                });
-                s.get("SlideRange", [app, p](Bag& o, const Args&, VARIANT* r) {
-                    if (p->view_slide < 1) return o.fail(E_FAIL, "SlideRange", "Invalid request.  Nothing appropriate is currently selected.");
-                    return ret(r, slide_range_variant(app, {p->slides[std::size_t(p->view_slide - 1)]}));
-                });
-                s.get("HasChildShapeRange", [p](Bag&, const Args&, VARIANT* r) {
-                    const TextEditing* e = live_text_editing(*p);
-                    return ret_tri(r, e && e->shape->parent);
-                });
-                s.method("Unselect", {}, [p](Bag&, const Args&, VARIANT*) {
-                    p->selection.clear();
-                    p->text_editing.reset();
-                    return S_OK;
-                });
-                // The selected shapes to the clipboard; Cut deletes them too.
-                for (const bool cut : {false, true})
-                    s.method(cut ? "Cut" : "Copy", {}, [app, p, cut](Bag& o, const Args&, VARIANT*) {
-                        if (p->selection.empty())
-                            return o.fail(E_FAIL, cut ? "Cut" : "Copy", "Invalid request.  Nothing appropriate is currently selected.");
-                        const std::vector<ShapePtr> shapes = p->selection;
-                        app->copy_shapes(shapes);
-                        if (cut) {
-                            for (const ShapePtr& shape : shapes) app->delete_shape(shape);
-                            p->selection.clear();
-                        }
-                        return S_OK;
-                    });
-            }));
-        });
+        m.get("Selection", [app, p](Bag&, const Args&, VARIANT* r) { return ret(r, selection_variant(app, p)); });
     });
 }
 
@@ -621,12 +625,12 @@ public:
                         return o.fail(E_FAIL, "SaveCopyAs", "The file name is not valid.");
                     return o.write_file("SaveCopyAs", a.text(0));
                 })
+                // A close by a program: no PresentationBeforeClose to refuse
+                // it, PresentationClose as it goes.
                 .method("Close", {}, [](O& o, const Args&, VARIANT*) {
-                    SimApp& app = o.app();
-                    o.p_->alive = false;
-                    for (auto& s : o.p_->slides) kill_slide(*s);
-                    std::erase(app.presentations, o.p_);
-                    app.active = app.presentations.empty() ? 0 : std::min(app.active, app.presentations.size() - 1);
+                    const PresentationPtr p = o.p_;
+                    (void)o.app().fire_presentation_event(2004, p, false);
+                    o.app().close_presentation(p);
                     return S_OK;
                 })
                 .build();
@@ -817,6 +821,51 @@ ComPtr<IDispatch> adopt(VARIANT v) { return ComPtr<IDispatch>::adopt(v.pdispVal)
 ComPtr<IDispatch> SimApp::object_of(const ShapePtr& s) { return adopt(shape_variant(shared_from_this(), s)); }
 ComPtr<IDispatch> SimApp::object_of(const SlidePtr& s) { return adopt(slide_variant(shared_from_this(), s)); }
 ComPtr<IDispatch> SimApp::object_of(const PresentationPtr& p) { return adopt(presentation_variant(shared_from_this(), p)); }
+
+PresentationPtr SimApp::pointer_of(const Presentation& p) const {
+    for (const PresentationPtr& open : presentations)
+        if (open.get() == &p) return open;
+    return nullptr;
+}
+
+void SimApp::fire_selection_change(const Presentation& p) {
+    std::vector<VARIANT> args;
+    if (const PresentationPtr open = pointer_of(p)) args.push_back(selection_variant(shared_from_this(), open));
+    fire_application_event(2001, std::move(args));
+}
+
+bool SimApp::fire_presentation_event(platform::com::DISPID id, const PresentationPtr& p, bool cancellable) {
+    // On the wire the last argument comes first: Cancel, then Pres.
+    VARIANT_BOOL cancel = VARIANT_FALSE;
+    std::vector<VARIANT> args;
+    if (cancellable) args.push_back(make_bool_ref(&cancel));
+    args.push_back(presentation_variant(shared_from_this(), p));
+    fire_application_event(id, std::move(args));
+    return cancel != VARIANT_FALSE;
+}
+
+void SimApp::fire_window_event(platform::com::DISPID id, const PresentationPtr& p) {
+    std::vector<VARIANT> args;
+    if (p) {
+        args.push_back(window_variant(shared_from_this(), p));  // Wn
+        args.push_back(presentation_variant(shared_from_this(), p));  // Pres
+    }
+    fire_application_event(id, std::move(args));
+}
+
+void SimApp::close_presentation(const PresentationPtr& p) {
+    p->alive = false;
+    for (auto& s : p->slides) kill_slide(*s);
+    std::erase(presentations, p);
+    active = presentations.empty() ? 0 : std::min(active, presentations.size() - 1);
+}
+
+bool SimApp::user_close(const PresentationPtr& p) {
+    if (fire_presentation_event(2025, p, true)) return false;
+    (void)fire_presentation_event(2004, p, false);
+    close_presentation(p);
+    return true;
+}
 
 platform::com::ComPtr<IDispatch> SimApp::application() {
     return ComPtr<IDispatch>::adopt(new ApplicationObj(shared_from_this()));

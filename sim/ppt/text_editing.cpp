@@ -112,7 +112,7 @@ void begin_text_editing(SimApp& app, Presentation& p, const ShapePtr& shape, std
     const std::size_t length = shape->text ? utf16_length(shape->text->text()) : 0;
     p.selection = {top_level_of(shape)};
     p.text_editing = TextEditing{shape, std::min(anchor, length), std::min(caret, length)};
-    app.fire_application_event(2001);
+    app.fire_selection_change(p);
 }
 
 void end_text_editing(SimApp& app, Presentation& p) {
@@ -120,7 +120,7 @@ void end_text_editing(SimApp& app, Presentation& p) {
     ShapePtr shape = p.text_editing->shape;
     p.text_editing.reset();
     p.selection = shape_alive(*shape) ? std::vector<ShapePtr>{top_level_of(shape)} : std::vector<ShapePtr>{};
-    app.fire_application_event(2001);
+    app.fire_selection_change(p);
 }
 
 const TextEditing* live_text_editing(const Presentation& p) {

@@ -140,10 +140,12 @@ Result<Json> run_settle(UserSession& s, const Json& f) {
     return Json::object();
 }
 
-// The user's save: the application tells its event sinks first.
+// The user's save of the active presentation: the application tells its
+// event sinks first, and one of them may refuse it.
 Result<Json> run_save(UserSession& s, const Json&) {
-    s.app.fire_application_event(2018);
+    const bool refused = s.app.fire_presentation_event(2018, s.app.active_presentation(), true);
     platform::window::PumpMessages();
+    if (refused) return Json{{"saved", false}};
     return s.save();
 }
 // The user switches programs: "other" brings another program to the
@@ -939,7 +941,7 @@ const std::vector<ActionSpec>& actions() {
          "automation call's reply holds them (\"held\")",
          "{\"action\": \"settle\", \"ms\": 200}"},
         {"save", {}, run_save,
-         "the user saves the presentation (the add-in hears PresentationBeforeSave first)",
+         "the user saves the presentation (the add-in hears PresentationBeforeSave first and may refuse the save: the answer is then \"saved\": false)",
          "{\"action\": \"save\"}"},
         {"foreground", {{"program", Field::text}}, run_foreground,
          "another program (\"other\") comes to the front, or the host (\"host\") again",

@@ -8,7 +8,8 @@
 //   {"action": "slide", "index": N}                shows slide N (from 1)
 //   {"action": "wait", "ms": MS}                    time passes; due timers run
 //   {"action": "save"}                              saves the presentation (the add-in hears
-//                                                   PresentationBeforeSave first)
+//                                                   PresentationBeforeSave first and may
+//                                                   refuse it: "saved": false)
 //   {"action": "foreground", "program": "other" | "host"}
 //                                                   another program comes to the front, or
 //                                                   the host again

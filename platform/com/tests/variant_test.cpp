@@ -70,6 +70,24 @@ TEST(Variant, CopyIsDeepAndClearReleases) {
     EXPECT_EQ(in_place.vt, VT_EMPTY);
 }
 
+TEST(Variant, ArgumentsByPositionAndABooleanByReference) {
+    // On the wire: the named argument first, then the positional ones last
+    // first (a call f(1, Cancel) with one named argument in front).
+    VARIANT_BOOL cancel = VARIANT_FALSE;
+    VARIANT wire[] = {make_i4(99), make_bool_ref(&cancel), make_i4(1)};
+    DISPID named = 7;
+    const DISPPARAMS params{wire, &named, 3, 1};
+    ASSERT_NE(positional_argument(&params, 0), nullptr);
+    EXPECT_EQ(positional_argument(&params, 0)->lVal, 1);
+    EXPECT_EQ(positional_argument(&params, 2), nullptr) << "the named argument is not positional";
+    EXPECT_EQ(positional_argument(nullptr, 0), nullptr);
+    EXPECT_EQ(bool_ref(&wire[0]), nullptr);
+    VARIANT_BOOL* ref = bool_ref(positional_argument(&params, 1));
+    ASSERT_EQ(ref, &cancel);
+    *ref = VARIANT_TRUE;
+    EXPECT_EQ(cancel, VARIANT_TRUE);
+}
+
 TEST(Bstr, Utf16RoundTripAndUnpairedSurrogates) {
     EXPECT_EQ(utf16_to_utf8(utf8_to_utf16("a€𝄞")), "a€𝄞");
     std::u16string lone = u"x";

@@ -482,6 +482,56 @@ private:
         }
     }
 
+    // A new part name beside `part`: its folder, its name without the
+    // number it ends in, its extension ("/ppt/charts/chart1.xml" gives
+    // "/ppt/charts/chart2.xml" when that is free).
+    std::string fresh_beside(const std::string& part) {
+        const std::size_t slash = part.rfind('/');
+        std::size_t dot = part.rfind('.');
+        if (dot == std::string::npos || dot < slash) dot = part.size();
+        std::size_t stem = dot;
+        while (stem > slash + 1 && part[stem - 1] >= '0' && part[stem - 1] <= '9') --stem;
+        return fresh(part.substr(0, stem), part.substr(dot));
+    }
+
+    // A chart pasted or duplicated is a chart of its own, as PowerPoint
+    // makes it: a new chart part with the original's content, and of each
+    // part the chart names (its embedded workbook, style, colours, drawing)
+    // a copy beside the original, the copy's relationships pointing to
+    // them. `from` is the package the chart was read in (this deck's or
+    // another's); none when it lacks the chart part.
+    // Only a chart part is copied, and of what it names only the parts a
+    // chart owns; the others (and a chart of another kind of part) are named
+    // as they were.
+    std::optional<std::string> copy_chart_part(const Package& from, const std::string& chart) {
+        static constexpr std::string_view kOffice2011 = "http://schemas.microsoft.com/office/2011/relationships/";
+        static const std::set<std::string> kOwned{
+            rel_type("package"), rel_type("oleObject"), rel_type("chartUserShapes"), rel_type("themeOverride"),
+            std::string(kOffice2011) + "chartStyle", std::string(kOffice2011) + "chartColorStyle"};
+        const Part* part = from.part(chart);
+        if (!part || part->content_type != std::string(kCtBase) + "drawingml.chart+xml") return std::nullopt;
+        Part copy = *part;
+        copy.name = fresh_beside(part->name);
+        std::vector<Relationship> rels = from.relationships(part->name).value_or(std::vector<Relationship>{});
+        for (Relationship& r : rels) {
+            if (r.external || formats::opc::is_fragment_target(r.target) || !kOwned.count(r.type)) continue;
+            const auto target = formats::opc::resolve_target(part->name, r.target);
+            const Part* owned = target ? from.part(*target) : nullptr;
+            if (!owned) continue;
+            Part piece = *owned;
+            piece.name = fresh_beside(owned->name);
+            // Beside its original, the piece's own relative targets hold.
+            if (auto own = from.relationships(owned->name); own && !own->empty())
+                pkg_.set_relationships(piece.name, *own);
+            r.target = relative_target(copy.name, piece.name);
+            pkg_.put_part(std::move(piece));
+        }
+        const std::string name = copy.name;
+        pkg_.put_part(std::move(copy));
+        pkg_.set_relationships(name, rels);
+        return name;
+    }
+
     // Owners with the same tags share one tags part: the shapes of two
     // charts of one kind carry the same element tags, and a part each would
     // cost a zip entry each.
@@ -601,8 +651,12 @@ private:
                 if (!own_part && r.type == rel_type("notesSlide")) continue;  // notes belong to the first copy
                 Relationship kept = r;
                 if (!own_part && !r.external && !formats::opc::is_fragment_target(r.target)) {
-                    // The copy lives in another part: its targets are rewritten from there.
-                    if (auto t = formats::opc::resolve_target(src->part, r.target)) kept.target = relative_target(name, *t);
+                    // The copy lives in another part: its targets are rewritten
+                    // from there, its charts its own.
+                    if (auto t = formats::opc::resolve_target(src->part, r.target)) {
+                        const auto chart = r.type == rel_type("chart") ? copy_chart_part(src_->package, *t) : std::nullopt;
+                        kept.target = relative_target(name, chart.value_or(*t));
+                    }
                 }
                 rels.push_back(kept);
                 kept_ids_.insert(r.id);
@@ -630,13 +684,20 @@ private:
         XmlNode* sp_tree = child_of(*csld, "p:spTree");
         if (!sp_tree) return Error{"internal_error", "a slide without a shape tree"};
         ShapeWriter w;
-        const std::string& read_owner = read.owner;
         w.tags_rel = [&](const TagList& t, std::string_view read_id) {
             return tags_rel(t, name, rels, std::string(read_id), read);
         };
         w.image_rel = [&](const Shape& sh) { return image_rel(sh, name, rels); };
         std::map<std::string, std::string> carried;  // relationships of other slides, by their part and id
-        w.kept_element = [&](XmlNode& e, const Shape& sh) { carry_relationships(e, sh, name, read_owner, rels, carried); };
+        // The chart relationships this slide's shapes named so far (when it
+        // has any: other slides' shapes are not looked through).
+        std::set<std::string> charts_named;
+        const bool names_charts = src && std::any_of(src->rels.begin(), src->rels.end(), [](const Relationship& r) {
+                                      return r.type == rel_type("chart");
+                                  });
+        w.kept_element = [&](XmlNode& e, const Shape& sh) {
+            carry_relationships(e, sh, name, read, rels, carried, names_charts ? &charts_named : nullptr);
+        };
         std::vector<XmlNode> kids;
         for (XmlNode& c : sp_tree->children)
             if (!c.is_element() || c.name == "p:nvGrpSpPr" || c.name == "p:grpSpPr") kids.push_back(std::move(c));
@@ -663,10 +724,26 @@ private:
     // relationships. A shape of another deck keeps only its links to outside
     // the file; an id that names nothing known becomes empty (a link to
     // nowhere) rather than whatever this slide has under it.
-    void carry_relationships(XmlNode& e, const Shape& sh, const std::string& name, const std::string& read_owner,
-                             std::vector<Relationship>& rels, std::map<std::string, std::string>& carried) {
+    //
+    // A chart is each shape's own: a pasted one names a copy of its chart
+    // part, and so does a second shape of this slide naming the chart one
+    // before it named (a copy pasted onto its own slide).
+    void carry_relationships(XmlNode& e, const Shape& sh, const std::string& name, const ReadRelationships& read,
+                             std::vector<Relationship>& rels, std::map<std::string, std::string>& carried,
+                             std::set<std::string>* charts_named) {
         const ShapeSource& from = *sh.source;
-        if (from.slide_part.empty() || from.slide_part == read_owner) return;
+        if (from.slide_part.empty()) return;
+        if (from.slide_part == read.owner) {
+            if (!charts_named) return;
+            for_each_relationship_id(e, sh, [&](const std::string& id) {
+                const Relationship* r = read.find(id);
+                if (!r || r->type != rel_type("chart") || charts_named->insert(id).second) return id;
+                const auto t = formats::opc::resolve_target(read.owner, r->target);
+                const auto chart = t && src_ ? copy_chart_part(src_->package, *t) : std::nullopt;
+                return chart ? add_rel(rels, r->type, relative_target(name, *chart)) : id;
+            });
+            return;
+        }
         const std::shared_ptr<const PackageSource> deck = from.package.lock();
         const ReadRelationships* theirs = nullptr;
         if (deck) {
@@ -678,9 +755,13 @@ private:
             theirs = at->second.index.get();
         }
         auto carry = [&](const std::string& id) -> std::string {
+            const Relationship* r = theirs ? theirs->find(id) : nullptr;
+            if (r && deck && r->type == rel_type("chart") && !r->external)
+                if (const auto t = formats::opc::resolve_target(from.slide_part, r->target))
+                    if (const auto chart = copy_chart_part(deck->package, *t))
+                        return add_rel(rels, r->type, relative_target(name, *chart));
             const std::string key = from.slide_part + '\n' + id;
             if (auto known = carried.find(key); known != carried.end()) return known->second;
-            const Relationship* r = theirs ? theirs->find(id) : nullptr;
             std::string now;
             if (r && (r->external || formats::opc::is_fragment_target(r->target))) {
                 now = add_rel(rels, r->type, r->target);
@@ -691,6 +772,14 @@ private:
             }
             return carried[key] = now;
         };
+        for_each_relationship_id(e, sh, carry);
+    }
+
+    // Each relationship id the element names (its tags and its picture's
+    // own image aside, which the writer names itself) becomes what `to`
+    // gives for it.
+    template <class To>
+    static void for_each_relationship_id(XmlNode& e, const Shape& sh, const To& to) {
         std::vector<XmlNode*> todo{&e};
         while (!todo.empty()) {
             XmlNode* x = todo.back();
@@ -698,7 +787,7 @@ private:
             if (x->name == "p:tags") continue;
             const bool own_image = x->name == "a:blip" && sh.type == msoPicture && sh.picture_data;
             for (auto& [key, value] : x->attributes)
-                if (key.starts_with("r:") && !value.empty() && !(own_image && key == "r:embed")) value = carry(value);
+                if (key.starts_with("r:") && !value.empty() && !(own_image && key == "r:embed")) value = to(value);
             for (XmlNode& c : x->children)
                 if (c.is_element()) todo.push_back(&c);
         }

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "platform/com/bstr.h"
+#include "platform/com/connection_point.h"
 #include "platform/com/error_info.h"
 #include "platform/com/safearray.h"
 #include "sim/ppt/model.h"
@@ -199,6 +200,50 @@ TEST_F(SimModel, FaultsStrikeAtTheirStageAndAreLogged) {
     EXPECT_EQ(a->height, 20);
     EXPECT_EQ(app->call_counts["Shapes.Count"], 2u);
     EXPECT_EQ(app->calls.back().member, "Height");
+}
+
+// A sink of the application's events: each event's DISPID with the
+// FullName of its Pres argument, and Cancel set at PresentationBeforeClose
+// when asked to.
+class RecordingSink final : public RefCounted<IDispatch> {
+public:
+    std::vector<std::string> heard;
+    bool refuse_close = false;
+    HRESULT GetIDsOfNames(const GUID&, const char16_t* const*, std::uint32_t, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT Invoke(DISPID id, const GUID&, LCID, std::uint16_t, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
+                   std::uint32_t*) override {
+        const VARIANT* pres = positional_argument(params, 0);
+        const std::string name =
+            pres && pres->vt == VT_DISPATCH ? utf16_to_utf8(bstr_view(model_call(pres->pdispVal, "FullName").value->bstrVal)) : "";
+        heard.push_back(std::to_string(id) + " " + name);
+        if (VARIANT_BOOL* cancel = bool_ref(positional_argument(params, 1)); cancel && id == 2025 && refuse_close)
+            *cancel = VARIANT_TRUE;
+        return S_OK;
+    }
+
+protected:
+    bool offers(const GUID& iid) const override { return iid == IID_IDispatch; }
+};
+
+TEST_F(SimModel, TheUsersCloseAsksTheSinksWhichMayRefuseIt) {
+    const PresentationPtr other = app->add_presentation();
+    auto sink = ComPtr<RecordingSink>::adopt(new RecordingSink);
+    std::uint32_t cookie = 0;
+    ASSERT_EQ(app->application_events->advise(sink.get(), &cookie), S_OK);
+    sink->refuse_close = true;
+    EXPECT_FALSE(app->user_close(other));
+    EXPECT_EQ(sink->heard, (std::vector<std::string>{"2025 Presentation2"}));
+    EXPECT_EQ(app->pointer_of(*other), other) << "refused: still open";
+    sink->refuse_close = false;
+    sink->heard.clear();
+    EXPECT_TRUE(app->user_close(other));
+    EXPECT_EQ(sink->heard, (std::vector<std::string>{"2025 Presentation2", "2004 Presentation2"}));
+    EXPECT_EQ(app->pointer_of(*other), nullptr);
+    EXPECT_EQ(app->active_presentation(), pres);
+    // A program's Close: only PresentationClose.
+    sink->heard.clear();
+    ASSERT_EQ(model_call(model_call(app_obj.get(), "ActivePresentation").obj(), "Close").hr, S_OK);
+    EXPECT_EQ(sink->heard, (std::vector<std::string>{"2004 Presentation1"}));
 }
 
 TEST_F(SimModel, QuitIsNotedAndTheApplicationStaysOpen) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -187,9 +188,8 @@ std::vector<std::string> relationships_named(const Package& pkg, const std::stri
 
 // Shapes pasted onto another slide name that slide's relationships: the
 // revenue slide's linked text and the chart slide's Impress chart pasted on
-// the details slide link and chart as they did. From another deck only the
-// link to outside the file comes along; the chart's reference is emptied
-// rather than left naming whatever the slide has under its id.
+// the details slide link as it did and chart with a copy of its chart part,
+// from this deck or another.
 TEST(PptxUserDeck, ShapesPastedOntoAnotherSlideKeepWhatTheirRelationshipsNamed) {
     for (const bool other_deck : {false, true}) {
         SCOPED_TRACE(other_deck ? "from another deck" : "from the same deck");
@@ -204,9 +204,7 @@ TEST(PptxUserDeck, ShapesPastedOntoAnotherSlideKeepWhatTheirRelationshipsNamed) 
         app->copy_shapes(copied);
         app->paste_shapes(*p->slides[2]);
         const Package after = saved(*p);
-        const std::vector<std::string> expected =
-            other_deck ? std::vector<std::string>{" names nothing", "hyperlink -> https://example.com/report"}
-                       : std::vector<std::string>{"chart -> /ppt/charts/chart1.xml", "hyperlink -> https://example.com/report"};
+        const std::vector<std::string> expected{"chart -> /ppt/charts/chart2.xml", "hyperlink -> https://example.com/report"};
         EXPECT_EQ(relationships_named(after, "/ppt/slides/slide3.xml"), expected);
         EXPECT_EQ(after.part("/ppt/slides/slide2.xml")->data, read_deck_package(user_deck())->part("/ppt/slides/slide2.xml")->data);
     }
@@ -364,6 +362,86 @@ TEST(PptxUserDeck, UnchangedTagsKeepTheirPartsAndNames) {
         if (part.name.starts_with("/ppt/tags/") && !before.part(part.name))
             written += part.data.find("KGNATIVEDOC") != std::string::npos;
     EXPECT_EQ(written, 1u);
+}
+
+
+// The user deck with a workbook embedded in its chart, as PowerPoint's
+// charts carry their data.
+std::string deck_with_chart_workbook() {
+    auto entries = formats::opc::read_zip(user_deck());
+    EXPECT_TRUE(entries.ok());
+    for (auto& e : *entries)
+        if (e.name == "[Content_Types].xml")
+            replace_once(e.data, "<Default Extension=\"png\"",
+                         "<Default Extension=\"xlsx\" ContentType=\"application/"
+                         "vnd.openxmlformats-officedocument.spreadsheetml.sheet\"/><Default Extension=\"png\"");
+    entries->push_back({"ppt/charts/_rels/chart1.xml.rels",
+                        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<Relationships "
+                        "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
+                        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/package\" "
+                        "Target=\"../embeddings/Microsoft_Excel_Worksheet1.xlsx\"/></Relationships>"});
+    entries->push_back({"ppt/embeddings/Microsoft_Excel_Worksheet1.xlsx", "the chart's workbook"});
+    return *formats::opc::write_zip(*entries);
+}
+
+// The part a chart part's one relationship names.
+std::string chart_workbook(const Package& pkg, const std::string& chart) {
+    auto rels = pkg.relationships(chart);
+    if (!rels || rels->size() != 1) return "";
+    return formats::opc::resolve_target(chart, (*rels)[0].target).value_or("");
+}
+
+// A pasted chart is a chart of its own, as PowerPoint copies it: a new chart
+// part with the original's content and a copy of its embedded workbook,
+// whether it lands on another slide, comes from another deck or lands
+// beside the original; so is the chart of a duplicated slide.
+TEST(PptxUserDeck, APastedChartHasAChartPartAndAWorkbookOfItsOwn) {
+    const std::string deck = deck_with_chart_workbook();
+    struct Case {
+        const char* what;
+        bool other_deck;
+        std::optional<std::size_t> onto;  // slide index from 0 (the chart is on the fourth); none: its slide duplicated
+    };
+    for (const Case c : {Case{"onto another slide", false, 2}, Case{"from another deck", true, 2},
+                         Case{"beside the original", false, 3}, Case{"its slide duplicated", false, std::nullopt}}) {
+        SCOPED_TRACE(c.what);
+        auto app = SimApp::create();
+        auto p = *read_pptx(deck);
+        app->presentations = {p};
+        auto from = c.other_deck ? *read_pptx(deck) : p;
+        if (c.onto) {
+            std::vector<ShapePtr> chart;
+            for (const auto& sh : from->slides[3]->shapes)
+                if (sh->name == "Impress chart") chart.push_back(sh);
+            ASSERT_EQ(chart.size(), 1u);
+            app->copy_shapes(chart);
+            app->paste_shapes(*p->slides[*c.onto]);
+        } else {
+            // As Slide.Duplicate makes the copy: a clone of the slide after it.
+            SlidePtr copy = clone_presentation(*p)->slides[3];
+            copy->presentation = p.get();
+            copy->slide_id = p->next_slide_id++;
+            p->slides.insert(p->slides.begin() + 4, copy);
+        }
+        const Package after = saved(*p);
+        std::vector<std::string> charts;
+        for (const auto& part : after.parts())
+            if (part.content_type.ends_with("presentationml.slide+xml"))
+                for (const std::string& named : relationships_named(after, part.name))
+                    if (named.starts_with("chart")) charts.push_back(named);
+        std::sort(charts.begin(), charts.end());
+        EXPECT_EQ(charts, (std::vector<std::string>{"chart -> /ppt/charts/chart1.xml", "chart -> /ppt/charts/chart2.xml"}));
+        const auto* original = after.part("/ppt/charts/chart1.xml");
+        const auto* copy = after.part("/ppt/charts/chart2.xml");
+        ASSERT_TRUE(original && copy);
+        EXPECT_TRUE(copy->data == original->data);
+        EXPECT_EQ(copy->content_type, original->content_type);
+        EXPECT_EQ(chart_workbook(after, "/ppt/charts/chart1.xml"), "/ppt/embeddings/Microsoft_Excel_Worksheet1.xlsx");
+        EXPECT_EQ(chart_workbook(after, "/ppt/charts/chart2.xml"), "/ppt/embeddings/Microsoft_Excel_Worksheet2.xlsx");
+        const auto* workbook = after.part("/ppt/embeddings/Microsoft_Excel_Worksheet2.xlsx");
+        ASSERT_TRUE(workbook);
+        EXPECT_EQ(workbook->data, "the chart's workbook");
+    }
 }
 
 }  // namespace

@@ -13,15 +13,15 @@ namespace pw = platform::window;
 namespace {
 
 // The sink: IUnknown, IDispatch and the events interface; every Invoke is
-// an event by its DISPID (arguments are not read).
+// an event by its DISPID, with the arguments the overlay reads.
 class ApplicationEventsSink final : public pc::RefCounted<pc::IDispatch> {
 public:
     pc::HRESULT GetIDsOfNames(const pc::GUID&, const char16_t* const*, std::uint32_t, pc::LCID, pc::DISPID*) override {
         return pc::E_NOTIMPL;
     }
-    pc::HRESULT Invoke(pc::DISPID id, const pc::GUID&, pc::LCID, std::uint16_t, pc::DISPPARAMS*, pc::VARIANT*,
+    pc::HRESULT Invoke(pc::DISPID id, const pc::GUID&, pc::LCID, std::uint16_t, pc::DISPPARAMS* params, pc::VARIANT*,
                        pc::EXCEPINFO*, std::uint32_t*) override {
-        on_application_event(id);
+        on_application_event(read_application_event(id, params));
         return pc::S_OK;
     }
 
@@ -46,10 +46,15 @@ void app_events_free_owned_windows() {
 // give the state back (the host writes or drops the presentation as soon
 // as this returns), and needs nothing of the state: the edit keeps its own
 // record and application.
-void app_events_checkpoint(pc::DISPID id) {
+// True when the user chose to go back to the edit (the event is refused).
+bool app_events_checkpoint(const ApplicationEvent& event) {
+    bool back_to_edit = false;
     run_guarded(GuardArea::overlay, "text edit checkpoint", [&] {
-        text_edit_checkpoint(id == kEventPresentationBeforeSave ? TextEditCheckpoint::save : TextEditCheckpoint::close);
+        const auto before = event.id == kEventPresentationBeforeSave ? TextEditCheckpoint::save : TextEditCheckpoint::close;
+        back_to_edit = text_edit_checkpoint(before, event.presentation, event.cancel != nullptr) ==
+                       TextEditCheckpointOutcome::back_to_edit;
     });
+    return back_to_edit;
 }
 
 }  // namespace
@@ -77,9 +82,27 @@ void disconnect_application_events(ApplicationEventsConnection& connection) {
     connection = ApplicationEventsConnection{};
 }
 
-void on_application_event(pc::DISPID id) {
-    if (id == kEventPresentationBeforeSave || id == kEventPresentationBeforeClose) app_events_checkpoint(id);
-    if (id == kEventPresentationBeforeClose || id == kEventPresentationClose || id == kEventWindowDeactivate)
+ApplicationEvent read_application_event(pc::DISPID id, const pc::DISPPARAMS* params) {
+    ApplicationEvent event;
+    event.id = id;
+    const bool before = id == kEventPresentationBeforeSave || id == kEventPresentationBeforeClose;
+    if (before || id == kEventPresentationClose || id == kEventWindowActivate || id == kEventWindowDeactivate)
+        if (const pc::VARIANT* pres = pc::positional_argument(params, 0); pres && pres->vt == pc::VT_DISPATCH)
+            event.presentation = pres->pdispVal;
+    if (before) event.cancel = pc::bool_ref(pc::positional_argument(params, 1));
+    return event;
+}
+
+void on_application_event(const ApplicationEvent& event) {
+    const pc::DISPID id = event.id;
+    bool refused = false;
+    if (id == kEventPresentationBeforeSave || id == kEventPresentationBeforeClose) {
+        refused = app_events_checkpoint(event);
+        if (refused) *event.cancel = pc::VARIANT_TRUE;  // offered only with a Cancel to set
+    }
+    // A close the user refused leaves the windows as they are.
+    if ((id == kEventPresentationBeforeClose && !refused) || id == kEventPresentationClose ||
+        id == kEventWindowDeactivate)
         app_events_free_owned_windows();
     if (const pw::Hwnd hwnd = overlay_hwnd()) (void)pw::PostMessage(hwnd, kOverlayEvent, pw::WParam(id), 0);
 }

@@ -107,10 +107,21 @@ struct OverlayTextEdit {
     std::vector<TextStyleChange> style_changes;
     std::string path;  // the element's object in the document
     ComPtr<IDispatch> application;
+    ComPtr<IDispatch> presentation;  // the edited chart's (the begin step)
+};
+
+// The text an ending edit is storing: its store makes host calls, inside
+// which the host may raise a save or a close.
+struct StoringTextEdit {
+    std::string chart_ref, key;
+    ComPtr<IDispatch> application, presentation;
+    const EditCommand& command;
+    const std::string& typed;
 };
 
 struct OverlayTextEditCell {
     std::optional<OverlayTextEdit> edit;
+    const StoringTextEdit* storing = nullptr;  // while an end stores its text
     // The format bar as last painted (screen pixels); presses hit it.
     std::optional<FormatBarLayout> bar;
     Json last_commit;  // {outcome, chart_ref, key}
@@ -435,19 +446,39 @@ void keep_refused_text(const std::string& chart_ref, const std::string& key, con
 // a save the notice shows on the chart, whose edit goes on (its end stores
 // the text again); before a close in a message box, since the chart's
 // window goes with the presentation.
-void tell_checkpoint_refused(const std::string& chart_ref, const std::string& key,
-                             const std::optional<std::string>& typed, TextEditCheckpoint before, bool too_large) {
+// Before a close the host lets the add-in refuse (`can_refuse`), the box
+// asks whether to close anyway; true when the user answered No, going back
+// to the text.
+bool tell_checkpoint_refused(const std::string& chart_ref, const std::string& key,
+                             const std::optional<std::string>& typed, TextEditCheckpoint before, bool too_large,
+                             bool can_refuse) {
     const bool closing = before == TextEditCheckpoint::close;
     const bool kept = typed && put_typed_text_on_clipboard(key, *typed, closing ? "the close could not store it"
                                                                                  : "the save could not store it");
     const std::string message = text_checkpoint_notice(closing, too_large, typed.has_value(), kept);
     if (!closing) {
         show_notice(chart_ref, message, pw::message_clock_now_ms());
-        return;
+        return false;
     }
     // The overlay and the module toolbar leave keys and presses to the box.
     const ModalPopupScope popup;
-    (void)pw::MessageBox("Korvagraph: " + message, "Korvagraph", pw::MB_ICONWARNING);
+    if (!can_refuse) {
+        (void)pw::MessageBox("Korvagraph: " + message, "Korvagraph", pw::MB_ICONWARNING);
+        return false;
+    }
+    const int answer = pw::MessageBox("Korvagraph: " + message + std::string(kCloseWithoutTextQuestion), "Korvagraph",
+                                      pw::MB_YESNO | pw::MB_ICONWARNING);
+    return answer == pw::IDNO;
+}
+
+// Whether an event about `presentation` concerns an edit in `edited`: the
+// same object, else the same FullName. When either is not known or its
+// name cannot be read it may: the checkpoint runs rather than lose a text.
+bool event_concerns_presentation(IDispatch* presentation, IDispatch* edited) {
+    if (!presentation || !edited || presentation == edited) return true;
+    const ComResult<std::string> event_name = dispatch_get_string(presentation, "FullName");
+    const ComResult<std::string> edited_name = dispatch_get_string(edited, "FullName");
+    return !event_name || !edited_name || *event_name == *edited_name;
 }
 
 void record_text_edit_outcome(std::string outcome, const OverlayTextEdit& e) {
@@ -834,6 +865,7 @@ void run_text_edit_begin_step() {
     }
     std::optional<std::string> markup;
     if (auto chart = app ? find_native_chart(app, e.chart_ref) : std::nullopt) {
+        e.presentation = chart->presentation;
         if (auto shape = element_text_shape(app, e.chart_ref, e.key)) e.shape = std::move(*shape);
         if (auto document = parse_native_chart_document(*chart)) markup = chart::editable_text_value(*document, e.key);
     }
@@ -977,7 +1009,14 @@ void end_overlay_text_edit() {
                     if (auto parsed = parse_native_chart_document(*chart)) document = std::move(*parsed);
             auto command = text_store_command(document, e, *typed);
             OpResult<NativeDrawReport> stored = OpError{"no_chart", "the chart's text could not be found"};
-            if (command) stored = set_native_chart_property(app, ref, *command, false);
+            if (command) {
+                // A save or close the host raises inside the store takes
+                // this text (the checkpoint finds it here).
+                const StoringTextEdit storing{ref, key, e.application, e.presentation, *command, *typed};
+                const StoringTextEdit* outer = std::exchange(text_edit_cell().storing, &storing);
+                stored = set_native_chart_property(app, ref, *command, false);
+                text_edit_cell().storing = outer;
+            }
             if (stored) {
                 write_log("INFO", "text edit: " + key + " of " + ref + " stored (" +
                                       std::to_string(1 + e.style_changes.size()) + " writes; " + reason + ")");
@@ -1083,16 +1122,55 @@ void run_text_toolbar_command(std::uint64_t wparam) {
     });
 }
 
-void text_edit_checkpoint(TextEditCheckpoint before) {
+namespace {
+
+// A save or close inside the store of an ending edit: the text being
+// stored goes into the chart's document now, so that the host writes it.
+void checkpoint_store_in_progress(const StoringTextEdit& storing, TextEditCheckpoint before) {
+    const std::string key = storing.key, ref = storing.chart_ref;
+    const std::string event_text = before == TextEditCheckpoint::save ? "a save" : "the close";
+    const EditCommand command = storing.command;
+    const std::string typed = storing.typed;
+    auto stored = store_text_edit_checkpoint(storing.application.get(), ref, [&](Json& document) {
+        apply_edit_command(document, command);
+        return true;
+    });
+    if (stored) {
+        write_log("INFO", "text edit: " + key + " of " + ref + " stored before " + event_text + " while its end stores it");
+        return;
+    }
+    write_log("WARN", "text edit: " + key + " of " + ref + " could not be stored before " + event_text +
+                          " while its end stores it: " + stored.error().message + " (" + stored.error().code + ")");
+    // The end goes on storing it; the host writes or drops the deck without.
+    (void)tell_checkpoint_refused(ref, key, typed, before, stored.error().code == "invalid_value", false);
+}
+
+}  // namespace
+
+TextEditCheckpointOutcome text_edit_checkpoint(TextEditCheckpoint before, IDispatch* presentation, bool can_refuse) {
     auto& edit = text_edit_cell().edit;
+    if (!edit) {
+        if (const StoringTextEdit* storing = text_edit_cell().storing;
+            storing && event_concerns_presentation(presentation, storing->presentation.get()))
+            checkpoint_store_in_progress(*storing, before);
+        return TextEditCheckpointOutcome::done;
+    }
     const auto record = text_edit_record();
     // Nothing typed yet, or an end that puts the start text back.
-    if (!edit || !edit->application || !record || record->end == TextEditRecord::End::cancel ||
-        record->start_state != 2)
-        return;
+    if (!edit->application || !record || record->end == TextEditRecord::End::cancel || record->start_state != 2)
+        return TextEditCheckpointOutcome::done;
+    // A save or close of another presentation leaves the edit alone.
+    if (!event_concerns_presentation(presentation, edit->presentation.get())) return TextEditCheckpointOutcome::done;
     IDispatch* application = edit->application.get();
     const std::string key = edit->key, ref = edit->chart_ref;
     const std::string event_text = before == TextEditCheckpoint::save ? "a save" : "the close";
+    // The user's answer to a refused close: No goes back to the edit.
+    const auto refused = [&](const std::optional<std::string>& typed, bool too_large) {
+        if (!tell_checkpoint_refused(ref, key, typed, before, too_large, can_refuse))
+            return TextEditCheckpointOutcome::done;
+        write_log("INFO", "text edit: " + event_text + " was refused; the edit of " + key + " of " + ref + " goes on");
+        return TextEditCheckpointOutcome::back_to_edit;
+    };
     const auto typed = read_element_text(application, ref, key);
     std::optional<EditCommand> command;
     if (typed)
@@ -1102,8 +1180,7 @@ void text_edit_checkpoint(TextEditCheckpoint before) {
     if (!command) {
         write_log("WARN", "text edit: " + key + " of " + ref + " could not be " + (typed ? "stored" : "read") +
                               " before " + event_text);
-        tell_checkpoint_refused(ref, key, typed, before, false);
-        return;
+        return refused(typed, false);
     }
     // Only the stored document changes: the shapes already show what was
     // typed, and the host's own edit of them goes on.
@@ -1115,11 +1192,11 @@ void text_edit_checkpoint(TextEditCheckpoint before) {
         write_log("WARN", "text edit: " + key + " of " + ref + " could not be stored before " + event_text + ": " +
                               stored.error().message + " (" + stored.error().code + ")");
         // The store's one refusal of its own is the size a chart stores.
-        tell_checkpoint_refused(ref, key, typed, before, stored.error().code == "invalid_value");
-        return;
+        return refused(typed, stored.error().code == "invalid_value");
     }
     write_log("INFO", "text edit: " + key + " of " + ref + " stored before " + event_text + ", still editing");
     if (text_edit_cell().edit) text_edit_cell().edit->stored_before_close = *typed;
+    return TextEditCheckpointOutcome::done;
 }
 
 Json text_edit_report() {

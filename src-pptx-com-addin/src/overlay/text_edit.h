@@ -128,13 +128,20 @@ void run_text_toolbar_command(std::uint64_t wparam);
 
 // Before the host saves or closes the presentation: the typed text and
 // style changes are stored in the chart document while the edit goes on
-// (also when its end was asked for and has not stored them yet). It needs
-// nothing of the overlay's state: the host may deliver the event while a
-// step of the overlay holds it. A text that cannot be stored is not lost
-// unseen: what was typed goes onto the clipboard, and the user is told on
-// the chart before a save, in a message box before a close.
+// (also when its end was asked for and has not stored them yet, and when
+// its end is storing them: the host raised the event inside that store's
+// calls). It needs nothing of the overlay's state: the host may deliver
+// the event while a step of the overlay holds it. Nothing happens when
+// `presentation` (the event's, null when not known) is another than the
+// edit's. A text that cannot be stored is not lost unseen: what was typed
+// goes onto the clipboard, and the user is told on the chart before a
+// save, in a message box before a close; when the host takes a refusal of
+// the close (`can_refuse`), the box asks whether to close anyway, and "No"
+// gives back_to_edit: the close is to be refused, the edit goes on.
 enum class TextEditCheckpoint { save, close };
-void text_edit_checkpoint(TextEditCheckpoint before);
+enum class TextEditCheckpointOutcome { done, back_to_edit };
+TextEditCheckpointOutcome text_edit_checkpoint(TextEditCheckpoint before, IDispatch* presentation = nullptr,
+                                               bool can_refuse = false);
 
 // The snapshot's `text_edit` object and the `last_commit` record (null
 // before the first edit ended).

@@ -39,11 +39,8 @@ int ribbon_message_box(const std::string& text, std::string_view caption, std::u
     return platform::window::MessageBox(text, caption, flags);
 }
 
-// The callback's first argument: the last element of the argument array.
-const com::VARIANT* first_argument(const DISPPARAMS* params) {
-    if (!params || params->cArgs == 0 || !params->rgvarg) return nullptr;
-    return &params->rgvarg[params->cArgs - 1];
-}
+// The callback's first argument.
+const com::VARIANT* first_argument(const DISPPARAMS* params) { return com::positional_argument(params, 0); }
 
 std::optional<std::string> read_control_property(const DISPPARAMS* params, std::string_view member) {
     const com::VARIANT* arg = first_argument(params);

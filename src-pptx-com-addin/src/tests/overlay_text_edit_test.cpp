@@ -148,6 +148,13 @@ protected:
         });
         ASSERT_TRUE(begun);
     }
+    // The overlay over the chart, whose first text the user edits and types.
+    void edit_and_type(const ShapePtr& chart, std::u32string_view text) {
+        ASSERT_TRUE(install_overlay(app_obj.get()));
+        begin_edit(chart);
+        wait_ms(150);
+        type(text);
+    }
     // The overlay's frame as it is now painted; written as a PNG into
     // KG_OVERLAY_PNG_DIR when that is set, to look at.
     pw::LayeredFrame frame(const std::string& name) {
@@ -660,6 +667,89 @@ TEST_F(OverlayTextEdit, ATextASaveOrCloseCannotStoreGoesOntoTheClipboardAndTheUs
         slide1->shapes.clear();
         pw::ClearClipboard();
     }
+}
+
+TEST_F(OverlayTextEdit, ASaveOrCloseOfAnotherPresentationLeavesTheEditAlone) {
+    const auto [ref, group] = insert(bar(1), {20, 20});
+    const sim::ppt::PresentationPtr other = app->add_presentation();
+    app->add_slide(*other, 1);
+    app->active = 0;  // the edited deck stays in front
+    edit_and_type(group, U"Sold");
+    const std::string stored = group->tags.get("KGNATIVEDOC");
+    (void)pw::take_message_boxes();
+    // A host that refuses the chart's document: a checkpoint run for the
+    // other deck would tell of it in a box.
+    app->faults.push_back(fault("Tags", "Add"));
+    EXPECT_FALSE(app->fire_presentation_event(kEventPresentationBeforeSave, other, true));
+    EXPECT_TRUE(app->user_close(other));
+    app->faults.clear();
+    EXPECT_FALSE(logged("before a save"));
+    EXPECT_FALSE(logged("before the close"));
+    EXPECT_TRUE(pw::take_message_boxes().empty()) << "no box speaks of the other deck";
+    EXPECT_EQ(group->tags.get("KGNATIVEDOC"), stored);
+    EXPECT_TRUE(overlay_text_edit_running());
+    // A save of the edited deck stores its text.
+    EXPECT_FALSE(app->fire_presentation_event(kEventPresentationBeforeSave, pres, true));
+    EXPECT_TRUE(logged("text edit: title of " + ref + " stored before a save, still editing"));
+    EXPECT_NE(group->tags.get("KGNATIVEDOC").find(">Sold<"), std::string::npos);
+}
+
+TEST_F(OverlayTextEdit, AUserWhoGoesBackToTheTextKeepsThePresentationOpen) {
+    // The text cannot be stored before the close: the box asks, and No
+    // refuses the close; the edit goes on and its end stores the text.
+    for (const bool back : {true, false}) {
+        SCOPED_TRACE(back ? "No: back to the text" : "Yes: closed without it");
+        const auto [ref, group] = insert(bar(1), {20, 20});
+        edit_and_type(group, U"Sold");
+        (void)pw::take_message_boxes();
+        app->faults.push_back(fault("Tags", "Add"));
+        pw::queue_message_box_answer(back ? pw::IDNO : pw::IDYES);
+        const bool closed = app->user_close(pres);
+        app->faults.clear();
+        EXPECT_EQ(closed, !back);
+        ASSERT_EQ(app->pointer_of(*pres) != nullptr, back) << "the deck is still open";
+        const auto boxes = pw::take_message_boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text,
+                  "Korvagraph: The text you typed could not be stored in the chart before closing; what you typed is "
+                  "on the clipboard.\n\nClose the presentation anyway? Choose No to go back to the text.");
+        EXPECT_EQ(boxes[0].flags, pw::MB_YESNO | pw::MB_ICONWARNING);
+        pw::ClearClipboard();
+        if (!back) break;  // the deck is gone
+        EXPECT_TRUE(logged("text edit: the close was refused; the edit of title of " + ref + " goes on"));
+        ASSERT_TRUE(overlay_text_edit_running());
+        key(vk::escape);
+        EXPECT_EQ(outcome(), "stored");
+        EXPECT_NE(group_of(ref)->tags.get("KGNATIVEDOC").find(">Sold<"), std::string::npos);
+        destroy_overlay();
+        slide1->shapes.clear();
+    }
+}
+
+TEST_F(OverlayTextEdit, ASaveInsideTheStoreOfAnEndingEditSavesTheTextBeingStored) {
+    const auto [ref, group] = insert(bar(1), {20, 20});
+    edit_and_type(group, U"Sold");
+    // The host raises the save inside a call of the end's store; what it
+    // writes is the chart's stored document as the event returns.
+    bool raised = false;
+    std::string saved;
+    sim::ppt::FaultRule inside = fault("Application", "StartNewUndoEntry");
+    inside.when = [&](const platform::com::Args&) {
+        if (!raised) {
+            raised = true;
+            EXPECT_FALSE(app->fire_presentation_event(kEventPresentationBeforeSave, pres, true));
+            saved = group_of(ref)->tags.get("KGNATIVEDOC");
+        }
+        return false;
+    };
+    app->faults.push_back(inside);
+    key(vk::escape);
+    app->faults.clear();
+    ASSERT_TRUE(raised);
+    EXPECT_NE(saved.find(">Sold<"), std::string::npos) << "the save has the text";
+    EXPECT_TRUE(logged("text edit: title of " + ref + " stored before a save while its end stores it"));
+    EXPECT_EQ(outcome(), "stored");
+    EXPECT_NE(group_of(ref)->tags.get("KGNATIVEDOC").find(">Sold<"), std::string::npos);
 }
 
 TEST_F(OverlayTextEdit, ATextDrawnCutShortIsEditedInFullAndCutAgain) {

@@ -61,6 +61,10 @@ void show_text_put_back_notice(std::string_view chart_ref, double now_ms);
 // could not store in the chart: too large for it, refused otherwise, or
 // not even read back; and whether what was typed is on the clipboard.
 std::string text_checkpoint_notice(bool closing, bool too_large, bool read, bool on_clipboard);
+// Asked after that notice before a close the add-in can refuse: Yes
+// closes, No keeps the presentation open and the edit running.
+inline constexpr std::string_view kCloseWithoutTextQuestion =
+    ".\n\nClose the presentation anyway? Choose No to go back to the text.";
 // The live notice's message for the chart; an expired notice is dropped.
 std::optional<std::string> notice_for(std::string_view chart_ref, double now_ms);
 
