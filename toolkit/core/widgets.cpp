@@ -48,6 +48,19 @@ IconRow icon_row(Ui& ui, const std::string& text, const FontRequest& font) {
     return row;
 }
 
+// The focus ring of a row of a box and its label (a checkbox, a radio
+// button) that Tab reached: the frame a focused button draws, round the
+// whole row, so the focus shows whatever the box's own state paints. Drawn
+// before the box and the text, under them.
+void paint_row_focus(Ui& ui, const Response& r, const IconRow& row) {
+    if (!r.has_focus() || !ui.ctx().focus_visible()) return;
+    const WidgetVisuals& wv = ui.visuals().hovered;
+    const Rect ring = Rect{row.rect.x - 3, row.rect.y, row.rect.width + 6, row.rect.height}.inflated(wv.expansion);
+    const Painter p = ui.painter();
+    p.rect_filled(ring, wv.rounding, wv.weak_bg_fill);
+    p.rect_stroke(ring, wv.rounding, wv.bg_stroke);
+}
+
 void paint_text(const Painter& p, const std::string& text, const FontRequest& font, Point at, Color color) {
     p.add(TextShape{text, font, {}, at, color, 0, std::nullopt});
 }
@@ -84,6 +97,7 @@ Response checkbox(Ui& ui, bool& checked, const std::string& text, const std::opt
         checked = !checked;
         r.mark_changed();
     }
+    paint_row_focus(ui, r, row);
     const WidgetVisuals& wv = visuals_of(ui, r);
     const Painter p = ui.painter();
     p.rect_filled(row.icon, 2, checked ? ui.visuals().selection_stroke.color : ui.visuals().extreme_bg_color);
@@ -140,6 +154,7 @@ Response radio_button(Ui& ui, bool selected, const std::string& text) {
     const FontRequest font = ui.style().font(TextStyle::Body);
     const IconRow row = icon_row(ui, text, font);
     Response r = ui.interact(row.rect, ui.take_auto_id(), Sense::clickable());
+    paint_row_focus(ui, r, row);
     const WidgetVisuals& wv = visuals_of(ui, r);
     const Painter p = ui.painter();
     const Point c{row.icon.x + kIconSize / 2, row.icon.y + kIconSize / 2};

@@ -66,6 +66,42 @@ TEST(CoreWidgets, CheckboxAndRadioButtonsChangeTheirValues) {
     EXPECT_TRUE(checked);
 }
 
+// A check box or radio button reached by Tab shows a ring round its whole
+// row, checked or not, as a focused button shows its frame; focus taken by
+// a click draws none.
+TEST(CoreWidgets, CheckboxAndRadioButtonShowTheFocusTabGaveThem) {
+    const auto ring_round = [](const FullOutput& out, const std::string& name) {
+        const Rect row = find_widget(out, name)->rect;
+        return std::any_of(out.shapes.shapes.begin(), out.shapes.shapes.end(), [&](const Shape& s) {
+            const auto* r = std::get_if<RectShape>(&s);
+            return r && r->stroke && r->stroke->width > 0 && r->rect.x < row.x && r->rect.right() > row.right() &&
+                   r->rect.y <= row.y && r->rect.bottom() >= row.bottom();
+        });
+    };
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "checked" : "not checked");
+        bool checked = on;
+        Widgets w([&](Ui& ui) {
+            (void)checkbox(ui, checked, "Legend");
+            (void)radio_button(ui, on, "Lines");
+        });
+        FullOutput out = w.frame();
+        EXPECT_FALSE(ring_round(out, "Legend"));
+        out = w.frame({key(Key::Tab)});
+        out = w.frame();
+        EXPECT_TRUE(ring_round(out, "Legend"));
+        EXPECT_FALSE(ring_round(out, "Lines"));
+        out = w.frame({key(Key::Tab)});
+        out = w.frame();
+        EXPECT_FALSE(ring_round(out, "Legend"));
+        EXPECT_TRUE(ring_round(out, "Lines"));
+        out = w.click(out, "Legend");
+        out = w.frame();
+        EXPECT_TRUE(find_widget(out, "Legend")->focused);
+        EXPECT_FALSE(ring_round(out, "Legend"));
+    }
+}
+
 TEST(CoreWidgets, ACollapsingHeaderOpensAndClosesByItsTitleAndRemembersIt) {
     int bodies = 0;
     Widgets w([&](Ui& ui) {
