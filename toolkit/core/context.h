@@ -454,6 +454,11 @@ public:
     void mark_default_control(const Response& response);
     // Whether keyboard focus should be drawn: it came by Tab, not by a press.
     bool focus_visible() const { return focus_visible_; }
+    // The whole rectangle of the focused widget as this frame laid it out,
+    // before any clip cut it (its record keeps only the part that takes the
+    // pointer): a scroll area brings it into view. None until it is shown.
+    std::optional<Rect> focused_rect() const { return focused_rect_; }
+    void note_focused_rect(Rect rect) { focused_rect_ = rect; }
     // While on, a Tab or Shift+Tab pressed while no widget holds the
     // keyboard focus (and no modal layer is open) is the application's: it
     // stays in the frame's events and starts no walk of the focus (a sheet's
@@ -558,6 +563,7 @@ private:
     bool input_acted_ = false;
     bool focus_visible_ = false;
     bool unfocused_tab_to_app_ = false;
+    std::optional<Rect> focused_rect_;
 
     // Tooltip: the widget the pointer rests on and since when.
     std::optional<Id> tooltip_id_;

@@ -325,8 +325,31 @@ Response ScrollArea::show(Ui& ui, const std::function<void(Ui&)>& add) const {
     const double content_w = bar ? std::max(0.0, width - kScrollBarWidth - 2) : width;
     Ui content = ui.child_ui({view.x, view.y - st.offset, content_w, 1e6}, Layout::top_down(Align::Min));
     content.set_clip_rect(intersect(view, ui.clip_rect()));
+    const std::size_t first_record = ui.ctx().widgets().size();
     add(content);
     const double content_h = std::max(0.0, content.min_rect().bottom() - (view.y - st.offset));
+    // A widget of the content that the focus moved to this frame (by Tab or
+    // the arrows of a pop-up's entries) is scrolled into view: the keys
+    // never walk onto a row the user cannot see. It shows there from the
+    // next frame, which is asked for. A press that focuses a row half in
+    // view leaves the list where it is, under the pointer.
+    const Memory& memory = ui.ctx().memory();
+    if (memory.focused && ui.ctx().focus_visible() && memory.focused != ui.ctx().focus_at_frame_start()) {
+        const std::vector<WidgetRecord>& records = ui.ctx().widgets();
+        for (std::size_t i = first_record; i < records.size(); ++i) {
+            if (records[i].id != *memory.focused) continue;
+            const Rect at = ui.ctx().focused_rect().value_or(records[i].rect);
+            double wanted = st.offset;
+            if (at.bottom() > view.bottom()) wanted += at.bottom() - view.bottom();
+            if (at.y < view.y) wanted -= view.y - at.y;
+            wanted = std::clamp(wanted, 0.0, std::max(0.0, content_h - vh));
+            if (wanted != st.offset) {
+                st.offset = wanted;
+                ui.ctx().request_repaint();
+            }
+            break;
+        }
+    }
 
     // The viewport takes its room in the layout, so what follows goes below it.
     (void)ui.allocate_space({view.width, view.height});

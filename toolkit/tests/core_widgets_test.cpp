@@ -268,6 +268,41 @@ TEST(CoreWidgets, ScrollAreaScrollsByWheelAndBarWithinItsContent) {
     EXPECT_GT(std::stod(offset(out)), 60);
 }
 
+// The focus walked by Tab onto a row out of view scrolls the row into view,
+// whole, and back up when it wraps to the first; a press on a row half in
+// view leaves the list where it is.
+TEST(CoreWidgets, ScrollAreaBringsTheRowTabFocusesIntoView) {
+    Widgets w([&](Ui& ui) {
+        ScrollArea::vertical("list").max_height(100).width(200).show(ui, [&](Ui& inner) {
+            for (int i = 0; i < 8; ++i) inner.add_button({"Row " + std::to_string(i), {180, 20}});
+        });
+    });
+    w.frame();
+    FullOutput out = w.frame();
+    const Rect view = find_widget(out, "list")->rect;
+    const auto whole_in_view = [&](const FullOutput& o, const std::string& name) {
+        const Rect r = find_widget(o, name)->rect;  // the part the clip leaves
+        return r.height == 20 && r.y >= view.y && r.bottom() <= view.bottom();
+    };
+    ASSERT_FALSE(whole_in_view(out, "Row 4"));
+    for (int i = 0; i < 8; ++i) {
+        w.frame({key(Key::Tab)});
+        out = w.frame();
+        EXPECT_TRUE(whole_in_view(out, "Row " + std::to_string(i))) << i;
+    }
+    w.frame({key(Key::Tab)});
+    out = w.frame();
+    EXPECT_TRUE(whole_in_view(out, "Row 0"));
+    const std::string offset = find_widget(out, "list")->info->value.value_or("");
+    const WidgetRecord* half = find_widget(out, "Row 4");
+    ASSERT_GT(half->rect.height, 0);
+    ASSERT_LT(half->rect.height, 20);
+    w.frame(click_at(centre(half)), 400);
+    out = w.frame();
+    EXPECT_TRUE(find_widget(out, "Row 4")->focused);
+    EXPECT_EQ(find_widget(out, "list")->info->value.value_or(""), offset);
+}
+
 TEST(CoreWidgets, WhatFollowsAScrollAreaIsLaidOutBelowItsViewport) {
     Widgets w([&](Ui& ui) {
         ScrollArea::vertical("list").max_height(100).width(200).show(ui, [&](Ui& inner) {
