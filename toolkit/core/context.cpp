@@ -239,6 +239,7 @@ void Context::begin_frame(RawInput raw) {
     open_urls_.clear();
     cursor_ = CursorIcon::Default;
     text_cursor_.reset();
+    focused_rect_.reset();
     window_frame_.reset();
     available_ = input_.screen_rect();
     tooltip_wanted_ = false;
@@ -280,7 +281,9 @@ void Context::begin_frame(RawInput raw) {
                 memory_.focused = r.id;
     }
     const bool tab_locked = memory_.focus_lock && memory_.focus_lock == memory_.focused;
-    if (input_.key_pressed(Key::Tab) && !input_.modifiers().ctrl && !tab_locked) {
+    // With nothing focused, the application may keep Tab for itself.
+    const bool tab_to_app = unfocused_tab_to_app_ && !memory_.focused && !modal_at_start_;
+    if (input_.key_pressed(Key::Tab) && !input_.modifiers().ctrl && !tab_locked && !tab_to_app) {
         // An open modal layer keeps the walk inside it: nothing behind it is
         // a stop, even when it has none of its own.
         const std::optional<LayerId>& modal = modal_at_start_;

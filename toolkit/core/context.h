@@ -454,6 +454,19 @@ public:
     void mark_default_control(const Response& response);
     // Whether keyboard focus should be drawn: it came by Tab, not by a press.
     bool focus_visible() const { return focus_visible_; }
+    // The whole rectangle of the focused widget as this frame laid it out,
+    // before any clip cut it (its record keeps only the part that takes the
+    // pointer): a scroll area brings it into view. None until it is shown.
+    std::optional<Rect> focused_rect() const { return focused_rect_; }
+    void note_focused_rect(Rect rect) { focused_rect_ = rect; }
+    // While on, a Tab or Shift+Tab pressed while no widget holds the
+    // keyboard focus (and no modal layer is open) is the application's: it
+    // stays in the frame's events and starts no walk of the focus (a sheet's
+    // cells move their cursor with it). From a focused widget Tab walks as
+    // ever. The setting holds until changed: what a frame sets rules the Tabs
+    // of the frames after it. Off by default.
+    void set_unfocused_tab_to_app(bool on) { unfocused_tab_to_app_ = on; }
+    bool unfocused_tab_to_app() const { return unfocused_tab_to_app_; }
     bool is_being_dragged(Id id) const { return drag_id_ == id; }
 
     // Painting: shapes go to a layer, under a clip rectangle.
@@ -549,6 +562,8 @@ private:
     // The frame began with a press, release, key, typed text or wheel step.
     bool input_acted_ = false;
     bool focus_visible_ = false;
+    bool unfocused_tab_to_app_ = false;
+    std::optional<Rect> focused_rect_;
 
     // Tooltip: the widget the pointer rests on and since when.
     std::optional<Id> tooltip_id_;
@@ -573,8 +588,8 @@ private:
 // bar, a status bar): a press on one of its buttons runs it without giving
 // it the keyboard focus, so the keys stay with the sheet (Enter after a
 // click on Bold moves the cell cursor, it does not press Bold again). A text
-// field among them still takes the focus its typing needs; Tab still stops
-// on the buttons.
+// field among them still takes the focus its typing needs; Tab from a
+// focused widget still stops on the buttons.
 class ToolbarScope {
 public:
     explicit ToolbarScope(Context& ctx) : ctx_(ctx) { ++ctx_.toolbar_depth_; }

@@ -233,6 +233,7 @@ Response Ui::interact(Rect rect, Id id, Sense sense) {
     const Rect hit = intersect(rect, clip_);
     Response r = ctx_->interact(hit, id, sense, layer_, enabled_);
     r.rect = rect;
+    if (r.has_focus()) ctx_->note_focused_rect(rect);
     return r;
 }
 

@@ -48,6 +48,19 @@ IconRow icon_row(Ui& ui, const std::string& text, const FontRequest& font) {
     return row;
 }
 
+// The focus ring of a row of a box and its label (a checkbox, a radio
+// button) that Tab reached: the frame a focused button draws, round the
+// whole row, so the focus shows whatever the box's own state paints. Drawn
+// before the box and the text, under them.
+void paint_row_focus(Ui& ui, const Response& r, const IconRow& row) {
+    if (!r.has_focus() || !ui.ctx().focus_visible()) return;
+    const WidgetVisuals& wv = ui.visuals().hovered;
+    const Rect ring = Rect{row.rect.x - 3, row.rect.y, row.rect.width + 6, row.rect.height}.inflated(wv.expansion);
+    const Painter p = ui.painter();
+    p.rect_filled(ring, wv.rounding, wv.weak_bg_fill);
+    p.rect_stroke(ring, wv.rounding, wv.bg_stroke);
+}
+
 void paint_text(const Painter& p, const std::string& text, const FontRequest& font, Point at, Color color) {
     p.add(TextShape{text, font, {}, at, color, 0, std::nullopt});
 }
@@ -84,6 +97,7 @@ Response checkbox(Ui& ui, bool& checked, const std::string& text, const std::opt
         checked = !checked;
         r.mark_changed();
     }
+    paint_row_focus(ui, r, row);
     const WidgetVisuals& wv = visuals_of(ui, r);
     const Painter p = ui.painter();
     p.rect_filled(row.icon, 2, checked ? ui.visuals().selection_stroke.color : ui.visuals().extreme_bg_color);
@@ -140,6 +154,7 @@ Response radio_button(Ui& ui, bool selected, const std::string& text) {
     const FontRequest font = ui.style().font(TextStyle::Body);
     const IconRow row = icon_row(ui, text, font);
     Response r = ui.interact(row.rect, ui.take_auto_id(), Sense::clickable());
+    paint_row_focus(ui, r, row);
     const WidgetVisuals& wv = visuals_of(ui, r);
     const Painter p = ui.painter();
     const Point c{row.icon.x + kIconSize / 2, row.icon.y + kIconSize / 2};
@@ -310,8 +325,31 @@ Response ScrollArea::show(Ui& ui, const std::function<void(Ui&)>& add) const {
     const double content_w = bar ? std::max(0.0, width - kScrollBarWidth - 2) : width;
     Ui content = ui.child_ui({view.x, view.y - st.offset, content_w, 1e6}, Layout::top_down(Align::Min));
     content.set_clip_rect(intersect(view, ui.clip_rect()));
+    const std::size_t first_record = ui.ctx().widgets().size();
     add(content);
     const double content_h = std::max(0.0, content.min_rect().bottom() - (view.y - st.offset));
+    // A widget of the content that the focus moved to this frame (by Tab or
+    // the arrows of a pop-up's entries) is scrolled into view: the keys
+    // never walk onto a row the user cannot see. It shows there from the
+    // next frame, which is asked for. A press that focuses a row half in
+    // view leaves the list where it is, under the pointer.
+    const Memory& memory = ui.ctx().memory();
+    if (memory.focused && ui.ctx().focus_visible() && memory.focused != ui.ctx().focus_at_frame_start()) {
+        const std::vector<WidgetRecord>& records = ui.ctx().widgets();
+        for (std::size_t i = first_record; i < records.size(); ++i) {
+            if (records[i].id != *memory.focused) continue;
+            const Rect at = ui.ctx().focused_rect().value_or(records[i].rect);
+            double wanted = st.offset;
+            if (at.bottom() > view.bottom()) wanted += at.bottom() - view.bottom();
+            if (at.y < view.y) wanted -= view.y - at.y;
+            wanted = std::clamp(wanted, 0.0, std::max(0.0, content_h - vh));
+            if (wanted != st.offset) {
+                st.offset = wanted;
+                ui.ctx().request_repaint();
+            }
+            break;
+        }
+    }
 
     // The viewport takes its room in the layout, so what follows goes below it.
     (void)ui.allocate_space({view.width, view.height});

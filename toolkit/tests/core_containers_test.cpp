@@ -202,6 +202,59 @@ TEST(CoreContainers, AModalKeepsTheTabWalkAndHandsTheFocusBack) {
     }
 }
 
+// An application that keeps Tab while nothing is focused (a sheet's cells)
+// sees it in the frame's events and no widget takes the focus; from a
+// focused widget, and inside a modal layer, Tab and Shift+Tab walk as ever.
+TEST(CoreContainers, TabWithNothingFocusedCanBeLeftToTheApp) {
+    TestWindow w;
+    bool modal = false, app_saw_tab = false;
+    w.app = [&](Context& ctx) {
+        CentralPanel().show(ctx, [&](Ui& ui) {
+            ui.button("One");
+            ui.button("Two");
+        });
+        app_saw_tab = ctx.input().key_pressed(Key::Tab);
+        if (modal) Modal(Id::make("dialog")).content_width(120).show(ctx, [&](Ui& ui) {
+            ui.button("C0");
+            ui.button("C1");
+        });
+    };
+    const FullOutput first = w.frame();
+    const Id one = find_widget(first, "One")->id, two = find_widget(first, "Two")->id;
+    const Modifiers shift{.shift = true};
+    std::optional<Id>& focused = w.ctx().memory().focused;
+    // Off (as it starts): Tab from nothing walks to the first widget.
+    w.frame({key(Key::Tab)});
+    EXPECT_EQ(focused, one);
+    focused.reset();
+    w.ctx().set_unfocused_tab_to_app(true);
+    for (const Modifiers m : {Modifiers{}, shift}) {
+        w.frame({key(Key::Tab, true, m)});
+        EXPECT_EQ(focused, std::nullopt) << m.shift;
+        EXPECT_TRUE(app_saw_tab);
+    }
+    // A widget that holds the focus walks on, forth and back, wrapping.
+    const Point at = centre(find_widget(first, "One"));
+    w.frame({PointerMoved{at}, press(at), release(at)}, 400);
+    ASSERT_EQ(focused, one);
+    w.frame({key(Key::Tab)});
+    EXPECT_EQ(focused, two);
+    w.frame({key(Key::Tab)});
+    EXPECT_EQ(focused, one);
+    w.frame({key(Key::Tab, true, shift)});
+    EXPECT_EQ(focused, two);
+    // Escape lets the focus go: Tab is the application's again.
+    w.frame({key(Key::Escape)});
+    w.frame({key(Key::Tab)});
+    EXPECT_EQ(focused, std::nullopt);
+    // A modal layer with nothing focused still walks its own widgets.
+    modal = true;
+    const FullOutput shown = w.frame();
+    focused.reset();
+    w.frame({key(Key::Tab)});
+    EXPECT_EQ(focused, find_widget(shown, "C0")->id);
+}
+
 // Behind an open modal no widget takes keys, even one the application
 // focused itself: Enter and Space choose no button, typing fills no field.
 // A modal opened over another stays on top whatever order they are drawn in,

@@ -66,6 +66,42 @@ TEST(CoreWidgets, CheckboxAndRadioButtonsChangeTheirValues) {
     EXPECT_TRUE(checked);
 }
 
+// A check box or radio button reached by Tab shows a ring round its whole
+// row, checked or not, as a focused button shows its frame; focus taken by
+// a click draws none.
+TEST(CoreWidgets, CheckboxAndRadioButtonShowTheFocusTabGaveThem) {
+    const auto ring_round = [](const FullOutput& out, const std::string& name) {
+        const Rect row = find_widget(out, name)->rect;
+        return std::any_of(out.shapes.shapes.begin(), out.shapes.shapes.end(), [&](const Shape& s) {
+            const auto* r = std::get_if<RectShape>(&s);
+            return r && r->stroke && r->stroke->width > 0 && r->rect.x < row.x && r->rect.right() > row.right() &&
+                   r->rect.y <= row.y && r->rect.bottom() >= row.bottom();
+        });
+    };
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "checked" : "not checked");
+        bool checked = on;
+        Widgets w([&](Ui& ui) {
+            (void)checkbox(ui, checked, "Legend");
+            (void)radio_button(ui, on, "Lines");
+        });
+        FullOutput out = w.frame();
+        EXPECT_FALSE(ring_round(out, "Legend"));
+        out = w.frame({key(Key::Tab)});
+        out = w.frame();
+        EXPECT_TRUE(ring_round(out, "Legend"));
+        EXPECT_FALSE(ring_round(out, "Lines"));
+        out = w.frame({key(Key::Tab)});
+        out = w.frame();
+        EXPECT_FALSE(ring_round(out, "Legend"));
+        EXPECT_TRUE(ring_round(out, "Lines"));
+        out = w.click(out, "Legend");
+        out = w.frame();
+        EXPECT_TRUE(find_widget(out, "Legend")->focused);
+        EXPECT_FALSE(ring_round(out, "Legend"));
+    }
+}
+
 TEST(CoreWidgets, ACollapsingHeaderOpensAndClosesByItsTitleAndRemembersIt) {
     int bodies = 0;
     Widgets w([&](Ui& ui) {
@@ -230,6 +266,41 @@ TEST(CoreWidgets, ScrollAreaScrollsByWheelAndBarWithinItsContent) {
     w.frame({PointerMoved{{thumb.x, thumb.y + 10}}});
     out = w.frame({PointerMoved{{thumb.x, thumb.y + 20}}});
     EXPECT_GT(std::stod(offset(out)), 60);
+}
+
+// The focus walked by Tab onto a row out of view scrolls the row into view,
+// whole, and back up when it wraps to the first; a press on a row half in
+// view leaves the list where it is.
+TEST(CoreWidgets, ScrollAreaBringsTheRowTabFocusesIntoView) {
+    Widgets w([&](Ui& ui) {
+        ScrollArea::vertical("list").max_height(100).width(200).show(ui, [&](Ui& inner) {
+            for (int i = 0; i < 8; ++i) inner.add_button({"Row " + std::to_string(i), {180, 20}});
+        });
+    });
+    w.frame();
+    FullOutput out = w.frame();
+    const Rect view = find_widget(out, "list")->rect;
+    const auto whole_in_view = [&](const FullOutput& o, const std::string& name) {
+        const Rect r = find_widget(o, name)->rect;  // the part the clip leaves
+        return r.height == 20 && r.y >= view.y && r.bottom() <= view.bottom();
+    };
+    ASSERT_FALSE(whole_in_view(out, "Row 4"));
+    for (int i = 0; i < 8; ++i) {
+        w.frame({key(Key::Tab)});
+        out = w.frame();
+        EXPECT_TRUE(whole_in_view(out, "Row " + std::to_string(i))) << i;
+    }
+    w.frame({key(Key::Tab)});
+    out = w.frame();
+    EXPECT_TRUE(whole_in_view(out, "Row 0"));
+    const std::string offset = find_widget(out, "list")->info->value.value_or("");
+    const WidgetRecord* half = find_widget(out, "Row 4");
+    ASSERT_GT(half->rect.height, 0);
+    ASSERT_LT(half->rect.height, 20);
+    w.frame(click_at(centre(half)), 400);
+    out = w.frame();
+    EXPECT_TRUE(find_widget(out, "Row 4")->focused);
+    EXPECT_EQ(find_widget(out, "list")->info->value.value_or(""), offset);
 }
 
 TEST(CoreWidgets, WhatFollowsAScrollAreaIsLaidOutBelowItsViewport) {

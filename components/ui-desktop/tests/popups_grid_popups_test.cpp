@@ -110,5 +110,48 @@ TEST(CellTips, TheInputMessageWaitsWhileTheCellsListIsOpen) {
     EXPECT_NE(d.find("Pick a level"), nullptr);
 }
 
+// The filter list's values walked by the arrow keys: the focused value is
+// always scrolled into the list's view, down to the last and back up.
+TEST(FilterPopup, TheArrowsKeepTheFocusedValueInView) {
+    Desk d;
+    ASSERT_TRUE(execute_command_text_error(d.ui.engine, "cell.set", Json{{"cell", "A1"}, {"input", "n"}}).ok());
+    for (int i = 1; i <= 30; ++i)
+        ASSERT_TRUE(execute_command_text_error(d.ui.engine, "cell.set",
+                                               Json{{"cell", "A" + std::to_string(i + 1)}, {"input", std::to_string(i)}})
+                        .ok());
+    ASSERT_TRUE(execute_command_text_error(d.ui.engine, "data.filter", Json{{"range", "A1:A31"}}).ok());
+    d.ui.grid.popup_request = GridPopupRequest{GridPopupRequest::Kind::Filter, CellRef{0, 0}, {40, 240}, {40, 220, 16, 16}};
+    d.frame();
+    d.frame();
+    ASSERT_NE(d.find("30", true), nullptr);
+    const auto key = [&](toolkit::Key k) {
+        d.frame({toolkit::KeyEvent{k, std::nullopt, true, false, {}}});
+        d.frame();
+    };
+    key(toolkit::Key::Tab);  // out of the search box: the arrows walk the entries
+    const auto check_in_view = [&](const std::string& value) {
+        const toolkit::WidgetRecord* row = d.find(value, true);
+        const toolkit::WidgetRecord* list = d.find("filter_values");
+        ASSERT_NE(row, nullptr);
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(row->focused) << value;
+        // A record keeps the part of the row the list's clip leaves: whole,
+        // it is as high as the check box above the list.
+        EXPECT_GE(row->rect.y, list->rect.y) << value;
+        EXPECT_LE(row->rect.bottom(), list->rect.bottom()) << value;
+        EXPECT_EQ(row->rect.height, d.find("(Select All)", true)->rect.height) << value;
+    };
+    // Down to the values, then through all of them.
+    for (int i = 0; i < 12 && !(d.find("1", true) && d.find("1", true)->focused); ++i) key(toolkit::Key::ArrowDown);
+    for (int i = 1; i <= 30; ++i) {
+        check_in_view(std::to_string(i));
+        if (i < 30) key(toolkit::Key::ArrowDown);
+    }
+    for (int i = 29; i >= 1; --i) {
+        key(toolkit::Key::ArrowUp);
+        check_in_view(std::to_string(i));
+    }
+}
+
 }  // namespace
 }  // namespace kg::sheet::ui

@@ -214,9 +214,12 @@ TEST(FullRibbon, AnOpenMenuTakesTheKeysFromTheGrid) {
 }
 
 // A ribbon button reached by Tab and chosen by Space runs its command and
-// types nothing: the space is not typed into the active cell as well.
+// types nothing: the space is not typed into the active cell as well. Tab
+// walks on from a focused field (the name box), round to the ribbon; Tab in
+// the cells stays theirs.
 TEST(FullRibbon, SpaceOnAFocusedButtonIsNoTyping) {
     Desk d;
+    ASSERT_TRUE(d.click("Name box"));
     std::string focused;
     for (int i = 0; i < 60 && focused != "Bold (Ctrl+B)"; ++i) {
         d.frame({toolkit::KeyEvent{toolkit::Key::Tab, std::nullopt, true, false, {}}});

@@ -366,6 +366,11 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
     // What the dialogs' commands asked for waits for the next frame.
     if (!ui.engine.ui_requests.empty()) ctx.request_repaint();
     show_toast(ui, ctx);
+    // While the cells have the keys, Tab and Shift+Tab with nothing focused
+    // move the cell cursor only: no walk of the focus through the ribbon and
+    // the bars (they are reached by key tips). A dialog, the File view or an
+    // open menu keeps the walk over its widgets.
+    ctx.set_unfocused_tab_to_app(!ui.file_view && !ui.dialog && !ui.message_box && !ctx.memory().any_popup_open());
     if (save && commit_edits_in_progress(ui)) run_ui_command(ui, *save, Json::object());
     if (ui.finish_control_frame) ui.finish_control_frame(ui, ctx);
 

@@ -1,0 +1,88 @@
+// Where the keys go in the whole window: the cells keep Tab while they have
+// the keys, and the keys come back to them when a dialog closes.
+#include "components/core/cell_ref.h"
+#include "components/model/workbook/sheet_access.h"
+#include "components/ui-desktop/tests/full_ribbon_desk.h"
+
+namespace kg::sheet::ui {
+
+namespace {
+
+toolkit::KeyEvent key_down(toolkit::Key key, toolkit::Modifiers m = {}) { return {key, std::nullopt, true, false, m}; }
+
+std::string cursor_cell(const Desk& d) { return cell_ref_to_a1(d.ui.engine.active_document()->selection.active_cell); }
+
+std::string typed_at(const Desk& d, const char* a1) {
+    const auto cell = parse_cell_ref(a1);
+    const Workbook& wb = *d.ui.engine.active_document()->workbook;
+    return cell_input_text_at(*wb.sheets[wb.active_sheet], cell->row, cell->col);
+}
+
+// The label of the widget that holds the keyboard focus, empty for none.
+std::string focused_widget(const Desk& d) {
+    for (const toolkit::WidgetRecord& w : d.last.output.widgets)
+        if (w.focused) return w.info ? w.info->label : "(unnamed)";
+    return "";
+}
+
+void enter_text(Desk& d, const std::string& text) {
+    d.frame({toolkit::TextEvent{text}});
+    d.frame({key_down(toolkit::Key::Enter)});
+    d.frame();
+}
+
+}  // namespace
+
+// Tab and Shift+Tab move the cell cursor and nothing else: no button of the
+// ribbon or the quick access bar takes the focus on the way, so the Space
+// and the typing after them go into the cell.
+TEST(WindowKeyboardFocus, TabInTheCellsMovesOnlyTheCellCursor) {
+    Desk d;
+    for (int i = 0; i < 3; ++i) {
+        d.frame({key_down(toolkit::Key::Tab)});
+        d.frame();
+    }
+    EXPECT_EQ(cursor_cell(d), "D1");
+    EXPECT_EQ(focused_widget(d), "");
+    d.frame({key_down(toolkit::Key::Space), toolkit::TextEvent{" "}});
+    d.frame();
+    ASSERT_TRUE(d.ui.cell_edit);
+    EXPECT_EQ(d.ui.cell_edit->text, " ");
+    d.frame({key_down(toolkit::Key::Escape)});
+    d.frame();
+    d.frame({key_down(toolkit::Key::Tab, {.shift = true})});
+    d.frame();
+    EXPECT_EQ(cursor_cell(d), "C1");
+    EXPECT_EQ(focused_widget(d), "");
+    enter_text(d, "x");
+    EXPECT_EQ(typed_at(d, "C1"), "x");
+}
+
+// A dialog opened from a ribbon button hands the keys back to the cells
+// when it closes, by Cancel or by Escape.
+TEST(WindowKeyboardFocus, TheCellsTakeTheKeysAgainAfterADialogCloses) {
+    Desk d;
+    ASSERT_TRUE(d.click("tab Data"));
+    for (const bool by_escape : {false, true}) {
+        SCOPED_TRACE(by_escape ? "closed by Escape" : "closed by Cancel");
+        ASSERT_TRUE(d.click("Custom Sort"));
+        ASSERT_TRUE(d.ui.dialog);
+        if (by_escape) {
+            d.frame({key_down(toolkit::Key::Escape)});
+            d.frame();
+        } else {
+            ASSERT_TRUE(d.click(" Cancel "));
+        }
+        ASSERT_FALSE(d.ui.dialog);
+        EXPECT_EQ(focused_widget(d), "");
+        const std::string cell = cursor_cell(d);
+        enter_text(d, "7");
+        EXPECT_EQ(typed_at(d, cell.c_str()), "7");
+        // Tab still walks the cells, not the ribbon.
+        d.frame({key_down(toolkit::Key::Tab)});
+        d.frame();
+        EXPECT_EQ(focused_widget(d), "");
+    }
+}
+
+}  // namespace kg::sheet::ui
