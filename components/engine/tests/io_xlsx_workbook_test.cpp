@@ -694,6 +694,36 @@ TEST(XlsxWorkbook, DynamicArraysKeepTheirSpilledValuesUntilCalculated) {
     EXPECT_NE(zip_entry(*bytes, "xl/metadata.xml").find("XLDAPR"), std::string::npos);
 }
 
+// The kept spilled values count against the read's cell budget: past it
+// they are left to the calculation, with a warning, and none stays behind
+// as a constant that would block the array's spill.
+TEST(XlsxWorkbook, SpilledValuesPastTheCellBudgetAreLeftToTheCalculation) {
+    std::string rows = "<row r=\"1\"><c r=\"A1\" cm=\"1\"><f t=\"array\" ref=\"A1:A4000\">_xlfn.SEQUENCE(4000)</f><v>1</v></c></row>";
+    for (int r = 2; r <= 4000; ++r)
+        rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>" + std::to_string(r) + "</v></c></row>";
+    const std::string bytes = package(
+        {{"_rels/.rels", kRootRels},
+         {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
+         {"xl/_rels/workbook.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/s.xml\"/></Relationships>"},
+         {"xl/worksheets/s.xml", "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"}});
+    auto whole = read_xlsx_workbook(bytes);
+    ASSERT_TRUE(whole) << x::fmt_open_error(whole.error());
+    EXPECT_EQ(whole->workbook.sheet(0).spilled.size(), 3999u);
+    EXPECT_TRUE(whole->warnings.texts.empty());
+
+    XlsxReadLimits limits;
+    limits.max_cell_bytes = 300'000;
+    auto bounded = read_xlsx_workbook(bytes, limits);
+    ASSERT_TRUE(bounded) << x::fmt_open_error(bounded.error());
+    const Sheet& sheet = bounded->workbook.sheet(0);
+    EXPECT_LT(sheet.spilled.size(), 3999u);
+    EXPECT_EQ(sheet.cells.size(), 1u);
+    EXPECT_EQ(bounded->warnings.texts,
+              (std::vector<std::string>{"sheet \"S\": some spilled values of dynamic arrays were too many to keep; they "
+                                        "show again once the workbook is calculated"}));
+}
+
 // Many sheets naming one small worksheet part: the sheets are bounded, and
 // the part counts once per sheet that names it, so neither costs more work
 // than the package could hold; both are refused before any sheet is read. A

@@ -165,8 +165,9 @@ void merge_given_again_rows(Sheet& sheet, RowReadState& state);
 // holds them beside the anchor, taken out of the cells into the sheet's
 // spilled values, the array's range its spill: a workbook shown or saved
 // before it is calculated keeps what the file showed. Called once the rows
-// are read and merged.
-void keep_spilled_values(Sheet& sheet, const RowReadState& state);
+// are read and merged; the values count against the read's cell budget,
+// and past it are left to the calculation, with a warning.
+void keep_spilled_values(const WorksheetReadContext& ctx, Sheet& sheet, const RowReadState& state);
 class RowStreamReader;
 RowPiecesRead read_rows_in_pieces(const WorksheetReadContext& context, Sheet& sheet, RowReadState& state,
                                   const std::vector<std::string_view>& pieces, const formats::opc::XmlLimits& limits,

@@ -600,7 +600,12 @@ void merge_given_again_rows(Sheet& sheet, RowReadState& state) {
     state.given_again_rows = {};
 }
 
-void keep_spilled_values(Sheet& sheet, const RowReadState& state) {
+void keep_spilled_values(const WorksheetReadContext& ctx, Sheet& sheet, const RowReadState& state) {
+    // A kept value costs a node of the sheet's spilled map beyond the cell
+    // it leaves; past the read's budget the values go as the calculation
+    // will give them again.
+    constexpr std::uint64_t kSpilledValueBytes = sizeof(std::pair<const CellRef, Value>) + 48;
+    bool over_budget = false;
     for (const RangeRef& range : state.spill_ranges) {
         const Cell* anchor = sheet.cells.get(range.start.row, range.start.col);
         if (anchor == nullptr || !anchor->formula || anchor->formula->array || sheet.spill_anchors.contains(range.start))
@@ -609,8 +614,12 @@ void keep_spilled_values(Sheet& sheet, const RowReadState& state) {
         sheet.cells.for_each_in_range(range, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
             const CellRef at{row, col};
             if (at == range.start || cell.formula || cell.value.is_empty() || sheet.cell_pictures.contains(at)) return;
-            sheet.spilled.emplace(at, cell.value);
             taken.push_back(at);
+            if (ctx.cell_bytes != nullptr && !over_budget) {
+                over_budget = *ctx.cell_bytes + kSpilledValueBytes > ctx.max_cell_bytes;
+                if (!over_budget) *ctx.cell_bytes += kSpilledValueBytes;
+            }
+            if (!over_budget) sheet.spilled.emplace(at, cell.value);
         });
         // A spilled cell's own format stays with its place.
         for (const CellRef& at : taken) {
@@ -620,6 +629,10 @@ void keep_spilled_values(Sheet& sheet, const RowReadState& state) {
         }
         sheet.spill_anchors.emplace(range.start, range);
     }
+    if (over_budget && ctx.warnings != nullptr)
+        x::push_import_warning_owned(*ctx.warnings, "sheet \"" + sheet.name +
+                                                        "\": some spilled values of dynamic arrays were too many to keep; "
+                                                        "they show again once the workbook is calculated");
 }
 
 void ReadyRows::clear() {
