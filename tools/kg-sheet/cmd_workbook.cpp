@@ -143,12 +143,18 @@ int cmd_cells(Args args) {
         for (std::size_t i = 0; i < wb->sheet_count(); ++i) names.push_back(wb->sheet(i).name);
         return fail(Error{"no_such_sheet", "no sheet named `" + sheet_name + "`" + nearest_note(names, sheet_name)});
     }
-    // Values as saved: formula results are those of the last calculation.
+    // Values as saved: formula results are those of the last calculation,
+    // a dynamic array's spilled cells (as a package caches them) included.
     const Sheet& s = wb->sheet(*sheet);
     std::map<CellRef, Value> found;
     s.cells.for_each_in_range(range, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
         found[CellRef{r, c}] = cell.value;
     });
+    for (auto it = s.spilled.lower_bound(range.start); it != s.spilled.end() && it->first.row <= range.end.row; ++it) {
+        if (!range.contains(it->first)) continue;
+        const auto [at, fresh] = found.try_emplace(it->first, it->second);
+        if (!fresh && at->second.is_empty()) at->second = it->second;
+    }
     Json list = Json::array();
     for (const auto& [at, v] : found) list.push_back(cell_json(*wb, static_cast<std::uint32_t>(*sheet), at, v));
     Json output{{"sheet", s.name}, {"range", range_ref_to_a1(range)}, {"cells", std::move(list)}};

@@ -167,7 +167,7 @@ bool read_formula(JsonReader& r, SharedFormula& out) {
             if (i == 0) {
                 std::string text;
                 if (!r.read_string(text)) return false;
-                f.set_text(std::move(text));
+                f.set_text(stored_formula_text(std::move(text)));
                 return true;
             }
             if (r.take_null()) return true;

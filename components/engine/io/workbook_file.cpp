@@ -34,12 +34,28 @@ kg::Error io_error(const std::string& path) {
     return kg::Error{errno == ENOENT ? "not_found" : "io_error", path + ": " + std::strerror(errno)};
 }
 
-kg::Result<Workbook> workbook_from_json_text(std::string_view text) {
+// A sheet filter over part of a table and the cells beside it, which the
+// filter commands never make: a package keeps a filter over a table as the
+// table's own and has no place for the rest, so the sheet's filter goes
+// (the table keeps its own, rows stay as they are) and the read says so.
+void drop_filters_beside_tables(Workbook& workbook, std::vector<std::string>& warnings) {
+    for (std::size_t i = 0; i < workbook.sheet_count(); ++i) {
+        const Sheet& sheet = workbook.sheet(i);
+        if (!sheet.autofilter || filter_range_fits_tables(sheet, sheet.autofilter->range)) continue;
+        warnings.push_back("The filter over " + range_ref_to_a1(sheet.autofilter->range) + " on sheet '" + sheet.name +
+                           "' covers part of a table and the cells beside it, which a workbook can't keep; it was "
+                           "removed and the table keeps its own filter.");
+        workbook.sheet_mut(i)->autofilter.reset();
+    }
+}
+
+kg::Result<Workbook> workbook_from_json_text(std::string_view text, std::vector<std::string>& warnings) {
     auto wb = read_workbook_json(text);
     if (!wb.ok()) return kg::Error{"invalid_workbook_json", wb.error().text()};
     Workbook out = std::move(*wb);
     out.styles.rebuild_index();
     if (out.sheets.empty()) return new_workbook();
+    drop_filters_beside_tables(out, warnings);
     return out;
 }
 
@@ -119,7 +135,8 @@ kg::Result<std::string> read_file_bytes_limited(const std::string& path) {
 kg::Result<Workbook> load_workbook_json_file(const std::string& path) {
     auto text = read_file_bytes_limited(path);
     if (!text.ok()) return text.error();
-    return workbook_from_json_text(*text);
+    std::vector<std::string> warnings;
+    return workbook_from_json_text(*text, warnings);
 }
 
 namespace {
@@ -204,9 +221,9 @@ kg::Result<OpenedWorkbook> refuse_legacy(const std::string& name, std::string_vi
 }
 
 kg::Result<OpenedWorkbook> read_json(const std::string&, std::string_view bytes, bool) {
-    auto wb = workbook_from_json_text(bytes);
-    if (!wb.ok()) return kg::Error{wb.error().code, "not a Spreadsheet editor JSON workbook: " + wb.error().message};
     OpenedWorkbook opened;
+    auto wb = workbook_from_json_text(bytes, opened.warnings);
+    if (!wb.ok()) return kg::Error{wb.error().code, "not a Spreadsheet editor JSON workbook: " + wb.error().message};
     opened.workbook = std::move(*wb);
     return opened;
 }

@@ -97,7 +97,7 @@ CmdResult run_edit_transaction(Engine& engine, const EditBody& body) {
     }
     if (doc == nullptr || doc->workbook != old) return CmdError::msg("the document changed while the command ran");
 
-    sync_table_headers(ctx);
+    sync_table_headers(*old, ctx);
     if (auto fault = txn_probe(engine, EditStep::HeaderSync)) return std::move(*fault);
     if (!ctx.allow_locked_edits) {
         if (auto refused = check_locked_cell_edits(*old, ctx.workbook, doc->unlocked_ranges); !refused.ok())

@@ -142,25 +142,28 @@ kg::Result<void, CmdError> check_array_part_edits(const Workbook& old_wb, const 
     return {};
 }
 
-void sync_table_headers(EditContext& ctx) {
+void sync_table_headers(const Workbook& old_wb, EditContext& ctx) {
     Workbook& wb = ctx.workbook;
     bool any_table = false;
     for (const SharedSheet& s : wb.sheets) any_table = any_table || !s->tables.empty();
     if (!any_table) return;
 
-    // The header rows of the tables that show one: every cell of them after
-    // a full recalculation, else the changed cells among them.
+    // Only the header cells the edit wrote, and of those only the ones whose
+    // content changed: a header moved by an inserted row, or restyled, or
+    // shown in a number format, keeps its column's name whatever it shows,
+    // so structured references keep their meaning. Edits that move cells
+    // list the cells they write at their new places.
     std::vector<std::pair<std::uint32_t, RangeRef>> headers;
     for (const HeaderRow& h : table_header_ranges(wb)) headers.emplace_back(h.sheet, RangeRef{{h.row, h.first_col}, {h.row, h.last_col}});
     std::set<ChangedCell> cells;
-    if (ctx.full_recalc) {
-        for (const auto& [sheet, header] : headers) {
-            for (const CellRef& at : range_list_cells({header})) cells.insert({sheet, at.row, at.col});
+    for (const ChangedCell& at : ctx.changed_cells) {
+        if (at.sheet >= wb.sheet_count() || !cell_in_sheet_ranges(at.sheet, at.row, at.col, headers)) continue;
+        const Sheet& now = wb.sheet(at.sheet);
+        if (const auto before = sheet_index_by_name(old_wb, now.name)) {
+            const Sheet& was = old_wb.sheet(*before);
+            if (cells_equal_ignoring_style(was.cells.get(at.row, at.col), now.cells.get(at.row, at.col))) continue;
         }
-    } else {
-        for (const ChangedCell& at : ctx.changed_cells) {
-            if (cell_in_sheet_ranges(at.sheet, at.row, at.col, headers)) cells.insert(at);
-        }
+        cells.insert(at);
     }
 
     std::map<std::pair<std::uint32_t, std::size_t>, TableNames> names;

@@ -1,5 +1,5 @@
-// What the edit transaction runs between a body and the commit: keeping
-// table column names equal to their header cells, refusing changes to
+// What the edit transaction runs between a body and the commit: renaming
+// table columns after the header cells an edit wrote, refusing changes to
 // locked cells of protected sheets and to parts of array formulas, and
 // re-fitting row heights. The checks compare the old workbook with the
 // working copy only where the cell stores differ, and never count a change
@@ -46,7 +46,11 @@ struct TableColumnRename {
 Expr rename_structured_ref_columns(const std::vector<TableColumnRename>& renames, std::uint32_t sheet, std::uint32_t row,
                                    std::uint32_t col, bool& changed, Expr node);
 
-void sync_table_headers(EditContext& ctx);
+// A table column takes the text of its header cell when the edit changed
+// that cell's content (a blank header becomes "ColumnN", a taken name gets
+// a number); the cell then holds the name as text, and formulas naming the
+// old name follow.
+void sync_table_headers(const Workbook& old_wb, EditContext& ctx);
 kg::Result<void, CmdError> check_locked_cell_edits(const Workbook& old_wb, const Workbook& new_wb,
                                                     const UnlockedRanges& unlocked);
 // None when the change is allowed, else the refusal text.

@@ -14,20 +14,6 @@ std::vector<HeaderRow> table_header_ranges(const Workbook& workbook) {
     return out;
 }
 
-std::vector<CellRef> range_list_cells(const std::vector<RangeRef>& ranges) {
-    std::uint64_t total = 0;
-    for (const RangeRef& r : ranges) total += r.row_count() * r.col_count();
-    std::vector<CellRef> out;
-    out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(total, 1u << 20)));
-    for (const RangeRef& r : ranges) {
-        for (std::uint64_t row = r.start.row; row <= r.end.row; ++row) {
-            for (std::uint64_t col = r.start.col; col <= r.end.col; ++col)
-                out.push_back(CellRef{static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(col)});
-        }
-    }
-    return out;
-}
-
 std::map<std::string, std::size_t> table_column_index_map(const std::vector<TableColumn>& columns) {
     std::map<std::string, std::size_t> out;
     for (std::size_t i = 0; i < columns.size(); ++i) out.emplace(columns[i].name, i);

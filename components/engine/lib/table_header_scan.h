@@ -1,6 +1,6 @@
 // The scans the table-header refresh of every edit transaction runs (and the
 // commands that walk formulas or table headers): the header rows of the
-// tables, the cells of ranges, a table's column positions by name, a
+// tables, a table's column positions by name, a
 // position tested against ranges of several sheets, and the walk over a
 // sheet's formula cells.
 #pragma once
@@ -27,8 +27,6 @@ struct HeaderRow {
 };
 // The header rows of every table that shows one, sheet by sheet.
 std::vector<HeaderRow> table_header_ranges(const Workbook& workbook);
-// The cells of each range, row by row.
-std::vector<CellRef> range_list_cells(const std::vector<RangeRef>& ranges);
 // Each column's name (exact text) with its position.
 std::map<std::string, std::size_t> table_column_index_map(const std::vector<TableColumn>& columns);
 

@@ -309,6 +309,30 @@ TEST(IoWorkbookJson, CompactFixtureReadsAndWritesPretty) {
     expect_round_trip(text);
 }
 
+// A range written bottom-right first reads in order, as typing it would;
+// every other text stays as the file has it (spacing, case, a text that
+// does not parse).
+TEST(IoWorkbookJson, ReversedRangesReadInOrder) {
+    const struct {
+        const char* stored;
+        const char* read;
+    } cases[] = {
+        {"SUM(C6:C5)", "SUM(C5:C6)"},
+        {"$C$6:C5 + B1:A1", "C5:$C$6+A1:B1"},
+        {"SUM(Data!D4:$B2,5:3)", "SUM(Data!$B2:D4,3:5)"},
+        {"sum(A1:B2) + 1", "sum(A1:B2) + 1"},
+        {"\"10:09\"&A1", "\"10:09\"&A1"},
+        {"SUM(C6:C5", "SUM(C6:C5"},
+    };
+    for (const auto& c : cases) {
+        Workbook wb = new_workbook();
+        wb.sheet_mut(0)->cells.set(0, 0, Cell{Value(), make_formula(Formula(c.stored)), 0});
+        auto read = read_workbook_json(write_ok(wb));
+        ASSERT_TRUE(read.ok()) << read.error().text();
+        EXPECT_EQ(read->sheet(0).cells.get(0, 0)->formula->text(), c.read) << c.stored;
+    }
+}
+
 TEST(IoWorkbookJson, RefusesWhatTheModelCannotHold) {
     std::string base = write_ok(new_workbook());
     auto with_cells = [&](const std::string& cells) {

@@ -198,6 +198,56 @@ TEST(IoWorkbookOpen, RowsRefittedButTallerStoredHeightsKept) {
     EXPECT_EQ(wb.sheet(0).rows.at(5).size, 12.0f);
 }
 
+std::string zip_part(const std::string& zip, const std::string& name) {
+    auto entries = formats::opc::read_zip(zip);
+    if (!entries.ok()) return "";
+    for (const auto& e : *entries)
+        if (e.name == name) return e.data;
+    return "";
+}
+
+// A JSON book may hold a sheet filter over part of a table and the cells
+// beside it, which a package cannot keep: it is dropped at the open with a
+// warning, the table keeping its own filter, and the package written has no
+// sheet filter over the table. The table's own filter (the sheet's filter
+// over the table's columns only) opens as it was.
+TEST(IoWorkbookOpen, SheetFilterBesideATableIsDroppedWithAWarning) {
+    const auto book = [](const char* filter_range) {
+        Workbook wb = new_workbook();
+        Sheet& s = *wb.sheet_mut(0);
+        s.name = "Data";
+        Table t;
+        t.id = 1;
+        t.name = "Sales";
+        t.range = *parse_range_ref("B2:C5");
+        t.columns = {TableColumn{"Region", {}, {}, {}, {}, {}}, TableColumn{"Amount", {}, {}, {}, {}, {}}};
+        t.filter = {{0, FilterValues{{"East"}}}};
+        s.tables.push_back(t);
+        s.autofilter = AutoFilter{*parse_range_ref(filter_range), {{0, FilterValues{{"West"}}}}};
+        return *write_workbook_json(wb);
+    };
+
+    auto beside = open_workbook_file("book.json", book("A2:D5"), std::nullopt, false);
+    ASSERT_TRUE(beside.ok()) << beside.error().message;
+    EXPECT_EQ(beside->warnings, (std::vector<std::string>{
+                                    "The filter over A2:D5 on sheet 'Data' covers part of a table and the cells beside "
+                                    "it, which a workbook can't keep; it was removed and the table keeps its own filter."}));
+    const Sheet& sheet = beside->workbook.sheet(0);
+    EXPECT_FALSE(sheet.autofilter);
+    ASSERT_EQ(sheet.tables.size(), 1u);
+    EXPECT_EQ(sheet.tables[0].filter, (std::vector<FilterColumn>{{0, FilterValues{{"East"}}}}));
+    const std::string package = *save_workbook_as(beside->workbook, "book.xlsx");
+    EXPECT_EQ(zip_part(package, "xl/worksheets/sheet1.xml").find("<autoFilter"), std::string::npos);
+    EXPECT_EQ(zip_part(package, "xl/workbook.xml").find("_FilterDatabase"), std::string::npos);
+    EXPECT_NE(zip_part(package, "xl/tables/table1.xml").find("<filter val=\"East\"/>"), std::string::npos);
+
+    auto own = open_workbook_file("book.json", book("B2:C5"), std::nullopt, false);
+    ASSERT_TRUE(own.ok()) << own.error().message;
+    EXPECT_TRUE(own->warnings.empty());
+    ASSERT_TRUE(own->workbook.sheet(0).autofilter);
+    EXPECT_EQ(range_ref_to_a1(own->workbook.sheet(0).autofilter->range), "B2:C5");
+}
+
 TEST(IoWorkbookSave, FormatByExtension) {
     Workbook wb = new_workbook();
     set_cell_at(*wb.sheet_mut(0), 0, 0, Cell{Value::text("a<b"), nullptr, 0});

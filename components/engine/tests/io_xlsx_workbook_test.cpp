@@ -616,7 +616,7 @@ TEST(XlsxWorkbook, FormulasWithoutTheDynamicArrayMarkKeepTheirLegacyMeaning) {
         {8, 5, "SUM(G7:J7)", "<f>SUM(G7:J7)</f>"},
         {10, 7, "@G7:J7*2", "<f>G7:J7*2</f>"},
         {10, 8, "@H7:K7*2", "<f>H7:K7*2</f>"},
-        {9, 10, "G7:J7*2", "<c r=\"K10\" cm=\"1\"><f t=\"array\" ref=\"K10\">G7:J7*2</f>"},
+        {9, 10, "G7:J7*2", "<c r=\"K10\" cm=\"1\"><f t=\"array\" ref=\"K10"},
     };
     auto bytes = write_xlsx_workbook(read->workbook);
     ASSERT_TRUE(bytes) << bytes.error().cause;
@@ -648,6 +648,80 @@ TEST(XlsxWorkbook, FormulasWithoutTheDynamicArrayMarkKeepTheirLegacyMeaning) {
     for (const auto& c : cases) EXPECT_NE(second.find(c.file), std::string::npos) << c.model << " in " << second;
     EXPECT_EQ(second.find("SINGLE"), std::string::npos);
     EXPECT_EQ(second.find("cm=\"1\"", second.find("cm=\"1\"") + 1), std::string::npos);
+}
+
+// A dynamic array as Excel saves it: the anchor's formula over the range it
+// spilled, the spilled cells as plain values. Read and written again
+// without a calculation (a conversion, a linked chart's read) the book
+// shows and keeps those values, the anchor's range and its mark; a spilled
+// cell's own format stays with its place.
+TEST(XlsxWorkbook, DynamicArraysKeepTheirSpilledValuesUntilCalculated) {
+    auto read = read_xlsx_workbook(package(
+        {{"_rels/.rels", kRootRels},
+         {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
+         {"xl/_rels/workbook.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/s.xml\"/>"
+          "<Relationship Id=\"rId2\" Type=\"x/styles\" Target=\"styles.xml\"/></Relationships>"},
+         {"xl/styles.xml",
+          "<styleSheet><fonts count=\"1\"><font><sz val=\"11\"/></font></fonts><cellXfs count=\"2\"><xf/>"
+          "<xf numFmtId=\"10\" applyNumberFormat=\"1\"/></cellXfs></styleSheet>"},
+         {"xl/worksheets/s.xml",
+          "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" cm=\"1\"><f t=\"array\" ref=\"A1:B3\">_xlfn.SEQUENCE(3,2)</f>"
+          "<v>1</v></c><c r=\"B1\"><v>2</v></c><c r=\"D1\"><f>SUM(A3:A1)</f><v>9</v></c></row>"
+          "<row r=\"2\"><c r=\"A2\"><v>3</v></c><c r=\"B2\" s=\"1\"><v>4</v></c></row>"
+          "<row r=\"3\"><c r=\"A3\"><v>5</v></c><c r=\"B3\"><v>6</v></c></row></sheetData></worksheet>"}}));
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    const Sheet& sheet = read->workbook.sheet(0);
+    const auto shown = [&](std::uint32_t row, std::uint32_t col) {
+        const Value v = cell_value_at(sheet, row, col);
+        return v.is_number() ? v.as_number() : -1.0;
+    };
+    EXPECT_EQ(shown(2, 1), 6.0);
+    EXPECT_EQ(shown(1, 1), 4.0);
+    EXPECT_EQ(sheet.cells.get(2, 1), nullptr);  // a spilled value, not a constant of its own
+    EXPECT_EQ(sheet.cells.get(0, 3)->formula->text(), "SUM(A1:A3)");
+
+    auto bytes = write_xlsx_workbook(read->workbook);
+    ASSERT_TRUE(bytes) << bytes.error().cause;
+    const std::string part = zip_entry(*bytes, "xl/worksheets/sheet1.xml");
+    for (const char* written : {
+             "<c r=\"A1\" cm=\"1\"><f t=\"array\" ref=\"A1:B3\">_xlfn.SEQUENCE(3,2)</f><v>1</v></c><c r=\"B1\"><v>2</v></c>",
+             "<c r=\"A2\"><v>3</v></c><c r=\"B2\" s=\"1\"><v>4</v></c>",
+             "<c r=\"A3\"><v>5</v></c><c r=\"B3\"><v>6</v></c>",
+             "<f>SUM(A1:A3)</f>",
+         })
+        EXPECT_NE(part.find(written), std::string::npos) << written << " in " << part;
+    EXPECT_NE(zip_entry(*bytes, "xl/metadata.xml").find("XLDAPR"), std::string::npos);
+}
+
+// The kept spilled values count against the read's cell budget: past it
+// they are left to the calculation, with a warning, and none stays behind
+// as a constant that would block the array's spill.
+TEST(XlsxWorkbook, SpilledValuesPastTheCellBudgetAreLeftToTheCalculation) {
+    std::string rows = "<row r=\"1\"><c r=\"A1\" cm=\"1\"><f t=\"array\" ref=\"A1:A4000\">_xlfn.SEQUENCE(4000)</f><v>1</v></c></row>";
+    for (int r = 2; r <= 4000; ++r)
+        rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>" + std::to_string(r) + "</v></c></row>";
+    const std::string bytes = package(
+        {{"_rels/.rels", kRootRels},
+         {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
+         {"xl/_rels/workbook.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/s.xml\"/></Relationships>"},
+         {"xl/worksheets/s.xml", "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"}});
+    auto whole = read_xlsx_workbook(bytes);
+    ASSERT_TRUE(whole) << x::fmt_open_error(whole.error());
+    EXPECT_EQ(whole->workbook.sheet(0).spilled.size(), 3999u);
+    EXPECT_TRUE(whole->warnings.texts.empty());
+
+    XlsxReadLimits limits;
+    limits.max_cell_bytes = 300'000;
+    auto bounded = read_xlsx_workbook(bytes, limits);
+    ASSERT_TRUE(bounded) << x::fmt_open_error(bounded.error());
+    const Sheet& sheet = bounded->workbook.sheet(0);
+    EXPECT_LT(sheet.spilled.size(), 3999u);
+    EXPECT_EQ(sheet.cells.size(), 1u);
+    EXPECT_EQ(bounded->warnings.texts,
+              (std::vector<std::string>{"sheet \"S\": some spilled values of dynamic arrays were too many to keep; they "
+                                        "show again once the workbook is calculated"}));
 }
 
 // Many sheets naming one small worksheet part: the sheets are bounded, and

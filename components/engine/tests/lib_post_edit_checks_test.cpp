@@ -159,6 +159,74 @@ TEST(PostEditChecks, TableHeadersFollowTheirCells) {
     EXPECT_EQ(value_at(engine, 1, 0, 0).as_number(), 60.0);
 }
 
+// Headers that differ from their columns' names, as files written elsewhere
+// hold them: a number shown in a format, a text another program edited, a
+// formula. Edits that leave these cells alone keep every name.
+Workbook diverged_header_book() {
+    Workbook wb = new_workbook();
+    const std::uint32_t one_place = wb.styles.with_number_format(0, "0.0");
+    Sheet& s = *wb.sheet_mut(0);
+    Table t;
+    t.id = 1;
+    t.name = "Table1";
+    t.range = *parse_range_ref("A1:C4");
+    for (const char* name : {"2024", "Sales", "Quarter"}) t.columns.push_back(TableColumn{name, {}, {}, {}, {}, {}});
+    s.tables.push_back(t);
+    s.cells.set(0, 0, Cell{Value::number(2024), nullptr, one_place});
+    s.cells.set(0, 1, Cell{Value::text("Revenue"), nullptr, 0});
+    Cell quarter = cell_from_formula(parse_formula_input("=\"Q\"&1"));
+    quarter.value = Value::text("Q1");
+    s.cells.set(0, 2, std::move(quarter));
+    for (std::uint32_t r = 1; r < 4; ++r) {
+        for (std::uint32_t c = 0; c < 3; ++c) s.cells.set(r, c, Cell{Value::number(r * 10.0 + c), nullptr, 0});
+    }
+    wb.push_sheet(new_sheet("Other"));
+    wb.sheet_mut(1)->cells.set(0, 0, cell_from_formula(parse_formula_input("=SUM(Table1[Sales])+SUM(Table1[Quarter])")));
+    return wb;
+}
+
+TEST(PostEditChecks, TableColumnNamesChangeOnlyWhenTheirHeaderCellsAreEdited) {
+    struct Case {
+        const char* command;
+        const char* args;
+        std::uint32_t header_row;  // where the header row stands after the edit
+    };
+    const Case unrelated[] = {
+        {"home.insertRows", R"({"rows":"1:2"})", 2},
+        {"home.deleteRows", R"({"rows":"7:7"})", 0},
+        {"home.insertColumns", R"({"cols":"E:E"})", 0},
+        {"cell.set", R"({"cell":"B3","input":"5"})", 0},
+        {"edit.clearFormats", R"({"range":"A1:C1"})", 0},
+        {"data.sortDescending", R"({"range":"A2:C4","column":"B"})", 0},
+    };
+    for (const Case& c : unrelated) {
+        SCOPED_TRACE(c.command);
+        Engine engine = engine_with(diverged_header_book());
+        const CmdResult done = run(engine, c.command, c.args);
+        ASSERT_TRUE(done.ok()) << error_text(done);
+        const Sheet& s = engine.active_document()->workbook->sheet(0);
+        ASSERT_EQ(s.tables.size(), 1u);
+        std::vector<std::string> names;
+        for (const TableColumn& col : s.tables[0].columns) names.push_back(col.name);
+        EXPECT_EQ(names, (std::vector<std::string>{"2024", "Sales", "Quarter"}));
+        EXPECT_EQ(value_at(engine, 0, c.header_row, 0).as_number(), 2024.0);
+        EXPECT_EQ(value_at(engine, 0, c.header_row, 1).as_text(), "Revenue");
+        EXPECT_EQ(formula_at(engine, 0, c.header_row, 2), "\"Q\"&1");
+        EXPECT_EQ(formula_at(engine, 1, 0, 0), "SUM(Table1[Sales])+SUM(Table1[Quarter])");
+    }
+
+    // Typing into a header renames its column, and formulas follow; an
+    // inserted column inside the table takes a fresh name.
+    Engine engine = engine_with(diverged_header_book());
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"B1","input":"Income"})").ok());
+    ASSERT_TRUE(run(engine, "home.insertColumns", R"({"cols":"C:C"})").ok());
+    std::vector<std::string> names;
+    for (const TableColumn& col : engine.active_document()->workbook->sheet(0).tables[0].columns) names.push_back(col.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"2024", "Income", "Column4", "Quarter"}));
+    EXPECT_EQ(value_at(engine, 0, 0, 2).as_text(), "Column4");
+    EXPECT_EQ(formula_at(engine, 1, 0, 0), "SUM(Table1[Income])+SUM(Table1[Quarter])");
+}
+
 Workbook row_book(float font, bool wrap, std::string text, float col_width = 64.0f) {
     Workbook wb = new_workbook();
     Style st = wb.styles.get(0);

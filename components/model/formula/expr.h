@@ -109,12 +109,12 @@ private:
 };
 
 struct AreaRange {
-    CellAddr start;  // corners as written, not normalised
+    CellAddr start;  // the top-left corner as the parser orders them
     CellAddr end;
     friend bool operator==(const AreaRange&, const AreaRange&) = default;
 };
 struct AreaRows {
-    std::uint32_t first = 0;  // 0-based, as written
+    std::uint32_t first = 0;  // 0-based, the parser puts the lower first
     std::uint32_t last = 0;
     bool first_abs = false;
     bool last_abs = false;

@@ -16,6 +16,7 @@
 #include <unicode/utf8.h>
 
 #include <cmath>
+#include <utility>
 
 #include "base/utf8.h"
 #include "components/core/cell_ref.h"
@@ -33,6 +34,35 @@ std::optional<CellAddr> parse_cell_word(std::string_view w) {
     auto p = parse_cell_ref_a1(w);
     if (!p || !p->rest.empty()) return std::nullopt;
     return CellAddr{p->row, p->col, p->row_absolute, p->col_absolute};
+}
+
+// A range keeps its top-left corner first whichever way it was written
+// ("C6:C5" reads as "C5:C6"), each "$" staying with its row or column. A
+// line both corners share follows the other line's order, so "$C$6:C5"
+// reads as "C5:$C$6": the corner written second comes first whole.
+AreaRange ordered_area(CellAddr first, CellAddr last) {
+    bool rows = first.row > last.row;
+    bool cols = first.col > last.col;
+    if (first.row == last.row) rows = cols;
+    if (first.col == last.col) cols = rows;
+    if (rows) {
+        std::swap(first.row, last.row);
+        std::swap(first.row_abs, last.row_abs);
+    }
+    if (cols) {
+        std::swap(first.col, last.col);
+        std::swap(first.col_abs, last.col_abs);
+    }
+    return AreaRange{first, last};
+}
+
+template <class Lines>
+Lines ordered_lines(Lines lines) {
+    if (lines.first > lines.last) {
+        std::swap(lines.first, lines.last);
+        std::swap(lines.first_abs, lines.last_abs);
+    }
+    return lines;
 }
 
 struct LineWord {
@@ -141,7 +171,7 @@ private:
             if (l && r && std::holds_alternative<CellAddr>(l->area) && std::holds_alternative<CellAddr>(r->area) &&
                 r->sheet.is<SheetLocal>()) {
                 Reference joined{std::move(l->sheet),
-                                 AreaRange{std::get<CellAddr>(l->area), std::get<CellAddr>(r->area)}};
+                                 ordered_area(std::get<CellAddr>(l->area), std::get<CellAddr>(r->area))};
                 return Expr::ref(std::move(joined));
             }
         }
@@ -310,7 +340,7 @@ private:
                 if (auto second = parse_cell_word(peek(1).text)) {
                     take();
                     take();
-                    return wrap(Expr::ref(Reference{std::move(sheet), AreaRange{*cell, *second}}));
+                    return wrap(Expr::ref(Reference{std::move(sheet), ordered_area(*cell, *second)}));
                 }
             }
             Expr ref = Expr::ref(Reference{std::move(sheet), *cell});
@@ -335,14 +365,14 @@ private:
                 if (c1 && c2) {
                     take();
                     take();
-                    return wrap(Expr::ref(Reference{std::move(sheet), AreaCols{c1->index, c2->index, c1->abs, c2->abs}}));
+                    return wrap(Expr::ref(Reference{std::move(sheet), ordered_lines(AreaCols{c1->index, c2->index, c1->abs, c2->abs})}));
                 }
                 auto r1 = parse_row_word(w);
                 auto r2 = parse_row_word(*second);
                 if (r1 && r2) {
                     take();
                     take();
-                    return wrap(Expr::ref(Reference{std::move(sheet), AreaRows{r1->index, r2->index, r1->abs, r2->abs}}));
+                    return wrap(Expr::ref(Reference{std::move(sheet), ordered_lines(AreaRows{r1->index, r2->index, r1->abs, r2->abs})}));
                 }
             }
         }

@@ -53,7 +53,7 @@ TEST(Parser, References) {
         {"=A:C", "Ref(A:C)"},
         {"=$1:3", "Ref($1:3)"},
         {"=1:1", "Ref(1:1)"},
-        {"=5:3", "Ref(5:3)"},
+        {"=5:3", "Ref(3:5)"},  // a reversed range reads in order
         {"=SUM(01:03)", "Func(SUM, Ref(1:3))"},  // leading zeros of whole rows drop
         {"=$0001:000000000012", "Ref($1:12)"},
         {"=00:3", "error: unexpected `00` @2"},

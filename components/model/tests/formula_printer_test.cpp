@@ -52,6 +52,17 @@ TEST(Printer, RoundTrips) {
         {"=3:3", "3:3"},
         {"=$A:C", "$A:C"},
         {"=$A$1:B$2", "$A$1:B$2"},
+        // Reversed ranges read top-left first, each "$" with its row or
+        // column; a line both corners share moves with the other's order.
+        {"=SUM(C6:C5)", "SUM(C5:C6)"},
+        {"=B1:A1", "A1:B1"},
+        {"=$C$6:C5", "C5:$C$6"},
+        {"=$A6:B5", "$A5:B6"},
+        {"=$B6:A$1", "A$1:$B6"},
+        {"=Sheet2!D4:B2", "Sheet2!B2:D4"},
+        {"=5:$3", "$3:5"},
+        {"=$C:A", "A:$C"},
+        {"=C9.:A1", "A1.:C9"},
         {"=Jan:Mar!B2", "Jan:Mar!B2"},
         {"='Jan 2024:Mar 2024'!A1", "'Jan 2024:Mar 2024'!A1"},
         {"=_xlfn.xlookup(1,A:A,B:B)", "XLOOKUP(1,A:A,B:B)"},

@@ -214,7 +214,7 @@ TEST(FormulaRoundTrip, NumbersBeforeColonAndFunctionNames) {
 // reader upper-cases what follows it.
 TEST(FormulaRoundTrip, NamesThatWouldJoinTheNextWord) {
     check_printed_cases({
-        {"=_xleta.A:BA:B", false, "_xleta.A:BA:B"},
+        {"=_xleta.A:BA:B", false, "_xleta.A:B:BA"},
         {"=_xleta.A:B", false, "_xleta.A:B"},
         {"=x.:_xleta.A:B:3", false, "TRIMRANGE(x:_xleta.A,1,1):B:3"},
         {"=_xleta.X:_xleta.A", false, "_xleta.X:A"},

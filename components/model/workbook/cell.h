@@ -227,6 +227,10 @@ bool formulas_equal(const Formula& a, const Formula& b);
 // parses is stored in the printer's form with its tree; one that does not is
 // kept as typed (after the "="), without a tree, and evaluation reports it.
 Formula parse_formula_input(std::string_view text);
+// Formula text a file stored, kept as it stands (parsed when first needed)
+// unless a range in it is written bottom-right first ("C6:C5"): that text is
+// stored in the printer's form, which orders the range, as typing it would.
+std::string stored_formula_text(std::string text);
 // From a tree the engine built or rewrote.
 Formula formula_from_expr(Expr tree);
 // The same formula, its text printed on the first read instead of now: for

@@ -33,6 +33,75 @@ Formula parse_formula_input(std::string_view text) {
     return f;
 }
 
+namespace {
+
+// The line numbers or column letters of one side of a ":" ("$C$6", "A",
+// "12"), without their "$" markers; empty parts when the side is no address.
+struct AddressParts {
+    std::string_view letters;
+    std::string_view digits;
+};
+
+AddressParts address_parts(std::string_view run) {
+    std::size_t i = 0;
+    const auto skip_dollar = [&] {
+        if (i < run.size() && run[i] == '$') ++i;
+    };
+    skip_dollar();
+    const std::size_t letters_at = i;
+    while (i < run.size() && ((run[i] >= 'A' && run[i] <= 'Z') || (run[i] >= 'a' && run[i] <= 'z'))) ++i;
+    const std::string_view letters = run.substr(letters_at, i - letters_at);
+    skip_dollar();
+    while (i < run.size() && run[i] == '0') ++i;
+    const std::size_t digits_at = i;
+    while (i < run.size() && run[i] >= '0' && run[i] <= '9') ++i;
+    if (i != run.size()) return {};
+    return {letters, run.substr(digits_at)};
+}
+
+// Column letters or row digits compared as numbers: longer is larger.
+bool line_after(std::string_view a, std::string_view b, bool letters) {
+    if (a.size() != b.size()) return a.size() > b.size();
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char x = letters ? static_cast<char>(a[i] & ~0x20) : a[i];
+        const char y = letters ? static_cast<char>(b[i] & ~0x20) : b[i];
+        if (x != y) return x > y;
+    }
+    return false;
+}
+
+bool address_char(char c) {
+    return c == '$' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// A quick look for a range whose first corner lies below or right of its
+// second; a "maybe" only costs a parse.
+bool may_hold_reversed_range(std::string_view text) {
+    for (std::size_t colon = text.find(':'); colon != std::string_view::npos; colon = text.find(':', colon + 1)) {
+        std::size_t left_end = colon;
+        if (left_end > 0 && text[left_end - 1] == '.') --left_end;
+        std::size_t left = left_end;
+        while (left > 0 && address_char(text[left - 1])) --left;
+        std::size_t right = colon + 1;
+        if (right < text.size() && text[right] == '.') ++right;
+        std::size_t right_end = right;
+        while (right_end < text.size() && address_char(text[right_end])) ++right_end;
+        const AddressParts a = address_parts(text.substr(left, left_end - left));
+        const AddressParts b = address_parts(text.substr(right, right_end - right));
+        if (a.letters.empty() != b.letters.empty() || a.digits.empty() != b.digits.empty()) continue;
+        if (line_after(a.letters, b.letters, true) || line_after(a.digits, b.digits, false)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string stored_formula_text(std::string text) {
+    if (!may_hold_reversed_range(text)) return text;
+    if (auto tree = parse_plain(text)) return expr_to_formula_text(*tree);
+    return text;
+}
+
 Formula formula_from_expr(Expr tree) {
     Formula f;
     f.set_text(expr_to_formula_text(tree));

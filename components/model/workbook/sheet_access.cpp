@@ -126,6 +126,13 @@ const Table* table_under_autofilter(const Sheet& sheet) {
     return nullptr;
 }
 
+bool filter_range_fits_tables(const Sheet& sheet, const RangeRef& range) {
+    return std::all_of(sheet.tables.begin(), sheet.tables.end(), [&](const Table& t) {
+        return !range_intersection(t.range, range) ||
+               (range.start.col >= t.range.start.col && range.end.col <= t.range.end.col);
+    });
+}
+
 bool autofilter_shows_buttons(const Sheet& sheet) {
     if (!sheet.autofilter) return false;
     const Table* table = table_under_autofilter(sheet);

@@ -55,6 +55,11 @@ RangeRef table_filter_range(const Table& table);
 // The first table that shares a cell with the sheet's auto-filter (the
 // filter is then that table's: a file keeps it in the table).
 const Table* table_under_autofilter(const Sheet& sheet);
+// Whether a sheet filter over `range` has a place in a file: it overlaps no
+// table, or its columns lie within those of each table it overlaps (the
+// file keeps a filter over a table as the table's, so criteria on the
+// columns beside it would be lost).
+bool filter_range_fits_tables(const Sheet& sheet, const RangeRef& range);
 // Whether the sheet's auto-filter shows its buttons: it has one and it does
 // not lie over a table whose buttons are off (a slicer filters such a table
 // without them).

@@ -40,3 +40,6 @@ foreach(_piece IN ITEMS "<c r=\"D1\" cm=\"1\"><f t=\"array\" ref=\"D1:E3\">_xlfn
     message(FATAL_ERROR "the package lacks ${_piece}:\n${_sheet_xml}")
   endif()
 endforeach()
+# Read back without a calculation, the package shows its spilled cells'
+# cached values.
+expect_run(ARGS cells spill.xlsx "Data!E3:E3" EXIT 0 STDOUT "\"display\": \"6\"")

@@ -1,5 +1,10 @@
-// Table Design › Properties and Tools: resizing a table (columns kept by
-// name) and removing duplicate rows through the data command.
+// Table Design › Properties and Tools: resizing a table (the columns that
+// stay keep their names) and removing duplicate rows through the data
+// command.
+#include <map>
+#include <set>
+#include <string>
+
 #include "base/unicode_text.h"
 #include "components/engine/cmd/extra/extra_commands.h"
 #include "components/engine/cmd/support/data/data_routines.h"
@@ -36,18 +41,34 @@ CmdResult cmd_table_resize(Engine& engine, kg::Json args) {
             return CmdError::msg("The headers must remain in the same row, and the resulting table range must overlap the "
                                  "original table range.");
         }
-        std::vector<TableColumn> columns;
-        std::uint64_t k = 1;
-        for (std::string& header : table_header_texts(s, range->start.row, range->start.col, range->end.col)) {
-            if (header.empty()) header = "Column" + std::to_string(k);
-            ++k;
-            if (const auto kept = t.column_index_by_name(header)) {
-                columns.push_back(t.columns[*kept]);
+        // A column still inside the table keeps its name and settings,
+        // whatever its header cell shows (a number in a format, a text
+        // another program left): structured references keep their meaning.
+        // A new column takes its header's text ("ColumnN" when blank), made
+        // unique, and its header cell shows that name.
+        const std::vector<std::string> headers = table_header_texts(s, range->start.row, range->start.col, range->end.col);
+        std::vector<TableColumn> columns(headers.size());
+        std::vector<std::size_t> added;
+        std::set<std::string> taken;                   // lowercased
+        std::map<std::string, std::uint64_t> next_suffix;  // lowercased base -> next number
+        for (std::size_t i = 0; i < headers.size(); ++i) {
+            const std::uint64_t col = std::uint64_t{range->start.col} + i;
+            if (col >= t.range.start.col && col - t.range.start.col < t.columns.size()) {
+                columns[i] = t.columns[static_cast<std::size_t>(col - t.range.start.col)];
+                taken.insert(kg::ascii_lower(columns[i].name));
             } else {
-                TableColumn fresh;
-                fresh.name = std::move(header);
-                columns.push_back(std::move(fresh));
+                added.push_back(i);
             }
+        }
+        for (const std::size_t i : added) {
+            const std::string base = headers[i].empty() ? "Column" + std::to_string(i + 1) : headers[i];
+            std::string name = base;
+            std::uint64_t& n = next_suffix.try_emplace(kg::ascii_lower(base), 2).first->second;
+            while (taken.contains(kg::ascii_lower(name))) name = base + std::to_string(n++);
+            taken.insert(kg::ascii_lower(name));
+            if (t.header_row && name != headers[i])
+                set_value_keep_style(s, range->start.row, static_cast<std::uint32_t>(range->start.col + i), Value::text(name));
+            columns[i].name = std::move(name);
         }
         t.columns = std::move(columns);
         t.range = *range;

@@ -598,6 +598,7 @@ Result<Sheet, SpreadsheetFileError> read_worksheet_against(const WorksheetReadCo
         return SpreadsheetFileError{FileErrorKind::TooLarge,
                                     "its cells need more than " + memory_size_text(ctx.max_cell_bytes) +
                                         " of memory, more than this program keeps for a workbook"};
+    keep_spilled_values(ctx, sheet, rows);
     Result<XmlNode>& root = *tree;
     if (!root && ctx.warnings != nullptr)
         x::push_import_warning_owned(*ctx.warnings, "sheet \"" + sheet.name + "\" is damaged (" + root.error().message +

@@ -28,6 +28,9 @@ struct RowReadState {
         CellRef at;
     };
     std::vector<RangeRef> array_ranges;  // array formulas over more than one cell
+    // Dynamic arrays over more than one cell: their spilled cells' cached
+    // values become the sheet's spilled values once the rows are read.
+    std::vector<RangeRef> spill_ranges;
     std::unordered_map<std::uint32_t, SharedMaster> shared_masters;
     RepeatedFormulas repeated;  // plain formulas parsed once for the cells that repeat them
     SharedFormulaFollowers followers;  // the records of the followers read
@@ -88,7 +91,11 @@ struct ReadyRows {
     std::vector<std::pair<std::uint32_t, LineInfo>> lines;
     std::vector<std::pair<CellRef, std::shared_ptr<const CellPicture>>> pictures;
     std::vector<std::pair<std::uint32_t, RowReadState::SharedMaster>> masters;
-    std::vector<RangeRef> arrays;
+    struct ArrayRange {
+        RangeRef range;
+        bool spills = false;  // a dynamic array's (RowReadState::spill_ranges)
+    };
+    std::vector<ArrayRange> arrays;
     std::size_t bytes = 0;  // about what it holds, for a piece's bound
     std::size_t row_count = 0;  // rows read (some records hold several)
 
@@ -154,6 +161,13 @@ enum class RowPiecesRead { Read, OverBudget, Refused };
 // file's order: of the cells of one place the last wins. Called once the
 // rows are read, before anything reads the sheet's cells.
 void merge_given_again_rows(Sheet& sheet, RowReadState& state);
+// The cached values of each dynamic array's spilled cells, as the file
+// holds them beside the anchor, taken out of the cells into the sheet's
+// spilled values, the array's range its spill: a workbook shown or saved
+// before it is calculated keeps what the file showed. Called once the rows
+// are read and merged; the values count against the read's cell budget,
+// and past it are left to the calculation, with a warning.
+void keep_spilled_values(const WorksheetReadContext& ctx, Sheet& sheet, const RowReadState& state);
 class RowStreamReader;
 RowPiecesRead read_rows_in_pieces(const WorksheetReadContext& context, Sheet& sheet, RowReadState& state,
                                   const std::vector<std::string_view>& pieces, const formats::opc::XmlLimits& limits,

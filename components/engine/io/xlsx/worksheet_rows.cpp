@@ -224,11 +224,14 @@ SharedFormula read_formula(const WorksheetReadContext& ctx, RowReadState& state,
         RangeRef range{at, at};
         if (auto ref = row.attribute(c.f, "ref"))
             if (auto r = parse_range_ref(*ref)) range = *r;
+        // With the dynamic-array mark the range is what the formula spilled
+        // when last calculated.
+        const bool spills = row.attribute(c.c, "cm").has_value();
         if (!(range.start == range.end)) {
-            state.array_ranges.push_back(range);
-            if (state.in_piece) out.arrays.push_back(range);
+            (spills ? state.spill_ranges : state.array_ranges).push_back(range);
+            if (state.in_piece) out.arrays.push_back(ReadyRows::ArrayRange{range, spills});
         }
-        if (!row.attribute(c.c, "cm")) formula.array = range;
+        if (!spills) formula.array = range;
     } else {
         // Without the dynamic-array mark: a formula of the time before them.
         formula.mark_legacy();
@@ -557,7 +560,10 @@ bool store_ready_rows(const WorksheetReadContext& ctx, Sheet& sheet, RowReadStat
         }
         for (; masters < row.masters; ++masters)
             state.shared_masters[ready.masters[masters].first] = std::move(ready.masters[masters].second);
-        for (; arrays < row.arrays; ++arrays) state.array_ranges.push_back(ready.arrays[arrays]);
+        for (; arrays < row.arrays; ++arrays) {
+            const ReadyRows::ArrayRange& a = ready.arrays[arrays];
+            (a.spills ? state.spill_ranges : state.array_ranges).push_back(a.range);
+        }
         if (ctx.cell_bytes != nullptr) {
             *ctx.cell_bytes += bytes;
             if (*ctx.cell_bytes > ctx.max_cell_bytes) return false;
@@ -592,6 +598,41 @@ void merge_given_again_rows(Sheet& sheet, RowReadState& state) {
     }
     cells = {};
     state.given_again_rows = {};
+}
+
+void keep_spilled_values(const WorksheetReadContext& ctx, Sheet& sheet, const RowReadState& state) {
+    // A kept value costs a node of the sheet's spilled map beyond the cell
+    // it leaves; past the read's budget the values go as the calculation
+    // will give them again.
+    constexpr std::uint64_t kSpilledValueBytes = sizeof(std::pair<const CellRef, Value>) + 48;
+    bool over_budget = false;
+    for (const RangeRef& range : state.spill_ranges) {
+        const Cell* anchor = sheet.cells.get(range.start.row, range.start.col);
+        if (anchor == nullptr || !anchor->formula || anchor->formula->array || sheet.spill_anchors.contains(range.start))
+            continue;
+        std::vector<CellRef> taken;
+        sheet.cells.for_each_in_range(range, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
+            const CellRef at{row, col};
+            if (at == range.start || cell.formula || cell.value.is_empty() || sheet.cell_pictures.contains(at)) return;
+            taken.push_back(at);
+            if (ctx.cell_bytes != nullptr && !over_budget) {
+                over_budget = *ctx.cell_bytes + kSpilledValueBytes > ctx.max_cell_bytes;
+                if (!over_budget) *ctx.cell_bytes += kSpilledValueBytes;
+            }
+            if (!over_budget) sheet.spilled.emplace(at, cell.value);
+        });
+        // A spilled cell's own format stays with its place.
+        for (const CellRef& at : taken) {
+            Cell* cell = sheet.cells.get_mut(at.row, at.col);
+            if (cell->style != 0) cell->value = Value();
+            else (void)sheet.cells.remove(at.row, at.col);
+        }
+        sheet.spill_anchors.emplace(range.start, range);
+    }
+    if (over_budget && ctx.warnings != nullptr)
+        x::push_import_warning_owned(*ctx.warnings, "sheet \"" + sheet.name +
+                                                        "\": some spilled values of dynamic arrays were too many to keep; "
+                                                        "they show again once the workbook is calculated");
 }
 
 void ReadyRows::clear() {

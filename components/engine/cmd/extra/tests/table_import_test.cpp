@@ -31,7 +31,7 @@ std::string column_names(const Table& t) {
     return out;
 }
 
-TEST(TableTools, ResizeKeepsColumnsByName) {
+TEST(TableTools, ResizeKeepsTheColumnsThatStay) {
     Engine e = engine_with_new_book();
     ASSERT_TRUE(run(e, "range.setValues", R"({"range":"A1","values":[["a","b",null],[1,2,3],[4,5,6]]})").ok());
     ASSERT_TRUE(run(e, "insert.table", R"({"range":"A1:B3"})").ok());
@@ -46,6 +46,37 @@ TEST(TableTools, ResizeKeepsColumnsByName) {
     EXPECT_EQ(range_ref_to_a1(t.range), "A1:C3");
     EXPECT_EQ(column_names(t), "a,b,Column3");
     EXPECT_EQ(t.columns[1].totals, TotalsFunction::Max);
+}
+
+// Headers that differ from their columns' names (as another program may
+// leave them) keep those names through a resize; new columns are named
+// after their headers, made unique, and the headers show the names.
+TEST(TableTools, ResizeKeepsNamesWhateverTheHeadersShow) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    const char* heads[] = {"Revenue", "b", "B", nullptr};
+    for (std::uint32_t c = 0; c < 4; ++c) {
+        if (heads[c] != nullptr) s.cells.set(0, c, Cell{Value::text(heads[c]), nullptr, 0});
+        for (std::uint32_t r = 1; r < 3; ++r) s.cells.set(r, c, Cell{Value::number(r + c), nullptr, 0});
+    }
+    Table t;
+    t.id = 1;
+    t.name = "Table1";
+    t.range = *parse_range_ref("A1:B3");
+    t.columns = {TableColumn{"Sales", {}, {}, {}, {}, {}}, TableColumn{"b", {}, {}, {}, {}, {}}};
+    t.columns[0].totals = TotalsFunction::Max;
+    s.tables.push_back(t);
+    s.cells.set(5, 5, cell_from_formula(parse_formula_input("=SUM(Table1[Sales])")));
+    Engine e = cmdtest::engine_with(std::move(wb));
+
+    ASSERT_TRUE(run(e, "table.resize", R"({"table":"Table1","range":"A1:D3"})").ok());
+    const Table& resized = book(e).sheet(0).tables.at(0);
+    EXPECT_EQ(column_names(resized), "Sales,b,B2,Column4");
+    EXPECT_EQ(resized.columns[0].totals, TotalsFunction::Max);
+    EXPECT_EQ(shown(e, 0, "A1"), "Revenue");
+    EXPECT_EQ(shown(e, 0, "C1"), "B2");
+    EXPECT_EQ(shown(e, 0, "D1"), "Column4");
+    EXPECT_EQ(book(e).sheet(0).cells.get(5, 5)->formula->text(), "SUM(Table1[Sales])");
 }
 
 TEST(TableTools, RemoveDuplicatesRunsTheDataCommand) {

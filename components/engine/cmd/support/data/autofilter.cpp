@@ -350,13 +350,6 @@ bool eval_filter_condition(const ColumnFilterCondition& condition, const Value& 
     return true;
 }
 
-bool filter_range_fits_tables(const Sheet& sheet, const RangeRef& range) {
-    return std::all_of(sheet.tables.begin(), sheet.tables.end(), [&](const Table& t) {
-        return !range_intersection(t.range, range) ||
-               (range.start.col >= t.range.start.col && range.end.col <= t.range.end.col);
-    });
-}
-
 void apply_autofilter(Workbook& workbook, std::uint32_t sheet_index) {
     if (sheet_index >= workbook.sheet_count()) return;
     const Sheet& sheet = workbook.sheet(sheet_index);

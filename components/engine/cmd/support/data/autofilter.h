@@ -28,12 +28,6 @@ void apply_autofilter(Workbook& workbook, std::uint32_t sheet);
 // it. None for any other name.
 std::optional<FilterCriterion> dynamic_filter_named(std::string_view name, DateSystem system);
 
-// Whether a sheet filter over `range` has a place in a file: it overlaps no
-// table, or its columns lie within those of each table it overlaps (the
-// file keeps a filter over a table as the table's, so criteria on the
-// columns beside it would be lost).
-bool filter_range_fits_tables(const Sheet& sheet, const RangeRef& range);
-
 // One condition of a custom criterion: "=", "<>" (with wildcards), "<",
 // ">", "<=", ">=", "beginsWith", "endsWith", "contains", "notContains";
 // any other operator holds. A numeric operand compares with numbers only.

@@ -209,7 +209,6 @@ TEST(DataRoutines, ListsHeadersAndForecastSeries) {
     EXPECT_FALSE(series[1].kind);
     EXPECT_EQ(series[2].kind, ChartKind::Line);
     EXPECT_EQ(series[3].kind, ChartKind::Line);
-    EXPECT_EQ(range_list_cells({*parse_range_ref("A1:B2")}), (std::vector<CellRef>{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
 
     Workbook wb = new_workbook();
     Sheet& sh = *wb.sheet_mut(0);
