@@ -485,6 +485,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
                 base.font = first.font;
                 base.align = first.align;
                 base.protection = first.protection;
+                base.named_style = first.named_style;
                 std::vector<std::string> dropped;
                 if (first.number_format() != base.number_format()) dropped.emplace_back("number format");
                 if (!(first.fill == base.fill)) dropped.emplace_back("fill");
@@ -516,6 +517,12 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
                 x::push_import_warning_owned(warnings, "table styles of the workbook's own (" + names +
                                                            ") are not kept on save");
             }
+            if (!data.normal_style_name.empty())
+                style_fragments.push_back({"normalStyleName", std::move(data.normal_style_name)});
+            if (data.cut_names > 0)
+                x::push_import_warning_owned(warnings, std::to_string(data.cut_names) +
+                                                           (data.cut_names == 1 ? " cell style name was" : " cell style names were") +
+                                                           " longer than 255 characters and cut to 255");
             wb.cell_styles = std::move(data.named_styles);
             differential_formats = std::move(data.differential_formats);
             palette = std::move(data.palette);
@@ -1052,11 +1059,13 @@ Result<x::PackageWriter, SpreadsheetFileError> xlsx_package(const Workbook& wb, 
     std::map<std::string, std::uint32_t> pivot_format_ids;
     const std::vector<std::string> table_style = kept_fragment_texts(wb, "defaultTableStyle");
     const std::vector<std::string> pivot_style = kept_fragment_texts(wb, "defaultPivotStyle");
+    const std::vector<std::string> normal_style = kept_fragment_texts(wb, "normalStyleName");
     pw.add_part("xl/styles.xml", std::string(x::kStylesContentType),
                 write_styles_part(wb.styles, wb.theme, wb.cell_styles, state.differential_formats,
                                   collect_pivot_number_formats(pivots, wb), &pivot_format_ids,
                                   table_style.empty() ? kDefaultTableStyle : std::string_view(table_style.front()),
-                                  pivot_style.empty() ? kDefaultPivotStyle : std::string_view(pivot_style.front())));
+                                  pivot_style.empty() ? kDefaultPivotStyle : std::string_view(pivot_style.front()),
+                                  normal_style.empty() ? std::string_view("Normal") : std::string_view(normal_style.front())));
     write_pivot_tables(pivots, wb, pw, pivot_format_ids);
     pw.add_relationship("xl/workbook.xml", "styles", "styles.xml");
     pw.add_part("xl/theme/theme1.xml", kThemeContentType, write_theme_part(wb.theme));
