@@ -298,14 +298,20 @@ StylesPartData read_styles_part(const XmlNode& root, const std::vector<bool>& ch
             if (data.custom_table_styles.size() < 100)
                 data.custom_table_styles.emplace_back(x::xml_attr(*t, "name").value_or(""));
     }
+    bool normal_named = false;
     if (const XmlNode* n = x::xml_child(root, "cellStyles"))
         for (const XmlNode* cs : x::xml_children(*n, "cellStyle")) {
             auto name = x::xml_attr(*cs, "name");
             if (!name) continue;
             if (kg::count_scalars(*name) > kMaxStyleNameChars) ++data.cut_names;
             std::string kept = style_name(*name);
-            if (x::xml_attr_u32(*cs, "builtinId") == 0u && data.normal_style_name.empty() && kept != "Normal")
-                data.normal_style_name = kept;
+            // The Normal: the first style of format 0 that is built-in style 0
+            // or no built-in style at all.
+            const auto builtin = x::xml_attr_u32(*cs, "builtinId");
+            if (x::xml_attr_u32(*cs, "xfId") == 0u && (!builtin || *builtin == 0) && !normal_named) {
+                normal_named = true;
+                if (kept != "Normal") data.normal_style_name = kept;
+            }
             data.named_styles.emplace_back(std::move(kept), pick(style_xfs, x::xml_attr_u32(*cs, "xfId"), default_style()));
         }
     return data;

@@ -25,9 +25,9 @@ struct StylesPartData {
     std::vector<Style> differential_formats;
     std::vector<std::uint32_t> palette;  // indexed colours, 0xRRGGBB
     std::vector<std::pair<std::string, Style>> named_styles;
-    // The name of the Normal style (builtinId 0) when it is not "Normal" (a
-    // localised "Standard"); names are cut to 255 characters, `cut_names` of
-    // them were longer.
+    // The name of the Normal style (the first named style of format 0) when
+    // it is not "Normal" (a localised "Standard"); names are cut to 255
+    // characters, `cut_names` of them were longer.
     std::string normal_style_name;
     std::size_t cut_names = 0;
     std::map<std::uint32_t, std::string> number_formats;  // the part's own numFmt entries
