@@ -1,6 +1,7 @@
 #include "formats/xlsx/cell_style_ids.h"
 
 #include <array>
+#include <string>
 #include <utility>
 
 namespace kg::formats::xlsx {
@@ -52,6 +53,14 @@ std::optional<std::uint32_t> accent_id(std::string_view name) {
 }
 
 }  // namespace
+
+std::optional<std::string> builtin_cell_style_name(std::uint32_t id) {
+    for (const auto& [known, known_id] : kNamed)
+        if (known_id == id) return std::string(known);
+    if (id < 29 || id > 52) return std::nullopt;
+    static constexpr std::array<std::string_view, 4> kShades{"", "20% - ", "40% - ", "60% - "};
+    return std::string(kShades[(id - 29) % 4]) + "Accent" + std::to_string((id - 29) / 4 + 1);
+}
 
 std::optional<std::uint32_t> builtin_cell_style_id(std::string_view name) {
     if (auto accent = accent_id(name)) return accent;

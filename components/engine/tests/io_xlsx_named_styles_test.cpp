@@ -82,16 +82,16 @@ TEST(XlsxNamedStyles, WritesBuiltInStylesByTheirNumbers) {
 }
 
 // The Normal style named otherwise (a localised "Standard") stays the one
-// Normal under its name; the default cell format keeps the style it is
-// based on; a cell's link to a style with an over-long name survives the
-// cut.
+// Normal under its name, and a built-in style named in another language
+// keeps its number; the default cell format keeps the style it is based on;
+// a cell's link to a style with an over-long name survives the cut.
 TEST(XlsxNamedStyles, KeepsTheNormalsNameTheDefaultFormatsLinkAndCutsLongNames) {
     const std::string long_name(300, 'n');
     const std::string cut(255, 'n');
     const std::string book = one_cell_book_with_styles(styles_part_with(
         "<xf fontId=\"1\" xfId=\"1\"/><xf fontId=\"1\" xfId=\"2\"/>",
-        "<cellStyle name=\"Standard\" xfId=\"0\" builtinId=\"0\"/><cellStyle name=\"Überschrift\" xfId=\"1\"/>"
-        "<cellStyle name=\"" + long_name + "\" xfId=\"2\"/>"));
+        "<cellStyle name=\"Standard\" xfId=\"0\" builtinId=\"0\"/><cellStyle name=\"Überschrift\" xfId=\"1\" "
+        "builtinId=\"16\"/><cellStyle name=\"" + long_name + "\" xfId=\"2\"/>"));
     auto read = read_xlsx_workbook(book);
     ASSERT_TRUE(read) << x::fmt_open_error(read.error());
     EXPECT_EQ(read->warnings.texts,
@@ -105,7 +105,8 @@ TEST(XlsxNamedStyles, KeepsTheNormalsNameTheDefaultFormatsLinkAndCutsLongNames) 
         ASSERT_TRUE(bytes);
         const std::string styles = package_part_text(*bytes, "xl/styles.xml");
         EXPECT_TRUE(has_text(styles, "<cellStyles count=\"3\"><cellStyle name=\"Standard\" xfId=\"0\" builtinId=\"0\"/>"
-                                  "<cellStyle name=\"Überschrift\" xfId=\"1\"/><cellStyle name=\"" + cut +
+                                  "<cellStyle name=\"Überschrift\" xfId=\"1\" builtinId=\"16\" customBuiltin=\"1\"/>"
+                                  "<cellStyle name=\"" + cut +
                                       "\" xfId=\"2\"/></cellStyles>"))
             << styles;
         EXPECT_TRUE(has_text(styles, "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" "

@@ -32,7 +32,9 @@ namespace kg::sheet {
 
 // A fragment of a part's XML kept as text: "fileVersion" and "ext" of the
 // workbook part, "defaultTableStyle", "defaultPivotStyle" and
-// "normalStyleName" (the names the styles part gives them); "pageSetup" (the old relationship id of the sheet's
+// "builtinStyleName" (the names the styles part gives them, the last a
+// built-in cell style's number and the book's name for it, "26 Gut");
+// "pageSetup" (the old relationship id of the sheet's
 // `pageSetup`), "picture" (the sheet's `picture` element) and
 // "ignoredErrors" (its error checks turned off, rebuilt from their known
 // attributes) of a worksheet.

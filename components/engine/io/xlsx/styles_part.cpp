@@ -306,11 +306,16 @@ StylesPartData read_styles_part(const XmlNode& root, const std::vector<bool>& ch
             if (kg::count_scalars(*name) > kMaxStyleNameChars) ++data.cut_names;
             std::string kept = style_name(*name);
             // The Normal: the first style of format 0 that is built-in style 0
-            // or no built-in style at all.
+            // or no built-in style at all. Other built-in numbers are kept
+            // where the name does not give them (the outline styles 1 and 2
+            // need a level, and are not).
             const auto builtin = x::xml_attr_u32(*cs, "builtinId");
             if (x::xml_attr_u32(*cs, "xfId") == 0u && (!builtin || *builtin == 0) && !normal_named) {
                 normal_named = true;
-                if (kept != "Normal") data.normal_style_name = kept;
+                if (kept != "Normal") data.builtin_names.push_back({kept, 0});
+            } else if (builtin && *builtin > 2 && x::builtin_cell_style_name(*builtin) &&
+                       x::builtin_cell_style_id(kept) != builtin) {
+                data.builtin_names.push_back({kept, *builtin});
             }
             data.named_styles.emplace_back(std::move(kept), pick(style_xfs, x::xml_attr_u32(*cs, "xfId"), default_style()));
         }
@@ -472,7 +477,7 @@ std::string write_styles_part(const StyleTable& table, const Theme& theme,
                               const std::vector<std::string>& extra_formats,
                               std::map<std::string, std::uint32_t>* extra_format_ids,
                               std::string_view default_table_style, std::string_view default_pivot_style,
-                              std::string_view normal_style_name) {
+                              const std::vector<BuiltinStyleName>& builtin_names) {
     std::vector<Style> styles = table.styles();
     if (styles.empty()) styles.push_back(default_style());
     Interned fonts, fills, borders;
@@ -518,7 +523,19 @@ std::string write_styles_part(const StyleTable& table, const Theme& theme,
     // for it), then the book's own list, then any name a cell format is
     // based on that the list lacks, with the look of the first such format,
     // so no cell loses its link. Each remembers the look it was given.
-    if (normal_style_name.empty()) normal_style_name = "Normal";
+    std::string_view normal_style_name = "Normal";
+    for (const BuiltinStyleName& b : builtin_names)
+        if (b.id == 0 && !b.name.empty()) {
+            normal_style_name = b.name;
+            break;
+        }
+    // A style's built-in number: the book's own name for it first, then the
+    // English names.
+    auto builtin_id = [&](std::string_view name) -> std::optional<std::uint32_t> {
+        for (const BuiltinStyleName& b : builtin_names)
+            if (b.id != 0 && b.name == name) return b.id;
+        return x::builtin_cell_style_id(name);
+    };
     std::vector<std::pair<std::string_view, XfParts>> named{{normal_style_name, XfParts{}}};
     std::vector<const Style*> named_looks{nullptr};
     std::unordered_map<std::string_view, std::uint32_t> named_ids{{"Normal", 0}, {normal_style_name, 0}};
@@ -568,9 +585,10 @@ std::string write_styles_part(const StyleTable& table, const Theme& theme,
         cell_styles += "<cellStyle name=\"" + x::escape_xml_attr(name) + "\" xfId=\"" + std::to_string(i) + "\"";
         // A built-in style by its number, marked customised when its look is
         // not the catalogue's; a style of the book's own by its name alone.
-        if (const auto id = x::builtin_cell_style_id(name)) {
+        if (const auto id = builtin_id(name)) {
             cell_styles += " builtinId=\"" + std::to_string(*id) + "\"";
-            if (!is_catalogue_look(name, *named_looks[i], styles[0].font, theme)) cell_styles += " customBuiltin=\"1\"";
+            if (!is_catalogue_look(x::builtin_cell_style_name(*id).value_or(""), *named_looks[i], styles[0].font, theme))
+                cell_styles += " customBuiltin=\"1\"";
         }
         cell_styles += "/>";
     }
