@@ -114,8 +114,25 @@ def features(doc):
 NAMED_LOSSES = ("/first_number", "/down_first", "/cells/C9/text", "/cells/C10/text")
 
 
+def same_builtin_styles(expected, ours):
+    """Calc saves its own "Good" and "Heading 1" under those names without
+    a built-in number and, reading its file back, renames them beside its
+    own ("Good 1", "Heading 1 2"); kg-sheet writes them as Excel's built-in
+    styles of those names (changed, so with their own look), which Calc
+    names "Excel Built-in Good". Where the two name one built-in style, the
+    expected name becomes ours."""
+    import re
+    prefix = "Excel Built-in "
+    for a, b in zip(expected["sheets"], ours["sheets"]):
+        for ref, cell in a.get("details", {}).items():
+            got = b.get("details", {}).get(ref, {}).get("style", "")
+            if got.startswith(prefix) and re.fullmatch(re.escape(got[len(prefix):]) + r" \d+", cell.get("style", "")):
+                cell["style"] = got
+
+
 def compare(expected, ours):
     differences = bridge.load_script("calc_variant_compare").differences
+    same_builtin_styles(expected, ours)
     return [line for line in differences(expected, ours) if not line.split(":")[0].endswith(NAMED_LOSSES)]
 
 

@@ -6,6 +6,7 @@
 #include "components/core/cell_ref.h"
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/cmd/format/format_commands.h"
+#include "components/model/workbook/builtin_cell_styles.h"
 #include "components/engine/lib/execute.h"
 #include "components/ui-desktop/ribbon/common/ribbon_services.h"
 #include "components/ui-desktop/ribbon/full/ribbon_frame.h"

@@ -2,7 +2,8 @@
 # book of the features users put in theirs (scripts/calc_user_book.py:
 # rotated and indented texts, borders, number formats with colours and
 # conditions, cells in named styles (each cell's style name comes back as
-# Calc gave it), error values, long texts, an array formula,
+# Calc gave it, Calc's "Good" and "Heading 1" as Excel's built-in styles of
+# those names), error values, long texts, an array formula,
 # references to other sheets and to another file, conditional formats of
 # every kind, frozen panes and a split window, hidden rows, columns and
 # sheets, tab colours, print ranges and titles, page setup, a database

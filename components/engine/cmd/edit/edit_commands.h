@@ -22,6 +22,12 @@ class Engine;
 std::vector<RangeRef> clamp_whole_lines_to_used(std::vector<RangeRef> ranges, const Sheet& sheet);
 // The same for one range.
 RangeRef clip_line_range_to_used(const Sheet& sheet, const RangeRef& range);
+// A style of another workbook interned in `target`, as a paste brings it:
+// the named style it is based on joins the target's list with the source's
+// definition when the target has no style of that name (names ignoring
+// ASCII case); where it has one, that definition stands and the link takes
+// its spelling. The style's own look is kept either way.
+std::uint32_t copy_style_to_book(const Workbook& source, std::uint32_t style_id, Workbook& target);
 
 CmdResult cmd_cell_set(Engine& engine, kg::Json args);
 CmdResult cmd_range_set_values(Engine& engine, kg::Json args);

@@ -59,7 +59,7 @@ CmdResult cmd_edit_format_painter(Engine& engine, kg::Json args) {
                 if (!same_styles) {
                     auto known = copied.find(style);
                     if (known == copied.end())
-                        known = copied.emplace(style, ctx.workbook.styles.intern(source.styles.get(style))).first;
+                        known = copied.emplace(style, copy_style_to_book(source, style, ctx.workbook)).first;
                     style = known->second;
                 }
                 const auto row = static_cast<std::uint32_t>(r);

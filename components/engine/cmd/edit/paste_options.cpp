@@ -2,6 +2,7 @@
 // workbook with a choice of what travels, arithmetic with the cells there,
 // blank skipping, transposition, links, tiling over the selection, and a
 // move (references follow) for a cut pasted into its own document.
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -91,13 +92,13 @@ struct PasteContext {
 
 // The source style's id in the target workbook's table: kept when the paste
 // stays in one document (the styles are shared); else the style is copied
-// and interned the first time its id is met, and the mapping is remembered
-// in `seen` for the rest of the paste.
+// into the target (copy_style_to_book) the first time its id is met, and the
+// mapping is remembered in `seen` for the rest of the paste.
 std::uint32_t paste_style_remap(const PasteContext& pc, std::map<std::uint32_t, std::uint32_t>& seen,
-                                const StyleTable& source, StyleTable& target, std::uint32_t id) {
+                                const Workbook& source, Workbook& target, std::uint32_t id) {
     if (pc.same_document) return id;
     if (const auto known = seen.find(id); known != seen.end()) return known->second;
-    const std::uint32_t mapped = target.intern(source.get(id));
+    const std::uint32_t mapped = copy_style_to_book(source, id, target);
     seen.emplace(id, mapped);
     return mapped;
 }
@@ -208,6 +209,21 @@ void combine_with_target(Operation op, const Cell& target, const std::shared_ptr
 
 }  // namespace
 
+std::uint32_t copy_style_to_book(const Workbook& source, std::uint32_t style_id, Workbook& target) {
+    Style style = source.styles.get(style_id);
+    if (!style.named_style.empty()) {
+        const auto same_name = [&](const auto& entry) { return ascii_iequals(entry.first, style.named_style); };
+        const auto& ours = target.cell_styles;
+        if (const auto here = std::find_if(ours.begin(), ours.end(), same_name); here != ours.end()) {
+            style.named_style = here->first;
+        } else if (const auto there = std::find_if(source.cell_styles.begin(), source.cell_styles.end(), same_name);
+                   there != source.cell_styles.end()) {
+            target.cell_styles.push_back(*there);
+        }
+    }
+    return target.styles.intern(style);
+}
+
 CmdResult cmd_edit_paste_special(Engine& engine, kg::Json args) {
     if (!engine.clipboard) return CmdError::msg("Nothing to paste.");
     const ClipboardContent& clip = *engine.clipboard;
@@ -297,7 +313,7 @@ CmdResult cmd_edit_paste_special(Engine& engine, kg::Json args) {
         };
         std::map<std::uint32_t, std::uint32_t> style_map;
         auto remap_style = [&](std::uint32_t id) {
-            return paste_style_remap(pc, style_map, source_book.styles, ctx.workbook.styles, id);
+            return paste_style_remap(pc, style_map, source_book, ctx.workbook, id);
         };
         auto target_or_err = sheet_by_index_or_err(ctx.workbook, pc.target_sheet);
         if (!target_or_err.ok()) return std::move(target_or_err).error();

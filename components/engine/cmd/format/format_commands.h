@@ -65,8 +65,6 @@ std::string adjust_decimals(std::string_view code, const Value& value, int step)
 std::string adjust_format_section_decimals(std::string section, int step);
 
 CmdResult cmd_home_cell_style(Engine& engine, kg::Json args);
-// A built-in named cell style on the default style; none for an unknown name.
-std::optional<Style> builtin_cell_style(std::string_view name, const Theme& theme);
 
 CmdResult cmd_home_merge_center(Engine& engine, kg::Json args);
 CmdResult cmd_home_merge_across(Engine& engine, kg::Json args);

@@ -31,8 +31,10 @@
 namespace kg::sheet {
 
 // A fragment of a part's XML kept as text: "fileVersion" and "ext" of the
-// workbook part, "defaultTableStyle" and "defaultPivotStyle" (the names the
-// styles part gives them); "pageSetup" (the old relationship id of the sheet's
+// workbook part, "defaultTableStyle", "defaultPivotStyle" and
+// "builtinStyleName" (the names the styles part gives them, the last a
+// built-in cell style's number and the book's name for it, "26 Gut");
+// "pageSetup" (the old relationship id of the sheet's
 // `pageSetup`), "picture" (the sheet's `picture` element) and
 // "ignoredErrors" (its error checks turned off, rebuilt from their known
 // attributes) of a worksheet.

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "base/utf8.h"
+#include "components/model/workbook/builtin_cell_styles.h"
+#include "formats/xlsx/cell_style_ids.h"
 #include "formats/xlsx/checkbox_formats.h"
 #include "formats/xlsx/names.h"
 #include "formats/xlsx/number_formats.h"
@@ -35,6 +38,8 @@ std::optional<std::size_t> index_of(const std::array<std::string_view, N>& table
         if (!table[i].empty() && table[i] == v) return i;
     return std::nullopt;
 }
+
+constexpr std::size_t kMaxStyleNameChars = 255;
 
 std::string fmt_float(float v) { return x::format_xml_number(static_cast<double>(v)); }
 
@@ -249,6 +254,8 @@ StylesPartData read_styles_part(const XmlNode& root, const std::vector<bool>& ch
     // The name of each style format (the first cellStyle naming it); format 0
     // is Normal, whatever the book calls it, and a cell format naming no
     // listed style format, or one no cellStyle names, is based on Normal.
+    // A style's name is cut to the 255 characters other programs keep.
+    auto style_name = [](std::string_view name) { return std::string(kg::utf8_prefix(name, kMaxStyleNameChars)); };
     std::vector<std::string> style_xf_names(style_xfs.size());
     if (const XmlNode* n = x::xml_child(root, "cellStyles"))
         for (const XmlNode* cs : x::xml_children(*n, "cellStyle")) {
@@ -256,7 +263,7 @@ StylesPartData read_styles_part(const XmlNode& root, const std::vector<bool>& ch
             const auto id = x::xml_attr_u32(*cs, "xfId");
             if (name && *name != "Normal" && id && *id > 0 && *id < style_xf_names.size() &&
                 style_xf_names[*id].empty())
-                style_xf_names[*id] = std::string(*name);
+                style_xf_names[*id] = style_name(*name);
         }
     if (const XmlNode* n = x::xml_child(root, "cellXfs"))
         for (const XmlNode* xf : x::xml_children(*n, "xf")) {
@@ -291,12 +298,26 @@ StylesPartData read_styles_part(const XmlNode& root, const std::vector<bool>& ch
             if (data.custom_table_styles.size() < 100)
                 data.custom_table_styles.emplace_back(x::xml_attr(*t, "name").value_or(""));
     }
+    bool normal_named = false;
     if (const XmlNode* n = x::xml_child(root, "cellStyles"))
         for (const XmlNode* cs : x::xml_children(*n, "cellStyle")) {
             auto name = x::xml_attr(*cs, "name");
             if (!name) continue;
-            data.named_styles.emplace_back(std::string(*name),
-                                           pick(style_xfs, x::xml_attr_u32(*cs, "xfId"), default_style()));
+            if (kg::count_scalars(*name) > kMaxStyleNameChars) ++data.cut_names;
+            std::string kept = style_name(*name);
+            // The Normal: the first style of format 0 that is built-in style 0
+            // or no built-in style at all. Other built-in numbers are kept
+            // where the name does not give them (the outline styles 1 and 2
+            // need a level, and are not).
+            const auto builtin = x::xml_attr_u32(*cs, "builtinId");
+            if (x::xml_attr_u32(*cs, "xfId") == 0u && (!builtin || *builtin == 0) && !normal_named) {
+                normal_named = true;
+                if (kept != "Normal") data.builtin_names.push_back({kept, 0});
+            } else if (builtin && *builtin > 2 && x::builtin_cell_style_name(*builtin) &&
+                       x::builtin_cell_style_id(kept) != builtin) {
+                data.builtin_names.push_back({kept, *builtin});
+            }
+            data.named_styles.emplace_back(std::move(kept), pick(style_xfs, x::xml_attr_u32(*cs, "xfId"), default_style()));
         }
     return data;
 }
@@ -419,7 +440,11 @@ std::string write_dxf(const Style& s) {
         out += "<numFmt numFmtId=\"" + std::to_string(x::builtin_number_format_id(s.number_format()).value_or(164)) +
                "\" formatCode=\"" + x::escape_xml_attr(s.number_format()) + "\"/>";
     if (!(s.fill == base.fill)) {
-        if (s.fill.pattern == FillPattern::Solid) {
+        // A solid fill of no colour is "no fill" (a colour filter's): an
+        // empty pattern, as other programs write it.
+        if (s.fill.pattern == FillPattern::Solid && s.fill.fg.kind == Color::Kind::Auto) {
+            out += "<fill><patternFill/></fill>";
+        } else if (s.fill.pattern == FillPattern::Solid) {
             out += "<fill><patternFill patternType=\"solid\"><fgColor" + write_color_attrs(s.fill.fg) + "/><bgColor" +
                    write_color_attrs(s.fill.fg) + "/></patternFill></fill>";
         } else {
@@ -430,6 +455,20 @@ std::string write_dxf(const Style& s) {
     return out + "</dxf>";
 }
 
+// Whether a built-in style's look is the catalogue's: the typeface and size
+// of body text are the book's own (its default font), the rest as listed;
+// the link to a named style is no part of the look.
+bool is_catalogue_look(std::string_view name, const Style& look, const Font& body, const Theme& theme) {
+    std::optional<Style> want = builtin_cell_style(name, theme);
+    if (!want) return false;
+    const Font plain = default_font();
+    if (want->font.name == plain.name) want->font.name = body.name;
+    if (want->font.size == plain.size) want->font.size = body.size;
+    Style have = look;
+    have.named_style.clear();
+    return have == *want;
+}
+
 }  // namespace
 
 std::string write_styles_part(const StyleTable& table, const Theme& theme,
@@ -437,7 +476,8 @@ std::string write_styles_part(const StyleTable& table, const Theme& theme,
                               const std::vector<Style>& differential_formats,
                               const std::vector<std::string>& extra_formats,
                               std::map<std::string, std::uint32_t>* extra_format_ids,
-                              std::string_view default_table_style, std::string_view default_pivot_style) {
+                              std::string_view default_table_style, std::string_view default_pivot_style,
+                              const std::vector<BuiltinStyleName>& builtin_names) {
     std::vector<Style> styles = table.styles();
     if (styles.empty()) styles.push_back(default_style());
     Interned fonts, fills, borders;
@@ -479,17 +519,33 @@ std::string write_styles_part(const StyleTable& table, const Theme& theme,
     std::vector<XfParts> cell_parts;
     cell_parts.reserve(styles.size());
     for (std::size_t i = 0; i < styles.size(); ++i) cell_parts.push_back(parts_of(styles[i], i == 0));
-    // The named styles as written: Normal first, then the book's own list,
-    // then any name a cell format is based on that the list lacks, with the
-    // look of the first such format, so no cell loses its link.
-    std::vector<std::pair<std::string_view, XfParts>> named{{"Normal", XfParts{}}};
-    std::unordered_map<std::string_view, std::uint32_t> named_ids{{"Normal", 0}};
+    // The named styles as written: Normal first (under the book's own name
+    // for it), then the book's own list, then any name a cell format is
+    // based on that the list lacks, with the look of the first such format,
+    // so no cell loses its link. Each remembers the look it was given.
+    std::string_view normal_style_name = "Normal";
+    for (const BuiltinStyleName& b : builtin_names)
+        if (b.id == 0 && !b.name.empty()) {
+            normal_style_name = b.name;
+            break;
+        }
+    // A style's built-in number: the book's own name for it first, then the
+    // English names.
+    auto builtin_id = [&](std::string_view name) -> std::optional<std::uint32_t> {
+        for (const BuiltinStyleName& b : builtin_names)
+            if (b.id != 0 && b.name == name) return b.id;
+        return x::builtin_cell_style_id(name);
+    };
+    std::vector<std::pair<std::string_view, XfParts>> named{{normal_style_name, XfParts{}}};
+    std::vector<const Style*> named_looks{nullptr};
+    std::unordered_map<std::string_view, std::uint32_t> named_ids{{"Normal", 0}, {normal_style_name, 0}};
     auto add_named = [&](std::string_view name, const Style& look) {
         if (name.empty() || !named_ids.emplace(name, static_cast<std::uint32_t>(named.size())).second) return;
         XfParts p = parts_of(look, false);
         p.checkbox = false;
         p.fmt = format_id(look.number_format());
         named.emplace_back(name, std::move(p));
+        named_looks.push_back(&look);
     };
     for (const auto& [name, s] : named_styles) add_named(name, s);
     for (const Style& s : styles) add_named(s.named_style, s);
@@ -518,7 +574,7 @@ std::string write_styles_part(const StyleTable& table, const Theme& theme,
         xfs += "</xf>";
     }
     std::string style_xfs = "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>";
-    std::string cell_styles = "<cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/>";
+    std::string cell_styles = "<cellStyle name=\"" + x::escape_xml_attr(normal_style_name) + "\" xfId=\"0\" builtinId=\"0\"/>";
     const std::size_t n = named.size();
     for (std::size_t i = 1; i < n; ++i) {
         const auto& [name, p] = named[i];
@@ -526,8 +582,15 @@ std::string write_styles_part(const StyleTable& table, const Theme& theme,
         style_xfs += "<xf numFmtId=\"" + std::to_string(p.fmt) + "\" fontId=\"" + std::to_string(p.font) +
                      "\" fillId=\"" + std::to_string(p.fill) + "\" borderId=\"" + std::to_string(p.border) + "\"";
         style_xfs += p.align.empty() && !protect ? "/>" : ">" + p.align + (protect ? write_protection(p.protection) : "") + "</xf>";
-        cell_styles += "<cellStyle name=\"" + x::escape_xml_attr(name) + "\" xfId=\"" + std::to_string(i) +
-                       "\" customBuiltin=\"1\"/>";
+        cell_styles += "<cellStyle name=\"" + x::escape_xml_attr(name) + "\" xfId=\"" + std::to_string(i) + "\"";
+        // A built-in style by its number, marked customised when its look is
+        // not the catalogue's; a style of the book's own by its name alone.
+        if (const auto id = builtin_id(name)) {
+            cell_styles += " builtinId=\"" + std::to_string(*id) + "\"";
+            if (!is_catalogue_look(x::builtin_cell_style_name(*id).value_or(""), *named_looks[i], styles[0].font, theme))
+                cell_styles += " customBuiltin=\"1\"";
+        }
+        cell_styles += "/>";
     }
     for (const std::string& code : extra_formats) {
         const std::uint32_t id = format_id(code);

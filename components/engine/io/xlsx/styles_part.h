@@ -6,6 +6,7 @@
 // styles again, equal ones shared; custom codes are numbered from 164.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -19,11 +20,25 @@
 
 namespace kg::sheet::io {
 
+// A book's own name for a built-in cell style and its number.
+struct BuiltinStyleName {
+    std::string name;
+    std::uint32_t id = 0;
+    friend bool operator==(const BuiltinStyleName&, const BuiltinStyleName&) = default;
+};
+
 struct StylesPartData {
     std::vector<Style> cell_formats;  // cellXfs order
     std::vector<Style> differential_formats;
     std::vector<std::uint32_t> palette;  // indexed colours, 0xRRGGBB
     std::vector<std::pair<std::string, Style>> named_styles;
+    // The built-in numbers of the named styles that the English names do not
+    // give, as the book spells them: the Normal (the first named style of
+    // format 0) named otherwise (a localised "Standard" with 0), and other
+    // built-in styles under names of another language ("Gut" with 26).
+    // Names are cut to 255 characters; `cut_names` of them were longer.
+    std::vector<BuiltinStyleName> builtin_names;
+    std::size_t cut_names = 0;
     std::map<std::uint32_t, std::string> number_formats;  // the part's own numFmt entries
     // The styles new tables and pivot tables take, as the part names them
     // (none where it names none), and the names of its own table styles.
@@ -50,7 +65,11 @@ std::string number_format_code_for_id(std::uint32_t id, const std::map<std::uint
 
 // The styles of the table in order, as "xl/styles.xml"; cell style id i is
 // cellXfs entry i. A style with the number format "checkbox" is written with
-// format 0 and the check-box extension; the named styles follow "Normal".
+// format 0 and the check-box extension; the named styles follow Normal. A
+// built-in style is written with its number, and marked customised where its
+// look is not the catalogue's; `builtin_names` (as read) give the numbers of
+// the book's own names for them: the one of 0 is the Normal's name, a list
+// entry of that name being the Normal itself.
 // `differential_formats` become the dxf list (conditional formats, colour
 // filters), each holding only what differs from the default style.
 // `extra_formats` (codes used outside the cell formats, such as pivot value
@@ -62,7 +81,8 @@ std::string write_styles_part(const StyleTable& styles, const Theme& theme,
                               const std::vector<std::string>& extra_formats = {},
                               std::map<std::string, std::uint32_t>* extra_format_ids = nullptr,
                               std::string_view default_table_style = kDefaultTableStyle,
-                              std::string_view default_pivot_style = kDefaultPivotStyle);
+                              std::string_view default_pivot_style = kDefaultPivotStyle,
+                              const std::vector<BuiltinStyleName>& builtin_names = {});
 // Whether any style of the table is a check-box format.
 bool has_checkbox_style(const StyleTable& styles);
 

@@ -1,6 +1,7 @@
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -485,6 +486,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
                 base.font = first.font;
                 base.align = first.align;
                 base.protection = first.protection;
+                base.named_style = first.named_style;
                 std::vector<std::string> dropped;
                 if (first.number_format() != base.number_format()) dropped.emplace_back("number format");
                 if (!(first.fill == base.fill)) dropped.emplace_back("fill");
@@ -516,6 +518,12 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
                 x::push_import_warning_owned(warnings, "table styles of the workbook's own (" + names +
                                                            ") are not kept on save");
             }
+            for (const BuiltinStyleName& b : data.builtin_names)
+                style_fragments.push_back({"builtinStyleName", std::to_string(b.id) + " " + b.name});
+            if (data.cut_names > 0)
+                x::push_import_warning_owned(warnings, std::to_string(data.cut_names) +
+                                                           (data.cut_names == 1 ? " cell style name was" : " cell style names were") +
+                                                           " longer than 255 characters and cut to 255");
             wb.cell_styles = std::move(data.named_styles);
             differential_formats = std::move(data.differential_formats);
             palette = std::move(data.palette);
@@ -1052,11 +1060,21 @@ Result<x::PackageWriter, SpreadsheetFileError> xlsx_package(const Workbook& wb, 
     std::map<std::string, std::uint32_t> pivot_format_ids;
     const std::vector<std::string> table_style = kept_fragment_texts(wb, "defaultTableStyle");
     const std::vector<std::string> pivot_style = kept_fragment_texts(wb, "defaultPivotStyle");
+    // "26 Gut": a built-in style's number and the book's own name for it.
+    std::vector<BuiltinStyleName> builtin_names;
+    for (const std::string& text : kept_fragment_texts(wb, "builtinStyleName")) {
+        const auto space = text.find(' ');
+        std::uint32_t id = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + std::min(space, text.size()), id);
+        if (space != std::string::npos && ec == std::errc() && end == text.data() + space)
+            builtin_names.push_back({text.substr(space + 1), id});
+    }
     pw.add_part("xl/styles.xml", std::string(x::kStylesContentType),
                 write_styles_part(wb.styles, wb.theme, wb.cell_styles, state.differential_formats,
                                   collect_pivot_number_formats(pivots, wb), &pivot_format_ids,
                                   table_style.empty() ? kDefaultTableStyle : std::string_view(table_style.front()),
-                                  pivot_style.empty() ? kDefaultPivotStyle : std::string_view(pivot_style.front())));
+                                  pivot_style.empty() ? kDefaultPivotStyle : std::string_view(pivot_style.front()),
+                                  builtin_names));
     write_pivot_tables(pivots, wb, pw, pivot_format_ids);
     pw.add_relationship("xl/workbook.xml", "styles", "styles.xml");
     pw.add_part("xl/theme/theme1.xml", kThemeContentType, write_theme_part(wb.theme));

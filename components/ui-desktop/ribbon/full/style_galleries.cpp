@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "components/engine/cmd/format/format_commands.h"
+#include "components/model/workbook/builtin_cell_styles.h"
 #include "components/model/display/table_style.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/grid/cell_fonts.h"

@@ -367,6 +367,50 @@ TEST(FormatPainter, NamedStyleGoesWithTheFormat) {
     }
 }
 
+// A cell pasted into another book brings the definition of its named style
+// where that book has no style of the name; where it has one, that
+// definition stands (names ignoring case) and the cell keeps its own look.
+TEST(Clipboard, PasteIntoAnotherBookBringsTheNamedStylesItLacks) {
+    auto based_on = [](Style look, std::string name) {
+        look.named_style = std::move(name);
+        return look;
+    };
+    Style bold = default_style();
+    bold.font.bold = true;
+    Style italic = default_style();
+    italic.font.italic = true;
+    Style underlined = default_style();
+    underlined.font.underline = Underline::Single;
+    Style own_look = italic;
+    own_look.fill = Fill{FillPattern::Solid, Color::from_rgb(0xFF0000), {}};
+
+    Workbook source = new_workbook();
+    source.cell_styles = {{"Mine", bold}, {"Shared", italic}};
+    source.sheet_mut(0)->cells.set(0, 0, Cell{Value::number(1), nullptr, source.styles.intern(based_on(bold, "Mine"))});
+    source.sheet_mut(0)->cells.set(1, 0, Cell{Value::number(2), nullptr, source.styles.intern(based_on(own_look, "Shared"))});
+    Workbook target = new_workbook();
+    target.cell_styles = {{"shared", underlined}};
+    Engine engine = engine_with(source);
+    const std::size_t target_doc = engine.push_workbook(OpenWorkbook(target, std::nullopt, "Book2"));
+    engine.active = 0;
+    ASSERT_TRUE(run(engine, "edit.copy", R"({"range":"A1:A2"})").ok());
+    engine.active = target_doc;
+    ASSERT_TRUE(run(engine, "edit.paste", R"({"at":"C1"})").ok());
+    ASSERT_TRUE(run(engine, "edit.paste", R"({"at":"E1"})").ok());
+    const Workbook& now = *engine.active_document()->workbook;
+    EXPECT_EQ(now.cell_styles, (std::vector<std::pair<std::string, Style>>{{"shared", underlined}, {"Mine", bold}}));
+    const auto style_at = [&](const char* at) {
+        const CellRef ref = *parse_cell_ref(at);
+        return now.styles.get(now.sheet(0).cells.get(ref.row, ref.col)->style);
+    };
+    EXPECT_EQ(style_at("C1"), based_on(bold, "Mine"));
+    EXPECT_EQ(style_at("C2"), based_on(own_look, "shared"));
+    EXPECT_EQ(style_at("E2"), based_on(own_look, "shared"));
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    EXPECT_EQ(engine.active_document()->workbook->cell_styles.size(), 1u);
+}
+
 }  // namespace
 }  // namespace kg::sheet
 

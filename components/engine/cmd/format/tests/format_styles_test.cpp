@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "components/engine/cmd/format/format_commands.h"
+#include "components/model/workbook/builtin_cell_styles.h"
 #include "components/engine/cmd/format/tests/format_support.h"
 
 namespace kg::sheet {
