@@ -22,7 +22,9 @@ namespace kg::sheet {
 std::vector<RangeRef> range_minus_range(const RangeRef& range, const RangeRef& cut);
 
 // Removes the ranges from every validation's ranges, range by range; a
-// validation left without ranges is dropped (the others keep their places).
+// validation whose first cell goes has its formulas re-based to its new
+// first cell (they read from it), and one left without ranges is dropped
+// (the others keep their places).
 void clear_validation_in_ranges(std::vector<Validation>& validations, std::span<const RangeRef> ranges);
 
 // The formula with its relative references moved from (from_row, from_col)
@@ -36,6 +38,10 @@ std::string shift_formula_text(std::string_view text, std::uint32_t from_row, st
 // one "=" in front when the text began with "=".
 std::string rebase_validation_formula(std::string_view text, std::uint32_t from_row, std::uint32_t from_col,
                                       std::uint32_t to_row, std::uint32_t to_col);
+
+// The rule's formulas re-based from the cell `from` to the cell `to` (a
+// relative reference keeps its distance from the rule's first cell).
+void rebase_rule_formulas(Validation& rule, CellRef from, CellRef to);
 
 // Where a rule over `ranges` is anchored once `deleted` (whole lines, or a
 // block of cells shifted away) is gone, in the coordinates before the deletion: the first of its cells that
