@@ -1,10 +1,10 @@
 #include "components/engine/cmd/support/cells/rule_ranges.h"
 
 #include <algorithm>
-#include <tuple>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "components/engine/cmd/support/cells/validation_cells.h"
 #include "components/model/formula/parser.h"
@@ -49,30 +49,6 @@ std::vector<RangeRef> joined_ranges(std::vector<RangeRef> ranges) {
         return std::pair(a.start.row, a.start.col) < std::pair(b.start.row, b.start.col);
     });
     return ranges;
-}
-
-void rebase_rule_formulas(CondFormat& rule, CellRef from, CellRef to) {
-    CfRule& r = rule.rule;
-    r.formula = rebase_validation_formula(r.formula, from.row, from.col, to.row, to.col);
-    r.a = rebase_validation_formula(r.a, from.row, from.col, to.row, to.col);
-    if (r.b) r.b = rebase_validation_formula(*r.b, from.row, from.col, to.row, to.col);
-}
-
-void clear_cond_formats_in_ranges(std::vector<CondFormat>& formats, std::span<const RangeRef> ranges) {
-    for (CondFormat& f : formats) {
-        if (f.ranges.empty()) continue;
-        const CellRef anchor = f.ranges.front().start;
-        for (const RangeRef& cut : ranges) {
-            std::vector<RangeRef> kept;
-            for (const RangeRef& r : f.ranges) {
-                std::vector<RangeRef> pieces = range_minus_range(r, cut);
-                kept.insert(kept.end(), pieces.begin(), pieces.end());
-            }
-            f.ranges = std::move(kept);
-        }
-        if (!f.ranges.empty() && f.ranges.front().start != anchor) rebase_rule_formulas(f, anchor, f.ranges.front().start);
-    }
-    std::erase_if(formats, [](const CondFormat& f) { return f.ranges.empty(); });
 }
 
 namespace {

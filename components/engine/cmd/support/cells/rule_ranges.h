@@ -1,9 +1,8 @@
 // Rules a sheet attaches to ranges (conditional formats and validations)
-// as cells are pasted or moved under them: rule formulas read relative to
-// the rule's first cell (the start of its first range), so a rule losing
-// that cell, or one piece of a rule landing elsewhere, has its formulas
-// re-based; pieces that read the same once re-based are one rule over
-// several ranges, as saved workbooks keep them.
+// as cells are pasted under them: rule formulas read relative to the rule's
+// first cell (the start of its first range), so pieces of rules that read
+// the same once re-based there are one rule over several ranges, as saved
+// workbooks keep them (clearing and re-basing: validation_cells.h).
 #pragma once
 
 #include <cstddef>
@@ -19,15 +18,6 @@ namespace kg::sheet {
 // the same columns joined, then those over the same rows; ordered by their
 // first cell (row, then column). Single cells in a block become the block.
 std::vector<RangeRef> joined_ranges(std::vector<RangeRef> ranges);
-
-// The format's formulas re-based from the cell `from` to the cell `to`, as
-// `rebase_rule_formulas` of validation_cells.h does for a validation.
-void rebase_rule_formulas(CondFormat& rule, CellRef from, CellRef to);
-
-// Removes the ranges from every conditional format's ranges; a format
-// whose first cell goes has its formulas re-based to its new first cell, and
-// one left without ranges is dropped (the others keep their places).
-void clear_cond_formats_in_ranges(std::vector<CondFormat>& formats, std::span<const RangeRef> ranges);
 
 // Whether `b` is `a` placed at b's first cell: every setting equal and the
 // formulas the same once a's are re-based there (ranges, and a format's

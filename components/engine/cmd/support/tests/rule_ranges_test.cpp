@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "components/engine/cmd/support/cells/rule_ranges.h"
+#include "components/engine/cmd/support/cells/validation_cells.h"
 
 namespace kg::sheet {
 namespace {
