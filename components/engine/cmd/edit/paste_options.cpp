@@ -23,6 +23,9 @@ namespace kg::sheet {
 namespace {
 
 constexpr std::uint64_t kMaxTiledCells = 4'000'000;
+// The most rectangles of pasted cells the target's rules are cleared from
+// one by one.
+constexpr std::size_t kMaxReplacedRuleRanges = 1'024;
 
 enum class PasteWhat : std::uint8_t {
     All,
@@ -127,68 +130,63 @@ std::vector<RangeRef> pasted_areas(const PasteContext& pc) {
 }
 
 // The source rules (conditional formats or validations) as they land: per
-// rule its cells in the block at their new places, the copies' pieces
-// together (one rule placed at each copy reads the same), cell by cell and
-// grouped by how far the cells go when the block is transposed or blanks
-// are skipped. A piece's formulas are re-based to its first cell, or, when
-// `keep_places` (a move on one sheet, whose reference rewrite then moves
-// them as it moves the cells' formulas), to where that cell came from.
+// rule its cells in the block at their new places (cell by cell when the
+// block is transposed or blanks are skipped). A copied cell's relative
+// references move with it, so what a rule reads at a landed cell depends
+// on that cell alone: all of a rule's landed cells are one rule, its
+// formulas re-based to its first cell. A move on one sheet (`keep_places`)
+// keeps what the cells read, for its reference rewrite to move as it
+// moves the cells' formulas: the cells are grouped by how far they went and
+// each group's formulas re-based to where its first cell came from.
 template <class Rule, class Skipped>
 std::vector<Rule> landed_rules(const std::vector<Rule>& rules, const PasteContext& pc, bool keep_places, Skipped skipped) {
+    using Shift = std::pair<std::int64_t, std::int64_t>;
     std::vector<Rule> out;
     const bool cell_by_cell = pc.transpose || pc.skip_blanks;
-    auto add = [&](const Rule& rule, std::vector<RangeRef> ranges, std::int64_t dr, std::int64_t dc) {
-        if (ranges.empty()) return;
-        Rule piece = rule;
-        piece.ranges = joined_ranges(std::move(ranges));
-        CellRef target = piece.ranges.front().start;
-        if (keep_places) {
-            target = CellRef{static_cast<std::uint32_t>(std::clamp<std::int64_t>(target.row - dr, 0, kLastRow)),
-                             static_cast<std::uint32_t>(std::clamp<std::int64_t>(target.col - dc, 0, kLastCol))};
-        }
-        rebase_rule_formulas(piece, rule.ranges.front().start, target);
-        out.push_back(std::move(piece));
-    };
     for (const Rule& rule : rules) {
         std::vector<RangeRef> inside;
         for (const RangeRef& r : rule.ranges)
             if (auto x = range_intersection(r, pc.block)) inside.push_back(*x);
         if (inside.empty()) continue;
-        if (!cell_by_cell) {
-            std::vector<RangeRef> ranges;
-            for (std::uint64_t i = 0; i < pc.copies_down; ++i) {
-                for (std::uint64_t j = 0; j < pc.copies_across; ++j) {
-                    for (const RangeRef& x : inside) {
+        std::map<Shift, std::vector<RangeRef>> by_shift;
+        auto put = [&](CellRef from, const RangeRef& to) {
+            const Shift shift = keep_places ? Shift{std::int64_t{to.start.row} - from.row, std::int64_t{to.start.col} - from.col}
+                                            : Shift{0, 0};
+            by_shift[shift].push_back(to);
+        };
+        for (std::uint64_t i = 0; i < pc.copies_down; ++i) {
+            for (std::uint64_t j = 0; j < pc.copies_across; ++j) {
+                for (const RangeRef& x : inside) {
+                    if (!cell_by_cell) {
                         const std::optional<CellRef> start = landing_cell(pc, i, j, x.start);
                         if (!start) continue;
                         const std::uint64_t end_row = std::uint64_t{start->row} + (x.end.row - x.start.row);
                         const std::uint64_t end_col = std::uint64_t{start->col} + (x.end.col - x.start.col);
-                        ranges.push_back(RangeRef{*start, {static_cast<std::uint32_t>(std::min<std::uint64_t>(end_row, kLastRow)),
-                                                           static_cast<std::uint32_t>(std::min<std::uint64_t>(end_col, kLastCol))}});
+                        put(x.start, RangeRef{*start, {static_cast<std::uint32_t>(std::min<std::uint64_t>(end_row, kLastRow)),
+                                                       static_cast<std::uint32_t>(std::min<std::uint64_t>(end_col, kLastCol))}});
+                        continue;
                     }
-                }
-            }
-            add(rule, std::move(ranges), std::int64_t{pc.at.row} - pc.block.start.row,
-                std::int64_t{pc.at.col} - pc.block.start.col);
-            continue;
-        }
-        std::map<std::pair<std::int64_t, std::int64_t>, std::vector<RangeRef>> by_shift;
-        for (std::uint64_t i = 0; i < pc.copies_down; ++i) {
-            for (std::uint64_t j = 0; j < pc.copies_across; ++j) {
-                for (const RangeRef& x : inside) {
                     for (std::uint32_t row = x.start.row; row <= x.end.row; ++row) {
                         for (std::uint32_t col = x.start.col; col <= x.end.col; ++col) {
                             const CellRef from{row, col};
                             if (skipped(from)) continue;
-                            const std::optional<CellRef> to = landing_cell(pc, i, j, from);
-                            if (!to) continue;
-                            by_shift[{std::int64_t{to->row} - row, std::int64_t{to->col} - col}].push_back(RangeRef::cell(*to));
+                            if (const std::optional<CellRef> to = landing_cell(pc, i, j, from)) put(from, RangeRef::cell(*to));
                         }
                     }
                 }
             }
         }
-        for (auto& [shift, ranges] : by_shift) add(rule, std::move(ranges), shift.first, shift.second);
+        for (auto& [shift, ranges] : by_shift) {
+            Rule piece = rule;
+            piece.ranges = joined_ranges(std::move(ranges));
+            const CellRef first = piece.ranges.front().start;
+            // Where the first cell came from lies on the sheet: the shift
+            // is one a cell of the block made.
+            const CellRef target{static_cast<std::uint32_t>(first.row - shift.first),
+                                 static_cast<std::uint32_t>(first.col - shift.second)};
+            rebase_rule_formulas(piece, rule.ranges.front().start, target);
+            out.push_back(std::move(piece));
+        }
     }
     return out;
 }
@@ -523,7 +521,15 @@ CmdResult cmd_edit_paste_special(Engine& engine, kg::Json args) {
         // from those cells, the source's pieces land there.
         const bool same_sheet = pc.same_document && clip.sheet == pc.target_sheet;
         const bool keep_places = pc.move && same_sheet;
-        const std::vector<RangeRef> replaced = lists_written ? joined_ranges(std::move(written)) : pasted_areas(pc);
+        // The copies side by side are one rectangle. Skipped blanks scattered
+        // over the block would cut the target's rules into as many pieces
+        // (and the cutting grows with their square): past a bound the
+        // whole pasted area is replaced, those blanks too.
+        std::vector<RangeRef> replaced = joined_ranges(pasted_areas(pc));
+        if (lists_written) {
+            std::vector<RangeRef> cells = joined_ranges(std::move(written));
+            if (cells.size() <= kMaxReplacedRuleRanges) replaced = std::move(cells);
+        }
         std::size_t first_new_validation = 0;
         std::size_t first_new_format = 0;
         if (copies_validation || copies_cond_formats) {
