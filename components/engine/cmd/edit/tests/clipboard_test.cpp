@@ -265,19 +265,18 @@ std::vector<RangeRef> ranges_of(const char* list) {
 Engine engine_with_carried_things() {
     Engine engine = engine_with_new_book();
     set_values(engine, "A1", R"([[1],[2]])");
-    for (const char* args : {
-             R"({"range":"A1:A2","rule":{"type":"expression","formula":"A1>1","preset":"redText"}})",
-             R"({"range":"D1:D3","rule":{"type":"expression","formula":"D1=0","preset":"greenFill"}})"}) {
-        const CmdResult r = run(engine, "home.conditionalFormat", args);
-        EXPECT_TRUE(r.ok()) << error_text(r);
-    }
-    for (const char* args : {R"({"range":"A1:A2","type":"custom","formula1":"=A1<5"})",
-                             R"({"range":"D1:D3","type":"custom","formula1":"=D1<>3"})",
-                             R"({"cell":"A1","target":"https://example.org/a"})",
-                             R"({"cell":"D1","target":"https://example.org/d1"})",
-                             R"({"cell":"D2","target":"https://example.org/d2"})"}) {
-        const CmdResult r = run(engine, std::string_view(args).find("target") != std::string_view::npos ? "insert.link" : "data.validation", args);
-        EXPECT_TRUE(r.ok()) << error_text(r);
+    const std::pair<const char*, const char*> steps[] = {
+        {"home.conditionalFormat", R"({"range":"A1:A2","rule":{"type":"expression","formula":"A1>1","preset":"redText"}})"},
+        {"home.conditionalFormat", R"({"range":"D1:D3","rule":{"type":"expression","formula":"D1=0","preset":"greenFill"}})"},
+        {"data.validation", R"({"range":"A1:A2","type":"custom","formula1":"=A1<5"})"},
+        {"data.validation", R"({"range":"D1:D3","type":"custom","formula1":"=D1<>3"})"},
+        {"insert.link", R"({"cell":"A1","target":"https://example.org/a"})"},
+        {"insert.link", R"({"cell":"D1","target":"https://example.org/d1"})"},
+        {"insert.link", R"({"cell":"D2","target":"https://example.org/d2"})"},
+    };
+    for (const auto& [id, args] : steps) {
+        const CmdResult r = run(engine, id, args);
+        EXPECT_TRUE(r.ok()) << id << " " << error_text(r);
     }
     return engine;
 }
