@@ -78,6 +78,7 @@ struct CfRule {
     std::string x14_colors;
     bool x14_auto_min = false;
     bool x14_auto_max = false;
+    friend bool operator==(const CfRule&, const CfRule&) = default;
 };
 
 struct CondFormat {

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "components/engine/cmd/edit/edit_commands.h"
+#include "components/engine/cmd/support/cells/rule_ranges.h"
 #include "components/engine/cmd/support/cells/validation_cells.h"
 #include "components/engine/cmd/support/edits/structural_edit.h"
 #include "components/model/formula/printer.h"
@@ -22,6 +23,9 @@ namespace kg::sheet {
 namespace {
 
 constexpr std::uint64_t kMaxTiledCells = 4'000'000;
+// The most rectangles of pasted cells the target's rules are cleared from
+// one by one.
+constexpr std::size_t kMaxReplacedRuleRanges = 1'024;
 
 enum class PasteWhat : std::uint8_t {
     All,
@@ -88,7 +92,104 @@ struct PasteContext {
     std::uint32_t target_sheet = 0;
     CellRef at;
     std::string source_sheet_name;
+    // The copied block and how it is laid out: each copy (tile) is
+    // pasted_h by pasted_w cells, copies_down by copies_across of them
+    // from `at`.
+    RangeRef block;
+    std::uint64_t pasted_h = 1;
+    std::uint64_t pasted_w = 1;
+    std::uint64_t copies_down = 1;
+    std::uint64_t copies_across = 1;
 };
+
+// Where the block's cell `from` lands in the copy (tile_row, tile_col);
+// none past the sheet's edge.
+std::optional<CellRef> landing_cell(const PasteContext& pc, std::uint64_t tile_row, std::uint64_t tile_col, CellRef from) {
+    const std::uint64_t d = from.row - pc.block.start.row;
+    const std::uint64_t e = from.col - pc.block.start.col;
+    const std::uint64_t r = pc.at.row + pc.pasted_h * tile_row + (pc.transpose ? e : d);
+    const std::uint64_t c = pc.at.col + pc.pasted_w * tile_col + (pc.transpose ? d : e);
+    if (r > kLastRow || c > kLastCol) return std::nullopt;
+    return CellRef{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)};
+}
+
+// The pasted copies' areas, cut at the sheet's edge.
+std::vector<RangeRef> pasted_areas(const PasteContext& pc) {
+    std::vector<RangeRef> out;
+    for (std::uint64_t i = 0; i < pc.copies_down; ++i) {
+        for (std::uint64_t j = 0; j < pc.copies_across; ++j) {
+            const std::uint64_t r = pc.at.row + pc.pasted_h * i;
+            const std::uint64_t c = pc.at.col + pc.pasted_w * j;
+            if (r > kLastRow || c > kLastCol) continue;
+            out.push_back(RangeRef{{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)},
+                                   {static_cast<std::uint32_t>(std::min<std::uint64_t>(r + pc.pasted_h - 1, kLastRow)),
+                                    static_cast<std::uint32_t>(std::min<std::uint64_t>(c + pc.pasted_w - 1, kLastCol))}});
+        }
+    }
+    return out;
+}
+
+// The source rules (conditional formats or validations) as they land: per
+// rule its cells in the block at their new places (cell by cell when the
+// block is transposed or blanks are skipped). A copied cell's relative
+// references move with it, so what a rule reads at a landed cell depends
+// on that cell alone: all of a rule's landed cells are one rule, its
+// formulas re-based to its first cell. A move on one sheet (`keep_places`)
+// keeps what the cells read, for its reference rewrite to move as it
+// moves the cells' formulas: the cells are grouped by how far they went and
+// each group's formulas re-based to where its first cell came from.
+template <class Rule, class Skipped>
+std::vector<Rule> landed_rules(const std::vector<Rule>& rules, const PasteContext& pc, bool keep_places, Skipped skipped) {
+    using Shift = std::pair<std::int64_t, std::int64_t>;
+    std::vector<Rule> out;
+    const bool cell_by_cell = pc.transpose || pc.skip_blanks;
+    for (const Rule& rule : rules) {
+        std::vector<RangeRef> inside;
+        for (const RangeRef& r : rule.ranges)
+            if (auto x = range_intersection(r, pc.block)) inside.push_back(*x);
+        if (inside.empty()) continue;
+        std::map<Shift, std::vector<RangeRef>> by_shift;
+        auto put = [&](CellRef from, const RangeRef& to) {
+            const Shift shift = keep_places ? Shift{std::int64_t{to.start.row} - from.row, std::int64_t{to.start.col} - from.col}
+                                            : Shift{0, 0};
+            by_shift[shift].push_back(to);
+        };
+        for (std::uint64_t i = 0; i < pc.copies_down; ++i) {
+            for (std::uint64_t j = 0; j < pc.copies_across; ++j) {
+                for (const RangeRef& x : inside) {
+                    if (!cell_by_cell) {
+                        const std::optional<CellRef> start = landing_cell(pc, i, j, x.start);
+                        if (!start) continue;
+                        const std::uint64_t end_row = std::uint64_t{start->row} + (x.end.row - x.start.row);
+                        const std::uint64_t end_col = std::uint64_t{start->col} + (x.end.col - x.start.col);
+                        put(x.start, RangeRef{*start, {static_cast<std::uint32_t>(std::min<std::uint64_t>(end_row, kLastRow)),
+                                                       static_cast<std::uint32_t>(std::min<std::uint64_t>(end_col, kLastCol))}});
+                        continue;
+                    }
+                    for (std::uint32_t row = x.start.row; row <= x.end.row; ++row) {
+                        for (std::uint32_t col = x.start.col; col <= x.end.col; ++col) {
+                            const CellRef from{row, col};
+                            if (skipped(from)) continue;
+                            if (const std::optional<CellRef> to = landing_cell(pc, i, j, from)) put(from, RangeRef::cell(*to));
+                        }
+                    }
+                }
+            }
+        }
+        for (auto& [shift, ranges] : by_shift) {
+            Rule piece = rule;
+            piece.ranges = joined_ranges(std::move(ranges));
+            const CellRef first = piece.ranges.front().start;
+            // Where the first cell came from lies on the sheet: the shift
+            // is one a cell of the block made.
+            const CellRef target{static_cast<std::uint32_t>(first.row - shift.first),
+                                 static_cast<std::uint32_t>(first.col - shift.second)};
+            rebase_rule_formulas(piece, rule.ranges.front().start, target);
+            out.push_back(std::move(piece));
+        }
+    }
+    return out;
+}
 
 // The source style's id in the target workbook's table: kept when the paste
 // stays in one document (the styles are shared); else the style is copied
@@ -261,6 +362,11 @@ CmdResult cmd_edit_paste_special(Engine& engine, kg::Json args) {
         copies_down = primary.row_count() / pasted_h;
         copies_across = primary.col_count() / pasted_w;
     }
+    pc.block = block;
+    pc.pasted_h = pasted_h;
+    pc.pasted_w = pasted_w;
+    pc.copies_down = copies_down;
+    pc.copies_across = copies_across;
     pc.same_document = clip.source_doc == doc->doc_id;
     pc.move = clip.cut && pc.same_document && pc.what == PasteWhat::All;
     if (clip.sheet >= clip.workbook->sheet_count()) return CmdError::msg("The copied sheet no longer exists.");
@@ -285,9 +391,12 @@ CmdResult cmd_edit_paste_special(Engine& engine, kg::Json args) {
             }
             // What the cells carry goes with them (the paste below writes it
             // at their new place from the clipboard's copy): their rules,
-            // notes and the merges inside the block leave the source.
+            // conditional formats, notes, links and the merges inside the
+            // block leave the source.
             clear_validation_in_ranges((*from)->validations, std::span<const RangeRef>(&block, 1));
+            clear_cond_formats_in_ranges((*from)->cond_formats, std::span<const RangeRef>(&block, 1));
             std::erase_if((*from)->comments, [&](const auto& note) { return block.contains(note.first); });
+            std::erase_if((*from)->hyperlinks, [&](const auto& link) { return block.contains(link.first); });
             std::erase_if((*from)->merges, [&](const RangeRef& m) { return RangeRef::contains_range(block, m); });
         }
         auto source_cell = [&](CellRef pos) {
@@ -325,6 +434,19 @@ CmdResult cmd_edit_paste_special(Engine& engine, kg::Json args) {
                                pc.what == PasteWhat::Values || pc.what == PasteWhat::ValuesAndNumberFormats);
         const bool copies_validation = !pc.link && (pc.what == PasteWhat::All || pc.what == PasteWhat::Validation ||
                                                     pc.what == PasteWhat::AllExceptBorders);
+        const bool copies_cond_formats = !pc.link && (pc.what == PasteWhat::All || pc.what == PasteWhat::Formats ||
+                                                      pc.what == PasteWhat::AllExceptBorders);
+        const bool copies_links = !pc.link && (pc.what == PasteWhat::All || pc.what == PasteWhat::AllExceptBorders);
+        // A blank source cell is left out with `skipBlanks`: what the
+        // target holds there stays, its rules and links too.
+        auto skipped = [&](CellRef from) {
+            if (!pc.skip_blanks || source_sheet.cell_pictures.contains(from)) return false;
+            const Cell* cell = source_sheet.cells.get(from.row, from.col);
+            return cell_value_at(source_sheet, from.row, from.col).is_empty() && !(cell != nullptr && cell->formula);
+        };
+        // The cells written when blanks are skipped, else the whole copies.
+        std::vector<RangeRef> written;
+        const bool lists_written = pc.skip_blanks && (copies_validation || copies_cond_formats);
 
         for (std::uint64_t copy_row = 0; copy_row < copies_down; ++copy_row) {
             for (std::uint64_t copy_col = 0; copy_col < copies_across; ++copy_col) {
@@ -332,15 +454,11 @@ CmdResult cmd_edit_paste_special(Engine& engine, kg::Json args) {
                     for (std::uint64_t e = 0; e < block_w; ++e) {
                         const CellRef from{static_cast<std::uint32_t>(block.start.row + d),
                                            static_cast<std::uint32_t>(block.start.col + e)};
-                        const std::uint64_t tr = pc.at.row + pasted_h * copy_row + (pc.transpose ? e : d);
-                        const std::uint64_t tc = pc.at.col + pasted_w * copy_col + (pc.transpose ? d : e);
-                        if (tr > kLastRow || tc > kLastCol) continue;
-                        const CellRef to{static_cast<std::uint32_t>(tr), static_cast<std::uint32_t>(tc)};
+                        const std::optional<CellRef> landed = landing_cell(pc, copy_row, copy_col, from);
+                        if (!landed || skipped(from)) continue;
+                        const CellRef to = *landed;
+                        if (lists_written) written.push_back(RangeRef::cell(to));
                         const SourceCell src = source_cell(from);
-                        if (pc.skip_blanks && !src.picture && cell_value_at(source_sheet, from.row, from.col).is_empty() &&
-                            !src.formula) {
-                            continue;
-                        }
                         Sheet& target = **sheet_by_index_or_err(ctx.workbook, pc.target_sheet);
                         const Cell* present = target.cells.get(to.row, to.col);
                         const Cell before = present != nullptr ? *present : Cell{};
@@ -388,26 +506,11 @@ CmdResult cmd_edit_paste_special(Engine& engine, kg::Json args) {
                                                 ctx.workbook.date_system);
                         }
                         Sheet& writable = **sheet_by_index_or_err(ctx.workbook, pc.target_sheet);
-                        if (copies_validation) {
-                            const Validation* found = nullptr;
-                            for (const Validation& v : source_sheet.validations) {
-                                if (std::any_of(v.ranges.begin(), v.ranges.end(),
-                                                [&](const RangeRef& r) { return r.contains(from); })) {
-                                    found = &v;
-                                    break;
-                                }
-                            }
-                            const Validation copied = found != nullptr ? *found : Validation{};
-                            const RangeRef only = RangeRef::cell(to);
-                            clear_validation_in_ranges(writable.validations, std::span<const RangeRef>(&only, 1));
-                            if (found != nullptr) {
-                                Validation v = copied;
-                                const CellRef origin = v.ranges.empty() ? from : v.ranges.front().start;
-                                v.ranges = {only};
-                                v.f1 = rebase_validation_formula(v.f1, origin.row, origin.col, to.row, to.col);
-                                if (v.f2) v.f2 = rebase_validation_formula(*v.f2, origin.row, origin.col, to.row, to.col);
-                                writable.validations.push_back(std::move(v));
-                            }
+                        if (copies_links) {
+                            if (auto link = source_sheet.hyperlinks.find(from); link != source_sheet.hyperlinks.end())
+                                writable.hyperlinks[to] = link->second;
+                            else
+                                writable.hyperlinks.erase(to);
                         }
                         const bool writes_comment = !pc.link && (pc.what == PasteWhat::All || pc.what == PasteWhat::Comments);
                         if (writes_comment) {
@@ -427,6 +530,36 @@ CmdResult cmd_edit_paste_special(Engine& engine, kg::Json args) {
                         ctx.changed_cells.push_back(ChangedCell{pc.target_sheet, to.row, to.col});
                     }
                 }
+            }
+        }
+        // The rules over the pasted cells are the source's: the target's go
+        // from those cells, the source's pieces land there.
+        const bool same_sheet = pc.same_document && clip.sheet == pc.target_sheet;
+        const bool keep_places = pc.move && same_sheet;
+        // The copies side by side are one rectangle. Skipped blanks scattered
+        // over the block would cut the target's rules into as many pieces
+        // (and the cutting grows with their square): past a bound the
+        // whole pasted area is replaced, those blanks too.
+        std::vector<RangeRef> replaced = joined_ranges(pasted_areas(pc));
+        if (lists_written) {
+            std::vector<RangeRef> cells = joined_ranges(std::move(written));
+            if (cells.size() <= kMaxReplacedRuleRanges) replaced = std::move(cells);
+        }
+        std::size_t first_new_validation = 0;
+        std::size_t first_new_format = 0;
+        if (copies_validation || copies_cond_formats) {
+            Sheet& writable = **sheet_by_index_or_err(ctx.workbook, pc.target_sheet);
+            if (copies_validation) {
+                clear_validation_in_ranges(writable.validations, replaced);
+                first_new_validation = writable.validations.size();
+                for (Validation& v : landed_rules(source_sheet.validations, pc, keep_places, skipped))
+                    writable.validations.push_back(std::move(v));
+            }
+            if (copies_cond_formats) {
+                clear_cond_formats_in_ranges(writable.cond_formats, replaced);
+                first_new_format = writable.cond_formats.size();
+                for (CondFormat& f : landed_rules(source_sheet.cond_formats, pc, keep_places, skipped))
+                    writable.cond_formats.push_back(std::move(f));
             }
         }
         if ((pc.what == PasteWhat::All || pc.what == PasteWhat::Formats) && !pc.transpose && !pc.link) {
@@ -454,6 +587,27 @@ CmdResult cmd_edit_paste_special(Engine& engine, kg::Json args) {
                                             MoveRangeToSheet{ctx.workbook.sheet(pc.target_sheet).name, block, dest});
             }
             ctx.full_recalc = true;
+        }
+        // Landed rules that read the same as one already there are that
+        // rule over more cells (after a move's rewrite, which may change
+        // what they read). Formats join the rules of their own sheet only;
+        // on another sheet they come first, in the order they had.
+        if (copies_validation || copies_cond_formats) {
+            Sheet& writable = **sheet_by_index_or_err(ctx.workbook, pc.target_sheet);
+            if (copies_validation) join_placed_rules(writable.validations, first_new_validation, true);
+            if (copies_cond_formats) {
+                std::vector<CondFormat>& formats = writable.cond_formats;
+                join_placed_rules(formats, first_new_format, same_sheet);
+                if (!same_sheet) {
+                    std::stable_sort(formats.begin() + static_cast<std::ptrdiff_t>(first_new_format), formats.end(),
+                                     [](const CondFormat& a, const CondFormat& b) { return a.priority < b.priority; });
+                    std::rotate(formats.begin(), formats.begin() + static_cast<std::ptrdiff_t>(first_new_format), formats.end());
+                    const std::size_t landed = formats.size() - first_new_format;
+                    for (std::size_t i = 0; i < formats.size(); ++i)
+                        formats[i].priority = i < landed ? static_cast<std::uint32_t>(i + 1)
+                                                         : formats[i].priority + static_cast<std::uint32_t>(landed);
+                }
+            }
         }
         const std::uint64_t last_row = pc.at.row + pasted_h * copies_down - 1;
         const std::uint64_t last_col = pc.at.col + pasted_w * copies_across - 1;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "components/engine/cmd/support/cells/validation_cells.h"
+#include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "components/engine/tests/command_test_support.h"
 #include "components/model/workbook/validations_cond_formats.h"
 
@@ -14,6 +16,7 @@ using cmdtest::engine_with;
 using cmdtest::engine_with_new_book;
 using cmdtest::error_text;
 using cmdtest::run;
+using cmdtest::saved_text;
 using cmdtest::value_at;
 
 std::string input_at(const Engine& engine, std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
@@ -220,6 +223,219 @@ TEST(PasteSpecial, CutTakesRulesNotesAndMergesAlong) {
     EXPECT_EQ(s.comments.count(CellRef{0, 0}), 0u);
     EXPECT_EQ(s.comments.count(CellRef{6, 3}), 1u);
     EXPECT_EQ(s.merges, std::vector<RangeRef>{*parse_range_ref("D9:E9")});
+}
+
+// ---- what cells carry: conditional formats, links and validation rules
+
+// The first rule over the cell, its formula as it reads there ("" when no
+// rule covers the cell).
+template <class Rule, class Formula>
+std::string rule_read_at(const std::vector<Rule>& rules, const char* a1, Formula formula) {
+    const CellRef at = *parse_cell_ref(a1);
+    for (const Rule& rule : rules) {
+        if (!std::any_of(rule.ranges.begin(), rule.ranges.end(), [&](const RangeRef& r) { return r.contains(at); })) continue;
+        const CellRef anchor = rule.ranges.front().start;
+        return shift_formula_text(formula(rule), anchor.row, anchor.col, at.row, at.col);
+    }
+    return "";
+}
+std::string format_at(const Sheet& s, const char* a1) {
+    return rule_read_at(s.cond_formats, a1, [](const CondFormat& f) { return f.rule.formula; });
+}
+std::string validation_at(const Sheet& s, const char* a1) {
+    return rule_read_at(s.validations, a1, [](const Validation& v) { return v.f1; });
+}
+std::string link_at(const Sheet& s, const char* a1) {
+    auto it = s.hyperlinks.find(*parse_cell_ref(a1));
+    return it == s.hyperlinks.end() ? "" : it->second.target;
+}
+std::vector<RangeRef> ranges_of(const char* list) {
+    std::vector<RangeRef> out;
+    std::string_view rest(list);
+    while (!rest.empty()) {
+        const std::size_t space = rest.find(' ');
+        out.push_back(*parse_range_ref(std::string(rest.substr(0, space))));
+        rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+    }
+    return out;
+}
+
+// A1:A2 under a conditional format and a rule reading their own cells, a
+// link on A1; the target D1:D3 has a format, a rule and links of its own.
+Engine engine_with_carried_things() {
+    Engine engine = engine_with_new_book();
+    set_values(engine, "A1", R"([[1],[2]])");
+    const std::pair<const char*, const char*> steps[] = {
+        {"home.conditionalFormat", R"({"range":"A1:A2","rule":{"type":"expression","formula":"A1>1","preset":"redText"}})"},
+        {"home.conditionalFormat", R"({"range":"D1:D3","rule":{"type":"expression","formula":"D1=0","preset":"greenFill"}})"},
+        {"data.validation", R"({"range":"A1:A2","type":"custom","formula1":"=A1<5"})"},
+        {"data.validation", R"({"range":"D1:D3","type":"custom","formula1":"=D1<>3"})"},
+        {"insert.link", R"({"cell":"A1","target":"https://example.org/a"})"},
+        {"insert.link", R"({"cell":"D1","target":"https://example.org/d1"})"},
+        {"insert.link", R"({"cell":"D2","target":"https://example.org/d2"})"},
+    };
+    for (const auto& [id, args] : steps) {
+        const CmdResult r = run(engine, id, args);
+        EXPECT_TRUE(r.ok()) << id << " " << error_text(r);
+    }
+    return engine;
+}
+
+TEST(PasteCarries, EachKindTakesItsShareOfFormatsLinksAndRules) {
+    struct Case {
+        const char* what;  // paste special's `what`; null for edit.paste
+        bool formats, links, rules;
+    };
+    const Case cases[] = {
+        {nullptr, true, true, true},
+        {"all", true, true, true},
+        {"allExceptBorders", true, true, true},
+        {"formats", true, false, false},
+        {"validation", false, false, true},
+        {"values", false, false, false},
+        {"formulas", false, false, false},
+        {"comments", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what != nullptr ? c.what : "paste");
+        Engine engine = engine_with_carried_things();
+        ASSERT_TRUE(run(engine, "edit.copy", R"({"range":"A1:A2"})").ok());
+        const CmdResult r = c.what != nullptr ? run(engine, "edit.pasteSpecial", std::string(R"({"at":"D1","what":")") + c.what + R"("})")
+                                              : run(engine, "edit.paste", R"({"at":"D1"})");
+        ASSERT_TRUE(r.ok()) << error_text(r);
+        const Sheet& s = engine.active_document()->workbook->sheet(0);
+        // The source's rules read the pasted cells; the target's own stay
+        // only where nothing of that kind was pasted.
+        EXPECT_EQ(format_at(s, "D2"), c.formats ? "D2>1" : "D2=0");
+        EXPECT_EQ(validation_at(s, "D2"), c.rules ? "D2<5" : "D2<>3");
+        EXPECT_EQ(link_at(s, "D1"), c.links ? "https://example.org/a" : "https://example.org/d1");
+        EXPECT_EQ(link_at(s, "D2"), c.links ? "" : "https://example.org/d2");
+        // The cell below the pasted block keeps all of its own.
+        EXPECT_EQ(format_at(s, "D3"), "D3=0");
+        EXPECT_EQ(validation_at(s, "D3"), "D3<>3");
+        EXPECT_EQ(format_at(s, "A2"), "A2>1");
+        EXPECT_EQ(link_at(s, "A1"), "https://example.org/a");
+    }
+}
+
+// Pasted on the sheet they came from, the pieces are their source rule
+// over more cells: one format and one validation record, neighbouring
+// ranges made one.
+TEST(PasteCarries, OnItsOwnSheetARuleWidens) {
+    Engine engine = engine_with_carried_things();
+    ASSERT_TRUE(run(engine, "home.clearRules", R"({"sheet":true})").ok());
+    ASSERT_TRUE(run(engine, "home.conditionalFormat",
+                    R"({"range":"A1:A2","rule":{"type":"expression","formula":"A1>1","preset":"redText"}})").ok());
+    ASSERT_TRUE(run(engine, "edit.copy", R"({"range":"A1:A2"})").ok());
+    ASSERT_TRUE(run(engine, "edit.pasteSpecial", R"({"at":"A3"})").ok());
+    ASSERT_TRUE(run(engine, "edit.pasteSpecial", R"({"at":"F5"})").ok());
+    const Sheet& s = engine.active_document()->workbook->sheet(0);
+    ASSERT_EQ(s.cond_formats.size(), 1u);
+    EXPECT_EQ(s.cond_formats[0].ranges, ranges_of("A1:A4 F5:F6"));
+    EXPECT_EQ(format_at(s, "F6"), "F6>1");
+    EXPECT_EQ(format_at(s, "A4"), "A4>1");
+    // The source's validation record took the pasted cells; D1:D3 keeps its own.
+    const auto source_rule = std::find_if(s.validations.begin(), s.validations.end(),
+                                          [](const Validation& v) { return v.ranges.front().start == CellRef{0, 0}; });
+    ASSERT_NE(source_rule, s.validations.end());
+    EXPECT_EQ(source_rule->ranges, ranges_of("A1:A4 F5:F6"));
+    EXPECT_EQ(s.validations.size(), 2u);
+
+    // Skipped blanks and transposition place cell by cell; the pieces still
+    // make one rule.
+    ASSERT_TRUE(run(engine, "edit.clearContents", R"({"range":"A3"})").ok());
+    ASSERT_TRUE(run(engine, "edit.copy", R"({"range":"A1:A3"})").ok());
+    ASSERT_TRUE(run(engine, "edit.pasteSpecial", R"({"at":"H1","transpose":true})").ok());
+    ASSERT_TRUE(run(engine, "edit.pasteSpecial", R"({"at":"L1","skipBlanks":true})").ok());
+    const Sheet& now = engine.active_document()->workbook->sheet(0);
+    ASSERT_EQ(now.cond_formats.size(), 1u);
+    EXPECT_EQ(now.cond_formats[0].ranges, ranges_of("A1:A4 H1:J1 L1:L2 F5:F6"));
+    EXPECT_EQ(format_at(now, "J1"), "J1>1");
+    EXPECT_EQ(format_at(now, "L3"), "");  // A3 is blank: nothing lands on L3
+}
+
+// Onto another sheet or another book the rule comes along with its
+// references relative, ahead of the rules there; pasting the block twice
+// over the selection makes one rule.
+TEST(PasteCarries, IntoAnotherSheetOrBook) {
+    Engine engine = engine_with_carried_things();
+    ASSERT_TRUE(run(engine, "home.insertSheet", R"({"name":"Other"})").ok());
+    ASSERT_TRUE(run(engine, "home.conditionalFormat",
+                    R"({"range":"Other!B1","rule":{"type":"expression","formula":"TRUE","preset":"greenFill"}})").ok());
+    ASSERT_TRUE(run(engine, "edit.copy", R"({"range":"Sheet1!A1:A2"})").ok());
+    ASSERT_TRUE(run(engine, "selection.set", R"({"range":"Other!C1:C4"})").ok());
+    ASSERT_TRUE(run(engine, "edit.pasteSpecial", R"({"sheet":"Other"})").ok());
+    const Workbook& wb = *engine.active_document()->workbook;
+    const Sheet& other = wb.sheet(*sheet_index_by_name(wb, "Other"));
+    ASSERT_EQ(other.cond_formats.size(), 2u);
+    EXPECT_EQ(other.cond_formats[0].ranges, ranges_of("C1:C4"));
+    EXPECT_EQ(format_at(other, "C4"), "C4>1");
+    EXPECT_LT(other.cond_formats[0].priority, other.cond_formats[1].priority);
+    EXPECT_EQ(validation_at(other, "C3"), "C3<5");
+    EXPECT_EQ(other.validations.size(), 1u);
+    EXPECT_EQ(link_at(other, "C3"), "https://example.org/a");
+
+    engine.new_untitled_workbook();
+    ASSERT_TRUE(run(engine, "edit.paste", R"({"at":"B2"})").ok());
+    const Sheet& book = engine.active_document()->workbook->sheet(0);
+    ASSERT_EQ(book.cond_formats.size(), 1u);
+    EXPECT_EQ(format_at(book, "B3"), "B3>1");
+    EXPECT_EQ(book.cond_formats[0].rule.style, wb.sheet(0).cond_formats.back().rule.style);
+    EXPECT_EQ(link_at(book, "B2"), "https://example.org/a");
+}
+
+// A cut takes its formats and links along; rules reading their own cells
+// still do after a move onto cells of the block itself.
+TEST(PasteCarries, CutMovesFormatsLinksAndRules) {
+    Engine engine = engine_with_carried_things();
+    ASSERT_TRUE(run(engine, "edit.cut", R"({"range":"A1:A2"})").ok());
+    ASSERT_TRUE(run(engine, "edit.paste", R"({"at":"A2"})").ok());
+    const Sheet& s = engine.active_document()->workbook->sheet(0);
+    EXPECT_EQ(format_at(s, "A1"), "");
+    EXPECT_EQ(format_at(s, "A2"), "A2>1");
+    EXPECT_EQ(format_at(s, "A3"), "A3>1");
+    EXPECT_EQ(validation_at(s, "A1"), "");
+    EXPECT_EQ(validation_at(s, "A3"), "A3<5");
+    EXPECT_EQ(link_at(s, "A1"), "");
+    EXPECT_EQ(link_at(s, "A2"), "https://example.org/a");
+
+    ASSERT_TRUE(run(engine, "edit.cut", R"({"range":"A2:A3"})").ok());
+    ASSERT_TRUE(run(engine, "edit.paste", R"({"at":"F1"})").ok());
+    const Sheet& moved = engine.active_document()->workbook->sheet(0);
+    EXPECT_EQ(format_at(moved, "F2"), "F2>1");
+    EXPECT_EQ(format_at(moved, "A2"), "");
+    EXPECT_EQ(link_at(moved, "F1"), "https://example.org/a");
+    EXPECT_EQ(link_at(moved, "A2"), "");
+}
+
+// The paste is one step: undo gives back the rules, links and validations
+// as they were, redo the pasted ones; a saved file keeps them, one
+// validation record and one format for the widened rule.
+TEST(PasteCarries, UndoRedoAndSavedFile) {
+    Engine engine = engine_with_carried_things();
+    const std::string before = saved_text(engine);
+    ASSERT_TRUE(run(engine, "edit.copy", R"({"range":"A1:A2"})").ok());
+    ASSERT_TRUE(run(engine, "edit.pasteSpecial", R"({"at":"B1"})").ok());
+    const std::string pasted = saved_text(engine);
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    EXPECT_EQ(saved_text(engine), before);
+    ASSERT_TRUE(run(engine, "edit.redo").ok());
+    EXPECT_EQ(saved_text(engine), pasted);
+
+    auto bytes = io::write_xlsx_workbook(*engine.active_document()->workbook);
+    ASSERT_TRUE(bytes.ok());
+    auto read = io::read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(read.ok());
+    const Sheet& s = read->workbook.sheet(0);
+    const auto widened = [](const auto& rules) {
+        return std::count_if(rules.begin(), rules.end(), [](const auto& r) { return r.ranges == ranges_of("A1:B2"); });
+    };
+    EXPECT_EQ(widened(s.cond_formats), 1);
+    EXPECT_EQ(widened(s.validations), 1);
+    EXPECT_EQ(s.validations.size(), 2u);
+    EXPECT_EQ(format_at(s, "B2"), "B2>1");
+    EXPECT_EQ(validation_at(s, "B2"), "B2<5");
+    EXPECT_EQ(link_at(s, "B1"), "https://example.org/a");
 }
 
 // ---- paste

@@ -22,18 +22,37 @@ std::vector<RangeRef> range_minus_range(const RangeRef& range, const RangeRef& c
     return out;
 }
 
-void clear_validation_in_ranges(std::vector<Validation>& validations, std::span<const RangeRef> ranges) {
-    for (Validation& v : validations) {
+namespace {
+
+template <class Rule>
+void clear_rules_in_ranges(std::vector<Rule>& rules, std::span<const RangeRef> ranges) {
+    for (Rule& rule : rules) {
+        if (rule.ranges.empty()) continue;
+        // The rule's formulas read from its first cell: a rule losing that
+        // cell is re-based to its new first one.
+        const CellRef anchor = rule.ranges.front().start;
         for (const RangeRef& cut : ranges) {
             std::vector<RangeRef> kept;
-            for (const RangeRef& r : v.ranges) {
+            for (const RangeRef& r : rule.ranges) {
                 std::vector<RangeRef> pieces = range_minus_range(r, cut);
                 kept.insert(kept.end(), pieces.begin(), pieces.end());
             }
-            v.ranges = std::move(kept);
+            rule.ranges = std::move(kept);
         }
+        if (!rule.ranges.empty() && rule.ranges.front().start != anchor)
+            rebase_rule_formulas(rule, anchor, rule.ranges.front().start);
     }
-    std::erase_if(validations, [](const Validation& v) { return v.ranges.empty(); });
+    std::erase_if(rules, [](const Rule& rule) { return rule.ranges.empty(); });
+}
+
+}  // namespace
+
+void clear_validation_in_ranges(std::vector<Validation>& validations, std::span<const RangeRef> ranges) {
+    clear_rules_in_ranges(validations, ranges);
+}
+
+void clear_cond_formats_in_ranges(std::vector<CondFormat>& formats, std::span<const RangeRef> ranges) {
+    clear_rules_in_ranges(formats, ranges);
 }
 
 namespace {
@@ -70,6 +89,18 @@ std::string rebase_validation_formula(std::string_view text, std::uint32_t from_
     return !text.empty() && text.front() == '=' ? "=" + shifted : shifted;
 }
 
+void rebase_rule_formulas(Validation& rule, CellRef from, CellRef to) {
+    rule.f1 = rebase_validation_formula(rule.f1, from.row, from.col, to.row, to.col);
+    if (rule.f2) rule.f2 = rebase_validation_formula(*rule.f2, from.row, from.col, to.row, to.col);
+}
+
+void rebase_rule_formulas(CondFormat& format, CellRef from, CellRef to) {
+    CfRule& r = format.rule;
+    r.formula = rebase_validation_formula(r.formula, from.row, from.col, to.row, to.col);
+    r.a = rebase_validation_formula(r.a, from.row, from.col, to.row, to.col);
+    if (r.b) r.b = rebase_validation_formula(*r.b, from.row, from.col, to.row, to.col);
+}
+
 std::optional<CellRef> anchor_after_deleted_lines(const std::vector<RangeRef>& ranges, const RangeRef& deleted) {
     if (ranges.empty() || !deleted.contains(ranges.front().start)) return std::nullopt;
     for (const RangeRef& r : ranges) {
@@ -83,9 +114,7 @@ void rebase_validations_for_deleted_lines(std::vector<Validation>& validations, 
     for (Validation& v : validations) {
         const std::optional<CellRef> kept = anchor_after_deleted_lines(v.ranges, deleted);
         if (!kept) continue;
-        const CellRef anchor = v.ranges.front().start;
-        v.f1 = rebase_validation_formula(v.f1, anchor.row, anchor.col, kept->row, kept->col);
-        if (v.f2) v.f2 = rebase_validation_formula(*v.f2, anchor.row, anchor.col, kept->row, kept->col);
+        rebase_rule_formulas(v, v.ranges.front().start, *kept);
     }
 }
 

@@ -1,6 +1,6 @@
-// Data validations cell by cell: cutting cells out of a sheet's validations
-// and moving a validation formula with the cell it is copied to or the cell
-// its rule is anchored at.
+// Data validations (and conditional formats, which are anchored the same
+// way) cell by cell: cutting cells out of a sheet's rules and moving a rule
+// formula with the cell it is copied to or the cell its rule is anchored at.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +22,12 @@ namespace kg::sheet {
 std::vector<RangeRef> range_minus_range(const RangeRef& range, const RangeRef& cut);
 
 // Removes the ranges from every validation's ranges, range by range; a
-// validation left without ranges is dropped (the others keep their places).
+// validation whose first cell goes has its formulas re-based to its new
+// first cell (they read from it), and one left without ranges is dropped
+// (the others keep their places).
 void clear_validation_in_ranges(std::vector<Validation>& validations, std::span<const RangeRef> ranges);
+// The same for conditional formats.
+void clear_cond_formats_in_ranges(std::vector<CondFormat>& formats, std::span<const RangeRef> ranges);
 
 // The formula with its relative references moved from (from_row, from_col)
 // to (to_row, to_col), printed without "=" (leading "=" ignored). A zero
@@ -36,6 +40,12 @@ std::string shift_formula_text(std::string_view text, std::uint32_t from_row, st
 // one "=" in front when the text began with "=".
 std::string rebase_validation_formula(std::string_view text, std::uint32_t from_row, std::uint32_t from_col,
                                       std::uint32_t to_row, std::uint32_t to_col);
+
+// The rule's formulas re-based from the cell `from` to the cell `to` (a
+// relative reference keeps its distance from the rule's first cell): a
+// validation's two, a format's formula and operands.
+void rebase_rule_formulas(Validation& rule, CellRef from, CellRef to);
+void rebase_rule_formulas(CondFormat& format, CellRef from, CellRef to);
 
 // Where a rule over `ranges` is anchored once `deleted` (whole lines, or a
 // block of cells shifted away) is gone, in the coordinates before the deletion: the first of its cells that

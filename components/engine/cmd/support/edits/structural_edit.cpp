@@ -271,13 +271,7 @@ void rebase_cond_formats_for_deleted_lines(std::vector<CondFormat>& rules, const
     for (CondFormat& cf : rules) {
         const std::optional<CellRef> kept = anchor_after_deleted_lines(cf.ranges, deleted);
         if (!kept) continue;
-        const CellRef anchor = cf.ranges.front().start;
-        const auto rebase = [&](const std::string& text) {
-            return rebase_validation_formula(text, anchor.row, anchor.col, kept->row, kept->col);
-        };
-        cf.rule.formula = rebase(cf.rule.formula);
-        cf.rule.a = rebase(cf.rule.a);
-        if (cf.rule.b) cf.rule.b = rebase(*cf.rule.b);
+        rebase_rule_formulas(cf, cf.ranges.front().start, *kept);
     }
 }
 

@@ -46,6 +46,17 @@ TEST(ValidationCells, ClearingKeepsRulePlacesAndDropsEmptyRules) {
     EXPECT_EQ(rules[0].ranges, (std::vector<RangeRef>{validation_cells_range("A3:A4")}));
     EXPECT_EQ(rules[1].f1, "third");
     EXPECT_EQ(rules[1].ranges.size(), 2u);
+
+    // A rule losing its first cell reads from the new first one.
+    std::vector<Validation> anchored(1);
+    anchored[0].ranges = {validation_cells_range("B2:B5")};
+    anchored[0].f1 = "=B2>$A$1";
+    anchored[0].f2 = "C2";
+    const RangeRef top = validation_cells_range("B2:B3");
+    clear_validation_in_ranges(anchored, std::span<const RangeRef>(&top, 1));
+    EXPECT_EQ(anchored[0].ranges, (std::vector<RangeRef>{validation_cells_range("B4:B5")}));
+    EXPECT_EQ(anchored[0].f1, "=B4>$A$1");
+    EXPECT_EQ(anchored[0].f2, std::optional<std::string>("C4"));
 }
 
 TEST(ValidationCells, FormulasMoveWithTheirCell) {
