@@ -23,9 +23,8 @@ namespace x = formats::xlsx;
 using namespace xlsb_writer;
 
 constexpr std::string_view kDataOnlyNote =
-    "XLSB data-only import: formulas become their saved results and will not recalculate. Formatting, charts, "
-    "images, macros and other features are not imported; dates, currency and percentages may display as numbers. "
-    "Save a new .xlsx file; XLSB saving is not supported.";
+    "XLSB data-only import: formulas become their saved results and will not recalculate. Charts, images, macros "
+    "and other features are not imported. Save a new .xlsx file; XLSB saving is not supported.";
 
 // The RK form of a double: its upper 32 bits, both flag bits clear.
 std::uint32_t rk_of(double v) {

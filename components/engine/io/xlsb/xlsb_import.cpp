@@ -1,5 +1,6 @@
 // The binary workbook's parts read in order: the workbook part's sheet list,
-// the shared strings, then each worksheet's cells and merged ranges.
+// the theme and styles, the shared strings, then each worksheet's sizes,
+// cells, merged ranges and notes.
 #include "components/engine/io/xlsb/xlsb_import.h"
 
 #include <algorithm>
@@ -7,7 +8,9 @@
 #include <cstring>
 
 #include "components/engine/io/xlsb/xlsb_records.h"
+#include "components/engine/io/xlsb/xlsb_styles.h"
 #include "components/engine/io/xlsx/notes_parts.h"
+#include "components/engine/io/xlsx/theme_part.h"
 #include "components/engine/io/xlsx/worksheet_element_readers.h"
 #include "components/model/workbook/sheet_access.h"
 #include "formats/xlsx/package.h"
@@ -35,19 +38,18 @@ constexpr std::uint32_t kMaxSharedStrings = 1'000'000;
 constexpr std::uint32_t kCellTextMax = 32767;
 
 constexpr std::string_view kXlsbDataOnlyNote =
-    "XLSB data-only import: formulas become their saved results and will not recalculate. Formatting, charts, "
-    "images, macros and other features are not imported; dates, currency and percentages may display as numbers. "
-    "Save a new .xlsx file; XLSB saving is not supported.";
+    "XLSB data-only import: formulas become their saved results and will not recalculate. Charts, images, macros "
+    "and other features are not imported. Save a new .xlsx file; XLSB saving is not supported.";
 
 // Record types.
 enum : std::uint16_t {
     kRowHdr = 0, kCellBlank = 1, kCellRk = 2, kCellError = 3, kCellBool = 4, kCellReal = 5, kCellSt = 6,
     kCellIsst = 7, kFmlaString = 8, kFmlaNum = 9, kFmlaBool = 10, kFmlaError = 11, kSstItem = 19,
-    kCellRString = 62, kBeginSheet = 129, kEndSheet = 130, kBeginBook = 131, kEndBook = 132,
+    kColInfo = 60, kCellRString = 62, kBeginSheet = 129, kEndSheet = 130, kBeginBook = 131, kEndBook = 132,
     kBeginBundleShs = 143, kEndBundleShs = 144, kBeginSheetData = 145, kEndSheetData = 146, kWbProp = 153,
     kBundleSh = 156, kBeginSst = 159, kEndSst = 160, kMergeCell = 176, kBeginComments = 628, kEndComments = 629,
     kBeginCommentAuthors = 630, kEndCommentAuthors = 631, kCommentAuthor = 632, kBeginCommentList = 633,
-    kEndCommentList = 634, kBeginComment = 635, kEndComment = 636, kCommentText = 637,
+    kEndCommentList = 634, kBeginComment = 635, kEndComment = 636, kCommentText = 637, kWsFmtInfo = 485,
 };
 
 struct XlsbSheetEntry {
@@ -277,8 +279,85 @@ XlsbResult<Value> cell_value(std::uint16_t type, XlsbFields& f, const std::vecto
 
 bool is_cell_record(std::uint16_t type) { return (type >= kCellBlank && type <= kFmlaError) || type == kCellRString; }
 
+// The style a cell, row or column names by its index into the cell formats;
+// an index past them is the default style.
+std::uint32_t style_id(const std::vector<std::uint32_t>& style_ids, std::uint32_t index) {
+    return index < style_ids.size() ? style_ids[index] : 0;
+}
+
+// The sheet's default sizes: the default column width in 1/256 of a
+// character (0xFFFFFFFF: none, the base width then gives it), the base width
+// in characters, the default row height in twips, then flags and outline
+// levels, which are not needed.
+XlsbStatus read_sheet_format(std::string_view payload, Sheet& sheet) {
+    XlsbFields f(payload);
+    auto width = f.u32();
+    if (!width) return width.error();
+    auto base = f.u16();
+    if (!base) return base.error();
+    auto height = f.u16();
+    if (!height) return height.error();
+    if (*height > 0) sheet.default_row_height = row_points_to_pixels(*height / 20.0);
+    if (*width != 0xFFFFFFFF && *width > 0)
+        sheet.default_col_width = width_chars_to_pixels(*width / 256.0);
+    else
+        sheet.default_col_width = base_width_to_pixels(*base);
+    return {};
+}
+
+// A run of columns: first and last, width in 1/256 of a character, style,
+// then flags (hidden 0x1, outline level in bits 8-10, collapsed 0x1000). A
+// run outside the sheet or reversed is passed over.
+XlsbStatus read_columns(std::string_view payload, Sheet& sheet, const std::vector<std::uint32_t>& style_ids) {
+    XlsbFields f(payload);
+    std::uint32_t v[4] = {};  // first, last, width, style
+    for (std::uint32_t& field : v) {
+        auto read = f.u32();
+        if (!read) return read.error();
+        field = *read;
+    }
+    auto flags = f.u16();
+    if (!flags) return flags.error();
+    const auto [first, last, width, style] = v;
+    if (first > kLastCol || last < first) return {};
+    LineInfo line;
+    line.size = width > 0 ? width_chars_to_pixels(width / 256.0) : 0.0f;
+    line.hidden = (*flags & 0x1) != 0;
+    line.outline = static_cast<std::uint8_t>(*flags >> 8 & 0x7);
+    line.collapsed = (*flags & 0x1000) != 0;
+    if (const std::uint32_t id = style_id(style_ids, style); id != 0) line.style = id;
+    place_columns(sheet, first, last, line);
+    return {};
+}
+
+// A row header's fields after the row number: its style, height in twips and
+// three flag bytes (in the second: outline level in bits 0-2, collapsed 0x08,
+// hidden 0x10, height set by hand 0x20, the style applying 0x40).
+XlsbStatus read_row_line(XlsbFields& f, std::uint32_t row, Sheet& sheet, const std::vector<std::uint32_t>& style_ids) {
+    auto style = f.u32();
+    if (!style) return style.error();
+    auto height = f.u16();
+    if (!height) return height.error();
+    std::uint8_t flags[3] = {};
+    for (std::uint8_t& b : flags) {
+        auto read = f.u8();
+        if (!read) return read.error();
+        b = *read;
+    }
+    LineInfo line;
+    line.outline = flags[1] & 0x7;
+    line.collapsed = (flags[1] & 0x08) != 0;
+    line.hidden = (flags[1] & 0x10) != 0;
+    set_row_height(line, *height / 20.0, (flags[1] & 0x20) != 0, sheet.default_row_height);
+    if ((flags[1] & 0x40) != 0)
+        if (const std::uint32_t id = style_id(style_ids, *style); id != 0) line.style = id;
+    if (line.style || line.hidden || line.collapsed || line.outline > 0 || line.custom || line.size) sheet.rows[row] = line;
+    return {};
+}
+
 XlsbStatus read_xlsb_cells(std::string_view part, Sheet& sheet, const std::vector<std::string>& shared,
-                           ImportBudget& budget, x::ImportWarnings& warnings) {
+                           const std::vector<std::uint32_t>& style_ids, ImportBudget& budget,
+                           x::ImportWarnings& warnings) {
     XlsbRecordReader reader(part, warnings);
     if (auto begun = expect_begin(reader, kBeginSheet); !begun) return begun;
     bool data_open = false, data_done = false;
@@ -306,7 +385,7 @@ XlsbStatus read_xlsb_cells(std::string_view part, Sheet& sheet, const std::vecto
             auto r = f.u32();
             if (!r) return r.error();
             if (*r > kLastRow || (row && *r <= *row)) return xlsb_error("row is out of bounds or unordered");
-            if (auto s = f.skip(9); !s) return s;
+            if (auto line = read_row_line(f, *r, sheet, style_ids); !line) return line;
             auto spans = f.u32();
             if (!spans) return spans.error();
             if (*spans > 16) return xlsb_error("too many row spans");
@@ -322,7 +401,8 @@ XlsbStatus read_xlsb_cells(std::string_view part, Sheet& sheet, const std::vecto
             if (!c) return c.error();
             if (*c > kLastCol || (column && *c <= *column)) return xlsb_error("column is out of bounds or unordered");
             column = *c;
-            if (auto style = f.u32(); !style) return style.error();
+            auto style = f.u32();  // the format's index in the low 24 bits
+            if (!style) return style.error();
             auto value = cell_value(record.type, f, shared, budget);
             if (!value) return value.error();
             if (record.type >= kFmlaString && record.type <= kFmlaError) {
@@ -336,10 +416,16 @@ XlsbStatus read_xlsb_cells(std::string_view part, Sheet& sheet, const std::vecto
                 if (auto s = f.skip(*extra); !s) return s;
             }
             if (auto done = f.finish(); !done) return done;
-            if (!value->is_empty()) {
+            const std::uint32_t id = style_id(style_ids, *style & 0xFFFFFF);
+            if (!value->is_empty() || id != 0) {
                 if (++budget.cells > kMaxCells) return xlsb_too_large("XLSB exceeds 1 million imported cells");
-                set_cell_at(sheet, *row, *c, Cell{std::move(*value), nullptr, 0});
+                set_cell_at(sheet, *row, *c, Cell{std::move(*value), nullptr, id});
             }
+        } else if ((record.type == kWsFmtInfo || record.type == kColInfo) && !data_open) {
+            if (auto read = record.type == kWsFmtInfo ? read_sheet_format(record.payload, sheet)
+                                                      : read_columns(record.payload, sheet, style_ids);
+                !read)
+                return read;
         } else if (record.type == kMergeCell) {
             if (data_open) return xlsb_error("merge inside worksheet data");
             XlsbFields f(record.payload);
@@ -479,6 +565,42 @@ XlsbStatus read_xlsb_notes(const x::ZipPackage& package, const std::vector<x::Me
     return {};
 }
 
+// The book's theme and styles: its cell formats become the workbook's styles
+// (`style_ids[i]` the style id of format i), its named styles the workbook's.
+// A part that cannot be read leaves the book with the default theme or
+// unformatted, which a warning names; a part beyond the import's bounds ends
+// the import.
+XlsbStatus read_xlsb_book_styles(const x::ZipPackage& package, const std::vector<x::MetadataElement>& types,
+                                 const std::vector<x::PackageRelationship>& rels, Workbook& workbook,
+                                 std::vector<std::uint32_t>& style_ids, x::ImportWarnings& warnings) {
+    const auto skipped = [&](std::string_view what, const x::SpreadsheetFileError& e) -> XlsbStatus {
+        if (e.kind == x::FileErrorKind::TooLarge) return e;
+        x::push_import_warning_owned(warnings, "the book's " + std::string(what) + " were skipped (" +
+                                                   x::fmt_open_error(e) + ")");
+        return {};
+    };
+    for (const auto& r : rels) {
+        if (r.external || r.type != "theme") continue;
+        auto tree = x::read_xml_part(package, r.target);
+        if (!tree) return skipped("theme colours and fonts", tree.error());
+        if (*tree) workbook.theme = read_theme_part(**tree);
+        break;
+    }
+    for (const auto& r : rels) {
+        if (r.external || r.type != "styles") continue;
+        if (auto checked = x::check_xlsb_content_type(types, r.target, "application/vnd.ms-excel.styles"); !checked)
+            return skipped("styles", checked.error());
+        auto part = read_binary_part(package, r.target);
+        if (!part) return skipped("styles", part.error());
+        auto styles = xlsb::read_xlsb_styles(*part, warnings);
+        if (!styles) return skipped("styles", styles.error());
+        style_ids = intern_cell_formats(styles->data.cell_formats, workbook.styles, warnings);
+        workbook.cell_styles = std::move(styles->data.named_styles);
+        break;
+    }
+    return {};
+}
+
 const x::PackageRelationship* relationship_by_id(const std::vector<x::PackageRelationship>& rels, std::string_view id) {
     for (const auto& r : rels)
         if (r.id == id) return &r;
@@ -515,6 +637,9 @@ Result<XlsxReadResult, x::SpreadsheetFileError> import_xlsb_workbook(std::string
 
     auto book_rels = x::read_xlsb_relationships(package, book->target);
     if (!book_rels) return book_rels.error();
+    std::vector<std::uint32_t> style_ids;
+    if (auto styled = read_xlsb_book_styles(package, *types, *book_rels, out.workbook, style_ids, out.warnings); !styled)
+        return styled.error();
     ImportBudget budget;
     std::vector<std::string> shared;
     const x::PackageRelationship* strings = nullptr;
@@ -559,7 +684,8 @@ Result<XlsxReadResult, x::SpreadsheetFileError> import_xlsb_workbook(std::string
         auto part = read_binary_part(package, rel->target);
         if (!part) return part.error();
         Sheet sheet = new_sheet(entry.name);
-        if (auto cells = read_xlsb_cells(*part, sheet, shared, budget, out.warnings); !cells) return cells.error();
+        if (auto cells = read_xlsb_cells(*part, sheet, shared, style_ids, budget, out.warnings); !cells)
+            return cells.error();
         if (auto notes = read_xlsb_notes(package, *types, rel->target, sheet, budget, out.warnings); !notes)
             return notes.error();
         sheet.visibility = static_cast<SheetVisibility>(entry.visibility);
