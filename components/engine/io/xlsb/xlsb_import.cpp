@@ -582,8 +582,11 @@ XlsbStatus read_xlsb_book_styles(const x::ZipPackage& package, const std::vector
     for (const auto& r : rels) {
         if (r.external || r.type != "theme") continue;
         auto tree = x::read_xml_part(package, r.target);
-        if (!tree) return skipped("theme colours and fonts", tree.error());
-        if (*tree) workbook.theme = read_theme_part(**tree);
+        if (!tree) {
+            if (auto kept = skipped("theme colours and fonts", tree.error()); !kept) return kept;
+        } else if (*tree) {
+            workbook.theme = read_theme_part(**tree);
+        }
         break;
     }
     for (const auto& r : rels) {
