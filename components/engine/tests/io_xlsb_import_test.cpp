@@ -211,6 +211,44 @@ TEST(XlsbImport, Notes) {
     }
 }
 
+// A note formatted in parts keeps its runs, in the fonts of the styles
+// part, through an xlsx save; runs that do not fit the text are dropped.
+TEST(XlsbImport, NotesKeepTheirTextRuns) {
+    StylesRecords styles;
+    styles.fonts = font({180, 0, 700, 0, 0, auto_color(), "Tahoma"}) + font({180, 0, 400, 0, 0, auto_color(), "Tahoma"}) +
+                   font({240, 0x02, 400, 0, 1, rgb_color(0xFF0000), "Arial"});
+    styles.cell_xfs = xf({});
+    // "Ann:\n" is five units, the face two more.
+    const std::string text = "Ann:\n\xF0\x9F\x98\x80 big";
+    BookLayout book = one_sheet(sheet_part(row(0)));
+    book.styles = styles_part(styles);
+    book.sheets[0].comments = comments_part(
+        {"Ann"}, {NoteRecord{0, 0, 0, 0, 0, text, {{0, 0}, {5, 1}, {8, 2}}},
+                  NoteRecord{0, 1, 1, 0, 0, "Ann:\nplain", {{4, 0}, {2, 1}}},  // out of order
+                  NoteRecord{0, 2, 2, 0, 0, "x", {{1, 1}, {3, 0}}}});            // past the text
+    auto read = import_xlsb_workbook(book_bytes(book));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    const auto& notes = read->workbook.sheet(0).comments;
+    const Comment& formatted = notes.at({0, 0});
+    EXPECT_EQ(std::tie(formatted.author_line, formatted.text),
+              std::make_tuple(std::string("Ann:\n"), std::string("\xF0\x9F\x98\x80 big")));
+    EXPECT_EQ(formatted.runs,
+              "<r><rPr><rFont val=\"Tahoma\"/><b/><sz val=\"9\"/></rPr><t xml:space=\"preserve\">Ann:\n</t></r>"
+              "<r><rPr><rFont val=\"Tahoma\"/><sz val=\"9\"/></rPr><t xml:space=\"preserve\">\xF0\x9F\x98\x80 </t></r>"
+              "<r><rPr><rFont val=\"Arial\"/><i/><color rgb=\"FFFF0000\"/><sz val=\"12\"/><u/></rPr><t>big</t></r>");
+    EXPECT_EQ(notes.at({1, 0}).runs, "");
+    EXPECT_EQ(notes.at({2, 0}).runs, "");
+    EXPECT_EQ(notes.at({2, 0}).text, "x");
+
+    auto saved = write_xlsx_workbook(read->workbook);
+    ASSERT_TRUE(saved.ok()) << x::fmt_open_error(saved.error());
+    auto reread = read_xlsx_workbook(*saved);
+    ASSERT_TRUE(reread.ok()) << x::fmt_open_error(reread.error());
+    const Comment& back = reread->workbook.sheet(0).comments.at({0, 0});
+    EXPECT_EQ(back.text, formatted.text);
+    EXPECT_EQ(back.runs, formatted.runs);
+}
+
 // ---- styles
 
 const Style& style_at(const Workbook& wb, std::uint32_t row, std::uint32_t col) {

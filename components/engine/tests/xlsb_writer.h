@@ -190,9 +190,17 @@ struct NoteRecord {
     std::uint32_t author = 0;
     std::uint32_t first_row = 0, last_row = 0, first_col = 0, last_col = 0;
     std::string text;
+    // Its formatting runs: each one's first character (in UTF-16 units) and font.
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> runs = {};
 };
+inline std::string rich_text(const NoteRecord& n) {
+    if (n.runs.empty()) return u8(0) + wide(n.text);
+    std::string out = u8(1) + wide(n.text) + u32(static_cast<std::uint32_t>(n.runs.size()));
+    for (const auto& [first, font] : n.runs) out += u16(first) + u16(font);
+    return out;
+}
 // A comments part: the authors, then each note (a guid of zeros, its text a
-// plain rich string).
+// rich string, with runs where it has them).
 inline std::string comments_part(const std::vector<std::string>& authors, const std::vector<NoteRecord>& notes) {
     std::string out = record(BrtBeginComments) + record(BrtBeginCommentAuthors);
     for (const std::string& a : authors) out += record(BrtCommentAuthor, wide(a));
@@ -200,7 +208,7 @@ inline std::string comments_part(const std::vector<std::string>& authors, const 
     for (const NoteRecord& n : notes)
         out += record(BrtBeginComment, u32(n.author) + u32(n.first_row) + u32(n.last_row) + u32(n.first_col) +
                                            u32(n.last_col) + std::string(16, '\0')) +
-               record(BrtCommentText, u8(0) + wide(n.text)) + record(BrtEndComment);
+               record(BrtCommentText, rich_text(n)) + record(BrtEndComment);
     return out + record(BrtEndCommentList) + record(BrtEndComments);
 }
 

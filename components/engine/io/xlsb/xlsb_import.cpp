@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/utf8.h"
 #include "components/engine/io/xlsb/xlsb_records.h"
 #include "components/engine/io/xlsb/xlsb_styles.h"
 #include "components/engine/io/xlsx/notes_parts.h"
@@ -447,9 +448,38 @@ XlsbStatus read_xlsb_cells(std::string_view part, Sheet& sheet, const std::vecto
     }
 }
 
-// The comments part: its authors, then each note's cell and text. A note
-// of more than one cell, or of a cell outside the sheet, is left out.
-XlsbStatus read_xlsb_comments(std::string_view part, Sheet& sheet, ImportBudget& budget, x::ImportWarnings& warnings) {
+// A note's text formatted in parts as the run markup a spreadsheet package
+// holds (what a save writes back while the note is unchanged): the text
+// before the first run plain, each run in the font it names (the default
+// font past the list). None without runs or fonts, or when the runs are out
+// of order or start past the text.
+std::string note_runs(const xlsb::XlsbRichText& rich, const std::vector<Font>& fonts) {
+    if (rich.runs.empty() || fonts.empty()) return {};
+    const std::string& text = rich.text;
+    std::vector<std::size_t> starts;  // each run's first byte
+    std::size_t unit = 0, pos = 0;
+    for (const xlsb::XlsbTextRun& run : rich.runs) {
+        while (unit < run.first && pos < text.size()) unit += next_scalar(text, pos) >= 0x10000 ? 2 : 1;
+        if (unit != run.first) return {};
+        starts.push_back(pos);
+    }
+    std::string out;
+    if (starts.front() > 0) out += "<r>" + x::write_text_element(text.substr(0, starts.front())) + "</r>";
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : text.size();
+        if (end <= starts[i]) continue;
+        const std::uint16_t font = rich.runs[i].font;
+        out += "<r>" + write_run_properties(font < fonts.size() ? fonts[font] : default_font()) +
+               x::write_text_element(text.substr(starts[i], end - starts[i])) + "</r>";
+    }
+    return out;
+}
+
+// The comments part: its authors, then each note's cell and text, with its
+// runs in `fonts`. A note of more than one cell, or of a cell outside the
+// sheet, is left out.
+XlsbStatus read_xlsb_comments(std::string_view part, Sheet& sheet, const std::vector<Font>& fonts,
+                              ImportBudget& budget, x::ImportWarnings& warnings) {
     XlsbRecordReader reader(part, warnings);
     if (auto begun = expect_begin(reader, kBeginComments); !begun) return begun;
     std::vector<std::string> authors;
@@ -505,10 +535,12 @@ XlsbStatus read_xlsb_comments(std::string_view part, Sheet& sheet, ImportBudget&
         case kCommentText: {
             if (!open) return xlsb_error("comment text outside a comment");
             XlsbFields f(record.payload);
-            auto text = f.rich_string();
-            if (!text) return text.error();
-            if (auto charged = budget.charge_text(text->size()); !charged) return charged;
-            open->second.text = std::move(*text);
+            auto rich = f.rich_text();
+            if (!rich) return rich.error();
+            std::string runs = note_runs(*rich, fonts);
+            if (auto charged = budget.charge_text(rich->text.size() + runs.size()); !charged) return charged;
+            open->second.text = std::move(rich->text);
+            open->second.runs = std::move(runs);
             break;
         }
         case kEndComment: {
@@ -535,8 +567,8 @@ XlsbStatus read_xlsb_comments(std::string_view part, Sheet& sheet, ImportBudget&
 // read leaves the sheet without notes, which a warning names; a part beyond
 // the import's bounds ends the import.
 XlsbStatus read_xlsb_notes(const x::ZipPackage& package, const std::vector<x::MetadataElement>& types,
-                           const std::string& sheet_part, Sheet& sheet, ImportBudget& budget,
-                           x::ImportWarnings& warnings) {
+                           const std::string& sheet_part, Sheet& sheet, const std::vector<Font>& fonts,
+                           ImportBudget& budget, x::ImportWarnings& warnings) {
     const auto skipped = [&](const x::SpreadsheetFileError& e) -> XlsbStatus {
         sheet.comments.clear();
         if (e.kind == x::FileErrorKind::TooLarge) return e;
@@ -553,7 +585,7 @@ XlsbStatus read_xlsb_notes(const x::ZipPackage& package, const std::vector<x::Me
             return skipped(checked.error());
         auto part = read_binary_part(package, r.target);
         if (!part) return skipped(part.error());
-        if (auto read = read_xlsb_comments(*part, sheet, budget, warnings); !read) return skipped(read.error());
+        if (auto read = read_xlsb_comments(*part, sheet, fonts, budget, warnings); !read) return skipped(read.error());
     }
     if (sheet.comments.empty()) return {};
     for (const auto& r : *rels) {
@@ -566,13 +598,15 @@ XlsbStatus read_xlsb_notes(const x::ZipPackage& package, const std::vector<x::Me
 }
 
 // The book's theme and styles: its cell formats become the workbook's styles
-// (`style_ids[i]` the style id of format i), its named styles the workbook's.
+// (`style_ids[i]` the style id of format i), its named styles the workbook's;
+// `fonts` is the font list the notes' runs name.
 // A part that cannot be read leaves the book with the default theme or
 // unformatted, which a warning names; a part beyond the import's bounds ends
 // the import.
 XlsbStatus read_xlsb_book_styles(const x::ZipPackage& package, const std::vector<x::MetadataElement>& types,
                                  const std::vector<x::PackageRelationship>& rels, Workbook& workbook,
-                                 std::vector<std::uint32_t>& style_ids, x::ImportWarnings& warnings) {
+                                 std::vector<std::uint32_t>& style_ids, std::vector<Font>& fonts,
+                                 x::ImportWarnings& warnings) {
     const auto skipped = [&](std::string_view what, const x::SpreadsheetFileError& e) -> XlsbStatus {
         if (e.kind == x::FileErrorKind::TooLarge) return e;
         x::push_import_warning_owned(warnings, "the book's " + std::string(what) + " were skipped (" +
@@ -599,6 +633,7 @@ XlsbStatus read_xlsb_book_styles(const x::ZipPackage& package, const std::vector
         if (!styles) return skipped("styles", styles.error());
         style_ids = intern_cell_formats(styles->data.cell_formats, workbook.styles, warnings);
         workbook.cell_styles = std::move(styles->data.named_styles);
+        fonts = std::move(styles->fonts);
         break;
     }
     return {};
@@ -641,7 +676,9 @@ Result<XlsxReadResult, x::SpreadsheetFileError> import_xlsb_workbook(std::string
     auto book_rels = x::read_xlsb_relationships(package, book->target);
     if (!book_rels) return book_rels.error();
     std::vector<std::uint32_t> style_ids;
-    if (auto styled = read_xlsb_book_styles(package, *types, *book_rels, out.workbook, style_ids, out.warnings); !styled)
+    std::vector<Font> fonts;
+    if (auto styled = read_xlsb_book_styles(package, *types, *book_rels, out.workbook, style_ids, fonts, out.warnings);
+        !styled)
         return styled.error();
     ImportBudget budget;
     std::vector<std::string> shared;
@@ -689,7 +726,7 @@ Result<XlsxReadResult, x::SpreadsheetFileError> import_xlsb_workbook(std::string
         Sheet sheet = new_sheet(entry.name);
         if (auto cells = read_xlsb_cells(*part, sheet, shared, style_ids, budget, out.warnings); !cells)
             return cells.error();
-        if (auto notes = read_xlsb_notes(package, *types, rel->target, sheet, budget, out.warnings); !notes)
+        if (auto notes = read_xlsb_notes(package, *types, rel->target, sheet, fonts, budget, out.warnings); !notes)
             return notes.error();
         sheet.visibility = static_cast<SheetVisibility>(entry.visibility);
         out.workbook.push_sheet(std::move(sheet));

@@ -38,6 +38,21 @@ std::optional<std::size_t> index_of(const std::array<std::string_view, N>& table
 
 std::string fmt_float(float v) { return x::format_xml_number(static_cast<double>(v)); }
 
+// A font's `u` and `vertAlign` elements, which fonts and text runs write alike.
+std::string underline_and_position(const Font& f) {
+    std::string out;
+    switch (f.underline) {
+    case Underline::None: break;
+    case Underline::Single: out += "<u/>"; break;
+    case Underline::Double: out += "<u val=\"double\"/>"; break;
+    case Underline::SingleAccounting: out += "<u val=\"singleAccounting\"/>"; break;
+    case Underline::DoubleAccounting: out += "<u val=\"doubleAccounting\"/>"; break;
+    }
+    if (f.vert == VertAlign::Superscript) out += "<vertAlign val=\"superscript\"/>";
+    if (f.vert == VertAlign::Subscript) out += "<vertAlign val=\"subscript\"/>";
+    return out;
+}
+
 Font read_font(const XmlNode& f, const std::vector<std::uint32_t>& palette) {
     Font font = default_font();
     if (auto n = x::xml_child_val(f, "name")) font.name = std::string(*n);
@@ -196,6 +211,17 @@ std::string write_color_attrs(const Color& color) {
     return " auto=\"1\"";
 }
 
+std::string write_run_properties(const Font& f) {
+    std::string out = "<rPr><rFont val=\"" + x::escape_xml_attr(f.name) + "\"/>";
+    if (f.bold) out += "<b/>";
+    if (f.italic) out += "<i/>";
+    if (f.strike) out += "<strike/>";
+    if (f.color.kind != Color::Kind::Auto) out += "<color" + write_color_attrs(f.color) + "/>";
+    out += "<sz val=\"" + fmt_float(f.size) + "\"/>";
+    out += underline_and_position(f);
+    return out + "</rPr>";
+}
+
 std::string number_format_code_for_id(std::uint32_t id, const std::map<std::uint32_t, std::string>& own) {
     if (auto it = own.find(id); it != own.end()) return it->second;
     if (auto b = x::builtin_number_format(id)) return std::string(*b);
@@ -339,15 +365,7 @@ std::string write_font(const Font& f) {
     if (f.bold) out += "<b/>";
     if (f.italic) out += "<i/>";
     if (f.strike) out += "<strike/>";
-    switch (f.underline) {
-    case Underline::None: break;
-    case Underline::Single: out += "<u/>"; break;
-    case Underline::Double: out += "<u val=\"double\"/>"; break;
-    case Underline::SingleAccounting: out += "<u val=\"singleAccounting\"/>"; break;
-    case Underline::DoubleAccounting: out += "<u val=\"doubleAccounting\"/>"; break;
-    }
-    if (f.vert == VertAlign::Superscript) out += "<vertAlign val=\"superscript\"/>";
-    if (f.vert == VertAlign::Subscript) out += "<vertAlign val=\"subscript\"/>";
+    out += underline_and_position(f);
     out += "<sz val=\"" + fmt_float(f.size) + "\"/>";
     if (f.color.kind != Color::Kind::Auto) out += "<color" + write_color_attrs(f.color) + "/>";
     out += "<name val=\"" + x::escape_xml_attr(f.name) + "\"/></font>";

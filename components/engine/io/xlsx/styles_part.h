@@ -43,6 +43,9 @@ Color read_color(const formats::opc::XmlNode& element, const std::vector<std::ui
 Underline read_underline(const formats::opc::XmlNode& u);
 // ` rgb="FFRRGGBB"`, ` theme="N" tint="T"` or ` auto="1"`.
 std::string write_color_attrs(const Color& color);
+// A text run's properties (`rPr`) in the font's face, size, weight, slant,
+// strike, colour, underline and position, in the order the format gives.
+std::string write_run_properties(const Font& font);
 
 // `checkbox_flags` from the feature property bags part (empty without one):
 // a cell format that names a true entry gets the number format "checkbox".
