@@ -249,6 +249,43 @@ TEST(XlsbImport, NotesKeepTheirTextRuns) {
     EXPECT_EQ(back.runs, formatted.runs);
 }
 
+// Threaded comments stand in an XML part beside the binary ones: they
+// replace their cells' notes, with their replies and their people's names.
+TEST(XlsbImport, ThreadedComments) {
+    const std::string ns = "http://schemas.microsoft.com/office/spreadsheetml/2018/threadedcomments";
+    BookLayout book = one_sheet(sheet_part(row(0)));
+    book.sheets[0].comments = comments_part({"tc={C1}"}, {NoteRecord{0, 0, 0, 0, 0, "[Threaded comment] First"},
+                                                          NoteRecord{0, 3, 3, 1, 1, "a note of its own"}});
+    book.sheets[0].threaded =
+        "<ThreadedComments xmlns=\"" + ns + "\"><threadedComment ref=\"A1\" dT=\"2024-05-01T10:20:30.00\" "
+        "personId=\"{P1}\" id=\"{C1}\"><text>First</text></threadedComment><threadedComment ref=\"A1\" "
+        "dT=\"2024-05-02T08:00:00.00\" personId=\"{P2}\" id=\"{C2}\" parentId=\"{C1}\"><text>A reply</text>"
+        "</threadedComment></ThreadedComments>";
+    book.persons = "<personList xmlns=\"" + ns + "\"><person displayName=\"Ann Lee\" id=\"{P1}\" userId=\"ann\" "
+                   "providerId=\"None\"/><person displayName=\"Bo\" id=\"{P2}\" userId=\"bo\" providerId=\"None\"/>"
+                   "</personList>";
+    auto read = import_xlsb_workbook(book_bytes(book));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    EXPECT_EQ(read->warnings.texts, std::vector<std::string>{std::string(kDataOnlyNote)});
+    const auto& notes = read->workbook.sheet(0).comments;
+    ASSERT_EQ(notes.size(), 2u);
+    const Comment& thread = notes.at({0, 0});
+    EXPECT_TRUE(thread.threaded);
+    EXPECT_EQ(std::tie(thread.author, thread.text), std::make_tuple(std::string("Ann Lee"), std::string("First")));
+    EXPECT_EQ(thread.replies, (std::vector<std::pair<std::string, std::string>>{{"Bo", "A reply"}}));
+    EXPECT_EQ(thread.dates, (std::vector<std::string>{"2024-05-01T10:20:30.00", "2024-05-02T08:00:00.00"}));
+    EXPECT_FALSE(notes.at({3, 1}).threaded);
+
+    // A damaged threaded part costs only the threads; the note stays a note.
+    book.sheets[0].threaded = "<ThreadedComments";
+    auto damaged = import_xlsb_workbook(book_bytes(book));
+    ASSERT_TRUE(damaged.ok()) << x::fmt_open_error(damaged.error());
+    EXPECT_FALSE(damaged->workbook.sheet(0).comments.at({0, 0}).threaded);
+    ASSERT_EQ(damaged->warnings.texts.size(), 2u);
+    EXPECT_TRUE(damaged->warnings.texts[1].starts_with("sheet \"Data\": its threaded comments were skipped ("))
+        << damaged->warnings.texts[1];
+}
+
 // ---- styles
 
 const Style& style_at(const Workbook& wb, std::uint32_t row, std::uint32_t col) {

@@ -219,6 +219,7 @@ struct SheetLayout {
     std::string type = "worksheet";
     std::optional<std::string> comments = std::nullopt;  // the sheet's comments part
     std::optional<std::string> vml = std::nullopt;       // its legacy drawing
+    std::optional<std::string> threaded = std::nullopt;  // its threaded comments part's XML
 };
 
 struct BookLayout {
@@ -230,6 +231,7 @@ struct BookLayout {
     std::string book_records;              // more records before the workbook's end
     std::optional<std::string> styles = std::nullopt;  // the styles part
     std::optional<std::string> theme = std::nullopt;   // the theme part's XML
+    std::optional<std::string> persons = std::nullopt; // the people of threaded comments, XML
 };
 
 inline std::string rels_xml(const std::string& body) {
@@ -270,6 +272,13 @@ inline std::vector<formats::opc::ZipEntry> book_entries(const BookLayout& layout
             types += "<Override PartName=\"/xl/comments" + n + ".bin\" ContentType=\"application/vnd.ms-excel.comments\"/>";
             parts.push_back({"xl/comments" + n + ".bin", *s.comments});
         }
+        if (s.threaded) {
+            sheet_rels += rel_xml("rIdT", "threadedComment", "../threadedComments/threadedComment" + n + ".xml",
+                                  "http://schemas.microsoft.com/office/2017/10/relationships/");
+            types += "<Override PartName=\"/xl/threadedComments/threadedComment" + n +
+                     ".xml\" ContentType=\"application/vnd.ms-excel.threadedcomments+xml\"/>";
+            parts.push_back({"xl/threadedComments/threadedComment" + n + ".xml", *s.threaded});
+        }
         if (s.vml) {
             sheet_rels += rel_xml("rIdV", "vmlDrawing", "../drawings/vmlDrawing" + n + ".vml");
             parts.push_back({"xl/drawings/vmlDrawing" + n + ".vml", *s.vml});
@@ -286,6 +295,11 @@ inline std::vector<formats::opc::ZipEntry> book_entries(const BookLayout& layout
         book_rels += rel_xml("rIdY", "styles", "styles.bin");
         types += "<Override PartName=\"/xl/styles.bin\" ContentType=\"application/vnd.ms-excel.styles\"/>";
         parts.push_back({"xl/styles.bin", *layout.styles});
+    }
+    if (layout.persons) {
+        book_rels += rel_xml("rIdP", "person", "persons/person.xml", "http://schemas.microsoft.com/office/2017/10/relationships/");
+        types += "<Override PartName=\"/xl/persons/person.xml\" ContentType=\"application/vnd.ms-excel.person+xml\"/>";
+        parts.push_back({"xl/persons/person.xml", *layout.persons});
     }
     if (layout.theme) {
         book_rels += rel_xml("rIdT", "theme", "theme/theme1.xml");

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include "base/utf8.h"
 #include "components/engine/io/xlsb/xlsb_records.h"
@@ -562,13 +563,15 @@ XlsbStatus read_xlsb_comments(std::string_view part, Sheet& sheet, const std::ve
     }
 }
 
-// The sheet's notes, from its comments part, and which of them are shown and
-// where their boxes stand, from its legacy drawing. A part that cannot be
+// The sheet's notes, from its comments part, its threaded comments (their
+// people in `persons`), and which notes are shown and where their boxes
+// stand, from its legacy drawing. A part that cannot be
 // read leaves the sheet without notes, which a warning names; a part beyond
 // the import's bounds ends the import.
 XlsbStatus read_xlsb_notes(const x::ZipPackage& package, const std::vector<x::MetadataElement>& types,
                            const std::string& sheet_part, Sheet& sheet, const std::vector<Font>& fonts,
-                           ImportBudget& budget, x::ImportWarnings& warnings) {
+                           const std::map<std::string, std::string>& persons, ImportBudget& budget,
+                           x::ImportWarnings& warnings) {
     const auto skipped = [&](const x::SpreadsheetFileError& e) -> XlsbStatus {
         sheet.comments.clear();
         if (e.kind == x::FileErrorKind::TooLarge) return e;
@@ -586,6 +589,27 @@ XlsbStatus read_xlsb_notes(const x::ZipPackage& package, const std::vector<x::Me
         auto part = read_binary_part(package, r.target);
         if (!part) return skipped(part.error());
         if (auto read = read_xlsb_comments(*part, sheet, fonts, budget, warnings); !read) return skipped(read.error());
+    }
+    // Threaded comments are kept in the same XML part as in a spreadsheet
+    // package; one that cannot be read leaves the notes as they are.
+    for (const auto& r : *rels) {
+        if (r.external || r.type != "unsupported:" + std::string(kThreadedCommentRelationship)) continue;
+        auto tree = x::read_xml_part(package, r.target);
+        if (!tree) {
+            if (tree.error().kind == x::FileErrorKind::TooLarge) return tree.error();
+            x::push_import_warning_owned(warnings, "sheet \"" + sheet.name + "\": its threaded comments were skipped (" +
+                                                       x::fmt_open_error(tree.error()) + ")");
+            continue;
+        }
+        if (!*tree) continue;
+        read_threaded_comments_part(**tree, persons, sheet);
+        for (const auto& [at, c] : sheet.comments) {
+            if (!c.threaded) continue;
+            if (++budget.cells > kMaxCells) return xlsb_too_large("XLSB exceeds 1 million imported cells");
+            std::size_t bytes = c.author.size() + c.text.size();
+            for (const auto& [author, text] : c.replies) bytes += author.size() + text.size();
+            if (auto charged = budget.charge_text(bytes); !charged) return charged;
+        }
     }
     if (sheet.comments.empty()) return {};
     for (const auto& r : *rels) {
@@ -680,6 +704,21 @@ Result<XlsxReadResult, x::SpreadsheetFileError> import_xlsb_workbook(std::string
     if (auto styled = read_xlsb_book_styles(package, *types, *book_rels, out.workbook, style_ids, fonts, out.warnings);
         !styled)
         return styled.error();
+    // The people of threaded comments, by id; a part that cannot be read
+    // leaves the comments without their authors' names, which a warning says.
+    std::map<std::string, std::string> persons;
+    for (const auto& r : *book_rels) {
+        if (r.external || r.type != "unsupported:" + std::string(kPersonRelationship)) continue;
+        auto tree = x::read_xml_part(package, r.target);
+        if (!tree) {
+            if (tree.error().kind == x::FileErrorKind::TooLarge) return tree.error();
+            x::push_import_warning_owned(out.warnings, "the book's threaded comment authors were skipped (" +
+                                                           x::fmt_open_error(tree.error()) + ")");
+        } else if (*tree) {
+            persons = read_persons_part(**tree);
+        }
+        break;
+    }
     ImportBudget budget;
     std::vector<std::string> shared;
     const x::PackageRelationship* strings = nullptr;
@@ -726,7 +765,8 @@ Result<XlsxReadResult, x::SpreadsheetFileError> import_xlsb_workbook(std::string
         Sheet sheet = new_sheet(entry.name);
         if (auto cells = read_xlsb_cells(*part, sheet, shared, style_ids, budget, out.warnings); !cells)
             return cells.error();
-        if (auto notes = read_xlsb_notes(package, *types, rel->target, sheet, fonts, budget, out.warnings); !notes)
+        if (auto notes = read_xlsb_notes(package, *types, rel->target, sheet, fonts, persons, budget, out.warnings);
+            !notes)
             return notes.error();
         sheet.visibility = static_cast<SheetVisibility>(entry.visibility);
         out.workbook.push_sheet(std::move(sheet));
