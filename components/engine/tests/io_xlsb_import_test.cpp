@@ -13,6 +13,7 @@
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/io/xlsb/xlsb_import.h"
 #include "components/engine/io/xlsx/theme_part.h"
+#include "components/engine/io/xlsx/worksheet_part.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "components/engine/tests/xlsb_writer.h"
 #include "components/model/workbook/sheet_access.h"
@@ -247,6 +248,45 @@ TEST(XlsbImport, NotesKeepTheirTextRuns) {
     const Comment& back = reread->workbook.sheet(0).comments.at({0, 0});
     EXPECT_EQ(back.text, formatted.text);
     EXPECT_EQ(back.runs, formatted.runs);
+}
+
+// Cell texts formatted in parts, shared or inline, keep their runs through
+// an xlsx save; a plain cell spelling one of them is named in a warning.
+TEST(XlsbImport, CellTextsKeepTheirRuns) {
+    StylesRecords styles;
+    styles.fonts = font({}) + font({220, 0, 700, 0, 0, rgb_color(0xFF0000), "Calibri"});
+    styles.cell_xfs = xf({});
+    BookLayout book = one_sheet(sheet_part(row(0) + cell(BrtCellIsst, 0, u32(0)) +
+                                           cell(BrtCellRString, 1, rich("big deal", {{0, 1}, {3, 0}})) +
+                                           cell(BrtCellIsst, 2, u32(1))));
+    book.shared_strings = std::vector<std::string>{"red word", "plain"};
+    book.shared_string_runs = {{{0, 0}, {4, 1}}};
+    book.styles = styles_part(styles);
+    const std::string red_word = "<r><rPr><rFont val=\"Calibri\"/><sz val=\"11\"/></rPr><t xml:space=\"preserve\">red "
+                                 "</t></r><r><rPr><rFont val=\"Calibri\"/><b/><color rgb=\"FFFF0000\"/><sz val=\"11\"/>"
+                                 "</rPr><t>word</t></r>";
+    auto read = import_xlsb_workbook(book_bytes(book));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    EXPECT_EQ(read->warnings.texts, std::vector<std::string>{std::string(kDataOnlyNote)});
+    ASSERT_TRUE(read->workbook.formatted_texts);
+    const FormattedTexts& texts = *read->workbook.formatted_texts;
+    EXPECT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts.at("red word"), red_word);
+    EXPECT_TRUE(texts.at("big deal").starts_with("<r><rPr><rFont val=\"Calibri\"/><b/>"));
+
+    auto saved = write_xlsx_workbook(read->workbook);
+    ASSERT_TRUE(saved.ok()) << x::fmt_open_error(saved.error());
+    auto reread = read_xlsx_workbook(*saved);
+    ASSERT_TRUE(reread.ok()) << x::fmt_open_error(reread.error());
+    ASSERT_TRUE(reread->workbook.formatted_texts);
+    EXPECT_EQ(*reread->workbook.formatted_texts, texts);
+
+    // The same text plain in another cell: all take the runs, and the import says so.
+    book.sheets[0].part = sheet_part(row(0) + cell(BrtCellIsst, 0, u32(0)) + cell(BrtCellSt, 1, wide("red word")));
+    auto both = import_xlsb_workbook(book_bytes(book));
+    ASSERT_TRUE(both.ok()) << x::fmt_open_error(both.error());
+    ASSERT_EQ(both->warnings.texts.size(), 2u);
+    EXPECT_EQ(both->warnings.texts[1], kFormattedRunsDiffer);
 }
 
 // Threaded comments stand in an XML part beside the binary ones: they

@@ -178,10 +178,20 @@ inline std::string merge(std::uint32_t r1, std::uint32_t r2, std::uint32_t c1, s
 inline std::string sheet_part(const std::string& data, const std::string& after = {}) {
     return record(BrtBeginSheet) + record(BrtBeginSheetData) + data + record(BrtEndSheetData) + after + record(BrtEndSheet);
 }
-inline std::string shared_strings_part(const std::vector<std::string>& texts) {
+// A rich string: flags, the text, then its runs (each one's first character
+// in UTF-16 units and its font) where it has them.
+using TextRuns = std::vector<std::pair<std::uint16_t, std::uint16_t>>;
+inline std::string rich(const std::string& text, const TextRuns& runs = {}) {
+    if (runs.empty()) return u8(0) + wide(text);
+    std::string out = u8(1) + wide(text) + u32(static_cast<std::uint32_t>(runs.size()));
+    for (const auto& [first, font] : runs) out += u16(first) + u16(font);
+    return out;
+}
+inline std::string shared_strings_part(const std::vector<std::string>& texts,
+                                       const std::vector<TextRuns>& runs = {}) {
     std::string out = record(BrtBeginSst, u32(static_cast<std::uint32_t>(texts.size())) +
                                            u32(static_cast<std::uint32_t>(texts.size())));
-    for (const std::string& t : texts) out += record(BrtSstItem, u8(0) + wide(t));
+    for (std::size_t i = 0; i < texts.size(); ++i) out += record(BrtSstItem, rich(texts[i], i < runs.size() ? runs[i] : TextRuns{}));
     return out + record(BrtEndSst);
 }
 
@@ -190,15 +200,8 @@ struct NoteRecord {
     std::uint32_t author = 0;
     std::uint32_t first_row = 0, last_row = 0, first_col = 0, last_col = 0;
     std::string text;
-    // Its formatting runs: each one's first character (in UTF-16 units) and font.
-    std::vector<std::pair<std::uint16_t, std::uint16_t>> runs = {};
+    TextRuns runs = {};  // its formatting runs
 };
-inline std::string rich_text(const NoteRecord& n) {
-    if (n.runs.empty()) return u8(0) + wide(n.text);
-    std::string out = u8(1) + wide(n.text) + u32(static_cast<std::uint32_t>(n.runs.size()));
-    for (const auto& [first, font] : n.runs) out += u16(first) + u16(font);
-    return out;
-}
 // A comments part: the authors, then each note (a guid of zeros, its text a
 // rich string, with runs where it has them).
 inline std::string comments_part(const std::vector<std::string>& authors, const std::vector<NoteRecord>& notes) {
@@ -208,7 +211,7 @@ inline std::string comments_part(const std::vector<std::string>& authors, const 
     for (const NoteRecord& n : notes)
         out += record(BrtBeginComment, u32(n.author) + u32(n.first_row) + u32(n.last_row) + u32(n.first_col) +
                                            u32(n.last_col) + std::string(16, '\0')) +
-               record(BrtCommentText, rich_text(n)) + record(BrtEndComment);
+               record(BrtCommentText, rich(n.text, n.runs)) + record(BrtEndComment);
     return out + record(BrtEndCommentList) + record(BrtEndComments);
 }
 
@@ -226,6 +229,7 @@ struct BookLayout {
     std::vector<SheetLayout> sheets;
     bool date1904 = false;
     std::optional<std::vector<std::string>> shared_strings;
+    std::vector<TextRuns> shared_string_runs = {};
     std::string workbook_type = "application/vnd.ms-excel.main";
     std::string extra_root_relationships;  // more Relationship elements in "_rels/.rels"
     std::string book_records;              // more records before the workbook's end
@@ -289,7 +293,7 @@ inline std::vector<formats::opc::ZipEntry> book_entries(const BookLayout& layout
     if (layout.shared_strings) {
         book_rels += rel_xml("rIdS", "sharedStrings", "sharedStrings.bin");
         types += "<Override PartName=\"/xl/sharedStrings.bin\" ContentType=\"application/vnd.ms-excel.sharedStrings\"/>";
-        parts.push_back({"xl/sharedStrings.bin", shared_strings_part(*layout.shared_strings)});
+        parts.push_back({"xl/sharedStrings.bin", shared_strings_part(*layout.shared_strings, layout.shared_string_runs)});
     }
     if (layout.styles) {
         book_rels += rel_xml("rIdY", "styles", "styles.bin");

@@ -14,6 +14,7 @@
 #include "components/engine/io/xlsx/notes_parts.h"
 #include "components/engine/io/xlsx/theme_part.h"
 #include "components/engine/io/xlsx/worksheet_element_readers.h"
+#include "components/engine/io/xlsx/worksheet_part.h"
 #include "components/model/workbook/sheet_access.h"
 #include "formats/xlsx/package.h"
 #include "formats/xlsx/xlsb_metadata.h"
@@ -163,8 +164,54 @@ XlsbResult<std::vector<XlsbSheetEntry>> read_xlsb_workbook_part(std::string_view
     }
 }
 
-XlsbResult<std::vector<std::string>> read_xlsb_shared_strings(std::string_view part, ImportBudget& budget,
-                                                              x::ImportWarnings& warnings) {
+// A text formatted in parts as the run markup a spreadsheet package holds
+// (what a save writes back while the note or cell still holds the text):
+// the text before the first run plain, each run in the font it names (the
+// default font past the list). None without runs or fonts, or when the runs
+// are out of order or start past the text.
+std::string text_runs_markup(const xlsb::XlsbRichText& rich, const std::vector<Font>& fonts) {
+    if (rich.runs.empty() || fonts.empty()) return {};
+    const std::string& text = rich.text;
+    std::vector<std::size_t> starts;  // each run's first byte
+    std::size_t unit = 0, pos = 0;
+    for (const xlsb::XlsbTextRun& run : rich.runs) {
+        while (unit < run.first && pos < text.size()) unit += next_scalar(text, pos) >= 0x10000 ? 2 : 1;
+        if (unit != run.first) return {};
+        starts.push_back(pos);
+    }
+    std::string out;
+    if (starts.front() > 0) out += "<r>" + x::write_text_element(text.substr(0, starts.front())) + "</r>";
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : text.size();
+        if (end <= starts[i]) continue;
+        const std::uint16_t font = rich.runs[i].font;
+        out += "<r>" + write_run_properties(font < fonts.size() ? fonts[font] : default_font()) +
+               x::write_text_element(text.substr(starts[i], end - starts[i])) + "</r>";
+    }
+    return out;
+}
+
+// The shared strings, each with its runs' markup (empty for a plain one).
+struct SharedStrings {
+    std::vector<std::string> texts;
+    std::vector<std::string> runs;
+};
+
+// The cell texts formatted in parts, by their text, and how many cells
+// hold them.
+struct FormattedCells {
+    FormattedTexts texts;
+    std::uint64_t cells = 0;
+    bool differ = false;  // one text formatted two ways
+    void keep(const std::string& text, std::string runs) {
+        if (runs.empty()) return;
+        ++cells;
+        if (!keep_formatted_runs(text, std::move(runs), texts)) differ = true;
+    }
+};
+
+XlsbResult<SharedStrings> read_xlsb_shared_strings(std::string_view part, const std::vector<Font>& fonts,
+                                                   ImportBudget& budget, x::ImportWarnings& warnings) {
     XlsbRecordReader reader(part, warnings);
     auto first = reader.next();
     if (!first) return first.error();
@@ -176,23 +223,28 @@ XlsbResult<std::vector<std::string>> read_xlsb_shared_strings(std::string_view p
     if (!unique) return unique.error();
     if (auto done = head.finish(); !done) return done.error();
     if (*total < *unique || *unique > kMaxSharedStrings) return xlsb_too_large("invalid or oversized shared-string count");
-    std::vector<std::string> strings;
-    strings.reserve(*unique);
+    SharedStrings strings;
+    strings.texts.reserve(*unique);
     for (;;) {
         auto next = reader.next();
         if (!next) return next.error();
         if (!*next) return xlsb_error("missing shared-string end record");
         const XlsbRecord& record = **next;
         if (record.type == kSstItem) {
-            if (strings.size() >= *unique) return xlsb_error("too many shared-string items");
+            if (strings.texts.size() >= *unique) return xlsb_error("too many shared-string items");
             XlsbFields f(record.payload);
-            auto text = f.rich_string();
-            if (!text) return text.error();
-            if (auto charged = budget.charge_text(text->size()); !charged) return charged.error();
-            strings.push_back(std::move(*text));
+            auto rich = f.rich_text();
+            if (!rich) return rich.error();
+            std::string runs = text_runs_markup(*rich, fonts);
+            if (auto charged = budget.charge_text(rich->text.size() + runs.size()); !charged) return charged.error();
+            if (!runs.empty()) {
+                strings.runs.resize(*unique);
+                strings.runs[strings.texts.size()] = std::move(runs);
+            }
+            strings.texts.push_back(std::move(rich->text));
         } else if (record.type == kEndSst) {
             if (auto ended = expect_end(reader, record); !ended) return ended.error();
-            if (strings.size() != *unique) return xlsb_error("shared-string count does not match records");
+            if (strings.texts.size() != *unique) return xlsb_error("shared-string count does not match records");
             return strings;
         } else {
             return xlsb_error("unexpected shared-string record");
@@ -228,8 +280,9 @@ XlsbResult<Value> error_value(std::uint8_t code) {
 }
 
 // The value of a cell record after its column and style fields.
-XlsbResult<Value> cell_value(std::uint16_t type, XlsbFields& f, const std::vector<std::string>& shared,
-                             ImportBudget& budget) {
+// A text formatted in parts gives its runs' markup to `runs`.
+XlsbResult<Value> cell_value(std::uint16_t type, XlsbFields& f, const SharedStrings& shared,
+                             const std::vector<Font>& fonts, ImportBudget& budget, std::string& runs) {
     switch (type) {
     case kCellBlank: return Value();
     case kCellRk: {
@@ -267,14 +320,16 @@ XlsbResult<Value> cell_value(std::uint16_t type, XlsbFields& f, const std::vecto
     case kCellIsst: {
         auto index = f.u32();
         if (!index) return index.error();
-        if (*index >= shared.size()) return xlsb_error("shared-string index is out of bounds");
-        return Value::text(shared[*index]);
+        if (*index >= shared.texts.size()) return xlsb_error("shared-string index is out of bounds");
+        if (*index < shared.runs.size()) runs = shared.runs[*index];
+        return Value::text(shared.texts[*index]);
     }
     default: {  // kCellRString
-        auto text = f.rich_string();
-        if (!text) return text.error();
-        if (auto charged = budget.charge_text(text->size()); !charged) return charged.error();
-        return Value::text(std::move(*text));
+        auto rich = f.rich_text();
+        if (!rich) return rich.error();
+        runs = text_runs_markup(*rich, fonts);
+        if (auto charged = budget.charge_text(rich->text.size() + runs.size()); !charged) return charged.error();
+        return Value::text(std::move(rich->text));
     }
     }
 }
@@ -357,9 +412,11 @@ XlsbStatus read_row_line(XlsbFields& f, std::uint32_t row, Sheet& sheet, const s
     return {};
 }
 
-XlsbStatus read_xlsb_cells(std::string_view part, Sheet& sheet, const std::vector<std::string>& shared,
-                           const std::vector<std::uint32_t>& style_ids, ImportBudget& budget,
-                           x::ImportWarnings& warnings) {
+// A sheet's sizes, cells and merged ranges; its cells' texts formatted in
+// parts go to `formatted`.
+XlsbStatus read_xlsb_cells(std::string_view part, Sheet& sheet, const SharedStrings& shared,
+                           const std::vector<Font>& fonts, const std::vector<std::uint32_t>& style_ids,
+                           FormattedCells& formatted, ImportBudget& budget, x::ImportWarnings& warnings) {
     XlsbRecordReader reader(part, warnings);
     if (auto begun = expect_begin(reader, kBeginSheet); !begun) return begun;
     bool data_open = false, data_done = false;
@@ -405,7 +462,8 @@ XlsbStatus read_xlsb_cells(std::string_view part, Sheet& sheet, const std::vecto
             column = *c;
             auto style = f.u32();  // the format's index in the low 24 bits
             if (!style) return style.error();
-            auto value = cell_value(record.type, f, shared, budget);
+            std::string runs;
+            auto value = cell_value(record.type, f, shared, fonts, budget, runs);
             if (!value) return value.error();
             if (record.type >= kFmlaString && record.type <= kFmlaError) {
                 if (auto flags = f.u16(); !flags) return flags.error();
@@ -421,6 +479,7 @@ XlsbStatus read_xlsb_cells(std::string_view part, Sheet& sheet, const std::vecto
             const std::uint32_t id = style_id(style_ids, *style & 0xFFFFFF);
             if (!value->is_empty() || id != 0) {
                 if (++budget.cells > kMaxCells) return xlsb_too_large("XLSB exceeds 1 million imported cells");
+                if (value->is_text()) formatted.keep(value->as_text(), std::move(runs));
                 set_cell_at(sheet, *row, *c, Cell{std::move(*value), nullptr, id});
             }
         } else if ((record.type == kWsFmtInfo || record.type == kColInfo) && !data_open) {
@@ -447,33 +506,6 @@ XlsbStatus read_xlsb_cells(std::string_view part, Sheet& sheet, const std::vecto
             sheet.merges.push_back(RangeRef{{first_row, first_col}, {last_row, last_col}});
         }
     }
-}
-
-// A note's text formatted in parts as the run markup a spreadsheet package
-// holds (what a save writes back while the note is unchanged): the text
-// before the first run plain, each run in the font it names (the default
-// font past the list). None without runs or fonts, or when the runs are out
-// of order or start past the text.
-std::string note_runs(const xlsb::XlsbRichText& rich, const std::vector<Font>& fonts) {
-    if (rich.runs.empty() || fonts.empty()) return {};
-    const std::string& text = rich.text;
-    std::vector<std::size_t> starts;  // each run's first byte
-    std::size_t unit = 0, pos = 0;
-    for (const xlsb::XlsbTextRun& run : rich.runs) {
-        while (unit < run.first && pos < text.size()) unit += next_scalar(text, pos) >= 0x10000 ? 2 : 1;
-        if (unit != run.first) return {};
-        starts.push_back(pos);
-    }
-    std::string out;
-    if (starts.front() > 0) out += "<r>" + x::write_text_element(text.substr(0, starts.front())) + "</r>";
-    for (std::size_t i = 0; i < starts.size(); ++i) {
-        const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : text.size();
-        if (end <= starts[i]) continue;
-        const std::uint16_t font = rich.runs[i].font;
-        out += "<r>" + write_run_properties(font < fonts.size() ? fonts[font] : default_font()) +
-               x::write_text_element(text.substr(starts[i], end - starts[i])) + "</r>";
-    }
-    return out;
 }
 
 // The comments part: its authors, then each note's cell and text, with its
@@ -538,7 +570,7 @@ XlsbStatus read_xlsb_comments(std::string_view part, Sheet& sheet, const std::ve
             XlsbFields f(record.payload);
             auto rich = f.rich_text();
             if (!rich) return rich.error();
-            std::string runs = note_runs(*rich, fonts);
+            std::string runs = text_runs_markup(*rich, fonts);
             if (auto charged = budget.charge_text(rich->text.size() + runs.size()); !charged) return charged;
             open->second.text = std::move(rich->text);
             open->second.runs = std::move(runs);
@@ -663,6 +695,24 @@ XlsbStatus read_xlsb_book_styles(const x::ZipPackage& package, const std::vector
     return {};
 }
 
+// The cell texts formatted in parts become the workbook's, which a save puts
+// back wherever a cell holds such a text: a plain cell spelling one, or one
+// text formatted two ways, is named in a warning.
+void keep_formatted_cells(FormattedCells formatted, Workbook& workbook, x::ImportWarnings& warnings) {
+    if (formatted.texts.empty()) return;
+    std::uint64_t spelling = 0;
+    for (std::size_t i = 0; i < workbook.sheet_count(); ++i)
+        workbook.sheet(i).cells.for_each_in_range(RangeRef{{0, 0}, {kLastRow, kLastCol}},
+                                                  [&](std::uint32_t, std::uint32_t, const Cell& cell) {
+                                                      if (cell.value.is_text() &&
+                                                          formatted.texts.contains(cell.value.as_text()))
+                                                          ++spelling;
+                                                      return true;
+                                                  });
+    if (formatted.differ || spelling > formatted.cells) x::push_import_warning(warnings, kFormattedRunsDiffer);
+    workbook.formatted_texts = std::make_shared<const FormattedTexts>(std::move(formatted.texts));
+}
+
 const x::PackageRelationship* relationship_by_id(const std::vector<x::PackageRelationship>& rels, std::string_view id) {
     for (const auto& r : rels)
         if (r.id == id) return &r;
@@ -720,7 +770,7 @@ Result<XlsxReadResult, x::SpreadsheetFileError> import_xlsb_workbook(std::string
         break;
     }
     ImportBudget budget;
-    std::vector<std::string> shared;
+    SharedStrings shared;
     const x::PackageRelationship* strings = nullptr;
     for (const auto& r : *book_rels) {
         if (r.type != "sharedStrings") continue;
@@ -734,11 +784,12 @@ Result<XlsxReadResult, x::SpreadsheetFileError> import_xlsb_workbook(std::string
             return checked.error();
         auto part = read_binary_part(package, strings->target);
         if (!part) return part.error();
-        auto read = read_xlsb_shared_strings(*part, budget, out.warnings);
+        auto read = read_xlsb_shared_strings(*part, fonts, budget, out.warnings);
         if (!read) return read.error();
         shared = std::move(*read);
     }
 
+    FormattedCells formatted;
     for (const XlsbSheetEntry& entry : *entries) {
         if (!entry.relationship_id) {
             if (entry.visibility == 2) {
@@ -763,7 +814,7 @@ Result<XlsxReadResult, x::SpreadsheetFileError> import_xlsb_workbook(std::string
         auto part = read_binary_part(package, rel->target);
         if (!part) return part.error();
         Sheet sheet = new_sheet(entry.name);
-        if (auto cells = read_xlsb_cells(*part, sheet, shared, style_ids, budget, out.warnings); !cells)
+        if (auto cells = read_xlsb_cells(*part, sheet, shared, fonts, style_ids, formatted, budget, out.warnings); !cells)
             return cells.error();
         if (auto notes = read_xlsb_notes(package, *types, rel->target, sheet, fonts, persons, budget, out.warnings);
             !notes)
@@ -772,6 +823,7 @@ Result<XlsxReadResult, x::SpreadsheetFileError> import_xlsb_workbook(std::string
         out.workbook.push_sheet(std::move(sheet));
     }
     if (out.workbook.sheet_count() == 0) return xlsb_error("no supported worksheets");
+    keep_formatted_cells(std::move(formatted), out.workbook, out.warnings);
     out.workbook.active_sheet = 0;
     for (std::size_t i = 0; i < out.workbook.sheet_count(); ++i)
         if (out.workbook.sheet(i).visibility == SheetVisibility::Visible) {

@@ -2,9 +2,10 @@
 // visibility, the 1904 flag, every cell's value (a formula cell its saved
 // result) and format, the styles part's number formats, fonts, fills,
 // borders, alignment, protection and named styles, the theme, column widths
-// and row heights with their hidden flags and styles, shared strings, merged
-// ranges and cell notes (author and plain text; shown or hidden and the box
-// from the sheet's legacy drawing); never written. A damaged file is refused
+// and row heights with their hidden flags and styles, shared strings and
+// texts formatted in parts, merged ranges, cell notes (author, text and its
+// runs; shown or hidden and the box from the sheet's legacy drawing) and
+// threaded comments; never written. A damaged file is refused
 // with a precise message, never half-read; a damaged styles, theme or
 // comments part only costs the formatting, the theme or its sheet's notes,
 // with a warning.
