@@ -597,9 +597,9 @@ XlsbStatus read_xlsb_comments(std::string_view part, Sheet& sheet, const std::ve
 
 // The sheet's notes, from its comments part, its threaded comments (their
 // people in `persons`), and which notes are shown and where their boxes
-// stand, from its legacy drawing. A part that cannot be
-// read leaves the sheet without notes, which a warning names; a part beyond
-// the import's bounds ends the import.
+// stand, from its legacy drawing. A comments part that cannot be read leaves
+// the sheet without notes, which a warning names; a part beyond the import's
+// bounds ends the import.
 XlsbStatus read_xlsb_notes(const x::ZipPackage& package, const std::vector<x::MetadataElement>& types,
                            const std::string& sheet_part, Sheet& sheet, const std::vector<Font>& fonts,
                            const std::map<std::string, std::string>& persons, ImportBudget& budget,
@@ -655,10 +655,9 @@ XlsbStatus read_xlsb_notes(const x::ZipPackage& package, const std::vector<x::Me
 
 // The book's theme and styles: its cell formats become the workbook's styles
 // (`style_ids[i]` the style id of format i), its named styles the workbook's;
-// `fonts` is the font list the notes' runs name.
-// A part that cannot be read leaves the book with the default theme or
-// unformatted, which a warning names; a part beyond the import's bounds ends
-// the import.
+// `fonts` is the font list formatted texts' runs name. A part that cannot be
+// read leaves the book with the default theme or unformatted, which a
+// warning names; a part beyond the import's bounds ends the import.
 XlsbStatus read_xlsb_book_styles(const x::ZipPackage& package, const std::vector<x::MetadataElement>& types,
                                  const std::vector<x::PackageRelationship>& rels, Workbook& workbook,
                                  std::vector<std::uint32_t>& style_ids, std::vector<Font>& fonts,
