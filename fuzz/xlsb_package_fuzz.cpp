@@ -1,6 +1,7 @@
 // Binary workbooks from anyone. An import that succeeds gives at least one
-// sheet, the data-only note first among at most 1000 warnings, and every
-// cell and merged range inside the sheet; a failure names its cause. The
+// sheet, the data-only note first among at most 1000 warnings, every cell
+// and merged range inside the sheet, and every cell, row and column naming
+// a style the workbook holds; a failure names its cause. The
 // sniffing of the same bytes never fails either. Input: an archive as it
 // stands, or its parts as "name\ncontent" pieces between binary-part
 // separators, zipped here so that mutations reach the records.
@@ -34,6 +35,16 @@ KG_FUZZ_TARGET(xlsb_package) {
         }
         for (const auto& merge : sheet.merges)
             KG_FUZZ_EXPECT(merge.end.row <= kg::sheet::kLastRow && merge.end.col <= kg::sheet::kLastCol);
+        sheet.cells.for_each_in_range(kg::sheet::RangeRef{{0, 0}, {kg::sheet::kLastRow, kg::sheet::kLastCol}},
+                                      [&](std::uint32_t, std::uint32_t, const kg::sheet::Cell& cell) {
+                                          KG_FUZZ_EXPECT(cell.style < wb.styles.size());
+                                          return true;
+                                      });
+        for (const kg::sheet::LineMap* lines : {&sheet.rows, &sheet.cols})
+            for (const auto& [at, line] : *lines) {
+                KG_FUZZ_EXPECT(at <= kg::sheet::kLastRow && (lines == &sheet.rows || at <= kg::sheet::kLastCol));
+                KG_FUZZ_EXPECT(!line.style || *line.style < wb.styles.size());
+            }
     }
     return 0;
 }

@@ -6,6 +6,9 @@ the fuzz target xlsb_package in fuzz/tests/data/xlsb_package/:
 - seed-small-book.xlsb: two sheets (the first hidden), shared strings,
   numbers in RK and float form, texts, booleans, errors, formula results, a
   merged range, an alternate-content block;
+- seed-styled-book.xlsb: a styles part (a number format, fonts, fills,
+  borders, style and cell formats, named styles, a palette), the sheet's
+  default sizes, columns, and rows and cells that name formats;
 - unclosed-extension-block.xlsb: a worksheet whose block never ends;
 - rows-out-of-order.xlsb: a worksheet with a row header repeated.
 
@@ -41,8 +44,11 @@ def record(rtype, payload=b""):
             return out + payload
 
 
-def row(r): return record(0, u32(r) + bytes(9) + u32(0))
-def cell(rtype, col, value=b""): return record(rtype, u32(col) + u32(0) + value)
+def row(r, style=0, twips=300, flags=0):
+    return record(0, u32(r) + u32(style) + u16(twips) + u8(0) + u8(flags) + u8(0) + u32(0))
+
+
+def cell(rtype, col, value=b"", style=0): return record(rtype, u32(col) + u32(style) + value)
 FORMULA_TAIL = u16(0) + u32(3) + b"\x1e\x01\x00" + u32(0)
 
 
@@ -50,7 +56,48 @@ def sheet_part(data, after=b""):
     return record(129) + record(145) + data + record(146) + after + record(130)
 
 
-def package(name, sheets, strings=None):
+def rgb(v): return u8(2 << 1 | 1) + u8(0) + u16(0) + u8(v >> 16) + u8(v >> 8 & 0xFF) + u8(v & 0xFF) + u8(0xFF)
+def theme(i, tint=0): return u8(3 << 1) + u8(i) + struct.pack("<h", tint) + u32(0)
+AUTO = bytes(8)
+
+
+def font(twips, flags, weight, underline, color, name):
+    return record(43, u16(twips) + u16(flags) + u16(weight) + u16(0) + u8(underline) + u8(2) + u8(0) + u8(0) +
+                  color + u8(0) + wide(name))
+
+
+def fill(pattern, fg=AUTO, bg=AUTO, stops=()):
+    out = u32(pattern) + fg + bg + u32(0) + f64(0) * 5 + u32(len(stops))
+    for i, stop in enumerate(stops):
+        out += stop + f64(i)
+    return record(45, out)
+
+
+def border(diagonals, *sides):
+    return record(46, u8(diagonals) + b"".join(u8(style) + u8(0) + color for style, color in sides))
+
+
+def xf(base, fmt, font_id, fill_id, border_id, rotation=0, indent=0, bits=2 << 3 | 0x1000):
+    return record(47, u16(base) + u16(fmt) + u16(font_id) + u16(fill_id) + u16(border_id) + u8(rotation) +
+                  u8(indent) + u16(bits) + u16(0))
+
+
+def styles_part():
+    def listed(begin, body): return record(begin, u32(0)) + body + record(begin + 1)
+    line = (1, rgb(0x0000FF))
+    return (record(278) + listed(615, record(44, u16(164) + wide("0.0%"))) +
+            listed(611, font(220, 0, 400, 0, AUTO, "Calibri") + font(280, 0x0A, 700, 1, rgb(0xFF0000), "Arial")) +
+            listed(603, fill(0) + fill(17) + fill(1, theme(4, -8192)) + fill(0x28, stops=(rgb(0x4472C4),))) +
+            listed(613, border(0, *[(0, AUTO)] * 5) + border(3, line, line, line, line, (7, AUTO))) +
+            listed(626, xf(0xFFFF, 0, 0, 0, 0) + xf(0xFFFF, 0, 1, 2, 0)) +
+            listed(617, xf(0, 0, 0, 0, 0) + xf(0, 14, 1, 2, 1, 45, 2, 2 | 0x40) + xf(1, 164, 0, 3, 0, 255) +
+                   xf(0, 9, 7, 7, 7)) +
+            listed(619, record(48, u32(0) + u16(1) + u8(0) + u8(0xFF) + wide("Normal")) +
+                   record(48, u32(1) + u16(0) + u8(0) + u8(0xFF) + wide("Ours"))) +
+            record(475, u8(0x12) + u8(0x34) + u8(0x56) + u8(0)) + record(279))
+
+
+def package(name, sheets, strings=None, styles=None):
     types = ('<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/'
              'content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.'
              'relationships+xml"/><Override PartName="/xl/workbook.bin" ContentType="application/vnd.ms-excel.main"/>')
@@ -72,6 +119,10 @@ def package(name, sheets, strings=None):
         for s in strings:
             sst += record(19, u8(0) + wide(s))
         parts.append(("xl/sharedStrings.bin", sst + record(160)))
+    if styles is not None:
+        book_rels += rel % ("rIdY", "styles", "styles.bin")
+        types += '<Override PartName="/xl/styles.bin" ContentType="application/vnd.ms-excel.styles"/>'
+        parts.append(("xl/styles.bin", styles))
     os.makedirs(OUT, exist_ok=True)
     with zipfile.ZipFile(os.path.join(OUT, name), "w", zipfile.ZIP_DEFLATED) as z:
         z.writestr("[Content_Types].xml", types + "</Types>")
@@ -91,6 +142,13 @@ def main():
     package("seed-small-book.xlsb",
             [("Hidden", 1, sheet_part(row(0) + cell(2, 0, u32(2)))), ("Values", 0, sheet_part(values, merge))],
             ["first", "second"])
+    sizes = record(485, u32(0xFFFFFFFF) + u16(10) + u16(360) + u16(0) + u8(0) + u8(0))
+    cols = record(60, u32(0) + u32(2) + u32(20 * 256) + u32(2) + u16(0x0101))
+    styled = (row(0) + cell(2, 0, u32(45306 << 2 | 2), 1) + cell(1, 1, b"", 2) + cell(6, 2, wide("x"), 9) +
+              row(2, 1, 600, 0x20 | 0x40 | 0x10))
+    package("seed-styled-book.xlsb",
+            [("Styled", 0, record(129) + sizes + cols + sheet_part(styled)[len(record(129)):])],
+            styles=styles_part())
     package("unclosed-extension-block.xlsb", [("S", 0, sheet_part(row(0) + record(37, u16(1) + u32(0))))])
     package("rows-out-of-order.xlsb", [("S", 0, sheet_part(row(5) + row(5)))])
 

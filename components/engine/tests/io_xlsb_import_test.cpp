@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <limits>
 
 #include "components/model/display/cell_text.h"
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/io/xlsb/xlsb_import.h"
+#include "components/engine/io/xlsx/theme_part.h"
+#include "components/engine/io/xlsx/worksheet_part.h"
+#include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "components/engine/tests/xlsb_writer.h"
 #include "components/model/workbook/sheet_access.h"
 #include "formats/xlsx/file_kind.h"
@@ -23,9 +27,8 @@ namespace x = formats::xlsx;
 using namespace xlsb_writer;
 
 constexpr std::string_view kDataOnlyNote =
-    "XLSB data-only import: formulas become their saved results and will not recalculate. Formatting, charts, "
-    "images, macros and other features are not imported; dates, currency and percentages may display as numbers. "
-    "Save a new .xlsx file; XLSB saving is not supported.";
+    "XLSB data-only import: formulas become their saved results and will not recalculate. Charts, images, macros "
+    "and other features are not imported. Save a new .xlsx file; XLSB saving is not supported.";
 
 // The RK form of a double: its upper 32 bits, both flag bits clear.
 std::uint32_t rk_of(double v) {
@@ -207,6 +210,344 @@ TEST(XlsbImport, Notes) {
                                                            "valid spreadsheet: XLSB: "))
             << skipped->warnings.texts[1];
     }
+}
+
+// A note formatted in parts keeps its runs, in the fonts of the styles
+// part, through an xlsx save; runs that do not fit the text are dropped.
+TEST(XlsbImport, NotesKeepTheirTextRuns) {
+    StylesRecords styles;
+    styles.fonts = font({180, 0, 700, 0, 0, auto_color(), "Tahoma"}) + font({180, 0, 400, 0, 0, auto_color(), "Tahoma"}) +
+                   font({240, 0x02, 400, 0, 1, rgb_color(0xFF0000), "Arial"});
+    styles.cell_xfs = xf({});
+    // "Ann:\n" is five units, the face two more.
+    const std::string text = "Ann:\n\xF0\x9F\x98\x80 big";
+    BookLayout book = one_sheet(sheet_part(row(0)));
+    book.styles = styles_part(styles);
+    book.sheets[0].comments = comments_part(
+        {"Ann"}, {NoteRecord{0, 0, 0, 0, 0, text, {{0, 0}, {5, 1}, {8, 2}}},
+                  NoteRecord{0, 1, 1, 0, 0, "Ann:\nplain", {{4, 0}, {2, 1}}},  // out of order
+                  NoteRecord{0, 2, 2, 0, 0, "x", {{1, 1}, {3, 0}}}});            // past the text
+    auto read = import_xlsb_workbook(book_bytes(book));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    const auto& notes = read->workbook.sheet(0).comments;
+    const Comment& formatted = notes.at({0, 0});
+    EXPECT_EQ(std::tie(formatted.author_line, formatted.text),
+              std::make_tuple(std::string("Ann:\n"), std::string("\xF0\x9F\x98\x80 big")));
+    EXPECT_EQ(formatted.runs,
+              "<r><rPr><rFont val=\"Tahoma\"/><b/><sz val=\"9\"/></rPr><t xml:space=\"preserve\">Ann:\n</t></r>"
+              "<r><rPr><rFont val=\"Tahoma\"/><sz val=\"9\"/></rPr><t xml:space=\"preserve\">\xF0\x9F\x98\x80 </t></r>"
+              "<r><rPr><rFont val=\"Arial\"/><i/><color rgb=\"FFFF0000\"/><sz val=\"12\"/><u/></rPr><t>big</t></r>");
+    EXPECT_EQ(notes.at({1, 0}).runs, "");
+    EXPECT_EQ(notes.at({2, 0}).runs, "");
+    EXPECT_EQ(notes.at({2, 0}).text, "x");
+
+    auto saved = write_xlsx_workbook(read->workbook);
+    ASSERT_TRUE(saved.ok()) << x::fmt_open_error(saved.error());
+    auto reread = read_xlsx_workbook(*saved);
+    ASSERT_TRUE(reread.ok()) << x::fmt_open_error(reread.error());
+    const Comment& back = reread->workbook.sheet(0).comments.at({0, 0});
+    EXPECT_EQ(back.text, formatted.text);
+    EXPECT_EQ(back.runs, formatted.runs);
+}
+
+// Cell texts formatted in parts, shared or inline, keep their runs through
+// an xlsx save; a plain cell spelling one of them is named in a warning.
+TEST(XlsbImport, CellTextsKeepTheirRuns) {
+    StylesRecords styles;
+    styles.fonts = font({}) + font({220, 0, 700, 0, 0, rgb_color(0xFF0000), "Calibri"});
+    styles.cell_xfs = xf({});
+    BookLayout book = one_sheet(sheet_part(row(0) + cell(BrtCellIsst, 0, u32(0)) +
+                                           cell(BrtCellRString, 1, rich("big deal", {{0, 1}, {3, 0}})) +
+                                           cell(BrtCellIsst, 2, u32(1))));
+    book.shared_strings = std::vector<std::string>{"red word", "plain"};
+    book.shared_string_runs = {{{0, 0}, {4, 1}}};
+    book.styles = styles_part(styles);
+    const std::string red_word = "<r><rPr><rFont val=\"Calibri\"/><sz val=\"11\"/></rPr><t xml:space=\"preserve\">red "
+                                 "</t></r><r><rPr><rFont val=\"Calibri\"/><b/><color rgb=\"FFFF0000\"/><sz val=\"11\"/>"
+                                 "</rPr><t>word</t></r>";
+    auto read = import_xlsb_workbook(book_bytes(book));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    EXPECT_EQ(read->warnings.texts, std::vector<std::string>{std::string(kDataOnlyNote)});
+    ASSERT_TRUE(read->workbook.formatted_texts);
+    const FormattedTexts& texts = *read->workbook.formatted_texts;
+    EXPECT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts.at("red word"), red_word);
+    EXPECT_TRUE(texts.at("big deal").starts_with("<r><rPr><rFont val=\"Calibri\"/><b/>"));
+
+    auto saved = write_xlsx_workbook(read->workbook);
+    ASSERT_TRUE(saved.ok()) << x::fmt_open_error(saved.error());
+    auto reread = read_xlsx_workbook(*saved);
+    ASSERT_TRUE(reread.ok()) << x::fmt_open_error(reread.error());
+    ASSERT_TRUE(reread->workbook.formatted_texts);
+    EXPECT_EQ(*reread->workbook.formatted_texts, texts);
+
+    // The same text plain in another cell: all take the runs, and the import says so.
+    book.sheets[0].part = sheet_part(row(0) + cell(BrtCellIsst, 0, u32(0)) + cell(BrtCellSt, 1, wide("red word")));
+    auto both = import_xlsb_workbook(book_bytes(book));
+    ASSERT_TRUE(both.ok()) << x::fmt_open_error(both.error());
+    ASSERT_EQ(both->warnings.texts.size(), 2u);
+    EXPECT_EQ(both->warnings.texts[1], kFormattedRunsDiffer);
+}
+
+// Threaded comments stand in an XML part beside the binary ones: they
+// replace their cells' notes, with their replies and their people's names.
+TEST(XlsbImport, ThreadedComments) {
+    const std::string ns = "http://schemas.microsoft.com/office/spreadsheetml/2018/threadedcomments";
+    BookLayout book = one_sheet(sheet_part(row(0)));
+    book.sheets[0].comments = comments_part({"tc={C1}"}, {NoteRecord{0, 0, 0, 0, 0, "[Threaded comment] First"},
+                                                          NoteRecord{0, 3, 3, 1, 1, "a note of its own"}});
+    book.sheets[0].threaded =
+        "<ThreadedComments xmlns=\"" + ns + "\"><threadedComment ref=\"A1\" dT=\"2024-05-01T10:20:30.00\" "
+        "personId=\"{P1}\" id=\"{C1}\"><text>First</text></threadedComment><threadedComment ref=\"A1\" "
+        "dT=\"2024-05-02T08:00:00.00\" personId=\"{P2}\" id=\"{C2}\" parentId=\"{C1}\"><text>A reply</text>"
+        "</threadedComment></ThreadedComments>";
+    book.persons = "<personList xmlns=\"" + ns + "\"><person displayName=\"Ann Lee\" id=\"{P1}\" userId=\"ann\" "
+                   "providerId=\"None\"/><person displayName=\"Bo\" id=\"{P2}\" userId=\"bo\" providerId=\"None\"/>"
+                   "</personList>";
+    auto read = import_xlsb_workbook(book_bytes(book));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    EXPECT_EQ(read->warnings.texts, std::vector<std::string>{std::string(kDataOnlyNote)});
+    const auto& notes = read->workbook.sheet(0).comments;
+    ASSERT_EQ(notes.size(), 2u);
+    const Comment& thread = notes.at({0, 0});
+    EXPECT_TRUE(thread.threaded);
+    EXPECT_EQ(std::tie(thread.author, thread.text), std::make_tuple(std::string("Ann Lee"), std::string("First")));
+    EXPECT_EQ(thread.replies, (std::vector<std::pair<std::string, std::string>>{{"Bo", "A reply"}}));
+    EXPECT_EQ(thread.dates, (std::vector<std::string>{"2024-05-01T10:20:30.00", "2024-05-02T08:00:00.00"}));
+    EXPECT_FALSE(notes.at({3, 1}).threaded);
+
+    // A damaged threaded part costs only the threads; the note stays a note.
+    book.sheets[0].threaded = "<ThreadedComments";
+    auto damaged = import_xlsb_workbook(book_bytes(book));
+    ASSERT_TRUE(damaged.ok()) << x::fmt_open_error(damaged.error());
+    EXPECT_FALSE(damaged->workbook.sheet(0).comments.at({0, 0}).threaded);
+    ASSERT_EQ(damaged->warnings.texts.size(), 2u);
+    EXPECT_TRUE(damaged->warnings.texts[1].starts_with("sheet \"Data\": its threaded comments were skipped ("))
+        << damaged->warnings.texts[1];
+}
+
+// ---- styles
+
+const Style& style_at(const Workbook& wb, std::uint32_t row, std::uint32_t col) {
+    return wb.styles.get(effective_style_id(wb.sheet(0), row, col));
+}
+
+// Each case is one cell format over a font, fill and border of its own;
+// cell A(i+1) takes case i's format. The part's first font, fill, border and
+// format are the defaults.
+TEST(XlsbImport, CellFormatsOfEveryRecordKind) {
+    struct Case {
+        const char* what;
+        FontRecord font;
+        std::string fill, border;
+        XfRecord format;  // its font, fill and border ids are filled in
+        std::function<void(Style&)> expect;
+    };
+    const auto rgb = [](std::uint32_t v) { return Color::from_rgb(v); };
+    const Case cases[] = {
+        {"bold italic struck, double underline, 14 pt Arial in rgb red",
+         {280, 0x0A, 700, 0, 0x02, rgb_color(0xFF0000), "Arial"}, fill(0), border(), {},
+         [&](Style& s) {
+             s.font = Font{"Arial", 14.0f, true, true, Underline::Double, true, rgb(0xFF0000), VertAlign::Baseline};
+         }},
+        {"superscript in a tinted theme colour, accounting underline",
+         {220, 0, 400, 1, 0x21, theme_color(4, -8192), "Calibri"}, fill(0), border(), {},
+         [&](Style& s) {
+             s.font.vert = VertAlign::Superscript;
+             s.font.underline = Underline::SingleAccounting;
+             s.font.color = Color::from_theme(4, -250);
+         }},
+        {"a solid fill", {}, fill(1, rgb_color(0x00B050)), border(), {},
+         [&](Style& s) { s.fill = Fill{FillPattern::Solid, rgb(0x00B050), Color{}}; }},
+        {"a pattern in system and indexed colours", {}, fill(9, indexed_color(64), indexed_color(1)), border(), {},
+         [&](Style& s) { s.fill = Fill{FillPattern::DarkGrid, rgb(0x000000), rgb(0xFFFFFF)}; }},
+        {"a 12.5% gray", {}, fill(17, indexed_color(22)), border(), {},
+         [&](Style& s) { s.fill = Fill{FillPattern::Gray125, rgb(0xC0C0C0), Color{}}; }},
+        {"a gradient, as its first stop", {}, fill(0x28, auto_color(), auto_color(), {rgb_color(0x4472C4), rgb_color(0)}),
+         border(), {}, [&](Style& s) { s.fill = Fill{FillPattern::Solid, rgb(0x4472C4), Color{}}; }},
+        {"each side's line and both diagonals", {}, fill(0),
+         border(3, border_line(3), border_line(6, rgb_color(0x0000FF)), border_line(1, theme_color(1)), border_line(5),
+                border_line(7)),
+         {},
+         [&](Style& s) {
+             s.borders.top = {BorderStyle::Dashed, Color{}};
+             s.borders.bottom = {BorderStyle::Double, rgb(0x0000FF)};
+             s.borders.left = {BorderStyle::Thin, Color::from_theme(1)};
+             s.borders.right = {BorderStyle::Thick, Color{}};
+             s.borders.diag_down = s.borders.diag_up = {BorderStyle::Hair, Color{}};
+         }},
+        {"centred at the top, wrapped, indented, turned down, unlocked and hidden", {}, fill(0), border(),
+         {0, 0, 0, 0, 0, 135, 3, 2 | 0 << 3 | 0x40 | 0x2000},
+         [&](Style& s) {
+             s.align = Alignment{HAlign::Center, VAlign::Top, true, false, 3, -45};
+             s.protection = Protection{false, true};
+         }},
+        {"distributed both ways, stacked, shrunk to fit", {}, fill(0), border(), {0, 0, 0, 0, 0, 255, 0, 7 | 4 << 3 | 0x100 | 0x1000},
+         [&](Style& s) { s.align = Alignment{HAlign::Distributed, VAlign::Distributed, false, true, 0, 255}; }},
+        {"the book's own number format", {}, fill(0), border(), {0, 164},
+         [&](Style& s) { s.num_fmt = make_format_code("0.0%;[Red]-0.0%"); }},
+        {"a built-in date format", {}, fill(0), border(), {0, 14}, [&](Style& s) { s.num_fmt = make_format_code("m/d/yyyy"); }},
+    };
+    StylesRecords styles;
+    styles.formats = number_format(164, "0.0%;[Red]-0.0%");
+    styles.fonts = font({});
+    styles.fills = fill(0) + fill(17);
+    styles.borders = border();
+    styles.style_xfs = xf({0xFFFF});
+    styles.cell_xfs = xf({});
+    styles.styles = named_style(0, "Normal");
+    std::string cells = row(0);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto n = static_cast<std::uint16_t>(i + 1);
+        styles.fonts += font(cases[i].font);
+        styles.fills += cases[i].fill;
+        styles.borders += cases[i].border;
+        XfRecord format = cases[i].format;
+        format.font = n;
+        format.fill = static_cast<std::uint16_t>(n + 1);
+        format.border = n;
+        styles.cell_xfs += xf(format);
+        cells += cell(BrtCellRk, static_cast<std::uint32_t>(i), u32(2 << 2 | 2), n);
+    }
+    // Ids past their lists give the defaults; so does a cell format past the list.
+    styles.cell_xfs += xf({0, 999, 999, 999, 999});
+    cells += cell(BrtCellRk, 20, u32(2), static_cast<std::uint32_t>(std::size(cases) + 1)) +
+             cell(BrtCellRk, 21, u32(2), 5000);
+    BookLayout book = one_sheet(sheet_part(cells));
+    book.styles = styles_part(styles);
+    auto read = import_xlsb_workbook(book_bytes(book));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    EXPECT_EQ(read->warnings.texts, std::vector<std::string>{std::string(kDataOnlyNote)});
+    const Workbook& wb = read->workbook;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        Style expected = default_style();
+        cases[i].expect(expected);
+        EXPECT_EQ(style_at(wb, 0, static_cast<std::uint32_t>(i)), expected) << cases[i].what;
+    }
+    EXPECT_EQ(style_at(wb, 0, 20), default_style());
+    EXPECT_EQ(style_at(wb, 0, 21), default_style());
+
+    // A palette of the book's own replaces the default one.
+    styles.palette = record(BrtIndexedColor, u8(0x12) + u8(0x34) + u8(0x56) + u8(0)) +
+                     record(BrtIndexedColor, u8(0xAB) + u8(0xCD) + u8(0xEF) + u8(0));
+    book.styles = styles_part(styles);
+    auto own = import_xlsb_workbook(book_bytes(book));
+    ASSERT_TRUE(own.ok()) << x::fmt_open_error(own.error());
+    EXPECT_EQ(style_at(own->workbook, 0, 3).fill, (Fill{FillPattern::DarkGrid, rgb(0x000000), rgb(0xABCDEF)}));
+    EXPECT_EQ(style_at(own->workbook, 0, 4).fill.fg, Color{});
+}
+
+// A formatted book: the cells keep their formats, named styles, the theme,
+// column widths and row heights through an xlsx save.
+TEST(XlsbImport, FormattedBookKeepsItsLookThroughAnXlsxSave) {
+    StylesRecords styles;
+    styles.fonts = font({}) + font({220, 0, 700, 0, 0, rgb_color(0xC00000), "Calibri"}) +
+                   font({240, 0, 400, 0, 0, theme_color(5), "Cambria"});
+    styles.fills = fill(0) + fill(17) + fill(1, rgb_color(0xFFFF00));
+    styles.borders = border() + border(0, border_line(2), border_line(2), border_line(2), border_line(2));
+    styles.style_xfs = xf({0xFFFF}) + xf({0xFFFF, 0, 2});
+    styles.cell_xfs = xf({}) + xf({0, 14}) + xf({0, 0, 1}) + xf({0, 0, 0, 2}) + xf({0, 0, 0, 0, 1}) +
+                      xf({0, 0, 0, 0, 0, 0, 0, 2 << 3 | 0x40 | 0x1000}) + xf({1, 0, 2});
+    styles.styles = named_style(0, "Normal") + named_style(1, "Title of ours");
+    Theme theme = default_theme();
+    theme.colors[5] = 0x123456;
+    theme.name = "Ours";
+    BookLayout book = one_sheet(sheet_part(
+        row(0) + cell(BrtCellRk, 0, u32(45306 << 2 | 2), 1) + cell(BrtCellSt, 1, wide("bold red"), 2) +
+            cell(BrtCellBlank, 2, {}, 3) + cell(BrtCellBlank, 3, {}, 4) +
+            cell(BrtCellSt, 4, wide("a long text that wraps"), 5) + cell(BrtCellSt, 5, wide("titled"), 6) +
+            row(1, 0, 600, 0x20) + row(2, 0, 300, 0x10) + row(3, 3, 300, 0x40),
+        {}));
+    // The sizes stand before the cell table.
+    std::string& part = *book.sheets[0].part;
+    part = record(BrtBeginSheet) + sheet_sizes(0xFFFFFFFF, 10, 360) + columns(0, 0, 20 * 256) +
+           columns(1, 2, 0, 0, 1) + columns(4, 4, 8 * 256 + 110, 4) + part.substr(record(BrtBeginSheet).size());
+    book.styles = styles_part(styles);
+    book.theme = write_theme_part(theme);
+
+    auto read = import_xlsb_workbook(book_bytes(book));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    EXPECT_EQ(read->warnings.texts, std::vector<std::string>{std::string(kDataOnlyNote)});
+    const auto check = [&](const Workbook& wb, const std::string& when) {
+        SCOPED_TRACE(when);
+        const Sheet& sheet = wb.sheet(0);
+        EXPECT_EQ(cell_display_text(wb, 0, 0, 0), "1/15/2024");
+        EXPECT_EQ(style_at(wb, 0, 1).font, (Font{"Calibri", 11.0f, true, false, Underline::None, false,
+                                                 Color::from_rgb(0xC00000), VertAlign::Baseline}));
+        EXPECT_EQ(style_at(wb, 0, 2).fill, (Fill{FillPattern::Solid, Color::from_rgb(0xFFFF00), Color{}}));
+        EXPECT_EQ(style_at(wb, 0, 3).borders.left.style, BorderStyle::Medium);
+        EXPECT_EQ(style_at(wb, 0, 3).borders.bottom.style, BorderStyle::Medium);
+        EXPECT_TRUE(style_at(wb, 0, 4).align.wrap);
+        EXPECT_EQ(style_at(wb, 0, 4).align.v, VAlign::Bottom);
+        EXPECT_EQ(style_at(wb, 0, 5).named_style, "Title of ours");
+        EXPECT_EQ(style_at(wb, 0, 5).font.name, "Cambria");
+        ASSERT_EQ(wb.cell_styles.size(), 2u);
+        EXPECT_EQ(wb.cell_styles[1].first, "Title of ours");
+        EXPECT_EQ(wb.cell_styles[1].second.font.name, "Cambria");
+        EXPECT_EQ(wb.theme.colors[5], 0x123456u);
+        // Sizes: a 12-point default row, a base width of 10 digits.
+        EXPECT_FLOAT_EQ(sheet.default_row_height, 24.0f);
+        EXPECT_FLOAT_EQ(sheet.default_col_width, 80.0f);
+        EXPECT_EQ(sheet.cols.at(0).size, std::optional<float>(140.0f));
+        EXPECT_TRUE(sheet.cols.at(1).hidden && sheet.cols.at(2).hidden);
+        EXPECT_FALSE(sheet.cols.contains(3));
+        EXPECT_EQ(sheet.cols.at(4).size, std::optional<float>(59.0f));
+        EXPECT_EQ(wb.styles.get(*sheet.cols.at(4).style).borders.top.style, BorderStyle::Medium);
+        EXPECT_EQ(sheet.rows.at(1).size, std::optional<float>(40.0f));
+        EXPECT_TRUE(sheet.rows.at(1).custom);
+        EXPECT_TRUE(sheet.rows.at(2).hidden);
+        EXPECT_EQ(style_at(wb, 3, 7).fill.pattern, FillPattern::Solid);
+    };
+    check(read->workbook, "imported");
+    auto saved = write_xlsx_workbook(read->workbook);
+    ASSERT_TRUE(saved.ok()) << x::fmt_open_error(saved.error());
+    auto reread = read_xlsx_workbook(*saved);
+    ASSERT_TRUE(reread.ok()) << x::fmt_open_error(reread.error());
+    check(reread->workbook, "saved as xlsx and read back");
+}
+
+// A styles or theme part that cannot be read leaves the book unformatted, or
+// with the default theme, and says why; the cells are all there.
+TEST(XlsbImport, DamagedStylesCostOnlyTheFormatting) {
+    const std::string cells = sheet_part(row(0) + cell(BrtCellRk, 0, u32(2), 1));
+    StylesRecords good;
+    good.fonts = font({}) + font({220, 0, 700});
+    good.cell_xfs = xf({}) + xf({0, 0, 1});
+    const std::string whole = styles_part(good);
+    const struct {
+        std::string part;
+        const char* cause;
+    } cases[] = {
+        {whole.substr(record(BrtBeginStyleSheet).size()), "missing part begin record"},
+        {whole.substr(0, whole.size() - record(BrtEndStyleSheet).size()), "missing styles end record"},
+        {whole + record(BrtXF), "records after part end"},
+        {record(BrtBeginStyleSheet) + record(BrtFont, u16(220)) + record(BrtEndStyleSheet), "truncated record or string"},
+        {record(BrtBeginStyleSheet) + record(BrtBeginCellXFs) + xf({}).substr(0, 10) + record(BrtEndStyleSheet),
+         "truncated record or string"},
+    };
+    for (const auto& c : cases) {
+        BookLayout book = one_sheet(cells);
+        book.styles = c.part;
+        auto read = import_xlsb_workbook(book_bytes(book));
+        ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+        EXPECT_EQ(cells_of(read->workbook.sheet(0)), "A1=0 ");
+        EXPECT_EQ(style_at(read->workbook, 0, 0), default_style()) << c.cause;
+        ASSERT_EQ(read->warnings.texts.size(), 2u) << c.cause;
+        EXPECT_NE(read->warnings.texts[1].find(std::string("the book's styles were skipped (")), std::string::npos);
+        EXPECT_NE(read->warnings.texts[1].find(c.cause), std::string::npos) << read->warnings.texts[1];
+    }
+    // Past the import's bounds, the whole book is refused.
+    BookLayout book = one_sheet(cells);
+    book.styles = record(BrtBeginStyleSheet) + number_format(164, std::string(256, '0')) + record(BrtEndStyleSheet);
+    EXPECT_EQ(error_of(book), "the file is too large: XLSB string length exceeds its limit");
+    book.styles = whole;
+    book.theme = "<a:theme";
+    auto read = import_xlsb_workbook(book_bytes(book));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    EXPECT_TRUE(style_at(read->workbook, 0, 0).font.bold);
+    EXPECT_EQ(read->workbook.theme, default_theme());
+    ASSERT_EQ(read->warnings.texts.size(), 2u);
+    EXPECT_TRUE(read->warnings.texts[1].starts_with("the book's theme colours and fonts were skipped ("));
 }
 
 TEST(XlsbImport, SheetsAndRelationships) {

@@ -60,12 +60,114 @@ enum : std::uint16_t {
     BrtBeginSst = 159, BrtEndSst = 160, BrtMergeCell = 176, BrtBeginComments = 628, BrtEndComments = 629,
     BrtBeginCommentAuthors = 630, BrtEndCommentAuthors = 631, BrtCommentAuthor = 632, BrtBeginCommentList = 633,
     BrtEndCommentList = 634, BrtBeginComment = 635, BrtEndComment = 636, BrtCommentText = 637,
+    BrtFont = 43, BrtFmt = 44, BrtFill = 45, BrtBorder = 46, BrtXF = 47, BrtStyle = 48, BrtColInfo = 60,
+    BrtBeginStyleSheet = 278, BrtEndStyleSheet = 279, BrtIndexedColor = 475, BrtWsFmtInfo = 485, BrtBeginFills = 603,
+    BrtEndFills = 604, BrtBeginFonts = 611, BrtEndFonts = 612, BrtBeginBorders = 613, BrtEndBorders = 614,
+    BrtBeginFmts = 615, BrtEndFmts = 616, BrtBeginCellXFs = 617, BrtEndCellXFs = 618, BrtBeginStyles = 619,
+    BrtEndStyles = 620, BrtBeginCellStyleXFs = 626, BrtEndCellStyleXFs = 627,
 };
 
-inline std::string row(std::uint32_t r) { return record(BrtRowHdr, u32(r) + std::string(9, '\0') + u32(0)); }
-// A cell record: column, style 0, then the value bytes.
-inline std::string cell(std::uint16_t type, std::uint32_t col, const std::string& value = {}) {
-    return record(type, u32(col) + u32(0) + value);
+// A row header: the row, its style, height in twips and three flag bytes
+// (the second: outline level in bits 0-2, collapsed 0x08, hidden 0x10, height
+// set by hand 0x20, the style applying 0x40), no spans.
+inline std::string row(std::uint32_t r, std::uint32_t style = 0, std::uint16_t twips = 300, std::uint8_t flags = 0) {
+    return record(BrtRowHdr, u32(r) + u32(style) + u16(twips) + u8(0) + u8(flags) + u8(0) + u32(0));
+}
+// A cell record: column, style, then the value bytes.
+inline std::string cell(std::uint16_t type, std::uint32_t col, const std::string& value = {}, std::uint32_t style = 0) {
+    return record(type, u32(col) + u32(style) + value);
+}
+// Columns first..last: width in 1/256 of a character, style, flags (hidden
+// 0x1, outline level in bits 8-10, collapsed 0x1000).
+inline std::string columns(std::uint32_t first, std::uint32_t last, std::uint32_t width, std::uint32_t style = 0,
+                           std::uint16_t flags = 0) {
+    return record(BrtColInfo, u32(first) + u32(last) + u32(width) + u32(style) + u16(flags));
+}
+// The sheet's default sizes: column width in 1/256 of a character
+// (0xFFFFFFFF: none), base width, row height in twips.
+inline std::string sheet_sizes(std::uint32_t width, std::uint16_t base, std::uint16_t twips) {
+    return record(BrtWsFmtInfo, u32(width) + u16(base) + u16(twips) + u16(0) + u8(0) + u8(0));
+}
+
+// Colours: kind above the valid-rgb bit, index, tint in 1/32767, red,
+// green, blue, alpha.
+inline std::string auto_color() { return u8(0) + u8(0) + u16(0) + u32(0); }
+inline std::string indexed_color(std::uint8_t index) { return u8(1 << 1) + u8(index) + u16(0) + u32(0); }
+inline std::string rgb_color(std::uint32_t rgb) {
+    return u8(2 << 1 | 1) + u8(0) + u16(0) + u8(rgb >> 16 & 0xFF) + u8(rgb >> 8 & 0xFF) + u8(rgb & 0xFF) + u8(0xFF);
+}
+inline std::string theme_color(std::uint8_t index, std::int16_t tint = 0) {
+    return u8(3 << 1) + u8(index) + u16(static_cast<std::uint16_t>(tint)) + u32(0);
+}
+
+// A font: height in twips, flags (italic 0x02, strike 0x08), weight,
+// vertical position (1 super, 2 sub), underline (1 single, 2 double, 0x21
+// and 0x22 accounting), family, character set, a spare byte, colour,
+// scheme, name.
+struct FontRecord {
+    std::uint16_t twips = 220;
+    std::uint16_t flags = 0;
+    std::uint16_t weight = 400;
+    std::uint16_t position = 0;
+    std::uint8_t underline = 0;
+    std::string color = auto_color();
+    std::string name = "Calibri";
+};
+inline std::string font(const FontRecord& f) {
+    return record(BrtFont, u16(f.twips) + u16(f.flags) + u16(f.weight) + u16(f.position) + u8(f.underline) + u8(2) +
+                               u8(0) + u8(0) + f.color + u8(0) + wide(f.name));
+}
+// A pattern fill (0 none, 1 solid, 9 dark grid, ... 0x28 gradient), its two
+// colours, then the gradient's fields with `stops` (colour, position) pairs.
+inline std::string fill(std::uint32_t pattern, const std::string& fg = auto_color(), const std::string& bg = auto_color(),
+                        const std::vector<std::string>& stops = {}) {
+    std::string out = u32(pattern) + fg + bg + u32(0);
+    for (int i = 0; i < 5; ++i) out += f64(0);
+    out += u32(static_cast<std::uint32_t>(stops.size()));
+    for (std::size_t i = 0; i < stops.size(); ++i) out += stops[i] + f64(static_cast<double>(i));
+    return record(BrtFill, out);
+}
+// One side of a border: line style (1 thin, 2 medium, 3 dashed, 5 thick,
+// 6 double, 7 hair ...) and colour.
+inline std::string border_line(std::uint8_t style = 0, const std::string& color = auto_color()) {
+    return u8(style) + u8(0) + color;
+}
+// Diagonal flags (down 1, up 2), then top, bottom, left, right, diagonal.
+inline std::string border(std::uint8_t diagonals = 0, const std::string& top = border_line(),
+                          const std::string& bottom = border_line(), const std::string& left = border_line(),
+                          const std::string& right = border_line(), const std::string& diagonal = border_line()) {
+    return record(BrtBorder, u8(diagonals) + top + bottom + left + right + diagonal);
+}
+// A format: its style format (0xFFFF for a style format itself), number
+// format, font, fill, border, rotation, indent, alignment and protection bits
+// (horizontal 0-2, vertical 3-5, wrap 0x40, shrink 0x100, locked 0x1000,
+// hidden 0x2000), then which attributes it sets.
+struct XfRecord {
+    std::uint16_t base = 0;
+    std::uint16_t number_format = 0, font = 0, fill = 0, border = 0;
+    std::uint8_t rotation = 0, indent = 0;
+    std::uint16_t bits = 2 << 3 | 0x1000;  // bottom, locked
+};
+inline std::string xf(const XfRecord& x) {
+    return record(BrtXF, u16(x.base) + u16(x.number_format) + u16(x.font) + u16(x.fill) + u16(x.border) +
+                             u8(x.rotation) + u8(x.indent) + u16(x.bits) + u16(0));
+}
+inline std::string number_format(std::uint16_t id, const std::string& code) { return record(BrtFmt, u16(id) + wide(code)); }
+// A named style: the style format it names, flags, built-in number, level, name.
+inline std::string named_style(std::uint32_t format, const std::string& name) {
+    return record(BrtStyle, u32(format) + u16(0) + u8(0) + u8(0xFF) + wide(name));
+}
+// A styles part from its lists, each wrapped in its begin and end records.
+struct StylesRecords {
+    std::string formats, fonts, fills, borders, style_xfs, cell_xfs, styles, palette;
+};
+inline std::string styles_part(const StylesRecords& s) {
+    const auto list = [](std::uint16_t begin, const std::string& body) {
+        return record(begin, u32(0)) + body + record(static_cast<std::uint16_t>(begin + 1));
+    };
+    return record(BrtBeginStyleSheet) + list(BrtBeginFmts, s.formats) + list(BrtBeginFonts, s.fonts) +
+           list(BrtBeginFills, s.fills) + list(BrtBeginBorders, s.borders) + list(BrtBeginCellStyleXFs, s.style_xfs) +
+           list(BrtBeginCellXFs, s.cell_xfs) + list(BrtBeginStyles, s.styles) + s.palette + record(BrtEndStyleSheet);
 }
 // The bytes after a formula cell's value: flags, a 3-byte token list, no extra data.
 inline std::string formula_tail() { return u16(0) + u32(3) + std::string("\x1E\x01\x00", 3) + u32(0); }
@@ -76,10 +178,20 @@ inline std::string merge(std::uint32_t r1, std::uint32_t r2, std::uint32_t c1, s
 inline std::string sheet_part(const std::string& data, const std::string& after = {}) {
     return record(BrtBeginSheet) + record(BrtBeginSheetData) + data + record(BrtEndSheetData) + after + record(BrtEndSheet);
 }
-inline std::string shared_strings_part(const std::vector<std::string>& texts) {
+// A rich string: flags, the text, then its runs (each one's first character
+// in UTF-16 units and its font) where it has them.
+using TextRuns = std::vector<std::pair<std::uint16_t, std::uint16_t>>;
+inline std::string rich(const std::string& text, const TextRuns& runs = {}) {
+    if (runs.empty()) return u8(0) + wide(text);
+    std::string out = u8(1) + wide(text) + u32(static_cast<std::uint32_t>(runs.size()));
+    for (const auto& [first, font] : runs) out += u16(first) + u16(font);
+    return out;
+}
+inline std::string shared_strings_part(const std::vector<std::string>& texts,
+                                       const std::vector<TextRuns>& runs = {}) {
     std::string out = record(BrtBeginSst, u32(static_cast<std::uint32_t>(texts.size())) +
                                            u32(static_cast<std::uint32_t>(texts.size())));
-    for (const std::string& t : texts) out += record(BrtSstItem, u8(0) + wide(t));
+    for (std::size_t i = 0; i < texts.size(); ++i) out += record(BrtSstItem, rich(texts[i], i < runs.size() ? runs[i] : TextRuns{}));
     return out + record(BrtEndSst);
 }
 
@@ -88,9 +200,10 @@ struct NoteRecord {
     std::uint32_t author = 0;
     std::uint32_t first_row = 0, last_row = 0, first_col = 0, last_col = 0;
     std::string text;
+    TextRuns runs = {};  // its formatting runs
 };
 // A comments part: the authors, then each note (a guid of zeros, its text a
-// plain rich string).
+// rich string, with runs where it has them).
 inline std::string comments_part(const std::vector<std::string>& authors, const std::vector<NoteRecord>& notes) {
     std::string out = record(BrtBeginComments) + record(BrtBeginCommentAuthors);
     for (const std::string& a : authors) out += record(BrtCommentAuthor, wide(a));
@@ -98,7 +211,7 @@ inline std::string comments_part(const std::vector<std::string>& authors, const 
     for (const NoteRecord& n : notes)
         out += record(BrtBeginComment, u32(n.author) + u32(n.first_row) + u32(n.last_row) + u32(n.first_col) +
                                            u32(n.last_col) + std::string(16, '\0')) +
-               record(BrtCommentText, u8(0) + wide(n.text)) + record(BrtEndComment);
+               record(BrtCommentText, rich(n.text, n.runs)) + record(BrtEndComment);
     return out + record(BrtEndCommentList) + record(BrtEndComments);
 }
 
@@ -109,15 +222,20 @@ struct SheetLayout {
     std::string type = "worksheet";
     std::optional<std::string> comments = std::nullopt;  // the sheet's comments part
     std::optional<std::string> vml = std::nullopt;       // its legacy drawing
+    std::optional<std::string> threaded = std::nullopt;  // its threaded comments part's XML
 };
 
 struct BookLayout {
     std::vector<SheetLayout> sheets;
     bool date1904 = false;
     std::optional<std::vector<std::string>> shared_strings;
+    std::vector<TextRuns> shared_string_runs = {};
     std::string workbook_type = "application/vnd.ms-excel.main";
     std::string extra_root_relationships;  // more Relationship elements in "_rels/.rels"
     std::string book_records;              // more records before the workbook's end
+    std::optional<std::string> styles = std::nullopt;  // the styles part
+    std::optional<std::string> theme = std::nullopt;   // the theme part's XML
+    std::optional<std::string> persons = std::nullopt; // the people of threaded comments, XML
 };
 
 inline std::string rels_xml(const std::string& body) {
@@ -158,6 +276,13 @@ inline std::vector<formats::opc::ZipEntry> book_entries(const BookLayout& layout
             types += "<Override PartName=\"/xl/comments" + n + ".bin\" ContentType=\"application/vnd.ms-excel.comments\"/>";
             parts.push_back({"xl/comments" + n + ".bin", *s.comments});
         }
+        if (s.threaded) {
+            sheet_rels += rel_xml("rIdT", "threadedComment", "../threadedComments/threadedComment" + n + ".xml",
+                                  "http://schemas.microsoft.com/office/2017/10/relationships/");
+            types += "<Override PartName=\"/xl/threadedComments/threadedComment" + n +
+                     ".xml\" ContentType=\"application/vnd.ms-excel.threadedcomments+xml\"/>";
+            parts.push_back({"xl/threadedComments/threadedComment" + n + ".xml", *s.threaded});
+        }
         if (s.vml) {
             sheet_rels += rel_xml("rIdV", "vmlDrawing", "../drawings/vmlDrawing" + n + ".vml");
             parts.push_back({"xl/drawings/vmlDrawing" + n + ".vml", *s.vml});
@@ -168,7 +293,23 @@ inline std::vector<formats::opc::ZipEntry> book_entries(const BookLayout& layout
     if (layout.shared_strings) {
         book_rels += rel_xml("rIdS", "sharedStrings", "sharedStrings.bin");
         types += "<Override PartName=\"/xl/sharedStrings.bin\" ContentType=\"application/vnd.ms-excel.sharedStrings\"/>";
-        parts.push_back({"xl/sharedStrings.bin", shared_strings_part(*layout.shared_strings)});
+        parts.push_back({"xl/sharedStrings.bin", shared_strings_part(*layout.shared_strings, layout.shared_string_runs)});
+    }
+    if (layout.styles) {
+        book_rels += rel_xml("rIdY", "styles", "styles.bin");
+        types += "<Override PartName=\"/xl/styles.bin\" ContentType=\"application/vnd.ms-excel.styles\"/>";
+        parts.push_back({"xl/styles.bin", *layout.styles});
+    }
+    if (layout.persons) {
+        book_rels += rel_xml("rIdP", "person", "persons/person.xml", "http://schemas.microsoft.com/office/2017/10/relationships/");
+        types += "<Override PartName=\"/xl/persons/person.xml\" ContentType=\"application/vnd.ms-excel.person+xml\"/>";
+        parts.push_back({"xl/persons/person.xml", *layout.persons});
+    }
+    if (layout.theme) {
+        book_rels += rel_xml("rIdT", "theme", "theme/theme1.xml");
+        types += "<Override PartName=\"/xl/theme/theme1.xml\" "
+                 "ContentType=\"application/vnd.openxmlformats-officedocument.theme+xml\"/>";
+        parts.push_back({"xl/theme/theme1.xml", *layout.theme});
     }
     std::vector<formats::opc::ZipEntry> entries = {
         {"[Content_Types].xml", types + "</Types>"},

@@ -1,14 +1,20 @@
 // The binary workbook's parts read in order: the workbook part's sheet list,
-// the shared strings, then each worksheet's cells and merged ranges.
+// the theme and styles, the shared strings, then each worksheet's sizes,
+// cells, merged ranges and notes.
 #include "components/engine/io/xlsb/xlsb_import.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 
+#include "base/utf8.h"
 #include "components/engine/io/xlsb/xlsb_records.h"
+#include "components/engine/io/xlsb/xlsb_styles.h"
 #include "components/engine/io/xlsx/notes_parts.h"
+#include "components/engine/io/xlsx/theme_part.h"
 #include "components/engine/io/xlsx/worksheet_element_readers.h"
+#include "components/engine/io/xlsx/worksheet_part.h"
 #include "components/model/workbook/sheet_access.h"
 #include "formats/xlsx/package.h"
 #include "formats/xlsx/xlsb_metadata.h"
@@ -35,19 +41,18 @@ constexpr std::uint32_t kMaxSharedStrings = 1'000'000;
 constexpr std::uint32_t kCellTextMax = 32767;
 
 constexpr std::string_view kXlsbDataOnlyNote =
-    "XLSB data-only import: formulas become their saved results and will not recalculate. Formatting, charts, "
-    "images, macros and other features are not imported; dates, currency and percentages may display as numbers. "
-    "Save a new .xlsx file; XLSB saving is not supported.";
+    "XLSB data-only import: formulas become their saved results and will not recalculate. Charts, images, macros "
+    "and other features are not imported. Save a new .xlsx file; XLSB saving is not supported.";
 
 // Record types.
 enum : std::uint16_t {
     kRowHdr = 0, kCellBlank = 1, kCellRk = 2, kCellError = 3, kCellBool = 4, kCellReal = 5, kCellSt = 6,
     kCellIsst = 7, kFmlaString = 8, kFmlaNum = 9, kFmlaBool = 10, kFmlaError = 11, kSstItem = 19,
-    kCellRString = 62, kBeginSheet = 129, kEndSheet = 130, kBeginBook = 131, kEndBook = 132,
+    kColInfo = 60, kCellRString = 62, kBeginSheet = 129, kEndSheet = 130, kBeginBook = 131, kEndBook = 132,
     kBeginBundleShs = 143, kEndBundleShs = 144, kBeginSheetData = 145, kEndSheetData = 146, kWbProp = 153,
     kBundleSh = 156, kBeginSst = 159, kEndSst = 160, kMergeCell = 176, kBeginComments = 628, kEndComments = 629,
     kBeginCommentAuthors = 630, kEndCommentAuthors = 631, kCommentAuthor = 632, kBeginCommentList = 633,
-    kEndCommentList = 634, kBeginComment = 635, kEndComment = 636, kCommentText = 637,
+    kEndCommentList = 634, kBeginComment = 635, kEndComment = 636, kCommentText = 637, kWsFmtInfo = 485,
 };
 
 struct XlsbSheetEntry {
@@ -159,8 +164,54 @@ XlsbResult<std::vector<XlsbSheetEntry>> read_xlsb_workbook_part(std::string_view
     }
 }
 
-XlsbResult<std::vector<std::string>> read_xlsb_shared_strings(std::string_view part, ImportBudget& budget,
-                                                              x::ImportWarnings& warnings) {
+// A text formatted in parts as the run markup a spreadsheet package holds
+// (what a save writes back while the note or cell still holds the text):
+// the text before the first run plain, each run in the font it names (the
+// default font past the list). None without runs or fonts, or when the runs
+// are out of order or start past the text.
+std::string text_runs_markup(const xlsb::XlsbRichText& rich, const std::vector<Font>& fonts) {
+    if (rich.runs.empty() || fonts.empty()) return {};
+    const std::string& text = rich.text;
+    std::vector<std::size_t> starts;  // each run's first byte
+    std::size_t unit = 0, pos = 0;
+    for (const xlsb::XlsbTextRun& run : rich.runs) {
+        while (unit < run.first && pos < text.size()) unit += next_scalar(text, pos) >= 0x10000 ? 2 : 1;
+        if (unit != run.first) return {};
+        starts.push_back(pos);
+    }
+    std::string out;
+    if (starts.front() > 0) out += "<r>" + x::write_text_element(text.substr(0, starts.front())) + "</r>";
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : text.size();
+        if (end <= starts[i]) continue;
+        const std::uint16_t font = rich.runs[i].font;
+        out += "<r>" + write_run_properties(font < fonts.size() ? fonts[font] : default_font()) +
+               x::write_text_element(text.substr(starts[i], end - starts[i])) + "</r>";
+    }
+    return out;
+}
+
+// The shared strings, each with its runs' markup (empty for a plain one).
+struct SharedStrings {
+    std::vector<std::string> texts;
+    std::vector<std::string> runs;
+};
+
+// The cell texts formatted in parts, by their text, and how many cells
+// hold them.
+struct FormattedCells {
+    FormattedTexts texts;
+    std::uint64_t cells = 0;
+    bool differ = false;  // one text formatted two ways
+    void keep(const std::string& text, std::string runs) {
+        if (runs.empty()) return;
+        ++cells;
+        if (!keep_formatted_runs(text, std::move(runs), texts)) differ = true;
+    }
+};
+
+XlsbResult<SharedStrings> read_xlsb_shared_strings(std::string_view part, const std::vector<Font>& fonts,
+                                                   ImportBudget& budget, x::ImportWarnings& warnings) {
     XlsbRecordReader reader(part, warnings);
     auto first = reader.next();
     if (!first) return first.error();
@@ -172,23 +223,28 @@ XlsbResult<std::vector<std::string>> read_xlsb_shared_strings(std::string_view p
     if (!unique) return unique.error();
     if (auto done = head.finish(); !done) return done.error();
     if (*total < *unique || *unique > kMaxSharedStrings) return xlsb_too_large("invalid or oversized shared-string count");
-    std::vector<std::string> strings;
-    strings.reserve(*unique);
+    SharedStrings strings;
+    strings.texts.reserve(*unique);
     for (;;) {
         auto next = reader.next();
         if (!next) return next.error();
         if (!*next) return xlsb_error("missing shared-string end record");
         const XlsbRecord& record = **next;
         if (record.type == kSstItem) {
-            if (strings.size() >= *unique) return xlsb_error("too many shared-string items");
+            if (strings.texts.size() >= *unique) return xlsb_error("too many shared-string items");
             XlsbFields f(record.payload);
-            auto text = f.rich_string();
-            if (!text) return text.error();
-            if (auto charged = budget.charge_text(text->size()); !charged) return charged.error();
-            strings.push_back(std::move(*text));
+            auto rich = f.rich_text();
+            if (!rich) return rich.error();
+            std::string runs = text_runs_markup(*rich, fonts);
+            if (auto charged = budget.charge_text(rich->text.size() + runs.size()); !charged) return charged.error();
+            if (!runs.empty()) {
+                strings.runs.resize(*unique);
+                strings.runs[strings.texts.size()] = std::move(runs);
+            }
+            strings.texts.push_back(std::move(rich->text));
         } else if (record.type == kEndSst) {
             if (auto ended = expect_end(reader, record); !ended) return ended.error();
-            if (strings.size() != *unique) return xlsb_error("shared-string count does not match records");
+            if (strings.texts.size() != *unique) return xlsb_error("shared-string count does not match records");
             return strings;
         } else {
             return xlsb_error("unexpected shared-string record");
@@ -224,8 +280,9 @@ XlsbResult<Value> error_value(std::uint8_t code) {
 }
 
 // The value of a cell record after its column and style fields.
-XlsbResult<Value> cell_value(std::uint16_t type, XlsbFields& f, const std::vector<std::string>& shared,
-                             ImportBudget& budget) {
+// A text formatted in parts gives its runs' markup to `runs`.
+XlsbResult<Value> cell_value(std::uint16_t type, XlsbFields& f, const SharedStrings& shared,
+                             const std::vector<Font>& fonts, ImportBudget& budget, std::string& runs) {
     switch (type) {
     case kCellBlank: return Value();
     case kCellRk: {
@@ -263,22 +320,103 @@ XlsbResult<Value> cell_value(std::uint16_t type, XlsbFields& f, const std::vecto
     case kCellIsst: {
         auto index = f.u32();
         if (!index) return index.error();
-        if (*index >= shared.size()) return xlsb_error("shared-string index is out of bounds");
-        return Value::text(shared[*index]);
+        if (*index >= shared.texts.size()) return xlsb_error("shared-string index is out of bounds");
+        if (*index < shared.runs.size()) runs = shared.runs[*index];
+        return Value::text(shared.texts[*index]);
     }
     default: {  // kCellRString
-        auto text = f.rich_string();
-        if (!text) return text.error();
-        if (auto charged = budget.charge_text(text->size()); !charged) return charged.error();
-        return Value::text(std::move(*text));
+        auto rich = f.rich_text();
+        if (!rich) return rich.error();
+        runs = text_runs_markup(*rich, fonts);
+        if (auto charged = budget.charge_text(rich->text.size() + runs.size()); !charged) return charged.error();
+        return Value::text(std::move(rich->text));
     }
     }
 }
 
 bool is_cell_record(std::uint16_t type) { return (type >= kCellBlank && type <= kFmlaError) || type == kCellRString; }
 
-XlsbStatus read_xlsb_cells(std::string_view part, Sheet& sheet, const std::vector<std::string>& shared,
-                           ImportBudget& budget, x::ImportWarnings& warnings) {
+// The style a cell, row or column names by its index into the cell formats;
+// an index past them is the default style.
+std::uint32_t style_id(const std::vector<std::uint32_t>& style_ids, std::uint32_t index) {
+    return index < style_ids.size() ? style_ids[index] : 0;
+}
+
+// The sheet's default sizes: the default column width in 1/256 of a
+// character (0xFFFFFFFF: none, the base width then gives it), the base width
+// in characters, the default row height in twips, then flags and outline
+// levels, which are not needed.
+XlsbStatus read_sheet_format(std::string_view payload, Sheet& sheet) {
+    XlsbFields f(payload);
+    auto width = f.u32();
+    if (!width) return width.error();
+    auto base = f.u16();
+    if (!base) return base.error();
+    auto height = f.u16();
+    if (!height) return height.error();
+    if (*height > 0) sheet.default_row_height = row_points_to_pixels(*height / 20.0);
+    if (*width != 0xFFFFFFFF && *width > 0)
+        sheet.default_col_width = width_chars_to_pixels(*width / 256.0);
+    else
+        sheet.default_col_width = base_width_to_pixels(*base);
+    return {};
+}
+
+// A run of columns: first and last, width in 1/256 of a character, style,
+// then flags (hidden 0x1, outline level in bits 8-10, collapsed 0x1000). A
+// run outside the sheet or reversed is passed over.
+XlsbStatus read_columns(std::string_view payload, Sheet& sheet, const std::vector<std::uint32_t>& style_ids) {
+    XlsbFields f(payload);
+    std::uint32_t v[4] = {};  // first, last, width, style
+    for (std::uint32_t& field : v) {
+        auto read = f.u32();
+        if (!read) return read.error();
+        field = *read;
+    }
+    auto flags = f.u16();
+    if (!flags) return flags.error();
+    const auto [first, last, width, style] = v;
+    if (first > kLastCol || last < first) return {};
+    LineInfo line;
+    line.size = width > 0 ? width_chars_to_pixels(width / 256.0) : 0.0f;
+    line.hidden = (*flags & 0x1) != 0;
+    line.outline = static_cast<std::uint8_t>(*flags >> 8 & 0x7);
+    line.collapsed = (*flags & 0x1000) != 0;
+    if (const std::uint32_t id = style_id(style_ids, style); id != 0) line.style = id;
+    place_columns(sheet, first, last, line);
+    return {};
+}
+
+// A row header's fields after the row number: its style, height in twips and
+// three flag bytes (in the second: outline level in bits 0-2, collapsed 0x08,
+// hidden 0x10, height set by hand 0x20, the style applying 0x40).
+XlsbStatus read_row_line(XlsbFields& f, std::uint32_t row, Sheet& sheet, const std::vector<std::uint32_t>& style_ids) {
+    auto style = f.u32();
+    if (!style) return style.error();
+    auto height = f.u16();
+    if (!height) return height.error();
+    std::uint8_t flags[3] = {};
+    for (std::uint8_t& b : flags) {
+        auto read = f.u8();
+        if (!read) return read.error();
+        b = *read;
+    }
+    LineInfo line;
+    line.outline = flags[1] & 0x7;
+    line.collapsed = (flags[1] & 0x08) != 0;
+    line.hidden = (flags[1] & 0x10) != 0;
+    set_row_height(line, *height / 20.0, (flags[1] & 0x20) != 0, sheet.default_row_height);
+    if ((flags[1] & 0x40) != 0)
+        if (const std::uint32_t id = style_id(style_ids, *style); id != 0) line.style = id;
+    if (line.style || line.hidden || line.collapsed || line.outline > 0 || line.custom || line.size) sheet.rows[row] = line;
+    return {};
+}
+
+// A sheet's sizes, cells and merged ranges; its cells' texts formatted in
+// parts go to `formatted`.
+XlsbStatus read_xlsb_cells(std::string_view part, Sheet& sheet, const SharedStrings& shared,
+                           const std::vector<Font>& fonts, const std::vector<std::uint32_t>& style_ids,
+                           FormattedCells& formatted, ImportBudget& budget, x::ImportWarnings& warnings) {
     XlsbRecordReader reader(part, warnings);
     if (auto begun = expect_begin(reader, kBeginSheet); !begun) return begun;
     bool data_open = false, data_done = false;
@@ -306,7 +444,7 @@ XlsbStatus read_xlsb_cells(std::string_view part, Sheet& sheet, const std::vecto
             auto r = f.u32();
             if (!r) return r.error();
             if (*r > kLastRow || (row && *r <= *row)) return xlsb_error("row is out of bounds or unordered");
-            if (auto s = f.skip(9); !s) return s;
+            if (auto line = read_row_line(f, *r, sheet, style_ids); !line) return line;
             auto spans = f.u32();
             if (!spans) return spans.error();
             if (*spans > 16) return xlsb_error("too many row spans");
@@ -322,8 +460,10 @@ XlsbStatus read_xlsb_cells(std::string_view part, Sheet& sheet, const std::vecto
             if (!c) return c.error();
             if (*c > kLastCol || (column && *c <= *column)) return xlsb_error("column is out of bounds or unordered");
             column = *c;
-            if (auto style = f.u32(); !style) return style.error();
-            auto value = cell_value(record.type, f, shared, budget);
+            auto style = f.u32();  // the format's index in the low 24 bits
+            if (!style) return style.error();
+            std::string runs;
+            auto value = cell_value(record.type, f, shared, fonts, budget, runs);
             if (!value) return value.error();
             if (record.type >= kFmlaString && record.type <= kFmlaError) {
                 if (auto flags = f.u16(); !flags) return flags.error();
@@ -336,10 +476,17 @@ XlsbStatus read_xlsb_cells(std::string_view part, Sheet& sheet, const std::vecto
                 if (auto s = f.skip(*extra); !s) return s;
             }
             if (auto done = f.finish(); !done) return done;
-            if (!value->is_empty()) {
+            const std::uint32_t id = style_id(style_ids, *style & 0xFFFFFF);
+            if (!value->is_empty() || id != 0) {
                 if (++budget.cells > kMaxCells) return xlsb_too_large("XLSB exceeds 1 million imported cells");
-                set_cell_at(sheet, *row, *c, Cell{std::move(*value), nullptr, 0});
+                if (value->is_text()) formatted.keep(value->as_text(), std::move(runs));
+                set_cell_at(sheet, *row, *c, Cell{std::move(*value), nullptr, id});
             }
+        } else if ((record.type == kWsFmtInfo || record.type == kColInfo) && !data_open) {
+            if (auto read = record.type == kWsFmtInfo ? read_sheet_format(record.payload, sheet)
+                                                      : read_columns(record.payload, sheet, style_ids);
+                !read)
+                return read;
         } else if (record.type == kMergeCell) {
             if (data_open) return xlsb_error("merge inside worksheet data");
             XlsbFields f(record.payload);
@@ -361,9 +508,11 @@ XlsbStatus read_xlsb_cells(std::string_view part, Sheet& sheet, const std::vecto
     }
 }
 
-// The comments part: its authors, then each note's cell and text. A note
-// of more than one cell, or of a cell outside the sheet, is left out.
-XlsbStatus read_xlsb_comments(std::string_view part, Sheet& sheet, ImportBudget& budget, x::ImportWarnings& warnings) {
+// The comments part: its authors, then each note's cell and text, with its
+// runs in `fonts`. A note of more than one cell, or of a cell outside the
+// sheet, is left out.
+XlsbStatus read_xlsb_comments(std::string_view part, Sheet& sheet, const std::vector<Font>& fonts,
+                              ImportBudget& budget, x::ImportWarnings& warnings) {
     XlsbRecordReader reader(part, warnings);
     if (auto begun = expect_begin(reader, kBeginComments); !begun) return begun;
     std::vector<std::string> authors;
@@ -419,10 +568,12 @@ XlsbStatus read_xlsb_comments(std::string_view part, Sheet& sheet, ImportBudget&
         case kCommentText: {
             if (!open) return xlsb_error("comment text outside a comment");
             XlsbFields f(record.payload);
-            auto text = f.rich_string();
-            if (!text) return text.error();
-            if (auto charged = budget.charge_text(text->size()); !charged) return charged;
-            open->second.text = std::move(*text);
+            auto rich = f.rich_text();
+            if (!rich) return rich.error();
+            std::string runs = text_runs_markup(*rich, fonts);
+            if (auto charged = budget.charge_text(rich->text.size() + runs.size()); !charged) return charged;
+            open->second.text = std::move(rich->text);
+            open->second.runs = std::move(runs);
             break;
         }
         case kEndComment: {
@@ -444,12 +595,14 @@ XlsbStatus read_xlsb_comments(std::string_view part, Sheet& sheet, ImportBudget&
     }
 }
 
-// The sheet's notes, from its comments part, and which of them are shown and
-// where their boxes stand, from its legacy drawing. A part that cannot be
-// read leaves the sheet without notes, which a warning names; a part beyond
-// the import's bounds ends the import.
+// The sheet's notes, from its comments part, its threaded comments (their
+// people in `persons`), and which notes are shown and where their boxes
+// stand, from its legacy drawing. A comments part that cannot be read leaves
+// the sheet without notes, which a warning names; a part beyond the import's
+// bounds ends the import.
 XlsbStatus read_xlsb_notes(const x::ZipPackage& package, const std::vector<x::MetadataElement>& types,
-                           const std::string& sheet_part, Sheet& sheet, ImportBudget& budget,
+                           const std::string& sheet_part, Sheet& sheet, const std::vector<Font>& fonts,
+                           const std::map<std::string, std::string>& persons, ImportBudget& budget,
                            x::ImportWarnings& warnings) {
     const auto skipped = [&](const x::SpreadsheetFileError& e) -> XlsbStatus {
         sheet.comments.clear();
@@ -467,7 +620,28 @@ XlsbStatus read_xlsb_notes(const x::ZipPackage& package, const std::vector<x::Me
             return skipped(checked.error());
         auto part = read_binary_part(package, r.target);
         if (!part) return skipped(part.error());
-        if (auto read = read_xlsb_comments(*part, sheet, budget, warnings); !read) return skipped(read.error());
+        if (auto read = read_xlsb_comments(*part, sheet, fonts, budget, warnings); !read) return skipped(read.error());
+    }
+    // Threaded comments are kept in the same XML part as in a spreadsheet
+    // package; one that cannot be read leaves the notes as they are.
+    for (const auto& r : *rels) {
+        if (r.external || r.type != "unsupported:" + std::string(kThreadedCommentRelationship)) continue;
+        auto tree = x::read_xml_part(package, r.target);
+        if (!tree) {
+            if (tree.error().kind == x::FileErrorKind::TooLarge) return tree.error();
+            x::push_import_warning_owned(warnings, "sheet \"" + sheet.name + "\": its threaded comments were skipped (" +
+                                                       x::fmt_open_error(tree.error()) + ")");
+            continue;
+        }
+        if (!*tree) continue;
+        read_threaded_comments_part(**tree, persons, sheet);
+        for (const auto& [at, c] : sheet.comments) {
+            if (!c.threaded) continue;
+            if (++budget.cells > kMaxCells) return xlsb_too_large("XLSB exceeds 1 million imported cells");
+            std::size_t bytes = c.author.size() + c.text.size();
+            for (const auto& [author, text] : c.replies) bytes += author.size() + text.size();
+            if (auto charged = budget.charge_text(bytes); !charged) return charged;
+        }
     }
     if (sheet.comments.empty()) return {};
     for (const auto& r : *rels) {
@@ -477,6 +651,65 @@ XlsbStatus read_xlsb_notes(const x::ZipPackage& package, const std::vector<x::Me
         if (tree && *tree) apply_vml_note_visibility(**tree, sheet);
     }
     return {};
+}
+
+// The book's theme and styles: its cell formats become the workbook's styles
+// (`style_ids[i]` the style id of format i), its named styles the workbook's;
+// `fonts` is the font list formatted texts' runs name. A part that cannot be
+// read leaves the book with the default theme or unformatted, which a
+// warning names; a part beyond the import's bounds ends the import.
+XlsbStatus read_xlsb_book_styles(const x::ZipPackage& package, const std::vector<x::MetadataElement>& types,
+                                 const std::vector<x::PackageRelationship>& rels, Workbook& workbook,
+                                 std::vector<std::uint32_t>& style_ids, std::vector<Font>& fonts,
+                                 x::ImportWarnings& warnings) {
+    const auto skipped = [&](std::string_view what, const x::SpreadsheetFileError& e) -> XlsbStatus {
+        if (e.kind == x::FileErrorKind::TooLarge) return e;
+        x::push_import_warning_owned(warnings, "the book's " + std::string(what) + " were skipped (" +
+                                                   x::fmt_open_error(e) + ")");
+        return {};
+    };
+    for (const auto& r : rels) {
+        if (r.external || r.type != "theme") continue;
+        auto tree = x::read_xml_part(package, r.target);
+        if (!tree) {
+            if (auto kept = skipped("theme colours and fonts", tree.error()); !kept) return kept;
+        } else if (*tree) {
+            workbook.theme = read_theme_part(**tree);
+        }
+        break;
+    }
+    for (const auto& r : rels) {
+        if (r.external || r.type != "styles") continue;
+        if (auto checked = x::check_xlsb_content_type(types, r.target, "application/vnd.ms-excel.styles"); !checked)
+            return skipped("styles", checked.error());
+        auto part = read_binary_part(package, r.target);
+        if (!part) return skipped("styles", part.error());
+        auto styles = xlsb::read_xlsb_styles(*part, warnings);
+        if (!styles) return skipped("styles", styles.error());
+        style_ids = intern_cell_formats(styles->data.cell_formats, workbook.styles, warnings);
+        workbook.cell_styles = std::move(styles->data.named_styles);
+        fonts = std::move(styles->fonts);
+        break;
+    }
+    return {};
+}
+
+// The cell texts formatted in parts become the workbook's, which a save puts
+// back wherever a cell holds such a text: a plain cell spelling one, or one
+// text formatted two ways, is named in a warning.
+void keep_formatted_cells(FormattedCells formatted, Workbook& workbook, x::ImportWarnings& warnings) {
+    if (formatted.texts.empty()) return;
+    std::uint64_t spelling = 0;
+    for (std::size_t i = 0; i < workbook.sheet_count(); ++i)
+        workbook.sheet(i).cells.for_each_in_range(RangeRef{{0, 0}, {kLastRow, kLastCol}},
+                                                  [&](std::uint32_t, std::uint32_t, const Cell& cell) {
+                                                      if (cell.value.is_text() &&
+                                                          formatted.texts.contains(cell.value.as_text()))
+                                                          ++spelling;
+                                                      return true;
+                                                  });
+    if (formatted.differ || spelling > formatted.cells) x::push_import_warning(warnings, kFormattedRunsDiffer);
+    workbook.formatted_texts = std::make_shared<const FormattedTexts>(std::move(formatted.texts));
 }
 
 const x::PackageRelationship* relationship_by_id(const std::vector<x::PackageRelationship>& rels, std::string_view id) {
@@ -515,8 +748,28 @@ Result<XlsxReadResult, x::SpreadsheetFileError> import_xlsb_workbook(std::string
 
     auto book_rels = x::read_xlsb_relationships(package, book->target);
     if (!book_rels) return book_rels.error();
+    std::vector<std::uint32_t> style_ids;
+    std::vector<Font> fonts;
+    if (auto styled = read_xlsb_book_styles(package, *types, *book_rels, out.workbook, style_ids, fonts, out.warnings);
+        !styled)
+        return styled.error();
+    // The people of threaded comments, by id; a part that cannot be read
+    // leaves the comments without their authors' names, which a warning says.
+    std::map<std::string, std::string> persons;
+    for (const auto& r : *book_rels) {
+        if (r.external || r.type != "unsupported:" + std::string(kPersonRelationship)) continue;
+        auto tree = x::read_xml_part(package, r.target);
+        if (!tree) {
+            if (tree.error().kind == x::FileErrorKind::TooLarge) return tree.error();
+            x::push_import_warning_owned(out.warnings, "the book's threaded comment authors were skipped (" +
+                                                           x::fmt_open_error(tree.error()) + ")");
+        } else if (*tree) {
+            persons = read_persons_part(**tree);
+        }
+        break;
+    }
     ImportBudget budget;
-    std::vector<std::string> shared;
+    SharedStrings shared;
     const x::PackageRelationship* strings = nullptr;
     for (const auto& r : *book_rels) {
         if (r.type != "sharedStrings") continue;
@@ -530,11 +783,12 @@ Result<XlsxReadResult, x::SpreadsheetFileError> import_xlsb_workbook(std::string
             return checked.error();
         auto part = read_binary_part(package, strings->target);
         if (!part) return part.error();
-        auto read = read_xlsb_shared_strings(*part, budget, out.warnings);
+        auto read = read_xlsb_shared_strings(*part, fonts, budget, out.warnings);
         if (!read) return read.error();
         shared = std::move(*read);
     }
 
+    FormattedCells formatted;
     for (const XlsbSheetEntry& entry : *entries) {
         if (!entry.relationship_id) {
             if (entry.visibility == 2) {
@@ -559,13 +813,16 @@ Result<XlsxReadResult, x::SpreadsheetFileError> import_xlsb_workbook(std::string
         auto part = read_binary_part(package, rel->target);
         if (!part) return part.error();
         Sheet sheet = new_sheet(entry.name);
-        if (auto cells = read_xlsb_cells(*part, sheet, shared, budget, out.warnings); !cells) return cells.error();
-        if (auto notes = read_xlsb_notes(package, *types, rel->target, sheet, budget, out.warnings); !notes)
+        if (auto cells = read_xlsb_cells(*part, sheet, shared, fonts, style_ids, formatted, budget, out.warnings); !cells)
+            return cells.error();
+        if (auto notes = read_xlsb_notes(package, *types, rel->target, sheet, fonts, persons, budget, out.warnings);
+            !notes)
             return notes.error();
         sheet.visibility = static_cast<SheetVisibility>(entry.visibility);
         out.workbook.push_sheet(std::move(sheet));
     }
     if (out.workbook.sheet_count() == 0) return xlsb_error("no supported worksheets");
+    keep_formatted_cells(std::move(formatted), out.workbook, out.warnings);
     out.workbook.active_sheet = 0;
     for (std::size_t i = 0; i < out.workbook.sheet_count(); ++i)
         if (out.workbook.sheet(i).visibility == SheetVisibility::Visible) {

@@ -160,15 +160,27 @@ XlsbResult<std::string> XlsbFields::wide_string(std::uint32_t max_chars) {
 }
 
 XlsbResult<std::string> XlsbFields::rich_string() {
+    auto rich = rich_text();
+    if (!rich) return rich.error();
+    return std::move(rich->text);
+}
+
+XlsbResult<XlsbRichText> XlsbFields::rich_text() {
     auto flags = u8();
     if (!flags) return flags.error();
     auto text = wide_string(kRichTextMax);
     if (!text) return text.error();
+    XlsbRichText out{std::move(*text), {}};
     if ((*flags & 0x01) != 0) {
         auto runs = u32();
         if (!runs) return runs.error();
         if (*runs > kRichTextMax) return xlsb_error("too many rich-text runs");
-        if (auto skipped = skip(std::uint64_t{*runs} * 4); !skipped) return skipped.error();
+        if (std::uint64_t{*runs} * 4 > rest_.size()) return xlsb_error("truncated record or string");
+        out.runs.reserve(*runs);
+        for (std::uint32_t i = 0; i < *runs; ++i) {  // first character, font
+            const std::uint16_t first = u16().value();
+            out.runs.push_back({first, u16().value()});
+        }
     }
     if ((*flags & 0x02) != 0) {
         auto phonetic = wide_string(kRichTextMax);
@@ -179,7 +191,7 @@ XlsbResult<std::string> XlsbFields::rich_string() {
         if (auto skipped = skip(std::uint64_t{*runs} * 10); !skipped) return skipped.error();
     }
     rest_ = {};
-    return std::move(*text);
+    return out;
 }
 
 XlsbStatus XlsbFields::finish() const {

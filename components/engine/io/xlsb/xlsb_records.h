@@ -42,6 +42,17 @@ private:
     std::vector<std::uint16_t> blocks_;  // each open block's begin type + 1
 };
 
+// A text formatted in parts: each run from its first character (counted in
+// UTF-16 units) in the font the styles part lists at `font`.
+struct XlsbTextRun {
+    std::uint16_t first = 0;
+    std::uint16_t font = 0;
+};
+struct XlsbRichText {
+    std::string text;
+    std::vector<XlsbTextRun> runs;
+};
+
 // The fields of one payload, read in order.
 class XlsbFields {
 public:
@@ -55,8 +66,10 @@ public:
     XlsbResult<std::string> wide_string(std::uint32_t max_chars);
     // The same with the count 0xFFFFFFFF meaning none.
     XlsbResult<std::optional<std::string>> nullable_string(std::uint32_t max_chars);
-    // Flags, the text, then formatting and phonetic runs, which are dropped
-    // with the rest of the record.
+    // Flags, the text, then formatting and phonetic runs; the phonetic ones
+    // are dropped with the rest of the record.
+    XlsbResult<XlsbRichText> rich_text();
+    // The same, the text alone.
     XlsbResult<std::string> rich_string();
     // "unexpected bytes after record payload" unless every byte was read.
     XlsbStatus finish() const;

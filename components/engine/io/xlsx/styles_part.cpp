@@ -43,6 +43,21 @@ constexpr std::size_t kMaxStyleNameChars = 255;
 
 std::string fmt_float(float v) { return x::format_xml_number(static_cast<double>(v)); }
 
+// A font's `u` and `vertAlign` elements, which fonts and text runs write alike.
+std::string underline_and_position(const Font& f) {
+    std::string out;
+    switch (f.underline) {
+    case Underline::None: break;
+    case Underline::Single: out += "<u/>"; break;
+    case Underline::Double: out += "<u val=\"double\"/>"; break;
+    case Underline::SingleAccounting: out += "<u val=\"singleAccounting\"/>"; break;
+    case Underline::DoubleAccounting: out += "<u val=\"doubleAccounting\"/>"; break;
+    }
+    if (f.vert == VertAlign::Superscript) out += "<vertAlign val=\"superscript\"/>";
+    if (f.vert == VertAlign::Subscript) out += "<vertAlign val=\"subscript\"/>";
+    return out;
+}
+
 Font read_font(const XmlNode& f, const std::vector<std::uint32_t>& palette) {
     Font font = default_font();
     if (auto n = x::xml_child_val(f, "name")) font.name = std::string(*n);
@@ -201,6 +216,17 @@ std::string write_color_attrs(const Color& color) {
     return " auto=\"1\"";
 }
 
+std::string write_run_properties(const Font& f) {
+    std::string out = "<rPr><rFont val=\"" + x::escape_xml_attr(f.name) + "\"/>";
+    if (f.bold) out += "<b/>";
+    if (f.italic) out += "<i/>";
+    if (f.strike) out += "<strike/>";
+    if (f.color.kind != Color::Kind::Auto) out += "<color" + write_color_attrs(f.color) + "/>";
+    out += "<sz val=\"" + fmt_float(f.size) + "\"/>";
+    out += underline_and_position(f);
+    return out + "</rPr>";
+}
+
 std::string number_format_code_for_id(std::uint32_t id, const std::map<std::uint32_t, std::string>& own) {
     if (auto it = own.find(id); it != own.end()) return it->second;
     if (auto b = x::builtin_number_format(id)) return std::string(*b);
@@ -223,23 +249,19 @@ StylesPartData read_styles_part(const XmlNode& root, const std::vector<bool>& ch
             auto code = x::xml_attr(*f, "formatCode");
             if (id && code) data.number_formats[*id] = std::string(*code);
         }
-    std::vector<Font> fonts;
-    std::vector<Fill> fills;
-    std::vector<Borders> borders;
+    StyleParts parts;
+    parts.number_formats = data.number_formats;
     if (const XmlNode* n = x::xml_child(root, "fonts"))
-        for (const XmlNode* f : x::xml_children(*n, "font")) fonts.push_back(read_font(*f, data.palette));
+        for (const XmlNode* f : x::xml_children(*n, "font")) parts.fonts.push_back(read_font(*f, data.palette));
     if (const XmlNode* n = x::xml_child(root, "fills"))
-        for (const XmlNode* f : x::xml_children(*n, "fill")) fills.push_back(read_fill(*f, data.palette, FillMode::Cell));
+        for (const XmlNode* f : x::xml_children(*n, "fill"))
+            parts.fills.push_back(read_fill(*f, data.palette, FillMode::Cell));
     if (const XmlNode* n = x::xml_child(root, "borders"))
-        for (const XmlNode* b : x::xml_children(*n, "border")) borders.push_back(read_border(*b, data.palette));
+        for (const XmlNode* b : x::xml_children(*n, "border")) parts.borders.push_back(read_border(*b, data.palette));
     const Font base_font = default_font();
     auto read_xf = [&](const XmlNode& xf, bool cell_format) {
-        Style s = default_style();
-        s.font = pick(fonts, x::xml_attr_u32(xf, "fontId"), base_font);
-        s.fill = pick(fills, x::xml_attr_u32(xf, "fillId"), Fill{});
-        s.borders = pick(borders, x::xml_attr_u32(xf, "borderId"), Borders{});
-        const std::string code = number_format_code_for_id(x::xml_attr_u32(xf, "numFmtId").value_or(0), data.number_formats);
-        if (code != "General") s.num_fmt = make_format_code(code);
+        Style s = compose_style(parts, x::xml_attr_u32(xf, "fontId"), x::xml_attr_u32(xf, "fillId"),
+                                x::xml_attr_u32(xf, "borderId"), x::xml_attr_u32(xf, "numFmtId").value_or(0));
         if (cell_format && x::xf_is_checkbox(xf, checkbox_flags)) s.num_fmt = make_format_code("checkbox");
         if (const XmlNode* a = x::xml_child(xf, "alignment")) s.align = read_alignment(*a);
         if (const XmlNode* p = x::xml_child(xf, "protection")) {
@@ -251,26 +273,18 @@ StylesPartData read_styles_part(const XmlNode& root, const std::vector<bool>& ch
     std::vector<Style> style_xfs;
     if (const XmlNode* n = x::xml_child(root, "cellStyleXfs"))
         for (const XmlNode* xf : x::xml_children(*n, "xf")) style_xfs.push_back(read_xf(*xf, false));
-    // The name of each style format (the first cellStyle naming it); format 0
-    // is Normal, whatever the book calls it, and a cell format naming no
-    // listed style format, or one no cellStyle names, is based on Normal.
-    // A style's name is cut to the 255 characters other programs keep.
-    auto style_name = [](std::string_view name) { return std::string(kg::utf8_prefix(name, kMaxStyleNameChars)); };
-    std::vector<std::string> style_xf_names(style_xfs.size());
-    if (const XmlNode* n = x::xml_child(root, "cellStyles"))
-        for (const XmlNode* cs : x::xml_children(*n, "cellStyle")) {
-            const auto name = x::xml_attr(*cs, "name");
-            const auto id = x::xml_attr_u32(*cs, "xfId");
-            if (name && *name != "Normal" && id && *id > 0 && *id < style_xf_names.size() &&
-                style_xf_names[*id].empty())
-                style_xf_names[*id] = style_name(*name);
-        }
+    std::vector<std::optional<std::uint32_t>> bases;
     if (const XmlNode* n = x::xml_child(root, "cellXfs"))
         for (const XmlNode* xf : x::xml_children(*n, "xf")) {
-            Style s = read_xf(*xf, true);
-            if (auto id = x::xml_attr_u32(*xf, "xfId"); id && *id < style_xf_names.size()) s.named_style = style_xf_names[*id];
-            data.cell_formats.push_back(std::move(s));
+            data.cell_formats.push_back(read_xf(*xf, true));
+            bases.push_back(x::xml_attr_u32(*xf, "xfId"));
         }
+    std::vector<CellStyleEntry> entries;
+    if (const XmlNode* n = x::xml_child(root, "cellStyles"))
+        for (const XmlNode* cs : x::xml_children(*n, "cellStyle"))
+            if (auto name = x::xml_attr(*cs, "name"))
+                entries.push_back({std::string(*name), x::xml_attr_u32(*cs, "xfId"), x::xml_attr_u32(*cs, "builtinId")});
+    name_cell_formats(style_xfs, entries, bases, data);
     // Differential formats hold only what they change; the rest stays at the
     // default style. A solid fill is written with its colour in bgColor.
     if (const XmlNode* n = x::xml_child(root, "dxfs"))
@@ -298,28 +312,74 @@ StylesPartData read_styles_part(const XmlNode& root, const std::vector<bool>& ch
             if (data.custom_table_styles.size() < 100)
                 data.custom_table_styles.emplace_back(x::xml_attr(*t, "name").value_or(""));
     }
-    bool normal_named = false;
-    if (const XmlNode* n = x::xml_child(root, "cellStyles"))
-        for (const XmlNode* cs : x::xml_children(*n, "cellStyle")) {
-            auto name = x::xml_attr(*cs, "name");
-            if (!name) continue;
-            if (kg::count_scalars(*name) > kMaxStyleNameChars) ++data.cut_names;
-            std::string kept = style_name(*name);
-            // The Normal: the first style of format 0 that is built-in style 0
-            // or no built-in style at all. Other built-in numbers are kept
-            // where the name does not give them (the outline styles 1 and 2
-            // need a level, and are not).
-            const auto builtin = x::xml_attr_u32(*cs, "builtinId");
-            if (x::xml_attr_u32(*cs, "xfId") == 0u && (!builtin || *builtin == 0) && !normal_named) {
-                normal_named = true;
-                if (kept != "Normal") data.builtin_names.push_back({kept, 0});
-            } else if (builtin && *builtin > 2 && x::builtin_cell_style_name(*builtin) &&
-                       x::builtin_cell_style_id(kept) != builtin) {
-                data.builtin_names.push_back({kept, *builtin});
-            }
-            data.named_styles.emplace_back(std::move(kept), pick(style_xfs, x::xml_attr_u32(*cs, "xfId"), default_style()));
-        }
     return data;
+}
+
+Style compose_style(const StyleParts& parts, std::optional<std::uint32_t> font, std::optional<std::uint32_t> fill,
+                    std::optional<std::uint32_t> border, std::uint32_t number_format) {
+    Style s = default_style();
+    s.font = pick(parts.fonts, font, default_font());
+    s.fill = pick(parts.fills, fill, Fill{});
+    s.borders = pick(parts.borders, border, Borders{});
+    const std::string code = number_format_code_for_id(number_format, parts.number_formats);
+    if (code != "General") s.num_fmt = make_format_code(code);
+    return s;
+}
+
+void name_cell_formats(const std::vector<Style>& style_formats, const std::vector<CellStyleEntry>& entries,
+                       const std::vector<std::optional<std::uint32_t>>& bases, StylesPartData& data) {
+    std::vector<std::string> names(style_formats.size());
+    bool normal_named = false;
+    for (const CellStyleEntry& e : entries) {
+        // A style's name is cut to the 255 characters other programs keep.
+        if (kg::count_scalars(e.name) > kMaxStyleNameChars) ++data.cut_names;
+        std::string kept(kg::utf8_prefix(e.name, kMaxStyleNameChars));
+        // The Normal: the first style of format 0 that is built-in style 0
+        // or no built-in style at all. Other built-in numbers are kept
+        // where the name does not give them (the outline styles 1 and 2
+        // need a level, and are not).
+        if (e.format == 0u && (!e.builtin || *e.builtin == 0) && !normal_named) {
+            normal_named = true;
+            if (kept != "Normal") data.builtin_names.push_back({kept, 0});
+        } else if (e.builtin && *e.builtin > 2 && x::builtin_cell_style_name(*e.builtin) &&
+                   x::builtin_cell_style_id(kept) != e.builtin) {
+            data.builtin_names.push_back({kept, *e.builtin});
+        }
+        // Format 0 is Normal, whatever the book calls it; a cell format based
+        // on a style format no entry names is based on Normal.
+        if (kept != "Normal" && e.format && *e.format > 0 && *e.format < names.size() && names[*e.format].empty())
+            names[*e.format] = kept;
+        data.named_styles.emplace_back(std::move(kept), pick(style_formats, e.format, default_style()));
+    }
+    for (std::size_t i = 0; i < data.cell_formats.size() && i < bases.size(); ++i)
+        if (const auto base = bases[i]; base && *base < names.size()) data.cell_formats[i].named_style = names[*base];
+}
+
+std::vector<std::uint32_t> intern_cell_formats(const std::vector<Style>& cell_formats, StyleTable& table,
+                                               x::ImportWarnings& warnings) {
+    std::vector<std::uint32_t> ids;
+    if (cell_formats.empty()) return ids;
+    const Style& first = cell_formats.front();
+    Style base = default_style();
+    base.font = first.font;
+    base.align = first.align;
+    base.protection = first.protection;
+    base.named_style = first.named_style;
+    std::vector<std::string> dropped;
+    if (first.number_format() != base.number_format()) dropped.emplace_back("number format");
+    if (!(first.fill == base.fill)) dropped.emplace_back("fill");
+    if (!(first.borders == base.borders)) dropped.emplace_back("borders");
+    if (!dropped.empty()) {
+        std::string list = dropped.front();
+        for (std::size_t i = 1; i < dropped.size(); ++i) list += (i + 1 == dropped.size() ? " and " : ", ") + dropped[i];
+        const bool one = dropped.size() == 1 && dropped.front() != "borders";
+        x::push_import_warning_owned(warnings,
+                                     "the default cell format's " + list + (one ? " is" : " are") + " not kept on save");
+    }
+    table = StyleTable::with_default_style(base);
+    ids.push_back(0);
+    for (std::size_t i = 1; i < cell_formats.size(); ++i) ids.push_back(table.intern(cell_formats[i]));
+    return ids;
 }
 
 namespace {
@@ -329,15 +389,7 @@ std::string write_font(const Font& f) {
     if (f.bold) out += "<b/>";
     if (f.italic) out += "<i/>";
     if (f.strike) out += "<strike/>";
-    switch (f.underline) {
-    case Underline::None: break;
-    case Underline::Single: out += "<u/>"; break;
-    case Underline::Double: out += "<u val=\"double\"/>"; break;
-    case Underline::SingleAccounting: out += "<u val=\"singleAccounting\"/>"; break;
-    case Underline::DoubleAccounting: out += "<u val=\"doubleAccounting\"/>"; break;
-    }
-    if (f.vert == VertAlign::Superscript) out += "<vertAlign val=\"superscript\"/>";
-    if (f.vert == VertAlign::Subscript) out += "<vertAlign val=\"subscript\"/>";
+    out += underline_and_position(f);
     out += "<sz val=\"" + fmt_float(f.size) + "\"/>";
     if (f.color.kind != Color::Kind::Auto) out += "<color" + write_color_attrs(f.color) + "/>";
     out += "<name val=\"" + x::escape_xml_attr(f.name) + "\"/></font>";

@@ -17,6 +17,7 @@
 
 #include "components/model/workbook/style.h"
 #include "formats/opc/xml.h"
+#include "formats/xlsx/errors.h"
 
 namespace kg::sheet::io {
 
@@ -57,11 +58,50 @@ Color read_color(const formats::opc::XmlNode& element, const std::vector<std::ui
 Underline read_underline(const formats::opc::XmlNode& u);
 // ` rgb="FFRRGGBB"`, ` theme="N" tint="T"` or ` auto="1"`.
 std::string write_color_attrs(const Color& color);
+// A text run's properties (`rPr`) in the font's face, size, weight, slant,
+// strike, colour, underline and position, in the order the format gives.
+std::string write_run_properties(const Font& font);
 
 // `checkbox_flags` from the feature property bags part (empty without one):
 // a cell format that names a true entry gets the number format "checkbox".
 StylesPartData read_styles_part(const formats::opc::XmlNode& root, const std::vector<bool>& checkbox_flags = {});
 std::string number_format_code_for_id(std::uint32_t id, const std::map<std::uint32_t, std::string>& own);
+
+// The lists a format's ids index into, as a styles part gives them.
+struct StyleParts {
+    std::vector<Font> fonts;
+    std::vector<Fill> fills;
+    std::vector<Borders> borders;
+    std::map<std::uint32_t, std::string> number_formats;  // the part's own codes
+};
+// A format's font, fill, borders and number format from its ids; an id
+// past its list (or none) gives the default font, no fill or no borders,
+// an unknown number format General. Alignment and protection stay default.
+Style compose_style(const StyleParts& parts, std::optional<std::uint32_t> font, std::optional<std::uint32_t> fill,
+                    std::optional<std::uint32_t> border, std::uint32_t number_format);
+
+// A cell style of a styles part: its name and the style format it names.
+struct CellStyleEntry {
+    std::string name;
+    std::optional<std::uint32_t> format;
+    std::optional<std::uint32_t> builtin;  // the built-in style's number, if the file gives one
+};
+// The named styles: each entry with its style format (the default style
+// where it names none) into `data.named_styles`, and each cell format of
+// `data.cell_formats` named after the style format it is based on
+// (`bases[i]` for format i): the first entry naming that format. Format 0 is
+// Normal whatever the book calls it; a cell format based on no listed style
+// format, or on one no entry names, is based on Normal (no name).
+void name_cell_formats(const std::vector<Style>& style_formats, const std::vector<CellStyleEntry>& entries,
+                       const std::vector<std::optional<std::uint32_t>>& bases, StylesPartData& data);
+
+// The cell formats a part lists, interned into `table`, which is made anew
+// from the first format's font, alignment and protection: the default every
+// cell without a format of its own takes. What else the first format sets is
+// named in a warning as not kept. Answers each format's style id (the first
+// 0); nothing changes when the list is empty.
+std::vector<std::uint32_t> intern_cell_formats(const std::vector<Style>& cell_formats, StyleTable& table,
+                                               formats::xlsx::ImportWarnings& warnings);
 
 // The styles of the table in order, as "xl/styles.xml"; cell style id i is
 // cellXfs entry i. A style with the number format "checkbox" is written with

@@ -428,4 +428,31 @@ std::optional<double> iso_datetime_to_serial(std::string_view text, bool date190
     return serial;
 }
 
+float row_points_to_pixels(double points) { return static_cast<float>(std::min(points, 409.5) * 4.0 / 3.0); }
+
+float width_chars_to_pixels(double chars) {
+    return static_cast<float>(std::trunc(((std::min(chars, 255.0) * 256 + 18) / 256) * 7));
+}
+
+float base_width_to_pixels(double digits) {
+    return static_cast<float>(std::ceil((std::clamp(digits, 0.0, 255.0) * 7 + 5) / 8) * 8);
+}
+
+void set_row_height(LineInfo& line, double points, bool custom, float default_height) {
+    const float px = points > 0 ? row_points_to_pixels(points) : 0.0f;
+    if (custom) {
+        line.size = px;
+        line.custom = true;
+    } else if (std::fabs(px - default_height) > 0.01f) {
+        line.size = px;
+    }
+}
+
+void place_columns(Sheet& sheet, std::uint32_t first, std::uint32_t last, LineInfo line) {
+    const bool sized = line.size && *line.size != sheet.default_col_width;
+    if (!line.hidden && !line.collapsed && line.outline == 0 && !line.style && !sized) return;
+    if (!sized) line.size.reset();
+    for (std::uint32_t k = first; k <= std::min(last, kLastCol); ++k) sheet.cols[k] = line;
+}
+
 }  // namespace kg::sheet::io

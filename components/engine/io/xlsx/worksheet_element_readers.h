@@ -48,4 +48,19 @@ std::optional<double> iso_datetime_to_serial(std::string_view text, bool date190
 // Ranges separated by white space; ranges that do not read are dropped.
 std::vector<RangeRef> read_range_list(std::string_view text);
 
+// Sizes as files give them, in the sheet's pixels: a row height in points
+// (at most 409.5); a column width in characters of a 7-pixel digit with 5
+// pixels of padding, in steps of 1/256; a base column width in digits.
+float row_points_to_pixels(double points);
+float width_chars_to_pixels(double chars);
+float base_width_to_pixels(double digits);
+// A row's height from its file, `points` (0 or less: a hidden row's zero):
+// set by hand (`custom`) it is kept and marked so; else kept only where it
+// differs from the sheet's default.
+void set_row_height(LineInfo& line, double points, bool custom, float default_height);
+// Columns `first` to `last` (0-based, `last` cut at the sheet's last) take
+// `line`, its size only where it differs from the sheet's default; a line
+// that then differs in nothing is not stored.
+void place_columns(Sheet& sheet, std::uint32_t first, std::uint32_t last, LineInfo line);
+
 }  // namespace kg::sheet::io

@@ -20,8 +20,6 @@ using x::SpreadsheetFileError;
 
 namespace {
 
-// A row height in points as the sheet keeps it, in pixels.
-float row_points_to_pixels(double points) { return static_cast<float>(std::min(points, 409.5) * 4.0 / 3.0); }
 
 // "2 GiB", "300 MiB" (whole MiB, rounded down) or "4096 bytes".
 std::string memory_size_text(std::uint64_t bytes) {
@@ -29,12 +27,6 @@ std::string memory_size_text(std::uint64_t bytes) {
     if (bytes >= kGiB && bytes % kGiB == 0) return std::to_string(bytes / kGiB) + " GiB";
     if (bytes >= kMiB) return std::to_string(bytes / kMiB) + " MiB";
     return std::to_string(bytes) + " bytes";
-}
-
-// Column widths in characters of a 7-pixel digit with 5 pixels of padding,
-// in steps of 1/256.
-float width_chars_to_pixels(double chars) {
-    return static_cast<float>(std::trunc(((std::min(chars, 255.0) * 256 + 18) / 256) * 7));
 }
 
 void read_sheet_pr(const WorksheetReadContext& ctx, const XmlNode& pr, Sheet& sheet, bool& fit_to_page) {
@@ -52,7 +44,7 @@ void read_sheet_format(const XmlNode& f, Sheet& sheet) {
         return;
     }
     if (auto b = x::xml_attr_f64(f, "baseColWidth"))
-        sheet.default_col_width = static_cast<float>(std::ceil((std::clamp(*b, 0.0, 255.0) * 7 + 5) / 8) * 8);
+        sheet.default_col_width = base_width_to_pixels(*b);
 }
 
 void read_column(const WorksheetReadContext& ctx, const XmlNode& c, Sheet& sheet) {
@@ -70,10 +62,7 @@ void read_column(const WorksheetReadContext& ctx, const XmlNode& c, Sheet& sheet
     line.outline = static_cast<std::uint8_t>(std::min<std::uint32_t>(x::xml_attr_u32(c, "outlineLevel").value_or(0), 7));
     if (auto s = x::xml_attr_u32(c, "style"); s && ctx.style_ids != nullptr && *s < ctx.style_ids->size())
         if (const std::uint32_t id = (*ctx.style_ids)[*s]; id != 0) line.style = id;
-    const bool sized = line.size && *line.size != sheet.default_col_width;
-    if (!line.hidden && !line.collapsed && line.outline == 0 && !line.style && !sized) return;
-    if (!sized) line.size.reset();
-    for (std::uint32_t k = *min; k <= last; ++k) sheet.cols[k - 1] = line;
+    place_columns(sheet, *min - 1, last - 1, line);
 }
 
 void read_sheet_views(const XmlNode& views, Sheet& sheet) {

@@ -32,9 +32,6 @@ using kg::formats::opc::XmlNode;
 
 namespace {
 
-// Row heights are kept in pixels: a point is 4/3 of a pixel.
-constexpr double kMaxRowPoints = 409.5;
-
 // A row's warnings are kept with it and given when it is stored, in order;
 // one given again at once (by every cell of a large sheet) is kept once.
 void warn(ReadyRows& out, std::string_view text) {
@@ -364,15 +361,8 @@ void read_sheet_row(const WorksheetReadContext& ctx, RowReadState& state, const 
     done.placed = true;
 
     LineInfo line;
-    if (auto ht = f64_attribute(r, r.row, "ht"); ht && std::isfinite(*ht)) {
-        const float px = *ht > 0 ? static_cast<float>(std::min(*ht, kMaxRowPoints) * 4.0 / 3.0) : 0.0f;
-        if (bool_attribute(r, r.row, "customHeight").value_or(false)) {
-            line.size = px;
-            line.custom = true;
-        } else if (std::fabs(px - state.default_row_height) > 0.01f) {
-            line.size = px;
-        }
-    }
+    if (auto ht = f64_attribute(r, r.row, "ht"); ht && std::isfinite(*ht))
+        set_row_height(line, *ht, bool_attribute(r, r.row, "customHeight").value_or(false), state.default_row_height);
     line.hidden = bool_attribute(r, r.row, "hidden").value_or(false);
     line.collapsed = bool_attribute(r, r.row, "collapsed").value_or(false);
     line.outline = static_cast<std::uint8_t>(std::min<std::uint32_t>(u32_attribute(r, r.row, "outlineLevel").value_or(0), 7));

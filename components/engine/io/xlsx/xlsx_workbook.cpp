@@ -477,33 +477,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
         if (!styles) return styles.error();
         if (styles->has_value()) {
             StylesPartData data = read_styles_part(**styles, checkbox_flags);
-            if (!data.cell_formats.empty()) {
-                // The default cell format gives every cell without a format
-                // of its own its font, alignment and protection; what else
-                // it sets is named.
-                const Style& first = data.cell_formats.front();
-                Style base = default_style();
-                base.font = first.font;
-                base.align = first.align;
-                base.protection = first.protection;
-                base.named_style = first.named_style;
-                std::vector<std::string> dropped;
-                if (first.number_format() != base.number_format()) dropped.emplace_back("number format");
-                if (!(first.fill == base.fill)) dropped.emplace_back("fill");
-                if (!(first.borders == base.borders)) dropped.emplace_back("borders");
-                if (!dropped.empty()) {
-                    std::string list = dropped.front();
-                    for (std::size_t i = 1; i < dropped.size(); ++i)
-                        list += (i + 1 == dropped.size() ? " and " : ", ") + dropped[i];
-                    const bool one = dropped.size() == 1 && dropped.front() != "borders";
-                    x::push_import_warning_owned(warnings, "the default cell format's " + list + (one ? " is" : " are") +
-                                                               " not kept on save");
-                }
-                wb.styles = StyleTable::with_default_style(base);
-                style_ids.push_back(0);
-                for (std::size_t i = 1; i < data.cell_formats.size(); ++i)
-                    style_ids.push_back(wb.styles.intern(data.cell_formats[i]));
-            }
+            style_ids = intern_cell_formats(data.cell_formats, wb.styles, warnings);
             // The default table styles come back; the part's own table
             // styles (their formats numbered in its list) do not.
             const auto& own_styles = data.custom_table_styles;
