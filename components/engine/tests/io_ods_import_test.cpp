@@ -110,6 +110,17 @@ TEST(OdsImport, CalcBookMatchesWhatCalcHolds) {
         ASSERT_TRUE(ref) << f[1];
         const Value v = cell_value_at(wb.sheet(*index), ref->row, ref->col);
         const std::string where = f[0] + "!" + f[1];
+        // The number format Calc shows, in our spelling of its code (the
+        // letters' case aside; a truth value shows as such in General).
+        const auto lower = [](std::string text) {
+            std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+            return text;
+        };
+        const Cell* cell = wb.sheet(*index).cells.get(ref->row, ref->col);
+        ASSERT_NE(cell, nullptr) << where;
+        EXPECT_EQ(lower(std::string(wb.styles.get(cell->style).number_format())),
+                  f[4] == "BOOLEAN" ? "general" : lower(f[4]))
+            << where;
         std::string expected = f[3];
         for (std::size_t p; (p = expected.find("\\n")) != std::string::npos;) expected.replace(p, 2, "\n");
         if (f[2] == "n") {
@@ -131,17 +142,10 @@ TEST(OdsImport, CalcBookMatchesWhatCalcHolds) {
         ++checked;
     }
     EXPECT_GT(checked, 0);
-    // Number formats the value types imply.
     const Sheet& values = wb.sheet(*sheet_index_by_name(wb, "Values"));
-    const auto code = [&](const char* a1) {
-        const auto r = *parse_cell_ref_a1(a1);
-        return std::string(wb.styles.get(values.cells.get(r.row, r.col)->style).number_format());
-    };
-    EXPECT_EQ(code("A4"), "0.00%");
-    EXPECT_EQ(code("A5"), "General");  // currency keeps the plain number
-    EXPECT_EQ(code("A6"), "yyyy-mm-dd");
-    EXPECT_EQ(code("A7"), "yyyy-mm-dd hh:mm:ss.000");
-    EXPECT_EQ(code("A8"), "[h]:mm:ss.000");
+    // The book's default cell style is the workbook's.
+    EXPECT_EQ(wb.styles.get(0).font.name, "Liberation Sans");
+    EXPECT_EQ(wb.styles.get(0).font.size, 10.0f);
     EXPECT_TRUE(cell_value_at(values, 11, 0).is_empty());  // the empty row keeps its place
     // Merged areas.
     std::istringstream merges(data_file("ods/calc_book.merges.tsv"));

@@ -17,16 +17,10 @@
 namespace kg::sheet::io::ods {
 namespace {
 
-constexpr std::string_view kOffice = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
-constexpr std::string_view kTable = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
-constexpr std::string_view kText = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
 constexpr std::string_view kCalcExt = "urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0";
 constexpr std::string_view kDc = "http://purl.org/dc/elements/1.1/";
 constexpr std::string_view kSvg = "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0";
-constexpr std::string_view kStyle = "urn:oasis:names:tc:opendocument:xmlns:style:1.0";
-constexpr std::size_t kMaxStyles = 100'000;
 constexpr std::size_t kMaxRunMarks = 100'000;
-constexpr std::string_view kFo = "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0";
 constexpr std::size_t kMaxAttributeBytes = 1'048'576;
 constexpr std::uint32_t kMaxRepeatedSpaces = 1'048'576;
 constexpr std::size_t kMaxSheets = 1024;
@@ -41,10 +35,11 @@ OdsElementKind classify_ods_element(std::string_view ns, std::string_view local)
     if (ns == kOffice) {
         // The content part's root, or a flat document's, which holds the
         // same body after its styles.
-        if (local == "document-content" || local == "document") return K::DocumentContent;
+        if (local == "document-content" || local == "document" || local == "document-styles") return K::DocumentContent;
         if (local == "body") return K::Body;
         if (local == "spreadsheet") return K::Spreadsheet;
         if (local == "annotation") return K::Note;
+        if (local == "styles") return K::CommonStyles;
     } else if (ns == kDc) {
         if (local == "creator") return K::NoteAuthor;
         if (local == "date") return K::NoteDate;
@@ -67,17 +62,6 @@ OdsElementKind classify_ods_element(std::string_view ns, std::string_view local)
     return K::Other;
 }
 
-Result<std::optional<std::string_view>, SpreadsheetFileError> ods_attribute(const Attributes& attributes,
-                                                                            std::string_view ns,
-                                                                            std::string_view local) {
-    std::optional<std::string_view> found;
-    for (const auto& a : attributes) {
-        if (a.ns != ns || a.local != local) continue;
-        if (a.value.size() > kMaxAttributeBytes) return ods_too_large("ODS attribute exceeds 1 MiB");
-        found = a.value;
-    }
-    return found;
-}
 
 // Decimal digits with an optional "+", within 32 bits.
 std::optional<std::uint32_t> parse_u32(std::string_view text) {
@@ -110,24 +94,6 @@ OdsStatus push_ods_cell_text(OdsParagraphText& text, std::string_view bytes) {
     return {};
 }
 
-// An OpenDocument length ("1.1252in", "2.5cm", "12pt") in pixels at 96 to
-// the inch; none for another unit, a number that is not plain, or one
-// beyond what a sheet spans.
-std::optional<double> length_in_pixels(std::optional<std::string_view> text) {
-    if (!text) return std::nullopt;
-    std::string_view t = *text;
-    const double sign = t.starts_with('-') ? -1.0 : 1.0;
-    if (sign < 0) t.remove_prefix(1);
-    static constexpr std::pair<std::string_view, double> kUnits[] = {
-        {"in", 96.0}, {"cm", 96.0 / 2.54}, {"mm", 96.0 / 25.4}, {"pt", 96.0 / 72.0}, {"pc", 96.0 / 6.0}, {"px", 1.0}};
-    for (const auto& [unit, per] : kUnits) {
-        if (!t.ends_with(unit)) continue;
-        const std::optional<double> number = is_plain_decimal(t.substr(0, t.size() - unit.size()));
-        if (!number || std::fabs(*number * per) > 1e9) return std::nullopt;
-        return sign * *number * per;
-    }
-    return std::nullopt;
-}
 
 // A note's box from its place and size on the sheet: the file's columns
 // and rows its edges fall in, with offsets into them scaled to the sheet's
@@ -138,7 +104,7 @@ std::optional<std::array<std::uint32_t, 8>> note_box(const Attributes& attribute
     const std::string_view names[4] = {"x", "y", "width", "height"};
     for (std::size_t i = 0; i < 4; ++i) {
         for (const auto& a : attributes)
-            if (a.ns == kSvg && a.local == names[i]) place[i] = length_in_pixels(a.value);
+            if (a.ns == kSvg && a.local == names[i]) place[i] = ods_length_in_pixels(a.value);
         if (!place[i]) return std::nullopt;
     }
     const Sheet& sheet = *state.sheet;
@@ -159,6 +125,36 @@ std::optional<std::array<std::uint32_t, 8>> note_box(const Attributes& attribute
 }
 
 }  // namespace
+
+Result<std::optional<std::string_view>, SpreadsheetFileError> ods_attribute(const Attributes& attributes, std::string_view ns,
+                                                                            std::string_view local) {
+    std::optional<std::string_view> found;
+    for (const auto& a : attributes) {
+        if (a.ns != ns || a.local != local) continue;
+        if (a.value.size() > kMaxAttributeBytes) return ods_too_large("ODS attribute exceeds 1 MiB");
+        found = a.value;
+    }
+    return found;
+}
+
+// An OpenDocument length ("1.1252in", "2.5cm", "12pt") in pixels at 96 to
+// the inch; none for another unit, a number that is not plain, or one
+// beyond what a sheet spans.
+std::optional<double> ods_length_in_pixels(std::optional<std::string_view> text) {
+    if (!text) return std::nullopt;
+    std::string_view t = *text;
+    const double sign = t.starts_with('-') ? -1.0 : 1.0;
+    if (sign < 0) t.remove_prefix(1);
+    static constexpr std::pair<std::string_view, double> kUnits[] = {
+        {"in", 96.0}, {"cm", 96.0 / 2.54}, {"mm", 96.0 / 25.4}, {"pt", 96.0 / 72.0}, {"pc", 96.0 / 6.0}, {"px", 1.0}};
+    for (const auto& [unit, per] : kUnits) {
+        if (!t.ends_with(unit)) continue;
+        const std::optional<double> number = is_plain_decimal(t.substr(0, t.size() - unit.size()));
+        if (!number || std::fabs(*number * per) > 1e9) return std::nullopt;
+        return sign * *number * per;
+    }
+    return std::nullopt;
+}
 
 OdsRunLook OdsRunLook::under(const OdsRunLook& over) const {
     OdsRunLook out = *this;
@@ -197,11 +193,9 @@ std::pair<std::uint32_t, double> OdsLineSizes::locate(double position, double be
     return {static_cast<std::uint32_t>(at), position / beyond - whole};
 }
 
-namespace {
-
 // What a text or paragraph style's text properties set of a run's look:
 // font, weight, posture, strike, colour, size in points and underline.
-Result<OdsRunLook, SpreadsheetFileError> run_look(const Attributes& attributes) {
+Result<OdsRunLook, SpreadsheetFileError> ods_run_look(const Attributes& attributes) {
     auto get = [&](std::string_view ns, std::string_view local) { return ods_attribute(attributes, ns, local); };
     auto font = get(kStyle, "font-name");
     auto weight = get(kFo, "font-weight");
@@ -239,6 +233,8 @@ Result<OdsRunLook, SpreadsheetFileError> run_look(const Attributes& attributes) 
     if (*underline) look.underline = *underline == "none" ? 0 : *underline_type == "double" ? 2 : 1;
     return look;
 }
+
+namespace {
 
 // The run properties of a look as a spreadsheet package writes them, in the
 // order its schema gives them.
@@ -308,6 +304,11 @@ public:
             if (!first || kind != K::DocumentContent)
                 return fail(ods_xml_error("expected one office:document-content or office:document root"));
         }
+        if (ns == kStyle || ns == kNumber) {
+            const bool named = st.stack.size() >= 2 && st.stack[1] == K::CommonStyles;
+            if (OdsStatus read = read_ods_style_element(st, ns, local, attributes, st.stack.size(), named); !read)
+                return fail(read.error());
+        }
         if (ns == kStyle || (ns == kTable && local == "table-column"))
             if (OdsStatus read = read_size(local, attributes); !read) return fail(read.error());
         if (OdsStatus opened = open_element(kind, attributes); !opened) return fail(opened.error());
@@ -326,6 +327,7 @@ public:
                     return fail(ods_xml_error("text outside the document"));
             return {};
         }
+        read_ods_style_text(state_, text, state_.stack.size());
         if (OdsStatus appended = append_text(text); !appended) return fail(appended.error());
         return {};
     }
@@ -375,11 +377,11 @@ private:
             auto size = ods_attribute(attributes, kStyle, column ? "column-width" : "row-height");
             if (!size) return size.error();
             auto& sizes = column ? st.column_widths : st.row_heights;
-            if (const std::optional<double> px = length_in_pixels(*size); px && sizes.size() < kMaxStyles)
+            if (const std::optional<double> px = ods_length_in_pixels(*size); px && sizes.size() < kMaxStyles)
                 sizes.insert_or_assign(st.open_style->first, std::max(0.0, *px));
         } else if (st.open_style && d == st.open_style_depth + 1 && local == "text-properties" &&
                    (st.open_style->second == Family::Text || st.open_style->second == Family::Paragraph)) {
-            auto look = run_look(attributes);
+            auto look = ods_run_look(attributes);
             if (!look) return look.error();
             auto& looks = st.open_style->second == Family::Text ? st.text_looks : st.paragraph_looks;
             if (looks.size() < kMaxStyles) looks.insert_or_assign(st.open_style->first, std::move(*look));
@@ -397,6 +399,13 @@ private:
             auto hidden = hidden_line(attributes);
             if (!hidden) return hidden.error();
             if (*hidden) hide_ods_lines(st, st.sheet->cols, first, *count, kSheetColumns);
+            auto style = line_style(attributes);
+            if (!style) return style.error();
+            if (*style != 0 && first < kSheetColumns) {
+                const std::uint32_t n = std::min(*count, kSheetColumns - first);
+                st.column_styles.push_back({first, n, *style});
+                format_ods_lines(st, st.sheet->cols, first, n, kSheetColumns, [&](LineInfo& line) { line.style = *style; });
+            }
         }
         return {};
     }
@@ -417,6 +426,13 @@ private:
             if (auto it = sizes.find(**style); it != sizes.end()) size = it->second;
         lines.add(*count, size, limit);
         return *count;
+    }
+
+    // The model style of a column's or row's default cell style; 0 for none.
+    Result<std::uint32_t, SpreadsheetFileError> line_style(const Attributes& attributes) {
+        auto name = ods_attribute(attributes, kTable, "default-cell-style-name");
+        if (!name) return name.error();
+        return *name ? ods_cell_style_id(state_, **name) : 0;
     }
 
     // Whether a column or row is hidden: collapsed, or filtered out.
@@ -450,6 +466,8 @@ private:
             if (d == 2 && st.stack[0] == K::DocumentContent && st.stack[1] == K::Body) {
                 if (st.spreadsheet_seen) return ods_xml_error("multiple spreadsheets in one document");
                 st.spreadsheet_seen = true;
+                // Every style has been read: the default one is known.
+                settle_ods_default_style(st);
             }
             break;
         case K::Table:
@@ -464,7 +482,12 @@ private:
                 auto hidden = hidden_line(attributes);
                 if (!hidden) return hidden.error();
                 if (*hidden) hide_ods_lines(st, st.sheet->rows, st.next_row, *count, kSheetRows);
-                st.row = OdsRow{{}, d, *count, 0};
+                auto style = line_style(attributes);
+                if (!style) return style.error();
+                if (*style != 0)
+                    format_ods_lines(st, st.sheet->rows, st.next_row, *count, kSheetRows,
+                                     [&](LineInfo& line) { line.style = *style; });
+                st.row = OdsRow{{}, d, *count, 0, *style};
             }
             break;
         case K::Cell:
@@ -535,6 +558,7 @@ private:
         st.sheet_formatted_cells = 0;
         st.sheet_columns = {};
         st.sheet_rows = {};
+        st.column_styles.clear();
         st.table_depth = 3;
         st.next_row = 0;
         return {};
@@ -568,6 +592,9 @@ private:
         if (!value) return value.error();
         auto formula = ods_attribute(attributes, kTable, "formula");
         if (!formula) return formula.error();
+        auto style = ods_attribute(attributes, kTable, "style-name");
+        if (!style) return style.error();
+        if (*style) cell.style_name = std::string(**style);
         if (type) cell.value_type = std::string(*type);
         if (*value) cell.value = std::string(**value);
         cell.has_formula = formula->has_value();
@@ -725,6 +752,7 @@ private:
         if (st.stack.empty()) return ods_xml_error("unexpected closing element");
         st.stack.pop_back();
         const std::size_t d = st.stack.size();
+        close_ods_style_element(st, d);
         if (st.open_style && st.open_style_depth == d) st.open_style.reset();
         if (OdsParagraphText* text = text_target(); text && !text->spans.empty() && text->spans.back().first == d) {
             text->spans.pop_back();
@@ -771,6 +799,19 @@ SpreadsheetFileError ods_invalid(std::string_view message) {
 }
 SpreadsheetFileError ods_too_large(std::string_view message) {
     return SpreadsheetFileError{formats::xlsx::FileErrorKind::TooLarge, std::string(message)};
+}
+
+OdsStatus read_ods_styles(OdsImportState& state, std::string_view styles) {
+    ContentReader reader(state);
+    if (std::optional<formats::opc::XmlEventError> failed = formats::opc::read_xml_events(styles, reader)) {
+        if (reader.error) return *reader.error;
+        if (failed->undefined_entity) return ods_xml_error("unsupported XML entity");
+        return ods_xml_error(failed->message);
+    }
+    if (!state.stack.empty()) return ods_xml_error("incomplete ODS styles");
+    // The content has a root of its own.
+    state.root_seen = false;
+    return {};
 }
 
 OdsStatus read_ods_content(OdsImportState& state, std::string_view content) {

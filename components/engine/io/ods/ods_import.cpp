@@ -83,8 +83,13 @@ OdsImportState new_ods_import_state() {
 namespace {
 
 // The spreadsheet of a content part or of a flat document.
-Result<XlsxReadResult, x::SpreadsheetFileError> import_ods_content(std::string_view content) {
+// The styles part, when the package has one, is read first: the content's
+// styles name its styles as their parents.
+Result<XlsxReadResult, x::SpreadsheetFileError> import_ods_content(std::string_view content,
+                                                                   std::optional<std::string_view> styles = std::nullopt) {
     ods::OdsImportState state = ods::new_ods_import_state();
+    if (styles)
+        if (auto read = ods::read_ods_styles(state, *styles); !read) return read.error();
     if (auto read = ods::read_ods_content(state, content); !read) return read.error();
     if (state.workbook.sheet_count() == 0) return ods_invalid("ODS contains no worksheets");
     ods::finish_ods_workbook(state);
@@ -134,10 +139,12 @@ Result<XlsxReadResult, x::SpreadsheetFileError> import_ods_workbook(std::string_
     if (!manifest) return manifest.error();
     if (*manifest)
         if (auto checked = check_manifest(**manifest); !checked) return checked.error();
+    auto styles = package.read_part("styles.xml", x::kMaxPartBytes);
+    if (!styles) return styles.error();
     auto content = package.read_part("content.xml", x::kMaxPartBytes);
     if (!content) return content.error();
     if (!*content) return ods_invalid("ODS content.xml is missing");
-    return import_ods_content(**content);
+    return import_ods_content(**content, *styles ? std::optional<std::string_view>(**styles) : std::nullopt);
 }
 
 }  // namespace kg::sheet::io

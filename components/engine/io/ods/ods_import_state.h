@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 
 #include "base/result.h"
 #include "components/model/workbook/workbook.h"
+#include "formats/opc/xml_events.h"
 #include "formats/xlsx/errors.h"
 
 namespace kg::sheet::io::ods {
@@ -22,6 +24,13 @@ namespace kg::sheet::io::ods {
 using formats::xlsx::SpreadsheetFileError;
 using OdsStatus = Result<void, SpreadsheetFileError>;
 
+inline constexpr std::string_view kOffice = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
+inline constexpr std::string_view kTable = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
+inline constexpr std::string_view kText = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
+inline constexpr std::string_view kStyle = "urn:oasis:names:tc:opendocument:xmlns:style:1.0";
+inline constexpr std::string_view kNumber = "urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0";
+inline constexpr std::string_view kFo = "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0";
+inline constexpr std::size_t kMaxStyles = 100'000;
 inline constexpr std::size_t kMaxOpenElements = 256;
 inline constexpr std::size_t kMaxCellTextBytes = 1'048'576;
 inline constexpr std::uint32_t kSheetColumns = 16'384;
@@ -49,6 +58,7 @@ enum class OdsElementKind : std::uint8_t {
     NoteAuthor = 15,  // dc:creator
     NoteDate = 16,    // dc:date
     LinkSource = 17,  // table:table-source, the file a sheet is linked to
+    CommonStyles = 18,  // office:styles: the named styles a user picks from
 };
 
 // What a text or paragraph style sets of a run's look; unset where it
@@ -63,6 +73,52 @@ struct OdsRunLook {
     OdsRunLook under(const OdsRunLook& over) const;
     bool sets_nothing() const { return *this == OdsRunLook{}; }
     friend bool operator==(const OdsRunLook&, const OdsRunLook&) = default;
+};
+
+// What a cell style sets of a cell's look (its text, fill, borders and
+// alignment); unset where it leaves it to its parent style.
+struct OdsCellLook {
+    OdsRunLook text;
+    std::optional<Fill> fill;  // solid, or none for "transparent"
+    std::array<std::optional<BorderLine>, 6> borders;  // left, right, top, bottom, down, up diagonals
+    std::optional<HAlign> h;
+    std::optional<bool> align_by_value;  // style:text-align-source="value-type": the value's own side
+    std::optional<VAlign> v;
+    std::optional<bool> wrap, shrink;
+    std::optional<std::int16_t> rotation;  // degrees, -90..90 as the model keeps them
+    std::optional<std::uint8_t> indent;
+    // This look's settings put over `style`.
+    void put_into(Style& style) const;
+};
+
+// A table-cell style as the file declares it.
+struct OdsCellStyle {
+    OdsCellLook look;
+    std::string parent, data_style, display_name;
+};
+
+// A number style: its own section as one of our format codes (colour
+// included), and the styles its conditions apply, (condition, style name);
+// a text style is the section for texts.
+struct OdsNumberStyle {
+    std::string section;
+    std::vector<std::pair<std::string, std::string>> maps;
+    bool text_style = false;
+};
+
+// A number style being read: the element of its open text or currency
+// symbol and that text so far, whether an hour, minute or second was met
+// (the first of them counts from zero without wrapping when the style does
+// not truncate), and the language of a currency symbol.
+struct OdsOpenNumberStyle {
+    std::string name;
+    std::size_t depth = 0;
+    OdsNumberStyle style;
+    enum class Kind : std::uint8_t { Number, Currency, Percentage, Date, Time, Boolean, Text } kind = Kind::Number;
+    bool elapsed = false, time_unit_seen = false, too_long = false;
+    std::optional<std::size_t> text_depth;
+    bool text_is_symbol = false;
+    std::string text, symbol_locale;
 };
 
 // The text of a cell or of its note as its paragraphs arrive: paragraphs
@@ -102,6 +158,7 @@ struct OdsNoteRecord : OdsParagraphText {
 struct OdsCellRecord : OdsParagraphText {
     std::optional<std::string> value_type;
     std::optional<std::string> value;  // the raw text of the value attribute of that type
+    std::optional<std::string> style_name;  // table:style-name
     std::size_t cell_depth = 0;
     std::uint32_t columns_repeated = 1, columns_spanned = 1, rows_spanned = 1;
     bool covered = false, has_formula = false;
@@ -123,6 +180,7 @@ struct OdsRow {
     std::size_t row_depth = 0;
     std::uint32_t rows_repeated = 1;
     std::uint32_t next_column = 0;
+    std::uint32_t default_style = 0;  // for its cells without a style of their own
 };
 
 // A sheet's columns or rows as the file sizes them, in pixels: runs of
@@ -171,9 +229,30 @@ struct OdsImportState {
     std::optional<std::pair<std::string, StyleFamily>> open_style;
     std::size_t open_style_depth = 0;
     OdsLineSizes sheet_columns, sheet_rows;
+    // Cell styles: the automatic ones of the content, the named ones a user
+    // picks (office:styles), the default cell style, number styles (at most
+    // 100,000 of each), and the styles made of them so far by the name a
+    // cell gives (an automatic style's, else a named one's).
+    std::map<std::string, OdsCellStyle, std::less<>> automatic_cell_styles, named_cell_styles;
+    OdsCellLook default_cell_look;
+    std::map<std::string, OdsNumberStyle, std::less<>> number_styles;
+    std::map<std::string, std::uint32_t, std::less<>> cell_style_ids;
+    struct OpenCellStyle {
+        OdsCellStyle style;
+        std::string name;
+        std::size_t depth = 0;
+        bool named = false, is_default = false;  // in office:styles; the default cell style
+    };
+    std::optional<OpenCellStyle> open_cell_style;
+    std::optional<OdsOpenNumberStyle> open_number_style;
+    // The column default cell styles of the sheet: (first column, count, style).
+    std::vector<std::array<std::uint32_t, 3>> column_styles;
+    // Lines given a format or size so far, import-wide (past kMaxHiddenLines
+    // they keep the sheet's).
+    std::uint64_t styled_lines = 0;
     std::optional<OdsRow> row;
     std::optional<OdsCellRecord> cell;
-    std::vector<std::pair<std::string, std::uint32_t>> format_cache;  // number-format code -> style id
+    std::map<std::pair<std::uint32_t, std::string>, std::uint32_t> format_cache;  // (style, number-format code) -> style id
     std::uint64_t cells_written = 0, merges_written = 0, text_bytes = 0;  // saturating; notes count as cells
 };
 
@@ -181,6 +260,27 @@ OdsImportState new_ods_import_state();
 
 // The content part's events into `state`.
 OdsStatus read_ods_content(OdsImportState& state, std::string_view content);
+// The styles part (styles.xml: the named cell and number styles and the
+// default cell style) into `state`, before the content.
+OdsStatus read_ods_styles(OdsImportState& state, std::string_view styles);
+
+// ---- cell and number styles (ods_styles.cpp)
+// An element of a style (style:*, number:*) opening at `depth`; `named`
+// inside office:styles. Its text, and its end.
+OdsStatus read_ods_style_element(OdsImportState& state, std::string_view ns, std::string_view local,
+                                 const std::vector<formats::opc::XmlEventAttribute>& attributes, std::size_t depth,
+                                 bool named);
+void read_ods_style_text(OdsImportState& state, std::string_view text, std::size_t depth);
+void close_ods_style_element(OdsImportState& state, std::size_t depth);
+// The workbook's default style made from the default cell style and the
+// "Default" named style (after the styles part).
+void settle_ods_default_style(OdsImportState& state);
+// The model style of a cell style by the name a cell, column or row gives
+// (0 for none or an unknown name), made once.
+std::uint32_t ods_cell_style_id(OdsImportState& state, std::string_view name);
+// A number style as one of our format codes, its conditional sections
+// included; empty for an unknown style or a code past 255 bytes.
+std::string ods_number_format_code(const OdsImportState& state, std::string_view name);
 
 // ---- finished cells and rows (ods_cells.cpp)
 OdsStatus finish_ods_cell(OdsImportState& state, const OdsCellRecord& cell);
@@ -188,6 +288,10 @@ OdsStatus apply_ods_row(OdsImportState& state, const OdsRow& row);
 // `count` lines from `first` (within `limit`) marked hidden, while the
 // import's budget lasts.
 void hide_ods_lines(OdsImportState& state, LineMap& lines, std::uint32_t first, std::uint32_t count, std::uint32_t limit);
+// `change` made to `count` lines from `first` (within `limit`), while the
+// import's budget of formatted and sized lines lasts.
+void format_ods_lines(OdsImportState& state, LineMap& lines, std::uint32_t first, std::uint32_t count, std::uint32_t limit,
+                      const std::function<void(LineInfo&)>& change);
 // What a finished import leaves to settle: a shown sheet (the first when the
 // file hid them all) active, and the formatted texts handed to the workbook.
 void finish_ods_workbook(OdsImportState& state);
@@ -204,7 +308,8 @@ struct OdsCellValue {
 };
 // None: the value cannot be taken over (the caller falls back to text).
 std::optional<OdsCellValue> ods_cell_value(const OdsCellRecord& cell);
-std::uint32_t ods_format_style(OdsImportState& state, std::string_view code);
+// Style `base` with the format code `code`, made once.
+std::uint32_t ods_format_style(OdsImportState& state, std::uint32_t base, std::string_view code);
 
 struct OdsDate {
     double serial = 0;
@@ -213,6 +318,17 @@ struct OdsDate {
 std::optional<OdsDate> parse_ods_date(std::optional<std::string_view> text);
 std::optional<double> parse_ods_duration(std::optional<std::string_view> text);
 std::optional<double> is_plain_decimal(std::string_view text);
+
+// ---- attribute readers (ods_content.cpp)
+// The last attribute of that name; an error past 1 MiB.
+Result<std::optional<std::string_view>, SpreadsheetFileError> ods_attribute(
+    const std::vector<formats::opc::XmlEventAttribute>& attributes, std::string_view ns, std::string_view local);
+// An OpenDocument length ("1.1252in", "2.5cm", "12pt") in pixels at 96 to
+// the inch; none for another unit, a number that is not plain, or one
+// beyond what a sheet spans.
+std::optional<double> ods_length_in_pixels(std::optional<std::string_view> text);
+// What text properties set of a run's look.
+Result<OdsRunLook, SpreadsheetFileError> ods_run_look(const std::vector<formats::opc::XmlEventAttribute>& attributes);
 
 // ---- error values
 SpreadsheetFileError ods_xml_error(std::string_view message);  // "ODS: " + message
