@@ -481,13 +481,18 @@ TEST(OdsImport, NoteBoxesKeepTheirPlaceAmongCells) {
         "</table:table-row><table:table-row table:style-name=\"ro1\">" + note + "</table:table-row></table:table>",
         kMime, styles));
     ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    // The sheet keeps the file's sizes: columns of 96 px (the sheet's
+    // default, as most columns have it), row 0 of 48, rows after it of 24.
+    const Sheet& sheet = read->workbook.sheet(0);
+    EXPECT_EQ(sheet.default_col_width, 96.0f);
+    EXPECT_EQ(sheet.default_row_height, 24.0f);
+    EXPECT_EQ(sheet.rows.at(0).size, 48.0f);
     // Left 240 px: column 2, half in. Right 360: past the three columns
-    // given (288 px), which go on at the sheet's 64, so column 4, an
-    // eighth in. Top 60: row 1 (from 48), half in. Bottom 132: past the
+    // given (288 px), which go on at the sheet's 96, so column 3, three
+    // quarters in. Top 60: row 1 (from 48), half in. Bottom 132: past the
     // rows read so far (72 px), which go on at the last one's 24, so row 4,
     // half in.
-    EXPECT_EQ(read->workbook.sheet(0).comments.at({1, 0}).box,
-              (std::array<std::uint32_t, 8>{2, 32, 1, 10, 4, 8, 4, 10}));
+    EXPECT_EQ(sheet.comments.at({1, 0}).box, (std::array<std::uint32_t, 8>{2, 48, 1, 12, 3, 72, 4, 12}));
 }
 
 // Runs as "text{bold italic underline struck face size colour}" for messages.

@@ -357,6 +357,27 @@ void format_ods_lines(OdsImportState& state, LineMap& lines, std::uint32_t first
     }
 }
 
+void settle_ods_line_sizes(OdsImportState& state, bool columns) {
+    if (columns) state.columns_settled = true;
+    const std::vector<OdsSizedLines>& sized = columns ? state.sized_columns : state.sized_rows;
+    if (sized.empty()) return;
+    std::map<double, std::uint64_t> lines_of_size;
+    for (const OdsSizedLines& run : sized) lines_of_size[run.size] += run.count;
+    double common = sized.back().size;
+    for (const auto& [size, count] : lines_of_size)
+        if (count > lines_of_size[common]) common = size;
+    Sheet& sheet = *state.sheet;
+    (columns ? sheet.default_col_width : sheet.default_row_height) = static_cast<float>(common);
+    for (const OdsSizedLines& run : sized) {
+        if (run.size == common && !run.fixed) continue;
+        format_ods_lines(state, columns ? sheet.cols : sheet.rows, run.first, run.count, columns ? kSheetColumns : kSheetRows,
+                         [&](LineInfo& line) {
+                             line.size = static_cast<float>(run.size);
+                             line.custom = run.fixed;
+                         });
+    }
+}
+
 void finish_ods_workbook(OdsImportState& state) {
     Workbook& wb = state.workbook;
     if (wb.sheet_count() == 0) return;

@@ -109,17 +109,19 @@ std::optional<std::array<std::uint32_t, 8>> note_box(const Attributes& attribute
     }
     const Sheet& sheet = *state.sheet;
     const double column = std::max(1.0, static_cast<double>(sheet.default_col_width));
-    const double row = std::max(1.0, static_cast<double>(sheet.default_row_height));
-    const double last_row = state.sheet_rows.runs.empty() ? row : state.sheet_rows.runs.back().second;
+    const double last_row = state.sheet_rows.runs.empty() ? std::max(1.0, static_cast<double>(sheet.default_row_height))
+                                                          : state.sheet_rows.runs.back().second;
     const double left = std::max(0.0, *place[0]), top = std::max(0.0, *place[1]);
     const double edges[4] = {left, top, left + std::max(0.0, *place[2]), top + std::max(0.0, *place[3])};
     std::array<std::uint32_t, 8> box{};
     for (std::size_t i = 0; i < 4; ++i) {
         const bool across = i % 2 == 0;
-        const auto [line, into] = across ? state.sheet_columns.locate(edges[i], column) : state.sheet_rows.locate(edges[i], last_row);
+        const OdsLineSizes& lines = across ? state.sheet_columns : state.sheet_rows;
+        const double beyond = across ? column : last_row;
+        const auto [line, into] = lines.locate(edges[i], beyond);
         if (line >= (across ? kSheetColumns : kSheetRows)) return std::nullopt;
         box[2 * i] = line;
-        box[2 * i + 1] = static_cast<std::uint32_t>(std::lround(into * (across ? column : row)));
+        box[2 * i + 1] = static_cast<std::uint32_t>(std::lround(into * lines.size_of(line, beyond)));
     }
     return box;
 }
@@ -174,6 +176,14 @@ void OdsLineSizes::add(std::uint32_t count, double size, std::uint32_t limit) {
     if (!runs.empty() && runs.back().second == size) runs.back().first += count;
     else runs.emplace_back(count, size);
     lines += count;
+}
+
+double OdsLineSizes::size_of(std::uint32_t line, double beyond) const {
+    for (const auto& [count, size] : runs) {
+        if (line < count) return size;
+        line -= count;
+    }
+    return beyond;
 }
 
 std::pair<std::uint32_t, double> OdsLineSizes::locate(double position, double beyond) const {
@@ -376,9 +386,13 @@ private:
             if (st.open_style->second != (column ? Family::Column : Family::Row)) return {};
             auto size = ods_attribute(attributes, kStyle, column ? "column-width" : "row-height");
             if (!size) return size.error();
+            auto optimal = ods_attribute(attributes, kStyle, "use-optimal-row-height");
+            if (!optimal) return optimal.error();
             auto& sizes = column ? st.column_widths : st.row_heights;
-            if (const std::optional<double> px = ods_length_in_pixels(*size); px && sizes.size() < kMaxStyles)
+            if (const std::optional<double> px = ods_length_in_pixels(*size); px && sizes.size() < kMaxStyles) {
                 sizes.insert_or_assign(st.open_style->first, std::max(0.0, *px));
+                if (!column && *optimal != "true") st.fixed_row_styles.insert(st.open_style->first);
+            }
         } else if (st.open_style && d == st.open_style_depth + 1 && local == "text-properties" &&
                    (st.open_style->second == Family::Text || st.open_style->second == Family::Paragraph)) {
             auto look = ods_run_look(attributes);
@@ -394,7 +408,7 @@ private:
         } else if (local == "table-column" && st.sheet && !st.row && d > st.table_depth) {
             const std::uint32_t first = st.sheet_columns.lines;
             auto count = add_lines(attributes, "number-columns-repeated", st.column_widths, st.sheet->default_col_width,
-                                   st.sheet_columns, kSheetColumns);
+                                   st.sheet_columns, kSheetColumns, st.sized_columns);
             if (!count) return count.error();
             auto hidden = hidden_line(attributes);
             if (!hidden) return hidden.error();
@@ -414,7 +428,8 @@ private:
     // sheet's sizes by its style (the sheet's own size without one).
     static Result<std::uint32_t, SpreadsheetFileError> add_lines(
         const Attributes& attributes, std::string_view repeat, const std::map<std::string, double, std::less<>>& sizes,
-        float fallback, OdsLineSizes& lines, std::uint32_t limit) {
+        float fallback, OdsLineSizes& lines, std::uint32_t limit, std::vector<OdsSizedLines>& sized,
+        const std::set<std::string, std::less<>>* fixed = nullptr) {
         auto repeated = ods_attribute(attributes, kTable, repeat);
         if (!repeated) return repeated.error();
         auto count = parse_ods_count(*repeated, UINT32_MAX);
@@ -422,8 +437,20 @@ private:
         auto style = ods_attribute(attributes, kTable, "style-name");
         if (!style) return style.error();
         double size = fallback;
+        const std::uint32_t first = lines.lines;
         if (*style)
-            if (auto it = sizes.find(**style); it != sizes.end()) size = it->second;
+            if (auto it = sizes.find(**style); it != sizes.end()) {
+                size = it->second;
+                const bool set = fixed != nullptr && fixed->contains(**style);
+                if (first < limit) {
+                    const std::uint32_t n = std::min(*count, limit - first);
+                    if (!sized.empty() && sized.back().size == size && sized.back().fixed == set &&
+                        sized.back().first + sized.back().count == first)
+                        sized.back().count += n;
+                    else
+                        sized.push_back({first, n, size, set});
+                }
+            }
         lines.add(*count, size, limit);
         return *count;
     }
@@ -476,8 +503,9 @@ private:
             break;
         case K::Row:
             if (st.sheet && d > st.table_depth && stack_range_is(st.table_depth + 1, d, {K::RowContainer})) {
+                if (!st.columns_settled) settle_ods_line_sizes(st, true);
                 auto count = add_lines(attributes, "number-rows-repeated", st.row_heights, st.sheet->default_row_height,
-                                       st.sheet_rows, kSheetRows);
+                                       st.sheet_rows, kSheetRows, st.sized_rows, &st.fixed_row_styles);
                 if (!count) return count.error();
                 auto hidden = hidden_line(attributes);
                 if (!hidden) return hidden.error();
@@ -559,6 +587,9 @@ private:
         st.sheet_columns = {};
         st.sheet_rows = {};
         st.column_styles.clear();
+        st.sized_columns.clear();
+        st.sized_rows.clear();
+        st.columns_settled = false;
         st.table_depth = 3;
         st.next_row = 0;
         return {};
@@ -777,6 +808,8 @@ private:
                 if (OdsStatus applied = apply_ods_row(st, row); !applied) return applied;
         }
         if (st.sheet && d == st.table_depth) {
+            if (!st.columns_settled) settle_ods_line_sizes(st, true);
+            settle_ods_line_sizes(st, false);
             if (!(st.sheet_named_as_link && st.sheet_has_link_source)) {
                 if (st.sheet_named_as_link && st.sheet_renamed)
                     formats::xlsx::push_import_warning(st.warnings, kRenamedWarning);

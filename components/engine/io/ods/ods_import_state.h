@@ -192,6 +192,17 @@ struct OdsLineSizes {
     // The line `position` pixels from the start falls in, and how far into
     // it as a fraction; past the runs, lines of `beyond` pixels.
     std::pair<std::uint32_t, double> locate(double position, double beyond) const;
+    // The size of `line`; past the runs, `beyond`.
+    double size_of(std::uint32_t line, double beyond) const;
+};
+
+// Lines of a sheet a style sizes, as the file gives them: from `first`,
+// `count` lines of `size` pixels; `fixed` for a row whose height was set
+// (not fitted to its contents).
+struct OdsSizedLines {
+    std::uint32_t first = 0, count = 0;
+    double size = 0;
+    bool fixed = false;
 };
 
 struct OdsImportState {
@@ -223,6 +234,11 @@ struct OdsImportState {
     // sheets, by name (at most 100,000 each); the style being read; the
     // sizes of the sheet's columns and rows so far.
     std::map<std::string, double, std::less<>> column_widths, row_heights;
+    std::set<std::string, std::less<>> fixed_row_styles;  // row styles not fitted to their contents
+    // The sheet's lines its column and row styles size; whether its
+    // columns' sizes have been settled (at its first row).
+    std::vector<OdsSizedLines> sized_columns, sized_rows;
+    bool columns_settled = false;
     std::map<std::string, OdsRunLook, std::less<>> text_looks, paragraph_looks;
     std::set<std::string, std::less<>> hiding_table_styles;
     enum class StyleFamily : std::uint8_t { Column, Row, Text, Paragraph, Table };
@@ -292,6 +308,11 @@ void hide_ods_lines(OdsImportState& state, LineMap& lines, std::uint32_t first, 
 // import's budget of formatted and sized lines lasts.
 void format_ods_lines(OdsImportState& state, LineMap& lines, std::uint32_t first, std::uint32_t count, std::uint32_t limit,
                       const std::function<void(LineInfo&)>& change);
+// The sizes of the sheet's columns (at its first row, or its end) or rows
+// (at its end): the size most of its sized lines have is the sheet's
+// default (of several equally common, the last given), and every line
+// sized otherwise, or a row of set height, keeps its own.
+void settle_ods_line_sizes(OdsImportState& state, bool columns);
 // What a finished import leaves to settle: a shown sheet (the first when the
 // file hid them all) active, and the formatted texts handed to the workbook.
 void finish_ods_workbook(OdsImportState& state);
