@@ -4,6 +4,7 @@ spreadsheet made by LibreOffice Calc, and what Calc finds of them in a book.
 
     /usr/bin/python3 scripts/calc_ods_styles.py make OUT_DIR
     /usr/bin/python3 scripts/calc_ods_styles.py BOOK OUT.json [PORT [BOOK2 OUT2.json]...]
+    /usr/bin/python3 scripts/calc_ods_styles.py compare EXPECTED.json FOUND.json
 
 "make" writes OUT_DIR/styles.ods: sheets "First" and "Formats", the
 second active with its cursor on C4 and the panes frozen below row 2 and
@@ -14,8 +15,9 @@ styles, column D formatted whole (bold on yellow), column C 5 cm wide and
 row 3 1 cm high. The other form reports, as JSON, the active sheet, its
 frozen panes and cursor, the widths of the first six columns and heights of
 the first twelve rows of "Formats" (1/100 mm rounded to 0.5 mm), and per
-cell of A1:D12 and of the empty D20 its look, number-format code and cell
-style.
+cell of A1:D12 and of the empty D20 its shown text (which its number format
+makes), its look and its cell style; "compare" says where two reports
+differ.
 
 The CTest kg-sheet_cli_calc_ods_styles compares this for styles.ods and for
 kg-sheet's conversion of it."""
@@ -171,15 +173,22 @@ def colour(v):
     return None if v < 0 else "#%06X" % (v & 0xFFFFFF)
 
 
+# Calc's line styles of two strokes (double, and its thin-thick kinds).
+DOUBLE_LINES = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15}
+
+
 def border(b):
-    return [b.LineStyle, sheet_features.mm(b.LineWidth * 10) // 10, colour(b.Color)] if b.LineWidth else None
+    """A cell edge: double or single, heavy (from 0.4 mm) or not, and its
+    colour; None for no line. A package's line styles are thin, medium and
+    thick, so the exact width is not kept."""
+    if not b.LineWidth:
+        return None
+    return ["double" if b.LineStyle in DOUBLE_LINES else "heavy" if b.LineWidth >= 40 else "thin", colour(b.Color)]
 
 
 def look(doc, cell):
-    code = doc.NumberFormats.getByKey(cell.NumberFormat).FormatString
     return {
         "text": cell.getString(),
-        "format": code,
         "style": cell.CellStyle,
         "bold": cell.CharWeight > 100,
         "italic": cell.CharPosture.value != "NONE",
@@ -191,9 +200,11 @@ def look(doc, cell):
         "fill": colour(cell.CellBackColor),
         "wrap": cell.IsTextWrapped,
         "hori": cell.HoriJustify.value,
-        "vert": cell.VertJustify,
+        # Calc's standard place is the bottom, which a package names.
+        "vert": cell.VertJustify or 3,
         "rotation": cell.RotateAngle,
-        "indent": sheet_features.mm(cell.ParaIndent),
+        # In steps of Calc's indent button (3.53 mm); a package counts steps.
+        "indent": round(cell.ParaIndent / 353),
         "borders": [border(cell.LeftBorder), border(cell.TopBorder), border(cell.RightBorder),
                     border(cell.BottomBorder)],
     }
@@ -225,5 +236,40 @@ def view(doc):
             if controller.hasFrozenPanes() else None, "cursor": sheet_features.col_row(cursor.StartColumn, cursor.StartRow)}
 
 
+def compare(expected_path, found_path):
+    """Exit 1, naming the differences, unless the two reports agree: widths
+    and heights within 10 % (a package gives widths in characters of the
+    default font's digits, and Calc fits a row's height to its contents
+    again), the rest exactly."""
+    import json
+    expected, found = (json.load(open(p, encoding="utf-8")) for p in (expected_path, found_path))
+    differences = []
+    for key in ("widths", "heights"):
+        for i, (a, b) in enumerate(zip(expected[key], found[key])):
+            if abs(a - b) > 0.1 * a:
+                differences.append("%s[%d]: %s, expected %s" % (key, i, b, a))
+    # Calc gives a package's named style that shares the name of one of its
+    # own a number after it ("Good 1").
+    for ref, cell in found["cells"].items():
+        want = expected["cells"].get(ref, {}).get("style")
+        base, _, number = cell["style"].rpartition(" ")
+        if base == want and number.isdigit():
+            cell["style"] = want
+    for key in ("cells", "view"):
+        if expected[key] != found[key]:
+            if key == "cells":
+                for ref in sorted(set(expected[key]) | set(found[key])):
+                    if expected[key].get(ref) != found[key].get(ref):
+                        differences.append("%s: %s, expected %s" % (ref, found[key].get(ref), expected[key].get(ref)))
+            else:
+                differences.append("view: %s, expected %s" % (found[key], expected[key]))
+    if differences:
+        sys.exit("\n".join(differences))
+
+
 if __name__ == "__main__":
-    bridge.make_or_report(make, lambda doc: {"view": view(doc), **features(doc)})
+    import sys
+    if len(sys.argv) == 4 and sys.argv[1] == "compare":
+        compare(sys.argv[2], sys.argv[3])
+    else:
+        bridge.make_or_report(make, lambda doc: {"view": view(doc), **features(doc)})

@@ -578,6 +578,7 @@ private:
         st.sheet_named_as_link = as_read.starts_with('\'') && as_read.find("'#") != std::string::npos;
         st.sheet_has_link_source = false;
         st.sheet_renamed = name != as_read;
+        st.sheet_name_as_read = as_read;
         if (st.sheet_renamed && !st.sheet_named_as_link) formats::xlsx::push_import_warning(st.warnings, kRenamedWarning);
         auto style = ods_attribute(attributes, kTable, "style-name");
         if (!style) return style.error();
@@ -814,6 +815,7 @@ private:
                 if (st.sheet_named_as_link && st.sheet_renamed)
                     formats::xlsx::push_import_warning(st.warnings, kRenamedWarning);
                 st.workbook.push_sheet(std::move(*st.sheet));
+                st.sheet_names_as_read.push_back(std::move(st.sheet_name_as_read));
                 st.formatted_cells += st.sheet_formatted_cells;
             }
             st.sheet.reset();

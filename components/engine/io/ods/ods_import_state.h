@@ -205,6 +205,16 @@ struct OdsSizedLines {
     bool fixed = false;
 };
 
+// A sheet's view as the settings give it: its cursor, the first column
+// of the left and right panes and the first row of the lower ones, and
+// its frozen columns and rows (a split mode of 2 freezes at the position).
+struct OdsSheetView {
+    std::uint32_t cursor_column = 0, cursor_row = 0;
+    std::uint32_t left = 0, right = 0, bottom = 0;
+    bool frozen_columns_mode = false, frozen_rows_mode = false;
+    std::uint32_t split_column = 0, split_row = 0;
+};
+
 struct OdsImportState {
     std::vector<OdsElementKind> stack;
     bool root_seen = false, spreadsheet_seen = false;
@@ -266,6 +276,13 @@ struct OdsImportState {
     // Lines given a format or size so far, import-wide (past kMaxHiddenLines
     // they keep the sheet's).
     std::uint64_t styled_lines = 0;
+    // The names of the sheets kept, as the file gives them (the view
+    // settings name sheets so); the name of the sheet being read.
+    std::vector<std::string> sheet_names_as_read;
+    std::string sheet_name_as_read;
+    // The view settings: the active sheet and each sheet's view, by name.
+    std::optional<std::string> active_table;
+    std::map<std::string, OdsSheetView, std::less<>> sheet_views;
     std::optional<OdsRow> row;
     std::optional<OdsCellRecord> cell;
     std::map<std::pair<std::uint32_t, std::string>, std::uint32_t> format_cache;  // (style, number-format code) -> style id
@@ -279,6 +296,13 @@ OdsStatus read_ods_content(OdsImportState& state, std::string_view content);
 // The styles part (styles.xml: the named cell and number styles and the
 // default cell style) into `state`, before the content.
 OdsStatus read_ods_styles(OdsImportState& state, std::string_view styles);
+
+// ---- view settings (ods_settings.cpp)
+// The settings part (settings.xml) into `state`, after the content: a part
+// that cannot be read is passed over.
+OdsStatus read_ods_settings(OdsImportState& state, std::string_view settings);
+// A sheet's cursor, scroll position and frozen panes from its view.
+void apply_ods_sheet_view(const OdsSheetView& view, Sheet& sheet);
 
 // ---- cell and number styles (ods_styles.cpp)
 // An element of a style (style:*, number:*) opening at `depth`; `named`
@@ -313,8 +337,10 @@ void format_ods_lines(OdsImportState& state, LineMap& lines, std::uint32_t first
 // default (of several equally common, the last given), and every line
 // sized otherwise, or a row of set height, keeps its own.
 void settle_ods_line_sizes(OdsImportState& state, bool columns);
-// What a finished import leaves to settle: a shown sheet (the first when the
-// file hid them all) active, and the formatted texts handed to the workbook.
+// What a finished import leaves to settle: each sheet's view, the active
+// sheet the settings name if it is shown, else the first shown sheet (the
+// first when the file hid them all), and the formatted texts handed to the
+// workbook.
 void finish_ods_workbook(OdsImportState& state);
 // The runs of a text whose paragraphs or spans set something of their look,
 // as a spreadsheet package writes rich text, each with its run properties
