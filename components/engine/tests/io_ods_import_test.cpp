@@ -495,14 +495,15 @@ TEST(OdsImport, NoteBoxesKeepTheirPlaceAmongCells) {
     EXPECT_EQ(sheet.comments.at({1, 0}).box, (std::array<std::uint32_t, 8>{2, 48, 1, 12, 3, 72, 4, 12}));
 }
 
-// Runs as "text{bold italic underline struck face size colour}" for messages.
+// Runs as "text{bold italic underline struck face size colour raise}" for messages.
 std::string runs_text(const std::optional<std::vector<TextRun>>& runs) {
     if (!runs) return "none";
     std::string out;
     for (const TextRun& r : *runs)
         out += "'" + r.text + "'{" + (r.bold == true ? "b " : "") + (r.italic == true ? "i " : "") +
                (r.underline ? "u " : "") + (r.strike == true ? "s " : "") + r.face.value_or("") + " " + (r.size ? std::to_string(*r.size) : "") + " " +
-               (r.color ? std::to_string(r.color->rgb) : "") + "} ";
+               (r.color ? std::to_string(r.color->rgb) : "") +
+               (r.vert == VertAlign::Superscript ? " sup" : r.vert == VertAlign::Subscript ? " sub" : "") + "} ";
     return out;
 }
 
@@ -570,7 +571,10 @@ TEST(OdsImport, CellTextFormattingIsKept) {
         "<style:text-properties fo:font-style=\"italic\" fo:font-size=\"14pt\" style:font-name=\"Courier New\" "
         "style:text-line-through-type=\"single\"/>"
         "</style:style><style:style style:name=\"P1\" style:family=\"paragraph\"><style:text-properties "
-        "style:text-underline-style=\"solid\"/></style:style>";
+        "style:text-underline-style=\"solid\"/></style:style>"
+        "<style:style style:name=\"T3\" style:family=\"text\"><style:text-properties style:text-position=\"super 58%\"/>"
+        "</style:style><style:style style:name=\"T4\" style:family=\"text\"><style:text-properties "
+        "style:text-position=\"-33% 58%\"/></style:style>";
     const auto book = [&](std::string_view cells) { return import_ods_workbook(ods_with(one_row(cells), kMime, styles)); };
     auto read = book(
         "<table:table-cell table:number-columns-repeated=\"2\"><text:p>Total <text:span text:style-name=\"T1\">due"
@@ -614,6 +618,16 @@ TEST(OdsImport, CellTextFormattingIsKept) {
     ASSERT_TRUE(again.ok()) << again.error().message;
     ASSERT_TRUE(again->workbook.formatted_texts && again->workbook.formatted_texts->contains(text));
     EXPECT_EQ(runs_text(read_text_runs(again->workbook.formatted_texts->at(text), text)), want);
+
+    // Raised and lowered parts.
+    auto raised = book("<table:table-cell><text:p>x<text:span text:style-name=\"T3\">2</text:span>+H<text:span "
+                       "text:style-name=\"T4\">2</text:span>O</text:p></table:table-cell>");
+    ASSERT_TRUE(raised.ok() && raised->workbook.formatted_texts);
+    TextRun up = plain("2"), down = plain("2");
+    up.vert = VertAlign::Superscript;
+    down.vert = VertAlign::Subscript;
+    EXPECT_EQ(runs_text(read_text_runs(raised->workbook.formatted_texts->at("x2+H2O"), "x2+H2O")),
+              runs_text(std::vector<TextRun>{plain("x"), up, plain("+H"), down, plain("O")}));
 
     // One text formatted in two ways, or formatted and plain (before or
     // after), is named.

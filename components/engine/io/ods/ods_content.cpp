@@ -167,6 +167,7 @@ OdsRunLook OdsRunLook::under(const OdsRunLook& over) const {
     if (over.color) out.color = over.color;
     if (over.size) out.size = over.size;
     if (over.underline) out.underline = over.underline;
+    if (over.position) out.position = over.position;
     return out;
 }
 
@@ -216,7 +217,9 @@ Result<OdsRunLook, SpreadsheetFileError> ods_run_look(const Attributes& attribut
     auto size = get(kFo, "font-size");
     auto underline = get(kStyle, "text-underline-style");
     auto underline_type = get(kStyle, "text-underline-type");
-    for (const auto* read : {&font, &weight, &posture, &strike, &strike_type, &color, &size, &underline, &underline_type})
+    auto position = get(kStyle, "text-position");
+    for (const auto* read :
+         {&font, &weight, &posture, &strike, &strike_type, &color, &size, &underline, &underline_type, &position})
         if (!*read) return read->error();
     OdsRunLook look;
     if (*font && !(*font)->empty()) look.font = std::string(**font);
@@ -241,6 +244,17 @@ Result<OdsRunLook, SpreadsheetFileError> ods_run_look(const Attributes& attribut
             points && *points > 0 && *points <= 409)
             look.size = *points;
     if (*underline) look.underline = *underline == "none" ? 0 : *underline_type == "double" ? 2 : 1;
+    // The raise first: "super", "sub" or a percentage of the font's height
+    // (negative lowers), then the size of the raised text.
+    if (*position) {
+        const std::string_view raise = (*position)->substr(0, (*position)->find(' '));
+        const bool lowered = raise == "sub" || raise.starts_with('-');
+        const std::string_view digits = lowered && raise.starts_with('-') ? raise.substr(1) : raise;
+        const std::optional<double> percent =
+            digits.ends_with('%') ? is_plain_decimal(digits.substr(0, digits.size() - 1)) : std::nullopt;
+        if (raise == "super" || raise == "sub" || percent)
+            look.position = raise == "super" ? 1 : raise == "sub" ? 2 : *percent == 0 ? 0 : lowered ? 2 : 1;
+    }
     return look;
 }
 
@@ -266,6 +280,8 @@ std::string run_properties(const OdsRunLook& look) {
         if (ec == std::errc()) out += "<sz val=\"" + std::string(text, end) + "\"/>";
     }
     if (look.underline && *look.underline != 0) out += *look.underline == 2 ? "<u val=\"double\"/>" : "<u/>";
+    if (look.position && *look.position != 0)
+        out += *look.position == 1 ? "<vertAlign val=\"superscript\"/>" : "<vertAlign val=\"subscript\"/>";
     return out + "</rPr>";
 }
 

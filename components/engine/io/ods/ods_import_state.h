@@ -69,6 +69,7 @@ struct OdsRunLook {
     std::optional<std::uint32_t> color;     // 0xRRGGBB
     std::optional<double> size;             // points
     std::optional<std::uint8_t> underline;  // 0 none, 1 single, 2 double
+    std::optional<std::uint8_t> position;   // 0 on the line, 1 raised (superscript), 2 lowered (subscript)
     // This look with what `over` sets put over it.
     OdsRunLook under(const OdsRunLook& over) const;
     bool sets_nothing() const { return *this == OdsRunLook{}; }

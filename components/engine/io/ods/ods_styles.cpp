@@ -379,6 +379,7 @@ void OdsCellLook::put_into(Style& style) const {
     if (text.italic) font.italic = *text.italic;
     if (text.strike) font.strike = *text.strike;
     if (text.color) font.color = Color::from_rgb(*text.color);
+    if (text.position) font.vert = *text.position == 1 ? VertAlign::Superscript : *text.position == 2 ? VertAlign::Subscript : VertAlign::Baseline;
     if (text.underline) font.underline = *text.underline == 0 ? Underline::None : *text.underline == 2 ? Underline::Double : Underline::Single;
     if (fill) style.fill = *fill;
     BorderLine* sides[6] = {&style.borders.left, &style.borders.right, &style.borders.top,
