@@ -47,8 +47,8 @@ std::optional<std::uint32_t> small_count(std::optional<std::string_view> text) {
 }
 
 // A border ("0.74pt solid #808080", its parts in any order) as the model's
-// line: the width picks thin, medium or thick as spreadsheet packages draw
-// them (0.75, 1.5 to 2.25 and 3 points).
+// line: the width picks thin, medium or thick as spreadsheet programs draw
+// them (0.75, 1.5 and 2.25 points).
 std::optional<BorderLine> border_line(std::string_view text) {
     std::optional<double> points;
     std::string_view kind;
@@ -78,7 +78,7 @@ std::optional<BorderLine> border_line(std::string_view text) {
     else if (kind == "dot-dash") style = heavy ? BorderStyle::MediumDashDot : BorderStyle::DashDot;
     else if (kind == "dot-dot-dash") style = heavy ? BorderStyle::MediumDashDotDot : BorderStyle::DashDotDot;
     else if (w < 0.3) style = BorderStyle::Hair;
-    else if (w > 2.6) style = BorderStyle::Thick;
+    else if (w >= 2.0) style = BorderStyle::Thick;
     else if (heavy) style = BorderStyle::Medium;
     return BorderLine{style, color};
 }
