@@ -27,8 +27,8 @@ namespace x = formats::xlsx;
 
 constexpr std::string_view kMime = "application/vnd.oasis.opendocument.spreadsheet";
 constexpr std::string_view kDataOnlyNote =
-    "ODS data-only import: formulas become their saved results and will not recalculate. Source formatting, "
-    "charts, images and other features are not imported. Save a new .xlsx file; ODS saving is not supported.";
+    "ODS data-only import: formulas become their saved results and will not recalculate. Charts, images, "
+    "conditional formats and other features are not imported. Save a new .xlsx file; ODS saving is not supported.";
 
 using kg::test_files::data_file;
 

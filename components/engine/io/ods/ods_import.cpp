@@ -16,8 +16,8 @@ using ods::ods_xml_error;
 
 constexpr std::string_view kManifest = "urn:oasis:names:tc:opendocument:xmlns:manifest:1.0";
 constexpr std::string_view kDataOnlyNote =
-    "ODS data-only import: formulas become their saved results and will not recalculate. Source formatting, "
-    "charts, images and other features are not imported. Save a new .xlsx file; ODS saving is not supported.";
+    "ODS data-only import: formulas become their saved results and will not recalculate. Charts, images, "
+    "conditional formats and other features are not imported. Save a new .xlsx file; ODS saving is not supported.";
 
 class ManifestCheck final : public formats::opc::XmlEventHandler {
 public:

@@ -264,6 +264,7 @@ struct OdsImportState {
     OdsCellLook default_cell_look;
     std::map<std::string, OdsNumberStyle, std::less<>> number_styles;
     std::map<std::string, std::uint32_t, std::less<>> cell_style_ids;
+    std::set<std::string, std::less<>> listed_named_styles;  // in the workbook's list of named styles
     struct OpenCellStyle {
         OdsCellStyle style;
         std::string name;

@@ -537,8 +537,9 @@ namespace {
 // The model style of a declared style: the default style with each parent's
 // settings put over it from the farthest, then its own; its number format
 // the nearest one a style names; based on its nearest named style other
-// than "Default".
-Style resolve_cell_style(OdsImportState& state, const OdsCellStyle& leaf, bool leaf_named) {
+// than "Default", which `based_on` is set to.
+Style resolve_cell_style(OdsImportState& state, const OdsCellStyle& leaf, bool leaf_named,
+                         const OdsCellStyle** based_on = nullptr) {
     std::vector<std::pair<const OdsCellStyle*, bool>> chain{{&leaf, leaf_named}};
     while (chain.size() < kMaxParentDepth && !chain.back().first->parent.empty()) {
         const auto it = state.named_cell_styles.find(chain.back().first->parent);
@@ -563,7 +564,10 @@ Style resolve_cell_style(OdsImportState& state, const OdsCellStyle& leaf, bool l
         }
     for (const auto& [s, named] : chain)
         if (named) {
-            if (s->display_name != "Default") style.named_style = s->display_name;
+            if (s->display_name != "Default") {
+                style.named_style = s->display_name;
+                if (based_on != nullptr) *based_on = s;
+            }
             break;
         }
     return style;
@@ -596,17 +600,12 @@ std::uint32_t ods_cell_style_id(OdsImportState& state, std::string_view name) {
         named = true;
     }
     if (found != nullptr) {
-        const Style style = resolve_cell_style(state, *found, named);
+        const OdsCellStyle* based_on = nullptr;
+        const Style style = resolve_cell_style(state, *found, named, &based_on);
         id = style == state.workbook.styles.get(0) ? 0 : state.workbook.styles.intern(style);
         // The named style a format is based on, with its own look, for a save.
-        if (!style.named_style.empty() &&
-            std::none_of(state.workbook.cell_styles.begin(), state.workbook.cell_styles.end(),
-                         [&](const auto& s) { return s.first == style.named_style; }))
-            for (const auto& [key, declared] : state.named_cell_styles)
-                if (declared.display_name == style.named_style) {
-                    state.workbook.cell_styles.emplace_back(style.named_style, resolve_cell_style(state, declared, true));
-                    break;
-                }
+        if (based_on != nullptr && state.listed_named_styles.insert(style.named_style).second)
+            state.workbook.cell_styles.emplace_back(style.named_style, resolve_cell_style(state, *based_on, true));
     }
     if (state.cell_style_ids.size() < kMaxStyles * 2) state.cell_style_ids.emplace(std::string(name), id);
     return id;
