@@ -933,6 +933,17 @@ TEST(OdsImport, CellStylesAreKept) {
     EXPECT_EQ(kept.align, a.align);
     EXPECT_EQ(kept.borders, a.borders);
 
+    // A styles part that cannot be read costs the named styles, not the book.
+    auto broken = import_ods_workbook(ods_with_parts(
+        "<table:table table:name=\"S\"><table:table-row><table:table-cell table:style-name=\"ce1\" "
+        "office:value-type=\"float\" office:value=\"1\"/></table:table-row></table:table>",
+        automatic, common + "<style:style"));
+    ASSERT_TRUE(broken.ok()) << x::fmt_open_error(broken.error());
+    EXPECT_EQ(broken->warnings.texts.back(),
+              "The ODS styles part could not be read; its named cell styles and number formats are not kept.");
+    EXPECT_EQ(broken->workbook.styles.get(0).font.name, "Calibri");
+    EXPECT_EQ(cells_of(broken->workbook), "A1=1 ");
+
     // Formatted empty cells past the cell budget are left unformatted, not refused.
     auto wide = import_ods_workbook(ods_with_parts(
         "<table:table table:name=\"S\"><table:table-row table:number-rows-repeated=\"1048576\"><table:table-cell "

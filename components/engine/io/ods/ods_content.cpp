@@ -25,6 +25,8 @@ constexpr std::size_t kMaxAttributeBytes = 1'048'576;
 constexpr std::uint32_t kMaxRepeatedSpaces = 1'048'576;
 constexpr std::size_t kMaxSheets = 1024;
 
+constexpr std::string_view kStylesLostWarning =
+    "The ODS styles part could not be read; its named cell styles and number formats are not kept.";
 constexpr std::string_view kRenamedWarning =
     "Some ODS sheet names were shortened or renamed to valid, unique XLSX sheet names.";
 
@@ -852,26 +854,41 @@ SpreadsheetFileError ods_too_large(std::string_view message) {
     return SpreadsheetFileError{formats::xlsx::FileErrorKind::TooLarge, std::string(message)};
 }
 
-OdsStatus read_ods_styles(OdsImportState& state, std::string_view styles) {
+namespace {
+
+// The events of one part (or flat document) into `state`.
+OdsStatus read_ods_events(OdsImportState& state, std::string_view xml) {
     ContentReader reader(state);
-    if (std::optional<formats::opc::XmlEventError> failed = formats::opc::read_xml_events(styles, reader)) {
+    if (std::optional<formats::opc::XmlEventError> failed = formats::opc::read_xml_events(xml, reader)) {
         if (reader.error) return *reader.error;
         if (failed->undefined_entity) return ods_xml_error("unsupported XML entity");
         return ods_xml_error(failed->message);
     }
-    if (!state.stack.empty()) return ods_xml_error("incomplete ODS styles");
-    // The content has a root of its own.
-    state.root_seen = false;
     return {};
 }
 
-OdsStatus read_ods_content(OdsImportState& state, std::string_view content) {
-    ContentReader reader(state);
-    if (std::optional<formats::opc::XmlEventError> failed = formats::opc::read_xml_events(content, reader)) {
-        if (reader.error) return *reader.error;
-        if (failed->undefined_entity) return ods_xml_error("unsupported XML entity");
-        return ods_xml_error(failed->message);
+}  // namespace
+
+void read_ods_styles(OdsImportState& state, std::string_view styles) {
+    const OdsStatus read = read_ods_events(state, styles);
+    // A styles part that cannot be read costs the book its named styles,
+    // not its content.
+    if (!read || !state.stack.empty()) {
+        state.stack.clear();
+        state.named_cell_styles.clear();
+        state.number_styles.clear();
+        state.default_cell_look = {};
+        state.open_cell_style.reset();
+        state.open_number_style.reset();
+        state.open_style.reset();
+        formats::xlsx::push_import_warning(state.warnings, kStylesLostWarning);
     }
+    // The content has a root of its own.
+    state.root_seen = false;
+}
+
+OdsStatus read_ods_content(OdsImportState& state, std::string_view content) {
+    if (OdsStatus read = read_ods_events(state, content); !read) return read;
     if (!state.root_seen || !state.stack.empty() || !state.spreadsheet_seen)
         return ods_xml_error("incomplete ODS document");
     return {};

@@ -90,8 +90,7 @@ Result<XlsxReadResult, x::SpreadsheetFileError> import_ods_content(std::string_v
                                                                    std::optional<std::string_view> styles = std::nullopt,
                                                                    std::optional<std::string_view> settings = std::nullopt) {
     ods::OdsImportState state = ods::new_ods_import_state();
-    if (styles)
-        if (auto read = ods::read_ods_styles(state, *styles); !read) return read.error();
+    if (styles) ods::read_ods_styles(state, *styles);
     if (auto read = ods::read_ods_content(state, content); !read) return read.error();
     if (state.workbook.sheet_count() == 0) return ods_invalid("ODS contains no worksheets");
     if (settings)

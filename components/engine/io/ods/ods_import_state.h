@@ -296,8 +296,9 @@ OdsImportState new_ods_import_state();
 // The content part's events into `state`.
 OdsStatus read_ods_content(OdsImportState& state, std::string_view content);
 // The styles part (styles.xml: the named cell and number styles and the
-// default cell style) into `state`, before the content.
-OdsStatus read_ods_styles(OdsImportState& state, std::string_view styles);
+// default cell style) into `state`, before the content; a part that cannot
+// be read is passed over with a warning.
+void read_ods_styles(OdsImportState& state, std::string_view styles);
 
 // ---- view settings (ods_settings.cpp)
 // The settings part (settings.xml) into `state`, after the content: a part
