@@ -805,6 +805,7 @@ TEST(OdsImport, NumberStylesBecomeFormatCodes) {
          "[>100]#,##0;#,##0.00"},
         {"percentage-style", n("number:decimal-places=\"1\" number:min-decimal-places=\"1\" number:min-integer-digits=\"1\"") + t("%"),
          "0.0%"},
+        {"percentage-style", n("number:decimal-places=\"0\" number:min-integer-digits=\"1\"") + t(" %"), "0 %"},
         {"currency-style", "<number:currency-symbol number:language=\"de\" number:country=\"DE\">€</number:currency-symbol>" +
                                t(" ") + two, "[$€-407] #,##0.00"},
         {"currency-style", two + t(" ") + "<number:currency-symbol>CHF</number:currency-symbol>", "#,##0.00 [$CHF]"},

@@ -359,8 +359,12 @@ void finish_number_text(OdsOpenNumberStyle& open) {
         if (auto number = locale_number(open.symbol_locale)) part += "-" + std::string(*number);
         part += "]";
         if (open.text.find_first_of("[]\"") != std::string::npos) part = literal_text(open.text, true);
-    } else if (open.kind == Kind::Percentage && open.text == "%") {
-        part = "%";
+    } else if (open.kind == Kind::Percentage) {
+        // Its percent sign scales the number; the text around it is literal.
+        std::string_view rest = open.text;
+        for (std::size_t at; (at = rest.find('%')) != std::string_view::npos; rest.remove_prefix(at + 1))
+            part += literal_text(rest.substr(0, at), true) + "%";
+        part += literal_text(rest, true);
     } else {
         const bool in_number = open.kind == Kind::Number || open.kind == Kind::Currency || open.kind == Kind::Percentage;
         part = literal_text(open.text, in_number);
