@@ -11,13 +11,13 @@ second active with its cursor on C4 and the panes frozen below row 2 and
 right of column A; on "Formats" number formats (grouped, negative in red,
 percent, dates, a duration, currency, scientific, a fraction, text, a
 unit), fonts, a fill, borders, alignments, a rotation, an indent, two named
-styles, column D formatted whole (bold on yellow), column C 5 cm wide and
-row 3 1 cm high. The other form reports, as JSON, the active sheet, its
-frozen panes and cursor, the widths of the first six columns and heights of
-the first twelve rows of "Formats" (1/100 mm rounded to 0.5 mm), and per
-cell of A1:D12 and of the empty D20 its shown text (which its number format
-makes), its look and its cell style; "compare" says where two reports
-differ.
+styles, a text with a lowered and a raised part (B8), column D formatted
+whole (bold on yellow), column C 5 cm wide and row 3 1 cm high. The other
+form reports, as JSON, the active sheet, its frozen panes and cursor, the
+widths of the first six columns and heights of the first twelve rows of
+"Formats" (1/100 mm rounded to 0.5 mm), per cell of A1:D12 and of the
+empty D20 its shown text (which its number format makes), its look and
+its cell style, and B8's runs; "compare" says where two reports differ.
 
 The CTest kg-sheet_cli_calc_ods_styles compares this for styles.ods and for
 kg-sheet's conversion of it."""
@@ -30,6 +30,7 @@ bridge = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(bridge)
 prop = bridge.prop
 sheet_features = bridge.load_script("calc_sheet_features")
+variant_features = bridge.load_script("calc_variant_features")
 
 import uno  # noqa: E402  (python3-uno)
 from com.sun.star.table import BorderLine2  # noqa: E402
@@ -114,6 +115,15 @@ def make(out_dir):
         indented.String = "indented"
         indented.HoriJustify = uno.Enum("com.sun.star.table.CellHoriJustify", "LEFT")
         indented.ParaIndent = 706  # two steps of Calc's indent button
+        raised = sheet.getCellRangeByName("B8")
+        raised.String = "H2O x2"
+        for start, escapement in ((1, -33), (5, 33)):
+            cursor = raised.getText().createTextCursor()
+            cursor.gotoStart(False)
+            cursor.goRight(start, False)
+            cursor.goRight(1, True)
+            cursor.CharEscapement = escapement
+            cursor.CharEscapementHeight = 58
         for ref, style in (("B6", "Good"), ("B7", "Heading 1")):
             cell = sheet.getCellRangeByName(ref)
             cell.String = style
@@ -221,6 +231,9 @@ def features(doc):
             if cell.getString() != "" or (col, row) == (3, 19):
                 cells[sheet_features.col_row(col, row)] = look(doc, cell)
     return {
+        # B8's runs: text, and whether raised (1), lowered (-1) or on the line.
+        "raised": variant_features.runs_of(sheet.getCellRangeByName("B8"),
+                                           lambda p: [(p.CharEscapement > 0) - (p.CharEscapement < 0)]),
         "widths": [sheet_features.mm(sheet.Columns.getByIndex(c).Width) for c in range(6)],
         "heights": [sheet_features.mm(sheet.Rows.getByIndex(r).Height) for r in range(12)],
         "cells": cells,
@@ -255,14 +268,14 @@ def compare(expected_path, found_path):
         base, _, number = cell["style"].rpartition(" ")
         if base == want and number.isdigit():
             cell["style"] = want
-    for key in ("cells", "view"):
+    for key in ("cells", "view", "raised"):
         if expected[key] != found[key]:
             if key == "cells":
                 for ref in sorted(set(expected[key]) | set(found[key])):
                     if expected[key].get(ref) != found[key].get(ref):
                         differences.append("%s: %s, expected %s" % (ref, found[key].get(ref), expected[key].get(ref)))
             else:
-                differences.append("view: %s, expected %s" % (found[key], expected[key]))
+                differences.append("%s: %s, expected %s" % (key, found[key], expected[key]))
     if differences:
         sys.exit("\n".join(differences))
 

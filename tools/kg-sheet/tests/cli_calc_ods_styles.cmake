@@ -1,9 +1,10 @@
 # An OpenDocument book made by LibreOffice Calc (scripts/calc_ods_styles.py:
 # number formats, fonts, fills, borders, alignments, named styles, a
-# formatted column, a wide column and a tall row, and a view with the
-# second sheet active, its cursor on C4 and frozen panes) survives
-# kg-sheet's conversion to a spreadsheet package: Calc shows the same texts
-# in the same looks, the same sizes and the same view in it.
+# formatted column, a wide column and a tall row, a text with raised and
+# lowered parts, and a view with the second sheet active, its cursor on C4
+# and frozen panes) survives kg-sheet's conversion to a spreadsheet
+# package: Calc shows the same texts in the same looks, the same sizes and
+# the same view in it.
 require_calc_bridge("the Calc check of an OpenDocument book's cell formats, sizes and view")
 
 get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
@@ -28,7 +29,8 @@ file(READ book.calc.json _made)
 string(JSON _active GET "${_made}" view active)
 string(JSON _bold GET "${_made}" cells D20 bold)
 string(JSON _width GET "${_made}" widths 2)
-if(NOT _active STREQUAL "Formats" OR NOT _bold STREQUAL "ON" OR NOT _width EQUAL 5000)
+string(JSON _raised GET "${_made}" raised 3 1)
+if(NOT _active STREQUAL "Formats" OR NOT _bold STREQUAL "ON" OR NOT _width EQUAL 5000 OR NOT _raised EQUAL 1)
   message(FATAL_ERROR "Calc did not make the book the test expects:\n${_made}")
 endif()
 execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_ods_styles.py" compare book.calc.json ours.calc.json
