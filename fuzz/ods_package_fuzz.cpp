@@ -1,7 +1,7 @@
 // OpenDocument spreadsheets from anyone, packages and flat documents. An
-// import that succeeds gives at least one sheet, the data-only note first
-// among at most 1000 warnings, and every cell and merged area inside the
-// sheet; a failure names its cause. Input: a flat document or an archive
+// import that succeeds gives at least one sheet, a shown one active, the
+// data-only note first among at most 1000 warnings, and every cell, merged
+// area, cursor and frozen pane inside the sheet; a failure names its cause. Input: a flat document or an archive
 // as it stands, or the package's parts as NUL-separated "name\ncontent"
 // pieces, zipped here so that mutations reach the XML.
 #include <optional>
@@ -29,8 +29,12 @@ KG_FUZZ_TARGET(ods_package) {
     const kg::sheet::Workbook& wb = read->workbook;
     KG_FUZZ_EXPECT(wb.sheet_count() >= 1 && wb.sheet_count() <= 1024);
     KG_FUZZ_EXPECT(!read->warnings.texts.empty() && read->warnings.texts.size() <= kg::formats::xlsx::kMaxImportWarnings);
+    KG_FUZZ_EXPECT(wb.active_sheet < wb.sheet_count() &&
+                   wb.sheet(wb.active_sheet).visibility == kg::sheet::SheetVisibility::Visible);
     for (std::size_t i = 0; i < wb.sheet_count(); ++i) {
         const kg::sheet::Sheet& sheet = wb.sheet(i);
+        if (sheet.freeze) KG_FUZZ_EXPECT(sheet.freeze->first <= kg::sheet::kLastRow && sheet.freeze->second <= kg::sheet::kLastCol);
+        KG_FUZZ_EXPECT(sheet.view_active.row <= kg::sheet::kLastRow && sheet.view_active.col <= kg::sheet::kLastCol);
         if (const auto used = kg::sheet::sheet_used_range(sheet)) {
             KG_FUZZ_EXPECT(used->end.row <= kg::sheet::kLastRow && used->end.col <= kg::sheet::kLastCol);
         }

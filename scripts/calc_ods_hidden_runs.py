@@ -89,7 +89,7 @@ def make(out_dir):
 
 def look_in(cell):
     """A run's look; its height and font name None where they are the
-    cell's own (an import as data brings no cell fonts, only the runs')."""
+    cell's own."""
     def look(p):
         height, font = round(p.CharHeight, 1), p.CharFontName
         return [p.CharWeight > 100, p.CharPosture.value != "NONE", p.CharUnderline != 0, p.CharStrikeout != 0,

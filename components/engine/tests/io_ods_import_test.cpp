@@ -27,8 +27,8 @@ namespace x = formats::xlsx;
 
 constexpr std::string_view kMime = "application/vnd.oasis.opendocument.spreadsheet";
 constexpr std::string_view kDataOnlyNote =
-    "ODS data-only import: formulas become their saved results and will not recalculate. Source formatting, "
-    "charts, images and other features are not imported. Save a new .xlsx file; ODS saving is not supported.";
+    "ODS data-only import: formulas become their saved results and will not recalculate. Charts, images, "
+    "conditional formats and other features are not imported. Save a new .xlsx file; ODS saving is not supported.";
 
 using kg::test_files::data_file;
 
@@ -47,11 +47,35 @@ std::string ods_with(std::string_view tables, std::string_view mime = kMime, std
         "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
         "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
         "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+        "xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\" "
         "xmlns:calcext=\"urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0\">"
         "<office:automatic-styles>" +
         std::string(automatic_styles) + "</office:automatic-styles><office:body><office:spreadsheet>" +
         std::string(tables) + "</office:spreadsheet></office:body></office:document-content>";
     return zip_of({{"mimetype", std::string(mime)}, {"content.xml", content}});
+}
+
+// The package of `ods_with` with a styles part holding `common_styles` in
+// office:styles and a settings part holding `view_settings`.
+std::string ods_with_parts(std::string_view tables, std::string_view automatic_styles, std::string_view common_styles,
+                           std::string_view view_settings = {}) {
+    auto entries = formats::opc::read_zip(ods_with(tables, kMime, automatic_styles));
+    std::vector<formats::opc::ZipEntry> out = *entries;
+    out.push_back({"styles.xml",
+                   "<office:document-styles xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                   "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+                   "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+                   "xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\"><office:styles>" +
+                       std::string(common_styles) + "</office:styles></office:document-styles>"});
+    out.push_back({"settings.xml",
+                   "<office:document-settings xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                   "xmlns:config=\"urn:oasis:names:tc:opendocument:xmlns:config:1.0\"><office:settings>"
+                   "<config:config-item-set config:name=\"ooo:view-settings\"><config:config-item-map-indexed "
+                   "config:name=\"Views\"><config:config-item-map-entry>" +
+                       std::string(view_settings) +
+                       "</config:config-item-map-entry></config:config-item-map-indexed></config:config-item-set>"
+                       "</office:settings></office:document-settings>"});
+    return zip_of(std::move(out));
 }
 
 std::string one_row(std::string_view cells) {
@@ -110,6 +134,17 @@ TEST(OdsImport, CalcBookMatchesWhatCalcHolds) {
         ASSERT_TRUE(ref) << f[1];
         const Value v = cell_value_at(wb.sheet(*index), ref->row, ref->col);
         const std::string where = f[0] + "!" + f[1];
+        // The number format Calc shows, in our spelling of its code (the
+        // letters' case aside; a truth value shows as such in General).
+        const auto lower = [](std::string text) {
+            std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+            return text;
+        };
+        const Cell* cell = wb.sheet(*index).cells.get(ref->row, ref->col);
+        ASSERT_NE(cell, nullptr) << where;
+        EXPECT_EQ(lower(std::string(wb.styles.get(cell->style).number_format())),
+                  f[4] == "BOOLEAN" ? "general" : lower(f[4]))
+            << where;
         std::string expected = f[3];
         for (std::size_t p; (p = expected.find("\\n")) != std::string::npos;) expected.replace(p, 2, "\n");
         if (f[2] == "n") {
@@ -131,17 +166,10 @@ TEST(OdsImport, CalcBookMatchesWhatCalcHolds) {
         ++checked;
     }
     EXPECT_GT(checked, 0);
-    // Number formats the value types imply.
     const Sheet& values = wb.sheet(*sheet_index_by_name(wb, "Values"));
-    const auto code = [&](const char* a1) {
-        const auto r = *parse_cell_ref_a1(a1);
-        return std::string(wb.styles.get(values.cells.get(r.row, r.col)->style).number_format());
-    };
-    EXPECT_EQ(code("A4"), "0.00%");
-    EXPECT_EQ(code("A5"), "General");  // currency keeps the plain number
-    EXPECT_EQ(code("A6"), "yyyy-mm-dd");
-    EXPECT_EQ(code("A7"), "yyyy-mm-dd hh:mm:ss.000");
-    EXPECT_EQ(code("A8"), "[h]:mm:ss.000");
+    // The book's default cell style is the workbook's.
+    EXPECT_EQ(wb.styles.get(0).font.name, "Liberation Sans");
+    EXPECT_EQ(wb.styles.get(0).font.size, 10.0f);
     EXPECT_TRUE(cell_value_at(values, 11, 0).is_empty());  // the empty row keeps its place
     // Merged areas.
     std::istringstream merges(data_file("ods/calc_book.merges.tsv"));
@@ -477,23 +505,29 @@ TEST(OdsImport, NoteBoxesKeepTheirPlaceAmongCells) {
         "</table:table-row><table:table-row table:style-name=\"ro1\">" + note + "</table:table-row></table:table>",
         kMime, styles));
     ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    // The sheet keeps the file's sizes: columns of 96 px (the sheet's
+    // default, as most columns have it), row 0 of 48, rows after it of 24.
+    const Sheet& sheet = read->workbook.sheet(0);
+    EXPECT_EQ(sheet.default_col_width, 96.0f);
+    EXPECT_EQ(sheet.default_row_height, 24.0f);
+    EXPECT_EQ(sheet.rows.at(0).size, 48.0f);
     // Left 240 px: column 2, half in. Right 360: past the three columns
-    // given (288 px), which go on at the sheet's 64, so column 4, an
-    // eighth in. Top 60: row 1 (from 48), half in. Bottom 132: past the
+    // given (288 px), which go on at the sheet's 96, so column 3, three
+    // quarters in. Top 60: row 1 (from 48), half in. Bottom 132: past the
     // rows read so far (72 px), which go on at the last one's 24, so row 4,
     // half in.
-    EXPECT_EQ(read->workbook.sheet(0).comments.at({1, 0}).box,
-              (std::array<std::uint32_t, 8>{2, 32, 1, 10, 4, 8, 4, 10}));
+    EXPECT_EQ(sheet.comments.at({1, 0}).box, (std::array<std::uint32_t, 8>{2, 48, 1, 12, 3, 72, 4, 12}));
 }
 
-// Runs as "text{bold italic underline struck face size colour}" for messages.
+// Runs as "text{bold italic underline struck face size colour raise}" for messages.
 std::string runs_text(const std::optional<std::vector<TextRun>>& runs) {
     if (!runs) return "none";
     std::string out;
     for (const TextRun& r : *runs)
         out += "'" + r.text + "'{" + (r.bold == true ? "b " : "") + (r.italic == true ? "i " : "") +
                (r.underline ? "u " : "") + (r.strike == true ? "s " : "") + r.face.value_or("") + " " + (r.size ? std::to_string(*r.size) : "") + " " +
-               (r.color ? std::to_string(r.color->rgb) : "") + "} ";
+               (r.color ? std::to_string(r.color->rgb) : "") +
+               (r.vert == VertAlign::Superscript ? " sup" : r.vert == VertAlign::Subscript ? " sub" : "") + "} ";
     return out;
 }
 
@@ -561,7 +595,10 @@ TEST(OdsImport, CellTextFormattingIsKept) {
         "<style:text-properties fo:font-style=\"italic\" fo:font-size=\"14pt\" style:font-name=\"Courier New\" "
         "style:text-line-through-type=\"single\"/>"
         "</style:style><style:style style:name=\"P1\" style:family=\"paragraph\"><style:text-properties "
-        "style:text-underline-style=\"solid\"/></style:style>";
+        "style:text-underline-style=\"solid\"/></style:style>"
+        "<style:style style:name=\"T3\" style:family=\"text\"><style:text-properties style:text-position=\"super 58%\"/>"
+        "</style:style><style:style style:name=\"T4\" style:family=\"text\"><style:text-properties "
+        "style:text-position=\"-33% 58%\"/></style:style>";
     const auto book = [&](std::string_view cells) { return import_ods_workbook(ods_with(one_row(cells), kMime, styles)); };
     auto read = book(
         "<table:table-cell table:number-columns-repeated=\"2\"><text:p>Total <text:span text:style-name=\"T1\">due"
@@ -605,6 +642,16 @@ TEST(OdsImport, CellTextFormattingIsKept) {
     ASSERT_TRUE(again.ok()) << again.error().message;
     ASSERT_TRUE(again->workbook.formatted_texts && again->workbook.formatted_texts->contains(text));
     EXPECT_EQ(runs_text(read_text_runs(again->workbook.formatted_texts->at(text), text)), want);
+
+    // Raised and lowered parts.
+    auto raised = book("<table:table-cell><text:p>x<text:span text:style-name=\"T3\">2</text:span>+H<text:span "
+                       "text:style-name=\"T4\">2</text:span>O</text:p></table:table-cell>");
+    ASSERT_TRUE(raised.ok() && raised->workbook.formatted_texts);
+    TextRun up = plain("2"), down = plain("2");
+    up.vert = VertAlign::Superscript;
+    down.vert = VertAlign::Subscript;
+    EXPECT_EQ(runs_text(read_text_runs(raised->workbook.formatted_texts->at("x2+H2O"), "x2+H2O")),
+              runs_text(std::vector<TextRun>{plain("x"), up, plain("+H"), down, plain("O")}));
 
     // One text formatted in two ways, or formatted and plain (before or
     // after), is named.
@@ -728,6 +775,266 @@ TEST(OdsImport, LinkedFileCacheIsNoSheet) {
     ASSERT_EQ(unlinked->workbook.sheet_count(), 1u);
     EXPECT_EQ(unlinked->workbook.sheet(0).name, "a'#b");
     EXPECT_EQ(unlinked->warnings.texts.size(), 2u);
+}
+
+// Number styles become our format codes: each element its part of a code,
+// literal texts quoted where they would read as a code, and the styles a
+// style's conditions apply its sections.
+TEST(OdsImport, NumberStylesBecomeFormatCodes) {
+    const auto n = [](std::string_view attributes) { return "<number:number " + std::string(attributes) + "/>"; };
+    const auto t = [](std::string_view text) { return "<number:text>" + std::string(text) + "</number:text>"; };
+    const std::string two = n("number:decimal-places=\"2\" number:min-decimal-places=\"2\" number:min-integer-digits=\"1\" "
+                              "number:grouping=\"true\"");
+    const std::string red = "<style:text-properties fo:color=\"#ff0000\"/>";
+    struct Case {
+        std::string_view element;
+        std::string body, code;
+    };
+    const std::vector<Case> cases = {
+        {"number-style", n("number:min-integer-digits=\"1\""), "General"},
+        {"number-style", two, "#,##0.00"},
+        {"number-style", n("number:decimal-places=\"3\" number:min-decimal-places=\"1\" number:min-integer-digits=\"0\""),
+         "#.0##"},
+        {"number-style", n("number:decimal-places=\"0\" number:min-integer-digits=\"1\" number:grouping=\"true\" "
+                           "number:display-factor=\"1000\"") + t(" k"), "#,##0, \"k\""},
+        {"number-style", n("number:decimal-places=\"1\" number:min-integer-digits=\"1\"") + t(" m. \"x\""),
+         "0.0 \"m.\" \\\"\"x\"\\\""},
+        {"number-style", red + t("-") + two + "<style:map style:condition=\"value()&gt;=0\" style:apply-style-name=\"P\"/>",
+         "#,##0;[Red]-#,##0.00"},
+        {"number-style", two + "<style:map style:condition=\"value()&gt;100\" style:apply-style-name=\"P\"/>",
+         "[>100]#,##0;#,##0.00"},
+        {"percentage-style", n("number:decimal-places=\"1\" number:min-decimal-places=\"1\" number:min-integer-digits=\"1\"") + t("%"),
+         "0.0%"},
+        {"percentage-style", n("number:decimal-places=\"0\" number:min-integer-digits=\"1\"") + t(" %"), "0 %"},
+        {"currency-style", "<number:currency-symbol number:language=\"de\" number:country=\"DE\">€</number:currency-symbol>" +
+                               t(" ") + two, "[$€-407] #,##0.00"},
+        {"currency-style", two + t(" ") + "<number:currency-symbol>CHF</number:currency-symbol>", "#,##0.00 [$CHF]"},
+        {"number-style", "<number:scientific-number number:decimal-places=\"2\" number:min-integer-digits=\"1\" "
+                         "number:min-exponent-digits=\"3\"/>", "0.00E+000"},
+        {"number-style", "<number:fraction number:min-integer-digits=\"0\" number:min-numerator-digits=\"1\" "
+                         "number:min-denominator-digits=\"2\"/>", "# ?/??"},
+        {"number-style", "<number:fraction number:min-numerator-digits=\"1\" number:denominator-value=\"8\"/>", "?/8"},
+        {"date-style", "<number:day number:style=\"long\"/>" + t(".") + "<number:month number:style=\"long\"/>" + t(".") +
+                           "<number:year number:style=\"long\"/>", "dd.mm.yyyy"},
+        {"date-style", "<number:day-of-week/>" + t(", ") + "<number:month number:textual=\"true\" number:style=\"long\"/>" +
+                           t(" ") + "<number:day/>" + t(" ") + "<number:year/>", "ddd, mmmm d yy"},
+        {"date-style", "<number:month number:textual=\"true\"/>" + t(" ") + "<number:hours/>" + t(":") +
+                           "<number:minutes number:style=\"long\"/>" + t(" ") + "<number:am-pm/>", "mmm h:mm AM/PM"},
+        {"time-style", "<number:hours number:style=\"long\"/>" + t(":") + "<number:minutes number:style=\"long\"/>" + t(":") +
+                           "<number:seconds number:style=\"long\" number:decimal-places=\"2\"/>", "hh:mm:ss.00"},
+        {"text-style", t("Name: ") + "<number:text-content/>", "\"Name\": @"},
+        {"boolean-style", "<number:boolean/>", "General"},
+        // Past 255 bytes a code is not kept: the cell stays General.
+        {"number-style", n("number:decimal-places=\"0\" number:min-integer-digits=\"1\"") + t(std::string(300, 'x')), "General"},
+    };
+    for (const Case& c : cases) {
+        const std::string styles = "<number:number-style style:name=\"P\">" +
+                                   n("number:decimal-places=\"0\" number:min-integer-digits=\"1\" number:grouping=\"true\"") +
+                                   "</number:number-style><number:" + std::string(c.element) + " style:name=\"N\">" + c.body +
+                                   "</number:" + std::string(c.element) +
+                                   "><style:style style:name=\"ce1\" style:family=\"table-cell\" style:data-style-name=\"N\"/>";
+        auto read = import_ods_workbook(ods_with(
+            one_row("<table:table-cell table:style-name=\"ce1\" office:value-type=\"float\" office:value=\"1\"/>"), kMime, styles));
+        ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+        const Cell* cell = read->workbook.sheet(0).cells.get(0, 0);
+        ASSERT_NE(cell, nullptr) << c.body;
+        EXPECT_EQ(read->workbook.styles.get(cell->style).number_format(), c.code) << c.body;
+    }
+    // A time style that does not wrap at a day counts its first unit on.
+    auto elapsed = import_ods_workbook(ods_with(
+        one_row("<table:table-cell table:style-name=\"ce1\" office:value-type=\"time\" office:time-value=\"PT36H\"/>"), kMime,
+        "<number:time-style style:name=\"N\" number:truncate-on-overflow=\"false\"><number:hours/><number:text>:"
+        "</number:text><number:minutes number:style=\"long\"/></number:time-style><style:style style:name=\"ce1\" "
+        "style:family=\"table-cell\" style:data-style-name=\"N\"/>"));
+    ASSERT_TRUE(elapsed.ok());
+    EXPECT_EQ(elapsed->workbook.styles.get(elapsed->workbook.sheet(0).cells.get(0, 0)->style).number_format(), "[h]:mm");
+}
+
+// A cell's look comes from its style, the named styles it is based on and
+// the default cell style; the named style it is based on is kept by its
+// shown name; a column's or row's default cell style formats its empty
+// cells and is taken by its cells without a style of their own.
+TEST(OdsImport, CellStylesAreKept) {
+    const std::string common =
+        "<style:default-style style:family=\"table-cell\"><style:text-properties style:font-name=\"Liberation Sans\" "
+        "fo:font-size=\"10pt\"/></style:default-style>"
+        "<style:style style:name=\"Default\" style:family=\"table-cell\"/>"
+        "<style:style style:name=\"Status\" style:family=\"table-cell\" style:parent-style-name=\"Default\">"
+        "<style:text-properties fo:font-weight=\"bold\"/></style:style>"
+        "<style:style style:name=\"Good_20_News\" style:display-name=\"Good News\" style:family=\"table-cell\" "
+        "style:parent-style-name=\"Status\"><style:table-cell-properties fo:background-color=\"#ccffcc\"/>"
+        "<style:text-properties fo:color=\"#006600\"/></style:style>"
+        // Parents naming each other: the chain stops where it comes back.
+        "<style:style style:name=\"Loop1\" style:family=\"table-cell\" style:parent-style-name=\"Loop2\">"
+        "<style:text-properties fo:font-style=\"italic\"/></style:style>"
+        "<style:style style:name=\"Loop2\" style:family=\"table-cell\" style:parent-style-name=\"Loop1\"/>";
+    const std::string automatic =
+        "<style:style style:name=\"ce1\" style:family=\"table-cell\" style:parent-style-name=\"Good_20_News\">"
+        "<style:table-cell-properties fo:border-bottom=\"2.5pt solid #0000ff\" fo:border-left=\"0.74pt dashed #000000\" "
+        "style:vertical-align=\"middle\" fo:wrap-option=\"wrap\" style:rotation-angle=\"270\" "
+        "style:text-align-source=\"fix\"/><style:paragraph-properties fo:text-align=\"end\" fo:margin-left=\"20pt\"/>"
+        "<style:text-properties style:font-name=\"DejaVu Serif\" fo:font-size=\"14pt\" style:text-underline-style=\"solid\" "
+        "style:text-underline-type=\"double\"/></style:style>"
+        "<style:style style:name=\"ce2\" style:family=\"table-cell\" style:parent-style-name=\"Loop1\"/>"
+        "<style:style style:name=\"ce3\" style:family=\"table-cell\" style:parent-style-name=\"Default\">"
+        "<style:table-cell-properties fo:background-color=\"#ffff00\" fo:border=\"1.5pt double #ff0000\"/></style:style>";
+    auto read = import_ods_workbook(ods_with_parts(
+        "<table:table table:name=\"S\"><table:table-column table:default-cell-style-name=\"Default\"/>"
+        "<table:table-column table:default-cell-style-name=\"ce3\"/><table:table-row>"
+        "<table:table-cell table:style-name=\"ce1\" office:value-type=\"string\"><text:p>a</text:p></table:table-cell>"
+        "<table:table-cell office:value-type=\"float\" office:value=\"2\"/>"
+        "<table:table-cell table:style-name=\"ce2\" office:value-type=\"float\" office:value=\"3\"/>"
+        "<table:table-cell table:style-name=\"Good_20_News\"/></table:table-row></table:table>",
+        automatic, common));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    const Workbook& wb = read->workbook;
+    const Sheet& sheet = wb.sheet(0);
+    EXPECT_EQ(wb.styles.get(0).font.name, "Liberation Sans");
+    EXPECT_EQ(wb.styles.get(0).font.size, 10.0f);
+    const auto style_at = [&](std::uint32_t col) -> const Style& {
+        const Cell* cell = sheet.cells.get(0, col);
+        return wb.styles.get(cell != nullptr ? cell->style : 0);
+    };
+    const Style& a = style_at(0);
+    EXPECT_EQ(a.named_style, "Good News");
+    EXPECT_EQ(a.font.name, "DejaVu Serif");
+    EXPECT_EQ(a.font.size, 14.0f);
+    EXPECT_TRUE(a.font.bold);  // from the named style's parent
+    EXPECT_EQ(a.font.color, Color::from_rgb(0x006600));
+    EXPECT_EQ(a.font.underline, Underline::Double);
+    EXPECT_EQ(a.fill, (Fill{FillPattern::Solid, Color::from_rgb(0xCCFFCC), {}}));
+    EXPECT_EQ(a.borders.bottom, (BorderLine{BorderStyle::Thick, Color::from_rgb(0x0000FF)}));
+    EXPECT_EQ(a.borders.left, (BorderLine{BorderStyle::Dashed, Color::from_rgb(0x000000)}));
+    EXPECT_EQ(a.borders.top.style, BorderStyle::None);
+    EXPECT_EQ(a.align, (Alignment{HAlign::Right, VAlign::Center, true, false, 2, -90}));
+    // A cell without a style takes its column's.
+    EXPECT_EQ(style_at(1).fill, (Fill{FillPattern::Solid, Color::from_rgb(0xFFFF00), {}}));
+    EXPECT_EQ(style_at(1).borders.right, (BorderLine{BorderStyle::Double, Color::from_rgb(0xFF0000)}));
+    EXPECT_EQ(style_at(1).named_style, "");
+    EXPECT_TRUE(style_at(2).font.italic);
+    EXPECT_EQ(style_at(2).named_style, "Loop1");
+    // An empty cell keeps its format; the formatted column formats its own.
+    EXPECT_EQ(style_at(3).named_style, "Good News");
+    ASSERT_TRUE(sheet.cols.contains(1) && sheet.cols.at(1).style);
+    EXPECT_EQ(wb.styles.get(*sheet.cols.at(1).style).fill.fg, Color::from_rgb(0xFFFF00));
+    EXPECT_FALSE(sheet.cols.contains(0));
+    ASSERT_EQ(wb.cell_styles.size(), 2u);
+    EXPECT_EQ(wb.cell_styles[0].first, "Good News");
+    EXPECT_EQ(wb.cell_styles[0].second.fill.fg, Color::from_rgb(0xCCFFCC));
+
+    // A save as a package keeps the formats and the named style.
+    auto bytes = save_workbook(wb, "styled.xlsx", WorkbookFileKind::Xlsx);
+    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
+    auto again = read_workbook_bytes("styled.xlsx", *bytes, false);
+    ASSERT_TRUE(again.ok()) << again.error().message;
+    const Workbook& back = again->workbook;
+    const Style& kept = back.styles.get(back.sheet(0).cells.get(0, 0)->style);
+    EXPECT_EQ(kept.named_style, "Good News");
+    EXPECT_EQ(kept.font.name, "DejaVu Serif");
+    EXPECT_EQ(kept.align, a.align);
+    EXPECT_EQ(kept.borders, a.borders);
+
+    // A styles part that cannot be read costs the named styles, not the book.
+    auto broken = import_ods_workbook(ods_with_parts(
+        "<table:table table:name=\"S\"><table:table-row><table:table-cell table:style-name=\"ce1\" "
+        "office:value-type=\"float\" office:value=\"1\"/></table:table-row></table:table>",
+        automatic, common + "<style:style"));
+    ASSERT_TRUE(broken.ok()) << x::fmt_open_error(broken.error());
+    EXPECT_EQ(broken->warnings.texts.back(),
+              "The ODS styles part could not be read; its named cell styles and number formats are not kept.");
+    EXPECT_EQ(broken->workbook.styles.get(0).font.name, "Calibri");
+    EXPECT_EQ(cells_of(broken->workbook), "A1=1 ");
+
+    // Formatted empty cells past the cell budget are left unformatted, not refused.
+    auto wide = import_ods_workbook(ods_with_parts(
+        "<table:table table:name=\"S\"><table:table-row table:number-rows-repeated=\"1048576\"><table:table-cell "
+        "table:style-name=\"ce3\" table:number-columns-repeated=\"2\"/></table:table-row></table:table>",
+        automatic, common));
+    ASSERT_TRUE(wide.ok()) << x::fmt_open_error(wide.error());
+    EXPECT_EQ(wide->warnings.texts.back(),
+              "Some formatted empty ODS cells past the import limit (1 million cells) are left unformatted.");
+}
+
+// Column widths and row heights in the file's units become the sheet's
+// pixels; the size most lines have is the sheet's default, a row of set
+// height is marked so.
+TEST(OdsImport, ColumnWidthsAndRowHeights) {
+    const std::string styles =
+        "<style:style style:name=\"co1\" style:family=\"table-column\"><style:table-column-properties "
+        "style:column-width=\"2.54cm\"/></style:style><style:style style:name=\"co2\" style:family=\"table-column\">"
+        "<style:table-column-properties style:column-width=\"72pt\"/></style:style><style:style style:name=\"co3\" "
+        "style:family=\"table-column\"><style:table-column-properties style:column-width=\"50.8mm\"/></style:style>"
+        "<style:style style:name=\"ro1\" style:family=\"table-row\"><style:table-row-properties style:row-height=\"0.25in\" "
+        "style:use-optimal-row-height=\"true\"/></style:style><style:style style:name=\"ro2\" style:family=\"table-row\">"
+        "<style:table-row-properties style:row-height=\"0.5in\" style:use-optimal-row-height=\"false\"/></style:style>"
+        "<style:style style:name=\"ro3\" style:family=\"table-row\"><style:table-row-properties style:row-height=\"0.375in\" "
+        "style:use-optimal-row-height=\"true\"/></style:style>";
+    auto read = import_ods_workbook(ods_with(
+        "<table:table table:name=\"S\"><table:table-column table:style-name=\"co3\"/><table:table-column "
+        "table:style-name=\"co1\" table:number-columns-repeated=\"3\"/><table:table-column table:style-name=\"co2\"/>"
+        "<table:table-row table:style-name=\"ro3\"><table:table-cell/></table:table-row>"
+        "<table:table-row table:style-name=\"ro2\"><table:table-cell/></table:table-row>"
+        "<table:table-row table:style-name=\"ro1\" table:number-rows-repeated=\"1048574\"><table:table-cell/>"
+        "</table:table-row></table:table>",
+        kMime, styles));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    const Sheet& sheet = read->workbook.sheet(0);
+    EXPECT_EQ(sheet.default_col_width, 96.0f);
+    EXPECT_EQ(sheet.cols.at(0).size, 192.0f);
+    EXPECT_FALSE(sheet.cols.contains(1));
+    EXPECT_FALSE(sheet.cols.contains(4));  // 72 pt is an inch too
+    EXPECT_EQ(sheet.default_row_height, 24.0f);
+    EXPECT_EQ(sheet.rows.at(0), (LineInfo{36.0f, false, 0, false, std::nullopt, false}));
+    EXPECT_EQ(sheet.rows.at(1), (LineInfo{48.0f, false, 0, false, std::nullopt, true}));
+    EXPECT_EQ(sheet.rows.size(), 2u);
+}
+
+// The view settings: the active sheet (a hidden one gives way to the first
+// shown), each sheet's cursor, scroll position and frozen panes; settings
+// that cannot be read leave the book as its content gives it.
+TEST(OdsImport, ViewSettingsAreKept) {
+    const std::string tables =
+        "<table:table table:name=\"One\"/><table:table table:name=\"Two\"/>"
+        "<table:table table:name=\"Off\" table:style-name=\"ta2\"/>";
+    const std::string hide =
+        "<style:style style:name=\"ta2\" style:family=\"table\"><style:table-properties table:display=\"false\"/>"
+        "</style:style>";
+    const auto item = [](std::string_view name, std::string_view value) {
+        return "<config:config-item config:name=\"" + std::string(name) + "\" config:type=\"int\">" + std::string(value) +
+               "</config:config-item>";
+    };
+    const std::string two = "<config:config-item-map-named config:name=\"Tables\"><config:config-item-map-entry "
+                            "config:name=\"Two\">" + item("CursorPositionX", "2") + item("CursorPositionY", "30") +
+                            item("HorizontalSplitMode", "2") + item("VerticalSplitMode", "2") +
+                            item("HorizontalSplitPosition", "1") + item("VerticalSplitPosition", "3") +
+                            item("PositionLeft", "0") + item("PositionRight", "4") + item("PositionBottom", "20") +
+                            "</config:config-item-map-entry><config:config-item-map-entry config:name=\"One\">" +
+                            item("CursorPositionX", "1") + item("CursorPositionY", "1") + item("HorizontalSplitMode", "1") +
+                            item("HorizontalSplitPosition", "300") + item("PositionLeft", "5") +
+                            item("PositionBottom", "7") + "</config:config-item-map-entry></config:config-item-map-named>";
+    const auto active = [&](std::string_view name) {
+        return "<config:config-item config:name=\"ActiveTable\" config:type=\"string\">" + std::string(name) +
+               "</config:config-item>";
+    };
+    auto read = import_ods_workbook(ods_with_parts(tables, hide, "", two + active("Two")));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    const Workbook& wb = read->workbook;
+    EXPECT_EQ(wb.active_sheet, 1u);
+    const Sheet& second = wb.sheet(1);
+    EXPECT_EQ(second.view_active, (CellRef{30, 2}));
+    EXPECT_EQ(second.freeze, (std::pair<std::uint32_t, std::uint32_t>{3, 1}));
+    EXPECT_EQ(second.view_top_left, (CellRef{20, 4}));
+    // Split but not frozen: no frozen panes; the one pane's scroll position.
+    const Sheet& first = wb.sheet(0);
+    EXPECT_EQ(first.view_active, (CellRef{1, 1}));
+    EXPECT_FALSE(first.freeze);
+    EXPECT_EQ(first.view_top_left, (CellRef{7, 5}));
+
+    for (const std::string& settings : {active("Off"), active("Nowhere"), std::string("<config:config-item")}) {
+        auto other = import_ods_workbook(ods_with_parts(tables, hide, "", settings));
+        ASSERT_TRUE(other.ok()) << settings;
+        EXPECT_EQ(other->workbook.active_sheet, 0u) << settings;
+    }
 }
 
 }  // namespace

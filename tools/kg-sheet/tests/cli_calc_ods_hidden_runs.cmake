@@ -4,8 +4,7 @@
 # underlined, struck, over two paragraphs) survives kg-sheet's conversion to
 # a spreadsheet package, directly and through the workbook's JSON file: Calc
 # finds the same sheets shown and hidden, the same hidden rows and columns
-# and the same runs in each text (fonts and sizes where a run sets its own:
-# the import brings no cell fonts).
+# and the same runs in each text (fonts and sizes where a run sets its own).
 require_calc_bridge("the Calc check of an OpenDocument book's hidden lines and formatted texts")
 
 get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "components/core/date_serial.h"
@@ -51,6 +52,10 @@ std::optional<double> parse_decimal(std::string_view text) {
 
 bool leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
+constexpr std::string_view kEmptyFormatsLostWarning =
+    "Some formatted empty ODS cells past the import limit (1 million cells) are left unformatted.";
+constexpr std::string_view kLineFormatsLostWarning =
+    "Some ODS row or column formats and sizes past the import limit (one sheet's rows and columns) are not kept.";
 constexpr std::string_view kAllSheetsHiddenWarning = "Every ODS sheet was hidden; the first is shown.";
 constexpr std::string_view kHiddenLinesShownWarning =
     "Some hidden ODS rows or columns past the import limit (one sheet's rows and columns) are shown.";
@@ -198,22 +203,43 @@ std::optional<OdsCellValue> ods_cell_value(const OdsCellRecord& cell) {
     return std::nullopt;
 }
 
-std::uint32_t ods_format_style(OdsImportState& state, std::string_view code) {
-    for (const auto& [known, style] : state.format_cache)
-        if (known == code) return style;
-    const std::uint32_t style = state.workbook.styles.with_number_format(0, code);
-    state.format_cache.emplace_back(std::string(code), style);
+std::uint32_t ods_format_style(OdsImportState& state, std::uint32_t base, std::string_view code) {
+    auto key = std::make_pair(base, std::string(code));
+    if (const auto known = state.format_cache.find(key); known != state.format_cache.end()) return known->second;
+    const std::uint32_t style = state.workbook.styles.with_number_format(base, code);
+    state.format_cache.emplace(std::move(key), style);
     return style;
 }
+
+namespace {
+
+// The column default cell style of `column` in the sheet being read; 0 for none.
+std::uint32_t column_style_at(const OdsImportState& state, std::uint32_t column) {
+    const auto& runs = state.column_styles;
+    auto it = std::upper_bound(runs.begin(), runs.end(), column, [](std::uint32_t c, const auto& run) { return c < run[0]; });
+    if (it == runs.begin()) return 0;
+    --it;
+    return column - (*it)[0] < (*it)[1] ? (*it)[2] : 0;
+}
+
+}  // namespace
 
 OdsStatus finish_ods_cell(OdsImportState& state, const OdsCellRecord& cell) {
     if (!state.row) return {};
     OdsRow& row = *state.row;
     OdsRowCell entry;
+    // A cell without a style of its own takes its row's or column's, which
+    // the line's format already gives it when it is empty.
+    const std::uint32_t line_style = row.default_style != 0 ? row.default_style : column_style_at(state, row.next_column);
+    const std::uint32_t style = cell.style_name ? ods_cell_style_id(state, *cell.style_name) : line_style;
     if (std::optional<OdsCellValue> taken = ods_cell_value(cell)) {
         entry.value = std::move(taken->value);
-        if (taken->format) entry.style = ods_format_style(state, *taken->format);
+        entry.style = entry.value.is_empty() && style == line_style ? 0 : style;
+        // The format a value's type implies where its style gives none.
+        if (taken->format && state.workbook.styles.get(entry.style).number_format() == "General")
+            entry.style = ods_format_style(state, entry.style, *taken->format);
     } else {
+        entry.style = style;
         formats::xlsx::push_import_warning(state.warnings, kUnsupportedWarning);
         if (!cell.text.empty()) entry.value = Value::text(cell.text);
         else if (cell.value) entry.value = Value::text(*cell.value);
@@ -261,6 +287,12 @@ OdsStatus apply_ods_row(OdsImportState& state, const OdsRow& row) {
     for (const OdsRowCell& entry : row.entries) {
         const std::uint64_t n = saturating_mul(entry.columns_repeated, row.rows_repeated);
         const bool merge = entry.columns_spanned >= 2 || entry.rows_spanned >= 2;
+        // Formatted empty cells past the cell budget stay unformatted: a
+        // book formatting a large area is not refused for it.
+        if (entry.value.is_empty() && !entry.note && !merge && saturating_add(state.cells_written, n) > kMaxCells) {
+            formats::xlsx::push_import_warning(state.warnings, kEmptyFormatsLostWarning);
+            continue;
+        }
         if (!entry.value.is_empty()) {
             state.cells_written = saturating_add(state.cells_written, n);
             if (entry.value.is_text())
@@ -312,6 +344,40 @@ void hide_ods_lines(OdsImportState& state, LineMap& lines, std::uint32_t first, 
     }
 }
 
+void format_ods_lines(OdsImportState& state, LineMap& lines, std::uint32_t first, std::uint32_t count, std::uint32_t limit,
+                      const std::function<void(LineInfo&)>& change) {
+    const std::uint32_t end = static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{first} + count, limit));
+    for (std::uint32_t line = first; line < end; ++line) {
+        if (state.styled_lines >= kMaxHiddenLines) {
+            formats::xlsx::push_import_warning(state.warnings, kLineFormatsLostWarning);
+            return;
+        }
+        change(lines[line]);
+        ++state.styled_lines;
+    }
+}
+
+void settle_ods_line_sizes(OdsImportState& state, bool columns) {
+    if (columns) state.columns_settled = true;
+    const std::vector<OdsSizedLines>& sized = columns ? state.sized_columns : state.sized_rows;
+    if (sized.empty()) return;
+    std::map<double, std::uint64_t> lines_of_size;
+    for (const OdsSizedLines& run : sized) lines_of_size[run.size] += run.count;
+    double common = sized.back().size;
+    for (const auto& [size, count] : lines_of_size)
+        if (count > lines_of_size[common]) common = size;
+    Sheet& sheet = *state.sheet;
+    (columns ? sheet.default_col_width : sheet.default_row_height) = static_cast<float>(common);
+    for (const OdsSizedLines& run : sized) {
+        if (run.size == common && !run.fixed) continue;
+        format_ods_lines(state, columns ? sheet.cols : sheet.rows, run.first, run.count, columns ? kSheetColumns : kSheetRows,
+                         [&](LineInfo& line) {
+                             line.size = static_cast<float>(run.size);
+                             line.custom = run.fixed;
+                         });
+    }
+}
+
 void finish_ods_workbook(OdsImportState& state) {
     Workbook& wb = state.workbook;
     if (wb.sheet_count() == 0) return;
@@ -324,6 +390,12 @@ void finish_ods_workbook(OdsImportState& state) {
         shown = 0;
     }
     wb.active_sheet = *shown;
+    for (std::uint32_t i = 0; i < wb.sheet_count() && i < state.sheet_names_as_read.size(); ++i) {
+        const std::string& name = state.sheet_names_as_read[i];
+        if (const auto view = state.sheet_views.find(name); view != state.sheet_views.end())
+            apply_ods_sheet_view(view->second, *wb.sheet_mut(i));
+        if (state.active_table == name && wb.sheet(i).visibility == SheetVisibility::Visible) wb.active_sheet = i;
+    }
     if (state.formatted_texts.empty()) return;
     // A plain cell spelling a formatted text takes its runs on save.
     std::uint64_t spelling = 0;

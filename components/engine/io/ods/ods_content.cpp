@@ -17,20 +17,16 @@
 namespace kg::sheet::io::ods {
 namespace {
 
-constexpr std::string_view kOffice = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
-constexpr std::string_view kTable = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
-constexpr std::string_view kText = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
 constexpr std::string_view kCalcExt = "urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0";
 constexpr std::string_view kDc = "http://purl.org/dc/elements/1.1/";
 constexpr std::string_view kSvg = "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0";
-constexpr std::string_view kStyle = "urn:oasis:names:tc:opendocument:xmlns:style:1.0";
-constexpr std::size_t kMaxStyles = 100'000;
 constexpr std::size_t kMaxRunMarks = 100'000;
-constexpr std::string_view kFo = "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0";
 constexpr std::size_t kMaxAttributeBytes = 1'048'576;
 constexpr std::uint32_t kMaxRepeatedSpaces = 1'048'576;
 constexpr std::size_t kMaxSheets = 1024;
 
+constexpr std::string_view kStylesLostWarning =
+    "The ODS styles part could not be read; its named cell styles and number formats are not kept.";
 constexpr std::string_view kRenamedWarning =
     "Some ODS sheet names were shortened or renamed to valid, unique XLSX sheet names.";
 
@@ -41,10 +37,11 @@ OdsElementKind classify_ods_element(std::string_view ns, std::string_view local)
     if (ns == kOffice) {
         // The content part's root, or a flat document's, which holds the
         // same body after its styles.
-        if (local == "document-content" || local == "document") return K::DocumentContent;
+        if (local == "document-content" || local == "document" || local == "document-styles") return K::DocumentContent;
         if (local == "body") return K::Body;
         if (local == "spreadsheet") return K::Spreadsheet;
         if (local == "annotation") return K::Note;
+        if (local == "styles") return K::CommonStyles;
     } else if (ns == kDc) {
         if (local == "creator") return K::NoteAuthor;
         if (local == "date") return K::NoteDate;
@@ -67,17 +64,6 @@ OdsElementKind classify_ods_element(std::string_view ns, std::string_view local)
     return K::Other;
 }
 
-Result<std::optional<std::string_view>, SpreadsheetFileError> ods_attribute(const Attributes& attributes,
-                                                                            std::string_view ns,
-                                                                            std::string_view local) {
-    std::optional<std::string_view> found;
-    for (const auto& a : attributes) {
-        if (a.ns != ns || a.local != local) continue;
-        if (a.value.size() > kMaxAttributeBytes) return ods_too_large("ODS attribute exceeds 1 MiB");
-        found = a.value;
-    }
-    return found;
-}
 
 // Decimal digits with an optional "+", within 32 bits.
 std::optional<std::uint32_t> parse_u32(std::string_view text) {
@@ -110,10 +96,55 @@ OdsStatus push_ods_cell_text(OdsParagraphText& text, std::string_view bytes) {
     return {};
 }
 
+
+// A note's box from its place and size on the sheet: the file's columns
+// and rows its edges fall in, with offsets into them scaled to the sheet's
+// own (default) sizes, so that it stands by its cell as it did in the
+// file; none when a side is not given or the box reaches past the sheet.
+std::optional<std::array<std::uint32_t, 8>> note_box(const Attributes& attributes, const OdsImportState& state) {
+    std::optional<double> place[4];
+    const std::string_view names[4] = {"x", "y", "width", "height"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        for (const auto& a : attributes)
+            if (a.ns == kSvg && a.local == names[i]) place[i] = ods_length_in_pixels(a.value);
+        if (!place[i]) return std::nullopt;
+    }
+    const Sheet& sheet = *state.sheet;
+    const double column = std::max(1.0, static_cast<double>(sheet.default_col_width));
+    const double last_row = state.sheet_rows.runs.empty() ? std::max(1.0, static_cast<double>(sheet.default_row_height))
+                                                          : state.sheet_rows.runs.back().second;
+    const double left = std::max(0.0, *place[0]), top = std::max(0.0, *place[1]);
+    const double edges[4] = {left, top, left + std::max(0.0, *place[2]), top + std::max(0.0, *place[3])};
+    std::array<std::uint32_t, 8> box{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const bool across = i % 2 == 0;
+        const OdsLineSizes& lines = across ? state.sheet_columns : state.sheet_rows;
+        const double beyond = across ? column : last_row;
+        const auto [line, into] = lines.locate(edges[i], beyond);
+        if (line >= (across ? kSheetColumns : kSheetRows)) return std::nullopt;
+        box[2 * i] = line;
+        box[2 * i + 1] = static_cast<std::uint32_t>(std::lround(into * lines.size_of(line, beyond)));
+    }
+    return box;
+}
+
+}  // namespace
+
+Result<std::optional<std::string_view>, SpreadsheetFileError> ods_attribute(const Attributes& attributes, std::string_view ns,
+                                                                            std::string_view local) {
+    std::optional<std::string_view> found;
+    for (const auto& a : attributes) {
+        if (a.ns != ns || a.local != local) continue;
+        if (a.value.size() > kMaxAttributeBytes) return ods_too_large("ODS attribute exceeds 1 MiB");
+        found = a.value;
+    }
+    return found;
+}
+
 // An OpenDocument length ("1.1252in", "2.5cm", "12pt") in pixels at 96 to
 // the inch; none for another unit, a number that is not plain, or one
 // beyond what a sheet spans.
-std::optional<double> length_in_pixels(std::optional<std::string_view> text) {
+std::optional<double> ods_length_in_pixels(std::optional<std::string_view> text) {
     if (!text) return std::nullopt;
     std::string_view t = *text;
     const double sign = t.starts_with('-') ? -1.0 : 1.0;
@@ -129,37 +160,6 @@ std::optional<double> length_in_pixels(std::optional<std::string_view> text) {
     return std::nullopt;
 }
 
-// A note's box from its place and size on the sheet: the file's columns
-// and rows its edges fall in, with offsets into them scaled to the sheet's
-// own (default) sizes, so that it stands by its cell as it did in the
-// file; none when a side is not given or the box reaches past the sheet.
-std::optional<std::array<std::uint32_t, 8>> note_box(const Attributes& attributes, const OdsImportState& state) {
-    std::optional<double> place[4];
-    const std::string_view names[4] = {"x", "y", "width", "height"};
-    for (std::size_t i = 0; i < 4; ++i) {
-        for (const auto& a : attributes)
-            if (a.ns == kSvg && a.local == names[i]) place[i] = length_in_pixels(a.value);
-        if (!place[i]) return std::nullopt;
-    }
-    const Sheet& sheet = *state.sheet;
-    const double column = std::max(1.0, static_cast<double>(sheet.default_col_width));
-    const double row = std::max(1.0, static_cast<double>(sheet.default_row_height));
-    const double last_row = state.sheet_rows.runs.empty() ? row : state.sheet_rows.runs.back().second;
-    const double left = std::max(0.0, *place[0]), top = std::max(0.0, *place[1]);
-    const double edges[4] = {left, top, left + std::max(0.0, *place[2]), top + std::max(0.0, *place[3])};
-    std::array<std::uint32_t, 8> box{};
-    for (std::size_t i = 0; i < 4; ++i) {
-        const bool across = i % 2 == 0;
-        const auto [line, into] = across ? state.sheet_columns.locate(edges[i], column) : state.sheet_rows.locate(edges[i], last_row);
-        if (line >= (across ? kSheetColumns : kSheetRows)) return std::nullopt;
-        box[2 * i] = line;
-        box[2 * i + 1] = static_cast<std::uint32_t>(std::lround(into * (across ? column : row)));
-    }
-    return box;
-}
-
-}  // namespace
-
 OdsRunLook OdsRunLook::under(const OdsRunLook& over) const {
     OdsRunLook out = *this;
     if (over.font) out.font = over.font;
@@ -169,6 +169,7 @@ OdsRunLook OdsRunLook::under(const OdsRunLook& over) const {
     if (over.color) out.color = over.color;
     if (over.size) out.size = over.size;
     if (over.underline) out.underline = over.underline;
+    if (over.position) out.position = over.position;
     return out;
 }
 
@@ -178,6 +179,14 @@ void OdsLineSizes::add(std::uint32_t count, double size, std::uint32_t limit) {
     if (!runs.empty() && runs.back().second == size) runs.back().first += count;
     else runs.emplace_back(count, size);
     lines += count;
+}
+
+double OdsLineSizes::size_of(std::uint32_t line, double beyond) const {
+    for (const auto& [count, size] : runs) {
+        if (line < count) return size;
+        line -= count;
+    }
+    return beyond;
 }
 
 std::pair<std::uint32_t, double> OdsLineSizes::locate(double position, double beyond) const {
@@ -197,11 +206,9 @@ std::pair<std::uint32_t, double> OdsLineSizes::locate(double position, double be
     return {static_cast<std::uint32_t>(at), position / beyond - whole};
 }
 
-namespace {
-
 // What a text or paragraph style's text properties set of a run's look:
 // font, weight, posture, strike, colour, size in points and underline.
-Result<OdsRunLook, SpreadsheetFileError> run_look(const Attributes& attributes) {
+Result<OdsRunLook, SpreadsheetFileError> ods_run_look(const Attributes& attributes) {
     auto get = [&](std::string_view ns, std::string_view local) { return ods_attribute(attributes, ns, local); };
     auto font = get(kStyle, "font-name");
     auto weight = get(kFo, "font-weight");
@@ -212,7 +219,9 @@ Result<OdsRunLook, SpreadsheetFileError> run_look(const Attributes& attributes) 
     auto size = get(kFo, "font-size");
     auto underline = get(kStyle, "text-underline-style");
     auto underline_type = get(kStyle, "text-underline-type");
-    for (const auto* read : {&font, &weight, &posture, &strike, &strike_type, &color, &size, &underline, &underline_type})
+    auto position = get(kStyle, "text-position");
+    for (const auto* read :
+         {&font, &weight, &posture, &strike, &strike_type, &color, &size, &underline, &underline_type, &position})
         if (!*read) return read->error();
     OdsRunLook look;
     if (*font && !(*font)->empty()) look.font = std::string(**font);
@@ -237,8 +246,21 @@ Result<OdsRunLook, SpreadsheetFileError> run_look(const Attributes& attributes) 
             points && *points > 0 && *points <= 409)
             look.size = *points;
     if (*underline) look.underline = *underline == "none" ? 0 : *underline_type == "double" ? 2 : 1;
+    // The raise first: "super", "sub" or a percentage of the font's height
+    // (negative lowers), then the size of the raised text.
+    if (*position) {
+        const std::string_view raise = (*position)->substr(0, (*position)->find(' '));
+        const bool lowered = raise == "sub" || raise.starts_with('-');
+        const std::string_view digits = lowered && raise.starts_with('-') ? raise.substr(1) : raise;
+        const std::optional<double> percent =
+            digits.ends_with('%') ? is_plain_decimal(digits.substr(0, digits.size() - 1)) : std::nullopt;
+        if (raise == "super" || raise == "sub" || percent)
+            look.position = raise == "super" ? 1 : raise == "sub" ? 2 : *percent == 0 ? 0 : lowered ? 2 : 1;
+    }
     return look;
 }
+
+namespace {
 
 // The run properties of a look as a spreadsheet package writes them, in the
 // order its schema gives them.
@@ -260,6 +282,8 @@ std::string run_properties(const OdsRunLook& look) {
         if (ec == std::errc()) out += "<sz val=\"" + std::string(text, end) + "\"/>";
     }
     if (look.underline && *look.underline != 0) out += *look.underline == 2 ? "<u val=\"double\"/>" : "<u/>";
+    if (look.position && *look.position != 0)
+        out += *look.position == 1 ? "<vertAlign val=\"superscript\"/>" : "<vertAlign val=\"subscript\"/>";
     return out + "</rPr>";
 }
 
@@ -308,6 +332,11 @@ public:
             if (!first || kind != K::DocumentContent)
                 return fail(ods_xml_error("expected one office:document-content or office:document root"));
         }
+        if (ns == kStyle || ns == kNumber) {
+            const bool named = st.stack.size() >= 2 && st.stack[1] == K::CommonStyles;
+            if (OdsStatus read = read_ods_style_element(st, ns, local, attributes, st.stack.size(), named); !read)
+                return fail(read.error());
+        }
         if (ns == kStyle || (ns == kTable && local == "table-column"))
             if (OdsStatus read = read_size(local, attributes); !read) return fail(read.error());
         if (OdsStatus opened = open_element(kind, attributes); !opened) return fail(opened.error());
@@ -326,6 +355,7 @@ public:
                     return fail(ods_xml_error("text outside the document"));
             return {};
         }
+        read_ods_style_text(state_, text, state_.stack.size());
         if (OdsStatus appended = append_text(text); !appended) return fail(appended.error());
         return {};
     }
@@ -374,12 +404,16 @@ private:
             if (st.open_style->second != (column ? Family::Column : Family::Row)) return {};
             auto size = ods_attribute(attributes, kStyle, column ? "column-width" : "row-height");
             if (!size) return size.error();
+            auto optimal = ods_attribute(attributes, kStyle, "use-optimal-row-height");
+            if (!optimal) return optimal.error();
             auto& sizes = column ? st.column_widths : st.row_heights;
-            if (const std::optional<double> px = length_in_pixels(*size); px && sizes.size() < kMaxStyles)
+            if (const std::optional<double> px = ods_length_in_pixels(*size); px && sizes.size() < kMaxStyles) {
                 sizes.insert_or_assign(st.open_style->first, std::max(0.0, *px));
+                if (!column && *optimal != "true") st.fixed_row_styles.insert(st.open_style->first);
+            }
         } else if (st.open_style && d == st.open_style_depth + 1 && local == "text-properties" &&
                    (st.open_style->second == Family::Text || st.open_style->second == Family::Paragraph)) {
-            auto look = run_look(attributes);
+            auto look = ods_run_look(attributes);
             if (!look) return look.error();
             auto& looks = st.open_style->second == Family::Text ? st.text_looks : st.paragraph_looks;
             if (looks.size() < kMaxStyles) looks.insert_or_assign(st.open_style->first, std::move(*look));
@@ -392,11 +426,18 @@ private:
         } else if (local == "table-column" && st.sheet && !st.row && d > st.table_depth) {
             const std::uint32_t first = st.sheet_columns.lines;
             auto count = add_lines(attributes, "number-columns-repeated", st.column_widths, st.sheet->default_col_width,
-                                   st.sheet_columns, kSheetColumns);
+                                   st.sheet_columns, kSheetColumns, st.sized_columns);
             if (!count) return count.error();
             auto hidden = hidden_line(attributes);
             if (!hidden) return hidden.error();
             if (*hidden) hide_ods_lines(st, st.sheet->cols, first, *count, kSheetColumns);
+            auto style = line_style(attributes);
+            if (!style) return style.error();
+            if (*style != 0 && first < kSheetColumns) {
+                const std::uint32_t n = std::min(*count, kSheetColumns - first);
+                st.column_styles.push_back({first, n, *style});
+                format_ods_lines(st, st.sheet->cols, first, n, kSheetColumns, [&](LineInfo& line) { line.style = *style; });
+            }
         }
         return {};
     }
@@ -405,7 +446,8 @@ private:
     // sheet's sizes by its style (the sheet's own size without one).
     static Result<std::uint32_t, SpreadsheetFileError> add_lines(
         const Attributes& attributes, std::string_view repeat, const std::map<std::string, double, std::less<>>& sizes,
-        float fallback, OdsLineSizes& lines, std::uint32_t limit) {
+        float fallback, OdsLineSizes& lines, std::uint32_t limit, std::vector<OdsSizedLines>& sized,
+        const std::set<std::string, std::less<>>* fixed = nullptr) {
         auto repeated = ods_attribute(attributes, kTable, repeat);
         if (!repeated) return repeated.error();
         auto count = parse_ods_count(*repeated, UINT32_MAX);
@@ -413,10 +455,29 @@ private:
         auto style = ods_attribute(attributes, kTable, "style-name");
         if (!style) return style.error();
         double size = fallback;
+        const std::uint32_t first = lines.lines;
         if (*style)
-            if (auto it = sizes.find(**style); it != sizes.end()) size = it->second;
+            if (auto it = sizes.find(**style); it != sizes.end()) {
+                size = it->second;
+                const bool set = fixed != nullptr && fixed->contains(**style);
+                if (first < limit) {
+                    const std::uint32_t n = std::min(*count, limit - first);
+                    if (!sized.empty() && sized.back().size == size && sized.back().fixed == set &&
+                        sized.back().first + sized.back().count == first)
+                        sized.back().count += n;
+                    else
+                        sized.push_back({first, n, size, set});
+                }
+            }
         lines.add(*count, size, limit);
         return *count;
+    }
+
+    // The model style of a column's or row's default cell style; 0 for none.
+    Result<std::uint32_t, SpreadsheetFileError> line_style(const Attributes& attributes) {
+        auto name = ods_attribute(attributes, kTable, "default-cell-style-name");
+        if (!name) return name.error();
+        return *name ? ods_cell_style_id(state_, **name) : 0;
     }
 
     // Whether a column or row is hidden: collapsed, or filtered out.
@@ -450,6 +511,8 @@ private:
             if (d == 2 && st.stack[0] == K::DocumentContent && st.stack[1] == K::Body) {
                 if (st.spreadsheet_seen) return ods_xml_error("multiple spreadsheets in one document");
                 st.spreadsheet_seen = true;
+                // Every style has been read: the default one is known.
+                settle_ods_default_style(st);
             }
             break;
         case K::Table:
@@ -458,13 +521,19 @@ private:
             break;
         case K::Row:
             if (st.sheet && d > st.table_depth && stack_range_is(st.table_depth + 1, d, {K::RowContainer})) {
+                if (!st.columns_settled) settle_ods_line_sizes(st, true);
                 auto count = add_lines(attributes, "number-rows-repeated", st.row_heights, st.sheet->default_row_height,
-                                       st.sheet_rows, kSheetRows);
+                                       st.sheet_rows, kSheetRows, st.sized_rows, &st.fixed_row_styles);
                 if (!count) return count.error();
                 auto hidden = hidden_line(attributes);
                 if (!hidden) return hidden.error();
                 if (*hidden) hide_ods_lines(st, st.sheet->rows, st.next_row, *count, kSheetRows);
-                st.row = OdsRow{{}, d, *count, 0};
+                auto style = line_style(attributes);
+                if (!style) return style.error();
+                if (*style != 0)
+                    format_ods_lines(st, st.sheet->rows, st.next_row, *count, kSheetRows,
+                                     [&](LineInfo& line) { line.style = *style; });
+                st.row = OdsRow{{}, d, *count, 0, *style};
             }
             break;
         case K::Cell:
@@ -527,6 +596,7 @@ private:
         st.sheet_named_as_link = as_read.starts_with('\'') && as_read.find("'#") != std::string::npos;
         st.sheet_has_link_source = false;
         st.sheet_renamed = name != as_read;
+        st.sheet_name_as_read = as_read;
         if (st.sheet_renamed && !st.sheet_named_as_link) formats::xlsx::push_import_warning(st.warnings, kRenamedWarning);
         auto style = ods_attribute(attributes, kTable, "style-name");
         if (!style) return style.error();
@@ -535,6 +605,10 @@ private:
         st.sheet_formatted_cells = 0;
         st.sheet_columns = {};
         st.sheet_rows = {};
+        st.column_styles.clear();
+        st.sized_columns.clear();
+        st.sized_rows.clear();
+        st.columns_settled = false;
         st.table_depth = 3;
         st.next_row = 0;
         return {};
@@ -568,6 +642,9 @@ private:
         if (!value) return value.error();
         auto formula = ods_attribute(attributes, kTable, "formula");
         if (!formula) return formula.error();
+        auto style = ods_attribute(attributes, kTable, "style-name");
+        if (!style) return style.error();
+        if (*style) cell.style_name = std::string(**style);
         if (type) cell.value_type = std::string(*type);
         if (*value) cell.value = std::string(**value);
         cell.has_formula = formula->has_value();
@@ -725,6 +802,7 @@ private:
         if (st.stack.empty()) return ods_xml_error("unexpected closing element");
         st.stack.pop_back();
         const std::size_t d = st.stack.size();
+        close_ods_style_element(st, d);
         if (st.open_style && st.open_style_depth == d) st.open_style.reset();
         if (OdsParagraphText* text = text_target(); text && !text->spans.empty() && text->spans.back().first == d) {
             text->spans.pop_back();
@@ -749,10 +827,13 @@ private:
                 if (OdsStatus applied = apply_ods_row(st, row); !applied) return applied;
         }
         if (st.sheet && d == st.table_depth) {
+            if (!st.columns_settled) settle_ods_line_sizes(st, true);
+            settle_ods_line_sizes(st, false);
             if (!(st.sheet_named_as_link && st.sheet_has_link_source)) {
                 if (st.sheet_named_as_link && st.sheet_renamed)
                     formats::xlsx::push_import_warning(st.warnings, kRenamedWarning);
                 st.workbook.push_sheet(std::move(*st.sheet));
+                st.sheet_names_as_read.push_back(std::move(st.sheet_name_as_read));
                 st.formatted_cells += st.sheet_formatted_cells;
             }
             st.sheet.reset();
@@ -773,13 +854,41 @@ SpreadsheetFileError ods_too_large(std::string_view message) {
     return SpreadsheetFileError{formats::xlsx::FileErrorKind::TooLarge, std::string(message)};
 }
 
-OdsStatus read_ods_content(OdsImportState& state, std::string_view content) {
+namespace {
+
+// The events of one part (or flat document) into `state`.
+OdsStatus read_ods_events(OdsImportState& state, std::string_view xml) {
     ContentReader reader(state);
-    if (std::optional<formats::opc::XmlEventError> failed = formats::opc::read_xml_events(content, reader)) {
+    if (std::optional<formats::opc::XmlEventError> failed = formats::opc::read_xml_events(xml, reader)) {
         if (reader.error) return *reader.error;
         if (failed->undefined_entity) return ods_xml_error("unsupported XML entity");
         return ods_xml_error(failed->message);
     }
+    return {};
+}
+
+}  // namespace
+
+void read_ods_styles(OdsImportState& state, std::string_view styles) {
+    const OdsStatus read = read_ods_events(state, styles);
+    // A styles part that cannot be read costs the book its named styles,
+    // not its content.
+    if (!read || !state.stack.empty()) {
+        state.stack.clear();
+        state.named_cell_styles.clear();
+        state.number_styles.clear();
+        state.default_cell_look = {};
+        state.open_cell_style.reset();
+        state.open_number_style.reset();
+        state.open_style.reset();
+        formats::xlsx::push_import_warning(state.warnings, kStylesLostWarning);
+    }
+    // The content has a root of its own.
+    state.root_seen = false;
+}
+
+OdsStatus read_ods_content(OdsImportState& state, std::string_view content) {
+    if (OdsStatus read = read_ods_events(state, content); !read) return read;
     if (!state.root_seen || !state.stack.empty() || !state.spreadsheet_seen)
         return ods_xml_error("incomplete ODS document");
     return {};

@@ -16,8 +16,8 @@ using ods::ods_xml_error;
 
 constexpr std::string_view kManifest = "urn:oasis:names:tc:opendocument:xmlns:manifest:1.0";
 constexpr std::string_view kDataOnlyNote =
-    "ODS data-only import: formulas become their saved results and will not recalculate. Source formatting, "
-    "charts, images and other features are not imported. Save a new .xlsx file; ODS saving is not supported.";
+    "ODS data-only import: formulas become their saved results and will not recalculate. Charts, images, "
+    "conditional formats and other features are not imported. Save a new .xlsx file; ODS saving is not supported.";
 
 class ManifestCheck final : public formats::opc::XmlEventHandler {
 public:
@@ -83,10 +83,18 @@ OdsImportState new_ods_import_state() {
 namespace {
 
 // The spreadsheet of a content part or of a flat document.
-Result<XlsxReadResult, x::SpreadsheetFileError> import_ods_content(std::string_view content) {
+// The styles part, when the package has one, is read first: the content's
+// styles name its styles as their parents; the view settings last, as they
+// name the sheets read.
+Result<XlsxReadResult, x::SpreadsheetFileError> import_ods_content(std::string_view content,
+                                                                   std::optional<std::string_view> styles = std::nullopt,
+                                                                   std::optional<std::string_view> settings = std::nullopt) {
     ods::OdsImportState state = ods::new_ods_import_state();
+    if (styles) ods::read_ods_styles(state, *styles);
     if (auto read = ods::read_ods_content(state, content); !read) return read.error();
     if (state.workbook.sheet_count() == 0) return ods_invalid("ODS contains no worksheets");
+    if (settings)
+        if (auto read = ods::read_ods_settings(state, *settings); !read) return read.error();
     ods::finish_ods_workbook(state);
     return XlsxReadResult{std::move(state.workbook), std::move(state.warnings)};
 }
@@ -124,7 +132,8 @@ bool is_flat_ods_document(std::string_view bytes) {
 Result<XlsxReadResult, x::SpreadsheetFileError> import_ods_workbook(std::string_view bytes) {
     if (is_flat_ods_document(bytes)) {
         if (bytes.size() > x::kMaxPartBytes) return ods::ods_too_large("ODS document exceeds 512 MiB");
-        return import_ods_content(bytes);
+        // One text holds the styles, the settings and the content.
+        return import_ods_content(bytes, std::nullopt, bytes);
     }
     auto opened = x::open_zip_package(bytes);
     if (!opened) return opened.error();
@@ -134,10 +143,15 @@ Result<XlsxReadResult, x::SpreadsheetFileError> import_ods_workbook(std::string_
     if (!manifest) return manifest.error();
     if (*manifest)
         if (auto checked = check_manifest(**manifest); !checked) return checked.error();
+    auto styles = package.read_part("styles.xml", x::kMaxPartBytes);
+    if (!styles) return styles.error();
+    auto settings = package.read_part("settings.xml", x::kMaxPartBytes);
+    if (!settings) return settings.error();
     auto content = package.read_part("content.xml", x::kMaxPartBytes);
     if (!content) return content.error();
     if (!*content) return ods_invalid("ODS content.xml is missing");
-    return import_ods_content(**content);
+    const auto part = [](const auto& read) { return *read ? std::optional<std::string_view>(**read) : std::nullopt; };
+    return import_ods_content(**content, part(styles), part(settings));
 }
 
 }  // namespace kg::sheet::io

@@ -1,8 +1,10 @@
 // OpenDocument spreadsheets (.ods) imported as data only: the sheets with
 // their names, which sheets, rows and columns are hidden, every cell's
 // value (a formula cell its saved result), the texts of cells with their
-// formatted parts, merged areas and cell notes; nothing else. Never written
-// back.
+// formatted parts, merged areas, cell notes, cell styles and number
+// formats, column widths and row heights, and the view (active sheet,
+// cursors, frozen panes); no charts, pictures or conditional formats. Never
+// written back.
 //
 // Bounds: the package limits of the spreadsheet reader (200,000 entries,
 // 512 MiB a part), 256 open elements, 1,024 sheets, 1 MiB a cell text or an

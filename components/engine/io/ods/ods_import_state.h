@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 
 #include "base/result.h"
 #include "components/model/workbook/workbook.h"
+#include "formats/opc/xml_events.h"
 #include "formats/xlsx/errors.h"
 
 namespace kg::sheet::io::ods {
@@ -22,6 +24,13 @@ namespace kg::sheet::io::ods {
 using formats::xlsx::SpreadsheetFileError;
 using OdsStatus = Result<void, SpreadsheetFileError>;
 
+inline constexpr std::string_view kOffice = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
+inline constexpr std::string_view kTable = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
+inline constexpr std::string_view kText = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
+inline constexpr std::string_view kStyle = "urn:oasis:names:tc:opendocument:xmlns:style:1.0";
+inline constexpr std::string_view kNumber = "urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0";
+inline constexpr std::string_view kFo = "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0";
+inline constexpr std::size_t kMaxStyles = 100'000;
 inline constexpr std::size_t kMaxOpenElements = 256;
 inline constexpr std::size_t kMaxCellTextBytes = 1'048'576;
 inline constexpr std::uint32_t kSheetColumns = 16'384;
@@ -49,6 +58,7 @@ enum class OdsElementKind : std::uint8_t {
     NoteAuthor = 15,  // dc:creator
     NoteDate = 16,    // dc:date
     LinkSource = 17,  // table:table-source, the file a sheet is linked to
+    CommonStyles = 18,  // office:styles: the named styles a user picks from
 };
 
 // What a text or paragraph style sets of a run's look; unset where it
@@ -59,10 +69,57 @@ struct OdsRunLook {
     std::optional<std::uint32_t> color;     // 0xRRGGBB
     std::optional<double> size;             // points
     std::optional<std::uint8_t> underline;  // 0 none, 1 single, 2 double
+    std::optional<std::uint8_t> position;   // 0 on the line, 1 raised (superscript), 2 lowered (subscript)
     // This look with what `over` sets put over it.
     OdsRunLook under(const OdsRunLook& over) const;
     bool sets_nothing() const { return *this == OdsRunLook{}; }
     friend bool operator==(const OdsRunLook&, const OdsRunLook&) = default;
+};
+
+// What a cell style sets of a cell's look (its text, fill, borders and
+// alignment); unset where it leaves it to its parent style.
+struct OdsCellLook {
+    OdsRunLook text;
+    std::optional<Fill> fill;  // solid, or none for "transparent"
+    std::array<std::optional<BorderLine>, 6> borders;  // left, right, top, bottom, down, up diagonals
+    std::optional<HAlign> h;
+    std::optional<bool> align_by_value;  // style:text-align-source="value-type": the value's own side
+    std::optional<VAlign> v;
+    std::optional<bool> wrap, shrink;
+    std::optional<std::int16_t> rotation;  // degrees, -90..90 as the model keeps them
+    std::optional<std::uint8_t> indent;
+    // This look's settings put over `style`.
+    void put_into(Style& style) const;
+};
+
+// A table-cell style as the file declares it.
+struct OdsCellStyle {
+    OdsCellLook look;
+    std::string parent, data_style, display_name;
+};
+
+// A number style: its own section as one of our format codes (colour
+// included), and the styles its conditions apply, (condition, style name);
+// a text style is the section for texts.
+struct OdsNumberStyle {
+    std::string section;
+    std::vector<std::pair<std::string, std::string>> maps;
+    bool text_style = false;
+};
+
+// A number style being read: the element of its open text or currency
+// symbol and that text so far, whether an hour, minute or second was met
+// (the first of them counts from zero without wrapping when the style does
+// not truncate), and the language of a currency symbol.
+struct OdsOpenNumberStyle {
+    std::string name;
+    std::size_t depth = 0;
+    OdsNumberStyle style;
+    enum class Kind : std::uint8_t { Number, Currency, Percentage, Date, Time, Boolean, Text } kind = Kind::Number;
+    bool elapsed = false, time_unit_seen = false, too_long = false;
+    std::optional<std::size_t> text_depth;
+    bool text_is_symbol = false;
+    std::string text, symbol_locale;
 };
 
 // The text of a cell or of its note as its paragraphs arrive: paragraphs
@@ -102,6 +159,7 @@ struct OdsNoteRecord : OdsParagraphText {
 struct OdsCellRecord : OdsParagraphText {
     std::optional<std::string> value_type;
     std::optional<std::string> value;  // the raw text of the value attribute of that type
+    std::optional<std::string> style_name;  // table:style-name
     std::size_t cell_depth = 0;
     std::uint32_t columns_repeated = 1, columns_spanned = 1, rows_spanned = 1;
     bool covered = false, has_formula = false;
@@ -123,6 +181,7 @@ struct OdsRow {
     std::size_t row_depth = 0;
     std::uint32_t rows_repeated = 1;
     std::uint32_t next_column = 0;
+    std::uint32_t default_style = 0;  // for its cells without a style of their own
 };
 
 // A sheet's columns or rows as the file sizes them, in pixels: runs of
@@ -134,6 +193,27 @@ struct OdsLineSizes {
     // The line `position` pixels from the start falls in, and how far into
     // it as a fraction; past the runs, lines of `beyond` pixels.
     std::pair<std::uint32_t, double> locate(double position, double beyond) const;
+    // The size of `line`; past the runs, `beyond`.
+    double size_of(std::uint32_t line, double beyond) const;
+};
+
+// Lines of a sheet a style sizes, as the file gives them: from `first`,
+// `count` lines of `size` pixels; `fixed` for a row whose height was set
+// (not fitted to its contents).
+struct OdsSizedLines {
+    std::uint32_t first = 0, count = 0;
+    double size = 0;
+    bool fixed = false;
+};
+
+// A sheet's view as the settings give it: its cursor, the first column
+// of the left and right panes and the first row of the lower ones, and
+// its frozen columns and rows (a split mode of 2 freezes at the position).
+struct OdsSheetView {
+    std::uint32_t cursor_column = 0, cursor_row = 0;
+    std::uint32_t left = 0, right = 0, bottom = 0;
+    bool frozen_columns_mode = false, frozen_rows_mode = false;
+    std::uint32_t split_column = 0, split_row = 0;
 };
 
 struct OdsImportState {
@@ -165,15 +245,49 @@ struct OdsImportState {
     // sheets, by name (at most 100,000 each); the style being read; the
     // sizes of the sheet's columns and rows so far.
     std::map<std::string, double, std::less<>> column_widths, row_heights;
+    std::set<std::string, std::less<>> fixed_row_styles;  // row styles not fitted to their contents
+    // The sheet's lines its column and row styles size; whether its
+    // columns' sizes have been settled (at its first row).
+    std::vector<OdsSizedLines> sized_columns, sized_rows;
+    bool columns_settled = false;
     std::map<std::string, OdsRunLook, std::less<>> text_looks, paragraph_looks;
     std::set<std::string, std::less<>> hiding_table_styles;
     enum class StyleFamily : std::uint8_t { Column, Row, Text, Paragraph, Table };
     std::optional<std::pair<std::string, StyleFamily>> open_style;
     std::size_t open_style_depth = 0;
     OdsLineSizes sheet_columns, sheet_rows;
+    // Cell styles: the automatic ones of the content, the named ones a user
+    // picks (office:styles), the default cell style, number styles (at most
+    // 100,000 of each), and the styles made of them so far by the name a
+    // cell gives (an automatic style's, else a named one's).
+    std::map<std::string, OdsCellStyle, std::less<>> automatic_cell_styles, named_cell_styles;
+    OdsCellLook default_cell_look;
+    std::map<std::string, OdsNumberStyle, std::less<>> number_styles;
+    std::map<std::string, std::uint32_t, std::less<>> cell_style_ids;
+    std::set<std::string, std::less<>> listed_named_styles;  // in the workbook's list of named styles
+    struct OpenCellStyle {
+        OdsCellStyle style;
+        std::string name;
+        std::size_t depth = 0;
+        bool named = false, is_default = false;  // in office:styles; the default cell style
+    };
+    std::optional<OpenCellStyle> open_cell_style;
+    std::optional<OdsOpenNumberStyle> open_number_style;
+    // The column default cell styles of the sheet: (first column, count, style).
+    std::vector<std::array<std::uint32_t, 3>> column_styles;
+    // Lines given a format or size so far, import-wide (past kMaxHiddenLines
+    // they keep the sheet's).
+    std::uint64_t styled_lines = 0;
+    // The names of the sheets kept, as the file gives them (the view
+    // settings name sheets so); the name of the sheet being read.
+    std::vector<std::string> sheet_names_as_read;
+    std::string sheet_name_as_read;
+    // The view settings: the active sheet and each sheet's view, by name.
+    std::optional<std::string> active_table;
+    std::map<std::string, OdsSheetView, std::less<>> sheet_views;
     std::optional<OdsRow> row;
     std::optional<OdsCellRecord> cell;
-    std::vector<std::pair<std::string, std::uint32_t>> format_cache;  // number-format code -> style id
+    std::map<std::pair<std::uint32_t, std::string>, std::uint32_t> format_cache;  // (style, number-format code) -> style id
     std::uint64_t cells_written = 0, merges_written = 0, text_bytes = 0;  // saturating; notes count as cells
 };
 
@@ -181,6 +295,35 @@ OdsImportState new_ods_import_state();
 
 // The content part's events into `state`.
 OdsStatus read_ods_content(OdsImportState& state, std::string_view content);
+// The styles part (styles.xml: the named cell and number styles and the
+// default cell style) into `state`, before the content; a part that cannot
+// be read is passed over with a warning.
+void read_ods_styles(OdsImportState& state, std::string_view styles);
+
+// ---- view settings (ods_settings.cpp)
+// The settings part (settings.xml) into `state`, after the content: a part
+// that cannot be read is passed over.
+OdsStatus read_ods_settings(OdsImportState& state, std::string_view settings);
+// A sheet's cursor, scroll position and frozen panes from its view.
+void apply_ods_sheet_view(const OdsSheetView& view, Sheet& sheet);
+
+// ---- cell and number styles (ods_styles.cpp)
+// An element of a style (style:*, number:*) opening at `depth`; `named`
+// inside office:styles. Its text, and its end.
+OdsStatus read_ods_style_element(OdsImportState& state, std::string_view ns, std::string_view local,
+                                 const std::vector<formats::opc::XmlEventAttribute>& attributes, std::size_t depth,
+                                 bool named);
+void read_ods_style_text(OdsImportState& state, std::string_view text, std::size_t depth);
+void close_ods_style_element(OdsImportState& state, std::size_t depth);
+// The workbook's default style made from the default cell style and the
+// "Default" named style (after the styles part).
+void settle_ods_default_style(OdsImportState& state);
+// The model style of a cell style by the name a cell, column or row gives
+// (0 for none or an unknown name), made once.
+std::uint32_t ods_cell_style_id(OdsImportState& state, std::string_view name);
+// A number style as one of our format codes, its conditional sections
+// included; empty for an unknown style or a code past 255 bytes.
+std::string ods_number_format_code(const OdsImportState& state, std::string_view name);
 
 // ---- finished cells and rows (ods_cells.cpp)
 OdsStatus finish_ods_cell(OdsImportState& state, const OdsCellRecord& cell);
@@ -188,8 +331,19 @@ OdsStatus apply_ods_row(OdsImportState& state, const OdsRow& row);
 // `count` lines from `first` (within `limit`) marked hidden, while the
 // import's budget lasts.
 void hide_ods_lines(OdsImportState& state, LineMap& lines, std::uint32_t first, std::uint32_t count, std::uint32_t limit);
-// What a finished import leaves to settle: a shown sheet (the first when the
-// file hid them all) active, and the formatted texts handed to the workbook.
+// `change` made to `count` lines from `first` (within `limit`), while the
+// import's budget of formatted and sized lines lasts.
+void format_ods_lines(OdsImportState& state, LineMap& lines, std::uint32_t first, std::uint32_t count, std::uint32_t limit,
+                      const std::function<void(LineInfo&)>& change);
+// The sizes of the sheet's columns (at its first row, or its end) or rows
+// (at its end): the size most of its sized lines have is the sheet's
+// default (of several equally common, the last given), and every line
+// sized otherwise, or a row of set height, keeps its own.
+void settle_ods_line_sizes(OdsImportState& state, bool columns);
+// What a finished import leaves to settle: each sheet's view, the active
+// sheet the settings name if it is shown, else the first shown sheet (the
+// first when the file hid them all), and the formatted texts handed to the
+// workbook.
 void finish_ods_workbook(OdsImportState& state);
 // The runs of a text whose paragraphs or spans set something of their look,
 // as a spreadsheet package writes rich text, each with its run properties
@@ -204,7 +358,8 @@ struct OdsCellValue {
 };
 // None: the value cannot be taken over (the caller falls back to text).
 std::optional<OdsCellValue> ods_cell_value(const OdsCellRecord& cell);
-std::uint32_t ods_format_style(OdsImportState& state, std::string_view code);
+// Style `base` with the format code `code`, made once.
+std::uint32_t ods_format_style(OdsImportState& state, std::uint32_t base, std::string_view code);
 
 struct OdsDate {
     double serial = 0;
@@ -213,6 +368,17 @@ struct OdsDate {
 std::optional<OdsDate> parse_ods_date(std::optional<std::string_view> text);
 std::optional<double> parse_ods_duration(std::optional<std::string_view> text);
 std::optional<double> is_plain_decimal(std::string_view text);
+
+// ---- attribute readers (ods_content.cpp)
+// The last attribute of that name; an error past 1 MiB.
+Result<std::optional<std::string_view>, SpreadsheetFileError> ods_attribute(
+    const std::vector<formats::opc::XmlEventAttribute>& attributes, std::string_view ns, std::string_view local);
+// An OpenDocument length ("1.1252in", "2.5cm", "12pt") in pixels at 96 to
+// the inch; none for another unit, a number that is not plain, or one
+// beyond what a sheet spans.
+std::optional<double> ods_length_in_pixels(std::optional<std::string_view> text);
+// What text properties set of a run's look.
+Result<OdsRunLook, SpreadsheetFileError> ods_run_look(const std::vector<formats::opc::XmlEventAttribute>& attributes);
 
 // ---- error values
 SpreadsheetFileError ods_xml_error(std::string_view message);  // "ODS: " + message
