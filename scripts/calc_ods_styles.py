@@ -261,12 +261,12 @@ def compare(expected_path, found_path):
         for i, (a, b) in enumerate(zip(expected[key], found[key])):
             if abs(a - b) > 0.1 * a:
                 differences.append("%s[%d]: %s, expected %s" % (key, i, b, a))
-    # Calc gives a package's named style that shares the name of one of its
-    # own a number after it ("Good 1").
+    # Calc's own "Good" and "Heading 1" go into the package as Excel's
+    # built-in styles of those names, which Calc reads back as "Excel
+    # Built-in Good".
     for ref, cell in found["cells"].items():
         want = expected["cells"].get(ref, {}).get("style")
-        base, _, number = cell["style"].rpartition(" ")
-        if base == want and number.isdigit():
+        if want and cell["style"] == "Excel Built-in " + want:
             cell["style"] = want
     for key in ("cells", "view", "raised"):
         if expected[key] != found[key]:
