@@ -569,8 +569,11 @@ void CellStore::for_each_from_row_ends(const RangeRef& range, Fn&& fn) const {
         for (const BandRow& r : band->band->rows) {
             if (r.row < range.start.row) continue;
             if (r.row > range.end.row) break;
-            const RowEntry* const first = detail::lower_col(r, range.start.col);
-            for (const RowEntry* e = detail::lower_col(r, range.end.col + 1); e != first;) {
+            // Most rows end inside the range: their last cell is the start,
+            // and the cells before it are read only as far as they are walked.
+            const RowEntry* const begin = r.cells.begin();
+            const RowEntry* e = r.cells.back().col <= range.end.col ? r.cells.end() : detail::lower_col(r, range.end.col + 1);
+            while (e != begin && (e - 1)->col >= range.start.col) {
                 --e;
                 if (!detail::visit_continue(fn, r.row, e->col, static_cast<const Cell&>(*e))) break;
             }

@@ -447,10 +447,11 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         }
         across = static_cast<float>(added_px) * s;
     }
-    // Overflow into free neighbours of the same row, by the grid's rule.
+    // Overflow into free neighbours of the same row, by the grid's rule: a
+    // level text only, a turned or stacked one keeps to its cell.
     float left_ext = 0, right_ext = 0;
     const float needed = width + 2 * inset + indent + icon_room;
-    if (!merged && !al.wrap && !is_number && rotation != 90 && rotation != -90 && across == 0 && needed > cell.width) {
+    if (!merged && !al.wrap && !is_number && rotation == 0 && across == 0 && needed > cell.width) {
         const OverflowSide way = side == Side::Left    ? OverflowSide::Right
                                  : side == Side::Right ? OverflowSide::Left
                                                        : OverflowSide::Both;

@@ -405,6 +405,37 @@ TEST(PageRender, TurnedTextsPrintTheirUnderlineAndStrikeThrough) {
     EXPECT_EQ(lines, (std::map<std::string, std::size_t>{{"Upward", 1}, {"Slant", 1}, {"Ru", 1}, {"ns", 0}}));
 }
 
+// A turned or stacked text is clipped to its own cell on the page as in the
+// grid, free neighbours or not: a slanted or stacked text's clip is as wide
+// as an upright one's in the same column; a level text runs on.
+TEST(PageRender, TurnedAndStackedTextsKeepToTheirCell) {
+    namespace pdf = kg::formats::pdf;
+    Workbook wb = new_workbook();
+    const Value text = Value::text("a text far longer than its column is wide");
+    put_cell(wb, "A1", text, page_style_with(wb, [](Style& s) { s.align.rotation = 90; }));
+    put_cell(wb, "A3", text, page_style_with(wb, [](Style& s) { s.align.rotation = 45; }));
+    put_cell(wb, "A5", text, page_style_with(wb, [](Style& s) { s.align.rotation = 255; }));
+    put_cell(wb, "A7", text);
+    pdf::PdfPageRecorder recorder;
+    ASSERT_TRUE(observe_print_page(wb, plan_print_job(wb, PrintScope{}), 1, "", "", recorder));
+    // The width of the clip each text is drawn in (its first letter's, for
+    // the stacked one), top to bottom.
+    std::vector<float> widths;
+    std::optional<float> clip;
+    for (const auto& call : recorder.calls()) {
+        if (const auto* c = std::get_if<pdf::PdfRecordedClip>(&call)) clip = c->w;
+        if (std::holds_alternative<pdf::PdfRecordedRestore>(call)) clip.reset();
+        if (const auto* t = std::get_if<pdf::PdfRecordedText>(&call); t && clip) {
+            widths.push_back(*clip);
+            clip.reset();
+        }
+    }
+    ASSERT_EQ(widths.size(), 4u);
+    EXPECT_FLOAT_EQ(widths[1], widths[0]);
+    EXPECT_FLOAT_EQ(widths[2], widths[0]);
+    EXPECT_GT(widths[3], 2 * widths[0]);
+}
+
 // A line feed in stacked text starts a new column of letters to the right
 // of the first, from the cell's top again; the feed itself prints nothing.
 TEST(PageRender, StackedTextStartsAColumnAtALineFeed) {
