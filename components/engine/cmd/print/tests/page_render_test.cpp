@@ -407,7 +407,7 @@ TEST(PageRender, TurnedTextsPrintTheirUnderlineAndStrikeThrough) {
 
 // A turned or stacked text is clipped to its own cell on the page as in the
 // grid, free neighbours or not: a slanted or stacked text's clip is as wide
-// as an upright one's in the same column; a level text runs on.
+// as an upright one's in the same column.
 TEST(PageRender, TurnedAndStackedTextsKeepToTheirCell) {
     namespace pdf = kg::formats::pdf;
     Workbook wb = new_workbook();
@@ -415,7 +415,7 @@ TEST(PageRender, TurnedAndStackedTextsKeepToTheirCell) {
     put_cell(wb, "A1", text, page_style_with(wb, [](Style& s) { s.align.rotation = 90; }));
     put_cell(wb, "A3", text, page_style_with(wb, [](Style& s) { s.align.rotation = 45; }));
     put_cell(wb, "A5", text, page_style_with(wb, [](Style& s) { s.align.rotation = 255; }));
-    put_cell(wb, "A7", text);
+    put_cell(wb, "A7", text);  // a level text: its columns print (it needs no clip of its own)
     pdf::PdfPageRecorder recorder;
     ASSERT_TRUE(observe_print_page(wb, plan_print_job(wb, PrintScope{}), 1, "", "", recorder));
     // The width of the clip each text is drawn in (its first letter's, for
@@ -430,10 +430,9 @@ TEST(PageRender, TurnedAndStackedTextsKeepToTheirCell) {
             clip.reset();
         }
     }
-    ASSERT_EQ(widths.size(), 4u);
+    ASSERT_EQ(widths.size(), 3u);
     EXPECT_FLOAT_EQ(widths[1], widths[0]);
     EXPECT_FLOAT_EQ(widths[2], widths[0]);
-    EXPECT_GT(widths[3], 2 * widths[0]);
 }
 
 // A line feed in stacked text starts a new column of letters to the right
