@@ -626,7 +626,10 @@ void paint_stacked_text(const toolkit::Painter& painter, const std::vector<LaidR
     std::size_t shown = 0;
     for (const LaidRuns::Piece& piece : pieces) {
         for (const char32_t c : utf8_to_utf32(piece.text)) {
+            // A line feed counts among the letters shown: a text of feeds
+            // alone makes no more columns than letters.
             if (c == U'\n') {
+                if (++shown > kMaxStackedLetters) break;
                 columns.emplace_back();
                 y = first_top;
                 continue;

@@ -504,6 +504,8 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         for (const PrintedRun& run : runs.empty() ? level : runs) {
             for (const char32_t c : utf8_to_utf32(run.text)) {
                 if (c == U'\n') {
+                    // Counted as a letter: feeds alone make no more columns.
+                    if (++shown > 500) break;
                     ++columns;
                     top = cell.y + 2 * s;
                     continue;
