@@ -655,6 +655,13 @@ void paint_stacked_text(const toolkit::Painter& painter, const std::vector<LaidR
     }
 }
 
+// A text in one run that sets nothing of its own: drawn in its cell's font.
+std::shared_ptr<const TextRuns> whole_text_run(std::string text) {
+    io::TextRun run;
+    run.text = std::move(text);
+    return std::make_shared<const TextRuns>(TextRuns{std::move(run)});
+}
+
 // A turned or stacked cell text (`st`'s rotation): in its runs when the
 // workbook keeps it formatted in parts, else in the cell's font.
 void paint_standing_text(const toolkit::Painter& texts, const TextRuns* runs, const std::string& text,
@@ -728,13 +735,8 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
             runs = formatted_text_runs(wb, text);
         // A cell all in superscript or subscript is drawn as one such run:
         // smaller, off the line's baseline.
-        const auto whole_cell_run = [](std::string shown) {
-            io::TextRun run;
-            run.text = std::move(shown);
-            return std::make_shared<const TextRuns>(TextRuns{std::move(run)});
-        };
         const bool whole_script = !runs && !repeat && st.font.vert != VertAlign::Baseline;
-        if (whole_script) runs = whole_cell_run(text);
+        if (whole_script) runs = whole_text_run(text);
         const double px_per_point = sc * 96.0 / 72.0;
 
         if (stacked || rotation != 0) {
@@ -803,14 +805,10 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
             }
         } else if (numeric && a != HAlign::Fill && avail - 2 * p < width) {
             text.assign(static_cast<std::size_t>(std::max(1.0, std::floor((avail - 2 * p) / w0))), '#');
-            if (whole_script) {
-                runs = whole_cell_run(text);
-                laid_runs = lay_out_runs(ctx, *runs, st.font, color, wb.theme, text.size(), px_per_point);
-                width = laid_runs->line.width;
-            } else {
-                laid = ctx.layout_text(text, font);
-                width = laid ? laid->size().width : 0;
-            }
+            if (whole_script) runs = whole_text_run(text);
+            if (whole_script) laid_runs = lay_out_runs(ctx, *runs, st.font, color, wb.theme, text.size(), px_per_point);
+            else laid = ctx.layout_text(text, font);
+            width = laid_runs ? laid_runs->line.width : laid ? laid->size().width : 0;
             repeat.reset();
         }
         if (repeat) {
