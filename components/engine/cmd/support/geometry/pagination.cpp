@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <map>
-#include <tuple>
 #include <string>
+#include <tuple>
 
 #include "base/ascii_text.h"
 #include "components/engine/cmd/support/geometry/print_geometry.h"
