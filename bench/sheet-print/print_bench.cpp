@@ -8,6 +8,8 @@
 // exported as it stands: the file compared with LibreOffice's conversion of
 // the same workbook (scripts/compare-pdf-export.sh); `--write PATH` saves
 // that workbook as .xlsx for the script.
+//
+// The columns a 100,000-row sheet's overflowing texts add to its printout.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -17,6 +19,7 @@
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 
 #include "components/engine/cmd/assembly/all_commands.h"
+#include "components/engine/cmd/support/geometry/pagination.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
 #include "components/model/workbook/sheet_access.h"
@@ -106,6 +109,33 @@ void BM_Paginate100kRows(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Paginate100kRows)->Unit(benchmark::kMillisecond);
+
+// Widening the printed columns by the texts that run out of the area's
+// last column, on a sheet of 100,000 rows by 30 columns of numbers whose
+// every hundredth row ends in a long text: each row's last filled cell is
+// looked at, found from the row's end, not every cell of the area. Each
+// run checks that the texts widened the area.
+void BM_WidenByOverflowingTexts(benchmark::State& state) {
+    Workbook wb = new_workbook();
+    Sheet& sheet = *wb.sheet_mut(0);
+    constexpr std::uint32_t kRows = 100'000, kCols = 30;
+    for (std::uint32_t r = 0; r < kRows; ++r) {
+        for (std::uint32_t c = 0; c + 1 < kCols; ++c) sheet.cells.set(r, c, Cell{Value::number(r + c), nullptr, 0});
+        if (r % 100 == 0)
+            sheet.cells.set(r, kCols - 1, Cell{Value::text("a text that runs over the columns beside it"), nullptr, 0});
+    }
+    const RangeRef area{{0, 0}, {kRows - 1, kCols - 1}};
+    for (auto _ : state) {
+        const RangeRef widened = widen_by_overflowing_texts(wb, sheet, area);
+        if (widened.end.col <= area.end.col) {
+            state.SkipWithError("the texts did not widen the area");
+            break;
+        }
+        benchmark::DoNotOptimize(widened);
+    }
+    state.counters["cells"] = static_cast<double>(sheet.cells.size());
+}
+BENCHMARK(BM_WidenByOverflowingTexts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kg::sheet

@@ -200,6 +200,13 @@ public:
     // overlap the range are looked at.
     template <class Fn>
     void for_each_in_range(const RangeRef& range, Fn&& fn) const;
+    // Visits the stored cells of each row of a normalised range from the
+    // range's last column leftwards, rows in ascending order:
+    // fn(row, col, const Cell&). A callback returning bool ends the row's
+    // walk by returning false (the next row's goes on): a row's last cells
+    // are found by binary search, not by passing its others.
+    template <class Fn>
+    void for_each_from_row_ends(const RangeRef& range, Fn&& fn) const;
     // Every stored cell in row, then column order.
     template <class Fn>
     void for_each(Fn&& fn) const {
@@ -547,6 +554,28 @@ void CellStore::for_each_in_range(const RangeRef& range, Fn&& fn) const {
             const RowEntry* end = r.cells.data() + r.cells.size();
             for (const RowEntry* e = detail::lower_col(r, range.start.col); e != end && e->col <= range.end.col; ++e) {
                 if (!detail::visit_continue(fn, r.row, e->col, static_cast<const Cell&>(*e))) return;
+            }
+        }
+    }
+}
+
+template <class Fn>
+void CellStore::for_each_from_row_ends(const RangeRef& range, Fn&& fn) const {
+    const std::uint32_t first_band = range.start.row >> kBandShift;
+    const std::uint32_t last_band = range.end.row >> kBandShift;
+    const auto it = std::lower_bound(bands_.begin(), bands_.end(), first_band,
+                                     [](const Slot& slot, std::uint32_t index) { return slot.index < index; });
+    for (auto band = it; band != bands_.end() && band->index <= last_band; ++band) {
+        for (const BandRow& r : band->band->rows) {
+            if (r.row < range.start.row) continue;
+            if (r.row > range.end.row) break;
+            // Most rows end inside the range: their last cell is the start,
+            // and the cells before it are read only as far as they are walked.
+            const RowEntry* const begin = r.cells.begin();
+            const RowEntry* e = r.cells.back().col <= range.end.col ? r.cells.end() : detail::lower_col(r, range.end.col + 1);
+            while (e != begin && (e - 1)->col >= range.start.col) {
+                --e;
+                if (!detail::visit_continue(fn, r.row, e->col, static_cast<const Cell&>(*e))) break;
             }
         }
     }

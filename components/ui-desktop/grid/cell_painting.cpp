@@ -365,18 +365,27 @@ ShownText cell_shown_text(const CellBlock& b, const Record& rec, const Value& va
     return out;
 }
 
+// Where a point of a text laid out level lands when the text is turned
+// about `origin` (cosine and sine of the angle); level by default.
+struct Turn {
+    Point origin{0, 0};
+    double cs = 1, sn = 0;
+    Point operator()(Point p) const { return {origin.x + p.x * cs - p.y * sn, origin.y + p.x * sn + p.y * cs}; }
+};
+
 // The underline and strike-through a font asks for, across a text laid out
-// in `box` (the box of its layout).
-void paint_text_lines(const toolkit::Painter& painter, const Font& font, TkColor color, const Rect& box) {
+// in `box` (the box of its layout), turned with the text by `turn`.
+void paint_text_lines(const toolkit::Painter& painter, const Font& font, TkColor color, const Rect& box,
+                      const Turn& turn = {}) {
     const toolkit::Stroke deco = toolkit::solid_stroke(color, 1);
     const double x = box.x, y = box.y, width = box.width, height = box.height;
+    const auto across = [&](double at) { painter.add(toolkit::LineShape{turn({x, at}), turn({x + width, at}), deco}); };
     if (font.underline != Underline::None) {
         const double uy = y + 0.82 * height + 1;
-        painter.add(toolkit::LineShape{{x, uy}, {x + width, uy}, deco});
-        if (font.underline == Underline::Double || font.underline == Underline::DoubleAccounting)
-            painter.add(toolkit::LineShape{{x, uy + 2}, {x + width, uy + 2}, deco});
+        across(uy);
+        if (font.underline == Underline::Double || font.underline == Underline::DoubleAccounting) across(uy + 2);
     }
-    if (font.strike) painter.add(toolkit::LineShape{{x, y + 0.55 * height}, {x + width, y + 0.55 * height}, deco});
+    if (font.strike) across(y + 0.55 * height);
 }
 
 // A text formatted in parts laid out on one line: each run in its own font
@@ -389,6 +398,7 @@ struct LaidRuns {
         TkColor color;
         double raise = 0;  // its baseline above the line's, in pixels (a superscript)
         std::shared_ptr<const toolkit::TextLayout> layout;
+        double full = 0;  // its font's size off the baseline, in pixels (0: the drawn size)
     };
     std::vector<Piece> pieces;
     toolkit::RunLine line;
@@ -411,6 +421,7 @@ std::vector<LaidRuns::Piece> run_pieces(const TextRuns& runs, const Font& cell_f
         const io::ScriptPlacement script = io::script_placement(piece.style.vert);
         piece.font.size = std::max(1.0, scale * piece.style.size * script.scale);
         piece.raise = scale * piece.style.size * script.raise;
+        piece.full = std::max(1.0, scale * piece.style.size);
         piece.color = run.color ? tk(resolve_color(*run.color, theme).value_or(Rgb8{0, 0, 0})) : cell_color;
         out.push_back(std::move(piece));
     }
@@ -429,6 +440,23 @@ LaidRuns line_of_pieces(toolkit::Context& ctx, std::vector<LaidRuns::Piece> piec
         raises.push_back(piece.raise);
     }
     out.line = toolkit::line_up_runs(layouts, raises);
+    // A superscript or subscript stands off the line its font would set at
+    // full size: the line is at least that tall, its baseline that low (a
+    // cell all in superscript stands raised, not on the cell's bottom).
+    for (const LaidRuns::Piece& piece : out.pieces) {
+        if (!(piece.full > piece.font.size) || !piece.layout || piece.layout->lines().empty()) continue;
+        toolkit::FontRequest full = piece.font;
+        full.size = piece.full;
+        const auto strut = ctx.layout_text(piece.text, full);
+        if (!strut || strut->lines().empty()) continue;
+        const toolkit::TextLine& first = strut->lines().front();
+        if (const double lower = first.baseline - out.line.baseline; lower > 0) {
+            for (toolkit::RunPlace& place : out.line.places) place.top += lower;
+            out.line.baseline += lower;
+            out.line.height += lower;
+        }
+        out.line.height = std::max(out.line.height, out.line.baseline + first.top + first.height - first.baseline);
+    }
     return out;
 }
 
@@ -497,8 +525,8 @@ void paint_wrapped_runs(const toolkit::Painter& texts, toolkit::Context& ctx, co
 // text formatted in parts in its runs (`pieces`, when given), its lines laid
 // out level and turned whole. Its turned box is placed by the explicit
 // alignment (General counts as Left).
-void paint_rotated_text(const toolkit::Painter& painter, std::string text, toolkit::FontRequest font, TkColor color,
-                        const std::vector<LaidRuns::Piece>* pieces, int rotation, bool wrap_upright, HAlign h, VAlign v,
+void paint_rotated_text(const toolkit::Painter& painter, std::string text, toolkit::FontRequest font, const Font& style,
+                        TkColor color, const std::vector<LaidRuns::Piece>* pieces, int rotation, bool wrap_upright, HAlign h, VAlign v,
                         const Rect& cell, double right_limit, double p, double indent) {
     const double angle = rotation * -0.017453292;
     toolkit::LayoutOptions options;
@@ -551,8 +579,14 @@ void paint_rotated_text(const toolkit::Painter& painter, std::string text, toolk
         top = cell.y + p;
     const Rect clip = toolkit::intersect(painter.clip_rect(), Rect{cell.x, cell.y, right_limit - cell.x, cell.height});
     const Point origin{left - lo_x, top - lo_y};
+    // The underline and strike-through turn with the text, each line's
+    // from its place in the level block.
+    const Turn turn{origin, cs, sn};
+    const toolkit::Painter lines = painter.with_clip_rect(clip);
     if (!pieces) {
         painter.add(toolkit::TextShape{text, font, options, origin, color, angle, clip});
+        for (const toolkit::TextLine& line : laid->lines())
+            paint_text_lines(lines, style, color, {line.x, line.top, line.width, line.height}, turn);
         return;
     }
     // Each piece from its place in the level block, turned about the
@@ -562,38 +596,70 @@ void paint_rotated_text(const toolkit::Painter& painter, std::string text, toolk
         for (std::size_t i = 0; i < line.pieces.size(); ++i) {
             LaidRuns::Piece& piece = line.pieces[i];
             const double px = line.line.places[i].x, py = y + line.line.places[i].top;
-            painter.add(toolkit::TextShape{std::move(piece.text), piece.font, {},
-                                           {origin.x + px * cs - py * sn, origin.y + px * sn + py * cs}, piece.color,
-                                           angle, clip});
+            const toolkit::Size box = piece.layout ? piece.layout->size() : toolkit::Size{};
+            painter.add(toolkit::TextShape{std::move(piece.text), piece.font, {}, turn({px, py}), piece.color, angle,
+                                           clip});
+            paint_text_lines(lines, piece.style, piece.color, {px, py, box.width, box.height}, turn);
         }
         y += line.line.height;
     }
 }
 
-// Stacked text: its letters one under another from the cell's top, each
-// centred across the cell in its piece's font and colour (a text
-// formatted in parts in its runs), as many as the cell shows.
+// Stacked text: its letters one under another from the cell's top, each in
+// its piece's font and colour (a text formatted in parts in its runs), as
+// many as the cell shows. A line feed starts the next column to the right,
+// a line's height on; each letter is centred in its column, the columns
+// together across the cell.
 void paint_stacked_text(const toolkit::Painter& painter, const std::vector<LaidRuns::Piece>& pieces, const Rect& cell,
                         double right_limit, double sc) {
     constexpr std::size_t kMaxStackedLetters = 500;
     toolkit::Context& ctx = painter.ctx();
-    const Rect clip = toolkit::intersect(painter.clip_rect(), Rect{cell.x, cell.y, right_limit - cell.x, cell.height});
-    const double centre = (cell.x + right_limit) / 2;
-    double y = cell.y + 1.5 * sc;
+    struct Letter {
+        std::string text;
+        const LaidRuns::Piece* piece;
+        toolkit::Size size;
+        double y;
+    };
+    std::vector<std::vector<Letter>> columns(1);
+    const double first_top = cell.y + 1.5 * sc;
+    double y = first_top, pitch = 0;
     std::size_t shown = 0;
     for (const LaidRuns::Piece& piece : pieces) {
         for (const char32_t c : utf8_to_utf32(piece.text)) {
-            if (++shown > kMaxStackedLetters || y > cell.bottom()) return;
+            // A line feed counts among the letters shown: a text of feeds
+            // alone makes no more columns than letters.
+            if (c == U'\n') {
+                if (++shown > kMaxStackedLetters) break;
+                columns.emplace_back();
+                y = first_top;
+                continue;
+            }
+            if (c == U'\r' || y > cell.bottom()) continue;
+            if (++shown > kMaxStackedLetters) break;
             std::string one;
             append_utf8(one, c);
             const auto laid = ctx.layout_text(one, piece.font);
             if (!laid) continue;
-            const toolkit::Size size = laid->size();
-            painter.add(toolkit::TextShape{std::move(one), piece.font, {}, {centre - size.width / 2, y},
-                                           piece.color, 0, clip});
-            y += size.height;
+            columns.back().push_back({std::move(one), &piece, laid->size(), y});
+            y += laid->size().height;
+            pitch = std::max(pitch, laid->size().height);
         }
     }
+    const Rect clip = toolkit::intersect(painter.clip_rect(), Rect{cell.x, cell.y, right_limit - cell.x, cell.height});
+    double centre = (cell.x + right_limit) / 2 - pitch * static_cast<double>(columns.size() - 1) / 2;
+    for (std::vector<Letter>& column : columns) {
+        for (Letter& letter : column)
+            painter.add(toolkit::TextShape{std::move(letter.text), letter.piece->font, {},
+                                           {centre - letter.size.width / 2, letter.y}, letter.piece->color, 0, clip});
+        centre += pitch;
+    }
+}
+
+// A text in one run that sets nothing of its own: drawn in its cell's font.
+std::shared_ptr<const TextRuns> whole_text_run(std::string text) {
+    io::TextRun run;
+    run.text = std::move(text);
+    return std::make_shared<const TextRuns>(TextRuns{std::move(run)});
 }
 
 // A turned or stacked cell text (`st`'s rotation): in its runs when the
@@ -611,7 +677,7 @@ void paint_standing_text(const toolkit::Painter& texts, const TextRuns* runs, co
         return;
     }
     const bool upright = rotation == 90 || rotation == -90;
-    paint_rotated_text(texts, text, font, color, runs ? &pieces : nullptr, rotation, st.align.wrap && upright, h,
+    paint_rotated_text(texts, text, font, st.font, color, runs ? &pieces : nullptr, rotation, st.align.wrap && upright, h,
                        st.align.v, cell, right_limit, p, indent);
 }
 
@@ -667,6 +733,10 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         std::shared_ptr<const TextRuns> runs;
         if (!s.show_formulas && !repeat && value.is_text() && text == value.as_text())
             runs = formatted_text_runs(wb, text);
+        // A cell all in superscript or subscript is drawn as one such run:
+        // smaller, off the line's baseline.
+        const bool whole_script = !runs && !repeat && st.font.vert != VertAlign::Baseline;
+        if (whole_script) runs = whole_text_run(text);
         const double px_per_point = sc * 96.0 / 72.0;
 
         if (stacked || rotation != 0) {
@@ -735,8 +805,10 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
             }
         } else if (numeric && a != HAlign::Fill && avail - 2 * p < width) {
             text.assign(static_cast<std::size_t>(std::max(1.0, std::floor((avail - 2 * p) / w0))), '#');
-            laid = ctx.layout_text(text, font);
-            width = laid ? laid->size().width : 0;
+            if (whole_script) runs = whole_text_run(text);
+            if (whole_script) laid_runs = lay_out_runs(ctx, *runs, st.font, color, wb.theme, text.size(), px_per_point);
+            else laid = ctx.layout_text(text, font);
+            width = laid_runs ? laid_runs->line.width : laid ? laid->size().width : 0;
             repeat.reset();
         }
         if (repeat) {

@@ -410,6 +410,82 @@ TEST(CellPainting, TurnedAndStackedTextsKeepTheirRuns) {
     EXPECT_NE(letters[0].font.family, letters[5].font.family);
 }
 
+// A cell all in superscript or subscript (its font, no runs) is drawn as a
+// run of that kind is: two thirds of the size, its baseline off the line
+// the cell's full-size text stands on; a number too.
+TEST(CellPainting, CellsInSuperscriptOrSubscriptStandOffTheBaseline) {
+    Book book;
+    book.set("B2", "Lv").set("C2", "Up").set("D2", "Dn").set("E2", "42");
+    book.run("home.superscript", R"({"range":"C2","on":true})").run("home.subscript", R"({"range":"D2","on":true})");
+    book.run("home.superscript", R"({"range":"E2","on":true})");
+    const Painted p = paint(book);
+    const toolkit::TextShape *level = p.text("Lv"), *up = p.text("Up"), *down = p.text("Dn"), *number = p.text("42");
+    ASSERT_TRUE(level && up && down && number);
+    auto fonts = paint_fonts();
+    const auto baseline = [&](const toolkit::TextShape& t) {
+        return t.origin.y + toolkit::layout_text(*fonts, t.font, t.text).value().lines()[0].baseline;
+    };
+    const double em = level->font.size, line = baseline(*level);
+    for (const toolkit::TextShape* t : {up, down, number}) EXPECT_NEAR(t->font.size, em * 2 / 3, 1e-5) << t->text;
+    EXPECT_NEAR(line - baseline(*up), em * 0.8 / 3, 1e-5);
+    EXPECT_NEAR(line - baseline(*number), em * 0.8 / 3, 1e-5);
+    EXPECT_NEAR(baseline(*down) - line, em * 0.15, 1e-5);
+}
+
+// Underline and strike-through turn with a turned text: a quarter turn's
+// underline stands upright beside the letters, a slanted text's runs at its
+// slant, each as long as the text and inside its cell.
+TEST(CellPainting, TurnedTextsKeepTheirUnderlineAndStrikeThrough) {
+    Book book;
+    book.set("B2", "Upward").set("C2", "Slant");
+    book.run("home.formatCells", R"({"range":"B2","style":{"align":{"rotation":90}}})");
+    book.run("home.formatCells", R"({"range":"C2","style":{"align":{"rotation":45}}})");
+    book.run("home.underline", R"({"range":"B2","on":true})").run("home.strikethrough", R"({"range":"C2","on":true})");
+    book.run("selection.set", R"({"range":"B2"})").run("home.rowHeight", R"({"height":80})");
+    const Painted p = paint(book);
+    auto fonts = paint_fonts();
+    struct Case {
+        const char* text;
+        std::uint32_t col;
+        double angle;
+    };
+    for (const Case& c : {Case{"Upward", 1, -std::numbers::pi / 2}, Case{"Slant", 2, -std::numbers::pi / 4}}) {
+        const toolkit::TextShape* t = p.text(c.text);
+        ASSERT_TRUE(t) << c.text;
+        const double width = toolkit::layout_text(*fonts, t->font, c.text).value().size().width;
+        const toolkit::Rect cell = cell_screen_rect(p.layout, book.sheet(), 1, c.col);
+        std::vector<toolkit::LineShape> along;
+        for (const auto& s : p.shapes)
+            if (const auto* l = std::get_if<toolkit::LineShape>(&s);
+                l && cell.inflated(0.5).contains(l->from) && cell.inflated(0.5).contains(l->to) &&
+                std::abs(l->to.x - l->from.x - width * std::cos(c.angle)) < 1e-3 &&
+                std::abs(l->to.y - l->from.y - width * std::sin(c.angle)) < 1e-3)
+                along.push_back(*l);
+        EXPECT_EQ(along.size(), 1u) << c.text;
+    }
+}
+
+// A line feed in stacked text starts a new column of letters to the right
+// of the first, from the cell's top again; the feed itself is no letter.
+TEST(CellPainting, StackedTextStartsAColumnAtALineFeed) {
+    Book book;
+    book.set("B2", "ab\ncd");
+    book.run("home.formatCells", R"({"range":"B2","style":{"align":{"rotation":255}}})");
+    book.run("selection.set", R"({"range":"B2"})").run("home.rowHeight", R"({"height":80})");
+    const Painted p = paint(book);
+    const toolkit::TextShape *a = p.text("a"), *b = p.text("b"), *c = p.text("c"), *d = p.text("d");
+    ASSERT_TRUE(a && b && c && d);
+    for (const toolkit::TextShape& t : p.texts()) EXPECT_EQ(t.text.find('\n'), std::string::npos);
+    EXPECT_DOUBLE_EQ(a->origin.y, c->origin.y);
+    EXPECT_DOUBLE_EQ(b->origin.y, d->origin.y);
+    EXPECT_GT(b->origin.y, a->origin.y);
+    EXPECT_GT(c->origin.x, a->origin.x + a->font.size / 2);
+    // The two columns together centred across the cell.
+    const toolkit::Rect cell = cell_screen_rect(p.layout, book.sheet(), 1, 1);
+    EXPECT_LT(a->origin.x, cell.x + cell.width / 2);
+    EXPECT_GT(c->origin.x, cell.x + cell.width / 2 - 1);
+}
+
 // Show Formulas paints the formula as the window's editors show it: under
 // the Spanish interface with the Spanish names and ";"; values stay values.
 // A formula is text there, never "#" for want of room.

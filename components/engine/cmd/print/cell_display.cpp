@@ -67,7 +67,9 @@ CellPrintRecord render_cell_display(const Workbook& workbook, std::uint32_t shee
         record.format_color = formatted.color;
         record.fill = std::move(formatted.fill);
     }
-    if (!record.style.align.wrap) record.text = print_one_line(std::move(record.text));
+    // Stacked letters keep their line feeds: each starts a column.
+    if (!record.style.align.wrap && record.style.align.rotation != 255)
+        record.text = print_one_line(std::move(record.text));
     return record;
 }
 

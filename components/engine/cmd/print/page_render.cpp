@@ -179,17 +179,22 @@ std::optional<pdf::PdfFaceReach> line_ink_reach(const pdf::PdfTextFont& font, st
 }
 
 // The underline and strike-through a font asks for, under a text `width`
-// long from (x, baseline) at a size.
+// long from (x, baseline) at a size, along the direction (along_x,
+// along_y) of its line on the page (a turned text's), level by default.
 void draw_text_lines(pdf::PdfPage& page, const Font& font, pdf::PdfColor color, float x, float baseline, float width,
-                     float size) {
+                     float size, float along_x = 1, float along_y = 0) {
     const float line_width = std::max(0.06f * size, 0.2f);
+    // `below` of the size under the baseline, across the line.
+    const auto across = [&](float below) {
+        const float x0 = x - along_y * below * size, y0 = baseline + along_x * below * size;
+        page.draw_line(x0, y0, x0 + along_x * width, y0 + along_y * width, line_width, color, {});
+    };
     const Underline u = font.underline;
     if (u != Underline::None) {
-        page.draw_line(x, baseline + 0.12f * size, x + width, baseline + 0.12f * size, line_width, color, {});
-        if (u == Underline::Double || u == Underline::DoubleAccounting)
-            page.draw_line(x, baseline + 0.24f * size, x + width, baseline + 0.24f * size, line_width, color, {});
+        across(0.12f);
+        if (u == Underline::Double || u == Underline::DoubleAccounting) across(0.24f);
     }
-    if (font.strike) page.draw_line(x, baseline - 0.3f * size, x + width, baseline - 0.3f * size, line_width, color, {});
+    if (font.strike) across(-0.3f);
 }
 
 // One run of a text formatted in parts as the page draws it: its font (the
@@ -339,6 +344,10 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     std::vector<PrintedRun> runs;
     if (!sheet.show_formulas && !rec.fill && rec.value.is_text() && text == rec.value.as_text())
         runs = printed_runs(job.workbook, style.font, color, text);
+    // A cell all in superscript or subscript prints as one such run:
+    // smaller, off the line's baseline.
+    const bool whole_script = runs.empty() && !rec.fill && style.font.vert != VertAlign::Baseline;
+    if (whole_script) runs.push_back(PrintedRun{text, style.font, color});
     float width = runs.empty() ? pdf::drawn_text_width(face_font, text, size) : size_printed_runs(runs, job.area.scale);
     if (!al.wrap && text_shrinks_to_fit(al, rec.fill.has_value()) && width > avail && width > 0) {
         if (runs.empty()) {
@@ -354,8 +363,14 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     // A number too wide for its cell shows "#"s; its fill never makes it so.
     std::optional<FormatFill> fill = rec.fill;
     if (!al.wrap && is_number && !sheet.show_formulas && width > avail + 0.01f) {
-        text = repeated_hash(avail, pdf::drawn_text_width(face_font, "#", size));
-        width = pdf::drawn_text_width(face_font, text, size);
+        const float hash_size = whole_script ? runs.front().size : size;
+        text = repeated_hash(avail, pdf::drawn_text_width(face_font, "#", hash_size));
+        if (whole_script) {
+            runs.front().text = text;
+            width = size_printed_runs(runs, job.area.scale);
+        } else {
+            width = pdf::drawn_text_width(face_font, text, size);
+        }
         fill.reset();
     }
     const int rotation = al.rotation;
@@ -432,10 +447,11 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         }
         across = static_cast<float>(added_px) * s;
     }
-    // Overflow into free neighbours of the same row, by the grid's rule.
+    // Overflow into free neighbours of the same row, by the grid's rule: a
+    // level text only, a turned or stacked one keeps to its cell.
     float left_ext = 0, right_ext = 0;
     const float needed = width + 2 * inset + indent + icon_room;
-    if (!merged && !al.wrap && !is_number && rotation != 90 && rotation != -90 && across == 0 && needed > cell.width) {
+    if (!merged && !al.wrap && !is_number && rotation == 0 && across == 0 && needed > cell.width) {
         const OverflowSide way = side == Side::Left    ? OverflowSide::Right
                                  : side == Side::Right ? OverflowSide::Left
                                                        : OverflowSide::Both;
@@ -469,34 +485,46 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         page.clip_rect(clip_left, cell.y, clip_right - clip_left, cell.height);
     }
 
-    if (stacked && !runs.empty()) {
-        // Each letter in its run's font, size and colour, one under another.
+    if (stacked) {
+        // Each letter in its run's font, size and colour (the cell's when it
+        // has none), one under another from the cell's top; a line feed
+        // starts the next column to the right, a line's height on, each
+        // letter centred in its column and the columns together across the
+        // cell.
+        struct Letter {
+            std::string text;
+            const PrintedRun* run;
+            float top;
+            std::size_t column;
+        };
+        const std::vector<PrintedRun> level{PrintedRun{text, style.font, color, size, size}};
+        std::vector<Letter> letters;
+        std::size_t columns = 1, shown = 0;
         float top = cell.y + 2 * s;
-        std::size_t shown = 0;
-        for (const PrintedRun& run : runs) {
-            const pdf::PdfTextFont run_face(font_number(run.font), run.font.name);
+        for (const PrintedRun& run : runs.empty() ? level : runs) {
             for (const char32_t c : utf8_to_utf32(run.text)) {
-                if (++shown > 500 || top > cell.y + cell.height + lh) break;
+                if (c == U'\n') {
+                    // Counted as a letter: feeds alone make no more columns.
+                    if (++shown > 500) break;
+                    ++columns;
+                    top = cell.y + 2 * s;
+                    continue;
+                }
+                if (c == U'\r' || top > cell.y + cell.height) continue;
+                if (++shown > 500) break;
                 std::string one;
                 append_utf8(one, c);
-                const float cw = pdf::drawn_text_width(run_face, one, run.size);
-                page.draw_text(cell.x + 0.5f * (cell.width - cw), top + 0.8f * run.full, run.size, run_face, run.color, one);
+                letters.push_back({std::move(one), &run, top, columns - 1});
                 top += 1.2f * run.full;
             }
         }
-    } else if (stacked) {
-        std::string joined;
-        for (const auto& line : lines) joined += line;
-        std::u32string chars = utf8_to_utf32(joined);
-        if (chars.size() > 500) chars.resize(500);
-        float baseline = cell.y + 2 * s + 0.8f * size;
-        for (const char32_t c : chars) {
-            if (baseline > cell.y + cell.height + lh) break;
-            std::string one;
-            append_utf8(one, c);
-            const float cw = pdf::drawn_text_width(face_font, one, size);
-            page.draw_text(cell.x + 0.5f * (cell.width - cw), baseline, size, face_font, color, one);
-            baseline += lh;
+        const float first_centre = cell.x + 0.5f * cell.width - 0.5f * lh * static_cast<float>(columns - 1);
+        for (const Letter& letter : letters) {
+            const PrintedRun& run = *letter.run;
+            const pdf::PdfTextFont run_face(font_number(run.font), run.font.name);
+            const float centre = first_centre + lh * static_cast<float>(letter.column);
+            page.draw_text(centre - 0.5f * pdf::drawn_text_width(run_face, letter.text, run.size),
+                           letter.top + 0.8f * run.full, run.size, run_face, run.color, letter.text);
         }
     } else if (rotation != 0) {
         const float r = static_cast<float>(std::clamp(rotation, -90, 90)) * std::numbers::pi_v<float> / 180.0f;
@@ -512,15 +540,20 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
                 x = cell.x + inset + lh * (n - 1 - fi);
                 y = cell.y + 2 * s + 0.8f * line_size;
             }
+            // The underline and strike-through turn with the line.
             if (run_lines.empty()) {
                 page.draw_text(x, y, size, face_font, color, lines[i], -r);
+                draw_text_lines(page, style.font, color, x, y, pdf::drawn_text_width(face_font, lines[i], size), size,
+                                along_x, along_y);
                 continue;
             }
             // The line's runs one after another along it, each in its font.
             float along = 0;
             for (const PrintedRun& run : run_lines[i]) {
-                page.draw_text(x + along * along_x + run.raise * up_x, y + along * along_y + run.raise * up_y, run.size,
-                               pdf::PdfTextFont(font_number(run.font), run.font.name), run.color, run.text, -r);
+                const float rx = x + along * along_x + run.raise * up_x, ry = y + along * along_y + run.raise * up_y;
+                page.draw_text(rx, ry, run.size, pdf::PdfTextFont(font_number(run.font), run.font.name), run.color,
+                               run.text, -r);
+                draw_text_lines(page, run.font, run.color, rx, ry, run.width, run.size, along_x, along_y);
                 along += run.width;
             }
         }

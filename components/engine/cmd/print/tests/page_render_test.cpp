@@ -341,6 +341,118 @@ TEST(PageRender, RunsPrintRaisedTurnedAndStacked) {
     }
 }
 
+// A cell all in superscript or subscript (its font, no runs) prints as a
+// run of that kind does: two thirds of the size, off the baseline the
+// cell's full-size text stands on; a number too.
+TEST(PageRender, CellsInSuperscriptOrSubscriptPrintOffTheBaseline) {
+    Workbook wb = new_workbook();
+    const std::uint32_t up = page_style_with(wb, [](Style& s) { s.font.vert = VertAlign::Superscript; });
+    const std::uint32_t down = page_style_with(wb, [](Style& s) { s.font.vert = VertAlign::Subscript; });
+    put_cell(wb, "A1", Value::text("Lv"));
+    put_cell(wb, "B1", Value::text("Up"), up);
+    put_cell(wb, "C1", Value::text("Dn"), down);
+    put_cell(wb, "D1", Value::number(42), up);
+    const auto texts = printed_texts(wb);
+    const auto find = [&](std::string_view text) -> const kg::formats::pdf::PdfRecordedText* {
+        for (const auto& t : texts)
+            if (t.text == text) return &t;
+        return nullptr;
+    };
+    const auto *level = find("Lv"), *raised = find("Up"), *lowered = find("Dn"), *number = find("42");
+    ASSERT_TRUE(level && raised && lowered && number);
+    for (const auto* t : {raised, lowered, number}) EXPECT_NEAR(t->size, level->size * 2 / 3, 1e-4) << t->text;
+    EXPECT_NEAR(level->baseline - raised->baseline, level->size * 0.8f / 3, 1e-4);
+    EXPECT_NEAR(level->baseline - number->baseline, level->size * 0.8f / 3, 1e-4);
+    EXPECT_NEAR(lowered->baseline - level->baseline, level->size * 0.15f, 1e-4);
+}
+
+// Turned texts print their underline and strike-through turned with them:
+// a line as long as the text along its direction, plain or in runs.
+TEST(PageRender, TurnedTextsPrintTheirUnderlineAndStrikeThrough) {
+    namespace pdf = kg::formats::pdf;
+    Workbook wb = new_workbook();
+    auto table = std::make_shared<FormattedTexts>();
+    (*table)["Runs"] = "<r><rPr><u/></rPr><t>Ru</t></r><r><t>ns</t></r>";
+    wb.formatted_texts = table;
+    put_cell(wb, "A1", Value::text("Upward"), page_style_with(wb, [](Style& s) {
+                 s.align.rotation = 90;
+                 s.font.underline = Underline::Single;
+             }));
+    put_cell(wb, "B1", Value::text("Slant"), page_style_with(wb, [](Style& s) {
+                 s.align.rotation = 45;
+                 s.font.strike = true;
+             }));
+    put_cell(wb, "C1", Value::text("Runs"), page_style_with(wb, [](Style& s) { s.align.rotation = 90; }));
+    wb.sheet_mut(0)->rows[0].size = 80.0f;
+    pdf::PdfPageRecorder recorder;
+    ASSERT_TRUE(observe_print_page(wb, plan_print_job(wb, PrintScope{}), 1, "", "", recorder));
+    const auto along = [&](const pdf::PdfRecordedText& t) {
+        const float width = pdf::drawn_text_width(pdf::PdfTextFont(t.font, t.face), t.text, t.size);
+        std::size_t found = 0;
+        for (const auto& call : recorder.calls())
+            if (const auto* path = std::get_if<pdf::PdfRecordedPath>(&call); path && path->points.size() == 2) {
+                const float dx = path->points[1].x - path->points[0].x, dy = path->points[1].y - path->points[0].y;
+                // The page's angle runs clockwise, its y down.
+                if (std::abs(dx - width * std::cos(t.angle)) < 1e-3f && std::abs(dy - width * std::sin(t.angle)) < 1e-3f &&
+                    std::hypot(path->points[0].x - t.x, path->points[0].y - t.baseline) < t.size)
+                    ++found;
+            }
+        return found;
+    };
+    std::map<std::string, std::size_t> lines;
+    for (const auto& call : recorder.calls())
+        if (const auto* t = std::get_if<pdf::PdfRecordedText>(&call); t && t->angle != 0) lines[t->text] = along(*t);
+    EXPECT_EQ(lines, (std::map<std::string, std::size_t>{{"Upward", 1}, {"Slant", 1}, {"Ru", 1}, {"ns", 0}}));
+}
+
+// A turned or stacked text is clipped to its own cell on the page as in the
+// grid, free neighbours or not: a slanted or stacked text's clip is as wide
+// as an upright one's in the same column.
+TEST(PageRender, TurnedAndStackedTextsKeepToTheirCell) {
+    namespace pdf = kg::formats::pdf;
+    Workbook wb = new_workbook();
+    const Value text = Value::text("a text far longer than its column is wide");
+    put_cell(wb, "A1", text, page_style_with(wb, [](Style& s) { s.align.rotation = 90; }));
+    put_cell(wb, "A3", text, page_style_with(wb, [](Style& s) { s.align.rotation = 45; }));
+    put_cell(wb, "A5", text, page_style_with(wb, [](Style& s) { s.align.rotation = 255; }));
+    put_cell(wb, "A7", text);  // a level text: its columns print (it needs no clip of its own)
+    pdf::PdfPageRecorder recorder;
+    ASSERT_TRUE(observe_print_page(wb, plan_print_job(wb, PrintScope{}), 1, "", "", recorder));
+    // The width of the clip each text is drawn in (its first letter's, for
+    // the stacked one), top to bottom.
+    std::vector<float> widths;
+    std::optional<float> clip;
+    for (const auto& call : recorder.calls()) {
+        if (const auto* c = std::get_if<pdf::PdfRecordedClip>(&call)) clip = c->w;
+        if (std::holds_alternative<pdf::PdfRecordedRestore>(call)) clip.reset();
+        if (const auto* t = std::get_if<pdf::PdfRecordedText>(&call); t && clip) {
+            widths.push_back(*clip);
+            clip.reset();
+        }
+    }
+    ASSERT_EQ(widths.size(), 3u);
+    EXPECT_FLOAT_EQ(widths[1], widths[0]);
+    EXPECT_FLOAT_EQ(widths[2], widths[0]);
+}
+
+// A line feed in stacked text starts a new column of letters to the right
+// of the first, from the cell's top again; the feed itself prints nothing.
+TEST(PageRender, StackedTextStartsAColumnAtALineFeed) {
+    Workbook wb = new_workbook();
+    put_cell(wb, "B2", Value::text("ab\ncd"), page_style_with(wb, [](Style& s) { s.align.rotation = 255; }));
+    wb.sheet_mut(0)->rows[1].size = 80.0f;
+    std::map<std::string, kg::formats::pdf::PdfRecordedText> letters;
+    for (const auto& t : printed_texts(wb)) {
+        EXPECT_EQ(t.text.find('\n'), std::string::npos);
+        letters[t.text] = t;
+    }
+    ASSERT_TRUE(letters.contains("a") && letters.contains("b") && letters.contains("c") && letters.contains("d"));
+    EXPECT_FLOAT_EQ(letters["a"].baseline, letters["c"].baseline);
+    EXPECT_FLOAT_EQ(letters["b"].baseline, letters["d"].baseline);
+    EXPECT_GT(letters["b"].baseline, letters["a"].baseline);
+    EXPECT_GT(letters["c"].x, letters["a"].x + letters["a"].size / 2);
+}
+
 TEST(PageRender, PrintAreaTitlesAndCentring) {
     Workbook wb = new_workbook();
     for (std::uint32_t r = 0; r < 100; ++r) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string>
+#include <tuple>
 
 #include "base/ascii_text.h"
 #include "components/engine/cmd/support/geometry/print_geometry.h"
@@ -184,19 +186,22 @@ std::optional<RangeRef> default_print_area(const Sheet& sheet) {
 }
 
 RangeRef widen_by_overflowing_texts(const Workbook& workbook, const Sheet& sheet, RangeRef area) {
-    if (sheet.show_formulas || sheet.right_to_left || area.end.col >= kLastCol) return area;
-    // The last cell of each row that holds something: only it can run past
-    // the area's right edge (a filled cell stops a text beside it).
+    if (sheet.show_formulas || area.end.col >= kLastCol) return area;
+    // Only the last cell of a row that holds something can run past the
+    // area's right edge (a filled cell stops a text beside it): a typed or
+    // spilled value alike. The page is not mirrored for a right-to-left
+    // sheet: its texts run into the columns after theirs as on any other,
+    // as the window's do (shown leftwards there).
     std::uint32_t last_end = area.end.col;
-    const auto widen_by = [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
-        if (!cell.value.is_text()) return;
-        const Style& style = workbook.styles.get(cell.style);
+    const auto widen_by = [&](std::uint32_t row, std::uint32_t col, const Value& value) {
+        if (!value.is_text()) return;
+        const Style& style = workbook.styles.get(effective_style_id(sheet, row, col));
         const Alignment& al = style.align;
         if (al.wrap || al.rotation != 0 || al.h == HAlign::Justify || text_shrinks_to_fit(al, false)) return;
         OverflowSide side = OverflowSide::Right;
         if (al.h == HAlign::Center) side = OverflowSide::Both;
         else if (al.h != HAlign::General && al.h != HAlign::Left) return;
-        const FormattedText shown = formatted_value_with_color(workbook, cell.value, style.number_format());
+        const FormattedText shown = formatted_value_with_color(workbook, value, style.number_format());
         if (shown.text.empty() || shown.fill) return;
         const std::string_view line = std::string_view(shown.text).substr(0, shown.text.find('\n'));
         // Printed at a scale of 1 a sheet pixel is 0.75 point.
@@ -208,15 +213,27 @@ RangeRef widen_by_overflowing_texts(const Workbook& workbook, const Sheet& sheet
         const TextOverflow reach = text_overflow(sheet, row, col, side, needed - column_width(sheet, col), sheet.merges);
         last_end = std::max(last_end, reach.last_col);
     };
-    std::optional<std::pair<std::uint32_t, std::uint32_t>> last;  // (row, column) of the row's last filled cell
-    const Cell* last_cell = nullptr;
-    sheet.cells.for_each_in_range(area, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
-        if (cell.value.is_empty() && !cell.formula) return;
-        if (last && last->first != row) widen_by(last->first, last->second, *last_cell);
-        last = std::pair{row, col};
-        last_cell = &cell;
+    // The last spilled cell of each row of the area (the map runs by row,
+    // then column).
+    std::map<std::uint32_t, std::pair<std::uint32_t, const Value*>> spilled_ends;
+    for (auto it = sheet.spilled.lower_bound(CellRef{area.start.row, 0});
+         it != sheet.spilled.end() && it->first.row <= area.end.row; ++it) {
+        if (it->first.col >= area.start.col && it->first.col <= area.end.col)
+            spilled_ends[it->first.row] = {it->first.col, &it->second};
+    }
+    const auto widen_row = [&](std::uint32_t row, std::uint32_t col, const Value* value) {
+        if (const auto spill = spilled_ends.find(row); spill != spilled_ends.end()) {
+            if (spill->second.first > col) std::tie(col, value) = spill->second;
+            spilled_ends.erase(spill);
+        }
+        widen_by(row, col, *value);
+    };
+    sheet.cells.for_each_from_row_ends(area, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
+        if (cell.value.is_empty() && !cell.formula) return true;
+        widen_row(row, col, &cell.value);
+        return false;
     });
-    if (last) widen_by(last->first, last->second, *last_cell);
+    for (const auto& [row, end] : spilled_ends) widen_by(row, end.first, *end.second);
     area.end.col = last_end;
     return area;
 }

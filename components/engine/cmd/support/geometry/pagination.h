@@ -65,9 +65,10 @@ std::pair<std::vector<PageSpan>, std::vector<PageSpan>> page_bands(const Sheet& 
 // that start in them and by charts, pictures and shapes; none for a sheet
 // with neither.
 std::optional<RangeRef> default_print_area(const Sheet& sheet);
-// The area widened to the right by the one-line texts that run out of its
-// last columns into free cells beside it (text_overflow, as the grid shows
-// them). A sheet's plan without a print area prints those columns where the
+// The area widened to the right by the one-line texts, typed or spilled,
+// that run out of its last columns into free cells beside it
+// (text_overflow, as the grid shows them); only each row's last filled
+// cell is looked at. A sheet's plan without a print area prints those columns where the
 // last page across has room for them: a text at the used edge prints on
 // into the page's free width, never onto a page of its own.
 RangeRef widen_by_overflowing_texts(const Workbook& workbook, const Sheet& sheet, RangeRef area);

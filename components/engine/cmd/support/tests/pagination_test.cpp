@@ -2,6 +2,8 @@
 // cutting with titles and breaks, fitting, and the plans of a print job.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "components/engine/cmd/support/geometry/pagination.h"
 #include "components/model/workbook/charts.h"
 #include "components/model/workbook/drawings.h"
@@ -267,6 +269,47 @@ TEST(Pagination, ObjectsWidenTheRange) {
     far.height = static_cast<float>(row_top_offset(sheet, 1) + 1);     // into row 2
     extend_range_by_object(sheet, far, box);
     EXPECT_EQ(box, *parse_range_ref("A1:D5"));
+}
+
+// A one-line text that runs out of the area's last column widens the
+// printed columns as far as it runs, typed or spilled, on a right-to-left
+// sheet too; only a row's last filled cell counts (a cell styled but empty
+// after it does not stop it, a filled one does).
+TEST(Pagination, OverflowingTextsWidenTheArea) {
+    const Value long_text = Value::text("a text long enough to run over several columns of the sheet");
+    struct Case {
+        const char* name;
+        std::function<void(Workbook&, Sheet&)> fill;
+        bool widened;
+    };
+    const Case cases[] = {
+        {"typed", [&](Workbook&, Sheet& s) { set_value_keep_style(s, 0, 1, long_text); }, true},
+        {"right to left", [&](Workbook&, Sheet& s) {
+             s.right_to_left = true;
+             set_value_keep_style(s, 0, 1, long_text);
+         }, true},
+        {"spilled", [&](Workbook&, Sheet& s) {
+             set_value_keep_style(s, 0, 0, Value::number(1));
+             s.spilled[CellRef{0, 1}] = long_text;
+         }, true},
+        {"spilled before a typed number", [&](Workbook&, Sheet& s) {
+             s.spilled[CellRef{0, 1}] = long_text;
+             set_value_keep_style(s, 0, 2, Value::number(1));
+         }, false},
+        {"typed before a styled empty cell", [&](Workbook& wb, Sheet& s) {
+             Style filled = wb.styles.get(0);
+             filled.fill.pattern = FillPattern::Solid;
+             set_value_keep_style(s, 0, 1, long_text);
+             s.cells.set(0, 2, Cell{Value{}, nullptr, wb.styles.intern(filled)});
+         }, true},
+        {"a number", [&](Workbook&, Sheet& s) { set_value_keep_style(s, 0, 2, Value::number(123)); }, false},
+    };
+    for (const Case& c : cases) {
+        Workbook book = new_workbook();
+        c.fill(book, *book.sheet_mut(0));
+        const RangeRef area = range("A1:C3");
+        EXPECT_EQ(widen_by_overflowing_texts(book, book.sheet(0), area).end.col > area.end.col, c.widened) << c.name;
+    }
 }
 
 }  // namespace
