@@ -50,9 +50,6 @@ struct StylesPartData {
 inline constexpr std::string_view kDefaultTableStyle = "TableStyleMedium2";
 inline constexpr std::string_view kDefaultPivotStyle = "PivotStyleLight16";
 
-// The 64 colours of the default indexed palette.
-const std::vector<std::uint32_t>& default_indexed_palette();
-
 Color read_color(const formats::opc::XmlNode& element, const std::vector<std::uint32_t>& palette);
 // A font's `u` element: its `val`, single when it names none.
 Underline read_underline(const formats::opc::XmlNode& u);
