@@ -116,6 +116,37 @@ TEST(XlsxNamedStyles, KeepsTheNormalsNameTheDefaultFormatsLinkAndCutsLongNames) 
     }
 }
 
+// The outline styles keep their built-in number and level through a save,
+// under the book's names for them; a level past the seven outline levels
+// leaves a style of the book's own.
+TEST(XlsxNamedStyles, OutlineStylesKeepTheirNumberAndLevel) {
+    const std::string book = one_cell_book_with_styles(styles_part_with(
+        "<xf fontId=\"0\" xfId=\"0\"/><xf fontId=\"1\" xfId=\"1\" applyFont=\"1\"/>",
+        "<cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/>"
+        "<cellStyle name=\"RowLevel_1\" xfId=\"1\" builtinId=\"1\" iLevel=\"0\"/>"
+        "<cellStyle name=\"Spaltenebene_3\" xfId=\"2\" builtinId=\"2\" iLevel=\"2\"/>"
+        "<cellStyle name=\"RowLevel_9\" xfId=\"2\" builtinId=\"1\" iLevel=\"8\"/>",
+        3));
+    auto read = read_xlsx_workbook(book);
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    const Workbook& wb = read->workbook;
+    EXPECT_EQ(wb.styles.get(wb.sheet(0).cells.get(0, 0)->style).named_style, "RowLevel_1");
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        auto bytes = write_xlsx_workbook(pass == 0 ? wb : read_xlsx_workbook(*write_xlsx_workbook(wb))->workbook);
+        ASSERT_TRUE(bytes);
+        const std::string styles = package_part_text(*bytes, "xl/styles.xml");
+        for (const char* entry : {"<cellStyle name=\"RowLevel_1\" xfId=\"1\" builtinId=\"1\" iLevel=\"0\"",
+                                  "<cellStyle name=\"Spaltenebene_3\" xfId=\"2\" builtinId=\"2\" iLevel=\"2\"",
+                                  "<cellStyle name=\"RowLevel_9\" xfId=\"3\"/>"})
+            EXPECT_TRUE(has_text(styles, entry)) << entry << " in " << styles;
+        // The style keeps its own look (the bold font).
+        EXPECT_TRUE(has_text(styles, "<cellStyleXfs count=\"4\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
+                                     "borderId=\"0\"/><xf numFmtId=\"0\" fontId=\"1\""))
+            << styles;
+    }
+}
+
 // The "no fill" colour filter is an empty pattern in its differential
 // format; it and the solid fill of an automatic colour both read as no fill.
 TEST(XlsxNamedStyles, WritesAndReadsTheNoFillColourFilter) {

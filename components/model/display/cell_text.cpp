@@ -27,6 +27,28 @@ std::string two_digits(int n) {
 
 }  // namespace
 
+Rgb8 format_color_rgb(const FormatColor& color) {
+    const auto rgb = [](std::uint32_t v) {
+        return Rgb8{static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
+    };
+    switch (color.kind) {
+    case FormatColor::Kind::Black: return rgb(0x000000);
+    case FormatColor::Kind::Blue: return rgb(0x0000FF);
+    case FormatColor::Kind::Cyan: return rgb(0x00FFFF);
+    case FormatColor::Kind::Green: return rgb(0x008000);
+    case FormatColor::Kind::Magenta: return rgb(0xFF00FF);
+    case FormatColor::Kind::Red: return rgb(0xFF0000);
+    case FormatColor::Kind::White: return rgb(0xFFFFFF);
+    case FormatColor::Kind::Yellow: return rgb(0xFFFF00);
+    case FormatColor::Kind::Indexed: break;
+    }
+    // The palette's first eight entries repeat the basic colours; "[Color1]"
+    // is its ninth. Outside 1..56 (the compiler keeps none) is black.
+    const std::vector<std::uint32_t>& palette = default_indexed_palette();
+    const std::size_t at = std::size_t{color.index} + 7;
+    return color.index >= 1 && color.index <= 56 && at < palette.size() ? rgb(palette[at]) : Rgb8{};
+}
+
 bool edit_text_reads_back(const Workbook& workbook, double number, const std::string& text) {
     constexpr double kReadBackTolerance = 1e-9;
     const Value v = parse_cell_input(text, workbook.date_system).value;

@@ -20,6 +20,10 @@ std::string formatted_value_text(const Workbook& workbook, const Value& value, s
 // format_cell_value with its fill made one space, as formatted_value_text
 // gives the text, the section's colour and the rest kept.
 FormattedText formatted_value_with_color(const Workbook& workbook, const Value& value, std::string_view code);
+// The colour a format section names, as the grid and the printed page draw
+// it: the eight named ones ("[Green]" is 008000), "[ColorN]" entry N + 7 of
+// the default indexed palette ("[Color10]" 008000 too).
+Rgb8 format_color_rgb(const FormatColor& color);
 // Whether the fill's place is a character boundary of the text (the text the
 // format gave, or one cut since at a line feed, which may have lost it).
 bool fill_place_in(std::string_view text, const FormatFill& fill);

@@ -39,6 +39,27 @@ TEST(CellText, FillsBecomeOneSpace) {
     EXPECT_EQ(formatted_value_text(wb, Value::text("x"), "General"), "x");
 }
 
+TEST(CellText, FormatColours) {
+    // The named colours in any case, and [ColorN] through the default
+    // indexed palette from its ninth entry on.
+    const struct {
+        const char* code;
+        std::uint32_t rgb;
+    } cases[] = {
+        {"[Black]0", 0x000000}, {"[BLUE]0", 0x0000FF},  {"[cyan]0", 0x00FFFF},   {"[Green]0", 0x008000},
+        {"[MaGenta]0", 0xFF00FF}, {"[red]0", 0xFF0000}, {"[White]0", 0xFFFFFF},  {"[YELLOW]0", 0xFFFF00},
+        {"[Color1]0", 0x000000}, {"[Color3]0", 0xFF0000}, {"[color10]0", 0x008000}, {"[Color 17]0", 0x9999FF},
+        {"[Color46]0", 0xFF6600}, {"[Color56]0", 0x333333},
+    };
+    const Workbook wb = new_workbook();
+    for (const auto& c : cases) {
+        const FormattedText f = format_cell_value(Value::number(1), c.code, wb);
+        ASSERT_TRUE(f.color) << c.code;
+        const Rgb8 rgb = format_color_rgb(*f.color);
+        EXPECT_EQ((std::uint32_t{rgb.r} << 16) | (std::uint32_t{rgb.g} << 8) | rgb.b, c.rgb) << c.code;
+    }
+}
+
 TEST(CellText, ShownFormulasAndProtection) {
     Workbook wb = new_workbook();
     const std::uint32_t hidden = style_with(wb, "0.0", true);

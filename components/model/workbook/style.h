@@ -205,6 +205,10 @@ std::optional<Rgb8> resolve_color(const Color& color, const Theme& theme);
 std::optional<std::string> color_to_hex(const Color& color, const Theme& theme);
 // "RRGGBB" or "AARRGGBB" (alpha skipped) after trimming blanks and leading "#".
 std::optional<std::uint32_t> parse_hex_color(std::string_view text);
+// The 64 colours (0xRRGGBB) of the default indexed palette: what an
+// `indexed` colour of a file names when the file brings no palette of its
+// own, and what a number format's "[ColorN]" shows (entry N + 7).
+const std::vector<std::uint32_t>& default_indexed_palette();
 // Lightens (tint > 0) or darkens (tint < 0) in HSL space; tint in -1..1.
 Rgb8 apply_tint(Rgb8 rgb, double tint);
 

@@ -70,19 +70,6 @@ struct Record {
     const RangeRef* merge = nullptr;
 };
 
-TkColor format_color(const FormatColor& c) {
-    switch (c.kind) {
-        case FormatColor::Kind::Blue: return TkColor::rgb(0x0000FF);
-        case FormatColor::Kind::Cyan: return TkColor::rgb(0x00FFFF);
-        case FormatColor::Kind::Green: return TkColor::rgb(0x008000);
-        case FormatColor::Kind::Magenta: return TkColor::rgb(0xFF00FF);
-        case FormatColor::Kind::Red: return TkColor::rgb(0xFF0000);
-        case FormatColor::Kind::White: return TkColor::rgb(0xFFFFFF);
-        case FormatColor::Kind::Yellow: return TkColor::rgb(0xFFFF00);
-        default: return TkColor::rgb(0x000000);
-    }
-}
-
 bool cell_is_empty(const Sheet& s, std::uint32_t row, std::uint32_t col) {
     const Cell* c = s.cells.get(row, col);
     if (c && (!c->value.is_empty() || c->formula)) return false;
@@ -359,7 +346,7 @@ ShownText cell_shown_text(const CellBlock& b, const Record& rec, const Value& va
         const FormattedText f = format_cell_value(value, st.number_format(), wb);
         out.text = f.text;
         out.repeat = f.fill;
-        if (f.color) out.color = format_color(*f.color);
+        if (f.color) out.color = tk(format_color_rgb(*f.color));
         out.numeric = out.numeric || f.is_number;
     }
     return out;

@@ -152,6 +152,15 @@ TEST(CellPainting, ARepeatCharacterFillsTheCellsRoomAtItsPlace) {
     EXPECT_LT(shown.origin.x, grid_col_offset(painted.layout, 0) + 6.0);  // from the left of column A
 }
 
+TEST(CellPainting, AnIndexedFormatColourIsThePalettesColour) {
+    Book book;
+    book.set("A1", "5").run("home.numberFormat", R"({"code":"[Color10]0"})");
+    const Painted painted = paint(book);
+    const toolkit::TextShape* shown = painted.text("5");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->color, toolkit::Color::rgb(0x008000));
+}
+
 TEST(CellPainting, GeneralNumbersTakeTheDigitsTheColumnHasRoomFor) {
     struct Case {
         const char* width;  // sheet units

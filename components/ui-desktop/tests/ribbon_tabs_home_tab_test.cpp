@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/cmd/format/format_commands.h"
 #include "components/model/workbook/builtin_cell_styles.h"
+#include "components/model/workbook/sheet_access.h"
+#include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "components/engine/lib/execute.h"
 #include "components/ui-desktop/ribbon/common/ribbon_services.h"
 #include "components/ui-desktop/ribbon/full/ribbon_frame.h"
@@ -14,6 +17,7 @@
 #include "components/ui-desktop/state/spreadsheet_ui.h"
 #include "components/ui-desktop/tests/full_ribbon_desk.h"
 #include "components/ui-desktop/theme/ui_fonts.h"
+#include "formats/opc/zip.h"
 #include "platform/clock/clock.h"
 #include "toolkit/core/containers.h"
 #include "toolkit/core/headless.h"
@@ -436,6 +440,42 @@ TEST(FullRibbon, StyleGalleriesHoldTheirStylesAndTheTilesReadTheWorkbook) {
     EXPECT_NE(d.find("TableStyleLight21", true), nullptr);
     EXPECT_NE(d.find("TableStyleDark11", true), nullptr);
     EXPECT_EQ(d.find("TableStyleDark12", true), nullptr);
+}
+
+// A book that calls its Normal "Standard" (built-in style 0 in its file)
+// shows that one Normal once, under its own name and in its own look, and
+// the tile applies it as the Normal.
+TEST(FullRibbon, TheCellStylesGalleryShowsALocalisedNormalOnce) {
+    Workbook made = new_workbook();
+    made.sheet_mut(0)->cells.set(0, 0, Cell{Value::number(1), nullptr, 0});
+    auto entries = formats::opc::read_zip(*io::write_xlsx_workbook(made));
+    ASSERT_TRUE(entries);
+    for (auto& e : *entries)
+        if (e.name == "xl/styles.xml")
+            e.data = "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><fonts count=\"1\">"
+                     "<font><b/><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts><fills count=\"1\"><fill>"
+                     "<patternFill patternType=\"none\"/></fill></fills><borders count=\"1\"><border/></borders>"
+                     "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\"/></cellStyleXfs><cellXfs count=\"1\">"
+                     "<xf numFmtId=\"0\" fontId=\"0\" xfId=\"0\"/></cellXfs><cellStyles count=\"1\">"
+                     "<cellStyle name=\"Standard\" xfId=\"0\" builtinId=\"0\"/></cellStyles></styleSheet>";
+    auto read = io::read_xlsx_workbook(*formats::opc::write_zip(*entries));
+    ASSERT_TRUE(read);
+    Desk d;
+    d.ui.engine.active_document()->workbook = std::make_shared<Workbook>(read->workbook);
+    d.frame();
+    const auto count = [&d](const std::string& name) {
+        return std::count_if(d.last.output.widgets.begin(), d.last.output.widgets.end(),
+                             [&](const toolkit::WidgetRecord& w) { return w.info && w.info->label == name; });
+    };
+    const auto normals_outside = count("Normal");
+    ASSERT_TRUE(d.click("Cell Styles"));
+    EXPECT_EQ(count("Standard"), 1);
+    EXPECT_EQ(count("Normal"), normals_outside);
+    EXPECT_EQ(cell_style_for_tile(*d.ui.engine.active_document()->workbook, "Standard").font.bold, true);
+    ASSERT_TRUE(d.click("Standard", true));
+    EXPECT_EQ(d.last_command(), (Json{{"command", "home.cellStyle"}, {"params", {{"name", "Standard"}}}}));
+    const Workbook& now = *d.ui.engine.active_document()->workbook;
+    EXPECT_EQ(now.styles.get(effective_style_id(now.sheet(0), 0, 0)).named_style, "");
 }
 
 }  // namespace

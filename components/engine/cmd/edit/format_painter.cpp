@@ -30,13 +30,17 @@ CmdResult cmd_edit_format_painter(Engine& engine, kg::Json args) {
         const RangeRef primary = doc->selection.ranges.empty() ? RangeRef::cell(doc->selection.active_cell)
                                                                : doc->selection.ranges.back();
         engine.picked_format = PickedFormat{doc->workbook, doc->workbook->active_sheet, primary,
-                                            arg_bool(args, "sticky").value_or(false)};
+                                            arg_bool(args, "sticky").value_or(false), doc->doc_id};
         return kg::Json(nullptr);
     }
     if (!engine.picked_format) return CmdError::msg("Pick up a format first.");
     const PickedFormat picked = *engine.picked_format;
     const Workbook& source = *picked.workbook;
-    const bool same_styles = picked.workbook == doc->workbook || same_style_tables(source.styles, doc->workbook->styles);
+    // Style ids carry over only within one book whose table still holds them;
+    // another book takes each style through copy_style_to_book, even with an
+    // equal table, so a named style it lacks comes with its definition.
+    const bool same_styles = picked.workbook == doc->workbook ||
+                             (picked.doc_id == doc->doc_id && same_style_tables(source.styles, doc->workbook->styles));
     const std::uint32_t target_sheet = doc->workbook->active_sheet;
     const std::uint64_t picked_h = picked.range.row_count();
     const std::uint64_t picked_w = picked.range.col_count();

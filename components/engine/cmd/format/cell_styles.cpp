@@ -8,6 +8,7 @@
 
 #include "components/engine/cmd/format/format_commands.h"
 #include "components/engine/cmd/format/style_application.h"
+#include "components/engine/io/xlsx/kept_parts.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/engine.h"
 #include "components/model/workbook/builtin_cell_styles.h"
@@ -44,8 +45,10 @@ CmdResult cmd_home_cell_style(Engine& engine, kg::Json args) {
         if (named) named->named_style = name;
     }
     if (!named) return CmdError::invalid_params_owned("home.cellStyle", "unknown cell style `" + name + "`");
-    // The cells are then based on the style (Normal is no link at all).
-    if (ascii_iequals(named->named_style, "Normal")) named->named_style.clear();
+    // The cells are then based on the style (Normal, whatever the book calls
+    // it, is no link at all).
+    if (ascii_iequals(named->named_style, "Normal") || ascii_iequals(named->named_style, io::book_normal_style_name(wb)))
+        named->named_style.clear();
     const bool format_only = is_number_format_only(name);
     const Style found = std::move(*named);
     const auto derive = [&found, format_only](StyleTable& t, std::uint32_t id) {

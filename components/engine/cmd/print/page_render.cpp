@@ -115,19 +115,6 @@ void draw_cell_picture(pdf::PdfPage& page, const CellPicture& picture, const Pag
 
 // ---- cells
 
-pdf::PdfColor format_color(const FormatColor& color) {
-    switch (color.kind) {
-    case FormatColor::Kind::Blue: return pdf::pdf_rgb(0, 0, 255);
-    case FormatColor::Kind::Cyan: return pdf::pdf_rgb(0, 255, 255);
-    case FormatColor::Kind::Green: return pdf::pdf_rgb(0, 128, 0);
-    case FormatColor::Kind::Magenta: return pdf::pdf_rgb(255, 0, 255);
-    case FormatColor::Kind::Red: return pdf::pdf_rgb(255, 0, 0);
-    case FormatColor::Kind::White: return pdf::pdf_rgb(255, 255, 255);
-    case FormatColor::Kind::Yellow: return pdf::pdf_rgb(255, 255, 0);
-    default: return kBlack;
-    }
-}
-
 std::string repeated_hash(double room, double hash_width) {
     const double n = std::floor(room / std::max(hash_width, 0.1));
     return std::string(static_cast<std::size_t>(std::clamp(std::isfinite(n) ? n : 1.0, 1.0, 255.0)), '#');
@@ -325,7 +312,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     float size = std::clamp(style.font.size, 1.0f, 409.0f) * job.area.scale;
     const bool is_number = rec.value.is_number();
     pdf::PdfColor color = pdf_color_of(resolve_color(style.font.color, job.workbook.theme).value_or(Rgb8{0, 0, 0}));
-    if (!rec.rule_font_color && !sheet.show_formulas && rec.format_color) color = format_color(*rec.format_color);
+    if (!rec.rule_font_color && !sheet.show_formulas && rec.format_color) color = pdf_color_of(format_color_rgb(*rec.format_color));
     const float indent = static_cast<float>(al.indent) * 9.0f * s;
     const float inset = static_cast<float>(kCellTextInset) * s;
     // A rule's icon keeps the left of the cell, as in the grid.

@@ -207,11 +207,12 @@ XlsbResult<CellStyleEntry> read_style(XlsbFields& f) {
     const std::uint32_t format = f.u32().value();
     const std::uint16_t flags = f.u16().value();
     const std::uint8_t builtin = f.u8().value();
-    (void)f.skip(1);  // the outline level
+    const std::uint8_t level = f.u8().value();  // an outline style's
     auto name = f.wide_string(kMaxName);
     if (!name) return name.error();
     // Bit 0: a built-in style, numbered as in the xml form.
-    return CellStyleEntry{std::move(*name), format, (flags & 1) ? std::optional<std::uint32_t>(builtin) : std::nullopt};
+    if ((flags & 1) == 0) return CellStyleEntry{std::move(*name), format, std::nullopt, std::nullopt};
+    return CellStyleEntry{std::move(*name), format, builtin, level};
 }
 
 template <class T>

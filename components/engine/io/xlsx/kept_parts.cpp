@@ -1202,6 +1202,12 @@ std::vector<std::string> kept_fragment_texts(const Workbook& workbook, std::stri
     return out;
 }
 
+std::string book_normal_style_name(const Workbook& workbook) {
+    for (const std::string& text : kept_fragment_texts(workbook, "builtinStyleName"))
+        if (text.starts_with("0 ") && text.size() > 2) return text.substr(2);
+    return "Normal";
+}
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -196,6 +196,9 @@ std::vector<std::string> kept_sheet_fragment_texts(const Sheet& sheet, std::stri
 
 // The texts of the workbook's kept fragments of that name, in order.
 std::vector<std::string> kept_fragment_texts(const Workbook& workbook, std::string_view name);
+// The book's own name for its Normal style, as its file gave built-in
+// style 0 ("Standard"); "Normal" when the file gave none.
+std::string book_normal_style_name(const Workbook& workbook);
 
 // A copy of the workbook for saving it to `destination` (a file path; a
 // relative one is taken from the current folder) whose kept relative links

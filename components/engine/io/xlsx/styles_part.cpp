@@ -40,6 +40,8 @@ std::optional<std::size_t> index_of(const std::array<std::string_view, N>& table
 }
 
 constexpr std::size_t kMaxStyleNameChars = 255;
+// Rows and columns group seven deep: an outline style's level is 0..6.
+constexpr std::uint32_t kOutlineLevels = 7;
 
 std::string fmt_float(float v) { return x::format_xml_number(static_cast<double>(v)); }
 
@@ -168,18 +170,6 @@ const T& pick(const std::vector<T>& list, std::optional<std::uint32_t> id, const
 
 }  // namespace
 
-const std::vector<std::uint32_t>& default_indexed_palette() {
-    static const std::vector<std::uint32_t> palette{
-        0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x000000, 0xFFFFFF,
-        0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000, 0x000080, 0x808000,
-        0x800080, 0x008080, 0xC0C0C0, 0x808080, 0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080,
-        0x0066CC, 0xCCCCFF, 0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF,
-        0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99, 0x3366FF, 0x33CCCC,
-        0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966, 0x003300, 0x333300,
-        0x993300, 0x993366, 0x333399, 0x333333};
-    return palette;
-}
-
 Underline read_underline(const XmlNode& u) {
     const std::string_view v = x::xml_attr(u, "val").value_or("single");
     return v == "double"             ? Underline::Double
@@ -283,7 +273,8 @@ StylesPartData read_styles_part(const XmlNode& root, const std::vector<bool>& ch
     if (const XmlNode* n = x::xml_child(root, "cellStyles"))
         for (const XmlNode* cs : x::xml_children(*n, "cellStyle"))
             if (auto name = x::xml_attr(*cs, "name"))
-                entries.push_back({std::string(*name), x::xml_attr_u32(*cs, "xfId"), x::xml_attr_u32(*cs, "builtinId")});
+                entries.push_back({std::string(*name), x::xml_attr_u32(*cs, "xfId"), x::xml_attr_u32(*cs, "builtinId"),
+                                   x::xml_attr_u32(*cs, "iLevel")});
     name_cell_formats(style_xfs, entries, bases, data);
     // Differential formats hold only what they change; the rest stays at the
     // default style. A solid fill is written with its colour in bgColor.
@@ -336,14 +327,16 @@ void name_cell_formats(const std::vector<Style>& style_formats, const std::vecto
         std::string kept(kg::utf8_prefix(e.name, kMaxStyleNameChars));
         // The Normal: the first style of format 0 that is built-in style 0
         // or no built-in style at all. Other built-in numbers are kept
-        // where the name does not give them (the outline styles 1 and 2
-        // need a level, and are not).
+        // where the name does not give them; the outline styles 1 and 2
+        // always, with their level (one of the seven outline levels).
         if (e.format == 0u && (!e.builtin || *e.builtin == 0) && !normal_named) {
             normal_named = true;
-            if (kept != "Normal") data.builtin_names.push_back({kept, 0});
+            if (kept != "Normal") data.builtin_names.push_back({kept, 0, std::nullopt});
+        } else if (e.builtin && (*e.builtin == 1 || *e.builtin == 2)) {
+            if (e.level && *e.level < kOutlineLevels) data.builtin_names.push_back({kept, *e.builtin, e.level});
         } else if (e.builtin && *e.builtin > 2 && x::builtin_cell_style_name(*e.builtin) &&
                    x::builtin_cell_style_id(kept) != e.builtin) {
-            data.builtin_names.push_back({kept, *e.builtin});
+            data.builtin_names.push_back({kept, *e.builtin, std::nullopt});
         }
         // Format 0 is Normal, whatever the book calls it; a cell format based
         // on a style format no entry names is based on Normal.
@@ -581,12 +574,13 @@ std::string write_styles_part(const StyleTable& table, const Theme& theme,
             normal_style_name = b.name;
             break;
         }
-    // A style's built-in number: the book's own name for it first, then the
-    // English names.
-    auto builtin_id = [&](std::string_view name) -> std::optional<std::uint32_t> {
+    // A style's built-in number (and an outline style's level): the book's
+    // own name for it first, then the English names.
+    auto builtin_id = [&](std::string_view name) -> std::optional<BuiltinStyleName> {
         for (const BuiltinStyleName& b : builtin_names)
-            if (b.id != 0 && b.name == name) return b.id;
-        return x::builtin_cell_style_id(name);
+            if (b.id != 0 && b.name == name) return b;
+        if (const auto id = x::builtin_cell_style_id(name)) return BuiltinStyleName{{}, *id, std::nullopt};
+        return std::nullopt;
     };
     std::vector<std::pair<std::string_view, XfParts>> named{{normal_style_name, XfParts{}}};
     std::vector<const Style*> named_looks{nullptr};
@@ -637,9 +631,10 @@ std::string write_styles_part(const StyleTable& table, const Theme& theme,
         cell_styles += "<cellStyle name=\"" + x::escape_xml_attr(name) + "\" xfId=\"" + std::to_string(i) + "\"";
         // A built-in style by its number, marked customised when its look is
         // not the catalogue's; a style of the book's own by its name alone.
-        if (const auto id = builtin_id(name)) {
-            cell_styles += " builtinId=\"" + std::to_string(*id) + "\"";
-            if (!is_catalogue_look(x::builtin_cell_style_name(*id).value_or(""), *named_looks[i], styles[0].font, theme))
+        if (const auto builtin = builtin_id(name)) {
+            cell_styles += " builtinId=\"" + std::to_string(builtin->id) + "\"";
+            if (builtin->level) cell_styles += " iLevel=\"" + std::to_string(*builtin->level) + "\"";
+            if (!is_catalogue_look(x::builtin_cell_style_name(builtin->id).value_or(""), *named_looks[i], styles[0].font, theme))
                 cell_styles += " customBuiltin=\"1\"";
         }
         cell_styles += "/>";

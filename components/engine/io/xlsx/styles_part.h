@@ -21,10 +21,12 @@
 
 namespace kg::sheet::io {
 
-// A book's own name for a built-in cell style and its number.
+// A book's own name for a built-in cell style and its number; an outline
+// style (RowLevel_n 1, ColLevel_n 2) has its level too, 0 for level 1.
 struct BuiltinStyleName {
     std::string name;
     std::uint32_t id = 0;
+    std::optional<std::uint32_t> level;
     friend bool operator==(const BuiltinStyleName&, const BuiltinStyleName&) = default;
 };
 
@@ -36,7 +38,8 @@ struct StylesPartData {
     // The built-in numbers of the named styles that the English names do not
     // give, as the book spells them: the Normal (the first named style of
     // format 0) named otherwise (a localised "Standard" with 0), and other
-    // built-in styles under names of another language ("Gut" with 26).
+    // built-in styles under names of another language ("Gut" with 26), and
+    // the outline styles with their levels ("RowLevel_1" with 1, level 0).
     // Names are cut to 255 characters; `cut_names` of them were longer.
     std::vector<BuiltinStyleName> builtin_names;
     std::size_t cut_names = 0;
@@ -49,9 +52,6 @@ struct StylesPartData {
 
 inline constexpr std::string_view kDefaultTableStyle = "TableStyleMedium2";
 inline constexpr std::string_view kDefaultPivotStyle = "PivotStyleLight16";
-
-// The 64 colours of the default indexed palette.
-const std::vector<std::uint32_t>& default_indexed_palette();
 
 Color read_color(const formats::opc::XmlNode& element, const std::vector<std::uint32_t>& palette);
 // A font's `u` element: its `val`, single when it names none.
@@ -85,6 +85,7 @@ struct CellStyleEntry {
     std::string name;
     std::optional<std::uint32_t> format;
     std::optional<std::uint32_t> builtin;  // the built-in style's number, if the file gives one
+    std::optional<std::uint32_t> level;    // an outline style's level (iLevel)
 };
 // The named styles: each entry with its style format (the default style
 // where it names none) into `data.named_styles`, and each cell format of

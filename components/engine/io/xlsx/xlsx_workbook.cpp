@@ -42,6 +42,32 @@ using x::SpreadsheetFileError;
 
 namespace {
 
+// A built-in style's number and the book's own name for it as a kept
+// fragment: "26 Gut"; an outline style's with its level, "1:0 RowLevel_1".
+std::string builtin_style_name_text(const BuiltinStyleName& b) {
+    return std::to_string(b.id) + (b.level ? ":" + std::to_string(*b.level) : "") + " " + b.name;
+}
+
+std::optional<BuiltinStyleName> builtin_style_name_of_text(std::string_view text) {
+    const auto number = [&](std::size_t from, std::size_t to) -> std::optional<std::uint32_t> {
+        std::uint32_t v = 0;
+        const auto [end, ec] = std::from_chars(text.data() + from, text.data() + to, v);
+        if (ec != std::errc() || end != text.data() + to) return std::nullopt;
+        return v;
+    };
+    const std::size_t space = text.find(' ');
+    if (space == std::string_view::npos) return std::nullopt;
+    const std::size_t colon = std::min(text.find(':'), space);
+    const auto id = number(0, colon);
+    if (!id) return std::nullopt;
+    BuiltinStyleName b{std::string(text.substr(space + 1)), *id, std::nullopt};
+    if (colon < space) {
+        b.level = number(colon + 1, space);
+        if (!b.level) return std::nullopt;
+    }
+    return b;
+}
+
 // The run properties a string item's run may hold; anything else (another
 // vocabulary's element, a damaged name) is left out of the kept runs.
 constexpr std::string_view kRunPropertyNames[] = {"rFont", "charset", "family",  "b",      "i",
@@ -493,7 +519,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
                                                            ") are not kept on save");
             }
             for (const BuiltinStyleName& b : data.builtin_names)
-                style_fragments.push_back({"builtinStyleName", std::to_string(b.id) + " " + b.name});
+                style_fragments.push_back({"builtinStyleName", builtin_style_name_text(b)});
             if (data.cut_names > 0)
                 x::push_import_warning_owned(warnings, std::to_string(data.cut_names) +
                                                            (data.cut_names == 1 ? " cell style name was" : " cell style names were") +
@@ -1034,15 +1060,9 @@ Result<x::PackageWriter, SpreadsheetFileError> xlsx_package(const Workbook& wb, 
     std::map<std::string, std::uint32_t> pivot_format_ids;
     const std::vector<std::string> table_style = kept_fragment_texts(wb, "defaultTableStyle");
     const std::vector<std::string> pivot_style = kept_fragment_texts(wb, "defaultPivotStyle");
-    // "26 Gut": a built-in style's number and the book's own name for it.
     std::vector<BuiltinStyleName> builtin_names;
-    for (const std::string& text : kept_fragment_texts(wb, "builtinStyleName")) {
-        const auto space = text.find(' ');
-        std::uint32_t id = 0;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + std::min(space, text.size()), id);
-        if (space != std::string::npos && ec == std::errc() && end == text.data() + space)
-            builtin_names.push_back({text.substr(space + 1), id});
-    }
+    for (const std::string& text : kept_fragment_texts(wb, "builtinStyleName"))
+        if (auto b = builtin_style_name_of_text(text)) builtin_names.push_back(std::move(*b));
     pw.add_part("xl/styles.xml", std::string(x::kStylesContentType),
                 write_styles_part(wb.styles, wb.theme, wb.cell_styles, state.differential_formats,
                                   collect_pivot_number_formats(pivots, wb), &pivot_format_ids,

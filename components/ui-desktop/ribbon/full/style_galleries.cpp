@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "components/model/workbook/builtin_cell_styles.h"
+#include "components/engine/io/xlsx/kept_parts.h"
 #include "components/model/display/table_style.h"
+#include "components/model/workbook/builtin_cell_styles.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/grid/cell_fonts.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
@@ -57,9 +58,12 @@ void hover_outline(const toolkit::Painter& painter, Rect r) {
     painter.rect_stroke({r.x - 3.5, r.y - 3.5, r.width + 7, r.height + 7}, 2, {2, kHoverOutline});
 }
 
-void cell_style_tiles(SpreadsheetUi& ui, toolkit::Ui& grid, std::span<const std::string_view> names, const Workbook& wb) {
+// `normal_name` is the book's own name for the Normal: its tile shows that
+// name and applies that style, so a localised Normal is the one Normal.
+void cell_style_tiles(SpreadsheetUi& ui, toolkit::Ui& grid, std::span<const std::string_view> names, const Workbook& wb,
+                      const std::string& normal_name) {
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string name(names[i]);
+        const std::string name = names[i] == "Normal" ? normal_name : std::string(names[i]);
         const Style st = cell_style_for_tile(wb, name);
         auto [rect, r] = grid.allocate_exact_size({82, 24}, toolkit::Sense::clickable());
         const toolkit::Painter painter = grid.painter();
@@ -108,10 +112,11 @@ void cell_styles_gallery(SpreadsheetUi& ui, toolkit::Ui& menu) {
     const OpenWorkbook* doc = ui.engine.active_document();
     if (!doc || !doc->workbook) return;
     const SharedWorkbook wb = doc->workbook;
+    const std::string normal_name = io::book_normal_style_name(*wb);
     for (const CellStyleSection& section : kSections) {
         menu.strong(std::string(section.title));
         toolkit::Grid(std::string("csg|") + std::string(section.title)).spacing({4, 4}).show(menu, [&](toolkit::Ui& grid) {
-            cell_style_tiles(ui, grid, section.styles, *wb);
+            cell_style_tiles(ui, grid, section.styles, *wb, normal_name);
         });
     }
 }

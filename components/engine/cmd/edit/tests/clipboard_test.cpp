@@ -583,6 +583,31 @@ TEST(FormatPainter, NamedStyleGoesWithTheFormat) {
     }
 }
 
+// Painted into another book whose style table equals the source's, a format
+// still brings the named style that book lacks.
+TEST(FormatPainter, IntoAnotherBookBringsTheNamedStyleItLacks) {
+    Style mine = default_style();
+    mine.font.bold = true;
+    Style based = mine;
+    based.named_style = "Mine";
+    Workbook source = new_workbook();
+    source.cell_styles = {{"Mine", mine}};
+    source.sheet_mut(0)->cells.set(0, 0, Cell{Value::number(1), nullptr, source.styles.intern(based)});
+    Workbook target = new_workbook();
+    target.styles.intern(based);
+    ASSERT_TRUE(styles_equal(source.styles.styles(), target.styles.styles()));
+    Engine engine = engine_with(source);
+    const std::size_t target_doc = engine.push_workbook(OpenWorkbook(target, std::nullopt, "Book2"));
+    engine.active = 0;
+    engine.active_document()->selection = Selection{{*parse_range_ref("A1")}, {0, 0}, {0, 0}};
+    ASSERT_TRUE(run(engine, "edit.formatPainter").ok());
+    engine.active = target_doc;
+    ASSERT_TRUE(run(engine, "edit.formatPainter", R"({"apply":"C1"})").ok());
+    const Workbook& now = *engine.active_document()->workbook;
+    EXPECT_EQ(now.cell_styles, (std::vector<std::pair<std::string, Style>>{{"Mine", mine}}));
+    EXPECT_EQ(now.styles.get(now.sheet(0).cells.get(0, 2)->style), based);
+}
+
 // A cell pasted into another book brings the definition of its named style
 // where that book has no style of the name; where it has one, that
 // definition stands (names ignoring case) and the cell keeps its own look.

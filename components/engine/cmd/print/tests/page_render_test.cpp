@@ -341,6 +341,15 @@ TEST(PageRender, RunsPrintRaisedTurnedAndStacked) {
     }
 }
 
+TEST(PageRender, AnIndexedFormatColourPrintsThePalettesColour) {
+    Workbook wb = new_workbook();
+    put_cell(wb, "A1", Value::number(5), page_style_with(wb, [](Style& s) { s.num_fmt = make_format_code("[Color10]0"); }));
+    const auto texts = printed_texts(wb);
+    const auto five = std::find_if(texts.begin(), texts.end(), [](const auto& t) { return t.text == "5"; });
+    ASSERT_NE(five, texts.end());
+    EXPECT_EQ(five->color, kg::formats::pdf::pdf_rgb(0x00, 0x80, 0x00));
+}
+
 // A cell all in superscript or subscript (its font, no runs) prints as a
 // run of that kind does: two thirds of the size, off the baseline the
 // cell's full-size text stands on; a number too.
