@@ -112,6 +112,7 @@ CmdResult run_edit_transaction(Engine& engine, const EditBody& body) {
     if (ctx.changed_cells.size() <= kMaxAutoFitCells) {
         for (const ChangedCell& c : ctx.changed_cells) ctx.rows_to_fit.push_back(RowToFit{c.sheet, c.row});
     }
+    fit_rows_of_reshown_columns(*old, ctx);
     if (profiling) profile_line("edit ", start, ", " + std::to_string(ctx.changed_cells.size()) + " changed");
 
     // From here the document's calculation state is changed in place; a

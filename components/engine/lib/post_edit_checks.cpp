@@ -319,10 +319,63 @@ bool cell_affects_row_height(const Cell& cell, const StyleTable& styles) {
            (cell.value.is_text() && cell.value.as_text().find('\n') != std::string::npos);
 }
 
+namespace {
+
+// The ranges of more than one cell merged across `row`: their text is laid
+// out over the whole range, so the row's fit leaves them out.
+std::vector<RangeRef> merges_across_row(const Sheet& sheet, std::uint32_t row) {
+    std::vector<RangeRef> found = merges_overlapping(sheet.merges, RangeRef::whole_rows(row, row));
+    std::erase_if(found, [](const RangeRef& m) { return m.start == m.end; });
+    return found;
+}
+
+// Whether a cell of `row` counts in the row's fit: its column is shown (a
+// hidden or zero-wide column shows none of its text) and no merged range
+// covers it.
+bool counts_in_row_fit(const Sheet& sheet, const std::vector<RangeRef>& merges, std::uint32_t row, std::uint32_t col) {
+    if (column_width(sheet, col) <= 0.0f) return false;
+    return std::none_of(merges.begin(), merges.end(), [&](const RangeRef& m) { return m.contains(CellRef{row, col}); });
+}
+
+}  // namespace
+
+void fit_rows_of_reshown_columns(const Workbook& old_wb, EditContext& ctx) {
+    const Workbook& wb = ctx.workbook;
+    if (old_wb.sheet_count() != wb.sheet_count()) return;
+    for (std::uint32_t s = 0; s < wb.sheet_count(); ++s) {
+        const Sheet& before = old_wb.sheet(s);
+        const Sheet& after = wb.sheet(s);
+        if (&before == &after || before.name != after.name || before.cols == after.cols) continue;
+        const auto shown = [](const Sheet& sheet, std::uint32_t col) { return column_width(sheet, col) > 0.0f; };
+        std::vector<bool> changed(std::size_t{kLastCol} + 1, false);
+        std::optional<std::uint32_t> first;
+        std::uint32_t last = 0;
+        for (const LineMap* lines : {&before.cols, &after.cols}) {
+            for (const auto& [col, info] : *lines) {
+                if (col > kLastCol || shown(before, col) == shown(after, col)) continue;
+                changed[col] = true;
+                first = std::min(first.value_or(col), col);
+                last = std::max(last, col);
+            }
+        }
+        if (!first) continue;
+        std::vector<RowToFit> rows;
+        after.cells.for_each_in_range(RangeRef{{0, *first}, {kLastRow, last}},
+                                      [&](std::uint32_t row, std::uint32_t col, const Cell&) {
+            if (changed[col] && (rows.empty() || rows.back().row != row)) rows.push_back(RowToFit{s, row});
+            return rows.size() <= kMaxAutoFitCells;
+        });
+        if (rows.size() <= kMaxAutoFitCells) ctx.rows_to_fit.insert(ctx.rows_to_fit.end(), rows.begin(), rows.end());
+    }
+}
+
 bool any_cell_needs_fit(const Sheet& sheet, const StyleTable& styles, std::uint32_t row) {
+    std::optional<std::vector<RangeRef>> merges;
     bool hit = false;
-    sheet.cells.for_each_in_row(row, 0, kLastCol, [&](std::uint32_t, const Cell& cell) {
-        hit = cell_affects_row_height(cell, styles);
+    sheet.cells.for_each_in_row(row, 0, kLastCol, [&](std::uint32_t col, const Cell& cell) {
+        if (!cell_affects_row_height(cell, styles)) return true;
+        if (!merges) merges = merges_across_row(sheet, row);
+        hit = counts_in_row_fit(sheet, *merges, row, col);
         return !hit;
     });
     return hit;
@@ -401,8 +454,8 @@ void autofit_row_height(Workbook& wb, std::uint32_t s, std::uint32_t r) {
 
     bool any = any_cell_needs_fit(sheet, wb.styles, r);
     if (!any && wb.formatted_texts && !wb.formatted_texts->empty())
-        sheet.cells.for_each_in_row(r, 0, kLastCol, [&](std::uint32_t, const Cell& cell) {
-            any = runs_may_change_height(wb, cell);
+        sheet.cells.for_each_in_row(r, 0, kLastCol, [&](std::uint32_t col, const Cell& cell) {
+            any = runs_may_change_height(wb, cell) && counts_in_row_fit(sheet, merges_across_row(sheet, r), r, col);
             return !any;
         });
 
@@ -420,7 +473,9 @@ void autofit_row_height(Workbook& wb, std::uint32_t s, std::uint32_t r) {
 
     const double h0 = sheet.default_row_height;
     double h = h0;
+    const std::vector<RangeRef> merges = merges_across_row(sheet, r);
     sheet.cells.for_each_in_row(r, 0, kLastCol, [&](std::uint32_t col, const Cell& cell) {
+        if (!counts_in_row_fit(sheet, merges, r, col)) return;
         const Style& st = wb.styles.get(cell.style);
         const double f = st.font.size;
         const double e = f * h0 / 11.0;

@@ -64,8 +64,18 @@ bool any_locked_cell(const Sheet& sheet, const StyleTable& styles, const RangeRe
 // A font above 11 points, wrapped text, or a text with a line feed: the
 // cells that make a row's height fitted.
 bool cell_affects_row_height(const Cell& cell, const StyleTable& styles);
+// Whether a row's fit has a cell to follow: one that affects the height, in
+// a shown column (a hidden or zero-wide column shows none of its text) and
+// outside every merged range of more than one cell (a merged text is laid
+// out over the range, so it grows no row).
 bool any_cell_needs_fit(const Sheet& sheet, const StyleTable& styles, std::uint32_t row);
+// Fits a row whose height was not set by hand to the cells any_cell_needs_fit
+// follows; without any, the row goes back to the sheet default.
 void autofit_row_height(Workbook& workbook, std::uint32_t sheet, std::uint32_t row);
+// Queues for fitting the rows with a stored cell in a column the edit hid or
+// showed (by hand, by an outline, by a width of 0), in sheets the edit wrote;
+// more than kMaxAutoFitCells such rows fit none.
+void fit_rows_of_reshown_columns(const Workbook& old_wb, EditContext& ctx);
 
 // Estimated width in pixels of one line of text: per-character width
 // classes times the font size, 1.07 times wider when bold.
