@@ -72,6 +72,10 @@ bool any_cell_needs_fit(const Sheet& sheet, const StyleTable& styles, std::uint3
 // Fits a row whose height was not set by hand to the cells any_cell_needs_fit
 // follows; without any, the row goes back to the sheet default.
 void autofit_row_height(Workbook& workbook, std::uint32_t sheet, std::uint32_t row);
+// The same for rows of one sheet in ascending order, with one walk over the
+// sheet's merged ranges for all of them (a fit of every row of a book with
+// many merged ranges stays linear).
+void autofit_rows(Workbook& workbook, std::uint32_t sheet, const std::vector<std::uint32_t>& rows);
 // Queues for fitting the rows with a stored cell in a column the edit hid or
 // showed (by hand, by an outline, by a width of 0), in sheets the edit wrote;
 // more than kMaxAutoFitCells such rows fit none.

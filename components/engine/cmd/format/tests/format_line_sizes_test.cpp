@@ -173,6 +173,9 @@ TEST(LineSizes, TextsNotShownGrowNoRowAndWidenNoColumn) {
     s.rows[7].hidden = true;
     s.cells.set(8, 7, Cell{Value::text("short"), nullptr, 0});
     s.cells.set(8, 8, Cell{Value::text("short"), nullptr, 0});  // I9 alone in its column
+    s.cells.set(9, 1, Cell{Value::text(tall), nullptr, w});   // B10, merged B10:C11
+    s.merges.push_back(*parse_range_ref("B10:C11"));
+    s.cells.set(11, 1, Cell{Value::text(tall), nullptr, w});  // B12, below the merge: grows
 
     const std::string path = ::testing::TempDir() + kg::test_files::own_temp_name("texts_not_shown.xlsx");
     std::ofstream(path, std::ios::binary) << *io::write_xlsx_workbook(wb);
@@ -185,7 +188,8 @@ TEST(LineSizes, TextsNotShownGrowNoRowAndWidenNoColumn) {
     ASSERT_TRUE(grown.has_value());
     EXPECT_GT(*grown, 60.0f);
     EXPECT_LT(*grown, 546.0f);
-    for (const std::uint32_t row : {0u, 2u, 3u}) EXPECT_EQ(row_size(engine, row), std::nullopt) << row;
+    for (const std::uint32_t row : {0u, 2u, 3u, 9u, 10u}) EXPECT_EQ(row_size(engine, row), std::nullopt) << row;
+    EXPECT_EQ(row_size(engine, 11), grown);
 
     // An edit of the hidden cell fits the row as well.
     ASSERT_TRUE(run(engine, "cell.set", kg::Json{{"cell", "C1"}, {"input", tall + "y"}}.dump()).ok());
