@@ -13,7 +13,6 @@
 #include <optional>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 #include "base/file_read.h"
 #include "base/file_replace.h"
@@ -372,16 +371,15 @@ void refit_rows_after_open(Workbook& workbook) {
         workbook.sheet(s).cells.for_each([&](std::uint32_t row, std::uint32_t, const Cell&) {
             if (rows.empty() || rows.back() != row) rows.push_back(row);
         });
-        std::vector<std::pair<std::uint32_t, float>> stored;
+        MergedOverRows merged(workbook.sheet(s).merges);
         for (const std::uint32_t row : rows) {
-            if (auto it = workbook.sheet(s).rows.find(row); it != workbook.sheet(s).rows.end() && it->second.size)
-                stored.emplace_back(row, *it->second.size);
-        }
-        autofit_rows(workbook, s, rows);
-        for (const auto& [row, before] : stored) {
+            std::optional<float> before;
+            if (auto it = workbook.sheet(s).rows.find(row); it != workbook.sheet(s).rows.end()) before = it->second.size;
+            autofit_row_height(workbook, s, row, &merged);
+            if (!before) continue;
             const Sheet& sheet = workbook.sheet(s);
             const auto after = sheet.rows.find(row);
-            if (after == sheet.rows.end() || !after->second.size || before > *after->second.size + 0.5f)
+            if (after == sheet.rows.end() || !after->second.size || *before > *after->second.size + 0.5f)
                 workbook.sheet_mut(s)->rows[row].size = before;
         }
     }

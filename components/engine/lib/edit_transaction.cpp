@@ -140,12 +140,13 @@ CmdResult run_edit_transaction(Engine& engine, const EditBody& body) {
 
         std::sort(ctx.rows_to_fit.begin(), ctx.rows_to_fit.end());
         ctx.rows_to_fit.erase(std::unique(ctx.rows_to_fit.begin(), ctx.rows_to_fit.end()), ctx.rows_to_fit.end());
-        for (std::size_t i = 0; i < ctx.rows_to_fit.size();) {
-            const std::uint32_t sheet = ctx.rows_to_fit[i].sheet;
-            std::vector<std::uint32_t> rows;
-            for (; i < ctx.rows_to_fit.size() && ctx.rows_to_fit[i].sheet == sheet; ++i)
-                rows.push_back(ctx.rows_to_fit[i].row);
-            autofit_rows(ctx.workbook, sheet, rows);
+        // One walk over each sheet's merged ranges for all its rows.
+        std::optional<MergedOverRows> merged;
+        for (std::size_t i = 0; i < ctx.rows_to_fit.size(); ++i) {
+            const RowToFit& r = ctx.rows_to_fit[i];
+            if (r.sheet >= ctx.workbook.sheet_count()) continue;
+            if (i == 0 || ctx.rows_to_fit[i - 1].sheet != r.sheet) merged.emplace(ctx.workbook.sheet(r.sheet).merges);
+            autofit_row_height(ctx.workbook, r.sheet, r.row, &*merged);
         }
         if (profiling) profile_line("+ rows ", start);
         if (auto fault = txn_probe(engine, EditStep::RowFit)) {

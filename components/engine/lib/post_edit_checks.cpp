@@ -320,62 +320,40 @@ bool cell_affects_row_height(const Cell& cell, const StyleTable& styles) {
            (cell.value.is_text() && cell.value.as_text().find('\n') != std::string::npos);
 }
 
+MergedOverRows::MergedOverRows(const std::vector<RangeRef>& merges) {
+    for (const RangeRef& m : merges)
+        if (m.start != m.end) by_first_row_.push_back(m);
+    std::sort(by_first_row_.begin(), by_first_row_.end(),
+              [](const RangeRef& a, const RangeRef& b) { return a.start.row < b.start.row; });
+}
+
+void MergedOverRows::move_to(std::uint32_t row) {
+    if (row < row_) {
+        next_ = 0;
+        active_.clear();
+        ending_ = {};
+    }
+    row_ = row;
+    while (next_ < by_first_row_.size() && by_first_row_[next_].start.row <= row) {
+        const RangeRef& m = by_first_row_[next_++];
+        if (m.end.row >= row) ending_.push({m.end.row, active_.emplace(m.start.col, m)});
+    }
+    while (!ending_.empty() && ending_.top().first < row) {
+        active_.erase(ending_.top().second);
+        ending_.pop();
+    }
+}
+
+// Ranges that overlap each other (a damaged file's) may be missed: the row
+// is then fitted to that cell too, never worse than that.
+bool MergedOverRows::covers(std::uint32_t col) const {
+    auto it = active_.upper_bound(col);
+    if (it == active_.begin()) return false;
+    --it;
+    return it->second.end.col >= col;
+}
+
 namespace {
-
-// The ranges of more than one cell merged over a sheet, met row by row in
-// ascending order: a range joins when the walk reaches its first row and
-// leaves after its last, so a walk over every row of a sheet costs one sort
-// of its ranges, however many rows it fits. Their text is laid out over the
-// whole range, so a row's fit leaves their cells out.
-class MergedOverRows {
-public:
-    explicit MergedOverRows(const std::vector<RangeRef>& merges) {
-        for (const RangeRef& m : merges)
-            if (m.start != m.end) by_first_row_.push_back(m);
-        std::sort(by_first_row_.begin(), by_first_row_.end(),
-                  [](const RangeRef& a, const RangeRef& b) { return a.start.row < b.start.row; });
-    }
-
-    // To `row`; a row before the last one starts the walk again.
-    void move_to(std::uint32_t row) {
-        if (row < row_) {
-            next_ = 0;
-            active_.clear();
-            ending_ = {};
-        }
-        row_ = row;
-        while (next_ < by_first_row_.size() && by_first_row_[next_].start.row <= row) {
-            const RangeRef& m = by_first_row_[next_++];
-            if (m.end.row >= row) ending_.push({m.end.row, active_.emplace(m.start.col, m)});
-        }
-        while (!ending_.empty() && ending_.top().first < row) {
-            active_.erase(ending_.top().second);
-            ending_.pop();
-        }
-    }
-
-    // Whether a range over the current row covers the column. Ranges that
-    // overlap each other (a damaged file's) may be missed: the row is then
-    // fitted to that cell too, never worse than that.
-    bool covers(std::uint32_t col) const {
-        auto it = active_.upper_bound(col);
-        if (it == active_.begin()) return false;
-        --it;
-        return it->second.end.col >= col;
-    }
-
-private:
-    std::vector<RangeRef> by_first_row_;
-    std::size_t next_ = 0;
-    std::uint32_t row_ = 0;
-    using Active = std::multimap<std::uint32_t, RangeRef>;  // by first column
-    using Ending = std::pair<std::uint32_t, Active::iterator>;  // the last row of an active range
-    struct EndsLater {
-        bool operator()(const Ending& a, const Ending& b) const { return a.first > b.first; }
-    };
-    Active active_;
-    std::priority_queue<Ending, std::vector<Ending>, EndsLater> ending_;  // the soonest ending on top
-};
 
 // Whether a cell of the current row counts in the row's fit: its column is
 // shown (a hidden or zero-wide column shows none of its text) and no merged
@@ -425,10 +403,11 @@ void fit_rows_of_reshown_columns(const Workbook& old_wb, EditContext& ctx) {
     }
 }
 
-bool any_cell_needs_fit(const Sheet& sheet, const StyleTable& styles, std::uint32_t row) {
-    MergedOverRows merged(merges_overlapping(sheet.merges, RangeRef::whole_rows(row, row)));
-    merged.move_to(row);
-    return any_cell_to_fit(sheet, styles, row, merged);
+bool any_cell_needs_fit(const Sheet& sheet, const StyleTable& styles, std::uint32_t row, MergedOverRows* merged) {
+    std::optional<MergedOverRows> own;
+    if (merged == nullptr) merged = &own.emplace(merges_overlapping(sheet.merges, RangeRef::whole_rows(row, row)));
+    merged->move_to(row);
+    return any_cell_to_fit(sheet, styles, row, *merged);
 }
 
 namespace {
@@ -494,13 +473,18 @@ bool runs_may_change_height(const Workbook& wb, const Cell& cell) {
     return runs && std::any_of(runs->begin(), runs->end(), [](const io::TextRun& run) { return run.size.has_value(); });
 }
 
-// One row of autofit_rows, the merged ranges walked to it.
-void fit_row(Workbook& wb, std::uint32_t s, std::uint32_t r, const MergedOverRows& merged) {
+}  // namespace
+
+void autofit_row_height(Workbook& wb, std::uint32_t s, std::uint32_t r, MergedOverRows* walk) {
+    if (s >= wb.sheet_count()) return;
     const Sheet& sheet = wb.sheet(s);
     const auto info = sheet.rows.find(r);
     if (info != sheet.rows.end() && info->second.custom) return;
 
-    bool any = any_cell_to_fit(sheet, wb.styles, r, merged);
+    std::optional<MergedOverRows> own;
+    if (walk == nullptr) walk = &own.emplace(merges_overlapping(sheet.merges, RangeRef::whole_rows(r, r)));
+    const MergedOverRows& merged = *walk;
+    bool any = any_cell_needs_fit(sheet, wb.styles, r, walk);
     if (!any && wb.formatted_texts && !wb.formatted_texts->empty())
         sheet.cells.for_each_in_row(r, 0, kLastCol, [&](std::uint32_t col, const Cell& cell) {
             any = runs_may_change_height(wb, cell) && counts_in_row_fit(sheet, merged, col);
@@ -573,18 +557,5 @@ void fit_row(Workbook& wb, std::uint32_t s, std::uint32_t r, const MergedOverRow
     li.size = size;
     if (!set && is_bare(li)) w->rows.erase(r);
 }
-
-}  // namespace
-
-void autofit_rows(Workbook& wb, std::uint32_t s, const std::vector<std::uint32_t>& rows) {
-    if (s >= wb.sheet_count() || rows.empty()) return;
-    MergedOverRows merged(wb.sheet(s).merges);
-    for (const std::uint32_t r : rows) {
-        merged.move_to(r);
-        fit_row(wb, s, r, merged);
-    }
-}
-
-void autofit_row_height(Workbook& wb, std::uint32_t s, std::uint32_t r) { autofit_rows(wb, s, {r}); }
 
 }  // namespace kg::sheet
