@@ -93,11 +93,11 @@ CmdResult set_lines_hidden(Engine& engine, const kg::Json& args, bool rows, bool
 }
 
 // The widest display line of the stored cells of a column within the used
-// rows (hidden rows and merged ranges left out) with the room the grid keeps from each side of a text, in screen
-// points; 0 when nothing counts. A column that wide is the narrowest that
-// shows the line whole at the sheet's zoom: texts are measured at the size
-// the grid draws them there (its rounding differs a little from zoom to
-// zoom).
+// rows (hidden rows and merged ranges left out) with the room the grid keeps
+// from each side of a text, in screen points; 0 when nothing counts. A
+// column that wide is the narrowest that shows the line whole at the
+// sheet's zoom: texts are measured at the size the grid draws them there
+// (its rounding differs a little from zoom to zoom).
 double widest_cell_text(const Workbook& wb, std::uint32_t sheet_index, const Sheet& sheet, const RangeRef& used,
                         std::uint32_t col, const CellTextMeasure* measure) {
     const double zoom = std::clamp(sheet.zoom / 100.0, 0.1, 1.0);
