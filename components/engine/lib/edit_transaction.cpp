@@ -112,6 +112,7 @@ CmdResult run_edit_transaction(Engine& engine, const EditBody& body) {
     if (ctx.changed_cells.size() <= kMaxAutoFitCells) {
         for (const ChangedCell& c : ctx.changed_cells) ctx.rows_to_fit.push_back(RowToFit{c.sheet, c.row});
     }
+    fit_rows_of_reshown_columns(*old, ctx);
     if (profiling) profile_line("edit ", start, ", " + std::to_string(ctx.changed_cells.size()) + " changed");
 
     // From here the document's calculation state is changed in place; a
@@ -139,7 +140,14 @@ CmdResult run_edit_transaction(Engine& engine, const EditBody& body) {
 
         std::sort(ctx.rows_to_fit.begin(), ctx.rows_to_fit.end());
         ctx.rows_to_fit.erase(std::unique(ctx.rows_to_fit.begin(), ctx.rows_to_fit.end()), ctx.rows_to_fit.end());
-        for (const RowToFit& r : ctx.rows_to_fit) autofit_row_height(ctx.workbook, r.sheet, r.row);
+        // One walk over each sheet's merged ranges for all its rows.
+        std::optional<MergedOverRows> merged;
+        for (std::size_t i = 0; i < ctx.rows_to_fit.size(); ++i) {
+            const RowToFit& r = ctx.rows_to_fit[i];
+            if (r.sheet >= ctx.workbook.sheet_count()) continue;
+            if (i == 0 || ctx.rows_to_fit[i - 1].sheet != r.sheet) merged.emplace(ctx.workbook.sheet(r.sheet).merges);
+            autofit_row_height(ctx.workbook, r.sheet, r.row, &*merged);
+        }
         if (profiling) profile_line("+ rows ", start);
         if (auto fault = txn_probe(engine, EditStep::RowFit)) {
             restore_calc(doc->calc, std::move(kept), *old);

@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <queue>
 #include <set>
 
 #include "base/line_breaks.h"
@@ -319,13 +320,94 @@ bool cell_affects_row_height(const Cell& cell, const StyleTable& styles) {
            (cell.value.is_text() && cell.value.as_text().find('\n') != std::string::npos);
 }
 
-bool any_cell_needs_fit(const Sheet& sheet, const StyleTable& styles, std::uint32_t row) {
+MergedOverRows::MergedOverRows(const std::vector<RangeRef>& merges) {
+    for (const RangeRef& m : merges)
+        if (m.start != m.end) by_first_row_.push_back(m);
+    std::sort(by_first_row_.begin(), by_first_row_.end(),
+              [](const RangeRef& a, const RangeRef& b) { return a.start.row < b.start.row; });
+}
+
+void MergedOverRows::move_to(std::uint32_t row) {
+    if (row < row_) {
+        next_ = 0;
+        active_.clear();
+        ending_ = {};
+    }
+    row_ = row;
+    while (next_ < by_first_row_.size() && by_first_row_[next_].start.row <= row) {
+        const RangeRef& m = by_first_row_[next_++];
+        if (m.end.row >= row) ending_.push({m.end.row, active_.emplace(m.start.col, m)});
+    }
+    while (!ending_.empty() && ending_.top().first < row) {
+        active_.erase(ending_.top().second);
+        ending_.pop();
+    }
+}
+
+// Ranges that overlap each other (a damaged file's) may be missed: the row
+// is then fitted to that cell too, never worse than that.
+bool MergedOverRows::covers(std::uint32_t col) const {
+    auto it = active_.upper_bound(col);
+    if (it == active_.begin()) return false;
+    --it;
+    return it->second.end.col >= col;
+}
+
+namespace {
+
+// Whether a cell of the current row counts in the row's fit: its column is
+// shown (a hidden or zero-wide column shows none of its text) and no merged
+// range covers it.
+bool counts_in_row_fit(const Sheet& sheet, const MergedOverRows& merged, std::uint32_t col) {
+    return column_width(sheet, col) > 0.0f && !merged.covers(col);
+}
+
+bool any_cell_to_fit(const Sheet& sheet, const StyleTable& styles, std::uint32_t row, const MergedOverRows& merged) {
     bool hit = false;
-    sheet.cells.for_each_in_row(row, 0, kLastCol, [&](std::uint32_t, const Cell& cell) {
-        hit = cell_affects_row_height(cell, styles);
+    sheet.cells.for_each_in_row(row, 0, kLastCol, [&](std::uint32_t col, const Cell& cell) {
+        hit = cell_affects_row_height(cell, styles) && counts_in_row_fit(sheet, merged, col);
         return !hit;
     });
     return hit;
+}
+
+}  // namespace
+
+void fit_rows_of_reshown_columns(const Workbook& old_wb, EditContext& ctx) {
+    const Workbook& wb = ctx.workbook;
+    if (old_wb.sheet_count() != wb.sheet_count()) return;
+    for (std::uint32_t s = 0; s < wb.sheet_count(); ++s) {
+        const Sheet& before = old_wb.sheet(s);
+        const Sheet& after = wb.sheet(s);
+        if (&before == &after || before.name != after.name || before.cols == after.cols) continue;
+        const auto shown = [](const Sheet& sheet, std::uint32_t col) { return column_width(sheet, col) > 0.0f; };
+        std::vector<bool> changed(std::size_t{kLastCol} + 1, false);
+        std::optional<std::uint32_t> first;
+        std::uint32_t last = 0;
+        for (const LineMap* lines : {&before.cols, &after.cols}) {
+            for (const auto& [col, info] : *lines) {
+                if (col > kLastCol || shown(before, col) == shown(after, col)) continue;
+                changed[col] = true;
+                first = std::min(first.value_or(col), col);
+                last = std::max(last, col);
+            }
+        }
+        if (!first) continue;
+        std::vector<RowToFit> rows;
+        after.cells.for_each_in_range(RangeRef{{0, *first}, {kLastRow, last}},
+                                      [&](std::uint32_t row, std::uint32_t col, const Cell&) {
+            if (changed[col] && (rows.empty() || rows.back().row != row)) rows.push_back(RowToFit{s, row});
+            return rows.size() <= kMaxAutoFitCells;
+        });
+        if (rows.size() <= kMaxAutoFitCells) ctx.rows_to_fit.insert(ctx.rows_to_fit.end(), rows.begin(), rows.end());
+    }
+}
+
+bool any_cell_needs_fit(const Sheet& sheet, const StyleTable& styles, std::uint32_t row, MergedOverRows* merged) {
+    std::optional<MergedOverRows> own;
+    if (merged == nullptr) merged = &own.emplace(merges_overlapping(sheet.merges, RangeRef::whole_rows(row, row)));
+    merged->move_to(row);
+    return any_cell_to_fit(sheet, styles, row, *merged);
 }
 
 namespace {
@@ -393,16 +475,19 @@ bool runs_may_change_height(const Workbook& wb, const Cell& cell) {
 
 }  // namespace
 
-void autofit_row_height(Workbook& wb, std::uint32_t s, std::uint32_t r) {
+void autofit_row_height(Workbook& wb, std::uint32_t s, std::uint32_t r, MergedOverRows* walk) {
     if (s >= wb.sheet_count()) return;
     const Sheet& sheet = wb.sheet(s);
     const auto info = sheet.rows.find(r);
     if (info != sheet.rows.end() && info->second.custom) return;
 
-    bool any = any_cell_needs_fit(sheet, wb.styles, r);
+    std::optional<MergedOverRows> own;
+    if (walk == nullptr) walk = &own.emplace(merges_overlapping(sheet.merges, RangeRef::whole_rows(r, r)));
+    const MergedOverRows& merged = *walk;
+    bool any = any_cell_needs_fit(sheet, wb.styles, r, walk);
     if (!any && wb.formatted_texts && !wb.formatted_texts->empty())
-        sheet.cells.for_each_in_row(r, 0, kLastCol, [&](std::uint32_t, const Cell& cell) {
-            any = runs_may_change_height(wb, cell);
+        sheet.cells.for_each_in_row(r, 0, kLastCol, [&](std::uint32_t col, const Cell& cell) {
+            any = runs_may_change_height(wb, cell) && counts_in_row_fit(sheet, merged, col);
             return !any;
         });
 
@@ -421,6 +506,7 @@ void autofit_row_height(Workbook& wb, std::uint32_t s, std::uint32_t r) {
     const double h0 = sheet.default_row_height;
     double h = h0;
     sheet.cells.for_each_in_row(r, 0, kLastCol, [&](std::uint32_t col, const Cell& cell) {
+        if (!counts_in_row_fit(sheet, merged, col)) return;
         const Style& st = wb.styles.get(cell.style);
         const double f = st.font.size;
         const double e = f * h0 / 11.0;

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <queue>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -64,8 +66,48 @@ bool any_locked_cell(const Sheet& sheet, const StyleTable& styles, const RangeRe
 // A font above 11 points, wrapped text, or a text with a line feed: the
 // cells that make a row's height fitted.
 bool cell_affects_row_height(const Cell& cell, const StyleTable& styles);
-bool any_cell_needs_fit(const Sheet& sheet, const StyleTable& styles, std::uint32_t row);
-void autofit_row_height(Workbook& workbook, std::uint32_t sheet, std::uint32_t row);
+// The ranges of more than one cell merged over a sheet, met row by row in
+// ascending order: a range joins when the walk reaches its first row and
+// leaves after its last, so fitting every row of a sheet costs one sort of
+// its ranges however many rows there are. A merged range's text is laid out
+// over the whole range, so a row's fit leaves its cells out.
+class MergedOverRows {
+public:
+    explicit MergedOverRows(const std::vector<RangeRef>& merges);
+    // To `row`; a row before the current one starts the walk again.
+    void move_to(std::uint32_t row);
+    // Whether a range over the current row covers the column.
+    bool covers(std::uint32_t col) const;
+
+private:
+    using Active = std::multimap<std::uint32_t, RangeRef>;     // by first column
+    using Ending = std::pair<std::uint32_t, Active::iterator>;  // an active range's last row
+    struct EndsLater {
+        bool operator()(const Ending& a, const Ending& b) const { return a.first > b.first; }
+    };
+    std::vector<RangeRef> by_first_row_;
+    std::size_t next_ = 0;
+    std::uint32_t row_ = 0;
+    Active active_;
+    std::priority_queue<Ending, std::vector<Ending>, EndsLater> ending_;  // the soonest ending on top
+};
+
+// Whether a row's fit has a cell to follow: one that affects the height, in
+// a shown column (a hidden or zero-wide column shows none of its text) and
+// outside every merged range of more than one cell. Rows fitted one after
+// another in ascending order share one `merged` walk of the sheet's ranges
+// (moved to the row here); without one, the row's ranges are looked up.
+bool any_cell_needs_fit(const Sheet& sheet, const StyleTable& styles, std::uint32_t row,
+                        MergedOverRows* merged = nullptr);
+// Fits a row whose height was not set by hand to the cells any_cell_needs_fit
+// follows; without any, the row goes back to the sheet default. `merged` as
+// for any_cell_needs_fit.
+void autofit_row_height(Workbook& workbook, std::uint32_t sheet, std::uint32_t row,
+                        MergedOverRows* merged = nullptr);
+// Queues for fitting the rows with a stored cell in a column the edit hid or
+// showed (by hand, by an outline, by a width of 0), in sheets the edit wrote;
+// more than kMaxAutoFitCells such rows fit none.
+void fit_rows_of_reshown_columns(const Workbook& old_wb, EditContext& ctx);
 
 // Estimated width in pixels of one line of text: per-character width
 // classes times the font size, 1.07 times wider when bold.

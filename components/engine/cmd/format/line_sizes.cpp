@@ -25,6 +25,7 @@
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/post_edit_checks.h"
 #include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_geometry.h"
 
 namespace kg::sheet {
 namespace {
@@ -92,11 +93,11 @@ CmdResult set_lines_hidden(Engine& engine, const kg::Json& args, bool rows, bool
 }
 
 // The widest display line of the stored cells of a column within the used
-// rows with the room the grid keeps from each side of a text, in screen
-// points; 0 when nothing counts. A column that wide is the narrowest that
-// shows the line whole at the sheet's zoom: texts are measured at the size
-// the grid draws them there (its rounding differs a little from zoom to
-// zoom).
+// rows (hidden rows and merged ranges left out) with the room the grid keeps
+// from each side of a text, in screen points; 0 when nothing counts. A
+// column that wide is the narrowest that shows the line whole at the
+// sheet's zoom: texts are measured at the size the grid draws them there
+// (its rounding differs a little from zoom to zoom).
 double widest_cell_text(const Workbook& wb, std::uint32_t sheet_index, const Sheet& sheet, const RangeRef& used,
                         std::uint32_t col, const CellTextMeasure* measure) {
     const double zoom = std::clamp(sheet.zoom / 100.0, 0.1, 1.0);
@@ -104,6 +105,8 @@ double widest_cell_text(const Workbook& wb, std::uint32_t sheet_index, const She
     double widest = 0;
     sheet.cells.for_each_in_range(RangeRef{{used.start.row, col}, {used.end.row, col}},
                                   [&](std::uint32_t row, std::uint32_t c, const Cell& cell) {
+        // A hidden row shows none of its text: it widens no column.
+        if (row_height(sheet, row) <= 0.0f) return;
         if (auto merge = find_merge_at(sheet, row, c); merge && merge->start != merge->end) return;
         const Style& style = wb.styles.get(effective_style_id(sheet, row, c));
         const double button = has_filter_button(sheet, row, c) ? 16.666666 / zoom : 0.0;

@@ -1,9 +1,14 @@
 // Row heights, column widths, autofit and hiding of lines.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string_view>
 
+#include "base/test_files.h"
+#include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "components/engine/lib/cell_text_measure.h"
 #include "components/engine/tests/command_test_support.h"
 #include "components/model/workbook/tables_filters.h"
@@ -127,6 +132,90 @@ TEST(LineSizes, AutofitMeasuresTheDisplayText) {
     ASSERT_TRUE(run(engine, "home.rowHeight", R"({"rows":"1:1","height":90})").ok());
     ASSERT_TRUE(run(engine, "home.autofitRowHeight", R"({"rows":"1:1"})").ok());
     EXPECT_FALSE(first_sheet(engine).rows.count(0) && first_sheet(engine).rows.at(0).custom);
+}
+
+// The height stored on a row; none when it has the sheet default.
+std::optional<float> row_size(const Engine& engine, std::uint32_t row) {
+    const LineMap& rows = first_sheet(engine).rows;
+    const auto it = rows.find(row);
+    return it == rows.end() ? std::nullopt : it->second.size;
+}
+
+// A text the grid does not show grows no row and widens no column: a
+// wrapped text in a hidden column (by hand or in a collapsed outline group)
+// or merged over several cells leaves its row at the default, after the
+// open and after edits, and showing the column fits the row to it again;
+// a long text in a hidden row leaves the column's autofit to the rows
+// shown. (Calc, asked once, grows a row for a wrapped text in a hidden
+// column and for one merged across columns, and widens a column for a
+// hidden row's text; Excel does none of these, which is what users of
+// these books expect.)
+TEST(LineSizes, TextsNotShownGrowNoRowAndWidenNoColumn) {
+    Workbook wb = new_workbook();
+    Style wrapped = wb.styles.get(0);
+    wrapped.align.wrap = true;
+    const std::uint32_t w = wb.styles.intern(wrapped);
+    // Some lines in a column of the default width, in a zero-wide one more
+    // than the tallest row.
+    const std::string tall(40, 'x');
+    Sheet& s = *wb.sheet_mut(0);
+    s.cells.set(0, 0, Cell{Value::text("shown"), nullptr, 0});
+    s.cells.set(0, 2, Cell{Value::text(tall), nullptr, w});  // C1, column C hidden
+    s.cols[2].hidden = true;
+    s.cells.set(1, 1, Cell{Value::text(tall), nullptr, w});  // B2, shown: the row grows
+    s.cells.set(2, 3, Cell{Value::text(tall), nullptr, w});  // D3, merged D3:E3
+    s.merges.push_back(*parse_range_ref("D3:E3"));
+    s.cells.set(3, 5, Cell{Value::text(tall), nullptr, w});  // F4, column F collapsed
+    s.cols[5].outline = 1;
+    s.cols[5].hidden = true;
+    s.cols[6].collapsed = true;
+    s.cells.set(7, 7, Cell{Value::text(tall), nullptr, 0});  // H8, row 8 hidden
+    s.rows[7].hidden = true;
+    s.cells.set(8, 7, Cell{Value::text("short"), nullptr, 0});
+    s.cells.set(8, 8, Cell{Value::text("short"), nullptr, 0});  // I9 alone in its column
+    s.cells.set(9, 1, Cell{Value::text(tall), nullptr, w});   // B10, merged B10:C11
+    s.merges.push_back(*parse_range_ref("B10:C11"));
+    s.cells.set(11, 1, Cell{Value::text(tall), nullptr, w});  // B12, below the merge: grows
+
+    const std::string path = ::testing::TempDir() + kg::test_files::own_temp_name("texts_not_shown.xlsx");
+    std::ofstream(path, std::ios::binary) << *io::write_xlsx_workbook(wb);
+    Engine engine = engine_with_new_book();
+    const CmdResult opened = run(engine, "file.open", kg::Json{{"path", path}}.dump());
+    std::filesystem::remove(path);
+    ASSERT_TRUE(opened.ok()) << error_text(opened);
+
+    const std::optional<float> grown = row_size(engine, 1);
+    ASSERT_TRUE(grown.has_value());
+    EXPECT_GT(*grown, 60.0f);
+    EXPECT_LT(*grown, 546.0f);
+    for (const std::uint32_t row : {0u, 2u, 3u, 9u, 10u}) EXPECT_EQ(row_size(engine, row), std::nullopt) << row;
+    EXPECT_EQ(row_size(engine, 11), grown);
+
+    // An edit of the hidden cell fits the row as well.
+    ASSERT_TRUE(run(engine, "cell.set", kg::Json{{"cell", "C1"}, {"input", tall + "y"}}.dump()).ok());
+    EXPECT_EQ(row_size(engine, 0), std::nullopt);
+    const struct {
+        const char* id;
+        const char* args;
+        std::uint32_t row;
+        bool shown;
+    } steps[] = {
+        {"home.unhideColumns", R"({"cols":"C:C"})", 0, true},
+        {"home.hideColumns", R"({"cols":"C:C"})", 0, false},
+        {"home.columnWidth", R"({"cols":"C:C","width":64})", 0, true},
+        {"home.columnWidth", R"({"cols":"C:C","width":0})", 0, false},
+        {"data.showDetail", R"({"cols":"F:F"})", 3, true},
+        {"data.hideDetail", R"({"cols":"F:F"})", 3, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.id) + " " + step.args);
+        ASSERT_TRUE(run(engine, step.id, step.args).ok());
+        EXPECT_EQ(row_size(engine, step.row), step.shown ? grown : std::nullopt);
+    }
+
+    ASSERT_TRUE(run(engine, "home.autofitColumnWidth", R"({"cols":"H:I"})").ok());
+    ASSERT_TRUE(first_sheet(engine).cols.at(8).size.has_value());
+    EXPECT_EQ(first_sheet(engine).cols.at(7).size, first_sheet(engine).cols.at(8).size);
 }
 
 // Ten points a character at any size, twice that in bold: far from the
