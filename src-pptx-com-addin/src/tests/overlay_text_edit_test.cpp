@@ -734,11 +734,11 @@ TEST_F(OverlayTextEdit, ASaveInsideTheStoreOfAnEndingEditSavesTheTextBeingStored
     bool raised = false;
     std::string saved;
     sim::ppt::FaultRule inside = fault("Application", "StartNewUndoEntry");
-    inside.when = [&](const platform::com::Args&) {
+    inside.when = [&, chart = ref](const platform::com::Args&) {
         if (!raised) {
             raised = true;
             EXPECT_FALSE(app->fire_presentation_event(kEventPresentationBeforeSave, pres, true));
-            saved = group_of(ref)->tags.get("KGNATIVEDOC");
+            saved = group_of(chart)->tags.get("KGNATIVEDOC");
         }
         return false;
     };
