@@ -47,9 +47,11 @@ OpResult<void> store_chart_text_edit(IDispatch* application, std::string_view ch
     return {};
 }
 
-OpResult<void> store_text_edit_checkpoint(IDispatch* application, std::string_view chart_ref,
+OpResult<void> store_text_edit_checkpoint(IDispatch* application, IDispatch* presentation, std::string_view chart_ref,
                                           const std::function<bool(Json&)>& change) {
-    KG_TRY_ASSIGN(auto chart, resolve_chart_ref(application, chart_ref));
+    LookupContext in_deck;
+    in_deck.presentation = presentation;
+    KG_TRY_ASSIGN(auto chart, resolve_chart_ref(application, chart_ref, in_deck));
     KG_TRY(check_stored_format(chart.tags, chart.tags.id));
     KG_TRY_ASSIGN(auto doc, parse_native_chart_document(chart));
     if (!change(doc)) return op_error_new("invalid_property", "the edited text is not in the chart's document");

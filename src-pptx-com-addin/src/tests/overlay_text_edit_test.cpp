@@ -694,6 +694,27 @@ TEST_F(OverlayTextEdit, ASaveOrCloseOfAnotherPresentationLeavesTheEditAlone) {
     EXPECT_NE(group->tags.get("KGNATIVEDOC").find(">Sold<"), std::string::npos);
 }
 
+TEST_F(OverlayTextEdit, ASaveStoresTheTextInTheEditedDeckNotInACopySharingItsId) {
+    // The chart pasted into another deck keeps its id; that deck comes to
+    // the front while the edit runs, so a lookup over all decks finds the
+    // copy first.
+    const auto [ref, group] = insert(bar(1), {20, 20});
+    const sim::ppt::PresentationPtr other = app->add_presentation();
+    const sim::ppt::SlidePtr other_slide = app->add_slide(*other, 1);
+    app->active = 0;
+    app->copy_shapes({group});
+    const std::vector<ShapePtr> pasted = app->paste_shapes(*other_slide);
+    ASSERT_EQ(pasted.size(), 1u);
+    ASSERT_EQ("pptcom:" + pasted[0]->tags.get("KGNATIVEID"), ref);
+    const std::string copy_stored = pasted[0]->tags.get("KGNATIVEDOC");
+    edit_and_type(group, U"Sold");
+    app->active = 1;
+    EXPECT_FALSE(app->fire_presentation_event(kEventPresentationBeforeSave, pres, true));
+    EXPECT_TRUE(logged("text edit: title of " + ref + " stored before a save, still editing"));
+    EXPECT_NE(group_of(ref)->tags.get("KGNATIVEDOC").find(">Sold<"), std::string::npos);
+    EXPECT_EQ(pasted[0]->tags.get("KGNATIVEDOC"), copy_stored) << "the other deck's copy is left alone";
+}
+
 TEST_F(OverlayTextEdit, AUserWhoGoesBackToTheTextKeepsThePresentationOpen) {
     // The text cannot be stored before the close: the box asks, and No
     // refuses the close; the edit goes on and its end stores the text.
