@@ -51,17 +51,27 @@ OpResult<void> store_text_edit_checkpoint(IDispatch* application, IDispatch* pre
                                           const std::function<bool(Json&)>& change) {
     LookupContext in_deck;
     in_deck.presentation = presentation;
-    KG_TRY_ASSIGN(auto chart, resolve_chart_ref(application, chart_ref, in_deck));
-    KG_TRY(check_stored_format(chart.tags, chart.tags.id));
-    KG_TRY_ASSIGN(auto doc, parse_native_chart_document(chart));
+    auto chart = resolve_chart_ref(application, chart_ref, in_deck);
+    // Asked inside a redraw of the chart (the host raised the save in one of
+    // its calls), the document goes into what the redraw writes: while it
+    // regroups the chart's shapes stand ungrouped and no group is found.
+    NativeTags* redrawing = is_valid_chart_ref(chart_ref)
+                                ? tags_of_chart_in_redraw(chart_ref.substr(kChartRefPrefix.size()), presentation)
+                                : nullptr;
+    if (!chart && !redrawing) return std::move(chart).error();
+    const NativeTags& current = redrawing ? *redrawing : chart->tags;
+    KG_TRY(check_stored_format(current, current.id));
+    KG_TRY_ASSIGN(auto doc, redrawing ? parse_stored_document(redrawing->document) : parse_native_chart_document(*chart));
     if (!change(doc)) return op_error_new("invalid_property", "the edited text is not in the chart's document");
     const std::string stored = document_to_json_text(doc);
     // The one size check of a stored document, its refusal an invalid value
     // here (the edit made the text too large, not the host).
     if (auto fits = check_stored_document_size(stored); !fits) return op_error_new("invalid_value", fits.error().message);
-    if (auto w = write_native_document(chart.group.get(), stored); !w)
+    if (redrawing) redrawing->document = stored;
+    if (!chart) return {};
+    if (auto w = write_native_document(chart->group.get(), stored); !w)
         return powerpoint_error(std::move(w).error());
-    forget_cached_shapes(chart.group.get());
+    forget_cached_shapes(chart->group.get());
     return {};
 }
 

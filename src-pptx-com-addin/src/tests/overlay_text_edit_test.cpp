@@ -773,6 +773,41 @@ TEST_F(OverlayTextEdit, ASaveInsideTheStoreOfAnEndingEditSavesTheTextBeingStored
     EXPECT_NE(group_of(ref)->tags.get("KGNATIVEDOC").find(">Sold<"), std::string::npos);
 }
 
+TEST_F(OverlayTextEdit, ASaveWhileTheEndsRedrawHasTheChartUngroupedStoresTheText) {
+    // The linked chart's scale grew during the edit: the end's store draws
+    // the edited chart with more axis labels, shapes added while its shapes
+    // stand ungrouped on the slide. The host raises the save right then.
+    const auto [ref, group] = insert(bar(1), {20, 20});
+    const auto [other, other_group] = insert(bar(1), {480, 20});
+    (void)other_group;
+    ASSERT_TRUE(link_chart_scales(app_obj.get(), {ref, other}).ok());
+    edit_and_type(group, U"Sold");
+    Json data = bar(1)["seriesData"];
+    data[1][1] = 80000.0;
+    ASSERT_TRUE(set_native_chart_series_data(app_obj.get(), other, data).ok());
+    pw::ClearClipboard();
+    bool raised = false;
+    sim::ppt::FaultRule ungrouped = fault("Shape", "Ungroup");
+    ungrouped.stage = sim::ppt::FaultStage::after;
+    ungrouped.when = [&](const platform::com::Args&) {
+        if (!raised) {
+            raised = true;
+            EXPECT_FALSE(app->fire_presentation_event(kEventPresentationBeforeSave, pres, true));
+        }
+        return false;
+    };
+    app->faults.push_back(ungrouped);
+    key(vk::escape);
+    app->faults.clear();
+    ASSERT_TRUE(raised);
+    EXPECT_TRUE(logged("text edit: title of " + ref + " stored before a save while its end stores it"));
+    EXPECT_EQ(pw::ClipboardText(), std::nullopt) << "nothing was put aside";
+    EXPECT_TRUE(text_edit_report()["notice"].is_null());
+    EXPECT_EQ(outcome(), "stored");
+    EXPECT_NE(group_of(ref)->tags.get("KGNATIVEDOC").find(">Sold<"), std::string::npos);
+    EXPECT_EQ(axis_texts(ref), axis_texts(other)) << "drawn on the shared scale";
+}
+
 TEST_F(OverlayTextEdit, ATextDrawnCutShortIsEditedInFullAndCutAgain) {
     // Begun by a key, the caret is carried over from the drawn text's end;
     // by a double-click, from the character under the press.
