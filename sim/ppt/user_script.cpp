@@ -158,6 +158,7 @@ Result<Json> run_close(UserSession& s, const Json&) {
     platform::window::PumpMessages();
     return Json{{"closed", closed}};
 }
+
 // The user switches programs: "other" brings another program to the
 // front, "host" the host again.
 Result<Json> run_foreground(UserSession& s, const Json& f) {

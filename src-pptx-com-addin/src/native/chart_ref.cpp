@@ -92,8 +92,6 @@ std::vector<OpResult<ResolvedChart>> resolve_chart_refs(IDispatch* application, 
         return fail_open(std::move(listed).error());
     }
 
-
-
     for (auto& [pres, pres_name] : order) {
         if (open.empty()) break;
         std::unordered_map<std::string_view, std::vector<Candidate>> found;

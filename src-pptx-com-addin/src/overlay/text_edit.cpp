@@ -1134,10 +1134,11 @@ void checkpoint_store_in_progress(const StoringTextEdit& storing, TextEditCheckp
     const std::string event_text = before == TextEditCheckpoint::save ? "a save" : "the close";
     const EditCommand command = storing.command;
     const std::string typed = storing.typed;
-    auto stored = store_text_edit_checkpoint(storing.application.get(), storing.presentation.get(), ref, [&](Json& document) {
-        apply_edit_command(document, command);
-        return true;
-    });
+    auto stored = store_text_edit_checkpoint(storing.application.get(), storing.presentation.get(), ref,
+                                             [&](Json& document) {
+                                                 apply_edit_command(document, command);
+                                                 return true;
+                                             });
     if (stored) {
         write_log("INFO", "text edit: " + key + " of " + ref + " stored before " + event_text + " while its end stores it");
         return;
