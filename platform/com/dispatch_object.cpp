@@ -112,10 +112,14 @@ HRESULT DispatchObject::Invoke(DISPID id, const GUID&, LCID, std::uint16_t flags
     for (auto& v : values) v = Variant(make_missing());
     for (std::size_t i = 0; i < n; ++i) {
         const Param& p = m->params[slot_of(i)];
-        const VARIANT& in = *source[i];
-        if (is_missing(in)) continue;
+        // A by-reference argument (a caller's variable) is read as its value.
+        Variant value;
+        HRESULT hr = VariantCopyInd(value.get(), source[i]);
+        const VARIANT& in = *value;
+        if (SUCCEEDED(hr) && is_missing(in)) continue;
         Variant v;
-        HRESULT hr = p.vt == VT_VARIANT ? VariantCopy(v.get(), &in) : VariantChangeType(v.get(), &in, 0, p.vt);
+        if (SUCCEEDED(hr) && p.vt == VT_VARIANT) v = std::move(value);
+        else if (SUCCEEDED(hr)) hr = VariantChangeType(v.get(), &in, 0, p.vt);
         if (FAILED(hr)) {
             if (arg_err) *arg_err = wire_of(i);
             return dispatch_failure(hr == DISP_E_OVERFLOW ? DISP_E_OVERFLOW : DISP_E_TYPEMISMATCH, name);

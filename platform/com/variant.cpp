@@ -130,6 +130,33 @@ HRESULT as_double(const VARIANT& v, double* out) {
 
 }  // namespace
 
+HRESULT VariantCopyInd(VARIANT* dest, const VARIANT* src) {
+    if (!dest || !src) return E_POINTER;
+    if (!(src->vt & VT_BYREF)) return VariantCopy(dest, src);
+    const std::uint16_t type = src->vt & ~VT_BYREF;
+    if (!src->raw_) return E_INVALIDARG;
+    VARIANT value{};
+    value.vt = type;
+    switch (type) {
+        case VT_VARIANT:
+            // The VARIANT pointed at is copied as it is: a reference again is refused.
+            if (src->pvarVal->vt & VT_BYREF) return E_INVALIDARG;
+            return VariantCopy(dest, src->pvarVal);
+        case VT_I2: value.iVal = *src->piVal; break;
+        case VT_I4: value.lVal = *src->plVal; break;
+        case VT_R4: value.fltVal = *src->pfltVal; break;
+        case VT_R8: value.dblVal = *src->pdblVal; break;
+        case VT_BOOL: value.boolVal = *src->pboolVal; break;
+        case VT_ERROR: value.scode = *src->pscode; break;
+        case VT_BSTR: value.bstrVal = *src->pbstrVal; break;
+        case VT_DISPATCH: value.pdispVal = *src->ppdispVal; break;
+        case VT_UNKNOWN: value.punkVal = *src->ppunkVal; break;
+        default: return DISP_E_BADVARTYPE;
+    }
+    // The caller's value stays the caller's: the copy owns its own.
+    return VariantCopy(dest, &value);
+}
+
 HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, std::uint16_t, std::uint16_t vt) {
     if (!dest || !src) return E_POINTER;
     if (src->vt == vt) {

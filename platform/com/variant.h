@@ -47,6 +47,16 @@ struct tagVARIANT {
         double dblVal;
         VARIANT_BOOL boolVal;
         VARIANT_BOOL* pboolVal;  // VT_BOOL | VT_BYREF: the caller's Boolean
+        // VT_BYREF with another type: the caller's value of that type.
+        std::int16_t* piVal;
+        std::int32_t* plVal;
+        float* pfltVal;
+        double* pdblVal;
+        BSTR* pbstrVal;
+        IUnknown** ppunkVal;
+        IDispatch** ppdispVal;
+        HRESULT* pscode;
+        tagVARIANT* pvarVal;  // VT_VARIANT | VT_BYREF
         BSTR bstrVal;
         IUnknown* punkVal;
         IDispatch* pdispVal;
@@ -61,6 +71,11 @@ void VariantInit(VARIANT* v);
 HRESULT VariantClear(VARIANT* v);
 // Clears dest, then makes it a deep copy of src.
 HRESULT VariantCopy(VARIANT* dest, const VARIANT* src);
+// Clears dest, then makes it a deep copy of the value src holds, or of the
+// value it points at when it is by reference (a by-reference VARIANT
+// pointing at a plain value); E_INVALIDARG for a null pointer or a
+// reference to a reference, DISP_E_BADVARTYPE for a type it cannot hold.
+HRESULT VariantCopyInd(VARIANT* dest, const VARIANT* src);
 // dest (which may be src) becomes src converted to `vt`.
 HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, std::uint16_t flags, std::uint16_t vt);
 

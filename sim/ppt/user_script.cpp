@@ -5,6 +5,7 @@
 #include <thread>
 #include <cmath>
 #include <optional>
+#include <set>
 
 #include "base/ascii_text.h"
 #include "base/near_names.h"
@@ -148,6 +149,16 @@ Result<Json> run_save(UserSession& s, const Json&) {
     if (refused) return Json{{"saved", false}};
     return s.save();
 }
+
+// The user closes the presentation's window: the add-in hears
+// PresentationBeforeClose and may refuse; else PresentationClose follows
+// and the presentation is gone.
+Result<Json> run_close(UserSession& s, const Json&) {
+    const bool closed = s.app.user_close(s.app.active_presentation());
+    platform::window::PumpMessages();
+    return Json{{"closed", closed}};
+}
+
 // The user switches programs: "other" brings another program to the
 // front, "host" the host again.
 Result<Json> run_foreground(UserSession& s, const Json& f) {
@@ -943,6 +954,11 @@ const std::vector<ActionSpec>& actions() {
         {"save", {}, run_save,
          "the user saves the presentation (the add-in hears PresentationBeforeSave first and may refuse the save: the answer is then \"saved\": false)",
          "{\"action\": \"save\"}"},
+        {"close", {}, run_close,
+         "the user closes the presentation (the add-in hears PresentationBeforeClose first and may refuse: the "
+         "answer is then \"closed\": false; after a close the deck written at the end is the presentation as it "
+         "was closed)",
+         "{\"action\": \"close\"}"},
         {"foreground", {{"program", Field::text}}, run_foreground,
          "another program (\"other\") comes to the front, or the host (\"host\") again",
          "{\"action\": \"foreground\", \"program\": \"other\"}"},
@@ -1144,8 +1160,13 @@ Result<std::vector<UserAction>> read_user_script(std::string_view text, const Us
 Json run_user_action(UserSession& session, const UserAction& action) {
     Json reply{{"line", action.line}, {"action", action.name}};
     const ActionSpec* spec = find_action(action.name);
-    Result<Json> answer = spec ? spec->run(session, action.fields)
-                               : Result<Json>(Error{"unknown_action", "no action \"" + action.name + "\""});
+    // After a close the session has no deck: only what does not act on it runs.
+    static const std::set<std::string_view> kWithoutDeck = {"state", "wait",  "settle",     "answer",
+                                                            "call",  "excel", "data_sheet", "colour_dialog"};
+    const bool closed = session.app.presentations.empty() && !kWithoutDeck.contains(action.name);
+    Result<Json> answer = !spec    ? Result<Json>(Error{"unknown_action", "no action \"" + action.name + "\""})
+                          : closed ? Result<Json>(Error{"no_presentation", "the presentation was closed"})
+                                   : spec->run(session, action.fields);
     if (answer) {
         reply["ok"] = true;
         for (auto& [k, v] : answer->items()) reply[k] = v;

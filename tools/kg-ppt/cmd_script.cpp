@@ -351,9 +351,12 @@ int cmd_script(Args args) {
     // once, as the application quits.
     bool quitting = false;
     std::string checked;  // the bytes of the last save, read back when written
+    // An undo replaces the presentation's objects: the live one is saved,
+    // after a close the one last open.
+    sim::ppt::PresentationPtr last_open = deck->presentation;
     auto save = [&]() -> Result<Json> {
-        // An undo replaces the presentation's objects: save the live one.
-        const auto& live = deck->app->presentations.empty() ? deck->presentation : deck->app->presentations.front();
+        if (!deck->app->presentations.empty()) last_open = deck->app->presentations.front();
+        const auto& live = last_open;
         if (is_standard_output(out_path) && !quitting) return Json{{"file", out_path}};
         if (auto saved = save_deck(*live, out_path, &checked); !saved) return saved.error();
         return Json{{"file", out_path}};
@@ -414,6 +417,8 @@ int cmd_script(Args args) {
                                action.fields["state"] == true && action.name != "state";
             sim::ppt::UserAction now = action;
             if (later) now.fields.erase("state");
+            // A close takes the presentation out of the application.
+            if (!deck->app->presentations.empty()) last_open = deck->app->presentations.front();
             Json reply = sim::ppt::run_user_action(session, now);
             ok = ok && reply["ok"] == true;
             if (later) {

@@ -288,6 +288,39 @@ TEST_F(SimModel, TagsAreCaseInsensitiveUpperCaseAndAbsentReadEmpty) {
     EXPECT_EQ(model_call(tags.obj(), "Count").value->lVal, 1);
 }
 
+TEST_F(SimModel, ArgumentsPassedByReferenceAreReadAsTheirValues) {
+    // A macro passes its variables by reference: as the variable itself
+    // (VT_VARIANT) or as a typed one; the caller keeps what they hold.
+    Variant name(make_bstr(a->name)), key(make_bstr("kgNative")), left(make_r8(42.5)), ref(make_null());
+    const auto by_ref = [](Variant& v) {
+        VARIANT r{};
+        r.vt = VT_VARIANT | VT_BYREF;
+        r.pvarVal = v.get();
+        return r;
+    };
+    VARIANT key_ref{}, left_ref{}, null_ref{};
+    key_ref.vt = VT_BSTR | VT_BYREF;
+    key_ref.pbstrVal = &key.get()->bstrVal;
+    left_ref.vt = VT_R8 | VT_BYREF;
+    left_ref.pdblVal = &left.get()->dblVal;
+    null_ref.vt = VT_I4 | VT_BYREF;
+
+    Call first = model_call(shapes_obj().get(), "Item", {by_ref(name)});
+    ASSERT_EQ(first.hr, S_OK) << first.error;
+    EXPECT_EQ(utf16_to_utf8(bstr_view(model_call(first.obj(), "Name").value->bstrVal)), a->name);
+    Call tags = model_call(first.obj(), "Tags");
+    ASSERT_EQ(model_call(tags.obj(), "Add", {key_ref, make_bstr("1")}).hr, S_OK);
+    EXPECT_EQ(a->tags.get("KGNATIVE"), "1");
+    ASSERT_EQ(model_call(first.obj(), "Left", {left_ref}, DISPATCH_PROPERTYPUT).hr, S_OK);
+    EXPECT_FLOAT_EQ(a->left, 42.5f);
+    EXPECT_EQ(utf16_to_utf8(bstr_view(key->bstrVal)), "kgNative");
+
+    // A null reference, or a reference to a reference, is no value.
+    *ref.get() = by_ref(name);
+    for (const VARIANT& bad : {null_ref, by_ref(ref)})
+        EXPECT_EQ(model_call(shapes_obj().get(), "Item", {bad}).hr, DISP_E_TYPEMISMATCH);
+}
+
 TEST_F(SimModel, TextRunsAnswerMixedFontsAndCollapseOnWrite) {
     a->text->runs = {TextRun{"12", {}}, TextRun{".5", {}}};
     a->text->runs[1].font.bold = true;

@@ -47,19 +47,31 @@ OpResult<void> store_chart_text_edit(IDispatch* application, std::string_view ch
     return {};
 }
 
-OpResult<void> store_text_edit_checkpoint(IDispatch* application, std::string_view chart_ref,
+OpResult<void> store_text_edit_checkpoint(IDispatch* application, IDispatch* presentation, std::string_view chart_ref,
                                           const std::function<bool(Json&)>& change) {
-    KG_TRY_ASSIGN(auto chart, resolve_chart_ref(application, chart_ref));
-    KG_TRY(check_stored_format(chart.tags, chart.tags.id));
-    KG_TRY_ASSIGN(auto doc, parse_native_chart_document(chart));
+    LookupContext in_deck;
+    in_deck.presentation = presentation;
+    auto chart = resolve_chart_ref(application, chart_ref, in_deck);
+    // Asked inside a redraw of the chart (the host raised the save in one of
+    // its calls), the document goes into what the redraw writes: while it
+    // regroups the chart's shapes stand ungrouped and no group is found.
+    NativeTags* redrawing = is_valid_chart_ref(chart_ref)
+                                ? tags_of_chart_in_redraw(chart_ref.substr(kChartRefPrefix.size()), presentation)
+                                : nullptr;
+    if (!chart && !redrawing) return std::move(chart).error();
+    const NativeTags& current = redrawing ? *redrawing : chart->tags;
+    KG_TRY(check_stored_format(current, current.id));
+    KG_TRY_ASSIGN(auto doc, redrawing ? parse_stored_document(redrawing->document) : parse_native_chart_document(*chart));
     if (!change(doc)) return op_error_new("invalid_property", "the edited text is not in the chart's document");
     const std::string stored = document_to_json_text(doc);
     // The one size check of a stored document, its refusal an invalid value
     // here (the edit made the text too large, not the host).
     if (auto fits = check_stored_document_size(stored); !fits) return op_error_new("invalid_value", fits.error().message);
-    if (auto w = write_native_document(chart.group.get(), stored); !w)
+    if (redrawing) redrawing->document = stored;
+    if (!chart) return {};
+    if (auto w = write_native_document(chart->group.get(), stored); !w)
         return powerpoint_error(std::move(w).error());
-    forget_cached_shapes(chart.group.get());
+    forget_cached_shapes(chart->group.get());
     return {};
 }
 

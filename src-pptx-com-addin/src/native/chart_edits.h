@@ -36,8 +36,10 @@ OpResult<void> store_chart_text_edit(IDispatch* application, std::string_view ch
 // A running in-place edit's text and style changes stored before a save or
 // close: `change` applied to the stored document, the KGNATIVEDOC tag
 // rewritten, no shape drawn again, no undo entry (the edit goes on and the
-// shapes already show what was typed).
-OpResult<void> store_text_edit_checkpoint(IDispatch* application, std::string_view chart_ref,
+// shapes already show what was typed). The chart is looked for in the
+// edit's presentation only (when given); inside a redraw of the chart the
+// document also goes into what the redraw writes (tags_of_chart_in_redraw).
+OpResult<void> store_text_edit_checkpoint(IDispatch* application, IDispatch* presentation, std::string_view chart_ref,
                                           const std::function<bool(Json&)>& change);
 // The text edit ends: leftover relayout shapes go, the chart is laid out
 // again around the edited text, whose shape only moves and resizes (its text

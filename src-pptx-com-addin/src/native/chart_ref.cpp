@@ -30,6 +30,29 @@ ComResult<ComPtr<IDispatch>> item(IDispatch* collection, std::int32_t i) {
     return dispatch_call_object(collection, "Item", {*index});
 }
 
+// The open presentations with their FullName, the active one first.
+OpResult<std::vector<std::pair<ComPtr<IDispatch>, std::string>>> presentations_in_lookup_order(IDispatch* application) {
+    auto presentations = dispatch_get_object(application, "Presentations");
+    if (!presentations) return powerpoint_error(std::move(presentations).error());
+    std::optional<std::string> active_name;
+    if (auto active = dispatch_get_object(application, "ActivePresentation"))
+        if (auto name = dispatch_get_string(active->get(), "FullName")) active_name = std::move(*name);
+    auto count = dispatch_get_f64(presentations->get(), "Count");
+    if (!count) return powerpoint_error(std::move(count).error());
+    std::vector<std::pair<ComPtr<IDispatch>, std::string>> order;
+    for (std::int32_t i = 1; i <= om_count(*count); ++i) {
+        auto p = item(presentations->get(), i);
+        if (!p) return powerpoint_error(std::move(p).error());
+        auto full = dispatch_get_string(p->get(), "FullName");
+        std::string name = full ? *full : std::string();
+        if (active_name && full && *full == *active_name)
+            order.insert(order.begin(), {std::move(*p), name});
+        else
+            order.emplace_back(std::move(*p), name);
+    }
+    return order;
+}
+
 }  // namespace
 
 std::vector<OpResult<ResolvedChart>> resolve_chart_refs(IDispatch* application, const std::vector<std::string>& refs,
@@ -45,7 +68,8 @@ std::vector<OpResult<ResolvedChart>> resolve_chart_refs(IDispatch* application, 
             out.emplace_back(OpError{"invalid_ref", refs[i] + " is not a pptcom:<id> chart ref"});
             continue;
         }
-        out.emplace_back(OpError{"not_found", "no chart " + refs[i] + " in the open presentations"});
+        out.emplace_back(OpError{"not_found", "no chart " + refs[i] +
+                                                  (context.presentation ? " in the presentation" : " in the open presentations")});
         open[std::string_view(refs[i]).substr(kChartRefPrefix.size())].push_back(i);
     }
     if (open.empty()) return out;
@@ -57,24 +81,15 @@ std::vector<OpResult<ResolvedChart>> resolve_chart_refs(IDispatch* application, 
     };
     if (context.follow_selection) context.follow_selection(application);
 
-    auto presentations = dispatch_get_object(application, "Presentations");
-    if (!presentations) return fail_open(powerpoint_error(std::move(presentations).error()));
-    std::optional<std::string> active_name;
-    if (auto active = dispatch_get_object(application, "ActivePresentation"))
-        if (auto name = dispatch_get_string(active->get(), "FullName")) active_name = std::move(*name);
-
-    auto count = dispatch_get_f64(presentations->get(), "Count");
-    if (!count) return fail_open(powerpoint_error(std::move(count).error()));
     std::vector<std::pair<ComPtr<IDispatch>, std::string>> order;
-    for (std::int32_t i = 1; i <= om_count(*count); ++i) {
-        auto p = item(presentations->get(), i);
-        if (!p) return fail_open(powerpoint_error(std::move(p).error()));
-        auto full = dispatch_get_string(p->get(), "FullName");
-        std::string name = full ? *full : std::string();
-        if (active_name && full && *full == *active_name)
-            order.insert(order.begin(), {std::move(*p), name});
-        else
-            order.emplace_back(std::move(*p), name);
+    if (context.presentation) {
+        // One deck only: a copy of the chart in another deck shares its id.
+        auto full = dispatch_get_string(context.presentation, "FullName");
+        order.emplace_back(ComPtr<IDispatch>::share(context.presentation), full ? *full : std::string());
+    } else if (auto listed = presentations_in_lookup_order(application); listed) {
+        order = std::move(*listed);
+    } else {
+        return fail_open(std::move(listed).error());
     }
 
     for (auto& [pres, pres_name] : order) {

@@ -1,9 +1,10 @@
 // Chart references and their lookup. A chart_ref is "pptcom:" followed by
 // the chart id (not empty, no "/"). The lookup searches the open
-// presentations, the active one first, for top-level groups whose
-// KGNATIVEID equals the id; copies made by the host's copy and paste share
-// an id, so it picks one (the selected one, else one on the slide the chart
-// map shows, else the first in slide and shape order) and counts the others.
+// presentations, the active one first (or only the one it is given), for
+// top-level groups whose KGNATIVEID equals the id; copies made by the
+// host's copy and paste share an id, so it picks one (the selected one,
+// else one on the slide the chart map shows, else the first in slide and
+// shape order) and counts the others.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,9 @@ struct LookupContext {
     std::optional<std::pair<std::string, std::int64_t>> chart_map_slide;
     // The charts the add-in shows as selected.
     std::vector<ChartKey> selected;
+    // When set, the one presentation searched (an edit belongs to its
+    // deck, and a copy in another deck may share the chart's id).
+    IDispatch* presentation = nullptr;
 };
 
 struct ResolvedChart {

@@ -60,7 +60,46 @@ void forget_key(IDispatch* slide, IDispatch* group) {
     });
 }
 
+// The redraws under way on this thread, innermost last.
+struct RedrawUnderway {
+    std::string chart_id;
+    IDispatch* slide;
+    NativeTags* tags;
+};
+struct RedrawsUnderway {
+    std::vector<RedrawUnderway> entries;
+};
+
+// One redraw's entry while its shapes are written.
+class RedrawUnderwayScope {
+public:
+    RedrawUnderwayScope(const std::string& chart_id, IDispatch* slide, NativeTags& tags) {
+        this_thread_part<RedrawsUnderway>().entries.push_back({chart_id, slide, &tags});
+    }
+    ~RedrawUnderwayScope() { this_thread_part<RedrawsUnderway>().entries.pop_back(); }
+    RedrawUnderwayScope(const RedrawUnderwayScope&) = delete;
+    RedrawUnderwayScope& operator=(const RedrawUnderwayScope&) = delete;
+};
+
+// Whether the slide belongs to the presentation: the same object, else the
+// same FullName.
+bool slide_in_presentation(IDispatch* slide, IDispatch* presentation) {
+    auto parent = dispatch_get_object(slide, "Parent");
+    if (!parent) return false;
+    if (parent->get() == presentation) return true;
+    const auto a = dispatch_get_string(parent->get(), "FullName"), b = dispatch_get_string(presentation, "FullName");
+    return a && b && *a == *b;
+}
+
 }  // namespace
+
+NativeTags* tags_of_chart_in_redraw(std::string_view chart_id, IDispatch* presentation) {
+    auto& entries = this_thread_part<RedrawsUnderway>().entries;
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        if (it->chart_id == chart_id && (!presentation || slide_in_presentation(it->slide, presentation)))
+            return it->tags;
+    return nullptr;
+}
 
 ComResult<GroupFrame> read_group_frame(IDispatch* group) {
     GroupFrame f;
@@ -137,17 +176,24 @@ OpResult<RedrawOutcome> redraw_chart_in_place(IDispatch* slide, IDispatch* group
     // Refused before a shape changes, so that the shapes never show a
     // drawing whose document was not stored.
     if (auto size = check_stored_document_size(text); !size) return powerpoint_error(std::move(size).error());
-    const NativeTags tags{"1", chart_id, text};
-    auto work = update_chart_shapes(slide, group, records, diff, tags, std::string(kChartGroupName));
-    if (!work) return powerpoint_error(std::move(work).error());
-    out.work = std::move(*work);
+    NativeTags tags{"1", chart_id, text};
+    {
+        const RedrawUnderwayScope underway(chart_id, slide, tags);
+        auto work = update_chart_shapes(slide, group, records, diff, tags, std::string(kChartGroupName));
+        if (!work) return powerpoint_error(std::move(work).error());
+        out.work = std::move(*work);
+        if (!out.work.regrouped)
+            if (auto w = write_native_tags(tags, out.work.group.get()); !w) return powerpoint_error(std::move(w).error());
+    }
     out.shapes = specs.size();
-    if (!out.work.regrouped)
-        if (auto w = write_native_tags(tags, out.work.group.get()); !w) return powerpoint_error(std::move(w).error());
+    // A store made inside the redraw's calls changed the document it wrote:
+    // the shapes show the drawing of `text`, so neither they nor their
+    // formats are remembered for that document.
+    const bool stored_as_drawn = tags.document == text;
 
     // Keep the cache when every new shape description sits on an old shape's place.
     IDispatch* now_group = out.work.group.get();
-    bool kept = diff.new_specs.empty() && diff.deletes.empty() && specs.size() == records.size();
+    bool kept = stored_as_drawn && diff.new_specs.empty() && diff.deletes.empty() && specs.size() == records.size();
     std::vector<ShapeSpec> slots(specs.size());
     std::vector<bool> filled(specs.size(), false);
     const std::vector<std::size_t> places = wanted_item_order(diff);
@@ -166,8 +212,9 @@ OpResult<RedrawOutcome> redraw_chart_in_place(IDispatch* slide, IDispatch* group
                                                       frame->count, std::move(slots)};
     }
     // The formats the texts are drawn with, for the next text-format check.
-    if (auto id = dispatch_get_f64(now_group, "Id"))
-        store_drawn_text_formats(om_id(*id), stored_text_hash(text), drawn_text_format_signatures(out.document, specs));
+    if (stored_as_drawn)
+        if (auto id = dispatch_get_f64(now_group, "Id"))
+            store_drawn_text_formats(om_id(*id), stored_text_hash(text), drawn_text_format_signatures(out.document, specs));
     return out;
 }
 

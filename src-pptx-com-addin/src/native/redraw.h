@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,15 @@ OpResult<RedrawOutcome> redraw_chart_in_place(IDispatch* slide, IDispatch* group
                                               const chart::ChartDrawing& drawing, const std::string& chart_id,
                                               std::optional<std::pair<double, double>> origin,
                                               const std::optional<std::string>& cache_key);
+
+struct NativeTags;
+// The tags a redraw under way on this thread writes once the chart's
+// shapes are drawn, for the chart with this id in the presentation (any
+// presentation when none is given); none when no redraw of it runs. While
+// a redraw regroups, the chart's shapes stand ungrouped on the slide and
+// its group is not found: a store the host brings about inside one of the
+// redraw's calls (a save it raises) goes into these tags instead.
+NativeTags* tags_of_chart_in_redraw(std::string_view chart_id, IDispatch* presentation);
 
 // Drops the group's shape-cache entry (nothing when its Id cannot be read).
 void forget_cached_shapes(IDispatch* group);

@@ -171,8 +171,10 @@ TextLook element_text_look(const Json& object) {
 // The element's own shape in the chart group (its KGNATIVEEL tag is the
 // element id); none when the chart or the shape is not found.
 std::optional<ComPtr<IDispatch>> element_text_shape(IDispatch* application, std::string_view chart_ref,
-                                               std::string_view key) {
-    auto chart = find_native_chart(application, chart_ref);
+                                                    std::string_view key, IDispatch* presentation) {
+    LookupContext in_deck;
+    in_deck.presentation = presentation;
+    auto chart = find_native_chart(application, chart_ref, in_deck);
     if (!chart) return std::nullopt;
     auto items = dispatch_get_object(chart->group.get(), "GroupItems");
     if (!items) return std::nullopt;
@@ -771,8 +773,9 @@ void put_start_text_back(const OverlayTextEdit& e) {
 
 }  // namespace
 
-std::optional<std::string> read_element_text(IDispatch* application, std::string_view chart_ref, std::string_view key) {
-    auto shape = element_text_shape(application, chart_ref, key);
+std::optional<std::string> read_element_text(IDispatch* application, std::string_view chart_ref, std::string_view key,
+                                             IDispatch* presentation) {
+    auto shape = element_text_shape(application, chart_ref, key, presentation);
     if (!shape) return std::nullopt;
     auto text = read_shape_text(shape->get());
     if (!text) return std::nullopt;
@@ -1131,10 +1134,11 @@ void checkpoint_store_in_progress(const StoringTextEdit& storing, TextEditCheckp
     const std::string event_text = before == TextEditCheckpoint::save ? "a save" : "the close";
     const EditCommand command = storing.command;
     const std::string typed = storing.typed;
-    auto stored = store_text_edit_checkpoint(storing.application.get(), ref, [&](Json& document) {
-        apply_edit_command(document, command);
-        return true;
-    });
+    auto stored = store_text_edit_checkpoint(storing.application.get(), storing.presentation.get(), ref,
+                                             [&](Json& document) {
+                                                 apply_edit_command(document, command);
+                                                 return true;
+                                             });
     if (stored) {
         write_log("INFO", "text edit: " + key + " of " + ref + " stored before " + event_text + " while its end stores it");
         return;
@@ -1171,10 +1175,15 @@ TextEditCheckpointOutcome text_edit_checkpoint(TextEditCheckpoint before, IDispa
         write_log("INFO", "text edit: " + event_text + " was refused; the edit of " + key + " of " + ref + " goes on");
         return TextEditCheckpointOutcome::back_to_edit;
     };
-    const auto typed = read_element_text(application, ref, key);
+    // The chart is the one in the edit's deck: a copy in another deck may
+    // share its id.
+    IDispatch* deck = edit->presentation.get();
+    LookupContext in_deck;
+    in_deck.presentation = deck;
+    const auto typed = read_element_text(application, ref, key, deck);
     std::optional<EditCommand> command;
     if (typed)
-        if (auto chart = find_native_chart(application, ref))
+        if (auto chart = find_native_chart(application, ref, in_deck))
             if (auto document = parse_native_chart_document(*chart))
                 command = text_store_command(*document, *edit, *typed);
     if (!command) {
@@ -1184,7 +1193,7 @@ TextEditCheckpointOutcome text_edit_checkpoint(TextEditCheckpoint before, IDispa
     }
     // Only the stored document changes: the shapes already show what was
     // typed, and the host's own edit of them goes on.
-    auto stored = store_text_edit_checkpoint(application, ref, [&](Json& document) {
+    auto stored = store_text_edit_checkpoint(application, deck, ref, [&](Json& document) {
         apply_edit_command(document, *command);
         return true;
     });

@@ -37,9 +37,10 @@ inline constexpr std::uint32_t kOverlayTextEditCaret = platform::window::WM_APP 
 inline constexpr std::uintptr_t kTextEditTimer = 6;
 
 // The element's own shape in the chart group (its KGNATIVEEL tag is the
-// element id); none when the chart or the shape is not found.
+// element id); none when the chart or the shape is not found. Given a
+// presentation, the chart is looked for there only.
 std::optional<ComPtr<IDispatch>> element_text_shape(IDispatch* application, std::string_view chart_ref,
-                                                    std::string_view key);
+                                                    std::string_view key, IDispatch* presentation = nullptr);
 // The host's line breaks inside a text range are CR.
 std::string host_line_breaks(std::string_view text);
 std::optional<std::string> read_shape_text(IDispatch* shape);
@@ -55,7 +56,8 @@ bool write_shape_text(IDispatch* shape, std::string_view text);
 
 // The element's text as the host shows it (its paragraph and line breaks
 // as LF); none when the chart, the shape or the text cannot be read.
-std::optional<std::string> read_element_text(IDispatch* application, std::string_view chart_ref, std::string_view key);
+std::optional<std::string> read_element_text(IDispatch* application, std::string_view chart_ref, std::string_view key,
+                                             IDispatch* presentation = nullptr);
 
 // Begins an edit of `element` of the shown chart; false (nothing begins)
 // when the element carries no editable text or an edit runs already.

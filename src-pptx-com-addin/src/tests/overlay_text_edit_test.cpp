@@ -694,6 +694,27 @@ TEST_F(OverlayTextEdit, ASaveOrCloseOfAnotherPresentationLeavesTheEditAlone) {
     EXPECT_NE(group->tags.get("KGNATIVEDOC").find(">Sold<"), std::string::npos);
 }
 
+TEST_F(OverlayTextEdit, ASaveStoresTheTextInTheEditedDeckNotInACopySharingItsId) {
+    // The chart pasted into another deck keeps its id; that deck comes to
+    // the front while the edit runs, so a lookup over all decks finds the
+    // copy first.
+    const auto [ref, group] = insert(bar(1), {20, 20});
+    const sim::ppt::PresentationPtr other = app->add_presentation();
+    const sim::ppt::SlidePtr other_slide = app->add_slide(*other, 1);
+    app->active = 0;
+    app->copy_shapes({group});
+    const std::vector<ShapePtr> pasted = app->paste_shapes(*other_slide);
+    ASSERT_EQ(pasted.size(), 1u);
+    ASSERT_EQ("pptcom:" + pasted[0]->tags.get("KGNATIVEID"), ref);
+    const std::string copy_stored = pasted[0]->tags.get("KGNATIVEDOC");
+    edit_and_type(group, U"Sold");
+    app->active = 1;
+    EXPECT_FALSE(app->fire_presentation_event(kEventPresentationBeforeSave, pres, true));
+    EXPECT_TRUE(logged("text edit: title of " + ref + " stored before a save, still editing"));
+    EXPECT_NE(group_of(ref)->tags.get("KGNATIVEDOC").find(">Sold<"), std::string::npos);
+    EXPECT_EQ(pasted[0]->tags.get("KGNATIVEDOC"), copy_stored) << "the other deck's copy is left alone";
+}
+
 TEST_F(OverlayTextEdit, AUserWhoGoesBackToTheTextKeepsThePresentationOpen) {
     // The text cannot be stored before the close: the box asks, and No
     // refuses the close; the edit goes on and its end stores the text.
@@ -750,6 +771,41 @@ TEST_F(OverlayTextEdit, ASaveInsideTheStoreOfAnEndingEditSavesTheTextBeingStored
     EXPECT_TRUE(logged("text edit: title of " + ref + " stored before a save while its end stores it"));
     EXPECT_EQ(outcome(), "stored");
     EXPECT_NE(group_of(ref)->tags.get("KGNATIVEDOC").find(">Sold<"), std::string::npos);
+}
+
+TEST_F(OverlayTextEdit, ASaveWhileTheEndsRedrawHasTheChartUngroupedStoresTheText) {
+    // The linked chart's scale grew during the edit: the end's store draws
+    // the edited chart with more axis labels, shapes added while its shapes
+    // stand ungrouped on the slide. The host raises the save right then.
+    const auto [ref, group] = insert(bar(1), {20, 20});
+    const auto [other, other_group] = insert(bar(1), {480, 20});
+    (void)other_group;
+    ASSERT_TRUE(link_chart_scales(app_obj.get(), {ref, other}).ok());
+    edit_and_type(group, U"Sold");
+    Json data = bar(1)["seriesData"];
+    data[1][1] = 80000.0;
+    ASSERT_TRUE(set_native_chart_series_data(app_obj.get(), other, data).ok());
+    pw::ClearClipboard();
+    bool raised = false;
+    sim::ppt::FaultRule ungrouped = fault("Shape", "Ungroup");
+    ungrouped.stage = sim::ppt::FaultStage::after;
+    ungrouped.when = [&](const platform::com::Args&) {
+        if (!raised) {
+            raised = true;
+            EXPECT_FALSE(app->fire_presentation_event(kEventPresentationBeforeSave, pres, true));
+        }
+        return false;
+    };
+    app->faults.push_back(ungrouped);
+    key(vk::escape);
+    app->faults.clear();
+    ASSERT_TRUE(raised);
+    EXPECT_TRUE(logged("text edit: title of " + ref + " stored before a save while its end stores it"));
+    EXPECT_EQ(pw::ClipboardText(), std::nullopt) << "nothing was put aside";
+    EXPECT_TRUE(text_edit_report()["notice"].is_null());
+    EXPECT_EQ(outcome(), "stored");
+    EXPECT_NE(group_of(ref)->tags.get("KGNATIVEDOC").find(">Sold<"), std::string::npos);
+    EXPECT_EQ(axis_texts(ref), axis_texts(other)) << "drawn on the shared scale";
 }
 
 TEST_F(OverlayTextEdit, ATextDrawnCutShortIsEditedInFullAndCutAgain) {

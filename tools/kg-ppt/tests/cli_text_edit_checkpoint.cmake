@@ -7,6 +7,9 @@
 # title's slide shape after such an end (the host's caret stays in it when
 # emptying the selection fails): typing that ends in "…" but is no cut of
 # the stored title is still taken into the chart by the save's check.
+# A fourth closes the presentation while the typed title cannot be stored:
+# the user's No goes back to the text (the close is refused), Yes closes
+# without it.
 expect_run(ARGS chart-deck charts.pptx EXIT 0)
 execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
 string(JSON _ref GET "${_charts}" charts 0 chart_ref)
@@ -123,4 +126,55 @@ execute_process(COMMAND ${KG_TOOL} charts straight.pptx OUTPUT_VARIABLE _charts 
 string(JSON _title GET "${_charts}" charts 0 document title text)
 if(NOT _title MATCHES ">New Q3 sales…</font>$")
   message(FATAL_ERROR "the saved document's title is ${_title}")
+endif()
+
+# The host refuses the close's one write of the document; the box asks.
+set(_close_refused [=[
+{"action": "type", "text": "Kept"}
+{"action": "fault", "member": "Add", "object": "Tags", "times": 1}
+]=])
+file(WRITE back.jsonl "${_edit_title}" "${_close_refused}" [=[
+{"action": "answer", "button": "no"}
+{"action": "close", "state": true}
+{"action": "key", "key": "Escape", "state": true}
+]=])
+execute_process(COMMAND ${KG_TOOL} script charts.pptx back.jsonl --out back.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
+  message(FATAL_ERROR "going back to the text failed (${rc}):\n${out}\n${err}")
+endif()
+string(REGEX MATCHALL "[^\n]+" _replies "${out}")
+list(GET _replies 11 _close)
+string(JSON _closed GET "${_close}" closed)
+string(JSON _box GET "${_close}" message_boxes 0 text)
+string(JSON _editing GET "${_close}" state text_edit session editing)
+if(_closed OR NOT _editing OR NOT _box MATCHES "Close the presentation anyway\\? Choose No to go back to the text\\.$")
+  message(FATAL_ERROR "No did not keep the presentation and the edit: ${_close}")
+endif()
+list(GET _replies 12 _escape)
+string(JSON _outcome GET "${_escape}" state text_edit last outcome)
+if(NOT _outcome STREQUAL "stored")
+  message(FATAL_ERROR "the edit gone back to did not store its text: ${_escape}")
+endif()
+execute_process(COMMAND ${KG_TOOL} charts back.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
+string(JSON _title GET "${_charts}" charts 0 document title text)
+if(NOT _title MATCHES ">Kept</font>$")
+  message(FATAL_ERROR "the document's title after going back to the text is ${_title}")
+endif()
+
+# Yes closes: the lines after it find no presentation (the run fails).
+file(WRITE closed.jsonl "${_edit_title}" "${_close_refused}" [=[
+{"action": "answer", "button": "yes"}
+{"action": "close"}
+{"action": "select", "shapes": []}
+]=])
+execute_process(COMMAND ${KG_TOOL} script charts.pptx closed.jsonl --out closed.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(REGEX MATCHALL "[^\n]+" _replies "${out}")
+list(GET _replies 11 _close)
+list(GET _replies 12 _after)
+string(JSON _closed GET "${_close}" closed)
+string(JSON _code GET "${_after}" error code)
+if(NOT rc EQUAL 1 OR NOT _closed OR NOT _code STREQUAL "no_presentation")
+  message(FATAL_ERROR "Yes did not close the presentation (${rc}):\n${out}\n${err}")
 endif()
