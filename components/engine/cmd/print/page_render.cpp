@@ -545,21 +545,40 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         const float r = static_cast<float>(std::clamp(rotation, -90, 90)) * std::numbers::pi_v<float> / 180.0f;
         // Along the turned line and across it, upwards, on the page.
         const float along_x = std::cos(r), along_y = -std::sin(r), up_x = -std::sin(r), up_y = -std::cos(r);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
+        // Where line i starts, on its baseline, and how long it is.
+        const auto line_start = [&](std::size_t i) {
             const float fi = static_cast<float>(i);
-            float x = 0, y = 0;
-            if (r > 0) {
-                x = cell.x + inset + 0.8f * line_size * std::sin(r) + lh * fi;
-                y = cell.y + cell.height - 2 * s;
-            } else {
-                x = cell.x + inset + lh * (n - 1 - fi);
-                y = cell.y + 2 * s + 0.8f * line_size;
+            if (r > 0) return std::pair{cell.x + inset + 0.8f * line_size * std::sin(r) + lh * fi, cell.y + cell.height - 2 * s};
+            return std::pair{cell.x + inset + lh * (n - 1 - fi), cell.y + 2 * s + 0.8f * line_size};
+        };
+        const auto line_length = [&](std::size_t i) {
+            if (run_lines.empty()) return pdf::drawn_text_width(face_font, lines[i], size);
+            float lw = 0;
+            for (const PrintedRun& run : run_lines[i]) lw += run.width;
+            return lw;
+        };
+        // A mirrored page moves the turned block whole to its mirrored place
+        // in the cell, as the grid shows it; the letters keep their turn.
+        float shift = 0;
+        if (mirrored) {
+            float lo = std::numeric_limits<float>::max(), hi = std::numeric_limits<float>::lowest();
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const float x = line_start(i).first, lw = line_length(i);
+                for (const float a : {0.0f, lw})
+                    for (const float u : {-0.22f * line_size, 0.8f * line_size}) {
+                        lo = std::min(lo, x + a * along_x + u * up_x);
+                        hi = std::max(hi, x + a * along_x + u * up_x);
+                    }
             }
+            if (lo <= hi) shift = 2 * cell.x + cell.width - lo - hi;
+        }
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            auto [x, y] = line_start(i);
+            x += shift;
             // The underline and strike-through turn with the line.
             if (run_lines.empty()) {
                 page.draw_text(x, y, size, face_font, color, lines[i], -r);
-                draw_text_lines(page, style.font, color, x, y, pdf::drawn_text_width(face_font, lines[i], size), size,
-                                along_x, along_y);
+                draw_text_lines(page, style.font, color, x, y, line_length(i), size, along_x, along_y);
                 continue;
             }
             // The line's runs one after another along it, each in its font.

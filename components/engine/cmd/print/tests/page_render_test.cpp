@@ -483,7 +483,8 @@ TEST(PageRender, AnUnwrappedTextRunsOnOverItsLineFeeds) {
 // A right-to-left sheet prints mirrored: column A at the page's right, the
 // columns running leftwards, General text from its cell's right and running
 // over into the columns to its left, numbers from the left; explicit Left
-// and Right keep their side of the cell, and the header's left section
+// and Right keep their side of the cell, a turned text sits at its cell's
+// right, and the header's left section
 // prints at the right as the page view shows it.
 TEST(PageRender, ARightToLeftSheetPrintsMirrored) {
     Workbook wb = new_workbook();
@@ -496,6 +497,8 @@ TEST(PageRender, ARightToLeftSheetPrintsMirrored) {
     put_cell(wb, "B3", Value::text("L"), page_style_with(wb, [](Style& s) { s.align.h = HAlign::Left; }));
     put_cell(wb, "C3", Value::text("R"), page_style_with(wb, [](Style& s) { s.align.h = HAlign::Right; }));
     put_cell(wb, "A4", Value::number(7));
+    put_cell(wb, "D1", Value::text("up"), page_style_with(wb, [](Style& s) { s.align.rotation = 90; }));
+    sheet.rows[0].size = 40.0f;
     std::map<std::string, kg::formats::pdf::PdfRecordedText> shown;
     for (const auto& t : printed_texts(wb)) shown[t.text] = t;
     const auto right_end = [&](const char* text) {
@@ -517,6 +520,11 @@ TEST(PageRender, ARightToLeftSheetPrintsMirrored) {
         EXPECT_NEAR(c.from_left ? shown[c.text].x : right_end(c.text), c.edge, 0.01f) << c.text;
     }
     EXPECT_LT(shown["runs on and on and on"].x, a_left - 24);
+    // A turned text moves whole to the right of its cell, still turned.
+    const float d_right = b_left - 48;
+    EXPECT_GT(shown["up"].x, d_right - 8);
+    EXPECT_LT(shown["up"].x, d_right);
+    EXPECT_NE(shown["up"].angle, 0.0f);
     EXPECT_GT(shown["LeftPart"].x, shown["RightPart"].x);
 }
 
