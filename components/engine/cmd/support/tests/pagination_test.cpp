@@ -303,6 +303,24 @@ TEST(Pagination, OverflowingTextsWidenTheArea) {
              s.cells.set(0, 2, Cell{Value{}, nullptr, wb.styles.intern(filled)});
          }, true},
         {"a number", [&](Workbook&, Sheet& s) { set_value_keep_style(s, 0, 2, Value::number(123)); }, false},
+        // A line feed is not drawn: the text runs on past it.
+        {"after a line feed", [&](Workbook&, Sheet& s) {
+             set_value_keep_style(s, 0, 1, Value::text("ab\n" + long_text.as_text()));
+         }, true},
+        // Explicit Left and Right keep their side of the cell on a mirrored
+        // page: Right runs into the columns after it, Left into those before.
+        {"aligned right, right to left", [&](Workbook& wb, Sheet& s) {
+             s.right_to_left = true;
+             Style right = wb.styles.get(0);
+             right.align.h = HAlign::Right;
+             s.cells.set(0, 1, Cell{long_text, nullptr, wb.styles.intern(right)});
+         }, true},
+        {"aligned left, right to left", [&](Workbook& wb, Sheet& s) {
+             s.right_to_left = true;
+             Style left = wb.styles.get(0);
+             left.align.h = HAlign::Left;
+             s.cells.set(0, 1, Cell{long_text, nullptr, wb.styles.intern(left)});
+         }, false},
     };
     for (const Case& c : cases) {
         Workbook book = new_workbook();
