@@ -348,9 +348,8 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         text = general ? *general : std::string(static_cast<std::size_t>(std::min(digits, 255.0)), '#');
     }
     // A text the workbook keeps formatted in parts prints in its runs, level,
-    // turned or stacked.
-    // A text on one line (see render_cell_display) runs on over its line
-    // feeds, in its runs too.
+    // turned or stacked; one on one line (see render_cell_display) runs on
+    // over its line feeds, in its runs too.
     std::vector<PrintedRun> runs;
     const bool one_line = !al.wrap && al.rotation != 255;
     if (!sheet.show_formulas && !rec.fill && rec.value.is_text() &&
