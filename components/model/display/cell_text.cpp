@@ -89,6 +89,28 @@ bool text_shrinks_to_fit(const Alignment& align, bool format_fill) {
     return align.shrink && !format_fill && align.h != HAlign::Fill;
 }
 
+std::string one_line_text(std::string_view text, FormatFill* fill) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t dropped_before_fill = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || text[i] == '\r') {
+            if (fill && i < fill->position) ++dropped_before_fill;
+            continue;
+        }
+        out.push_back(text[i]);
+    }
+    if (fill) fill->position -= dropped_before_fill;
+    return out;
+}
+
+HAlign laid_out_alignment(HAlign h, bool right_to_left) {
+    if (!right_to_left) return h;
+    if (h == HAlign::Left) return HAlign::Right;
+    if (h == HAlign::Right) return HAlign::Left;
+    return h;
+}
+
 std::string formatted_value_text(const Workbook& workbook, const Value& value, std::string_view code) {
     return std::move(formatted_value_with_color(workbook, value, code).text);
 }

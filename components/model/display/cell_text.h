@@ -44,6 +44,16 @@ constexpr double kCellTextInset = 2;
 // repeats a character into the room (such a text keeps its size and its
 // repeated character takes what room is left).
 bool text_shrinks_to_fit(const Alignment& align, bool format_fill);
+// A text shown on one line (not wrapped, not stacked): its line feeds and
+// carriage returns are not drawn and the text runs on ("ab\ncd" shows
+// "abcd"). A fill's place moves back by the characters dropped before it.
+std::string one_line_text(std::string_view text, FormatFill* fill = nullptr);
+// The alignment a cell's text is laid out with in the sheet's own column
+// order, column A first. A right-to-left sheet is shown mirrored, so there
+// explicit Left and Right trade places to keep their side of the cell on
+// screen and on paper; General, centred and the others keep theirs (their
+// mirrored layout starts General text at the cell's right).
+HAlign laid_out_alignment(HAlign h, bool right_to_left);
 // The shown value (spills included) in the cell's effective number format.
 std::string cell_formatted_text(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col);
 // True when the sheet is protected and the formula there (or the formula

@@ -521,6 +521,7 @@ void paint_rotated_text(const toolkit::Painter& painter, std::string text, toolk
         options.max_width = std::max(cell.height - 2 * p, 4.0);
         options.wrap = true;
     } else if (const std::size_t lf = text.find('\n'); lf != std::string::npos) {
+        // A turned text wrapped but not upright shows its first line.
         text.resize(lf);
     }
     toolkit::Context& ctx = painter.ctx();
@@ -642,6 +643,18 @@ void paint_stacked_text(const toolkit::Painter& painter, const std::vector<LaidR
     }
 }
 
+// The runs with their line feeds and carriage returns dropped, as the text
+// shown on one line drops them.
+std::shared_ptr<const TextRuns> one_line_runs(const TextRuns& runs) {
+    TextRuns out;
+    for (const io::TextRun& run : runs) {
+        io::TextRun kept = run;
+        kept.text = one_line_text(run.text);
+        if (!kept.text.empty()) out.push_back(std::move(kept));
+    }
+    return std::make_shared<const TextRuns>(std::move(out));
+}
+
 // A text in one run that sets nothing of its own: drawn in its cell's font.
 std::shared_ptr<const TextRuns> whole_text_run(std::string text) {
     io::TextRun run;
@@ -706,9 +719,7 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         const bool numeric = shown.numeric;
         std::optional<FormatFill> repeat = shown.repeat;
 
-        HAlign a = st.align.h;
-        if (s.right_to_left && a == HAlign::Left) a = HAlign::Right;
-        else if (s.right_to_left && a == HAlign::Right) a = HAlign::Left;
+        HAlign a = laid_out_alignment(st.align.h, s.right_to_left);
         const HAlign explicit_h = a;
         if (a == HAlign::General) a = (value.is_bool() || value.is_error()) ? HAlign::Center : numeric ? HAlign::Right : HAlign::Left;
         const double indent = sc * st.align.indent * 9.0;
@@ -720,6 +731,11 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         std::shared_ptr<const TextRuns> runs;
         if (!s.show_formulas && !repeat && value.is_text() && text == value.as_text())
             runs = formatted_text_runs(wb, text);
+        // A text on one line runs on over its line feeds, in its runs too.
+        if (!wrapped && !st.align.wrap && !stacked && text.find_first_of("\r\n") != std::string::npos) {
+            text = one_line_text(text, repeat ? &*repeat : nullptr);
+            if (runs) runs = one_line_runs(*runs);
+        }
         // A cell all in superscript or subscript is drawn as one such run:
         // smaller, off the line's baseline.
         const bool whole_script = !runs && !repeat && st.font.vert != VertAlign::Baseline;
@@ -771,7 +787,6 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
             return;
         }
 
-        if (const std::size_t lf = text.find('\n'); lf != std::string::npos) text.resize(lf);
         std::optional<LaidRuns> laid_runs;
         if (runs) laid_runs = lay_out_runs(ctx, *runs, st.font, color, wb.theme, text.size(), px_per_point);
         auto laid = laid_runs ? nullptr : ctx.layout_text(text, font);

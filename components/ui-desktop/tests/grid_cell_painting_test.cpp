@@ -474,6 +474,27 @@ TEST(CellPainting, TurnedTextsKeepTheirUnderlineAndStrikeThrough) {
     }
 }
 
+// A text on one line runs on over its line feeds, level or turned, in its
+// runs too: the feeds are not drawn and take no room. Wrapped, the text
+// keeps them for its lines.
+TEST(CellPainting, AnUnwrappedTextRunsOnOverItsLineFeeds) {
+    Book book;
+    book.set("B2", "ab\ncd").set("B3", "ef\r\ngh").set("C2", "ij\nkl").set("E2", "mn\nop");
+    book.runs("D2", "Bo\nld", "<r><rPr><b/></rPr><t xml:space=\"preserve\">Bo\n</t></r><r><t>ld</t></r>");
+    book.run("home.formatCells", R"({"range":"C2","style":{"align":{"rotation":45}}})");
+    // Typing a line feed turns wrapping on; these cells have it off again.
+    book.run("home.formatCells", R"({"range":"B2:D3","style":{"align":{"wrap":false}}})");
+    book.run("home.formatCells", R"({"range":"E2","style":{"align":{"wrap":true}}})");
+    book.run("selection.set", R"({"range":"B2"})").run("home.rowHeight", R"({"height":60})");
+    const Painted p = paint(book);
+    for (const char* text : {"abcd", "efgh", "ijkl", "Bo", "ld", "mn\nop"}) EXPECT_TRUE(p.text(text)) << text;
+    const toolkit::TextShape *turned = p.text("ijkl"), *bold = p.text("Bo"), *plain = p.text("ld");
+    ASSERT_TRUE(turned && bold && plain);
+    EXPECT_NE(turned->rotation, 0);
+    const double w = toolkit::layout_text(*paint_fonts(), bold->font, "Bo").value().size().width;
+    EXPECT_NEAR(plain->origin.x, bold->origin.x + w, 0.5);
+}
+
 // A line feed in stacked text starts a new column of letters to the right
 // of the first, from the cell's top again; the feed itself is no letter.
 TEST(CellPainting, StackedTextStartsAColumnAtALineFeed) {

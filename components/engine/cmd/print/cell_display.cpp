@@ -1,6 +1,5 @@
 #include "components/engine/cmd/print/cell_display.h"
 
-#include <algorithm>
 
 #include "components/model/display/cell_text.h"
 #include "components/model/display/table_style.h"
@@ -10,12 +9,6 @@ namespace kg::sheet {
 namespace {
 
 bool print_border_drawn(const BorderLine& line) { return line.style != BorderStyle::None; }
-
-// Line feeds and carriage returns read as spaces on one line.
-std::string print_one_line(std::string text) {
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-    return text;
-}
 
 }  // namespace
 
@@ -69,7 +62,7 @@ CellPrintRecord render_cell_display(const Workbook& workbook, std::uint32_t shee
     }
     // Stacked letters keep their line feeds: each starts a column.
     if (!record.style.align.wrap && record.style.align.rotation != 255)
-        record.text = print_one_line(std::move(record.text));
+        record.text = one_line_text(record.text, record.fill ? &*record.fill : nullptr);
     return record;
 }
 

@@ -250,12 +250,13 @@ std::vector<std::vector<PrintedRun>> wrap_printed_runs(const std::vector<Printed
 }
 
 // A rule's data bar, drawn as the grid draws it; a gradient in narrow
-// strips of its colours (the page has no shading of its own).
-void draw_data_bar(pdf::PdfPage& page, const CfDataBar& bar, const PageRect& cell, float s) {
+// strips of its colours (the page has no shading of its own). A mirrored
+// page's bar grows from the cell's right.
+void draw_data_bar(pdf::PdfPage& page, const CfDataBar& bar, const PageRect& cell, float s, bool mirrored) {
     const float inset = kCfDataBarInset * s;
     const float w = std::max(0.0f, (cell.width - 2 * inset) * std::clamp(bar.length, 0.0f, 1.0f));
     const float h = std::max(0.0f, cell.height - 2 * inset);
-    const float x = cell.x + inset, y = cell.y + inset;
+    const float x = mirrored ? cell.x + cell.width - inset - w : cell.x + inset, y = cell.y + inset;
     if (!(w > 0) || !(h > 0)) return;
     if (!bar.gradient) {
         page.fill_rect(x, y, w, h, pdf_color_of(bar.color));
@@ -264,7 +265,7 @@ void draw_data_bar(pdf::PdfPage& page, const CfDataBar& bar, const PageRect& cel
     constexpr int kStrips = 16;
     const Rgb8 light = data_bar_light_end(bar.color);
     for (int i = 0; i < kStrips; ++i) {
-        const double t = (i + 0.5) / kStrips;
+        const double t = (mirrored ? kStrips - 0.5 - i : i + 0.5) / kStrips;
         // Each strip reaches a little under the next, so no seam shows.
         const float left = x + w * static_cast<float>(i) / kStrips;
         const float strip = std::min(w / kStrips + 0.25f * s, x + w - left);
@@ -273,17 +274,18 @@ void draw_data_bar(pdf::PdfPage& page, const CfDataBar& bar, const PageRect& cel
     page.stroke_rect(x, y, w, h, s, pdf_color_of(bar.color));
 }
 
-// A rule's icon at the cell's left edge, drawn as the grid draws it.
-void draw_rule_icon(pdf::PdfPage& page, const CfIcon& icon, const PageRect& cell, float s) {
+// A rule's icon at the cell's left edge, drawn as the grid draws it; on a
+// mirrored page at its right edge, mirrored.
+void draw_rule_icon(pdf::PdfPage& page, const CfIcon& icon, const PageRect& cell, float s, bool mirrored) {
     const CfIconFigure figure = cf_icon_figure(icon);
     const pdf::PdfColor color = pdf_color_of(figure.color);
-    const float x0 = cell.x + 2 * s;
     const float h = kCfIconSide / 2 * s;
+    const float x0 = mirrored ? cell.x + cell.width - 2 * s - 2 * h : cell.x + 2 * s;
     const float cx = x0 + h, cy = cell.y + cell.height / 2;
     switch (figure.kind) {
     case CfIconFigure::Kind::Triangle: {
         std::vector<pdf::PdfPoint> corners;
-        for (const auto& [x, y] : figure.corners) corners.push_back({cx + x * h, cy + y * h});
+        for (const auto& [x, y] : figure.corners) corners.push_back({cx + (mirrored ? -x : x) * h, cy + y * h});
         page.draw_polygon(corners, color, pdf::PdfStroke{});
         break;
     }
@@ -303,6 +305,12 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     const Sheet& sheet = job.sheet;
     const float s = job.s;
     if (rec.text.empty()) return;
+    // A level text is laid out in the sheet's column order (the cell at
+    // `laid`) and shown mirrored on a right-to-left sheet's page, so it
+    // starts at the cell's right and runs over into the columns to its left.
+    const bool mirrored = job.area.mirrored;
+    const auto shown_x = [&](float x, float width) { return page_print_shown_left(job.area, x, width); };
+    const PageRect laid{shown_x(cell.x, cell.width), cell.y, cell.width, cell.height};
     const Style& style = rec.style;
     const Alignment& al = style.align;
     const int font = font_number(style.font);
@@ -327,10 +335,16 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         text = general ? *general : std::string(static_cast<std::size_t>(std::min(digits, 255.0)), '#');
     }
     // A text the workbook keeps formatted in parts prints in its runs, level,
-    // turned or stacked.
+    // turned or stacked; one on one line (see render_cell_display) runs on
+    // over its line feeds, in its runs too.
     std::vector<PrintedRun> runs;
-    if (!sheet.show_formulas && !rec.fill && rec.value.is_text() && text == rec.value.as_text())
-        runs = printed_runs(job.workbook, style.font, color, text);
+    const bool one_line = !al.wrap && al.rotation != 255;
+    if (!sheet.show_formulas && !rec.fill && rec.value.is_text() &&
+        text == (one_line ? one_line_text(rec.value.as_text()) : rec.value.as_text())) {
+        runs = printed_runs(job.workbook, style.font, color, rec.value.as_text());
+        if (one_line)
+            for (PrintedRun& run : runs) run.text = one_line_text(run.text);
+    }
     // A cell all in superscript or subscript prints as one such run:
     // smaller, off the line's baseline.
     const bool whole_script = runs.empty() && !rec.fill && style.font.vert != VertAlign::Baseline;
@@ -381,7 +395,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     }
 
     enum class Side { Left, Center, Right } side = Side::Left;
-    switch (al.h) {
+    switch (laid_out_alignment(al.h, mirrored)) {
     case HAlign::Center:
     case HAlign::CenterAcross:
     case HAlign::Distributed: side = Side::Center; break;
@@ -447,16 +461,16 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         right_ext = static_cast<float>(reach.right) * s;
     }
 
-    const float area_left = job.area.col_x.empty() ? cell.x : job.area.col_x.front();
-    const float area_right = job.area.col_x.empty() ? cell.x + cell.width : job.area.col_x.back();
-    const float clip_left = std::max(cell.x - left_ext, area_left);
-    const float clip_right = std::min(cell.x + cell.width + across + right_ext, area_right);
+    const float area_left = job.area.col_x.empty() ? laid.x : job.area.col_x.front();
+    const float area_right = job.area.col_x.empty() ? laid.x + laid.width : job.area.col_x.back();
+    const float clip_left = std::max(laid.x - left_ext, area_left);
+    const float clip_right = std::min(laid.x + laid.width + across + right_ext, area_right);
     // Horizontal lines whose ink stays inside the clip need none: most cells
     // of a sheet, and a clip path each would be a large part of the page.
     const auto line_x = [&](float lw) {
-        if (side == Side::Center) return cell.x + 0.5f * (cell.width + across - lw);
-        if (side == Side::Right) return cell.x + cell.width - inset - lw - indent;
-        return cell.x + icon_room + inset + indent;
+        if (side == Side::Center) return laid.x + 0.5f * (laid.width + across - lw);
+        if (side == Side::Right) return laid.x + laid.width - inset - lw - indent;
+        return laid.x + icon_room + inset + indent;
     };
     bool inside = !stacked && rotation == 0 && style.font.underline == Underline::None && !style.font.strike && runs.empty();
     for (std::size_t i = 0; inside && i < lines.size(); ++i) {
@@ -469,7 +483,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     }
     if (!inside) {
         page.save_state();
-        page.clip_rect(clip_left, cell.y, clip_right - clip_left, cell.height);
+        page.clip_rect(shown_x(clip_left, clip_right - clip_left), cell.y, clip_right - clip_left, cell.height);
     }
 
     if (stacked) {
@@ -517,21 +531,40 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         const float r = static_cast<float>(std::clamp(rotation, -90, 90)) * std::numbers::pi_v<float> / 180.0f;
         // Along the turned line and across it, upwards, on the page.
         const float along_x = std::cos(r), along_y = -std::sin(r), up_x = -std::sin(r), up_y = -std::cos(r);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
+        // Where line i starts, on its baseline, and how long it is.
+        const auto line_start = [&](std::size_t i) {
             const float fi = static_cast<float>(i);
-            float x = 0, y = 0;
-            if (r > 0) {
-                x = cell.x + inset + 0.8f * line_size * std::sin(r) + lh * fi;
-                y = cell.y + cell.height - 2 * s;
-            } else {
-                x = cell.x + inset + lh * (n - 1 - fi);
-                y = cell.y + 2 * s + 0.8f * line_size;
+            if (r > 0) return std::pair{cell.x + inset + 0.8f * line_size * std::sin(r) + lh * fi, cell.y + cell.height - 2 * s};
+            return std::pair{cell.x + inset + lh * (n - 1 - fi), cell.y + 2 * s + 0.8f * line_size};
+        };
+        const auto line_length = [&](std::size_t i) {
+            if (run_lines.empty()) return pdf::drawn_text_width(face_font, lines[i], size);
+            float lw = 0;
+            for (const PrintedRun& run : run_lines[i]) lw += run.width;
+            return lw;
+        };
+        // A mirrored page moves the turned block whole to its mirrored place
+        // in the cell, as the grid shows it; the letters keep their turn.
+        float shift = 0;
+        if (mirrored) {
+            float lo = std::numeric_limits<float>::max(), hi = std::numeric_limits<float>::lowest();
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const float x = line_start(i).first, lw = line_length(i);
+                for (const float a : {0.0f, lw})
+                    for (const float u : {-0.22f * line_size, 0.8f * line_size}) {
+                        lo = std::min(lo, x + a * along_x + u * up_x);
+                        hi = std::max(hi, x + a * along_x + u * up_x);
+                    }
             }
+            if (lo <= hi) shift = 2 * cell.x + cell.width - lo - hi;
+        }
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            auto [x, y] = line_start(i);
+            x += shift;
             // The underline and strike-through turn with the line.
             if (run_lines.empty()) {
                 page.draw_text(x, y, size, face_font, color, lines[i], -r);
-                draw_text_lines(page, style.font, color, x, y, pdf::drawn_text_width(face_font, lines[i], size), size,
-                                along_x, along_y);
+                draw_text_lines(page, style.font, color, x, y, line_length(i), size, along_x, along_y);
                 continue;
             }
             // The line's runs one after another along it, each in its font.
@@ -550,7 +583,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
             if (baseline < cell.y - lh || baseline - line_size > cell.y + cell.height) continue;
             float lw = 0;
             for (const PrintedRun& run : run_lines[i]) lw += run.width;
-            float x = line_x(lw);
+            float x = shown_x(line_x(lw), lw);
             for (const PrintedRun& run : run_lines[i]) {
                 page.draw_text(x, baseline - run.raise, run.size, pdf::PdfTextFont(font_number(run.font), run.font.name),
                                run.color, run.text);
@@ -563,7 +596,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
             const float baseline = first_baseline + static_cast<float>(i) * lh;
             if (baseline < cell.y - lh || baseline - size > cell.y + cell.height) continue;
             const float lw = pdf::drawn_text_width(face_font, lines[i], size);
-            const float x = line_x(lw);
+            const float x = shown_x(line_x(lw), lw);
             page.draw_text(x, baseline, size, face_font, color, lines[i]);
             draw_text_lines(page, style.font, color, x, baseline, lw, size);
         }
@@ -656,8 +689,9 @@ void draw_shape(pdf::PdfPage& page, const Shape& shape, const Theme& theme, floa
 
 // ---- pages
 
-PrintedPage layout_area(const Sheet& sheet, PageSpan rows, PageSpan cols, float x, float y, float scale) {
+PrintedPage layout_area(const Sheet& sheet, PageSpan rows, PageSpan cols, float x, float y, float scale, bool mirrored) {
     PrintedPage area;
+    area.mirrored = mirrored;
     area.sheet = &sheet;
     area.scale = scale;
     area.first_row = rows.first;
@@ -674,9 +708,10 @@ PrintedPage layout_area(const Sheet& sheet, PageSpan rows, PageSpan cols, float 
 
 // A header or footer: each section in the face its font code names, else
 // in the workbook's default face (the face of its Normal style), as
-// spreadsheet packages print them.
+// spreadsheet packages print them. A mirrored page shows its left section
+// at the right, as the page view shows it.
 void draw_header_footer(pdf::PdfPage& page, const PagePlan& plan, std::string_view text, bool header,
-                        const HeaderFooterContext& context, std::string_view default_face) {
+                        const HeaderFooterContext& context, std::string_view default_face, bool mirrored) {
     if (text.empty()) return;
     const auto sections = expand_header_footer(text, context);
     for (std::size_t which = 0; which < 3; ++which) {
@@ -696,9 +731,10 @@ void draw_header_footer(pdf::PdfPage& page, const PagePlan& plan, std::string_vi
         const auto n = static_cast<float>(lines.size());
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const float lw = pdf::drawn_text_width(font, lines[i], size);
-            const float x = which == 0 ? plan.margins[0]
-                            : which == 1 ? 0.5f * (page.width - lw)
-                                         : page.width - plan.margins[1] - lw;
+            const float laid_x = which == 0 ? plan.margins[0]
+                                 : which == 1 ? 0.5f * (page.width - lw)
+                                              : page.width - plan.margins[1] - lw;
+            const float x = mirrored ? page.width - laid_x - lw : laid_x;
             const float fi = static_cast<float>(i);
             const float baseline = header ? plan.margins[4] + 0.8f * size + 1.2f * size * fi
                                           : page.height - plan.margins[5] - 0.22f * size - 1.2f * size * (n - 1 - fi);
@@ -728,6 +764,11 @@ void draw_page(pdf::PdfPage& page, const Workbook& workbook, const PagePlan& pla
     const bool headings = plan.settings.headings;
     const float hs = 9 * std::max(plan.scale, 0.1f);
     const float line = grid_width(plan.scale);
+    // A right-to-left sheet's page is laid out left to right and shown
+    // mirrored about the page's middle: the row headings and column A at the
+    // right, the title columns right of the body.
+    const bool mirrored = sheet.right_to_left;
+    const auto page_left = [&](float x, float width) { return mirrored ? page.width - x - width : x; };
 
     std::optional<PrintedPage> body;
     float y = y0 + hh;
@@ -735,14 +776,18 @@ void draw_page(pdf::PdfPage& page, const Workbook& workbook, const PagePlan& pla
         float x = x0 + hw;
         PrintedPage area;
         for (std::size_t ci = 0; ci < col_spans.size(); ++ci) {
-            area = layout_area(sheet, row_spans[ri], col_spans[ci], x, y, plan.scale);
+            const float span_w = static_cast<float>(column_span_sum(sheet, col_spans[ci].first, col_spans[ci].last, 0)) * s;
+            area = layout_area(sheet, row_spans[ri], col_spans[ci], page_left(x, span_w), y, plan.scale, mirrored);
             const float aw = area.col_x.back() - area.col_x.front();
             const float ah = area.row_y.back() - area.row_y.front();
             if (aw > 0 && ah > 0) {
                 page.save_state();
                 page.clip_rect(area.col_x.front(), area.row_y.front(), aw, ah);
                 if (plan.settings.gridlines) {
-                    for (const float gx : area.col_x) page.draw_line(gx, area.row_y.front(), gx, area.row_y.back(), line, kGridColor, {});
+                    for (const float laid_x : area.col_x) {
+                        const float gx = page_print_shown_left(area, laid_x, 0);
+                        page.draw_line(gx, area.row_y.front(), gx, area.row_y.back(), line, kGridColor, {});
+                    }
                     for (const float gy : area.row_y) page.draw_line(area.col_x.front(), gy, area.col_x.back(), gy, line, kGridColor, {});
                 }
                 draw_area_cells(page, area, workbook, plan.sheet, plan.settings.gridlines);
@@ -752,8 +797,9 @@ void draw_page(pdf::PdfPage& page, const Workbook& workbook, const PagePlan& pla
                 if (ri == 0) {
                     for (std::uint64_t k = area.first_col; k <= area.last_col; ++k) {
                         const auto col = static_cast<std::uint32_t>(k);
-                        const float bx = page_print_column_x(area, col);
-                        const float bw = page_print_column_x(area, col + 1) - bx;
+                        const float laid_x = page_print_column_x(area, col);
+                        const float bw = page_print_column_x(area, col + 1) - laid_x;
+                        const float bx = page_print_shown_left(area, laid_x, bw);
                         if (!(bw > 0)) continue;
                         page.fill_rect(bx, y0, bw, hh, kHeadingFill);
                         page.stroke_rect(bx, y0, bw, hh, line, kHeadingLine);
@@ -768,15 +814,16 @@ void draw_page(pdf::PdfPage& page, const Workbook& workbook, const PagePlan& pla
                         const float by = page_print_row_y(area, row);
                         const float bh = page_print_row_y(area, row + 1) - by;
                         if (!(bh > 0)) continue;
-                        page.fill_rect(x0, by, hw, bh, kHeadingFill);
-                        page.stroke_rect(x0, by, hw, bh, line, kHeadingLine);
+                        const float hx = page_left(x0, hw);
+                        page.fill_rect(hx, by, hw, bh, kHeadingFill);
+                        page.stroke_rect(hx, by, hw, bh, line, kHeadingLine);
                         const std::string label = std::to_string(k + 1);
                         const float tw = pdf::standard_text_width(0, label, hs);
-                        page.draw_text(x0 + 0.5f * (hw - tw), by + 0.5f * bh + 0.35f * hs, hs, 0, kHeadingText, label);
+                        page.draw_text(hx + 0.5f * (hw - tw), by + 0.5f * bh + 0.35f * hs, hs, 0, kHeadingText, label);
                     }
                 }
             }
-            x += static_cast<float>(column_span_sum(sheet, col_spans[ci].first, col_spans[ci].last, 0)) * s;
+            x += span_w;
         }
         if (ri + 1 == row_spans.size()) body = area;
         y += static_cast<float>(row_span_sum(sheet, row_spans[ri].first, row_spans[ri].last, 0)) * s;
@@ -789,8 +836,8 @@ void draw_page(pdf::PdfPage& page, const Workbook& workbook, const PagePlan& pla
         page.restore_state();
     }
     if (headings) {
-        page.fill_rect(x0, y0, hw, hh, kHeadingFill);
-        page.stroke_rect(x0, y0, hw, hh, 0.3f, kHeadingLine);
+        page.fill_rect(page_left(x0, hw), y0, hw, hh, kHeadingFill);
+        page.stroke_rect(page_left(x0, hw), y0, hw, hh, 0.3f, kHeadingLine);
     }
 
     const PrintSettings& ps = plan.settings;
@@ -803,8 +850,8 @@ void draw_page(pdf::PdfPage& page, const Workbook& workbook, const PagePlan& pla
         footer = ps.even_footer;
     }
     const std::string& default_face = workbook.styles.get(0).font.name;
-    draw_header_footer(page, plan, header, true, context, default_face);
-    draw_header_footer(page, plan, footer, false, context, default_face);
+    draw_header_footer(page, plan, header, true, context, default_face, mirrored);
+    draw_header_footer(page, plan, footer, false, context, default_face, mirrored);
 }
 
 }  // namespace
@@ -852,8 +899,8 @@ void draw_area_cells(pdf::PdfPage& page, const PrintedPage& area, const Workbook
             if (!v.record.fill_color) page.fill_rect(r.x, r.y, r.width, r.height, kWhite);
             page.stroke_rect(r.x, r.y, r.width, r.height, grid_width(area.scale), kGridColor);
         }
-        if (v.record.data_bar) draw_data_bar(page, *v.record.data_bar, r, s);
-        if (v.record.icon) draw_rule_icon(page, *v.record.icon, r, s);
+        if (v.record.data_bar) draw_data_bar(page, *v.record.data_bar, r, s, area.mirrored);
+        if (v.record.icon) draw_rule_icon(page, *v.record.icon, r, s, area.mirrored);
     }
     // Borders; a merged range takes its right edge from its top-right cell
     // and its bottom edge from its bottom-left cell.
@@ -865,7 +912,11 @@ void draw_area_cells(pdf::PdfPage& page, const PrintedPage& area, const Workbook
             right = workbook.styles.get(effective_style_id(sheet, v.merge->start.row, v.merge->end.col)).borders.right;
             bottom = workbook.styles.get(effective_style_id(sheet, v.merge->end.row, v.merge->start.col)).borders.bottom;
         }
-        const float x1 = r.x, y1 = r.y, x2 = r.x + r.width, y2 = r.y + r.height;
+        // A cell's left edge is its side towards column A: the right on a
+        // mirrored page.
+        float x1 = r.x, x2 = r.x + r.width;
+        if (area.mirrored) std::swap(x1, x2);
+        const float y1 = r.y, y2 = r.y + r.height;
         const Theme& theme = workbook.theme;
         draw_border_edge(page, b.top, theme, x1, y1, x2, y1, s);
         draw_border_edge(page, bottom, theme, x1, y2, x2, y2, s);
@@ -906,8 +957,10 @@ void draw_area_drawings(pdf::PdfPage& page, const PrintedPage& body, const Workb
         if (!(r.x <= right && r.x + r.width >= left && r.y <= bottom && r.y + r.height >= top)) return std::nullopt;
         if (!line && !(r.x < right && r.x + r.width > left && r.y < bottom && r.y + r.height > top))
             return std::nullopt;
-        return PageRect{x0 + static_cast<float>(r.x - left) * s, y0 + static_cast<float>(r.y - top) * s,
-                        static_cast<float>(r.width) * s, static_cast<float>(r.height) * s};
+        // Moved whole to its mirrored place on a mirrored page.
+        const float width = static_cast<float>(r.width) * s;
+        return PageRect{page_print_shown_left(body, x0 + static_cast<float>(r.x - left) * s, width),
+                        y0 + static_cast<float>(r.y - top) * s, width, static_cast<float>(r.height) * s};
     };
     // Back to front, as the sheet stacks them.
     for (const DrawingSlot slot : drawing_stack(sheet)) {

@@ -462,6 +462,81 @@ TEST(PageRender, StackedTextStartsAColumnAtALineFeed) {
     EXPECT_GT(letters["c"].x, letters["a"].x + letters["a"].size / 2);
 }
 
+// A text on one line runs on over its line feeds, level or turned, in its
+// runs too: the feeds are not drawn and take no room. Wrapped, a feed still
+// starts a line.
+TEST(PageRender, AnUnwrappedTextRunsOnOverItsLineFeeds) {
+    Workbook wb = new_workbook();
+    auto table = std::make_shared<FormattedTexts>();
+    (*table)["Bo\nld"] = "<r><rPr><b/></rPr><t xml:space=\"preserve\">Bo\n</t></r><r><t>ld</t></r>";
+    wb.formatted_texts = table;
+    put_cell(wb, "A1", Value::text("ab\ncd"));
+    put_cell(wb, "A2", Value::text("ef\r\ngh"));
+    put_cell(wb, "A3", Value::text("ij\nkl"), page_style_with(wb, [](Style& s) { s.align.rotation = 45; }));
+    put_cell(wb, "A4", Value::text("Bo\nld"));
+    put_cell(wb, "A5", Value::text("mn\nop"), page_style_with(wb, [](Style& s) { s.align.wrap = true; }));
+    wb.sheet_mut(0)->rows[2].size = 60.0f;
+    wb.sheet_mut(0)->rows[4].size = 40.0f;
+    std::map<std::string, kg::formats::pdf::PdfRecordedText> shown;
+    for (const auto& t : printed_texts(wb)) shown[t.text] = t;
+    for (const char* text : {"abcd", "efgh", "ijkl", "Bo", "ld", "mn", "op"}) EXPECT_TRUE(shown.contains(text)) << text;
+    EXPECT_NE(shown["ijkl"].angle, 0.0f);
+    // The second run follows the first with no room for the feed between.
+    const auto& bold = shown["Bo"];
+    EXPECT_NEAR(shown["ld"].x,
+                bold.x + kg::formats::pdf::drawn_text_width(kg::formats::pdf::PdfTextFont(bold.font, bold.face), "Bo", bold.size),
+                0.01f);
+    EXPECT_GT(shown["op"].baseline, shown["mn"].baseline);
+}
+
+// A right-to-left sheet prints mirrored: column A at the page's right, the
+// columns running leftwards, General text from its cell's right and running
+// over into the columns to its left, numbers from the left; explicit Left
+// and Right keep their side of the cell, a turned text sits at its cell's
+// right, and the header's left section
+// prints at the right as the page view shows it.
+TEST(PageRender, ARightToLeftSheetPrintsMirrored) {
+    Workbook wb = new_workbook();
+    Sheet& sheet = *wb.sheet_mut(0);
+    sheet.right_to_left = true;
+    sheet.print.header = "&LLeftPart&RRightPart";
+    put_cell(wb, "A1", Value::text("aa"));
+    put_cell(wb, "B1", Value::text("bb"));
+    put_cell(wb, "A2", Value::text("runs on and on and on"));
+    put_cell(wb, "B3", Value::text("L"), page_style_with(wb, [](Style& s) { s.align.h = HAlign::Left; }));
+    put_cell(wb, "C3", Value::text("R"), page_style_with(wb, [](Style& s) { s.align.h = HAlign::Right; }));
+    put_cell(wb, "A4", Value::number(7));
+    put_cell(wb, "D1", Value::text("up"), page_style_with(wb, [](Style& s) { s.align.rotation = 90; }));
+    sheet.rows[0].size = 40.0f;
+    std::map<std::string, kg::formats::pdf::PdfRecordedText> shown;
+    for (const auto& t : printed_texts(wb)) shown[t.text] = t;
+    const auto right_end = [&](const char* text) {
+        const auto& t = shown[text];
+        return t.x + kg::formats::pdf::drawn_text_width(kg::formats::pdf::PdfTextFont(t.font, t.face), t.text, t.size);
+    };
+    // The 0.7-inch margin from the page's right edge; 48-point columns, the
+    // text 1.5 points in from its cell's edge.
+    const float a_right = 612 - 50.4f, a_left = a_right - 48, b_left = a_left - 48;
+    struct Case {
+        const char* text;
+        bool from_left;
+        float edge;
+    };
+    for (const Case& c : {Case{"aa", false, a_right - 1.5f}, Case{"bb", false, a_left - 1.5f},
+                          Case{"runs on and on and on", false, a_right - 1.5f}, Case{"L", true, b_left + 1.5f},
+                          Case{"R", false, b_left - 1.5f}, Case{"7", true, a_left + 1.5f}}) {
+        ASSERT_TRUE(shown.contains(c.text)) << c.text;
+        EXPECT_NEAR(c.from_left ? shown[c.text].x : right_end(c.text), c.edge, 0.01f) << c.text;
+    }
+    EXPECT_LT(shown["runs on and on and on"].x, a_left - 24);
+    // A turned text moves whole to the right of its cell, still turned.
+    const float d_right = b_left - 48;
+    EXPECT_GT(shown["up"].x, d_right - 8);
+    EXPECT_LT(shown["up"].x, d_right);
+    EXPECT_NE(shown["up"].angle, 0.0f);
+    EXPECT_GT(shown["LeftPart"].x, shown["RightPart"].x);
+}
+
 TEST(PageRender, PrintAreaTitlesAndCentring) {
     Workbook wb = new_workbook();
     for (std::uint32_t r = 0; r < 100; ++r) {

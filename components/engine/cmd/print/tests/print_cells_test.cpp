@@ -51,7 +51,7 @@ TEST(PrintCells, TextsFillsAndRules) {
         CellRef at;
         const char* text;
     };
-    const Case cases[] = {{{0, 0}, "1,234.50"}, {{0, 1}, "2024-01-01"}, {{0, 2}, "two lines"}, {{0, 3}, "0"},
+    const Case cases[] = {{{0, 0}, "1,234.50"}, {{0, 1}, "2024-01-01"}, {{0, 2}, "twolines"}, {{0, 3}, "0"},
                           {{1, 0}, ""}};
     for (const Case& c : cases) {
         EXPECT_EQ(render_cell_display(wb, 0, c.at.row, c.at.col, cache).text, c.text) << cell_ref_to_a1(c.at);

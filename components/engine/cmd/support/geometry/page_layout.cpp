@@ -208,8 +208,14 @@ float page_print_row_y(const PrintedPage& page, std::uint32_t row) {
 PageRect page_print_range_rect(const PrintedPage& page, const RangeRef& range) {
     const float x = page_print_column_x(page, range.start.col);
     const float y = page_print_row_y(page, range.start.row);
-    return PageRect{x, y, page_print_column_x(page, next_line(range.end.col)) - x,
+    const float width = page_print_column_x(page, next_line(range.end.col)) - x;
+    return PageRect{page_print_shown_left(page, x, width), y, width,
                     page_print_row_y(page, next_line(range.end.row)) - y};
+}
+
+float page_print_shown_left(const PrintedPage& page, float x, float width) {
+    if (!page.mirrored || page.col_x.empty()) return x;
+    return page.col_x.front() + page.col_x.back() - x - width;
 }
 
 kg::Result<PrintScope, CmdError> parse_print_scope_args(const kg::Json& args, std::string_view command_id) {

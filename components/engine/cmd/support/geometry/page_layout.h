@@ -110,9 +110,13 @@ PageRange visible_page_range(const PageLayout& layout, double x0, double y0, dou
 PageCell cell_extent_at_point(const Sheet& sheet, double x, double y);
 
 // One printed page as the print renderer laid it out: the x of each of its
-// columns and the y of each of its rows, in the page's points.
+// columns and the y of each of its rows, in the page's points. The columns
+// run left to right in `col_x`; a right-to-left sheet's page shows them
+// mirrored about the middle of its columns (`mirrored`), its first column at
+// the right.
 struct PrintedPage {
     std::vector<float> col_x;
+    bool mirrored = false;
     std::vector<float> row_y;
     std::uint32_t first_row = 0;
     std::uint32_t last_row = 0;
@@ -124,9 +128,14 @@ struct PrintedPage {
 
 using PageRect = kg::RectF;
 
+// The column's left edge as laid out, before any mirroring.
 float page_print_column_x(const PrintedPage& page, std::uint32_t col);
 float page_print_row_y(const PrintedPage& page, std::uint32_t row);
+// Where the range shows on the page, mirrored on a mirrored page.
 PageRect page_print_range_rect(const PrintedPage& page, const RangeRef& range);
+// The page x of the left edge of a span `width` wide laid out from `x`:
+// where its right edge mirrors to on a mirrored page.
+float page_print_shown_left(const PrintedPage& page, float x, float width);
 
 struct PrintScope {
     std::optional<RangeRef> range;

@@ -189,21 +189,23 @@ RangeRef widen_by_overflowing_texts(const Workbook& workbook, const Sheet& sheet
     if (sheet.show_formulas || area.end.col >= kLastCol) return area;
     // Only the last cell of a row that holds something can run past the
     // area's right edge (a filled cell stops a text beside it): a typed or
-    // spilled value alike. The page is not mirrored for a right-to-left
-    // sheet: its texts run into the columns after theirs as on any other,
-    // as the window's do (shown leftwards there).
+    // spilled value alike. A right-to-left sheet's page is laid out as any
+    // other and shown mirrored: its texts run into the columns after theirs
+    // (shown leftwards), its explicit Left and Right traded as they are
+    // laid out.
     std::uint32_t last_end = area.end.col;
     const auto widen_by = [&](std::uint32_t row, std::uint32_t col, const Value& value) {
         if (!value.is_text()) return;
         const Style& style = workbook.styles.get(effective_style_id(sheet, row, col));
         const Alignment& al = style.align;
         if (al.wrap || al.rotation != 0 || al.h == HAlign::Justify || text_shrinks_to_fit(al, false)) return;
+        const HAlign h = laid_out_alignment(al.h, sheet.right_to_left);
         OverflowSide side = OverflowSide::Right;
-        if (al.h == HAlign::Center) side = OverflowSide::Both;
-        else if (al.h != HAlign::General && al.h != HAlign::Left) return;
+        if (h == HAlign::Center) side = OverflowSide::Both;
+        else if (h != HAlign::General && h != HAlign::Left) return;
         const FormattedText shown = formatted_value_with_color(workbook, value, style.number_format());
         if (shown.text.empty() || shown.fill) return;
-        const std::string_view line = std::string_view(shown.text).substr(0, shown.text.find('\n'));
+        const std::string line = one_line_text(shown.text);
         // Printed at a scale of 1 a sheet pixel is 0.75 point.
         const float size = std::clamp(style.font.size, 1.0f, 409.0f);
         const double width = formats::pdf::drawn_text_width(formats::pdf::PdfTextFont(font_number(style.font), style.font.name),

@@ -277,6 +277,14 @@ TEST(Pagination, ObjectsWidenTheRange) {
 // after it does not stop it, a filled one does).
 TEST(Pagination, OverflowingTextsWidenTheArea) {
     const Value long_text = Value::text("a text long enough to run over several columns of the sheet");
+    const auto aligned_right_to_left = [&long_text](HAlign h) {
+        return [&long_text, h](Workbook& wb, Sheet& s) {
+            s.right_to_left = true;
+            Style aligned = wb.styles.get(0);
+            aligned.align.h = h;
+            s.cells.set(0, 1, Cell{long_text, nullptr, wb.styles.intern(aligned)});
+        };
+    };
     struct Case {
         const char* name;
         std::function<void(Workbook&, Sheet&)> fill;
@@ -303,6 +311,14 @@ TEST(Pagination, OverflowingTextsWidenTheArea) {
              s.cells.set(0, 2, Cell{Value{}, nullptr, wb.styles.intern(filled)});
          }, true},
         {"a number", [&](Workbook&, Sheet& s) { set_value_keep_style(s, 0, 2, Value::number(123)); }, false},
+        // A line feed is not drawn: the text runs on past it.
+        {"after a line feed", [&](Workbook&, Sheet& s) {
+             set_value_keep_style(s, 0, 1, Value::text("ab\n" + long_text.as_text()));
+         }, true},
+        // Explicit Left and Right keep their side of the cell on a mirrored
+        // page: Right runs into the columns after it, Left into those before.
+        {"aligned right, right to left", aligned_right_to_left(HAlign::Right), true},
+        {"aligned left, right to left", aligned_right_to_left(HAlign::Left), false},
     };
     for (const Case& c : cases) {
         Workbook book = new_workbook();
