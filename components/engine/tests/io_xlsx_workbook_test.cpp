@@ -16,6 +16,7 @@
 #include "components/engine/io/xlsx/kept_parts.h"
 #include "components/engine/io/xlsx/styles_part.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
+#include "components/engine/tests/command_test_support.h"
 #include "components/model/workbook/validations_cond_formats.h"
 #include "formats/opc/zip.h"
 
@@ -722,6 +723,65 @@ TEST(XlsxWorkbook, SpilledValuesPastTheCellBudgetAreLeftToTheCalculation) {
     EXPECT_EQ(bounded->warnings.texts,
               (std::vector<std::string>{"sheet \"S\": some spilled values of dynamic arrays were too many to keep; they "
                                         "show again once the workbook is calculated"}));
+}
+
+// Functions this program does not know, as a newer spreadsheet writes them
+// (prefixed, or a workbook's own macro function): their names are kept and
+// written back as the file spelled them, the prefix hidden only where a
+// formula is edited. Opened (a full calculation, as a conversion makes),
+// each keeps the value its cell stored and a dynamic array the values it
+// spilled, which its readers read; once what it reads changes it is
+// #NAME?, as a program without the function shows it.
+TEST(XlsxWorkbook, UnknownFunctionsKeepTheirNamesValuesAndSpills) {
+    auto read = read_xlsx_workbook(package(
+        {{"_rels/.rels", kRootRels},
+         {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
+         {"xl/_rels/workbook.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/s.xml\"/></Relationships>"},
+         {"xl/worksheets/s.xml",
+          "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><f>_xlfn.FUTUREFN(3)</f><v>7</v></c>"
+          "<c r=\"B1\"><f>SUM(_xlfn._xlws.NEWFN(C1),_xlfn.XLOOKUP(1,C1,C1))</f><v>8</v></c><c r=\"C1\"><v>1</v></c>"
+          "<c r=\"D1\"><f>OLDMACRO(1)</f><v>9</v></c></row>"
+          "<row r=\"3\"><c r=\"A3\" cm=\"1\"><f t=\"array\" ref=\"A3:B4\">_xlfn.FUTUREARRAY(C1)</f><v>1</v></c>"
+          "<c r=\"B3\"><v>2</v></c><c r=\"D3\"><f>SUM(_xlfn.ANCHORARRAY(A3))</f><v>10</v></c></row>"
+          "<row r=\"4\"><c r=\"A4\"><v>3</v></c><c r=\"B4\"><v>4</v></c></row></sheetData></worksheet>"}}));
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    Engine engine = cmdtest::engine_with(std::move(read->workbook));
+    const Sheet& sheet = engine.active_document()->workbook->sheet(0);
+    const auto text_at = [&](const char* a1) {
+        const CellRef at = *parse_cell_ref(a1);
+        const Cell* cell = engine.active_document()->workbook->sheet(0).cells.get(at.row, at.col);
+        return cell != nullptr && cell->formula ? cell->formula->text() : "(none)";
+    };
+    const auto shown = [&](const char* a1) {
+        const CellRef at = *parse_cell_ref(a1);
+        return value_display_text(cmdtest::value_at(engine, 0, at.row, at.col));
+    };
+    EXPECT_EQ(text_at("A1"), "_xlfn.FUTUREFN(3)");
+    EXPECT_EQ(text_at("B1"), "SUM(_xlfn._xlws.NEWFN(C1),XLOOKUP(1,C1,C1))");
+    EXPECT_EQ(text_at("D1"), "OLDMACRO(1)");
+    for (const auto& [a1, value] : std::vector<std::pair<const char*, const char*>>{
+             {"A1", "7"}, {"B1", "8"}, {"D1", "9"}, {"A3", "1"}, {"B3", "2"}, {"A4", "3"}, {"B4", "4"}, {"D3", "10"}})
+        EXPECT_EQ(shown(a1), value) << a1;
+    EXPECT_EQ(sheet.spill_anchors.count(CellRef{2, 0}), 1u);
+
+    auto bytes = write_xlsx_workbook(*engine.active_document()->workbook);
+    ASSERT_TRUE(bytes) << bytes.error().cause;
+    const std::string part = zip_entry(*bytes, "xl/worksheets/sheet1.xml");
+    for (const char* written : {
+             "<f>_xlfn.FUTUREFN(3)</f><v>7</v>",
+             "<f>SUM(_xlfn._xlws.NEWFN(C1),_xlfn.XLOOKUP(1,C1,C1))</f><v>8</v>",
+             "<f>OLDMACRO(1)</f><v>9</v>",
+             "<c r=\"A3\" cm=\"1\"><f t=\"array\" ref=\"A3:B4\">_xlfn.FUTUREARRAY(C1)</f><v>1</v></c><c r=\"B3\"><v>2</v></c>",
+             "<c r=\"A4\"><v>3</v></c><c r=\"B4\"><v>4</v></c>",
+         })
+        EXPECT_NE(part.find(written), std::string::npos) << written << " in " << part;
+
+    // What they read changed: nothing here can compute them.
+    ASSERT_TRUE(cmdtest::run(engine, "range.setValues", R"({"range":"C1","values":[[5]]})").ok());
+    for (const char* a1 : {"B1", "A3"}) EXPECT_EQ(shown(a1), "#NAME?") << a1;
+    EXPECT_EQ(shown("B4"), "");
+    EXPECT_EQ(shown("A1"), "7");
 }
 
 // Many sheets naming one small worksheet part: the sheets are bounded, and
