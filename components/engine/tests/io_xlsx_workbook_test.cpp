@@ -356,6 +356,15 @@ std::string package(std::vector<formats::opc::ZipEntry> entries) { return *forma
 const char* kRootRels =
     "<Relationships><Relationship Id=\"rId1\" Type=\"x/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
 
+// A package of one sheet, "S", holding these rows.
+std::string one_sheet_package(const std::string& rows) {
+    return package({{"_rels/.rels", kRootRels},
+                    {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
+                    {"xl/_rels/workbook.xml.rels",
+                     "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/s.xml\"/></Relationships>"},
+                    {"xl/worksheets/s.xml", "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"}});
+}
+
 // A text longer than a cell holds is cut to 32,767 characters; a shared
 // string is cut once, and every cell that uses it shares that one cut text
 // (a copy per cell of a megabyte string took gigabytes), as an inline
@@ -588,13 +597,8 @@ TEST(XlsxWorkbook, CellsOutOfColumnOrderReadAsInOrder) {
 // go back as they came, without the dynamic-array mark, so other programs
 // compute what the file's program did. A formula with the mark stays one.
 TEST(XlsxWorkbook, FormulasWithoutTheDynamicArrayMarkKeepTheirLegacyMeaning) {
-    auto read = read_xlsx_workbook(package(
-        {{"_rels/.rels", kRootRels},
-         {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
-         {"xl/_rels/workbook.xml.rels",
-          "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/s.xml\"/></Relationships>"},
-         {"xl/worksheets/s.xml",
-          "<worksheet><sheetData><row r=\"7\"><c r=\"C7\"><v>1</v></c><c r=\"G7\"><v>10</v></c><c r=\"H7\"><v>20</v></c>"
+    auto read = read_xlsx_workbook(one_sheet_package(
+          "<row r=\"7\"><c r=\"C7\"><v>1</v></c><c r=\"G7\"><v>10</v></c><c r=\"H7\"><v>20</v></c>"
           "<c r=\"I7\"><v>30</v></c><c r=\"J7\"><v>40</v></c></row>"
           "<row r=\"9\"><c r=\"C9\" t=\"e\"><f>SUM(A1:A5*B1:B5)</f><v>#VALUE!</v></c>"
           "<c r=\"D9\" t=\"b\"><f>ISERR({1,2,3})</f><v>0</v></c><c r=\"E9\"><f>C7+1</f><v>2</v></c>"
@@ -602,7 +606,7 @@ TEST(XlsxWorkbook, FormulasWithoutTheDynamicArrayMarkKeepTheirLegacyMeaning) {
           "<row r=\"10\"><c r=\"H10\"><f>C7+G7:J7</f><v>21</v></c>"
           "<c r=\"K10\" cm=\"1\"><f t=\"array\" ref=\"K10:N10\">G7:J7*2</f><v>20</v></c></row>"
           "<row r=\"11\"><c r=\"H11\"><f t=\"shared\" ref=\"H11:I11\" si=\"0\">G7:J7*2</f><v>40</v></c>"
-          "<c r=\"I11\"><f t=\"shared\" si=\"0\"/><v>60</v></c></row></sheetData></worksheet>"}}));
+          "<c r=\"I11\"><f t=\"shared\" si=\"0\"/><v>60</v></c></row>"));
     ASSERT_TRUE(read) << x::fmt_open_error(read.error());
     const Sheet& sheet = read->workbook.sheet(0);
     const struct {
@@ -651,6 +655,17 @@ TEST(XlsxWorkbook, FormulasWithoutTheDynamicArrayMarkKeepTheirLegacyMeaning) {
     EXPECT_EQ(second.find("cm=\"1\"", second.find("cm=\"1\"") + 1), std::string::npos);
 }
 
+// The package written from `wb`, its first sheet's part checked to hold
+// each of `written`.
+std::string written_holding(const Workbook& wb, std::initializer_list<const char*> written) {
+    auto bytes = write_xlsx_workbook(wb);
+    EXPECT_TRUE(bytes) << bytes.error().cause;
+    if (!bytes) return {};
+    const std::string part = zip_entry(*bytes, "xl/worksheets/sheet1.xml");
+    for (const char* text : written) EXPECT_NE(part.find(text), std::string::npos) << text << " in " << part;
+    return std::move(*bytes);
+}
+
 // A dynamic array as Excel saves it: the anchor's formula over the range it
 // spilled, the spilled cells as plain values. Read and written again
 // without a calculation (a conversion, a linked chart's read) the book
@@ -682,17 +697,14 @@ TEST(XlsxWorkbook, DynamicArraysKeepTheirSpilledValuesUntilCalculated) {
     EXPECT_EQ(sheet.cells.get(2, 1), nullptr);  // a spilled value, not a constant of its own
     EXPECT_EQ(sheet.cells.get(0, 3)->formula->text(), "SUM(A1:A3)");
 
-    auto bytes = write_xlsx_workbook(read->workbook);
-    ASSERT_TRUE(bytes) << bytes.error().cause;
-    const std::string part = zip_entry(*bytes, "xl/worksheets/sheet1.xml");
-    for (const char* written : {
-             "<c r=\"A1\" cm=\"1\"><f t=\"array\" ref=\"A1:B3\">_xlfn.SEQUENCE(3,2)</f><v>1</v></c><c r=\"B1\"><v>2</v></c>",
-             "<c r=\"A2\"><v>3</v></c><c r=\"B2\" s=\"1\"><v>4</v></c>",
-             "<c r=\"A3\"><v>5</v></c><c r=\"B3\"><v>6</v></c>",
-             "<f>SUM(A1:A3)</f>",
-         })
-        EXPECT_NE(part.find(written), std::string::npos) << written << " in " << part;
-    EXPECT_NE(zip_entry(*bytes, "xl/metadata.xml").find("XLDAPR"), std::string::npos);
+    const std::string bytes = written_holding(
+        read->workbook, {
+                            "<c r=\"A1\" cm=\"1\"><f t=\"array\" ref=\"A1:B3\">_xlfn.SEQUENCE(3,2)</f><v>1</v></c><c r=\"B1\"><v>2</v></c>",
+                            "<c r=\"A2\"><v>3</v></c><c r=\"B2\" s=\"1\"><v>4</v></c>",
+                            "<c r=\"A3\"><v>5</v></c><c r=\"B3\"><v>6</v></c>",
+                            "<f>SUM(A1:A3)</f>",
+                        });
+    EXPECT_NE(zip_entry(bytes, "xl/metadata.xml").find("XLDAPR"), std::string::npos);
 }
 
 // The kept spilled values count against the read's cell budget: past it
@@ -733,18 +745,13 @@ TEST(XlsxWorkbook, SpilledValuesPastTheCellBudgetAreLeftToTheCalculation) {
 // spilled, which its readers read; once what it reads changes it is
 // #NAME?, as a program without the function shows it.
 TEST(XlsxWorkbook, UnknownFunctionsKeepTheirNamesValuesAndSpills) {
-    auto read = read_xlsx_workbook(package(
-        {{"_rels/.rels", kRootRels},
-         {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
-         {"xl/_rels/workbook.xml.rels",
-          "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/s.xml\"/></Relationships>"},
-         {"xl/worksheets/s.xml",
-          "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><f>_xlfn.FUTUREFN(3)</f><v>7</v></c>"
+    auto read = read_xlsx_workbook(one_sheet_package(
+          "<row r=\"1\"><c r=\"A1\"><f>_xlfn.FUTUREFN(3)</f><v>7</v></c>"
           "<c r=\"B1\"><f>SUM(_xlfn._xlws.NEWFN(C1),_xlfn.XLOOKUP(1,C1,C1))</f><v>8</v></c><c r=\"C1\"><v>1</v></c>"
           "<c r=\"D1\"><f>OLDMACRO(1)</f><v>9</v></c></row>"
           "<row r=\"3\"><c r=\"A3\" cm=\"1\"><f t=\"array\" ref=\"A3:B4\">_xlfn.FUTUREARRAY(C1)</f><v>1</v></c>"
           "<c r=\"B3\"><v>2</v></c><c r=\"D3\"><f>SUM(_xlfn.ANCHORARRAY(A3))</f><v>10</v></c></row>"
-          "<row r=\"4\"><c r=\"A4\"><v>3</v></c><c r=\"B4\"><v>4</v></c></row></sheetData></worksheet>"}}));
+          "<row r=\"4\"><c r=\"A4\"><v>3</v></c><c r=\"B4\"><v>4</v></c></row>"));
     ASSERT_TRUE(read) << x::fmt_open_error(read.error());
     Engine engine = cmdtest::engine_with(std::move(read->workbook));
     const Sheet& sheet = engine.active_document()->workbook->sheet(0);
@@ -765,17 +772,14 @@ TEST(XlsxWorkbook, UnknownFunctionsKeepTheirNamesValuesAndSpills) {
         EXPECT_EQ(shown(a1), value) << a1;
     EXPECT_EQ(sheet.spill_anchors.count(CellRef{2, 0}), 1u);
 
-    auto bytes = write_xlsx_workbook(*engine.active_document()->workbook);
-    ASSERT_TRUE(bytes) << bytes.error().cause;
-    const std::string part = zip_entry(*bytes, "xl/worksheets/sheet1.xml");
-    for (const char* written : {
-             "<f>_xlfn.FUTUREFN(3)</f><v>7</v>",
-             "<f>SUM(_xlfn._xlws.NEWFN(C1),_xlfn.XLOOKUP(1,C1,C1))</f><v>8</v>",
-             "<f>OLDMACRO(1)</f><v>9</v>",
-             "<c r=\"A3\" cm=\"1\"><f t=\"array\" ref=\"A3:B4\">_xlfn.FUTUREARRAY(C1)</f><v>1</v></c><c r=\"B3\"><v>2</v></c>",
-             "<c r=\"A4\"><v>3</v></c><c r=\"B4\"><v>4</v></c>",
-         })
-        EXPECT_NE(part.find(written), std::string::npos) << written << " in " << part;
+    written_holding(*engine.active_document()->workbook,
+                    {
+                        "<f>_xlfn.FUTUREFN(3)</f><v>7</v>",
+                        "<f>SUM(_xlfn._xlws.NEWFN(C1),_xlfn.XLOOKUP(1,C1,C1))</f><v>8</v>",
+                        "<f>OLDMACRO(1)</f><v>9</v>",
+                        "<c r=\"A3\" cm=\"1\"><f t=\"array\" ref=\"A3:B4\">_xlfn.FUTUREARRAY(C1)</f><v>1</v></c><c r=\"B3\"><v>2</v></c>",
+                        "<c r=\"A4\"><v>3</v></c><c r=\"B4\"><v>4</v></c>",
+                    });
 
     // What they read changed: nothing here can compute them.
     ASSERT_TRUE(cmdtest::run(engine, "range.setValues", R"({"range":"C1","values":[[5]]})").ok());
@@ -1685,15 +1689,6 @@ TEST(XlsxWorkbook, ReadsRowsOnASecondThreadAsOnOne) {
         EXPECT_EQ(read_as_text(bytes, 0, kMaxWorkbookCellBytes, 3), one) << name;
         EXPECT_EQ(read_as_text(bytes, 0, kMaxWorkbookCellBytes, 2, 4096), one) << name;
     }
-}
-
-// A package of one sheet, "S", holding these rows.
-std::string one_sheet_package(const std::string& rows) {
-    return package({{"_rels/.rels", kRootRels},
-                    {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
-                    {"xl/_rels/workbook.xml.rels",
-                     "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/s.xml\"/></Relationships>"},
-                    {"xl/worksheets/s.xml", "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"}});
 }
 
 // A package with the stored CRC of entry `name` changed (in both of its
