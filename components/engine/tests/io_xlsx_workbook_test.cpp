@@ -697,13 +697,12 @@ TEST(XlsxWorkbook, DynamicArraysKeepTheirSpilledValuesUntilCalculated) {
     EXPECT_EQ(sheet.cells.get(2, 1), nullptr);  // a spilled value, not a constant of its own
     EXPECT_EQ(sheet.cells.get(0, 3)->formula->text(), "SUM(A1:A3)");
 
-    const std::string bytes = written_holding(
-        read->workbook, {
-                            "<c r=\"A1\" cm=\"1\"><f t=\"array\" ref=\"A1:B3\">_xlfn.SEQUENCE(3,2)</f><v>1</v></c><c r=\"B1\"><v>2</v></c>",
-                            "<c r=\"A2\"><v>3</v></c><c r=\"B2\" s=\"1\"><v>4</v></c>",
-                            "<c r=\"A3\"><v>5</v></c><c r=\"B3\"><v>6</v></c>",
-                            "<f>SUM(A1:A3)</f>",
-                        });
+    const std::string bytes = written_holding(read->workbook, {
+        "<c r=\"A1\" cm=\"1\"><f t=\"array\" ref=\"A1:B3\">_xlfn.SEQUENCE(3,2)</f><v>1</v></c><c r=\"B1\"><v>2</v></c>",
+        "<c r=\"A2\"><v>3</v></c><c r=\"B2\" s=\"1\"><v>4</v></c>",
+        "<c r=\"A3\"><v>5</v></c><c r=\"B3\"><v>6</v></c>",
+        "<f>SUM(A1:A3)</f>",
+    });
     EXPECT_NE(zip_entry(bytes, "xl/metadata.xml").find("XLDAPR"), std::string::npos);
 }
 
@@ -772,14 +771,13 @@ TEST(XlsxWorkbook, UnknownFunctionsKeepTheirNamesValuesAndSpills) {
         EXPECT_EQ(shown(a1), value) << a1;
     EXPECT_EQ(sheet.spill_anchors.count(CellRef{2, 0}), 1u);
 
-    written_holding(*engine.active_document()->workbook,
-                    {
-                        "<f>_xlfn.FUTUREFN(3)</f><v>7</v>",
-                        "<f>SUM(_xlfn._xlws.NEWFN(C1),_xlfn.XLOOKUP(1,C1,C1))</f><v>8</v>",
-                        "<f>OLDMACRO(1)</f><v>9</v>",
-                        "<c r=\"A3\" cm=\"1\"><f t=\"array\" ref=\"A3:B4\">_xlfn.FUTUREARRAY(C1)</f><v>1</v></c><c r=\"B3\"><v>2</v></c>",
-                        "<c r=\"A4\"><v>3</v></c><c r=\"B4\"><v>4</v></c>",
-                    });
+    written_holding(*engine.active_document()->workbook, {
+        "<f>_xlfn.FUTUREFN(3)</f><v>7</v>",
+        "<f>SUM(_xlfn._xlws.NEWFN(C1),_xlfn.XLOOKUP(1,C1,C1))</f><v>8</v>",
+        "<f>OLDMACRO(1)</f><v>9</v>",
+        "<c r=\"A3\" cm=\"1\"><f t=\"array\" ref=\"A3:B4\">_xlfn.FUTUREARRAY(C1)</f><v>1</v></c><c r=\"B3\"><v>2</v></c>",
+        "<c r=\"A4\"><v>3</v></c><c r=\"B4\"><v>4</v></c>",
+    });
 
     // What they read changed: nothing here can compute them.
     ASSERT_TRUE(cmdtest::run(engine, "range.setValues", R"({"range":"C1","values":[[5]]})").ok());
