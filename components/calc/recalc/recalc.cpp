@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <utility>
 
 #include "base/free_memory.h"
 #include "base/prefetch.h"
@@ -356,7 +357,8 @@ namespace {
 // `first`, when given, is the first pass's formulas, `cells` then empty.
 void write_back_passes(CalcEngine& engine, Workbook& workbook, std::vector<CellKey> cells, bool sorted,
                        bool graph_pending = false, bool graph_kept = true,
-                       std::optional<PassFormulas> first = std::nullopt, bool keep_unknown_function_values = false) {
+                       std::optional<PassFormulas> first = std::nullopt, bool keep_unknown_function_values = false,
+                       const std::vector<SpillsBefore>* spills_before = nullptr) {
     bool volatile_seeded = false;
     for (int pass = 1; pass <= kMaxPasses && (!cells.empty() || (pass == 1 && first)); ++pass) {
         const double started = now_unix_millis();
@@ -373,6 +375,7 @@ void write_back_passes(CalcEngine& engine, Workbook& workbook, std::vector<CellK
         RecalcHost& host = pass_host.emplace(workbook, std::move(formulas), engine.random_state, clock_now_serial());
         host.set_iterative(workbook.calc.iterative);
         host.set_keep_unknown_function_values(keep_unknown_function_values);
+        host.set_spills_before(spills_before);
         run_with_eval_stack([&] {
             // Each formula's tree lies apart from the others, its nodes
             // near one another (made one after another): the trees of the
@@ -476,19 +479,24 @@ void recalc_every_formula(CalcEngine& engine, Workbook& workbook, bool graph_kep
         if (values_equal(workbook.sheet(k.sheet).cells.get(k.row, k.col)->value, name)) continue;
         workbook.sheet_mut(k.sheet)->cells.get_mut(k.row, k.col)->value = name;
     }
+    // The arrays are kept aside: a formula whose function is unknown here
+    // keeps the value its cell stored and the array it spilled.
+    std::vector<SpillsBefore> spills_before;
     for (std::size_t s = 0; s < workbook.sheet_count(); ++s) {
         const Sheet& view = workbook.sheet(s);
         if (view.spilled.empty() && view.spill_anchors.empty()) continue;
         Sheet& sheet = *workbook.sheet_mut(s);
-        sheet.spilled.clear();
-        sheet.spill_anchors.clear();
+        spills_before.resize(workbook.sheet_count());
+        spills_before[s].spilled = std::exchange(sheet.spilled, {});
+        spills_before[s].anchors = std::exchange(sheet.spill_anchors, {});
     }
     PassFormulas formulas = pass_formulas_of_workbook(workbook);
     if (formulas.formulas.empty()) {
         if (graph_kept) rebuild_dependency_graph(engine.graph, workbook);
         return;
     }
-    write_back_passes(engine, workbook, {}, true, true, graph_kept, std::move(formulas), true);
+    write_back_passes(engine, workbook, {}, true, true, graph_kept, std::move(formulas), true,
+                      spills_before.empty() ? nullptr : &spills_before);
 }
 
 }  // namespace

@@ -218,8 +218,10 @@ Value RecalcHost::evaluate_formula_cell(std::size_t i) {
     EvalContext context(*this, cell.sheet, cell.row, cell.col);
     Value v = pf.tree != nullptr ? eval_value_or_calc(context, *pf.tree) : eval_shared_follower(context, pf.formula());
     steps_spent_ += context.steps;
-    if (context.unknown_function && keep_unknown_function_values_) v = pf.stored->value;
-    else if (pf.formula().array) v = shape_array_formula(pf.formula(), std::move(v));
+    if (context.unknown_function && keep_unknown_function_values_) {
+        v = pf.stored->value;
+        keep_spill_before(cell, v);
+    } else if (pf.formula().array) v = shape_array_formula(pf.formula(), std::move(v));
 
     --depth_;
     if (iterative_) {
@@ -377,6 +379,30 @@ bool RecalcHost::spill_blocked(const CellKey& anchor, std::uint64_t rows, std::u
         }
     }
     return false;
+}
+
+void RecalcHost::keep_spill_before(const CellKey& anchor, const Value& anchor_value) {
+    if (spills_before_ == nullptr || anchor.sheet >= spills_before_->size()) return;
+    const SpillsBefore& before = (*spills_before_)[anchor.sheet];
+    const auto it = before.anchors.find(CellRef{anchor.row, anchor.col});
+    if (it == before.anchors.end()) return;
+    const RangeRef& extent = it->second;
+    const std::uint64_t rows = extent.row_count(), cols = extent.col_count();
+    if (rows * cols < 2 || spill_blocked(anchor, rows, cols)) return;
+    Array array{rows, cols, {}};
+    array.data.reserve(static_cast<std::size_t>(rows * cols));
+    for (std::uint64_t r = 0; r < rows; ++r) {
+        for (std::uint64_t c = 0; c < cols; ++c) {
+            if (r == 0 && c == 0) {
+                array.data.push_back(anchor_value);
+                continue;
+            }
+            const auto at = before.spilled.find(CellRef{static_cast<std::uint32_t>(extent.start.row + r),
+                                                        static_cast<std::uint32_t>(extent.start.col + c)});
+            array.data.push_back(at != before.spilled.end() ? at->second : Value());
+        }
+    }
+    set_pass_spill(anchor, make_shared_array(std::move(array)));
 }
 
 void RecalcHost::set_pass_spill(const CellKey& cell, SharedArray array) {

@@ -19,6 +19,7 @@
 #include <utility>
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -75,6 +76,13 @@ inline std::pair<std::uint64_t, std::uint64_t> spill_extent_end(std::uint32_t ro
     return {r, c};
 }
 
+// A sheet's spilled arrays as a full recalculation found them, before it
+// cleared the sheet's maps (Sheet::spilled, Sheet::spill_anchors).
+struct SpillsBefore {
+    std::map<CellRef, Value> spilled;
+    std::map<CellRef, RangeRef> anchors;
+};
+
 class RecalcHost final : public EvalHost {
 public:
     // `formulas` sorted by cell, without repeats; empty for a one-off evaluation.
@@ -86,6 +94,9 @@ public:
     // file's value stands. A pass for edits runs such a formula only when
     // what it reads changed, and then gives #NAME?.
     void set_keep_unknown_function_values(bool on) { keep_unknown_function_values_ = on; }
+    // With the value kept, an anchor keeps the array it spilled before the
+    // pass (by sheet; null when none is kept), where it still has room.
+    void set_spills_before(const std::vector<SpillsBefore>* spills) { spills_before_ = spills; }
 
     // The value of a cell for this pass (see the class comment).
     Value evaluate_cell(const CellKey& cell);
@@ -187,6 +198,9 @@ private:
     // Registers or drops the spill of a finished cell; the value it stores.
     Value normalise_result(std::size_t i, Value v);
     bool spill_blocked(const CellKey& anchor, std::uint64_t rows, std::uint64_t cols) const;
+    // The array the anchor spilled before the pass, its first value
+    // `anchor_value`, registered as its spill again where it has room.
+    void keep_spill_before(const CellKey& anchor, const Value& anchor_value);
     void set_pass_spill(const CellKey& cell, SharedArray array);
     void drop_pass_spill(const CellKey& cell);
     const Value* pass_spill_value(std::uint64_t sheet, std::uint32_t row, std::uint32_t col, bool& tainted_anchor) const;
@@ -253,6 +267,7 @@ private:
     std::uint64_t depth_ = 0;
     bool iterative_ = false;
     bool keep_unknown_function_values_ = false;
+    const std::vector<SpillsBefore>* spills_before_ = nullptr;
 
     // iterative mode
     bool tainted_ = false;

@@ -16,6 +16,7 @@
 #include "components/engine/io/xlsx/kept_parts.h"
 #include "components/engine/io/xlsx/styles_part.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
+#include "components/engine/tests/command_test_support.h"
 #include "components/model/workbook/validations_cond_formats.h"
 #include "formats/opc/zip.h"
 
@@ -355,6 +356,15 @@ std::string package(std::vector<formats::opc::ZipEntry> entries) { return *forma
 const char* kRootRels =
     "<Relationships><Relationship Id=\"rId1\" Type=\"x/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
 
+// A package of one sheet, "S", holding these rows.
+std::string one_sheet_package(const std::string& rows) {
+    return package({{"_rels/.rels", kRootRels},
+                    {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
+                    {"xl/_rels/workbook.xml.rels",
+                     "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/s.xml\"/></Relationships>"},
+                    {"xl/worksheets/s.xml", "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"}});
+}
+
 // A text longer than a cell holds is cut to 32,767 characters; a shared
 // string is cut once, and every cell that uses it shares that one cut text
 // (a copy per cell of a megabyte string took gigabytes), as an inline
@@ -587,13 +597,8 @@ TEST(XlsxWorkbook, CellsOutOfColumnOrderReadAsInOrder) {
 // go back as they came, without the dynamic-array mark, so other programs
 // compute what the file's program did. A formula with the mark stays one.
 TEST(XlsxWorkbook, FormulasWithoutTheDynamicArrayMarkKeepTheirLegacyMeaning) {
-    auto read = read_xlsx_workbook(package(
-        {{"_rels/.rels", kRootRels},
-         {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
-         {"xl/_rels/workbook.xml.rels",
-          "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/s.xml\"/></Relationships>"},
-         {"xl/worksheets/s.xml",
-          "<worksheet><sheetData><row r=\"7\"><c r=\"C7\"><v>1</v></c><c r=\"G7\"><v>10</v></c><c r=\"H7\"><v>20</v></c>"
+    auto read = read_xlsx_workbook(one_sheet_package(
+          "<row r=\"7\"><c r=\"C7\"><v>1</v></c><c r=\"G7\"><v>10</v></c><c r=\"H7\"><v>20</v></c>"
           "<c r=\"I7\"><v>30</v></c><c r=\"J7\"><v>40</v></c></row>"
           "<row r=\"9\"><c r=\"C9\" t=\"e\"><f>SUM(A1:A5*B1:B5)</f><v>#VALUE!</v></c>"
           "<c r=\"D9\" t=\"b\"><f>ISERR({1,2,3})</f><v>0</v></c><c r=\"E9\"><f>C7+1</f><v>2</v></c>"
@@ -601,7 +606,7 @@ TEST(XlsxWorkbook, FormulasWithoutTheDynamicArrayMarkKeepTheirLegacyMeaning) {
           "<row r=\"10\"><c r=\"H10\"><f>C7+G7:J7</f><v>21</v></c>"
           "<c r=\"K10\" cm=\"1\"><f t=\"array\" ref=\"K10:N10\">G7:J7*2</f><v>20</v></c></row>"
           "<row r=\"11\"><c r=\"H11\"><f t=\"shared\" ref=\"H11:I11\" si=\"0\">G7:J7*2</f><v>40</v></c>"
-          "<c r=\"I11\"><f t=\"shared\" si=\"0\"/><v>60</v></c></row></sheetData></worksheet>"}}));
+          "<c r=\"I11\"><f t=\"shared\" si=\"0\"/><v>60</v></c></row>"));
     ASSERT_TRUE(read) << x::fmt_open_error(read.error());
     const Sheet& sheet = read->workbook.sheet(0);
     const struct {
@@ -650,6 +655,17 @@ TEST(XlsxWorkbook, FormulasWithoutTheDynamicArrayMarkKeepTheirLegacyMeaning) {
     EXPECT_EQ(second.find("cm=\"1\"", second.find("cm=\"1\"") + 1), std::string::npos);
 }
 
+// The package written from `wb`, its first sheet's part checked to hold
+// each of `written`.
+std::string written_holding(const Workbook& wb, std::initializer_list<const char*> written) {
+    auto bytes = write_xlsx_workbook(wb);
+    EXPECT_TRUE(bytes) << bytes.error().cause;
+    if (!bytes) return {};
+    const std::string part = zip_entry(*bytes, "xl/worksheets/sheet1.xml");
+    for (const char* text : written) EXPECT_NE(part.find(text), std::string::npos) << text << " in " << part;
+    return std::move(*bytes);
+}
+
 // A dynamic array as Excel saves it: the anchor's formula over the range it
 // spilled, the spilled cells as plain values. Read and written again
 // without a calculation (a conversion, a linked chart's read) the book
@@ -681,17 +697,13 @@ TEST(XlsxWorkbook, DynamicArraysKeepTheirSpilledValuesUntilCalculated) {
     EXPECT_EQ(sheet.cells.get(2, 1), nullptr);  // a spilled value, not a constant of its own
     EXPECT_EQ(sheet.cells.get(0, 3)->formula->text(), "SUM(A1:A3)");
 
-    auto bytes = write_xlsx_workbook(read->workbook);
-    ASSERT_TRUE(bytes) << bytes.error().cause;
-    const std::string part = zip_entry(*bytes, "xl/worksheets/sheet1.xml");
-    for (const char* written : {
-             "<c r=\"A1\" cm=\"1\"><f t=\"array\" ref=\"A1:B3\">_xlfn.SEQUENCE(3,2)</f><v>1</v></c><c r=\"B1\"><v>2</v></c>",
-             "<c r=\"A2\"><v>3</v></c><c r=\"B2\" s=\"1\"><v>4</v></c>",
-             "<c r=\"A3\"><v>5</v></c><c r=\"B3\"><v>6</v></c>",
-             "<f>SUM(A1:A3)</f>",
-         })
-        EXPECT_NE(part.find(written), std::string::npos) << written << " in " << part;
-    EXPECT_NE(zip_entry(*bytes, "xl/metadata.xml").find("XLDAPR"), std::string::npos);
+    const std::string bytes = written_holding(read->workbook, {
+        "<c r=\"A1\" cm=\"1\"><f t=\"array\" ref=\"A1:B3\">_xlfn.SEQUENCE(3,2)</f><v>1</v></c><c r=\"B1\"><v>2</v></c>",
+        "<c r=\"A2\"><v>3</v></c><c r=\"B2\" s=\"1\"><v>4</v></c>",
+        "<c r=\"A3\"><v>5</v></c><c r=\"B3\"><v>6</v></c>",
+        "<f>SUM(A1:A3)</f>",
+    });
+    EXPECT_NE(zip_entry(bytes, "xl/metadata.xml").find("XLDAPR"), std::string::npos);
 }
 
 // The kept spilled values count against the read's cell budget: past it
@@ -722,6 +734,56 @@ TEST(XlsxWorkbook, SpilledValuesPastTheCellBudgetAreLeftToTheCalculation) {
     EXPECT_EQ(bounded->warnings.texts,
               (std::vector<std::string>{"sheet \"S\": some spilled values of dynamic arrays were too many to keep; they "
                                         "show again once the workbook is calculated"}));
+}
+
+// Functions this program does not know, as a newer spreadsheet writes them
+// (prefixed, or a workbook's own macro function): their names are kept and
+// written back as the file spelled them, the prefix hidden only where a
+// formula is edited. Opened (a full calculation, as a conversion makes),
+// each keeps the value its cell stored and a dynamic array the values it
+// spilled, which its readers read; once what it reads changes it is
+// #NAME?, as a program without the function shows it.
+TEST(XlsxWorkbook, UnknownFunctionsKeepTheirNamesValuesAndSpills) {
+    auto read = read_xlsx_workbook(one_sheet_package(
+          "<row r=\"1\"><c r=\"A1\"><f>_xlfn.FUTUREFN(3)</f><v>7</v></c>"
+          "<c r=\"B1\"><f>SUM(_xlfn._xlws.NEWFN(C1),_xlfn.XLOOKUP(1,C1,C1))</f><v>8</v></c><c r=\"C1\"><v>1</v></c>"
+          "<c r=\"D1\"><f>OLDMACRO(1)</f><v>9</v></c></row>"
+          "<row r=\"3\"><c r=\"A3\" cm=\"1\"><f t=\"array\" ref=\"A3:B4\">_xlfn.FUTUREARRAY(C1)</f><v>1</v></c>"
+          "<c r=\"B3\"><v>2</v></c><c r=\"D3\"><f>SUM(_xlfn.ANCHORARRAY(A3))</f><v>10</v></c></row>"
+          "<row r=\"4\"><c r=\"A4\"><v>3</v></c><c r=\"B4\"><v>4</v></c></row>"));
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    Engine engine = cmdtest::engine_with(std::move(read->workbook));
+    const Sheet& sheet = engine.active_document()->workbook->sheet(0);
+    const auto text_at = [&](const char* a1) {
+        const CellRef at = *parse_cell_ref(a1);
+        const Cell* cell = engine.active_document()->workbook->sheet(0).cells.get(at.row, at.col);
+        return cell != nullptr && cell->formula ? cell->formula->text() : "(none)";
+    };
+    const auto shown = [&](const char* a1) {
+        const CellRef at = *parse_cell_ref(a1);
+        return value_display_text(cmdtest::value_at(engine, 0, at.row, at.col));
+    };
+    EXPECT_EQ(text_at("A1"), "_xlfn.FUTUREFN(3)");
+    EXPECT_EQ(text_at("B1"), "SUM(_xlfn._xlws.NEWFN(C1),XLOOKUP(1,C1,C1))");
+    EXPECT_EQ(text_at("D1"), "OLDMACRO(1)");
+    for (const auto& [a1, value] : std::vector<std::pair<const char*, const char*>>{
+             {"A1", "7"}, {"B1", "8"}, {"D1", "9"}, {"A3", "1"}, {"B3", "2"}, {"A4", "3"}, {"B4", "4"}, {"D3", "10"}})
+        EXPECT_EQ(shown(a1), value) << a1;
+    EXPECT_EQ(sheet.spill_anchors.count(CellRef{2, 0}), 1u);
+
+    written_holding(*engine.active_document()->workbook, {
+        "<f>_xlfn.FUTUREFN(3)</f><v>7</v>",
+        "<f>SUM(_xlfn._xlws.NEWFN(C1),_xlfn.XLOOKUP(1,C1,C1))</f><v>8</v>",
+        "<f>OLDMACRO(1)</f><v>9</v>",
+        "<c r=\"A3\" cm=\"1\"><f t=\"array\" ref=\"A3:B4\">_xlfn.FUTUREARRAY(C1)</f><v>1</v></c><c r=\"B3\"><v>2</v></c>",
+        "<c r=\"A4\"><v>3</v></c><c r=\"B4\"><v>4</v></c>",
+    });
+
+    // What they read changed: nothing here can compute them.
+    ASSERT_TRUE(cmdtest::run(engine, "range.setValues", R"({"range":"C1","values":[[5]]})").ok());
+    for (const char* a1 : {"B1", "A3"}) EXPECT_EQ(shown(a1), "#NAME?") << a1;
+    EXPECT_EQ(shown("B4"), "");
+    EXPECT_EQ(shown("A1"), "7");
 }
 
 // Many sheets naming one small worksheet part: the sheets are bounded, and
@@ -1625,15 +1687,6 @@ TEST(XlsxWorkbook, ReadsRowsOnASecondThreadAsOnOne) {
         EXPECT_EQ(read_as_text(bytes, 0, kMaxWorkbookCellBytes, 3), one) << name;
         EXPECT_EQ(read_as_text(bytes, 0, kMaxWorkbookCellBytes, 2, 4096), one) << name;
     }
-}
-
-// A package of one sheet, "S", holding these rows.
-std::string one_sheet_package(const std::string& rows) {
-    return package({{"_rels/.rels", kRootRels},
-                    {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
-                    {"xl/_rels/workbook.xml.rels",
-                     "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/s.xml\"/></Relationships>"},
-                    {"xl/worksheets/s.xml", "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"}});
 }
 
 // A package with the stored CRC of entry `name` changed (in both of its

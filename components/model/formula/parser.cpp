@@ -20,6 +20,7 @@
 
 #include "base/utf8.h"
 #include "components/core/cell_ref.h"
+#include "components/model/formula/file_function_names.h"
 #include "components/model/formula/printer.h"
 #include "components/model/formula/structured_ref.h"
 
@@ -480,13 +481,27 @@ constexpr std::size_t kShortText = static_cast<std::size_t>(kMaxFormulaDepth) - 
 
 }  // namespace
 
+namespace {
+
+// Names a prefix may stand before that the reader takes away: the file's
+// later functions and the calls it reads as operators.
+bool takes_file_prefix(std::string_view upper_name) {
+    return !file_function_prefix(upper_name).empty() || upper_name == "ANCHORARRAY" || upper_name == "_TRO_ALL" ||
+           upper_name == "_TRO_LEADING" || upper_name == "_TRO_TRAILING";
+}
+
+}  // namespace
+
 std::string normalize_function_name(std::string_view name) {
     std::string n = ascii_upper(name);
     std::string_view v = n;
-    if (v.starts_with("_XLFN._XLWS.")) return std::string(v.substr(12));
-    if (v.starts_with("_XLFN.") || v.starts_with("_XLWS.")) return std::string(v.substr(6));
     if (v.starts_with("_XLUDF.")) return "_xludf." + std::string(v.substr(7));
-    return n;
+    const std::size_t prefix = v.starts_with("_XLFN._XLWS.") ? 12 : v.starts_with("_XLFN.") || v.starts_with("_XLWS.") ? 6 : 0;
+    if (prefix == 0) return n;
+    if (takes_file_prefix(v.substr(prefix))) return std::string(v.substr(prefix));
+    // A function this program does not know keeps the prefix it was
+    // written with, to be written back with it.
+    return ascii_lower(v.substr(0, prefix)) + std::string(v.substr(prefix));
 }
 
 ParseResult<Expr> parse_formula(std::string_view text, bool localized) {

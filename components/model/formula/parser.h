@@ -20,7 +20,9 @@ inline constexpr std::size_t kMaxCallArgs = 255;       // arguments of one call
 ParseResult<Expr> parse_formula(std::string_view text, bool localized);
 
 // Upper-cases ASCII letters and removes one "_xlfn._xlws.", "_xlfn." or
-// "_xlws." prefix; "_xludf." stays as a lower-case prefix.
+// "_xlws." prefix before a name the file format prefixes
+// (`file_function_prefix`) or an operator's call form; before any other name
+// the prefix stays, in lower case, as "_xludf." does.
 std::string normalize_function_name(std::string_view name);
 
 }  // namespace kg::sheet

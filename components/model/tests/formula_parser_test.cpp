@@ -93,6 +93,11 @@ TEST(Parser, CallsArgumentsAndLiterals) {
         {"=_xlfn.xlookup(1,A:A,B:B)", "Func(XLOOKUP, 1, Ref(A:A), Ref(B:B))"},
         {"=_xlfn._xlws.sort(A1:A3)", "Func(SORT, Ref(A1:A3))"},
         {"=_xludf.myFn(1)", "Func(_xludf.MYFN, 1)"},
+        // A prefixed name the file format does not list is a function
+        // unknown here: it keeps the prefix the file wrote.
+        {"=_xlfn.futureFn(3)", "Func(_xlfn.FUTUREFN, 3)"},
+        {"=_XLFN._XLWS.NewFn(1)", "Func(_xlfn._xlws.NEWFN, 1)"},
+        {"=_xlws.NewFn(1)", "Func(_xlws.NEWFN, 1)"},
         {"=FOO(1)", "Func(FOO, 1)"},
         {"=LAMBDA(x,x*2)(5)", "Call(Func(LAMBDA, Name(x), Binary(Mul, Name(x), 2)), 5)"},
         {"=f(1)(2)(3)", "Call(Call(Func(F, 1), 2), 3)"},

@@ -105,7 +105,7 @@ void check_printed_cases(std::initializer_list<RoundTripPrintCase> cases) {
 TEST(FormulaRoundTrip, ShapesThatOnceReadBackDifferently) {
     check_printed_cases({
         {"=_xlfn.2X(1)", false, "_xlfn.2X(1)"},
-        {"=_xlfn._xlws._xlws.F(1)", false, "_xlws._XLWS.F(1)"},
+        {"=_xlfn._xlws._xlws.F(1)", false, "_xlfn._xlws._XLWS.F(1)"},
         {"=1E+11:45", false, "1E+11:45"},
         {"=1E+11.:.45", false, "TRIMRANGE(1E+11:45,3,3)"},
         {"=4.5E+1:3", false, "45E+0:3"},

@@ -156,22 +156,37 @@ bool looks_like_formula(std::string_view t) {
     return (t[0] == '+' || t[0] == '-') && t.size() > 1 && (t[1] == '(' || is_ascii_letter(t[1]));
 }
 
+// The length of the prefix a function token keeps from its file: "_xludf."
+// before a workbook's own function, "_xlfn.", "_xlws." or "_xlfn._xlws."
+// before one this program does not know; 0 for none.
+std::size_t kept_prefix_length(std::string_view name) {
+    if (ascii_istarts_with(name, "_xludf.")) return 7;
+    if (ascii_istarts_with(name, "_xlfn._xlws.")) return 12;
+    if (ascii_istarts_with(name, "_xlfn.") || ascii_istarts_with(name, "_xlws.")) return 6;
+    return 0;
+}
+
 }  // namespace
 
-bool has_xludf_prefix(std::string_view text) { return kg::ascii_lower(text).find("_xludf.") != std::string::npos; }
+bool has_kept_function_prefix(std::string_view text) {
+    const std::string lower = kg::ascii_lower(text);
+    return lower.find("_xludf.") != std::string::npos || lower.find("_xlfn.") != std::string::npos ||
+           lower.find("_xlws.") != std::string::npos;
+}
 
-std::string strip_xludf_prefixes(std::string_view text, bool spanish) {
-    if (!text.starts_with('=') || !has_xludf_prefix(text)) return std::string(text);
+std::string strip_kept_function_prefixes(std::string_view text, bool spanish) {
+    if (!text.starts_with('=') || !has_kept_function_prefix(text)) return std::string(text);
     const std::string_view rest = text.substr(1);
     auto tokens = tokenize_formula(rest, spanish);
     if (!tokens) return std::string(text);
     std::string out = "=";
     std::uint32_t at = 0;
     for (const SpannedToken& t : *tokens) {
-        if (t.token.kind != TokenKind::Func || t.end - t.start < 7) continue;
-        if (!ascii_iequals(rest.substr(t.start, 7), "_xludf.")) continue;
+        if (t.token.kind != TokenKind::Func) continue;
+        const std::size_t prefix = kept_prefix_length(rest.substr(t.start, t.end - t.start));
+        if (prefix == 0 || t.end - t.start <= prefix) continue;
         out.append(rest.substr(at, t.start - at));
-        at = t.start + 7;
+        at = t.start + static_cast<std::uint32_t>(prefix);
     }
     out.append(rest.substr(at));
     return out;
@@ -198,22 +213,22 @@ ParseResult<Expr> parse_localized_formula(std::string_view text, bool spanish, c
 }
 
 std::string formula_text_for_editing(std::string_view text, bool spanish, const Workbook& workbook, std::uint32_t sheet) {
-    if (!spanish) return strip_xludf_prefixes(text, false);
+    if (!spanish) return strip_kept_function_prefixes(text, false);
     if (!text.starts_with('=')) return std::string(text);
     std::string candidate(text);
     if (auto tree = parse_formula(text.substr(1), false))
         if (auto shown = localize_formula(*tree, true, workbook, sheet)) candidate = "=" + *shown;
-    return strip_xludf_prefixes(candidate, true);
+    return strip_kept_function_prefixes(candidate, true);
 }
 
 ParseResult<std::string> formula_text_from_editing(std::string_view typed, bool spanish, const Workbook& workbook,
                                                    std::uint32_t sheet, std::uint32_t row, std::uint32_t column) {
     const Sheet* target = sheet < workbook.sheets.size() ? workbook.sheets[sheet].get() : nullptr;
-    // An imported "_xludf." formula left as it was shown keeps its prefixes.
+    // An imported formula with kept prefixes, left as it was shown, keeps them.
     if (target)
         if (const Cell* cell = target->cells.get(row, column); cell && cell->formula) {
             const std::string stored = cell_input_text_at(*target, row, column);
-            if (has_xludf_prefix(stored) && typed == formula_text_for_editing(stored, spanish, workbook, sheet))
+            if (has_kept_function_prefix(stored) && typed == formula_text_for_editing(stored, spanish, workbook, sheet))
                 return stored;
         }
     if (!spanish) return std::string(typed);

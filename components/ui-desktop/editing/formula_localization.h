@@ -5,7 +5,9 @@
 // ";" between arguments, "," as the decimal point and "\" between the
 // columns of an array constant. Names the workbook or the formula itself
 // defines (defined names, tables, LET and LAMBDA variables) are never
-// renamed. Imported "_xludf." prefixes are hidden while editing.
+// renamed. The prefixes an imported formula keeps before functions (a
+// workbook's own "_xludf.", the "_xlfn." of one this program does not know)
+// are hidden while editing, and kept when the formula is left as shown.
 #pragma once
 
 #include <cstdint>
@@ -44,7 +46,7 @@ ParseResult<std::string> localize_formula(const Expr& tree, bool spanish, const 
 ParseResult<Expr> parse_localized_formula(std::string_view text, bool spanish, const Workbook& workbook,
                                           std::uint32_t sheet);
 
-bool has_xludf_prefix(std::string_view text);
-std::string strip_xludf_prefixes(std::string_view text, bool spanish);
+bool has_kept_function_prefix(std::string_view text);
+std::string strip_kept_function_prefixes(std::string_view text, bool spanish);
 
 }  // namespace kg::sheet::ui

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "components/model/formula/spanish_names.h"
+#include "components/model/workbook/sheet_access.h"
 #include "components/model/workbook/workbook.h"
 #include "components/ui-desktop/editing/formula_localization.h"
 
@@ -30,6 +31,21 @@ TEST(FormulaLocalization, StoredFormulasShowInTheSpanishForm) {
     // In English only the "_xludf." prefixes go.
     EXPECT_EQ(formula_text_for_editing("=SUM(A1,B1)", false, wb, 0), "=SUM(A1,B1)");
     EXPECT_EQ(formula_text_for_editing("=_xludf.FOO(A1)", false, wb, 0), "=FOO(A1)");
+}
+
+// A function a file names with a prefix this program keeps (one it does
+// not know) shows without it while edited; left as shown, the formula keeps
+// what the file wrote, edited it is what was typed.
+TEST(FormulaLocalization, KeptFunctionPrefixesAreHiddenWhileEditing) {
+    Workbook wb = new_workbook();
+    wb.sheet_mut(0)->cells.set(0, 0, cell_from_formula(parse_formula_input("=_xlfn.FUTUREFN(B1)+_xlfn._xlws.NEWFN(1)")));
+    const std::string stored = "=" + wb.sheet(0).cells.get(0, 0)->formula->text();
+    EXPECT_EQ(stored, "=_xlfn.FUTUREFN(B1)+_xlfn._xlws.NEWFN(1)");
+    const std::string shown = formula_text_for_editing(stored, false, wb, 0);
+    EXPECT_EQ(shown, "=FUTUREFN(B1)+NEWFN(1)");
+    EXPECT_EQ(*formula_text_from_editing(shown, false, wb, 0, 0, 0), stored);
+    EXPECT_EQ(*formula_text_from_editing("=FUTUREFN(B2)+NEWFN(1)", false, wb, 0, 0, 0), "=FUTUREFN(B2)+NEWFN(1)");
+    EXPECT_EQ(formula_text_for_editing("=_xlfn.FUTUREFN(1.5,2)", true, wb, 0), "=FUTUREFN(1,5;2)");
 }
 
 TEST(FormulaLocalization, TypedSpanishIsStoredCanonical) {

@@ -45,8 +45,13 @@ CmdResult cmd_table_resize(Engine& engine, kg::Json args) {
         // whatever its header cell shows (a number in a format, a text
         // another program left): structured references keep their meaning.
         // A new column takes its header's text ("ColumnN" when blank), made
-        // unique, and its header cell shows that name.
-        const std::vector<std::string> headers = table_header_texts(s, range->start.row, range->start.col, range->end.col);
+        // unique, and its header cell shows that name. A table without a
+        // header row has no header texts: its first row is data, so its new
+        // columns are "ColumnN".
+        const std::uint64_t width = std::uint64_t{range->end.col} - range->start.col + 1;
+        const std::vector<std::string> headers =
+            t.header_row ? table_header_texts(s, range->start.row, range->start.col, range->end.col)
+                         : std::vector<std::string>(static_cast<std::size_t>(width));
         std::vector<TableColumn> columns(headers.size());
         std::vector<std::size_t> added;
         std::set<std::string> taken;                   // lowercased
@@ -63,8 +68,13 @@ CmdResult cmd_table_resize(Engine& engine, kg::Json args) {
         for (const std::size_t i : added) {
             const std::string base = headers[i].empty() ? "Column" + std::to_string(i + 1) : headers[i];
             std::string name = base;
-            std::uint64_t& n = next_suffix.try_emplace(kg::ascii_lower(base), 2).first->second;
-            while (taken.contains(kg::ascii_lower(name))) name = base + std::to_string(n++);
+            if (!t.header_row) {
+                // The next free "ColumnN" from the column's own number.
+                for (std::uint64_t n = i + 2; taken.contains(kg::ascii_lower(name)); ++n) name = "Column" + std::to_string(n);
+            } else {
+                std::uint64_t& n = next_suffix.try_emplace(kg::ascii_lower(base), 2).first->second;
+                while (taken.contains(kg::ascii_lower(name))) name = base + std::to_string(n++);
+            }
             taken.insert(kg::ascii_lower(name));
             if (t.header_row && name != headers[i])
                 set_value_keep_style(s, range->start.row, static_cast<std::uint32_t>(range->start.col + i), Value::text(name));

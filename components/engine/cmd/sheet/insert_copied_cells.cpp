@@ -15,7 +15,9 @@
 #include "components/calc/recalc/dependency_graph.h"
 #include "components/engine/cmd/sheet/line_commands.h"
 #include "components/engine/cmd/sheet/sheet_commands.h"
+#include "components/engine/cmd/support/edits/structural_edit.h"
 #include "components/engine/lib/args.h"
+#include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
 
@@ -111,6 +113,21 @@ kg::Result<InsertedBlock, CmdError> insert_clipboard_block(Engine& engine, const
         if (clip.sheet == sheet && after) {
             copy.range = pushed(copy.range, rows, inserted);
             copy.copied_area = pushed(copy.copied_area, rows, inserted);
+        }
+        // Cut columns moved inside a table take their columns' settings
+        // with them, before the paste writes their header cells there.
+        if (!rows && clip.sheet == sheet) {
+            const std::uint32_t from = copy.copied_area.start.col;
+            const std::uint32_t n = copy.copied_area.end.col - from + 1;
+            if (tables_hold_column_move(engine.active_document()->workbook->sheet(sheet), from, n, block.start.col)) {
+                CmdResult carried = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+                    auto target = sheet_by_index_or_err(ctx.workbook, sheet);
+                    if (!target.ok()) return std::move(target).error();
+                    carry_table_columns(**target, from, n, block.start.col);
+                    return kg::Json();
+                });
+                if (!carried.ok()) return std::move(carried).error();
+            }
         }
         copy.workbook = engine.active_document()->workbook;
     }

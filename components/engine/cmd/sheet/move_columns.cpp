@@ -108,6 +108,7 @@ CmdResult cmd_sheet_move_columns(Engine& engine, kg::Json args) {
         rewrite_workbook_references(ctx.workbook, name, move);
 
         s = ctx.workbook.sheet_mut(sheet_index);
+        carry_table_columns(*s, h, c, d);
         if (std::uint64_t{h} + c < kSheetCols) s->cells.shift_columns_from(h + c, -std::int64_t{c});
         shift_sheet_for_lines(*s, EditAxis::Cols, h, c, false);
         rewrite_workbook_references(ctx.workbook, name, DeleteLines{h, c, EditAxis::Cols});

@@ -79,6 +79,28 @@ TEST(TableTools, ResizeKeepsNamesWhateverTheHeadersShow) {
     EXPECT_EQ(book(e).sheet(0).cells.get(5, 5)->formula->text(), "SUM(Table1[Sales])");
 }
 
+// A table without a header row starts with data: its new columns are
+// "ColumnN", never the texts of its first row, and skip a name taken.
+TEST(TableTools, ResizeWithoutHeaderRowNamesNewColumnsColumnN) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    const char* first_row[] = {"p", "q", "r", "s"};
+    for (std::uint32_t c = 0; c < 4; ++c) s.cells.set(0, c, Cell{Value::text(first_row[c]), nullptr, 0});
+    Table t;
+    t.id = 1;
+    t.name = "Table1";
+    t.range = *parse_range_ref("A1:B2");
+    t.header_row = false;
+    t.columns = {TableColumn{"Column1", {}, {}, {}, {}, {}}, TableColumn{"Column3", {}, {}, {}, {}, {}}};
+    s.tables.push_back(t);
+    Engine e = cmdtest::engine_with(std::move(wb));
+
+    ASSERT_TRUE(run(e, "table.resize", R"({"table":"Table1","range":"A1:D2"})").ok());
+    EXPECT_EQ(column_names(book(e).sheet(0).tables.at(0)), "Column1,Column3,Column4,Column5");
+    EXPECT_EQ(shown(e, 0, "C1"), "r");  // data, left as it was
+    EXPECT_EQ(shown(e, 0, "D1"), "s");
+}
+
 TEST(TableTools, RemoveDuplicatesRunsTheDataCommand) {
     Engine e = engine_with_new_book();
     const CmdResult own = run(e, "data.removeDuplicates", R"({"range":"A1:A2"})");

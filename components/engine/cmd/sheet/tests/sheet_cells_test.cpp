@@ -308,5 +308,91 @@ TEST(MoveColumns, BlocksMoveWithTheirContents) {
     }
 }
 
+// A table over A1:D5: header row, three data rows, a totals row. Name
+// carries the totals label, Qty and Amount a totals function, Amount its
+// calculated formula; F1 sums the Amount column by name.
+Workbook table_book() {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    const char* heads[] = {"Name", "Qty", "Price", "Amount"};
+    for (std::uint32_t c = 0; c < 4; ++c) s.cells.set(0, c, Cell{Value::text(heads[c]), nullptr, 0});
+    for (std::uint32_t r = 1; r <= 3; ++r) {
+        s.cells.set(r, 0, Cell{Value::text(std::string(1, static_cast<char>('a' + r - 1))), nullptr, 0});
+        s.cells.set(r, 1, number_cell(r));
+        s.cells.set(r, 2, number_cell(10.0 * r));
+        s.cells.set(r, 3, formula_cell("=[@Qty]*[@Price]"));
+    }
+    s.cells.set(4, 0, Cell{Value::text("Total"), nullptr, 0});
+    s.cells.set(4, 1, formula_cell("=SUBTOTAL(109,[Qty])"));
+    s.cells.set(4, 3, formula_cell("=SUBTOTAL(109,[Amount])"));
+    s.cells.set(0, 5, formula_cell("=SUM(Tbl[Amount])"));
+    Table t;
+    t.id = 1;
+    t.name = "Tbl";
+    t.range = *parse_range_ref("A1:D5");
+    t.totals_row = true;
+    t.columns = {column_named("Name"), column_named("Qty"), column_named("Price"), column_named("Amount")};
+    t.columns[0].totals_label = "Total";
+    t.columns[1].totals = TotalsFunction::Sum;
+    t.columns[2].totals = TotalsFunction::Average;
+    t.columns[3].totals = TotalsFunction::Sum;
+    t.columns[3].formula = "[@Qty]*[@Price]";
+    s.tables.push_back(t);
+    return wb;
+}
+
+// Table columns moved within their table, by the move command or by
+// inserting cut columns, take their settings along: the totals label and
+// function, the calculated formula; their header cells and the formulas
+// naming them keep their names.
+TEST(MoveColumns, TableColumnsKeepTheirSettings) {
+    struct Case {
+        const char* cut;   // columns cut and inserted at `at`; else moved with `move`
+        const char* at;
+        const char* move;
+        const char* order;  // the table's columns afterwards
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, R"({"cols":"D:D","before":1})", "Name,Amount,Qty,Price"},
+        {nullptr, nullptr, R"({"cols":"B:B","before":3})", "Name,Price,Qty,Amount"},
+        {"D:D", "B1", nullptr, "Name,Amount,Qty,Price"},
+        {"B:B", "D1", nullptr, "Name,Price,Qty,Amount"},
+    };
+    const Table original = table_book().sheet(0).tables[0];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.move != nullptr ? c.move : c.cut);
+        Engine engine = engine_with(table_book());
+        const std::string before = saved_text(engine);
+        if (c.move != nullptr) {
+            const CmdResult r = run(engine, "sheet.moveColumns", c.move);
+            ASSERT_TRUE(r.ok()) << error_text(r);
+        } else {
+            ASSERT_TRUE(run(engine, "edit.cut", std::string(R"({"range":")") + c.cut + "\"}").ok());
+            const CmdResult r = run(engine, "home.insertCopiedCells", std::string(R"({"at":")") + c.at + "\"}");
+            ASSERT_TRUE(r.ok()) << error_text(r);
+        }
+        const Sheet& sheet = book(engine).sheet(0);
+        ASSERT_EQ(sheet.tables.size(), 1u);
+        const Table& t = sheet.tables[0];
+        std::string order;
+        for (const TableColumn& column : t.columns) order += (order.empty() ? "" : ",") + column.name;
+        EXPECT_EQ(order, c.order);
+        for (const TableColumn& was : original.columns) {
+            const std::optional<std::size_t> k = t.column_index_by_name(was.name);
+            ASSERT_TRUE(k.has_value()) << was.name;
+            const TableColumn& now = t.columns[*k];
+            EXPECT_EQ(now.totals, was.totals) << was.name;
+            EXPECT_EQ(now.totals_label, was.totals_label) << was.name;
+            EXPECT_EQ(now.formula, was.formula) << was.name;
+            EXPECT_EQ(value_display_text(cell_value_at(sheet, 0, static_cast<std::uint32_t>(*k))), was.name);
+        }
+        EXPECT_EQ(formula_at(engine, 0, 0, 5), "SUM(Tbl[Amount])");
+        EXPECT_EQ(value_at(engine, 0, 0, 5).as_number(), 140.0);
+        // One undo step takes the move back.
+        ASSERT_TRUE(run(engine, "edit.undo").ok());
+        EXPECT_EQ(saved_text(engine), before);
+    }
+}
+
 }  // namespace
 }  // namespace kg::sheet::cells_test

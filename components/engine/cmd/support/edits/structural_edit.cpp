@@ -238,6 +238,32 @@ void move_kept_objects_with_columns(Sheet& sheet, std::uint32_t from, std::uint3
         sheet.package_parts = std::move(moved);
 }
 
+namespace {
+
+bool table_holds_columns(const Table& t, std::uint32_t first, std::uint32_t count) {
+    return t.range.start.col <= first && std::uint64_t{first} + count - 1 <= t.range.end.col &&
+           std::uint64_t{first} + count - t.range.start.col <= t.columns.size();
+}
+
+bool table_holds_column_move(const Table& t, std::uint32_t from, std::uint32_t count, std::uint32_t to) {
+    return count > 0 && table_holds_columns(t, from, count) && table_holds_columns(t, to, count);
+}
+
+}  // namespace
+
+bool tables_hold_column_move(const Sheet& sheet, std::uint32_t from, std::uint32_t count, std::uint32_t to) {
+    return std::any_of(sheet.tables.begin(), sheet.tables.end(),
+                       [&](const Table& t) { return table_holds_column_move(t, from, count, to); });
+}
+
+void carry_table_columns(Sheet& sheet, std::uint32_t from, std::uint32_t count, std::uint32_t to) {
+    for (Table& table : sheet.tables) {
+        if (!table_holds_column_move(table, from, count, to)) continue;
+        const std::uint32_t c1 = table.range.start.col;
+        for (std::uint32_t i = 0; i < count; ++i) std::swap(table.columns[to - c1 + i], table.columns[from - c1 + i]);
+    }
+}
+
 void adjust_table_columns(Table& table, std::uint32_t start, std::uint32_t count, bool insert) {
     const std::uint32_t c1 = table.range.start.col;
     const std::uint32_t c2 = table.range.end.col;

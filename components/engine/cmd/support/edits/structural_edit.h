@@ -37,6 +37,16 @@ void shift_sheet_for_cells(Sheet& sheet, const StructuralEdit& edit);
 // from `to`, as a moved block of whole columns takes its drawings.
 void move_kept_objects_with_columns(Sheet& sheet, std::uint32_t from, std::uint32_t count, std::uint32_t to);
 
+// A block of whole columns moved inside a table takes its columns' records
+// (name, totals function and label, calculated formula, formats) to the
+// columns made for it at `to`, before the emptied source columns go: in each
+// table holding both the `count` columns from `from` and those from `to`,
+// the two runs of records change places (the source takes the new columns'
+// free names, so emptying it renames nothing a formula reads).
+void carry_table_columns(Sheet& sheet, std::uint32_t from, std::uint32_t count, std::uint32_t to);
+// Whether carry_table_columns would carry anything.
+bool tables_hold_column_move(const Sheet& sheet, std::uint32_t from, std::uint32_t count, std::uint32_t to);
+
 // Columns deleted from or inserted into a table, given its range before the
 // edit; inserted columns are named "Column<n>" with the first free n.
 void adjust_table_columns(Table& table, std::uint32_t start, std::uint32_t count, bool insert);
