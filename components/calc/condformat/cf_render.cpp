@@ -112,6 +112,15 @@ void layer_rule_style(Style& style, const Style& rule) {
         if (theirs[i]->style != BorderStyle::None) *mine[i] = *theirs[i];
 }
 
+bool cf_rule_covers(CfStatsCache& cache, const Sheet& sheet, std::size_t rule, std::uint32_t row, std::uint32_t col) {
+    if (rule >= sheet.cond_formats.size()) return false;
+    const std::vector<RangeRef>& ranges = sheet.cond_formats[rule].ranges;
+    if (cache.covers.size() < sheet.cond_formats.size()) cache.covers.resize(sheet.cond_formats.size());
+    std::optional<RangeCover>& cover = cache.covers[rule];
+    if (!cover || cover->ranges().size() != ranges.size()) cover.emplace(ranges);
+    return cover->contains(row, col);
+}
+
 std::optional<CfOverlay> render_conditional_formats(CfStatsCache& cache, const Workbook& workbook,
                                                     std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
     return render_conditional_formats(cache, workbook, sheet, row, col, now_serial(workbook.date_system));
@@ -126,7 +135,7 @@ std::optional<CfOverlay> render_conditional_formats(CfStatsCache& cache, const W
 
     std::vector<std::size_t> rules;
     for (std::size_t i = 0; i < s.cond_formats.size(); ++i) {
-        if (rule_covers_cell(s.cond_formats[i], row, col)) rules.push_back(i);
+        if (cf_rule_covers(cache, s, i, row, col)) rules.push_back(i);
     }
     std::stable_sort(rules.begin(), rules.end(), [&](std::size_t a, std::size_t b) {
         return s.cond_formats[a].priority < s.cond_formats[b].priority;
@@ -138,8 +147,8 @@ std::optional<CfOverlay> render_conditional_formats(CfStatsCache& cache, const W
     for (const std::size_t i : rules) {
         const CondFormat& format = s.cond_formats[i];
         const CellRef anchor = format.ranges.empty() ? CellRef{row, col} : format.ranges.front().start;
-        auto it = cache.find(i);
-        if (it == cache.end()) it = cache.emplace(i, cf_range_stats(s, format)).first;
+        auto it = cache.stats.find(i);
+        if (it == cache.stats.end()) it = cache.stats.emplace(i, cf_range_stats(s, format)).first;
         const CfRuleInput in{workbook, sheet, row, col, anchor, format, it->second, value, now};
         const CfRule& rule = format.rule;
         switch (rule.kind) {

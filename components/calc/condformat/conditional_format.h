@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "components/model/workbook/range_cover.h"
 #include "components/model/workbook/validations_cond_formats.h"
 #include "components/model/workbook/style.h"
 #include "components/model/workbook/workbook.h"
@@ -27,8 +28,14 @@ struct CfRangeStats {
     double std_dev = 0;  // population
 };
 
-// Rule index in the sheet's list -> its figures; one sheet per cache.
-using CfStatsCache = std::map<std::size_t, CfRangeStats>;
+// What a drawing of one sheet keeps of its rules, each built the first time
+// a cell asks about it: by rule index in the sheet's list, its figures and
+// the quick test of the cells its ranges hold. One sheet per cache, made
+// anew for each drawing (the rules and their cells may change between).
+struct CfStatsCache {
+    std::map<std::size_t, CfRangeStats> stats;
+    std::vector<std::optional<RangeCover>> covers;
+};
 
 struct CfDataBar {
     float length = 0;  // 0..1 of the cell width
@@ -103,6 +110,8 @@ std::string cf_formula_for_cell(std::string_view text, std::uint32_t anchor_row,
                                 std::uint32_t row, std::uint32_t col);
 // The figures of one rule over its ranges.
 CfRangeStats cf_range_stats(const Sheet& sheet, const CondFormat& format);
+// Whether the sheet's rule `rule` holds (row, col), by its cover in the cache.
+bool cf_rule_covers(CfStatsCache& cache, const Sheet& sheet, std::size_t rule, std::uint32_t row, std::uint32_t col);
 // Whether the day of serial v falls in the named period relative to now.
 bool cf_time_period_holds(std::string_view period, double v, double now, DateSystem system);
 

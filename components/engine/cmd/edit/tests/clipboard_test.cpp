@@ -408,6 +408,37 @@ TEST(PasteCarries, CutMovesFormatsLinksAndRules) {
     EXPECT_EQ(link_at(moved, "A2"), "");
 }
 
+// A data bar's ends given by formulas go with its cells as its other
+// formulas do: copied, a relative end moves with the cells and an absolute
+// one stays; cells cut from the top of the rule leave the rest reading from
+// its new first cell, the moved cells reading what they read before.
+TEST(PasteCarries, ThresholdFormulasGoWithTheirRule) {
+    Engine engine = engine_with_new_book();
+    set_values(engine, "A1", R"([[1],[2],[3],[4]])");
+    ASSERT_TRUE(run(engine, "home.conditionalFormat",
+                    R"({"range":"D1:D4","rule":{"type":"dataBar","min":{"type":"formula","value":"=$B$1"},)"
+                    R"("max":{"type":"formula","value":"=A1*2"}}})").ok());
+    ASSERT_TRUE(run(engine, "home.insertSheet", R"({"name":"Other"})").ok());
+    using Ends = std::pair<std::string, std::string>;  // the bar's least and greatest
+    const auto ends = [&](const char* sheet, const char* a1) -> Ends {
+        const Workbook& wb = *engine.active_document()->workbook;
+        const Sheet& s = wb.sheet(*sheet_index_by_name(wb, sheet));
+        const CellRef at = *parse_cell_ref(a1);
+        for (const CondFormat& f : s.cond_formats)
+            if (rule_covers_cell(f, at.row, at.col)) return {f.rule.min.formula, f.rule.max.formula};
+        return {};
+    };
+
+    ASSERT_TRUE(run(engine, "edit.copy", R"({"range":"Sheet1!D1:D4"})").ok());
+    ASSERT_TRUE(run(engine, "edit.paste", R"({"at":"F3","sheet":"Other"})").ok());
+    EXPECT_EQ(ends("Other", "F4"), (Ends{"=$B$1", "=C3*2"}));
+
+    ASSERT_TRUE(run(engine, "edit.cut", R"({"range":"Sheet1!D1:D2"})").ok());
+    ASSERT_TRUE(run(engine, "edit.paste", R"({"at":"H1","sheet":"Sheet1"})").ok());
+    EXPECT_EQ(ends("Sheet1", "D3"), (Ends{"=$B$1", "=A3*2"}));
+    EXPECT_EQ(ends("Sheet1", "H2"), (Ends{"=$B$1", "=A1*2"}));
+}
+
 // The paste is one step: undo gives back the rules, links and validations
 // as they were, redo the pasted ones; a saved file keeps them, one
 // validation record and one format for the widened rule.
