@@ -1,10 +1,10 @@
 // A screen of cells (60 rows x 30 columns) under one conditional format
 // whose ranges a paste with skipped blanks broke into 100,000 single cells
 // (every other cell of rows 1 to 6,667), drawn as the grid draws a frame:
-// a fresh cache, then every cell's overlay. Beside it the same screen
-// asked of the rule range by range, as each cell was before the rules kept
-// a cover. Goal: the frame well under a millisecond's share per hundred
-// cells, the cover's lookups logarithmic in the ranges (Release, one core).
+// a fresh cache, then every cell's overlay; with the rule's cover built in
+// the frame and kept from an earlier one. Beside them the same screen asked
+// of the rule range by range, as every drawn cell was before the covers.
+// Goal: a frame with the kept cover well under a millisecond (Release).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -49,10 +49,15 @@ void check(std::size_t found, const char* what) {
     std::abort();
 }
 
-void BM_ScreenUnderFragmentedRule(benchmark::State& state) {
+// `kept`: the view keeps the rule's cover between frames (the window's
+// frames after the first); else each frame builds it (the first frame after
+// the rule changed, and every printed page).
+void draw_screen(benchmark::State& state, bool kept) {
     const Workbook wb = fragmented_rule_book();
+    CfCoverCache covers;
     for (auto _ : state) {
         CfStatsCache cache;
+        if (kept) cache.kept = &covers;
         std::size_t drawn = 0;
         for (std::uint32_t r = kScreenTop; r < kScreenTop + kScreenRows; ++r)
             for (std::uint32_t c = 0; c < kCols; ++c)
@@ -61,7 +66,10 @@ void BM_ScreenUnderFragmentedRule(benchmark::State& state) {
         benchmark::DoNotOptimize(drawn);
     }
 }
+void BM_ScreenUnderFragmentedRule(benchmark::State& state) { draw_screen(state, false); }
 BENCHMARK(BM_ScreenUnderFragmentedRule)->Unit(benchmark::kMillisecond);
+void BM_ScreenUnderFragmentedRuleKept(benchmark::State& state) { draw_screen(state, true); }
+BENCHMARK(BM_ScreenUnderFragmentedRuleKept)->Unit(benchmark::kMillisecond);
 
 void BM_ScreenRangeByRange(benchmark::State& state) {
     const Workbook wb = fragmented_rule_book();

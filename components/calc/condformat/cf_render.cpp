@@ -112,12 +112,38 @@ void layer_rule_style(Style& style, const Style& rule) {
         if (theirs[i]->style != BorderStyle::None) *mine[i] = *theirs[i];
 }
 
+bool cf_rule_reads_figures(CfRuleKind kind) {
+    switch (kind) {
+        case CfRuleKind::Duplicate:
+        case CfRuleKind::Unique:
+        case CfRuleKind::Top10:
+        case CfRuleKind::AboveAverage:
+        case CfRuleKind::ColorScale:
+        case CfRuleKind::DataBar:
+        case CfRuleKind::IconSet: return true;
+        default: return false;
+    }
+}
+
 bool cf_rule_covers(CfStatsCache& cache, const Sheet& sheet, std::size_t rule, std::uint32_t row, std::uint32_t col) {
     if (rule >= sheet.cond_formats.size()) return false;
     const std::vector<RangeRef>& ranges = sheet.cond_formats[rule].ranges;
     if (cache.covers.size() < sheet.cond_formats.size()) cache.covers.resize(sheet.cond_formats.size());
-    std::optional<RangeCover>& cover = cache.covers[rule];
-    if (!cover || cover->ranges().size() != ranges.size()) cover.emplace(ranges);
+    std::shared_ptr<const RangeCover>& cover = cache.covers[rule];
+    if (!cover || cover->ranges().size() != ranges.size()) {
+        std::shared_ptr<const RangeCover>* kept = nullptr;
+        if (cache.kept != nullptr) {
+            if (cache.kept->by_rule.size() < sheet.cond_formats.size()) cache.kept->by_rule.resize(sheet.cond_formats.size());
+            kept = &cache.kept->by_rule[rule];
+        }
+        // Once a drawing the kept cover is compared with the rule's ranges.
+        if (kept != nullptr && *kept && (*kept)->ranges() == ranges) {
+            cover = *kept;
+        } else {
+            cover = std::make_shared<const RangeCover>(ranges);
+            if (kept != nullptr) *kept = cover;
+        }
+    }
     return cover->contains(row, col);
 }
 
@@ -147,9 +173,16 @@ std::optional<CfOverlay> render_conditional_formats(CfStatsCache& cache, const W
     for (const std::size_t i : rules) {
         const CondFormat& format = s.cond_formats[i];
         const CellRef anchor = format.ranges.empty() ? CellRef{row, col} : format.ranges.front().start;
-        auto it = cache.stats.find(i);
-        if (it == cache.stats.end()) it = cache.stats.emplace(i, cf_range_stats(s, format)).first;
-        const CfRuleInput in{workbook, sheet, row, col, anchor, format, it->second, value, now};
+        // The figures over the whole ranges only for the kinds that read
+        // them: a rule of many ranges would walk them all for nothing.
+        static const CfRangeStats kNoStats;
+        const CfRangeStats* stats = &kNoStats;
+        if (cf_rule_reads_figures(format.rule.kind)) {
+            auto it = cache.stats.find(i);
+            if (it == cache.stats.end()) it = cache.stats.emplace(i, cf_range_stats(s, format)).first;
+            stats = &it->second;
+        }
+        const CfRuleInput in{workbook, sheet, row, col, anchor, format, *stats, value, now};
         const CfRule& rule = format.rule;
         switch (rule.kind) {
             case CfRuleKind::ColorScale:
