@@ -109,6 +109,7 @@ struct PickedFormat {
     std::uint32_t sheet = 0;
     RangeRef range;
     bool sticky = false;
+    std::uint64_t doc_id = 0;  // of the document picked from
 };
 
 // The full recalculation of a document just opened, running on a worker

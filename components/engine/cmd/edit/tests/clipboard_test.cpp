@@ -585,6 +585,24 @@ TEST(FormatPainter, PicksUpAndPaintsThePattern) {
     EXPECT_FALSE(painter.picked_format.has_value());
 }
 
+// The painter carries conditional formats as a paste of formats does: the
+// picked rule repeats over the target, cut at its end, and replaces the
+// target's own there; on its own sheet it is one rule over more cells.
+TEST(FormatPainter, ConditionalFormatsGoWithThePaint) {
+    Engine engine = engine_with_carried_things();
+    ASSERT_TRUE(run(engine, "selection.set", R"({"range":"A1:A2"})").ok());
+    ASSERT_TRUE(run(engine, "edit.formatPainter").ok());
+    ASSERT_TRUE(run(engine, "edit.formatPainter", R"({"apply":"D2:D4"})").ok());
+    const Sheet& s = engine.active_document()->workbook->sheet(0);
+    for (const auto& [a1, read] : std::vector<std::pair<const char*, const char*>>{
+             {"D1", "D1=0"}, {"D2", "D2>1"}, {"D3", "D3>1"}, {"D4", "D4>1"}, {"D5", ""}, {"A2", "A2>1"}}) {
+        EXPECT_EQ(format_at(s, a1), read) << a1;
+    }
+    EXPECT_EQ(s.cond_formats.size(), 2u);
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    EXPECT_EQ(format_at(engine.active_document()->workbook->sheet(0), "D2"), "D2=0");
+}
+
 // The named style a cell's format is based on goes where its format goes.
 TEST(FormatPainter, NamedStyleGoesWithTheFormat) {
     Workbook book = new_workbook();
