@@ -7,6 +7,7 @@
 // Goal: a frame with the kept cover well under a millisecond (Release).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -78,7 +79,9 @@ void BM_ScreenRangeByRange(benchmark::State& state) {
         std::size_t found = 0;
         for (std::uint32_t r = kScreenTop; r < kScreenTop + kScreenRows; ++r)
             for (std::uint32_t c = 0; c < kCols; ++c)
-                if (rule_covers_cell(rule, r, c)) ++found;
+                if (std::any_of(rule.ranges.begin(), rule.ranges.end(),
+                                [&](const RangeRef& x) { return x.contains({r, c}); }))
+                    ++found;
         check(found, "range by range");
         benchmark::DoNotOptimize(found);
     }

@@ -107,9 +107,6 @@ struct CondFormat {
     bool stop_if_true = false;
 };
 
-// A range of the rule holds (row, col), bounds included.
-bool rule_covers_cell(const CondFormat& rule, std::uint32_t row, std::uint32_t col);
-
 enum class ValidationKind : std::uint8_t { Any, Whole, Decimal, List, Date, Time, TextLength, Custom };
 enum class ValidationErrorStyle : std::uint8_t { Stop, Warning, Information };
 

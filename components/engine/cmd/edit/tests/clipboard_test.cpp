@@ -7,6 +7,7 @@
 #include "components/engine/cmd/support/cells/validation_cells.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "components/engine/tests/command_test_support.h"
+#include "components/model/workbook/range_cover.h"
 #include "components/model/workbook/validations_cond_formats.h"
 
 namespace kg::sheet {
@@ -425,7 +426,7 @@ TEST(PasteCarries, ThresholdFormulasGoWithTheirRule) {
         const Sheet& s = wb.sheet(*sheet_index_by_name(wb, sheet));
         const CellRef at = *parse_cell_ref(a1);
         for (const CondFormat& f : s.cond_formats)
-            if (rule_covers_cell(f, at.row, at.col)) return {f.rule.min.formula, f.rule.max.formula};
+            if (RangeCover(f.ranges).contains(at.row, at.col)) return {f.rule.min.formula, f.rule.max.formula};
         return {};
     };
 
