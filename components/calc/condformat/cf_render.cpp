@@ -112,6 +112,41 @@ void layer_rule_style(Style& style, const Style& rule) {
         if (theirs[i]->style != BorderStyle::None) *mine[i] = *theirs[i];
 }
 
+bool cf_rule_reads_figures(CfRuleKind kind) {
+    switch (kind) {
+        case CfRuleKind::Duplicate:
+        case CfRuleKind::Unique:
+        case CfRuleKind::Top10:
+        case CfRuleKind::AboveAverage:
+        case CfRuleKind::ColorScale:
+        case CfRuleKind::DataBar:
+        case CfRuleKind::IconSet: return true;
+        default: return false;
+    }
+}
+
+bool cf_rule_covers(CfStatsCache& cache, const Sheet& sheet, std::size_t rule, std::uint32_t row, std::uint32_t col) {
+    if (rule >= sheet.cond_formats.size()) return false;
+    const std::vector<RangeRef>& ranges = sheet.cond_formats[rule].ranges;
+    if (cache.covers.size() < sheet.cond_formats.size()) cache.covers.resize(sheet.cond_formats.size());
+    std::shared_ptr<const RangeCover>& cover = cache.covers[rule];
+    if (!cover || cover->ranges().size() != ranges.size()) {
+        std::shared_ptr<const RangeCover>* kept = nullptr;
+        if (cache.kept != nullptr) {
+            if (cache.kept->by_rule.size() < sheet.cond_formats.size()) cache.kept->by_rule.resize(sheet.cond_formats.size());
+            kept = &cache.kept->by_rule[rule];
+        }
+        // Once a drawing the kept cover is compared with the rule's ranges.
+        if (kept != nullptr && *kept && (*kept)->ranges() == ranges) {
+            cover = *kept;
+        } else {
+            cover = std::make_shared<const RangeCover>(ranges);
+            if (kept != nullptr) *kept = cover;
+        }
+    }
+    return cover->contains(row, col);
+}
+
 std::optional<CfOverlay> render_conditional_formats(CfStatsCache& cache, const Workbook& workbook,
                                                     std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
     return render_conditional_formats(cache, workbook, sheet, row, col, now_serial(workbook.date_system));
@@ -126,7 +161,7 @@ std::optional<CfOverlay> render_conditional_formats(CfStatsCache& cache, const W
 
     std::vector<std::size_t> rules;
     for (std::size_t i = 0; i < s.cond_formats.size(); ++i) {
-        if (rule_covers_cell(s.cond_formats[i], row, col)) rules.push_back(i);
+        if (cf_rule_covers(cache, s, i, row, col)) rules.push_back(i);
     }
     std::stable_sort(rules.begin(), rules.end(), [&](std::size_t a, std::size_t b) {
         return s.cond_formats[a].priority < s.cond_formats[b].priority;
@@ -138,9 +173,16 @@ std::optional<CfOverlay> render_conditional_formats(CfStatsCache& cache, const W
     for (const std::size_t i : rules) {
         const CondFormat& format = s.cond_formats[i];
         const CellRef anchor = format.ranges.empty() ? CellRef{row, col} : format.ranges.front().start;
-        auto it = cache.find(i);
-        if (it == cache.end()) it = cache.emplace(i, cf_range_stats(s, format)).first;
-        const CfRuleInput in{workbook, sheet, row, col, anchor, format, it->second, value, now};
+        // The figures over the whole ranges only for the kinds that read
+        // them: a rule of many ranges would walk them all for nothing.
+        static const CfRangeStats kNoStats;
+        const CfRangeStats* stats = &kNoStats;
+        if (cf_rule_reads_figures(format.rule.kind)) {
+            auto it = cache.stats.find(i);
+            if (it == cache.stats.end()) it = cache.stats.emplace(i, cf_range_stats(s, format)).first;
+            stats = &it->second;
+        }
+        const CfRuleInput in{workbook, sheet, row, col, anchor, format, *stats, value, now};
         const CfRule& rule = format.rule;
         switch (rule.kind) {
             case CfRuleKind::ColorScale:

@@ -7,11 +7,13 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "components/model/workbook/range_cover.h"
 #include "components/model/workbook/validations_cond_formats.h"
 #include "components/model/workbook/style.h"
 #include "components/model/workbook/workbook.h"
@@ -27,8 +29,23 @@ struct CfRangeStats {
     double std_dev = 0;  // population
 };
 
-// Rule index in the sheet's list -> its figures; one sheet per cache.
-using CfStatsCache = std::map<std::size_t, CfRangeStats>;
+// The covers of a sheet's rules kept by a view from one drawing to the
+// next (by rule index): a cover is built again only when its rule's ranges
+// are no longer the ones it was built from.
+struct CfCoverCache {
+    std::vector<std::shared_ptr<const RangeCover>> by_rule;
+};
+
+// What a drawing of one sheet keeps of its rules, each built the first time
+// a cell asks about it: by rule index in the sheet's list, its figures and
+// the quick test of the cells its ranges hold (taken from `kept` when the
+// view keeps one and the rule's ranges are unchanged). One sheet per cache,
+// made anew for each drawing (the rules and their cells may change between).
+struct CfStatsCache {
+    std::map<std::size_t, CfRangeStats> stats;
+    std::vector<std::shared_ptr<const RangeCover>> covers;
+    CfCoverCache* kept = nullptr;
+};
 
 struct CfDataBar {
     float length = 0;  // 0..1 of the cell width
@@ -101,8 +118,12 @@ Rgb8 interpolate_color(Rgb8 from, Rgb8 to, double t);
 // A rule formula written for the anchor, as if copied to (row, col).
 std::string cf_formula_for_cell(std::string_view text, std::uint32_t anchor_row, std::uint32_t anchor_col,
                                 std::uint32_t row, std::uint32_t col);
-// The figures of one rule over its ranges.
+// The figures of one rule over its ranges, and whether a rule of the kind
+// reads them (duplicates, ranks, averages, scales, bars and icons).
 CfRangeStats cf_range_stats(const Sheet& sheet, const CondFormat& format);
+bool cf_rule_reads_figures(CfRuleKind kind);
+// Whether the sheet's rule `rule` holds (row, col), by its cover in the cache.
+bool cf_rule_covers(CfStatsCache& cache, const Sheet& sheet, std::size_t rule, std::uint32_t row, std::uint32_t col);
 // Whether the day of serial v falls in the named period relative to now.
 bool cf_time_period_holds(std::string_view period, double v, double now, DateSystem system);
 

@@ -53,19 +53,8 @@ void rewrite_object_formulas(Sheet& sheet, const std::function<Expr(Expr)>& rewr
 }
 
 void rewrite_rule_formulas(Sheet& sheet, const std::function<Expr(Expr)>& rewrite) {
-    // A colour scale's, data bar's or icon set's thresholds given by formulas.
-    const auto threshold = [&](CfValue& value) {
-        if (value.kind == CfValue::Kind::Formula) value.formula = rewrite_if_changed(value.formula, rewrite);
-    };
-    for (CondFormat& cf : sheet.cond_formats) {
-        cf.rule.formula = rewrite_if_changed(cf.rule.formula, rewrite);
-        cf.rule.a = rewrite_if_changed(cf.rule.a, rewrite);
-        if (cf.rule.b) cf.rule.b = rewrite_if_changed(*cf.rule.b, rewrite);
-        threshold(cf.rule.min);
-        threshold(cf.rule.max);
-        for (CfValue& value : cf.rule.thresholds) threshold(value);
-        for (auto& stop : cf.rule.stops) threshold(stop.first);
-    }
+    for (CondFormat& cf : sheet.cond_formats)
+        for_each_rule_formula(cf.rule, [&](std::string& text) { text = rewrite_if_changed(text, rewrite); });
     for (Validation& v : sheet.validations) {
         v.f1 = rewrite_if_changed(v.f1, rewrite);
         if (v.f2) v.f2 = rewrite_if_changed(*v.f2, rewrite);

@@ -81,15 +81,31 @@ struct CfRule {
     friend bool operator==(const CfRule&, const CfRule&) = default;
 };
 
+// Every formula text of a rule: an expression's formula, a comparison's
+// operands and the thresholds given by formulas (a colour scale's stops, a
+// data bar's ends, an icon set's thresholds). Whatever reads or rewrites a
+// rule's formulas walks them here, so that none is left behind. `Rule` is
+// CfRule or const CfRule; `visit` takes the text.
+template <class Rule, class Visit>
+void for_each_rule_formula(Rule& rule, Visit&& visit) {
+    visit(rule.formula);
+    visit(rule.a);
+    if (rule.b) visit(*rule.b);
+    const auto threshold = [&](auto& value) {
+        if (value.kind == CfValue::Kind::Formula) visit(value.formula);
+    };
+    threshold(rule.min);
+    threshold(rule.max);
+    for (auto& value : rule.thresholds) threshold(value);
+    for (auto& stop : rule.stops) threshold(stop.first);
+}
+
 struct CondFormat {
     std::vector<RangeRef> ranges;
     CfRule rule;
     std::uint32_t priority = 0;
     bool stop_if_true = false;
 };
-
-// A range of the rule holds (row, col), bounds included.
-bool rule_covers_cell(const CondFormat& rule, std::uint32_t row, std::uint32_t col);
 
 enum class ValidationKind : std::uint8_t { Any, Whole, Decimal, List, Date, Time, TextLength, Custom };
 enum class ValidationErrorStyle : std::uint8_t { Stop, Warning, Information };

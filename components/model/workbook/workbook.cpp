@@ -243,10 +243,6 @@ int icon_set_size(std::string_view name) {
     return d <= 3 ? 3 : d == 4 ? 4 : 5;
 }
 
-bool rule_covers_cell(const CondFormat& rule, std::uint32_t row, std::uint32_t col) {
-    return std::any_of(rule.ranges.begin(), rule.ranges.end(), [&](const RangeRef& r) { return r.contains({row, col}); });
-}
-
 bool ranges_contain_cell(const EditRange& range, std::uint32_t row, std::uint32_t col) {
     return std::any_of(range.ranges.begin(), range.ranges.end(),
                        [&](const RangeRef& r) { return r.contains(CellRef{row, col}); });

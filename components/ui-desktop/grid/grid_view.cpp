@@ -631,6 +631,7 @@ void paint_grid(const GridFrame& f, const CellDecorationProvider* decorations) {
     painter.rect_filled(grid, 0, palette.paper);
     const std::size_t first_mirrored = ctx.shape_count(painter.layer());
     CfStatsCache cache;
+    cache.kept = &view.cond_format_covers;
     const auto [sr0, sr1] = visible_scrolling_rows(layout);
     const auto [sc0, sc1] = visible_scrolling_columns(layout);
     std::vector<Pane> panes;

@@ -148,6 +148,7 @@ struct GridViewState {
     std::optional<toolkit::Rect> shown_cells_rect;  // right of the row headers, below the column headers
     std::optional<GridLayout> last_layout;          // the last frame's layout
     GridLineCache lines;                            // the shown sheet's line offsets and outline levels
+    CfCoverCache cond_format_covers;                // the shown sheet's rules' covers of their cells
     std::optional<double> mirror_sum;               // right to left: a shown x is this less the laid-out x
     std::uint64_t layout_doc = 0;                   // whose sheet it laid out
     std::uint32_t layout_sheet = 0;

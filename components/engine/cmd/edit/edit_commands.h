@@ -28,6 +28,13 @@ RangeRef clip_line_range_to_used(const Sheet& sheet, const RangeRef& range);
 // ASCII case); where it has one, that definition stands and the link takes
 // its spelling. The style's own look is kept either way.
 std::uint32_t copy_style_to_book(const Workbook& source, std::uint32_t style_id, Workbook& target);
+// The conditional formats of `source`'s `picked` block as the format
+// painter carries them: repeated over `painted` from its first cell and cut
+// at its end, landed as a paste of formats lands them (the target's formats
+// there replaced; joined with their like, with any of the sheet's own when
+// `same_sheet`, else ahead of them).
+void paint_cond_formats(const Sheet& source, const RangeRef& picked, Sheet& target, const RangeRef& painted,
+                        bool same_sheet);
 
 CmdResult cmd_cell_set(Engine& engine, kg::Json args);
 CmdResult cmd_range_set_values(Engine& engine, kg::Json args);

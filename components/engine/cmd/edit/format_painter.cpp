@@ -1,6 +1,7 @@
 // edit.formatPainter: the first call picks up the styles of the selection's
 // primary range; a call with `apply` paints them over a range, repeating the
-// picked pattern across and down.
+// picked pattern across and down, its conditional formats with them.
+#include <algorithm>
 #include <map>
 
 #include "components/engine/cmd/edit/edit_commands.h"
@@ -8,6 +9,7 @@
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
 #include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/validations_cond_formats.h"
 
 namespace kg::sheet {
 namespace {
@@ -71,6 +73,15 @@ CmdResult cmd_edit_format_painter(Engine& engine, kg::Json args) {
                 set_cell_style_at(**writable, row, col, style);
                 ctx.changed_cells.push_back(ChangedCell{target_sheet, row, col});
             }
+        }
+        // The conditional formats go where the cells' formats go, over the
+        // rows painted whole.
+        if (from != nullptr) {
+            RangeRef painted = target;
+            const std::uint64_t rows = std::max<std::uint64_t>(1, kMaxPaintedCells / target.col_count());
+            painted.end.row = static_cast<std::uint32_t>(std::min<std::uint64_t>(target.end.row, target.start.row + rows - 1));
+            const bool same_sheet = picked.doc_id == doc->doc_id && picked.sheet == target_sheet;
+            paint_cond_formats(*from, picked.range, **writable, painted, same_sheet);
         }
         ctx.selection = Selection{{target}, target.start, target.start};
         return kg::Json(nullptr);

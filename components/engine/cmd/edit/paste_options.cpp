@@ -100,6 +100,9 @@ struct PasteContext {
     std::uint64_t pasted_w = 1;
     std::uint64_t copies_down = 1;
     std::uint64_t copies_across = 1;
+    // The last row and column a copy reaches: the sheet's, or the end of
+    // the format painter's target, where its repeats are cut.
+    CellRef last{kLastRow, kLastCol};
 };
 
 // Where the block's cell `from` lands in the copy (tile_row, tile_col);
@@ -109,7 +112,7 @@ std::optional<CellRef> landing_cell(const PasteContext& pc, std::uint64_t tile_r
     const std::uint64_t e = from.col - pc.block.start.col;
     const std::uint64_t r = pc.at.row + pc.pasted_h * tile_row + (pc.transpose ? e : d);
     const std::uint64_t c = pc.at.col + pc.pasted_w * tile_col + (pc.transpose ? d : e);
-    if (r > kLastRow || c > kLastCol) return std::nullopt;
+    if (r > pc.last.row || c > pc.last.col) return std::nullopt;
     return CellRef{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)};
 }
 
@@ -162,8 +165,8 @@ std::vector<Rule> landed_rules(const std::vector<Rule>& rules, const PasteContex
                         if (!start) continue;
                         const std::uint64_t end_row = std::uint64_t{start->row} + (x.end.row - x.start.row);
                         const std::uint64_t end_col = std::uint64_t{start->col} + (x.end.col - x.start.col);
-                        put(x.start, RangeRef{*start, {static_cast<std::uint32_t>(std::min<std::uint64_t>(end_row, kLastRow)),
-                                                       static_cast<std::uint32_t>(std::min<std::uint64_t>(end_col, kLastCol))}});
+                        put(x.start, RangeRef{*start, {static_cast<std::uint32_t>(std::min<std::uint64_t>(end_row, pc.last.row)),
+                                                       static_cast<std::uint32_t>(std::min<std::uint64_t>(end_col, pc.last.col))}});
                         continue;
                     }
                     for (std::uint32_t row = x.start.row; row <= x.end.row; ++row) {
@@ -308,7 +311,42 @@ void combine_with_target(Operation op, const Cell& target, const std::shared_ptr
     }
 }
 
+// The formats from `first_new` on, just landed, joined to the rules they
+// match: on the sheet they came from to any rule, elsewhere only to each
+// other, and there they come first (ahead of the sheet's own, in the order
+// they had).
+void join_landed_formats(std::vector<CondFormat>& formats, std::size_t first_new, bool same_sheet) {
+    join_placed_rules(formats, first_new, same_sheet);
+    if (same_sheet) return;
+    std::stable_sort(formats.begin() + static_cast<std::ptrdiff_t>(first_new), formats.end(),
+                     [](const CondFormat& a, const CondFormat& b) { return a.priority < b.priority; });
+    std::rotate(formats.begin(), formats.begin() + static_cast<std::ptrdiff_t>(first_new), formats.end());
+    const std::size_t landed = formats.size() - first_new;
+    for (std::size_t i = 0; i < formats.size(); ++i)
+        formats[i].priority = i < landed ? static_cast<std::uint32_t>(i + 1) : formats[i].priority + static_cast<std::uint32_t>(landed);
+}
+
 }  // namespace
+
+void paint_cond_formats(const Sheet& source, const RangeRef& picked, Sheet& target, const RangeRef& painted,
+                        bool same_sheet) {
+    PasteContext pc;
+    pc.what = PasteWhat::Formats;
+    pc.block = picked;
+    pc.at = painted.start;
+    pc.last = painted.end;
+    pc.pasted_h = picked.row_count();
+    pc.pasted_w = picked.col_count();
+    pc.copies_down = (painted.row_count() + pc.pasted_h - 1) / pc.pasted_h;
+    pc.copies_across = (painted.col_count() + pc.pasted_w - 1) / pc.pasted_w;
+    // Landed before the target's are cleared: the source may be the sheet
+    // painted on.
+    std::vector<CondFormat> landed = landed_rules(source.cond_formats, pc, false, [](CellRef) { return false; });
+    clear_cond_formats_in_ranges(target.cond_formats, std::span<const RangeRef>(&painted, 1));
+    const std::size_t first_new = target.cond_formats.size();
+    for (CondFormat& f : landed) target.cond_formats.push_back(std::move(f));
+    join_landed_formats(target.cond_formats, first_new, same_sheet);
+}
 
 std::uint32_t copy_style_to_book(const Workbook& source, std::uint32_t style_id, Workbook& target) {
     Style style = source.styles.get(style_id);
@@ -595,19 +633,7 @@ CmdResult cmd_edit_paste_special(Engine& engine, kg::Json args) {
         if (copies_validation || copies_cond_formats) {
             Sheet& writable = **sheet_by_index_or_err(ctx.workbook, pc.target_sheet);
             if (copies_validation) join_placed_rules(writable.validations, first_new_validation, true);
-            if (copies_cond_formats) {
-                std::vector<CondFormat>& formats = writable.cond_formats;
-                join_placed_rules(formats, first_new_format, same_sheet);
-                if (!same_sheet) {
-                    std::stable_sort(formats.begin() + static_cast<std::ptrdiff_t>(first_new_format), formats.end(),
-                                     [](const CondFormat& a, const CondFormat& b) { return a.priority < b.priority; });
-                    std::rotate(formats.begin(), formats.begin() + static_cast<std::ptrdiff_t>(first_new_format), formats.end());
-                    const std::size_t landed = formats.size() - first_new_format;
-                    for (std::size_t i = 0; i < formats.size(); ++i)
-                        formats[i].priority = i < landed ? static_cast<std::uint32_t>(i + 1)
-                                                         : formats[i].priority + static_cast<std::uint32_t>(landed);
-                }
-            }
+            if (copies_cond_formats) join_landed_formats(writable.cond_formats, first_new_format, same_sheet);
         }
         const std::uint64_t last_row = pc.at.row + pasted_h * copies_down - 1;
         const std::uint64_t last_col = pc.at.col + pasted_w * copies_across - 1;

@@ -11,6 +11,7 @@
 #include "components/engine/cmd/support/cells/selection_merges.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/engine.h"
+#include "components/model/workbook/range_cover.h"
 #include "components/model/workbook/sheet_access.h"
 #include "components/model/workbook/validations_cond_formats.h"
 
@@ -324,6 +325,11 @@ CmdResult cmd_edit_go_to_special(Engine& engine, kg::Json args) {
             return std::any_of(rule.ranges.begin(), rule.ranges.end(), [&](const RangeRef& r) { return r.contains(at); });
         });
     };
+    // Each rule's cells found quickly: the area may be large and a rule
+    // hold many ranges.
+    std::vector<RangeCover> format_covers;
+    if (kind == "conditionalFormats")
+        for (const CondFormat& rule : sheet.cond_formats) format_covers.emplace_back(rule.ranges);
     auto matches = [&](CellRef at) {
         const Cell* cell = sheet.cells.get(at.row, at.col);
         const Value value = cell_value_at(sheet, at.row, at.col);
@@ -336,8 +342,8 @@ CmdResult cmd_edit_go_to_special(Engine& engine, kg::Json args) {
         if (kind == "comments" || kind == "notes") return sheet.comments.contains(at);
         if (kind == "visible") return !line_hidden(sheet.rows, at.row) && !line_hidden(sheet.cols, at.col);
         if (kind == "conditionalFormats") {
-            return std::any_of(sheet.cond_formats.begin(), sheet.cond_formats.end(),
-                               [&](const CondFormat& rule) { return rule_covers_cell(rule, at.row, at.col); });
+            return std::any_of(format_covers.begin(), format_covers.end(),
+                               [&](const RangeCover& cover) { return cover.contains(at.row, at.col); });
         }
         return validated(at);
     };

@@ -88,6 +88,7 @@ struct PageViewState {
     // The active cell the view last showed (a new one is scrolled into view).
     std::optional<std::pair<std::uint64_t, CellRef>> shown_active;
     CfStatsCache conditional_formats;
+    CfCoverCache cond_format_covers;  // kept between frames, unlike the figures
 };
 
 }  // namespace kg::sheet::ui

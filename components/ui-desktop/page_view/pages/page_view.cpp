@@ -105,6 +105,10 @@ std::vector<PaintedPageArea> page_view_placeholders(SpreadsheetUi& ui, const too
     const std::string prompt(translate(ui.ui_state.language, "Click to add data"));
     const OpenWorkbook* doc = ui.engine.active_document();
     const std::optional<CellRef> active = doc ? std::optional<CellRef>(doc->selection.active_cell) : std::nullopt;
+    // The rules' figures and covers are this frame's: the sheet shown and
+    // its cells may have changed since the last.
+    ui.page_view.conditional_formats = {};
+    ui.page_view.conditional_formats.kept = &ui.page_view.cond_format_covers;
     for (std::uint32_t r = pages.first_row; r <= pages.last_row; ++r)
         for (std::uint32_t c = pages.first_col; c <= pages.last_col && visited < 2000; ++c, ++visited) {
             const Rect page = page_view_to_screen(view, page_layout_rect(l, r, c));

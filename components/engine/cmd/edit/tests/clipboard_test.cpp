@@ -7,6 +7,7 @@
 #include "components/engine/cmd/support/cells/validation_cells.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "components/engine/tests/command_test_support.h"
+#include "components/model/workbook/range_cover.h"
 #include "components/model/workbook/validations_cond_formats.h"
 
 namespace kg::sheet {
@@ -408,6 +409,37 @@ TEST(PasteCarries, CutMovesFormatsLinksAndRules) {
     EXPECT_EQ(link_at(moved, "A2"), "");
 }
 
+// A data bar's ends given by formulas go with its cells as its other
+// formulas do: copied, a relative end moves with the cells and an absolute
+// one stays; cells cut from the top of the rule leave the rest reading from
+// its new first cell, the moved cells reading what they read before.
+TEST(PasteCarries, ThresholdFormulasGoWithTheirRule) {
+    Engine engine = engine_with_new_book();
+    set_values(engine, "A1", R"([[1],[2],[3],[4]])");
+    ASSERT_TRUE(run(engine, "home.conditionalFormat",
+                    R"({"range":"D1:D4","rule":{"type":"dataBar","min":{"type":"formula","value":"=$B$1"},)"
+                    R"("max":{"type":"formula","value":"=A1*2"}}})").ok());
+    ASSERT_TRUE(run(engine, "home.insertSheet", R"({"name":"Other"})").ok());
+    using Ends = std::pair<std::string, std::string>;  // the bar's least and greatest
+    const auto ends = [&](const char* sheet, const char* a1) -> Ends {
+        const Workbook& wb = *engine.active_document()->workbook;
+        const Sheet& s = wb.sheet(*sheet_index_by_name(wb, sheet));
+        const CellRef at = *parse_cell_ref(a1);
+        for (const CondFormat& f : s.cond_formats)
+            if (RangeCover(f.ranges).contains(at.row, at.col)) return {f.rule.min.formula, f.rule.max.formula};
+        return {};
+    };
+
+    ASSERT_TRUE(run(engine, "edit.copy", R"({"range":"Sheet1!D1:D4"})").ok());
+    ASSERT_TRUE(run(engine, "edit.paste", R"({"at":"F3","sheet":"Other"})").ok());
+    EXPECT_EQ(ends("Other", "F4"), (Ends{"=$B$1", "=C3*2"}));
+
+    ASSERT_TRUE(run(engine, "edit.cut", R"({"range":"Sheet1!D1:D2"})").ok());
+    ASSERT_TRUE(run(engine, "edit.paste", R"({"at":"H1","sheet":"Sheet1"})").ok());
+    EXPECT_EQ(ends("Sheet1", "D3"), (Ends{"=$B$1", "=A3*2"}));
+    EXPECT_EQ(ends("Sheet1", "H2"), (Ends{"=$B$1", "=A1*2"}));
+}
+
 // The paste is one step: undo gives back the rules, links and validations
 // as they were, redo the pasted ones; a saved file keeps them, one
 // validation record and one format for the widened rule.
@@ -552,6 +584,24 @@ TEST(FormatPainter, PicksUpAndPaintsThePattern) {
     ASSERT_TRUE(run(painter, "edit.formatPainter", R"({"apply":"not a range"})").ok());  // a pick-up
     ASSERT_TRUE(run(painter, "edit.clearClipboard").ok());
     EXPECT_FALSE(painter.picked_format.has_value());
+}
+
+// The painter carries conditional formats as a paste of formats does: the
+// picked rule repeats over the target, cut at its end, and replaces the
+// target's own there; on its own sheet it is one rule over more cells.
+TEST(FormatPainter, ConditionalFormatsGoWithThePaint) {
+    Engine engine = engine_with_carried_things();
+    ASSERT_TRUE(run(engine, "selection.set", R"({"range":"A1:A2"})").ok());
+    ASSERT_TRUE(run(engine, "edit.formatPainter").ok());
+    ASSERT_TRUE(run(engine, "edit.formatPainter", R"({"apply":"D2:D4"})").ok());
+    const Sheet& s = engine.active_document()->workbook->sheet(0);
+    for (const auto& [a1, read] : std::vector<std::pair<const char*, const char*>>{
+             {"D1", "D1=0"}, {"D2", "D2>1"}, {"D3", "D3>1"}, {"D4", "D4>1"}, {"D5", ""}, {"A2", "A2>1"}}) {
+        EXPECT_EQ(format_at(s, a1), read) << a1;
+    }
+    EXPECT_EQ(s.cond_formats.size(), 2u);
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    EXPECT_EQ(format_at(engine.active_document()->workbook->sheet(0), "D2"), "D2=0");
 }
 
 // The named style a cell's format is based on goes where its format goes.

@@ -7,6 +7,7 @@
 
 #include "components/engine/tests/command_test_support.h"
 #include "components/engine/cmd/support/edits/structural_edit.h"
+#include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "components/model/workbook/charts.h"
 #include "components/model/workbook/drawings.h"
 #include "components/model/workbook/validations_cond_formats.h"
@@ -342,6 +343,40 @@ TEST(LineCommands, RuleFormulasAndFilterColumnsFollowLineEdits) {
     ASSERT_TRUE(run(engine, "home.insertCells", R"({"range":"B29:B39","shift":"right"})").ok());
     EXPECT_EQ(range_ref_to_a1(sheet_of(engine, 0).autofilter->range), "A29:E39");
     EXPECT_EQ(criteria_columns(), (std::vector<std::uint32_t>{3}));
+}
+
+// A data bar's ends given by formulas read cells as its other formulas do:
+// an absolute end follows the lines inserted above it and turns #REF! when
+// its cell goes; a relative one keeps its distance from the rule's first
+// cell, also when that cell is deleted; a saved file keeps the moved texts.
+TEST(LineCommands, ThresholdFormulasFollowTheirCells) {
+    Engine engine = engine_with(lines_book());
+    ASSERT_TRUE(run(engine, "home.conditionalFormat",
+                    R"({"range":"D2:D5","rule":{"type":"dataBar","min":{"type":"formula","value":"=$B$1"},)"
+                    R"("max":{"type":"formula","value":"=A2*2"}}})").ok());
+    using Ends = std::pair<std::string, std::string>;  // the bar's least and greatest
+    const auto ends = [&] {
+        const CfRule& bar = sheet_of(engine, 0).cond_formats.at(0).rule;
+        return Ends(bar.min.formula, bar.max.formula);
+    };
+    const auto first_cell = [&] { return cell_ref_to_a1(sheet_of(engine, 0).cond_formats.at(0).ranges.at(0).start); };
+
+    ASSERT_TRUE(run(engine, "home.insertRows", R"({"rows":"1:1"})").ok());
+    EXPECT_EQ(ends(), (Ends{"=$B$2", "=A3*2"}));
+    // The rule's first row deleted: its next cell is the first, and the
+    // relative end reads from there.
+    ASSERT_TRUE(run(engine, "home.deleteRows", R"({"rows":"3:3"})").ok());
+    EXPECT_EQ(first_cell(), "D3");
+    EXPECT_EQ(ends(), (Ends{"=$B$2", "=A3*2"}));
+    ASSERT_TRUE(run(engine, "home.deleteRows", R"({"rows":"2:2"})").ok());
+    EXPECT_EQ(ends(), (Ends{"=#REF!", "=A2*2"}));
+
+    auto bytes = io::write_xlsx_workbook(*engine.active_document()->workbook);
+    ASSERT_TRUE(bytes.ok());
+    auto read = io::read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(read.ok());
+    const CfRule& bar = read->workbook.sheet(0).cond_formats.at(0).rule;
+    EXPECT_EQ(bar.max.formula, "A2*2");
 }
 
 Chart chart_at(std::uint32_t id, AnchorMode mode) {

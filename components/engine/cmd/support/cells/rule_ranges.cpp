@@ -73,8 +73,8 @@ std::vector<std::string> formulas_placed(const Validation& rule, CellRef from, C
     return out;
 }
 std::vector<std::string> formulas_placed(const CondFormat& format, CellRef from, CellRef to) {
-    std::vector<std::string> out{formula_placed(format.rule.formula, from, to), formula_placed(format.rule.a, from, to)};
-    if (format.rule.b) out.push_back(formula_placed(*format.rule.b, from, to));
+    std::vector<std::string> out;
+    for_each_rule_formula(format.rule, [&](const std::string& text) { out.push_back(formula_placed(text, from, to)); });
     return out;
 }
 
@@ -89,8 +89,8 @@ bool same_settings(const CondFormat& x, const CondFormat& y) {
     if (x.stop_if_true != y.stop_if_true) return false;
     CfRule a = x.rule;
     CfRule b = y.rule;
-    a.formula = b.formula = a.a = b.a = std::string();
-    a.b = b.b = std::nullopt;
+    for_each_rule_formula(a, [](std::string& text) { text.clear(); });
+    for_each_rule_formula(b, [](std::string& text) { text.clear(); });
     return a == b;
 }
 

@@ -95,10 +95,9 @@ void rebase_rule_formulas(Validation& rule, CellRef from, CellRef to) {
 }
 
 void rebase_rule_formulas(CondFormat& format, CellRef from, CellRef to) {
-    CfRule& r = format.rule;
-    r.formula = rebase_validation_formula(r.formula, from.row, from.col, to.row, to.col);
-    r.a = rebase_validation_formula(r.a, from.row, from.col, to.row, to.col);
-    if (r.b) r.b = rebase_validation_formula(*r.b, from.row, from.col, to.row, to.col);
+    for_each_rule_formula(format.rule, [&](std::string& text) {
+        text = rebase_validation_formula(text, from.row, from.col, to.row, to.col);
+    });
 }
 
 std::optional<CellRef> anchor_after_deleted_lines(const std::vector<RangeRef>& ranges, const RangeRef& deleted) {

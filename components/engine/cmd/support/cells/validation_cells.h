@@ -43,7 +43,7 @@ std::string rebase_validation_formula(std::string_view text, std::uint32_t from_
 
 // The rule's formulas re-based from the cell `from` to the cell `to` (a
 // relative reference keeps its distance from the rule's first cell): a
-// validation's two, a format's formula and operands.
+// validation's two, every formula of a format (its thresholds too).
 void rebase_rule_formulas(Validation& rule, CellRef from, CellRef to);
 void rebase_rule_formulas(CondFormat& format, CellRef from, CellRef to);
 

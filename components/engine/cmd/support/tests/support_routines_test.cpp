@@ -15,6 +15,7 @@
 #include "components/engine/cmd/support/geometry/sizing.h"
 #include "components/engine/cmd/support/names/a1_texts.h"
 #include "components/engine/cmd/support/names/name_text.h"
+#include "components/model/workbook/range_cover.h"
 
 namespace kg::sheet {
 namespace {
@@ -401,8 +402,8 @@ TEST(CondFormatPoints, ColorScaleStopsOverTheRange) {
     EXPECT_EQ(stops[1].first, 20.0);
     EXPECT_EQ(stops[2].first, 42.0);
     EXPECT_EQ(stops[2].second, (Rgb8{0xFF, 0x00, 0x00}));
-    EXPECT_TRUE(rule_covers_cell(cf, 4, 0));
-    EXPECT_FALSE(rule_covers_cell(cf, 5, 0));
+    EXPECT_TRUE(RangeCover(cf.ranges).contains(4, 0));
+    EXPECT_FALSE(RangeCover(cf.ranges).contains(5, 0));
 }
 
 }  // namespace

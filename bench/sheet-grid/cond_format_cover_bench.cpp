@@ -1,0 +1,93 @@
+// A screen of cells (60 rows x 30 columns) under one conditional format
+// whose ranges a paste with skipped blanks broke into 100,000 single cells
+// (every other cell of rows 1 to 6,667), drawn as the grid draws a frame:
+// a fresh cache, then every cell's overlay; with the rule's cover built in
+// the frame and kept from an earlier one. Beside them the same screen asked
+// of the rule range by range, as every drawn cell was before the covers.
+// Goal: a frame with the kept cover well under a millisecond (Release).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "components/calc/condformat/conditional_format.h"
+#include "components/model/workbook/validations_cond_formats.h"
+#include "components/model/workbook/workbook.h"
+
+namespace {
+
+using namespace kg;
+using namespace kg::sheet;
+
+constexpr std::uint32_t kRuleRows = 6667;
+constexpr std::uint32_t kCols = 30;
+constexpr std::uint32_t kScreenTop = 3000;
+constexpr std::uint32_t kScreenRows = 60;
+constexpr std::size_t kCoveredOnScreen = kScreenRows * kCols / 2;
+
+bool covered(std::uint32_t row, std::uint32_t col) { return (row + col) % 2 == 0; }
+
+Workbook fragmented_rule_book() {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    for (std::uint32_t r = 0; r < kRuleRows; ++r)
+        for (std::uint32_t c = 0; c < kCols; ++c) s.cells.set(r, c, Cell{Value::number(r + c), nullptr, 0});
+    CondFormat rule;
+    rule.rule.kind = CfRuleKind::Expression;
+    rule.rule.formula = "TRUE";
+    rule.rule.style.font.bold = true;
+    for (std::uint32_t r = 0; r < kRuleRows; ++r)
+        for (std::uint32_t c = 0; c < kCols; ++c)
+            if (covered(r, c)) rule.ranges.push_back(RangeRef::cell({r, c}));
+    s.cond_formats.push_back(std::move(rule));
+    return wb;
+}
+
+void check(std::size_t found, const char* what) {
+    if (found == kCoveredOnScreen) return;
+    std::fprintf(stderr, "%s: %zu cells, expected %zu\n", what, found, kCoveredOnScreen);
+    std::abort();
+}
+
+// `kept`: the view keeps the rule's cover between frames (the window's
+// frames after the first); else each frame builds it (the first frame after
+// the rule changed, and every printed page).
+void draw_screen(benchmark::State& state, bool kept) {
+    const Workbook wb = fragmented_rule_book();
+    CfCoverCache covers;
+    for (auto _ : state) {
+        CfStatsCache cache;
+        if (kept) cache.kept = &covers;
+        std::size_t drawn = 0;
+        for (std::uint32_t r = kScreenTop; r < kScreenTop + kScreenRows; ++r)
+            for (std::uint32_t c = 0; c < kCols; ++c)
+                if (render_conditional_formats(cache, wb, 0, r, c, 0.0)) ++drawn;
+        check(drawn, "drawn");
+        benchmark::DoNotOptimize(drawn);
+    }
+}
+void BM_ScreenUnderFragmentedRule(benchmark::State& state) { draw_screen(state, false); }
+BENCHMARK(BM_ScreenUnderFragmentedRule)->Unit(benchmark::kMillisecond);
+void BM_ScreenUnderFragmentedRuleKept(benchmark::State& state) { draw_screen(state, true); }
+BENCHMARK(BM_ScreenUnderFragmentedRuleKept)->Unit(benchmark::kMillisecond);
+
+void BM_ScreenRangeByRange(benchmark::State& state) {
+    const Workbook wb = fragmented_rule_book();
+    const CondFormat& rule = wb.sheet(0).cond_formats.front();
+    for (auto _ : state) {
+        std::size_t found = 0;
+        for (std::uint32_t r = kScreenTop; r < kScreenTop + kScreenRows; ++r)
+            for (std::uint32_t c = 0; c < kCols; ++c)
+                if (std::any_of(rule.ranges.begin(), rule.ranges.end(),
+                                [&](const RangeRef& x) { return x.contains({r, c}); }))
+                    ++found;
+        check(found, "range by range");
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_ScreenRangeByRange)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
