@@ -87,6 +87,37 @@ TEST(WindowKeyboardFocus, TheCellsTakeTheKeysAgainAfterADialogCloses) {
     }
 }
 
+// The Name Manager, opened by the keys from its ribbon button: its Edit…
+// opens the define-name form in its place; when the form closes the
+// manager comes back with the focus on Edit…, and when the manager closes
+// the focus goes back to the ribbon button.
+TEST(WindowKeyboardFocus, AFormOpenedFromTheNameManagerHandsTheFocusBackToItsOpener) {
+    Desk d;
+    ASSERT_TRUE(execute_ui_command(d.ui, "formulas.defineName", Json{{"name", "Rate"}, {"refersTo", "=Sheet1!$B$2"}}).ok());
+    ASSERT_TRUE(d.click("tab Formulas"));
+    d.window.ctx().memory().request_focus(d.find("Name Manager")->id);
+    d.frame({key_down(toolkit::Key::Enter)});
+    d.frame();
+    ASSERT_TRUE(d.ui.dialog);
+    d.frame();
+    ASSERT_TRUE(d.click("Rate"));
+    ASSERT_TRUE(d.click("Edit\xE2\x80\xA6"));
+    d.frame();
+    ASSERT_TRUE(d.ui.dialog);
+    ASSERT_EQ(d.ui.dialog->kind, "defineName");
+    d.frame({key_down(toolkit::Key::Escape)});
+    d.frame();
+    d.frame();
+    ASSERT_TRUE(d.ui.dialog);
+    EXPECT_EQ(d.ui.dialog->kind, "nameManager");
+    EXPECT_EQ(focused_widget(d), "Edit\xE2\x80\xA6");
+    d.frame({key_down(toolkit::Key::Escape)});
+    d.frame();
+    d.frame();
+    EXPECT_FALSE(d.ui.dialog);
+    EXPECT_EQ(focused_widget(d), "Name Manager");
+}
+
 // F6 takes the keyboard from the cells into an open task pane (its first
 // control, the focus drawn), Tab walks the pane and wraps inside it, and
 // Escape hands the keys back to the cells. F6 goes on to the ribbon's
