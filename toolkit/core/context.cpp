@@ -282,14 +282,29 @@ void Context::begin_frame(RawInput raw) {
     }
     const bool tab_locked = memory_.focus_lock && memory_.focus_lock == memory_.focused;
     // With nothing focused, the application may keep Tab for itself.
-    const bool tab_to_app = unfocused_tab_to_app_ && !memory_.focused && !modal_at_start_;
+    const bool tab_to_app = unfocused_tab_to_app_ && !memory_.focused && !modal_at_start_ && memory_.popups.empty();
     if (input_.key_pressed(Key::Tab) && !input_.modifiers().ctrl && !tab_locked && !tab_to_app) {
         // An open modal layer keeps the walk inside it: nothing behind it is
-        // a stop, even when it has none of its own.
+        // a stop, even when it has none of its own. Else an open pop-up keeps
+        // it on its entries (unless a text field outside it holds the focus:
+        // a field whose suggestions it lists), else a focused widget's region
+        // on that region's widgets.
         const std::optional<LayerId>& modal = modal_at_start_;
+        const WidgetRecord* focused = nullptr;
+        for (const WidgetRecord& r : previous_records_)
+            if (memory_.focused && r.id == *memory_.focused) focused = &r;
+        std::optional<Id> popup;
+        if (!modal && !memory_.popups.empty()) {
+            const Id top = memory_.popups.back();
+            const bool field_outside = focused && !(focused->layer.id == top) && focused->info &&
+                                       focused->info->type == WidgetType::TextEdit;
+            if (!field_outside) popup = top;
+        }
+        const Id region = !modal && !popup && focused ? focused->region : Id{};
         std::vector<Id> order;
         for (const WidgetRecord& r : previous_records_)
-            if (r.sense.focusable && r.info.value_or(WidgetInfo{}).enabled && (!modal || r.layer == *modal))
+            if (r.sense.focusable && r.info.value_or(WidgetInfo{}).enabled && (!modal || r.layer == *modal) &&
+                (!popup || r.layer.id == *popup) && (region == Id{} || r.region == region))
                 order.push_back(r.id);
         if (modal && order.empty()) memory_.focused.reset();
         if (!order.empty()) {
@@ -371,6 +386,39 @@ void Context::mark_default_control(const Response& response) {
     default_controls_.emplace_back(response.layer, response.id);
 }
 
+std::optional<Id> Context::focused_region() const {
+    if (!memory_.focused) return std::nullopt;
+    for (const WidgetRecord& r : previous_records_)
+        if (r.id == *memory_.focused) return r.region == Id{} ? std::nullopt : std::optional<Id>(r.region);
+    return std::nullopt;
+}
+
+std::optional<Id> Context::cycle_focus_regions(std::span<const Id> cycle, bool back) {
+    // The stops: the application's place (index 0), then the regions.
+    const std::size_t stops = cycle.size() + 1;
+    std::size_t at = 0;
+    if (const std::optional<Id> now = focused_region())
+        if (const auto it = std::find(cycle.begin(), cycle.end(), *now); it != cycle.end())
+            at = static_cast<std::size_t>(it - cycle.begin()) + 1;
+    for (std::size_t step = 1; step <= stops; ++step) {
+        const std::size_t stop = back ? (at + stops - step) % stops : (at + step) % stops;
+        if (stop == 0) {
+            memory_.focused.reset();
+            request_repaint();
+            return std::nullopt;
+        }
+        const Id region = cycle[stop - 1];
+        for (const WidgetRecord& r : previous_records_)
+            if (r.region == region && r.sense.focusable && r.info.value_or(WidgetInfo{}).enabled) {
+                memory_.focused = r.id;
+                focus_visible_ = true;
+                request_repaint();
+                return region;
+            }
+    }
+    return std::nullopt;
+}
+
 std::optional<LayerId> Context::top_modal() const {
     std::optional<LayerId> top;
     for (const OpenModal& m : modals_)
@@ -392,9 +440,20 @@ void Context::settle_modal_focus() {
         return std::find(modals_shown_.begin(), modals_shown_.end(), layer) != modals_shown_.end();
     };
     // Closed, topmost first: each gives the focus back when it was left on
-    // the layer (or on nothing still shown).
+    // the layer (or on nothing still shown). One that closes while another
+    // modal shows waits, with the widget on it that held the focus, for
+    // the dialog it opened to hand the window back to it.
+    bool any_closed = false;
     for (auto it = modals_.rbegin(); it != modals_.rend(); ++it) {
         if (is_shown(it->layer)) continue;
+        any_closed = true;
+        std::optional<Id> held;
+        for (const std::optional<Id>& candidate : {focus_at_start_, memory_.focused})
+            if (!held && candidate && on_layer(previous_records_, *candidate, it->layer)) held = candidate;
+        if (!modals_shown_.empty()) {
+            std::erase_if(waiting_modals_, [&](const WaitingModal& w) { return w.layer == it->layer; });
+            waiting_modals_.push_back({it->layer, held, it->focus_before});
+        }
         const bool left_inside = !memory_.focused || !shown_now(*memory_.focused) ||
                                  on_layer(previous_records_, *memory_.focused, it->layer);
         if (left_inside) {
@@ -411,12 +470,30 @@ void Context::settle_modal_focus() {
     std::stable_sort(opened.begin(), opened.end(),
                      [&](const LayerId& a, const LayerId& b) { return layer_rank(a) < layer_rank(b); });
     for (const LayerId& layer : opened) {
-        // What held the focus before the layer opened: the widget pressed or
-        // focused as this frame went, else the one that held it as it began.
+        // A waiting one shown again as the dialog over it closed takes back
+        // its focus and the focus it returns to; those that waited above it
+        // are done.
+        std::optional<WaitingModal> back;
+        const auto waiting = std::find_if(waiting_modals_.begin(), waiting_modals_.end(),
+                                          [&](const WaitingModal& w) { return w.layer == layer; });
+        if (waiting != waiting_modals_.end()) {
+            if (any_closed) back = *waiting;
+            waiting_modals_.erase(waiting, waiting_modals_.end());
+        }
+        // Else what held the focus before the layer opened: the widget
+        // pressed or focused as this frame went, else the one that held it
+        // as it began.
         std::optional<Id> before;
-        for (const std::optional<Id>& candidate : {memory_.focused, focus_at_start_})
-            if (!before && candidate && !on_layer(records_, *candidate, layer)) before = candidate;
+        if (back) before = back->focus_before;
+        else
+            for (const std::optional<Id>& candidate : {memory_.focused, focus_at_start_})
+                if (!before && candidate && !on_layer(records_, *candidate, layer)) before = candidate;
         modals_.push_back({layer, before});
+        if (back && back->focused && on_layer(records_, *back->focused, layer)) {
+            memory_.focused = back->focused;
+            request_repaint();
+            continue;
+        }
         if (memory_.focused && on_layer(records_, *memory_.focused, layer)) continue;
         memory_.focused.reset();
         for (const auto& [control_layer, id] : default_controls_)
@@ -429,6 +506,7 @@ void Context::settle_modal_focus() {
                 }
         request_repaint();
     }
+    if (modals_.empty()) waiting_modals_.clear();
 }
 
 std::size_t Context::layer_rank(LayerId layer) const {
@@ -524,7 +602,8 @@ Response Context::interact(Rect rect, Id id, Sense sense, LayerId layer, bool en
         take_activation_key();
     }
     r.record_ = records_.size();
-    records_.push_back(WidgetRecord{id, layer, rect, sense, std::nullopt, r.hovered_, r.pressed_, r.has_focus_});
+    records_.push_back(WidgetRecord{id, layer, rect, sense, std::nullopt, r.hovered_, r.pressed_, r.has_focus_,
+                                    regions_.empty() ? Id{} : regions_.back()});
     return r;
 }
 
@@ -697,7 +776,7 @@ void Context::show_tooltip() {
                     s.visuals.text_color(), 0, std::nullopt};
     paint(layer, screen, std::move(label));
     WidgetRecord record{Id::make("tooltip"), layer, box, Sense::hover(), WidgetInfo{WidgetType::Tooltip, *tooltip_text_},
-                        false, false, false};
+                        false, false, false, Id{}};
     records_.push_back(std::move(record));
 }
 

@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <variant>
@@ -102,6 +103,8 @@ struct WidgetRecord {
     bool hovered = false;
     bool pressed = false;
     bool focused = false;
+    // The region of the window it was made in (see `FocusRegion`); none: 0.
+    Id region;
 };
 // The records as JSON: [{"id", "layer", "name", "rect": [left, top, right,
 // bottom], "role", "state": {"enabled", "focused", "hovered", "pressed",
@@ -467,6 +470,18 @@ public:
     // of the frames after it. Off by default.
     void set_unfocused_tab_to_app(bool on) { unfocused_tab_to_app_ = on; }
     bool unfocused_tab_to_app() const { return unfocused_tab_to_app_; }
+    // The region (see `FocusRegion`) of the widget that holds the keyboard
+    // focus, as the last frame showed it; none when nothing is focused or
+    // the focused widget lies outside every region.
+    std::optional<Id> focused_region() const;
+    // Moves the keyboard to the next region of `cycle` (the previous one
+    // when `back`) that showed a focusable widget in the last frame, and
+    // draws the focus on that region's first one. Leaving the cycle's end
+    // (or its start, going back) lands on no focus at all: the
+    // application's own place, which the cycle counts as a stop before its
+    // first region. From a focus outside every region the step starts at
+    // that place too. The region reached, none for the application's place.
+    std::optional<Id> cycle_focus_regions(std::span<const Id> cycle, bool back);
     bool is_being_dragged(Id id) const { return drag_id_ == id; }
 
     // Painting: shapes go to a layer, under a clip rectangle.
@@ -493,7 +508,9 @@ public:
 
 private:
     friend class ToolbarScope;
+    friend class FocusRegion;
     int toolbar_depth_ = 0;  // open ToolbarScopes
+    std::vector<Id> regions_;  // open FocusRegions, innermost last
     struct LayerPaint {
         LayerId layer;
         PaintList list;
@@ -549,6 +566,16 @@ private:
         std::optional<Id> focus_before;
     };
     std::vector<OpenModal> modals_;
+    // Modal layers that closed while another stayed or came open (a dialog
+    // that waits behind the one it opened), oldest first, each with the
+    // widget on it that held the focus and the focus it returns to: when
+    // one shows again it takes both back. Dropped once no modal is open.
+    struct WaitingModal {
+        LayerId layer;
+        std::optional<Id> focused;
+        std::optional<Id> focus_before;
+    };
+    std::vector<WaitingModal> waiting_modals_;
     std::optional<LayerId> modal_at_start_;  // the top one as this frame began
     std::vector<LayerId> modals_shown_;
     std::vector<std::pair<LayerId, Id>> default_controls_;
@@ -596,6 +623,22 @@ public:
     ~ToolbarScope() { --ctx_.toolbar_depth_; }
     ToolbarScope(const ToolbarScope&) = delete;
     ToolbarScope& operator=(const ToolbarScope&) = delete;
+
+private:
+    Context& ctx_;
+};
+
+// While it lives, the widgets made belong to one region of the window (the
+// ribbon, a task pane, the status bar): Tab and Shift+Tab from a focused
+// widget of a region walk only that region's widgets, wrapping at its ends,
+// and `Context::cycle_focus_regions` moves the keyboard between regions.
+// Regions do not nest: an inner one rules its widgets.
+class FocusRegion {
+public:
+    FocusRegion(Context& ctx, Id id) : ctx_(ctx) { ctx_.regions_.push_back(id); }
+    ~FocusRegion() { ctx_.regions_.pop_back(); }
+    FocusRegion(const FocusRegion&) = delete;
+    FocusRegion& operator=(const FocusRegion&) = delete;
 
 private:
     Context& ctx_;

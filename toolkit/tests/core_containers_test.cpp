@@ -302,6 +302,122 @@ TEST(CoreContainers, NothingBehindAModalTakesKeysAndTheLastOpenedIsOnTop) {
     EXPECT_EQ(typed, "x");
 }
 
+// A dialog that opened another hands the focus back the way it came: the
+// control in the first that opened the second takes it again when the
+// second closes, and the control behind both when the first does. So
+// whether the first stays shown under the second or waits hidden behind it
+// (a window that shows one dialog at a time). Opened afresh later, the
+// first starts on its first control again.
+TEST(CoreContainers, NestedModalsHandTheFocusBackInTurn) {
+    for (const bool first_stays_shown : {true, false}) {
+        SCOPED_TRACE(first_stays_shown ? "first shown under the second" : "first hidden behind the second");
+        TestWindow w;
+        bool first = false, second = false;
+        w.app = [&](Context& ctx) {
+            CentralPanel().show(ctx, [&](Ui& ui) { ui.button("Opener"); });
+            if (first && (first_stays_shown || !second))
+                Modal(Id::make("manager")).content_width(120).show(ctx, [&](Ui& ui) {
+                    ui.button("Close");
+                    ui.button("New");
+                });
+            if (second) Modal(Id::make("form")).content_width(100).show(ctx, [&](Ui& ui) { ui.button("OK"); });
+        };
+        const FullOutput start = w.frame();
+        std::optional<Id>& focused = w.ctx().memory().focused;
+        focused = find_widget(start, "Opener")->id;
+        first = true;
+        w.frame();
+        const FullOutput manager = w.frame();
+        const Id close = find_widget(manager, "Close")->id, open_new = find_widget(manager, "New")->id;
+        EXPECT_EQ(focused, close);
+        focused = open_new;
+        w.frame();
+        second = true;
+        w.frame();
+        const FullOutput form = w.frame();
+        EXPECT_EQ(focused, find_widget(form, "OK")->id);
+        second = false;
+        w.frame();
+        w.frame();
+        EXPECT_EQ(focused, open_new);
+        first = false;
+        w.frame();
+        EXPECT_EQ(focused, find_widget(start, "Opener")->id);
+        first = true;
+        w.frame();
+        w.frame();
+        EXPECT_EQ(focused, close);
+    }
+}
+
+// Regions of a window (a ribbon, a task pane): Tab from a widget of one
+// walks that region only, wrapping; the region cycle steps from the
+// application's place (nothing focused) through the regions that show a
+// focusable widget, to each one's first, and back to nothing.
+TEST(CoreContainers, FocusRegionsKeepTheTabWalkAndCycle) {
+    TestWindow w;
+    const Id ribbon = Id::make("ribbon region"), pane = Id::make("pane region");
+    const std::vector<Id> cycle{pane, ribbon};
+    bool pane_shown = true;
+    std::optional<Id> reached;
+    w.app = [&](Context& ctx) {
+        if (ctx.input().key_pressed(Key::F6)) reached = ctx.cycle_focus_regions(cycle, ctx.input().modifiers().shift);
+        TopBottomPanel::top("top").exact_height(30).show(ctx, [&](Ui& ui) {
+            ui.horizontal([&](Ui& row) {
+                row.button("Tab header");
+                const FocusRegion region(ctx, ribbon);
+                row.button("R0");
+                row.button("R1");
+            });
+        });
+        if (pane_shown)
+            SidePanel::right("pane").exact_width(80).show(ctx, [&](Ui& ui) {
+                const FocusRegion region(ctx, pane);
+                ui.set_enabled(false);
+                ui.button("P-off");
+                ui.set_enabled(true);
+                ui.button("P0");
+                ui.button("P1");
+            });
+        CentralPanel().show(ctx, [&](Ui& ui) { ui.button("Cell"); });
+    };
+    const FullOutput out = w.frame();
+    const auto id = [&](const std::string& name) { return find_widget(out, name)->id; };
+    std::optional<Id>& focused = w.ctx().memory().focused;
+    const Modifiers shift{.shift = true};
+    struct Step {
+        Key key;
+        Modifiers m;
+        std::optional<std::string> focus;  // none: nothing focused
+    };
+    const std::vector<Step> steps = {
+        {Key::F6, {}, "P0"},     {Key::Tab, {}, "P1"},     {Key::Tab, {}, "P0"},   {Key::Tab, shift, "P1"},
+        {Key::F6, {}, "R0"},     {Key::Tab, {}, "R1"},     {Key::Tab, {}, "R0"},   {Key::F6, {}, std::nullopt},
+        {Key::F6, shift, "R0"},  {Key::F6, shift, "P0"},   {Key::F6, shift, std::nullopt},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        w.frame({key(steps[i].key, true, steps[i].m)});
+        EXPECT_EQ(focused, steps[i].focus ? std::optional<Id>(id(*steps[i].focus)) : std::nullopt) << "step " << i;
+    }
+    // A hidden region is passed over. From a widget outside every region
+    // (pressed: no focus drawn) the cycle starts at the application's
+    // place, and draws the focus it moves; Tab from such a widget walks
+    // the whole window.
+    pane_shown = false;
+    w.frame();
+    const Point cell = centre(find_widget(out, "Cell"));
+    w.frame({PointerMoved{cell}, press(cell), release(cell)}, 400);
+    ASSERT_EQ(focused, id("Cell"));
+    ASSERT_FALSE(w.ctx().focus_visible());
+    w.frame({key(Key::F6)});
+    EXPECT_EQ(focused, id("R0"));
+    EXPECT_EQ(reached, ribbon);
+    EXPECT_TRUE(w.ctx().focus_visible());
+    focused = id("Cell");
+    w.frame({key(Key::Tab)});
+    EXPECT_EQ(focused, id("Tab header"));
+}
+
 TEST(CoreContainers, ModalOffsetMovesTheContentFromTheCentre) {
     TestWindow w;
     ModalResponse centred, raised;

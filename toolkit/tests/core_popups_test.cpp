@@ -136,6 +136,31 @@ TEST(CorePopups, ArrowKeysWalkTheEntriesOfTheInnermostMenu) {
     EXPECT_EQ(press_key(Key::ArrowDown), "");
 }
 
+// With a menu open, Tab and Shift+Tab walk its entries only, wrapping at
+// its ends: from nothing focused and from the button that opened it.
+TEST(CorePopups, TabWalksOnlyTheEntriesOfTheOpenMenu) {
+    for (const bool opener_focused : {false, true}) {
+        SCOPED_TRACE(opener_focused ? "from the opener" : "from nothing focused");
+        MenuWindow w;
+        w.click(w.at("Format"));
+        ASSERT_EQ(w.open_count(), 1u);
+        if (!opener_focused) w.ctx().memory().focused.reset();
+        const auto tab = [&](Modifiers m = {}) -> std::string {
+            w.frame({key(Key::Tab, true, m), key(Key::Tab, false, m)});
+            w.last = w.frame();
+            for (const WidgetRecord& r : w.last.widgets)
+                if (r.focused && r.info) return r.info->label;
+            return "";
+        };
+        EXPECT_EQ(tab(), "Bold");
+        EXPECT_EQ(tab(), "Colour");
+        EXPECT_EQ(tab(), "Font");
+        EXPECT_EQ(tab(), "Bold");
+        EXPECT_EQ(tab(Modifiers{.shift = true}), "Font");
+        EXPECT_EQ(w.open_count(), 1u);
+    }
+}
+
 // A pop-up of plain buttons (a combo box's list) is walked as a menu is; one
 // that walks its own entries with the arrows is left to do so.
 TEST(CorePopups, ArrowKeysWalkAListOfButtonsButNotAPopupThatWalksItself) {

@@ -53,6 +53,15 @@ toolkit::Response icon_button(toolkit::Ui& ui, Rect rect, std::string_view id, I
     return r;
 }
 
+// The bars' controls paint no focus of their own: the one the keyboard
+// reached (F6, then Tab) is ringed once its bar is laid out.
+void ring_keyboard_focus(toolkit::Ui& bar, const UiPalette& p) {
+    const toolkit::Context& ctx = bar.ctx();
+    const std::optional<Rect> focused = ctx.focused_rect();
+    if (!ctx.focus_visible() || !focused || intersect(*focused, bar.max_rect()).empty()) return;
+    bar.painter().rect_stroke(*focused, 3, {1.5, p.accent});
+}
+
 const Sheet* active_sheet_of(const OpenWorkbook* doc) {
     if (!doc || !doc->workbook || doc->workbook->active_sheet >= doc->workbook->sheets.size()) return nullptr;
     return doc->workbook->sheets[doc->workbook->active_sheet].get();
@@ -387,7 +396,10 @@ void show_status_bar(SpreadsheetUi& ui, toolkit::Context& ctx) {
     toolkit::TopBottomPanel::bottom("status_bar")
         .exact_height(26)
         .frame(toolkit::Frame::none().with_fill(p.status_bar_fill).with_margin(toolkit::Margin{12, 12, 0, 0}))
-        .show(ctx, [&](toolkit::Ui& row) { status_bar_content(ui, row, p); });
+        .show(ctx, [&](toolkit::Ui& row) {
+            status_bar_content(ui, row, p);
+            ring_keyboard_focus(row, p);
+        });
 }
 
 void show_sheet_tab_bar(SpreadsheetUi& ui, toolkit::Context& ctx) {
@@ -399,6 +411,7 @@ void show_sheet_tab_bar(SpreadsheetUi& ui, toolkit::Context& ctx) {
             const Rect r = bar.max_rect();
             bar.painter().line_segment({r.left(), r.top() + 0.5}, {r.right(), r.top() + 0.5}, toolkit::StrokeStyle{1, p.divider});
             sheet_navigator_row(ui, bar, p);
+            ring_keyboard_focus(bar, p);
         });
 }
 

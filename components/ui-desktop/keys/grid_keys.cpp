@@ -206,6 +206,10 @@ void handle_grid_keys(SpreadsheetUi& ui, toolkit::Context& ctx) {
     // An open menu, list or palette has the keys: arrows walk its entries,
     // typing is not typed into the cell behind it.
     if (memory.any_popup_open()) return;
+    // A control of the ribbon, a task pane or the bars that the keyboard
+    // moved to (F6, then Tab) has the keys: Tab walks its region, typing
+    // starts no cell edit. A click on a pane's button leaves them here.
+    if (ctx.focused_region() && ctx.focus_visible()) return;
     const toolkit::Id editor = toolkit::Id::make(kCellEditorId), bar = toolkit::Id::make(kFormulaBarId);
     if (memory.focused && (*memory.focused == editor || *memory.focused == bar)) memory.focused.reset();
     // The name box, or any other text field (a ribbon or pane field, drawn

@@ -1,7 +1,9 @@
 // Where the keys go in the whole window: the cells keep Tab while they have
-// the keys, and the keys come back to them when a dialog closes.
+// the keys, the keys come back to them when a dialog closes, and F6 moves
+// them between the window's regions.
 #include "components/core/cell_ref.h"
 #include "components/model/workbook/sheet_access.h"
+#include "components/ui-desktop/ribbon/full/ribbon_frame.h"
 #include "components/ui-desktop/tests/full_ribbon_desk.h"
 
 namespace kg::sheet::ui {
@@ -83,6 +85,92 @@ TEST(WindowKeyboardFocus, TheCellsTakeTheKeysAgainAfterADialogCloses) {
         d.frame();
         EXPECT_EQ(focused_widget(d), "");
     }
+}
+
+// The Name Manager, opened by the keys from its ribbon button: its Edit…
+// opens the define-name form in its place; when the form closes the
+// manager comes back with the focus on Edit…, and when the manager closes
+// the focus goes back to the ribbon button.
+TEST(WindowKeyboardFocus, AFormOpenedFromTheNameManagerHandsTheFocusBackToItsOpener) {
+    Desk d;
+    ASSERT_TRUE(execute_ui_command(d.ui, "formulas.defineName", Json{{"name", "Rate"}, {"refersTo", "=Sheet1!$B$2"}}).ok());
+    ASSERT_TRUE(d.click("tab Formulas"));
+    d.window.ctx().memory().request_focus(d.find("Name Manager")->id);
+    d.frame({key_down(toolkit::Key::Enter)});
+    d.frame();
+    ASSERT_TRUE(d.ui.dialog);
+    d.frame();
+    ASSERT_TRUE(d.click("Rate"));
+    ASSERT_TRUE(d.click("Edit\xE2\x80\xA6"));
+    d.frame();
+    ASSERT_TRUE(d.ui.dialog);
+    ASSERT_EQ(d.ui.dialog->kind, "defineName");
+    d.frame({key_down(toolkit::Key::Escape)});
+    d.frame();
+    d.frame();
+    ASSERT_TRUE(d.ui.dialog);
+    EXPECT_EQ(d.ui.dialog->kind, "nameManager");
+    EXPECT_EQ(focused_widget(d), "Edit\xE2\x80\xA6");
+    d.frame({key_down(toolkit::Key::Escape)});
+    d.frame();
+    d.frame();
+    EXPECT_FALSE(d.ui.dialog);
+    EXPECT_EQ(focused_widget(d), "Name Manager");
+}
+
+// F6 takes the keyboard from the cells into an open task pane (its first
+// control, the focus drawn), Tab walks the pane and wraps inside it, and
+// Escape hands the keys back to the cells. F6 goes on to the ribbon's
+// current tab and the bars below the cells, then round to the cells;
+// Shift+F6 goes the other way. Over a dialog F6 moves nothing.
+TEST(WindowKeyboardFocus, F6MovesBetweenTheCellsATaskPaneTheRibbonAndTheBars) {
+    Desk d;
+    d.ui.task_pane = "watch";
+    d.frame();
+    d.frame();
+    const auto press = [&](toolkit::Key key, toolkit::Modifiers m = {}) {
+        d.frame({key_down(key, m)});
+        d.frame();
+        return focused_widget(d);
+    };
+    const auto region_of_focus = [&]() -> std::optional<toolkit::Id> {
+        for (const toolkit::WidgetRecord& w : d.last.output.widgets)
+            if (w.focused) return w.region;
+        return std::nullopt;
+    };
+    EXPECT_EQ(press(toolkit::Key::F6), "Close");
+    EXPECT_TRUE(d.window.ctx().focus_visible());
+    EXPECT_EQ(press(toolkit::Key::Tab), "Add Watch (active cell)");
+    EXPECT_EQ(press(toolkit::Key::Tab), "Close");
+    EXPECT_EQ(press(toolkit::Key::Tab, {.shift = true}), "Add Watch (active cell)");
+    EXPECT_EQ(press(toolkit::Key::Escape), "");
+    enter_text(d, "5");
+    EXPECT_EQ(typed_at(d, "A1"), "5");
+
+    // The whole round, forth and back.
+    ASSERT_EQ(press(toolkit::Key::F6), "Close");
+    const std::optional<toolkit::Id> pane = region_of_focus();
+    EXPECT_NE(press(toolkit::Key::F6), "");
+    const std::optional<toolkit::Id> ribbon = region_of_focus();
+    EXPECT_EQ(ribbon, ribbon_focus_region());
+    EXPECT_NE(press(toolkit::Key::F6), "");
+    const std::optional<toolkit::Id> bars = region_of_focus();
+    EXPECT_NE(bars, pane);
+    EXPECT_NE(bars, ribbon);
+    EXPECT_EQ(press(toolkit::Key::F6), "");
+    EXPECT_NE(press(toolkit::Key::F6, {.shift = true}), "");
+    EXPECT_EQ(region_of_focus(), bars);
+    EXPECT_NE(press(toolkit::Key::F6, {.shift = true}), "");
+    EXPECT_EQ(region_of_focus(), ribbon);
+    // Escape from a ribbon control gives the cells the keys too.
+    EXPECT_EQ(press(toolkit::Key::Escape), "");
+
+    ASSERT_TRUE(d.click("tab Data"));
+    ASSERT_TRUE(d.click("Custom Sort"));
+    ASSERT_TRUE(d.ui.dialog);
+    const std::string in_dialog = focused_widget(d);
+    EXPECT_EQ(press(toolkit::Key::F6), in_dialog);
+    ASSERT_TRUE(d.ui.dialog);
 }
 
 }  // namespace kg::sheet::ui

@@ -43,6 +43,9 @@ void paint_button_state(toolkit::Ui& ui, const Response& response, double roundi
     const UiPalette p = ui_palette(ui.ctx());
     if (response.is_pointer_button_down_on()) ui.painter().rect_filled(response.rect, rounding, p.pressed_fill);
     else if (response.hovered()) ui.painter().rect_filled(response.rect, rounding, p.hover_fill);
+    // The keyboard's focus (F6, Tab) rings the control.
+    if (response.has_focus() && ui.ctx().focus_visible())
+        ui.painter().rect_stroke(response.rect, rounding, {1.5, p.accent});
 }
 
 void name_button(Response& response, toolkit::WidgetType type, const std::string& name, const std::string& hover,

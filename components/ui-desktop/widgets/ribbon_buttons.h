@@ -15,7 +15,8 @@
 namespace kg::sheet::ui {
 
 // The background every one of these buttons shares: the pressed fill while
-// the pointer is held on it, else the hover fill while hovered, else nothing.
+// the pointer is held on it, else the hover fill while hovered, else nothing;
+// and a ring while the keyboard's focus (reached by F6 or Tab) is on it.
 void paint_button_state(toolkit::Ui& ui, const toolkit::Response& response, double rounding);
 // Names a button for inspection and accessibility and gives it its hover
 // text (both already translated; no hover text when it is empty).

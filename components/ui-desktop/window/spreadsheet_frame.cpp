@@ -110,6 +110,26 @@ void run_grid_commands(SpreadsheetUi& ui, toolkit::Context& ctx) {
     }
 }
 
+// The regions of the window the keyboard moves between with F6 (the cells
+// are the place with nothing focused), in the order F6 visits them.
+const toolkit::Id kTaskPaneRegion = toolkit::Id::make("task pane focus region");
+const toolkit::Id kPivotPaneRegion = toolkit::Id::make("pivot pane focus region");
+const toolkit::Id kBarsRegion = toolkit::Id::make("status and sheet tab bars focus region");
+
+// F6 and Shift+F6 move the keyboard from the cells to an open task pane
+// (the pivot pane next), the ribbon's current tab, the sheet tabs and status
+// bar, and round to the cells again; each region's first control takes the
+// focus, drawn. Not over a dialog, a message, a menu or the File view, nor
+// while a cell or a text box is being edited (the edit keeps the keys).
+void cycle_window_regions(SpreadsheetUi& ui, toolkit::Context& ctx) {
+    const toolkit::InputState& input = ctx.input();
+    if (!input.key_pressed(toolkit::Key::F6) || input.modifiers().ctrl || input.modifiers().alt) return;
+    if (ui.file_view || ui.dialog || ui.message_box || ctx.memory().any_popup_open() || ui.cell_edit || ui.text_box_edit)
+        return;
+    const toolkit::Id cycle[] = {kTaskPaneRegion, kPivotPaneRegion, ribbon_focus_region(), kBarsRegion};
+    (void)ctx.cycle_focus_regions(cycle, input.modifiers().shift);
+}
+
 // The window's body until the grid arrives: the open workbooks, the active
 // one's sheets, the notice bar and the status line.
 void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
@@ -132,14 +152,21 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
     show_notice_bar(ui, ctx);
     {
         const toolkit::ToolbarScope toolbar(ctx);
+        const toolkit::FocusRegion region(ctx, kBarsRegion);
         // The status bar lies below the tab bar: it is placed first.
         if (ui.ui_state.statusBar) show_status_bar(ui, ctx);
         else ui.bars_shown.status.clear();
         if (!ui.data_sheet || is_data_sheet_command("sheet.activate")) show_sheet_tab_bar(ui, ctx);
     }
     if (ui.engine.prefs.formulaBar) show_formula_bar(ui, ctx);
-    show_pivot_fields_pane(ui, ctx);
-    show_task_pane(ui, ctx);
+    {
+        const toolkit::FocusRegion region(ctx, kPivotPaneRegion);
+        show_pivot_fields_pane(ui, ctx);
+    }
+    {
+        const toolkit::FocusRegion region(ctx, kTaskPaneRegion);
+        show_task_pane(ui, ctx);
+    }
     toolkit::CentralPanel().frame(Frame::none().with_fill(p.paper)).show(ctx, [&](toolkit::Ui& body) {
         // The page layout view shows the sheet as its printed pages; the
         // grid's keys and cell editor wait for the normal view.
@@ -346,6 +373,7 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
     const bool key_tips_enabled = !ui.dialog && !ui.message_box && !ui.cell_edit && !toolkit::text_edit_has_focus(ctx);
     for (const KeyTipAction& action : process_key_tip_input(ui.key_tips, ctx, key_tips_enabled))
         carry_out_key_tip(ui, ctx, action);
+    cycle_window_regions(ui, ctx);
     // The message box first: it takes the keys of the frame while it shows.
     show_message_box(ui, ctx);
     // Every road into the File view writes an edit still open first, as its

@@ -351,11 +351,14 @@ void ribbon_tabs(SpreadsheetUi& ui, toolkit::Context& ctx) {
             // The card clips, not its inner area: key-tip badges centred on
             // the bottom edge of a large button stay whole.
             body.set_clip_rect(intersect(card, panel.clip_rect()));
+            const toolkit::FocusRegion region(ctx, ribbon_focus_region());
             if (ui.data_sheet) show_data_sheet_ribbon(ui, body);
             else ribbon_body_row(ui, body);
             panel.allocate_rect({all.x, all.y, all.width, card.bottom() - all.y}, toolkit::Sense::hover());
         });
 }
+
+toolkit::Id ribbon_focus_region() { return toolkit::Id::make("ribbon focus region"); }
 
 void ribbon_tab_header_row(SpreadsheetUi& ui, toolkit::Ui& row, bool collapsed_at_start) {
     row.spacing().item_spacing = {2, 0};

@@ -37,6 +37,9 @@ void data_sheet_title_row(SpreadsheetUi& ui, toolkit::Ui& row);
 // (only while the window shows one), then the ribbon.
 void title_bar(SpreadsheetUi& ui, toolkit::Context& ctx);
 void ribbon_tabs(SpreadsheetUi& ui, toolkit::Context& ctx);
+// The region of the window's keyboard (F6 and a Tab walk of its own) that
+// the current tab's controls make: its tab headers stand outside it.
+toolkit::Id ribbon_focus_region();
 
 // The row of tab headers (the File button, then each tab) and the File
 // button alone; `collapsed_at_start` is the collapsed flag as the frame
