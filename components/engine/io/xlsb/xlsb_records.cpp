@@ -159,12 +159,6 @@ XlsbResult<std::string> XlsbFields::wide_string(std::uint32_t max_chars) {
     return std::move(**text);
 }
 
-XlsbResult<std::string> XlsbFields::rich_string() {
-    auto rich = rich_text();
-    if (!rich) return rich.error();
-    return std::move(rich->text);
-}
-
 XlsbResult<XlsbRichText> XlsbFields::rich_text() {
     auto flags = u8();
     if (!flags) return flags.error();

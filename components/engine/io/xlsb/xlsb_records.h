@@ -69,8 +69,6 @@ public:
     // Flags, the text, then formatting and phonetic runs; the phonetic ones
     // are dropped with the rest of the record.
     XlsbResult<XlsbRichText> rich_text();
-    // The same, the text alone.
-    XlsbResult<std::string> rich_string();
     // "unexpected bytes after record payload" unless every byte was read.
     XlsbStatus finish() const;
     std::size_t left() const { return rest_.size(); }
