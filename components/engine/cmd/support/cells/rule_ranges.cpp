@@ -106,7 +106,7 @@ void join_placed(std::vector<Rule>& rules, std::size_t first_new, bool join_olde
     std::vector<bool> widened(rules.size(), false);
     for (std::size_t j = first_new; j < rules.size(); ++j) {
         for (std::size_t i = join_older ? 0 : first_new; i < j; ++i) {
-            if (joined[i] || rules[i].ranges.empty() || rules[j].ranges.empty() || !same_placed(rules[i], rules[j]))
+            if (joined[i] || rules[i].ranges.empty() || rules[j].ranges.empty() || !same_rule_placed(rules[i], rules[j]))
                 continue;
             rules[i].ranges.insert(rules[i].ranges.end(), rules[j].ranges.begin(), rules[j].ranges.end());
             joined[j] = true;
