@@ -10,13 +10,8 @@ keeps as user-defined: category, manager, company, hyperlink base).
 
 The CTest kg-sheet_cli_xlsx_calc_book_parts checks this for the book
 kg-sheet writes."""
-import importlib.util
-import os
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-bridge_module = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
-bridge = importlib.util.module_from_spec(bridge_module)
-bridge_module.loader.exec_module(bridge)
+import calc_bridge as bridge  # beside this script, on its path
 
 
 def links_of(cell):

@@ -9,13 +9,8 @@ series' data labels.
 
 The CTest kg-sheet_cli_xlsx_calc_chart_fonts checks this for the charts
 kg-sheet writes against Calc's answer for the fixture itself."""
-import importlib.util
-import os
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-bridge_module = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
-bridge = importlib.util.module_from_spec(bridge_module)
-bridge_module.loader.exec_module(bridge)
+import calc_bridge as bridge  # beside this script, on its path
 
 BOLD = 150.0  # com.sun.star.awt.FontWeight.BOLD
 

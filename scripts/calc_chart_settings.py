@@ -11,13 +11,8 @@ symbol's number and the size in 1/100 mm).
 
 The CTest kg-sheet_cli_xlsx_calc_chart_looks checks this for the charts
 kg-sheet writes."""
-import importlib.util
-import os
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-bridge_module = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
-bridge = importlib.util.module_from_spec(bridge_module)
-bridge_module.loader.exec_module(bridge)
+import calc_bridge as bridge  # beside this script, on its path
 
 
 def axis_of(old_axis_shown, axis):

@@ -8,13 +8,8 @@ addresses of the linked cell.
     /usr/bin/python3 scripts/calc_dialog_effects.py BOOK.xlsx OUT.json [PORT]
 
 Used by the real program's dialog session (apps/korvagraph-data/tests/program_dialogs.sh)."""
-import importlib.util
-import os
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-bridge_module = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
-bridge = importlib.util.module_from_spec(bridge_module)
-bridge_module.loader.exec_module(bridge)
+import calc_bridge as bridge  # beside this script, on its path
 
 
 def read(doc):

@@ -8,13 +8,8 @@ cell of a merged area, that area's size.
     /usr/bin/python3 scripts/calc_html_page.py PAGE.html OUT.json [PORT]
 
 The CTest kg-sheet_cli_html_calc checks it for a page kg-sheet writes."""
-import importlib.util
-import os
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-bridge_module = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
-bridge = importlib.util.module_from_spec(bridge_module)
-bridge_module.loader.exec_module(bridge)
+import calc_bridge as bridge  # beside this script, on its path
 prop = bridge.prop
 
 def colour(value):

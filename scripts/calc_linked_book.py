@@ -12,14 +12,10 @@ workbook that feeds a linked chart:
 Run with the Debian python (python3-uno, libreoffice-calc). The office
 listens on a pipe of its own (on the TCP port KG_CALC_PORT names, when set).
 """
-import importlib.util
 import os
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-bridge_module = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
-bridge = importlib.util.module_from_spec(bridge_module)
-bridge_module.loader.exec_module(bridge)
+import calc_bridge as bridge  # beside this script, on its path
 prop = bridge.prop
 
 import uno  # noqa: E402

@@ -15,13 +15,9 @@ text, author and whether it is shown.
 
 The CTest kg-sheet_cli_calc_ods_notes compares this for notes.ods and for
 kg-sheet's conversions of it."""
-import importlib.util
 import os
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-_spec = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
-bridge = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(bridge)
+import calc_bridge as bridge  # beside this script, on its path
 prop = bridge.prop
 sheet_features = bridge.load_script("calc_sheet_features")
 

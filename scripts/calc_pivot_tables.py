@@ -9,13 +9,8 @@ function), and the texts of the cells of its output range.
 The CTest kg-sheet_cli_xlsx_calc_pivot compares this for a Calc-made book
 and for the same book written by kg-sheet (scripts/gen-calc-xlsx-pivot-fixtures.py
 writes the book and Calc's answer for it)."""
-import importlib.util
-import os
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-bridge_module = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
-bridge = importlib.util.module_from_spec(bridge_module)
-bridge_module.loader.exec_module(bridge)
+import calc_bridge as bridge  # beside this script, on its path
 prop = bridge.prop
 
 

@@ -12,13 +12,8 @@ series colours, its comments)}.
 The full ribbon's program session checks the formats its Home controls
 applied, the charts, the PivotTable and the filter its Insert and Data tabs
 made, the chart's format pane and the comment."""
-import importlib.util
-import os
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-bridge_module = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
-bridge = importlib.util.module_from_spec(bridge_module)
-bridge_module.loader.exec_module(bridge)
+import calc_bridge as bridge  # beside this script, on its path
 charts = bridge.load_script("calc_sheet_charts")
 pivots = bridge.load_script("calc_pivot_tables")
 cell_formats = bridge.load_script("calc_cell_formats")

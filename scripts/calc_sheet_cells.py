@@ -13,9 +13,7 @@ import importlib.util
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-bridge_module = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
-bridge = importlib.util.module_from_spec(bridge_module)
-bridge_module.loader.exec_module(bridge)
+import calc_bridge as bridge  # beside this script, on its path
 charts_module = importlib.util.spec_from_file_location("calc_sheet_charts", os.path.join(HERE, "calc_sheet_charts.py"))
 charts = importlib.util.module_from_spec(charts_module)
 charts_module.loader.exec_module(charts)

@@ -13,13 +13,8 @@ and for the same book written by kg-sheet (scripts/gen-calc-xlsx-sheet-fixtures.
 writes the book and Calc's answer for it). Lengths are in 1/100 mm as Calc
 reports them, rounded to 0.5 mm, so that a conversion to characters and
 points and back compares equal."""
-import importlib.util
-import os
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-bridge_module = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
-bridge = importlib.util.module_from_spec(bridge_module)
-bridge_module.loader.exec_module(bridge)
+import calc_bridge as bridge  # beside this script, on its path
 prop = bridge.prop
 
 

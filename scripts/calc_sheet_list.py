@@ -5,14 +5,10 @@ Calc opens a chart sheet as a sheet holding its chart).
 
     /usr/bin/python3 scripts/calc_sheet_list.py BOOK OUT [PORT]
 """
-import importlib.util
 import os
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-_found = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
-bridge = importlib.util.module_from_spec(_found)
-_found.loader.exec_module(bridge)
+import calc_bridge as bridge  # beside this script, on its path
 import uno  # noqa: E402
 
 

@@ -15,9 +15,7 @@ import importlib.util
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-bridge_module = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
-bridge = importlib.util.module_from_spec(bridge_module)
-bridge_module.loader.exec_module(bridge)
+import calc_bridge as bridge  # beside this script, on its path
 pivots_module = importlib.util.spec_from_file_location("calc_pivot_tables", os.path.join(HERE, "calc_pivot_tables.py"))
 pivots = importlib.util.module_from_spec(pivots_module)
 pivots_module.loader.exec_module(pivots)

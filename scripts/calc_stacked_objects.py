@@ -12,16 +12,12 @@ another, so a program that writes them kind by kind changes which lies on
 top. The report lists the first sheet's objects by their ZOrder, back to
 front: "chart" for a chart, "picture" for a picture, a shape's text for a
 shape."""
-import importlib.util
 import os
 import shutil
 import sys
 import tempfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-_spec = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
-bridge = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(bridge)
+import calc_bridge as bridge  # beside this script, on its path
 prop = bridge.prop
 
 import uno  # noqa: E402  (python3-uno)

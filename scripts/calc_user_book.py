@@ -20,7 +20,6 @@ filter, a page fitted to one by two pages), sheet
 hidden sheet and many small sheets. The rules of kinds Calc's API cannot
 make are written into a flat OpenDocument copy of the book, which Calc
 then reads and saves."""
-import importlib.util
 import os
 import re
 import shutil
@@ -28,10 +27,7 @@ import sys
 import tempfile
 import zipfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-_spec = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
-bridge = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(bridge)
+import calc_bridge as bridge  # beside this script, on its path
 prop = bridge.prop
 fill = bridge.fill_cells
 

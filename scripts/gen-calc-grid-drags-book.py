@@ -14,7 +14,6 @@ outline, written once to components/ui-desktop/tests/data/grid_drags_book.xlsx:
 Run by hand with the Debian python (python3-uno, libreoffice-calc):
     /usr/bin/python3 scripts/gen-calc-grid-drags-book.py
 """
-import importlib.util
 import os
 import shutil
 import tempfile
@@ -24,9 +23,7 @@ import uno
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "components", "ui-desktop", "tests", "data")
 
-spec = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
-bridge = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(bridge)
+import calc_bridge as bridge  # beside this script, on its path
 prop = bridge.prop
 sheet_fixtures = bridge.load_script("gen-calc-xlsx-sheet-fixtures")
 

@@ -16,14 +16,11 @@ table of what Calc holds in them, which the import tests read:
 Run by hand with the Debian python (python3-uno, libreoffice-calc):
     /usr/bin/python3 scripts/gen-calc-ods-fixtures.py
 """
-import importlib.util
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "components", "engine", "tests", "data", "ods")
-bridge_module = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
-bridge = importlib.util.module_from_spec(bridge_module)
-bridge_module.loader.exec_module(bridge)
+import calc_bridge as bridge  # beside this script, on its path
 prop = bridge.prop
 
 # sheet -> [(cell, content, number format or None)]

@@ -29,7 +29,6 @@ figures and a picture) and sheet "Locked" (protected).
 Run by hand with the Debian python (python3-uno, libreoffice-calc):
     /usr/bin/python3 scripts/gen-calc-variant-fixtures.py
 """
-import importlib.util
 import json
 import os
 import re
@@ -39,9 +38,7 @@ import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "components", "engine", "tests", "data", "variants")
-_spec = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
-bridge = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(bridge)
+import calc_bridge as bridge  # beside this script, on its path
 variant_features = bridge.load_script("calc_variant_features")
 prop = bridge.prop
 import uno  # noqa: E402  (the bridge module has set up the path)

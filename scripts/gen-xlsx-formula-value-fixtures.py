@@ -34,9 +34,7 @@ import uno  # noqa: F401  (python3-uno)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "components", "engine", "tests", "data", "xlsx")
-bridge_module = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
-bridge = importlib.util.module_from_spec(bridge_module)
-bridge_module.loader.exec_module(bridge)
+import calc_bridge as bridge  # beside this script, on its path
 fixture_module = importlib.util.spec_from_file_location("xlsx_fixture", os.path.join(HERE, "xlsx_fixture.py"))
 fixture = importlib.util.module_from_spec(fixture_module)
 fixture_module.loader.exec_module(fixture)
