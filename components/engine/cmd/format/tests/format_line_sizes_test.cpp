@@ -23,6 +23,21 @@ using cmdtest::run;
 
 const Sheet& first_sheet(const Engine& engine) { return engine.active_document()->workbook->sheet(0); }
 
+// The book's default style with its text wrapped.
+std::uint32_t wrapped_style(Workbook& wb) {
+    Style wrapped = wb.styles.get(0);
+    wrapped.align.wrap = true;
+    return wb.styles.intern(wrapped);
+}
+
+// Takes the measurer a test handed the engine back at the end of its scope.
+struct MeasurerDropped {
+    MeasurerDropped() = default;
+    MeasurerDropped(const MeasurerDropped&) = delete;
+    MeasurerDropped& operator=(const MeasurerDropped&) = delete;
+    ~MeasurerDropped() { set_cell_text_measure(nullptr); }
+};
+
 TEST(LineSizes, HeightsAndWidthsWithTheirLimits) {
     struct Case {
         const char* id;
@@ -152,9 +167,7 @@ std::optional<float> row_size(const Engine& engine, std::uint32_t row) {
 // these books expect.)
 TEST(LineSizes, TextsNotShownGrowNoRowAndWidenNoColumn) {
     Workbook wb = new_workbook();
-    Style wrapped = wb.styles.get(0);
-    wrapped.align.wrap = true;
-    const std::uint32_t w = wb.styles.intern(wrapped);
+    const std::uint32_t w = wrapped_style(wb);
     // Some lines in a column of the default width, in a zero-wide one more
     // than the tallest row.
     const std::string tall(40, 'x');
@@ -234,9 +247,7 @@ TEST(LineSizes, AutofitMeasuresWithTheWindowsMeasurer) {
     Style bold = wb.styles.get(0);
     bold.font.bold = true;
     const std::uint32_t b = wb.styles.intern(bold);
-    Style wrapped = wb.styles.get(0);
-    wrapped.align.wrap = true;
-    const std::uint32_t w = wb.styles.intern(wrapped);
+    const std::uint32_t w = wrapped_style(wb);
     Sheet& s = *wb.sheet_mut(0);
     s.cells.set(0, 0, Cell{Value::text("Hello"), nullptr, 0});
     s.cells.set(0, 1, Cell{Value::text("Hello"), nullptr, b});
@@ -247,9 +258,7 @@ TEST(LineSizes, AutofitMeasuresWithTheWindowsMeasurer) {
     Engine engine = engine_with(std::move(wb));
     auto measure = std::make_shared<TenPerCharacter>();
     set_cell_text_measure(measure);
-    struct Restore {
-        ~Restore() { set_cell_text_measure(nullptr); }
-    } restore;
+    const MeasurerDropped restore;
     ASSERT_TRUE(run(engine, "home.autofitColumnWidth", R"({"cols":"A:B"})").ok());
     const LineMap& cols = first_sheet(engine).cols;
     EXPECT_EQ(cols.at(0).size, 74.0f);  // the widest line, "abcdefg": 70 + 2 x 2
@@ -274,9 +283,7 @@ TEST(LineSizes, AutofitMeasuresWithTheWindowsMeasurer) {
 // a row of n lines ceil(n x 11 x 96/72 x 1.22 + 5).
 TEST(LineSizes, WrappedRowsFollowTheWidthOfTheirColumn) {
     Workbook wb = new_workbook();
-    Style wrapped = wb.styles.get(0);
-    wrapped.align.wrap = true;
-    const std::uint32_t w = wb.styles.intern(wrapped);
+    const std::uint32_t w = wrapped_style(wb);
     const std::string text(14, 'i');
     Sheet& s = *wb.sheet_mut(0);
     s.cells.set(1, 0, Cell{Value::text(text), nullptr, w});  // A2, its height set by hand
@@ -292,9 +299,7 @@ TEST(LineSizes, WrappedRowsFollowTheWidthOfTheirColumn) {
     Engine engine = engine_with(std::move(wb));
     auto measure = std::make_shared<TenPerCharacter>();
     set_cell_text_measure(measure);
-    struct Restore {
-        ~Restore() { set_cell_text_measure(nullptr); }
-    } restore;
+    const MeasurerDropped restore;
 
     const struct {
         const char* id;
@@ -328,9 +333,7 @@ TEST(LineSizes, WrappedRowsFollowTheWidthOfTheirColumn) {
 // again.
 TEST(LineSizes, ColumnEditsKeepReadHeights) {
     Workbook wb = new_workbook();
-    Style wrapped = wb.styles.get(0);
-    wrapped.align.wrap = true;
-    const std::uint32_t w = wb.styles.intern(wrapped);
+    const std::uint32_t w = wrapped_style(wb);
     Sheet& s = *wb.sheet_mut(0);
     s.cells.set(0, 0, Cell{Value::text("x"), nullptr, 0});  // row 1 read 50 tall: A1 and C1 plain
     s.cells.set(0, 1, Cell{Value::text("y"), nullptr, 0});  // B1 in a hidden column
