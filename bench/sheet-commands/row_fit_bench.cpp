@@ -60,8 +60,9 @@ void BM_ColumnWidthOfWrappedRows(benchmark::State& state) {
     const float first = row_height(sheet, 0);
     const float last = row_height(sheet, rows - 1);
     const bool fitted = rows <= kMaxAutoFitCells;
-    if (first != last || (first > sheet.default_row_height) != fitted)
-        state.SkipWithError(fitted ? "the rows were not fitted alike" : "rows past the bound were fitted");
+    if (first != last) state.SkipWithError("the rows were not fitted alike");
+    else if ((first > sheet.default_row_height) != fitted)
+        state.SkipWithError(fitted ? "the rows were not refitted" : "rows past the bound were refitted");
     state.counters["rowHeight"] = first;
 }
 BENCHMARK(BM_ColumnWidthOfWrappedRows)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
