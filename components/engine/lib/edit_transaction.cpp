@@ -84,7 +84,7 @@ CmdResult run_edit_transaction(Engine& engine, const EditBody& body) {
     const std::uint64_t doc_id = doc->doc_id;
     const SharedWorkbook old = doc->workbook;
 
-    EditContext ctx{clone_workbook(*old), {}, {}, doc->selection, false, false, {}};
+    EditContext ctx{clone_workbook(*old), {}, {}, doc->selection, false, false, {}, {}};
     if (auto fault = txn_probe(engine, EditStep::Copied)) return std::move(*fault);
 
     CmdResult result = body(ctx);
@@ -112,7 +112,7 @@ CmdResult run_edit_transaction(Engine& engine, const EditBody& body) {
     if (ctx.changed_cells.size() <= kMaxAutoFitCells) {
         for (const ChangedCell& c : ctx.changed_cells) ctx.rows_to_fit.push_back(RowToFit{c.sheet, c.row});
     }
-    fit_rows_of_reshown_columns(*old, ctx);
+    fit_rows_of_resized_columns(*old, ctx);
     if (profiling) profile_line("edit ", start, ", " + std::to_string(ctx.changed_cells.size()) + " changed");
 
     // From here the document's calculation state is changed in place; a

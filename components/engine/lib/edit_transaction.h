@@ -44,6 +44,10 @@ struct EditContext {
     // every formula rewritten to follow them) and the changed cells, so the
     // recalculation may follow the moves instead of starting afresh.
     std::vector<LineMove> line_moves;
+    // Sheets whose columns the edit inserted, deleted or moved, each cell
+    // with its column: no cell's width changed there, so no row is fitted
+    // for the column records that changed places.
+    std::vector<std::uint32_t> moved_column_sheets;
 };
 
 using EditBody = std::function<CmdResult(EditContext&)>;

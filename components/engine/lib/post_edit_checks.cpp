@@ -373,30 +373,48 @@ bool any_cell_to_fit(const Sheet& sheet, const StyleTable& styles, std::uint32_t
 
 }  // namespace
 
-void fit_rows_of_reshown_columns(const Workbook& old_wb, EditContext& ctx) {
+void fit_rows_of_resized_columns(const Workbook& old_wb, EditContext& ctx) {
     const Workbook& wb = ctx.workbook;
     if (old_wb.sheet_count() != wb.sheet_count()) return;
     for (std::uint32_t s = 0; s < wb.sheet_count(); ++s) {
         const Sheet& before = old_wb.sheet(s);
         const Sheet& after = wb.sheet(s);
-        if (&before == &after || before.name != after.name || before.cols == after.cols) continue;
-        const auto shown = [](const Sheet& sheet, std::uint32_t col) { return column_width(sheet, col) > 0.0f; };
-        std::vector<bool> changed(std::size_t{kLastCol} + 1, false);
+        if (&before == &after || before.name != after.name) continue;
+        if (before.cols == after.cols && before.default_col_width == after.default_col_width) continue;
+        // Columns that moved with their cells keep every cell's width.
+        if (std::find(ctx.moved_column_sheets.begin(), ctx.moved_column_sheets.end(), s) !=
+            ctx.moved_column_sheets.end())
+            continue;
+        enum Change : std::uint8_t { None, Width, Shown };
+        std::vector<Change> changed(std::size_t{kLastCol} + 1, None);
         std::optional<std::uint32_t> first;
         std::uint32_t last = 0;
-        for (const LineMap* lines : {&before.cols, &after.cols}) {
-            for (const auto& [col, info] : *lines) {
-                if (col > kLastCol || shown(before, col) == shown(after, col)) continue;
-                changed[col] = true;
-                first = std::min(first.value_or(col), col);
-                last = std::max(last, col);
-            }
+        const auto compare = [&](std::uint32_t col) {
+            const float was = column_width(before, col);
+            const float is = column_width(after, col);
+            if (was == is) return;
+            changed[col] = (was > 0.0f) != (is > 0.0f) ? Shown : Width;
+            first = std::min(first.value_or(col), col);
+            last = std::max(last, col);
+        };
+        if (before.default_col_width != after.default_col_width) {
+            for (std::uint32_t col = 0; col <= kLastCol; ++col) compare(col);
+        } else {
+            for (const LineMap* lines : {&before.cols, &after.cols})
+                for (const auto& [col, info] : *lines)
+                    if (col <= kLastCol && changed[col] == None) compare(col);
         }
         if (!first) continue;
+        // A column shown or hidden changes the fit of every row with a cell
+        // there; a new width only the lines of its wrapped texts.
         std::vector<RowToFit> rows;
         after.cells.for_each_in_range(RangeRef{{0, *first}, {kLastRow, last}},
-                                      [&](std::uint32_t row, std::uint32_t col, const Cell&) {
-            if (changed[col] && (rows.empty() || rows.back().row != row)) rows.push_back(RowToFit{s, row});
+                                      [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
+            if (!rows.empty() && rows.back().row == row) return true;
+            const bool refit = changed[col] == Shown ||
+                               (changed[col] == Width && wb.styles.get(cell.style).align.wrap &&
+                                (!cell.value.is_empty() || cell.formula));
+            if (refit) rows.push_back(RowToFit{s, row});
             return rows.size() <= kMaxAutoFitCells;
         });
         if (rows.size() <= kMaxAutoFitCells) ctx.rows_to_fit.insert(ctx.rows_to_fit.end(), rows.begin(), rows.end());
@@ -556,6 +574,18 @@ void autofit_row_height(Workbook& wb, std::uint32_t s, std::uint32_t r, MergedOv
     LineInfo& li = w->rows[r];
     li.size = size;
     if (!set && is_bare(li)) w->rows.erase(r);
+}
+
+void fit_rows_losing_cells(const Sheet& sheet, std::uint32_t sheet_index, const RangeRef& block, EditContext& ctx) {
+    std::vector<RowToFit> rows;
+    sheet.cells.for_each_in_range(block, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
+        if (!rows.empty() && rows.back().row == row) return true;
+        if (column_width(sheet, col) > 0.0f &&
+            (cell_affects_row_height(cell, ctx.workbook.styles) || runs_may_change_height(ctx.workbook, cell)))
+            rows.push_back(RowToFit{sheet_index, row});
+        return rows.size() <= kMaxAutoFitCells;
+    });
+    if (rows.size() <= kMaxAutoFitCells) ctx.rows_to_fit.insert(ctx.rows_to_fit.end(), rows.begin(), rows.end());
 }
 
 }  // namespace kg::sheet

@@ -104,10 +104,20 @@ bool any_cell_needs_fit(const Sheet& sheet, const StyleTable& styles, std::uint3
 // for any_cell_needs_fit.
 void autofit_row_height(Workbook& workbook, std::uint32_t sheet, std::uint32_t row,
                         MergedOverRows* merged = nullptr);
-// Queues for fitting the rows with a stored cell in a column the edit hid or
-// showed (by hand, by an outline, by a width of 0), in sheets the edit wrote;
-// more than kMaxAutoFitCells such rows fit none.
-void fit_rows_of_reshown_columns(const Workbook& old_wb, EditContext& ctx);
+// Queues for fitting, in sheets the edit wrote, the rows with a stored cell
+// in a column the edit hid or showed (by hand, by an outline, by a width of
+// 0) and the rows with a wrapped text in a column the edit made wider or
+// narrower (its own width or the sheet's default). Sheets whose columns
+// moved with their cells (EditContext::moved_column_sheets) are passed
+// over. More than kMaxAutoFitCells such rows in a sheet fit none there.
+void fit_rows_of_resized_columns(const Workbook& old_wb, EditContext& ctx);
+// Queues for fitting the rows of `block` (of the working copy's sheet
+// `sheet_index`, before its cells go) that lose a cell their fit follows:
+// one in a shown column that affects the height, or a text formatted in
+// parts that sets a size. A row that loses only other cells keeps its
+// height, a height read from a file included. More than kMaxAutoFitCells
+// such rows fit none.
+void fit_rows_losing_cells(const Sheet& sheet, std::uint32_t sheet_index, const RangeRef& block, EditContext& ctx);
 
 // Estimated width in pixels of one line of text: per-character width
 // classes times the font size, 1.07 times wider when bold.

@@ -92,22 +92,68 @@ CmdResult set_lines_hidden(Engine& engine, const kg::Json& args, bool rows, bool
     });
 }
 
+// The rows that ranges of more than one cell merged over a sheet cover in
+// each column, for columns asked in ascending order: a range joins when the
+// walk reaches its first column and leaves after its last, so the ranges
+// are sorted once for all the columns of a call. A column's rows are the
+// union of its ranges' rows: where ranges overlap (a damaged file's), a
+// cell any of them covers is left out, as a look-up of the cell's range
+// leaves it out.
+class MergedRowsByColumn {
+public:
+    explicit MergedRowsByColumn(const std::vector<RangeRef>& merges) {
+        for (const RangeRef& m : merges)
+            if (m.start != m.end) by_first_col_.push_back(m);
+        std::sort(by_first_col_.begin(), by_first_col_.end(),
+                  [](const RangeRef& a, const RangeRef& b) { return a.start.col < b.start.col; });
+    }
+
+    // The covered rows of `col` (at or after the column asked before) as
+    // ascending spans that neither overlap nor touch.
+    const std::vector<LineSpan>& rows_of(std::uint32_t col) {
+        while (next_ < by_first_col_.size() && by_first_col_[next_].start.col <= col)
+            active_.push_back(by_first_col_[next_++]);
+        std::erase_if(active_, [&](const RangeRef& m) { return m.end.col < col; });
+        spans_.clear();
+        for (const RangeRef& m : active_) spans_.emplace_back(m.start.row, m.end.row);
+        std::sort(spans_.begin(), spans_.end());
+        std::size_t kept = 0;
+        for (const LineSpan& span : spans_) {
+            if (kept > 0 && std::uint64_t{span.first} <= std::uint64_t{spans_[kept - 1].second} + 1)
+                spans_[kept - 1].second = std::max(spans_[kept - 1].second, span.second);
+            else
+                spans_[kept++] = span;
+        }
+        spans_.resize(kept);
+        return spans_;
+    }
+
+private:
+    std::vector<RangeRef> by_first_col_;
+    std::size_t next_ = 0;
+    std::vector<RangeRef> active_;
+    std::vector<LineSpan> spans_;
+};
+
 // The widest display line of the stored cells of a column within the used
 // rows (hidden rows and merged ranges left out) with the room the grid keeps
 // from each side of a text, in screen points; 0 when nothing counts. A
 // column that wide is the narrowest that shows the line whole at the
 // sheet's zoom: texts are measured at the size the grid draws them there
-// (its rounding differs a little from zoom to zoom).
+// (its rounding differs a little from zoom to zoom). `merged` holds the
+// column's merged rows.
 double widest_cell_text(const Workbook& wb, std::uint32_t sheet_index, const Sheet& sheet, const RangeRef& used,
-                        std::uint32_t col, const CellTextMeasure* measure) {
+                        std::uint32_t col, const std::vector<LineSpan>& merged, const CellTextMeasure* measure) {
     const double zoom = std::clamp(sheet.zoom / 100.0, 0.1, 1.0);
     const float view = std::clamp(static_cast<float>(sheet.zoom) / 100.0f, 0.1f, 4.0f);
     double widest = 0;
+    auto merged_at = merged.begin();  // the first span not above the row
     sheet.cells.for_each_in_range(RangeRef{{used.start.row, col}, {used.end.row, col}},
                                   [&](std::uint32_t row, std::uint32_t c, const Cell& cell) {
         // A hidden row shows none of its text: it widens no column.
         if (row_height(sheet, row) <= 0.0f) return;
-        if (auto merge = find_merge_at(sheet, row, c); merge && merge->start != merge->end) return;
+        while (merged_at != merged.end() && merged_at->second < row) ++merged_at;
+        if (merged_at != merged.end() && merged_at->first <= row) return;
         const Style& style = wb.styles.get(effective_style_id(sheet, row, c));
         const double button = has_filter_button(sheet, row, c) ? 16.666666 / zoom : 0.0;
         std::string text = cell_display_text(wb, sheet_index, row, c);
@@ -229,11 +275,18 @@ CmdResult cmd_home_autofit_column_width(Engine& engine, kg::Json args) {
         const std::optional<RangeRef> used = sheet_used_range(sheet);
         if (!used) return;
         const std::uint32_t sheet_index = ctx.workbook.active_sheet;
-        std::vector<std::pair<std::uint32_t, float>> widths;
+        std::vector<std::uint32_t> cols;
         for_each_line(*spans, kLastCol, [&](std::uint32_t col) {
-            const double w = widest_cell_text(ctx.workbook, sheet_index, sheet, *used, col, measure);
-            if (w > 0) widths.emplace_back(col, static_cast<float>(std::ceil(std::clamp(w, 8.0, 1785.0))));
+            if (col >= used->start.col && col <= used->end.col) cols.push_back(col);
         });
+        std::sort(cols.begin(), cols.end());
+        cols.erase(std::unique(cols.begin(), cols.end()), cols.end());
+        MergedRowsByColumn merged(sheet.merges);
+        std::vector<std::pair<std::uint32_t, float>> widths;
+        for (const std::uint32_t col : cols) {
+            const double w = widest_cell_text(ctx.workbook, sheet_index, sheet, *used, col, merged.rows_of(col), measure);
+            if (w > 0) widths.emplace_back(col, static_cast<float>(std::ceil(std::clamp(w, 8.0, 1785.0))));
+        }
         for (const auto& [col, width] : widths) {
             LineInfo& info = sheet.cols[col];
             info.size = width;

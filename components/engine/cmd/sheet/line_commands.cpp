@@ -205,6 +205,7 @@ CmdResult insert_rows_or_columns(Engine& engine, const kg::Json& args, EditAxis 
         else s.cells.shift_columns_from(start, count);
         shift_sheet_for_lines(s, axis, start, count, true);
         copy_line_record_into(axis == EditAxis::Rows ? s.rows : s.cols, start, count);
+        if (axis == EditAxis::Cols) ctx.moved_column_sheets.push_back(sheet_index);
         const std::string name = s.name;
         rewrite_workbook_references(ctx.workbook, name, InsertLines{start, count, axis});
         ctx.line_moves.push_back(LineMove{sheet_index, axis == EditAxis::Rows, true, start, count});
@@ -233,6 +234,10 @@ CmdResult delete_lines_or_cells(Engine& engine, const kg::Json& args, EditAxis a
             if (!writable.ok()) return std::move(writable).error();
             Sheet& s = **writable;
             const std::uint32_t last = b.start + b.count - 1;
+            if (axis == EditAxis::Cols) {
+                ctx.moved_column_sheets.push_back(sheet_index);
+                fit_rows_losing_cells(s, sheet_index, RangeRef::whole_columns(b.start, last), ctx);
+            }
             take_range_with_pictures(s, axis == EditAxis::Rows ? RangeRef::whole_rows(b.start, last)
                                                                : RangeRef::whole_columns(b.start, last));
             const std::int64_t back = -std::int64_t{b.count};

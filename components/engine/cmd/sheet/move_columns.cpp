@@ -73,6 +73,7 @@ CmdResult cmd_sheet_move_columns(Engine& engine, kg::Json args) {
     CmdResult done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         ctx.full_recalc = true;
         ctx.allow_locked_edits = true;
+        ctx.moved_column_sheets.push_back(sheet_index);
         auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
         if (!writable.ok()) return std::move(writable).error();
         Sheet* s = *writable;

@@ -23,6 +23,21 @@ using cmdtest::run;
 
 const Sheet& first_sheet(const Engine& engine) { return engine.active_document()->workbook->sheet(0); }
 
+// The book's default style with its text wrapped.
+std::uint32_t wrapped_style(Workbook& wb) {
+    Style wrapped = wb.styles.get(0);
+    wrapped.align.wrap = true;
+    return wb.styles.intern(wrapped);
+}
+
+// Takes the measurer a test handed the engine back at the end of its scope.
+struct MeasurerDropped {
+    MeasurerDropped() = default;
+    MeasurerDropped(const MeasurerDropped&) = delete;
+    MeasurerDropped& operator=(const MeasurerDropped&) = delete;
+    ~MeasurerDropped() { set_cell_text_measure(nullptr); }
+};
+
 TEST(LineSizes, HeightsAndWidthsWithTheirLimits) {
     struct Case {
         const char* id;
@@ -152,9 +167,7 @@ std::optional<float> row_size(const Engine& engine, std::uint32_t row) {
 // these books expect.)
 TEST(LineSizes, TextsNotShownGrowNoRowAndWidenNoColumn) {
     Workbook wb = new_workbook();
-    Style wrapped = wb.styles.get(0);
-    wrapped.align.wrap = true;
-    const std::uint32_t w = wb.styles.intern(wrapped);
+    const std::uint32_t w = wrapped_style(wb);
     // Some lines in a column of the default width, in a zero-wide one more
     // than the tallest row.
     const std::string tall(40, 'x');
@@ -234,9 +247,7 @@ TEST(LineSizes, AutofitMeasuresWithTheWindowsMeasurer) {
     Style bold = wb.styles.get(0);
     bold.font.bold = true;
     const std::uint32_t b = wb.styles.intern(bold);
-    Style wrapped = wb.styles.get(0);
-    wrapped.align.wrap = true;
-    const std::uint32_t w = wb.styles.intern(wrapped);
+    const std::uint32_t w = wrapped_style(wb);
     Sheet& s = *wb.sheet_mut(0);
     s.cells.set(0, 0, Cell{Value::text("Hello"), nullptr, 0});
     s.cells.set(0, 1, Cell{Value::text("Hello"), nullptr, b});
@@ -247,9 +258,7 @@ TEST(LineSizes, AutofitMeasuresWithTheWindowsMeasurer) {
     Engine engine = engine_with(std::move(wb));
     auto measure = std::make_shared<TenPerCharacter>();
     set_cell_text_measure(measure);
-    struct Restore {
-        ~Restore() { set_cell_text_measure(nullptr); }
-    } restore;
+    const MeasurerDropped restore;
     ASSERT_TRUE(run(engine, "home.autofitColumnWidth", R"({"cols":"A:B"})").ok());
     const LineMap& cols = first_sheet(engine).cols;
     EXPECT_EQ(cols.at(0).size, 74.0f);  // the widest line, "abcdefg": 70 + 2 x 2
@@ -265,6 +274,114 @@ TEST(LineSizes, AutofitMeasuresWithTheWindowsMeasurer) {
     EXPECT_EQ(first_sheet(engine).cols.at(0).size, 56.0f);  // "abcdefg" by the estimate: ceil(3.5 x 11 x 96/72 + 2 x 2)
     ASSERT_TRUE(run(engine, "home.autofitRowHeight", R"({"rows":"6:6"})").ok());
     EXPECT_EQ(first_sheet(engine).rows.count(5), 0u);  // one line: the default height
+}
+
+// The rows a width change refits: those with a wrapped text in the column,
+// whatever command changed it and back through undo and redo; a row set by
+// hand and a row without a wrapped text keep their heights. Lines at ten
+// points a character: 14 characters take ceil(140 / (width - 4)) lines,
+// a row of n lines ceil(n x 11 x 96/72 x 1.22 + 5).
+TEST(LineSizes, WrappedRowsFollowTheWidthOfTheirColumn) {
+    Workbook wb = new_workbook();
+    const std::uint32_t w = wrapped_style(wb);
+    const std::string text(14, 'i');
+    Sheet& s = *wb.sheet_mut(0);
+    s.cells.set(1, 0, Cell{Value::text(text), nullptr, w});  // A2, its height set by hand
+    s.rows[1] = LineInfo{30.0f, false, 0, false, std::nullopt, true};
+    s.cells.set(2, 0, Cell{Value::text(text), nullptr, w});  // A3, fitted: three lines at 64
+    s.rows[2].size = 59.0f;
+    s.cells.set(3, 0, Cell{Value::text("ab\nabcdefg"), nullptr, 0});  // A4, not wrapped, a height read
+    s.rows[3].size = 50.0f;
+    s.cells.set(0, 1, Cell{Value::text("x"), nullptr, 0});  // B1 in a column 34 wide
+    s.cols[1].size = 34.0f;
+    s.cells.set(4, 2, Cell{Value::text(text), nullptr, w});  // C5 in a column of the default width
+    s.rows[4].size = 59.0f;
+    Engine engine = engine_with(std::move(wb));
+    auto measure = std::make_shared<TenPerCharacter>();
+    set_cell_text_measure(measure);
+    const MeasurerDropped restore;
+
+    const struct {
+        const char* id;
+        const char* args;
+        std::optional<float> row3;
+        std::optional<float> row5;
+    } steps[] = {
+        {"home.columnWidth", R"({"cols":"A:A","width":144})", std::nullopt, 59.0f},  // one line
+        {"home.columnWidth", R"({"cols":"A:A","width":34})", 95.0f, 59.0f},          // five
+        {"edit.undo", "{}", std::nullopt, 59.0f},
+        {"edit.redo", "{}", 95.0f, 59.0f},
+        {"home.autofitColumnWidth", R"({"cols":"A:A"})", std::nullopt, 59.0f},  // 144: one line
+        {"edit.copy", R"({"range":"B1"})", std::nullopt, 59.0f},
+        {"edit.pasteSpecial", R"({"at":"A1","what":"columnWidths"})", 95.0f, 59.0f},
+        {"home.defaultWidth", R"({"width":74})", 95.0f, 41.0f},  // C: two lines
+        {"home.hideColumns", R"({"cols":"C:C"})", 95.0f, std::nullopt},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.id) + " " + step.args);
+        ASSERT_TRUE(run(engine, step.id, step.args).ok());
+        EXPECT_EQ(row_size(engine, 2), step.row3);
+        EXPECT_EQ(row_size(engine, 4), step.row5);
+        EXPECT_EQ(row_size(engine, 1), 30.0f);
+        EXPECT_EQ(row_size(engine, 3), 50.0f);
+    }
+}
+
+// Inserting, deleting or moving columns moves each cell with its column's
+// width: a height read from a file stays (here where a hidden column
+// changes places), and only a row losing a cell its fit follows is fitted
+// again.
+TEST(LineSizes, ColumnEditsKeepReadHeights) {
+    Workbook wb = new_workbook();
+    const std::uint32_t w = wrapped_style(wb);
+    Sheet& s = *wb.sheet_mut(0);
+    s.cells.set(0, 0, Cell{Value::text("x"), nullptr, 0});  // row 1 read 50 tall: A1 and C1 plain
+    s.cells.set(0, 1, Cell{Value::text("y"), nullptr, 0});  // B1 in a hidden column
+    s.cells.set(0, 2, Cell{Value::text("z"), nullptr, w});
+    s.rows[0].size = 50.0f;
+    s.cols[1].hidden = true;
+    s.cells.set(2, 0, Cell{Value::text(std::string(40, 'x')), nullptr, w});  // A3 fits row 3
+    s.cells.set(2, 2, Cell{Value::text("z"), nullptr, 0});
+    s.rows[2].size = 77.0f;
+    const Workbook book = wb;
+
+    const struct {
+        const char* id;
+        const char* args;
+        std::optional<float> row3;
+    } cases[] = {
+        {"home.insertColumns", R"({"cols":"A:A"})", 77.0f},
+        {"sheet.moveColumns", R"({"cols":"D:D","before":0})", 77.0f},
+        {"home.deleteColumns", R"({"cols":"A:A"})", std::nullopt},  // row 3 loses its wrapped text
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " " + c.args);
+        Engine engine = engine_with(book);
+        const CmdResult done = run(engine, c.id, c.args);
+        ASSERT_TRUE(done.ok()) << error_text(done);
+        EXPECT_EQ(row_size(engine, 0), 50.0f);
+        EXPECT_EQ(row_size(engine, 2), c.row3);
+    }
+}
+
+// Ranges merged over one another (a damaged file's) leave out of a column's
+// autofit every cell any of them covers; the cells outside them count.
+TEST(LineSizes, AutofitLeavesOutCellsOfOverlappingMerges) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    const std::string wide(30, 'x');
+    for (const char* at : {"B1", "B3", "C2", "C6", "D4"}) {
+        const CellRef cell = parse_range_ref(at)->start;
+        s.cells.set(cell.row, cell.col, Cell{Value::text(wide), nullptr, 0});
+    }
+    s.cells.set(5, 1, Cell{Value::text("Hello"), nullptr, 0});  // B6
+    s.cells.set(6, 2, Cell{Value::text("Hello"), nullptr, 0});  // C7
+    s.cells.set(6, 3, Cell{Value::text("Hello"), nullptr, 0});  // D7
+    for (const char* m : {"A1:C2", "B2:B5", "C3:D6"}) s.merges.push_back(*parse_range_ref(m));
+    Engine engine = engine_with(std::move(wb));
+    ASSERT_TRUE(run(engine, "home.autofitColumnWidth", R"({"cols":"B:D"})").ok());
+    const LineMap& cols = first_sheet(engine).cols;
+    for (const std::uint32_t col : {1u, 2u, 3u}) EXPECT_EQ(cols.at(col).size, 37.0f) << col;  // "Hello"
 }
 
 }  // namespace
