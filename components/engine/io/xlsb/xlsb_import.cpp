@@ -11,6 +11,7 @@
 #include "base/utf8.h"
 #include "components/engine/io/xlsb/xlsb_records.h"
 #include "components/engine/io/xlsb/xlsb_styles.h"
+#include "components/engine/io/xlsx/kept_parts.h"
 #include "components/engine/io/xlsx/notes_parts.h"
 #include "components/engine/io/xlsx/theme_part.h"
 #include "components/engine/io/xlsx/worksheet_element_readers.h"
@@ -688,6 +689,12 @@ XlsbStatus read_xlsb_book_styles(const x::ZipPackage& package, const std::vector
         if (!styles) return skipped("styles", styles.error());
         style_ids = intern_cell_formats(styles->data.cell_formats, workbook.styles, warnings);
         workbook.cell_styles = std::move(styles->data.named_styles);
+        // The numbers the names do not give (a localised Normal), kept as
+        // the package reader keeps them, so a save names each style once.
+        std::vector<KeptFragment> names;
+        for (const BuiltinStyleName& b : styles->data.builtin_names)
+            names.push_back({"builtinStyleName", builtin_style_name_text(b)});
+        add_kept_fragments(workbook, std::move(names));
         fonts = std::move(styles->fonts);
         break;
     }
