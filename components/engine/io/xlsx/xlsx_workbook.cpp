@@ -582,6 +582,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
     context.stream_chunk_bytes = limits.stream_chunk_bytes;
     context.stream_piece_bytes = limits.stream_piece_bytes;
     context.reuse_repeated_formulas = limits.reuse_repeated_formulas;
+    context.digit_width = book_digit_width(wb.styles.get(0).font, limits.digit_width);
     PivotCacheIndex pivot_caches = read_pivot_caches(root, *rels, workbook_part);
     PivotReadContext pivot_context;
     pivot_context.package = &package;
@@ -1006,6 +1007,7 @@ Result<x::PackageWriter, SpreadsheetFileError> xlsx_package(const Workbook& wb, 
     WorksheetWriteState state;
     state.pictures = &pictures;
     state.rows_in_blocks_from_cells = options.rows_in_blocks_from_cells;
+    state.digit_width = book_digit_width(wb.styles.get(0).font, options.digit_width);
     state.spill = spill;
     const std::uint32_t selected = selected_sheet(wb);
     PivotWriteState pivots;
