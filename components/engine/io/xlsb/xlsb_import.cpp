@@ -825,6 +825,7 @@ Result<XlsxReadResult, x::SpreadsheetFileError> import_xlsb_workbook(std::string
         auto part = read_binary_part(package, rel->target);
         if (!part) return part.error();
         Sheet sheet = new_sheet(entry.name);
+        sheet.default_col_width = base_width_to_pixels(8, digits);  // unless the sheet gives its own
         if (auto cells = read_xlsb_cells(*part, sheet, shared, fonts, style_ids, digits, formatted, budget, out.warnings);
             !cells)
             return cells.error();

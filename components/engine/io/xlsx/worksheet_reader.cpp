@@ -132,6 +132,9 @@ Result<void, SpreadsheetFileError> read_children(const WorksheetReadContext& ctx
     const FilterReadContext filters{ctx.differential_formats, ctx.warnings};
     const XmlNode* ext_list = nullptr;
     std::vector<SlicerFrame> slicer_frames;
+    // Without a width of the file's own the default column is 8 digits wide
+    // and the padding (64 pixels in Calibri 11).
+    sheet.default_col_width = base_width_to_pixels(8, ctx.digit_width);
     for (const XmlNode& child : root.children) {
         if (!child.is_element()) continue;
         const std::string_view name = x::local_name(child.name);

@@ -380,7 +380,9 @@ std::string write_sheet_view(const Sheet& sheet, bool selected) {
 
 std::string write_sheet_format(const Sheet& sheet, int digit_width) {
     std::string out = "<sheetFormatPr";
-    if (std::fabs(sheet.default_col_width - 64.0f) > 0.01f)
+    // Another font's default column is not 64 pixels wide: the width is
+    // written whatever it is.
+    if (std::fabs(sheet.default_col_width - 64.0f) > 0.01f || digit_width != kDefaultDigitWidth)
         out += " defaultColWidth=\"" + x::format_xml_number(column_width_chars(sheet.default_col_width, digit_width)) + "\"";
     out += " defaultRowHeight=\"" + row_height_points(sheet.default_row_height) + "\"";
     if (std::fabs(sheet.default_row_height - 20.0f) > 0.01f) out += " customHeight=\"1\"";
