@@ -37,6 +37,7 @@
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/execute.h"
 #include "components/ui-desktop/commands/open_workbook.h"
+#include "components/ui-desktop/theme/digit_widths.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/control/control_transport.h"
 #include "components/ui-desktop/editing/cell_editing.h"
@@ -299,6 +300,9 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
         if (std::fputs(kUsageText, stdout) < 0 || std::fflush(stdout) != 0) return 1;
         return 0;
     }
+    // The files opened and saved from here on measure column widths in the
+    // book's Normal font's digits, as other spreadsheet programs do.
+    sheet::hand_digit_widths_to_engine();
     if (options.mode == StartOptions::Mode::PptxHost) {
         if (logger) log_without_file(*logger);
         return pptx::run_pptx_host(*pptx::parse_pptx_host_args(args), options.control_port,

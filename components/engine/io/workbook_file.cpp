@@ -180,7 +180,10 @@ kg::Error encryption_error(const formats::cfb::EncryptionError& e, const std::st
 using formats::xlsx::FileKind;
 
 kg::Result<OpenedWorkbook> read_package(const std::string& name, std::string_view bytes, bool) {
-    auto read = read_xlsx_workbook(bytes);
+    const auto digits = digit_width_measure();
+    XlsxReadLimits limits;
+    limits.digit_width = digits.get();
+    auto read = read_xlsx_workbook(bytes, limits);
     if (!read.ok())
         return kg::Error{"invalid_workbook_file",
                          "We can't open '" + name + "': " + formats::xlsx::fmt_open_error(read.error())};
@@ -206,7 +209,7 @@ kg::Result<OpenedWorkbook> imported_workbook(const std::string& name,
 }
 
 kg::Result<OpenedWorkbook> read_xlsb(const std::string& name, std::string_view bytes, bool) {
-    return imported_workbook(name, import_xlsb_workbook(bytes));
+    return imported_workbook(name, import_xlsb_workbook(bytes, digit_width_measure().get()));
 }
 
 kg::Result<OpenedWorkbook> read_ods(const std::string& name, std::string_view bytes, bool) {
@@ -356,7 +359,9 @@ std::optional<Workbook> read_workbook_first_screen(const std::string& name, std:
     const FileKind content = formats::xlsx::sniff_file_kind(bytes);
     if (rows == 0 || content != FileKind::Xlsx) return std::nullopt;
     if (choose_workbook_reader(content, file_kind_from_extension(name)) != WorkbookReader::Xlsx) return std::nullopt;
+    const auto digits = digit_width_measure();
     XlsxReadLimits limits;
+    limits.digit_width = digits.get();
     limits.first_screen_rows = rows;
     limits.first_screen_from_bytes = from_bytes;
     auto read = read_xlsx_workbook(bytes, limits);
@@ -541,7 +546,10 @@ kg::Result<std::string> save_workbook(const Workbook& workbook, const std::strin
     case K::Xlsx: break;
     }
     if (auto fits = check_xlsx_limits(workbook, path); !fits.ok()) return fits.error();
-    auto bytes = write_xlsx_workbook(workbook, formats::xlsx::workbook_kind_from_extension(path));
+    const auto digits = digit_width_measure();
+    XlsxWriteOptions options;
+    options.digit_width = digits.get();
+    auto bytes = write_xlsx_workbook(workbook, formats::xlsx::workbook_kind_from_extension(path), options);
     if (!bytes.ok()) return kg::Error{"invalid_workbook", formats::xlsx::fmt_open_error(bytes.error())};
     return std::move(*bytes);
 }
@@ -571,7 +579,9 @@ kg::Result<void> save_xlsx_workbook_file(const Workbook& workbook, const std::st
     // refused before that leaves no trace.
     // A large sheet's deflated rows wait beside the file being saved, on the
     // disk that takes the package anyway.
+    const auto digits = digit_width_measure();
     XlsxWriteOptions options;
+    options.digit_width = digits.get();
     if (auto target = kg::resolve_file_links(path); target.ok()) {
         const std::filesystem::path folder = std::filesystem::path(*target).parent_path();
         options.spill_folder = folder.empty() ? std::string(".") : folder.string();

@@ -5,6 +5,8 @@
 #include "components/engine/io/reader_parts.h"
 #include "components/engine/io/sheet_objects.h"
 #include "components/engine/io/workbook_json.h"
+#include "components/engine/io/xlsx/kept_parts.h"
+#include "components/engine/io/xlsx/styles_part.h"
 #include "components/model/workbook/base64.h"
 
 namespace kg::sheet::io {
@@ -271,7 +273,8 @@ bool read_workbook(JsonReader& r, Workbook& wb) {
                                       {"active_sheet"}, {"props"}, {"protected_structure"},
                                       {"structure_password", K::Defaulted}, {"custom_lists"}, {"cell_styles"},
                                       {"vba_project", K::Defaulted}, {"csv_delimiter", K::Defaulted},
-                                      {"external_books", K::Defaulted}, {"formatted_texts", K::Defaulted}};
+                                      {"external_books", K::Defaulted}, {"formatted_texts", K::Defaulted},
+                                      {"builtin_style_names", K::Defaulted}};
     return r.read_record("Workbook", k, [&](std::size_t i) -> bool {
         switch (i) {
         case 0:
@@ -342,6 +345,23 @@ bool read_workbook(JsonReader& r, Workbook& wb) {
             auto books = std::make_shared<std::vector<ExternalBook>>();
             if (!r.read_list([&] { return read_external_book(r, books->emplace_back()); })) return false;
             if (!books->empty()) wb.external_books = std::move(books);
+            return true;
+        }
+        case 16: {
+            // The built-in numbers of named styles their names do not give
+            // (a localised Normal, "0 Standard"), as a spreadsheet file gave
+            // them, for the next package saved.
+            constexpr std::size_t kMaxBuiltinStyleNames = 65'536;  // a style list's most, as files bound it
+            std::vector<KeptFragment> names;
+            if (!r.read_list([&] {
+                    std::string text;
+                    if (!r.read_string(text)) return false;
+                    if (!builtin_style_name_of_text(text)) return r.fail_at_last("invalid built-in style name");
+                    if (names.size() < kMaxBuiltinStyleNames) names.push_back({"builtinStyleName", std::move(text)});
+                    return true;
+                }))
+                return false;
+            add_kept_fragments(wb, std::move(names));
             return true;
         }
         default: {

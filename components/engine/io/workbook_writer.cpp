@@ -8,6 +8,7 @@
 #include "components/engine/io/json_writer.h"
 #include "components/engine/io/sheet_objects.h"
 #include "components/engine/io/workbook_json.h"
+#include "components/engine/io/xlsx/kept_parts.h"
 #include "components/model/workbook/base64.h"
 
 namespace kg::sheet::io {
@@ -598,6 +599,14 @@ public:
                 w_.string(runs);
                 w_.end_array();
             }
+            w_.end_array();
+        }
+        // A localised Normal's name and other built-in numbers a
+        // spreadsheet file gave, for the next package saved.
+        if (const std::vector<std::string> names = kept_fragment_texts(wb, "builtinStyleName"); !names.empty()) {
+            w_.key("builtin_style_names");
+            w_.begin_array();
+            for (const std::string& text : names) w_.string(text);
             w_.end_array();
         }
         w_.end_object();

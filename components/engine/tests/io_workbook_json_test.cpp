@@ -349,7 +349,7 @@ TEST(IoWorkbookJson, RefusesWhatTheModelCannotHold) {
          "column 16384 is outside the sheet"},
         {with_cells(R"({"0": {"rows": {"0": {"0": [{"t": "Number", "v": 1}, null]}}}})"),
          "invalid length 2, expected struct Cell with 3 elements"},
-        {"[]", "invalid length 0, expected struct Workbook with 16 elements"},
+        {"[]", "invalid length 0, expected struct Workbook with 17 elements"},
     };
     for (const Case& c : cases) {
         auto wb = read_workbook_json(c.text);

@@ -506,6 +506,49 @@ TEST(XlsbImport, FormattedBookKeepsItsLookThroughAnXlsxSave) {
     check(reread->workbook, "saved as xlsx and read back");
 }
 
+// A localised Normal and built-in styles under other names keep their
+// numbers, and rows and columns their outline levels, through an xlsx save.
+TEST(XlsbImport, BuiltInStyleNumbersAndOutlinesSurviveAnXlsxSave) {
+    StylesRecords styles;
+    styles.fonts = font({}) + font({220, 0, 700, 0, 0, auto_color(), "Calibri"});
+    styles.fills = fill(0) + fill(17);
+    styles.borders = border();
+    styles.style_xfs = xf({0xFFFF}) + xf({0xFFFF, 0, 1}) + xf({0xFFFF, 0, 1});
+    styles.cell_xfs = xf({}) + xf({1, 0, 1});
+    styles.styles = builtin_style(0, "Standard", 0) + builtin_style(1, "Gut", 26) +
+                    builtin_style(2, "Zeilenebene_2", 1, 1);
+    BookLayout book = one_sheet(sheet_part(row(0) + cell(BrtCellRk, 0, u32(2), 1) + row(1, 0, 300, 2) +
+                                           cell(BrtCellRk, 0, u32(2)) + row(2, 0, 300, 1 | 0x10)));
+    std::string& part = *book.sheets[0].part;
+    part = record(BrtBeginSheet) + columns(1, 2, 10 * 256, 0, 3 << 8) + part.substr(record(BrtBeginSheet).size());
+    book.styles = styles_part(styles);
+    auto read = import_xlsb_workbook(book_bytes(book));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    auto saved = write_xlsx_workbook(read->workbook);
+    ASSERT_TRUE(saved.ok()) << x::fmt_open_error(saved.error());
+    auto entries = formats::opc::read_zip(*saved);
+    ASSERT_TRUE(entries.ok());
+    std::string styles_xml;
+    for (const auto& e : *entries)
+        if (e.name == "xl/styles.xml") styles_xml = e.data;
+    for (const char* entry : {"<cellStyle name=\"Standard\" xfId=\"0\" builtinId=\"0\"/>",
+                              "<cellStyle name=\"Gut\" xfId=\"1\" builtinId=\"26\"",
+                              "<cellStyle name=\"Zeilenebene_2\" xfId=\"2\" builtinId=\"1\" iLevel=\"1\""})
+        EXPECT_NE(styles_xml.find(entry), std::string::npos) << entry << " in " << styles_xml;
+    EXPECT_EQ(styles_xml.find("name=\"Normal\""), std::string::npos) << styles_xml;
+    auto reread = read_xlsx_workbook(*saved);
+    ASSERT_TRUE(reread.ok()) << x::fmt_open_error(reread.error());
+    for (const Workbook* wb : {&read->workbook, &reread->workbook}) {
+        const Sheet& sheet = wb->sheet(0);
+        EXPECT_EQ(sheet.rows.at(1).outline, 2);
+        EXPECT_EQ(sheet.rows.at(2).outline, 1);
+        EXPECT_TRUE(sheet.rows.at(2).hidden);
+        EXPECT_EQ(sheet.cols.at(1).outline, 3);
+        EXPECT_EQ(sheet.cols.at(2).outline, 3);
+        EXPECT_FALSE(sheet.cols.contains(0));
+    }
+}
+
 // A styles or theme part that cannot be read leaves the book unformatted, or
 // with the default theme, and says why; the cells are all there.
 TEST(XlsbImport, DamagedStylesCostOnlyTheFormatting) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "components/core/cell_ref.h"
+#include "components/engine/io/workbook_json.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "components/model/workbook/builtin_cell_styles.h"
 #include "components/model/workbook/tables_filters.h"
@@ -114,6 +115,40 @@ TEST(XlsxNamedStyles, KeepsTheNormalsNameTheDefaultFormatsLinkAndCutsLongNames) 
             << styles;
         EXPECT_FALSE(has_text(styles, "name=\"Normal\"")) << styles;
     }
+}
+
+// The book's names for built-in styles survive the program's own file: a
+// JSON save and open between two packages writes the same styles part; a
+// JSON file without them reads as before, one with a damaged entry is
+// refused.
+TEST(XlsxNamedStyles, BuiltInStyleNamesSurviveTheJsonFile) {
+    const std::string book = one_cell_book_with_styles(styles_part_with(
+        "<xf fontId=\"1\" xfId=\"0\"/>",
+        "<cellStyle name=\"Standard\" xfId=\"0\" builtinId=\"0\"/><cellStyle name=\"Gut\" xfId=\"1\" "
+        "builtinId=\"26\"/><cellStyle name=\"Zeilenebene_1\" xfId=\"2\" builtinId=\"1\" iLevel=\"0\"/>"));
+    auto read = read_xlsx_workbook(book);
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    auto direct = write_xlsx_workbook(read->workbook);
+    auto json = write_workbook_json(read->workbook);
+    ASSERT_TRUE(direct && json);
+    EXPECT_TRUE(has_text(*json, "\"builtin_style_names\": [\n    \"0 Standard\",")) << *json;
+    auto reopened = read_workbook_json(*json);
+    ASSERT_TRUE(reopened) << reopened.error().text();
+    auto through_json = write_xlsx_workbook(*reopened);
+    ASSERT_TRUE(through_json);
+    const std::string styles = package_part_text(*through_json, "xl/styles.xml");
+    EXPECT_EQ(styles, package_part_text(*direct, "xl/styles.xml"));
+    EXPECT_TRUE(has_text(styles, "<cellStyle name=\"Standard\" xfId=\"0\" builtinId=\"0\"/>")) << styles;
+    EXPECT_FALSE(has_text(styles, "name=\"Normal\"")) << styles;
+
+    auto plain = write_workbook_json(new_workbook());
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(has_text(*plain, "builtin_style_names"));
+    std::string damaged = *json;
+    damaged.replace(damaged.find("\"0 Standard\""), 12, "\"Standard\"");
+    auto refused = read_workbook_json(damaged);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().message.find("invalid built-in style name"), std::string::npos) << refused.error().text();
 }
 
 // The outline styles keep their built-in number and level through a save,

@@ -786,6 +786,31 @@ TEST(XlsxWorkbook, UnknownFunctionsKeepTheirNamesValuesAndSpills) {
     EXPECT_EQ(shown("A1"), "7");
 }
 
+// An array formula of the time before dynamic arrays over a function this
+// program does not know keeps every cell's value as the file caches it
+// through the open's calculation, a save and the next open.
+TEST(XlsxWorkbook, LegacyArrayOfAnUnknownFunctionKeepsEveryCellsValue) {
+    auto read = read_xlsx_workbook(one_sheet_package(
+        "<row r=\"1\"><c r=\"A1\"><f t=\"array\" ref=\"A1:A3\">OLDARRAY(B1)</f><v>4</v></c><c r=\"B1\"><v>1</v></c>"
+        "</row><row r=\"2\"><c r=\"A2\"><v>5</v></c></row><row r=\"3\"><c r=\"A3\" t=\"str\"><v>six</v></c></row>"));
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    Workbook wb = std::move(read->workbook);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        Engine engine = cmdtest::engine_with(std::move(wb));
+        for (const auto& [row, value] : std::vector<std::pair<std::uint32_t, const char*>>{{0, "4"}, {1, "5"}, {2, "six"}})
+            EXPECT_EQ(value_display_text(cmdtest::value_at(engine, 0, row, 0)), value) << row;
+        const Workbook& shown = *engine.active_document()->workbook;
+        written_holding(shown, {"<c r=\"A1\"><f t=\"array\" ref=\"A1:A3\">OLDARRAY(B1)</f><v>4</v></c>",
+                                "<c r=\"A2\"><v>5</v></c>", "<c r=\"A3\" t=\"s\"><v>0</v></c>"});
+        auto saved = write_xlsx_workbook(shown);
+        ASSERT_TRUE(saved) << x::fmt_open_error(saved.error());
+        auto again = read_xlsx_workbook(*saved);
+        ASSERT_TRUE(again) << x::fmt_open_error(again.error());
+        wb = std::move(again->workbook);
+    }
+}
+
 // Many sheets naming one small worksheet part: the sheets are bounded, and
 // the part counts once per sheet that names it, so neither costs more work
 // than the package could hold; both are refused before any sheet is read. A

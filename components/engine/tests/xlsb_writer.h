@@ -157,6 +157,12 @@ inline std::string number_format(std::uint16_t id, const std::string& code) { re
 inline std::string named_style(std::uint32_t format, const std::string& name) {
     return record(BrtStyle, u32(format) + u16(0) + u8(0) + u8(0xFF) + wide(name));
 }
+// A built-in style (flag bit 0) under the book's name for it, with its
+// number and outline level (0xFF for none).
+inline std::string builtin_style(std::uint32_t format, const std::string& name, std::uint8_t builtin,
+                                 std::uint8_t level = 0xFF) {
+    return record(BrtStyle, u32(format) + u16(1) + u8(builtin) + u8(level) + wide(name));
+}
 // A styles part from its lists, each wrapped in its begin and end records.
 struct StylesRecords {
     std::string formats, fonts, fills, borders, style_xfs, cell_xfs, styles, palette;

@@ -5,6 +5,7 @@
 
 #include "base/test_files.h"
 #include "platform/text/font_catalog.h"
+#include "platform/text/digit_width.h"
 #include "platform/text/font_collection.h"
 #include "platform/text/font_substitutes_seed.h"
 
@@ -131,6 +132,22 @@ TEST(FontSubstitutesSeed, SeedsInstalledSubstitutesAndKeepsExistingValues) {
               std::vector<std::string>{"Liberation Sans"});
     EXPECT_EQ(reg.read_value(Hive::LocalMachine, kFontSubstitutesKey, "Calibri")->strings,
               std::vector<std::string>{"Custom"});
+}
+
+// The unit of spreadsheet column widths: the named family's widest digit,
+// its metric twin's for a font that is not installed (Calibri's digits are
+// 1038 and Arial's 1139 of 2048 units to the em), none for a font with
+// neither.
+TEST(DigitWidth, WidestDigitOfTheFamilyOrItsMetricTwin) {
+    const double em = 11.0 * 96 / 72;
+    for (const auto& [family, units] :
+         {std::pair{"Carlito", 1038}, {"Calibri", 1038}, {"Liberation Sans", 1139}, {"arial", 1139}}) {
+        const auto width = max_digit_advance(family, em);
+        ASSERT_TRUE(width) << family;
+        EXPECT_NEAR(*width, em * units / 2048, 1e-9) << family;
+    }
+    EXPECT_FALSE(max_digit_advance("No Such Family Anywhere", em));
+    EXPECT_FALSE(max_digit_advance("Carlito", 0));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "base/utf8.h"
 #include "components/engine/io/xlsb/xlsb_records.h"
 #include "components/engine/io/xlsb/xlsb_styles.h"
+#include "components/engine/io/xlsx/kept_parts.h"
 #include "components/engine/io/xlsx/notes_parts.h"
 #include "components/engine/io/xlsx/theme_part.h"
 #include "components/engine/io/xlsx/worksheet_element_readers.h"
@@ -346,7 +347,7 @@ std::uint32_t style_id(const std::vector<std::uint32_t>& style_ids, std::uint32_
 // character (0xFFFFFFFF: none, the base width then gives it), the base width
 // in characters, the default row height in twips, then flags and outline
 // levels, which are not needed.
-XlsbStatus read_sheet_format(std::string_view payload, Sheet& sheet) {
+XlsbStatus read_sheet_format(std::string_view payload, Sheet& sheet, int digit_width) {
     XlsbFields f(payload);
     auto width = f.u32();
     if (!width) return width.error();
@@ -356,16 +357,17 @@ XlsbStatus read_sheet_format(std::string_view payload, Sheet& sheet) {
     if (!height) return height.error();
     if (*height > 0) sheet.default_row_height = row_points_to_pixels(*height / 20.0);
     if (*width != 0xFFFFFFFF && *width > 0)
-        sheet.default_col_width = width_chars_to_pixels(*width / 256.0);
+        sheet.default_col_width = width_chars_to_pixels(*width / 256.0, digit_width);
     else
-        sheet.default_col_width = base_width_to_pixels(*base);
+        sheet.default_col_width = base_width_to_pixels(*base, digit_width);
     return {};
 }
 
 // A run of columns: first and last, width in 1/256 of a character, style,
 // then flags (hidden 0x1, outline level in bits 8-10, collapsed 0x1000). A
 // run outside the sheet or reversed is passed over.
-XlsbStatus read_columns(std::string_view payload, Sheet& sheet, const std::vector<std::uint32_t>& style_ids) {
+XlsbStatus read_columns(std::string_view payload, Sheet& sheet, const std::vector<std::uint32_t>& style_ids,
+                        int digit_width) {
     XlsbFields f(payload);
     std::uint32_t v[4] = {};  // first, last, width, style
     for (std::uint32_t& field : v) {
@@ -378,7 +380,7 @@ XlsbStatus read_columns(std::string_view payload, Sheet& sheet, const std::vecto
     const auto [first, last, width, style] = v;
     if (first > kLastCol || last < first) return {};
     LineInfo line;
-    line.size = width > 0 ? width_chars_to_pixels(width / 256.0) : 0.0f;
+    line.size = width > 0 ? width_chars_to_pixels(width / 256.0, digit_width) : 0.0f;
     line.hidden = (*flags & 0x1) != 0;
     line.outline = static_cast<std::uint8_t>(*flags >> 8 & 0x7);
     line.collapsed = (*flags & 0x1000) != 0;
@@ -412,11 +414,13 @@ XlsbStatus read_row_line(XlsbFields& f, std::uint32_t row, Sheet& sheet, const s
     return {};
 }
 
-// A sheet's sizes, cells and merged ranges; its cells' texts formatted in
-// parts go to `formatted`.
+// A sheet's sizes (column widths in characters of `digit_width` pixels),
+// cells and merged ranges; its cells' texts formatted in parts go to
+// `formatted`.
 XlsbStatus read_xlsb_cells(std::string_view part, Sheet& sheet, const SharedStrings& shared,
                            const std::vector<Font>& fonts, const std::vector<std::uint32_t>& style_ids,
-                           FormattedCells& formatted, ImportBudget& budget, x::ImportWarnings& warnings) {
+                           int digit_width, FormattedCells& formatted, ImportBudget& budget,
+                           x::ImportWarnings& warnings) {
     XlsbRecordReader reader(part, warnings);
     if (auto begun = expect_begin(reader, kBeginSheet); !begun) return begun;
     bool data_open = false, data_done = false;
@@ -483,8 +487,8 @@ XlsbStatus read_xlsb_cells(std::string_view part, Sheet& sheet, const SharedStri
                 set_cell_at(sheet, *row, *c, Cell{std::move(*value), nullptr, id});
             }
         } else if ((record.type == kWsFmtInfo || record.type == kColInfo) && !data_open) {
-            if (auto read = record.type == kWsFmtInfo ? read_sheet_format(record.payload, sheet)
-                                                      : read_columns(record.payload, sheet, style_ids);
+            if (auto read = record.type == kWsFmtInfo ? read_sheet_format(record.payload, sheet, digit_width)
+                                                      : read_columns(record.payload, sheet, style_ids, digit_width);
                 !read)
                 return read;
         } else if (record.type == kMergeCell) {
@@ -688,6 +692,12 @@ XlsbStatus read_xlsb_book_styles(const x::ZipPackage& package, const std::vector
         if (!styles) return skipped("styles", styles.error());
         style_ids = intern_cell_formats(styles->data.cell_formats, workbook.styles, warnings);
         workbook.cell_styles = std::move(styles->data.named_styles);
+        // The numbers the names do not give (a localised Normal), kept as
+        // the package reader keeps them, so a save names each style once.
+        std::vector<KeptFragment> names;
+        for (const BuiltinStyleName& b : styles->data.builtin_names)
+            names.push_back({"builtinStyleName", builtin_style_name_text(b)});
+        add_kept_fragments(workbook, std::move(names));
         fonts = std::move(styles->fonts);
         break;
     }
@@ -720,7 +730,8 @@ const x::PackageRelationship* relationship_by_id(const std::vector<x::PackageRel
 
 }  // namespace
 
-Result<XlsxReadResult, x::SpreadsheetFileError> import_xlsb_workbook(std::string_view bytes) {
+Result<XlsxReadResult, x::SpreadsheetFileError> import_xlsb_workbook(std::string_view bytes,
+                                                                     const DigitWidthMeasure* digit_width) {
     auto opened = x::open_zip_package(bytes);
     if (!opened) return opened.error();
     const x::ZipPackage& package = *opened;
@@ -753,6 +764,7 @@ Result<XlsxReadResult, x::SpreadsheetFileError> import_xlsb_workbook(std::string
     if (auto styled = read_xlsb_book_styles(package, *types, *book_rels, out.workbook, style_ids, fonts, out.warnings);
         !styled)
         return styled.error();
+    const int digits = book_digit_width(out.workbook.styles.get(0).font, digit_width);
     // The people of threaded comments, by id; a part that cannot be read
     // leaves the comments without their authors' names, which a warning says.
     std::map<std::string, std::string> persons;
@@ -813,7 +825,9 @@ Result<XlsxReadResult, x::SpreadsheetFileError> import_xlsb_workbook(std::string
         auto part = read_binary_part(package, rel->target);
         if (!part) return part.error();
         Sheet sheet = new_sheet(entry.name);
-        if (auto cells = read_xlsb_cells(*part, sheet, shared, fonts, style_ids, formatted, budget, out.warnings); !cells)
+        sheet.default_col_width = base_width_to_pixels(8, digits);  // unless the sheet gives its own
+        if (auto cells = read_xlsb_cells(*part, sheet, shared, fonts, style_ids, digits, formatted, budget, out.warnings);
+            !cells)
             return cells.error();
         if (auto notes = read_xlsb_notes(package, *types, rel->target, sheet, fonts, persons, budget, out.warnings);
             !notes)

@@ -19,12 +19,16 @@
 #include <string_view>
 
 #include "base/result.h"
+#include "components/engine/io/xlsx/digit_width.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "formats/xlsx/errors.h"
 
 namespace kg::sheet::io {
 
-// The workbook and the import warnings, the data-only note first.
-Result<XlsxReadResult, formats::xlsx::SpreadsheetFileError> import_xlsb_workbook(std::string_view bytes);
+// The workbook and the import warnings, the data-only note first. Column
+// widths are in characters of the Normal font's digits as `digit_width`
+// measures them (null: Calibri 11's 7 pixels).
+Result<XlsxReadResult, formats::xlsx::SpreadsheetFileError> import_xlsb_workbook(
+    std::string_view bytes, const DigitWidthMeasure* digit_width = nullptr);
 
 }  // namespace kg::sheet::io

@@ -1202,6 +1202,14 @@ std::vector<std::string> kept_fragment_texts(const Workbook& workbook, std::stri
     return out;
 }
 
+void add_kept_fragments(Workbook& workbook, std::vector<KeptFragment> fragments) {
+    if (fragments.empty()) return;
+    auto parts = workbook.package_parts ? std::make_shared<KeptPackageParts>(*workbook.package_parts)
+                                        : std::make_shared<KeptPackageParts>();
+    for (KeptFragment& f : fragments) parts->fragments.push_back(std::move(f));
+    workbook.package_parts = std::move(parts);
+}
+
 std::string book_normal_style_name(const Workbook& workbook) {
     for (const std::string& text : kept_fragment_texts(workbook, "builtinStyleName"))
         if (text.starts_with("0 ") && text.size() > 2) return text.substr(2);

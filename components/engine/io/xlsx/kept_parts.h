@@ -196,6 +196,9 @@ std::vector<std::string> kept_sheet_fragment_texts(const Sheet& sheet, std::stri
 
 // The texts of the workbook's kept fragments of that name, in order.
 std::vector<std::string> kept_fragment_texts(const Workbook& workbook, std::string_view name);
+// Adds fragments to the workbook's kept ones (a reader of a format without
+// kept parts of its own: the binary workbook's built-in style names).
+void add_kept_fragments(Workbook& workbook, std::vector<KeptFragment> fragments);
 // The book's own name for its Normal style, as its file gave built-in
 // style 0 ("Standard"); "Normal" when the file gave none.
 std::string book_normal_style_name(const Workbook& workbook);

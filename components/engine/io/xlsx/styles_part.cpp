@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
@@ -671,6 +672,30 @@ std::string write_styles_part(const StyleTable& table, const Theme& theme,
     out += "<tableStyles count=\"0\" defaultTableStyle=\"" + x::escape_xml_attr(default_table_style) +
            "\" defaultPivotStyle=\"" + x::escape_xml_attr(default_pivot_style) + "\"/></styleSheet>";
     return out;
+}
+
+std::string builtin_style_name_text(const BuiltinStyleName& b) {
+    return std::to_string(b.id) + (b.level ? ":" + std::to_string(*b.level) : "") + " " + b.name;
+}
+
+std::optional<BuiltinStyleName> builtin_style_name_of_text(std::string_view text) {
+    const auto number = [&](std::size_t from, std::size_t to) -> std::optional<std::uint32_t> {
+        std::uint32_t v = 0;
+        const auto [end, ec] = std::from_chars(text.data() + from, text.data() + to, v);
+        if (ec != std::errc() || end != text.data() + to) return std::nullopt;
+        return v;
+    };
+    const std::size_t space = text.find(' ');
+    if (space == std::string_view::npos) return std::nullopt;
+    const std::size_t colon = std::min(text.find(':'), space);
+    const auto id = number(0, colon);
+    if (!id) return std::nullopt;
+    BuiltinStyleName b{std::string(text.substr(space + 1)), *id, std::nullopt};
+    if (colon < space) {
+        b.level = number(colon + 1, space);
+        if (!b.level) return std::nullopt;
+    }
+    return b;
 }
 
 }  // namespace kg::sheet::io

@@ -30,6 +30,12 @@ struct BuiltinStyleName {
     friend bool operator==(const BuiltinStyleName&, const BuiltinStyleName&) = default;
 };
 
+// A built-in style's number and the book's own name for it as kept text:
+// "26 Gut"; an outline style's with its level, "1:0 RowLevel_1". Back from
+// such a text (none for one of another form).
+std::string builtin_style_name_text(const BuiltinStyleName& b);
+std::optional<BuiltinStyleName> builtin_style_name_of_text(std::string_view text);
+
 struct StylesPartData {
     std::vector<Style> cell_formats;  // cellXfs order
     std::vector<Style> differential_formats;

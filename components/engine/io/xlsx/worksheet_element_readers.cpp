@@ -430,12 +430,14 @@ std::optional<double> iso_datetime_to_serial(std::string_view text, bool date190
 
 float row_points_to_pixels(double points) { return static_cast<float>(std::min(points, 409.5) * 4.0 / 3.0); }
 
-float width_chars_to_pixels(double chars) {
-    return static_cast<float>(std::trunc(((std::min(chars, 255.0) * 256 + 18) / 256) * 7));
+float width_chars_to_pixels(double chars, int digit_width) {
+    const double d = std::max(digit_width, 1);
+    return static_cast<float>(std::trunc(((std::min(chars, 255.0) * 256 + std::trunc(128 / d)) / 256) * d));
 }
 
-float base_width_to_pixels(double digits) {
-    return static_cast<float>(std::ceil((std::clamp(digits, 0.0, 255.0) * 7 + 5) / 8) * 8);
+float base_width_to_pixels(double digits, int digit_width) {
+    const double d = std::max(digit_width, 1);
+    return static_cast<float>(std::ceil((std::clamp(digits, 0.0, 255.0) * d + 5) / 8) * 8);
 }
 
 void set_row_height(LineInfo& line, double points, bool custom, float default_height) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "components/engine/io/xlsx/digit_width.h"
 #include "components/model/workbook/validations_cond_formats.h"
 #include "components/model/workbook/workbook.h"
 #include "formats/opc/xml.h"
@@ -49,11 +50,12 @@ std::optional<double> iso_datetime_to_serial(std::string_view text, bool date190
 std::vector<RangeRef> read_range_list(std::string_view text);
 
 // Sizes as files give them, in the sheet's pixels: a row height in points
-// (at most 409.5); a column width in characters of a 7-pixel digit with 5
-// pixels of padding, in steps of 1/256; a base column width in digits.
+// (at most 409.5); a column width in characters of the book's digit width
+// (digit_width.h; the 5 pixels of padding counted in), in steps of 1/256;
+// a base column width in digits, with the padding, up to whole 8 pixels.
 float row_points_to_pixels(double points);
-float width_chars_to_pixels(double chars);
-float base_width_to_pixels(double digits);
+float width_chars_to_pixels(double chars, int digit_width = kDefaultDigitWidth);
+float base_width_to_pixels(double digits, int digit_width = kDefaultDigitWidth);
 // A row's height from its file, `points` (0 or less: a hidden row's zero):
 // set by hand (`custom`) it is kept and marked so; else kept only where it
 // differs from the sheet's default.

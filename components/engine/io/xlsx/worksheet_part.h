@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "components/engine/io/xlsx/digit_width.h"
 #include "components/engine/io/xlsx/kept_parts.h"
 #include "components/model/workbook/workbook.h"
 #include "formats/xlsx/errors.h"
@@ -56,6 +57,7 @@ struct WorksheetReadContext {
     std::size_t stream_chunk_bytes = std::size_t{256} << 10;  // see XlsxReadLimits
     std::size_t stream_piece_bytes = std::size_t{1} << 20;
     bool reuse_repeated_formulas = true;  // see XlsxReadLimits
+    int digit_width = kDefaultDigitWidth;  // the unit of column widths (digit_width.h)
     // The runs of texts formatted in parts, workbook-wide, and the lock over
     // them: rows may be read on several threads (may be null: not kept).
     FormattedTexts* formatted_texts = nullptr;
@@ -161,6 +163,7 @@ struct WorksheetWriteState {
     std::uint32_t slicer_parts = 0;
     bool needs_full_recalc = false;  // a formula cell was written without a value
     bool dynamic_arrays = false;     // a cell was written with cm="1"
+    int digit_width = kDefaultDigitWidth;  // the unit of column widths (digit_width.h)
     KeptPartNames kept_names;        // of the kept parts, through the whole package
     // A sheet of this many stored cells or more has its rows written in
     // blocks on a few threads.

@@ -36,15 +36,15 @@ void read_sheet_pr(const WorksheetReadContext& ctx, const XmlNode& pr, Sheet& sh
         fit_to_page = x::xml_attr_bool(*setup, "fitToPage").value_or(false);
 }
 
-void read_sheet_format(const XmlNode& f, Sheet& sheet) {
+void read_sheet_format(const WorksheetReadContext& ctx, const XmlNode& f, Sheet& sheet) {
     if (auto h = x::xml_attr_f64(f, "defaultRowHeight"); h && *h > 0) sheet.default_row_height = row_points_to_pixels(*h);
     if (auto w = x::xml_attr_f64(f, "defaultColWidth")) {
         if (*w > 0)
-            if (const float px = width_chars_to_pixels(*w); px > 0) sheet.default_col_width = px;
+            if (const float px = width_chars_to_pixels(*w, ctx.digit_width); px > 0) sheet.default_col_width = px;
         return;
     }
     if (auto b = x::xml_attr_f64(f, "baseColWidth"))
-        sheet.default_col_width = base_width_to_pixels(*b);
+        sheet.default_col_width = base_width_to_pixels(*b, ctx.digit_width);
 }
 
 void read_column(const WorksheetReadContext& ctx, const XmlNode& c, Sheet& sheet) {
@@ -54,7 +54,7 @@ void read_column(const WorksheetReadContext& ctx, const XmlNode& c, Sheet& sheet
     const std::uint32_t last = std::min(*max, kSheetCols);
     LineInfo line;
     if (auto w = x::xml_attr_f64(c, "width"); w && std::isfinite(*w)) {
-        const float px = *w > 0 ? width_chars_to_pixels(*w) : 0.0f;
+        const float px = *w > 0 ? width_chars_to_pixels(*w, ctx.digit_width) : 0.0f;
         if (x::xml_attr_bool(c, "customWidth").value_or(false) || px != sheet.default_col_width) line.size = px;
     }
     line.hidden = x::xml_attr_bool(c, "hidden").value_or(false);
@@ -132,12 +132,15 @@ Result<void, SpreadsheetFileError> read_children(const WorksheetReadContext& ctx
     const FilterReadContext filters{ctx.differential_formats, ctx.warnings};
     const XmlNode* ext_list = nullptr;
     std::vector<SlicerFrame> slicer_frames;
+    // Without a width of the file's own the default column is 8 digits wide
+    // and the padding (64 pixels in Calibri 11).
+    sheet.default_col_width = base_width_to_pixels(8, ctx.digit_width);
     for (const XmlNode& child : root.children) {
         if (!child.is_element()) continue;
         const std::string_view name = x::local_name(child.name);
         if (name == "sheetPr") read_sheet_pr(ctx, child, sheet, objects.fit_to_page);
         else if (name == "sheetViews") read_sheet_views(child, sheet);
-        else if (name == "sheetFormatPr") read_sheet_format(child, sheet);
+        else if (name == "sheetFormatPr") read_sheet_format(ctx, child, sheet);
         else if (name == "cols") {
             for (const XmlNode* c : x::xml_children(child, "col")) read_column(ctx, *c, sheet);
         } else if (name == "mergeCells") {

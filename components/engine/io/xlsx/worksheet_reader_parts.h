@@ -71,7 +71,6 @@ struct ReadyRows {
         std::uint32_t run = 0, index = 0;  // the cell among the runs
         std::uint32_t si = 0;
         std::uint32_t warning_at = 0;  // its own warning's place: after this many of `warnings`
-        bool in_array = false;  // inside an array range the piece read before it (not its anchor)
     };
     // Small: a long sheet's pieces may hold many rows waiting. Rows that
     // add only cells (and followers waiting for their masters) after the

@@ -236,14 +236,6 @@ SharedFormula read_formula(const WorksheetReadContext& ctx, RowReadState& state,
     return make_formula(std::move(formula));
 }
 
-bool inside_array_not_anchor(std::span<const RangeRef> ranges, CellRef at) {
-    for (const RangeRef& r : ranges)
-        if (at.row >= r.start.row && at.row <= r.end.row && at.col >= r.start.col && at.col <= r.end.col &&
-            !(at == r.start))
-            return true;
-    return false;
-}
-
 // The picture of a cell's `vm`; none for "0" and for anything unusable
 // (which warns).
 std::shared_ptr<const CellPicture> cell_picture(const WorksheetReadContext& ctx, ReadyRows& out, std::string_view vm) {
@@ -412,13 +404,11 @@ void read_sheet_row(const WorksheetReadContext& ctx, RowReadState& state, const 
             // Its place in the runs is set below; its place among the
             // warnings now, as its own warning would come here.
             out.pending.push_back(ReadyRows::Pending{static_cast<std::uint32_t>(cells.size()), 0, *waits_for,
-                                                     static_cast<std::uint32_t>(out.warnings.size()),
-                                                     inside_array_not_anchor(state.array_ranges, at)});
+                                                     static_cast<std::uint32_t>(out.warnings.size())});
             out.bytes += sizeof(RowEntry) + sizeof(ReadyRows::Pending);
             cells.push_back(PlacedCell{at.row, at.col, std::move(cell)});
             continue;
         }
-        if (!cell.formula && inside_array_not_anchor(state.array_ranges, at)) cell.value = Value();
         if (cell.is_empty()) continue;
         done.cell_bytes += estimated_cell_bytes(cell);
         cells.push_back(PlacedCell{at.row, at.col, std::move(cell)});
@@ -476,25 +466,16 @@ void read_sheet_row(const WorksheetReadContext& ctx, RowReadState& state, const 
     close_row();
 }
 
-bool is_picture_cell(const ReadyRows& ready, std::size_t first, std::size_t end, CellRef at) {
-    for (std::size_t k = first; k < end; ++k)
-        if (ready.pictures[k].first == at) return true;
-    return false;
-}
-
 // Stores ready rows in order: each row's warnings, its pending followers
 // resolved from the masters read before them, its line, pictures and cells,
 // and what it adds to the row state; the cell budget is checked after each
-// row, false once past it. `outer_arrays`: how many of the state's array
-// ranges were read before the rows' piece, which did not see them.
-bool store_ready_rows(const WorksheetReadContext& ctx, Sheet& sheet, RowReadState& state, ReadyRows& ready,
-                      std::size_t outer_arrays) {
+// row, false once past it.
+bool store_ready_rows(const WorksheetReadContext& ctx, Sheet& sheet, RowReadState& state, ReadyRows& ready) {
     std::uint32_t runs = 0, warnings = 0, pending = 0, pictures = 0, masters = 0, arrays = 0, lines = 0;
     for (const ReadyRows::Row& row : ready.rows) {
         state.rows_seen += row.count;
         state.skipped += row.skipped;
         if (row.placed) state.next_row = row.next_row;
-        const auto outer = [&] { return std::span<const RangeRef>(state.array_ranges).first(outer_arrays); };
         const std::uint32_t first_run = runs, first_picture = pictures;
         const bool had_pending = row.pending > pending;
         std::uint64_t bytes = row.cell_bytes;
@@ -511,24 +492,17 @@ bool store_ready_rows(const WorksheetReadContext& ctx, Sheet& sheet, RowReadStat
                 cell.formula = follower_formula(state, it->second, at);
             else if (ctx.warnings != nullptr)
                 x::push_import_warning(*ctx.warnings, "a shared formula refers to a missing master cell; kept the cached value");
-            if (!cell.formula && (p.in_array || inside_array_not_anchor(outer(), at))) cell.value = Value();
             if (!cell.is_empty()) bytes += estimated_cell_bytes(cell);
         }
         pictures = row.pictures;
-        if (outer_arrays > 0 || had_pending) {
+        // A follower whose master was missing may hold nothing.
+        if (had_pending) {
             for (std::uint32_t k = first_run; k < row.runs; ++k) {
                 ReadyRows::Run& run = ready.runs[k];
                 RowEntry* e = run.cells.writable();
                 const std::size_t n = run.cells.size();
                 std::size_t kept = 0;
                 for (std::size_t i = 0; i < n; ++i) {
-                    const CellRef at{run.row, e[i].col};
-                    if (outer_arrays > 0 && !e[i].formula && inside_array_not_anchor(outer(), at) &&
-                        !is_picture_cell(ready, first_picture, pictures, at)) {
-                        const bool held = !e[i].is_empty();
-                        e[i].value = Value();
-                        if (held && e[i].is_empty()) bytes -= sizeof(RowEntry);
-                    }
                     if (e[i].is_empty()) continue;
                     if (kept != i) e[kept] = std::move(e[i]);
                     ++kept;
@@ -596,15 +570,28 @@ void keep_spilled_values(const WorksheetReadContext& ctx, Sheet& sheet, const Ro
     // will give them again.
     constexpr std::uint64_t kSpilledValueBytes = sizeof(std::pair<const CellRef, Value>) + 48;
     bool over_budget = false;
-    for (const RangeRef& range : state.spill_ranges) {
+    // A dynamic array's spilled range, and the range of an array formula of
+    // the time before them (its other cells' values as the file caches them,
+    // which a formula kept as text, unknown here, would otherwise lose), each
+    // kept when anchored by its own formula; the values inside an array
+    // range without one are left out, as the calculation gives none there.
+    const auto anchored = [&](const RangeRef& range, bool legacy) {
         const Cell* anchor = sheet.cells.get(range.start.row, range.start.col);
-        if (anchor == nullptr || !anchor->formula || anchor->formula->array || sheet.spill_anchors.contains(range.start))
-            continue;
+        if (anchor == nullptr || !anchor->formula || sheet.spill_anchors.contains(range.start)) return false;
+        return legacy ? anchor->formula->array == range : !anchor->formula->array;
+    };
+    std::vector<std::pair<RangeRef, bool>> ranges;  // and whether its values are kept
+    for (const RangeRef& range : state.spill_ranges)
+        if (anchored(range, false)) ranges.emplace_back(range, true);
+    for (const RangeRef& range : state.array_ranges) ranges.emplace_back(range, anchored(range, true));
+    for (const auto& [range, keep] : ranges) {
+        if (keep && sheet.spill_anchors.contains(range.start)) continue;
         std::vector<CellRef> taken;
         sheet.cells.for_each_in_range(range, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
             const CellRef at{row, col};
             if (at == range.start || cell.formula || cell.value.is_empty() || sheet.cell_pictures.contains(at)) return;
             taken.push_back(at);
+            if (!keep) return;
             if (ctx.cell_bytes != nullptr && !over_budget) {
                 over_budget = *ctx.cell_bytes + kSpilledValueBytes > ctx.max_cell_bytes;
                 if (!over_budget) *ctx.cell_bytes += kSpilledValueBytes;
@@ -617,7 +604,7 @@ void keep_spilled_values(const WorksheetReadContext& ctx, Sheet& sheet, const Ro
             if (cell->style != 0) cell->value = Value();
             else (void)sheet.cells.remove(at.row, at.col);
         }
-        sheet.spill_anchors.emplace(range.start, range);
+        if (keep) sheet.spill_anchors.emplace(range.start, range);
     }
     if (over_budget && ctx.warnings != nullptr)
         x::push_import_warning_owned(*ctx.warnings, "sheet \"" + sheet.name +
@@ -814,7 +801,7 @@ RowStreamReader::~RowStreamReader() {
 bool RowStreamReader::read_rows(Batch& batch) {
     for (std::size_t k = 0; k < batch.used; ++k) {
         read_sheet_row(context_, state_, batch.rows[k], one_row_);
-        const bool within = store_ready_rows(context_, sheet_, state_, one_row_, 0);
+        const bool within = store_ready_rows(context_, sheet_, state_, one_row_);
         one_row_.clear();
         batch.rows[k].clear();
         if (!within) {
@@ -1126,7 +1113,6 @@ RowPiecesRead read_rows_in_pieces(const WorksheetReadContext& ctx, Sheet& sheet,
     while (!threads.running.empty()) {
         Running& run = *threads.running.front();
         Piece& q = run.queue;
-        const std::size_t outer_arrays = state.array_ranges.size();
         for (;;) {
             std::unique_ptr<RowStreamReader::Batch> batch;
             {
@@ -1140,11 +1126,11 @@ RowPiecesRead read_rows_in_pieces(const WorksheetReadContext& ctx, Sheet& sheet,
             q.changed.notify_all();
             // The rows the piece read, then any it only gathered, read here
             // from the sheet's state.
-            if (!store_ready_rows(ctx, sheet, state, batch->ready, outer_arrays)) return RowPiecesRead::OverBudget;
+            if (!store_ready_rows(ctx, sheet, state, batch->ready)) return RowPiecesRead::OverBudget;
             batch->ready.clear();
             for (std::size_t k = 0; k < batch->used; ++k) {
                 read_sheet_row(ctx, state, batch->rows[k], one_row);
-                const bool within = store_ready_rows(ctx, sheet, state, one_row, 0);
+                const bool within = store_ready_rows(ctx, sheet, state, one_row);
                 one_row.clear();
                 batch->rows[k].clear();
                 if (!within) return RowPiecesRead::OverBudget;

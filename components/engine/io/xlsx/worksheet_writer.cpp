@@ -69,15 +69,19 @@ namespace {
 
 // [SECTION] sizes (column widths, row heights)
 
-// Pixels to characters of a 7-pixel digit, in 1/256 steps, such that the
-// width read back gives the same pixels.
-double column_width_chars(float pixels) {
-    const double p = std::min(std::round(std::max(static_cast<double>(pixels), 0.0)), 1790.0);
-    const double w = p > 12 ? std::trunc(((p - 5) / 7) * 100 + 0.5) / 100 : p / 12;
-    const double r = std::trunc(((w * 7 + 5) / 7) * 256) / 256;
-    const float back = std::trunc(static_cast<float>(((std::min(r, 255.0) * 256 + 18) / 256) * 7));
+// Pixels to characters of the book's digit width (7 pixels for Calibri 11),
+// in 1/256 steps, such that the width read back gives the same pixels: the
+// width as Excel writes it (characters to two places, then the padding of
+// 5 pixels counted in), else the least that reads back as the pixels.
+double column_width_chars(float pixels, int digit_width) {
+    const double d = std::max(digit_width, 1);
+    const double p = std::min(std::round(std::max(static_cast<double>(pixels), 0.0)), 255 * d + 5);
+    const double w = p > d + 5 ? std::trunc(((p - 5) / d) * 100 + 0.5) / 100 : p / (d + 5);
+    const double r = std::trunc(((w * d + 5) / d) * 256) / 256;
+    const double rounding = std::trunc(128 / d);
+    const float back = std::trunc(static_cast<float>(((std::min(r, 255.0) * 256 + rounding) / 256) * d));
     if (static_cast<double>(back) == p) return r;
-    return std::max(std::ceil(p * 256 / 7 - 18), 0.0) / 256;
+    return std::max(std::ceil(p * 256 / d - rounding), 0.0) / 256;
 }
 
 // Pixels to points, to the nearest hundredth (halves away from zero).
@@ -374,10 +378,12 @@ std::string write_sheet_view(const Sheet& sheet, bool selected) {
     return out + "</sheetView></sheetViews>";
 }
 
-std::string write_sheet_format(const Sheet& sheet) {
+std::string write_sheet_format(const Sheet& sheet, int digit_width) {
     std::string out = "<sheetFormatPr";
-    if (std::fabs(sheet.default_col_width - 64.0f) > 0.01f)
-        out += " defaultColWidth=\"" + x::format_xml_number(column_width_chars(sheet.default_col_width)) + "\"";
+    // Another font's default column is not 64 pixels wide: the width is
+    // written whatever it is.
+    if (std::fabs(sheet.default_col_width - 64.0f) > 0.01f || digit_width != kDefaultDigitWidth)
+        out += " defaultColWidth=\"" + x::format_xml_number(column_width_chars(sheet.default_col_width, digit_width)) + "\"";
     out += " defaultRowHeight=\"" + row_height_points(sheet.default_row_height) + "\"";
     if (std::fabs(sheet.default_row_height - 20.0f) > 0.01f) out += " customHeight=\"1\"";
     std::uint8_t row_outline = 0, col_outline = 0;
@@ -389,7 +395,7 @@ std::string write_sheet_format(const Sheet& sheet) {
     return out + "/>";
 }
 
-std::string write_cols(const Sheet& sheet, std::uint32_t style_count) {
+std::string write_cols(const Sheet& sheet, std::uint32_t style_count, int digit_width) {
     std::string out;
     auto it = sheet.cols.begin();
     while (it != sheet.cols.end() && it->first < kSheetCols) {
@@ -402,7 +408,7 @@ std::string write_cols(const Sheet& sheet, std::uint32_t style_count) {
         }
         const LineInfo& line = it->second;
         out += "<col min=\"" + std::to_string(it->first + 1) + "\" max=\"" + std::to_string(last->first + 1) +
-               "\" width=\"" + x::format_xml_number(column_width_chars(line.size.value_or(sheet.default_col_width))) + "\"";
+               "\" width=\"" + x::format_xml_number(column_width_chars(line.size.value_or(sheet.default_col_width), digit_width)) + "\"";
         if (line.style) out += " style=\"" + std::to_string(*line.style < style_count ? *line.style : 0) + "\"";
         if (line.hidden) out += " hidden=\"1\"";
         if (line.size) out += " customWidth=\"1\"";
@@ -778,8 +784,8 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
     for (const auto& [at, t] : headers) widen(at);
     out += "<dimension ref=\"" + (used ? range_ref_to_a1(*used) : std::string("A1")) + "\"/>";
     out += write_sheet_view(sheet, selected);
-    out += write_sheet_format(sheet);
-    out += write_cols(sheet, style_count);
+    out += write_sheet_format(sheet, state.digit_width);
+    out += write_cols(sheet, style_count, state.digit_width);
 
     // 8. sheetData: stored cells merged with the extra positions, row by row;
     // rows with settings and no cells come between them.

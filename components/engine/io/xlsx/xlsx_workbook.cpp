@@ -42,32 +42,6 @@ using x::SpreadsheetFileError;
 
 namespace {
 
-// A built-in style's number and the book's own name for it as a kept
-// fragment: "26 Gut"; an outline style's with its level, "1:0 RowLevel_1".
-std::string builtin_style_name_text(const BuiltinStyleName& b) {
-    return std::to_string(b.id) + (b.level ? ":" + std::to_string(*b.level) : "") + " " + b.name;
-}
-
-std::optional<BuiltinStyleName> builtin_style_name_of_text(std::string_view text) {
-    const auto number = [&](std::size_t from, std::size_t to) -> std::optional<std::uint32_t> {
-        std::uint32_t v = 0;
-        const auto [end, ec] = std::from_chars(text.data() + from, text.data() + to, v);
-        if (ec != std::errc() || end != text.data() + to) return std::nullopt;
-        return v;
-    };
-    const std::size_t space = text.find(' ');
-    if (space == std::string_view::npos) return std::nullopt;
-    const std::size_t colon = std::min(text.find(':'), space);
-    const auto id = number(0, colon);
-    if (!id) return std::nullopt;
-    BuiltinStyleName b{std::string(text.substr(space + 1)), *id, std::nullopt};
-    if (colon < space) {
-        b.level = number(colon + 1, space);
-        if (!b.level) return std::nullopt;
-    }
-    return b;
-}
-
 // The run properties a string item's run may hold; anything else (another
 // vocabulary's element, a damaged name) is left out of the kept runs.
 constexpr std::string_view kRunPropertyNames[] = {"rFont", "charset", "family",  "b",      "i",
@@ -608,6 +582,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
     context.stream_chunk_bytes = limits.stream_chunk_bytes;
     context.stream_piece_bytes = limits.stream_piece_bytes;
     context.reuse_repeated_formulas = limits.reuse_repeated_formulas;
+    context.digit_width = book_digit_width(wb.styles.get(0).font, limits.digit_width);
     PivotCacheIndex pivot_caches = read_pivot_caches(root, *rels, workbook_part);
     PivotReadContext pivot_context;
     pivot_context.package = &package;
@@ -1032,6 +1007,7 @@ Result<x::PackageWriter, SpreadsheetFileError> xlsx_package(const Workbook& wb, 
     WorksheetWriteState state;
     state.pictures = &pictures;
     state.rows_in_blocks_from_cells = options.rows_in_blocks_from_cells;
+    state.digit_width = book_digit_width(wb.styles.get(0).font, options.digit_width);
     state.spill = spill;
     const std::uint32_t selected = selected_sheet(wb);
     PivotWriteState pivots;

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "base/result.h"
+#include "components/engine/io/xlsx/digit_width.h"
 #include "components/model/workbook/workbook.h"
 #include "formats/opc/zip.h"
 #include "formats/xlsx/errors.h"
@@ -83,6 +84,9 @@ struct XlsxReadLimits {
     std::uint32_t first_screen_rows = 0;
     std::uint64_t first_screen_from_bytes = std::uint64_t{1} << 20;
     std::size_t first_screen_most_bytes = std::size_t{8} << 20;
+    // What measures the Normal font's digits, the unit of the column widths
+    // (digit_width.h); null: Calibri 11's 7 pixels.
+    const DigitWidthMeasure* digit_width = nullptr;
 };
 
 // Errors: TooLarge past the bounds above and the package's; the others of
@@ -99,6 +103,9 @@ struct XlsxWriteOptions {
     // folder saved in), not in memory; empty, or where no such file can be
     // made: in memory.
     std::string spill_folder;
+    // What measures the Normal font's digits, the unit of the column widths
+    // (digit_width.h); null: Calibri 11's 7 pixels.
+    const DigitWidthMeasure* digit_width = nullptr;
 };
 
 Result<std::string, formats::xlsx::SpreadsheetFileError> write_xlsx_workbook(

@@ -1,0 +1,39 @@
+// The unit of column widths in spreadsheet packages (and binary workbooks):
+// characters of the book's maximum digit width, the widest digit of the
+// Normal style's font in whole pixels at 96 dpi (Calibri 11 and Arial 10
+// give 7, Liberation Sans 11 gives 8). The engine has no fonts of its own:
+// a program that has them hands a measurer over once (the data sheet's
+// window and kg-sheet do), and without one, or for a font it cannot find,
+// widths are read and written in Calibri 11's 7 pixels.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "components/model/workbook/style.h"
+
+namespace kg::sheet::io {
+
+// Calibri 11's maximum digit width, the unit where nothing is measured.
+inline constexpr int kDefaultDigitWidth = 7;
+
+class DigitWidthMeasure {
+public:
+    virtual ~DigitWidthMeasure() = default;
+    // The widest of the digits 0 to 9 of the face at a size in points, in
+    // pixels at 96 dpi (unrounded); none when the face is not installed.
+    virtual std::optional<double> max_digit_width(std::string_view face, float size_points) const = 0;
+};
+
+// The book's digit width in whole pixels for its Normal font: the measured
+// width rounded to the nearest pixel (at least 1), kDefaultDigitWidth when
+// there is no measurer or it finds no such font.
+int book_digit_width(const Font& normal, const DigitWidthMeasure* measure);
+
+// The measurer the file readers and writers of this process use when they
+// are not given one (null puts Calibri 11's unit back). Safe from any thread.
+void set_digit_width_measure(std::shared_ptr<const DigitWidthMeasure> measure);
+std::shared_ptr<const DigitWidthMeasure> digit_width_measure();
+
+}  // namespace kg::sheet::io
