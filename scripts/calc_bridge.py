@@ -56,14 +56,36 @@ def put_bold_and_red(cell):
     cursor.CharColor = 0xC00000
 
 
-def connect(port=None, wait_seconds=120):
+def connect(port=None, wait_seconds=120, starts=3):
     """Starts soffice with a fresh profile; returns the process and the
     component context once it answers. Without a `port` the office listens
     on a pipe of its own (a name no other run uses: two runs that picked the
     same port would reach each other's office); with one, on that TCP port.
     A first start makes the profile, which on a busy machine takes tens of
-    seconds: it is given `wait_seconds`, and an office that ends before
-    answering fails at once."""
+    seconds: it is given `wait_seconds`. An office that ends before
+    answering (on a loaded machine it now and then aborts while it makes
+    its profile) has done nothing yet: it is started afresh, `starts` times
+    in all, and then fails."""
+    import shutil
+    for start in range(starts):
+        try:
+            return _start_office(port, wait_seconds)
+        except _EndedEarly as ended:
+            shutil.rmtree(ended.profile, ignore_errors=True)
+            if start + 1 == starts:
+                sys.exit("soffice ended (exit %d) before it answered, %d times" % (ended.returncode, starts))
+            print("soffice ended (exit %d) before it answered; starting it again" % ended.returncode,
+                  file=sys.stderr)
+
+
+class _EndedEarly(Exception):
+    def __init__(self, returncode, profile):
+        super().__init__(returncode)
+        self.returncode = returncode
+        self.profile = profile
+
+
+def _start_office(port, wait_seconds):
     import os
     import secrets
     profile = tempfile.mkdtemp(prefix="kg_calc_profile_")
@@ -84,7 +106,7 @@ def connect(port=None, wait_seconds=120):
             return office, ctx
         except Exception:
             if office.poll() is not None:
-                sys.exit("soffice ended (exit %d) before it answered" % office.returncode)
+                raise _EndedEarly(office.returncode, profile)
             time.sleep(0.2)
     office.kill()
     sys.exit("soffice did not answer within %d s" % wait_seconds)
