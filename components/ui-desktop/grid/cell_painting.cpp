@@ -810,6 +810,17 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
             // The layout's own alignment places lines inside its max width.
             if (options.align != toolkit::TextAlign::Left) shape.origin.x = a == HAlign::Right ? right_limit - p - options.max_width
                                                                                                 : cell.x + cell.width / 2 - options.max_width / 2;
+            // A right-to-left sheet mirrors the text's box whole, its lines
+            // kept where they stand in it; each line must mirror on its own,
+            // as the page prints it (a left-aligned text's lines start at the
+            // cell's right). So the lines take the other side of the box, and
+            // the box moves so that mirrored they land where each line would.
+            if (s.right_to_left) {
+                shape.layout.align = options.align == toolkit::TextAlign::Left    ? toolkit::TextAlign::Right
+                                     : options.align == toolkit::TextAlign::Right ? toolkit::TextAlign::Left
+                                                                                  : options.align;
+                shape.origin.x += options.max_width - size.width;
+            }
             texts.add(std::move(shape));
             return;
         }
