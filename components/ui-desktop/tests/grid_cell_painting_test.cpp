@@ -497,12 +497,15 @@ TEST(CellPainting, AnUnwrappedTextRunsOnOverItsLineFeeds) {
 
 // A right-to-left sheet mirrors its columns, not the texts in them: once
 // the painted cells are mirrored as the grid shows them, a text in runs
-// still reads in order, level, wrapped or turned, and stays in its cell.
-TEST(CellPainting, ARightToLeftSheetKeepsATextsRunsInOrder) {
+// still reads in order, level, wrapped or turned, and stays in its cell; a
+// wrapped text's lines each start at the cell's right, as the page prints
+// them.
+TEST(CellPainting, ARightToLeftSheetMirrorsItsColumnsNotItsTexts) {
     Book book;
     book.runs("B2", "Bold plain", "<r><rPr><b/></rPr><t>Bold</t></r><r><t xml:space=\"preserve\"> plain</t></r>");
-    book.set("C2", "Bold plain").set("D2", "Bold plain");
+    book.set("C2", "Bold plain").set("D2", "Bold plain").set("E2", "a wrapped text of some short and longer words");
     book.run("home.formatCells", R"({"range":"C2","style":{"align":{"wrap":true}}})");
+    book.run("home.formatCells", R"({"range":"E2","style":{"align":{"wrap":true}}})");
     book.run("home.formatCells", R"({"range":"D2","style":{"align":{"rotation":45}}})");
     book.run("selection.set", R"({"range":"B2:D2"})").run("home.columnWidth", R"({"width":160})");
     book.run("home.rowHeight", R"({"height":80})").run("view.rightToLeft", R"({"on":true})");
@@ -530,6 +533,14 @@ TEST(CellPainting, ARightToLeftSheetKeepsATextsRunsInOrder) {
             EXPECT_LE(plains[i].origin.x + plain_width, shown.right()) << i;
         }
     }
+    const toolkit::TextShape* wrapped = p.text("a wrapped text of some short and longer words");
+    ASSERT_TRUE(wrapped);
+    const toolkit::Rect e2 = cell_screen_rect(p.layout, book.sheet(), 1, 4);
+    const double shown_right = sum - e2.x - kCellTextInset * p.layout.scale;
+    const auto laid = toolkit::layout_text(*fonts, wrapped->font, wrapped->text, wrapped->layout).value();
+    ASSERT_GE(laid.lines().size(), 2u);
+    for (const toolkit::TextLine& line : laid.lines())
+        EXPECT_NEAR(wrapped->origin.x + line.x + line.width, shown_right, 0.5) << line.width;
 }
 
 // A wrapped turned text shows all its lines: each as long as its rise lets
