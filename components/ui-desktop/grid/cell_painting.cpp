@@ -690,8 +690,8 @@ std::shared_ptr<const TextRuns> whole_text_run(std::string text) {
 }
 
 // A turned or stacked cell text (`st`'s rotation): in its runs when the
-// workbook keeps it formatted in parts, else in the cell's font; a turned
-// one moved whole on a `mirrored` sheet.
+// workbook keeps it formatted in parts, else in the cell's font; moved
+// whole on a `mirrored` sheet.
 void paint_standing_text(const toolkit::Painter& texts, const TextRuns* runs, const std::string& text,
                          const toolkit::FontRequest& font, const Style& st, TkColor color, const Theme& theme,
                          double scale, HAlign h, const Rect& cell, double right_limit, double p, double indent,
@@ -701,7 +701,11 @@ void paint_standing_text(const toolkit::Painter& texts, const TextRuns* runs, co
         runs ? run_pieces(*runs, st.font, color, theme, text.size(), scale)
              : std::vector<LaidRuns::Piece>{{text, font, st.font, color, 0, nullptr}};
     if (rotation == 255) {
+        // Centred across the cell, its columns moved whole: they keep their
+        // order, first at the left.
+        const std::size_t first = texts.ctx().shape_count(texts.layer());
         paint_stacked_text(texts, pieces, cell, right_limit, sc);
+        if (mirrored) keep_whole_when_mirrored(texts, first, cell.x, right_limit);
         return;
     }
     paint_rotated_text(texts, text, font, st.font, color, runs ? &pieces : nullptr, rotation, text_wraps(st.align), h,

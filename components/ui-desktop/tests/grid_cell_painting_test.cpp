@@ -499,13 +499,14 @@ TEST(CellPainting, AnUnwrappedTextRunsOnOverItsLineFeeds) {
 // the painted cells are mirrored as the grid shows them, a text in runs
 // still reads in order, level, wrapped or turned, and stays in its cell; a
 // wrapped text's lines each start at the cell's right, as the page prints
-// them.
+// them; stacked columns keep their order.
 TEST(CellPainting, ARightToLeftSheetMirrorsItsColumnsNotItsTexts) {
     Book book;
     book.runs("B2", "Bold plain", "<r><rPr><b/></rPr><t>Bold</t></r><r><t xml:space=\"preserve\"> plain</t></r>");
     book.set("C2", "Bold plain").set("D2", "Bold plain").set("E2", "a wrapped text of some short and longer words");
     book.run("home.formatCells", R"({"range":"C2","style":{"align":{"wrap":true}}})");
     book.run("home.formatCells", R"({"range":"E2","style":{"align":{"wrap":true}}})");
+    book.set("F2", "ab\ncd").run("home.formatCells", R"({"range":"F2","style":{"align":{"rotation":255}}})");
     book.run("home.formatCells", R"({"range":"D2","style":{"align":{"rotation":45}}})");
     book.run("selection.set", R"({"range":"B2:D2"})").run("home.columnWidth", R"({"width":160})");
     book.run("home.rowHeight", R"({"height":80})").run("view.rightToLeft", R"({"on":true})");
@@ -541,6 +542,10 @@ TEST(CellPainting, ARightToLeftSheetMirrorsItsColumnsNotItsTexts) {
     ASSERT_GE(laid.lines().size(), 2u);
     for (const toolkit::TextLine& line : laid.lines())
         EXPECT_NEAR(wrapped->origin.x + line.x + line.width, shown_right, 0.5) << line.width;
+    // Stacked: the first column still at the left.
+    const toolkit::TextShape *a = p.text("a"), *c = p.text("c");
+    ASSERT_TRUE(a && c);
+    EXPECT_GT(c->origin.x, a->origin.x + a->font.size / 2);
 }
 
 // A wrapped turned text shows all its lines: each as long as its rise lets
