@@ -412,8 +412,8 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     // A wrapped text's lines fill the cell's width, a turned one's are as
     // long as their rise fits its height.
     const bool level = rotation == 0 || stacked;
-    const float line_room = level ? avail
-                                  : static_cast<float>(turned_line_length(cell.height - 4 * s, std::clamp(rotation, -90, 90)));
+    const float line_room =
+        level ? avail : static_cast<float>(turned_line_length(cell.height - 4 * s, std::clamp(rotation, -90, 90)));
     std::vector<std::string> lines;
     if (wraps) lines = wrap_text_lines(text, face_font, size, std::max(line_room, size));
     else lines = {text};

@@ -46,6 +46,13 @@ void put_cell(Workbook& wb, const char* a1, Value value, std::uint32_t style = 0
     wb.sheet_mut(0)->cells.set(at.row, at.col, Cell{std::move(value), nullptr, style});
 }
 
+// The workbook keeps `text` formatted in parts by `markup`.
+void keep_runs(Workbook& wb, const std::string& text, const std::string& markup) {
+    auto table = std::make_shared<FormattedTexts>(wb.formatted_texts ? *wb.formatted_texts : FormattedTexts{});
+    (*table)[text] = markup;
+    wb.formatted_texts = std::move(table);
+}
+
 PrintedPdf print(const Workbook& wb) {
     return render_print_pages(wb, plan_print_job(wb, PrintScope{}), "/tmp/book.json", "book.json");
 }
@@ -290,12 +297,10 @@ std::vector<kg::formats::pdf::PdfRecordedText> printed_texts(const Workbook& wb)
 // stacked letters one under another, each in its run's face and colour.
 TEST(PageRender, RunsPrintRaisedTurnedAndStacked) {
     Workbook wb = new_workbook();
-    auto table = std::make_shared<FormattedTexts>();
-    (*table)["x2 H2O"] = "<r><t>x</t></r><r><rPr><vertAlign val=\"superscript\"/></rPr><t>2</t></r>"
-                         "<r><t xml:space=\"preserve\"> H</t></r><r><rPr><vertAlign val=\"subscript\"/></rPr><t>2</t></r>"
-                         "<r><t>O</t></r>";
-    (*table)["Bold plain"] = "<r><rPr><b/><color rgb=\"FFC00000\"/></rPr><t>Bold</t></r><r><t xml:space=\"preserve\"> plain</t></r>";
-    wb.formatted_texts = table;
+    keep_runs(wb, "x2 H2O", "<r><t>x</t></r><r><rPr><vertAlign val=\"superscript\"/></rPr><t>2</t></r>"
+                            "<r><t xml:space=\"preserve\"> H</t></r><r><rPr><vertAlign val=\"subscript\"/></rPr><t>2</t></r>"
+                            "<r><t>O</t></r>");
+    keep_runs(wb, "Bold plain", "<r><rPr><b/><color rgb=\"FFC00000\"/></rPr><t>Bold</t></r><r><t xml:space=\"preserve\"> plain</t></r>");
     put_cell(wb, "A1", Value::text("x2 H2O"));
     put_cell(wb, "A3", Value::text("Bold plain"), page_style_with(wb, [](Style& s) { s.align.rotation = 90; }));
     put_cell(wb, "C3", Value::text("Bold plain"), page_style_with(wb, [](Style& s) { s.align.rotation = 255; }));
@@ -381,9 +386,7 @@ TEST(PageRender, CellsInSuperscriptOrSubscriptPrintOffTheBaseline) {
 TEST(PageRender, TurnedTextsPrintTheirUnderlineAndStrikeThrough) {
     namespace pdf = kg::formats::pdf;
     Workbook wb = new_workbook();
-    auto table = std::make_shared<FormattedTexts>();
-    (*table)["Runs"] = "<r><rPr><u/></rPr><t>Ru</t></r><r><t>ns</t></r>";
-    wb.formatted_texts = table;
+    keep_runs(wb, "Runs", "<r><rPr><u/></rPr><t>Ru</t></r><r><t>ns</t></r>");
     put_cell(wb, "A1", Value::text("Upward"), page_style_with(wb, [](Style& s) {
                  s.align.rotation = 90;
                  s.font.underline = Underline::Single;
@@ -468,9 +471,7 @@ TEST(PageRender, StackedTextStartsAColumnAtALineFeed) {
 // starts a line.
 TEST(PageRender, AnUnwrappedTextRunsOnOverItsLineFeeds) {
     Workbook wb = new_workbook();
-    auto table = std::make_shared<FormattedTexts>();
-    (*table)["Bo\nld"] = "<r><rPr><b/></rPr><t xml:space=\"preserve\">Bo\n</t></r><r><t>ld</t></r>";
-    wb.formatted_texts = table;
+    keep_runs(wb, "Bo\nld", "<r><rPr><b/></rPr><t xml:space=\"preserve\">Bo\n</t></r><r><t>ld</t></r>");
     put_cell(wb, "A1", Value::text("ab\ncd"));
     put_cell(wb, "A2", Value::text("ef\r\ngh"));
     put_cell(wb, "A3", Value::text("ij\nkl"), page_style_with(wb, [](Style& s) { s.align.rotation = 45; }));
@@ -497,9 +498,7 @@ TEST(PageRender, AnUnwrappedTextRunsOnOverItsLineFeeds) {
 TEST(PageRender, JustifiedAndWrappedTurnedTextsPrintAllTheirLines) {
     namespace pdf = kg::formats::pdf;
     Workbook wb = new_workbook();
-    auto table = std::make_shared<FormattedTexts>();
-    (*table)["Bold plain words here"] = "<r><rPr><b/></rPr><t>Bold</t></r><r><t xml:space=\"preserve\"> plain words here</t></r>";
-    wb.formatted_texts = table;
+    keep_runs(wb, "Bold plain words here", "<r><rPr><b/></rPr><t>Bold</t></r><r><t xml:space=\"preserve\"> plain words here</t></r>");
     put_cell(wb, "A1", Value::text("alpha beta gamma delta"), page_style_with(wb, [](Style& s) { s.align.h = HAlign::Justify; }));
     for (const auto& [at, text, rotation] : {std::tuple{"A3", "one two three four five six", 45},
                                              std::tuple{"C3", "seven eight nine ten eleven", -45},
