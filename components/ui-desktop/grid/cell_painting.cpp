@@ -530,6 +530,35 @@ void paint_wrapped_runs(const toolkit::Painter& texts, toolkit::Context& ctx, co
     }
 }
 
+// A wrapped text in the cell's font: laid out to the room's width (the
+// layout's own alignment places its lines inside that width), the block
+// placed by the vertical alignment as paint_wrapped_runs places its lines.
+void paint_wrapped_text(const toolkit::Painter& texts, const std::string& text, const toolkit::FontRequest& font,
+                        const toolkit::LayoutOptions& options, VAlign v, TkColor color, WrapEdges edges,
+                        const Rect& cell, double sc, bool mirrored) {
+    const auto laid = texts.ctx().layout_text(text, font, options);
+    const toolkit::Size size = laid ? laid->size() : toolkit::Size{};
+    const double width = options.max_width;
+    const double x = options.align == toolkit::TextAlign::Center  ? edges.centre - width / 2
+                     : options.align == toolkit::TextAlign::Right ? edges.right - width
+                                                                  : edges.left;
+    const double top = cell.y + 1.5 * sc, bottom = std::max(top, cell.bottom() - size.height - 1.5 * sc);
+    const double y = v == VAlign::Top ? top : v == VAlign::Bottom ? bottom : (top + bottom) / 2;
+    toolkit::TextShape shape{text, font, options, {x, y}, color, 0, toolkit::intersect(texts.clip_rect(), cell)};
+    // A right-to-left sheet mirrors the text's box whole, its lines kept
+    // where they stand in it; each line must mirror on its own, as the page
+    // prints it (a left-aligned text's lines start at the cell's right). So
+    // the lines take the other side of the box, and the box (as wide as its
+    // widest line) moves so that mirrored they land where each line would.
+    if (mirrored) {
+        shape.layout.align = options.align == toolkit::TextAlign::Left    ? toolkit::TextAlign::Right
+                             : options.align == toolkit::TextAlign::Right ? toolkit::TextAlign::Left
+                                                                          : options.align;
+        shape.origin.x += width - size.width;
+    }
+    texts.add(std::move(shape));
+}
+
 // Text turned by the cell's rotation (degrees counter-clockwise): one line,
 // or, wrapped, lines as long as their rise fits the cell's height
 // (turned_line_length), stacked one beside the next across the turn; a
@@ -795,37 +824,13 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
             const double lines = std::ceil(std::max(cell.height, 0.0) / (0.8 * font.size)) + 1;
             const auto shown = static_cast<std::size_t>(std::min(per_line * lines, 4.0e6));
             if (text.size() > shown) text = std::string(kg::utf8_prefix(text, shown));
-            if (runs) {
-                paint_wrapped_runs(texts, ctx, *runs, st, color, wb.theme, text.size(), px_per_point, options,
-                                   {text_left + p + indent, right_limit - p, cell.x + cell.width / 2},
-                                   Rect{cell.x, row_top, right_limit - cell.x, cell.height}, sc,
-                                   static_cast<std::size_t>(lines), s.right_to_left);
-                return;
-            }
-            const auto laid = ctx.layout_text(text, font, options);
-            const toolkit::Size size = laid ? laid->size() : toolkit::Size{};
-            double x = a == HAlign::Center || a == HAlign::CenterAcross ? cell.x + cell.width / 2 - size.width / 2
-                       : a == HAlign::Right                            ? right_limit - p - size.width
-                                                                       : text_left + p + indent;
-            const double top = row_top + 1.5 * sc, bottom = std::max(top, row_bottom - size.height - 1.5 * sc);
-            const double y = st.align.v == VAlign::Top ? top : st.align.v == VAlign::Bottom ? bottom : (top + bottom) / 2;
-            toolkit::TextShape shape{text, font, options, {x, y}, color, 0,
-                                     toolkit::intersect(texts.clip_rect(), Rect{cell.x, row_top, right_limit - cell.x, cell.height})};
-            // The layout's own alignment places lines inside its max width.
-            if (options.align != toolkit::TextAlign::Left) shape.origin.x = a == HAlign::Right ? right_limit - p - options.max_width
-                                                                                                : cell.x + cell.width / 2 - options.max_width / 2;
-            // A right-to-left sheet mirrors the text's box whole, its lines
-            // kept where they stand in it; each line must mirror on its own,
-            // as the page prints it (a left-aligned text's lines start at the
-            // cell's right). So the lines take the other side of the box, and
-            // the box moves so that mirrored they land where each line would.
-            if (s.right_to_left) {
-                shape.layout.align = options.align == toolkit::TextAlign::Left    ? toolkit::TextAlign::Right
-                                     : options.align == toolkit::TextAlign::Right ? toolkit::TextAlign::Left
-                                                                                  : options.align;
-                shape.origin.x += options.max_width - size.width;
-            }
-            texts.add(std::move(shape));
+            const WrapEdges edges{text_left + p + indent, right_limit - p, cell.x + cell.width / 2};
+            const Rect room{cell.x, row_top, right_limit - cell.x, cell.height};
+            if (runs)
+                paint_wrapped_runs(texts, ctx, *runs, st, color, wb.theme, text.size(), px_per_point, options, edges, room,
+                                   sc, static_cast<std::size_t>(lines), s.right_to_left);
+            else
+                paint_wrapped_text(texts, text, font, options, st.align.v, color, edges, room, sc, s.right_to_left);
             return;
         }
 
