@@ -8,11 +8,13 @@
 # them as before (the window drew every such text plain in its cell's
 # format); superscript and subscript runs raised and lowered at a smaller
 # size, a 24-point run's row fitted to it, and turned and stacked texts in
-# their runs. The screenshot is compared with its reviewed picture;
-# KG_UPDATE_GOLDEN=1 writes it over the picture instead (review it before
-# committing).
+# their runs; a justified text wrapped as a wrapped one is, wrapped turned
+# texts in all their lines; the same sheet right to left, its texts reading
+# in order. Each screenshot is compared with its reviewed picture;
+# KG_UPDATE_GOLDEN=1 writes them over the pictures instead (review them
+# before committing).
 set -euo pipefail
-program=$1 client=$2 compare=$3 golden=$4
+program=$1 client=$2 compare=$3 golden=$4 golden_rtl=$5
 . "$(dirname "$0")/control_session.sh"
 
 /usr/bin/python3 - "$work/runs.xlsx" <<'PY'
@@ -38,28 +40,35 @@ strings = [
     r('a ') + r('24-point', '<sz val="24"/><color rgb="FF0070C0"/>') + r(' run fits its row'),
     r('Turned', '<b/><color rgb="FFC00000"/>') + r(' runs'),
     r('Tall', '<b/><color rgb="FFC00000"/>') + r('er'),
+    'Justified text wraps as a wrapped one',
+    r('Turned ') + r('and wrapped', '<b/><color rgb="FFC00000"/>') + r(' over lines'),
+    'Turned down and wrapped too',
 ]
 sst = ''.join('<si>%s</si>' % (s if s.startswith('<r>') else '<t>%s</t>' % s) for s in strings)
 styles = ('<styleSheet xmlns="%s"><fonts count="2"><font><sz val="11"/><name val="Calibri"/></font>'
           '<font><b/><sz val="11"/><name val="Calibri"/></font></fonts>'
           '<fills count="2"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill></fills>'
           '<borders count="1"><border/></borders><cellStyleXfs count="1"><xf/></cellStyleXfs>'
-          '<cellXfs count="9"><xf fontId="0"/><xf fontId="0" applyAlignment="1"><alignment horizontal="center"/></xf>'
+          '<cellXfs count="12"><xf fontId="0"/><xf fontId="0" applyAlignment="1"><alignment horizontal="center"/></xf>'
           '<xf fontId="1" applyFont="1"/><xf fontId="0" applyAlignment="1"><alignment horizontal="right"/></xf>'
           '<xf fontId="0" applyAlignment="1"><alignment wrapText="1" vertical="top"/></xf>'
           '<xf fontId="0" applyAlignment="1"><alignment horizontal="center" wrapText="1"/></xf>'
           '<xf fontId="0" applyAlignment="1"><alignment textRotation="45"/></xf>'
           '<xf fontId="0" applyAlignment="1"><alignment textRotation="90"/></xf>'
-          '<xf fontId="0" applyAlignment="1"><alignment textRotation="255"/></xf></cellXfs>'
+          '<xf fontId="0" applyAlignment="1"><alignment textRotation="255"/></xf>'
+          '<xf fontId="0" applyAlignment="1"><alignment horizontal="justify"/></xf>'
+          '<xf fontId="0" applyAlignment="1"><alignment textRotation="45" wrapText="1"/></xf>'
+          '<xf fontId="0" applyAlignment="1"><alignment textRotation="135" wrapText="1"/></xf></cellXfs>'
           '</styleSheet>') % ns
 cells = [('B2', 0, 0), ('B4', 1, 0), ('B6', 2, 1), ('B8', 3, 0), ('B10', 4, 2), ('B12', 5, 0), ('B14', 6, 3),
-         ('D16', 7, 4), ('B16', 8, 5), ('B18', 9, 0), ('B20', 10, 0), ('B22', 11, 6), ('C22', 11, 7), ('D22', 12, 8)]
+         ('D16', 7, 4), ('B16', 8, 5), ('B18', 9, 0), ('B20', 10, 0), ('B22', 11, 6), ('C22', 11, 7), ('D22', 12, 8),
+         ('F16', 13, 9), ('F22', 14, 10), ('G22', 15, 11)]
 rows = {}
 for ref, i, style in cells:
     rows.setdefault(int(ref[1:]), []).append('<c r="%s" t="s" s="%d"><v>%d</v></c>' % (ref, style, i))
 rows = ''.join('<row r="%d"%s>%s</row>' % (n, ' ht="48" customHeight="1"' if n == 16 else ' ht="90" customHeight="1"' if n == 22 else '', ''.join(sorted(c)))
                for n, c in sorted(rows.items()))
-sheet = ('<worksheet xmlns="%s"><cols><col min="2" max="2" width="30" customWidth="1"/><col min="4" max="4" width="20" customWidth="1"/></cols>'
+sheet = ('<worksheet xmlns="%s"><cols><col min="2" max="2" width="30" customWidth="1"/><col min="4" max="4" width="20" customWidth="1"/><col min="6" max="7" width="20" customWidth="1"/></cols>'
          '<sheetData>%s</sheetData></worksheet>') % (ns, rows)
 parts = {
     '[Content_Types].xml': '<Types xmlns="%s/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
@@ -84,4 +93,8 @@ start_program "$work/runs.xlsx"
 until_reply '{"method":"document.inspect"}' '"Texts"' "the book did not open"
 run selection.set '{"range":"H20"}'
 shot grid_text_runs "$golden"
+# Right to left: the columns mirrored, each text still reading in order,
+# its runs one after another as the page prints them.
+run view.rightToLeft '{"on":true}'
+shot grid_text_runs_right_to_left "$golden_rtl"
 echo ok

@@ -316,7 +316,7 @@ bool any_locked_cell(const Sheet& sheet, const StyleTable& styles, const RangeRe
 
 bool cell_affects_row_height(const Cell& cell, const StyleTable& styles) {
     const Style& st = styles.get(cell.style);
-    return st.font.size > 11.0f || st.align.wrap ||
+    return st.font.size > 11.0f || text_wraps(st.align) ||
            (cell.value.is_text() && cell.value.as_text().find('\n') != std::string::npos);
 }
 
@@ -538,7 +538,7 @@ void autofit_row_height(Workbook& wb, std::uint32_t s, std::uint32_t r, MergedOv
             if (runs) {
                 // Each line as tall as its largest run.
                 std::optional<float> width;
-                if (st.align.wrap)
+                if (text_wraps(st.align))
                     width = std::max(column_width(sheet, col), 1.0f) - static_cast<float>(2 * kCellTextInset);
                 const std::vector<float> sizes = run_line_sizes(*runs, st.font, width);
                 if (sizes.size() == 1) {
@@ -553,7 +553,7 @@ void autofit_row_height(Workbook& wb, std::uint32_t s, std::uint32_t r, MergedOv
                 return;
             }
             std::uint64_t lines = 0;
-            if (st.align.wrap) {
+            if (text_wraps(st.align)) {
                 const float width = std::max(column_width(sheet, col), 1.0f) - static_cast<float>(2 * kCellTextInset);
                 lines = std::max<std::uint64_t>(
                     1, wrapped_line_count(text, st.font.size, st.font.bold, width, st.font.name, st.font.italic));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "components/core/cell_input.h"
 #include "components/core/date_serial.h"
@@ -87,6 +88,14 @@ std::size_t fill_copies(double room, double each) {
 
 bool text_shrinks_to_fit(const Alignment& align, bool format_fill) {
     return align.shrink && !format_fill && align.h != HAlign::Fill;
+}
+
+bool text_wraps(const Alignment& align) { return align.wrap || align.h == HAlign::Justify; }
+
+double turned_line_length(double room, int rotation) {
+    constexpr double kDegree = 0.017453292519943295;
+    const double turn = std::clamp(std::abs(rotation), 1, 90) * kDegree;
+    return std::max(room, 0.0) / std::sin(turn);
 }
 
 std::string one_line_text(std::string_view text, FormatFill* fill) {

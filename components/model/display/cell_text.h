@@ -44,6 +44,16 @@ constexpr double kCellTextInset = 2;
 // repeats a character into the room (such a text keeps its size and its
 // repeated character takes what room is left).
 bool text_shrinks_to_fit(const Alignment& align, bool format_fill);
+// Whether a cell's text is broken into lines to fit its room: wrap is on, or
+// the text is justified (a justified text wraps as a wrapped one does, on
+// screen and on paper alike); a text that does not wrap is shown on one line.
+bool text_wraps(const Alignment& align);
+// How long the lines of a wrapped turned text (`rotation` degrees between
+// -90 and 90, not 0) may be along their direction for their rise to stay
+// within `room`, the cell's height less its insets: room / |sin|, the room
+// itself for an upright text. A text turned by less than a degree is taken
+// as turned by one.
+double turned_line_length(double room, int rotation);
 // A text shown on one line (not wrapped, not stacked): its line feeds and
 // carriage returns are not drawn and the text runs on ("ab\ncd" shows
 // "abcd"). A fill's place moves back by the characters dropped before it.

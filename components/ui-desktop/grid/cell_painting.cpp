@@ -375,6 +375,24 @@ void paint_text_lines(const toolkit::Painter& painter, const Font& font, TkColor
     if (font.strike) across(y + 0.55 * height);
 }
 
+// A right-to-left sheet is mirrored shape by shape once painted, each text
+// moved to its mirrored box unflipped (show_right_to_left). A text drawn in
+// several shapes (its runs, its underline, a turned block) must instead move
+// whole, its parts in their order: what the painter drew since `first` is
+// mirrored here about the middle of the text's extent [left, right], so that
+// the two mirrorings together move it as its extent moves. Clips keep their
+// place: the sheet's mirroring alone mirrors them.
+void keep_whole_when_mirrored(const toolkit::Painter& texts, std::size_t first, double left, double right) {
+    toolkit::Context& ctx = texts.ctx();
+    ctx.change_shapes(texts.layer(), first, [&](toolkit::Shape& shape) {
+        if (std::holds_alternative<toolkit::PushClip>(shape) || std::holds_alternative<toolkit::PopClip>(shape)) return;
+        auto* text = std::get_if<toolkit::TextShape>(&shape);
+        const std::optional<Rect> clip = text ? text->clip : std::nullopt;
+        toolkit::mirror_horizontally(shape, left + right, ctx.fonts());
+        if (text) text->clip = clip;
+    });
+}
+
 // A text formatted in parts laid out on one line: each run in its own font
 // (what it leaves unset is the cell's) and colour, on one baseline.
 struct LaidRuns {
@@ -466,7 +484,11 @@ std::vector<LaidRuns> wrap_pieces(toolkit::Context& ctx, const std::vector<LaidR
 }
 
 // Laid-out pieces painted from a line's top left, with their lines.
-void paint_line_of_pieces(const toolkit::Painter& texts, LaidRuns& line, toolkit::Point at, const Rect& clip) {
+// The line moves whole when its sheet is `mirrored` (right to left), its
+// runs in their order as the page prints them.
+void paint_line_of_pieces(const toolkit::Painter& texts, LaidRuns& line, toolkit::Point at, const Rect& clip,
+                          bool mirrored) {
+    const std::size_t first = texts.ctx().shape_count(texts.layer());
     for (std::size_t i = 0; i < line.pieces.size(); ++i) {
         LaidRuns::Piece& piece = line.pieces[i];
         const toolkit::RunPlace place = line.line.places[i];
@@ -475,6 +497,7 @@ void paint_line_of_pieces(const toolkit::Painter& texts, LaidRuns& line, toolkit
         texts.add(toolkit::TextShape{std::move(piece.text), piece.font, {}, {box.x, box.y}, piece.color, 0, clip});
         paint_text_lines(texts.with_clip_rect(clip), piece.style, piece.color, box);
     }
+    if (mirrored) keep_whole_when_mirrored(texts, first, at.x, at.x + line.line.width);
 }
 
 // Where a wrapped text's lines may stand: the left edge of a left-aligned
@@ -485,11 +508,11 @@ struct WrapEdges {
 
 // A wrapped text formatted in parts: its lines of runs in the cell's room,
 // each placed by the alignment, the block by the vertical alignment as a
-// plain wrapped text is.
+// plain wrapped text is; each line moved whole on a `mirrored` sheet.
 void paint_wrapped_runs(const toolkit::Painter& texts, toolkit::Context& ctx, const TextRuns& runs, const Style& st,
                         TkColor color, const Theme& theme, std::size_t length, double scale,
                         const toolkit::LayoutOptions& options, WrapEdges edges, const Rect& cell, double sc,
-                        std::size_t max_lines) {
+                        std::size_t max_lines, bool mirrored) {
     std::vector<LaidRuns> lines =
         wrap_pieces(ctx, run_pieces(runs, st.font, color, theme, length, scale), options.max_width, max_lines);
     double height = 0;
@@ -502,27 +525,55 @@ void paint_wrapped_runs(const toolkit::Painter& texts, toolkit::Context& ctx, co
         const double x = options.align == toolkit::TextAlign::Center  ? edges.centre - w / 2
                          : options.align == toolkit::TextAlign::Right ? edges.right - w
                                                                       : edges.left;
-        paint_line_of_pieces(texts, line, {x, y}, clip);
+        paint_line_of_pieces(texts, line, {x, y}, clip, mirrored);
         y += line.line.height;
     }
 }
 
+// A wrapped text in the cell's font: laid out to the room's width (the
+// layout's own alignment places its lines inside that width), the block
+// placed by the vertical alignment as paint_wrapped_runs places its lines.
+void paint_wrapped_text(const toolkit::Painter& texts, const std::string& text, const toolkit::FontRequest& font,
+                        const toolkit::LayoutOptions& options, VAlign v, TkColor color, WrapEdges edges,
+                        const Rect& cell, double sc, bool mirrored) {
+    const auto laid = texts.ctx().layout_text(text, font, options);
+    const toolkit::Size size = laid ? laid->size() : toolkit::Size{};
+    const double width = options.max_width;
+    const double x = options.align == toolkit::TextAlign::Center  ? edges.centre - width / 2
+                     : options.align == toolkit::TextAlign::Right ? edges.right - width
+                                                                  : edges.left;
+    const double top = cell.y + 1.5 * sc, bottom = std::max(top, cell.bottom() - size.height - 1.5 * sc);
+    const double y = v == VAlign::Top ? top : v == VAlign::Bottom ? bottom : (top + bottom) / 2;
+    toolkit::TextShape shape{text, font, options, {x, y}, color, 0, toolkit::intersect(texts.clip_rect(), cell)};
+    // A right-to-left sheet mirrors the text's box whole, its lines kept
+    // where they stand in it; each line must mirror on its own, as the page
+    // prints it (a left-aligned text's lines start at the cell's right). So
+    // the lines take the other side of the box, and the box (as wide as its
+    // widest line) moves so that mirrored they land where each line would.
+    if (mirrored) {
+        shape.layout.align = options.align == toolkit::TextAlign::Left    ? toolkit::TextAlign::Right
+                             : options.align == toolkit::TextAlign::Right ? toolkit::TextAlign::Left
+                                                                          : options.align;
+        shape.origin.x += width - size.width;
+    }
+    texts.add(std::move(shape));
+}
+
 // Text turned by the cell's rotation (degrees counter-clockwise): one line,
-// or wrapped to the cell's height when it stands upright with wrap on; a
-// text formatted in parts in its runs (`pieces`, when given), its lines laid
-// out level and turned whole. Its turned box is placed by the explicit
+// or, wrapped, lines as long as their rise fits the cell's height
+// (turned_line_length), stacked one beside the next across the turn; a
+// text formatted in parts in its runs (`pieces`, when given). Its lines are
+// laid out level and turned whole, the turned box placed by the explicit
 // alignment (General counts as Left).
-void paint_rotated_text(const toolkit::Painter& painter, std::string text, toolkit::FontRequest font, const Font& style,
-                        TkColor color, const std::vector<LaidRuns::Piece>* pieces, int rotation, bool wrap_upright, HAlign h, VAlign v,
-                        const Rect& cell, double right_limit, double p, double indent) {
+void paint_rotated_text(const toolkit::Painter& painter, const std::string& text, toolkit::FontRequest font,
+                        const Font& style, TkColor color, const std::vector<LaidRuns::Piece>* pieces, int rotation,
+                        bool wrap, HAlign h, VAlign v, const Rect& cell, double right_limit, double p, double indent,
+                        bool mirrored) {
     const double angle = rotation * -0.017453292;
     toolkit::LayoutOptions options;
-    if (wrap_upright) {
-        options.max_width = std::max(cell.height - 2 * p, 4.0);
+    if (wrap) {
+        options.max_width = std::max(turned_line_length(cell.height - 2 * p, rotation), 4.0);
         options.wrap = true;
-    } else if (const std::size_t lf = text.find('\n'); lf != std::string::npos) {
-        // A turned text wrapped but not upright shows its first line.
-        text.resize(lf);
     }
     toolkit::Context& ctx = painter.ctx();
     std::shared_ptr<const toolkit::TextLayout> laid;
@@ -530,9 +581,12 @@ void paint_rotated_text(const toolkit::Painter& painter, std::string text, toolk
     toolkit::Size size;
     if (pieces) {
         std::vector<LaidRuns::Piece> shown = pieces_within(*pieces, 0, text.size());
-        if (wrap_upright)
-            run_lines = wrap_pieces(ctx, shown, options.max_width,
-                                    static_cast<std::size_t>(std::ceil(std::max(cell.width, 0.0) / (0.8 * font.size))) + 1);
+        // Lines stack across the turn: no more than the cell's width and
+        // height together hold at 0.8 em a line, one more.
+        if (wrap)
+            run_lines = wrap_pieces(
+                ctx, shown, options.max_width,
+                static_cast<std::size_t>(std::ceil(std::max(cell.width + cell.height, 0.0) / (0.8 * font.size))) + 1);
         else
             run_lines.push_back(line_of_pieces(ctx, std::move(shown)));
         for (const LaidRuns& line : run_lines) {
@@ -571,26 +625,28 @@ void paint_rotated_text(const toolkit::Painter& painter, std::string text, toolk
     // from its place in the level block.
     const Turn turn{origin, cs, sn};
     const toolkit::Painter lines = painter.with_clip_rect(clip);
+    const std::size_t first = ctx.shape_count(painter.layer());
     if (!pieces) {
         painter.add(toolkit::TextShape{text, font, options, origin, color, angle, clip});
         for (const toolkit::TextLine& line : laid->lines())
             paint_text_lines(lines, style, color, {line.x, line.top, line.width, line.height}, turn);
-        return;
-    }
-    // Each piece from its place in the level block, turned about the
-    // block's top left as the whole is.
-    double y = 0;
-    for (LaidRuns& line : run_lines) {
-        for (std::size_t i = 0; i < line.pieces.size(); ++i) {
-            LaidRuns::Piece& piece = line.pieces[i];
-            const double px = line.line.places[i].x, py = y + line.line.places[i].top;
-            const toolkit::Size box = piece.layout ? piece.layout->size() : toolkit::Size{};
-            painter.add(toolkit::TextShape{std::move(piece.text), piece.font, {}, turn({px, py}), piece.color, angle,
-                                           clip});
-            paint_text_lines(lines, piece.style, piece.color, {px, py, box.width, box.height}, turn);
+    } else {
+        // Each piece from its place in the level block, turned about the
+        // block's top left as the whole is.
+        double y = 0;
+        for (LaidRuns& line : run_lines) {
+            for (std::size_t i = 0; i < line.pieces.size(); ++i) {
+                LaidRuns::Piece& piece = line.pieces[i];
+                const double px = line.line.places[i].x, py = y + line.line.places[i].top;
+                const toolkit::Size box = piece.layout ? piece.layout->size() : toolkit::Size{};
+                painter.add(toolkit::TextShape{std::move(piece.text), piece.font, {}, turn({px, py}), piece.color,
+                                               angle, clip});
+                paint_text_lines(lines, piece.style, piece.color, {px, py, box.width, box.height}, turn);
+            }
+            y += line.line.height;
         }
-        y += line.line.height;
     }
+    if (mirrored) keep_whole_when_mirrored(painter, first, left, left + bw);
 }
 
 // Stacked text: its letters one under another from the cell's top, each in
@@ -663,22 +719,26 @@ std::shared_ptr<const TextRuns> whole_text_run(std::string text) {
 }
 
 // A turned or stacked cell text (`st`'s rotation): in its runs when the
-// workbook keeps it formatted in parts, else in the cell's font.
+// workbook keeps it formatted in parts, else in the cell's font; moved
+// whole on a `mirrored` sheet.
 void paint_standing_text(const toolkit::Painter& texts, const TextRuns* runs, const std::string& text,
                          const toolkit::FontRequest& font, const Style& st, TkColor color, const Theme& theme,
                          double scale, HAlign h, const Rect& cell, double right_limit, double p, double indent,
-                         double sc) {
+                         double sc, bool mirrored) {
     const int rotation = st.align.rotation;
     const std::vector<LaidRuns::Piece> pieces =
         runs ? run_pieces(*runs, st.font, color, theme, text.size(), scale)
              : std::vector<LaidRuns::Piece>{{text, font, st.font, color, 0, nullptr}};
     if (rotation == 255) {
+        // Centred across the cell, its columns moved whole: they keep their
+        // order, first at the left.
+        const std::size_t first = texts.ctx().shape_count(texts.layer());
         paint_stacked_text(texts, pieces, cell, right_limit, sc);
+        if (mirrored) keep_whole_when_mirrored(texts, first, cell.x, right_limit);
         return;
     }
-    const bool upright = rotation == 90 || rotation == -90;
-    paint_rotated_text(texts, text, font, st.font, color, runs ? &pieces : nullptr, rotation, st.align.wrap && upright, h,
-                       st.align.v, cell, right_limit, p, indent);
+    paint_rotated_text(texts, text, font, st.font, color, runs ? &pieces : nullptr, rotation, text_wraps(st.align), h,
+                       st.align.v, cell, right_limit, p, indent, mirrored);
 }
 
 // A cell's content: data bar, icon, check box, and its text as its
@@ -725,14 +785,14 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         const double indent = sc * st.align.indent * 9.0;
         const bool stacked = st.align.rotation == 255;
         const int rotation = stacked ? 0 : st.align.rotation;
-        const bool wrapped = (st.align.wrap || st.align.h == HAlign::Justify) && rotation == 0;
+        const bool wrapped = text_wraps(st.align) && rotation == 0;
         const double row_top = cell.y, row_bottom = cell.bottom();
         // A text the workbook keeps formatted in parts is drawn in its runs.
         std::shared_ptr<const TextRuns> runs;
         if (!s.show_formulas && !repeat && value.is_text() && text == value.as_text())
             runs = formatted_text_runs(wb, text);
         // A text on one line runs on over its line feeds, in its runs too.
-        if (!wrapped && !st.align.wrap && !stacked && text.find_first_of("\r\n") != std::string::npos) {
+        if (!text_wraps(st.align) && !stacked && text.find_first_of("\r\n") != std::string::npos) {
             text = one_line_text(text, repeat ? &*repeat : nullptr);
             if (runs) runs = one_line_runs(*runs);
         }
@@ -744,7 +804,7 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
 
         if (stacked || rotation != 0) {
             paint_standing_text(texts, runs.get(), text, font, st, color, wb.theme, px_per_point, explicit_h, cell,
-                                right_limit, p, indent, sc);
+                                right_limit, p, indent, sc, s.right_to_left);
             return;
         }
 
@@ -764,26 +824,13 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
             const double lines = std::ceil(std::max(cell.height, 0.0) / (0.8 * font.size)) + 1;
             const auto shown = static_cast<std::size_t>(std::min(per_line * lines, 4.0e6));
             if (text.size() > shown) text = std::string(kg::utf8_prefix(text, shown));
-            if (runs) {
-                paint_wrapped_runs(texts, ctx, *runs, st, color, wb.theme, text.size(), px_per_point, options,
-                                   {text_left + p + indent, right_limit - p, cell.x + cell.width / 2},
-                                   Rect{cell.x, row_top, right_limit - cell.x, cell.height}, sc,
-                                   static_cast<std::size_t>(lines));
-                return;
-            }
-            const auto laid = ctx.layout_text(text, font, options);
-            const toolkit::Size size = laid ? laid->size() : toolkit::Size{};
-            double x = a == HAlign::Center || a == HAlign::CenterAcross ? cell.x + cell.width / 2 - size.width / 2
-                       : a == HAlign::Right                            ? right_limit - p - size.width
-                                                                       : text_left + p + indent;
-            const double top = row_top + 1.5 * sc, bottom = std::max(top, row_bottom - size.height - 1.5 * sc);
-            const double y = st.align.v == VAlign::Top ? top : st.align.v == VAlign::Bottom ? bottom : (top + bottom) / 2;
-            toolkit::TextShape shape{text, font, options, {x, y}, color, 0,
-                                     toolkit::intersect(texts.clip_rect(), Rect{cell.x, row_top, right_limit - cell.x, cell.height})};
-            // The layout's own alignment places lines inside its max width.
-            if (options.align != toolkit::TextAlign::Left) shape.origin.x = a == HAlign::Right ? right_limit - p - options.max_width
-                                                                                                : cell.x + cell.width / 2 - options.max_width / 2;
-            texts.add(std::move(shape));
+            const WrapEdges edges{text_left + p + indent, right_limit - p, cell.x + cell.width / 2};
+            const Rect room{cell.x, row_top, right_limit - cell.x, cell.height};
+            if (runs)
+                paint_wrapped_runs(texts, ctx, *runs, st, color, wb.theme, text.size(), px_per_point, options, edges, room,
+                                   sc, static_cast<std::size_t>(lines), s.right_to_left);
+            else
+                paint_wrapped_text(texts, text, font, options, st.align.v, color, edges, room, sc, s.right_to_left);
             return;
         }
 
@@ -881,7 +928,7 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
             paint_text_lines(texts.with_clip_rect(clip), st.font, color, {x, y, width, height});
             return;
         }
-        paint_line_of_pieces(texts, *laid_runs, {x, y}, clip);
+        paint_line_of_pieces(texts, *laid_runs, {x, y}, clip, s.right_to_left);
 }
 
 // The cells' borders (a merge's from the cells along its edges) and the

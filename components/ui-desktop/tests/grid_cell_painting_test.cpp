@@ -495,6 +495,97 @@ TEST(CellPainting, AnUnwrappedTextRunsOnOverItsLineFeeds) {
     EXPECT_NEAR(plain->origin.x, bold->origin.x + w, 0.5);
 }
 
+// A right-to-left sheet mirrors its columns, not the texts in them: once
+// the painted cells are mirrored as the grid shows them, a text in runs
+// still reads in order, level, wrapped or turned, and stays in its cell; a
+// wrapped text's lines each start at the cell's right, as the page prints
+// them; stacked columns keep their order.
+TEST(CellPainting, ARightToLeftSheetMirrorsItsColumnsNotItsTexts) {
+    Book book;
+    book.runs("B2", "Bold plain", "<r><rPr><b/></rPr><t>Bold</t></r><r><t xml:space=\"preserve\"> plain</t></r>");
+    book.set("C2", "Bold plain").set("D2", "Bold plain").set("E2", "a wrapped text of some short and longer words");
+    book.run("home.formatCells", R"({"range":"C2","style":{"align":{"wrap":true}}})");
+    book.run("home.formatCells", R"({"range":"E2","style":{"align":{"wrap":true}}})");
+    book.set("F2", "ab\ncd").run("home.formatCells", R"({"range":"F2","style":{"align":{"rotation":255}}})");
+    book.run("home.formatCells", R"({"range":"D2","style":{"align":{"rotation":45}}})");
+    book.run("selection.set", R"({"range":"B2:D2"})").run("home.columnWidth", R"({"width":160})");
+    book.run("home.rowHeight", R"({"height":80})").run("view.rightToLeft", R"({"on":true})");
+    Painted p = paint(book);
+    auto fonts = paint_fonts();
+    const double sum = 2 * kPaintView.x + kPaintView.width;
+    for (toolkit::Shape& shape : p.shapes) toolkit::mirror_horizontally(shape, sum, *fonts);
+    std::vector<toolkit::TextShape> bolds, plains;
+    for (const toolkit::TextShape& t : p.texts()) {
+        if (t.text == "Bold") bolds.push_back(t);
+        if (t.text == " plain") plains.push_back(t);
+    }
+    ASSERT_EQ(bolds.size(), 3u);
+    ASSERT_EQ(plains.size(), 3u);
+    const double bold_width = toolkit::layout_text(*fonts, bolds[0].font, "Bold").value().size().width;
+    const double plain_width = toolkit::layout_text(*fonts, plains[0].font, " plain").value().size().width;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const toolkit::Rect laid = cell_screen_rect(p.layout, book.sheet(), 1, static_cast<std::uint32_t>(i + 1));
+        const toolkit::Rect shown{sum - laid.right(), laid.y, laid.width, laid.height};
+        const double angle = i == 2 ? -std::numbers::pi / 4 : 0.0;
+        EXPECT_NEAR(plains[i].origin.x - bolds[i].origin.x, bold_width * std::cos(angle), 1.0) << i;
+        EXPECT_NEAR(plains[i].origin.y - bolds[i].origin.y, bold_width * std::sin(angle), 1.0) << i;
+        if (i < 2) {
+            EXPECT_GE(bolds[i].origin.x, shown.x) << i;
+            EXPECT_LE(plains[i].origin.x + plain_width, shown.right()) << i;
+        }
+    }
+    const toolkit::TextShape* wrapped = p.text("a wrapped text of some short and longer words");
+    ASSERT_TRUE(wrapped);
+    const toolkit::Rect e2 = cell_screen_rect(p.layout, book.sheet(), 1, 4);
+    const double shown_right = sum - e2.x - kCellTextInset * p.layout.scale;
+    const auto laid = toolkit::layout_text(*fonts, wrapped->font, wrapped->text, wrapped->layout).value();
+    ASSERT_GE(laid.lines().size(), 2u);
+    for (const toolkit::TextLine& line : laid.lines())
+        EXPECT_NEAR(wrapped->origin.x + line.x + line.width, shown_right, 0.5) << line.width;
+    // Stacked: the first column still at the left.
+    const toolkit::TextShape *a = p.text("a"), *c = p.text("c");
+    ASSERT_TRUE(a && c);
+    EXPECT_GT(c->origin.x, a->origin.x + a->font.size / 2);
+}
+
+// A wrapped turned text shows all its lines: each as long as its rise lets
+// it be within the cell's height, one beside the next across the turn; in
+// runs too.
+TEST(CellPainting, AWrappedTurnedTextShowsAllItsLines) {
+    Book book;
+    book.set("B2", "one two three four five six seven");
+    book.runs("C2", "Bold plain words here", "<r><rPr><b/></rPr><t>Bold</t></r><r><t xml:space=\"preserve\"> plain words here</t></r>");
+    book.run("home.formatCells", R"({"range":"B2:C2","style":{"align":{"rotation":45,"wrap":true}}})");
+    book.run("selection.set", R"({"range":"B2"})").run("home.rowHeight", R"({"height":40})");
+    const Painted p = paint(book);
+    auto fonts = paint_fonts();
+    const double angle = -std::numbers::pi / 4;
+
+    const toolkit::TextShape* plain = p.text("one two three four five six seven");
+    ASSERT_TRUE(plain);
+    const toolkit::Rect b2 = cell_screen_rect(p.layout, book.sheet(), 1, 1);
+    const double inset = kCellTextInset * p.layout.scale;
+    EXPECT_TRUE(plain->layout.wrap);
+    EXPECT_NEAR(plain->layout.max_width, turned_line_length(b2.height - 2 * inset, 45), 1e-9);
+    const auto laid = toolkit::layout_text(*fonts, plain->font, plain->text, plain->layout).value();
+    EXPECT_GE(laid.lines().size(), 3u);
+    for (const toolkit::TextLine& line : laid.lines()) EXPECT_LE(line.width, plain->layout.max_width + 0.5);
+
+    // The runs: a second line starts beside the first, a line's height
+    // across the turn, none along it.
+    const toolkit::TextShape* bold = p.text("Bold");
+    ASSERT_TRUE(bold);
+    bool second_line = false;
+    for (const toolkit::TextShape& t : p.texts()) {
+        if (t.text == plain->text) continue;
+        const double dx = t.origin.x - bold->origin.x, dy = t.origin.y - bold->origin.y;
+        const double along = dx * std::cos(angle) + dy * std::sin(angle), across = -dx * std::sin(angle) + dy * std::cos(angle);
+        EXPECT_NEAR(t.rotation, angle, 1e-6);
+        if (std::abs(along) < 0.5 && across > bold->font.size) second_line = true;
+    }
+    EXPECT_TRUE(second_line);
+}
+
 // A line feed in stacked text starts a new column of letters to the right
 // of the first, from the cell's top again; the feed itself is no letter.
 TEST(CellPainting, StackedTextStartsAColumnAtALineFeed) {

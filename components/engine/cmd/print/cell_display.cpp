@@ -61,7 +61,7 @@ CellPrintRecord render_cell_display(const Workbook& workbook, std::uint32_t shee
         record.fill = std::move(formatted.fill);
     }
     // Stacked letters keep their line feeds: each starts a column.
-    if (!record.style.align.wrap && record.style.align.rotation != 255)
+    if (!text_wraps(record.style.align) && record.style.align.rotation != 255)
         record.text = one_line_text(record.text, record.fill ? &*record.fill : nullptr);
     return record;
 }

@@ -338,7 +338,8 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     // turned or stacked; one on one line (see render_cell_display) runs on
     // over its line feeds, in its runs too.
     std::vector<PrintedRun> runs;
-    const bool one_line = !al.wrap && al.rotation != 255;
+    const bool wraps = text_wraps(al);
+    const bool one_line = !wraps && al.rotation != 255;
     if (!sheet.show_formulas && !rec.fill && rec.value.is_text() &&
         text == (one_line ? one_line_text(rec.value.as_text()) : rec.value.as_text())) {
         runs = printed_runs(job.workbook, style.font, color, rec.value.as_text());
@@ -350,7 +351,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     const bool whole_script = runs.empty() && !rec.fill && style.font.vert != VertAlign::Baseline;
     if (whole_script) runs.push_back(PrintedRun{text, style.font, color});
     float width = runs.empty() ? pdf::drawn_text_width(face_font, text, size) : size_printed_runs(runs, job.area.scale);
-    if (!al.wrap && text_shrinks_to_fit(al, rec.fill.has_value()) && width > avail && width > 0) {
+    if (!wraps && text_shrinks_to_fit(al, rec.fill.has_value()) && width > avail && width > 0) {
         if (runs.empty()) {
             size = std::max(1.0f, avail * size / width);
             width = pdf::drawn_text_width(face_font, text, size);
@@ -363,7 +364,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     for (const PrintedRun& run : runs) line_size = std::max(line_size, run.full);
     // A number too wide for its cell shows "#"s; its fill never makes it so.
     std::optional<FormatFill> fill = rec.fill;
-    if (!al.wrap && is_number && !sheet.show_formulas && width > avail + 0.01f) {
+    if (!wraps && is_number && !sheet.show_formulas && width > avail + 0.01f) {
         const float hash_size = whole_script ? runs.front().size : size;
         text = repeated_hash(avail, pdf::drawn_text_width(face_font, "#", hash_size));
         if (whole_script) {
@@ -375,7 +376,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         fill.reset();
     }
     const int rotation = al.rotation;
-    if (fill && !al.wrap && rotation == 0) {
+    if (fill && !wraps && rotation == 0) {
         // As many whole copies of the character as the room beside the text
         // holds, at its place (the Accounting format's "$" keeps to the left
         // edge), measured as drawn.
@@ -408,21 +409,19 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     }
 
     const bool stacked = rotation == 255;
+    // A wrapped text's lines fill the cell's width, a turned one's are as
+    // long as their rise fits its height.
+    const bool level = rotation == 0 || stacked;
+    const float line_room =
+        level ? avail : static_cast<float>(turned_line_length(cell.height - 4 * s, std::clamp(rotation, -90, 90)));
     std::vector<std::string> lines;
-    if (al.wrap && (rotation == 0 || stacked)) lines = wrap_text_lines(text, face_font, size, std::max(avail, size));
-    else if (al.wrap && (rotation == 90 || rotation == -90))
-        lines = wrap_text_lines(text, face_font, size, std::max(cell.height - 4 * s, size));
-    else if (al.wrap) lines = {text.substr(0, text.find('\n'))};
+    if (wraps) lines = wrap_text_lines(text, face_font, size, std::max(line_room, size));
     else lines = {text};
     // Its runs cut into its lines, one line unless it wraps.
     std::vector<std::vector<PrintedRun>> run_lines;
     if (!runs.empty()) {
-        if (al.wrap && (rotation == 0 || stacked)) run_lines = wrap_printed_runs(runs, std::max(avail, line_size));
-        else if (al.wrap && (rotation == 90 || rotation == -90))
-            run_lines = wrap_printed_runs(runs, std::max(cell.height - 4 * s, line_size));
-        else if (al.wrap) run_lines = wrap_printed_runs(runs, std::numeric_limits<float>::max());
+        if (wraps) run_lines = wrap_printed_runs(runs, std::max(line_room, line_size));
         else run_lines.push_back(runs);
-        if (al.wrap && rotation != 0 && !stacked && rotation != 90 && rotation != -90) run_lines.resize(1);
         lines.assign(run_lines.size(), std::string());
     }
     const float lh = 1.2f * line_size;
@@ -438,7 +437,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     const CellRef at = rec.at;
     // Centre across: following free cells that are also centred across.
     float across = 0;
-    if (rotation == 0 && !merged && al.h == HAlign::CenterAcross && !al.wrap) {
+    if (rotation == 0 && !merged && al.h == HAlign::CenterAcross && !wraps) {
         double added_px = 0;
         for (std::uint32_t c = at.col + 1; c <= kLastCol && added_px < kMaxNeighbourReach; ++c) {
             if (!cell_takes_overflow(sheet, at.row, c, job.merges)) break;
@@ -452,7 +451,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     // level text only, a turned or stacked one keeps to its cell.
     float left_ext = 0, right_ext = 0;
     const float needed = width + 2 * inset + indent + icon_room;
-    if (!merged && !al.wrap && !is_number && rotation == 0 && across == 0 && needed > cell.width) {
+    if (!merged && !wraps && !is_number && rotation == 0 && across == 0 && needed > cell.width) {
         const OverflowSide way = side == Side::Left    ? OverflowSide::Right
                                  : side == Side::Right ? OverflowSide::Left
                                                        : OverflowSide::Both;
@@ -531,11 +530,17 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         const float r = static_cast<float>(std::clamp(rotation, -90, 90)) * std::numbers::pi_v<float> / 180.0f;
         // Along the turned line and across it, upwards, on the page.
         const float along_x = std::cos(r), along_y = -std::sin(r), up_x = -std::sin(r), up_y = -std::cos(r);
-        // Where line i starts, on its baseline, and how long it is.
+        // Where line i starts, on its baseline, and how long it is. Each line
+        // stands a line's height after the one before across the turn (down
+        // the letters' up): text turned up keeps its last line's start at
+        // the cell's bottom, text turned down its first line's at the top.
+        const float step_x = lh * std::sin(r), step_y = lh * std::cos(r);
         const auto line_start = [&](std::size_t i) {
             const float fi = static_cast<float>(i);
-            if (r > 0) return std::pair{cell.x + inset + 0.8f * line_size * std::sin(r) + lh * fi, cell.y + cell.height - 2 * s};
-            return std::pair{cell.x + inset + lh * (n - 1 - fi), cell.y + 2 * s + 0.8f * line_size};
+            if (r > 0)
+                return std::pair{cell.x + inset + 0.8f * line_size * std::sin(r) + step_x * fi,
+                                 cell.y + cell.height - 2 * s - step_y * (n - 1 - fi)};
+            return std::pair{cell.x + inset - step_x * (n - 1 - fi), cell.y + 2 * s + 0.8f * line_size + step_y * fi};
         };
         const auto line_length = [&](std::size_t i) {
             if (run_lines.empty()) return pdf::drawn_text_width(face_font, lines[i], size);

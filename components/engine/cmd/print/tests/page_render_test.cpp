@@ -16,6 +16,7 @@
 #include <map>
 #include <numbers>
 #include <sstream>
+#include <tuple>
 
 #include <zlib.h>
 
@@ -43,6 +44,13 @@ std::uint32_t page_style_with(Workbook& wb, const std::function<void(Style&)>& c
 void put_cell(Workbook& wb, const char* a1, Value value, std::uint32_t style = 0) {
     const CellRef at = *parse_cell_ref(a1);
     wb.sheet_mut(0)->cells.set(at.row, at.col, Cell{std::move(value), nullptr, style});
+}
+
+// The workbook keeps `text` formatted in parts by `markup`.
+void keep_runs(Workbook& wb, const std::string& text, const std::string& markup) {
+    auto table = std::make_shared<FormattedTexts>(wb.formatted_texts ? *wb.formatted_texts : FormattedTexts{});
+    (*table)[text] = markup;
+    wb.formatted_texts = std::move(table);
 }
 
 PrintedPdf print(const Workbook& wb) {
@@ -289,12 +297,10 @@ std::vector<kg::formats::pdf::PdfRecordedText> printed_texts(const Workbook& wb)
 // stacked letters one under another, each in its run's face and colour.
 TEST(PageRender, RunsPrintRaisedTurnedAndStacked) {
     Workbook wb = new_workbook();
-    auto table = std::make_shared<FormattedTexts>();
-    (*table)["x2 H2O"] = "<r><t>x</t></r><r><rPr><vertAlign val=\"superscript\"/></rPr><t>2</t></r>"
-                         "<r><t xml:space=\"preserve\"> H</t></r><r><rPr><vertAlign val=\"subscript\"/></rPr><t>2</t></r>"
-                         "<r><t>O</t></r>";
-    (*table)["Bold plain"] = "<r><rPr><b/><color rgb=\"FFC00000\"/></rPr><t>Bold</t></r><r><t xml:space=\"preserve\"> plain</t></r>";
-    wb.formatted_texts = table;
+    keep_runs(wb, "x2 H2O", "<r><t>x</t></r><r><rPr><vertAlign val=\"superscript\"/></rPr><t>2</t></r>"
+                            "<r><t xml:space=\"preserve\"> H</t></r><r><rPr><vertAlign val=\"subscript\"/></rPr><t>2</t></r>"
+                            "<r><t>O</t></r>");
+    keep_runs(wb, "Bold plain", "<r><rPr><b/><color rgb=\"FFC00000\"/></rPr><t>Bold</t></r><r><t xml:space=\"preserve\"> plain</t></r>");
     put_cell(wb, "A1", Value::text("x2 H2O"));
     put_cell(wb, "A3", Value::text("Bold plain"), page_style_with(wb, [](Style& s) { s.align.rotation = 90; }));
     put_cell(wb, "C3", Value::text("Bold plain"), page_style_with(wb, [](Style& s) { s.align.rotation = 255; }));
@@ -380,9 +386,7 @@ TEST(PageRender, CellsInSuperscriptOrSubscriptPrintOffTheBaseline) {
 TEST(PageRender, TurnedTextsPrintTheirUnderlineAndStrikeThrough) {
     namespace pdf = kg::formats::pdf;
     Workbook wb = new_workbook();
-    auto table = std::make_shared<FormattedTexts>();
-    (*table)["Runs"] = "<r><rPr><u/></rPr><t>Ru</t></r><r><t>ns</t></r>";
-    wb.formatted_texts = table;
+    keep_runs(wb, "Runs", "<r><rPr><u/></rPr><t>Ru</t></r><r><t>ns</t></r>");
     put_cell(wb, "A1", Value::text("Upward"), page_style_with(wb, [](Style& s) {
                  s.align.rotation = 90;
                  s.font.underline = Underline::Single;
@@ -467,9 +471,7 @@ TEST(PageRender, StackedTextStartsAColumnAtALineFeed) {
 // starts a line.
 TEST(PageRender, AnUnwrappedTextRunsOnOverItsLineFeeds) {
     Workbook wb = new_workbook();
-    auto table = std::make_shared<FormattedTexts>();
-    (*table)["Bo\nld"] = "<r><rPr><b/></rPr><t xml:space=\"preserve\">Bo\n</t></r><r><t>ld</t></r>";
-    wb.formatted_texts = table;
+    keep_runs(wb, "Bo\nld", "<r><rPr><b/></rPr><t xml:space=\"preserve\">Bo\n</t></r><r><t>ld</t></r>");
     put_cell(wb, "A1", Value::text("ab\ncd"));
     put_cell(wb, "A2", Value::text("ef\r\ngh"));
     put_cell(wb, "A3", Value::text("ij\nkl"), page_style_with(wb, [](Style& s) { s.align.rotation = 45; }));
@@ -487,6 +489,61 @@ TEST(PageRender, AnUnwrappedTextRunsOnOverItsLineFeeds) {
                 bold.x + kg::formats::pdf::drawn_text_width(kg::formats::pdf::PdfTextFont(bold.font, bold.face), "Bo", bold.size),
                 0.01f);
     EXPECT_GT(shown["op"].baseline, shown["mn"].baseline);
+}
+
+// A justified text wraps as a wrapped one does. A wrapped turned text
+// prints all its lines, none longer than its rise in the cell's height
+// allows, each a line's height across the turn from the one before (up or
+// down), in runs too.
+TEST(PageRender, JustifiedAndWrappedTurnedTextsPrintAllTheirLines) {
+    namespace pdf = kg::formats::pdf;
+    Workbook wb = new_workbook();
+    keep_runs(wb, "Bold plain words here", "<r><rPr><b/></rPr><t>Bold</t></r><r><t xml:space=\"preserve\"> plain words here</t></r>");
+    put_cell(wb, "A1", Value::text("alpha beta gamma delta"), page_style_with(wb, [](Style& s) { s.align.h = HAlign::Justify; }));
+    for (const auto& [at, text, rotation] : {std::tuple{"A3", "one two three four five six", 45},
+                                             std::tuple{"C3", "seven eight nine ten eleven", -45},
+                                             std::tuple{"E3", "Bold plain words here", 45}})
+        put_cell(wb, at, Value::text(text), page_style_with(wb, [rotation](Style& s) {
+                     s.align.rotation = static_cast<std::int16_t>(rotation);
+                     s.align.wrap = true;
+                 }));
+    wb.sheet_mut(0)->rows[2].size = 40.0f;
+    const std::vector<pdf::PdfRecordedText> texts = printed_texts(wb);
+    const auto lines_of = [&](std::initializer_list<const char*> words) {
+        std::vector<pdf::PdfRecordedText> out;
+        for (const pdf::PdfRecordedText& t : texts)
+            for (const char* word : words)
+                if (t.text.starts_with(word)) out.push_back(t);
+        return out;
+    };
+    const std::vector<pdf::PdfRecordedText> justified = lines_of({"alpha", "beta", "gamma", "delta"});
+    ASSERT_GE(justified.size(), 2u);
+    for (std::size_t i = 1; i < justified.size(); ++i) {
+        EXPECT_FLOAT_EQ(justified[i].x, justified[0].x);
+        EXPECT_NEAR(justified[i].baseline - justified[i - 1].baseline, 1.2f * justified[i].size, 1e-3);
+    }
+    struct Case {
+        std::initializer_list<const char*> starts;
+        float angle;  // the page's, clockwise
+    };
+    for (const Case& c : {Case{{"one", "two", "three", "four", "five", "six"}, -std::numbers::pi_v<float> / 4},
+                          Case{{"seven", "eight", "nine", "ten", "eleven"}, std::numbers::pi_v<float> / 4},
+                          Case{{"Bold", "plain", "words", "here"}, -std::numbers::pi_v<float> / 4}}) {
+        const std::vector<pdf::PdfRecordedText> lines = lines_of(c.starts);
+        ASSERT_GE(lines.size(), 2u) << *c.starts.begin();
+        // The room: a 40-point row less 2 points each side, along a 45-degree rise.
+        const float longest = (40 - 4) / std::sin(std::numbers::pi_v<float> / 4);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_NEAR(lines[i].angle, c.angle, 1e-5);
+            EXPECT_LE(pdf::drawn_text_width(pdf::PdfTextFont(lines[i].font, lines[i].face), lines[i].text, lines[i].size),
+                      longest + 0.01f);
+            if (i == 0) continue;
+            // Across the turn: the letters' up turned a quarter further.
+            const float lh = 1.2f * lines[i].size, r = -c.angle;
+            EXPECT_NEAR(lines[i].x - lines[i - 1].x, lh * std::sin(r), 1e-3) << lines[i].text;
+            EXPECT_NEAR(lines[i].baseline - lines[i - 1].baseline, lh * std::cos(r), 1e-3) << lines[i].text;
+        }
+    }
 }
 
 // A right-to-left sheet prints mirrored: column A at the page's right, the

@@ -198,7 +198,7 @@ RangeRef widen_by_overflowing_texts(const Workbook& workbook, const Sheet& sheet
         if (!value.is_text()) return;
         const Style& style = workbook.styles.get(effective_style_id(sheet, row, col));
         const Alignment& al = style.align;
-        if (al.wrap || al.rotation != 0 || al.h == HAlign::Justify || text_shrinks_to_fit(al, false)) return;
+        if (text_wraps(al) || al.rotation != 0 || text_shrinks_to_fit(al, false)) return;
         const HAlign h = laid_out_alignment(al.h, sheet.right_to_left);
         OverflowSide side = OverflowSide::Right;
         if (h == HAlign::Center) side = OverflowSide::Both;
