@@ -257,7 +257,9 @@ OpResult<RedrawOutcome> redraw_edited_chart(const ResolvedChart& chart, const Js
 OpResult<NativeDrawReport> redraw_changed_chart(IDispatch* application, std::string_view chart_ref,
                                                 const DocumentChange& change, const EditRoadOptions& options) {
     KG_TRY(wait_for_text_edit_end(chart_ref, text_edit_watch_tls()));
-    KG_TRY_ASSIGN(auto chart, resolve_chart_ref(application, chart_ref));
+    LookupContext lookup;
+    lookup.presentation = options.presentation;
+    KG_TRY_ASSIGN(auto chart, resolve_chart_ref(application, chart_ref, lookup));
     KG_TRY(check_stored_format(chart.tags, chart.tags.id));
     KG_TRY(check_presentation_editable(application, chart.presentation.get()));
     const auto start = RenderClock::now();

@@ -73,6 +73,9 @@ struct EditRoadOptions {
     bool read_stored = true;     // false: the change starts from null (it replaces the document)
     bool undo_entry = true;      // false: the change joins the host's current undo entry
     bool drop_selection = true;  // see redraw_edited_chart
+    // The one deck the chart is looked for in (an edit's own: a copy pasted
+    // into another deck keeps the chart's id); null: every deck, active first.
+    IDispatch* presentation = nullptr;
 };
 
 // The road of a change: wait for an in-place text edit of the chart to end,
