@@ -201,6 +201,51 @@ protected:
             if (f.pixels[i] == argb) out = std::min(out, std::int32_t(i % std::size_t(f.width)));
         return out;
     }
+    // The linked chart's scale grew during the edit: the end's store draws the
+    // edited chart with more axis labels, shapes added while its shapes stand
+    // ungrouped on the slide. The host raises a save inside the store's first
+    // call of `member`: while the redraw only reads (its Ungroup), the save
+    // writes the chart grouped whole with the typed text and the redraw starts
+    // over; once it adds shapes by their slide places, the save waits for it
+    // (refused). Either way the text is stored and the chart drawn in full.
+    void save_inside_the_ends_redraw(const char* object, const char* member, bool saved_whole) {
+        const auto [ref, group] = insert(bar(1), {20, 20});
+        const auto [other, other_group] = insert(bar(1), {480, 20});
+        (void)other_group;
+        ASSERT_TRUE(link_chart_scales(app_obj.get(), {ref, other}).ok());
+        edit_and_type(group, U"Sold");
+        Json data = bar(1)["seriesData"];
+        data[1][1] = 80000.0;
+        ASSERT_TRUE(set_native_chart_series_data(app_obj.get(), other, data).ok());
+        pw::ClearClipboard();
+        bool raised = false;
+        sim::ppt::FaultRule inside = fault(object, member);
+        inside.stage = sim::ppt::FaultStage::after;
+        inside.when = [&, ref = ref](const platform::com::Args&) {
+            if (raised) return false;
+            raised = true;
+            const bool refused = app->fire_presentation_event(kEventPresentationBeforeSave, pres, true);
+            EXPECT_EQ(refused, !saved_whole);
+            if (!saved_whole) return false;
+            // What the host writes now: the chart as one tagged group holding
+            // the typed text, none of its parts loose.
+            const ShapePtr chart = group_of(ref);
+            EXPECT_TRUE(chart && !chart->items.empty() && chart->tags.get("KGNATIVEDOC").find(">Sold<") != std::string::npos);
+            for (const ShapePtr& s : slide1->shapes) EXPECT_EQ(s->tags.get("KGNATIVEEL"), "") << s->name << " stands loose";
+            return false;
+        };
+        app->faults.push_back(inside);
+        key(vk::escape);
+        app->faults.clear();
+        ASSERT_TRUE(raised);
+        EXPECT_TRUE(logged("text edit: title of " + ref + " stored before a save while its end stores it"));
+        EXPECT_TRUE(logged(saved_whole ? "grouped again for a save, its drawing starts over" : "the save waits for it"));
+        EXPECT_EQ(pw::ClipboardText(), std::nullopt) << "nothing was put aside";
+        EXPECT_TRUE(text_edit_report()["notice"].is_null());
+        EXPECT_EQ(outcome(), "stored");
+        EXPECT_NE(group_of(ref)->tags.get("KGNATIVEDOC").find(">Sold<"), std::string::npos);
+        EXPECT_EQ(axis_texts(ref), axis_texts(other)) << "drawn on the shared scale";
+    }
 };
 
 // Pixels of the frame about the edited box (blue, however smoothed).
@@ -811,39 +856,12 @@ TEST_F(OverlayTextEdit, ASaveInsideTheStoreOfAnEndingEditSavesTheTextBeingStored
     EXPECT_NE(group_of(ref)->tags.get("KGNATIVEDOC").find(">Sold<"), std::string::npos);
 }
 
-TEST_F(OverlayTextEdit, ASaveWhileTheEndsRedrawHasTheChartUngroupedStoresTheText) {
-    // The linked chart's scale grew during the edit: the end's store draws
-    // the edited chart with more axis labels, shapes added while its shapes
-    // stand ungrouped on the slide. The host raises the save right then.
-    const auto [ref, group] = insert(bar(1), {20, 20});
-    const auto [other, other_group] = insert(bar(1), {480, 20});
-    (void)other_group;
-    ASSERT_TRUE(link_chart_scales(app_obj.get(), {ref, other}).ok());
-    edit_and_type(group, U"Sold");
-    Json data = bar(1)["seriesData"];
-    data[1][1] = 80000.0;
-    ASSERT_TRUE(set_native_chart_series_data(app_obj.get(), other, data).ok());
-    pw::ClearClipboard();
-    bool raised = false;
-    sim::ppt::FaultRule ungrouped = fault("Shape", "Ungroup");
-    ungrouped.stage = sim::ppt::FaultStage::after;
-    ungrouped.when = [&](const platform::com::Args&) {
-        if (!raised) {
-            raised = true;
-            EXPECT_FALSE(app->fire_presentation_event(kEventPresentationBeforeSave, pres, true));
-        }
-        return false;
-    };
-    app->faults.push_back(ungrouped);
-    key(vk::escape);
-    app->faults.clear();
-    ASSERT_TRUE(raised);
-    EXPECT_TRUE(logged("text edit: title of " + ref + " stored before a save while its end stores it"));
-    EXPECT_EQ(pw::ClipboardText(), std::nullopt) << "nothing was put aside";
-    EXPECT_TRUE(text_edit_report()["notice"].is_null());
-    EXPECT_EQ(outcome(), "stored");
-    EXPECT_NE(group_of(ref)->tags.get("KGNATIVEDOC").find(">Sold<"), std::string::npos);
-    EXPECT_EQ(axis_texts(ref), axis_texts(other)) << "drawn on the shared scale";
+TEST_F(OverlayTextEdit, ASaveWhileTheEndsRedrawUngroupsTheChartWritesItWhole) {
+    save_inside_the_ends_redraw("Shape", "Ungroup", true);
+}
+
+TEST_F(OverlayTextEdit, ASaveWhileTheEndsRedrawAddsShapesWaitsForIt) {
+    save_inside_the_ends_redraw("", "Duplicate", false);
 }
 
 TEST_F(OverlayTextEdit, ATextDrawnCutShortIsEditedInFullAndCutAgain) {
