@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <tuple>
 
 #include "sim/ppt/app_windows.h"
 #include "sim/ppt/model.h"
@@ -67,17 +68,29 @@ protected:
             if ("pptcom:" + s->tags.get("KGNATIVEID") == ref) return s;
         return nullptr;
     }
-    // The chart copied and pasted onto the first slide of a new deck, as
-    // the host pastes it (it keeps the chart's id); the first deck stays active.
-    ShapePtr paste_into_another_deck(const ShapePtr& group) {
+    // A chart whose title is edited, "Sold" typed, beside its copy pasted
+    // into a new deck as the host pastes it (keeping the chart's id); the
+    // edited deck is active.
+    struct EditBesideCopy {
+        std::string ref;
+        ShapePtr group, copy;
+        std::string copy_stored;  // the copy's document as pasted
+    };
+    EditBesideCopy edit_beside_a_copy() {
+        EditBesideCopy out;
+        std::tie(out.ref, out.group) = insert(bar(1), {20, 20});
         const sim::ppt::PresentationPtr other = app->add_presentation();
         const sim::ppt::SlidePtr other_slide = app->add_slide(*other, 1);
         app->active = 0;
-        app->copy_shapes({group});
+        app->copy_shapes({out.group});
         const std::vector<ShapePtr> pasted = app->paste_shapes(*other_slide);
         EXPECT_EQ(pasted.size(), 1u);
-        EXPECT_EQ(pasted.empty() ? "" : pasted[0]->tags.get("KGNATIVEID"), group->tags.get("KGNATIVEID"));
-        return pasted.empty() ? nullptr : pasted[0];
+        if (pasted.empty()) return out;
+        out.copy = pasted[0];
+        EXPECT_EQ("pptcom:" + out.copy->tags.get("KGNATIVEID"), out.ref);
+        out.copy_stored = out.copy->tags.get("KGNATIVEDOC");
+        edit_and_type(out.group, U"Sold");
+        return out;
     }
     // The value-axis labels a chart's group draws.
     std::set<std::string> axis_texts(const std::string& ref) {
@@ -752,50 +765,39 @@ TEST_F(OverlayTextEdit, ASaveOrCloseOfAnotherPresentationLeavesTheEditAlone) {
 }
 
 TEST_F(OverlayTextEdit, ASaveStoresTheTextInTheEditedDeckNotInACopySharingItsId) {
-    // The chart pasted into another deck keeps its id; that deck comes to
-    // the front while the edit runs, so a lookup over all decks finds the
-    // copy first.
-    const auto [ref, group] = insert(bar(1), {20, 20});
-    const ShapePtr copy = paste_into_another_deck(group);
-    ASSERT_TRUE(copy);
-    const std::string copy_stored = copy->tags.get("KGNATIVEDOC");
-    edit_and_type(group, U"Sold");
+    // The other deck comes to the front while the edit runs, so a lookup
+    // over all decks finds the copy first.
+    const EditBesideCopy e = edit_beside_a_copy();
+    ASSERT_TRUE(e.copy);
     app->active = 1;
     EXPECT_FALSE(app->fire_presentation_event(kEventPresentationBeforeSave, pres, true));
-    EXPECT_TRUE(logged("text edit: title of " + ref + " stored before a save, still editing"));
-    EXPECT_NE(group_of(ref)->tags.get("KGNATIVEDOC").find(">Sold<"), std::string::npos);
-    EXPECT_EQ(copy->tags.get("KGNATIVEDOC"), copy_stored) << "the other deck's copy is left alone";
+    EXPECT_TRUE(logged("text edit: title of " + e.ref + " stored before a save, still editing"));
+    EXPECT_NE(group_of(e.ref)->tags.get("KGNATIVEDOC").find(">Sold<"), std::string::npos);
+    EXPECT_EQ(e.copy->tags.get("KGNATIVEDOC"), e.copy_stored) << "the other deck's copy is left alone";
 }
 
 TEST_F(OverlayTextEdit, TheEndStoresTheTextInTheEditedDeckNotInACopySharingItsId) {
-    // The other deck comes to the front before the text is left: a lookup
-    // over all decks, active first, finds the copy.
-    const auto [ref, group] = insert(bar(1), {20, 20});
-    const ShapePtr copy = paste_into_another_deck(group);
-    ASSERT_TRUE(copy);
-    const std::string copy_stored = copy->tags.get("KGNATIVEDOC");
-    edit_and_type(group, U"Sold");
+    // The other deck comes to the front before the text is left.
+    const EditBesideCopy e = edit_beside_a_copy();
+    ASSERT_TRUE(e.copy);
     app->active = 1;
     wait_ms(300);
     EXPECT_FALSE(overlay_text_edit_running());
     EXPECT_EQ(outcome(), "stored");
-    EXPECT_NE(group_of(ref)->tags.get("KGNATIVEDOC").find(">Sold<"), std::string::npos);
-    EXPECT_EQ(copy->tags.get("KGNATIVEDOC"), copy_stored) << "the other deck's copy is left alone";
+    EXPECT_NE(group_of(e.ref)->tags.get("KGNATIVEDOC").find(">Sold<"), std::string::npos);
+    EXPECT_EQ(e.copy->tags.get("KGNATIVEDOC"), e.copy_stored) << "the other deck's copy is left alone";
 }
 
 TEST_F(OverlayTextEdit, AnEditWhoseDeckWasClosedEndsWithARefusal) {
-    const auto [ref, group] = insert(bar(1), {20, 20});
-    const ShapePtr copy = paste_into_another_deck(group);
-    ASSERT_TRUE(copy);
-    const std::string copy_stored = copy->tags.get("KGNATIVEDOC");
-    edit_and_type(group, U"Sold");
+    const EditBesideCopy e = edit_beside_a_copy();
+    ASSERT_TRUE(e.copy);
     app->close_presentation(pres);
     request_overlay_text_edit_end(TextEditRecord::End::none, "the test");
     pw::PumpMessages();
     EXPECT_FALSE(overlay_text_edit_running());
     EXPECT_EQ(outcome(), "failed");
-    EXPECT_TRUE(logged("text edit: title of " + ref + " failed: its presentation was closed"));
-    EXPECT_EQ(copy->tags.get("KGNATIVEDOC"), copy_stored) << "the copy does not take the text";
+    EXPECT_TRUE(logged("text edit: title of " + e.ref + " failed: its presentation was closed"));
+    EXPECT_EQ(e.copy->tags.get("KGNATIVEDOC"), e.copy_stored) << "the copy does not take the text";
 }
 
 TEST_F(OverlayTextEdit, AUserWhoGoesBackToTheTextKeepsThePresentationOpen) {
