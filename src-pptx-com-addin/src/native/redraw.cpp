@@ -116,21 +116,26 @@ bool group_loose_charts_for_save(IDispatch* presentation) {
             continue;
         }
         // Grouped again in their slide order, named and tagged as the redraw
-        // tags its group: the saved deck holds the chart whole.
+        // tags its group: the saved deck holds the chart whole. Each member
+        // must stand on the slide itself at its place (not still inside the
+        // group the redraw is taking apart).
         std::vector<std::int32_t> places;
-        ComResult<ComPtr<IDispatch>> grouped = ComError{E_FAIL, "no shapes"};
+        ComResult<ComPtr<IDispatch>> grouped = ComError{E_FAIL, "its shapes are not on the slide by themselves"};
+        auto shapes = dispatch_get_object(e.slide, "Shapes");
         for (IDispatch* member : loose.members) {
             auto place = get_i32(member, "ZOrderPosition");
-            if (!place) {
-                grouped = std::move(place).error();
+            auto id = dispatch_get_f64(member, "Id");
+            auto there = place && shapes ? dispatch_call_object(shapes->get(), "Item", {make_i4(*place)})
+                                         : ComResult<ComPtr<IDispatch>>(ComError{E_FAIL, "no place"});
+            auto there_id = there ? dispatch_get_f64(there->get(), "Id") : ComResult<double>(ComError{E_FAIL, "no shape"});
+            if (!id || !there_id || *id != *there_id) {
                 places.clear();
                 break;
             }
             places.push_back(*place);
         }
         std::sort(places.begin(), places.end());
-        if (!places.empty())
-            if (auto shapes = dispatch_get_object(e.slide, "Shapes")) grouped = group_shape_indices(shapes->get(), places);
+        if (!places.empty()) grouped = group_shape_indices(shapes->get(), places);
         if (grouped) {
             (void)put_text(grouped->get(), "Name", std::string(kChartGroupName));
             if (auto tagged = write_native_tags(*e.tags, grouped->get()); !tagged) grouped = std::move(tagged).error();
