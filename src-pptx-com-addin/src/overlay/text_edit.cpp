@@ -997,7 +997,9 @@ void end_overlay_text_edit() {
     IDispatch* deck = e.presentation.get();
     // The edit's deck was closed meanwhile: nothing is left to store into,
     // and no other deck's copy of the chart takes the text.
-    const bool deck_closed = deck && !dispatch_get_string(deck, "FullName");
+    const ComResult<std::string> deck_name =
+        deck ? dispatch_get_string(deck, "FullName") : ComResult<std::string>(std::string());
+    const bool deck_closed = !deck_name;
     std::optional<ComPtr<IDispatch>> shape =
         app && !deck_closed ? element_text_shape(app, ref, key, deck) : std::nullopt;
     if (shape) {
@@ -1034,8 +1036,12 @@ void end_overlay_text_edit() {
             outcome = "unchanged";
         } else {
             Json document;
+            // The shown chart's document when it is the edited one (in the
+            // edit's deck: a copy in another deck shares its id).
             with_overlay_state([&](OverlayState& s) {
-                if (s.model && s.model->model && s.model->chart_ref == ref) document = s.model->model->document;
+                if (s.model && s.model->model && s.model->chart_ref == ref &&
+                    (!deck || s.model->chart.presentation == *deck_name))
+                    document = s.model->model->document;
             });
             if (document.is_null())
                 if (auto chart = find_native_chart(app, ref, in_edit_deck(e)))
