@@ -52,9 +52,9 @@ Result<Json> run_ask(UserSession& s, const Json& f) {
 
 Result<Json> run_slide(UserSession& s, const Json& f) {
     const auto index = f.at("index").get<std::int64_t>();
-    if (index < 1 || std::size_t(index) > s.presentation.slides.size())
-        return Error{"no_slide", "the presentation has " + std::to_string(s.presentation.slides.size()) + " slides"};
-    s.presentation.view_slide = std::int32_t(index);
+    if (index < 1 || std::size_t(index) > s.presentation().slides.size())
+        return Error{"no_slide", "the presentation has " + std::to_string(s.presentation().slides.size()) + " slides"};
+    s.presentation().view_slide = std::int32_t(index);
     return Json{{"slide", index}};
 }
 
@@ -192,7 +192,7 @@ namespace pw = platform::window;
 
 // Top-level shapes of the viewed slide, by their names.
 Result<std::vector<ShapePtr>> named_shapes(UserSession& s, const Json& names) {
-    const auto& p = s.presentation;
+    const Presentation& p = s.presentation();
     if (p.view_slide < 1 || std::size_t(p.view_slide) > p.slides.size()) return Error{"no_slide", "no slide is shown"};
     const Slide& slide = *p.slides[std::size_t(p.view_slide - 1)];
     std::vector<ShapePtr> chosen;
@@ -207,7 +207,7 @@ Result<std::vector<ShapePtr>> named_shapes(UserSession& s, const Json& names) {
 }
 
 Result<Json> select_shapes(UserSession& s, const std::vector<ShapePtr>& chosen) {
-    s.app.user_select(s.presentation, chosen);
+    s.app.user_select(s.presentation(), chosen);
     pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, s.app.slide_pane, 0);
     s.host.run_loop();
     return Json{{"selected", chosen.size()}};
@@ -384,10 +384,10 @@ Result<Json> run_fault(UserSession& s, const Json& f) {
 Result<Json> run_grid(UserSession& s, const Json& f) {
     const double spacing = f.at("spacing").get<double>();
     if (!(spacing >= 0 && spacing <= 1000)) return Error{"bad_grid", "a grid spacing is from 0 to 1000 points"};
-    s.presentation.snap_to_grid = spacing > 0;
-    if (spacing > 0) s.presentation.grid_distance = float(spacing);
+    s.presentation().snap_to_grid = spacing > 0;
+    if (spacing > 0) s.presentation().grid_distance = float(spacing);
     s.host.run_loop();
-    return Json{{"snap_to_grid", s.presentation.snap_to_grid}, {"grid_distance", s.presentation.grid_distance}};
+    return Json{{"snap_to_grid", s.presentation().snap_to_grid}, {"grid_distance", s.presentation().grid_distance}};
 }
 
 Result<Json> run_scroll(UserSession& s, const Json& f) {

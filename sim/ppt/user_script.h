@@ -115,7 +115,6 @@ Result<std::vector<UserAction>> read_user_script(std::string_view text, const Us
 struct UserSession {
     AddinHost& host;
     SimApp& app;
-    Presentation& presentation;
     platform::TestClock& clock;
     std::function<Result<Json>()> save;  // the "save" action
     // The "snapshot" action: where the overlay's presented frame lies, with
@@ -136,6 +135,11 @@ struct UserSession {
     // chart's data-sheet program, the user in its window, answered with
     // that program's reply; none: the action fails.
     std::function<Result<Json>(const Json& request)> data_sheet;
+
+    // The presentation the user acts on: the one the application reports
+    // active now (an undo replaces the presentation's objects, so none is
+    // kept). Actions on the deck run only while one is open.
+    Presentation& presentation() const { return *app.active_presentation(); }
 };
 
 // Runs one action: {"line", "action", "ok": true, ...its answer} or

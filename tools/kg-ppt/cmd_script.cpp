@@ -384,8 +384,7 @@ int cmd_script(Args args) {
     platform::set_shell_open_handler(
         [&spreadsheet](std::string_view file, std::string_view parameters) { return spreadsheet.shell_open(file, parameters); });
     if (host) {
-        sim::ppt::UserSession session{**host,    *deck->app, *deck->presentation,      clock,
-                                      save,      snapshot_writer(*deck->app), toolbar_presser(**host),
+        sim::ppt::UserSession session{**host, *deck->app, clock, save, snapshot_writer(*deck->app), toolbar_presser(**host),
                                       [&spreadsheet](const Json& fields) { return spreadsheet.run(fields); },
                                       ask_data_sheet};
         // A modal loop of the add-in (a popup's or the toolbar's keyboard

@@ -31,9 +31,11 @@ OpResult<void> apply_checked_edit_command(const EditCommand& command, Json& docu
 }
 
 OpResult<NativeDrawReport> set_native_chart_property(IDispatch* application, std::string_view chart_ref,
-                                                     const EditCommand& command, bool join_undo_entry) {
+                                                     const EditCommand& command, bool join_undo_entry,
+                                                     IDispatch* presentation) {
     EditRoadOptions options;
     options.undo_entry = !join_undo_entry;
+    options.presentation = presentation;
     return redraw_changed_chart(
         application, chart_ref,
         [&](Json& document, IDispatch*) -> OpResult<std::vector<std::string>> {

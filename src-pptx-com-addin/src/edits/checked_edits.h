@@ -23,9 +23,11 @@ namespace kg::addin {
 OpResult<void> apply_checked_edit_command(const EditCommand& command, Json& document);
 
 // One command on a stored chart along the edit road; a new undo entry unless
-// `join_undo_entry` keeps the change in the current one.
+// `join_undo_entry` keeps the change in the current one. Given a
+// presentation, the chart is looked for there only.
 OpResult<NativeDrawReport> set_native_chart_property(IDispatch* application, std::string_view chart_ref,
-                                                     const EditCommand& command, bool join_undo_entry);
+                                                     const EditCommand& command, bool join_undo_entry,
+                                                     IDispatch* presentation = nullptr);
 
 // The writes of a finished drag as one change on a stored chart (a new
 // undo entry): checked on the "ui" surface as one command, then each

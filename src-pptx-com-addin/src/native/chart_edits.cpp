@@ -182,9 +182,11 @@ OpResult<std::pair<NativeDrawReport, std::uint64_t>> apply_sheet_edit(IDispatch*
     return std::pair{std::move(report), undo_entry_count_tls()};
 }
 
-OpResult<NativeDrawReport> rebuild_native_chart(IDispatch* application, std::string_view chart_ref) {
+OpResult<NativeDrawReport> rebuild_native_chart(IDispatch* application, std::string_view chart_ref,
+                                                IDispatch* presentation) {
     EditRoadOptions options;
     options.undo_entry = false;
+    options.presentation = presentation;
     return redraw_changed_chart(
         application, chart_ref, [](Json&, IDispatch*) { return no_notes(); }, options);
 }

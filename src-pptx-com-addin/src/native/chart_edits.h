@@ -67,7 +67,9 @@ void write_sheet_payload(Json& document, SheetEdit edit);
 OpResult<std::pair<NativeDrawReport, std::uint64_t>> apply_sheet_edit(IDispatch* application, std::string_view chart_ref,
                                                                       SheetEdit edit, bool may_join,
                                                                       std::uint64_t last_undo_count);
-// Laid out and drawn again from the stored document; no undo entry.
-OpResult<NativeDrawReport> rebuild_native_chart(IDispatch* application, std::string_view chart_ref);
+// Laid out and drawn again from the stored document; no undo entry. Given
+// a presentation, the chart is looked for there only.
+OpResult<NativeDrawReport> rebuild_native_chart(IDispatch* application, std::string_view chart_ref,
+                                                IDispatch* presentation = nullptr);
 
 }  // namespace kg::addin

@@ -1,5 +1,6 @@
 #include "src-pptx-com-addin/src/native/redraw.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -65,6 +66,7 @@ struct RedrawUnderway {
     std::string chart_id;
     IDispatch* slide;
     NativeTags* tags;
+    LooseShapes* loose;
 };
 struct RedrawsUnderway {
     std::vector<RedrawUnderway> entries;
@@ -73,8 +75,8 @@ struct RedrawsUnderway {
 // One redraw's entry while its shapes are written.
 class RedrawUnderwayScope {
 public:
-    RedrawUnderwayScope(const std::string& chart_id, IDispatch* slide, NativeTags& tags) {
-        this_thread_part<RedrawsUnderway>().entries.push_back({chart_id, slide, &tags});
+    RedrawUnderwayScope(const std::string& chart_id, IDispatch* slide, NativeTags& tags, LooseShapes& loose) {
+        this_thread_part<RedrawsUnderway>().entries.push_back({chart_id, slide, &tags, &loose});
     }
     ~RedrawUnderwayScope() { this_thread_part<RedrawsUnderway>().entries.pop_back(); }
     RedrawUnderwayScope(const RedrawUnderwayScope&) = delete;
@@ -99,6 +101,55 @@ NativeTags* tags_of_chart_in_redraw(std::string_view chart_id, IDispatch* presen
         if (it->chart_id == chart_id && (!presentation || slide_in_presentation(it->slide, presentation)))
             return it->tags;
     return nullptr;
+}
+
+bool group_loose_charts_for_save(IDispatch* presentation) {
+    bool whole = true;
+    for (RedrawUnderway& e : this_thread_part<RedrawsUnderway>().entries) {
+        LooseShapes& loose = *e.loose;
+        if (loose.stage == LooseShapes::Stage::grouped || loose.put_back) continue;
+        if (presentation && !slide_in_presentation(e.slide, presentation)) continue;
+        const std::string chart = chart_ref_of_id(e.chart_id);
+        if (loose.stage == LooseShapes::Stage::writing) {
+            write_log("WARN", "chart " + chart + " stands ungrouped while it is drawn; the save waits for it");
+            whole = false;
+            continue;
+        }
+        // Grouped again in their slide order, named and tagged as the redraw
+        // tags its group: the saved deck holds the chart whole. Each member
+        // must stand on the slide itself at its place (not still inside the
+        // group the redraw is taking apart).
+        std::vector<std::int32_t> places;
+        ComResult<ComPtr<IDispatch>> grouped = ComError{E_FAIL, "its shapes are not on the slide by themselves"};
+        auto shapes = dispatch_get_object(e.slide, "Shapes");
+        for (IDispatch* member : loose.members) {
+            auto place = get_i32(member, "ZOrderPosition");
+            auto id = dispatch_get_f64(member, "Id");
+            auto there = place && shapes ? dispatch_call_object(shapes->get(), "Item", {make_i4(*place)})
+                                         : ComResult<ComPtr<IDispatch>>(ComError{E_FAIL, "no place"});
+            auto there_id = there ? dispatch_get_f64(there->get(), "Id") : ComResult<double>(ComError{E_FAIL, "no shape"});
+            if (!id || !there_id || *id != *there_id) {
+                places.clear();
+                break;
+            }
+            places.push_back(*place);
+        }
+        std::sort(places.begin(), places.end());
+        if (!places.empty()) grouped = group_shape_indices(shapes->get(), places);
+        if (grouped) {
+            (void)put_text(grouped->get(), "Name", std::string(kChartGroupName));
+            if (auto tagged = write_native_tags(*e.tags, grouped->get()); !tagged) grouped = std::move(tagged).error();
+        }
+        if (!grouped) {
+            write_log("WARN", "chart " + chart + " stands ungrouped while it is drawn and could not be grouped for a save: " +
+                                  grouped.error().message + "; the save waits for it");
+            whole = false;
+            continue;
+        }
+        write_log("INFO", "chart " + chart + " was ungrouped to be drawn; grouped again for a save, its drawing starts over");
+        loose.put_back = std::move(*grouped);
+    }
+    return whole;
 }
 
 ComResult<GroupFrame> read_group_frame(IDispatch* group) {
@@ -171,19 +222,36 @@ OpResult<RedrawOutcome> redraw_chart_in_place(IDispatch* slide, IDispatch* group
     std::vector<ShapeSpec> old_specs;
     old_specs.reserve(records.size());
     for (const ElementRecord& r : records) old_specs.push_back(r.spec);
-    const ShapeDiff diff = diff_chart_shapes(old_specs, specs);
+    ShapeDiff diff = diff_chart_shapes(old_specs, specs);
     const std::string text = document_to_json_text(out.document);
     // Refused before a shape changes, so that the shapes never show a
     // drawing whose document was not stored.
     if (auto size = check_stored_document_size(text); !size) return powerpoint_error(std::move(size).error());
     NativeTags tags{"1", chart_id, text};
     {
-        const RedrawUnderwayScope underway(chart_id, slide, tags);
-        auto work = update_chart_shapes(slide, group, records, diff, tags, std::string(kChartGroupName));
+        LooseShapes loose;
+        const RedrawUnderwayScope underway(chart_id, slide, tags, loose);
+        auto work = update_chart_shapes(slide, group, records, diff, tags, std::string(kChartGroupName), &loose);
+        // A save raised while the shapes stood loose grouped them whole
+        // again: the update starts over from that group, read afresh.
+        bool started_over = false;
+        for (int again = 0; !work && loose.put_back && again < 3; ++again) {
+            started_over = true;
+            const ComPtr<IDispatch> whole = std::move(loose.put_back);
+            auto reread = read_group_element_records(whole.get());
+            if (!reread) return powerpoint_error(std::move(reread).error());
+            records = std::move(*reread);
+            old_specs.clear();
+            for (const ElementRecord& r : records) old_specs.push_back(r.spec);
+            diff = diff_chart_shapes(old_specs, specs);
+            work = update_chart_shapes(slide, whole.get(), records, diff, tags, std::string(kChartGroupName), &loose);
+        }
         if (!work) return powerpoint_error(std::move(work).error());
         out.work = std::move(*work);
         if (!out.work.regrouped)
             if (auto w = write_native_tags(tags, out.work.group.get()); !w) return powerpoint_error(std::move(w).error());
+        // The group the save made stands in place of the one the redraw was given.
+        if (started_over) out.work.regrouped = true;
     }
     out.shapes = specs.size();
     // A store made inside the redraw's calls changed the document it wrote:
@@ -257,7 +325,9 @@ OpResult<RedrawOutcome> redraw_edited_chart(const ResolvedChart& chart, const Js
 OpResult<NativeDrawReport> redraw_changed_chart(IDispatch* application, std::string_view chart_ref,
                                                 const DocumentChange& change, const EditRoadOptions& options) {
     KG_TRY(wait_for_text_edit_end(chart_ref, text_edit_watch_tls()));
-    KG_TRY_ASSIGN(auto chart, resolve_chart_ref(application, chart_ref));
+    LookupContext lookup;
+    lookup.presentation = options.presentation;
+    KG_TRY_ASSIGN(auto chart, resolve_chart_ref(application, chart_ref, lookup));
     KG_TRY(check_stored_format(chart.tags, chart.tags.id));
     KG_TRY(check_presentation_editable(application, chart.presentation.get()));
     const auto start = RenderClock::now();

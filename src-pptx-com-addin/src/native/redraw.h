@@ -51,6 +51,14 @@ struct NativeTags;
 // redraw's calls (a save it raises) goes into these tags instead.
 NativeTags* tags_of_chart_in_redraw(std::string_view chart_id, IDispatch* presentation);
 
+// Before a save of the presentation (any, when none is given): a chart
+// whose redraw on this thread has its shapes loose on the slide is grouped
+// whole again with the tags the redraw writes, and the redraw starts over
+// from that group. False when one stands loose where it cannot be grouped
+// (its redraw is writing shapes by their slide places): the save should
+// wait for it.
+bool group_loose_charts_for_save(IDispatch* presentation);
+
 // Drops the group's shape-cache entry (nothing when its Id cannot be read).
 void forget_cached_shapes(IDispatch* group);
 // Tests: the number of cache entries on this thread.
@@ -73,6 +81,9 @@ struct EditRoadOptions {
     bool read_stored = true;     // false: the change starts from null (it replaces the document)
     bool undo_entry = true;      // false: the change joins the host's current undo entry
     bool drop_selection = true;  // see redraw_edited_chart
+    // The one deck the chart is looked for in (an edit's own: a copy pasted
+    // into another deck keeps the chart's id); null: every deck, active first.
+    IDispatch* presentation = nullptr;
 };
 
 // The road of a change: wait for an in-place text edit of the chart to end,

@@ -231,8 +231,10 @@ TextFormatOutcome reconcile_text_formats(IDispatch* group, Json& document, bool 
     return outcome;
 }
 
-bool text_formats_need_reconcile(IDispatch* application, std::string_view chart_ref) {
-    auto chart = resolve_chart_ref(application, chart_ref);
+bool text_formats_need_reconcile(IDispatch* application, std::string_view chart_ref, IDispatch* presentation) {
+    LookupContext in_deck;
+    in_deck.presentation = presentation;
+    auto chart = resolve_chart_ref(application, chart_ref, in_deck);
     if (!chart) return false;
     auto doc = parse_stored_document(chart->tags.document);
     if (!doc) return false;

@@ -99,7 +99,9 @@ TextFormatOutcome reconcile_text_formats(IDispatch* group, Json& document, bool 
                                          const NativeShapes* built = nullptr);
 
 // Whether the chart's texts were formatted in the host since it was drawn
-// (the texts formatted in part are given one format again).
-bool text_formats_need_reconcile(IDispatch* application, std::string_view chart_ref);
+// (the texts formatted in part are given one format again). Given a
+// presentation, the chart is looked for there only.
+bool text_formats_need_reconcile(IDispatch* application, std::string_view chart_ref,
+                                 IDispatch* presentation = nullptr);
 
 }  // namespace kg::addin

@@ -2,6 +2,7 @@
 
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/host/guard.h"
+#include "src-pptx-com-addin/src/native/redraw.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
 
@@ -98,6 +99,12 @@ void on_application_event(const ApplicationEvent& event) {
     bool refused = false;
     if (id == kEventPresentationBeforeSave || id == kEventPresentationBeforeClose) {
         refused = app_events_checkpoint(event);
+        // A save raised inside a redraw's calls: the saved deck holds its
+        // chart whole (grouped and tagged, with the text the checkpoint
+        // stored), or the save waits for the redraw.
+        if (id == kEventPresentationBeforeSave && !refused)
+            run_guarded(GuardArea::overlay, "charts grouped for a save",
+                        [&] { refused = !group_loose_charts_for_save(event.presentation) && event.cancel; });
         if (refused) *event.cancel = pc::VARIANT_TRUE;  // offered only with a Cancel to set
     }
     // A close the user refused leaves the windows as they are.

@@ -196,7 +196,9 @@ Result<void> ComSlideActions::select_shapes(const std::vector<std::int64_t>& sha
 }
 
 Result<Json> ComSlideActions::slide_chart_document(const std::string& chart_ref) {
-    auto chart = find_native_chart(application_, chart_ref);
+    LookupContext in_deck;
+    in_deck.presentation = presentation_;
+    auto chart = find_native_chart(application_, chart_ref, in_deck);
     if (!chart) return Error{"no_chart", "no chart " + chart_ref + " on the slides"};
     auto parsed = parse_native_chart_document(*chart);
     if (!parsed) return error_of(parsed.error());
@@ -205,12 +207,12 @@ Result<Json> ComSlideActions::slide_chart_document(const std::string& chart_ref)
 
 std::optional<std::string> ComSlideActions::read_element_text(const std::string& chart_ref,
                                                               std::string_view element_id) {
-    return ::kg::addin::read_element_text(application_, chart_ref, element_id);
+    return ::kg::addin::read_element_text(application_, chart_ref, element_id, presentation_);
 }
 
 Result<void> ComSlideActions::write_element_text(const std::string& chart_ref, std::string_view element_id,
                                                  std::string_view text, bool undo_entry) {
-    auto shape = element_text_shape(application_, chart_ref, element_id);
+    auto shape = element_text_shape(application_, chart_ref, element_id, presentation_);
     if (!shape) return Error{"no_shape", "no shape " + std::string(element_id) + " in " + chart_ref};
     if (undo_entry)
         if (auto started = start_undo_entry(application_); !started)

@@ -15,7 +15,10 @@ namespace kg::addin {
 
 class ComSlideActions final : public SlideActions {
 public:
-    explicit ComSlideActions(IDispatch* application) : application_(application) {}
+    // Given a presentation, a chart's stored document and its element texts
+    // are looked for there only (an edit's own deck).
+    explicit ComSlideActions(IDispatch* application, IDispatch* presentation = nullptr)
+        : application_(application), presentation_(presentation) {}
 
     Result<ChartWriteAnswer> set_chart_properties(const std::string& chart_ref,
                                                   const std::vector<DocumentWrite>& writes) override;
@@ -48,6 +51,7 @@ private:
         std::optional<ChartKey> chart;
     };
     IDispatch* application_;
+    IDispatch* presentation_;
     std::vector<Listed> listed_;
 };
 

@@ -107,7 +107,10 @@ struct OverlayTextEdit {
     std::vector<TextStyleChange> style_changes;
     std::string path;  // the element's object in the document
     ComPtr<IDispatch> application;
-    ComPtr<IDispatch> presentation;  // the edited chart's (the begin step)
+    // The edited chart's deck, recorded at the begin: every lookup of the
+    // edit looks there only, since a copy of the chart pasted into another
+    // deck keeps its id. Null when it was not known (every deck, active first).
+    ComPtr<IDispatch> presentation;
 };
 
 // The text an ending edit is storing: its store makes host calls, inside
@@ -130,6 +133,23 @@ struct OverlayTextEditCell {
 OverlayTextEditCell& text_edit_cell() {
     thread_local OverlayTextEditCell c;
     return c;
+}
+
+LookupContext in_edit_deck(const OverlayTextEdit& e) {
+    LookupContext in_deck;
+    in_deck.presentation = e.presentation.get();
+    return in_deck;
+}
+
+// The deck of the shown chart: the active window's presentation, which the
+// overlay shows, when its FullName is the shown chart's; none otherwise.
+ComPtr<IDispatch> shown_chart_presentation(const OverlayState& s) {
+    if (!s.application || !s.model) return {};
+    auto presentation = dispatch_get_path(s.application.get(), "ActiveWindow.Presentation");
+    if (!presentation) return {};
+    const auto name = dispatch_get_string(presentation->get(), "FullName");
+    if (!name || *name != s.model->chart.presentation) return {};
+    return std::move(*presentation);
 }
 
 // The document path of a text element's object; none for other elements.
@@ -569,7 +589,7 @@ void follow_text_box_typing(OverlayTextEdit& e, IDispatch* shape, const Json& do
     // Every shape of the chart goes where the new layout has its element,
     // moved from where the layout of the start text put it.
     std::optional<ComPtr<IDispatch>> items;
-    if (auto chart = find_native_chart(e.application.get(), ref))
+    if (auto chart = find_native_chart(e.application.get(), ref, in_edit_deck(e)))
         if (auto group_items = dispatch_get_object(chart->group.get(), "GroupItems")) items = std::move(*group_items);
     if (!items) {
         write_log("WARN", "text edit: " + key + " of " + ref + " could not be laid out while typing: the chart's shapes are "
@@ -763,7 +783,7 @@ void put_start_look_back(const OverlayTextEdit& e, IDispatch* shape) {
 // leaves the document's text in place).
 void put_start_text_back(const OverlayTextEdit& e) {
     if (!e.start_text || !e.application) return;
-    auto shape = element_text_shape(e.application.get(), e.chart_ref, e.key);
+    auto shape = element_text_shape(e.application.get(), e.chart_ref, e.key, e.presentation.get());
     if (!shape) return;
     const auto now = read_shape_text(shape->get());
     if (now && *now == host_line_breaks(*e.start_text)) return;
@@ -807,6 +827,7 @@ bool begin_overlay_text_edit(OverlayState& s, const std::string& element, std::o
     e.key = element;
     e.path = *path;
     e.application = s.application;
+    e.presentation = shown_chart_presentation(s);
     e.look = element_text_look(*object);
     e.select_all = !press_px;
     for (const overlay::OverlayElement& el : s.model->model->elements)
@@ -860,16 +881,17 @@ void run_text_edit_begin_step() {
     if (!running || text_edit_ending()) return;
     OverlayTextEdit& e = *running;
     IDispatch* app = e.application.get();
-    e.start_text = app ? read_element_text(app, e.chart_ref, e.key) : std::nullopt;
+    IDispatch* deck = e.presentation.get();
+    e.start_text = app ? read_element_text(app, e.chart_ref, e.key, deck) : std::nullopt;
     if (!e.start_text) {
         write_log("WARN", "text edit: could not read " + e.key + " of " + e.chart_ref +
                               " at the start; its text is stored at the end whatever it is");
         e.store_anyway = true;
     }
     std::optional<std::string> markup;
-    if (auto chart = app ? find_native_chart(app, e.chart_ref) : std::nullopt) {
-        e.presentation = chart->presentation;
-        if (auto shape = element_text_shape(app, e.chart_ref, e.key)) e.shape = std::move(*shape);
+    if (auto chart = app ? find_native_chart(app, e.chart_ref, in_edit_deck(e)) : std::nullopt) {
+        if (!deck) e.presentation = chart->presentation;
+        if (auto shape = element_text_shape(app, e.chart_ref, e.key, e.presentation.get())) e.shape = std::move(*shape);
         if (auto document = parse_native_chart_document(*chart)) markup = chart::editable_text_value(*document, e.key);
     }
     // Begun by a double-click: the element's shape is selected in the host
@@ -906,7 +928,7 @@ void run_text_edit_begin_step() {
                                   " is drawn cut short or wrapped and its full text could not be shown: " +
                                   com_error_text(shown.error()));
         }
-        e.start_text = read_element_text(app, e.chart_ref, e.key);
+        e.start_text = read_element_text(app, e.chart_ref, e.key, e.presentation.get());
     }
     if (!e.shape) {
         write_log("WARN", "text edit: no shape for " + e.key + "; it will not grow while typing");
@@ -972,7 +994,14 @@ void end_overlay_text_edit() {
     const std::string& ref = e.chart_ref;
     const std::string& reason = record->end_reason;
     IDispatch* app = e.application.get();
-    std::optional<ComPtr<IDispatch>> shape = app ? element_text_shape(app, ref, key) : std::nullopt;
+    IDispatch* deck = e.presentation.get();
+    // The edit's deck was closed meanwhile: nothing is left to store into,
+    // and no other deck's copy of the chart takes the text.
+    const ComResult<std::string> deck_name =
+        deck ? dispatch_get_string(deck, "FullName") : ComResult<std::string>(std::string());
+    const bool deck_closed = !deck_name;
+    std::optional<ComPtr<IDispatch>> shape =
+        app && !deck_closed ? element_text_shape(app, ref, key, deck) : std::nullopt;
     if (shape) {
         auto frame = dispatch_get_path(shape->get(), "TextFrame");
         const ComResult<bool> fixed = frame ? dispatch_put(frame->get(), "AutoSize", com::make_i4(0))
@@ -981,13 +1010,16 @@ void end_overlay_text_edit() {
     }
     bool stored_now = false;
     std::string outcome;
-    if (record->end == TextEditRecord::End::cancel) {
+    if (deck_closed) {
+        write_log("WARN", "text edit: " + key + " of " + ref + " failed: its presentation was closed (" + reason + ")");
+        outcome = "failed";
+    } else if (record->end == TextEditRecord::End::cancel) {
         put_start_text_back(e);
         put_start_look_back(e, shape ? shape->get() : nullptr);
         write_log("INFO", "text edit: " + key + " of " + ref + " cancelled: " + reason);
         outcome = "cancelled";
     } else {
-        const std::optional<std::string> typed = app ? read_element_text(app, ref, key) : std::nullopt;
+        const std::optional<std::string> typed = app ? read_element_text(app, ref, key, deck) : std::nullopt;
         EditedTextClass cls = classify_edited_text(typed, e.start_text, e.stored_before_close, e.store_anyway);
         if (cls == EditedTextClass::unchanged && !e.style_changes.empty()) cls = EditedTextClass::changed;
         if (cls == EditedTextClass::unreadable) {
@@ -1004,11 +1036,15 @@ void end_overlay_text_edit() {
             outcome = "unchanged";
         } else {
             Json document;
+            // The shown chart's document when it is the edited one (in the
+            // edit's deck: a copy in another deck shares its id).
             with_overlay_state([&](OverlayState& s) {
-                if (s.model && s.model->model && s.model->chart_ref == ref) document = s.model->model->document;
+                if (s.model && s.model->model && s.model->chart_ref == ref &&
+                    (!deck || s.model->chart.presentation == *deck_name))
+                    document = s.model->model->document;
             });
             if (document.is_null())
-                if (auto chart = find_native_chart(app, ref))
+                if (auto chart = find_native_chart(app, ref, in_edit_deck(e)))
                     if (auto parsed = parse_native_chart_document(*chart)) document = std::move(*parsed);
             auto command = text_store_command(document, e, *typed);
             OpResult<NativeDrawReport> stored = OpError{"no_chart", "the chart's text could not be found"};
@@ -1017,7 +1053,7 @@ void end_overlay_text_edit() {
                 // this text (the checkpoint finds it here).
                 const StoringTextEdit storing{ref, key, e.application, e.presentation, *command, *typed};
                 const StoringTextEdit* outer = std::exchange(text_edit_cell().storing, &storing);
-                stored = set_native_chart_property(app, ref, *command, false);
+                stored = set_native_chart_property(app, ref, *command, false, deck);
                 text_edit_cell().storing = outer;
             }
             if (stored) {
@@ -1029,7 +1065,7 @@ void end_overlay_text_edit() {
             } else {
                 write_log("WARN", "text edit: " + key + " of " + ref + " failed: " + stored.error().message + " (" +
                                       stored.error().code + "); the stored text is put back");
-                ComSlideActions host(app);
+                ComSlideActions host(app, deck);
                 if (!put_back_stored_text(host, ref, key)) put_start_text_back(e);
                 outcome = "failed";
                 if (command && edit_outgrows_document(document, *command)) keep_refused_text(ref, key, *typed);
@@ -1042,12 +1078,12 @@ void end_overlay_text_edit() {
     // the user typed) is drawn now, before the overlay syncs with it; a
     // stored text has just drawn it from its stored document.
     const bool linked_changed = take_chart_changed(ref);
-    if (app && !stored_now) {
+    if (app && !stored_now && !deck_closed) {
         std::string why;
         if (linked_changed) {
             why = "a linked chart changed";
         } else {
-            shape = element_text_shape(app, ref, key);
+            shape = element_text_shape(app, ref, key, deck);
             // The shape as it was before the edit, unless it is drawn anew.
             if (!e.drawn_cut && shape && e.growth) restore_edited_shape(shape->get(), *e.growth);
             if (e.drawn_cut) why = "its text is cut again";
@@ -1055,10 +1091,10 @@ void end_overlay_text_edit() {
             // A text PowerPoint shows in another format than the document's:
             // one formatted in part gets one format again, a whole-text
             // format is taken into the document by the redraw.
-            else if (text_formats_need_reconcile(app, ref)) why = "its formatting changed";
+            else if (text_formats_need_reconcile(app, ref, deck)) why = "its formatting changed";
         }
         if (!why.empty()) {
-            auto drawn = rebuild_native_chart(app, ref);
+            auto drawn = rebuild_native_chart(app, ref, deck);
             if (drawn)
                 write_log("INFO", "text edit: " + ref + " drawn after the edit (" + std::to_string(drawn->writes) +
                                       " writes; " + why + ")");
@@ -1178,12 +1214,10 @@ TextEditCheckpointOutcome text_edit_checkpoint(TextEditCheckpoint before, IDispa
     // The chart is the one in the edit's deck: a copy in another deck may
     // share its id.
     IDispatch* deck = edit->presentation.get();
-    LookupContext in_deck;
-    in_deck.presentation = deck;
     const auto typed = read_element_text(application, ref, key, deck);
     std::optional<EditCommand> command;
     if (typed)
-        if (auto chart = find_native_chart(application, ref, in_deck))
+        if (auto chart = find_native_chart(application, ref, in_edit_deck(*edit)))
             if (auto document = parse_native_chart_document(*chart))
                 command = text_store_command(*document, *edit, *typed);
     if (!command) {
@@ -1224,7 +1258,8 @@ Json text_edit_report() {
     if (running) {
         // What the host's own editing shows now: the shape's text and the
         // caret (the selection's end) and anchor, in the host's characters.
-        const auto text = edit->application ? read_element_text(edit->application.get(), edit->chart_ref, edit->key)
+        const auto text = edit->application ? read_element_text(edit->application.get(), edit->chart_ref, edit->key,
+                                                                edit->presentation.get())
                                             : std::nullopt;
         const auto selection = host_text_selection(*edit);
         report["session"] = Json{{"chart_ref", edit->chart_ref},
@@ -1397,7 +1432,7 @@ void text_edit_tick() {
                 note_text_edit_caret_by_hand(now);
                 write_log("INFO", "text edit: PowerPoint did not take the press on " + edit->key +
                                       "; the caret is put in by hand");
-                auto shape = element_text_shape(app.get(), edit->chart_ref, edit->key);
+                auto shape = element_text_shape(app.get(), edit->chart_ref, edit->key, edit->presentation.get());
                 const auto length = shape ? shape_text_length(shape->get()) : std::nullopt;
                 if (!length || !select_shape_text(shape->get(), *length + 1, 0))
                     write_log("WARN", "text edit: could not put the caret in " + edit->key);

@@ -305,7 +305,8 @@ ComResult<std::vector<std::int32_t>> locate_ungrouped_members(IDispatch* range, 
 }
 
 ComResult<RenderReport> update_chart_shapes(IDispatch* slide, IDispatch* group, const std::vector<ElementRecord>& records,
-                                            const ShapeDiff& diff, const NativeTags& tags, const std::string& group_name) {
+                                            const ShapeDiff& diff, const NativeTags& tags, const std::string& group_name,
+                                            LooseShapes* loose) {
     const auto start = RenderClock::now();
     RenderReport report;
     const std::vector<const ElementRecord*> kept = kept_records(records, diff);
@@ -344,6 +345,20 @@ ComResult<RenderReport> update_chart_shapes(IDispatch* slide, IDispatch* group, 
     KG_TRY_ASSIGN(auto shapes, dispatch_get_object(slide, "Shapes"));
     // Ungroup drops the group's tags: kept to be put back should the update fail.
     KG_TRY_ASSIGN(auto old_tags, read_native_tags(group));
+    // From the Ungroup until the new group is tagged, the shapes stand loose.
+    LooseShapes unwatched;
+    LooseShapes& watch = loose ? *loose : unwatched;
+    struct StageReset {
+        LooseShapes& watch;
+        ~StageReset() { watch.stage = LooseShapes::Stage::grouped; }
+    } reset_stage{watch};
+    watch.put_back = nullptr;
+    watch.members.clear();
+    if (old_shapes_anchor)
+        for (const ElementRecord& r : records) watch.members.push_back(r.shape.get());
+    else
+        for (const ElementRecord* r : kept) watch.members.push_back(r->shape.get());
+    watch.stage = LooseShapes::Stage::reading;
     KG_TRY_ASSIGN(auto ungroup, call_method(group, "Ungroup", {}));
     KG_TRY_ASSIGN(auto range, variant_to_dispatch(*ungroup));
     // From here on the chart's shapes stand loose on the slide: whatever
@@ -352,6 +367,7 @@ ComResult<RenderReport> update_chart_shapes(IDispatch* slide, IDispatch* group, 
     // error is reported, so that the chart keeps its document.
     std::vector<std::int32_t> new_indices;
     auto restore_group = [&](ComError error) -> ComResult<RenderReport> {
+        if (watch.put_back) return error;  // grouped whole for a save already
         delete_indices(shapes.get(), new_indices);
         auto regroup = call_method(range.get(), "Group", {});
         if (regroup)
@@ -383,6 +399,10 @@ ComResult<RenderReport> update_chart_shapes(IDispatch* slide, IDispatch* group, 
                                     std::to_string(*zd) + ", indices " +
                                     (members->empty() ? std::string("none")
                                                       : std::to_string(members->front()) + ".." + std::to_string(members->back()));
+    // A save grouped the shapes whole again while they were read: what was
+    // read is of no use, and the caller starts over from that group.
+    if (watch.put_back) return ComError{E_FAIL, "the chart's shapes were grouped again for a save"};
+    watch.stage = LooseShapes::Stage::writing;
     report.ungroup_ms = ms_since(start);
 
     const auto write_start = RenderClock::now();
@@ -462,6 +482,7 @@ ComResult<RenderReport> update_chart_shapes(IDispatch* slide, IDispatch* group, 
         return std::move(r).error();
     }
     KG_TRY(write_native_tags(tags, regrouped->get()));
+    watch.stage = LooseShapes::Stage::grouped;
     if (old_shapes_anchor)
         for (std::size_t i : diff.deletes) {
             KG_TRY(call_method(records[i].shape.get(), "Delete", {}));

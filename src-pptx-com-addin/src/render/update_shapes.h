@@ -16,8 +16,25 @@ namespace kg::addin {
 // Moves only the items the plan names, one ZOrder call each.
 ComResult<bool> restore_group_z_order(IDispatch* group, const ShapeDiff& diff, RenderReport& report);
 
+// The chart's shapes while an update has them loose on the slide, for a save
+// the host raises inside one of the update's calls. While the update only
+// reads (its Ungroup and the look at where the members landed) they can be
+// grouped whole again for the save, and the update then starts over from
+// that group (`put_back`); once it writes and adds shapes by their slide
+// places, they cannot.
+struct LooseShapes {
+    enum class Stage { grouped, reading, writing };
+    Stage stage = Stage::grouped;
+    std::vector<IDispatch*> members;  // the shapes Ungroup set loose (the kept ones)
+    ComPtr<IDispatch> put_back;       // the group made for a save
+};
+
+// With `loose`, what it says of the shapes is kept up to date while they
+// stand loose; an update whose shapes were put back for a save fails and
+// leaves them to the caller in `loose->put_back`.
 ComResult<RenderReport> update_chart_shapes(IDispatch* slide, IDispatch* group, const std::vector<ElementRecord>& records,
-                                            const ShapeDiff& diff, const NativeTags& tags, const std::string& group_name);
+                                            const ShapeDiff& diff, const NativeTags& tags, const std::string& group_name,
+                                            LooseShapes* loose = nullptr);
 
 // The diff applied without ungrouping: new shapes stay outside the group,
 // named `shape_name`. (writes, created).

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <tuple>
 
 #include "sim/ppt/app_windows.h"
 #include "sim/ppt/model.h"
@@ -66,6 +67,30 @@ protected:
         for (const auto& s : slide1->shapes)
             if ("pptcom:" + s->tags.get("KGNATIVEID") == ref) return s;
         return nullptr;
+    }
+    // A chart whose title is edited, "Sold" typed, beside its copy pasted
+    // into a new deck as the host pastes it (keeping the chart's id); the
+    // edited deck is active.
+    struct EditBesideCopy {
+        std::string ref;
+        ShapePtr group, copy;
+        std::string copy_stored;  // the copy's document as pasted
+    };
+    EditBesideCopy edit_beside_a_copy() {
+        EditBesideCopy out;
+        std::tie(out.ref, out.group) = insert(bar(1), {20, 20});
+        const sim::ppt::PresentationPtr other = app->add_presentation();
+        const sim::ppt::SlidePtr other_slide = app->add_slide(*other, 1);
+        app->active = 0;
+        app->copy_shapes({out.group});
+        const std::vector<ShapePtr> pasted = app->paste_shapes(*other_slide);
+        EXPECT_EQ(pasted.size(), 1u);
+        if (pasted.empty()) return out;
+        out.copy = pasted[0];
+        EXPECT_EQ("pptcom:" + out.copy->tags.get("KGNATIVEID"), out.ref);
+        out.copy_stored = out.copy->tags.get("KGNATIVEDOC");
+        edit_and_type(out.group, U"Sold");
+        return out;
     }
     // The value-axis labels a chart's group draws.
     std::set<std::string> axis_texts(const std::string& ref) {
@@ -188,6 +213,51 @@ protected:
         for (std::size_t i = 0; i < f.pixels.size(); ++i)
             if (f.pixels[i] == argb) out = std::min(out, std::int32_t(i % std::size_t(f.width)));
         return out;
+    }
+    // The linked chart's scale grew during the edit: the end's store draws the
+    // edited chart with more axis labels, shapes added while its shapes stand
+    // ungrouped on the slide. The host raises a save inside the store's first
+    // call of `member`: while the redraw only reads (its Ungroup), the save
+    // writes the chart grouped whole with the typed text and the redraw starts
+    // over; once it adds shapes by their slide places, the save waits for it
+    // (refused). Either way the text is stored and the chart drawn in full.
+    void save_inside_the_ends_redraw(const char* object, const char* member, bool saved_whole) {
+        const auto [ref, group] = insert(bar(1), {20, 20});
+        const auto [other, other_group] = insert(bar(1), {480, 20});
+        (void)other_group;
+        ASSERT_TRUE(link_chart_scales(app_obj.get(), {ref, other}).ok());
+        edit_and_type(group, U"Sold");
+        Json data = bar(1)["seriesData"];
+        data[1][1] = 80000.0;
+        ASSERT_TRUE(set_native_chart_series_data(app_obj.get(), other, data).ok());
+        pw::ClearClipboard();
+        bool raised = false;
+        sim::ppt::FaultRule inside = fault(object, member);
+        inside.stage = sim::ppt::FaultStage::after;
+        inside.when = [&, ref = ref](const platform::com::Args&) {
+            if (raised) return false;
+            raised = true;
+            const bool refused = app->fire_presentation_event(kEventPresentationBeforeSave, pres, true);
+            EXPECT_EQ(refused, !saved_whole);
+            if (!saved_whole) return false;
+            // What the host writes now: the chart as one tagged group holding
+            // the typed text, none of its parts loose.
+            const ShapePtr chart = group_of(ref);
+            EXPECT_TRUE(chart && !chart->items.empty() && chart->tags.get("KGNATIVEDOC").find(">Sold<") != std::string::npos);
+            for (const ShapePtr& s : slide1->shapes) EXPECT_EQ(s->tags.get("KGNATIVEEL"), "") << s->name << " stands loose";
+            return false;
+        };
+        app->faults.push_back(inside);
+        key(vk::escape);
+        app->faults.clear();
+        ASSERT_TRUE(raised);
+        EXPECT_TRUE(logged("text edit: title of " + ref + " stored before a save while its end stores it"));
+        EXPECT_TRUE(logged(saved_whole ? "grouped again for a save, its drawing starts over" : "the save waits for it"));
+        EXPECT_EQ(pw::ClipboardText(), std::nullopt) << "nothing was put aside";
+        EXPECT_TRUE(text_edit_report()["notice"].is_null());
+        EXPECT_EQ(outcome(), "stored");
+        EXPECT_NE(group_of(ref)->tags.get("KGNATIVEDOC").find(">Sold<"), std::string::npos);
+        EXPECT_EQ(axis_texts(ref), axis_texts(other)) << "drawn on the shared scale";
     }
 };
 
@@ -695,24 +765,39 @@ TEST_F(OverlayTextEdit, ASaveOrCloseOfAnotherPresentationLeavesTheEditAlone) {
 }
 
 TEST_F(OverlayTextEdit, ASaveStoresTheTextInTheEditedDeckNotInACopySharingItsId) {
-    // The chart pasted into another deck keeps its id; that deck comes to
-    // the front while the edit runs, so a lookup over all decks finds the
-    // copy first.
-    const auto [ref, group] = insert(bar(1), {20, 20});
-    const sim::ppt::PresentationPtr other = app->add_presentation();
-    const sim::ppt::SlidePtr other_slide = app->add_slide(*other, 1);
-    app->active = 0;
-    app->copy_shapes({group});
-    const std::vector<ShapePtr> pasted = app->paste_shapes(*other_slide);
-    ASSERT_EQ(pasted.size(), 1u);
-    ASSERT_EQ("pptcom:" + pasted[0]->tags.get("KGNATIVEID"), ref);
-    const std::string copy_stored = pasted[0]->tags.get("KGNATIVEDOC");
-    edit_and_type(group, U"Sold");
+    // The other deck comes to the front while the edit runs, so a lookup
+    // over all decks finds the copy first.
+    const EditBesideCopy e = edit_beside_a_copy();
+    ASSERT_TRUE(e.copy);
     app->active = 1;
     EXPECT_FALSE(app->fire_presentation_event(kEventPresentationBeforeSave, pres, true));
-    EXPECT_TRUE(logged("text edit: title of " + ref + " stored before a save, still editing"));
-    EXPECT_NE(group_of(ref)->tags.get("KGNATIVEDOC").find(">Sold<"), std::string::npos);
-    EXPECT_EQ(pasted[0]->tags.get("KGNATIVEDOC"), copy_stored) << "the other deck's copy is left alone";
+    EXPECT_TRUE(logged("text edit: title of " + e.ref + " stored before a save, still editing"));
+    EXPECT_NE(group_of(e.ref)->tags.get("KGNATIVEDOC").find(">Sold<"), std::string::npos);
+    EXPECT_EQ(e.copy->tags.get("KGNATIVEDOC"), e.copy_stored) << "the other deck's copy is left alone";
+}
+
+TEST_F(OverlayTextEdit, TheEndStoresTheTextInTheEditedDeckNotInACopySharingItsId) {
+    // The other deck comes to the front before the text is left.
+    const EditBesideCopy e = edit_beside_a_copy();
+    ASSERT_TRUE(e.copy);
+    app->active = 1;
+    wait_ms(300);
+    EXPECT_FALSE(overlay_text_edit_running());
+    EXPECT_EQ(outcome(), "stored");
+    EXPECT_NE(group_of(e.ref)->tags.get("KGNATIVEDOC").find(">Sold<"), std::string::npos);
+    EXPECT_EQ(e.copy->tags.get("KGNATIVEDOC"), e.copy_stored) << "the other deck's copy is left alone";
+}
+
+TEST_F(OverlayTextEdit, AnEditWhoseDeckWasClosedEndsWithARefusal) {
+    const EditBesideCopy e = edit_beside_a_copy();
+    ASSERT_TRUE(e.copy);
+    app->close_presentation(pres);
+    request_overlay_text_edit_end(TextEditRecord::End::none, "the test");
+    pw::PumpMessages();
+    EXPECT_FALSE(overlay_text_edit_running());
+    EXPECT_EQ(outcome(), "failed");
+    EXPECT_TRUE(logged("text edit: title of " + e.ref + " failed: its presentation was closed"));
+    EXPECT_EQ(e.copy->tags.get("KGNATIVEDOC"), e.copy_stored) << "the copy does not take the text";
 }
 
 TEST_F(OverlayTextEdit, AUserWhoGoesBackToTheTextKeepsThePresentationOpen) {
@@ -773,39 +858,12 @@ TEST_F(OverlayTextEdit, ASaveInsideTheStoreOfAnEndingEditSavesTheTextBeingStored
     EXPECT_NE(group_of(ref)->tags.get("KGNATIVEDOC").find(">Sold<"), std::string::npos);
 }
 
-TEST_F(OverlayTextEdit, ASaveWhileTheEndsRedrawHasTheChartUngroupedStoresTheText) {
-    // The linked chart's scale grew during the edit: the end's store draws
-    // the edited chart with more axis labels, shapes added while its shapes
-    // stand ungrouped on the slide. The host raises the save right then.
-    const auto [ref, group] = insert(bar(1), {20, 20});
-    const auto [other, other_group] = insert(bar(1), {480, 20});
-    (void)other_group;
-    ASSERT_TRUE(link_chart_scales(app_obj.get(), {ref, other}).ok());
-    edit_and_type(group, U"Sold");
-    Json data = bar(1)["seriesData"];
-    data[1][1] = 80000.0;
-    ASSERT_TRUE(set_native_chart_series_data(app_obj.get(), other, data).ok());
-    pw::ClearClipboard();
-    bool raised = false;
-    sim::ppt::FaultRule ungrouped = fault("Shape", "Ungroup");
-    ungrouped.stage = sim::ppt::FaultStage::after;
-    ungrouped.when = [&](const platform::com::Args&) {
-        if (!raised) {
-            raised = true;
-            EXPECT_FALSE(app->fire_presentation_event(kEventPresentationBeforeSave, pres, true));
-        }
-        return false;
-    };
-    app->faults.push_back(ungrouped);
-    key(vk::escape);
-    app->faults.clear();
-    ASSERT_TRUE(raised);
-    EXPECT_TRUE(logged("text edit: title of " + ref + " stored before a save while its end stores it"));
-    EXPECT_EQ(pw::ClipboardText(), std::nullopt) << "nothing was put aside";
-    EXPECT_TRUE(text_edit_report()["notice"].is_null());
-    EXPECT_EQ(outcome(), "stored");
-    EXPECT_NE(group_of(ref)->tags.get("KGNATIVEDOC").find(">Sold<"), std::string::npos);
-    EXPECT_EQ(axis_texts(ref), axis_texts(other)) << "drawn on the shared scale";
+TEST_F(OverlayTextEdit, ASaveWhileTheEndsRedrawUngroupsTheChartWritesItWhole) {
+    save_inside_the_ends_redraw("Shape", "Ungroup", true);
+}
+
+TEST_F(OverlayTextEdit, ASaveWhileTheEndsRedrawAddsShapesWaitsForIt) {
+    save_inside_the_ends_redraw("", "Duplicate", false);
 }
 
 TEST_F(OverlayTextEdit, ATextDrawnCutShortIsEditedInFullAndCutAgain) {

@@ -73,6 +73,27 @@ if(NOT rc EQUAL 1)
   message(FATAL_ERROR "kg-ppt script with failed actions: exit ${rc}, expected 1")
 endif()
 
+# An undo puts back the presentation's objects as they were: the user's
+# next actions act on the presentation now open, which the host reports.
+file(WRITE after_undo.jsonl [=[
+{"action": "call", "method": "AddSlide", "request": {"index": 3}}
+{"action": "undo"}
+{"action": "slide", "index": 2}
+{"action": "grid", "spacing": 12}
+{"action": "call", "method": "GetSelection"}
+{"action": "call", "method": "ObjectModel", "request": {"action": "get", "path": "ActivePresentation.GridDistance"}}
+]=])
+execute_process(COMMAND ${KG_TOOL} script deck.pptx after_undo.jsonl --out after_undo.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(REGEX MATCHALL "[^\n]+" _replies "${out}")
+list(GET _replies 5 _shown)
+list(GET _replies 6 _grid)
+string(JSON _slide GET "${_shown}" reply slide_id)
+string(JSON _spacing GET "${_grid}" reply value)
+if(NOT rc EQUAL 0 OR NOT _slide EQUAL 257 OR NOT _spacing EQUAL 12)
+  message(FATAL_ERROR "after an undo the view shows slide ${_slide} and the grid is ${_spacing} pt, not 257 and 12:\n${out}\n${err}")
+endif()
+
 # Faults, one run (one process: a switched-off area stays off) per step.
 # Without its connection the add-in never restores the stored session: the
 # ribbon shows a signed-out user.
