@@ -5,6 +5,7 @@
 // the frame and kept from an earlier one. Beside them the same screen asked
 // of the rule range by range, as every drawn cell was before the covers.
 // Goal: a frame with the kept cover well under a millisecond (Release).
+// Then a colour scale over a million cells under the same screen.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -87,6 +88,54 @@ void BM_ScreenRangeByRange(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScreenRangeByRange)->Unit(benchmark::kMillisecond);
+
+// A colour scale over 1,000,000 numbers (33,334 rows by 30 columns) under
+// the same screen, frame after frame: its figures (the smallest and largest
+// number) gathered over all its cells in each frame, as every frame did
+// before the view kept them, and kept from an earlier frame.
+constexpr std::uint32_t kScaleRows = 33334;
+
+const Workbook& color_scale_book() {
+    static const Workbook wb = [] {
+        Workbook book = new_workbook();
+        Sheet& s = *book.sheet_mut(0);
+        for (std::uint32_t r = 0; r < kScaleRows; ++r)
+            for (std::uint32_t c = 0; c < kCols; ++c) s.cells.set(r, c, Cell{Value::number((r * 7919 + c) % 1000), nullptr, 0});
+        CondFormat rule;
+        rule.rule.kind = CfRuleKind::ColorScale;
+        CfValue most;
+        most.kind = CfValue::Kind::Max;
+        rule.rule.stops = {{CfValue{}, Color::from_rgb(0xFFFFFF)}, {most, Color::from_rgb(0xF8696B)}};
+        rule.ranges = {RangeRef{{0, 0}, {kScaleRows - 1, kCols - 1}}};
+        s.cond_formats.push_back(std::move(rule));
+        return book;
+    }();
+    return wb;
+}
+
+void draw_scale_screen(benchmark::State& state, bool kept) {
+    const Workbook& wb = color_scale_book();
+    CfCoverCache figures;
+    for (auto _ : state) {
+        CfStatsCache cache;
+        if (kept) cache.kept = &figures;
+        std::size_t coloured = 0;
+        for (std::uint32_t r = kScreenTop; r < kScreenTop + kScreenRows; ++r)
+            for (std::uint32_t c = 0; c < kCols; ++c) {
+                const auto overlay = render_conditional_formats(cache, wb, 0, r, c, 0.0);
+                if (overlay && overlay->color_scale) ++coloured;
+            }
+        if (coloured != kScreenRows * kCols) {
+            std::fprintf(stderr, "colour scale: %zu cells coloured, expected %u\n", coloured, kScreenRows * kCols);
+            std::abort();
+        }
+        benchmark::DoNotOptimize(coloured);
+    }
+}
+void BM_ScreenUnderColorScale(benchmark::State& state) { draw_scale_screen(state, false); }
+BENCHMARK(BM_ScreenUnderColorScale)->Unit(benchmark::kMillisecond);
+void BM_ScreenUnderColorScaleKept(benchmark::State& state) { draw_scale_screen(state, true); }
+BENCHMARK(BM_ScreenUnderColorScaleKept)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -17,6 +17,9 @@ namespace {
 
 constexpr std::uint64_t kMaxStatsPositions = 2'000'000;
 
+// Duplicate and unique rules count the texts; the others read numbers only.
+bool counts_texts(CfRuleKind kind) { return kind == CfRuleKind::Duplicate || kind == CfRuleKind::Unique; }
+
 }  // namespace
 
 std::string cf_lower_display_text(const Value& value) {
@@ -27,6 +30,7 @@ std::string cf_lower_display_text(const Value& value) {
 
 CfRangeStats cf_range_stats(const Sheet& sheet, const CondFormat& format) {
     CfRangeStats stats;
+    stats.texts = counts_texts(format.rule.kind);
     const std::optional<RangeRef> used = sheet_used_range(sheet);
     if (used) {
         for (const RangeRef& range : format.ranges) {
@@ -41,7 +45,7 @@ CfRangeStats cf_range_stats(const Sheet& sheet, const CondFormat& format) {
                     const Value* v = cell_or_spill_at(sheet, r, c);
                     if (v == nullptr || v->is_empty()) continue;
                     if (v->is_number()) stats.numbers.push_back(v->as_number());
-                    ++stats.text_counts[cf_lower_display_text(*v)];
+                    if (stats.texts) ++stats.text_counts[cf_lower_display_text(*v)];
                 }
             }
         }
@@ -98,7 +102,7 @@ void for_each_spilled_in(const Sheet& sheet, const std::optional<RangeRef>& boun
 }
 
 bool kept_figures_hold(const CfKeptFigures& kept, const Sheet& sheet, const CondFormat& format) {
-    if (kept.ranges != format.ranges || !kept.cells.unchanged_in(sheet.cells) || kept.used != sheet_used_range(sheet))
+    if ((counts_texts(format.rule.kind) && !kept.stats->texts) || kept.ranges != format.ranges || !kept.cells.unchanged_in(sheet.cells) || kept.used != sheet_used_range(sheet))
         return false;
     std::size_t i = 0;
     bool same = true;

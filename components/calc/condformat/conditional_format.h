@@ -26,6 +26,7 @@ namespace kg::sheet {
 struct CfRangeStats {
     std::vector<double> numbers;              // ascending
     std::map<std::string, std::uint64_t> text_counts;  // lower-case display text -> count
+    bool texts = false;  // text_counts gathered: only duplicate and unique rules read them
     double mean = 0;
     double std_dev = 0;  // population
 };

@@ -215,11 +215,15 @@ TEST(ConditionalFormat, TimePeriods) {
 // below is a fresh cache over the kept one, as the grid draws a frame. A
 // kept figure that outlived a change of the cells it was worked out from
 // would draw the old colour.
-std::optional<Rgb8> drawn_scale(const Workbook& wb, CfCoverCache& kept, std::string_view a1) {
+std::optional<CfOverlay> drawn(const Workbook& wb, CfCoverCache& kept, std::string_view a1) {
     CfStatsCache cache;
     cache.kept = &kept;
     const CellRef c = at(a1);
-    const auto o = render_conditional_formats(cache, wb, 0, c.row, c.col, 45658.5);
+    return render_conditional_formats(cache, wb, 0, c.row, c.col, 45658.5);
+}
+
+std::optional<Rgb8> drawn_scale(const Workbook& wb, CfCoverCache& kept, std::string_view a1) {
+    const auto o = drawn(wb, kept, a1);
     return o ? o->color_scale : std::nullopt;
 }
 
@@ -259,6 +263,15 @@ TEST(ConditionalFormat, KeptFiguresFollowValuesRulesUndoAndRecalculation) {
     book.wb.sheet_mut(0)->cond_formats[0].ranges = {range("A1", "A2")};
     EXPECT_EQ(drawn_scale(book.wb, kept, "A1"), (Rgb8{255, 255, 255}));
     EXPECT_EQ(drawn_scale(book.wb, kept, "A2"), (Rgb8{255, 0, 0})) << "the rule's ranges changed: 5 is the largest";
+
+    // The same ranges under a rule that counts the texts the scale did not.
+    book.edit("A2", "0");
+    EXPECT_EQ(drawn_scale(book.wb, kept, "A2"), (Rgb8{255, 255, 255}));
+    CondFormat& rule = book.wb.sheet_mut(0)->cond_formats[0];
+    rule.rule.kind = CfRuleKind::Duplicate;
+    rule.rule.style.font.bold = true;
+    const auto o = drawn(book.wb, kept, "A2");
+    EXPECT_TRUE(o && o->style) << "A1 and A2 both hold 0";
 }
 
 TEST(ConditionalFormat, KeptFiguresFollowSpilledValues) {
