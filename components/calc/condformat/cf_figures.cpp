@@ -144,6 +144,25 @@ const CfRangeStats& cf_rule_figures(CfStatsCache& cache, const Sheet& sheet, std
     return *stats;
 }
 
+CfCoverCache cf_sheet_rules(const Sheet& sheet) {
+    CfCoverCache out;
+    CfStatsCache cache;
+    cache.kept = &out;
+    for (std::size_t i = 0; i < sheet.cond_formats.size(); ++i) {
+        (void)cf_rule_covers(cache, sheet, i, 0, 0);
+        if (cf_rule_reads_figures(sheet.cond_formats[i].rule.kind)) (void)cf_rule_figures(cache, sheet, i);
+    }
+    return out;
+}
+
+CfStatsCache cf_drawing_cache(const CfCoverCache& rules) {
+    CfStatsCache cache;
+    cache.covers = rules.by_rule;
+    for (std::size_t i = 0; i < rules.figures.size(); ++i)
+        if (rules.figures[i]) cache.stats.emplace(i, rules.figures[i]->stats);
+    return cache;
+}
+
 double cf_scale_point_value(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col,
                             const CfRangeStats& stats, const CfValue& threshold) {
     const double lo = stats.numbers.empty() ? 0 : stats.numbers.front();

@@ -131,6 +131,12 @@ std::string cf_formula_for_cell(std::string_view text, std::uint32_t anchor_row,
 // reads them (duplicates, ranks, averages, scales, bars and icons).
 CfRangeStats cf_range_stats(const Sheet& sheet, const CondFormat& format);
 bool cf_rule_reads_figures(CfRuleKind kind);
+// Every rule's cover and, for the kinds that read them, figures over the
+// sheet, worked out at once for drawings on several threads (the pages of a
+// print job, which would each gather them again); a drawing's cache made
+// from them (cf_drawing_cache) finds them there and writes nothing shared.
+CfCoverCache cf_sheet_rules(const Sheet& sheet);
+CfStatsCache cf_drawing_cache(const CfCoverCache& rules);
 // The figures of the sheet's rule `rule` for this drawing: worked out once
 // a drawing, and taken from the view's kept ones while they still hold.
 const CfRangeStats& cf_rule_figures(CfStatsCache& cache, const Sheet& sheet, std::size_t rule);
