@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "components/calc/condformat/conditional_format.h"
 #include "components/model/workbook/validations_cond_formats.h"
@@ -45,10 +46,28 @@ Workbook fragmented_rule_book() {
     return wb;
 }
 
-void check(std::size_t found, const char* what) {
-    if (found == kCoveredOnScreen) return;
-    std::fprintf(stderr, "%s: %zu cells, expected %zu\n", what, found, kCoveredOnScreen);
+void check(std::size_t found, std::size_t expected, const char* what) {
+    if (found == expected) return;
+    std::fprintf(stderr, "%s: %zu cells, expected %zu\n", what, found, expected);
     std::abort();
+}
+
+// Frame after frame: a fresh cache over the kept one when `kept`, then every
+// cell's overlay, `expected` of them answering `counts`.
+template <class Counts>
+void draw_frames(benchmark::State& state, const Workbook& wb, bool kept, Counts counts, std::size_t expected,
+                 const char* what) {
+    CfCoverCache covers;
+    for (auto _ : state) {
+        CfStatsCache cache;
+        if (kept) cache.kept = &covers;
+        std::size_t found = 0;
+        for (std::uint32_t r = kScreenTop; r < kScreenTop + kScreenRows; ++r)
+            for (std::uint32_t c = 0; c < kCols; ++c)
+                if (counts(render_conditional_formats(cache, wb, 0, r, c, 0.0))) ++found;
+        check(found, expected, what);
+        benchmark::DoNotOptimize(found);
+    }
 }
 
 // `kept`: the view keeps the rule's cover between frames (the window's
@@ -56,17 +75,7 @@ void check(std::size_t found, const char* what) {
 // the rule changed, and every printed page).
 void draw_screen(benchmark::State& state, bool kept) {
     const Workbook wb = fragmented_rule_book();
-    CfCoverCache covers;
-    for (auto _ : state) {
-        CfStatsCache cache;
-        if (kept) cache.kept = &covers;
-        std::size_t drawn = 0;
-        for (std::uint32_t r = kScreenTop; r < kScreenTop + kScreenRows; ++r)
-            for (std::uint32_t c = 0; c < kCols; ++c)
-                if (render_conditional_formats(cache, wb, 0, r, c, 0.0)) ++drawn;
-        check(drawn, "drawn");
-        benchmark::DoNotOptimize(drawn);
-    }
+    draw_frames(state, wb, kept, [](const std::optional<CfOverlay>& o) { return o.has_value(); }, kCoveredOnScreen, "drawn");
 }
 void BM_ScreenUnderFragmentedRule(benchmark::State& state) { draw_screen(state, false); }
 BENCHMARK(BM_ScreenUnderFragmentedRule)->Unit(benchmark::kMillisecond);
@@ -83,7 +92,7 @@ void BM_ScreenRangeByRange(benchmark::State& state) {
                 if (std::any_of(rule.ranges.begin(), rule.ranges.end(),
                                 [&](const RangeRef& x) { return x.contains({r, c}); }))
                     ++found;
-        check(found, "range by range");
+        check(found, kCoveredOnScreen, "range by range");
         benchmark::DoNotOptimize(found);
     }
 }
@@ -114,23 +123,9 @@ const Workbook& color_scale_book() {
 }
 
 void draw_scale_screen(benchmark::State& state, bool kept) {
-    const Workbook& wb = color_scale_book();
-    CfCoverCache figures;
-    for (auto _ : state) {
-        CfStatsCache cache;
-        if (kept) cache.kept = &figures;
-        std::size_t coloured = 0;
-        for (std::uint32_t r = kScreenTop; r < kScreenTop + kScreenRows; ++r)
-            for (std::uint32_t c = 0; c < kCols; ++c) {
-                const auto overlay = render_conditional_formats(cache, wb, 0, r, c, 0.0);
-                if (overlay && overlay->color_scale) ++coloured;
-            }
-        if (coloured != kScreenRows * kCols) {
-            std::fprintf(stderr, "colour scale: %zu cells coloured, expected %u\n", coloured, kScreenRows * kCols);
-            std::abort();
-        }
-        benchmark::DoNotOptimize(coloured);
-    }
+    draw_frames(state, color_scale_book(), kept,
+                [](const std::optional<CfOverlay>& o) { return o && o->color_scale; }, std::size_t{kScreenRows} * kCols,
+                "coloured");
 }
 void BM_ScreenUnderColorScale(benchmark::State& state) { draw_scale_screen(state, false); }
 BENCHMARK(BM_ScreenUnderColorScale)->Unit(benchmark::kMillisecond);
