@@ -102,7 +102,8 @@ void for_each_spilled_in(const Sheet& sheet, const std::optional<RangeRef>& boun
 }
 
 bool kept_figures_hold(const CfKeptFigures& kept, const Sheet& sheet, const CondFormat& format) {
-    if ((counts_texts(format.rule.kind) && !kept.stats->texts) || kept.ranges != format.ranges || !kept.cells.unchanged_in(sheet.cells) || kept.used != sheet_used_range(sheet))
+    if (counts_texts(format.rule.kind) && !kept.stats->texts) return false;
+    if (kept.ranges != format.ranges || !kept.cells.unchanged_in(sheet.cells) || kept.used != sheet_used_range(sheet))
         return false;
     std::size_t i = 0;
     bool same = true;

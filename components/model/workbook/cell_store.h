@@ -365,6 +365,7 @@ public:
     // not counting texts, arrays and formulas the cells point at.
     std::size_t approx_band_bytes() const;
 
+    // ---- snapshots
     // The bands over some rows as they are now, held (see RowsSnapshot).
     class RowsSnapshot;
     RowsSnapshot snapshot_rows(std::uint32_t first_row, std::uint32_t last_row) const;
