@@ -5,11 +5,13 @@
 // the frame and kept from an earlier one. Beside them the same screen asked
 // of the rule range by range, as every drawn cell was before the covers.
 // Goal: a frame with the kept cover well under a millisecond (Release).
+// Then a colour scale over a million cells under the same screen.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "components/calc/condformat/conditional_format.h"
 #include "components/model/workbook/validations_cond_formats.h"
@@ -44,10 +46,28 @@ Workbook fragmented_rule_book() {
     return wb;
 }
 
-void check(std::size_t found, const char* what) {
-    if (found == kCoveredOnScreen) return;
-    std::fprintf(stderr, "%s: %zu cells, expected %zu\n", what, found, kCoveredOnScreen);
+void check(std::size_t found, std::size_t expected, const char* what) {
+    if (found == expected) return;
+    std::fprintf(stderr, "%s: %zu cells, expected %zu\n", what, found, expected);
     std::abort();
+}
+
+// Frame after frame: a fresh cache over the kept one when `kept`, then every
+// cell's overlay, `expected` of them answering `counts`.
+template <class Counts>
+void draw_frames(benchmark::State& state, const Workbook& wb, bool kept, Counts counts, std::size_t expected,
+                 const char* what) {
+    CfCoverCache covers;
+    for (auto _ : state) {
+        CfStatsCache cache;
+        if (kept) cache.kept = &covers;
+        std::size_t found = 0;
+        for (std::uint32_t r = kScreenTop; r < kScreenTop + kScreenRows; ++r)
+            for (std::uint32_t c = 0; c < kCols; ++c)
+                if (counts(render_conditional_formats(cache, wb, 0, r, c, 0.0))) ++found;
+        check(found, expected, what);
+        benchmark::DoNotOptimize(found);
+    }
 }
 
 // `kept`: the view keeps the rule's cover between frames (the window's
@@ -55,17 +75,7 @@ void check(std::size_t found, const char* what) {
 // the rule changed, and every printed page).
 void draw_screen(benchmark::State& state, bool kept) {
     const Workbook wb = fragmented_rule_book();
-    CfCoverCache covers;
-    for (auto _ : state) {
-        CfStatsCache cache;
-        if (kept) cache.kept = &covers;
-        std::size_t drawn = 0;
-        for (std::uint32_t r = kScreenTop; r < kScreenTop + kScreenRows; ++r)
-            for (std::uint32_t c = 0; c < kCols; ++c)
-                if (render_conditional_formats(cache, wb, 0, r, c, 0.0)) ++drawn;
-        check(drawn, "drawn");
-        benchmark::DoNotOptimize(drawn);
-    }
+    draw_frames(state, wb, kept, [](const std::optional<CfOverlay>& o) { return o.has_value(); }, kCoveredOnScreen, "drawn");
 }
 void BM_ScreenUnderFragmentedRule(benchmark::State& state) { draw_screen(state, false); }
 BENCHMARK(BM_ScreenUnderFragmentedRule)->Unit(benchmark::kMillisecond);
@@ -82,11 +92,45 @@ void BM_ScreenRangeByRange(benchmark::State& state) {
                 if (std::any_of(rule.ranges.begin(), rule.ranges.end(),
                                 [&](const RangeRef& x) { return x.contains({r, c}); }))
                     ++found;
-        check(found, "range by range");
+        check(found, kCoveredOnScreen, "range by range");
         benchmark::DoNotOptimize(found);
     }
 }
 BENCHMARK(BM_ScreenRangeByRange)->Unit(benchmark::kMillisecond);
+
+// A colour scale over 1,000,000 numbers (33,334 rows by 30 columns) under
+// the same screen, frame after frame: its figures (the smallest and largest
+// number) gathered over all its cells in each frame, as every frame did
+// before the view kept them, and kept from an earlier frame.
+constexpr std::uint32_t kScaleRows = 33334;
+
+const Workbook& color_scale_book() {
+    static const Workbook wb = [] {
+        Workbook book = new_workbook();
+        Sheet& s = *book.sheet_mut(0);
+        for (std::uint32_t r = 0; r < kScaleRows; ++r)
+            for (std::uint32_t c = 0; c < kCols; ++c) s.cells.set(r, c, Cell{Value::number((r * 7919 + c) % 1000), nullptr, 0});
+        CondFormat rule;
+        rule.rule.kind = CfRuleKind::ColorScale;
+        CfValue most;
+        most.kind = CfValue::Kind::Max;
+        rule.rule.stops = {{CfValue{}, Color::from_rgb(0xFFFFFF)}, {most, Color::from_rgb(0xF8696B)}};
+        rule.ranges = {RangeRef{{0, 0}, {kScaleRows - 1, kCols - 1}}};
+        s.cond_formats.push_back(std::move(rule));
+        return book;
+    }();
+    return wb;
+}
+
+void draw_scale_screen(benchmark::State& state, bool kept) {
+    draw_frames(state, color_scale_book(), kept,
+                [](const std::optional<CfOverlay>& o) { return o && o->color_scale; }, std::size_t{kScreenRows} * kCols,
+                "coloured");
+}
+void BM_ScreenUnderColorScale(benchmark::State& state) { draw_scale_screen(state, false); }
+BENCHMARK(BM_ScreenUnderColorScale)->Unit(benchmark::kMillisecond);
+void BM_ScreenUnderColorScaleKept(benchmark::State& state) { draw_scale_screen(state, true); }
+BENCHMARK(BM_ScreenUnderColorScaleKept)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -17,6 +17,9 @@ namespace {
 
 constexpr std::uint64_t kMaxStatsPositions = 2'000'000;
 
+// Duplicate and unique rules count the texts; the others read numbers only.
+bool counts_texts(CfRuleKind kind) { return kind == CfRuleKind::Duplicate || kind == CfRuleKind::Unique; }
+
 }  // namespace
 
 std::string cf_lower_display_text(const Value& value) {
@@ -27,6 +30,7 @@ std::string cf_lower_display_text(const Value& value) {
 
 CfRangeStats cf_range_stats(const Sheet& sheet, const CondFormat& format) {
     CfRangeStats stats;
+    stats.texts = counts_texts(format.rule.kind);
     const std::optional<RangeRef> used = sheet_used_range(sheet);
     if (used) {
         for (const RangeRef& range : format.ranges) {
@@ -41,7 +45,7 @@ CfRangeStats cf_range_stats(const Sheet& sheet, const CondFormat& format) {
                     const Value* v = cell_or_spill_at(sheet, r, c);
                     if (v == nullptr || v->is_empty()) continue;
                     if (v->is_number()) stats.numbers.push_back(v->as_number());
-                    ++stats.text_counts[cf_lower_display_text(*v)];
+                    if (stats.texts) ++stats.text_counts[cf_lower_display_text(*v)];
                 }
             }
         }
@@ -57,6 +61,107 @@ CfRangeStats cf_range_stats(const Sheet& sheet, const CondFormat& format) {
         stats.std_dev = std::sqrt(squares / n);
     }
     return stats;
+}
+
+// The figures a view keeps of one rule, with what they were worked out from:
+// the ranges, the bands of the cells over their rows, the spilled values
+// inside their bounds and the used area (it bounds the walk).
+struct CfKeptFigures {
+    std::shared_ptr<const CfRangeStats> stats;
+    std::vector<RangeRef> ranges;
+    CellStore::RowsSnapshot cells;
+    std::vector<std::pair<CellRef, Value>> spilled;
+    std::optional<RangeRef> used;
+};
+
+namespace {
+
+std::optional<RangeRef> bounds_of(const std::vector<RangeRef>& ranges) {
+    std::optional<RangeRef> out;
+    for (const RangeRef& r : ranges) {
+        if (!out) {
+            out = r;
+            continue;
+        }
+        out->start.row = std::min(out->start.row, r.start.row);
+        out->start.col = std::min(out->start.col, r.start.col);
+        out->end.row = std::max(out->end.row, r.end.row);
+        out->end.col = std::max(out->end.col, r.end.col);
+    }
+    return out;
+}
+
+// Calls fn(place, value) for the sheet's spilled values inside the bounds.
+template <class Fn>
+void for_each_spilled_in(const Sheet& sheet, const std::optional<RangeRef>& bounds, Fn&& fn) {
+    if (!bounds) return;
+    for (auto it = sheet.spilled.lower_bound(CellRef{bounds->start.row, 0});
+         it != sheet.spilled.end() && it->first.row <= bounds->end.row; ++it) {
+        if (it->first.col >= bounds->start.col && it->first.col <= bounds->end.col) fn(it->first, it->second);
+    }
+}
+
+bool kept_figures_hold(const CfKeptFigures& kept, const Sheet& sheet, const CondFormat& format) {
+    if (counts_texts(format.rule.kind) && !kept.stats->texts) return false;
+    if (kept.ranges != format.ranges || !kept.cells.unchanged_in(sheet.cells) || kept.used != sheet_used_range(sheet))
+        return false;
+    std::size_t i = 0;
+    bool same = true;
+    for_each_spilled_in(sheet, bounds_of(format.ranges), [&](CellRef at, const Value& v) {
+        same = same && i < kept.spilled.size() && kept.spilled[i].first == at && values_equal(kept.spilled[i].second, v);
+        ++i;
+    });
+    return same && i == kept.spilled.size();
+}
+
+std::shared_ptr<const CfKeptFigures> kept_figures(const Sheet& sheet, const CondFormat& format) {
+    auto kept = std::make_shared<CfKeptFigures>();
+    kept->stats = std::make_shared<const CfRangeStats>(cf_range_stats(sheet, format));
+    kept->ranges = format.ranges;
+    const std::optional<RangeRef> bounds = bounds_of(format.ranges);
+    if (bounds) kept->cells = sheet.cells.snapshot_rows(bounds->start.row, bounds->end.row);
+    for_each_spilled_in(sheet, bounds, [&](CellRef at, const Value& v) { kept->spilled.emplace_back(at, v); });
+    kept->used = sheet_used_range(sheet);
+    return kept;
+}
+
+}  // namespace
+
+const CfRangeStats& cf_rule_figures(CfStatsCache& cache, const Sheet& sheet, std::size_t rule) {
+    static const CfRangeStats kNoStats;
+    if (rule >= sheet.cond_formats.size()) return kNoStats;
+    std::shared_ptr<const CfRangeStats>& stats = cache.stats[rule];
+    if (stats) return *stats;
+    const CondFormat& format = sheet.cond_formats[rule];
+    if (cache.kept == nullptr) {
+        stats = std::make_shared<const CfRangeStats>(cf_range_stats(sheet, format));
+        return *stats;
+    }
+    std::vector<std::shared_ptr<const CfKeptFigures>>& figures = cache.kept->figures;
+    if (figures.size() < sheet.cond_formats.size()) figures.resize(sheet.cond_formats.size());
+    // Once a drawing the kept figures are checked against the sheet.
+    if (!figures[rule] || !kept_figures_hold(*figures[rule], sheet, format)) figures[rule] = kept_figures(sheet, format);
+    stats = figures[rule]->stats;
+    return *stats;
+}
+
+CfCoverCache cf_sheet_rules(const Sheet& sheet) {
+    CfCoverCache out;
+    CfStatsCache cache;
+    cache.kept = &out;
+    for (std::size_t i = 0; i < sheet.cond_formats.size(); ++i) {
+        (void)cf_rule_covers(cache, sheet, i, 0, 0);
+        if (cf_rule_reads_figures(sheet.cond_formats[i].rule.kind)) (void)cf_rule_figures(cache, sheet, i);
+    }
+    return out;
+}
+
+CfStatsCache cf_drawing_cache(const CfCoverCache& rules) {
+    CfStatsCache cache;
+    cache.covers = rules.by_rule;
+    for (std::size_t i = 0; i < rules.figures.size(); ++i)
+        if (rules.figures[i]) cache.stats.emplace(i, rules.figures[i]->stats);
+    return cache;
 }
 
 double cf_scale_point_value(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col,

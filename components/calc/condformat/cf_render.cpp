@@ -177,11 +177,7 @@ std::optional<CfOverlay> render_conditional_formats(CfStatsCache& cache, const W
         // them: a rule of many ranges would walk them all for nothing.
         static const CfRangeStats kNoStats;
         const CfRangeStats* stats = &kNoStats;
-        if (cf_rule_reads_figures(format.rule.kind)) {
-            auto it = cache.stats.find(i);
-            if (it == cache.stats.end()) it = cache.stats.emplace(i, cf_range_stats(s, format)).first;
-            stats = &it->second;
-        }
+        if (cf_rule_reads_figures(format.rule.kind)) stats = &cf_rule_figures(cache, s, i);
         const CfRuleInput in{workbook, sheet, row, col, anchor, format, *stats, value, now};
         const CfRule& rule = format.rule;
         switch (rule.kind) {

@@ -1,7 +1,8 @@
 // What a sheet's conditional formats add to one cell: extra styling from the
 // rules that hold, a colour-scale colour, a data bar and an icon. Figures a
-// rule needs over its whole ranges are computed once per rule and kept in
-// the caller's cache while it draws one sheet.
+// rule needs over its whole ranges are computed once per rule and drawing,
+// and kept by a view from one drawing to the next while its cells and
+// ranges stay as they were.
 #pragma once
 
 #include <array>
@@ -25,24 +26,32 @@ namespace kg::sheet {
 struct CfRangeStats {
     std::vector<double> numbers;              // ascending
     std::map<std::string, std::uint64_t> text_counts;  // lower-case display text -> count
+    bool texts = false;  // text_counts gathered: only duplicate and unique rules read them
     double mean = 0;
     double std_dev = 0;  // population
 };
 
-// The covers of a sheet's rules kept by a view from one drawing to the
-// next (by rule index): a cover is built again only when its rule's ranges
-// are no longer the ones it was built from.
+// The figures of one rule with what they were worked out from (defined
+// where they are worked out).
+struct CfKeptFigures;
+
+// What a view keeps of a sheet's rules from one drawing to the next (by
+// rule index): a cover is built again only when its rule's ranges are no
+// longer the ones it was built from; the figures are worked out again only
+// when the ranges changed or a cell in their rows did (an edit, an undo, a
+// recalculation's results or spills) or the used area moved.
 struct CfCoverCache {
     std::vector<std::shared_ptr<const RangeCover>> by_rule;
+    std::vector<std::shared_ptr<const CfKeptFigures>> figures;
 };
 
 // What a drawing of one sheet keeps of its rules, each built the first time
 // a cell asks about it: by rule index in the sheet's list, its figures and
 // the quick test of the cells its ranges hold (taken from `kept` when the
-// view keeps one and the rule's ranges are unchanged). One sheet per cache,
-// made anew for each drawing (the rules and their cells may change between).
+// view keeps one and they still hold). One sheet per cache, made anew for
+// each drawing (the rules and their cells may change between).
 struct CfStatsCache {
-    std::map<std::size_t, CfRangeStats> stats;
+    std::map<std::size_t, std::shared_ptr<const CfRangeStats>> stats;
     std::vector<std::shared_ptr<const RangeCover>> covers;
     CfCoverCache* kept = nullptr;
 };
@@ -122,6 +131,15 @@ std::string cf_formula_for_cell(std::string_view text, std::uint32_t anchor_row,
 // reads them (duplicates, ranks, averages, scales, bars and icons).
 CfRangeStats cf_range_stats(const Sheet& sheet, const CondFormat& format);
 bool cf_rule_reads_figures(CfRuleKind kind);
+// Every rule's cover and, for the kinds that read them, figures over the
+// sheet, worked out at once for drawings on several threads (the pages of a
+// print job, which would each gather them again); a drawing's cache made
+// from them (cf_drawing_cache) finds them there and writes nothing shared.
+CfCoverCache cf_sheet_rules(const Sheet& sheet);
+CfStatsCache cf_drawing_cache(const CfCoverCache& rules);
+// The figures of the sheet's rule `rule` for this drawing: worked out once
+// a drawing, and taken from the view's kept ones while they still hold.
+const CfRangeStats& cf_rule_figures(CfStatsCache& cache, const Sheet& sheet, std::size_t rule);
 // Whether the sheet's rule `rule` holds (row, col), by its cover in the cache.
 bool cf_rule_covers(CfStatsCache& cache, const Sheet& sheet, std::size_t rule, std::uint32_t row, std::uint32_t col);
 // Whether the day of serial v falls in the named period relative to now.

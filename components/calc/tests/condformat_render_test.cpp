@@ -4,6 +4,7 @@
 #include "components/calc/condformat/conditional_format.h"
 #include "components/core/cell_ref.h"
 #include "components/calc/tests/eval_support.h"
+#include "components/calc/tests/recalc_support.h"
 
 namespace kg::sheet {
 namespace {
@@ -208,6 +209,85 @@ TEST(ConditionalFormat, TimePeriods) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(cf_time_period_holds(c.period, c.day, c.now, DateSystem::D1900), c.holds) << c.period << " " << c.day;
+}
+
+// A view keeps a rule's figures from one drawing to the next: each drawing
+// below is a fresh cache over the kept one, as the grid draws a frame. A
+// kept figure that outlived a change of the cells it was worked out from
+// would draw the old colour.
+std::optional<CfOverlay> drawn(const Workbook& wb, CfCoverCache& kept, std::string_view a1) {
+    CfStatsCache cache;
+    cache.kept = &kept;
+    const CellRef c = at(a1);
+    return render_conditional_formats(cache, wb, 0, c.row, c.col, 45658.5);
+}
+
+std::optional<Rgb8> drawn_scale(const Workbook& wb, CfCoverCache& kept, std::string_view a1) {
+    const auto o = drawn(wb, kept, a1);
+    return o ? o->color_scale : std::nullopt;
+}
+
+CondFormat white_to_red(RangeRef over) {
+    CondFormat f = rule_on(over, CfRuleKind::ColorScale);
+    f.rule.stops = {{CfValue{}, Color::from_rgb(0xFFFFFF)}, {max_point(), Color::from_rgb(0xFF0000)}};
+    return f;
+}
+
+constexpr Rgb8 kHalfRed{255, 128, 128};
+constexpr Rgb8 kQuarterRed{255, 191, 191};
+
+TEST(ConditionalFormat, KeptFiguresFollowValuesRulesUndoAndRecalculation) {
+    test::Book book;
+    book.type("A1", "0");
+    book.type("A2", "5");
+    book.type("A3", "10");
+    book.type("B1", "10");
+    book.type("A4", "=B1");
+    book.full();
+    book.wb.sheet_mut(0)->cond_formats = {white_to_red(range("A1", "A4"))};
+    CfCoverCache kept;
+    EXPECT_EQ(drawn_scale(book.wb, kept, "A2"), kHalfRed);
+    const std::shared_ptr<const CfKeptFigures> first = kept.figures.at(0);
+    EXPECT_EQ(drawn_scale(book.wb, kept, "A2"), kHalfRed);
+    EXPECT_EQ(kept.figures.at(0), first) << "nothing changed: the figures are not worked out again";
+
+    const Workbook before = book.wb;
+    book.edit("A3", "20");
+    EXPECT_EQ(drawn_scale(book.wb, kept, "A2"), kQuarterRed) << "a value in the ranges changed";
+    EXPECT_EQ(drawn_scale(before, kept, "A2"), kHalfRed) << "the book as it was before the edit (undo)";
+
+    EXPECT_EQ(drawn_scale(book.wb, kept, "A3"), (Rgb8{255, 0, 0})) << "and redo";
+    book.edit("B1", "40");
+    EXPECT_EQ(drawn_scale(book.wb, kept, "A3"), kHalfRed) << "A4 recalculated to 40";
+
+    book.wb.sheet_mut(0)->cond_formats[0].ranges = {range("A1", "A2")};
+    EXPECT_EQ(drawn_scale(book.wb, kept, "A1"), (Rgb8{255, 255, 255}));
+    EXPECT_EQ(drawn_scale(book.wb, kept, "A2"), (Rgb8{255, 0, 0})) << "the rule's ranges changed: 5 is the largest";
+
+    // The same ranges under a rule that counts the texts the scale did not.
+    book.edit("A2", "0");
+    EXPECT_EQ(drawn_scale(book.wb, kept, "A2"), (Rgb8{255, 255, 255}));
+    CondFormat& rule = book.wb.sheet_mut(0)->cond_formats[0];
+    rule.rule.kind = CfRuleKind::Duplicate;
+    rule.rule.style.font.bold = true;
+    const auto o = drawn(book.wb, kept, "A2");
+    EXPECT_TRUE(o && o->style) << "A1 and A2 both hold 0";
+}
+
+TEST(ConditionalFormat, KeptFiguresFollowSpilledValues) {
+    // E1 spills down to E70; the rule's rows (66 to 70) hold no stored cell,
+    // so only the spilled values tell that the recalculation changed them.
+    test::Book book;
+    book.type("B1", "70");
+    book.type("E1", "=IF(SEQUENCE(70)=70,B1,SEQUENCE(70))");
+    book.full();
+    ASSERT_EQ(book.show("E70"), "70");
+    book.wb.sheet_mut(0)->cond_formats = {white_to_red(range("E66", "E70"))};
+    CfCoverCache kept;
+    EXPECT_EQ(drawn_scale(book.wb, kept, "E68"), kHalfRed);
+    book.edit("B1", "74");
+    ASSERT_EQ(book.show("E70"), "74");
+    EXPECT_EQ(drawn_scale(book.wb, kept, "E68"), kQuarterRed);
 }
 
 }  // namespace

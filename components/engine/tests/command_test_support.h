@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "components/engine/cmd/assembly/all_commands.h"
@@ -13,6 +14,7 @@
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
 #include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/validations_cond_formats.h"
 
 namespace kg::sheet::cmdtest {
 
@@ -33,6 +35,19 @@ inline Engine engine_with(Workbook workbook) {
     Engine engine(all_commands());
     engine.push_workbook(OpenWorkbook(std::move(workbook), std::nullopt, "Book1"));
     return engine;
+}
+
+// A data bar over `range` whose ends are the formulas, as a file may hold
+// it (a relative end too, which the rule command refuses).
+inline CondFormat data_bar_with_formula_ends(std::string_view range, std::string min, std::string max) {
+    CondFormat bar;
+    bar.ranges = {*parse_range_ref(range)};
+    bar.priority = 1;
+    bar.rule.kind = CfRuleKind::DataBar;
+    bar.rule.min = CfValue{CfValue::Kind::Formula, 0, std::move(min)};
+    bar.rule.max = CfValue{CfValue::Kind::Formula, 0, std::move(max)};
+    bar.rule.color = Color::from_rgb(0x638EC6);
+    return bar;
 }
 
 inline Engine engine_with_new_book() {

@@ -330,6 +330,42 @@ TEST(CellStore, ShiftInsideABand) {
     EXPECT_EQ(num_at(s, 1, 3), 13);        // other rows stay
 }
 
+// A snapshot of rows 64..191 (bands 1 and 2) tells any change there from
+// none, written in place or not: while it holds the bands, a write copies them.
+TEST(CellStore, RowsSnapshotSeesChangesInItsRowsOnly) {
+    const auto filled = [] {
+        CellStore s;
+        for (std::uint32_t r = 0; r < 640; r += 2) s.set(r, 0, num_cell(r));
+        return s;
+    };
+    struct Case {
+        const char* change;
+        bool unchanged;
+        void (*apply)(CellStore&);
+    };
+    const Case cases[] = {
+        {"nothing", true, [](CellStore&) {}},
+        {"a value above", true, [](CellStore& s) { s.set(10, 0, num_cell(-1)); }},
+        {"a value below", true, [](CellStore& s) { s.set(300, 3, num_cell(-1)); }},
+        {"a value inside", false, [](CellStore& s) { s.get_mut(100, 0)->value = Value::number(-1); }},
+        {"a cell added inside", false, [](CellStore& s) { s.set(191, 7, num_cell(1)); }},
+        {"a cell removed inside", false, [](CellStore& s) { (void)s.remove(64, 0); }},
+        {"rows shifted into them", false, [](CellStore& s) { s.shift_rows_from(0, 64); }},
+    };
+    for (const Case& c : cases) {
+        CellStore s = filled();
+        const CellStore::RowsSnapshot seen = s.snapshot_rows(64, 191);
+        c.apply(s);
+        EXPECT_EQ(seen.unchanged_in(s), c.unchanged) << c.change;
+    }
+    CellStore empty;
+    const CellStore::RowsSnapshot none = empty.snapshot_rows(64, 191);
+    empty.set(200, 0, num_cell(1));
+    EXPECT_TRUE(none.unchanged_in(empty));
+    empty.set(150, 0, num_cell(1));
+    EXPECT_FALSE(none.unchanged_in(empty)) << "a band where none was";
+}
+
 TEST(CellStore, CopyOnWriteTouchesOneBand) {
     CellStore a;
     for (std::uint32_t r = 0; r < 640; ++r) a.set(r, 0, num_cell(r));

@@ -987,6 +987,28 @@ std::size_t CellStore::shared_band_count(const CellStore& other) const {
     return shared;
 }
 
+CellStore::RowsSnapshot CellStore::snapshot_rows(std::uint32_t first_row, std::uint32_t last_row) const {
+    RowsSnapshot out;
+    if (first_row > last_row) return out;
+    out.first_band_ = first_row >> kBandShift;
+    out.last_band_ = last_row >> kBandShift;
+    const auto it = std::lower_bound(bands_.begin(), bands_.end(), out.first_band_,
+                                     [](const Slot& s, std::uint32_t v) { return s.index < v; });
+    for (auto band = it; band != bands_.end() && band->index <= out.last_band_; ++band) out.bands_.push_back(*band);
+    return out;
+}
+
+bool CellStore::RowsSnapshot::unchanged_in(const CellStore& store) const {
+    if (first_band_ > last_band_) return true;
+    auto it = std::lower_bound(store.bands_.begin(), store.bands_.end(), first_band_,
+                               [](const Slot& s, std::uint32_t v) { return s.index < v; });
+    for (const Slot& kept : bands_) {
+        if (it == store.bands_.end() || it->index != kept.index || it->band != kept.band) return false;
+        ++it;
+    }
+    return it == store.bands_.end() || it->index > last_band_;
+}
+
 std::size_t CellStore::approx_band_bytes() const {
     std::size_t bytes = bands_.capacity() * sizeof(Slot);
     for (const Slot& s : bands_) {

@@ -365,6 +365,11 @@ public:
     // not counting texts, arrays and formulas the cells point at.
     std::size_t approx_band_bytes() const;
 
+    // ---- snapshots
+    // The bands over some rows as they are now, held (see RowsSnapshot).
+    class RowsSnapshot;
+    RowsSnapshot snapshot_rows(std::uint32_t first_row, std::uint32_t last_row) const;
+
 private:
     struct Slot {
         std::uint32_t index;            // row >> 6
@@ -422,6 +427,24 @@ private:
     std::vector<Slot> bands_;  // ascending band index
     std::uint64_t len_ = 0;
     ColumnBounds column_bounds_;
+};
+
+// What a store held over some rows, kept to tell later whether any of their
+// cells changed without looking inside: a band is never written while
+// another holder shares it (it is copied first), so while the snapshot holds
+// the bands, the store holding the very same ones at the same places holds
+// the same cells there. A band rewritten to equal cells counts as changed.
+class CellStore::RowsSnapshot {
+public:
+    RowsSnapshot() = default;
+    // The store holds the very bands taken over the rows, and no others.
+    bool unchanged_in(const CellStore& store) const;
+
+private:
+    friend class CellStore;
+    std::uint32_t first_band_ = 1;
+    std::uint32_t last_band_ = 0;  // first > last: no rows taken
+    std::vector<Slot> bands_;
 };
 
 // ---------------------------------------------------------------- template bodies

@@ -76,4 +76,22 @@ bool RangeCover::contains(std::uint32_t row, std::uint32_t col) const {
     return false;
 }
 
+ValidationCover::ValidationCover(std::span<const Validation> rules) : rules_(rules) {
+    covers_.reserve(rules.size());
+    for (const Validation& rule : rules) covers_.emplace_back(rule.ranges);
+}
+
+const Validation* ValidationCover::rule_at(CellRef cell) const {
+    for (std::size_t i = 0; i < covers_.size(); ++i)
+        if (covers_[i].contains(cell.row, cell.col)) return &rules_[i];
+    return nullptr;
+}
+
+const Validation* validation_at(std::span<const Validation> rules, CellRef cell) {
+    for (const Validation& rule : rules)
+        if (std::any_of(rule.ranges.begin(), rule.ranges.end(), [&](const RangeRef& r) { return r.contains(cell); }))
+            return &rule;
+    return nullptr;
+}
+
 }  // namespace kg::sheet

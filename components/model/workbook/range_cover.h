@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "components/core/cell_ref.h"
+#include "components/model/workbook/validations_cond_formats.h"
 
 namespace kg::sheet {
 
@@ -38,5 +39,23 @@ private:
     std::vector<std::uint32_t> span_at_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> spans_;
 };
+
+// Which of a sheet's data validations holds a cell, for many cells (the
+// check over an area, a search): a cover per rule, built once. The rules
+// must outlive it unchanged.
+class ValidationCover {
+public:
+    explicit ValidationCover(std::span<const Validation> rules);
+    // The first rule whose ranges hold the cell; null for none.
+    const Validation* rule_at(CellRef cell) const;
+
+private:
+    std::span<const Validation> rules_;
+    std::vector<RangeCover> covers_;
+};
+
+// The same for one cell: a walk down the rules' ranges costs less than
+// building their covers for one question.
+const Validation* validation_at(std::span<const Validation> rules, CellRef cell);
 
 }  // namespace kg::sheet

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "components/engine/cmd/support/data/outline_groups.h"
+#include "components/model/workbook/range_cover.h"
 #include "components/model/workbook/sheet_access.h"
 #include "components/model/workbook/validations_cond_formats.h"
 #include "components/ui-desktop/theme/cell_text_fonts.h"
@@ -248,20 +249,15 @@ std::vector<toolkit::Rect> pane_rects_for_range(const GridLayout& l, const Range
 
 std::optional<toolkit::Rect> validation_dropdown_rect(const Sheet& sheet, const GridLayout& l, std::uint32_t row,
                                                       std::uint32_t column) {
-    const CellRef cell{row, column};
-    for (const Validation& rule : sheet.validations)
-        for (const RangeRef& r : rule.ranges) {
-            if (!r.contains(cell)) continue;
-            if (rule.kind != ValidationKind::List || !rule.in_cell_dropdown) return std::nullopt;
-            const toolkit::Rect box = cell_screen_rect(l, sheet, row, column);
-            // A scrolling cell pushed under the frozen rows or columns shows no button.
-            if ((row >= l.frozen_rows && box.y < l.cell_area.y + l.frozen_height) ||
-                (column >= l.frozen_columns && box.x < l.cell_area.x + l.frozen_width))
-                return std::nullopt;
-            const double side = std::clamp(box.height, 14.0, 22.0);
-            return toolkit::Rect{box.right() + 1, box.bottom() - side, side, side};
-        }
-    return std::nullopt;
+    const Validation* rule = validation_at(sheet.validations, CellRef{row, column});
+    if (rule == nullptr || rule->kind != ValidationKind::List || !rule->in_cell_dropdown) return std::nullopt;
+    const toolkit::Rect box = cell_screen_rect(l, sheet, row, column);
+    // A scrolling cell pushed under the frozen rows or columns shows no button.
+    if ((row >= l.frozen_rows && box.y < l.cell_area.y + l.frozen_height) ||
+        (column >= l.frozen_columns && box.x < l.cell_area.x + l.frozen_width))
+        return std::nullopt;
+    const double side = std::clamp(box.height, 14.0, 22.0);
+    return toolkit::Rect{box.right() + 1, box.bottom() - side, side, side};
 }
 
 }  // namespace kg::sheet::ui

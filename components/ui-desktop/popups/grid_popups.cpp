@@ -9,6 +9,7 @@
 #include "components/engine/cmd/support/data/validation_check.h"
 #include "components/model/display/cell_text.h"
 #include "components/model/workbook/comments_links.h"
+#include "components/model/workbook/range_cover.h"
 #include "components/model/workbook/sheet_access.h"
 #include "components/model/workbook/tables_filters.h"
 #include "components/model/workbook/validations_cond_formats.h"
@@ -81,14 +82,6 @@ bool menu_entries(SpreadsheetUi& ui, toolkit::Ui& menu, const std::vector<Contex
     return true;
 }
 
-// The first validation rule whose ranges hold the cell; null for none.
-const Validation* first_rule_covering(const Sheet& sheet, CellRef cell) {
-    for (const Validation& v : sheet.validations)
-        for (const RangeRef& r : v.ranges)
-            if (cell.row >= r.start.row && cell.row <= r.end.row && cell.col >= r.start.col && cell.col <= r.end.col) return &v;
-    return nullptr;
-}
-
 // The choices of the cell's first list validation; a click writes the
 // chosen one into the cell. True when one was chosen.
 bool validation_list_entries(SpreadsheetUi& ui, toolkit::Ui& list, CellRef cell) {
@@ -96,7 +89,7 @@ bool validation_list_entries(SpreadsheetUi& ui, toolkit::Ui& list, CellRef cell)
     if (!doc || !doc->workbook || doc->workbook->active_sheet >= doc->workbook->sheets.size()) return true;
     const auto sheet_index = static_cast<std::uint32_t>(doc->workbook->active_sheet);
     const Sheet& sheet = *doc->workbook->sheets[sheet_index];
-    const Validation* rule = first_rule_covering(sheet, cell);
+    const Validation* rule = validation_at(sheet.validations, cell);
     if (!rule || rule->kind != ValidationKind::List) return true;  // no list (any more): it closes
     // As wide as the cell (100 points at least); a list longer than 200
     // points scrolls.
@@ -210,7 +203,7 @@ void show_cell_tips(SpreadsheetUi& ui, toolkit::Context& ctx) {
     if (!ui.cell_edit && !ctx.memory().any_popup_open()) {
         const CellRef active = doc->selection.active_cell;
         // Only the first rule that covers the cell counts.
-        if (const Validation* v = first_rule_covering(sheet, active)) {
+        if (const Validation* v = validation_at(sheet.validations, active)) {
             const toolkit::Rect r = cell_screen_rect(layout, sheet, active.row, active.col);
             if (v->show_input && (!v->input_title.empty() || !v->input_message.empty()) && shown_cell(layout, r, active))
                 overlay_box(ctx, Id::make("dv_input"), {mirrored(r.x + 8), r.bottom() + 6}, rtl, [&](toolkit::Ui& in) {

@@ -9,6 +9,7 @@
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
+#include "components/model/workbook/range_cover.h"
 #include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
@@ -119,6 +120,9 @@ CmdResult cmd_data_circle_invalid(Engine& engine, kg::Json) {
     kg::Json invalid = kg::Json::array();
     const std::optional<RangeRef> used = sheet_used_range(sheet);
     if (used) {
+        // The rule of each cell found through the rules' covers: a rule
+        // fragmented into many ranges would have every cell walk them all.
+        const ValidationCover cover(sheet.validations);
         for (const Validation& rule : sheet.validations) {
             for (const RangeRef& range : rule.ranges) {
                 const std::optional<RangeRef> walk = range_intersection(range, *used);
@@ -130,7 +134,9 @@ CmdResult cmd_data_circle_invalid(Engine& engine, kg::Json) {
                         const auto col = static_cast<std::uint32_t>(c);
                         const std::string text = cell_input_text_at(sheet, row, col);
                         if (text.empty()) continue;
-                        if (check_validation(wb, sheet_index, row, col, text)) invalid.push_back(cell_ref_to_a1(CellRef{row, col}));
+                        const Validation* first = cover.rule_at(CellRef{row, col});
+                        if (check_validation_rule(wb, sheet_index, row, col, text, first))
+                            invalid.push_back(cell_ref_to_a1(CellRef{row, col}));
                     }
                 }
             }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <span>
 
 #include "components/engine/cmd/edit/edit_commands.h"
 #include "components/engine/cmd/support/cells/region.h"
@@ -320,16 +321,13 @@ CmdResult cmd_edit_go_to_special(Engine& engine, kg::Json args) {
                                                   "dataValidation"};
     if (std::find(std::begin(kKinds), std::end(kKinds), kind) == std::end(kKinds))
         return CmdError::invalid_params("edit.goToSpecial", "unknown kind `" + kind + "`");
-    auto validated = [&](CellRef at) {
-        return std::any_of(sheet.validations.begin(), sheet.validations.end(), [&](const Validation& rule) {
-            return std::any_of(rule.ranges.begin(), rule.ranges.end(), [&](const RangeRef& r) { return r.contains(at); });
-        });
-    };
     // Each rule's cells found quickly: the area may be large and a rule
     // hold many ranges.
     std::vector<RangeCover> format_covers;
     if (kind == "conditionalFormats")
         for (const CondFormat& rule : sheet.cond_formats) format_covers.emplace_back(rule.ranges);
+    const ValidationCover validations(kind == "dataValidation" ? std::span<const Validation>(sheet.validations)
+                                                                : std::span<const Validation>());
     auto matches = [&](CellRef at) {
         const Cell* cell = sheet.cells.get(at.row, at.col);
         const Value value = cell_value_at(sheet, at.row, at.col);
@@ -345,7 +343,7 @@ CmdResult cmd_edit_go_to_special(Engine& engine, kg::Json args) {
             return std::any_of(format_covers.begin(), format_covers.end(),
                                [&](const RangeCover& cover) { return cover.contains(at.row, at.col); });
         }
-        return validated(at);
+        return validations.rule_at(at) != nullptr;
     };
     std::vector<CellRef> found;
     for (std::uint32_t r = area.start.row;; ++r) {

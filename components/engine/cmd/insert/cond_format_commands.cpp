@@ -3,6 +3,7 @@
 // recalculation.
 #include "components/engine/cmd/insert/cond_format_commands.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "components/engine/io/style_from_json.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
+#include "components/model/formula/expr.h"
+#include "components/model/formula/parser.h"
 
 namespace kg::sheet {
 namespace {
@@ -154,6 +157,23 @@ CfValue cf_threshold_from_json(const kg::Json& rule, const char* key, CfValue::K
     return CfValue{CfValue::Kind::Number, number, {}};
 }
 
+// A scale, bar or icon threshold compares every cell of the rule with one
+// figure, so its formula may not move from cell to cell: one with a
+// relative reference is refused as the user enters it (a file may hold one,
+// and is read as it is).
+bool threshold_has_relative_refs(const CfValue& threshold) {
+    if (threshold.kind != CfValue::Kind::Formula) return false;
+    const ParseResult<Expr> parsed = parse_formula(strip_equals(threshold.formula), false);
+    return parsed.ok() && has_relative_refs(*parsed);
+}
+
+bool rule_thresholds_relative(const CfRule& rule) {
+    if (threshold_has_relative_refs(rule.min) || threshold_has_relative_refs(rule.max)) return true;
+    for (const auto& stop : rule.stops)
+        if (threshold_has_relative_refs(stop.first)) return true;
+    return std::any_of(rule.thresholds.begin(), rule.thresholds.end(), threshold_has_relative_refs);
+}
+
 std::vector<std::pair<CfValue, Color>> color_scale_stops(const kg::Json& rule) {
     std::vector<Color> colors;
     const kg::Json* given = member(rule, "colors");
@@ -231,6 +251,10 @@ kg::Result<CfRule, CmdError> cf_rule_from_arg(const kg::Json& r) {
         break;
     default: break;
     }
+    const bool scale = rule.kind == CfRuleKind::ColorScale || rule.kind == CfRuleKind::DataBar || rule.kind == CfRuleKind::IconSet;
+    if (scale && rule_thresholds_relative(rule))
+        return CmdError::msg(
+            "You cannot use relative references in Conditional Formatting criteria for color scales, data bars, and icon sets.");
     return rule;
 }
 

@@ -82,8 +82,9 @@ std::optional<CellPrintRecord> page_cell_display(const Workbook& workbook, std::
 }
 
 std::vector<CellPrintRecord> rendered_cells(const Workbook& workbook, std::uint32_t sheet,
-                                            const std::vector<CellRef>& cells, const std::set<CellRef>& always_drawn) {
-    CfStatsCache cache;
+                                            const std::vector<CellRef>& cells, const std::set<CellRef>& always_drawn,
+                                            const CfCoverCache* rules) {
+    CfStatsCache cache = rules != nullptr ? cf_drawing_cache(*rules) : CfStatsCache{};
     std::vector<CellPrintRecord> out;
     for (const CellRef& at : cells) {
         if (auto record = page_cell_display(workbook, sheet, at, always_drawn, cache)) out.push_back(std::move(*record));

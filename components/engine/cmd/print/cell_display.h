@@ -51,9 +51,12 @@ bool cell_display_is_drawable(const CellPrintRecord& record);
 std::optional<CellPrintRecord> page_cell_display(const Workbook& workbook, std::uint32_t sheet, CellRef at,
                                                  const std::set<CellRef>& always_drawn, CfStatsCache& cache);
 // The records of the listed cells, in list order, that the page renderer's
-// test (`page_cell_display`) keeps; one conditional-format cache for all.
+// test (`page_cell_display`) keeps; one conditional-format cache for all,
+// made from `rules` (the sheet's rules worked out for a whole print job)
+// when given.
 std::vector<CellPrintRecord> rendered_cells(const Workbook& workbook, std::uint32_t sheet,
-                                            const std::vector<CellRef>& cells, const std::set<CellRef>& always_drawn);
+                                            const std::vector<CellRef>& cells, const std::set<CellRef>& always_drawn,
+                                            const CfCoverCache* rules = nullptr);
 
 // The flat colour of a fill: none without a pattern, fg for solid, else per
 // channel (fg + 3 x bg) / 4 with a missing fg black and a missing bg white.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <new>
 #include <numbers>
 #include <set>
@@ -749,7 +750,7 @@ void draw_header_footer(pdf::PdfPage& page, const PagePlan& plan, std::string_vi
 }
 
 void draw_page(pdf::PdfPage& page, const Workbook& workbook, const PagePlan& plan, std::size_t entry,
-               const HeaderFooterContext& context) {
+               const HeaderFooterContext& context, const CfCoverCache* rules) {
     const Sheet& sheet = workbook.sheet(plan.sheet);
     const auto [rb, cb] = plan.pages[entry];
     const float s = 0.75f * plan.scale;
@@ -795,7 +796,7 @@ void draw_page(pdf::PdfPage& page, const Workbook& workbook, const PagePlan& pla
                     }
                     for (const float gy : area.row_y) page.draw_line(area.col_x.front(), gy, area.col_x.back(), gy, line, kGridColor, {});
                 }
-                draw_area_cells(page, area, workbook, plan.sheet, plan.settings.gridlines);
+                draw_area_cells(page, area, workbook, plan.sheet, plan.settings.gridlines, rules);
                 page.restore_state();
             }
             if (headings) {
@@ -862,7 +863,7 @@ void draw_page(pdf::PdfPage& page, const Workbook& workbook, const PagePlan& pla
 }  // namespace
 
 void draw_area_cells(pdf::PdfPage& page, const PrintedPage& area, const Workbook& workbook, std::uint32_t sheet_index,
-                     bool gridlines) {
+                     bool gridlines, const CfCoverCache* rules) {
     if (sheet_index >= workbook.sheet_count()) return;
     const Sheet& sheet = workbook.sheet(sheet_index);
     const RangeRef box{{area.first_row, area.first_col}, {area.last_row, area.last_col}};
@@ -891,7 +892,7 @@ void draw_area_cells(pdf::PdfPage& page, const PrintedPage& area, const Workbook
         std::optional<RangeRef> merge;
     };
     std::vector<Visited> cells;
-    for (CellPrintRecord& record : rendered_cells(workbook, sheet_index, positions, always_drawn)) {
+    for (CellPrintRecord& record : rendered_cells(workbook, sheet_index, positions, always_drawn, rules)) {
         const auto merge = merge_at(merges, record.at);
         const PageRect rect = range_rect(area, merge.value_or(RangeRef::cell(record.at)));
         cells.push_back({std::move(record), rect, merge});
@@ -1039,8 +1040,17 @@ PrintedPdf render_print_pages(const Workbook& workbook, const std::vector<PagePl
                         });
     // A thread for every few pages at most: one page is over in well under
     // a millisecond.
+    // The conditional formats' figures and covers of each printed sheet are
+    // worked out once for all its pages, before the threads share them.
+    std::map<std::uint32_t, CfCoverCache> rules;
+    for (const PagePlan& plan : plans) {
+        if (plan.sheet < workbook.sheet_count() && !workbook.sheet(plan.sheet).cond_formats.empty() && !rules.contains(plan.sheet))
+            rules.emplace(plan.sheet, cf_sheet_rules(workbook.sheet(plan.sheet)));
+    }
     const auto failed = run_parallel_jobs(jobs.size(), std::min<std::size_t>(8, jobs.size() / 4), [&](std::size_t i) {
-        draw_page(document.pages[i], workbook, *jobs[i].plan, jobs[i].entry, jobs[i].context);
+        const auto sheet_rules = rules.find(jobs[i].plan->sheet);
+        draw_page(document.pages[i], workbook, *jobs[i].plan, jobs[i].entry, jobs[i].context,
+                  sheet_rules == rules.end() ? nullptr : &sheet_rules->second);
     });
     // Only memory runs out in drawing a page; as on one thread, the export
     // then fails as a whole.
@@ -1060,7 +1070,7 @@ std::optional<ObservedPrintPage> observe_print_page(const Workbook& workbook, co
                             pdf::PdfDocument document;
                             pdf::PdfPage& page = pdf::add_page(document, plan.page_width, plan.page_height);
                             page.observer = &observer;
-                            draw_page(page, workbook, plan, entry, context);
+                            draw_page(page, workbook, plan, entry, context, nullptr);
                             out = ObservedPrintPage{page.width, page.height};
                             return false;
                         });

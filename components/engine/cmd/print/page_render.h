@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "components/calc/condformat/conditional_format.h"
 #include "components/engine/cmd/support/geometry/page_layout.h"
 #include "components/engine/cmd/support/geometry/pagination.h"
 #include "components/model/workbook/workbook.h"
@@ -42,9 +43,10 @@ std::optional<ObservedPrintPage> observe_print_page(const Workbook& workbook, co
 
 // The cells of one area: fills and data bars, borders, then texts and
 // in-cell pictures. `gridlines` outlines merged ranges so no gridline shows
-// inside them.
+// inside them. `rules`: the sheet's conditional formats worked out for the
+// whole print job (cf_sheet_rules), else null and gathered for this area.
 void draw_area_cells(kg::formats::pdf::PdfPage& page, const PrintedPage& area, const Workbook& workbook,
-                     std::uint32_t sheet_index, bool gridlines);
+                     std::uint32_t sheet_index, bool gridlines, const CfCoverCache* rules);
 
 // Sparklines in their cells, then floating pictures, shapes and charts of
 // the body area, each kind in the sheet's order.

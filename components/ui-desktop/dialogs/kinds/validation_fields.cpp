@@ -6,6 +6,7 @@
 
 #include "base/ascii_text.h"
 #include "base/unicode_case.h"
+#include "components/model/workbook/range_cover.h"
 #include "components/model/workbook/validations_cond_formats.h"
 #include "components/ui-desktop/dialogs/kinds/dialog_kinds.h"
 
@@ -103,10 +104,8 @@ Json validation_initial_values(const SpreadsheetUi& ui) {
     const OpenWorkbook* doc = ui.engine.active_document();
     if (!sheet || !doc) return values;
     const CellRef cell = doc->selection.active_cell;
-    for (const Validation& rule : sheet->validations) {
-        bool covers = false;
-        for (const RangeRef& r : rule.ranges) covers = covers || r.contains(cell);
-        if (!covers) continue;
+    if (const Validation* found = validation_at(sheet->validations, cell)) {
+        const Validation& rule = *found;
         values["type"] = lower_first_letter(Json(validation_allow_label(static_cast<std::uint8_t>(rule.kind))));
         values["operator"] = validation_enum_value(kValidationOperatorNames, static_cast<std::size_t>(rule.op));
         values["errorStyle"] = lower_first_letter(Json(validation_error_style_label(static_cast<std::uint8_t>(rule.error_style))));
@@ -118,7 +117,6 @@ Json validation_initial_values(const SpreadsheetUi& ui) {
         values["inputMessage"] = rule.input_message;
         values["errorTitle"] = rule.error_title;
         values["errorMessage"] = rule.error_message;
-        break;
     }
     return values;
 }

@@ -127,5 +127,45 @@ TEST(Validation, RejectionMessageAndCircleInvalid) {
     EXPECT_EQ(run(engine, "data.circleInvalid")->dump(), R"({"invalid":["A2","A3"]})");
 }
 
+// Two rules a paste left in pieces, one cell a range, woven through one
+// column: every check finds the cell's own rule among forty ranges.
+TEST(Validation, RulesInManyRangesCheckEachCellByItsOwnRule) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    Validation small, large;
+    small.kind = large.kind = ValidationKind::Whole;
+    small.f1 = large.f1 = "0";
+    small.f2 = "10";
+    large.f2 = "30";
+    for (std::uint32_t r = 0; r < 40; ++r) {
+        s.cells.set(r, 0, Cell{Value::number(r + 1), nullptr, 0});
+        (r % 2 == 0 ? small : large).ranges.push_back(RangeRef::cell({r, 0}));
+    }
+    s.validations = {small, large};
+    Engine engine = cmdtest::engine_with(std::move(wb));
+
+    std::string invalid;
+    for (std::uint32_t row = 11; row <= 39; row += 2) invalid += "\"A" + std::to_string(row) + "\",";
+    for (std::uint32_t row = 32; row <= 40; row += 2) invalid += "\"A" + std::to_string(row) + "\",";
+    invalid.pop_back();
+    EXPECT_EQ(run(engine, "data.circleInvalid")->dump(), R"({"invalid":[)" + invalid + "]}");
+
+    const struct {
+        const char* cell;
+        const char* input;
+        bool ok;
+    } entries[] = {{"A1", "10", true}, {"A3", "11", false}, {"A2", "30", true}, {"A40", "31", false}, {"B1", "99", true}};
+    for (const auto& e : entries) {
+        const CmdResult r = run(engine, "data.validate", std::string(R"({"cell":")") + e.cell + R"(","input":")" + e.input + R"("})");
+        ASSERT_TRUE(r.ok()) << error_text(r);
+        EXPECT_EQ((*r)["ok"], e.ok) << e.cell << " " << e.input;
+    }
+
+    ASSERT_TRUE(run(engine, "selection.set", R"({"range":"A1:B45"})").ok());
+    const CmdResult found = run(engine, "edit.goToSpecial", R"({"kind":"dataValidation"})");
+    ASSERT_TRUE(found.ok()) << error_text(found);
+    EXPECT_EQ((*found)["selection"], "A1:A40");
+}
+
 }  // namespace
 }  // namespace kg::sheet

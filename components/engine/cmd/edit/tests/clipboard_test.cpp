@@ -414,11 +414,10 @@ TEST(PasteCarries, CutMovesFormatsLinksAndRules) {
 // one stays; cells cut from the top of the rule leave the rest reading from
 // its new first cell, the moved cells reading what they read before.
 TEST(PasteCarries, ThresholdFormulasGoWithTheirRule) {
-    Engine engine = engine_with_new_book();
-    set_values(engine, "A1", R"([[1],[2],[3],[4]])");
-    ASSERT_TRUE(run(engine, "home.conditionalFormat",
-                    R"({"range":"D1:D4","rule":{"type":"dataBar","min":{"type":"formula","value":"=$B$1"},)"
-                    R"("max":{"type":"formula","value":"=A1*2"}}})").ok());
+    Workbook wb = new_workbook();
+    for (std::uint32_t r = 0; r < 4; ++r) wb.sheet_mut(0)->cells.set(r, 0, Cell{Value::number(r + 1.0), nullptr, 0});
+    wb.sheet_mut(0)->cond_formats = {cmdtest::data_bar_with_formula_ends("D1:D4", "=$B$1", "=A1*2")};
+    Engine engine = engine_with(std::move(wb));
     ASSERT_TRUE(run(engine, "home.insertSheet", R"({"name":"Other"})").ok());
     using Ends = std::pair<std::string, std::string>;  // the bar's least and greatest
     const auto ends = [&](const char* sheet, const char* a1) -> Ends {

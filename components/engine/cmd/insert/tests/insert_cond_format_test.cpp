@@ -53,6 +53,8 @@ TEST(ConditionalFormatRule, ArgumentsAsStoredRules) {
         {R"({"type":"dataBar","min":{"type":"percentile","value":10},"max":"x"})",
          R"({"DataBar":{"color":{"Rgb":6524614},"gradient":true,"max":"Max","min":{"Percentile":10.0},"show_value":true}})"},
         {R"({"type":"iconSet","reverse":true})", R"({"IconSet":{"reverse":true,"set":"3TrafficLights1","show_value":true,"thresholds":[]}})"},
+        {R"j({"type":"dataBar","min":{"type":"formula","value":"=$A$1*2"},"max":{"type":"formula","value":"MAX(Sheet1!$B$1:$B$9)"}})j",
+         R"j({"DataBar":{"color":{"Rgb":6524614},"gradient":true,"max":{"Formula":"MAX(Sheet1!$B$1:$B$9)"},"min":{"Formula":"=$A$1*2"},"show_value":true}})j"},
     };
     for (const Case& c : cases) EXPECT_EQ(stored(c.rule), kg::Json::parse(c.expected)) << c.rule;
 
@@ -61,6 +63,28 @@ TEST(ConditionalFormatRule, ArgumentsAsStoredRules) {
     }
     EXPECT_EQ(cf_rule_from_arg(kg::Json::parse(R"({"type":"CellIs"})")).error().text(),
               "invalid parameters for `home.conditionalFormat`: unknown rule type `CellIs`");
+}
+
+// A bar's threshold is one figure for all its cells: a formula that would
+// move from cell to cell is refused as entered, a reference wholly or partly
+// relative alike; a rule that moves its formula with the cell is not.
+TEST(ConditionalFormatRule, RelativeThresholdsRefused) {
+    for (const char* formula : {"A1", "=$A1*2", "SUM(A$1:$B$3)"}) {
+        const std::string rule = std::string(R"({"type":"dataBar","max":{"type":"formula","value":")") + formula + R"("}})";
+        const auto parsed = cf_rule_from_arg(kg::Json::parse(rule));
+        ASSERT_FALSE(parsed.ok()) << formula;
+        EXPECT_EQ(parsed.error().text(),
+                  "You cannot use relative references in Conditional Formatting criteria for color scales, data bars, and "
+                  "icon sets.")
+            << formula;
+    }
+    EXPECT_TRUE(cf_rule_from_arg(kg::Json::parse(R"({"type":"expression","formula":"A1>2"})")).ok());
+
+    Engine engine = engine_with_new_book();
+    const CmdResult r = run(engine, "home.conditionalFormat",
+                            R"({"range":"A1:A5","rule":{"type":"dataBar","min":{"type":"formula","value":"B1"}}})");
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(rules(engine).empty()) << "nothing added";
 }
 
 TEST(ConditionalFormatRule, PresetsAndStyles) {

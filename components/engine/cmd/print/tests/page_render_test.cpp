@@ -847,6 +847,34 @@ TEST(PageRender, DataBarsPrintInsetWithTheirGradient) {
     }
 }
 
+// A job's pages take each sheet's rule figures, worked out once for the job,
+// from their own sheet: a page of one row still colours it by the smallest
+// and largest number of the rule's whole range on that sheet.
+TEST(PageRender, ColourScalesPrintByTheirOwnSheetsFigures) {
+    Workbook wb = new_workbook();
+    wb.push_sheet(new_sheet("Second"));
+    const double values[2][3] = {{0, 5, 10}, {0, 1, 20}};
+    for (std::uint32_t sheet = 0; sheet < 2; ++sheet) {
+        Sheet& s = *wb.sheet_mut(sheet);
+        for (std::uint32_t r = 0; r < 3; ++r) s.cells.set(r, 0, Cell{Value::number(values[sheet][r]), nullptr, 0});
+        s.print.row_breaks = {1, 2};
+        CondFormat scale;
+        scale.ranges = {*parse_range_ref("A1:A3")};
+        scale.rule.kind = CfRuleKind::ColorScale;
+        scale.rule.stops = {{CfValue{CfValue::Kind::Min, 0, {}}, Color::from_rgb(0xFFFFFF)},
+                            {CfValue{CfValue::Kind::Max, 0, {}}, Color::from_rgb(0xFF0000)}};
+        s.cond_formats = {scale};
+    }
+    PrintScope scope;
+    scope.all_sheets = true;
+    const auto pages = contents(render_print_pages(wb, plan_print_job(wb, scope), "", "").bytes);
+    ASSERT_EQ(pages.size(), 6u);
+    const std::string half = kg::formats::pdf::pdf_color_op(0x8080FFu, false);       // 5 of 0..10
+    const std::string twentieth = kg::formats::pdf::pdf_color_op(0xF2F2FFu, false);  // 1 of 0..20
+    EXPECT_NE(pages[1].find(half), std::string::npos);
+    EXPECT_NE(pages[4].find(twentieth), std::string::npos);
+}
+
 TEST(ChartPrimitives, SectorsAreSegmentedAndTextsSitOnTheirBaseline) {
     namespace pdf = kg::formats::pdf;
     const auto count_lines = [](const std::string& ops) {

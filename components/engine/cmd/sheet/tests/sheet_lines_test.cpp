@@ -350,10 +350,9 @@ TEST(LineCommands, RuleFormulasAndFilterColumnsFollowLineEdits) {
 // its cell goes; a relative one keeps its distance from the rule's first
 // cell, also when that cell is deleted; a saved file keeps the moved texts.
 TEST(LineCommands, ThresholdFormulasFollowTheirCells) {
-    Engine engine = engine_with(lines_book());
-    ASSERT_TRUE(run(engine, "home.conditionalFormat",
-                    R"({"range":"D2:D5","rule":{"type":"dataBar","min":{"type":"formula","value":"=$B$1"},)"
-                    R"("max":{"type":"formula","value":"=A2*2"}}})").ok());
+    Workbook wb = lines_book();
+    wb.sheet_mut(0)->cond_formats = {cmdtest::data_bar_with_formula_ends("D2:D5", "=$B$1", "=A2*2")};
+    Engine engine = engine_with(std::move(wb));
     using Ends = std::pair<std::string, std::string>;  // the bar's least and greatest
     const auto ends = [&] {
         const CfRule& bar = sheet_of(engine, 0).cond_formats.at(0).rule;

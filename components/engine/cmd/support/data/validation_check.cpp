@@ -11,6 +11,7 @@
 #include "components/engine/cmd/support/data/data_routines.h"
 #include "components/model/formula/expr.h"
 #include "components/model/formula/parser.h"
+#include "components/model/workbook/range_cover.h"
 #include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
@@ -81,15 +82,16 @@ std::vector<std::string> validation_rule_list_items(const Workbook& workbook, st
 std::optional<ValidationRejection> check_validation(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row,
                                                     std::uint32_t col, std::string_view input) {
     if (sheet >= workbook.sheet_count()) return std::nullopt;
+    return check_validation_rule(workbook, sheet, row, col, input,
+                                 validation_at(workbook.sheet(sheet).validations, CellRef{row, col}));
+}
+
+std::optional<ValidationRejection> check_validation_rule(const Workbook& workbook, std::uint32_t sheet,
+                                                         std::uint32_t row, std::uint32_t col, std::string_view input,
+                                                         const Validation* rule) {
+    if (sheet >= workbook.sheet_count()) return std::nullopt;
     const Sheet& s = workbook.sheet(sheet);
     const CellRef cell{row, col};
-    const Validation* rule = nullptr;
-    for (const Validation& v : s.validations) {
-        if (std::any_of(v.ranges.begin(), v.ranges.end(), [&](const RangeRef& r) { return r.contains(cell); })) {
-            rule = &v;
-            break;
-        }
-    }
     if (rule == nullptr || rule->kind == ValidationKind::Any || !rule->show_error) return std::nullopt;
     if (input.empty() && rule->allow_blank) return std::nullopt;
     const Value candidate = parse_cell_input(input, workbook.date_system).value;

@@ -23,6 +23,11 @@ struct ValidationRejection {
 // covers it, or the sheet is past the end).
 std::optional<ValidationRejection> check_validation(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row,
                                                     std::uint32_t col, std::string_view input);
+// The same against the rule already found for the cell (null: none), as a
+// check of many cells finds it through a ValidationCover.
+std::optional<ValidationRejection> check_validation_rule(const Workbook& workbook, std::uint32_t sheet,
+                                                         std::uint32_t row, std::uint32_t col, std::string_view input,
+                                                         const Validation* rule);
 // The entries of a list rule: a reference (a text with "!", or one that
 // parses as a reference or a name) evaluated at the rule's anchor, else the
 // literal list split at commas.
