@@ -1,0 +1,420 @@
+#!/usr/bin/python3
+"""A book of everything LibreOffice Calc writes into a spreadsheet package,
+made by Calc, taken through kg-sheet and read back by Calc, in one start of
+the office:
+
+    /usr/bin/python3 scripts/calc_whole_book.py KG_SHEET OUT_DIR
+
+The book: sheet "Data" (a merged title, fonts, fills, borders, wrapped and
+rotated texts, number formats, column widths and row heights, hidden and
+grouped rows and columns, a note, a text of formatted runs, hyperlinks to a
+web page and to a cell, formulas reading another sheet, a name and an
+array, list and whole-number validations with input and error messages,
+conditional formats by value, by formula, a colour scale and a data bar,
+frozen panes, a tab colour, a landscape page with margins, print area,
+title rows, header, footer and scale, names of the book and of the sheet),
+sheet "List" (a filter with a criterion), sheet "Locked" (protected with a
+password), sheet "Guarded" (protected without one) and a hidden sheet.
+Calc saves it as OUT_DIR/calc.xlsx; kg-sheet converts it to ours.xlsx, and
+to ours.json and from there to json.xlsx. Calc reports what it finds in
+each (scripts/calc_user_book_features.py, and the outline groups, the
+validations' titles and alert styles, the runs' fonts, the protection's
+password) into OUT_DIR/calc.json, ours.json.report and json.json.report,
+and the script prints every difference between Calc's own book and each of
+ours, and kg-sheet's messages; it exits 1 when kg-sheet fails or a
+difference is found.
+
+Frozen panes: Calc writes no view settings for a hidden document, so they
+are put into its package as Excel writes them. Colour scales and data bars
+are not made through Calc's API: they are written into a flat OpenDocument
+copy of the book, which Calc then reads and saves."""
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+import calc_bridge as bridge  # beside this script, on its path
+prop = bridge.prop
+fill = bridge.fill_cells
+user_book = bridge.load_script("calc_user_book_features")
+variant = user_book.variant
+col_row = user_book.col_row
+
+import uno  # noqa: E402  (python3-uno)
+
+
+def enum(type_name, value):
+    return uno.Enum(type_name, value)
+
+
+def address(sheet, ref):
+    return sheet.getCellRangeByName(ref).getRangeAddress()
+
+
+def line(width, colour):
+    border = uno.createUnoStruct("com.sun.star.table.BorderLine2")
+    border.LineWidth = width
+    border.Color = colour
+    return border
+
+
+def format_key(doc, text):
+    formats = doc.NumberFormats
+    locale = uno.createUnoStruct("com.sun.star.lang.Locale")
+    key = formats.queryKey(text, locale, False)
+    return key if key != -1 else formats.addNew(text, locale)
+
+
+def add_link(doc, cell, url, text):
+    field = doc.createInstance("com.sun.star.text.TextField.URL")
+    field.URL = url
+    field.Representation = text
+    cell.insertTextContent(cell.createTextCursor(), field, False)
+
+
+def put_runs(cell):
+    """"plain " then "bold italic serif" in DejaVu Serif 13, bold, italic,
+    dark blue."""
+    text = cell.getText()
+    cursor = text.createTextCursor()
+    text.insertString(cursor, "plain ", False)
+    text.insertString(cursor, "bold italic serif", False)
+    cursor.goLeft(len("bold italic serif"), True)
+    cursor.CharWeight = 150.0
+    cursor.CharPosture = enum("com.sun.star.awt.FontSlant", "ITALIC")
+    cursor.CharFontName = "DejaVu Serif"
+    cursor.CharHeight = 13.0
+    cursor.CharColor = 0x1F3864
+
+
+def make_data(doc, sheet):
+    fill(sheet, {"A1": "Quarterly sales",
+                 "A2": "Region", "B2": "Q1", "C2": "Q2", "D2": "Total", "E2": "Share", "F2": "Doubled", "G2": "Kind",
+                 "H2": "Since"})
+    for r, (region, q1, q2, kind) in enumerate([("North", 10, 12, "a"), ("South", 7, 9, "b"), ("East", 4, 5, "a"),
+                                                ("West", 15, 3, "c")], 3):
+        fill(sheet, {"A%d" % r: region, "B%d" % r: q1, "C%d" % r: q2, "D%d" % r: "=B%d+C%d" % (r, r),
+                     "E%d" % r: "=D%d/SUM($D$3:$D$6)" % r, "G%d" % r: kind, "H%d" % r: 45000 + r * 31})
+    sheet.getCellRangeByName("F3:F6").setArrayFormula("B3:B6*2")
+    fill(sheet, {"A8": "sum of Q1", "B8": "=SUM(Firsts)", "C8": "=List.B2+List.B3", "D8": "=B8*Rate",
+                 "E8": "=SUMPRODUCT(B3:B6;C3:C6)", "A9": "hidden row", "A10": "web", "A11": "cell",
+                 "A13": "a text long enough to wrap in its column", "A14": "turned"})
+    add_link(doc, sheet.getCellRangeByName("B10"), "https://example.com/sales?q=1", "sales page")
+    add_link(doc, sheet.getCellRangeByName("B11"), "#List.A1", "the list")
+    put_runs(sheet.getCellRangeByName("A12"))
+    sheet.getCellRangeByName("A1:H1").merge(True)
+    title = sheet.getCellRangeByName("A1")
+    title.CharFontName = "DejaVu Sans"
+    title.CharHeight = 14.0
+    title.CharWeight = 150.0
+    title.HoriJustify = enum("com.sun.star.table.CellHoriJustify", "CENTER")
+    title.CellBackColor = 0xDDEBF7
+    head = sheet.getCellRangeByName("A2:H2")
+    head.CharWeight = 150.0
+    head.CharColor = 0xFFFFFF
+    head.CellBackColor = 0x305496
+    head.BottomBorder = line(53, 0x000000)
+    body = sheet.getCellRangeByName("A3:H6")
+    body.LeftBorder = line(9, 0x808080)
+    body.RightBorder = line(9, 0x808080)
+    sheet.getCellRangeByName("B3:D6").NumberFormat = format_key(doc, "#,##0.00")
+    sheet.getCellRangeByName("E3:E6").NumberFormat = format_key(doc, "0.0%")
+    sheet.getCellRangeByName("H3:H6").NumberFormat = format_key(doc, "YYYY-MM-DD")
+    sheet.getCellRangeByName("D8").NumberFormat = format_key(doc, '#,##0.00 [$€-407];[RED]-#,##0.00 [$€-407]')
+    sheet.getCellRangeByName("A3:A6").CharPosture = enum("com.sun.star.awt.FontSlant", "ITALIC")
+    sheet.getCellRangeByName("A3:A6").CharFontName = "Liberation Serif"
+    sheet.getCellRangeByName("A13").IsTextWrapped = True
+    sheet.getCellRangeByName("A14").RotateAngle = 3000
+    sheet.Columns.getByIndex(0).Width = 3500
+    sheet.Columns.getByIndex(7).Width = 2600
+    sheet.Rows.getByIndex(0).Height = 900
+    sheet.Rows.getByIndex(12).Height = 1100
+    sheet.Rows.getByIndex(8).IsVisible = False
+    sheet.Columns.getByIndex(9).IsVisible = False
+    fill(sheet, {"J1": "hidden column", "K1": "after"})
+    # Groups: rows 3 to 6 inside rows 3 to 7, columns B and C.
+    sheet.group(address(sheet, "A3:A7"), enum("com.sun.star.table.TableOrientation", "ROWS"))
+    sheet.group(address(sheet, "A3:A6"), enum("com.sun.star.table.TableOrientation", "ROWS"))
+    sheet.group(address(sheet, "B1:C1"), enum("com.sun.star.table.TableOrientation", "COLUMNS"))
+    sheet.Annotations.insertNew(sheet.getCellRangeByName("B3").CellAddress, "checked by Ann\nsecond line")
+    sheet.TabColor = 0x70AD47
+    rng = sheet.getCellRangeByName("G3:G6")
+    v = rng.Validation
+    v.Type = enum("com.sun.star.sheet.ValidationType", "LIST")
+    v.Formula1 = '"a";"b";"c"'
+    v.ShowErrorMessage = True
+    v.ErrorTitle = "Kind"
+    v.ErrorMessage = "pick a, b or c"
+    rng.Validation = v
+    rng = sheet.getCellRangeByName("B3:C6")
+    v = rng.Validation
+    v.Type = enum("com.sun.star.sheet.ValidationType", "WHOLE")
+    v.Operator = enum("com.sun.star.sheet.ConditionOperator", "BETWEEN")
+    v.Formula1 = "0"
+    v.Formula2 = "100"
+    v.ShowInputMessage = True
+    v.InputTitle = "Sales"
+    v.InputMessage = "a whole number, 0 to 100"
+    v.ShowErrorMessage = True
+    v.ErrorTitle = "Out of range"
+    v.ErrorMessage = "0 to 100 only"
+    v.ErrorAlertStyle = enum("com.sun.star.sheet.ValidationAlertStyle", "WARNING")
+    rng.Validation = v
+    styles = doc.StyleFamilies.getByName("CellStyles")
+    for name, back in (("High", 0xFFC7CE), ("Low", 0xC6EFCE)):
+        style = doc.createInstance("com.sun.star.style.CellStyle")
+        styles.insertByName(name, style)
+        style.CellBackColor = back
+    rng = sheet.getCellRangeByName("D3:D6")
+    cf = rng.ConditionalFormat
+    cf.addNew((prop("Operator", enum("com.sun.star.sheet.ConditionOperator", "GREATER")),
+               prop("Formula1", "20"), prop("StyleName", "High")))
+    rng.ConditionalFormat = cf
+    rng = sheet.getCellRangeByName("A3:A6")
+    cf = rng.ConditionalFormat
+    cf.addNew((prop("Operator", enum("com.sun.star.sheet.ConditionOperator", "FORMULA")),
+               prop("Formula1", "$G3=\"a\""), prop("StyleName", "Low")))
+    rng.ConditionalFormat = cf
+    page = doc.createInstance("com.sun.star.style.PageStyle")
+    doc.StyleFamilies.getByName("PageStyles").insertByName("Sales report", page)
+    page.IsLandscape = True
+    page.Width, page.Height = 29700, 21000
+    page.LeftMargin, page.RightMargin, page.TopMargin, page.BottomMargin = 1200, 1800, 2500, 2000
+    page.PageScale = 85
+    page.CenterHorizontally = True
+    page.HeaderIsOn = True
+    header = page.RightPageHeaderContent
+    header.LeftText.String = "Sales"
+    header.RightText.String = "internal"
+    page.RightPageHeaderContent = header
+    page.FooterIsOn = True
+    footer = page.RightPageFooterContent
+    footer.CenterText.String = "end of report"
+    page.RightPageFooterContent = footer
+    sheet.PageStyle = "Sales report"
+    sheet.setPrintAreas((address(sheet, "A1:H14"),))
+    sheet.PrintTitleRows = True
+    sheet.TitleRows = address(sheet, "A2:H2")
+    at = sheet.getCellRangeByName("A1").CellAddress
+    doc.NamedRanges.addNewByName("Firsts", "$Data.$B$3:$B$6", at, 0)
+    sheet.NamedRanges.addNewByName("Rate", "0.2", at, 0)
+
+
+# Colour scale and data bar, in the flat document's own form.
+RULES_XML = """<calcext:conditional-format calcext:target-range-address="Data.B3:Data.B6">
+<calcext:color-scale>
+<calcext:color-scale-entry calcext:value="0" calcext:type="minimum" calcext:color="#f8696b"/>
+<calcext:color-scale-entry calcext:value="50" calcext:type="percentile" calcext:color="#ffeb84"/>
+<calcext:color-scale-entry calcext:value="0" calcext:type="maximum" calcext:color="#63be7b"/>
+</calcext:color-scale>
+</calcext:conditional-format>
+<calcext:conditional-format calcext:target-range-address="Data.C3:Data.C6">
+<calcext:data-bar calcext:max-length="100" calcext:negative-color="#ff0000" calcext:axis-position="automatic" calcext:positive-color="#638ec6" calcext:axis-color="#000000">
+<calcext:formatting-entry calcext:value="0" calcext:type="auto-minimum"/>
+<calcext:formatting-entry calcext:value="0" calcext:type="auto-maximum"/>
+</calcext:data-bar>
+</calcext:conditional-format>
+"""
+
+
+def make_list(doc, sheet, index):
+    fill(sheet, {"A1": "Name", "B1": "Score", "C1": "Team"})
+    for r, (name, score, team) in enumerate([("Ann", 12, "red"), ("Bob", 7, "blue"), ("Cy", 9, "red"),
+                                             ("Di", 15, "green")], 2):
+        fill(sheet, {"A%d" % r: name, "B%d" % r: score, "C%d" % r: team})
+    ranges = doc.getPropertyValue("UnnamedDatabaseRanges")
+    ranges.setByTable(address(sheet, "A1:C5"))
+    db = ranges.getByTable(index)
+    db.AutoFilter = True
+    descriptor = db.getFilterDescriptor()
+    field = uno.createUnoStruct("com.sun.star.sheet.TableFilterField")
+    field.Field = 2
+    field.Operator = enum("com.sun.star.sheet.FilterOperator", "EQUAL")
+    field.IsNumeric = False
+    field.StringValue = "red"
+    descriptor.FilterFields = (field,)
+    db.refresh()
+
+
+def with_rules_and_panes(doc, desktop, folder):
+    """The book with the colour scale and data bar added through its flat
+    OpenDocument copy, reloaded."""
+    flat = os.path.join(folder, "book.fods")
+    doc.storeToURL(uno.systemPathToFileUrl(flat), (prop("FilterName", "OpenDocument Spreadsheet Flat XML"),))
+    doc.close(True)
+    with open(flat, encoding="utf-8") as f:
+        text = f.read()
+    start = text.index('<table:table table:name="Data"')
+    end = text.index("</table:table>", start)
+    found = text.find("<calcext:conditional-formats>", start, end)
+    if found < 0:
+        raise SystemExit("Calc wrote no conditional formats for the sheet Data")
+    at = found + len("<calcext:conditional-formats>")
+    text = text[:at] + "\n" + RULES_XML + text[at:]
+    with open(flat, "w", encoding="utf-8") as f:
+        f.write(text)
+    return desktop.loadComponentFromURL(uno.systemPathToFileUrl(flat), "_blank", 0, (prop("Hidden", True),))
+
+
+def legacy_password_hash(word):
+    """The 16-bit hash a spreadsheet package keeps of a sheet's password."""
+    h = 0
+    for ch in reversed(word):
+        h = ((h >> 14) & 1) | ((h << 1) & 0x7FFF)
+        h ^= ord(ch)
+    h = ((h >> 14) & 1) | ((h << 1) & 0x7FFF)
+    return "%04X" % (h ^ len(word) ^ 0xCE4B)
+
+
+def touch_up(path):
+    """What Calc does not write for a hidden document or for a password it
+    was given through its API, put into its package as Excel writes it:
+    rows 1 and 2 and column A frozen on the first sheet, and the password
+    "secret" of the sheet "Locked" (the third)."""
+    with zipfile.ZipFile(path) as z:
+        entries = [(i, z.read(i.filename)) for i in z.infolist()]
+    pane = ('<pane xSplit="1" ySplit="2" topLeftCell="B3" activePane="bottomRight" state="frozen"/>'
+            '<selection pane="bottomRight" activeCell="B3" sqref="B3"/>')
+    edits = {"xl/worksheets/sheet1.xml": (r'(<sheetView [^>]*>)<selection pane="topLeft"[^>]*/>',
+                                          lambda m: m.group(1) + pane),
+             "xl/worksheets/sheet3.xml": (r'<sheetProtection sheet="true"',
+                                          lambda m: m.group(0) + ' password="%s"' % legacy_password_hash("secret"))}
+    out = []
+    for info, data in entries:
+        if info.filename in edits:
+            pattern, put = edits[info.filename]
+            text, count = re.subn(pattern, put, data.decode("utf-8"), count=1)
+            if count != 1:
+                raise SystemExit("Calc wrote %s in another form than expected" % info.filename)
+            data = text.encode("utf-8")
+        out.append((info, data))
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        for info, data in out:
+            z.writestr(info, data)
+
+
+def build(desktop, out_dir):
+    doc = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (prop("Hidden", True),))
+    sheets = doc.Sheets
+    sheets.getByIndex(0).Name = "Data"
+    for i, name in enumerate(["List", "Locked", "Guarded", "Backstage"], 1):
+        sheets.insertNewByName(name, i)
+    make_data(doc, sheets.getByName("Data"))
+    make_list(doc, sheets.getByName("List"), 1)
+    fill(sheets.getByName("Locked"), {"A1": "locked with a password", "B1": 1})
+    sheets.getByName("Locked").protect("secret")
+    fill(sheets.getByName("Guarded"), {"A1": "locked without a password", "B1": 2})
+    sheets.getByName("Guarded").protect("")
+    fill(sheets.getByName("Backstage"), {"A1": "out of sight", "B1": "=Data.D3*3"})
+    sheets.getByName("Backstage").IsVisible = False
+    doc.CurrentController.setActiveSheet(sheets.getByName("Data"))
+    with tempfile.TemporaryDirectory(prefix="kg_calc_whole_book_") as folder:
+        doc = with_rules_and_panes(doc, desktop, folder)
+        path = os.path.abspath(os.path.join(out_dir, "calc.xlsx"))
+        bridge.store_and_close(doc, path, "Calc Office Open XML")
+    touch_up(path)
+    return path
+
+
+def outline_of(sheet):
+    """The rows and columns inside groups: those that showing only the
+    outline's first level hides, and that were shown before."""
+    orientation = "com.sun.star.table.TableOrientation"
+    used = variant.sheet_features.used_area(sheet)
+    rows = range(0, used.EndRow + 3)
+    cols = range(0, used.EndColumn + 3)
+    shown_rows = [r for r in rows if sheet.Rows.getByIndex(r).IsVisible]
+    shown_cols = [c for c in cols if sheet.Columns.getByIndex(c).IsVisible]
+    sheet.showLevel(0, enum(orientation, "ROWS"))
+    sheet.showLevel(0, enum(orientation, "COLUMNS"))
+    inner_rows = [r + 1 for r in shown_rows if not sheet.Rows.getByIndex(r).IsVisible]
+    inner_cols = [col_row(c, 0)[:-1] for c in shown_cols if not sheet.Columns.getByIndex(c).IsVisible]
+    sheet.showLevel(1, enum(orientation, "ROWS"))
+    second_rows = [r + 1 for r in shown_rows if not sheet.Rows.getByIndex(r).IsVisible]
+    return {"rows": inner_rows, "second_level_rows": second_rows, "cols": inner_cols}
+
+
+def password_of(sheet):
+    """How a protected sheet opens: "none" without a password, "secret"
+    with that one, "other" with neither."""
+    if not sheet.isProtected():
+        return None
+    for word, name in (("", "none"), ("secret", "secret")):
+        try:
+            sheet.unprotect(word)
+        except Exception:
+            continue
+        if not sheet.isProtected():
+            return name
+    return "other"
+
+
+def validation_extras(sheet, refs):
+    out = {}
+    for ref in refs:
+        v = sheet.getCellRangeByName(ref).Validation
+        out[ref] = {"input_title": v.InputTitle, "alert": v.ErrorAlertStyle.value}
+    return out
+
+
+def run_fonts(sheet, refs):
+    look = lambda p: [p.CharWeight > 100, p.CharColor, p.CharFontName, round(p.CharHeight, 1),
+                      p.CharPosture.value != "NONE"]
+    return {ref: variant.runs_of(sheet.getCellRangeByName(ref), look) for ref in refs}
+
+
+def report(doc):
+    found = user_book.features(doc)
+    for i, entry in enumerate(found["sheets"]):
+        sheet = doc.Sheets.getByIndex(i)
+        entry["validation_extras"] = validation_extras(sheet, entry["validations"])
+        entry["run_fonts"] = run_fonts(sheet, entry["runs"])
+        entry["password"] = password_of(sheet)
+        entry["outline"] = outline_of(sheet)
+    return found
+
+
+def convert(kg_sheet, source, target):
+    run = subprocess.run([kg_sheet, "convert", source, target], capture_output=True, text=True)
+    for text in run.stderr.splitlines():
+        print("kg-sheet convert %s %s: %s" % (os.path.basename(source), os.path.basename(target), text))
+    if run.returncode != 0 or not os.path.exists(target):
+        raise SystemExit("kg-sheet could not convert %s to %s: exit %d" % (source, target, run.returncode))
+
+
+def main():
+    kg_sheet, out_dir = sys.argv[1], sys.argv[2]
+    os.makedirs(out_dir, exist_ok=True)
+    office, ctx = bridge.connect()
+    try:
+        desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
+        calc = build(desktop, out_dir)
+        ours, via_json, book_json = (os.path.join(out_dir, n) for n in ("ours.xlsx", "json.xlsx", "ours.json"))
+        convert(kg_sheet, calc, ours)
+        convert(kg_sheet, calc, book_json)
+        convert(kg_sheet, book_json, via_json)
+        reports = {}
+        for path in (calc, ours, via_json):
+            doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(path), "_blank", 0, (prop("Hidden", True),))
+            try:
+                reports[path] = report(doc)
+            finally:
+                doc.close(True)
+            with open(os.path.splitext(path)[0] + ".report.json", "w", encoding="utf-8") as f:
+                json.dump(reports[path], f, indent=1, sort_keys=True, ensure_ascii=False)
+    finally:
+        bridge.end_office(office)
+    differences = bridge.load_script("calc_variant_compare").differences
+    found = 0
+    for path in (ours, via_json):
+        for text in differences(reports[calc], reports[path]):
+            print("%s %s" % (os.path.basename(path), text))
+            found += 1
+    sys.exit(1 if found else 0)
+
+
+if __name__ == "__main__":
+    main()
