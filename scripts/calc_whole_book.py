@@ -203,6 +203,136 @@ def make_data(doc, sheet):
     sheet.NamedRanges.addNewByName("Rate", "0.2", at, 0)
 
 
+def put_marked_runs(cell):
+    """Two paragraphs: "E=mc" with a raised "2", then "struck" struck out
+    and "underlined" underlined twice."""
+    text = cell.getText()
+    cursor = text.createTextCursor()
+    text.insertString(cursor, "E=mc2", False)
+    text.insertControlCharacter(cursor, 0, False)  # a paragraph break
+    text.insertString(cursor, "struck underlined", False)
+    for start, length, look in ((4, 1, {"CharEscapement": 33, "CharEscapementHeight": 58}),
+                                (6, 6, {"CharStrikeout": 1}), (13, 10, {"CharUnderline": 2})):
+        cursor.gotoStart(False)
+        cursor.goRight(start, False)
+        cursor.goRight(length, True)
+        for name, value in look.items():
+            cursor.setPropertyValue(name, value)
+
+
+def validate(sheet, ref, kind, operator="", formula1="", formula2="", blank=True, show_list=None):
+    rng = sheet.getCellRangeByName(ref)
+    v = rng.Validation
+    v.Type = enum("com.sun.star.sheet.ValidationType", kind)
+    if operator:
+        v.Operator = enum("com.sun.star.sheet.ConditionOperator", operator)
+    v.Formula1 = formula1
+    v.Formula2 = formula2
+    v.IgnoreBlankCells = blank
+    if show_list is not None:
+        v.ShowList = show_list
+    v.ShowErrorMessage = True
+    v.ErrorMessage = "not allowed here"
+    v.ErrorAlertStyle = enum("com.sun.star.sheet.ValidationAlertStyle", "INFO")
+    rng.Validation = v
+
+
+def make_more(doc, sheet):
+    fill(sheet, {"A1": 0.125, "A2": 1234567.891, "A3": "text format", "A4": 1.75, "A5": -1234.5, "A6": 1500000,
+                 "A7": 44927.5, "A8": 0.5,
+                 "B1": 3, "B2": 2.5, "B3": "abc", "B4": 45000, "B5": 4, "B6": "kiwi",
+                 "C1": "=IF(B1>2;\"big\";\"small\")", "C2": '=VLOOKUP("Cy";List.A2:C5;2;0)',
+                 "C3": '=TEXT(A7;"yyyy-mm-dd")&" "&UPPER(B3)', "C4": "=ROUND(Rate*100;0)",
+                 "C5": "=Rate", "C6": "=SUM(Data.B3:C6)", "C7": "=COUNTIF(List.C2:C5;\"red\")",
+                 "C8": "=ISERROR(1/0)", "C9": "=DATE(2025;3;4)", "D1": "stacked", "D2": "noted"})
+    codes = ["# ?/?", "0.00E+00", "@", "[HH]:MM", "#,##0.00_);[RED](#,##0.00)", '0.0,,"M"',
+             "DD MMM YYYY HH:MM", "0%"]
+    for row, code in enumerate(codes, 1):
+        sheet.getCellRangeByName("A%d" % row).NumberFormat = format_key(doc, code)
+    sheet.getCellRangeByName("C9").NumberFormat = format_key(doc, "NNNN, D. MMMM YYYY")
+    sheet.getCellRangeByName("E1:E4").setArrayFormula("List.B2:B5*Rate")
+    sheet.getCellRangeByName("F1:G2").setArrayFormula("MMULT(B1:B2;TRANSPOSE(B1:B2))")
+    stacked = sheet.getCellRangeByName("D1")
+    stacked.Orientation = enum("com.sun.star.table.CellOrientation", "STACKED")
+    stacked.VertJustify = 2  # centre
+    stacked.CharUnderline = 1
+    stacked.CharStrikeout = 1
+    stacked.CharColor = 0xC00000
+    stacked.CharHeight = 8.0
+    stacked.ShrinkToFit = True
+    put_marked_runs(sheet.getCellRangeByName("D3"))
+    note = sheet.Annotations
+    note.insertNew(sheet.getCellRangeByName("D2").CellAddress, "shown note")
+    sheet.getCellByPosition(3, 1).Annotation.IsVisible = True
+    add_link(doc, sheet.getCellRangeByName("D4"), "mailto:sales@example.com?subject=Figures", "write to us")
+    add_link(doc, sheet.getCellRangeByName("D5"), "#More.A1", "top of this sheet")
+    validate(sheet, "B1", "DECIMAL", "GREATER", "$Data.$B$3")
+    validate(sheet, "B2", "TEXT_LEN", "LESS_EQUAL", "5", blank=False)
+    validate(sheet, "B3", "DATE", "BETWEEN", "DATE(2025;1;1)", "DATE(2025;12;31)")
+    validate(sheet, "B4", "CUSTOM", "", "MOD(B4;2)=0")
+    validate(sheet, "B5", "LIST", "", "$List.$A$2:$A$5", show_list=0)
+    validate(sheet, "B6", "TIME", "LESS", "0.5")
+    for ref, operator, f1, f2 in (("A1:A8", "BETWEEN", "1", "100"), ("B1:B2", "NOT_EQUAL", "3", ""),
+                                  ("C1:C2", "EQUAL", '"big"', "")):
+        rng = sheet.getCellRangeByName(ref)
+        cf = rng.ConditionalFormat
+        cf.addNew((prop("Operator", enum("com.sun.star.sheet.ConditionOperator", operator)),
+                   prop("Formula1", f1), prop("Formula2", f2), prop("StyleName", "High")))
+        rng.ConditionalFormat = cf
+    protection = uno.createUnoStruct("com.sun.star.util.CellProtection")
+    protection.IsLocked = False
+    sheet.getCellRangeByName("B1:B6").CellProtection = protection
+    hidden = uno.createUnoStruct("com.sun.star.util.CellProtection")
+    hidden.IsLocked = True
+    hidden.IsFormulaHidden = True
+    sheet.getCellRangeByName("C1:C9").CellProtection = hidden
+    sheet.protect("")
+    for c, width in enumerate((2400, 3300, 5200, 1200)):
+        sheet.Columns.getByIndex(c).Width = width
+    sheet.Rows.getByIndex(2).Height = 1400
+    sheet.TabColor = 0x7030A0
+    at = sheet.getCellRangeByName("A1").CellAddress
+    # A name of the book and one of this sheet under the same name.
+    doc.NamedRanges.addNewByName("Rate", "0.25", at, 0)
+    sheet.NamedRanges.addNewByName("Rate", "0.5", at, 0)
+    fill(sheet, {"H1": "=TRUE()", "H2": "=SUM(Firsts)*Rate", "H3": "=1>2"})
+    # Looks of whole columns and rows, beyond the cells that hold anything.
+    sheet.Columns.getByIndex(10).CharWeight = 150.0
+    sheet.Columns.getByIndex(10).CellBackColor = 0xFCE4D6
+    sheet.Rows.getByIndex(19).CharPosture = enum("com.sun.star.awt.FontSlant", "ITALIC")
+    sheet.Rows.getByIndex(19).CharColor = 0x375623
+    shadowed = sheet.getCellRangeByName("D6")
+    shadowed.String = "shadow and outline"
+    shadowed.CharShadowed = True
+    shadowed.CharContoured = True
+    sheet.Rows.getByIndex(11).IsStartOfNewPage = True
+    sheet.Columns.getByIndex(5).IsStartOfNewPage = True
+    page = doc.StyleFamilies.getByName("PageStyles").getByName(sheet.PageStyle)
+    page.Width, page.Height = 21590, 27940
+    page.PrintGrid = True
+    page.PrintHeaders = True
+    page.CenterVertically = True
+    page.ScaleToPagesX, page.ScaleToPagesY = 1, 0
+    page.HeaderIsOn = True
+    header = page.RightPageHeaderContent
+    cursor = header.CenterText.createTextCursor()
+    header.CenterText.insertTextContent(cursor, doc.createInstance("com.sun.star.text.TextField.SheetName"), False)
+    page.RightPageHeaderContent = header
+    page.FooterIsOn = True
+    page.HeaderIsShared = False
+    left = page.LeftPageHeaderContent
+    left.LeftText.String = "even pages"
+    page.LeftPageHeaderContent = left
+    footer = page.RightPageFooterContent
+    text = footer.RightText
+    cursor = text.createTextCursor()
+    text.insertString(cursor, "page ", False)
+    text.insertTextContent(cursor, doc.createInstance("com.sun.star.text.TextField.PageNumber"), False)
+    text.insertString(cursor, " of ", False)
+    text.insertTextContent(cursor, doc.createInstance("com.sun.star.text.TextField.PageCount"), False)
+    page.RightPageFooterContent = footer
+
+
 # Colour scale and data bar, in the flat document's own form.
 RULES_XML = """<calcext:conditional-format calcext:target-range-address="Data.B3:Data.B6">
 <calcext:color-scale>
@@ -210,6 +340,14 @@ RULES_XML = """<calcext:conditional-format calcext:target-range-address="Data.B3
 <calcext:color-scale-entry calcext:value="50" calcext:type="percentile" calcext:color="#ffeb84"/>
 <calcext:color-scale-entry calcext:value="0" calcext:type="maximum" calcext:color="#63be7b"/>
 </calcext:color-scale>
+</calcext:conditional-format>
+<calcext:conditional-format calcext:target-range-address="Data.E3:Data.E6">
+<calcext:condition calcext:apply-style-name="High" calcext:value="top-elements(2)" calcext:base-cell-address="Data.E3"/>
+<calcext:condition calcext:apply-style-name="Low" calcext:value="below-average" calcext:base-cell-address="Data.E3"/>
+</calcext:conditional-format>
+<calcext:conditional-format calcext:target-range-address="Data.G3:Data.G6">
+<calcext:condition calcext:apply-style-name="High" calcext:value="duplicate" calcext:base-cell-address="Data.G3"/>
+<calcext:condition calcext:apply-style-name="Low" calcext:value="begins-with(&quot;a&quot;)" calcext:base-cell-address="Data.G3"/>
 </calcext:conditional-format>
 <calcext:conditional-format calcext:target-range-address="Data.C3:Data.C6">
 <calcext:data-bar calcext:max-length="100" calcext:negative-color="#ff0000" calcext:axis-position="automatic" calcext:positive-color="#638ec6" calcext:axis-color="#000000">
@@ -298,22 +436,30 @@ def touch_up(path):
 
 def build(desktop, out_dir):
     doc = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (prop("Hidden", True),))
+    # Days counted from 1904, as old Mac books count them.
+    null_date = uno.createUnoStruct("com.sun.star.util.Date")
+    null_date.Year, null_date.Month, null_date.Day = 1904, 1, 1
+    doc.NullDate = null_date
     sheets = doc.Sheets
     sheets.getByIndex(0).Name = "Data"
-    for i, name in enumerate(["List", "Locked", "Guarded", "Backstage"], 1):
+    for i, name in enumerate(["List", "Locked", "Guarded", "Backstage", "More"], 1):
         sheets.insertNewByName(name, i)
     make_data(doc, sheets.getByName("Data"))
     make_list(doc, sheets.getByName("List"), 1)
     fill(sheets.getByName("Locked"), {"A1": "locked with a password", "B1": 1})
     sheets.getByName("Locked").protect("secret")
     fill(sheets.getByName("Guarded"), {"A1": "locked without a password", "B1": 2})
+    sheets.getByName("Guarded").TableLayout = 1  # right to left
     sheets.getByName("Guarded").protect("")
     fill(sheets.getByName("Backstage"), {"A1": "out of sight", "B1": "=Data.D3*3"})
     sheets.getByName("Backstage").IsVisible = False
+    make_more(doc, sheets.getByName("More"))
     doc.CurrentController.setActiveSheet(sheets.getByName("Data"))
     with tempfile.TemporaryDirectory(prefix="kg_calc_whole_book_") as folder:
         doc = with_rules_and_panes(doc, desktop, folder)
         path = os.path.abspath(os.path.join(out_dir, "calc.xlsx"))
+        doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(os.path.join(out_dir, "calc.ods"))),
+                       (prop("FilterName", "calc8"),))
         bridge.store_and_close(doc, path, "Calc Office Open XML")
     touch_up(path)
     return path
@@ -356,25 +502,68 @@ def validation_extras(sheet, refs):
     out = {}
     for ref in refs:
         v = sheet.getCellRangeByName(ref).Validation
-        out[ref] = {"input_title": v.InputTitle, "alert": v.ErrorAlertStyle.value}
+        out[ref] = {"input_title": v.InputTitle, "alert": v.ErrorAlertStyle.value, "show_list": v.ShowList}
     return out
 
 
 def run_fonts(sheet, refs):
     look = lambda p: [p.CharWeight > 100, p.CharColor, p.CharFontName, round(p.CharHeight, 1),
-                      p.CharPosture.value != "NONE"]
+                      p.CharPosture.value != "NONE", p.CharUnderline, p.CharStrikeout, p.CharEscapement > 0]
     return {ref: variant.runs_of(sheet.getCellRangeByName(ref), look) for ref in refs}
+
+
+def protection_of(sheet, refs):
+    """The cells of a protected sheet that are not locked, or whose
+    formulas are hidden."""
+    out = {}
+    for ref in refs:
+        p = sheet.getCellRangeByName(ref).CellProtection
+        if not p.IsLocked or p.IsFormulaHidden or p.IsHidden:
+            out[ref] = [p.IsLocked, p.IsFormulaHidden, p.IsHidden]
+    return out
 
 
 def report(doc):
     found = user_book.features(doc)
+    found["null_date"] = [doc.NullDate.Year, doc.NullDate.Month, doc.NullDate.Day]
     for i, entry in enumerate(found["sheets"]):
         sheet = doc.Sheets.getByIndex(i)
         entry["validation_extras"] = validation_extras(sheet, entry["validations"])
         entry["run_fonts"] = run_fonts(sheet, entry["runs"])
-        entry["password"] = password_of(sheet)
         entry["outline"] = outline_of(sheet)
+        entry["right_to_left"] = sheet.TableLayout
+        entry["column_breaks"] = [b.Position for b in sheet.getColumnPageBreaks() if b.ManualBreak]
+        entry["note_authors"] = {col_row(a.Position.Column, a.Position.Row): a.Author
+                                 for a in (sheet.Annotations.getByIndex(k) for k in range(sheet.Annotations.Count))}
+        page = doc.StyleFamilies.getByName("PageStyles").getByName(sheet.PageStyle)
+        left = page.LeftPageHeaderContent
+        entry["page"]["even_header"] = (None if page.HeaderIsShared or not page.HeaderIsOn else
+                                        [left.LeftText.String, left.CenterText.String, left.RightText.String])
+        entry["probes"] = {ref: variant.look_of(doc.NumberFormats, sheet.getCellRangeByName(ref))
+                           for ref in ("K30", "B20", "M20")}
+        entry["cell_protection"] = protection_of(sheet, entry["cells"]) if sheet.isProtected() else {}
+        entry["password"] = password_of(sheet)
+        for ref, details in entry["details"].items():
+            cell = sheet.getCellRangeByName(ref)
+            details["orientation"] = cell.Orientation.value
+            details["shadow_outline"] = [cell.CharShadowed, cell.CharContoured]
     return found
+
+
+# What an OpenDocument book brings in (the import takes data, looks and
+# layout; formulas arrive as their results).
+ODS_KEPT = ("name", "visible", "looks", "details", "runs", "run_fonts", "merges", "notes", "note_authors", "rows",
+            "cols", "frozen")
+
+
+def data_of(found):
+    sheets = []
+    for entry in found["sheets"]:
+        kept = {key: entry[key] for key in ODS_KEPT}
+        kept["cells"] = {ref: {k: v for k, v in cell.items() if k in ("text", "value")}
+                         for ref, cell in entry["cells"].items()}
+        sheets.append(kept)
+    return {"sheets": sheets, "null_date": found["null_date"]}
 
 
 def convert(kg_sheet, source, target):
@@ -396,8 +585,10 @@ def main():
         convert(kg_sheet, calc, ours)
         convert(kg_sheet, calc, book_json)
         convert(kg_sheet, book_json, via_json)
+        calc_ods, from_ods = os.path.join(out_dir, "calc.ods"), os.path.join(out_dir, "ods.xlsx")
+        convert(kg_sheet, calc_ods, from_ods)
         reports = {}
-        for path in (calc, ours, via_json):
+        for path in (calc, ours, via_json, calc_ods, from_ods):
             doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(path), "_blank", 0, (prop("Hidden", True),))
             try:
                 reports[path] = report(doc)
@@ -413,6 +604,9 @@ def main():
         for text in differences(reports[calc], reports[path]):
             print("%s %s" % (os.path.basename(path), text))
             found += 1
+    for text in differences(data_of(reports[calc_ods]), data_of(reports[from_ods])):
+        print("ods.xlsx %s" % text)
+        found += 1
     sys.exit(1 if found else 0)
 
 

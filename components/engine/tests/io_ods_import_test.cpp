@@ -877,14 +877,23 @@ TEST(OdsImport, CellStylesAreKept) {
         "style:text-underline-type=\"double\"/></style:style>"
         "<style:style style:name=\"ce2\" style:family=\"table-cell\" style:parent-style-name=\"Loop1\"/>"
         "<style:style style:name=\"ce3\" style:family=\"table-cell\" style:parent-style-name=\"Default\">"
-        "<style:table-cell-properties fo:background-color=\"#ffff00\" fo:border=\"1.5pt double #ff0000\"/></style:style>";
+        "<style:table-cell-properties fo:background-color=\"#ffff00\" fo:border=\"1.5pt double #ff0000\"/></style:style>"
+        // Stacked letters, before or after an angle the style also names.
+        "<style:style style:name=\"ce4\" style:family=\"table-cell\"><style:table-cell-properties "
+        "style:direction=\"ttb\" style:rotation-angle=\"90\"/></style:style>"
+        "<style:style style:name=\"ce5\" style:family=\"table-cell\"><style:table-cell-properties "
+        "style:rotation-angle=\"45\" style:direction=\"ttb\"/></style:style>"
+        "<style:style style:name=\"ce6\" style:family=\"table-cell\"><style:table-cell-properties "
+        "style:direction=\"ltr\" style:rotation-angle=\"45\"/></style:style>";
     auto read = import_ods_workbook(ods_with_parts(
         "<table:table table:name=\"S\"><table:table-column table:default-cell-style-name=\"Default\"/>"
         "<table:table-column table:default-cell-style-name=\"ce3\"/><table:table-row>"
         "<table:table-cell table:style-name=\"ce1\" office:value-type=\"string\"><text:p>a</text:p></table:table-cell>"
         "<table:table-cell office:value-type=\"float\" office:value=\"2\"/>"
         "<table:table-cell table:style-name=\"ce2\" office:value-type=\"float\" office:value=\"3\"/>"
-        "<table:table-cell table:style-name=\"Good_20_News\"/></table:table-row></table:table>",
+        "<table:table-cell table:style-name=\"Good_20_News\"/><table:table-cell table:style-name=\"ce4\"/>"
+        "<table:table-cell table:style-name=\"ce5\"/><table:table-cell table:style-name=\"ce6\"/></table:table-row>"
+        "</table:table>",
         automatic, common));
     ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
     const Workbook& wb = read->workbook;
@@ -915,6 +924,9 @@ TEST(OdsImport, CellStylesAreKept) {
     EXPECT_EQ(style_at(2).named_style, "Loop1");
     // An empty cell keeps its format; the formatted column formats its own.
     EXPECT_EQ(style_at(3).named_style, "Good News");
+    EXPECT_EQ(style_at(4).align.rotation, 255);
+    EXPECT_EQ(style_at(5).align.rotation, 255);
+    EXPECT_EQ(style_at(6).align.rotation, 45);
     ASSERT_TRUE(sheet.cols.contains(1) && sheet.cols.at(1).style);
     EXPECT_EQ(wb.styles.get(*sheet.cols.at(1).style).fill.fg, Color::from_rgb(0xFFFF00));
     EXPECT_FALSE(sheet.cols.contains(0));
@@ -932,6 +944,9 @@ TEST(OdsImport, CellStylesAreKept) {
     EXPECT_EQ(kept.named_style, "Good News");
     EXPECT_EQ(kept.font.name, "DejaVu Serif");
     EXPECT_EQ(kept.align, a.align);
+    const Cell* stacked = back.sheet(0).cells.get(0, 4);
+    ASSERT_NE(stacked, nullptr);
+    EXPECT_EQ(back.styles.get(stacked->style).align.rotation, 255);
     EXPECT_EQ(kept.borders, a.borders);
 
     // A styles part that cannot be read costs the named styles, not the book.

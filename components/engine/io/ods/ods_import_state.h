@@ -78,6 +78,8 @@ struct OdsRunLook {
 
 // What a cell style sets of a cell's look (its text, fill, borders and
 // alignment); unset where it leaves it to its parent style.
+// A rotation of 255 is the model's letters stacked top to bottom.
+constexpr std::int16_t kStackedRotation = 255;
 struct OdsCellLook {
     OdsRunLook text;
     std::optional<Fill> fill;  // solid, or none for "transparent"
@@ -86,7 +88,7 @@ struct OdsCellLook {
     std::optional<bool> align_by_value;  // style:text-align-source="value-type": the value's own side
     std::optional<VAlign> v;
     std::optional<bool> wrap, shrink;
-    std::optional<std::int16_t> rotation;  // degrees, -90..90 as the model keeps them
+    std::optional<std::int16_t> rotation;  // degrees, -90..90 as the model keeps them, or kStackedRotation
     std::optional<std::uint8_t> indent;
     // This look's settings put over `style`.
     void put_into(Style& style) const;
