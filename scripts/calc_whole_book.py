@@ -550,20 +550,68 @@ def report(doc):
     return found
 
 
-# What an OpenDocument book brings in (the import takes data, looks and
-# layout; formulas arrive as their results).
+# What an OpenDocument book brings in: its data, looks and layout (the
+# import takes formulas as their results, and the book's days counted from
+# 1900 whatever the file counts them from, so cells compare by their shown
+# texts).
 ODS_KEPT = ("name", "visible", "looks", "details", "runs", "run_fonts", "merges", "notes", "note_authors", "rows",
             "cols", "frozen")
 
 
-def data_of(found):
+def ods_data_of(found):
+    """The part of a report an OpenDocument import keeps, in the terms both
+    programs share: Calc's "standard" vertical place is the bottom, a
+    single quoted space in a format code the bare space, a boolean shown as
+    Calc shows its formulas' truth values or as the number it is (Calc
+    shows a package's TRUE as 1), and a border by its line and colour (the
+    import picks a thin, medium or thick line by width, as the package's
+    lines are drawn: Calc names those widths otherwise)."""
     sheets = []
     for entry in found["sheets"]:
-        kept = {key: entry[key] for key in ODS_KEPT}
-        kept["cells"] = {ref: {k: v for k, v in cell.items() if k in ("text", "value")}
+        kept = json.loads(json.dumps({key: entry[key] for key in ODS_KEPT}).replace('\\" \\"', " "))
+        kept["cells"] = {ref: {"TRUE": "1", "FALSE": "0"}.get(cell["text"], cell["text"])
                          for ref, cell in entry["cells"].items()}
+        for ref, details in kept["details"].items():
+            if details["align"][1] == 0:
+                details["align"][1] = 3
+            details["borders"] = [line and [line[0], line[2]] for line in details["borders"]]
+            details["diagonals"] = [line and [line[0], line[2]] for line in details["diagonals"]]
+            if details["format"] == "BOOLEAN":
+                details["format"] = kept["looks"][ref]["format"] = "General"
         sheets.append(kept)
-    return {"sheets": sheets, "null_date": found["null_date"]}
+    return {"sheets": sheets}
+
+
+def widths_match(calc, ours):
+    """Calc counts a package's character wider than the 7 pixels of the
+    file's digit: a width kept in inches comes back from the package up to
+    7 % wider."""
+    return calc <= ours <= calc * 1.07 + 50
+
+
+# What kg-sheet's reads do not keep, as its README says: a first page
+# number of 1 of a sheet's own (the sheet numbers its pages from 1 as the
+# automatic number does), and through the JSON workbook a data bar's Excel
+# 2010 settings (automatic thresholds come back as the lowest and highest).
+def named_losses(path, calc, ours, through_json):
+    if path.endswith("/page/first_number") and calc == 1 and ours == 0:
+        return True
+    if through_json and path.endswith("/rules"):
+        bare = lambda rules: json.dumps(rules).replace('[1, "0"], [2, "0"]', '[1, "0"], [1, "0"]')
+        return bare(calc) == bare(ours)
+    return False
+
+
+def report_differences(calc, ours, name, ignore):
+    flat = bridge.load_script("calc_variant_compare").flat
+    a, b = dict(flat(calc)), dict(flat(ours))
+    found = 0
+    for path in sorted(set(a) | set(b)):
+        if a.get(path) != b.get(path) and not ignore(path, a.get(path), b.get(path)):
+            print("%s %s: Calc's book %s, ours %s" % (name, path, json.dumps(a.get(path), ensure_ascii=False),
+                                                    json.dumps(b.get(path), ensure_ascii=False)))
+            found += 1
+    return found
 
 
 def convert(kg_sheet, source, target):
@@ -598,15 +646,13 @@ def main():
                 json.dump(reports[path], f, indent=1, sort_keys=True, ensure_ascii=False)
     finally:
         bridge.end_office(office)
-    differences = bridge.load_script("calc_variant_compare").differences
-    found = 0
-    for path in (ours, via_json):
-        for text in differences(reports[calc], reports[path]):
-            print("%s %s" % (os.path.basename(path), text))
-            found += 1
-    for text in differences(data_of(reports[calc_ods]), data_of(reports[from_ods])):
-        print("ods.xlsx %s" % text)
-        found += 1
+    found = report_differences(reports[calc], reports[ours], "ours.xlsx",
+                               lambda path, a, b: named_losses(path, a, b, False))
+    found += report_differences(reports[calc], reports[via_json], "json.xlsx",
+                                lambda path, a, b: named_losses(path, a, b, True))
+    found += report_differences(ods_data_of(reports[calc_ods]), ods_data_of(reports[from_ods]), "ods.xlsx",
+                                lambda path, a, b: "/cols/" in path and path.endswith("/width") and
+                                widths_match(a or 0, b or 0))
     sys.exit(1 if found else 0)
 
 
