@@ -295,7 +295,24 @@ def make_more(doc, sheet):
     # A name of the book and one of this sheet under the same name.
     doc.NamedRanges.addNewByName("Rate", "0.25", at, 0)
     sheet.NamedRanges.addNewByName("Rate", "0.5", at, 0)
-    fill(sheet, {"H1": "=TRUE()", "H2": "=SUM(Firsts)*Rate", "H3": "=1>2"})
+    fill(sheet, {"H1": "=TRUE()", "H2": "=SUM(Firsts)*Rate", "H3": "=1>2",
+                 # Texts of other scripts, a text of two lines, a number kept as text.
+                 "A10": "Ελληνικά, 日本語, עברית, emoji \U0001F600", "A11": "first line\nsecond line",
+                 "A12": "0123",
+                 # References across sheets, whole columns and rows, constants.
+                 "B10": "=SUM($Data.B3:$List.B3)", "B11": "=SUM(B:B)", "B12": "=SUM($List.2:2)",
+                 "B13": "=SUMPRODUCT({1;2;3};{4;5;6})", "B14": "=INDEX({1;2|3;4};2;1)",
+                 "B15": '=INDIRECT("List.B"&2)+OFFSET(A1;3;0)', "B16": '=IF(B1>100;"x";"")',
+                 "B17": "=NA()", "B18": '=IFERROR(1/0;"none")', "B19": "=SUMIFS(List.B2:B5;List.C2:C5;\"red\")",
+                 "B20": "=CONCATENATE(\"a\";\"b\")&TEXTJOIN(\",\";1;List.A2:A5)"})
+    sheet.getCellRangeByName("A12").NumberFormat = format_key(doc, "@")
+    sheet.getCellRangeByName("A11").IsTextWrapped = True
+    sheet.getCellRangeByName("D10:E12").merge(True)
+    sheet.getCellRangeByName("D10").String = "merged block"
+    sheet.getCellRangeByName("D10:E12").TopBorder = line(26, 0x0070C0)
+    sheet.getCellRangeByName("D10:E12").BottomBorder = line(26, 0x0070C0)
+    sheet.getCellRangeByName("D10").VertJustify = 2
+    sheet.getCellRangeByName("D10").HoriJustify = enum("com.sun.star.table.CellHoriJustify", "CENTER")
     # Looks of whole columns and rows, beyond the cells that hold anything.
     sheet.Columns.getByIndex(10).CharWeight = 150.0
     sheet.Columns.getByIndex(10).CellBackColor = 0xFCE4D6

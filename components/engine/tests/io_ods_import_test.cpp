@@ -279,6 +279,12 @@ TEST(OdsImport, ValueTypes) {
         {"<table:table-cell office:value-type=\"string\" table:formula=\"of:=X\"/>", "A1='[Unavailable ODS formula result] "},
         {"<table:table-cell office:value-type=\"void\" table:formula=\"of:=X\"/>", "A1='[Unavailable ODS formula result] "},
         {"<table:table-cell office:value-type=\"void\"><text:p>dropped</text:p></table:table-cell>", ""},
+        // A formula whose result is the empty text: no value type, one empty
+        // paragraph. Without the paragraph, or with a text shown, the result
+        // is unknown.
+        {"<table:table-cell table:formula=\"of:=IF(1;&quot;&quot;)\"><text:p/></table:table-cell>", ""},
+        {"<table:table-cell table:formula=\"of:=X\"/>", "A1='[Unavailable ODS formula result] "},
+        {"<table:table-cell table:formula=\"of:=X\"><text:p>shown</text:p></table:table-cell>", "A1='shown "},
         {"<table:table-cell office:value-type=\"float\" calcext:value-type=\"error\" office:value=\"0\" "
          "table:formula=\"of:=1/0\"><text:p>#DIV/0!</text:p></table:table-cell>",
          "A1='#DIV/0! "},

@@ -166,7 +166,10 @@ std::optional<OdsCellValue> ods_cell_value(const OdsCellRecord& cell) {
     const std::optional<std::string_view> value =
         cell.value ? std::optional<std::string_view>(*cell.value) : std::nullopt;
     if (!cell.value_type) {
-        if (cell.has_formula) return std::nullopt;
+        // A formula whose result is the empty text is written with no value
+        // type and one empty paragraph; without a paragraph or with a text
+        // shown, its result is unknown.
+        if (cell.has_formula && (cell.paragraphs == 0 || !cell.text.empty())) return std::nullopt;
         return OdsCellValue{cell.text.empty() ? Value() : Value::text(cell.text), std::nullopt};
     }
     const std::string_view type = *cell.value_type;
