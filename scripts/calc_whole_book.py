@@ -300,7 +300,7 @@ def make_more(doc, sheet):
                  "A10": "Ελληνικά, 日本語, עברית, emoji \U0001F600", "A11": "first line\nsecond line",
                  "A12": "0123",
                  # References across sheets, whole columns and rows, constants.
-                 "B10": "=SUM($Data.B3:$List.B3)", "B11": "=SUM(B:B)", "B12": "=SUM($List.2:2)",
+                 "B10": "=SUM($Data.B3:$List.B3)", "B11": "=SUM(A:A)", "B12": "=SUM($List.2:2)",
                  "B13": "=SUMPRODUCT({1;2;3};{4;5;6})", "B14": "=INDEX({1;2|3;4};2;1)",
                  "B15": '=INDIRECT("List.B"&2)+OFFSET(A1;3;0)', "B16": '=IF(B1>100;"x";"")',
                  "B17": "=NA()", "B18": '=IFERROR(1/0;"none")', "B19": "=SUMIFS(List.B2:B5;List.C2:C5;\"red\")",
@@ -577,7 +577,8 @@ ODS_KEPT = ("name", "visible", "looks", "details", "runs", "run_fonts", "merges"
 
 def ods_data_of(found):
     """The part of a report an OpenDocument import keeps, in the terms both
-    programs share: Calc's "standard" vertical place is the bottom, a
+    programs share (a formula's cell by the text it shows, one that shows
+    nothing as an empty cell): Calc's "standard" vertical place is the bottom, a
     single quoted space in a format code the bare space, a boolean shown as
     Calc shows its formulas' truth values or as the number it is (Calc
     shows a package's TRUE as 1), and a border by its line and colour (the
@@ -588,6 +589,11 @@ def ods_data_of(found):
         kept = json.loads(json.dumps({key: entry[key] for key in ODS_KEPT}).replace('\\" \\"', " "))
         kept["cells"] = {ref: {"TRUE": "1", "FALSE": "0"}.get(cell["text"], cell["text"])
                          for ref, cell in entry["cells"].items()}
+        # A formula showing the empty text comes in as an empty cell.
+        for ref, cell in entry["cells"].items():
+            if "formula" in cell and cell["text"] == "":
+                for part in ("cells", "looks", "details"):
+                    kept[part].pop(ref, None)
         for ref, details in kept["details"].items():
             if details["align"][1] == 0:
                 details["align"][1] = 3

@@ -155,7 +155,10 @@ TEST(OdsImport, CalcBookMatchesWhatCalcHolds) {
         } else if (f[2] == "b") {
             ASSERT_TRUE(v.is_bool()) << where;
             EXPECT_EQ(v.as_bool(), expected == "1") << where;
-        } else {  // texts, and errors kept as the text Calc shows
+        } else if (f[2] == "e") {
+            ASSERT_TRUE(v.is_error()) << where;
+            EXPECT_EQ(cell_error_text(v.as_error()), expected) << where;
+        } else {  // texts
             // Calc writes a paragraph's last space as a plain character, and
             // the white-space rule drops it at the paragraph's end.
             for (std::size_t p; (p = expected.find(" \n")) != std::string::npos;) expected.erase(p, 1);
@@ -285,9 +288,17 @@ TEST(OdsImport, ValueTypes) {
         {"<table:table-cell table:formula=\"of:=IF(1;&quot;&quot;)\"><text:p/></table:table-cell>", ""},
         {"<table:table-cell table:formula=\"of:=X\"/>", "A1='[Unavailable ODS formula result] "},
         {"<table:table-cell table:formula=\"of:=X\"><text:p>shown</text:p></table:table-cell>", "A1='shown "},
+        // A formula's error is the error its text shows; one of the writer's
+        // own stays the text.
         {"<table:table-cell office:value-type=\"float\" calcext:value-type=\"error\" office:value=\"0\" "
          "table:formula=\"of:=1/0\"><text:p>#DIV/0!</text:p></table:table-cell>",
-         "A1='#DIV/0! "},
+         "A1=#DIV/0! "},
+        {"<table:table-cell office:value-type=\"string\" office:string-value=\"\" calcext:value-type=\"error\" "
+         "table:formula=\"of:=NA()\"><text:p>#N/A</text:p></table:table-cell>",
+         "A1=#N/A "},
+        {"<table:table-cell office:value-type=\"string\" office:string-value=\"\" calcext:value-type=\"error\" "
+         "table:formula=\"of:=A1\"><text:p>Err:522</text:p></table:table-cell>",
+         "A1='Err:522 "},
         {"<table:table-cell office:value-type=\"other\"/>", "A1='[Unsupported ODS value] "},
         // A covered cell with a value is stored; its spans are ignored.
         {"<table:covered-table-cell office:value-type=\"float\" office:value=\"3\" table:number-columns-spanned=\"2\"/>",

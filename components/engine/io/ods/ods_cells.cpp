@@ -193,6 +193,13 @@ std::optional<OdsCellValue> ods_cell_value(const OdsCellRecord& cell) {
         if (!days) return std::nullopt;
         return OdsCellValue{Value::number(*days), "[h]:mm:ss.000"};
     }
+    if (type == "error") {
+        // The error a formula gave, by the text shown for it; an error of the
+        // writer's own ("Err:522") has no value here.
+        if (const std::optional<CellError> error = parse_error_literal(cell.text))
+            return OdsCellValue{Value::error(*error), std::nullopt};
+        return std::nullopt;
+    }
     if (type == "boolean") {
         if (value == "true" || value == "1") return OdsCellValue{Value::boolean(true), std::nullopt};
         if (value == "false" || value == "0") return OdsCellValue{Value::boolean(false), std::nullopt};
