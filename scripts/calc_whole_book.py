@@ -646,7 +646,7 @@ def convert(kg_sheet, source, target):
 
 
 def main():
-    kg_sheet, out_dir = sys.argv[1], sys.argv[2]
+    kg_sheet, out_dir = sys.argv[1], os.path.abspath(sys.argv[2])
     os.makedirs(out_dir, exist_ok=True)
     office, ctx = bridge.connect()
     try:
