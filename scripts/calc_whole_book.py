@@ -350,6 +350,23 @@ def make_more(doc, sheet):
     page.RightPageFooterContent = footer
 
 
+def make_odd_names(doc, sheets):
+    """A sheet whose name needs quoting, read by formulas, a name and a
+    print area, with texts that need escaping in markup and numbers at the
+    ends of what a double holds."""
+    name = "Q1 'data' \u00fc"
+    sheets.insertNewByName(name, sheets.Count)
+    sheet = sheets.getByName(name)
+    fill(sheet, {"A1": "  padded both sides  ", "A2": 'a < b & c > "d"\t\'e\'', "A3": '="say ""hi"""',
+                 "A4": "=0.1+0.2", "A5": 1e-300, "A6": 1.7976931348623157e308, "A7": 1 / 3, "A8": -0.0,
+                 "A9": 123456789012345678.0, "B1": "=LEN(A1)", "B2": "=A7*3"})
+    quoted = "$'Q1 ''data'' \u00fc'"
+    fill(sheets.getByName("More"), {"I1": "=%s.A7*3" % quoted, "I2": "=SUM(%s.A4:A7)" % quoted,
+                                    "I3": "=LEN(Odd_corner)"})
+    doc.NamedRanges.addNewByName("Odd_corner", "%s.$A$1" % quoted, sheet.getCellRangeByName("A1").CellAddress, 0)
+    sheet.setPrintAreas((address(sheet, "A1:B9"),))
+
+
 # Colour scale and data bar, in the flat document's own form.
 RULES_XML = """<calcext:conditional-format calcext:target-range-address="Data.B3:Data.B6">
 <calcext:color-scale>
@@ -471,6 +488,7 @@ def build(desktop, out_dir):
     fill(sheets.getByName("Backstage"), {"A1": "out of sight", "B1": "=Data.D3*3"})
     sheets.getByName("Backstage").IsVisible = False
     make_more(doc, sheets.getByName("More"))
+    make_odd_names(doc, sheets)
     doc.CurrentController.setActiveSheet(sheets.getByName("Data"))
     with tempfile.TemporaryDirectory(prefix="kg_calc_whole_book_") as folder:
         doc = with_rules_and_panes(doc, desktop, folder)
@@ -575,7 +593,7 @@ ODS_KEPT = ("name", "visible", "looks", "details", "runs", "run_fonts", "merges"
             "cols", "frozen")
 
 
-def ods_data_of(found):
+def ods_data_of(found, formulas):
     """The part of a report an OpenDocument import keeps, in the terms both
     programs share (a formula's cell by the text it shows, one that shows
     nothing as an empty cell): Calc's "standard" vertical place is the bottom, a
@@ -589,9 +607,12 @@ def ods_data_of(found):
         kept = json.loads(json.dumps({key: entry[key] for key in ODS_KEPT}).replace('\\" \\"', " "))
         kept["cells"] = {ref: {"TRUE": "1", "FALSE": "0"}.get(cell["text"], cell["text"])
                          for ref, cell in entry["cells"].items()}
-        # A formula showing the empty text comes in as an empty cell.
-        for ref, cell in entry["cells"].items():
-            if "formula" in cell and cell["text"] == "":
+        # A formula showing the empty text comes in as an empty cell, and
+        # Calc lists the runs of texts, not of formulas' results.
+        for ref in formulas.get(entry["name"], ()):
+            for part in ("runs", "run_fonts"):
+                kept[part].pop(ref, None)
+            if formulas[entry["name"]][ref] == "":
                 for part in ("cells", "looks", "details"):
                     kept[part].pop(ref, None)
         for ref, details in kept["details"].items():
@@ -673,7 +694,10 @@ def main():
                                lambda path, a, b: named_losses(path, a, b, False))
     found += report_differences(reports[calc], reports[via_json], "json.xlsx",
                                 lambda path, a, b: named_losses(path, a, b, True))
-    found += report_differences(ods_data_of(reports[calc_ods]), ods_data_of(reports[from_ods]), "ods.xlsx",
+    formulas = {entry["name"]: {ref: cell["text"] for ref, cell in entry["cells"].items() if "formula" in cell}
+                for entry in reports[calc_ods]["sheets"]}
+    found += report_differences(ods_data_of(reports[calc_ods], formulas), ods_data_of(reports[from_ods], formulas),
+                                "ods.xlsx",
                                 lambda path, a, b: "/cols/" in path and path.endswith("/width") and
                                 widths_match(a or 0, b or 0))
     sys.exit(1 if found else 0)
