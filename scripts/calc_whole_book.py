@@ -139,6 +139,9 @@ def make_data(doc, sheet):
     sheet.group(address(sheet, "A3:A7"), enum("com.sun.star.table.TableOrientation", "ROWS"))
     sheet.group(address(sheet, "A3:A6"), enum("com.sun.star.table.TableOrientation", "ROWS"))
     sheet.group(address(sheet, "B1:C1"), enum("com.sun.star.table.TableOrientation", "COLUMNS"))
+    # A group of columns shown folded.
+    sheet.group(address(sheet, "L1:M1"), enum("com.sun.star.table.TableOrientation", "COLUMNS"))
+    sheet.hideDetail(address(sheet, "L1:M1"))
     sheet.Annotations.insertNew(sheet.getCellRangeByName("B3").CellAddress, "checked by Ann\nsecond line")
     sheet.TabColor = 0x70AD47
     rng = sheet.getCellRangeByName("G3:G6")
@@ -515,7 +518,13 @@ def outline_of(sheet):
     inner_cols = [col_row(c, 0)[:-1] for c in shown_cols if not sheet.Columns.getByIndex(c).IsVisible]
     sheet.showLevel(1, enum(orientation, "ROWS"))
     second_rows = [r + 1 for r in shown_rows if not sheet.Rows.getByIndex(r).IsVisible]
-    return {"rows": inner_rows, "second_level_rows": second_rows, "cols": inner_cols}
+    # Folded groups: the lines that showing every level brings out.
+    sheet.showLevel(7, enum(orientation, "ROWS"))
+    sheet.showLevel(7, enum(orientation, "COLUMNS"))
+    folded_rows = [r + 1 for r in rows if r not in shown_rows and sheet.Rows.getByIndex(r).IsVisible]
+    folded_cols = [col_row(c, 0)[:-1] for c in cols if c not in shown_cols and sheet.Columns.getByIndex(c).IsVisible]
+    return {"rows": inner_rows, "second_level_rows": second_rows, "cols": inner_cols, "folded_rows": folded_rows,
+            "folded_cols": folded_cols}
 
 
 def password_of(sheet):
@@ -572,6 +581,8 @@ def report(doc):
                                  for a in (sheet.Annotations.getByIndex(k) for k in range(sheet.Annotations.Count))}
         page = doc.StyleFamilies.getByName("PageStyles").getByName(sheet.PageStyle)
         left = page.LeftPageHeaderContent
+        entry["page"]["header_footer_heights"] = [variant.sheet_features.mm(page.HeaderHeight) if page.HeaderIsOn else None,
+                                                  variant.sheet_features.mm(page.FooterHeight) if page.FooterIsOn else None]
         entry["page"]["even_header"] = (None if page.HeaderIsShared or not page.HeaderIsOn else
                                         [left.LeftText.String, left.CenterText.String, left.RightText.String])
         entry["probes"] = {ref: variant.look_of(doc.NumberFormats, sheet.getCellRangeByName(ref))
