@@ -6,28 +6,43 @@ the office:
     /usr/bin/python3 scripts/calc_whole_book.py KG_SHEET OUT_DIR
 
 The book: sheet "Data" (a merged title, fonts, fills, borders, wrapped and
-rotated texts, number formats, column widths and row heights, hidden and
-grouped rows and columns, a note, a text of formatted runs, hyperlinks to a
-web page and to a cell, formulas reading another sheet, a name and an
-array, list and whole-number validations with input and error messages,
-conditional formats by value, by formula, a colour scale and a data bar,
-frozen panes, a tab colour, a landscape page with margins, print area,
-title rows, header, footer and scale, names of the book and of the sheet),
-sheet "List" (a filter with a criterion), sheet "Locked" (protected with a
-password), sheet "Guarded" (protected without one) and a hidden sheet.
-Calc saves it as OUT_DIR/calc.xlsx; kg-sheet converts it to ours.xlsx, and
-to ours.json and from there to json.xlsx. Calc reports what it finds in
-each (scripts/calc_user_book_features.py, and the outline groups, the
-validations' titles and alert styles, the runs' fonts, the protection's
-password) into OUT_DIR/calc.json, ours.json.report and json.json.report,
-and the script prints every difference between Calc's own book and each of
-ours, and kg-sheet's messages; it exits 1 when kg-sheet fails or a
-difference is found.
+turned texts, number formats, column widths and row heights, hidden,
+grouped and folded rows and columns, a note, a text of formatted runs,
+hyperlinks to a web page and to a cell, formulas reading another sheet, a
+name and an array, list and whole-number validations with input and error
+messages, conditional formats by value, by formula, by rank, average,
+duplicates and text, a colour scale and a data bar, frozen panes, a tab
+colour, a landscape page with margins, print area, title rows, header,
+footer, scale and breaks, names of the book and of the sheet), sheet "List"
+(a filter with a criterion), sheet "Locked" (protected with a password),
+sheet "Guarded" (protected without one, right to left), a hidden sheet,
+sheet "More" (number formats of many kinds, validations of every kind,
+stacked text, marked runs in two paragraphs, a shown note, mail and
+in-sheet links, unlocked cells and hidden formulas, formulas of many
+kinds, one name of the book and one of the sheet under the same name,
+whole-column and whole-row looks, a page fitted to its width with fields
+in header and footer) and a sheet whose name needs quoting (texts that
+need escaping, numbers at the ends of a double); days are counted from
+1904.
 
-Frozen panes: Calc writes no view settings for a hidden document, so they
-are put into its package as Excel writes them. Colour scales and data bars
-are not made through Calc's API: they are written into a flat OpenDocument
-copy of the book, which Calc then reads and saves."""
+Calc saves it as OUT_DIR/calc.xlsx and OUT_DIR/calc.ods; kg-sheet converts
+the package to ours.xlsx, and to ours.json and from there to json.xlsx,
+and the OpenDocument book to ods.xlsx. Calc reports what it finds in each
+(scripts/calc_user_book_features.py, and the outline groups, the
+validations' titles and alert styles, the runs' fonts, the protection of
+sheets and cells, page breaks, note authors, header heights and even-page
+headers) into OUT_DIR/<file>.report.json. The script prints kg-sheet's
+messages and every difference between Calc's own package and each of ours,
+and between the data, looks and layout of Calc's OpenDocument book and of
+our package of it, but those the READMEs name as not kept; it exits 1 when
+kg-sheet fails or a difference is found.
+
+Calc writes no view settings for a hidden document, nor the password it
+was given through its API, so the frozen panes and the password are put
+into its package as Excel writes them. Colour scales, data bars and the
+rules by rank, average, duplicates and text are not made through Calc's
+API: they are written into a flat OpenDocument copy of the book, which
+Calc then reads and saves."""
 import json
 import os
 import re
@@ -370,7 +385,7 @@ def make_odd_names(doc, sheets):
     sheet.setPrintAreas((address(sheet, "A1:B9"),))
 
 
-# Colour scale and data bar, in the flat document's own form.
+# Rules Calc's API cannot make, in the flat document's own form.
 RULES_XML = """<calcext:conditional-format calcext:target-range-address="Data.B3:Data.B6">
 <calcext:color-scale>
 <calcext:color-scale-entry calcext:value="0" calcext:type="minimum" calcext:color="#f8696b"/>
@@ -414,8 +429,8 @@ def make_list(doc, sheet, index):
     db.refresh()
 
 
-def with_rules_and_panes(doc, desktop, folder):
-    """The book with the colour scale and data bar added through its flat
+def with_rules(doc, desktop, folder):
+    """The book with the rules of RULES_XML added through its flat
     OpenDocument copy, reloaded."""
     flat = os.path.join(folder, "book.fods")
     doc.storeToURL(uno.systemPathToFileUrl(flat), (prop("FilterName", "OpenDocument Spreadsheet Flat XML"),))
@@ -494,7 +509,7 @@ def build(desktop, out_dir):
     make_odd_names(doc, sheets)
     doc.CurrentController.setActiveSheet(sheets.getByName("Data"))
     with tempfile.TemporaryDirectory(prefix="kg_calc_whole_book_") as folder:
-        doc = with_rules_and_panes(doc, desktop, folder)
+        doc = with_rules(doc, desktop, folder)
         path = os.path.abspath(os.path.join(out_dir, "calc.xlsx"))
         doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(os.path.join(out_dir, "calc.ods"))),
                        (prop("FilterName", "calc8"),))
@@ -697,7 +712,7 @@ def main():
                 reports[path] = report(doc)
             finally:
                 doc.close(True)
-            with open(os.path.splitext(path)[0] + ".report.json", "w", encoding="utf-8") as f:
+            with open(path + ".report.json", "w", encoding="utf-8") as f:
                 json.dump(reports[path], f, indent=1, sort_keys=True, ensure_ascii=False)
     finally:
         bridge.end_office(office)
