@@ -159,43 +159,16 @@ def make_data(doc, sheet):
     sheet.hideDetail(address(sheet, "L1:M1"))
     sheet.Annotations.insertNew(sheet.getCellRangeByName("B3").CellAddress, "checked by Ann\nsecond line")
     sheet.TabColor = 0x70AD47
-    rng = sheet.getCellRangeByName("G3:G6")
-    v = rng.Validation
-    v.Type = enum("com.sun.star.sheet.ValidationType", "LIST")
-    v.Formula1 = '"a";"b";"c"'
-    v.ShowErrorMessage = True
-    v.ErrorTitle = "Kind"
-    v.ErrorMessage = "pick a, b or c"
-    rng.Validation = v
-    rng = sheet.getCellRangeByName("B3:C6")
-    v = rng.Validation
-    v.Type = enum("com.sun.star.sheet.ValidationType", "WHOLE")
-    v.Operator = enum("com.sun.star.sheet.ConditionOperator", "BETWEEN")
-    v.Formula1 = "0"
-    v.Formula2 = "100"
-    v.ShowInputMessage = True
-    v.InputTitle = "Sales"
-    v.InputMessage = "a whole number, 0 to 100"
-    v.ShowErrorMessage = True
-    v.ErrorTitle = "Out of range"
-    v.ErrorMessage = "0 to 100 only"
-    v.ErrorAlertStyle = enum("com.sun.star.sheet.ValidationAlertStyle", "WARNING")
-    rng.Validation = v
+    validate(sheet, "G3:G6", "LIST", "", '"a";"b";"c"', error=("Kind", "pick a, b or c", "STOP"))
+    validate(sheet, "B3:C6", "WHOLE", "BETWEEN", "0", "100", prompt=("Sales", "a whole number, 0 to 100"),
+             error=("Out of range", "0 to 100 only", "WARNING"))
     styles = doc.StyleFamilies.getByName("CellStyles")
     for name, back in (("High", 0xFFC7CE), ("Low", 0xC6EFCE)):
         style = doc.createInstance("com.sun.star.style.CellStyle")
         styles.insertByName(name, style)
         style.CellBackColor = back
-    rng = sheet.getCellRangeByName("D3:D6")
-    cf = rng.ConditionalFormat
-    cf.addNew((prop("Operator", enum("com.sun.star.sheet.ConditionOperator", "GREATER")),
-               prop("Formula1", "20"), prop("StyleName", "High")))
-    rng.ConditionalFormat = cf
-    rng = sheet.getCellRangeByName("A3:A6")
-    cf = rng.ConditionalFormat
-    cf.addNew((prop("Operator", enum("com.sun.star.sheet.ConditionOperator", "FORMULA")),
-               prop("Formula1", "$G3=\"a\""), prop("StyleName", "Low")))
-    rng.ConditionalFormat = cf
+    add_condition(sheet, "D3:D6", "GREATER", "20", "High")
+    add_condition(sheet, "A3:A6", "FORMULA", "$G3=\"a\"", "Low")
     page = doc.createInstance("com.sun.star.style.PageStyle")
     doc.StyleFamilies.getByName("PageStyles").insertByName("Sales report", page)
     page.IsLandscape = True
@@ -203,15 +176,7 @@ def make_data(doc, sheet):
     page.LeftMargin, page.RightMargin, page.TopMargin, page.BottomMargin = 1200, 1800, 2500, 2000
     page.PageScale = 85
     page.CenterHorizontally = True
-    page.HeaderIsOn = True
-    header = page.RightPageHeaderContent
-    header.LeftText.String = "Sales"
-    header.RightText.String = "internal"
-    page.RightPageHeaderContent = header
-    page.FooterIsOn = True
-    footer = page.RightPageFooterContent
-    footer.CenterText.String = "end of report"
-    page.RightPageFooterContent = footer
+    set_page_texts(page, ("Sales", "", "internal"), ("", "end of report", ""))
     sheet.PageStyle = "Sales report"
     sheet.setPrintAreas((address(sheet, "A1:H14"),))
     sheet.PrintTitleRows = True
@@ -238,7 +203,10 @@ def put_marked_runs(cell):
             cursor.setPropertyValue(name, value)
 
 
-def validate(sheet, ref, kind, operator="", formula1="", formula2="", blank=True, show_list=None):
+def validate(sheet, ref, kind, operator="", formula1="", formula2="", blank=True, show_list=None, prompt=None,
+             error=("", "not allowed here", "INFO")):
+    """A validation of `kind` over `ref`; `prompt` the input message's
+    (title, text), `error` the error message's (title, text, alert)."""
     rng = sheet.getCellRangeByName(ref)
     v = rng.Validation
     v.Type = enum("com.sun.star.sheet.ValidationType", kind)
@@ -249,10 +217,31 @@ def validate(sheet, ref, kind, operator="", formula1="", formula2="", blank=True
     v.IgnoreBlankCells = blank
     if show_list is not None:
         v.ShowList = show_list
+    if prompt:
+        v.ShowInputMessage = True
+        v.InputTitle, v.InputMessage = prompt
     v.ShowErrorMessage = True
-    v.ErrorMessage = "not allowed here"
-    v.ErrorAlertStyle = enum("com.sun.star.sheet.ValidationAlertStyle", "INFO")
+    v.ErrorTitle, v.ErrorMessage = error[:2]
+    v.ErrorAlertStyle = enum("com.sun.star.sheet.ValidationAlertStyle", error[2])
     rng.Validation = v
+
+
+def add_condition(sheet, ref, operator, formula1, style, formula2=""):
+    rng = sheet.getCellRangeByName(ref)
+    cf = rng.ConditionalFormat
+    cf.addNew((prop("Operator", enum("com.sun.star.sheet.ConditionOperator", operator)),
+               prop("Formula1", formula1), prop("Formula2", formula2), prop("StyleName", style)))
+    rng.ConditionalFormat = cf
+
+
+def set_page_texts(page, header, footer):
+    """The header's and the footer's (left, centre, right) texts."""
+    for kind, texts in (("Header", header), ("Footer", footer)):
+        setattr(page, kind + "IsOn", True)
+        content = getattr(page, "RightPage%sContent" % kind)
+        for part, text in zip((content.LeftText, content.CenterText, content.RightText), texts):
+            part.String = text
+        setattr(page, "RightPage%sContent" % kind, content)
 
 
 def make_more(doc, sheet):
@@ -292,11 +281,7 @@ def make_more(doc, sheet):
     validate(sheet, "B6", "TIME", "LESS", "0.5")
     for ref, operator, f1, f2 in (("A1:A8", "BETWEEN", "1", "100"), ("B1:B2", "NOT_EQUAL", "3", ""),
                                   ("C1:C2", "EQUAL", '"big"', "")):
-        rng = sheet.getCellRangeByName(ref)
-        cf = rng.ConditionalFormat
-        cf.addNew((prop("Operator", enum("com.sun.star.sheet.ConditionOperator", operator)),
-                   prop("Formula1", f1), prop("Formula2", f2), prop("StyleName", "High")))
-        rng.ConditionalFormat = cf
+        add_condition(sheet, ref, operator, f1, "High", f2)
     protection = uno.createUnoStruct("com.sun.star.util.CellProtection")
     protection.IsLocked = False
     sheet.getCellRangeByName("B1:B6").CellProtection = protection
