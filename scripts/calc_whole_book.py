@@ -414,26 +414,6 @@ def make_list(doc, sheet, index):
     db.refresh()
 
 
-def with_rules(doc, desktop, folder):
-    """The book with the rules of RULES_XML added through its flat
-    OpenDocument copy, reloaded."""
-    flat = os.path.join(folder, "book.fods")
-    doc.storeToURL(uno.systemPathToFileUrl(flat), (prop("FilterName", "OpenDocument Spreadsheet Flat XML"),))
-    doc.close(True)
-    with open(flat, encoding="utf-8") as f:
-        text = f.read()
-    start = text.index('<table:table table:name="Data"')
-    end = text.index("</table:table>", start)
-    found = text.find("<calcext:conditional-formats>", start, end)
-    if found < 0:
-        raise SystemExit("Calc wrote no conditional formats for the sheet Data")
-    at = found + len("<calcext:conditional-formats>")
-    text = text[:at] + "\n" + RULES_XML + text[at:]
-    with open(flat, "w", encoding="utf-8") as f:
-        f.write(text)
-    return desktop.loadComponentFromURL(uno.systemPathToFileUrl(flat), "_blank", 0, (prop("Hidden", True),))
-
-
 def legacy_password_hash(word):
     """The 16-bit hash a spreadsheet package keeps of a sheet's password."""
     h = 0
@@ -494,7 +474,7 @@ def build(desktop, out_dir):
     make_odd_names(doc, sheets)
     doc.CurrentController.setActiveSheet(sheets.getByName("Data"))
     with tempfile.TemporaryDirectory(prefix="kg_calc_whole_book_") as folder:
-        doc = with_rules(doc, desktop, folder)
+        doc = bridge.with_flat_rules(desktop, doc, folder, "Data", RULES_XML)
         path = os.path.abspath(os.path.join(out_dir, "calc.xlsx"))
         doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(os.path.join(out_dir, "calc.ods"))),
                        (prop("FilterName", "calc8"),))
