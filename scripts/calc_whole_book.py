@@ -367,6 +367,9 @@ def make_odd_names(doc, sheets):
     fill(sheets.getByName("More"), {"I1": "=%s.A7*3" % quoted, "I2": "=SUM(%s.A4:A7)" % quoted,
                                     "I3": "=LEN(Odd_corner)"})
     doc.NamedRanges.addNewByName("Odd_corner", "%s.$A$1" % quoted, sheet.getCellRangeByName("A1").CellAddress, 0)
+    # Links into this sheet and to a name.
+    add_link(doc, sheet.getCellRangeByName("C1"), "#%s.B2" % quoted[1:], "here")
+    add_link(doc, sheet.getCellRangeByName("C2"), "#Firsts", "the first quarter")
     sheet.setPrintAreas((address(sheet, "A1:B9"),))
 
 
