@@ -579,7 +579,7 @@ def report(doc):
     return found
 
 
-# What an OpenDocument book brings in: its data, looks and layout (the
+# What an OpenDocument book brings in: its data, links, looks and layout (the
 # import takes formulas as their results, and the book's days counted from
 # 1900 whatever the file counts them from, so cells compare by their shown
 # texts).
@@ -599,7 +599,7 @@ def ods_data_of(found, formulas):
     sheets = []
     for entry in found["sheets"]:
         kept = json.loads(json.dumps({key: entry[key] for key in ODS_KEPT}).replace('\\" \\"', " "))
-        kept["cells"] = {ref: {"TRUE": "1", "FALSE": "0"}.get(cell["text"], cell["text"])
+        kept["cells"] = {ref: [{"TRUE": "1", "FALSE": "0"}.get(cell["text"], cell["text"]), cell.get("links")]
                          for ref, cell in entry["cells"].items()}
         # A formula showing the empty text comes in as an empty cell, and
         # Calc lists the runs of texts, not of formulas' results.

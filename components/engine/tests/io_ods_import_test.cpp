@@ -504,6 +504,53 @@ TEST(OdsImport, NotesAreKept) {
     }
 }
 
+// A cell's link (its text's first text:a) is the cell's hyperlink: an
+// address outside the book as it stands, a place in it ("#Sheet.A1") as
+// the sheet names it ("Sheet!A1"); a note's links and a link past the
+// first are not the cell's. A save as a package keeps them.
+TEST(OdsImport, CellLinksAreKept) {
+    const auto link = [](std::string_view href, std::string_view text) {
+        return "<table:table-cell office:value-type=\"string\"><text:p><text:a xlink:href=\"" + std::string(href) +
+               "\">" + std::string(text) + "</text:a></text:p></table:table-cell>";
+    };
+    auto read = import_cells(
+        link("https://example.com/a?b=1&amp;c=2", "site") + link("#Sheet2.B3", "there") +
+        link("#$'Q1 ''data'''.A1:B2", "quoted") + link("#Total", "a name") + link("#'Broken", "broken") +
+        "<table:table-cell office:value-type=\"string\"><text:p>see <text:a xlink:href=\"mailto:a@example.com\">"
+        "mail</text:a> or <text:a xlink:href=\"https://second.example\">web</text:a></text:p></table:table-cell>"
+        "<table:table-cell office:value-type=\"string\"><office:annotation><text:p><text:a xlink:href=\"https://note."
+        "example\">in a note</text:a></text:p></office:annotation><text:p>plain</text:p></table:table-cell>"
+        "<table:table-cell table:number-columns-repeated=\"2\" office:value-type=\"string\"><text:p><text:a "
+        "xlink:href=\"https://twice.example\">twice</text:a></text:p></table:table-cell>");
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    EXPECT_EQ(cells_of(read->workbook), "A1='site B1='there C1='quoted D1='a name E1='broken F1='see mail or web "
+                                        "G1='plain H1='twice I1='twice ");
+    const std::map<CellRef, Hyperlink>& links = read->workbook.sheet(0).hyperlinks;
+    const std::pair<std::string_view, std::pair<std::string_view, bool>> expected[] = {
+        {"A1", {"https://example.com/a?b=1&c=2", true}}, {"B1", {"Sheet2!B3", false}},
+        {"C1", {"'Q1 ''data'''!A1:B2", false}},          {"D1", {"Total", false}},
+        {"E1", {"'Broken", false}},                      {"F1", {"mailto:a@example.com", true}},
+        {"H1", {"https://twice.example", true}},         {"I1", {"https://twice.example", true}},
+    };
+    EXPECT_EQ(links.size(), std::size(expected));
+    for (const auto& [ref, want] : expected) {
+        const auto cell = parse_cell_ref_a1(ref);
+        const auto found = links.find(CellRef{cell->row, cell->col});
+        ASSERT_NE(found, links.end()) << ref;
+        EXPECT_EQ(std::pair(std::string_view(found->second.target), found->second.external), want) << ref;
+    }
+
+    auto bytes = save_workbook(read->workbook, "links.xlsx", WorkbookFileKind::Xlsx);
+    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
+    auto again = read_workbook_bytes("links.xlsx", *bytes, false);
+    ASSERT_TRUE(again.ok()) << again.error().message;
+    const std::map<CellRef, Hyperlink>& saved = again->workbook.sheet(0).hyperlinks;
+    ASSERT_EQ(saved.size(), links.size());
+    for (const auto& [at, kept] : links)
+        EXPECT_EQ(std::pair(saved.at(at).target, saved.at(at).external), std::pair(kept.target, kept.external))
+            << cell_ref_to_a1(at);
+}
+
 // A box stands by its cell as in the file: its edges fall in the file's
 // columns and rows (1-inch columns, 0.25-inch rows after the first of half
 // an inch), their offsets scaled to the sheet's own 64 by 20 pixels.

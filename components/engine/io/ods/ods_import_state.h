@@ -167,6 +167,7 @@ struct OdsCellRecord : OdsParagraphText {
     bool covered = false, has_formula = false;
     std::optional<OdsNoteRecord> open_note;
     std::shared_ptr<const Comment> note;  // the cell's finished note
+    std::optional<std::string> link;      // the xlink:href of the first text:a of its own text
 };
 
 struct OdsRowCell {
@@ -175,6 +176,7 @@ struct OdsRowCell {
     std::uint32_t start_column = 0;
     std::uint32_t columns_repeated = 1, columns_spanned = 1, rows_spanned = 1;
     std::shared_ptr<const Comment> note;
+    std::optional<Hyperlink> link;
     bool formatted = false;  // its text's runs are kept
 };
 
