@@ -549,6 +549,14 @@ TEST(OdsImport, CellLinksAreKept) {
     for (const auto& [at, kept] : links)
         EXPECT_EQ(std::pair(saved.at(at).target, saved.at(at).external), std::pair(kept.target, kept.external))
             << cell_ref_to_a1(at);
+
+    // A sheet keeps the links of its first 10,000 linked cells and names the rest.
+    auto many = import_cells(
+        "<table:table-cell table:number-columns-repeated=\"10001\" office:value-type=\"string\"><text:p><text:a "
+        "xlink:href=\"https://many.example\">many</text:a></text:p></table:table-cell>");
+    ASSERT_TRUE(many.ok()) << x::fmt_open_error(many.error());
+    EXPECT_EQ(many->workbook.sheet(0).hyperlinks.size(), 10'000u);
+    EXPECT_EQ(many->warnings.texts.back(), "ODS hyperlinks past the first 10000 cells of a sheet were dropped.");
 }
 
 // A box stands by its cell as in the file: its edges fall in the file's
