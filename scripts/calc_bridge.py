@@ -120,6 +120,31 @@ def store_and_close(doc, path, filter_name):
     doc.close(True)
 
 
+def with_flat_rules(desktop, doc, folder, sheet_name, rules):
+    """The conditional formats Calc's API cannot make (colour scales, data
+    bars, icon sets, rules by rank, text or date): `doc` is stored as a flat
+    OpenDocument file in `folder` and closed, `rules` (calcext:conditional-
+    format elements) join those the file gives the sheet `sheet_name`, and
+    the document is read back, hidden, and returned."""
+    import os
+    flat = os.path.join(folder, "book.fods")
+    doc.storeToURL(uno.systemPathToFileUrl(flat), (prop("FilterName", "OpenDocument Spreadsheet Flat XML"),))
+    doc.close(True)
+    with open(flat, encoding="utf-8") as f:
+        text = f.read()
+    start = text.index('<table:table table:name="%s"' % sheet_name)
+    end = text.index("</table:table>", start)
+    found = text.find("<calcext:conditional-formats>", start, end)
+    if found >= 0:
+        at = found + len("<calcext:conditional-formats>")
+        text = text[:at] + "\n" + rules + text[at:]
+    else:
+        text = text[:end] + "<calcext:conditional-formats>\n" + rules + "</calcext:conditional-formats>\n" + text[end:]
+    with open(flat, "w", encoding="utf-8") as f:
+        f.write(text)
+    return desktop.loadComponentFromURL(uno.systemPathToFileUrl(flat), "_blank", 0, (prop("Hidden", True),))
+
+
 def end_office(office):
     """Ends an office `connect` started and takes away its private profile."""
     import shutil

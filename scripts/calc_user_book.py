@@ -159,8 +159,7 @@ def make_rules(doc, sheet):
 
 
 # The rules Calc's API cannot make, in the flat document's own form.
-RULES_XML = """<calcext:conditional-formats>
-<calcext:conditional-format calcext:target-range-address="Rules.A1:Rules.A10">
+RULES_XML = """<calcext:conditional-format calcext:target-range-address="Rules.A1:Rules.A10">
 <calcext:color-scale>
 <calcext:color-scale-entry calcext:value="0" calcext:type="minimum" calcext:color="#f8696b"/>
 <calcext:color-scale-entry calcext:value="50" calcext:type="percentile" calcext:color="#ffeb84"/>
@@ -196,7 +195,6 @@ RULES_XML = """<calcext:conditional-formats>
 <calcext:conditional-format calcext:target-range-address="Rules.I1:Rules.I10">
 <calcext:date-is calcext:date="last-7-days" calcext:style="RuleLow"/>
 </calcext:conditional-format>
-</calcext:conditional-formats>
 """
 
 
@@ -345,24 +343,8 @@ def build(desktop, ctx, out_dir):
         "Weights", "$Print.$C$2:$C$40", sheets.getByName("Print").getCellRangeByName("A1").CellAddress, 0)
     fill(sheets.getByName("Print"), {"E1": "=SUM(Weights)"})
     controller.setActiveSheet(sheets.getByName("Looks"))
-    flat = os.path.join(folder, "book.fods")
-    doc.storeToURL(uno.systemPathToFileUrl(flat), (prop("FilterName", "OpenDocument Spreadsheet Flat XML"),))
-    doc.close(True)
-    with open(flat, encoding="utf-8") as f:
-        text = f.read()
     # The new rules join those Calc wrote for the sheet "Rules".
-    start = text.index('<table:table table:name="Rules"')
-    end = text.index("</table:table>", start)
-    found = re.search(r"<calcext:conditional-formats>", text[start:end])
-    if found:
-        at = start + found.end()
-        body = RULES_XML.split("\n", 1)[1].rsplit("</calcext:conditional-formats>", 1)[0]
-        text = text[:at] + "\n" + body + text[at:]
-    else:
-        text = text[:end] + RULES_XML + text[end:]
-    with open(flat, "w", encoding="utf-8") as f:
-        f.write(text)
-    doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(flat), "_blank", 0, (prop("Hidden", True),))
+    doc = bridge.with_flat_rules(desktop, doc, folder, "Rules", RULES_XML)
     for name, filter_name in (("user_book.xlsx", "Calc Office Open XML"), ("user_book.ods", "calc8")):
         doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(os.path.join(out_dir, name))),
                        (prop("FilterName", filter_name),))

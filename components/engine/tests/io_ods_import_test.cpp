@@ -155,7 +155,10 @@ TEST(OdsImport, CalcBookMatchesWhatCalcHolds) {
         } else if (f[2] == "b") {
             ASSERT_TRUE(v.is_bool()) << where;
             EXPECT_EQ(v.as_bool(), expected == "1") << where;
-        } else {  // texts, and errors kept as the text Calc shows
+        } else if (f[2] == "e") {
+            ASSERT_TRUE(v.is_error()) << where;
+            EXPECT_EQ(cell_error_text(v.as_error()), expected) << where;
+        } else {  // texts
             // Calc writes a paragraph's last space as a plain character, and
             // the white-space rule drops it at the paragraph's end.
             for (std::size_t p; (p = expected.find(" \n")) != std::string::npos;) expected.erase(p, 1);
@@ -279,9 +282,23 @@ TEST(OdsImport, ValueTypes) {
         {"<table:table-cell office:value-type=\"string\" table:formula=\"of:=X\"/>", "A1='[Unavailable ODS formula result] "},
         {"<table:table-cell office:value-type=\"void\" table:formula=\"of:=X\"/>", "A1='[Unavailable ODS formula result] "},
         {"<table:table-cell office:value-type=\"void\"><text:p>dropped</text:p></table:table-cell>", ""},
+        // A formula whose result is the empty text: no value type, one empty
+        // paragraph. Without the paragraph, or with a text shown, the result
+        // is unknown.
+        {"<table:table-cell table:formula=\"of:=IF(1;&quot;&quot;)\"><text:p/></table:table-cell>", ""},
+        {"<table:table-cell table:formula=\"of:=X\"/>", "A1='[Unavailable ODS formula result] "},
+        {"<table:table-cell table:formula=\"of:=X\"><text:p>shown</text:p></table:table-cell>", "A1='shown "},
+        // A formula's error is the error its text shows; one of the writer's
+        // own stays the text.
         {"<table:table-cell office:value-type=\"float\" calcext:value-type=\"error\" office:value=\"0\" "
          "table:formula=\"of:=1/0\"><text:p>#DIV/0!</text:p></table:table-cell>",
-         "A1='#DIV/0! "},
+         "A1=#DIV/0! "},
+        {"<table:table-cell office:value-type=\"string\" office:string-value=\"\" calcext:value-type=\"error\" "
+         "table:formula=\"of:=NA()\"><text:p>#N/A</text:p></table:table-cell>",
+         "A1=#N/A "},
+        {"<table:table-cell office:value-type=\"string\" office:string-value=\"\" calcext:value-type=\"error\" "
+         "table:formula=\"of:=A1\"><text:p>Err:522</text:p></table:table-cell>",
+         "A1='Err:522 "},
         {"<table:table-cell office:value-type=\"other\"/>", "A1='[Unsupported ODS value] "},
         // A covered cell with a value is stored; its spans are ignored.
         {"<table:covered-table-cell office:value-type=\"float\" office:value=\"3\" table:number-columns-spanned=\"2\"/>",
@@ -485,6 +502,61 @@ TEST(OdsImport, NotesAreKept) {
             EXPECT_EQ(back.box, note.box) << cell_ref_to_a1(at);
         }
     }
+}
+
+// A cell's link (its text's first text:a) is the cell's hyperlink: an
+// address outside the book as it stands, a place in it ("#Sheet.A1") as
+// the sheet names it ("Sheet!A1"); a note's links and a link past the
+// first are not the cell's. A save as a package keeps them.
+TEST(OdsImport, CellLinksAreKept) {
+    const auto link = [](std::string_view href, std::string_view text) {
+        return "<table:table-cell office:value-type=\"string\"><text:p><text:a xlink:href=\"" + std::string(href) +
+               "\">" + std::string(text) + "</text:a></text:p></table:table-cell>";
+    };
+    auto read = import_cells(
+        link("https://example.com/a?b=1&amp;c=2", "site") + link("#Sheet2.B3", "there") +
+        link("#$'Q1 ''data'''.A1:B2", "quoted") + link("#Total", "a name") + link("#'Broken", "broken") +
+        "<table:table-cell office:value-type=\"string\"><text:p>see <text:a xlink:href=\"mailto:a@example.com\">"
+        "mail</text:a> or <text:a xlink:href=\"https://second.example\">web</text:a></text:p></table:table-cell>"
+        "<table:table-cell office:value-type=\"string\"><office:annotation><text:p><text:a xlink:href=\"https://note."
+        "example\">in a note</text:a></text:p></office:annotation><text:p>plain</text:p></table:table-cell>"
+        "<table:table-cell table:number-columns-repeated=\"2\" office:value-type=\"string\"><text:p><text:a "
+        "xlink:href=\"https://twice.example\">twice</text:a></text:p></table:table-cell>");
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    EXPECT_EQ(cells_of(read->workbook), "A1='site B1='there C1='quoted D1='a name E1='broken F1='see mail or web "
+                                        "G1='plain H1='twice I1='twice ");
+    const std::map<CellRef, Hyperlink>& links = read->workbook.sheet(0).hyperlinks;
+    const std::pair<std::string_view, std::pair<std::string_view, bool>> expected[] = {
+        {"A1", {"https://example.com/a?b=1&c=2", true}}, {"B1", {"Sheet2!B3", false}},
+        {"C1", {"'Q1 ''data'''!A1:B2", false}},          {"D1", {"Total", false}},
+        {"E1", {"'Broken", false}},                      {"F1", {"mailto:a@example.com", true}},
+        {"H1", {"https://twice.example", true}},         {"I1", {"https://twice.example", true}},
+    };
+    EXPECT_EQ(links.size(), std::size(expected));
+    for (const auto& [ref, want] : expected) {
+        const auto cell = parse_cell_ref_a1(ref);
+        const auto found = links.find(CellRef{cell->row, cell->col});
+        ASSERT_NE(found, links.end()) << ref;
+        EXPECT_EQ(std::pair(std::string_view(found->second.target), found->second.external), want) << ref;
+    }
+
+    auto bytes = save_workbook(read->workbook, "links.xlsx", WorkbookFileKind::Xlsx);
+    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
+    auto again = read_workbook_bytes("links.xlsx", *bytes, false);
+    ASSERT_TRUE(again.ok()) << again.error().message;
+    const std::map<CellRef, Hyperlink>& saved = again->workbook.sheet(0).hyperlinks;
+    ASSERT_EQ(saved.size(), links.size());
+    for (const auto& [at, kept] : links)
+        EXPECT_EQ(std::pair(saved.at(at).target, saved.at(at).external), std::pair(kept.target, kept.external))
+            << cell_ref_to_a1(at);
+
+    // A sheet keeps the links of its first 10,000 linked cells and names the rest.
+    auto many = import_cells(
+        "<table:table-cell table:number-columns-repeated=\"10001\" office:value-type=\"string\"><text:p><text:a "
+        "xlink:href=\"https://many.example\">many</text:a></text:p></table:table-cell>");
+    ASSERT_TRUE(many.ok()) << x::fmt_open_error(many.error());
+    EXPECT_EQ(many->workbook.sheet(0).hyperlinks.size(), 10'000u);
+    EXPECT_EQ(many->warnings.texts.back(), "ODS hyperlinks past the first 10000 cells of a sheet were dropped.");
 }
 
 // A box stands by its cell as in the file: its edges fall in the file's
@@ -877,14 +949,23 @@ TEST(OdsImport, CellStylesAreKept) {
         "style:text-underline-type=\"double\"/></style:style>"
         "<style:style style:name=\"ce2\" style:family=\"table-cell\" style:parent-style-name=\"Loop1\"/>"
         "<style:style style:name=\"ce3\" style:family=\"table-cell\" style:parent-style-name=\"Default\">"
-        "<style:table-cell-properties fo:background-color=\"#ffff00\" fo:border=\"1.5pt double #ff0000\"/></style:style>";
+        "<style:table-cell-properties fo:background-color=\"#ffff00\" fo:border=\"1.5pt double #ff0000\"/></style:style>"
+        // Stacked letters, before or after an angle the style also names.
+        "<style:style style:name=\"ce4\" style:family=\"table-cell\"><style:table-cell-properties "
+        "style:direction=\"ttb\" style:rotation-angle=\"90\"/></style:style>"
+        "<style:style style:name=\"ce5\" style:family=\"table-cell\"><style:table-cell-properties "
+        "style:rotation-angle=\"45\" style:direction=\"ttb\"/></style:style>"
+        "<style:style style:name=\"ce6\" style:family=\"table-cell\"><style:table-cell-properties "
+        "style:direction=\"ltr\" style:rotation-angle=\"45\"/></style:style>";
     auto read = import_ods_workbook(ods_with_parts(
         "<table:table table:name=\"S\"><table:table-column table:default-cell-style-name=\"Default\"/>"
         "<table:table-column table:default-cell-style-name=\"ce3\"/><table:table-row>"
         "<table:table-cell table:style-name=\"ce1\" office:value-type=\"string\"><text:p>a</text:p></table:table-cell>"
         "<table:table-cell office:value-type=\"float\" office:value=\"2\"/>"
         "<table:table-cell table:style-name=\"ce2\" office:value-type=\"float\" office:value=\"3\"/>"
-        "<table:table-cell table:style-name=\"Good_20_News\"/></table:table-row></table:table>",
+        "<table:table-cell table:style-name=\"Good_20_News\"/><table:table-cell table:style-name=\"ce4\"/>"
+        "<table:table-cell table:style-name=\"ce5\"/><table:table-cell table:style-name=\"ce6\"/></table:table-row>"
+        "</table:table>",
         automatic, common));
     ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
     const Workbook& wb = read->workbook;
@@ -915,6 +996,9 @@ TEST(OdsImport, CellStylesAreKept) {
     EXPECT_EQ(style_at(2).named_style, "Loop1");
     // An empty cell keeps its format; the formatted column formats its own.
     EXPECT_EQ(style_at(3).named_style, "Good News");
+    EXPECT_EQ(style_at(4).align.rotation, 255);
+    EXPECT_EQ(style_at(5).align.rotation, 255);
+    EXPECT_EQ(style_at(6).align.rotation, 45);
     ASSERT_TRUE(sheet.cols.contains(1) && sheet.cols.at(1).style);
     EXPECT_EQ(wb.styles.get(*sheet.cols.at(1).style).fill.fg, Color::from_rgb(0xFFFF00));
     EXPECT_FALSE(sheet.cols.contains(0));
@@ -932,6 +1016,9 @@ TEST(OdsImport, CellStylesAreKept) {
     EXPECT_EQ(kept.named_style, "Good News");
     EXPECT_EQ(kept.font.name, "DejaVu Serif");
     EXPECT_EQ(kept.align, a.align);
+    const Cell* stacked = back.sheet(0).cells.get(0, 4);
+    ASSERT_NE(stacked, nullptr);
+    EXPECT_EQ(back.styles.get(stacked->style).align.rotation, 255);
     EXPECT_EQ(kept.borders, a.borders);
 
     // A styles part that cannot be read costs the named styles, not the book.

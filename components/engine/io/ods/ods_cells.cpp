@@ -18,6 +18,9 @@ namespace {
 constexpr std::uint64_t kMaxCells = 1'000'000;
 constexpr std::uint64_t kMaxMerges = 100'000;
 constexpr std::uint64_t kMaxTextBytes = 67'108'864;
+constexpr std::size_t kMaxLinkCells = 10'000;  // a sheet's, as a package's are bounded
+
+constexpr std::string_view kLinksDroppedWarning = "ODS hyperlinks past the first 10000 cells of a sheet were dropped.";
 
 constexpr std::string_view kUnsupportedWarning =
     "Some ODS values or formula caches were unsupported or missing; their displayed text (or raw value) was kept "
@@ -166,7 +169,10 @@ std::optional<OdsCellValue> ods_cell_value(const OdsCellRecord& cell) {
     const std::optional<std::string_view> value =
         cell.value ? std::optional<std::string_view>(*cell.value) : std::nullopt;
     if (!cell.value_type) {
-        if (cell.has_formula) return std::nullopt;
+        // A formula whose result is the empty text is written with no value
+        // type and one empty paragraph; without a paragraph or with a text
+        // shown, its result is unknown.
+        if (cell.has_formula && (cell.paragraphs == 0 || !cell.text.empty())) return std::nullopt;
         return OdsCellValue{cell.text.empty() ? Value() : Value::text(cell.text), std::nullopt};
     }
     const std::string_view type = *cell.value_type;
@@ -189,6 +195,13 @@ std::optional<OdsCellValue> ods_cell_value(const OdsCellRecord& cell) {
         const std::optional<double> days = parse_ods_duration(value);
         if (!days) return std::nullopt;
         return OdsCellValue{Value::number(*days), "[h]:mm:ss.000"};
+    }
+    if (type == "error") {
+        // The error a formula gave, by the text shown for it; an error of the
+        // writer's own ("Err:522") has no value here.
+        if (const std::optional<CellError> error = parse_error_literal(cell.text))
+            return OdsCellValue{Value::error(*error), std::nullopt};
+        return std::nullopt;
     }
     if (type == "boolean") {
         if (value == "true" || value == "1") return OdsCellValue{Value::boolean(true), std::nullopt};
@@ -222,6 +235,32 @@ std::uint32_t column_style_at(const OdsImportState& state, std::uint32_t column)
     return column - (*it)[0] < (*it)[1] ? (*it)[2] : 0;
 }
 
+// A link's target as a sheet keeps it: a place in the book ("#Sheet.A1",
+// "#'Q1 ''data'''.B2", "#Total") as "Sheet!A1", "'Q1 ''data'''!B2",
+// "Total"; anything else (a web or mail address, a file) as it stands, an
+// outside target.
+Hyperlink ods_hyperlink(std::string_view href) {
+    if (!href.starts_with('#')) return Hyperlink{std::string(href), std::nullopt, true};
+    std::string_view place = href.substr(1);
+    if (place.starts_with('$')) place.remove_prefix(1);
+    std::size_t dot = std::string_view::npos;
+    if (place.starts_with('\'')) {
+        for (std::size_t i = 1; i < place.size(); ++i) {
+            if (place[i] != '\'') continue;
+            if (i + 1 < place.size() && place[i + 1] == '\'') {
+                ++i;
+                continue;
+            }
+            if (i + 1 < place.size() && place[i + 1] == '.') dot = i + 1;
+            break;
+        }
+    } else {
+        dot = place.find('.');
+    }
+    if (dot == std::string_view::npos) return Hyperlink{std::string(place), std::nullopt, false};
+    return Hyperlink{std::string(place.substr(0, dot)) + "!" + std::string(place.substr(dot + 1)), std::nullopt, false};
+}
+
 }  // namespace
 
 OdsStatus finish_ods_cell(OdsImportState& state, const OdsCellRecord& cell) {
@@ -249,6 +288,7 @@ OdsStatus finish_ods_cell(OdsImportState& state, const OdsCellRecord& cell) {
     entry.rows_spanned = cell.covered ? 1 : cell.rows_spanned;
     entry.columns_repeated = cell.columns_repeated;
     entry.note = cell.note;
+    if (cell.link) entry.link = ods_hyperlink(*cell.link);
     // Runs name the cell's font and size where they set none: a package
     // reader may take a run's properties as whole (Calc gives a run without
     // a font its own default one, not the cell's).
@@ -261,7 +301,7 @@ OdsStatus finish_ods_cell(OdsImportState& state, const OdsCellRecord& cell) {
             entry.formatted = keep_ods_runs(state, cell.text, std::move(runs));
     }
     const bool trivial = entry.value.is_empty() && entry.style == 0 && entry.columns_spanned < 2 &&
-                         entry.rows_spanned < 2 && !entry.note;
+                         entry.rows_spanned < 2 && !entry.note && !entry.link;
     const std::uint64_t end = std::uint64_t{row.next_column} + cell.columns_repeated;
     if (end > kSheetColumns) {
         if (!trivial) return ods_too_large("ODS row exceeds worksheet width");
@@ -322,6 +362,12 @@ OdsStatus apply_ods_row(OdsImportState& state, const OdsRow& row) {
                 if (!entry.value.is_empty() || entry.style != 0)
                     set_cell_at(sheet, row_index, col_index, Cell{entry.value, nullptr, entry.style});
                 if (entry.note) sheet.comments.insert_or_assign(CellRef{row_index, col_index}, *entry.note);
+                if (entry.link) {
+                    if (sheet.hyperlinks.size() < kMaxLinkCells)
+                        sheet.hyperlinks.insert_or_assign(CellRef{row_index, col_index}, *entry.link);
+                    else
+                        formats::xlsx::push_import_warning(state.warnings, kLinksDroppedWarning);
+                }
                 if (merge)
                     sheet.merges.push_back(RangeRef{{row_index, col_index},
                                                     {row_index + entry.rows_spanned - 1, col_index + entry.columns_spanned - 1}});

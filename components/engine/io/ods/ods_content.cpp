@@ -19,6 +19,7 @@ namespace {
 
 constexpr std::string_view kCalcExt = "urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0";
 constexpr std::string_view kDc = "http://purl.org/dc/elements/1.1/";
+constexpr std::string_view kXlink = "http://www.w3.org/1999/xlink";
 constexpr std::string_view kSvg = "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0";
 constexpr std::size_t kMaxRunMarks = 100'000;
 constexpr std::size_t kMaxAttributeBytes = 1'048'576;
@@ -339,6 +340,8 @@ public:
         }
         if (ns == kStyle || (ns == kTable && local == "table-column"))
             if (OdsStatus read = read_size(local, attributes); !read) return fail(read.error());
+        if (ns == kText && local == "a")
+            if (OdsStatus read = read_link(attributes); !read) return fail(read.error());
         if (OdsStatus opened = open_element(kind, attributes); !opened) return fail(opened.error());
         return {};
     }
@@ -576,6 +579,17 @@ private:
         }
         if (!status) return status;
         st.stack.push_back(kind);
+        return {};
+    }
+
+    // A link in a cell's own text (a note's are not kept): the first one is
+    // the cell's.
+    OdsStatus read_link(const Attributes& attributes) {
+        std::optional<OdsCellRecord>& cell = state_.cell;
+        if (!cell || cell->open_note || cell->link || !in_counted_text(state_.stack.size())) return {};
+        auto href = ods_attribute(attributes, kXlink, "href");
+        if (!href) return href.error();
+        if (*href && !(*href)->empty()) cell->link = std::string(**href);
         return {};
     }
 

@@ -78,6 +78,8 @@ struct OdsRunLook {
 
 // What a cell style sets of a cell's look (its text, fill, borders and
 // alignment); unset where it leaves it to its parent style.
+// A rotation of 255 is the model's letters stacked top to bottom.
+constexpr std::int16_t kStackedRotation = 255;
 struct OdsCellLook {
     OdsRunLook text;
     std::optional<Fill> fill;  // solid, or none for "transparent"
@@ -86,7 +88,7 @@ struct OdsCellLook {
     std::optional<bool> align_by_value;  // style:text-align-source="value-type": the value's own side
     std::optional<VAlign> v;
     std::optional<bool> wrap, shrink;
-    std::optional<std::int16_t> rotation;  // degrees, -90..90 as the model keeps them
+    std::optional<std::int16_t> rotation;  // degrees, -90..90 as the model keeps them, or kStackedRotation
     std::optional<std::uint8_t> indent;
     // This look's settings put over `style`.
     void put_into(Style& style) const;
@@ -165,6 +167,7 @@ struct OdsCellRecord : OdsParagraphText {
     bool covered = false, has_formula = false;
     std::optional<OdsNoteRecord> open_note;
     std::shared_ptr<const Comment> note;  // the cell's finished note
+    std::optional<std::string> link;      // the xlink:href of the first text:a of its own text
 };
 
 struct OdsRowCell {
@@ -173,6 +176,7 @@ struct OdsRowCell {
     std::uint32_t start_column = 0;
     std::uint32_t columns_repeated = 1, columns_spanned = 1, rows_spanned = 1;
     std::shared_ptr<const Comment> note;
+    std::optional<Hyperlink> link;
     bool formatted = false;  // its text's runs are kept
 };
 

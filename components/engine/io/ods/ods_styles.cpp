@@ -107,6 +107,7 @@ std::optional<std::int16_t> rotation_degrees(std::string_view text) {
 Result<void, SpreadsheetFileError> read_cell_properties(const Attributes& attributes, OdsCellLook& look) {
     static constexpr std::pair<std::string_view, int> kSides[] = {
         {"border-left", 0}, {"border-right", 1}, {"border-top", 2}, {"border-bottom", 3}};
+    bool stacked = false;
     for (const auto& a : attributes) {
         if (a.value.size() > 1'048'576) return ods_too_large("ODS attribute exceeds 1 MiB");
         if (a.ns == kFo && a.local == "background-color") {
@@ -128,7 +129,12 @@ Result<void, SpreadsheetFileError> read_cell_properties(const Attributes& attrib
         } else if (a.ns == kStyle && a.local == "shrink-to-fit") {
             look.shrink = a.value == "true";
         } else if (a.ns == kStyle && a.local == "rotation-angle") {
-            if (auto degrees = rotation_degrees(a.value)) look.rotation = *degrees;
+            if (!stacked)
+                if (auto degrees = rotation_degrees(a.value)) look.rotation = *degrees;
+        } else if (a.ns == kStyle && a.local == "direction" && a.value == "ttb") {
+            // Letters stacked top to bottom, whatever angle the style also names.
+            stacked = true;
+            look.rotation = kStackedRotation;
         } else if (a.ns == kStyle && a.local == "text-align-source") {
             look.align_by_value = a.value == "value-type";
         }

@@ -1,0 +1,27 @@
+# A book of everything LibreOffice Calc writes into a spreadsheet package
+# (scripts/calc_whole_book.py: merges, notes, hyperlinks to a web page and
+# to a cell, names of the book and of sheets, validations with their
+# messages, conditional formats of values, formulas, colour scales and data
+# bars, a filter with a criterion, frozen panes, page setup, hidden,
+# protected and coloured sheets, hidden and grouped lines, formatted runs,
+# array, cross-sheet and named formulas, number formats, fonts, borders,
+# fills, wrapped, turned and stacked texts, sizes, days counted from 1904)
+# comes back whole from kg-sheet: Calc finds in kg-sheet's package, and in
+# the package kg-sheet makes of its own JSON workbook of the book, what it
+# found in its own package; and it finds the data, looks and layout of its
+# OpenDocument copy in the package kg-sheet makes of that. What the READMEs
+# say is not kept is passed over by the script, which names each difference
+# it finds. One start of the office makes and reads every book.
+require_calc_bridge("the Calc check of a whole book")
+
+get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
+file(REMOVE_RECURSE made)
+execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_whole_book.py" "${KG_TOOL}" made
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "Calc finds other things in kg-sheet's saves (exit ${rc}):\n${out}\n${err}")
+endif()
+# kg-sheet's only message: the OpenDocument import's note that it takes data.
+if(NOT out MATCHES "^kg-sheet convert calc\\.ods ods\\.xlsx: kg-sheet: warning: ODS data-only import: [^\n]*\n$")
+  message(FATAL_ERROR "kg-sheet said more than the OpenDocument import's note:\n${out}")
+endif()
