@@ -206,6 +206,8 @@ Response combo_box_with_pick(Ui& ui, std::string_view id_salt, std::size_t& sele
             }
         }
     });
+    // In a dialog, Tab from the open list takes the highlighted item.
+    if (ui.memory().is_popup_open(popup)) ui.ctx().note_popup_opener(popup, r.id, true);
     WidgetInfo info{WidgetType::ComboBox, std::string(id_salt), ui.is_enabled()};
     info.value = shown;
     r.widget_info(std::move(info));
