@@ -264,7 +264,7 @@ Response slider(Ui& ui, double& value, const SliderOptions& o) {
     p.add(CircleShape{{hx, cy}, handle, wv.bg_fill, wv.bg_stroke.stroke()});
     const std::string text = fixed_decimals(value, o.decimals);
     if (o.show_value) ui.label(text);
-    WidgetInfo info{WidgetType::Slider, "", ui.is_enabled()};
+    WidgetInfo info{WidgetType::Slider, o.name, ui.is_enabled()};
     info.value = text;
     r.widget_info(std::move(info));
     return r;
@@ -300,7 +300,7 @@ Response drag_value(Ui& ui, double& value, const DragValueOptions& o) {
     p.rect_stroke(rect, wv.rounding, wv.bg_stroke);
     const std::string now = o.prefix + fixed_decimals(value, o.decimals) + o.suffix;
     p.text({rect.x + rect.width / 2, rect.y + rect.height / 2}, Align2::center_center(), now, font, wv.fg_stroke.color);
-    WidgetInfo info{WidgetType::DragValue, "", ui.is_enabled()};
+    WidgetInfo info{WidgetType::DragValue, o.name, ui.is_enabled()};
     info.value = now;
     r.widget_info(std::move(info));
     return r;

@@ -57,6 +57,7 @@ struct SliderOptions {
     double width = 160;  // of the rail
     int decimals = 2;    // the value is rounded to these and shown with them
     bool show_value = true;
+    std::string name;    // what accessibility calls it (the label beside it)
 };
 // A rail with a handle: a press or a drag puts the value under the pointer,
 // Left and Right (Down and Up) step it by one hundredth of the range.
@@ -69,6 +70,7 @@ struct DragValueOptions {
     int decimals = 0;
     std::string prefix;
     std::string suffix;
+    std::string name;  // what accessibility calls it (the label beside it)
 };
 // A number that changes as the pointer drags across it (and by one step per
 // Left or Right key while focused).

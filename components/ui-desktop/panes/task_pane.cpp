@@ -74,8 +74,8 @@ void size_section(SpreadsheetUi& ui, Ui& section, const Chart& chart) {
     const Id draft_id = Id::make("cellforge.chart_size_draft").with(chart.id);
     const auto draft = ctx.memory().data.get_temp<std::pair<float, float>>(draft_id);
     double w = draft ? draft->first : chart.anchor.width, h = draft ? draft->second : chart.anchor.height;
-    toolkit::DragValueOptions width{1, kMinSide, kMaxSide, 0, "Width ", ""};
-    toolkit::DragValueOptions height{1, kMinSide, kMaxSide, 0, "Height ", ""};
+    toolkit::DragValueOptions width{1, kMinSide, kMaxSide, 0, "Width ", "", "Width"};
+    toolkit::DragValueOptions height{1, kMinSide, kMaxSide, 0, "Height ", "", "Height"};
     const toolkit::Response a = toolkit::drag_value(section, w, width);
     const toolkit::Response b = toolkit::drag_value(section, h, height);
     const bool commit = a.drag_stopped() || a.lost_focus() || b.drag_stopped() || b.lost_focus();

@@ -49,6 +49,7 @@ void form_number_row(Ui& row, DialogState& state, const FieldSpec& f) {
     toolkit::DragValueOptions options;
     options.speed = 0.5;
     options.decimals = 2;
+    options.name = f.label;
     if (toolkit::drag_value(row, v, options).changed()) state.values[f.key] = std::isfinite(v) ? Json(v) : Json(nullptr);
 }
 
