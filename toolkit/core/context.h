@@ -457,6 +457,13 @@ public:
     // lists do) says `tab_chooses`: the entry that holds the focus is then
     // chosen as by Enter, in the frame of the Tab.
     void note_popup_opener(Id popup, Id opener, bool tab_chooses = false);
+    // Moves the keyboard focus as the keys' walk does, the focus drawn (a
+    // pop-up that walks its own entries).
+    void focus_by_keys(Id id) {
+        memory_.focused = id;
+        focus_visible_ = true;
+        request_repaint();
+    }
     // A modal layer (a dialog over its backdrop) says so each frame it shows.
     // While one is open, Tab and Shift+Tab walk only the widgets of the top
     // one, wrapping at its ends. When it opens, the focus moves into it (to
