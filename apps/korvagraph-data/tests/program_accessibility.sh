@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Every control the keyboard reaches has a name, in the real program (SDL's
+# dummy video driver, driven through the control channel): the widget tree
+# of the main window on each ribbon tab, of the data sheet's window, and of
+# every dialog kind the window builds (each tab of those that have tabs)
+# lists no focusable control without one. Tab from an open combo box list
+# in a dialog takes its highlighted item and moves on to the next control.
+set -euo pipefail
+program=$1 client=$2 root=$3
+. "$(dirname "$0")/control_session.sh"
+
+# The focusable controls of the last frame that have no name, one a line
+# ("role [left, top, right, bottom] value"); nothing when every one has one.
+unnamed() {
+    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
+import json, sys
+for w in json.load(sys.stdin)["result"]["widgets"]:
+    if w["state"].get("focusable") and not w["name"].strip():
+        print(w["role"], w["rect"], w.get("value", ""))'
+}
+expect_named() {
+    local left
+    left=$(unnamed) || fail "inspect in $1"
+    [ -z "$left" ] || fail "$1 has controls without a name:"$'\n'"$left"
+}
+# The name of the widget that holds the keyboard focus in the last frame.
+focused_name() {
+    ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c '
+import json, sys
+print(next((w["name"] for w in json.load(sys.stdin)["result"] if w["state"]["focused"]), ""))'
+}
+key() { ask "{\"method\":\"ui.key\",\"params\":{\"key\":\"$1\"$([ -n "${2:-}" ] && printf ',"shift":true')}}" >/dev/null || fail "key $1"; }
+
+start_program
+run cell.set '{"cell":"A1","input":"Region"}'
+run cell.set '{"cell":"B1","input":"Sales"}'
+run cell.set '{"cell":"A2","input":"North"}'
+run cell.set '{"cell":"B2","input":"5"}'
+run selection.set '{"range":"A1:B2"}'
+settle
+
+# 1. The main window on each of its ribbon tabs.
+for tab in Home Insert Draw "Page Layout" Formulas Data Review View Help; do
+    ask "{\"method\":\"ui.ribbon\",\"params\":{\"tab\":\"$tab\"}}" >/dev/null || fail "ribbon $tab"
+    settle
+    expect_named "the main window on the $tab tab"
+done
+
+# 2. Every dialog kind the window builds, from its source (a kind added
+# later is walked too) and the kinds that keep a query's answer; the tabs
+# of those with tabs. A kind that needs what this book lacks shows a
+# message instead, which is walked as well.
+kinds=$(grep -ho 'kind == "[A-Za-z]*"' "$root"/components/ui-desktop/dialogs/kinds/*.cpp | cut -d'"' -f2 | sort -u)
+[ "$(printf '%s\n' "$kinds" | wc -l)" -gt 40 ] || fail "the dialog kinds were not found in the source"
+declare -A tabs=([formatCells]="Alignment Font Border Fill Protection" [find]="Replace" [about]="Models Contributors"
+                 [recommendedCharts]="All Charts")
+for kind in $kinds macros statistics accessibility errorChecking evaluateFormula spelling; do
+    dialog "{\"name\":\"$kind\"}"
+    settle 2
+    expect_named "the $kind dialog"
+    for tab in ${tabs[$kind]:-}; do
+        set_field tab "\"$tab\""
+        settle 2
+        expect_named "the $kind dialog on its $tab tab"
+    done
+    ask '{"method":"ui.dialog.cancel"}' >/dev/null || true
+    ask '{"method":"ui.message.dismiss"}' >/dev/null || true
+    until_reply '{"method":"ui.inspect"}' '"dialog":null' "the $kind dialog did not close"
+done
+
+# 3. Tab from an open combo box list in a dialog: the item the arrows
+# highlighted is taken, the list closes and the next control has the keys;
+# Shift+Tab goes back from the combo box the same way.
+dialog '{"name":"dataValidation"}'
+settle 2
+click_widget dataValidationerrorStyle
+until_reply '{"method":"ui.widgets","params":{"name":"Information"}}' '"role":"button"' "the error style list did not open"
+key Down
+key Down
+until_reply '{"method":"ui.widgets","params":{"name":"Warning"}}' '"focused":true' "the arrows did not walk the list"
+key Tab
+until_reply '{"method":"ui.inspect"}' '"errorStyle":"warning"' "Tab did not take the highlighted item"
+[ "$(focused_name)" = "Error message:" ] || fail "after Tab the focus is on '$(focused_name)', not the next control"
+ask '{"method":"ui.widgets","params":{"name":"Information"}}' | holds '"result":\[\]' || fail "the list stayed open"
+click_widget dataValidationerrorStyle
+until_reply '{"method":"ui.widgets","params":{"name":"Information"}}' '"role":"button"' "the error style list did not open again"
+key Up
+until_reply '{"method":"ui.widgets","params":{"name":"Information"}}' '"focused":true' "Up did not walk the list"
+key Tab shift
+until_reply '{"method":"ui.inspect"}' '"errorStyle":"information"' "Shift+Tab did not take the highlighted item"
+[ "$(focused_name)" = "Input message:" ] || fail "after Shift+Tab the focus is on '$(focused_name)'"
+ask '{"method":"ui.dialog.cancel"}' >/dev/null || true
+quit_program
+
+# 4. The data sheet's own window, its compact ribbon and bars.
+start_program --data-sheet
+settle
+expect_named "the data sheet's window"
+quit_program
+echo "accessibility: ok"
