@@ -3,7 +3,7 @@
 # dummy video driver, driven through the control channel): the widget tree
 # of the main window on each ribbon tab, of the data sheet's window, and of
 # every dialog kind the window builds (each tab of those that have tabs)
-# lists no focusable control without one. Tab from an open combo box list
+# and of the task panes lists no focusable control without one. Tab from an open combo box list
 # in a dialog takes its highlighted item and moves on to the next control.
 set -euo pipefail
 program=$1 client=$2 root=$3
@@ -68,7 +68,35 @@ for kind in $kinds macros statistics accessibility errorChecking evaluateFormula
     until_reply '{"method":"ui.inspect"}' '"dialog":null' "the $kind dialog did not close"
 done
 
-# 3. Tab from an open combo box list in a dialog: the item the arrows
+# 3. The task panes; the Format Chart pane of a chart with each of its
+# sections opened (a click on the last widget of the name: the pane is
+# drawn after the ribbon).
+click_last() {
+    local at
+    at=$(ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
+import json, sys
+hits = [w for w in json.load(sys.stdin)["result"]["widgets"] if w.get("name") == sys.argv[1]]
+l, t, r, b = hits[-1]["rect"] if hits else sys.exit(1)
+print("\"x\":%s,\"y\":%s" % ((l + r) / 2, (t + b) / 2))' "$1") || fail "no widget $1"
+    ask "{\"method\":\"ui.click\",\"params\":{$at}}" >/dev/null
+    settle 2
+}
+for pane in watch selectionPane comments; do
+    dialog "{\"name\":\"$pane\"}"
+    settle 2
+    expect_named "the $pane pane"
+done
+run insert.chart '{"type":"column","subtype":""}'
+until_reply '{"method":"ui.inspect"}' '"selectedChart":[0-9]' "the new chart is not selected"
+dialog '{"name":"formatChart"}'
+until_reply '{"method":"ui.inspect"}' '"taskPane":"formatChart"' "the Format Chart pane did not open"
+for section in "Chart Title" "Chart Type" Legend Elements Series "Colors & Layout" Size; do
+    click_last "$section"
+    expect_named "the Format Chart pane with its $section section open"
+done
+ask '{"method":"ui.ribbon","params":{"tab":"Home"}}' >/dev/null
+
+# 4. Tab from an open combo box list in a dialog: the item the arrows
 # highlighted is taken, the list closes and the next control has the keys;
 # Shift+Tab goes back from the combo box the same way.
 dialog '{"name":"dataValidation"}'
@@ -92,7 +120,7 @@ until_reply '{"method":"ui.inspect"}' '"errorStyle":"information"' "Shift+Tab di
 ask '{"method":"ui.dialog.cancel"}' >/dev/null || true
 quit_program
 
-# 4. The data sheet's own window, its compact ribbon and bars.
+# 5. The data sheet's own window, its compact ribbon and bars.
 start_program --data-sheet
 settle
 expect_named "the data sheet's window"

@@ -64,7 +64,7 @@ void axis_title_row(SpreadsheetUi& ui, Ui& section, std::uint32_t chart, const c
                     const std::optional<std::string>& title) {
     section.horizontal([&](Ui& row) {
         (void)row.label(label);
-        if (const auto text = toolkit::committed_text_field(row, Id::make(id).with(chart), title.value_or("")))
+        if (const auto text = toolkit::committed_text_field(row, Id::make(id).with(chart), title.value_or(""), std::nullopt, label))
             run(ui, "chart.set", Json{{"chart", chart}, {key, text->empty() ? Json(nullptr) : Json(*text)}});
     });
 }
@@ -113,7 +113,8 @@ void format_chart_tool(SpreadsheetUi& ui, Ui& body) {
         (void)toolkit::collapsing_header(body, Id::make("cellforge.chart_section").with(std::string_view(title)), title, add);
     };
     section("Chart Title", [&](Ui& s) {
-        if (const auto text = toolkit::committed_text_field(s, Id::make("cellforge.chart_title").with(c), chart.title.value_or("")))
+        if (const auto text = toolkit::committed_text_field(s, Id::make("cellforge.chart_title").with(c), chart.title.value_or(""),
+                                                            std::nullopt, "Chart title"))
             run(ui, "chart.set", Json{{"chart", c}, {"title", *text}});
     });
     section("Chart Type", [&](Ui& s) {
