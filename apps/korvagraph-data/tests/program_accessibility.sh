@@ -94,6 +94,16 @@ for section in "Chart Title" "Chart Type" Legend Elements Series "Colors & Layou
     click_last "$section"
     expect_named "the Format Chart pane with its $section section open"
 done
+ask '{"method":"ui.ribbon","params":{"tab":"Chart Design"}}' >/dev/null
+settle
+expect_named "the main window on the Chart Design tab"
+# The Table Design tab of a table's cell.
+run insert.table '{"range":"A1:B2","name":"Sales"}'
+ask '{"method":"ui.cell.click","params":{"cell":"A2"}}' >/dev/null || fail "a click on A2"
+until_reply '{"method":"ui.inspect"}' '"selectedChart":null' "a click on the cells kept the chart selected"
+ask '{"method":"ui.ribbon","params":{"tab":"Table Design"}}' >/dev/null
+until_reply '{"method":"ui.widgets","params":{"name":"Table Name"}}' '"role":"text_edit"' "the Table Design tab shows no table name"
+expect_named "the main window on the Table Design tab"
 ask '{"method":"ui.ribbon","params":{"tab":"Home"}}' >/dev/null
 
 # 4. Tab from an open combo box list in a dialog: the item the arrows
