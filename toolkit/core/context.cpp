@@ -540,6 +540,34 @@ void Context::settle_modal_focus() {
     if (modals_.empty()) waiting_modals_.clear();
 }
 
+// A focused control of the top modal layer that the last frame showed and
+// this one does not (the rows after a choice changed) leaves the focus to
+// the control at its place in the layer's focusable order, else its last.
+void Context::keep_modal_focus_in_place() {
+    if (!memory_.focused || !modal_at_start_) return;
+    const LayerId layer = *modal_at_start_;
+    if (std::find(modals_shown_.begin(), modals_shown_.end(), layer) == modals_shown_.end()) return;
+    const Id focused = *memory_.focused;
+    const auto shown = [&](const WidgetRecord& r) { return r.id == focused; };
+    if (std::any_of(records_.begin(), records_.end(), shown)) return;
+    const auto order_of = [&](const std::vector<WidgetRecord>& records) {
+        std::vector<Id> order;
+        for (const WidgetRecord& r : records)
+            if (r.layer == layer && r.sense.focusable && r.info.value_or(WidgetInfo{}).enabled) order.push_back(r.id);
+        return order;
+    };
+    const std::vector<Id> before = order_of(previous_records_);
+    const auto at = std::find(before.begin(), before.end(), focused);
+    if (at == before.end()) return;
+    const std::vector<Id> now = order_of(records_);
+    if (now.empty()) {
+        memory_.focused.reset();
+        return;
+    }
+    memory_.focused = now[std::min(static_cast<std::size_t>(at - before.begin()), now.size() - 1)];
+    request_repaint();
+}
+
 std::size_t Context::layer_rank(LayerId layer) const {
     std::size_t index = 0;
     for (std::size_t i = 0; i < layer_order_.size(); ++i)
@@ -819,6 +847,7 @@ FullOutput Context::end_frame() {
     show_tooltip();
     if (tab_closed_popup_) memory_.close_popup(*tab_closed_popup_);
     settle_modal_focus();
+    keep_modal_focus_in_place();
     const auto has = [](const std::vector<Id>& ids, Id id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
     for (std::size_t i = 0; i < memory_.popups.size(); ++i)
         if (has(popups_at_start_, memory_.popups[i]) && !has(popups_shown_, memory_.popups[i])) {

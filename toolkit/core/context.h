@@ -469,7 +469,9 @@ public:
     // one, wrapping at its ends. When it opens, the focus moves into it (to
     // its default control, else its first focusable one) unless it is there
     // already; when it closes, the focus goes back to the widget that held it
-    // before, if that is still shown.
+    // before, if that is still shown. A control of an open one that holds
+    // the focus and is gone from a frame (a choice changed the dialog's
+    // rows) hands it to the control now at its place in the dialog's order.
     void note_modal(LayerId layer);
     // The control Enter chooses in a modal layer (its OK): the focus starts
     // on it when the layer opens.
@@ -547,6 +549,7 @@ private:
     void leave_dialog_drop_down(const WidgetRecord* focused);
     void take_activation_key();
     void settle_modal_focus();
+    void keep_modal_focus_in_place();
     std::optional<LayerId> top_modal() const;
     bool owns_point(Id id, LayerId layer, Rect rect, Point pos) const;
     std::size_t layer_rank(LayerId layer) const;

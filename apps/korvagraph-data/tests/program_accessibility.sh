@@ -127,6 +127,17 @@ until_reply '{"method":"ui.widgets","params":{"name":"Information"}}' '"focused"
 key Tab shift
 until_reply '{"method":"ui.inspect"}' '"errorStyle":"information"' "Shift+Tab did not take the highlighted item"
 [ "$(focused_name)" = "Input message:" ] || fail "after Shift+Tab the focus is on '$(focused_name)'"
+# A choice that changes the rows after it: the focus goes to the control
+# that now follows the combo box, not to one that is gone.
+click_widget dataValidationtype
+until_reply '{"method":"ui.widgets","params":{"name":"Whole number"}}' '"role":"button"' "the Allow list did not open"
+key Down
+key Down
+until_reply '{"method":"ui.widgets","params":{"name":"Whole number"}}' '"focused":true' "the arrows did not walk the Allow list"
+key Tab
+until_reply '{"method":"ui.inspect"}' '"type":"whole"' "Tab did not take Whole number"
+until_reply '{"method":"ui.widgets","params":{"name":"dataValidationoperator"}}' '"focused":true' \
+    "after Tab the focus is not on the control after Allow"
 ask '{"method":"ui.dialog.cancel"}' >/dev/null || true
 quit_program
 
