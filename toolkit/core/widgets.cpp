@@ -171,7 +171,7 @@ Response radio_button(Ui& ui, bool selected, const std::string& text) {
 namespace {
 
 Response combo_box_with_pick(Ui& ui, std::string_view id_salt, std::size_t& selected, const std::vector<std::string>& items,
-                             double width, std::optional<std::size_t>& picked) {
+                             double width, std::string_view name, std::optional<std::size_t>& picked) {
     const Id id = ui.make_persistent_id(id_salt);
     const Id popup = id.with("popup");
     const FontRequest font = ui.style().font(TextStyle::Button);
@@ -208,7 +208,7 @@ Response combo_box_with_pick(Ui& ui, std::string_view id_salt, std::size_t& sele
     });
     // In a dialog, Tab from the open list takes the highlighted item.
     if (ui.memory().is_popup_open(popup)) ui.ctx().note_popup_opener(popup, r.id, true);
-    WidgetInfo info{WidgetType::ComboBox, std::string(id_salt), ui.is_enabled()};
+    WidgetInfo info{WidgetType::ComboBox, std::string(name.empty() ? id_salt : name), ui.is_enabled()};
     info.value = shown;
     r.widget_info(std::move(info));
     return r;
@@ -217,15 +217,15 @@ Response combo_box_with_pick(Ui& ui, std::string_view id_salt, std::size_t& sele
 }  // namespace
 
 Response combo_box(Ui& ui, std::string_view id_salt, std::size_t& selected, const std::vector<std::string>& items,
-                   double width) {
+                   double width, std::string_view name) {
     std::optional<std::size_t> picked;
-    return combo_box_with_pick(ui, id_salt, selected, items, width, picked);
+    return combo_box_with_pick(ui, id_salt, selected, items, width, name, picked);
 }
 
 std::optional<std::size_t> combo_box_pick(Ui& ui, std::string_view id_salt, std::size_t& selected,
-                                          const std::vector<std::string>& items, double width) {
+                                          const std::vector<std::string>& items, double width, std::string_view name) {
     std::optional<std::size_t> picked;
-    combo_box_with_pick(ui, id_salt, selected, items, width, picked);
+    combo_box_with_pick(ui, id_salt, selected, items, width, name, picked);
     return picked;
 }
 

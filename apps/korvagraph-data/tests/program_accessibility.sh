@@ -29,6 +29,16 @@ focused_name() {
 import json, sys
 print(next((w["name"] for w in json.load(sys.stdin)["result"] if w["state"]["focused"]), ""))'
 }
+# A click on the combo box named NAME (its label beside it has the name too).
+click_combo() {
+    local at
+    at=$(ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
+import json, sys
+hits = [w for w in json.load(sys.stdin)["result"]["widgets"] if w.get("name") == sys.argv[1] and w["role"] == "combo_box"]
+l, t, r, b = hits[0]["rect"] if hits else sys.exit(1)
+print("\"x\":%s,\"y\":%s" % ((l + r) / 2, (t + b) / 2))' "$1") || fail "no combo box $1"
+    ask "{\"method\":\"ui.click\",\"params\":{$at}}" >/dev/null
+}
 key() { ask "{\"method\":\"ui.key\",\"params\":{\"key\":\"$1\"$([ -n "${2:-}" ] && printf ',"shift":true')}}" >/dev/null || fail "key $1"; }
 
 start_program
@@ -111,7 +121,7 @@ ask '{"method":"ui.ribbon","params":{"tab":"Home"}}' >/dev/null
 # Shift+Tab goes back from the combo box the same way.
 dialog '{"name":"dataValidation"}'
 settle 2
-click_widget dataValidationerrorStyle
+click_combo "Error style"
 until_reply '{"method":"ui.widgets","params":{"name":"Information"}}' '"role":"button"' "the error style list did not open"
 key Down
 key Down
@@ -120,7 +130,7 @@ key Tab
 until_reply '{"method":"ui.inspect"}' '"errorStyle":"warning"' "Tab did not take the highlighted item"
 [ "$(focused_name)" = "Error message:" ] || fail "after Tab the focus is on '$(focused_name)', not the next control"
 ask '{"method":"ui.widgets","params":{"name":"Information"}}' | holds '"result":\[\]' || fail "the list stayed open"
-click_widget dataValidationerrorStyle
+click_combo "Error style"
 until_reply '{"method":"ui.widgets","params":{"name":"Information"}}' '"role":"button"' "the error style list did not open again"
 key Up
 until_reply '{"method":"ui.widgets","params":{"name":"Information"}}' '"focused":true' "Up did not walk the list"
@@ -129,14 +139,14 @@ until_reply '{"method":"ui.inspect"}' '"errorStyle":"information"' "Shift+Tab di
 [ "$(focused_name)" = "Input message:" ] || fail "after Shift+Tab the focus is on '$(focused_name)'"
 # A choice that changes the rows after it: the focus goes to the control
 # that now follows the combo box, not to one that is gone.
-click_widget dataValidationtype
+click_combo Allow
 until_reply '{"method":"ui.widgets","params":{"name":"Whole number"}}' '"role":"button"' "the Allow list did not open"
 key Down
 key Down
 until_reply '{"method":"ui.widgets","params":{"name":"Whole number"}}' '"focused":true' "the arrows did not walk the Allow list"
 key Tab
 until_reply '{"method":"ui.inspect"}' '"type":"whole"' "Tab did not take Whole number"
-until_reply '{"method":"ui.widgets","params":{"name":"dataValidationoperator"}}' '"focused":true' \
+until_reply '{"method":"ui.widgets","params":{"name":"Data"}}' '"role":"combo_box","state":\{[^}]*"focused":true' \
     "after Tab the focus is not on the control after Allow"
 ask '{"method":"ui.dialog.cancel"}' >/dev/null || true
 quit_program
