@@ -197,7 +197,7 @@ void solver_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, b
         row.label("Select a Solving Method:");
         std::size_t chosen = m;
         toolkit::combo_box(row, "solverMethod", chosen, {kSolverMethods[0].caption, kSolverMethods[1].caption, kSolverMethods[2].caption},
-                           140, "Solving method");
+                           140, "Select a Solving Method");
         if (chosen != m && chosen < std::size(kSolverMethods)) state.values["method"] = kSolverMethods[chosen].value;
     });
     area.small(kSolverMethods[m].description);
