@@ -170,15 +170,8 @@ TEST(FilterPopup, ItsKeysWalkItAsAList) {
         d.frame();
         d.frame();
     };
-    const auto press = [&](toolkit::Key k) {
-        d.frame({toolkit::KeyEvent{k, std::nullopt, true, false, {}}, toolkit::KeyEvent{k, std::nullopt, false, false, {}}});
-        d.frame();
-    };
-    const auto focused = [&]() -> std::string {
-        for (const toolkit::WidgetRecord& w : d.last.output.widgets)
-            if (w.focused && w.info) return w.info->label;
-        return "";
-    };
+    const auto press = [&](toolkit::Key k) { d.press_key(k); };
+    const auto focused = [&] { return d.focused_name(); };
     open();
     ASSERT_TRUE(d.window.ctx().memory().any_popup_open());
     EXPECT_EQ(focused(), "Search");
