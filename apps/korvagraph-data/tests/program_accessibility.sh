@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Every control the keyboard reaches has a name, in the real program (SDL's
 # dummy video driver, driven through the control channel): the widget tree
-# of the main window on each ribbon tab, of the data sheet's window, and of
-# every dialog kind the window builds (each tab of those that have tabs)
-# and of the task panes lists no focusable control without one. Tab from an open combo box list
-# in a dialog takes its highlighted item and moves on to the next control.
+# of the main window on each ribbon tab (the contextual ones too) and File
+# view page, of the task panes, of every dialog kind the window builds (each
+# tab of those that have tabs) and of the data sheet's window lists no
+# focusable control without one. Tab from an open combo box list in a
+# dialog takes its highlighted item and moves on to the next control.
 set -euo pipefail
 program=$1 client=$2 root=$3
 . "$(dirname "$0")/control_session.sh"
@@ -55,6 +56,16 @@ for tab in Home Insert Draw "Page Layout" Formulas Data Review View Help; do
     settle
     expect_named "the main window on the $tab tab"
 done
+
+# The File view's pages.
+for page in home new open info saveAs print export options; do
+    run ui.backstage "{\"page\":\"$page\"}"
+    until_reply '{"method":"ui.inspect"}' "\"backstage\":\"$page\"" "the File view did not show its $page page"
+    settle
+    expect_named "the File view's $page page"
+done
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"backstage":null' "the File view did not close"
 
 # 2. Every dialog kind the window builds, from its source (a kind added
 # later is walked too) and the kinds that keep a query's answer; the tabs
