@@ -236,6 +236,7 @@ bool popup_at(Context& ctx, Id popup_id, Point pos, Align2 pivot, const std::fun
 bool popup_below_widget(Ui& ui, Id popup_id, const Response& widget, const std::function<void(Ui&)>& add,
                         PopupCloseBehavior close) {
     const Point pos{widget.rect.left(), widget.rect.bottom() + ui.style().spacing.item_spacing.y};
+    if (ui.memory().is_popup_open(popup_id)) ui.ctx().note_popup_opener(popup_id, widget.id);
     return popup_at(ui.ctx(), popup_id, pos, Align2::left_top(), add, close, widget.rect);
 }
 

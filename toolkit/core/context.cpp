@@ -69,17 +69,18 @@ const char* widget_type_name(WidgetType type) {
 Json widget_records_json(const std::vector<WidgetRecord>& records) {
     Json out = Json::array();
     for (const WidgetRecord& r : records) {
-        if (!r.info) continue;
-        Json state = {{"enabled", r.info->enabled}, {"focused", r.focused}, {"hovered", r.hovered},
-                      {"pressed", r.pressed}};
-        if (r.info->selected) state["selected"] = *r.info->selected;
+        if (!r.info && !r.sense.focusable) continue;
+        const WidgetInfo info = r.info.value_or(WidgetInfo{});
+        Json state = {{"enabled", info.enabled}, {"focusable", r.sense.focusable && info.enabled}, {"focused", r.focused},
+                      {"hovered", r.hovered}, {"pressed", r.pressed}};
+        if (info.selected) state["selected"] = *info.selected;
         Json item = {{"id", hex_id(r.id)},
                      {"layer", std::string(order_name(r.layer.order)) + ":" + hex_id(r.layer.id)},
-                     {"name", r.info->label},
+                     {"name", info.label},
                      {"rect", {r.rect.left(), r.rect.top(), r.rect.right(), r.rect.bottom()}},
-                     {"role", widget_type_name(r.info->type)},
+                     {"role", widget_type_name(info.type)},
                      {"state", state}};
-        if (r.info->value) item["value"] = *r.info->value;
+        if (info.value) item["value"] = *info.value;
         out.push_back(std::move(item));
     }
     return out;
@@ -247,6 +248,9 @@ void Context::begin_frame(RawInput raw) {
     popups_at_start_ = memory_.popups;
     popups_shown_.clear();
     previous_arrow_popups_ = std::exchange(arrow_popups_, {});
+    previous_popup_openers_ = std::exchange(popup_openers_, {});
+    tab_chosen_entry_.reset();
+    tab_closed_popup_.reset();
     modals_shown_.clear();
     default_controls_.clear();
 
@@ -293,6 +297,7 @@ void Context::begin_frame(RawInput raw) {
         const WidgetRecord* focused = nullptr;
         for (const WidgetRecord& r : previous_records_)
             if (memory_.focused && r.id == *memory_.focused) focused = &r;
+        if (modal) leave_dialog_drop_down(focused);
         std::optional<Id> popup;
         if (!modal && !memory_.popups.empty()) {
             const Id top = memory_.popups.back();
@@ -369,6 +374,32 @@ void Context::walk_menu_entries() {
     else if (down) memory_.focused = at + 1 == entries.end() ? entries.front() : *(at + 1);
     else memory_.focused = at == entries.begin() ? entries.back() : *(at - 1);
     focus_visible_ = true;
+}
+
+// A Tab in a dialog while a drop-down opened from one of its controls is
+// the innermost pop-up: the drop-down closes (choosing its highlighted
+// entry when it says so) and the walk goes on from its opener.
+void Context::leave_dialog_drop_down(const WidgetRecord* focused) {
+    if (memory_.popups.empty() || !modal_at_start_) return;
+    const Id top = memory_.popups.back();
+    const auto noted = std::find_if(previous_popup_openers_.begin(), previous_popup_openers_.end(),
+                                    [&](const PopupOpener& o) { return o.popup == top; });
+    if (noted == previous_popup_openers_.end()) return;
+    const bool opener_in_dialog = std::any_of(previous_records_.begin(), previous_records_.end(), [&](const WidgetRecord& r) {
+        return r.id == noted->opener && r.layer == *modal_at_start_;
+    });
+    if (!opener_in_dialog) return;
+    if (noted->tab_chooses && focused && focused->layer.id == top && focused->info && focused->info->enabled &&
+        is_menu_entry_kind(focused->info->type))
+        tab_chosen_entry_ = focused->id;
+    tab_closed_popup_ = top;
+    memory_.focused = noted->opener;
+}
+
+void Context::note_popup_opener(Id popup, Id opener, bool tab_chooses) {
+    const auto at = std::find_if(popup_openers_.begin(), popup_openers_.end(), [&](const PopupOpener& o) { return o.popup == popup; });
+    if (at == popup_openers_.end()) popup_openers_.push_back({popup, opener, tab_chooses});
+    else *at = {popup, opener, tab_chooses};
 }
 
 void Context::note_modal(LayerId layer) {
@@ -509,6 +540,34 @@ void Context::settle_modal_focus() {
     if (modals_.empty()) waiting_modals_.clear();
 }
 
+// A focused control of the top modal layer that the last frame showed and
+// this one does not (the rows after a choice changed) leaves the focus to
+// the control at its place in the layer's focusable order, else its last.
+void Context::keep_modal_focus_in_place() {
+    if (!memory_.focused || !modal_at_start_) return;
+    const LayerId layer = *modal_at_start_;
+    if (std::find(modals_shown_.begin(), modals_shown_.end(), layer) == modals_shown_.end()) return;
+    const Id focused = *memory_.focused;
+    const auto shown = [&](const WidgetRecord& r) { return r.id == focused; };
+    if (std::any_of(records_.begin(), records_.end(), shown)) return;
+    const auto order_of = [&](const std::vector<WidgetRecord>& records) {
+        std::vector<Id> order;
+        for (const WidgetRecord& r : records)
+            if (r.layer == layer && r.sense.focusable && r.info.value_or(WidgetInfo{}).enabled) order.push_back(r.id);
+        return order;
+    };
+    const std::vector<Id> before = order_of(previous_records_);
+    const auto at = std::find(before.begin(), before.end(), focused);
+    if (at == before.end()) return;
+    const std::vector<Id> now = order_of(records_);
+    if (now.empty()) {
+        memory_.focused.reset();
+        return;
+    }
+    memory_.focused = now[std::min(static_cast<std::size_t>(at - before.begin()), now.size() - 1)];
+    request_repaint();
+}
+
 std::size_t Context::layer_rank(LayerId layer) const {
     std::size_t index = 0;
     for (std::size_t i = 0; i < layer_order_.size(); ++i)
@@ -600,6 +659,10 @@ Response Context::interact(Rect rect, Id id, Sense sense, LayerId layer, bool en
         (input_.key_pressed(Key::Enter) || input_.key_pressed(Key::Space))) {
         r.keyboard_activated_ = true;
         take_activation_key();
+    }
+    if (enabled && sense.click && tab_chosen_entry_ == id) {
+        r.keyboard_activated_ = true;
+        tab_chosen_entry_.reset();
     }
     r.record_ = records_.size();
     records_.push_back(WidgetRecord{id, layer, rect, sense, std::nullopt, r.hovered_, r.pressed_, r.has_focus_,
@@ -782,7 +845,9 @@ void Context::show_tooltip() {
 
 FullOutput Context::end_frame() {
     show_tooltip();
+    if (tab_closed_popup_) memory_.close_popup(*tab_closed_popup_);
     settle_modal_focus();
+    keep_modal_focus_in_place();
     const auto has = [](const std::vector<Id>& ids, Id id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
     for (std::size_t i = 0; i < memory_.popups.size(); ++i)
         if (has(popups_at_start_, memory_.popups[i]) && !has(popups_shown_, memory_.popups[i])) {

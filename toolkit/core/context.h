@@ -107,8 +107,11 @@ struct WidgetRecord {
     Id region;
 };
 // The records as JSON: [{"id", "layer", "name", "rect": [left, top, right,
-// bottom], "role", "state": {"enabled", "focused", "hovered", "pressed",
-// "selected"?}, "value"?}] for the records that carry widget information.
+// bottom], "role", "state": {"enabled", "focusable", "focused", "hovered",
+// "pressed", "selected"?}, "value"?}] for the records that carry widget
+// information, and for every focusable one (a control the keyboard reaches
+// is in the tree even when nothing named it: role "other", name ""). A
+// disabled control is not focusable: Tab passes it by.
 Json widget_records_json(const std::vector<WidgetRecord>& records);
 
 class Context;
@@ -445,12 +448,30 @@ public:
     // palette's grid of colours) says so each frame it shows: the keys'
     // walk of the open pop-up's entries then leaves it alone.
     void popup_takes_arrows(Id popup) { arrow_popups_.push_back(popup); }
+    // A pop-up opened from a widget (a combo box's list, a palette) names
+    // that widget each frame it shows. While it is the innermost pop-up and
+    // its opener lies on the open modal layer (a dialog's drop-down), the
+    // list is part of the opener's stop in the dialog's Tab order: Tab and
+    // Shift+Tab close it and move the focus on from the opener. A list whose
+    // highlighted entry Tab chooses (a combo box's, as a dialog's drop-down
+    // lists do) says `tab_chooses`: the entry that holds the focus is then
+    // chosen as by Enter, in the frame of the Tab.
+    void note_popup_opener(Id popup, Id opener, bool tab_chooses = false);
+    // Moves the keyboard focus as the keys' walk does, the focus drawn (a
+    // pop-up that walks its own entries).
+    void focus_by_keys(Id id) {
+        memory_.focused = id;
+        focus_visible_ = true;
+        request_repaint();
+    }
     // A modal layer (a dialog over its backdrop) says so each frame it shows.
     // While one is open, Tab and Shift+Tab walk only the widgets of the top
     // one, wrapping at its ends. When it opens, the focus moves into it (to
     // its default control, else its first focusable one) unless it is there
     // already; when it closes, the focus goes back to the widget that held it
-    // before, if that is still shown.
+    // before, if that is still shown. A control of an open one that holds
+    // the focus and is gone from a frame (a choice changed the dialog's
+    // rows) hands it to the control now at its place in the dialog's order.
     void note_modal(LayerId layer);
     // The control Enter chooses in a modal layer (its OK): the focus starts
     // on it when the layer opens.
@@ -525,8 +546,10 @@ private:
     LayerPaint& layer_paint(LayerId layer);
     std::optional<Id> top_widget_at(Point pos) const;
     void walk_menu_entries();
+    void leave_dialog_drop_down(const WidgetRecord* focused);
     void take_activation_key();
     void settle_modal_focus();
+    void keep_modal_focus_in_place();
     std::optional<LayerId> top_modal() const;
     bool owns_point(Id id, LayerId layer, Rect rect, Point pos) const;
     std::size_t layer_rank(LayerId layer) const;
@@ -559,6 +582,17 @@ private:
     std::vector<WidgetRecord> records_, previous_records_;
     std::vector<Id> popups_at_start_, popups_shown_;
     std::vector<Id> arrow_popups_, previous_arrow_popups_;
+    struct PopupOpener {
+        Id popup;
+        Id opener;
+        bool tab_chooses = false;
+    };
+    std::vector<PopupOpener> popup_openers_, previous_popup_openers_;
+    // Set by a Tab out of a dialog's drop-down: the entry it chooses (taken
+    // as a keyboard activation when that entry is shown) and the pop-up it
+    // closes as the frame ends.
+    std::optional<Id> tab_chosen_entry_;
+    std::optional<Id> tab_closed_popup_;
     // The modal layers open as the last frame ended, each with the focus it
     // returns to; those shown this frame and their default controls.
     struct OpenModal {

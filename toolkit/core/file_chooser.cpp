@@ -190,7 +190,7 @@ void chooser_entries(Ui& ui, FileChooserState& state, const FileChooserOptions& 
         }
         std::vector<std::string> labels;
         for (const FileChooserFilter& f : options.filters) labels.push_back(f.label);
-        combo_box(row, "filter", state.filter, labels, 300);
+        combo_box(row, "filter", state.filter, labels, 300, "Type");
     });
 }
 

@@ -583,7 +583,7 @@ bool text_edit_has_focus(const Context& ctx, std::initializer_list<Id> except) {
 }
 
 std::optional<std::string> committed_text_field(Ui& ui, Id id, const std::string& value,
-                                                std::optional<double> width) {
+                                                std::optional<double> width, const std::string& name) {
     struct Draft {
         std::string text;
     };
@@ -592,6 +592,7 @@ std::optional<std::string> committed_text_field(Ui& ui, Id id, const std::string
     const bool escape = ui.input().key_pressed(Key::Escape);
     TextEdit edit = TextEdit::singleline(text).id(id);
     if (width) edit.desired_width(*width);
+    if (!name.empty()) edit.name(name);
     const Response r = edit.show(ui).response;
     if (r.lost_focus()) {
         ui.ctx().data().remove<Draft>(draft_id);

@@ -131,9 +131,10 @@ bool text_edit_has_focus(const Context& ctx, std::initializer_list<Id> except = 
 // A single-line field that reports its text only when editing ends (focus
 // lost, Enter included), so that a command runs once per edit and not once
 // per keystroke: while focused it edits a draft kept under `id` + "draft";
-// Escape abandons the edit (none); with no draft it shows `value`.
+// Escape abandons the edit (none); with no draft it shows `value`. `name`
+// is what accessibility calls it (the label beside it).
 std::optional<std::string> committed_text_field(Ui& ui, Id id, const std::string& value,
-                                                std::optional<double> width = std::nullopt);
+                                                std::optional<double> width = std::nullopt, const std::string& name = {});
 
 // Character index of a word jump from `index` to the left or right: past
 // spaces and punctuation, then to the far end of the word.

@@ -171,7 +171,7 @@ Response radio_button(Ui& ui, bool selected, const std::string& text) {
 namespace {
 
 Response combo_box_with_pick(Ui& ui, std::string_view id_salt, std::size_t& selected, const std::vector<std::string>& items,
-                             double width, std::optional<std::size_t>& picked) {
+                             double width, std::string_view name, std::optional<std::size_t>& picked) {
     const Id id = ui.make_persistent_id(id_salt);
     const Id popup = id.with("popup");
     const FontRequest font = ui.style().font(TextStyle::Button);
@@ -206,7 +206,9 @@ Response combo_box_with_pick(Ui& ui, std::string_view id_salt, std::size_t& sele
             }
         }
     });
-    WidgetInfo info{WidgetType::ComboBox, std::string(id_salt), ui.is_enabled()};
+    // In a dialog, Tab from the open list takes the highlighted item.
+    if (ui.memory().is_popup_open(popup)) ui.ctx().note_popup_opener(popup, r.id, true);
+    WidgetInfo info{WidgetType::ComboBox, std::string(name.empty() ? id_salt : name), ui.is_enabled()};
     info.value = shown;
     r.widget_info(std::move(info));
     return r;
@@ -215,15 +217,15 @@ Response combo_box_with_pick(Ui& ui, std::string_view id_salt, std::size_t& sele
 }  // namespace
 
 Response combo_box(Ui& ui, std::string_view id_salt, std::size_t& selected, const std::vector<std::string>& items,
-                   double width) {
+                   double width, std::string_view name) {
     std::optional<std::size_t> picked;
-    return combo_box_with_pick(ui, id_salt, selected, items, width, picked);
+    return combo_box_with_pick(ui, id_salt, selected, items, width, name, picked);
 }
 
 std::optional<std::size_t> combo_box_pick(Ui& ui, std::string_view id_salt, std::size_t& selected,
-                                          const std::vector<std::string>& items, double width) {
+                                          const std::vector<std::string>& items, double width, std::string_view name) {
     std::optional<std::size_t> picked;
-    combo_box_with_pick(ui, id_salt, selected, items, width, picked);
+    combo_box_with_pick(ui, id_salt, selected, items, width, name, picked);
     return picked;
 }
 
@@ -262,7 +264,7 @@ Response slider(Ui& ui, double& value, const SliderOptions& o) {
     p.add(CircleShape{{hx, cy}, handle, wv.bg_fill, wv.bg_stroke.stroke()});
     const std::string text = fixed_decimals(value, o.decimals);
     if (o.show_value) ui.label(text);
-    WidgetInfo info{WidgetType::Slider, "", ui.is_enabled()};
+    WidgetInfo info{WidgetType::Slider, o.name, ui.is_enabled()};
     info.value = text;
     r.widget_info(std::move(info));
     return r;
@@ -298,7 +300,7 @@ Response drag_value(Ui& ui, double& value, const DragValueOptions& o) {
     p.rect_stroke(rect, wv.rounding, wv.bg_stroke);
     const std::string now = o.prefix + fixed_decimals(value, o.decimals) + o.suffix;
     p.text({rect.x + rect.width / 2, rect.y + rect.height / 2}, Align2::center_center(), now, font, wv.fg_stroke.color);
-    WidgetInfo info{WidgetType::DragValue, "", ui.is_enabled()};
+    WidgetInfo info{WidgetType::DragValue, o.name, ui.is_enabled()};
     info.value = now;
     r.widget_info(std::move(info));
     return r;

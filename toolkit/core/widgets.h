@@ -38,14 +38,16 @@ Response radio_value(Ui& ui, T& current, const T& value, const std::string& text
 
 // A button showing the chosen item that opens a list of the items below it;
 // Up and Down choose the previous or next item while it has the focus. An
-// index past the items shows nothing chosen.
+// index past the items shows nothing chosen. `name` is what accessibility
+// calls it (the label beside it); without one, the id salt.
 Response combo_box(Ui& ui, std::string_view id_salt, std::size_t& selected, const std::vector<std::string>& items,
-                   double width = 140);
+                   double width = 140, std::string_view name = {});
 // The same box for a place where choosing the shown item again means
 // something (a command rerun, a view reset): the item chosen in this frame,
 // from the list (the shown one included) or by Up and Down; none otherwise.
 std::optional<std::size_t> combo_box_pick(Ui& ui, std::string_view id_salt, std::size_t& selected,
-                                          const std::vector<std::string>& items, double width = 140);
+                                          const std::vector<std::string>& items, double width = 140,
+                                          std::string_view name = {});
 // A combo box's closed face: its frame, the shown text clipped before the
 // drop-down arrow, and the arrow (the searchable list's face too).
 void paint_combo_box_face(const Painter& p, Rect rect, const WidgetVisuals& wv, const std::string& shown,
@@ -57,6 +59,7 @@ struct SliderOptions {
     double width = 160;  // of the rail
     int decimals = 2;    // the value is rounded to these and shown with them
     bool show_value = true;
+    std::string name;    // what accessibility calls it (the label beside it)
 };
 // A rail with a handle: a press or a drag puts the value under the pointer,
 // Left and Right (Down and Up) step it by one hundredth of the range.
@@ -69,6 +72,7 @@ struct DragValueOptions {
     int decimals = 0;
     std::string prefix;
     std::string suffix;
+    std::string name;  // what accessibility calls it (the label beside it)
 };
 // A number that changes as the pointer drags across it (and by one step per
 // Left or Right key while focused).

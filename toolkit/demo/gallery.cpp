@@ -146,11 +146,11 @@ void gallery_app(Context& ctx, GalleryState& st) {
         });
         ui.horizontal([&](Ui& row) {
             row.label("Opacity");
-            slider(row, st.opacity, {0, 1, 140, 2, true});
+            slider(row, st.opacity, {0, 1, 140, 2, true, "Opacity"});
         });
         ui.horizontal([&](Ui& row) {
             row.label("Gap");
-            drag_value(row, st.gap, {0.5, 0, 100, 0, "", " pt"});
+            drag_value(row, st.gap, {0.5, 0, 100, 0, "", " pt", "Gap"});
         });
         ui.separator();
         ui.horizontal([&](Ui& row) {

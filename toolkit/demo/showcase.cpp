@@ -97,7 +97,7 @@ void showcase_app(Context& ctx, ShowcaseState& st) {
         });
         ui.horizontal([&](Ui& row) {
             row.label("Line");
-            slider(row, st.line_width, {0, 6, 120, 1, true});
+            slider(row, st.line_width, {0, 6, 120, 1, true, "Line"});
         });
         ui.horizontal([&](Ui& row) {
             if (row.button("Apply").clicked()) st.last_action = "Series options applied";

@@ -202,6 +202,47 @@ TEST(CoreContainers, AModalKeepsTheTabWalkAndHandsTheFocusBack) {
     }
 }
 
+// A focused control of a dialog that a change takes away (the rows after a
+// choice) hands the focus to the control now at its place, or to the last
+// one when the order got shorter; a dialog left without controls holds none.
+TEST(CoreContainers, AModalsFocusedControlThatGoesLeavesTheFocusAtItsPlace) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> before, after;
+        const char* focused;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"replaced in place", {"Allow", "Source", "OK"}, {"Allow", "Minimum", "Maximum", "OK"}, "Source", "Minimum"},
+        {"the last one gone", {"Allow", "Source", "OK"}, {"Allow"}, "OK", "Allow"},
+        {"another one gone: the focus stays", {"Allow", "Source", "OK"}, {"Allow", "OK"}, "OK", "OK"},
+        {"none left", {"Source"}, {}, "Source", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWindow w;
+        const std::vector<std::string>* rows = &c.before;
+        w.app = [&](Context& ctx) {
+            Modal(Id::make("dialog")).content_width(120).show(ctx, [&](Ui& ui) {
+                ui.label("Rows");
+                // Each control's id is its own, not its place.
+                for (const std::string& name : *rows)
+                    ui.interact(ui.allocate_space({80, 20}), Id::make(name), Sense::clickable())
+                        .widget_info({WidgetType::Button, name});
+            });
+        };
+        w.frame();
+        const FullOutput shown = w.frame();
+        w.ctx().memory().request_focus(find_widget(shown, c.focused)->id);
+        w.frame();
+        rows = &c.after;
+        const FullOutput changed = w.frame();
+        const std::optional<Id> expected =
+            c.expected ? std::optional<Id>(find_widget(changed, *c.expected)->id) : std::nullopt;
+        EXPECT_EQ(w.ctx().memory().focused, expected);
+    }
+}
+
 // An application that keeps Tab while nothing is focused (a sheet's cells)
 // sees it in the frame's events and no widget takes the focus; from a
 // focused widget, and inside a modal layer, Tab and Shift+Tab walk as ever.

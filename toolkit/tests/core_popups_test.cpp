@@ -213,6 +213,63 @@ TEST(CorePopups, ArrowKeysWalkAListOfButtonsButNotAPopupThatWalksItself) {
     EXPECT_EQ(press_key(Key::ArrowDown), "Colours");
 }
 
+// In a dialog a drop-down is part of its opener's stop in the Tab order:
+// Tab or Shift+Tab from the open list closes it and moves on from the
+// opener, a combo box's list choosing the item the keys highlighted (none
+// highlighted: the choice stays). Outside a dialog Tab keeps to the list.
+TEST(CorePopups, TabFromADropDownInADialogClosesItAndMovesOn) {
+    struct Case {
+        const char* name;
+        bool in_dialog;
+        const char* opener;
+        std::vector<Key> arrows;
+        bool shift;
+        std::size_t size;           // the combo's choice after the Tab
+        const char* focus;          // the control focused after it
+        bool open_after;
+    };
+    const Case cases[] = {
+        {"down twice, Tab", true, "size", {Key::ArrowDown, Key::ArrowDown}, false, 1, "After", false},
+        {"down, Shift+Tab", true, "size", {Key::ArrowDown}, true, 0, "Before", false},
+        {"nothing highlighted", true, "size", {}, false, 2, "After", false},
+        {"a palette closes, chooses nothing", true, "fill", {Key::ArrowDown}, false, 2, "Last", false},
+        {"no dialog: the list keeps Tab", false, "size", {Key::ArrowDown}, false, 2, "Medium", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWindow w;
+        w.window.resize(480, 320, 1);
+        std::size_t size = 2;
+        Color colour = kPalette[0];
+        const auto controls = [&](Ui& ui) {
+            ui.button("Before");
+            combo_box(ui, "size", size, {"Small", "Medium", "Large"}, 120);
+            ui.button("After");
+            color_palette_button(ui, "fill", colour, kPalette, 2);
+            ui.button("Last");
+        };
+        w.app = [&](Context& ctx) {
+            if (c.in_dialog) Modal(Id::make("dialog")).content_width(200).show(ctx, controls);
+            else CentralPanel().show(ctx, controls);
+        };
+        FullOutput out = w.frame();
+        out = w.frame();
+        const Point at = centre(find_widget(out, c.opener));
+        w.frame({PointerMoved{at}, press(at), release(at)});
+        w.frame();
+        ASSERT_TRUE(w.ctx().memory().any_popup_open());
+        for (const Key k : c.arrows) w.frame({key(k), key(k, false)});
+        w.frame({key(Key::Tab, true, Modifiers{.shift = c.shift})});
+        out = w.frame();
+        EXPECT_EQ(size, c.size);
+        EXPECT_EQ(colour, kPalette[0]);
+        EXPECT_EQ(w.ctx().memory().any_popup_open(), c.open_after);
+        const WidgetRecord* focused = find_widget(out, c.focus);
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(w.ctx().memory().focused, focused->id);
+    }
+}
+
 TEST(CorePopups, PaletteInASubmenuChoosesAndEscapeClosesInnermostFirst) {
     MenuWindow w;
     w.click(w.at("Format"));

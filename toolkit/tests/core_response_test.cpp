@@ -235,6 +235,8 @@ TEST(CoreResponse, WidgetRecordsNameRoleAndState) {
     w.app = [](Context& ctx) {
         CentralPanel().show(ctx, [](Ui& ui) {
             ui.label("Title");
+            // A control nobody named is in the tree all the same.
+            ui.interact({200, 10, 20, 20}, Id::make("unnamed"), Sense::clickable());
             ui.add_button([] {
                 ButtonOptions b("Bold");
                 b.selected = true;
@@ -254,16 +256,21 @@ TEST(CoreResponse, WidgetRecordsNameRoleAndState) {
         if (item["name"] == "Bold") button = &item;
     ASSERT_NE(button, nullptr);
     EXPECT_EQ((*button)["role"], "button");
-    EXPECT_EQ((*button)["state"], (Json{{"enabled", true}, {"focused", true}, {"hovered", true}, {"pressed", true},
-                                        {"selected", true}}));
+    EXPECT_EQ((*button)["state"], (Json{{"enabled", true}, {"focusable", true}, {"focused", true}, {"hovered", true},
+                                        {"pressed", true}, {"selected", true}}));
     EXPECT_EQ((*button)["rect"][2].get<double>() - (*button)["rect"][0].get<double>(), bold_rect.width);
-    bool has_label = false, has_panel = false;
+    bool has_label = false, has_panel = false, has_unnamed = false;
     for (const Json& item : json) {
         has_label |= item["role"] == "label" && item["name"] == "Title";
         has_panel |= item["role"] == "panel";
+        has_unnamed |= item["role"] == "other" && item["name"] == "" && item["state"]["focusable"] == true;
+        if (item["role"] == "label") {
+            EXPECT_EQ(item["state"]["focusable"], false);
+        }
     }
     EXPECT_TRUE(has_label);
     EXPECT_TRUE(has_panel);
+    EXPECT_TRUE(has_unnamed);
 }
 
 // A frame that took an input asks for the next one at once: what the input

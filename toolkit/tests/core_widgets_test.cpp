@@ -196,8 +196,8 @@ TEST(CoreWidgets, SliderAndDragValueFollowThePointerAndKeys) {
     double opacity = 0.5, gap = 10;
     Response slid, dragged;
     Widgets w([&](Ui& ui) {
-        slid = slider(ui, opacity, {0, 1, 107, 2, false});  // a rail of 93 points between the handle's ends
-        dragged = drag_value(ui, gap, {0.5, 0, 20, 0, "", " pt"});
+        slid = slider(ui, opacity, {0, 1, 107, 2, false, "Opacity"});  // a rail of 93 points between the handle's ends
+        dragged = drag_value(ui, gap, {0.5, 0, 20, 0, "", " pt", "Gap"});
     });
     w.frame();
     const Rect rail = slid.rect;

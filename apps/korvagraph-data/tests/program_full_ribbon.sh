@@ -265,7 +265,7 @@ print('\"x\":%s,\"y\":%s' % ((l + r) / 2, (t + b) / 2))" 2>/dev/null)
 }
 PAUSE=0.1 eventually title_field_shown || fail "no title field"
 ask "{\"method\":\"ui.click\",\"params\":{$title_field}}" >/dev/null
-until_reply '{"method":"ui.inspect"}' '"role":"text_edit","state":\{"enabled":true,"focused":true' "the click left the title field without the focus"
+until_reply '{"method":"ui.inspect"}' '"role":"text_edit","state":\{"enabled":true,"focusable":true,"focused":true' "the click left the title field without the focus"
 # The chart is titled by its series: Ctrl+A selects that title, the typing replaces it.
 ask '{"method":"ui.key","params":{"key":"A","ctrl":true}}' >/dev/null
 text "Fruit counts"

@@ -101,8 +101,11 @@ void status_bar_content(SpreadsheetUi& ui, toolkit::Ui& row, const UiPalette& p)
         const std::string pct = std::to_string(z) + "%";
         const double w = text_width(ctx, pct, kStatusFont);
         const Rect rect = bar_rect(r - w, cy - 9, r, cy + 9);
-        if (row.interact(rect, row.id().with("zoom_percent"), toolkit::Sense::clickable()).clicked())
-            open_dialog(ui, "zoom", Json::object());
+        toolkit::Response figure = row.interact(rect, row.id().with("zoom_percent"), toolkit::Sense::clickable());
+        toolkit::WidgetInfo info{toolkit::WidgetType::Button, "Zoom Level"};
+        info.value = pct;
+        figure.widget_info(std::move(info));
+        if (figure.clicked()) open_dialog(ui, "zoom", Json::object());
         painter.text({rect.left(), cy}, toolkit::Align2::left_center(), pct, kStatusFont, p.text_secondary);
         right.push_back(pct);
         r -= w + 4;
@@ -114,7 +117,10 @@ void status_bar_content(SpreadsheetUi& ui, toolkit::Ui& row, const UiPalette& p)
         // The zoom slider, 10 % to 400 % on a logarithmic scale.
         const double w = 100;
         const Rect rail = bar_rect(r - w - 4, cy - 8, r - 4, cy + 8);
-        const toolkit::Response s = row.interact(rail, row.id().with("zoom_slider"), toolkit::Sense::click_and_drag().without_keys());
+        toolkit::Response s = row.interact(rail, row.id().with("zoom_slider"), toolkit::Sense::click_and_drag().without_keys());
+        toolkit::WidgetInfo info{toolkit::WidgetType::Slider, "Zoom"};
+        info.value = std::to_string(z) + "%";
+        s.widget_info(std::move(info));
         const double t = std::log(static_cast<double>(std::clamp<std::uint16_t>(z, 10, 400)) / 10) / std::log(40.0);
         painter.rect_filled(bar_rect(rail.left(), cy - 1, rail.right(), cy + 1), 1, p.text_faint);
         painter.rect_filled({rail.left() + t * rail.width - 2, cy - 6, 4, 12}, 2, p.text_secondary);
@@ -122,6 +128,14 @@ void status_bar_content(SpreadsheetUi& ui, toolkit::Ui& row, const UiPalette& p)
             const double u = std::clamp((at->x - rail.left()) / rail.width, 0.0, 1.0);
             const double v = std::round(10 * std::pow(40.0, u));
             if (v != z) (void)execute_ui_command(ui, "view.zoom", Json{{"percent", v}});
+        }
+        // Reached by the keyboard, it steps as the buttons beside it do.
+        if (s.has_focus()) {
+            const toolkit::InputState& in = ctx.input();
+            if (in.key_pressed(toolkit::Key::ArrowRight) || in.key_pressed(toolkit::Key::ArrowUp))
+                run_ui_command(ui, "view.zoom", Json{{"percent", static_cast<double>(zoom_in_percent(z))}});
+            else if (in.key_pressed(toolkit::Key::ArrowLeft) || in.key_pressed(toolkit::Key::ArrowDown))
+                run_ui_command(ui, "view.zoom", Json{{"percent", static_cast<double>(zoom_out_percent(z))}});
         }
         r = rail.left();
     }
@@ -318,7 +332,8 @@ void tab_row_scroll_bar(SpreadsheetUi& ui, toolkit::Ui& bar, Rect rect) {
     const GridLayout& layout = *ui.grid.last_layout;
     std::pair<float, float>& scroll = sheet_scroll_entry(ui);
     const double f = scroll.first;
-    const toolkit::Response resp = bar.interact(rect, bar.id().with("hscroll"), toolkit::Sense::click_and_drag().without_keys());
+    toolkit::Response resp = bar.interact(rect, bar.id().with("hscroll"), toolkit::Sense::click_and_drag().without_keys());
+    resp.widget_info({toolkit::WidgetType::ScrollBar, "Horizontal scroll bar"});
     const auto key = sheet_data_key(*doc, static_cast<std::uint32_t>(doc->workbook->active_sheet));
     const std::optional<RangeRef> used = key ? cached_used_range(sheet_answers_for(ui.grid.answers, *key), *sheet) : std::nullopt;
     TabRowScroll s = tab_row_scroll(used, layout, f, rect.left(), rect.width, sheet->right_to_left);

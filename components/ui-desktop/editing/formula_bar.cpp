@@ -499,7 +499,8 @@ void show_formula_bar(SpreadsheetUi& ui, toolkit::Context& ctx) {
                 // The drop-down arrow at the box's right end lists the defined names.
                 const toolkit::Rect arrow_rect{nb.rect.right() - 16, nb.rect.y + 4, 14, 16};
                 const toolkit::Id drop = box.with("drop");
-                const toolkit::Response arrow = r.interact(arrow_rect, drop, toolkit::Sense::clickable());
+                toolkit::Response arrow = r.interact(arrow_rect, drop, toolkit::Sense::clickable());
+                arrow.widget_info({toolkit::WidgetType::Button, "Defined names"});
                 const double ax = arrow_rect.x + arrow_rect.width / 2, ay = arrow_rect.y + arrow_rect.height / 2;
                 toolkit::PathShape triangle;
                 triangle.move_to({ax - 4, ay - 2}).line_to({ax + 4, ay - 2}).line_to({ax, ay + 3}).close();
@@ -527,6 +528,7 @@ void show_formula_bar(SpreadsheetUi& ui, toolkit::Context& ctx) {
                     if (clicked.hovered()) r.painter().rect_filled(rect, 3, p.accent_soft);
                     r.painter().text({rect.x + rect.width / 2, rect.y + rect.height / 2}, toolkit::Align2::center_center(), glyph, toolkit::FontRequest{"ui", 14}, color);
                     clicked.on_hover_text(tip);
+                    clicked.widget_info({toolkit::WidgetType::Button, tip});
                     return clicked.clicked();
                 };
                 if (icon_button("\xE2\x9C\x95", 22, live, "Cancel") && ui.cell_edit) cancel_cell_edit(ui);

@@ -8,6 +8,7 @@
 #include "components/ui-desktop/file_view/file_view.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/editing/cell_editing.h"
+#include "toolkit/core/text_edit.h"
 #include "toolkit/core/widgets.h"
 
 namespace kg::sheet::ui {
@@ -124,7 +125,13 @@ void file_view_info_page(SpreadsheetUi& ui, Ui& area, FileViewState& state) {
             // field that loses the focus in this frame keeps the typed text
             // until it is committed below.
             if (!grid.ctx().memory().has_focus(id) && grid.ctx().focus_at_frame_start() != id) buffer = stored;
-            const toolkit::Response field = grid.text_edit_singleline(buffer, 360, id);
+            // Named by its label, for accessibility.
+            const toolkit::Response field = toolkit::TextEdit::singleline(buffer)
+                                                .desired_width(360)
+                                                .id(id)
+                                                .name(file_view_tr(ui, kProperties[i].second))
+                                                .show(grid)
+                                                .response;
             if (field.lost_focus() && buffer != stored) run_ui_command(ui, "file.properties", Json{{kProperties[i].first, buffer}});
             grid.end_row();
         }

@@ -52,6 +52,7 @@ void printer_picker(Ui& area, SpreadsheetUi& ui) {
         o.speed = 0.25;
         o.min = 1;
         o.max = 999;
+        o.name = file_view_tr(ui, "Copies");
         if (toolkit::drag_value(row, copies, o).changed())
             state.settings.copies = static_cast<std::uint32_t>(std::clamp(std::round(copies), 1.0, 999.0));
     });

@@ -1139,7 +1139,8 @@ void show_vertical_scroll_bar(const GridFrame& f) {
         const double content = row_scroll_offset(layout, content_row);
         double extent = std::min(std::max({content - visible, static_cast<double>(scroll.second), 0.0}), static_cast<double>(max_y));
         const toolkit::Id bar_id = region.id().with("vscroll");
-        const toolkit::Response bar = region.interact(track, bar_id, toolkit::Sense::click_and_drag().without_keys());
+        toolkit::Response bar = region.interact(track, bar_id, toolkit::Sense::click_and_drag().without_keys());
+        bar.widget_info({toolkit::WidgetType::ScrollBar, "Vertical scroll bar"});
         // A drag keeps the extent it started with, so the thumb follows the
         // pointer while the content grows under it.
         const toolkit::Id extent_id = bar_id.with("extent");
@@ -1187,7 +1188,15 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
                                 : Rect{room.right() - strip, room.y, strip, room.height};
     const Rect grid = rtl ? Rect{room.x + strip, room.y, room.width - strip, room.height}
                           : Rect{room.x, room.y, room.width - strip, room.height};
-    const toolkit::Response response = region.allocate_rect(grid, toolkit::Sense::click_and_drag().without_keys());
+    toolkit::Response response = region.allocate_rect(grid, toolkit::Sense::click_and_drag().without_keys());
+    // The cells as one control, named by their sheet, the active cell its value.
+    if (doc && doc->workbook && doc->workbook->active_sheet < doc->workbook->sheets.size()) {
+        toolkit::WidgetInfo info{toolkit::WidgetType::Grid, doc->workbook->sheets[doc->workbook->active_sheet]->name};
+        info.value = cell_ref_to_a1(doc->selection.active_cell);
+        response.widget_info(std::move(info));
+    } else {
+        response.widget_info({toolkit::WidgetType::Grid, "Cells"});
+    }
     view.grid_rect = grid;
     // A workbook still being read shows only its first screen: scrolling
     // past it would show rows not read yet as empty. The wheel, or a press

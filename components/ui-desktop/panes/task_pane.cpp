@@ -64,7 +64,7 @@ void axis_title_row(SpreadsheetUi& ui, Ui& section, std::uint32_t chart, const c
                     const std::optional<std::string>& title) {
     section.horizontal([&](Ui& row) {
         (void)row.label(label);
-        if (const auto text = toolkit::committed_text_field(row, Id::make(id).with(chart), title.value_or("")))
+        if (const auto text = toolkit::committed_text_field(row, Id::make(id).with(chart), title.value_or(""), std::nullopt, label))
             run(ui, "chart.set", Json{{"chart", chart}, {key, text->empty() ? Json(nullptr) : Json(*text)}});
     });
 }
@@ -74,8 +74,8 @@ void size_section(SpreadsheetUi& ui, Ui& section, const Chart& chart) {
     const Id draft_id = Id::make("cellforge.chart_size_draft").with(chart.id);
     const auto draft = ctx.memory().data.get_temp<std::pair<float, float>>(draft_id);
     double w = draft ? draft->first : chart.anchor.width, h = draft ? draft->second : chart.anchor.height;
-    toolkit::DragValueOptions width{1, kMinSide, kMaxSide, 0, "Width ", ""};
-    toolkit::DragValueOptions height{1, kMinSide, kMaxSide, 0, "Height ", ""};
+    toolkit::DragValueOptions width{1, kMinSide, kMaxSide, 0, "Width ", "", "Width"};
+    toolkit::DragValueOptions height{1, kMinSide, kMaxSide, 0, "Height ", "", "Height"};
     const toolkit::Response a = toolkit::drag_value(section, w, width);
     const toolkit::Response b = toolkit::drag_value(section, h, height);
     const bool commit = a.drag_stopped() || a.lost_focus() || b.drag_stopped() || b.lost_focus();
@@ -113,7 +113,8 @@ void format_chart_tool(SpreadsheetUi& ui, Ui& body) {
         (void)toolkit::collapsing_header(body, Id::make("cellforge.chart_section").with(std::string_view(title)), title, add);
     };
     section("Chart Title", [&](Ui& s) {
-        if (const auto text = toolkit::committed_text_field(s, Id::make("cellforge.chart_title").with(c), chart.title.value_or("")))
+        if (const auto text = toolkit::committed_text_field(s, Id::make("cellforge.chart_title").with(c), chart.title.value_or(""),
+                                                            std::nullopt, "Chart title"))
             run(ui, "chart.set", Json{{"chart", c}, {"title", *text}});
     });
     section("Chart Type", [&](Ui& s) {

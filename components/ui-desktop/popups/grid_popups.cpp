@@ -39,7 +39,52 @@ struct FilterWork {
     std::vector<FilterValue> values;
     std::string search;
     bool focused = false;  // the search box asked for the focus once
+    // The pop-up's column as the last frame showed it, top to bottom: the
+    // sort buttons, the search box, then the list ((Select All) and the
+    // values shown), which starts at `list_from`.
+    std::vector<Id> entries;
+    std::size_t list_from = 0;
 };
+
+// The filter pop-up walks its own column of entries as a list does: Down
+// and Up move the focus one entry (the search box included, no wrapping at
+// the ends), Home and End to the list's first and last entry (in the search
+// box they stay its caret's). Space toggles the focused value as its check
+// box does; Enter on the list applies, as it does from the search box. The
+// keys it used are taken out of the frame. True when Enter is to apply.
+bool walk_filter_column(toolkit::Ui& popup, FilterWork& work, Id search_id) {
+    using toolkit::Key;
+    toolkit::Context& ctx = popup.ctx();
+    ctx.popup_takes_arrows(popup.layer_id().id);
+    const toolkit::InputState& in = ctx.input();
+    const std::optional<Id> focused = ctx.memory().focused;
+    const auto at = focused ? std::find(work.entries.begin(), work.entries.end(), *focused) : work.entries.end();
+    if (at == work.entries.end()) return false;
+    const std::size_t i = static_cast<std::size_t>(at - work.entries.begin()), last = work.entries.size() - 1;
+    const bool in_search = *focused == search_id, on_list = i >= work.list_from;
+    const bool list_shown = work.list_from <= last;
+    // Each key and where it takes the focus; one step per frame.
+    const std::pair<Key, std::optional<std::size_t>> steps[] = {
+        {Key::ArrowDown, std::min(i + 1, last)},
+        {Key::ArrowUp, i == 0 ? 0 : i - 1},
+        {Key::Home, !in_search && list_shown ? std::optional<std::size_t>(work.list_from) : std::nullopt},
+        {Key::End, !in_search && list_shown ? std::optional<std::size_t>(last) : std::nullopt},
+    };
+    std::vector<Key> used;
+    for (const auto& [k, to] : steps)
+        if (to && in.key_pressed(k)) {
+            ctx.focus_by_keys(work.entries[*to]);
+            used.push_back(k);
+            break;
+        }
+    const bool enter = on_list && in.key_pressed(Key::Enter);
+    if (enter) used.push_back(Key::Enter);
+    std::erase_if(ctx.input_mut().events_mut(), [&](const toolkit::Event& e) {
+        const auto* k = std::get_if<toolkit::KeyEvent>(&e);
+        return k && k->pressed && std::find(used.begin(), used.end(), k->key) != used.end();
+    });
+    return enter;
+}
 
 std::string menu_text(const SpreadsheetUi& ui, std::string_view key) { return std::string(translate(ui.ui_state.language, key)); }
 
@@ -111,21 +156,29 @@ bool validation_list_entries(SpreadsheetUi& ui, toolkit::Ui& list, CellRef cell)
 
 void column_filter_popup(SpreadsheetUi& ui, toolkit::Ui& popup, FilterWork& work, bool& close) {
     const std::string letters = column_letters(work.column);
+    const Id search_id = Id::make("filter_search").with(work.column);
+    const bool enter_on_list = walk_filter_column(popup, work, search_id);
+    std::vector<Id> entries;
     const toolkit::Size wide{230, 22};
-    if (popup.add_button(toolkit::ButtonOptions("\u2191  Sort Ascending", wide, false)).clicked()) {
+    const toolkit::Response ascending = popup.add_button(toolkit::ButtonOptions("\u2191  Sort Ascending", wide, false));
+    entries.push_back(ascending.id);
+    if (ascending.clicked()) {
         (void)execute_ui_command(ui, "data.sortAscending", Json{{"column", letters}});
         close = true;
     }
-    if (popup.add_button(toolkit::ButtonOptions("\u2193  Sort Descending", wide, false)).clicked()) {
+    const toolkit::Response descending = popup.add_button(toolkit::ButtonOptions("\u2193  Sort Descending", wide, false));
+    entries.push_back(descending.id);
+    if (descending.clicked()) {
         (void)execute_ui_command(ui, "data.sortDescending", Json{{"column", letters}});
         close = true;
     }
     popup.separator();
     popup.strong("Filter");
-    const Id search_id = Id::make("filter_search").with(work.column);
     toolkit::TextEdit search = toolkit::TextEdit::singleline(work.search);
     search.id(search_id).hint_text("Search").desired_width(230);
     toolkit::TextEditOutput field = search.show(popup);
+    entries.push_back(search_id);
+    const std::size_t list_from = entries.size();
     if (!work.focused) {
         field.response.request_focus();
         work.focused = true;
@@ -135,13 +188,17 @@ void column_filter_popup(SpreadsheetUi& ui, toolkit::Ui& popup, FilterWork& work
     for (const FilterValue& v : work.values)
         if (filter_search_matches(v.text, needle)) all = all && v.checked;
     bool toggled = all;
-    if (toolkit::checkbox(popup, toggled, needle.empty() ? "(Select All)" : "(Select All Search Results)").changed())
+    const toolkit::Response every = toolkit::checkbox(popup, toggled, needle.empty() ? "(Select All)" : "(Select All Search Results)");
+    entries.push_back(every.id);
+    if (every.changed())
         for (FilterValue& v : work.values)
             if (filter_search_matches(v.text, needle)) v.checked = toggled;
     toolkit::ScrollArea::vertical("filter_values").max_height(220).width(230).show(popup, [&](toolkit::Ui& list) {
         for (FilterValue& v : work.values)
-            if (filter_search_matches(v.text, needle)) (void)toolkit::checkbox(list, v.checked, v.text);
+            if (filter_search_matches(v.text, needle)) entries.push_back(toolkit::checkbox(list, v.checked, v.text).id);
     });
+    work.entries = std::move(entries);
+    work.list_from = list_from;
     popup.horizontal([&](toolkit::Ui& row) {
         if (row.button("Clear Filter").clicked()) {
             (void)execute_ui_command(ui, "data.filterBy", Json{{"column", letters}, {"clear", true}});
@@ -150,7 +207,7 @@ void column_filter_popup(SpreadsheetUi& ui, toolkit::Ui& popup, FilterWork& work
         // Enter applies too, while something is checked.
         bool counted = false;
         for (const auto& [text, checked] : counted_filter_values(work.values, work.search)) counted = counted || checked;
-        const bool enter = counted && row.ctx().input().key_pressed(toolkit::Key::Enter);
+        const bool enter = counted && (enter_on_list || row.ctx().input().key_pressed(toolkit::Key::Enter));
         if (row.button("Apply").clicked() || enter) {
             (void)execute_ui_command(ui, "data.filterBy", filter_apply_args(work.column, work.values, work.search));
             close = true;

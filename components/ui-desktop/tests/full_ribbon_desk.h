@@ -77,6 +77,17 @@ struct Desk {
         frame();
         return true;
     }
+    // A key pressed and released, then the frame that shows what it did.
+    void press_key(toolkit::Key k) {
+        frame({toolkit::KeyEvent{k, std::nullopt, true, false, {}}, toolkit::KeyEvent{k, std::nullopt, false, false, {}}});
+        frame();
+    }
+    // The name of the widget that holds the keyboard focus; empty for none.
+    std::string focused_name() const {
+        for (const toolkit::WidgetRecord& w : last.output.widgets)
+            if (w.focused && w.info) return w.info->label;
+        return "";
+    }
     Json last_command() const {
         if (ui.engine.command_log.empty()) return nullptr;
         const CommandLogEntry& e = ui.engine.command_log.back();

@@ -153,5 +153,56 @@ TEST(FilterPopup, TheArrowsKeepTheFocusedValueInView) {
     }
 }
 
+// The filter pop-up takes its keys as a list: from the search box Down
+// enters the list, Up and Down step without wrapping, Home and End go to the
+// list's ends, Space toggles the focused value, Enter applies and Escape
+// closes it without filtering.
+TEST(FilterPopup, ItsKeysWalkItAsAList) {
+    Desk d;
+    const char* const cells[] = {"n", "a", "b", "c"};
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(execute_command_text_error(d.ui.engine, "cell.set",
+                                               Json{{"cell", "A" + std::to_string(i + 1)}, {"input", cells[i]}})
+                        .ok());
+    ASSERT_TRUE(execute_command_text_error(d.ui.engine, "data.filter", Json{{"range", "A1:A4"}}).ok());
+    const auto open = [&] {
+        d.ui.grid.popup_request = GridPopupRequest{GridPopupRequest::Kind::Filter, CellRef{0, 0}, {40, 240}, {40, 220, 16, 16}};
+        d.frame();
+        d.frame();
+    };
+    const auto press = [&](toolkit::Key k) { d.press_key(k); };
+    const auto focused = [&] { return d.focused_name(); };
+    open();
+    ASSERT_TRUE(d.window.ctx().memory().any_popup_open());
+    EXPECT_EQ(focused(), "Search");
+    struct Step {
+        toolkit::Key key;
+        const char* focus;
+    };
+    using K = toolkit::Key;
+    const Step walk[] = {{K::ArrowDown, "(Select All)"}, {K::ArrowDown, "a"}, {K::End, "c"}, {K::ArrowDown, "c"},
+                         {K::Home, "(Select All)"}, {K::ArrowUp, "Search"}, {K::ArrowUp, "\u2193  Sort Descending"},
+                         {K::ArrowDown, "Search"}, {K::End, "Search"}, {K::ArrowDown, "(Select All)"}, {K::ArrowDown, "a"}};
+    for (const Step& s : walk) {
+        press(s.key);
+        EXPECT_EQ(focused(), s.focus) << "after key " << static_cast<int>(s.key);
+    }
+    press(K::Space);  // "a" unchecked
+    EXPECT_EQ(focused(), "a");
+    ASSERT_TRUE(d.window.ctx().memory().any_popup_open());
+    press(K::Enter);
+    EXPECT_FALSE(d.window.ctx().memory().any_popup_open());
+    EXPECT_EQ(d.last_command(), (Json{{"command", "data.filterBy"},
+                                      {"params", {{"column", "A"}, {"values", {"b", "c"}}, {"blanks", false}}}}));
+
+    const std::size_t commands = d.ui.engine.command_log.size();
+    open();
+    ASSERT_TRUE(d.window.ctx().memory().any_popup_open());
+    press(K::ArrowDown);
+    press(K::Escape);
+    EXPECT_FALSE(d.window.ctx().memory().any_popup_open());
+    EXPECT_EQ(d.ui.engine.command_log.size(), commands);
+}
+
 }  // namespace
 }  // namespace kg::sheet::ui

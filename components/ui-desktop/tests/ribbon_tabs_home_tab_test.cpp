@@ -192,15 +192,8 @@ TEST(FullRibbon, AClickedButtonLeavesTheKeysWithTheSheet) {
 TEST(FullRibbon, AnOpenMenuTakesTheKeysFromTheGrid) {
     Desk d;
     ASSERT_TRUE(d.click("Conditional Formatting"));
-    const auto key = [&](toolkit::Key k) {
-        d.frame({toolkit::KeyEvent{k, std::nullopt, true, false, {}}, toolkit::KeyEvent{k, std::nullopt, false, false, {}}});
-        d.frame();
-    };
-    const auto focused = [&]() -> std::string {
-        for (const toolkit::WidgetRecord& w : d.last.output.widgets)
-            if (w.focused && w.info) return w.info->label;
-        return "";
-    };
+    const auto key = [&](toolkit::Key k) { d.press_key(k); };
+    const auto focused = [&] { return d.focused_name(); };
     key(toolkit::Key::ArrowDown);
     EXPECT_EQ(focused(), "Highlight Cells Rules");
     key(toolkit::Key::ArrowDown);

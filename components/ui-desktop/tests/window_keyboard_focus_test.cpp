@@ -173,4 +173,37 @@ TEST(WindowKeyboardFocus, F6MovesBetweenTheCellsATaskPaneTheRibbonAndTheBars) {
     ASSERT_TRUE(d.ui.dialog);
 }
 
+// The status bar's zoom slider, reached by F6 and Tab, is named "Zoom" with
+// the zoom as its value and steps by the arrow keys as the buttons beside
+// it do; the cells' cursor stays where it was.
+TEST(WindowKeyboardFocus, TheZoomSliderIsNamedAndStepsByTheArrows) {
+    Desk d;
+    const auto press = [&](toolkit::Key key, toolkit::Modifiers m = {}) {
+        d.frame({key_down(key, m)});
+        d.frame();
+        return focused_widget(d);
+    };
+    const auto zoom = [&] {
+        const Workbook& wb = *d.ui.engine.active_document()->workbook;
+        return wb.sheets[wb.active_sheet]->zoom;
+    };
+    EXPECT_NE(press(toolkit::Key::F6), "");  // the ribbon
+    EXPECT_NE(press(toolkit::Key::F6), "");  // the bars below the cells
+    for (int i = 0; i < 60 && focused_widget(d) != "Zoom"; ++i) press(toolkit::Key::Tab);
+    ASSERT_EQ(focused_widget(d), "Zoom");
+    const toolkit::WidgetRecord* slider = d.find("Zoom");
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->info->type, toolkit::WidgetType::Slider);
+    EXPECT_EQ(slider->info->value, "100%");
+    EXPECT_EQ(d.find("Zoom Level")->info->value, "100%");
+    press(toolkit::Key::ArrowRight);
+    EXPECT_EQ(zoom(), 110);
+    EXPECT_EQ(d.find("Zoom")->info->value, "110%");
+    press(toolkit::Key::ArrowLeft);
+    press(toolkit::Key::ArrowDown);
+    EXPECT_EQ(zoom(), 90);
+    EXPECT_EQ(focused_widget(d), "Zoom");
+    EXPECT_EQ(cursor_cell(d), "A1");
+}
+
 }  // namespace kg::sheet::ui

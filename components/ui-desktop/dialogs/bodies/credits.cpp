@@ -198,7 +198,7 @@ void credits_view(Ui& ui, std::span<const Contributor> rows) {
         std::vector<std::string> names;
         for (const CreditsSortKey& key : kCreditsSortKeys) names.emplace_back(key.combo_name);
         std::size_t chosen = state.sort_key;
-        if (toolkit::combo_box(row, "credits_sort", chosen, names).changed() && chosen < names.size())
+        if (toolkit::combo_box(row, "credits_sort", chosen, names, 140, "Sort").changed() && chosen < names.size())
             choose_sort_key(state, static_cast<std::uint8_t>(chosen));
         toolkit::ButtonOptions reverse(state.ascending ? kUp : kDown);
         toolkit::Response flip = row.add_button(reverse);

@@ -49,6 +49,7 @@ void form_number_row(Ui& row, DialogState& state, const FieldSpec& f) {
     toolkit::DragValueOptions options;
     options.speed = 0.5;
     options.decimals = 2;
+    options.name = f.label;
     if (toolkit::drag_value(row, v, options).changed()) state.values[f.key] = std::isfinite(v) ? Json(v) : Json(nullptr);
 }
 
@@ -63,7 +64,7 @@ void form_choice_row(Ui& cell, DialogState& state, const FieldSpec& f) {
             if (f.options[i].first == current) selected = i;
         }
         const std::size_t before = selected;
-        toolkit::combo_box(cell, "dataValidation" + f.key, selected, labels, 300);
+        toolkit::combo_box(cell, "dataValidation" + f.key, selected, labels, 300, f.label);
         if (selected != before && selected < f.options.size()) set_dialog_field(state, f.key, f.options[selected].first);
         return;
     }

@@ -82,6 +82,7 @@ bool format_slider_row(Ui& area, const std::string& label, double& value, double
         options.min = min;
         options.max = max;
         options.decimals = 0;
+        options.name = label;
         changed = toolkit::slider(row, value, options).changed();
     });
     return changed;

@@ -39,7 +39,7 @@ void sort_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& /
             level["column"] = column;
             const std::string by = sort_member_text(level, "by", "values");
             std::size_t chosen = by == "fontColor" ? 2 : by == "cellColor" ? 1 : 0;
-            toolkit::combo_box(row, "by" + std::to_string(i), chosen, {kByCaptions[0], kByCaptions[1], kByCaptions[2]}, 110);
+            toolkit::combo_box(row, "by" + std::to_string(i), chosen, {kByCaptions[0], kByCaptions[1], kByCaptions[2]}, 110, "Sort on");
             level["by"] = kByValues[chosen < 3 ? chosen : 0];
             bool desc = sort_member_text(level, "order", "asc") == "desc";
             if (toolkit::radio_button(row, !desc, "A to Z").clicked()) desc = false;

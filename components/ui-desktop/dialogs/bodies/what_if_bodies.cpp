@@ -166,7 +166,7 @@ void solver_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, b
         for (std::size_t i = 0; i < std::size(kSolverOps); ++i)
             if (op == kSolverOps[i]) chosen = i;
         const std::size_t before = chosen;
-        toolkit::combo_box(row, "solverOp", chosen, {"<=", "=", ">=", "int", "bin"}, 60);
+        toolkit::combo_box(row, "solverOp", chosen, {"<=", "=", ">=", "int", "bin"}, 60, "Relation");
         if (chosen != before && chosen < std::size(kSolverOps)) state.values["newOp"] = kSolverOps[chosen];
         const bool takes_rhs = op != "int" && op != "bin";
         if (takes_rhs) dialog_text_field(row, state, "newRhs", 110, "Constraint");
@@ -196,7 +196,8 @@ void solver_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, b
     area.horizontal([&](Ui& row) {
         row.label("Select a Solving Method:");
         std::size_t chosen = m;
-        toolkit::combo_box(row, "solverMethod", chosen, {kSolverMethods[0].caption, kSolverMethods[1].caption, kSolverMethods[2].caption});
+        toolkit::combo_box(row, "solverMethod", chosen, {kSolverMethods[0].caption, kSolverMethods[1].caption, kSolverMethods[2].caption},
+                           140, "Select a Solving Method");
         if (chosen != m && chosen < std::size(kSolverMethods)) state.values["method"] = kSolverMethods[chosen].value;
     });
     area.small(kSolverMethods[m].description);

@@ -63,7 +63,7 @@ void table_design_tab(SpreadsheetUi& ui, toolkit::Ui& body) {
         col.add_space(6);
         col.label("Table Name:");
         if (const auto text = toolkit::committed_text_field(col, toolkit::Id::make("cellforge.table_name").with(t.name),
-                                                            t.name, 120.0);
+                                                            t.name, 120.0, "Table Name");
             text && *text != t.name)
             run_ui_command(ui, "table.rename", Json{{"table", name}, {"name", *text}});
     });

@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# Every control the keyboard reaches has a name, in the real program (SDL's
+# dummy video driver, driven through the control channel): the widget tree
+# of the main window on each ribbon tab (the contextual ones too) and File
+# view page, of the task panes, of every dialog kind the window builds (each
+# tab of those that have tabs) and of the data sheet's window lists no
+# focusable control without one. Tab from an open combo box list in a
+# dialog takes its highlighted item and moves on to the next control.
+set -euo pipefail
+program=$1 client=$2 root=$3
+. "$(dirname "$0")/control_session.sh"
+
+# The focusable controls of the last frame that have no name, one a line
+# ("role [left, top, right, bottom] value"); nothing when every one has one.
+unnamed() {
+    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
+import json, sys
+for w in json.load(sys.stdin)["result"]["widgets"]:
+    if w["state"].get("focusable") and not w["name"].strip():
+        print(w["role"], w["rect"], w.get("value", ""))'
+}
+expect_named() {
+    local left
+    left=$(unnamed) || fail "inspect in $1"
+    [ -z "$left" ] || fail "$1 has controls without a name:"$'\n'"$left"
+}
+# The name of the widget that holds the keyboard focus in the last frame.
+focused_name() {
+    ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c '
+import json, sys
+print(next((w["name"] for w in json.load(sys.stdin)["result"] if w["state"]["focused"]), ""))'
+}
+# A click on the combo box named NAME (its label beside it has the name too).
+click_combo() {
+    local at
+    at=$(ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
+import json, sys
+hits = [w for w in json.load(sys.stdin)["result"]["widgets"] if w.get("name") == sys.argv[1] and w["role"] == "combo_box"]
+l, t, r, b = hits[0]["rect"] if hits else sys.exit(1)
+print("\"x\":%s,\"y\":%s" % ((l + r) / 2, (t + b) / 2))' "$1") || fail "no combo box $1"
+    ask "{\"method\":\"ui.click\",\"params\":{$at}}" >/dev/null
+}
+key() { ask "{\"method\":\"ui.key\",\"params\":{\"key\":\"$1\"$([ -n "${2:-}" ] && printf ',"shift":true')}}" >/dev/null || fail "key $1"; }
+
+start_program
+run cell.set '{"cell":"A1","input":"Region"}'
+run cell.set '{"cell":"B1","input":"Sales"}'
+run cell.set '{"cell":"A2","input":"North"}'
+run cell.set '{"cell":"B2","input":"5"}'
+run selection.set '{"range":"A1:B2"}'
+settle
+
+# 1. The main window on each of its ribbon tabs.
+for tab in Home Insert Draw "Page Layout" Formulas Data Review View Help; do
+    ask "{\"method\":\"ui.ribbon\",\"params\":{\"tab\":\"$tab\"}}" >/dev/null || fail "ribbon $tab"
+    settle
+    expect_named "the main window on the $tab tab"
+done
+
+# The File view's pages.
+for page in home new open info saveAs print export options; do
+    run ui.backstage "{\"page\":\"$page\"}"
+    until_reply '{"method":"ui.inspect"}' "\"backstage\":\"$page\"" "the File view did not show its $page page"
+    settle
+    expect_named "the File view's $page page"
+done
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"backstage":null' "the File view did not close"
+
+# 2. Every dialog kind the window builds, from its source (a kind added
+# later is walked too) and the kinds that keep a query's answer; the tabs
+# of those with tabs. A kind that needs what this book lacks shows a
+# message instead, which is walked as well.
+kinds=$(grep -ho 'kind == "[A-Za-z]*"' "$root"/components/ui-desktop/dialogs/kinds/*.cpp | cut -d'"' -f2 | sort -u)
+[ "$(printf '%s\n' "$kinds" | wc -l)" -gt 40 ] || fail "the dialog kinds were not found in the source"
+declare -A tabs=([formatCells]="Alignment Font Border Fill Protection" [find]="Replace" [about]="Models Contributors"
+                 [recommendedCharts]="All Charts")
+for kind in $kinds macros statistics accessibility errorChecking evaluateFormula spelling; do
+    dialog "{\"name\":\"$kind\"}"
+    settle 2
+    expect_named "the $kind dialog"
+    for tab in ${tabs[$kind]:-}; do
+        set_field tab "\"$tab\""
+        settle 2
+        expect_named "the $kind dialog on its $tab tab"
+    done
+    ask '{"method":"ui.dialog.cancel"}' >/dev/null || true
+    ask '{"method":"ui.message.dismiss"}' >/dev/null || true
+    until_reply '{"method":"ui.inspect"}' '"dialog":null' "the $kind dialog did not close"
+done
+
+# 3. The task panes; the Format Chart pane of a chart with each of its
+# sections opened (a click on the last widget of the name: the pane is
+# drawn after the ribbon).
+click_last() {
+    local at
+    at=$(ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
+import json, sys
+hits = [w for w in json.load(sys.stdin)["result"]["widgets"] if w.get("name") == sys.argv[1]]
+l, t, r, b = hits[-1]["rect"] if hits else sys.exit(1)
+print("\"x\":%s,\"y\":%s" % ((l + r) / 2, (t + b) / 2))' "$1") || fail "no widget $1"
+    ask "{\"method\":\"ui.click\",\"params\":{$at}}" >/dev/null
+    settle 2
+}
+for pane in watch selectionPane comments; do
+    dialog "{\"name\":\"$pane\"}"
+    settle 2
+    expect_named "the $pane pane"
+done
+run insert.chart '{"type":"column","subtype":""}'
+until_reply '{"method":"ui.inspect"}' '"selectedChart":[0-9]' "the new chart is not selected"
+dialog '{"name":"formatChart"}'
+until_reply '{"method":"ui.inspect"}' '"taskPane":"formatChart"' "the Format Chart pane did not open"
+for section in "Chart Title" "Chart Type" Legend Elements Series "Colors & Layout" Size; do
+    click_last "$section"
+    expect_named "the Format Chart pane with its $section section open"
+done
+ask '{"method":"ui.ribbon","params":{"tab":"Chart Design"}}' >/dev/null
+settle
+expect_named "the main window on the Chart Design tab"
+# The Table Design tab of a table's cell.
+run insert.table '{"range":"A1:B2","name":"Sales"}'
+ask '{"method":"ui.cell.click","params":{"cell":"A2"}}' >/dev/null || fail "a click on A2"
+until_reply '{"method":"ui.inspect"}' '"selectedChart":null' "a click on the cells kept the chart selected"
+ask '{"method":"ui.ribbon","params":{"tab":"Table Design"}}' >/dev/null
+until_reply '{"method":"ui.widgets","params":{"name":"Table Name"}}' '"role":"text_edit"' "the Table Design tab shows no table name"
+expect_named "the main window on the Table Design tab"
+ask '{"method":"ui.ribbon","params":{"tab":"Home"}}' >/dev/null
+
+# 4. Tab from an open combo box list in a dialog: the item the arrows
+# highlighted is taken, the list closes and the next control has the keys;
+# Shift+Tab goes back from the combo box the same way.
+dialog '{"name":"dataValidation"}'
+settle 2
+click_combo "Error style"
+until_reply '{"method":"ui.widgets","params":{"name":"Information"}}' '"role":"button"' "the error style list did not open"
+key Down
+key Down
+until_reply '{"method":"ui.widgets","params":{"name":"Warning"}}' '"focused":true' "the arrows did not walk the list"
+key Tab
+until_reply '{"method":"ui.inspect"}' '"errorStyle":"warning"' "Tab did not take the highlighted item"
+[ "$(focused_name)" = "Error message:" ] || fail "after Tab the focus is on '$(focused_name)', not the next control"
+ask '{"method":"ui.widgets","params":{"name":"Information"}}' | holds '"result":\[\]' || fail "the list stayed open"
+click_combo "Error style"
+until_reply '{"method":"ui.widgets","params":{"name":"Information"}}' '"role":"button"' "the error style list did not open again"
+key Up
+until_reply '{"method":"ui.widgets","params":{"name":"Information"}}' '"focused":true' "Up did not walk the list"
+key Tab shift
+until_reply '{"method":"ui.inspect"}' '"errorStyle":"information"' "Shift+Tab did not take the highlighted item"
+[ "$(focused_name)" = "Input message:" ] || fail "after Shift+Tab the focus is on '$(focused_name)'"
+# A choice that changes the rows after it: the focus goes to the control
+# that now follows the combo box, not to one that is gone.
+click_combo Allow
+until_reply '{"method":"ui.widgets","params":{"name":"Whole number"}}' '"role":"button"' "the Allow list did not open"
+key Down
+key Down
+until_reply '{"method":"ui.widgets","params":{"name":"Whole number"}}' '"focused":true' "the arrows did not walk the Allow list"
+key Tab
+until_reply '{"method":"ui.inspect"}' '"type":"whole"' "Tab did not take Whole number"
+until_reply '{"method":"ui.widgets","params":{"name":"Data"}}' '"role":"combo_box","state":\{[^}]*"focused":true' \
+    "after Tab the focus is not on the control after Allow"
+ask '{"method":"ui.dialog.cancel"}' >/dev/null || true
+quit_program
+
+# 5. The data sheet's own window, its compact ribbon and bars.
+start_program --data-sheet
+settle
+expect_named "the data sheet's window"
+quit_program
+echo "accessibility: ok"
