@@ -584,7 +584,9 @@ void keep_spilled_values(const WorksheetReadContext& ctx, Sheet& sheet, const Ro
     for (const RangeRef& range : state.spill_ranges)
         if (anchored(range, false)) ranges.emplace_back(range, true);
     for (const RangeRef& range : state.array_ranges) ranges.emplace_back(range, anchored(range, true));
-    for (const auto& [range, keep] : ranges) {
+    for (const auto& entry : ranges) {
+        const RangeRef& range = entry.first;
+        const bool keep = entry.second;
         if (keep && sheet.spill_anchors.contains(range.start)) continue;
         std::vector<CellRef> taken;
         sheet.cells.for_each_in_range(range, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
