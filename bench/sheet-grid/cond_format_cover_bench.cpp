@@ -5,13 +5,15 @@
 // the frame and kept from an earlier one. Beside them the same screen asked
 // of the rule range by range, as every drawn cell was before the covers.
 // Goal: a frame with the kept cover well under a millisecond (Release).
-// Then a colour scale over a million cells under the same screen.
+// Then a colour scale, a scale through the median and a top-tenth rule
+// over a million cells under the same screen.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 #include "components/calc/condformat/conditional_format.h"
 #include "components/model/workbook/validations_cond_formats.h"
@@ -101,36 +103,97 @@ BENCHMARK(BM_ScreenRangeByRange)->Unit(benchmark::kMillisecond);
 // A colour scale over 1,000,000 numbers (33,334 rows by 30 columns) under
 // the same screen, frame after frame: its figures (the smallest and largest
 // number) gathered over all its cells in each frame, as every frame did
-// before the view kept them, and kept from an earlier frame.
+// before the view kept them, and kept from an earlier frame. Beside it the
+// same cells under a scale through their median and under a top 10 percent
+// rule, whose figures need an order statistic of the million numbers.
 constexpr std::uint32_t kScaleRows = 33334;
+
+double scale_number(std::uint32_t r, std::uint32_t c) { return (r * 7919 + c) % 1000; }
+
+Workbook million_numbers_under(CfRule rule) {
+    Workbook book = new_workbook();
+    Sheet& s = *book.sheet_mut(0);
+    for (std::uint32_t r = 0; r < kScaleRows; ++r)
+        for (std::uint32_t c = 0; c < kCols; ++c) s.cells.set(r, c, Cell{Value::number(scale_number(r, c)), nullptr, 0});
+    CondFormat format;
+    format.rule = std::move(rule);
+    format.ranges = {RangeRef{{0, 0}, {kScaleRows - 1, kCols - 1}}};
+    s.cond_formats.push_back(std::move(format));
+    return book;
+}
+
+CfValue threshold(CfValue::Kind kind, double number = 0) {
+    CfValue v;
+    v.kind = kind;
+    v.number = number;
+    return v;
+}
 
 const Workbook& color_scale_book() {
     static const Workbook wb = [] {
-        Workbook book = new_workbook();
-        Sheet& s = *book.sheet_mut(0);
-        for (std::uint32_t r = 0; r < kScaleRows; ++r)
-            for (std::uint32_t c = 0; c < kCols; ++c) s.cells.set(r, c, Cell{Value::number((r * 7919 + c) % 1000), nullptr, 0});
-        CondFormat rule;
-        rule.rule.kind = CfRuleKind::ColorScale;
-        CfValue most;
-        most.kind = CfValue::Kind::Max;
-        rule.rule.stops = {{CfValue{}, Color::from_rgb(0xFFFFFF)}, {most, Color::from_rgb(0xF8696B)}};
-        rule.ranges = {RangeRef{{0, 0}, {kScaleRows - 1, kCols - 1}}};
-        s.cond_formats.push_back(std::move(rule));
-        return book;
+        CfRule rule;
+        rule.kind = CfRuleKind::ColorScale;
+        rule.stops = {{CfValue{}, Color::from_rgb(0xFFFFFF)}, {threshold(CfValue::Kind::Max), Color::from_rgb(0xF8696B)}};
+        return million_numbers_under(std::move(rule));
     }();
     return wb;
 }
 
-void draw_scale_screen(benchmark::State& state, bool kept) {
-    draw_frames(state, color_scale_book(), kept,
-                [](const std::optional<CfOverlay>& o) { return o && o->color_scale; }, std::size_t{kScreenRows} * kCols,
-                "coloured");
+const Workbook& median_scale_book() {
+    static const Workbook wb = [] {
+        CfRule rule;
+        rule.kind = CfRuleKind::ColorScale;
+        rule.stops = {{threshold(CfValue::Kind::Min), Color::from_rgb(0x63BE7B)},
+                      {threshold(CfValue::Kind::Percentile, 50), Color::from_rgb(0xFFEB84)},
+                      {threshold(CfValue::Kind::Max), Color::from_rgb(0xF8696B)}};
+        return million_numbers_under(std::move(rule));
+    }();
+    return wb;
 }
-void BM_ScreenUnderColorScale(benchmark::State& state) { draw_scale_screen(state, false); }
+
+const Workbook& top_tenth_book() {
+    static const Workbook wb = [] {
+        CfRule rule;
+        rule.kind = CfRuleKind::Top10;
+        rule.rank = 10;
+        rule.percent = true;
+        rule.style.font.bold = true;
+        return million_numbers_under(std::move(rule));
+    }();
+    return wb;
+}
+
+// The screen's cells among the top tenth of the million numbers, found
+// once by sorting them all.
+std::size_t top_tenth_on_screen() {
+    std::vector<double> all;
+    for (std::uint32_t r = 0; r < kScaleRows; ++r)
+        for (std::uint32_t c = 0; c < kCols; ++c) all.push_back(scale_number(r, c));
+    std::sort(all.begin(), all.end());
+    const double edge = all[all.size() - all.size() / 10];
+    std::size_t n = 0;
+    for (std::uint32_t r = kScreenTop; r < kScreenTop + kScreenRows; ++r)
+        for (std::uint32_t c = 0; c < kCols; ++c) n += scale_number(r, c) >= edge ? 1 : 0;
+    return n;
+}
+
+void draw_scale_screen(benchmark::State& state, const Workbook& wb, bool kept) {
+    draw_frames(state, wb, kept, [](const std::optional<CfOverlay>& o) { return o && o->color_scale; },
+                std::size_t{kScreenRows} * kCols, "coloured");
+}
+void BM_ScreenUnderColorScale(benchmark::State& state) { draw_scale_screen(state, color_scale_book(), false); }
 BENCHMARK(BM_ScreenUnderColorScale)->Unit(benchmark::kMillisecond);
-void BM_ScreenUnderColorScaleKept(benchmark::State& state) { draw_scale_screen(state, true); }
+void BM_ScreenUnderColorScaleKept(benchmark::State& state) { draw_scale_screen(state, color_scale_book(), true); }
 BENCHMARK(BM_ScreenUnderColorScaleKept)->Unit(benchmark::kMillisecond);
+void BM_ScreenUnderMedianScale(benchmark::State& state) { draw_scale_screen(state, median_scale_book(), false); }
+BENCHMARK(BM_ScreenUnderMedianScale)->Unit(benchmark::kMillisecond);
+
+void BM_ScreenUnderTopTenth(benchmark::State& state) {
+    static const std::size_t expected = top_tenth_on_screen();
+    draw_frames(state, top_tenth_book(), false, [](const std::optional<CfOverlay>& o) { return o && o->style; },
+                expected, "among the top tenth");
+}
+BENCHMARK(BM_ScreenUnderTopTenth)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,6 +2,9 @@
 // rule formulas moved to a cell.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "components/calc/condformat/cf_rules.h"
 #include "components/calc/eval/evaluator.h"
@@ -28,9 +31,111 @@ std::string cf_lower_display_text(const Value& value) {
     return out;
 }
 
+namespace {
+
+// The thresholds of a scale, a bar or an icon set (every threshold an icon
+// set lists, whichever of them its icon count uses).
+template <class Fn>
+void for_each_threshold(const CfRule& rule, Fn&& fn) {
+    switch (rule.kind) {
+        case CfRuleKind::ColorScale:
+            for (const auto& stop : rule.stops) fn(stop.first);
+            break;
+        case CfRuleKind::DataBar:
+            fn(rule.min);
+            fn(rule.max);
+            break;
+        case CfRuleKind::IconSet:
+            for (const CfValue& t : rule.thresholds) fn(t);
+            break;
+        default: break;
+    }
+}
+
+// Whether the rule reads numbers by their order beyond the smallest and
+// largest (a percentile threshold or a top/bottom rank), so its numbers are
+// kept for a selection.
+bool reads_order(const CfRule& rule) {
+    if (rule.kind == CfRuleKind::Top10) return true;
+    bool percentile = false;
+    for_each_threshold(rule, [&](const CfValue& t) { percentile = percentile || t.kind == CfValue::Kind::Percentile; });
+    return percentile;
+}
+
+// The positions among `count` ascending numbers the rule reads, besides the
+// first and the last, ascending and each once.
+std::vector<std::size_t> ranked_positions(const CfRule& rule, std::size_t count) {
+    std::vector<std::size_t> out;
+    if (count == 0) return out;
+    if (rule.kind == CfRuleKind::Top10) out.push_back(cf_top10_position(rule, count));
+    for_each_threshold(rule, [&](const CfValue& t) {
+        if (t.kind != CfValue::Kind::Percentile) return;
+        const CfPercentilePlace place = cf_percentile_place(t.number, count);
+        out.push_back(place.below);
+        out.push_back(place.above);
+    });
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    std::erase_if(out, [&](std::size_t k) { return k == 0 || k + 1 >= count; });
+    return out;
+}
+
+// A few positions are cheaper selected one after another (each selection
+// over what lies above the last); past this many a sort is.
+constexpr std::size_t kMostSelections = 4;
+
+// The numbers at `positions` (ascending) of `numbers` sorted, reordering it.
+std::vector<std::pair<std::size_t, double>> select_ranked(std::vector<double>& numbers,
+                                                          const std::vector<std::size_t>& positions) {
+    std::vector<std::pair<std::size_t, double>> out;
+    if (positions.size() > kMostSelections) std::sort(numbers.begin(), numbers.end());
+    std::size_t from = 0;
+    for (const std::size_t k : positions) {
+        if (positions.size() <= kMostSelections) {
+            const auto first = numbers.begin() + static_cast<std::ptrdiff_t>(from);
+            std::nth_element(first, numbers.begin() + static_cast<std::ptrdiff_t>(k), numbers.end());
+            from = k + 1;
+        }
+        out.emplace_back(k, numbers[k]);
+    }
+    return out;
+}
+
+}  // namespace
+
+CfPercentilePlace cf_percentile_place(double percent, std::size_t count) {
+    const double p = std::clamp(percent / 100, 0.0, 1.0);
+    const double g = std::isnan(p) ? 0 : p * static_cast<double>(count - 1);
+    return {static_cast<std::size_t>(std::floor(g)), static_cast<std::size_t>(std::ceil(g)), g - std::floor(g)};
+}
+
+std::size_t cf_top10_position(const CfRule& rule, std::size_t count) {
+    const double all = static_cast<double>(count);
+    const double n = rule.percent ? std::fmax(1, std::floor(rule.rank * all / 100)) : rule.rank;
+    const std::size_t k = n == 0 ? 1 : static_cast<std::size_t>(std::fmin(n, all));
+    return rule.bottom ? k - 1 : count - k;
+}
+
+double cf_ranked_number(const CfRangeStats& stats, std::size_t k) {
+    if (k == 0 || stats.count == 0) return stats.lo;
+    if (k + 1 >= stats.count) return stats.hi;
+    const auto it = std::upper_bound(stats.ranked.begin(), stats.ranked.end(), k,
+                                     [](std::size_t x, const std::pair<std::size_t, double>& r) { return x < r.first; });
+    return it == stats.ranked.begin() ? stats.lo : std::prev(it)->second;
+}
+
 CfRangeStats cf_range_stats(const Sheet& sheet, const CondFormat& format) {
     CfRangeStats stats;
     stats.texts = counts_texts(format.rule.kind);
+    stats.spread = format.rule.kind == CfRuleKind::AboveAverage;
+    const bool keep_numbers = stats.spread || reads_order(format.rule);
+    std::vector<double> numbers;
+    const auto add = [&](double x) {
+        if (stats.count == 0 || x < stats.lo) stats.lo = x;
+        if (stats.count == 0 || x > stats.hi) stats.hi = x;
+        ++stats.count;
+        if (keep_numbers) numbers.push_back(x);
+    };
     const std::optional<RangeRef> used = sheet_used_range(sheet);
     if (used) {
         for (const RangeRef& range : format.ranges) {
@@ -44,22 +149,22 @@ CfRangeStats cf_range_stats(const Sheet& sheet, const CondFormat& format) {
                 for (std::uint32_t c = c1; c <= c2 && read < kMaxStatsPositions; ++c, ++read) {
                     const Value* v = cell_or_spill_at(sheet, r, c);
                     if (v == nullptr || v->is_empty()) continue;
-                    if (v->is_number()) stats.numbers.push_back(v->as_number());
+                    if (v->is_number()) add(v->as_number());
                     if (stats.texts) ++stats.text_counts[cf_lower_display_text(*v)];
                 }
             }
         }
     }
-    std::sort(stats.numbers.begin(), stats.numbers.end());
-    if (!stats.numbers.empty()) {
+    if (stats.spread && !numbers.empty()) {
         double sum = 0;
-        for (const double x : stats.numbers) sum += x;
-        const double n = static_cast<double>(stats.numbers.size());
+        for (const double x : numbers) sum += x;
+        const double n = static_cast<double>(numbers.size());
         stats.mean = sum / n;
         double squares = 0;
-        for (const double x : stats.numbers) squares += (x - stats.mean) * (x - stats.mean);
+        for (const double x : numbers) squares += (x - stats.mean) * (x - stats.mean);
         stats.std_dev = std::sqrt(squares / n);
     }
+    stats.ranked = select_ranked(numbers, ranked_positions(format.rule, stats.count));
     return stats;
 }
 
@@ -101,8 +206,21 @@ void for_each_spilled_in(const Sheet& sheet, const std::optional<RangeRef>& boun
     }
 }
 
+// Whether figures gathered for one rule hold what `format` reads of them
+// (the rule may have changed its kind or thresholds over the same ranges).
+bool serves(const CfRangeStats& stats, const CondFormat& format) {
+    if (counts_texts(format.rule.kind) && !stats.texts) return false;
+    if (format.rule.kind == CfRuleKind::AboveAverage && !stats.spread) return false;
+    for (const std::size_t k : ranked_positions(format.rule, stats.count)) {
+        const auto it = std::lower_bound(stats.ranked.begin(), stats.ranked.end(), k,
+                                         [](const std::pair<std::size_t, double>& r, std::size_t x) { return r.first < x; });
+        if (it == stats.ranked.end() || it->first != k) return false;
+    }
+    return true;
+}
+
 bool kept_figures_hold(const CfKeptFigures& kept, const Sheet& sheet, const CondFormat& format) {
-    if (counts_texts(format.rule.kind) && !kept.stats->texts) return false;
+    if (!serves(*kept.stats, format)) return false;
     if (kept.ranges != format.ranges || !kept.cells.unchanged_in(sheet.cells) || kept.used != sheet_used_range(sheet))
         return false;
     std::size_t i = 0;
@@ -166,20 +284,19 @@ CfStatsCache cf_drawing_cache(const CfCoverCache& rules) {
 
 double cf_scale_point_value(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col,
                             const CfRangeStats& stats, const CfValue& threshold) {
-    const double lo = stats.numbers.empty() ? 0 : stats.numbers.front();
-    const double hi = stats.numbers.empty() ? 0 : stats.numbers.back();
+    const double lo = stats.lo;
+    const double hi = stats.hi;
     switch (threshold.kind) {
         case CfValue::Kind::Min: return lo;
         case CfValue::Kind::Max: return hi;
         case CfValue::Kind::Number: return threshold.number;
         case CfValue::Kind::Percent: return lo + (hi - lo) * threshold.number / 100;
         case CfValue::Kind::Percentile: {
-            if (stats.numbers.empty()) return 0;
-            const double p = std::clamp(threshold.number / 100, 0.0, 1.0);
-            const double g = std::isnan(p) ? 0 : p * static_cast<double>(stats.numbers.size() - 1);
-            const double a = stats.numbers[static_cast<std::size_t>(std::floor(g))];
-            const double b = stats.numbers[static_cast<std::size_t>(std::ceil(g))];
-            return a + (g - std::floor(g)) * (b - a);
+            if (stats.count == 0) return 0;
+            const CfPercentilePlace place = cf_percentile_place(threshold.number, stats.count);
+            const double a = cf_ranked_number(stats, place.below);
+            const double b = cf_ranked_number(stats, place.above);
+            return a + place.fraction * (b - a);
         }
         case CfValue::Kind::Formula: {
             const Value v = evaluate_formula_text_at(workbook, sheet, row, col, threshold.formula);

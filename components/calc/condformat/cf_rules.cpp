@@ -108,12 +108,9 @@ bool cf_style_rule_holds(const CfRuleInput& in) {
             return rule.kind == CfRuleKind::Duplicate ? n > 1 : n == 1;
         }
         case CfRuleKind::Top10: {
-            const auto& xs = in.stats.numbers;
-            if (!v.is_number() || xs.empty()) return false;
-            const double count = static_cast<double>(xs.size());
-            const double n = rule.percent ? std::fmax(1, std::floor(rule.rank * count / 100)) : rule.rank;
-            const std::size_t k = n == 0 ? 1 : static_cast<std::size_t>(std::fmin(n, count));
-            return rule.bottom ? v.as_number() <= xs[k - 1] : v.as_number() >= xs[xs.size() - k];
+            if (!v.is_number() || in.stats.count == 0) return false;
+            const double edge = cf_ranked_number(in.stats, cf_top10_position(rule, in.stats.count));
+            return rule.bottom ? v.as_number() <= edge : v.as_number() >= edge;
         }
         case CfRuleKind::AboveAverage: {
             if (!v.is_number()) return false;

@@ -22,14 +22,39 @@
 namespace kg::sheet {
 
 // The figures of one rule over its ranges (at most 2,000,000 positions per
-// range, only inside the used area).
+// range, only inside the used area): only what the rule reads, so that a
+// scale from the smallest to the largest number costs one pass, and a
+// percentile or a top/bottom rank a selection, not a sort of every number.
 struct CfRangeStats {
-    std::vector<double> numbers;              // ascending
+    std::size_t count = 0;  // numbers
+    double lo = 0;          // the smallest and largest number (0 without any)
+    double hi = 0;
+    // The k-th smallest numbers (k from 0, ascending) the rule's thresholds
+    // and ranks read, besides the smallest and largest (cf_ranked_number).
+    std::vector<std::pair<std::size_t, double>> ranked;
     std::map<std::string, std::uint64_t> text_counts;  // lower-case display text -> count
-    bool texts = false;  // text_counts gathered: only duplicate and unique rules read them
+    bool texts = false;   // text_counts gathered: only duplicate and unique rules read them
+    bool spread = false;  // mean and std_dev worked out: only above-average rules read them
     double mean = 0;
     double std_dev = 0;  // population
 };
+
+// The k-th smallest number of the figures (k below count): the smallest,
+// the largest or one of `ranked` (the nearest gathered below when k was not).
+double cf_ranked_number(const CfRangeStats& stats, std::size_t k);
+// Where a percentile (0..100, cut to the range) falls among `count` sorted
+// numbers (count above 0): between the below-th and above-th smallest, a
+// fraction of the way (Excel's interpolation).
+struct CfPercentilePlace {
+    std::size_t below = 0;
+    std::size_t above = 0;
+    double fraction = 0;
+};
+CfPercentilePlace cf_percentile_place(double percent, std::size_t count);
+// The position among `count` ascending numbers (count above 0) of the
+// threshold of a top/bottom rule: the rank-th largest (or smallest), the
+// rank a percentage of the count when `percent`, at least one.
+std::size_t cf_top10_position(const CfRule& rule, std::size_t count);
 
 // The figures of one rule with what they were worked out from (defined
 // where they are worked out).

@@ -376,7 +376,7 @@ void refit_rows_after_open(Workbook& workbook) {
         workbook.sheet(s).cells.for_each([&](std::uint32_t row, std::uint32_t, const Cell&) {
             if (rows.empty() || rows.back() != row) rows.push_back(row);
         });
-        MergedOverRows merged(workbook.sheet(s).merges);
+        MergedLineWalk merged(workbook.sheet(s).merges);
         for (const std::uint32_t row : rows) {
             std::optional<float> before;
             if (auto it = workbook.sheet(s).rows.find(row); it != workbook.sheet(s).rows.end()) before = it->second.size;

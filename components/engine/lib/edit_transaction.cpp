@@ -141,7 +141,7 @@ CmdResult run_edit_transaction(Engine& engine, const EditBody& body) {
         std::sort(ctx.rows_to_fit.begin(), ctx.rows_to_fit.end());
         ctx.rows_to_fit.erase(std::unique(ctx.rows_to_fit.begin(), ctx.rows_to_fit.end()), ctx.rows_to_fit.end());
         // One walk over each sheet's merged ranges for all its rows.
-        std::optional<MergedOverRows> merged;
+        std::optional<MergedLineWalk> merged;
         for (std::size_t i = 0; i < ctx.rows_to_fit.size(); ++i) {
             const RowToFit& r = ctx.rows_to_fit[i];
             if (r.sheet >= ctx.workbook.sheet_count()) continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
@@ -320,37 +321,64 @@ bool cell_affects_row_height(const Cell& cell, const StyleTable& styles) {
            (cell.value.is_text() && cell.value.as_text().find('\n') != std::string::npos);
 }
 
-MergedOverRows::MergedOverRows(const std::vector<RangeRef>& merges) {
+MergedLineWalk::MergedLineWalk(const std::vector<RangeRef>& merges, Along along) : along_(along) {
     for (const RangeRef& m : merges)
-        if (m.start != m.end) by_first_row_.push_back(m);
-    std::sort(by_first_row_.begin(), by_first_row_.end(),
-              [](const RangeRef& a, const RangeRef& b) { return a.start.row < b.start.row; });
+        if (m.start != m.end) by_first_line_.push_back(m);
+    std::sort(by_first_line_.begin(), by_first_line_.end(),
+              [&](const RangeRef& a, const RangeRef& b) { return along_of(a).first < along_of(b).first; });
 }
 
-void MergedOverRows::move_to(std::uint32_t row) {
-    if (row < row_) {
+MergedLineWalk::Span MergedLineWalk::along_of(const RangeRef& m) const {
+    return along_ == Along::Rows ? Span{m.start.row, m.end.row} : Span{m.start.col, m.end.col};
+}
+
+MergedLineWalk::Span MergedLineWalk::across_of(const RangeRef& m) const {
+    return along_ == Along::Rows ? Span{m.start.col, m.end.col} : Span{m.start.row, m.end.row};
+}
+
+void MergedLineWalk::move_to(std::uint32_t line) {
+    bool changed = false;
+    if (line < line_) {
         next_ = 0;
+        changed = !active_.empty();
         active_.clear();
-        ending_ = {};
     }
-    row_ = row;
-    while (next_ < by_first_row_.size() && by_first_row_[next_].start.row <= row) {
-        const RangeRef& m = by_first_row_[next_++];
-        if (m.end.row >= row) ending_.push({m.end.row, active_.emplace(m.start.col, m)});
+    line_ = line;
+    if (!active_.empty() && soonest_end_ < line) {
+        std::erase_if(active_, [&](const RangeRef& m) { return along_of(m).second < line; });
+        changed = true;
     }
-    while (!ending_.empty() && ending_.top().first < row) {
-        active_.erase(ending_.top().second);
-        ending_.pop();
+    while (next_ < by_first_line_.size() && along_of(by_first_line_[next_]).first <= line) {
+        const RangeRef& m = by_first_line_[next_++];
+        if (along_of(m).second < line) continue;
+        active_.push_back(m);
+        changed = true;
     }
+    if (!changed) return;
+    soonest_end_ = std::numeric_limits<std::uint32_t>::max();
+    for (const RangeRef& m : active_) soonest_end_ = std::min(soonest_end_, along_of(m).second);
+    join_spans();
 }
 
-// Ranges that overlap each other (a damaged file's) may be missed: the row
-// is then fitted to that cell too, never worse than that.
-bool MergedOverRows::covers(std::uint32_t col) const {
-    auto it = active_.upper_bound(col);
-    if (it == active_.begin()) return false;
-    --it;
-    return it->second.end.col >= col;
+void MergedLineWalk::join_spans() {
+    spans_.clear();
+    for (const RangeRef& m : active_) spans_.push_back(across_of(m));
+    std::sort(spans_.begin(), spans_.end());
+    std::size_t kept = 0;
+    for (const Span& span : spans_) {
+        if (kept > 0 && std::uint64_t{span.first} <= std::uint64_t{spans_[kept - 1].second} + 1)
+            spans_[kept - 1].second = std::max(spans_[kept - 1].second, span.second);
+        else
+            spans_[kept++] = span;
+    }
+    spans_.resize(kept);
+}
+
+bool MergedLineWalk::covers(std::uint32_t across) const {
+    // The last span starting at or before the line across.
+    auto it = std::upper_bound(spans_.begin(), spans_.end(), across,
+                               [](std::uint32_t x, const Span& span) { return x < span.first; });
+    return it != spans_.begin() && std::prev(it)->second >= across;
 }
 
 namespace {
@@ -358,11 +386,11 @@ namespace {
 // Whether a cell of the current row counts in the row's fit: its column is
 // shown (a hidden or zero-wide column shows none of its text) and no merged
 // range covers it.
-bool counts_in_row_fit(const Sheet& sheet, const MergedOverRows& merged, std::uint32_t col) {
+bool counts_in_row_fit(const Sheet& sheet, const MergedLineWalk& merged, std::uint32_t col) {
     return column_width(sheet, col) > 0.0f && !merged.covers(col);
 }
 
-bool any_cell_to_fit(const Sheet& sheet, const StyleTable& styles, std::uint32_t row, const MergedOverRows& merged) {
+bool any_cell_to_fit(const Sheet& sheet, const StyleTable& styles, std::uint32_t row, const MergedLineWalk& merged) {
     bool hit = false;
     sheet.cells.for_each_in_row(row, 0, kLastCol, [&](std::uint32_t col, const Cell& cell) {
         hit = cell_affects_row_height(cell, styles) && counts_in_row_fit(sheet, merged, col);
@@ -421,8 +449,8 @@ void fit_rows_of_resized_columns(const Workbook& old_wb, EditContext& ctx) {
     }
 }
 
-bool any_cell_needs_fit(const Sheet& sheet, const StyleTable& styles, std::uint32_t row, MergedOverRows* merged) {
-    std::optional<MergedOverRows> own;
+bool any_cell_needs_fit(const Sheet& sheet, const StyleTable& styles, std::uint32_t row, MergedLineWalk* merged) {
+    std::optional<MergedLineWalk> own;
     if (merged == nullptr) merged = &own.emplace(merges_overlapping(sheet.merges, RangeRef::whole_rows(row, row)));
     merged->move_to(row);
     return any_cell_to_fit(sheet, styles, row, *merged);
@@ -493,15 +521,15 @@ bool runs_may_change_height(const Workbook& wb, const Cell& cell) {
 
 }  // namespace
 
-void autofit_row_height(Workbook& wb, std::uint32_t s, std::uint32_t r, MergedOverRows* walk) {
+void autofit_row_height(Workbook& wb, std::uint32_t s, std::uint32_t r, MergedLineWalk* walk) {
     if (s >= wb.sheet_count()) return;
     const Sheet& sheet = wb.sheet(s);
     const auto info = sheet.rows.find(r);
     if (info != sheet.rows.end() && info->second.custom) return;
 
-    std::optional<MergedOverRows> own;
+    std::optional<MergedLineWalk> own;
     if (walk == nullptr) walk = &own.emplace(merges_overlapping(sheet.merges, RangeRef::whole_rows(r, r)));
-    const MergedOverRows& merged = *walk;
+    const MergedLineWalk& merged = *walk;
     bool any = any_cell_needs_fit(sheet, wb.styles, r, walk);
     if (!any && wb.formatted_texts && !wb.formatted_texts->empty())
         sheet.cells.for_each_in_row(r, 0, kLastCol, [&](std::uint32_t col, const Cell& cell) {

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <queue>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -66,30 +65,40 @@ bool any_locked_cell(const Sheet& sheet, const StyleTable& styles, const RangeRe
 // A font above 11 points, wrapped text, or a text with a line feed: the
 // cells that make a row's height fitted.
 bool cell_affects_row_height(const Cell& cell, const StyleTable& styles);
-// The ranges of more than one cell merged over a sheet, met row by row in
-// ascending order: a range joins when the walk reaches its first row and
-// leaves after its last, so fitting every row of a sheet costs one sort of
-// its ranges however many rows there are. A merged range's text is laid out
-// over the whole range, so a row's fit leaves its cells out.
-class MergedOverRows {
+// The ranges of more than one cell merged over a sheet, met line by line in
+// ascending order, along the rows (a row's covered columns: the row fit) or
+// along the columns (a column's covered rows: column autofit): a range joins
+// when the walk reaches its first line and leaves after its last, so
+// fitting every line of a sheet costs one sort of its ranges however many
+// lines there are. A merged range's text is laid out over the whole range,
+// so a line's fit leaves its cells out; where ranges overlap (a damaged
+// file's) a line's covered cells are the union of its ranges', so a cell
+// any of them covers is left out, as a look-up of the cell's range would.
+class MergedLineWalk {
 public:
-    explicit MergedOverRows(const std::vector<RangeRef>& merges);
-    // To `row`; a row before the current one starts the walk again.
-    void move_to(std::uint32_t row);
-    // Whether a range over the current row covers the column.
-    bool covers(std::uint32_t col) const;
+    enum class Along : std::uint8_t { Rows, Columns };
+    using Span = std::pair<std::uint32_t, std::uint32_t>;  // first and last line across
+    explicit MergedLineWalk(const std::vector<RangeRef>& merges, Along along = Along::Rows);
+    // To `line`; a line before the current one starts the walk again.
+    void move_to(std::uint32_t line);
+    // The lines across the current one its ranges cover, as ascending spans
+    // that neither overlap nor touch.
+    const std::vector<Span>& spans() const { return spans_; }
+    // Whether a range over the current line covers the line across.
+    bool covers(std::uint32_t across) const;
 
 private:
-    using Active = std::multimap<std::uint32_t, RangeRef>;     // by first column
-    using Ending = std::pair<std::uint32_t, Active::iterator>;  // an active range's last row
-    struct EndsLater {
-        bool operator()(const Ending& a, const Ending& b) const { return a.first > b.first; }
-    };
-    std::vector<RangeRef> by_first_row_;
+    Span along_of(const RangeRef& m) const;
+    Span across_of(const RangeRef& m) const;
+    void join_spans();
+
+    Along along_;
+    std::vector<RangeRef> by_first_line_;
     std::size_t next_ = 0;
-    std::uint32_t row_ = 0;
-    Active active_;
-    std::priority_queue<Ending, std::vector<Ending>, EndsLater> ending_;  // the soonest ending on top
+    std::uint32_t line_ = 0;
+    std::vector<RangeRef> active_;
+    std::uint32_t soonest_end_ = 0;  // the smallest last line of the active ranges
+    std::vector<Span> spans_;
 };
 
 // Whether a row's fit has a cell to follow: one that affects the height, in
@@ -98,12 +107,12 @@ private:
 // another in ascending order share one `merged` walk of the sheet's ranges
 // (moved to the row here); without one, the row's ranges are looked up.
 bool any_cell_needs_fit(const Sheet& sheet, const StyleTable& styles, std::uint32_t row,
-                        MergedOverRows* merged = nullptr);
+                        MergedLineWalk* merged = nullptr);
 // Fits a row whose height was not set by hand to the cells any_cell_needs_fit
 // follows; without any, the row goes back to the sheet default. `merged` as
 // for any_cell_needs_fit.
 void autofit_row_height(Workbook& workbook, std::uint32_t sheet, std::uint32_t row,
-                        MergedOverRows* merged = nullptr);
+                        MergedLineWalk* merged = nullptr);
 // Queues for fitting, in sheets the edit wrote, the rows with a stored cell
 // in a column the edit hid or showed (by hand, by an outline, by a width of
 // 0) and the rows with a wrapped text in a column the edit made wider or

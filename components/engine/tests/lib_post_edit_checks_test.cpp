@@ -329,6 +329,32 @@ TEST(PostEditChecks, FitAndLockedCellScans) {
     EXPECT_TRUE(any_locked_cell(s, wb.styles, *parse_range_ref("A6:D9")));
 }
 
+// Merged ranges laid over one another (a damaged file's): a cell under any
+// of them is left out of its row's fit, walked row after row or looked up.
+TEST(PostEditChecks, RowFitLeavesOutCellsUnderOverlappingMerges) {
+    Workbook wb = new_workbook();
+    Style big = wb.styles.get(0);
+    big.font.size = 20.0f;
+    const std::uint32_t big_id = wb.styles.intern(big);
+    Sheet& s = *wb.sheet_mut(0);
+    // A1:D3 with B1:B3 and C2:C6 over it; C4:C6 stands out below.
+    s.merges = {*parse_range_ref("A1:D3"), *parse_range_ref("B1:B3"), *parse_range_ref("C2:C6")};
+    for (const char* at : {"C1", "D2", "C5", "F7"}) {
+        const CellRef c = *parse_cell_ref(at);
+        s.cells.set(c.row, c.col, Cell{Value::text("x"), nullptr, big_id});
+    }
+    s.cells.set(1, 5, Cell{Value::text("plain"), nullptr, 0});
+    const struct {
+        std::uint32_t row;
+        bool fits;
+    } rows[] = {{0, false}, {1, false}, {4, false}, {6, true}, {0, false}};
+    MergedLineWalk walk(s.merges);
+    for (const auto& r : rows) {
+        EXPECT_EQ(any_cell_needs_fit(s, wb.styles, r.row, &walk), r.fits) << "walked, row " << r.row + 1;
+        EXPECT_EQ(any_cell_needs_fit(s, wb.styles, r.row), r.fits) << "looked up, row " << r.row + 1;
+    }
+}
+
 TEST(PostEditChecks, CellAffectsRowHeight) {
     Workbook wb = new_workbook();
     const auto style_with = [&](float size, bool wrap) {

@@ -2,6 +2,7 @@
 // type it asks the window for the dialog), data.validate checks one entry,
 // and data.circleInvalid lists the cells whose content breaks their rule.
 #include <string>
+#include <unordered_set>
 
 #include "components/engine/cmd/data/data_commands.h"
 #include "components/engine/cmd/support/cells/validation_cells.h"
@@ -122,7 +123,11 @@ CmdResult cmd_data_circle_invalid(Engine& engine, kg::Json) {
     if (used) {
         // The rule of each cell found through the rules' covers: a rule
         // fragmented into many ranges would have every cell walk them all.
+        // A cell under several rules is checked under the first (as its
+        // entry is) and under several ranges of one rule listed once: each
+        // is circled once.
         const ValidationCover cover(sheet.validations);
+        std::unordered_set<std::uint64_t> listed;
         for (const Validation& rule : sheet.validations) {
             for (const RangeRef& range : rule.ranges) {
                 const std::optional<RangeRef> walk = range_intersection(range, *used);
@@ -135,7 +140,8 @@ CmdResult cmd_data_circle_invalid(Engine& engine, kg::Json) {
                         const std::string text = cell_input_text_at(sheet, row, col);
                         if (text.empty()) continue;
                         const Validation* first = cover.rule_at(CellRef{row, col});
-                        if (check_validation_rule(wb, sheet_index, row, col, text, first))
+                        if (first != &rule || !check_validation_rule(wb, sheet_index, row, col, text, first)) continue;
+                        if (rule.ranges.size() == 1 || listed.insert(std::uint64_t{row} << 32 | col).second)
                             invalid.push_back(cell_ref_to_a1(CellRef{row, col}));
                     }
                 }

@@ -92,49 +92,6 @@ CmdResult set_lines_hidden(Engine& engine, const kg::Json& args, bool rows, bool
     });
 }
 
-// The rows that ranges of more than one cell merged over a sheet cover in
-// each column, for columns asked in ascending order: a range joins when the
-// walk reaches its first column and leaves after its last, so the ranges
-// are sorted once for all the columns of a call. A column's rows are the
-// union of its ranges' rows: where ranges overlap (a damaged file's), a
-// cell any of them covers is left out, as a look-up of the cell's range
-// leaves it out.
-class MergedRowsByColumn {
-public:
-    explicit MergedRowsByColumn(const std::vector<RangeRef>& merges) {
-        for (const RangeRef& m : merges)
-            if (m.start != m.end) by_first_col_.push_back(m);
-        std::sort(by_first_col_.begin(), by_first_col_.end(),
-                  [](const RangeRef& a, const RangeRef& b) { return a.start.col < b.start.col; });
-    }
-
-    // The covered rows of `col` (at or after the column asked before) as
-    // ascending spans that neither overlap nor touch.
-    const std::vector<LineSpan>& rows_of(std::uint32_t col) {
-        while (next_ < by_first_col_.size() && by_first_col_[next_].start.col <= col)
-            active_.push_back(by_first_col_[next_++]);
-        std::erase_if(active_, [&](const RangeRef& m) { return m.end.col < col; });
-        spans_.clear();
-        for (const RangeRef& m : active_) spans_.emplace_back(m.start.row, m.end.row);
-        std::sort(spans_.begin(), spans_.end());
-        std::size_t kept = 0;
-        for (const LineSpan& span : spans_) {
-            if (kept > 0 && std::uint64_t{span.first} <= std::uint64_t{spans_[kept - 1].second} + 1)
-                spans_[kept - 1].second = std::max(spans_[kept - 1].second, span.second);
-            else
-                spans_[kept++] = span;
-        }
-        spans_.resize(kept);
-        return spans_;
-    }
-
-private:
-    std::vector<RangeRef> by_first_col_;
-    std::size_t next_ = 0;
-    std::vector<RangeRef> active_;
-    std::vector<LineSpan> spans_;
-};
-
 // The widest display line of the stored cells of a column within the used
 // rows (hidden rows and merged ranges left out) with the room the grid keeps
 // from each side of a text, in screen points; 0 when nothing counts. A
@@ -281,10 +238,11 @@ CmdResult cmd_home_autofit_column_width(Engine& engine, kg::Json args) {
         });
         std::sort(cols.begin(), cols.end());
         cols.erase(std::unique(cols.begin(), cols.end()), cols.end());
-        MergedRowsByColumn merged(sheet.merges);
+        MergedLineWalk merged(sheet.merges, MergedLineWalk::Along::Columns);
         std::vector<std::pair<std::uint32_t, float>> widths;
         for (const std::uint32_t col : cols) {
-            const double w = widest_cell_text(ctx.workbook, sheet_index, sheet, *used, col, merged.rows_of(col), measure);
+            merged.move_to(col);
+            const double w = widest_cell_text(ctx.workbook, sheet_index, sheet, *used, col, merged.spans(), measure);
             if (w > 0) widths.emplace_back(col, static_cast<float>(std::ceil(std::clamp(w, 8.0, 1785.0))));
         }
         for (const auto& [col, width] : widths) {

@@ -167,5 +167,25 @@ TEST(Validation, RulesInManyRangesCheckEachCellByItsOwnRule) {
     EXPECT_EQ((*found)["selection"], "A1:A40");
 }
 
+// Rules and ranges laid over one another (a damaged file's, or a paste's):
+// each invalid cell is circled once, by the first rule that holds it.
+TEST(Validation, CircleInvalidListsACellUnderOverlapsOnce) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    for (std::uint32_t r = 0; r < 6; ++r) s.cells.set(r, 0, Cell{Value::number(5.0 * r), nullptr, 0});
+    Validation upto10, upto20;
+    upto10.kind = upto20.kind = ValidationKind::Whole;
+    upto10.f1 = upto20.f1 = "0";
+    upto10.f2 = "10";
+    upto20.f2 = "20";
+    // A1:A4 twice over (A3:A4 in both ranges); A3:A6 under the second rule,
+    // A3:A4 of it under the first, which decides them.
+    upto10.ranges = {RangeRef{{0, 0}, {3, 0}}, RangeRef{{2, 0}, {3, 0}}};
+    upto20.ranges = {RangeRef{{2, 0}, {5, 0}}};
+    s.validations = {upto10, upto20};
+    Engine engine = cmdtest::engine_with(std::move(wb));
+    EXPECT_EQ(run(engine, "data.circleInvalid")->dump(), R"({"invalid":["A4","A6"]})");
+}
+
 }  // namespace
 }  // namespace kg::sheet
