@@ -560,44 +560,57 @@ void paint_wrapped_text(const toolkit::Painter& texts, const std::string& text, 
 }
 
 // Text turned by the cell's rotation (degrees counter-clockwise): one line,
-// or, wrapped, lines as long as their rise fits the cell's height
-// (turned_line_length), stacked one beside the next across the turn; a
-// text formatted in parts in its runs (`pieces`, when given). Its lines are
-// laid out level and turned whole, the turned box placed by the explicit
-// alignment (General counts as Left).
+// or, wrapped, lines as long as lets their block, stacked one beside the
+// next across the turn, fit the cell once turned
+// (fitted_turned_line_length); a text formatted in parts in its runs
+// (`pieces`, when given). Its lines are laid out level and turned whole, the
+// turned box placed by the alignment (`h` resolved from General) as the
+// printed page places it (turned_block_left, turned_block_top).
 void paint_rotated_text(const toolkit::Painter& painter, const std::string& text, toolkit::FontRequest font,
                         const Font& style, TkColor color, const std::vector<LaidRuns::Piece>* pieces, int rotation,
                         bool wrap, HAlign h, VAlign v, const Rect& cell, double right_limit, double p, double indent,
                         bool mirrored) {
     const double angle = rotation * -0.017453292;
     toolkit::LayoutOptions options;
-    if (wrap) {
-        options.max_width = std::max(turned_line_length(cell.height - 2 * p, rotation), 4.0);
-        options.wrap = true;
-    }
     toolkit::Context& ctx = painter.ctx();
     std::shared_ptr<const toolkit::TextLayout> laid;
     std::vector<LaidRuns> run_lines;
     toolkit::Size size;
-    if (pieces) {
-        std::vector<LaidRuns::Piece> shown = pieces_within(*pieces, 0, text.size());
-        // Lines stack across the turn: no more than the cell's width and
-        // height together hold at 0.8 em a line, one more.
-        if (wrap)
-            run_lines = wrap_pieces(
-                ctx, shown, options.max_width,
-                static_cast<std::size_t>(std::ceil(std::max(cell.width + cell.height, 0.0) / (0.8 * font.size))) + 1);
-        else
-            run_lines.push_back(line_of_pieces(ctx, std::move(shown)));
-        for (const LaidRuns& line : run_lines) {
-            size.width = std::max(size.width, line.line.width);
-            size.height += line.line.height;
+    std::vector<LaidRuns::Piece> shown;
+    if (pieces) shown = pieces_within(*pieces, 0, text.size());
+    // Lays the text out with lines at most `length` long (one line when it
+    // does not wrap); the depth of its lines' stack.
+    const auto lay_out = [&](double length) {
+        size = {};
+        if (pieces) {
+            // Lines stack across the turn: no more than the cell's width
+            // and height together hold at 0.8 em a line, one more.
+            run_lines.clear();
+            if (wrap)
+                run_lines = wrap_pieces(ctx, shown, length,
+                                        static_cast<std::size_t>(std::ceil(std::max(cell.width + cell.height, 0.0) /
+                                                                           (0.8 * font.size))) +
+                                            1);
+            else
+                run_lines.push_back(line_of_pieces(ctx, shown));
+            for (const LaidRuns& line : run_lines) {
+                size.width = std::max(size.width, line.line.width);
+                size.height += line.line.height;
+            }
+        } else {
+            options.max_width = length;
+            laid = ctx.layout_text(text, font, options);
+            if (laid) size = laid->size();
         }
+        return size.height;
+    };
+    if (wrap) {
+        options.wrap = true;
+        fitted_turned_line_length(cell.height - 2 * p, right_limit - cell.x - 2 * p - indent, rotation, 4.0, lay_out);
     } else {
-        laid = ctx.layout_text(text, font, options);
-        if (!laid) return;
-        size = laid->size();
+        lay_out(0);
     }
+    if (!pieces && !laid) return;
     const double cs = std::cos(angle), sn = std::sin(angle);
     double lo_x = 1e300, hi_x = -1e300, lo_y = 1e300, hi_y = -1e300;
     for (const Point c : {Point{0, 0}, Point{size.width, 0}, Point{size.width, size.height}, Point{0, size.height}}) {
@@ -605,20 +618,8 @@ void paint_rotated_text(const toolkit::Painter& painter, const std::string& text
         lo_x = std::min(lo_x, x), hi_x = std::max(hi_x, x), lo_y = std::min(lo_y, y), hi_y = std::max(hi_y, y);
     }
     const double bw = hi_x - lo_x, bh = hi_y - lo_y;
-    double left;
-    if (h == HAlign::Center || h == HAlign::CenterAcross || h == HAlign::Distributed)
-        left = (cell.x + right_limit) / 2 - bw / 2;
-    else if (h == HAlign::Right)
-        left = right_limit - p - indent - bw;
-    else
-        left = cell.x + p + indent;
-    double top;
-    if (v == VAlign::Center || v == VAlign::Justify || v == VAlign::Distributed)
-        top = cell.y + cell.height / 2 - bh / 2;
-    else if (v == VAlign::Bottom && angle < 0)
-        top = cell.bottom() - p - bh;
-    else
-        top = cell.y + p;
+    const double left = turned_block_left(h, cell.x, right_limit, p, indent, bw);
+    const double top = turned_block_top(v, rotation, cell.y, cell.bottom(), p, bh);
     const Rect clip = toolkit::intersect(painter.clip_rect(), Rect{cell.x, cell.y, right_limit - cell.x, cell.height});
     const Point origin{left - lo_x, top - lo_y};
     // The underline and strike-through turn with the text, each line's
@@ -780,7 +781,6 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         std::optional<FormatFill> repeat = shown.repeat;
 
         HAlign a = laid_out_alignment(st.align.h, s.right_to_left);
-        const HAlign explicit_h = a;
         if (a == HAlign::General) a = (value.is_bool() || value.is_error()) ? HAlign::Center : numeric ? HAlign::Right : HAlign::Left;
         const double indent = sc * st.align.indent * 9.0;
         const bool stacked = st.align.rotation == 255;
@@ -803,7 +803,7 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         const double px_per_point = sc * 96.0 / 72.0;
 
         if (stacked || rotation != 0) {
-            paint_standing_text(texts, runs.get(), text, font, st, color, wb.theme, px_per_point, explicit_h, cell,
+            paint_standing_text(texts, runs.get(), text, font, st, color, wb.theme, px_per_point, a, cell,
                                 right_limit, p, indent, sc, s.right_to_left);
             return;
         }
