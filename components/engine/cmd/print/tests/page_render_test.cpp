@@ -468,8 +468,8 @@ TEST(PageRender, TurnedTextsSitByTheirAlignmentAndFitTheirCell) {
     put_cell(wb, "B1", Value::text("Text"), turned(90, HAlign::General, false));
     put_cell(wb, "C1", Value::text("Mid"), turned(45, HAlign::Center, false));
     put_cell(wb, "D1", Value::text("Edge"), turned(-45, HAlign::Right, false));
-    put_cell(wb, "A3", Value::text("Turned and wrapped over lines"), turned(45, HAlign::General, true));
-    put_cell(wb, "C3", Value::text("Turned down and wrapped too"), turned(-45, HAlign::General, true));
+    put_cell(wb, "A3", Value::text("one two three four five six seven eight nine ten"), turned(45, HAlign::General, true));
+    put_cell(wb, "C3", Value::text("ten nine eight seven six five four three two one"), turned(-45, HAlign::General, true));
     Sheet& sheet = *wb.sheet_mut(0);
     sheet.rows[0].size = 60.0f;
     sheet.rows[2].size = 120.0f;
@@ -512,8 +512,8 @@ TEST(PageRender, TurnedTextsSitByTheirAlignmentAndFitTheirCell) {
                                           : (c.lo_x + c.hi_x) / 2 - (c.cell.x + c.cell.w / 2);
         EXPECT_NEAR(off, 0, 1e-3) << c.words;
     }
-    EXPECT_EQ(cells[4].words, "Turned and wrapped over lines");
-    EXPECT_EQ(cells[5].words, "Turned down and wrapped too");
+    EXPECT_EQ(cells[4].words, "one two three four five six seven eight nine ten");
+    EXPECT_EQ(cells[5].words, "ten nine eight seven six five four three two one");
     for (const Printed& c : {cells[4], cells[5]}) {
         EXPECT_NE(c.words.find(' '), std::string::npos);
         EXPECT_GE(c.lo_x, c.cell.x) << c.words;
