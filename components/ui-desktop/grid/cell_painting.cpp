@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "base/ascii_text.h"
@@ -559,6 +560,10 @@ void paint_wrapped_text(const toolkit::Painter& texts, const std::string& text, 
     texts.add(std::move(shape));
 }
 
+// Widens a text's span [left, right] into the empty neighbours it runs over,
+// for a text `width` wide (its room apart).
+using RunOver = std::function<void(double width, double& left, double& right)>;
+
 // Text turned by the cell's rotation (degrees counter-clockwise): one line,
 // or, wrapped, lines as long as lets their block, stacked one beside the
 // next across the turn, fit the cell once turned
@@ -569,7 +574,7 @@ void paint_wrapped_text(const toolkit::Painter& texts, const std::string& text, 
 void paint_rotated_text(const toolkit::Painter& painter, const std::string& text, toolkit::FontRequest font,
                         const Font& style, TkColor color, const std::vector<LaidRuns::Piece>* pieces, int rotation,
                         bool wrap, HAlign h, VAlign v, const Rect& cell, double right_limit, double p, double indent,
-                        bool mirrored) {
+                        bool mirrored, const RunOver& run_over) {
     const double angle = rotation * -0.017453292;
     toolkit::LayoutOptions options;
     toolkit::Context& ctx = painter.ctx();
@@ -620,7 +625,12 @@ void paint_rotated_text(const toolkit::Painter& painter, const std::string& text
     const double bw = hi_x - lo_x, bh = hi_y - lo_y;
     const double left = turned_block_left(h, cell.x, right_limit, p, indent, bw);
     const double top = turned_block_top(v, rotation, cell.y, cell.bottom(), p, bh);
-    const Rect clip = toolkit::intersect(painter.clip_rect(), Rect{cell.x, cell.y, right_limit - cell.x, cell.height});
+    // One line may run over empty neighbours as a level text does, as far
+    // as its turned box needs.
+    double span_left = cell.x, span_right = right_limit;
+    if (!wrap && run_over) run_over(bw, span_left, span_right);
+    const Rect clip =
+        toolkit::intersect(painter.clip_rect(), Rect{span_left, cell.y, span_right - span_left, cell.height});
     const Point origin{left - lo_x, top - lo_y};
     // The underline and strike-through turn with the text, each line's
     // from its place in the level block.
@@ -721,11 +731,12 @@ std::shared_ptr<const TextRuns> whole_text_run(std::string text) {
 
 // A turned or stacked cell text (`st`'s rotation): in its runs when the
 // workbook keeps it formatted in parts, else in the cell's font; moved
-// whole on a `mirrored` sheet.
+// whole on a `mirrored` sheet; a turned line runs over empty neighbours as
+// `run_over` lets it.
 void paint_standing_text(const toolkit::Painter& texts, const TextRuns* runs, const std::string& text,
                          const toolkit::FontRequest& font, const Style& st, TkColor color, const Theme& theme,
                          double scale, HAlign h, const Rect& cell, double right_limit, double p, double indent,
-                         double sc, bool mirrored) {
+                         double sc, bool mirrored, const RunOver& run_over) {
     const int rotation = st.align.rotation;
     const std::vector<LaidRuns::Piece> pieces =
         runs ? run_pieces(*runs, st.font, color, theme, text.size(), scale)
@@ -739,7 +750,7 @@ void paint_standing_text(const toolkit::Painter& texts, const TextRuns* runs, co
         return;
     }
     paint_rotated_text(texts, text, font, st.font, color, runs ? &pieces : nullptr, rotation, text_wraps(st.align), h,
-                       st.align.v, cell, right_limit, p, indent, mirrored);
+                       st.align.v, cell, right_limit, p, indent, mirrored, run_over);
 }
 
 // A cell's content: data bar, icon, check box, and its text as its
@@ -802,9 +813,39 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         if (whole_script) runs = whole_text_run(text);
         const double px_per_point = sc * 96.0 / 72.0;
 
+        // Overflow into empty neighbours of a text `width` wide, its room
+        // apart, level or turned (the printed page runs a text just as far:
+        // text_overflow), their gridlines covered. Text centred across keeps
+        // to its span.
+        const auto run_over = [&](double width, double& span_left, double& span_right, bool across) {
+            const bool may_overflow = !numeric && !rec.merge && !has_button && (2 * p + width > avail || across) &&
+                                      2 * p + width > span_right - span_left;
+            const bool runs_right = a == HAlign::Left || a == HAlign::Justify;
+            if (may_overflow && (runs_right || a == HAlign::Center || a == HAlign::Right)) {
+                // What the drawn text and its room on each side need beyond the cell.
+                const double needed = 2 * p + width + (a == HAlign::Center ? 0.0 : indent) + (text_left - cell.x);
+                const OverflowSide way = runs_right ? OverflowSide::Right : a == HAlign::Right ? OverflowSide::Left
+                                                                                                 : OverflowSide::Both;
+                const TextOverflow reach =
+                    text_overflow(s, rec.row, rec.col, way, (needed - (right_limit - cell.x)) / sc, s.merges,
+                                  c0 > 20 ? c0 - 20 : 0, std::min<std::uint32_t>(c1 + 20, kGridColumns - 1));
+                span_left -= reach.left * sc;
+                span_right += reach.right * sc;
+            }
+            if ((may_overflow || across) && !ps.fill) {
+                if (span_left < cell.x)
+                    painter.rect_filled({span_left + 1, row_top + 0.5, cell.x - span_left, cell.height - 1.5}, 0,
+                                        colors.background);
+                if (span_right > right_limit)
+                    painter.rect_filled({right_limit - 1, row_top + 0.5, span_right - right_limit, cell.height - 1.5}, 0,
+                                        colors.background);
+            }
+        };
+
         if (stacked || rotation != 0) {
             paint_standing_text(texts, runs.get(), text, font, st, color, wb.theme, px_per_point, a, cell,
-                                right_limit, p, indent, sc, s.right_to_left);
+                                right_limit, p, indent, sc, s.right_to_left,
+                                [&](double width, double& left, double& right) { run_over(width, left, right, false); });
             return;
         }
 
@@ -887,30 +928,7 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
             }
         }
 
-        // Overflow into empty neighbours (the printed page runs a text just
-        // as far: text_overflow). Text centred across keeps to its span.
-        const bool may_overflow = !numeric && !rec.merge && !has_button && (2 * p + width > avail || across) &&
-                                  2 * p + width > span_right - span_left;
-        const bool runs_right = a == HAlign::Left || a == HAlign::Justify;
-        if (may_overflow && (runs_right || a == HAlign::Center || a == HAlign::Right)) {
-            // What the drawn text and its room on each side need beyond the cell.
-            const double needed = 2 * p + width + (a == HAlign::Center ? 0.0 : indent) + (text_left - cell.x);
-            const OverflowSide way = runs_right ? OverflowSide::Right : a == HAlign::Right ? OverflowSide::Left
-                                                                                             : OverflowSide::Both;
-            const TextOverflow reach =
-                text_overflow(s, rec.row, rec.col, way, (needed - (right_limit - cell.x)) / sc, s.merges,
-                              c0 > 20 ? c0 - 20 : 0, std::min<std::uint32_t>(c1 + 20, kGridColumns - 1));
-            span_left -= reach.left * sc;
-            span_right += reach.right * sc;
-        }
-        if ((may_overflow || across) && !ps.fill) {
-            if (span_left < cell.x)
-                painter.rect_filled({span_left + 1, row_top + 0.5, cell.x - span_left, cell.height - 1.5}, 0,
-                                    colors.background);
-            if (span_right > right_limit)
-                painter.rect_filled({right_limit - 1, row_top + 0.5, span_right - right_limit, cell.height - 1.5}, 0,
-                                    colors.background);
-        }
+        run_over(width, span_left, span_right, across);
         double x;
         if (a == HAlign::Center || a == HAlign::Distributed)
             x = (cell.x + right_limit) / 2 - width / 2;

@@ -338,6 +338,41 @@ TEST(CellPainting, TurnedTextIsPlacedByItsTurnedBox) {
     EXPECT_LE(slant->clip->right(), cell_screen_rect(p.layout, book.sheet(), 1, 3).right());
 }
 
+// A turned text on one line runs over its empty neighbours as far as its
+// turned box needs, as a level text does; not into a cell that holds
+// something, and not when it wraps or stands stacked.
+TEST(CellPainting, TurnedTextRunsOverEmptyNeighboursOnOneLine) {
+    Book book;
+    const char* text = "a text far longer than its column is wide";
+    book.set("B2", text).set("B4", text).set("B6", text).set("C6", "x").set("B8", text);
+    book.run("home.formatCells", R"({"range":"B2:B6","style":{"align":{"rotation":45}}})");
+    book.run("home.formatCells", R"({"range":"B4","style":{"align":{"wrap":true}}})");
+    book.run("home.formatCells", R"({"range":"B8","style":{"align":{"rotation":255}}})");
+    const Painted p = paint(book);
+    auto fonts = paint_fonts();
+    for (const auto& [row, runs_over] : {std::pair{1u, true}, std::pair{3u, false}, std::pair{5u, false}, std::pair{7u, false}}) {
+        const toolkit::Rect cell = cell_screen_rect(p.layout, book.sheet(), row, 1);
+        // The first shape drawn in the cell's row: the text, or its first letter.
+        std::optional<toolkit::TextShape> shown;
+        for (const toolkit::TextShape& t : p.texts())
+            if (t.clip && t.clip->y == cell.y && t.text != "x") {
+                shown = t;
+                break;
+            }
+        ASSERT_TRUE(shown && shown->clip) << row;
+        EXPECT_DOUBLE_EQ(shown->clip->x, cell.x) << row;
+        if (!runs_over) {
+            EXPECT_DOUBLE_EQ(shown->clip->right(), cell.right()) << row;
+            continue;
+        }
+        // Its turned box's right, a quarter and an eighth up.
+        const toolkit::Size box = toolkit::layout_text(*fonts, shown->font, shown->text, shown->layout)->size();
+        const double right = shown->origin.x + box.width * std::cos(shown->rotation) - box.height * std::sin(shown->rotation);
+        EXPECT_GT(shown->clip->right(), cell.right() + cell.width) << row;
+        EXPECT_GE(shown->clip->right(), right) << row;
+    }
+}
+
 // A turned text's box sits across its cell as its level self would: a
 // General number at the right, a General text at the left, centred and
 // right-aligned text where they say.

@@ -450,11 +450,37 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         }
         across = static_cast<float>(added_px) * s;
     }
+    // A turned text: along its lines and across them, upwards, on the page.
+    const bool turned = rotation != 0 && !stacked;
+    const float r = static_cast<float>(std::clamp(rotation, -90, 90)) * std::numbers::pi_v<float> / 180.0f;
+    const float along_x = std::cos(r), along_y = -std::sin(r), up_x = -std::sin(r), up_y = -std::cos(r);
+    const auto line_length = [&](std::size_t i) {
+        if (run_lines.empty()) return pdf::drawn_text_width(face_font, lines[i], size);
+        float lw = 0;
+        for (const PrintedRun& run : run_lines[i]) lw += run.width;
+        return lw;
+    };
+    // Each line stands a line's height after the one before across the
+    // turn (down the letters' up). The block of lines, its ink from the
+    // first line's start, is placed in the cell by the alignment as the
+    // grid places it.
+    const float step_x = lh * std::sin(r), step_y = lh * std::cos(r);
+    float lo_x = std::numeric_limits<float>::max(), hi_x = std::numeric_limits<float>::lowest();
+    float lo_y = lo_x, hi_y = hi_x;
+    for (std::size_t i = 0; turned && i < lines.size(); ++i) {
+        const float fi = static_cast<float>(i), lw = line_length(i);
+        for (const float a : {0.0f, lw})
+            for (const float u : {-0.22f * line_size, 0.8f * line_size}) {
+                const float x = step_x * fi + a * along_x + u * up_x, y = step_y * fi + a * along_y + u * up_y;
+                lo_x = std::min(lo_x, x), hi_x = std::max(hi_x, x), lo_y = std::min(lo_y, y), hi_y = std::max(hi_y, y);
+            }
+    }
     // Overflow into free neighbours of the same row, by the grid's rule: a
-    // level text only, a turned or stacked one keeps to its cell.
+    // level text, or a turned one on one line as far as its turned box
+    // needs; a wrapped or stacked one keeps to its cell.
     float left_ext = 0, right_ext = 0;
-    const float needed = width + 2 * inset + indent + icon_room;
-    if (!merged && !wraps && !is_number && rotation == 0 && across == 0 && needed > cell.width) {
+    const float needed = (turned ? hi_x - lo_x : width) + 2 * inset + indent + icon_room;
+    if (!merged && !wraps && !is_number && !stacked && across == 0 && needed > cell.width) {
         const OverflowSide way = side == Side::Left    ? OverflowSide::Right
                                  : side == Side::Right ? OverflowSide::Left
                                                        : OverflowSide::Both;
@@ -530,30 +556,6 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
                            letter.top + 0.8f * run.full, run.size, run_face, run.color, letter.text);
         }
     } else if (rotation != 0) {
-        const float r = static_cast<float>(std::clamp(rotation, -90, 90)) * std::numbers::pi_v<float> / 180.0f;
-        // Along the turned line and across it, upwards, on the page.
-        const float along_x = std::cos(r), along_y = -std::sin(r), up_x = -std::sin(r), up_y = -std::cos(r);
-        const auto line_length = [&](std::size_t i) {
-            if (run_lines.empty()) return pdf::drawn_text_width(face_font, lines[i], size);
-            float lw = 0;
-            for (const PrintedRun& run : run_lines[i]) lw += run.width;
-            return lw;
-        };
-        // Each line stands a line's height after the one before across the
-        // turn (down the letters' up). The block of lines, its ink from the
-        // first line's start, is placed in the cell by the alignment as the
-        // grid places it.
-        const float step_x = lh * std::sin(r), step_y = lh * std::cos(r);
-        float lo_x = std::numeric_limits<float>::max(), hi_x = std::numeric_limits<float>::lowest();
-        float lo_y = lo_x, hi_y = hi_x;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const float fi = static_cast<float>(i), lw = line_length(i);
-            for (const float a : {0.0f, lw})
-                for (const float u : {-0.22f * line_size, 0.8f * line_size}) {
-                    const float x = step_x * fi + a * along_x + u * up_x, y = step_y * fi + a * along_y + u * up_y;
-                    lo_x = std::min(lo_x, x), hi_x = std::max(hi_x, x), lo_y = std::min(lo_y, y), hi_y = std::max(hi_y, y);
-                }
-        }
         const HAlign placed = side == Side::Center ? HAlign::Center : side == Side::Right ? HAlign::Right : HAlign::Left;
         const float x0 = static_cast<float>(turned_block_left(placed, cell.x, cell.x + cell.width, inset, indent,
                                                               hi_x - lo_x)) - lo_x;

@@ -418,34 +418,54 @@ TEST(PageRender, TurnedTextsPrintTheirUnderlineAndStrikeThrough) {
     EXPECT_EQ(lines, (std::map<std::string, std::size_t>{{"Upward", 1}, {"Slant", 1}, {"Ru", 1}, {"ns", 0}}));
 }
 
-// A turned or stacked text is clipped to its own cell on the page as in the
-// grid, free neighbours or not: a slanted or stacked text's clip is as wide
-// as an upright one's in the same column.
-TEST(PageRender, TurnedAndStackedTextsKeepToTheirCell) {
+// A turned text on one line runs over its empty neighbours as a level text
+// does, as far as its turned box needs, and stops at one that holds
+// something; a wrapped turned text and a stacked one keep to their cell.
+TEST(PageRender, TurnedTextsRunOverEmptyNeighboursOnOneLineOnly) {
     namespace pdf = kg::formats::pdf;
     Workbook wb = new_workbook();
     const Value text = Value::text("a text far longer than its column is wide");
-    put_cell(wb, "A1", text, page_style_with(wb, [](Style& s) { s.align.rotation = 90; }));
-    put_cell(wb, "A3", text, page_style_with(wb, [](Style& s) { s.align.rotation = 45; }));
-    put_cell(wb, "A5", text, page_style_with(wb, [](Style& s) { s.align.rotation = 255; }));
-    put_cell(wb, "A7", text);  // a level text: its columns print (it needs no clip of its own)
+    const auto with = [&](int rotation, bool wrap) {
+        return page_style_with(wb, [=](Style& s) {
+            s.align.rotation = static_cast<std::int16_t>(rotation);
+            s.align.wrap = wrap;
+        });
+    };
+    put_cell(wb, "A1", text, with(90, false));
+    put_cell(wb, "A3", text, with(45, false));
+    put_cell(wb, "A5", text, with(255, false));
+    put_cell(wb, "A7", text, with(45, true));
+    put_cell(wb, "A9", text, with(45, false));
+    put_cell(wb, "B9", Value::text("x"));
     pdf::PdfPageRecorder recorder;
     ASSERT_TRUE(observe_print_page(wb, plan_print_job(wb, PrintScope{}), 1, "", "", recorder));
-    // The width of the clip each text is drawn in (its first letter's, for
-    // the stacked one), top to bottom.
-    std::vector<float> widths;
-    std::optional<float> clip;
+    // The clip each turned or stacked text is drawn in (its first letter's,
+    // for the stacked one), top to bottom.
+    std::vector<pdf::PdfRecordedClip> clips;
+    std::vector<pdf::PdfRecordedText> firsts;
+    std::optional<pdf::PdfRecordedClip> clip;
     for (const auto& call : recorder.calls()) {
-        if (const auto* c = std::get_if<pdf::PdfRecordedClip>(&call)) clip = c->w;
+        if (const auto* c = std::get_if<pdf::PdfRecordedClip>(&call)) clip = *c;
         if (std::holds_alternative<pdf::PdfRecordedRestore>(call)) clip.reset();
-        if (const auto* t = std::get_if<pdf::PdfRecordedText>(&call); t && clip) {
-            widths.push_back(*clip);
+        if (const auto* t = std::get_if<pdf::PdfRecordedText>(&call); t && clip && t->text != "x") {
+            clips.push_back(*clip);
+            firsts.push_back(*t);
             clip.reset();
         }
     }
-    ASSERT_EQ(widths.size(), 3u);
-    EXPECT_FLOAT_EQ(widths[1], widths[0]);
-    EXPECT_FLOAT_EQ(widths[2], widths[0]);
+    ASSERT_EQ(clips.size(), 5u);
+    const float cell = clips[0].w;  // upright: its turned box fits the column
+    EXPECT_FLOAT_EQ(clips[2].w, cell);
+    EXPECT_FLOAT_EQ(clips[3].w, cell);
+    EXPECT_FLOAT_EQ(clips[4].w, cell);
+    // Slanted on one line: from its cell's left as many columns on as its
+    // turned line reaches.
+    const pdf::PdfRecordedText& slant = firsts[1];
+    const float reach = slant.x + pdf::drawn_text_width(pdf::PdfTextFont(slant.font, slant.face), slant.text, slant.size) *
+                                      std::cos(slant.angle);
+    EXPECT_FLOAT_EQ(clips[1].x, clips[0].x);
+    EXPECT_GT(clips[1].w, 2 * cell);
+    EXPECT_LE(reach, clips[1].x + clips[1].w);
 }
 
 // A turned text prints where the grid shows it: its lines' ink, turned,
