@@ -92,10 +92,61 @@ bool text_shrinks_to_fit(const Alignment& align, bool format_fill) {
 
 bool text_wraps(const Alignment& align) { return align.wrap || align.h == HAlign::Justify; }
 
-double turned_line_length(double room, int rotation) {
+double turned_line_length(double height, double width, int rotation, double stack) {
     constexpr double kDegree = 0.017453292519943295;
     const double turn = std::clamp(std::abs(rotation), 1, 90) * kDegree;
-    return std::max(room, 0.0) / std::sin(turn);
+    const double sn = std::sin(turn), cs = std::abs(rotation) >= 90 ? 0.0 : std::cos(turn);
+    stack = std::max(stack, 0.0);
+    double length = (std::max(height, 0.0) - stack * cs) / sn;
+    if (cs > 0) length = std::min(length, (std::max(width, 0.0) - stack * sn) / cs);
+    return std::max(length, 0.0);
+}
+
+double fitted_turned_line_length(double height, double width, int rotation, double shortest,
+                                 const std::function<double(double)>& stack_depth) {
+    constexpr int kRounds = 8;
+    constexpr double kDegree = 0.017453292519943295;
+    const double turn = std::clamp(std::abs(rotation), 1, 90) * kDegree;
+    const double sn = std::sin(turn), cs = std::abs(rotation) >= 90 ? 0.0 : std::cos(turn);
+    // How far the block of lines `length` long, `stack` deep, reaches out
+    // of the room once turned (not above 0 when it fits).
+    const auto overreach = [&](double length, double stack) {
+        const double tall = length * sn + stack * cs - height;
+        return cs > 0 ? std::max(tall, length * cs + stack * sn - width) : tall;
+    };
+    double length = std::max(turned_line_length(height, width, rotation, 0), shortest);
+    double stack = stack_depth(length);
+    double best = length, least = overreach(length, stack);
+    for (int round = 1; round < kRounds && least > 0; ++round) {
+        const double shorter = std::max(turned_line_length(height, width, rotation, stack), shortest);
+        if (shorter >= length) break;
+        length = shorter;
+        stack = stack_depth(length);
+        // Past the length whose block stands least out of the room, shorter
+        // lines only stack deeper: the text cannot fit its cell whole, and
+        // is shown with the lines that leave least of it out.
+        const double out = overreach(length, stack);
+        if (out >= least) break;
+        best = length, least = out;
+    }
+    if (length != best) stack_depth(best);
+    return best;
+}
+
+double turned_block_left(HAlign h, double left, double right, double inset, double indent, double block) {
+    switch (h) {
+    case HAlign::Center:
+    case HAlign::CenterAcross:
+    case HAlign::Distributed: return (left + right) / 2 - block / 2;
+    case HAlign::Right: return right - inset - indent - block;
+    default: return left + inset + indent;
+    }
+}
+
+double turned_block_top(VAlign v, int rotation, double top, double bottom, double inset, double block) {
+    if (v == VAlign::Center || v == VAlign::Justify || v == VAlign::Distributed) return (top + bottom) / 2 - block / 2;
+    if (v == VAlign::Bottom && rotation > 0) return bottom - inset - block;
+    return top + inset;
 }
 
 std::string one_line_text(std::string_view text, FormatFill* fill) {

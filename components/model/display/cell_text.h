@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -49,11 +50,41 @@ bool text_shrinks_to_fit(const Alignment& align, bool format_fill);
 // screen and on paper alike); a text that does not wrap is shown on one line.
 bool text_wraps(const Alignment& align);
 // How long the lines of a wrapped turned text (`rotation` degrees between
-// -90 and 90, not 0) may be along their direction for their rise to stay
-// within `room`, the cell's height less its insets: room / |sin|, the room
-// itself for an upright text. A text turned by less than a degree is taken
-// as turned by one.
-double turned_line_length(double room, int rotation);
+// -90 and 90, not 0) may be along their direction for the whole block, its
+// lines stacked `stack` deep across the turn, to stay within a room `height`
+// tall and `width` wide (the cell's less its insets) once turned: a line's
+// rise and the stack's turned depth together within the height, its run
+// and the stack's turned breadth within the width. An upright text's lines
+// are the height long (their stack only ever widens); a lone line (no
+// stack) of a text turned steeper than the room's diagonal is
+// height / |sin|. Never below 0; a text turned by less than a degree is
+// taken as turned by one.
+double turned_line_length(double height, double width, int rotation, double stack);
+// The line length a wrapped turned text is laid out with so that its block
+// fits its room, as turned_line_length gives it: from a lone line, each
+// round lays the lines out at the length found (`stack_depth(length)`, the
+// depth of their stack) and, while that block stands out of the room,
+// shortens the lines for the deeper stack, never below `shortest`. When no
+// length lets the block fit (its stack would outgrow the room however short
+// its lines), the length whose block stands least out of it, the first
+// found of equals. At most eight rounds; the last call of `stack_depth` is
+// at the length returned, so a caller may keep the lines that call laid out.
+double fitted_turned_line_length(double height, double width, int rotation, double shortest,
+                                 const std::function<double(double)>& stack_depth);
+// Where a turned text's block, `block` wide once turned, starts across its
+// cell from `left` to `right`: placed by the horizontal alignment as a level
+// text is, `h` already resolved from General by the value as level text
+// resolves it (text left, numbers right, logical values and errors
+// centred), so a turned text sits where its level self would, on screen and
+// on paper alike; it keeps `inset` and the indent from the side it is
+// aligned to. Fill and justified text start at the left.
+double turned_block_left(HAlign h, double left, double right, double inset, double indent, double block);
+// Where a turned text's block, `block` tall once turned, starts down its
+// cell from `top` to `bottom`: centred when so aligned (justified and
+// distributed too), at the bottom when bottom-aligned and turned up (its
+// lines start from the bottom), otherwise at the top (text turned down
+// starts from there), `inset` inside.
+double turned_block_top(VAlign v, int rotation, double top, double bottom, double inset, double block);
 // A text shown on one line (not wrapped, not stacked): its line feeds and
 // carriage returns are not drawn and the text runs on ("ab\ncd" shows
 // "abcd"). A fill's place moves back by the characters dropped before it.

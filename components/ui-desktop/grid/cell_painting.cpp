@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "base/ascii_text.h"
@@ -559,45 +560,62 @@ void paint_wrapped_text(const toolkit::Painter& texts, const std::string& text, 
     texts.add(std::move(shape));
 }
 
+// Widens a text's span [left, right] into the empty neighbours it runs over,
+// for a text `width` wide (its room apart).
+using RunOver = std::function<void(double width, double& left, double& right)>;
+
 // Text turned by the cell's rotation (degrees counter-clockwise): one line,
-// or, wrapped, lines as long as their rise fits the cell's height
-// (turned_line_length), stacked one beside the next across the turn; a
-// text formatted in parts in its runs (`pieces`, when given). Its lines are
-// laid out level and turned whole, the turned box placed by the explicit
-// alignment (General counts as Left).
+// or, wrapped, lines as long as lets their block, stacked one beside the
+// next across the turn, fit the cell once turned
+// (fitted_turned_line_length); a text formatted in parts in its runs
+// (`pieces`, when given). Its lines are laid out level and turned whole, the
+// turned box placed by the alignment (`h` resolved from General) as the
+// printed page places it (turned_block_left, turned_block_top).
 void paint_rotated_text(const toolkit::Painter& painter, const std::string& text, toolkit::FontRequest font,
                         const Font& style, TkColor color, const std::vector<LaidRuns::Piece>* pieces, int rotation,
                         bool wrap, HAlign h, VAlign v, const Rect& cell, double right_limit, double p, double indent,
-                        bool mirrored) {
+                        bool mirrored, const RunOver& run_over) {
     const double angle = rotation * -0.017453292;
     toolkit::LayoutOptions options;
-    if (wrap) {
-        options.max_width = std::max(turned_line_length(cell.height - 2 * p, rotation), 4.0);
-        options.wrap = true;
-    }
     toolkit::Context& ctx = painter.ctx();
     std::shared_ptr<const toolkit::TextLayout> laid;
     std::vector<LaidRuns> run_lines;
     toolkit::Size size;
-    if (pieces) {
-        std::vector<LaidRuns::Piece> shown = pieces_within(*pieces, 0, text.size());
-        // Lines stack across the turn: no more than the cell's width and
-        // height together hold at 0.8 em a line, one more.
-        if (wrap)
-            run_lines = wrap_pieces(
-                ctx, shown, options.max_width,
-                static_cast<std::size_t>(std::ceil(std::max(cell.width + cell.height, 0.0) / (0.8 * font.size))) + 1);
-        else
-            run_lines.push_back(line_of_pieces(ctx, std::move(shown)));
-        for (const LaidRuns& line : run_lines) {
-            size.width = std::max(size.width, line.line.width);
-            size.height += line.line.height;
+    std::vector<LaidRuns::Piece> shown;
+    if (pieces) shown = pieces_within(*pieces, 0, text.size());
+    // Lays the text out with lines at most `length` long (one line when it
+    // does not wrap); the depth of its lines' stack.
+    const auto lay_out = [&](double length) {
+        size = {};
+        if (pieces) {
+            // Lines stack across the turn: no more than the cell's width
+            // and height together hold at 0.8 em a line, one more.
+            run_lines.clear();
+            if (wrap)
+                run_lines = wrap_pieces(ctx, shown, length,
+                                        static_cast<std::size_t>(std::ceil(std::max(cell.width + cell.height, 0.0) /
+                                                                           (0.8 * font.size))) +
+                                            1);
+            else
+                run_lines.push_back(line_of_pieces(ctx, shown));
+            for (const LaidRuns& line : run_lines) {
+                size.width = std::max(size.width, line.line.width);
+                size.height += line.line.height;
+            }
+        } else {
+            options.max_width = length;
+            laid = ctx.layout_text(text, font, options);
+            if (laid) size = laid->size();
         }
+        return size.height;
+    };
+    if (wrap) {
+        options.wrap = true;
+        fitted_turned_line_length(cell.height - 2 * p, right_limit - cell.x - 2 * p - indent, rotation, 4.0, lay_out);
     } else {
-        laid = ctx.layout_text(text, font, options);
-        if (!laid) return;
-        size = laid->size();
+        lay_out(0);
     }
+    if (!pieces && !laid) return;
     const double cs = std::cos(angle), sn = std::sin(angle);
     double lo_x = 1e300, hi_x = -1e300, lo_y = 1e300, hi_y = -1e300;
     for (const Point c : {Point{0, 0}, Point{size.width, 0}, Point{size.width, size.height}, Point{0, size.height}}) {
@@ -605,21 +623,14 @@ void paint_rotated_text(const toolkit::Painter& painter, const std::string& text
         lo_x = std::min(lo_x, x), hi_x = std::max(hi_x, x), lo_y = std::min(lo_y, y), hi_y = std::max(hi_y, y);
     }
     const double bw = hi_x - lo_x, bh = hi_y - lo_y;
-    double left;
-    if (h == HAlign::Center || h == HAlign::CenterAcross || h == HAlign::Distributed)
-        left = (cell.x + right_limit) / 2 - bw / 2;
-    else if (h == HAlign::Right)
-        left = right_limit - p - indent - bw;
-    else
-        left = cell.x + p + indent;
-    double top;
-    if (v == VAlign::Center || v == VAlign::Justify || v == VAlign::Distributed)
-        top = cell.y + cell.height / 2 - bh / 2;
-    else if (v == VAlign::Bottom && angle < 0)
-        top = cell.bottom() - p - bh;
-    else
-        top = cell.y + p;
-    const Rect clip = toolkit::intersect(painter.clip_rect(), Rect{cell.x, cell.y, right_limit - cell.x, cell.height});
+    const double left = turned_block_left(h, cell.x, right_limit, p, indent, bw);
+    const double top = turned_block_top(v, rotation, cell.y, cell.bottom(), p, bh);
+    // One line may run over empty neighbours as a level text does, as far
+    // as its turned box needs.
+    double span_left = cell.x, span_right = right_limit;
+    if (!wrap && run_over) run_over(bw, span_left, span_right);
+    const Rect clip =
+        toolkit::intersect(painter.clip_rect(), Rect{span_left, cell.y, span_right - span_left, cell.height});
     const Point origin{left - lo_x, top - lo_y};
     // The underline and strike-through turn with the text, each line's
     // from its place in the level block.
@@ -720,11 +731,12 @@ std::shared_ptr<const TextRuns> whole_text_run(std::string text) {
 
 // A turned or stacked cell text (`st`'s rotation): in its runs when the
 // workbook keeps it formatted in parts, else in the cell's font; moved
-// whole on a `mirrored` sheet.
+// whole on a `mirrored` sheet; a turned line runs over empty neighbours as
+// `run_over` lets it.
 void paint_standing_text(const toolkit::Painter& texts, const TextRuns* runs, const std::string& text,
                          const toolkit::FontRequest& font, const Style& st, TkColor color, const Theme& theme,
                          double scale, HAlign h, const Rect& cell, double right_limit, double p, double indent,
-                         double sc, bool mirrored) {
+                         double sc, bool mirrored, const RunOver& run_over) {
     const int rotation = st.align.rotation;
     const std::vector<LaidRuns::Piece> pieces =
         runs ? run_pieces(*runs, st.font, color, theme, text.size(), scale)
@@ -738,7 +750,7 @@ void paint_standing_text(const toolkit::Painter& texts, const TextRuns* runs, co
         return;
     }
     paint_rotated_text(texts, text, font, st.font, color, runs ? &pieces : nullptr, rotation, text_wraps(st.align), h,
-                       st.align.v, cell, right_limit, p, indent, mirrored);
+                       st.align.v, cell, right_limit, p, indent, mirrored, run_over);
 }
 
 // A cell's content: data bar, icon, check box, and its text as its
@@ -780,7 +792,6 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         std::optional<FormatFill> repeat = shown.repeat;
 
         HAlign a = laid_out_alignment(st.align.h, s.right_to_left);
-        const HAlign explicit_h = a;
         if (a == HAlign::General) a = (value.is_bool() || value.is_error()) ? HAlign::Center : numeric ? HAlign::Right : HAlign::Left;
         const double indent = sc * st.align.indent * 9.0;
         const bool stacked = st.align.rotation == 255;
@@ -802,9 +813,39 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         if (whole_script) runs = whole_text_run(text);
         const double px_per_point = sc * 96.0 / 72.0;
 
+        // Overflow into empty neighbours of a text `width` wide, its room
+        // apart, level or turned (the printed page runs a text just as far:
+        // text_overflow), their gridlines covered. Text centred across keeps
+        // to its span.
+        const auto run_over = [&](double width, double& span_left, double& span_right, bool across) {
+            const bool may_overflow = !numeric && !rec.merge && !has_button && (2 * p + width > avail || across) &&
+                                      2 * p + width > span_right - span_left;
+            const bool runs_right = a == HAlign::Left || a == HAlign::Justify;
+            if (may_overflow && (runs_right || a == HAlign::Center || a == HAlign::Right)) {
+                // What the drawn text and its room on each side need beyond the cell.
+                const double needed = 2 * p + width + (a == HAlign::Center ? 0.0 : indent) + (text_left - cell.x);
+                const OverflowSide way = runs_right ? OverflowSide::Right : a == HAlign::Right ? OverflowSide::Left
+                                                                                                 : OverflowSide::Both;
+                const TextOverflow reach =
+                    text_overflow(s, rec.row, rec.col, way, (needed - (right_limit - cell.x)) / sc, s.merges,
+                                  c0 > 20 ? c0 - 20 : 0, std::min<std::uint32_t>(c1 + 20, kGridColumns - 1));
+                span_left -= reach.left * sc;
+                span_right += reach.right * sc;
+            }
+            if ((may_overflow || across) && !ps.fill) {
+                if (span_left < cell.x)
+                    painter.rect_filled({span_left + 1, row_top + 0.5, cell.x - span_left, cell.height - 1.5}, 0,
+                                        colors.background);
+                if (span_right > right_limit)
+                    painter.rect_filled({right_limit - 1, row_top + 0.5, span_right - right_limit, cell.height - 1.5}, 0,
+                                        colors.background);
+            }
+        };
+
         if (stacked || rotation != 0) {
-            paint_standing_text(texts, runs.get(), text, font, st, color, wb.theme, px_per_point, explicit_h, cell,
-                                right_limit, p, indent, sc, s.right_to_left);
+            paint_standing_text(texts, runs.get(), text, font, st, color, wb.theme, px_per_point, a, cell,
+                                right_limit, p, indent, sc, s.right_to_left,
+                                [&](double width, double& left, double& right) { run_over(width, left, right, false); });
             return;
         }
 
@@ -887,30 +928,7 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
             }
         }
 
-        // Overflow into empty neighbours (the printed page runs a text just
-        // as far: text_overflow). Text centred across keeps to its span.
-        const bool may_overflow = !numeric && !rec.merge && !has_button && (2 * p + width > avail || across) &&
-                                  2 * p + width > span_right - span_left;
-        const bool runs_right = a == HAlign::Left || a == HAlign::Justify;
-        if (may_overflow && (runs_right || a == HAlign::Center || a == HAlign::Right)) {
-            // What the drawn text and its room on each side need beyond the cell.
-            const double needed = 2 * p + width + (a == HAlign::Center ? 0.0 : indent) + (text_left - cell.x);
-            const OverflowSide way = runs_right ? OverflowSide::Right : a == HAlign::Right ? OverflowSide::Left
-                                                                                             : OverflowSide::Both;
-            const TextOverflow reach =
-                text_overflow(s, rec.row, rec.col, way, (needed - (right_limit - cell.x)) / sc, s.merges,
-                              c0 > 20 ? c0 - 20 : 0, std::min<std::uint32_t>(c1 + 20, kGridColumns - 1));
-            span_left -= reach.left * sc;
-            span_right += reach.right * sc;
-        }
-        if ((may_overflow || across) && !ps.fill) {
-            if (span_left < cell.x)
-                painter.rect_filled({span_left + 1, row_top + 0.5, cell.x - span_left, cell.height - 1.5}, 0,
-                                    colors.background);
-            if (span_right > right_limit)
-                painter.rect_filled({right_limit - 1, row_top + 0.5, span_right - right_limit, cell.height - 1.5}, 0,
-                                    colors.background);
-        }
+        run_over(width, span_left, span_right, across);
         double x;
         if (a == HAlign::Center || a == HAlign::Distributed)
             x = (cell.x + right_limit) / 2 - width / 2;

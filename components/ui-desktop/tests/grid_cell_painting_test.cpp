@@ -338,6 +338,70 @@ TEST(CellPainting, TurnedTextIsPlacedByItsTurnedBox) {
     EXPECT_LE(slant->clip->right(), cell_screen_rect(p.layout, book.sheet(), 1, 3).right());
 }
 
+// A turned text on one line runs over its empty neighbours as far as its
+// turned box needs, as a level text does; not into a cell that holds
+// something, and not when it wraps or stands stacked.
+TEST(CellPainting, TurnedTextRunsOverEmptyNeighboursOnOneLine) {
+    Book book;
+    const char* text = "a text far longer than its column is wide";
+    book.set("B2", text).set("B4", text).set("B6", text).set("C6", "x").set("B8", text);
+    book.run("home.formatCells", R"({"range":"B2:B6","style":{"align":{"rotation":45}}})");
+    book.run("home.formatCells", R"({"range":"B4","style":{"align":{"wrap":true}}})");
+    book.run("home.formatCells", R"({"range":"B8","style":{"align":{"rotation":255}}})");
+    const Painted p = paint(book);
+    auto fonts = paint_fonts();
+    for (const auto& [row, runs_over] : {std::pair{1u, true}, std::pair{3u, false}, std::pair{5u, false}, std::pair{7u, false}}) {
+        const toolkit::Rect cell = cell_screen_rect(p.layout, book.sheet(), row, 1);
+        // The first shape drawn in the cell's row: the text, or its first letter.
+        std::optional<toolkit::TextShape> shown;
+        for (const toolkit::TextShape& t : p.texts())
+            if (t.clip && t.clip->y == cell.y && t.text != "x") {
+                shown = t;
+                break;
+            }
+        ASSERT_TRUE(shown && shown->clip) << row;
+        EXPECT_DOUBLE_EQ(shown->clip->x, cell.x) << row;
+        if (!runs_over) {
+            EXPECT_DOUBLE_EQ(shown->clip->right(), cell.right()) << row;
+            continue;
+        }
+        // Its turned box's right, a quarter and an eighth up.
+        const toolkit::Size box = toolkit::layout_text(*fonts, shown->font, shown->text, shown->layout)->size();
+        const double right = shown->origin.x + box.width * std::cos(shown->rotation) - box.height * std::sin(shown->rotation);
+        EXPECT_GT(shown->clip->right(), cell.right() + cell.width) << row;
+        EXPECT_GE(shown->clip->right(), right) << row;
+    }
+}
+
+// A turned text's box sits across its cell as its level self would: a
+// General number at the right, a General text at the left, centred and
+// right-aligned text where they say.
+TEST(CellPainting, TurnedTextSitsByItsAlignment) {
+    Book book;
+    book.set("B2", "12345").set("C2", "Text").set("D2", "Mid").set("E2", "Edge");
+    book.run("home.formatCells", R"({"range":"B2:E2","style":{"align":{"rotation":90}}})");
+    book.run("home.formatCells", R"({"range":"D2","style":{"align":{"h":"Center"}}})");
+    book.run("home.formatCells", R"({"range":"E2","style":{"align":{"h":"Right"}}})");
+    book.run("selection.set", R"({"range":"B2"})").run("home.rowHeight", R"({"height":60})");
+    const Painted p = paint(book);
+    auto fonts = paint_fonts();
+    const double pad = kCellTextInset * p.layout.scale;
+    enum Side { Left, Centre, Right };
+    for (const auto& [text, col, side] : {std::tuple{"12345", 1u, Right}, std::tuple{"Text", 2u, Left},
+                                          std::tuple{"Mid", 3u, Centre}, std::tuple{"Edge", 4u, Right}}) {
+        const toolkit::TextShape* shape = p.text(text);
+        ASSERT_TRUE(shape) << text;
+        const toolkit::Rect cell = cell_screen_rect(p.layout, book.sheet(), 1, col);
+        // Turned a quarter up, the box runs from the layout origin as wide
+        // as the level text is tall.
+        const double across = toolkit::layout_text(*fonts, shape->font, shape->text, shape->layout)->size().height;
+        const double left = shape->origin.x, right = left + across;
+        const double shown = side == Left ? left - cell.x - pad : side == Right ? right - cell.right() + pad
+                                                                                  : (left + right - cell.x - cell.right()) / 2;
+        EXPECT_NEAR(shown, 0, 1e-4) << text;
+    }
+}
+
 // A superscript run is drawn smaller and raised, a subscript one smaller and
 // lowered, both against the line's baseline the level runs stand on.
 TEST(CellPainting, SuperscriptAndSubscriptRunsStandOffTheBaseline) {
@@ -548,15 +612,22 @@ TEST(CellPainting, ARightToLeftSheetMirrorsItsColumnsNotItsTexts) {
     EXPECT_GT(c->origin.x, a->origin.x + a->font.size / 2);
 }
 
-// A wrapped turned text shows all its lines: each as long as its rise lets
-// it be within the cell's height, one beside the next across the turn; in
-// runs too.
+// A wrapped turned text shows all its lines, one beside the next across the
+// turn, in runs too. Where the cell has room for it, the block of lines
+// turned stays inside the cell whole (the first line's far end not cut off
+// at the top, nor the last's at the side); where no line length lets it,
+// the lines are as long as a lone line's rise allows, not cut into letters.
 TEST(CellPainting, AWrappedTurnedTextShowsAllItsLines) {
     Book book;
     book.set("B2", "one two three four five six seven");
     book.runs("C2", "Bold plain words here", "<r><rPr><b/></rPr><t>Bold</t></r><r><t xml:space=\"preserve\"> plain words here</t></r>");
+    book.set("D4", "Turned and wrapped over lines").set("E4", "Turned down and wrapped too");
     book.run("home.formatCells", R"({"range":"B2:C2","style":{"align":{"rotation":45,"wrap":true}}})");
+    book.run("home.formatCells", R"({"range":"D4","style":{"align":{"rotation":45,"wrap":true}}})");
+    book.run("home.formatCells", R"({"range":"E4","style":{"align":{"rotation":-45,"wrap":true}}})");
     book.run("selection.set", R"({"range":"B2"})").run("home.rowHeight", R"({"height":40})");
+    book.run("selection.set", R"({"range":"D4"})").run("home.rowHeight", R"({"height":120})");
+    book.run("selection.set", R"({"range":"D4:E4"})").run("home.columnWidth", R"({"width":145})");
     const Painted p = paint(book);
     auto fonts = paint_fonts();
     const double angle = -std::numbers::pi / 4;
@@ -566,10 +637,27 @@ TEST(CellPainting, AWrappedTurnedTextShowsAllItsLines) {
     const toolkit::Rect b2 = cell_screen_rect(p.layout, book.sheet(), 1, 1);
     const double inset = kCellTextInset * p.layout.scale;
     EXPECT_TRUE(plain->layout.wrap);
-    EXPECT_NEAR(plain->layout.max_width, turned_line_length(b2.height - 2 * inset, 45), 1e-9);
+    EXPECT_NEAR(plain->layout.max_width, (b2.height - 2 * inset) / std::sin(std::numbers::pi / 4), 1e-6);
     const auto laid = toolkit::layout_text(*fonts, plain->font, plain->text, plain->layout).value();
     EXPECT_GE(laid.lines().size(), 3u);
     for (const toolkit::TextLine& line : laid.lines()) EXPECT_LE(line.width, plain->layout.max_width + 0.5);
+
+    for (const auto& [text, col] : {std::pair{"Turned and wrapped over lines", 3u}, std::pair{"Turned down and wrapped too", 4u}}) {
+        const toolkit::TextShape* shape = p.text(text);
+        ASSERT_TRUE(shape) << text;
+        const toolkit::Rect cell = cell_screen_rect(p.layout, book.sheet(), 3, col);
+        const toolkit::Size box = toolkit::layout_text(*fonts, shape->font, shape->text, shape->layout)->size();
+        EXPECT_GT(box.height, shape->font.size * 1.5) << text << ": more than one line";
+        const double cs = std::cos(shape->rotation), sn = std::sin(shape->rotation);
+        for (const toolkit::Point c : {toolkit::Point{0, 0}, toolkit::Point{box.width, 0}, toolkit::Point{box.width, box.height},
+                                       toolkit::Point{0, box.height}}) {
+            const double x = shape->origin.x + c.x * cs - c.y * sn, y = shape->origin.y + c.x * sn + c.y * cs;
+            EXPECT_GE(x, cell.x - 1e-6) << text;
+            EXPECT_LE(x, cell.right() + 1e-6) << text;
+            EXPECT_GE(y, cell.y - 1e-6) << text;
+            EXPECT_LE(y, cell.bottom() + 1e-6) << text;
+        }
+    }
 
     // The runs: a second line starts beside the first, a line's height
     // across the turn, none along it.
@@ -577,7 +665,7 @@ TEST(CellPainting, AWrappedTurnedTextShowsAllItsLines) {
     ASSERT_TRUE(bold);
     bool second_line = false;
     for (const toolkit::TextShape& t : p.texts()) {
-        if (t.text == plain->text) continue;
+        if (t.text == plain->text || t.text.starts_with("Turned")) continue;
         const double dx = t.origin.x - bold->origin.x, dy = t.origin.y - bold->origin.y;
         const double along = dx * std::cos(angle) + dy * std::sin(angle), across = -dx * std::sin(angle) + dy * std::cos(angle);
         EXPECT_NEAR(t.rotation, angle, 1e-6);

@@ -411,21 +411,24 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
 
     const bool stacked = rotation == 255;
     // A wrapped text's lines fill the cell's width, a turned one's are as
-    // long as their rise fits its height.
+    // long as lets their block fit the cell once turned.
     const bool level = rotation == 0 || stacked;
-    const float line_room =
-        level ? avail : static_cast<float>(turned_line_length(cell.height - 4 * s, std::clamp(rotation, -90, 90)));
-    std::vector<std::string> lines;
-    if (wraps) lines = wrap_text_lines(text, face_font, size, std::max(line_room, size));
-    else lines = {text};
+    const float lh = 1.2f * line_size;
+    std::vector<std::string> lines{text};
     // Its runs cut into its lines, one line unless it wraps.
     std::vector<std::vector<PrintedRun>> run_lines;
-    if (!runs.empty()) {
-        if (wraps) run_lines = wrap_printed_runs(runs, std::max(line_room, line_size));
-        else run_lines.push_back(runs);
-        lines.assign(run_lines.size(), std::string());
-    }
-    const float lh = 1.2f * line_size;
+    if (!runs.empty()) run_lines.push_back(runs);
+    // Wraps at `room` (never below a letter's size); the depth of the lines' stack.
+    const auto wrap_at = [&](double room) {
+        const auto at = static_cast<float>(room);
+        if (runs.empty()) lines = wrap_text_lines(text, face_font, size, std::max(at, size));
+        else run_lines = wrap_printed_runs(runs, std::max(at, line_size));
+        return static_cast<double>(runs.empty() ? lines.size() : run_lines.size()) * lh;
+    };
+    if (wraps && level) wrap_at(avail);
+    else if (wraps)
+        fitted_turned_line_length(cell.height - 2 * inset, avail, std::clamp(rotation, -90, 90), line_size, wrap_at);
+    if (!runs.empty()) lines.assign(run_lines.size(), std::string());
     const auto n = static_cast<float>(std::max<std::size_t>(1, lines.size()));
 
     float first_baseline = 0;
@@ -448,11 +451,37 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         }
         across = static_cast<float>(added_px) * s;
     }
+    // A turned text: along its lines and across them, upwards, on the page.
+    const bool turned = rotation != 0 && !stacked;
+    const float r = static_cast<float>(std::clamp(rotation, -90, 90)) * std::numbers::pi_v<float> / 180.0f;
+    const float along_x = std::cos(r), along_y = -std::sin(r), up_x = -std::sin(r), up_y = -std::cos(r);
+    const auto line_length = [&](std::size_t i) {
+        if (run_lines.empty()) return pdf::drawn_text_width(face_font, lines[i], size);
+        float lw = 0;
+        for (const PrintedRun& run : run_lines[i]) lw += run.width;
+        return lw;
+    };
+    // Each line stands a line's height after the one before across the
+    // turn (down the letters' up). The block of lines, its ink from the
+    // first line's start, is placed in the cell by the alignment as the
+    // grid places it.
+    const float step_x = lh * std::sin(r), step_y = lh * std::cos(r);
+    float lo_x = std::numeric_limits<float>::max(), hi_x = std::numeric_limits<float>::lowest();
+    float lo_y = lo_x, hi_y = hi_x;
+    for (std::size_t i = 0; turned && i < lines.size(); ++i) {
+        const float fi = static_cast<float>(i), lw = line_length(i);
+        for (const float a : {0.0f, lw})
+            for (const float u : {-0.22f * line_size, 0.8f * line_size}) {
+                const float x = step_x * fi + a * along_x + u * up_x, y = step_y * fi + a * along_y + u * up_y;
+                lo_x = std::min(lo_x, x), hi_x = std::max(hi_x, x), lo_y = std::min(lo_y, y), hi_y = std::max(hi_y, y);
+            }
+    }
     // Overflow into free neighbours of the same row, by the grid's rule: a
-    // level text only, a turned or stacked one keeps to its cell.
+    // level text, or a turned one on one line as far as its turned box
+    // needs; a wrapped or stacked one keeps to its cell.
     float left_ext = 0, right_ext = 0;
-    const float needed = width + 2 * inset + indent + icon_room;
-    if (!merged && !wraps && !is_number && rotation == 0 && across == 0 && needed > cell.width) {
+    const float needed = (turned ? hi_x - lo_x : width) + 2 * inset + indent + icon_room;
+    if (!merged && !wraps && !is_number && !stacked && across == 0 && needed > cell.width) {
         const OverflowSide way = side == Side::Left    ? OverflowSide::Right
                                  : side == Side::Right ? OverflowSide::Left
                                                        : OverflowSide::Both;
@@ -528,42 +557,18 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
                            letter.top + 0.8f * run.full, run.size, run_face, run.color, letter.text);
         }
     } else if (rotation != 0) {
-        const float r = static_cast<float>(std::clamp(rotation, -90, 90)) * std::numbers::pi_v<float> / 180.0f;
-        // Along the turned line and across it, upwards, on the page.
-        const float along_x = std::cos(r), along_y = -std::sin(r), up_x = -std::sin(r), up_y = -std::cos(r);
-        // Where line i starts, on its baseline, and how long it is. Each line
-        // stands a line's height after the one before across the turn (down
-        // the letters' up): text turned up keeps its last line's start at
-        // the cell's bottom, text turned down its first line's at the top.
-        const float step_x = lh * std::sin(r), step_y = lh * std::cos(r);
+        const HAlign placed = side == Side::Center ? HAlign::Center : side == Side::Right ? HAlign::Right : HAlign::Left;
+        const float x0 = static_cast<float>(turned_block_left(placed, cell.x, cell.x + cell.width, inset, indent,
+                                                              hi_x - lo_x)) - lo_x;
+        const float y0 = static_cast<float>(turned_block_top(al.v, rotation, cell.y, cell.y + cell.height, inset,
+                                                             hi_y - lo_y)) - lo_y;
         const auto line_start = [&](std::size_t i) {
             const float fi = static_cast<float>(i);
-            if (r > 0)
-                return std::pair{cell.x + inset + 0.8f * line_size * std::sin(r) + step_x * fi,
-                                 cell.y + cell.height - 2 * s - step_y * (n - 1 - fi)};
-            return std::pair{cell.x + inset - step_x * (n - 1 - fi), cell.y + 2 * s + 0.8f * line_size + step_y * fi};
-        };
-        const auto line_length = [&](std::size_t i) {
-            if (run_lines.empty()) return pdf::drawn_text_width(face_font, lines[i], size);
-            float lw = 0;
-            for (const PrintedRun& run : run_lines[i]) lw += run.width;
-            return lw;
+            return std::pair{x0 + step_x * fi, y0 + step_y * fi};
         };
         // A mirrored page moves the turned block whole to its mirrored place
         // in the cell, as the grid shows it; the letters keep their turn.
-        float shift = 0;
-        if (mirrored) {
-            float lo = std::numeric_limits<float>::max(), hi = std::numeric_limits<float>::lowest();
-            for (std::size_t i = 0; i < lines.size(); ++i) {
-                const float x = line_start(i).first, lw = line_length(i);
-                for (const float a : {0.0f, lw})
-                    for (const float u : {-0.22f * line_size, 0.8f * line_size}) {
-                        lo = std::min(lo, x + a * along_x + u * up_x);
-                        hi = std::max(hi, x + a * along_x + u * up_x);
-                    }
-            }
-            if (lo <= hi) shift = 2 * cell.x + cell.width - lo - hi;
-        }
+        const float shift = mirrored ? 2 * cell.x + cell.width - (x0 + lo_x) - (x0 + hi_x) : 0.0f;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             auto [x, y] = line_start(i);
             x += shift;

@@ -418,34 +418,129 @@ TEST(PageRender, TurnedTextsPrintTheirUnderlineAndStrikeThrough) {
     EXPECT_EQ(lines, (std::map<std::string, std::size_t>{{"Upward", 1}, {"Slant", 1}, {"Ru", 1}, {"ns", 0}}));
 }
 
-// A turned or stacked text is clipped to its own cell on the page as in the
-// grid, free neighbours or not: a slanted or stacked text's clip is as wide
-// as an upright one's in the same column.
-TEST(PageRender, TurnedAndStackedTextsKeepToTheirCell) {
+// A turned text on one line runs over its empty neighbours as a level text
+// does, as far as its turned box needs, and stops at one that holds
+// something; a wrapped turned text and a stacked one keep to their cell.
+TEST(PageRender, TurnedTextsRunOverEmptyNeighboursOnOneLineOnly) {
     namespace pdf = kg::formats::pdf;
     Workbook wb = new_workbook();
     const Value text = Value::text("a text far longer than its column is wide");
-    put_cell(wb, "A1", text, page_style_with(wb, [](Style& s) { s.align.rotation = 90; }));
-    put_cell(wb, "A3", text, page_style_with(wb, [](Style& s) { s.align.rotation = 45; }));
-    put_cell(wb, "A5", text, page_style_with(wb, [](Style& s) { s.align.rotation = 255; }));
-    put_cell(wb, "A7", text);  // a level text: its columns print (it needs no clip of its own)
+    const auto with = [&](int rotation, bool wrap) {
+        return page_style_with(wb, [=](Style& s) {
+            s.align.rotation = static_cast<std::int16_t>(rotation);
+            s.align.wrap = wrap;
+        });
+    };
+    put_cell(wb, "A1", text, with(90, false));
+    put_cell(wb, "A3", text, with(45, false));
+    put_cell(wb, "A5", text, with(255, false));
+    put_cell(wb, "A7", text, with(45, true));
+    put_cell(wb, "A9", text, with(45, false));
+    put_cell(wb, "B9", Value::text("x"));
     pdf::PdfPageRecorder recorder;
     ASSERT_TRUE(observe_print_page(wb, plan_print_job(wb, PrintScope{}), 1, "", "", recorder));
-    // The width of the clip each text is drawn in (its first letter's, for
-    // the stacked one), top to bottom.
-    std::vector<float> widths;
-    std::optional<float> clip;
+    // The clip each turned or stacked text is drawn in (its first letter's,
+    // for the stacked one), top to bottom.
+    std::vector<pdf::PdfRecordedClip> clips;
+    std::vector<pdf::PdfRecordedText> firsts;
+    std::optional<pdf::PdfRecordedClip> clip;
     for (const auto& call : recorder.calls()) {
-        if (const auto* c = std::get_if<pdf::PdfRecordedClip>(&call)) clip = c->w;
+        if (const auto* c = std::get_if<pdf::PdfRecordedClip>(&call)) clip = *c;
         if (std::holds_alternative<pdf::PdfRecordedRestore>(call)) clip.reset();
-        if (const auto* t = std::get_if<pdf::PdfRecordedText>(&call); t && clip) {
-            widths.push_back(*clip);
+        if (const auto* t = std::get_if<pdf::PdfRecordedText>(&call); t && clip && t->text != "x") {
+            clips.push_back(*clip);
+            firsts.push_back(*t);
             clip.reset();
         }
     }
-    ASSERT_EQ(widths.size(), 3u);
-    EXPECT_FLOAT_EQ(widths[1], widths[0]);
-    EXPECT_FLOAT_EQ(widths[2], widths[0]);
+    ASSERT_EQ(clips.size(), 5u);
+    const float cell = clips[0].w;  // upright: its turned box fits the column
+    EXPECT_FLOAT_EQ(clips[2].w, cell);
+    EXPECT_FLOAT_EQ(clips[3].w, cell);
+    EXPECT_FLOAT_EQ(clips[4].w, cell);
+    // Slanted on one line: from its cell's left as many columns on as its
+    // turned line reaches.
+    const pdf::PdfRecordedText& slant = firsts[1];
+    const float reach = slant.x + pdf::drawn_text_width(pdf::PdfTextFont(slant.font, slant.face), slant.text, slant.size) *
+                                      std::cos(slant.angle);
+    EXPECT_FLOAT_EQ(clips[1].x, clips[0].x);
+    EXPECT_GT(clips[1].w, 2 * cell);
+    EXPECT_LE(reach, clips[1].x + clips[1].w);
+}
+
+// A turned text prints where the grid shows it: its lines' ink, turned,
+// placed across the cell by the alignment as a level text is (a General
+// number at the right, a General text at the left, centred and right text
+// where they say), and a wrapped one's lines short enough for the whole
+// block to stay inside its cell (the first line's far end not cut off at
+// the top, turned up or down), all its words printed.
+TEST(PageRender, TurnedTextsSitByTheirAlignmentAndFitTheirCell) {
+    namespace pdf = kg::formats::pdf;
+    Workbook wb = new_workbook();
+    const auto turned = [&](int rotation, HAlign h, bool wrap) {
+        return page_style_with(wb, [=](Style& s) {
+            s.align.rotation = static_cast<std::int16_t>(rotation);
+            s.align.h = h;
+            s.align.wrap = wrap;
+        });
+    };
+    put_cell(wb, "A1", Value::number(12345), turned(90, HAlign::General, false));
+    put_cell(wb, "B1", Value::text("Text"), turned(90, HAlign::General, false));
+    put_cell(wb, "C1", Value::text("Mid"), turned(45, HAlign::Center, false));
+    put_cell(wb, "D1", Value::text("Edge"), turned(-45, HAlign::Right, false));
+    put_cell(wb, "A3", Value::text("one two three four five six seven eight nine ten"), turned(45, HAlign::General, true));
+    put_cell(wb, "C3", Value::text("ten nine eight seven six five four three two one"), turned(-45, HAlign::General, true));
+    Sheet& sheet = *wb.sheet_mut(0);
+    sheet.rows[0].size = 60.0f;
+    sheet.rows[2].size = 120.0f;
+    sheet.cols[0].size = sheet.cols[2].size = 145.0f;
+    pdf::PdfPageRecorder recorder;
+    ASSERT_TRUE(observe_print_page(wb, plan_print_job(wb, PrintScope{}), 1, "", "", recorder));
+    // Each turned cell's clip (its cell) and the ink boxes of its lines: a
+    // line's letters from 0.22 em below its baseline to 0.8 em above.
+    struct Printed {
+        pdf::PdfRecordedClip cell;
+        float lo_x = 1e9f, hi_x = -1e9f, lo_y = 1e9f, hi_y = -1e9f;
+        std::string words;
+    };
+    std::vector<Printed> cells;
+    std::optional<pdf::PdfRecordedClip> clip;
+    for (const auto& call : recorder.calls()) {
+        if (const auto* c = std::get_if<pdf::PdfRecordedClip>(&call)) clip = *c, cells.push_back(Printed{*c, 1e9f, -1e9f, 1e9f, -1e9f, {}});
+        if (std::holds_alternative<pdf::PdfRecordedRestore>(call)) clip.reset();
+        const auto* t = std::get_if<pdf::PdfRecordedText>(&call);
+        if (!t || t->angle == 0 || !clip) continue;
+        Printed& cell = cells.back();
+        const float width = pdf::drawn_text_width(pdf::PdfTextFont(t->font, t->face), t->text, t->size);
+        const float along_x = std::cos(t->angle), along_y = std::sin(t->angle), up_x = along_y, up_y = -along_x;
+        for (const float a : {0.0f, width})
+            for (const float u : {-0.22f * t->size, 0.8f * t->size}) {
+                const float x = t->x + a * along_x + u * up_x, y = t->baseline + a * along_y + u * up_y;
+                cell.lo_x = std::min(cell.lo_x, x), cell.hi_x = std::max(cell.hi_x, x);
+                cell.lo_y = std::min(cell.lo_y, y), cell.hi_y = std::max(cell.hi_y, y);
+            }
+        cell.words += (cell.words.empty() ? "" : " ") + t->text;
+    }
+    std::erase_if(cells, [](const Printed& c) { return c.words.empty(); });
+    ASSERT_EQ(cells.size(), 6u);
+    const float inset = 1.5f;  // two pixels, in points
+    enum Side { Left, Centre, Right };
+    for (const auto& [i, side] : {std::pair{0, Right}, std::pair{1, Left}, std::pair{2, Centre}, std::pair{3, Right}}) {
+        const Printed& c = cells[static_cast<std::size_t>(i)];
+        const float off = side == Left    ? c.lo_x - c.cell.x - inset
+                          : side == Right ? c.cell.x + c.cell.w - inset - c.hi_x
+                                          : (c.lo_x + c.hi_x) / 2 - (c.cell.x + c.cell.w / 2);
+        EXPECT_NEAR(off, 0, 1e-3) << c.words;
+    }
+    EXPECT_EQ(cells[4].words, "one two three four five six seven eight nine ten");
+    EXPECT_EQ(cells[5].words, "ten nine eight seven six five four three two one");
+    for (const Printed& c : {cells[4], cells[5]}) {
+        EXPECT_NE(c.words.find(' '), std::string::npos);
+        EXPECT_GE(c.lo_x, c.cell.x) << c.words;
+        EXPECT_LE(c.hi_x, c.cell.x + c.cell.w) << c.words;
+        EXPECT_GE(c.lo_y, c.cell.y) << c.words;
+        EXPECT_LE(c.hi_y, c.cell.y + c.cell.h) << c.words;
+    }
 }
 
 // A line feed in stacked text starts a new column of letters to the right

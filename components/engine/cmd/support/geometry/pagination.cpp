@@ -198,7 +198,7 @@ RangeRef widen_by_overflowing_texts(const Workbook& workbook, const Sheet& sheet
         if (!value.is_text()) return;
         const Style& style = workbook.styles.get(effective_style_id(sheet, row, col));
         const Alignment& al = style.align;
-        if (text_wraps(al) || al.rotation != 0 || text_shrinks_to_fit(al, false)) return;
+        if (text_wraps(al) || al.rotation == 255 || text_shrinks_to_fit(al, false)) return;
         const HAlign h = laid_out_alignment(al.h, sheet.right_to_left);
         OverflowSide side = OverflowSide::Right;
         if (h == HAlign::Center) side = OverflowSide::Both;
@@ -208,8 +208,14 @@ RangeRef widen_by_overflowing_texts(const Workbook& workbook, const Sheet& sheet
         const std::string line = one_line_text(shown.text);
         // Printed at a scale of 1 a sheet pixel is 0.75 point.
         const float size = std::clamp(style.font.size, 1.0f, 409.0f);
-        const double width = formats::pdf::drawn_text_width(formats::pdf::PdfTextFont(font_number(style.font), style.font.name),
-                                                            line, size) / 0.75;
+        double width = formats::pdf::drawn_text_width(formats::pdf::PdfTextFont(font_number(style.font), style.font.name),
+                                                      line, size) / 0.75;
+        // A turned line runs over as far as its turned box is wide: its
+        // length along the turn and its letters' height (1.02 em) across it.
+        if (al.rotation != 0) {
+            const double turn = std::clamp(static_cast<int>(al.rotation), -90, 90) * 0.017453292519943295;
+            width = width * std::abs(std::cos(turn)) + 1.02 * size / 0.75 * std::abs(std::sin(turn));
+        }
         const double needed = width + 2 * kCellTextInset + (side == OverflowSide::Both ? 0.0 : al.indent * 9.0);
         if (find_merge_at(sheet, row, col)) return;
         const TextOverflow reach = text_overflow(sheet, row, col, side, needed - column_width(sheet, col), sheet.merges);
