@@ -598,8 +598,8 @@ TEST(PageRender, JustifiedAndWrappedTurnedTextsPrintAllTheirLines) {
     for (const auto& [at, text, rotation] : {std::tuple{"A3", "one two three four five six", 45},
                                              std::tuple{"C3", "seven eight nine ten eleven", -45},
                                              std::tuple{"E3", "Bold plain words here", 45}})
-        put_cell(wb, at, Value::text(text), page_style_with(wb, [rotation](Style& s) {
-                     s.align.rotation = static_cast<std::int16_t>(rotation);
+        put_cell(wb, at, Value::text(text), page_style_with(wb, [turn = rotation](Style& s) {
+                     s.align.rotation = static_cast<std::int16_t>(turn);
                      s.align.wrap = true;
                  }));
     wb.sheet_mut(0)->rows[2].size = 40.0f;
