@@ -580,9 +580,8 @@ def report(doc):
 
 
 # What an OpenDocument book brings in: its data, links, looks and layout (the
-# import takes formulas as their results, and the book's days counted from
-# 1900 whatever the file counts them from, so cells compare by their shown
-# texts).
+# import takes formulas as their results, so cells compare by their shown
+# texts), and the day its dates count from.
 ODS_KEPT = ("name", "visible", "looks", "details", "runs", "run_fonts", "merges", "notes", "note_authors", "rows",
             "cols", "frozen")
 
@@ -617,7 +616,7 @@ def ods_data_of(found, formulas):
             if details["format"] == "BOOLEAN":
                 details["format"] = kept["looks"][ref]["format"] = "General"
         sheets.append(kept)
-    return {"sheets": sheets}
+    return {"sheets": sheets, "null_date": found["null_date"]}
 
 
 def widths_match(calc, ours):
@@ -627,13 +626,10 @@ def widths_match(calc, ours):
     return calc <= ours <= calc * 1.07 + 50
 
 
-# What kg-sheet's reads do not keep, as its README says: a first page
-# number of 1 of a sheet's own (the sheet numbers its pages from 1 as the
-# automatic number does), and through the JSON workbook a data bar's Excel
-# 2010 settings (automatic thresholds come back as the lowest and highest).
+# What kg-sheet's reads do not keep, as its README says: through the JSON
+# workbook a data bar's Excel 2010 settings (automatic thresholds come back
+# as the lowest and highest).
 def named_losses(path, calc, ours, through_json):
-    if path.endswith("/page/first_number") and calc == 1 and ours == 0:
-        return True
     if through_json and path.endswith("/rules"):
         bare = lambda rules: json.dumps(rules).replace('[1, "0"], [2, "0"]', '[1, "0"], [1, "0"]')
         return bare(calc) == bare(ours)

@@ -421,7 +421,7 @@ bool read_print_settings(JsonReader& r, PrintSettings& p) {
         {"center_v"}, {"header"}, {"footer"}, {"row_breaks"}, {"col_breaks"}, {"different_first", K::Defaulted},
         {"different_odd_even", K::Defaulted}, {"first_header", K::Defaulted}, {"first_footer", K::Defaulted},
         {"even_header", K::Defaulted}, {"even_footer", K::Defaulted}, {"hf_scale_with_doc", K::Defaulted},
-        {"hf_align_with_margins", K::Defaulted}};
+        {"hf_align_with_margins", K::Defaulted}, {"first_page_number", K::Optional}};
     p = default_print_settings();
     // Absent keys of the object form take the new-sheet defaults; the
     // required ones are reported missing before these matter.
@@ -467,7 +467,15 @@ bool read_print_settings(JsonReader& r, PrintSettings& p) {
         case 20: return r.read_string(p.even_header);
         case 21: return r.read_string(p.even_footer);
         case 22: return r.read_bool(p.hf_scale_with_doc);
-        default: return r.read_bool(p.hf_align_with_margins);
+        case 23: return r.read_bool(p.hf_align_with_margins);
+        default: {
+            if (r.take_null()) return true;
+            if (r.failed()) return false;
+            std::uint32_t first = 0;
+            if (!r.read_uint(first, "u32")) return false;
+            p.first_page_number = first;
+            return true;
+        }
         }
     });
 }
