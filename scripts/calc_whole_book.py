@@ -16,7 +16,8 @@ colour, a landscape page with margins, print area, title rows, header,
 footer, scale and breaks, names of the book and of the sheet), sheet "List"
 (a filter with a criterion), sheet "Locked" (protected with a password),
 sheet "Guarded" (protected without one, right to left), a hidden sheet,
-sheet "More" (number formats of many kinds, validations of every kind,
+sheet "More" (number formats of many kinds, a text among a number's
+digits, a text repeated to fill its cell, validations of every kind,
 stacked text, marked runs in two paragraphs, a shown note, mail and
 in-sheet links, unlocked cells and hidden formulas, formulas of many
 kinds, one name of the book and one of the sheet under the same name,
@@ -257,6 +258,10 @@ def make_more(doc, sheet):
     for row, code in enumerate(codes, 1):
         sheet.getCellRangeByName("A%d" % row).NumberFormat = format_key(doc, code)
     sheet.getCellRangeByName("C9").NumberFormat = format_key(doc, "NNNN, D. MMMM YYYY")
+    # A text among a number's digits, and a text repeated to fill its cell.
+    fill(sheet, {"A9": 1234, "H4": "ab"})
+    sheet.getCellRangeByName("A9").NumberFormat = format_key(doc, '0"-"00')
+    sheet.getCellRangeByName("H4").HoriJustify = enum("com.sun.star.table.CellHoriJustify", "REPEAT")
     sheet.getCellRangeByName("E1:E4").setArrayFormula("List.B2:B5*Rate")
     sheet.getCellRangeByName("F1:G2").setArrayFormula("MMULT(B1:B2;TRANSPOSE(B1:B2))")
     stacked = sheet.getCellRangeByName("D1")

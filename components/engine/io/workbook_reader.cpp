@@ -421,7 +421,7 @@ bool read_print_settings(JsonReader& r, PrintSettings& p) {
         {"center_v"}, {"header"}, {"footer"}, {"row_breaks"}, {"col_breaks"}, {"different_first", K::Defaulted},
         {"different_odd_even", K::Defaulted}, {"first_header", K::Defaulted}, {"first_footer", K::Defaulted},
         {"even_header", K::Defaulted}, {"even_footer", K::Defaulted}, {"hf_scale_with_doc", K::Defaulted},
-        {"hf_align_with_margins", K::Defaulted}, {"first_page_number", K::Optional}};
+        {"hf_align_with_margins", K::Defaulted}, {"first_page_number", K::Defaulted}};
     p = default_print_settings();
     // Absent keys of the object form take the new-sheet defaults; the
     // required ones are reported missing before these matter.
