@@ -1,8 +1,8 @@
 // The view a spreadsheet was saved with (settings.xml): the sheet shown on
 // opening, and per sheet its cursor, where it was scrolled to and its
-// frozen or split panes. Calc keeps them as configuration items: the first view of
-// "Views" names the active sheet ("ActiveTable") and holds, in "Tables", an
-// entry per sheet.
+// frozen or split panes. Calc keeps them as configuration items: the first
+// view of "Views" names the active sheet ("ActiveTable") and holds, in
+// "Tables", an entry per sheet.
 #include <algorithm>
 #include <charconv>
 
