@@ -107,11 +107,9 @@ def features(doc):
 
 
 # What a read of the book does not keep, by the path of the report's entry,
-# named by the read: a page style's first page number and across-then-down
-# order (pages numbered from 1 on each sheet come back numbered on from the
-# sheet before, as Excel's automatic first number does), and the values of
-# a linked workbook, which Calc saves without them.
-NAMED_LOSSES = ("/first_number", "/down_first", "/cells/C9/text", "/cells/C10/text")
+# named by the read: a page style's across-then-down order, and the values
+# of a linked workbook, which Calc saves without them.
+NAMED_LOSSES = ("/down_first", "/cells/C9/text", "/cells/C10/text")
 
 
 def same_builtin_styles(expected, ours):

@@ -16,7 +16,8 @@ colour, a landscape page with margins, print area, title rows, header,
 footer, scale and breaks, names of the book and of the sheet), sheet "List"
 (a filter with a criterion), sheet "Locked" (protected with a password),
 sheet "Guarded" (protected without one, right to left), a hidden sheet,
-sheet "More" (number formats of many kinds, validations of every kind,
+sheet "More" (number formats of many kinds, a text among a number's
+digits, a text repeated to fill its cell, validations of every kind,
 stacked text, marked runs in two paragraphs, a shown note, mail and
 in-sheet links, unlocked cells and hidden formulas, formulas of many
 kinds, one name of the book and one of the sheet under the same name,
@@ -257,6 +258,10 @@ def make_more(doc, sheet):
     for row, code in enumerate(codes, 1):
         sheet.getCellRangeByName("A%d" % row).NumberFormat = format_key(doc, code)
     sheet.getCellRangeByName("C9").NumberFormat = format_key(doc, "NNNN, D. MMMM YYYY")
+    # A text among a number's digits, and a text repeated to fill its cell.
+    fill(sheet, {"A9": 1234, "H4": "ab"})
+    sheet.getCellRangeByName("A9").NumberFormat = format_key(doc, '0"-"00')
+    sheet.getCellRangeByName("H4").HoriJustify = enum("com.sun.star.table.CellHoriJustify", "REPEAT")
     sheet.getCellRangeByName("E1:E4").setArrayFormula("List.B2:B5*Rate")
     sheet.getCellRangeByName("F1:G2").setArrayFormula("MMULT(B1:B2;TRANSPOSE(B1:B2))")
     stacked = sheet.getCellRangeByName("D1")
@@ -580,9 +585,8 @@ def report(doc):
 
 
 # What an OpenDocument book brings in: its data, links, looks and layout (the
-# import takes formulas as their results, and the book's days counted from
-# 1900 whatever the file counts them from, so cells compare by their shown
-# texts).
+# import takes formulas as their results, so cells compare by their shown
+# texts), and the day its dates count from.
 ODS_KEPT = ("name", "visible", "looks", "details", "runs", "run_fonts", "merges", "notes", "note_authors", "rows",
             "cols", "frozen")
 
@@ -617,7 +621,7 @@ def ods_data_of(found, formulas):
             if details["format"] == "BOOLEAN":
                 details["format"] = kept["looks"][ref]["format"] = "General"
         sheets.append(kept)
-    return {"sheets": sheets}
+    return {"sheets": sheets, "null_date": found["null_date"]}
 
 
 def widths_match(calc, ours):
@@ -627,13 +631,10 @@ def widths_match(calc, ours):
     return calc <= ours <= calc * 1.07 + 50
 
 
-# What kg-sheet's reads do not keep, as its README says: a first page
-# number of 1 of a sheet's own (the sheet numbers its pages from 1 as the
-# automatic number does), and through the JSON workbook a data bar's Excel
-# 2010 settings (automatic thresholds come back as the lowest and highest).
+# What kg-sheet's reads do not keep, as its README says: through the JSON
+# workbook a data bar's Excel 2010 settings (automatic thresholds come back
+# as the lowest and highest).
 def named_losses(path, calc, ours, through_json):
-    if path.endswith("/page/first_number") and calc == 1 and ours == 0:
-        return True
     if through_json and path.endswith("/rules"):
         bare = lambda rules: json.dumps(rules).replace('[1, "0"], [2, "0"]', '[1, "0"], [1, "0"]')
         return bare(calc) == bare(ours)

@@ -110,7 +110,8 @@ Json print_settings_to_json(const PrintSettings& p) {
                 {"even_header", p.even_header},
                 {"even_footer", p.even_footer},
                 {"hf_scale_with_doc", p.hf_scale_with_doc},
-                {"hf_align_with_margins", p.hf_align_with_margins}};
+                {"hf_align_with_margins", p.hf_align_with_margins},
+                {"first_page_number", p.first_page_number ? json_from_unsigned(*p.first_page_number) : Json(nullptr)}};
 }
 
 Json doc_props_to_json(const DocProps& p) {

@@ -27,6 +27,16 @@ bool read_opt_u32_pair(JsonReader& r, std::optional<std::pair<T, T>>& out, std::
     return true;
 }
 
+// A number of 32 bits, or null for none.
+bool read_opt_u32(JsonReader& r, std::optional<std::uint32_t>& out) {
+    if (r.take_null()) return true;
+    if (r.failed()) return false;
+    std::uint32_t value = 0;
+    if (!r.read_uint(value, "u32")) return false;
+    out = value;
+    return true;
+}
+
 bool read_bytes(JsonReader& r, std::vector<std::uint8_t>& out) {
     std::string_view text;
     if (!r.read_string_view(text)) return false;
@@ -54,14 +64,7 @@ bool read_line_map(JsonReader& r, LineMap& out) {
                 case 1: return r.read_bool(info.hidden);
                 case 2: return r.read_uint(info.outline, "u8");
                 case 3: return r.read_bool(info.collapsed);
-                case 4: {
-                    if (r.take_null()) return true;
-                    if (r.failed()) return false;
-                    std::uint32_t s = 0;
-                    if (!r.read_uint(s, "u32")) return false;
-                    info.style = s;
-                    return true;
-                }
+                case 4: return read_opt_u32(r, info.style);
                 default: return r.read_bool(info.custom);
                 }
             }))
@@ -421,7 +424,7 @@ bool read_print_settings(JsonReader& r, PrintSettings& p) {
         {"center_v"}, {"header"}, {"footer"}, {"row_breaks"}, {"col_breaks"}, {"different_first", K::Defaulted},
         {"different_odd_even", K::Defaulted}, {"first_header", K::Defaulted}, {"first_footer", K::Defaulted},
         {"even_header", K::Defaulted}, {"even_footer", K::Defaulted}, {"hf_scale_with_doc", K::Defaulted},
-        {"hf_align_with_margins", K::Defaulted}};
+        {"hf_align_with_margins", K::Defaulted}, {"first_page_number", K::Defaulted}};
     p = default_print_settings();
     // Absent keys of the object form take the new-sheet defaults; the
     // required ones are reported missing before these matter.
@@ -467,7 +470,8 @@ bool read_print_settings(JsonReader& r, PrintSettings& p) {
         case 20: return r.read_string(p.even_header);
         case 21: return r.read_string(p.even_footer);
         case 22: return r.read_bool(p.hf_scale_with_doc);
-        default: return r.read_bool(p.hf_align_with_margins);
+        case 23: return r.read_bool(p.hf_align_with_margins);
+        default: return read_opt_u32(r, p.first_page_number);
         }
     });
 }

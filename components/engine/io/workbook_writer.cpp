@@ -292,6 +292,8 @@ public:
         w_.boolean(p.hf_scale_with_doc);
         w_.key("hf_align_with_margins");
         w_.boolean(p.hf_align_with_margins);
+        w_.key("first_page_number");
+        if (p.first_page_number) w_.u64(*p.first_page_number); else w_.null();
         w_.end_object();
     }
 

@@ -332,6 +332,44 @@ TEST(OdsImport, DatesAndDurations) {
     for (const char* bad : {"P2DT", "PT", "PT1.5H", "P", "T1H", "PT1H2"}) EXPECT_FALSE(parse_ods_duration(bad)) << bad;
 }
 
+// A book counting its days from 1904 keeps that date system: its dates
+// are the serials of that system, as are the numbers its formulas gave,
+// and a save writes the book so. Any other day counted from is the 1900
+// system's.
+TEST(OdsImport, DateSystemOfTheBookIsKept) {
+    const std::string cell = one_row("<table:table-cell office:value-type=\"date\" office:date-value=\"2024-03-01\"/>");
+    const auto settings = [](std::string_view day) {
+        return "<table:calculation-settings><table:null-date table:date-value=\"" + std::string(day) +
+               "\"/></table:calculation-settings>";
+    };
+    const struct {
+        std::string before_tables;
+        DateSystem system;
+        double serial;
+    } cases[] = {
+        {settings("1904-01-01"), DateSystem::D1904, 45352 - 1462},
+        {settings("1899-12-30"), DateSystem::D1900, 45352},
+        {"", DateSystem::D1900, 45352},
+    };
+    for (const auto& c : cases) {
+        auto read = import_ods_workbook(ods_with(c.before_tables + cell));
+        ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+        EXPECT_EQ(read->workbook.date_system, c.system) << c.before_tables;
+        EXPECT_EQ(cell_value_at(read->workbook.sheet(0), 0, 0).as_number(), c.serial) << c.before_tables;
+        auto bytes = save_workbook(read->workbook, "dates.xlsx", WorkbookFileKind::Xlsx);
+        ASSERT_TRUE(bytes.ok()) << bytes.error().message;
+        auto again = read_workbook_bytes("dates.xlsx", *bytes, false);
+        ASSERT_TRUE(again.ok());
+        EXPECT_EQ(again->workbook.date_system, c.system) << c.before_tables;
+    }
+    // 1904-01-01 itself is the serial 0; a day before it is kept as its text.
+    auto edge = import_ods_workbook(ods_with(
+        settings("1904-01-01") + one_row("<table:table-cell office:value-type=\"date\" office:date-value=\"1904-01-01\"/>"
+                                         "<table:table-cell office:value-type=\"date\" office:date-value=\"1903-12-31\"/>")));
+    ASSERT_TRUE(edge.ok());
+    EXPECT_EQ(cells_of(edge->workbook), "A1=0 B1='1903-12-31 ");
+}
+
 TEST(OdsImport, RepeatsAndMerges) {
     // Padding to the full sheet costs nothing; the last row is clamped.
     {
@@ -896,6 +934,15 @@ TEST(OdsImport, NumberStylesBecomeFormatCodes) {
                            "<number:seconds number:style=\"long\" number:decimal-places=\"2\"/>", "hh:mm:ss.00"},
         {"text-style", t("Name: ") + "<number:text-content/>", "\"Name\": @"},
         {"boolean-style", "<number:boolean/>", "General"},
+        // Texts among the integer digits, by how many digits stand to their
+        // right; one past the digits shown gets digit places up to it.
+        {"number-style", "<number:number number:decimal-places=\"0\" number:min-integer-digits=\"3\">"
+                         "<number:embedded-text number:position=\"2\">-</number:embedded-text></number:number>",
+         "0\"-\"00"},
+        {"number-style", "<number:number number:decimal-places=\"2\" number:min-decimal-places=\"2\" "
+                         "number:min-integer-digits=\"1\"><number:embedded-text number:position=\"0\">x</number:embedded-text>"
+                         "<number:embedded-text number:position=\"4\">/</number:embedded-text></number:number>" + t(" u"),
+         "\"/\"###0\"x\".00 \"u\""},
         // Past 255 bytes a code is not kept: the cell stays General.
         {"number-style", n("number:decimal-places=\"0\" number:min-integer-digits=\"1\"") + t(std::string(300, 'x')), "General"},
     };
@@ -956,7 +1003,11 @@ TEST(OdsImport, CellStylesAreKept) {
         "<style:style style:name=\"ce5\" style:family=\"table-cell\"><style:table-cell-properties "
         "style:rotation-angle=\"45\" style:direction=\"ttb\"/></style:style>"
         "<style:style style:name=\"ce6\" style:family=\"table-cell\"><style:table-cell-properties "
-        "style:direction=\"ltr\" style:rotation-angle=\"45\"/></style:style>";
+        "style:direction=\"ltr\" style:rotation-angle=\"45\"/></style:style>"
+        // The text repeated to fill its cell, whatever side the paragraph names.
+        "<style:style style:name=\"ce7\" style:family=\"table-cell\"><style:table-cell-properties "
+        "style:text-align-source=\"fix\" style:repeat-content=\"true\"/><style:paragraph-properties "
+        "fo:text-align=\"start\"/></style:style>";
     auto read = import_ods_workbook(ods_with_parts(
         "<table:table table:name=\"S\"><table:table-column table:default-cell-style-name=\"Default\"/>"
         "<table:table-column table:default-cell-style-name=\"ce3\"/><table:table-row>"
@@ -964,7 +1015,9 @@ TEST(OdsImport, CellStylesAreKept) {
         "<table:table-cell office:value-type=\"float\" office:value=\"2\"/>"
         "<table:table-cell table:style-name=\"ce2\" office:value-type=\"float\" office:value=\"3\"/>"
         "<table:table-cell table:style-name=\"Good_20_News\"/><table:table-cell table:style-name=\"ce4\"/>"
-        "<table:table-cell table:style-name=\"ce5\"/><table:table-cell table:style-name=\"ce6\"/></table:table-row>"
+        "<table:table-cell table:style-name=\"ce5\"/><table:table-cell table:style-name=\"ce6\"/>"
+        "<table:table-cell table:style-name=\"ce7\" office:value-type=\"string\"><text:p>-</text:p></table:table-cell>"
+        "</table:table-row>"
         "</table:table>",
         automatic, common));
     ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
@@ -999,6 +1052,7 @@ TEST(OdsImport, CellStylesAreKept) {
     EXPECT_EQ(style_at(4).align.rotation, 255);
     EXPECT_EQ(style_at(5).align.rotation, 255);
     EXPECT_EQ(style_at(6).align.rotation, 45);
+    EXPECT_EQ(style_at(7).align.h, HAlign::Fill);
     ASSERT_TRUE(sheet.cols.contains(1) && sheet.cols.at(1).style);
     EXPECT_EQ(wb.styles.get(*sheet.cols.at(1).style).fill.fg, Color::from_rgb(0xFFFF00));
     EXPECT_FALSE(sheet.cols.contains(0));
@@ -1103,6 +1157,13 @@ TEST(OdsImport, ViewSettingsAreKept) {
         return "<config:config-item config:name=\"ActiveTable\" config:type=\"string\">" + std::string(name) +
                "</config:config-item>";
     };
+    // Split both ways on the hidden sheet, the cursor in the lower right pane.
+    const std::string off = "<config:config-item-map-named config:name=\"Tables\"><config:config-item-map-entry "
+                            "config:name=\"Off\">" + item("HorizontalSplitMode", "1") + item("VerticalSplitMode", "1") +
+                            item("HorizontalSplitPosition", "120") + item("VerticalSplitPosition", "80") +
+                            item("ActiveSplitRange", "3") + item("PositionLeft", "1") + item("PositionRight", "6") +
+                            item("PositionTop", "2") + item("PositionBottom", "30") +
+                            "</config:config-item-map-entry></config:config-item-map-named>";
     auto read = import_ods_workbook(ods_with_parts(tables, hide, "", two + active("Two")));
     ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
     const Workbook& wb = read->workbook;
@@ -1111,11 +1172,21 @@ TEST(OdsImport, ViewSettingsAreKept) {
     EXPECT_EQ(second.view_active, (CellRef{30, 2}));
     EXPECT_EQ(second.freeze, (std::pair<std::uint32_t, std::uint32_t>{3, 1}));
     EXPECT_EQ(second.view_top_left, (CellRef{20, 4}));
-    // Split but not frozen: no frozen panes; the one pane's scroll position.
+    EXPECT_FALSE(second.split);
+    // Split but not frozen: split panes, parted in twentieths of a point
+    // (15 a pixel); the upper left pane's scroll position, and the lower
+    // right one's.
     const Sheet& first = wb.sheet(0);
     EXPECT_EQ(first.view_active, (CellRef{1, 1}));
     EXPECT_FALSE(first.freeze);
     EXPECT_EQ(first.view_top_left, (CellRef{7, 5}));
+    EXPECT_EQ(first.split, (SplitPanes{4500, 0, CellRef{7, 0}, "topLeft"}));
+    auto both = import_ods_workbook(ods_with_parts(tables, hide, "", off));
+    ASSERT_TRUE(both.ok()) << x::fmt_open_error(both.error());
+    const Sheet& split = both->workbook.sheet(2);
+    EXPECT_FALSE(split.freeze);
+    EXPECT_EQ(split.view_top_left, (CellRef{2, 1}));
+    EXPECT_EQ(split.split, (SplitPanes{1800, 1200, CellRef{30, 6}, "bottomRight"}));
 
     for (const std::string& settings : {active("Off"), active("Nowhere"), std::string("<config:config-item")}) {
         auto other = import_ods_workbook(ods_with_parts(tables, hide, "", settings));

@@ -77,6 +77,7 @@ Workbook rich_workbook() {
     s->print.print_area = RangeRef{{0, 0}, {9, 4}};
     s->print.title_rows = std::pair<std::uint32_t, std::uint32_t>{0, 1};
     s->print.fit_to = std::pair<std::uint16_t, std::uint16_t>{1, 0};
+    s->print.first_page_number = 5;
     s->print.row_breaks = {20, 40};
     s->print.margins.left = 0.1f;
     SheetProtection p;

@@ -354,25 +354,33 @@ TEST(XlsxWorksheetRead, SplitWindowsAreKept) {
     }
 }
 
-// A sheet's pages are numbered from 1, down then across: a page setup that
-// says otherwise is named.
-TEST(XlsxWorksheetRead, PageNumberingAndOrderNotHeldAreNamed) {
-    const std::string numbered = "a first page number of a sheet's own is not kept on save";
+// A sheet's own first page number is kept (1 too: it restarts the count,
+// where the automatic number goes on from the sheet before) and written
+// back; the across-then-down order, which the sheet does not hold, is named.
+TEST(XlsxWorksheetRead, FirstPageNumberKeptAndPageOrderNamed) {
     const std::string across = "the across-then-down page order is not kept on save";
     const struct {
         std::string attributes;
-        std::vector<std::string> named;
+        std::optional<std::uint32_t> first;
+        bool named;
     } cases[] = {
-        {"firstPageNumber=\"1\" useFirstPageNumber=\"true\" pageOrder=\"downThenOver\"", {}},
-        {"firstPageNumber=\"3\"", {}},  // not used
-        {"firstPageNumber=\"3\" useFirstPageNumber=\"1\"", {numbered}},
-        {"pageOrder=\"overThenDown\"", {across}},
+        {"firstPageNumber=\"1\" useFirstPageNumber=\"true\" pageOrder=\"downThenOver\"", 1, false},
+        {"firstPageNumber=\"3\"", std::nullopt, false},  // not used
+        {"firstPageNumber=\"3\" useFirstPageNumber=\"1\"", 3, false},
+        {"useFirstPageNumber=\"1\"", 1, false},
+        {"pageOrder=\"overThenDown\"", std::nullopt, true},
     };
     for (const auto& c : cases) {
         const ReadSheet r = read_sheet("<sheetData/><pageSetup " + c.attributes + "/>");
-        for (const std::string& text : {numbered, across})
-            EXPECT_EQ(r.has_warning(text), std::find(c.named.begin(), c.named.end(), text) != c.named.end())
-                << c.attributes << ": " << text;
+        EXPECT_EQ(r.sheet.print.first_page_number, c.first) << c.attributes;
+        EXPECT_EQ(r.has_warning(across), c.named) << c.attributes;
+        Workbook wb = new_workbook();
+        wb.sheet_mut(0)->print = r.sheet.print;
+        auto bytes = write_xlsx_workbook(wb);
+        ASSERT_TRUE(bytes) << c.attributes;
+        auto again = read_xlsx_workbook(*bytes);
+        ASSERT_TRUE(again) << c.attributes;
+        EXPECT_EQ(again->workbook.sheet(0).print.first_page_number, c.first) << c.attributes;
     }
 }
 

@@ -29,6 +29,9 @@ struct PrintSettings {
     std::optional<std::pair<std::uint32_t, std::uint32_t>> title_cols;
     std::uint16_t scale = 100;  // percent
     std::optional<std::pair<std::uint16_t, std::uint16_t>> fit_to;  // (pages wide, pages tall)
+    // The number of the sheet's first printed page; none numbers it on from
+    // the sheet printed before (1 for the first).
+    std::optional<std::uint32_t> first_page_number;
     bool gridlines = false;
     bool headings = false;
     bool center_h = false;

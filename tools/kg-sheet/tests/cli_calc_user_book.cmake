@@ -28,7 +28,6 @@ if(NOT rc EQUAL 0 OR NOT EXISTS made/user_book.xlsx OR NOT EXISTS made/user_book
 endif()
 
 string(CONCAT _named
-  "kg-sheet: warning: a first page number of a sheet's own is not kept on save\n"
   "kg-sheet: warning: the across-then-down page order is not kept on save\n"
   "kg-sheet: warning: linked workbook 1 keeps no last values; formulas that read it are calculated as if its cells were empty\n")
 expect_run(ARGS convert made/user_book.xlsx ours.xlsx EXIT 0 STDOUT "\"sheets\": 20" STDERR "^${_named}$")

@@ -997,8 +997,7 @@ namespace {
 
 // Walks the job's pages in order with the header and footer context each
 // page is drawn with; `draw` is called for each page that can be drawn
-// (its number from 1, counting every planned page) and returns whether to
-// go on.
+// (its number counting every planned page) and returns whether to go on.
 void for_each_print_page(const Workbook& workbook, const std::vector<PagePlan>& plans, std::string_view path,
                          std::string_view title,
                          const std::function<bool(const PagePlan&, std::size_t, const HeaderFooterContext&)>& draw) {
@@ -1008,12 +1007,15 @@ void for_each_print_page(const Workbook& workbook, const std::vector<PagePlan>& 
     std::tie(context.date, context.time) = header_footer_date_time(workbook);
     context.page_count = 0;
     for (const PagePlan& plan : plans) context.page_count += plan.pages.size();
-    std::uint64_t index = 0;
+    // A sheet with a first page number of its own starts its pages there;
+    // the next sheet without one goes on from its last.
+    std::uint64_t next = 1;
     for (const PagePlan& plan : plans) {
         const bool sheet_ok = plan.sheet < workbook.sheet_count();
         context.sheet_name = sheet_ok ? workbook.sheet(plan.sheet).name : std::string();
+        if (plan.settings.first_page_number) next = *plan.settings.first_page_number;
         for (std::size_t entry = 0; entry < plan.pages.size(); ++entry) {
-            context.page_number = ++index;
+            context.page_number = next++;
             const auto [rb, cb] = plan.pages[entry];
             if (!sheet_ok || rb >= plan.row_bands.size() || cb >= plan.col_bands.size()) continue;
             if (!draw(plan, entry, context)) return;

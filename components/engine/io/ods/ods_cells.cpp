@@ -88,7 +88,7 @@ std::optional<double> is_plain_decimal(std::string_view text) {
     return parse_decimal(text);
 }
 
-std::optional<OdsDate> parse_ods_date(std::optional<std::string_view> text) {
+std::optional<OdsDate> parse_ods_date(std::optional<std::string_view> text, DateSystem system) {
     if (!text) return std::nullopt;
     const auto t = text->find('T');
     const std::string_view date = text->substr(0, t);
@@ -100,7 +100,7 @@ std::optional<OdsDate> parse_ods_date(std::optional<std::string_view> text) {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (year < 1900 || month < 1 || month > 12 || day < 1) return std::nullopt;
     if (day > kDays[month - 1] + (month == 2 && leap_year(year) ? 1 : 0)) return std::nullopt;
-    const std::optional<double> serial = date_serial_from_ymd(DateSystem::D1900, year, month, day);
+    const std::optional<double> serial = date_serial_from_ymd(system, year, month, day);
     if (!serial) return std::nullopt;
     if (t == std::string_view::npos) return OdsDate{*serial, "yyyy-mm-dd"};
     const std::string_view time = text->substr(t + 1);
@@ -165,7 +165,7 @@ std::optional<double> parse_ods_duration(std::optional<std::string_view> text) {
     return negative ? -value : value;
 }
 
-std::optional<OdsCellValue> ods_cell_value(const OdsCellRecord& cell) {
+std::optional<OdsCellValue> ods_cell_value(const OdsCellRecord& cell, DateSystem system) {
     const std::optional<std::string_view> value =
         cell.value ? std::optional<std::string_view>(*cell.value) : std::nullopt;
     if (!cell.value_type) {
@@ -187,7 +187,7 @@ std::optional<OdsCellValue> ods_cell_value(const OdsCellRecord& cell) {
                             type == "percentage" ? std::optional<std::string_view>("0.00%") : std::nullopt};
     }
     if (type == "date") {
-        const std::optional<OdsDate> date = parse_ods_date(value);
+        const std::optional<OdsDate> date = parse_ods_date(value, system);
         if (!date) return std::nullopt;
         return OdsCellValue{Value::number(date->serial), date->format};
     }
@@ -271,7 +271,7 @@ OdsStatus finish_ods_cell(OdsImportState& state, const OdsCellRecord& cell) {
     // the line's format already gives it when it is empty.
     const std::uint32_t line_style = row.default_style != 0 ? row.default_style : column_style_at(state, row.next_column);
     const std::uint32_t style = cell.style_name ? ods_cell_style_id(state, *cell.style_name) : line_style;
-    if (std::optional<OdsCellValue> taken = ods_cell_value(cell)) {
+    if (std::optional<OdsCellValue> taken = ods_cell_value(cell, state.workbook.date_system)) {
         entry.value = std::move(taken->value);
         entry.style = entry.value.is_empty() && style == line_style ? 0 : style;
         // The format a value's type implies where its style gives none.

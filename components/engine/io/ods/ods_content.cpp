@@ -342,6 +342,8 @@ public:
             if (OdsStatus read = read_size(local, attributes); !read) return fail(read.error());
         if (ns == kText && local == "a")
             if (OdsStatus read = read_link(attributes); !read) return fail(read.error());
+        if (ns == kTable && local == "null-date")
+            if (OdsStatus read = read_null_date(attributes); !read) return fail(read.error());
         if (OdsStatus opened = open_element(kind, attributes); !opened) return fail(opened.error());
         return {};
     }
@@ -378,6 +380,22 @@ private:
         for (std::size_t i = from; i < to; ++i)
             if (std::find(kinds.begin(), kinds.end(), state_.stack[i]) == kinds.end()) return false;
         return true;
+    }
+
+    // The day the book counts its dates from (table:calculation-settings,
+    // before the sheets): a book counting from 1904, as old Mac books do,
+    // keeps that date system, so its dates and the serials its formulas
+    // give stay the numbers they were. Any other day leaves the 1900
+    // system, which the dates are converted into.
+    OdsStatus read_null_date(const Attributes& attributes) {
+        OdsImportState& st = state_;
+        const std::size_t d = st.stack.size();
+        if (d != 4 || st.stack[2] != K::Spreadsheet || st.sheet || st.workbook.sheet_count() != 0) return {};
+        auto day = ods_attribute(attributes, kTable, "date-value");
+        if (!day) return day.error();
+        const bool from_1904 = *day && (**day == "1904-01-01" || **day == "1904-01-01T00:00:00");
+        st.workbook.date_system = from_1904 ? DateSystem::D1904 : DateSystem::D1900;
+        return {};
     }
 
     // The column widths and row heights of styles, and the columns of the

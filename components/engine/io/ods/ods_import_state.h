@@ -86,6 +86,7 @@ struct OdsCellLook {
     std::array<std::optional<BorderLine>, 6> borders;  // left, right, top, bottom, down, up diagonals
     std::optional<HAlign> h;
     std::optional<bool> align_by_value;  // style:text-align-source="value-type": the value's own side
+    std::optional<bool> repeat;          // style:repeat-content: the text repeated to fill its cell
     std::optional<VAlign> v;
     std::optional<bool> wrap, shrink;
     std::optional<std::int16_t> rotation;  // degrees, -90..90 as the model keeps them, or kStackedRotation
@@ -122,6 +123,14 @@ struct OdsOpenNumberStyle {
     std::optional<std::size_t> text_depth;
     bool text_is_symbol = false;
     std::string text, symbol_locale;
+    // The open number:number, where its integer digits lie in the section,
+    // and the texts written among them (number:embedded-text: the digits
+    // counted leftward from the decimal point, the text); the position of
+    // the open one.
+    std::optional<std::size_t> number_depth;
+    std::size_t integer_at = 0, integer_size = 0;
+    std::vector<std::pair<std::uint32_t, std::string>> embedded;
+    std::optional<std::uint32_t> embedded_position;
 };
 
 // The text of a cell or of its note as its paragraphs arrive: paragraphs
@@ -211,12 +220,16 @@ struct OdsSizedLines {
 };
 
 // A sheet's view as the settings give it: its cursor, the first column
-// of the left and right panes and the first row of the lower ones, and
-// its frozen columns and rows (a split mode of 2 freezes at the position).
+// of the left and right panes and the first row of the upper and lower
+// ones, the pane that had the cursor (0 to 3: upper left, upper right,
+// lower left, lower right; the lower left is the one pane of an unsplit
+// window), and how its columns and rows are parted: a split mode of 1
+// splits the window that many pixels in, 2 freezes that many lines.
 struct OdsSheetView {
     std::uint32_t cursor_column = 0, cursor_row = 0;
-    std::uint32_t left = 0, right = 0, bottom = 0;
-    bool frozen_columns_mode = false, frozen_rows_mode = false;
+    std::uint32_t left = 0, right = 0, top = 0, bottom = 0;
+    std::uint32_t active_pane = 2;
+    std::uint8_t columns_mode = 0, rows_mode = 0;
     std::uint32_t split_column = 0, split_row = 0;
 };
 
@@ -308,7 +321,7 @@ void read_ods_styles(OdsImportState& state, std::string_view styles);
 // The settings part (settings.xml) into `state`, after the content: a part
 // that cannot be read is passed over.
 OdsStatus read_ods_settings(OdsImportState& state, std::string_view settings);
-// A sheet's cursor, scroll position and frozen panes from its view.
+// A sheet's cursor, scroll position and frozen or split panes from its view.
 void apply_ods_sheet_view(const OdsSheetView& view, Sheet& sheet);
 
 // ---- cell and number styles (ods_styles.cpp)
@@ -361,7 +374,8 @@ struct OdsCellValue {
     std::optional<std::string_view> format;
 };
 // None: the value cannot be taken over (the caller falls back to text).
-std::optional<OdsCellValue> ods_cell_value(const OdsCellRecord& cell);
+// A date's serial counts days in the book's date system.
+std::optional<OdsCellValue> ods_cell_value(const OdsCellRecord& cell, DateSystem system);
 // Style `base` with the format code `code`, made once.
 std::uint32_t ods_format_style(OdsImportState& state, std::uint32_t base, std::string_view code);
 
@@ -369,7 +383,7 @@ struct OdsDate {
     double serial = 0;
     std::string_view format;
 };
-std::optional<OdsDate> parse_ods_date(std::optional<std::string_view> text);
+std::optional<OdsDate> parse_ods_date(std::optional<std::string_view> text, DateSystem system = DateSystem::D1900);
 std::optional<double> parse_ods_duration(std::optional<std::string_view> text);
 std::optional<double> is_plain_decimal(std::string_view text);
 

@@ -1,8 +1,8 @@
 // The view a spreadsheet was saved with (settings.xml): the sheet shown on
 // opening, and per sheet its cursor, where it was scrolled to and its
-// frozen panes. Calc keeps them as configuration items: the first view of
-// "Views" names the active sheet ("ActiveTable") and holds, in "Tables", an
-// entry per sheet.
+// frozen or split panes. Calc keeps them as configuration items: the first
+// view of "Views" names the active sheet ("ActiveTable") and holds, in
+// "Tables", an entry per sheet.
 #include <algorithm>
 #include <charconv>
 
@@ -83,12 +83,14 @@ private:
         OdsSheetView& view = state_.sheet_views[sheet];
         if (item == "CursorPositionX") view.cursor_column = value;
         else if (item == "CursorPositionY") view.cursor_row = value;
-        else if (item == "HorizontalSplitMode") view.frozen_columns_mode = number == 2;
-        else if (item == "VerticalSplitMode") view.frozen_rows_mode = number == 2;
+        else if (item == "HorizontalSplitMode") view.columns_mode = static_cast<std::uint8_t>(std::min<std::int64_t>(number, 3));
+        else if (item == "VerticalSplitMode") view.rows_mode = static_cast<std::uint8_t>(std::min<std::int64_t>(number, 3));
         else if (item == "HorizontalSplitPosition") view.split_column = value;
         else if (item == "VerticalSplitPosition") view.split_row = value;
+        else if (item == "ActiveSplitRange") view.active_pane = value;
         else if (item == "PositionLeft") view.left = value;
         else if (item == "PositionRight") view.right = value;
+        else if (item == "PositionTop") view.top = value;
         else if (item == "PositionBottom") view.bottom = value;
     }
 };
@@ -107,12 +109,29 @@ OdsStatus read_ods_settings(OdsImportState& state, std::string_view settings) {
 }
 
 void apply_ods_sheet_view(const OdsSheetView& view, Sheet& sheet) {
-    const std::uint32_t columns = view.frozen_columns_mode ? std::min(view.split_column, kSheetColumns - 1) : 0;
-    const std::uint32_t rows = view.frozen_rows_mode ? view.split_row : 0;
+    const std::uint32_t columns = view.columns_mode == 2 ? std::min(view.split_column, kSheetColumns - 1) : 0;
+    const std::uint32_t rows = view.rows_mode == 2 ? view.split_row : 0;
     sheet.view_active = CellRef{view.cursor_row, std::min(view.cursor_column, kSheetColumns - 1)};
     // The scrolled pane: the lower right one of frozen panes, else the only one.
     sheet.view_top_left = CellRef{view.bottom, std::min(columns > 0 ? view.right : view.left, kSheetColumns - 1)};
-    if (columns > 0 || rows > 0) sheet.freeze = std::pair{rows, columns};
+    if (columns > 0 || rows > 0) {
+        sheet.freeze = std::pair{rows, columns};
+        return;
+    }
+    // A window split into panes that scroll apart, parted that many pixels
+    // in (15 twentieths of a point each at 96 pixels to the inch): the upper
+    // left pane's first cell is the sheet's, the lower right one's the
+    // split's. Without a split across, the one row of panes is the lower
+    // one; without a split down, the one column the left.
+    const double x = view.columns_mode == 1 ? view.split_column * 15.0 : 0;
+    const double y = view.rows_mode == 1 ? view.split_row * 15.0 : 0;
+    if (x == 0 && y == 0) return;
+    const std::uint32_t right = std::min(x > 0 ? view.right : view.left, kSheetColumns - 1);
+    sheet.view_top_left = CellRef{y > 0 ? view.top : view.bottom, std::min(view.left, kSheetColumns - 1)};
+    static constexpr const char* kPanes[2][2] = {{"topLeft", "topRight"}, {"bottomLeft", "bottomRight"}};
+    const bool lower = view.active_pane >= 2 && view.active_pane <= 3 && y > 0;
+    const bool on_right = (view.active_pane == 1 || view.active_pane == 3) && x > 0;
+    sheet.split = SplitPanes{x, y, CellRef{view.bottom, right}, kPanes[lower ? 1 : 0][on_right ? 1 : 0]};
 }
 
 }  // namespace kg::sheet::io::ods

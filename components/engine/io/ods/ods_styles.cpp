@@ -137,6 +137,8 @@ Result<void, SpreadsheetFileError> read_cell_properties(const Attributes& attrib
             look.rotation = kStackedRotation;
         } else if (a.ns == kStyle && a.local == "text-align-source") {
             look.align_by_value = a.value == "value-type";
+        } else if (a.ns == kStyle && a.local == "repeat-content") {
+            look.repeat = a.value == "true";
         }
     }
     return {};
@@ -316,7 +318,14 @@ Result<void, SpreadsheetFileError> read_number_part(OdsOpenNumberStyle& open, st
             append_code(open, "General");
             return {};
         }
-        std::string part = integer_digits(zeros, grouped) + decimal_digits(decimals.value_or(0), small_count(*shown).value_or(decimals.value_or(0)));
+        std::string part = integer_digits(zeros, grouped);
+        if (local == "number") {
+            open.number_depth = depth;
+            open.integer_at = open.style.section.size();
+            open.integer_size = part.size();
+            open.embedded.clear();
+        }
+        part += decimal_digits(decimals.value_or(0), small_count(*shown).value_or(decimals.value_or(0)));
         if (local == "scientific-number") {
             auto exponent = get("min-exponent-digits");
             if (!exponent) return exponent.error();
@@ -358,7 +367,54 @@ Result<void, SpreadsheetFileError> read_number_part(OdsOpenNumberStyle& open, st
     return {};
 }
 
+// A text quoted whole in a format code, as spreadsheet programs write the
+// texts among a number's digits ("0\"-\"00"); a quote in it escaped.
+std::string quoted_text(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) out += c == '"' ? std::string("\"\\\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+// The texts written among a number's integer digits put into its section:
+// each before the digit it names, counted leftward from the decimal point;
+// a text past the digits shown gets digit places up to it, shown only when
+// the number has them.
+void insert_embedded_texts(OdsOpenNumberStyle& open) {
+    open.number_depth.reset();
+    if (open.embedded.empty() || open.too_long) return;
+    std::vector<std::pair<std::uint32_t, std::string>> texts = std::move(open.embedded);
+    open.embedded.clear();
+    std::stable_sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::string digits = open.style.section.substr(open.integer_at, open.integer_size);
+    const auto is_digit_place = [](char c) { return c == '0' || c == '#'; };
+    const auto places = static_cast<std::uint32_t>(std::count_if(digits.begin(), digits.end(), is_digit_place));
+    if (texts.front().first > places) digits.insert(0, texts.front().first - places, '#');
+    // Left to right, counting the digit places still to come.
+    std::string out;
+    std::uint32_t right = std::max(places, texts.front().first);
+    std::size_t next = 0;
+    for (const char c : digits) {
+        while (next < texts.size() && texts[next].first == right) out += quoted_text(texts[next++].second);
+        out += c;
+        if (is_digit_place(c)) --right;
+    }
+    while (next < texts.size()) out += quoted_text(texts[next++].second);
+    std::string& section = open.style.section;
+    if (section.size() - open.integer_size + out.size() > kMaxFormatCodeBytes) {
+        open.too_long = true;
+        return;
+    }
+    section.replace(open.integer_at, open.integer_size, out);
+}
+
 void finish_number_text(OdsOpenNumberStyle& open) {
+    if (open.embedded_position) {
+        open.embedded.emplace_back(*open.embedded_position, std::move(open.text));
+        open.embedded_position.reset();
+        open.text.clear();
+        open.text_depth.reset();
+        return;
+    }
     std::string part;
     if (open.text_is_symbol) {
         part = "[$" + open.text;
@@ -397,6 +453,10 @@ void OdsCellLook::put_into(Style& style) const {
     for (std::size_t i = 0; i < 6; ++i)
         if (borders[i]) *sides[i] = *borders[i];
     if (h) style.align.h = *h;
+    // A text repeated across its cell is the fill alignment, whatever side
+    // the paragraph names; a style that stops the repeat takes the side back.
+    if (repeat == true) style.align.h = HAlign::Fill;
+    else if (repeat == false && style.align.h == HAlign::Fill) style.align.h = h.value_or(HAlign::General);
     if (v) style.align.v = *v;
     if (wrap) style.align.wrap = *wrap;
     if (shrink) style.align.shrink = *shrink;
@@ -408,8 +468,19 @@ OdsStatus read_ods_style_element(OdsImportState& state, std::string_view ns, std
                                  const Attributes& attributes, std::size_t depth, bool named) {
     if (state.open_number_style) {
         OdsOpenNumberStyle& open = *state.open_number_style;
-        if (depth == open.depth + 1 && (ns == kNumber || ns == kStyle))
+        if (depth == open.depth + 1 && (ns == kNumber || ns == kStyle)) {
             if (auto read = read_number_part(open, ns, local, attributes, depth); !read) return read.error();
+        } else if (open.number_depth && depth == *open.number_depth + 1 && ns == kNumber && local == "embedded-text" &&
+                   open.embedded.size() < 16) {
+            auto position = ods_attribute(attributes, kNumber, "position");
+            if (!position) return position.error();
+            if (const std::optional<std::uint32_t> at = small_count(*position)) {
+                open.text_depth = depth;
+                open.text_is_symbol = false;
+                open.text.clear();
+                open.embedded_position = *at;
+            }
+        }
         return {};
     }
     if (state.open_cell_style) {
@@ -490,6 +561,7 @@ void close_ods_style_element(OdsImportState& state, std::size_t depth) {
     if (state.open_number_style) {
         OdsOpenNumberStyle& open = *state.open_number_style;
         if (open.text_depth == depth) finish_number_text(open);
+        if (open.number_depth == depth) insert_embedded_texts(open);
         if (open.depth == depth) {
             if (open.too_long) open.style.section.clear();
             state.number_styles.insert_or_assign(std::move(open.name), std::move(open.style));

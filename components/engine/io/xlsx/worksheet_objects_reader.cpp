@@ -211,11 +211,11 @@ void SheetObjectsReader::page_setup(const XmlNode& element, Sheet& sheet) {
         };
         p.fit_to = std::pair{pages("fitToWidth"), pages("fitToHeight")};
     }
-    // Pages numbered from 1, down then across, are all the sheet holds.
+    // The sheet's own first page number (1 when the number is left out).
+    if (x::xml_attr_bool(element, "useFirstPageNumber").value_or(false))
+        p.first_page_number = x::xml_attr_u32(element, "firstPageNumber").value_or(1);
+    // Pages down then across are all the sheet holds.
     if (context.warnings != nullptr) {
-        if (x::xml_attr_bool(element, "useFirstPageNumber").value_or(false) &&
-            x::xml_attr_u32(element, "firstPageNumber").value_or(1) != 1)
-            x::push_import_warning(*context.warnings, "a first page number of a sheet's own is not kept on save");
         if (x::xml_attr(element, "pageOrder") == std::optional<std::string_view>("overThenDown"))
             x::push_import_warning(*context.warnings, "the across-then-down page order is not kept on save");
     }

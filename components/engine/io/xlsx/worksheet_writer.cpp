@@ -626,9 +626,11 @@ std::string write_page_setup(const PrintSettings& p, const std::optional<std::st
     for (const PaperCode& code : kPaperCodes)
         if (ascii_iequals(code.name, paper) && code.code != 1) out += " paperSize=\"" + std::to_string(code.code) + "\"";
     if (p.scale != 100 && p.scale >= 10 && p.scale <= 400) out += " scale=\"" + std::to_string(p.scale) + "\"";
+    if (p.first_page_number) out += " firstPageNumber=\"" + std::to_string(*p.first_page_number) + "\"";
     if (p.fit_to)
         out += " fitToWidth=\"" + std::to_string(p.fit_to->first) + "\" fitToHeight=\"" + std::to_string(p.fit_to->second) + "\"";
     out += p.orientation == PageOrientation::Landscape ? " orientation=\"landscape\"" : " orientation=\"portrait\"";
+    if (p.first_page_number) out += " useFirstPageNumber=\"1\"";
     if (printer_settings_id) out += " r:id=\"" + *printer_settings_id + "\"";
     return out + "/>";
 }

@@ -225,6 +225,32 @@ TEST(PageRender, PageBreaksAndDifferentHeaders) {
     expect_golden("breaks", pages[1], out.bytes);
 }
 
+// Page numbers run on through the job; a sheet with a first page number of
+// its own starts there, and the sheet after it goes on from its last page.
+TEST(PageRender, FirstPageNumberOfASheetRestartsTheCount) {
+    Workbook wb = new_workbook();
+    for (int i = 0; i < 2; ++i) {
+        Sheet sheet;
+        sheet.name = "S" + std::to_string(i + 2);
+        wb.push_sheet(std::move(sheet));
+    }
+    for (std::uint32_t s = 0; s < 3; ++s) {
+        Sheet* sheet = wb.sheet_mut(s);
+        for (std::uint32_t r = 0; r < 20; ++r) sheet->cells.set(r, 0, Cell{Value::number(r + 1), nullptr, 0});
+        sheet->print.row_breaks = {10};
+        sheet->print.header = "&CPage &P of &N";
+    }
+    wb.sheet_mut(1)->print.first_page_number = 7;
+    PrintScope all;
+    all.all_sheets = true;
+    const PrintedPdf out = render_print_pages(wb, plan_print_job(wb, all), "/tmp/book.json", "book.json");
+    const auto pages = contents(out.bytes);
+    ASSERT_EQ(pages.size(), 6u);
+    const char* shown[] = {"1", "2", "7", "8", "9", "10"};
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        EXPECT_NE(pages[i].find("(Page " + std::string(shown[i]) + " of 6) Tj"), std::string::npos) << i;
+}
+
 // Pages are drawn on several threads: each page still shows its own rows
 // and its own number, in order.
 TEST(PageRender, ManyPagesEachShowTheirOwnRows) {
