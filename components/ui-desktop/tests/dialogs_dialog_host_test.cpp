@@ -323,6 +323,12 @@ TEST(DialogHost, SortLevelsAreAddedRemovedAndSentAsKeys) {
     w.click("Delete Level");
     ASSERT_TRUE(w.ui.dialog);
     EXPECT_EQ(w.ui.dialog->values["levels"].size(), 1u);
+    // The cross is read in the window's language.
+    w.ui.ui_state.language = UiLanguage::De;
+    w.frame();
+    w.last = w.frame();
+    w.click("Ebene l\xC3\xB6schen");
+    EXPECT_EQ(w.ui.dialog->values["levels"].size(), 1u);
 }
 
 TEST(DialogHost, PasteSpecialLettersPickWithoutBeingTyped) {
