@@ -248,6 +248,7 @@ void Context::begin_frame(RawInput raw) {
     popups_at_start_ = memory_.popups;
     popups_shown_.clear();
     previous_arrow_popups_ = std::exchange(arrow_popups_, {});
+    previous_list_popups_ = std::exchange(list_popups_, {});
     previous_popup_openers_ = std::exchange(popup_openers_, {});
     tab_chosen_entry_.reset();
     tab_closed_popup_.reset();
@@ -343,35 +344,62 @@ bool is_menu_entry_kind(WidgetType type) {
 
 }  // namespace
 
+std::size_t list_key_step(std::size_t at, std::size_t count, std::size_t page, Key key) {
+    if (count == 0) return at;
+    const std::size_t last = count - 1, step = page > 1 ? page - 1 : 1;
+    const bool none = at > last;
+    switch (key) {
+        case Key::Home: return 0;
+        case Key::End: return last;
+        case Key::ArrowDown: return none ? 0 : std::min(at + 1, last);
+        case Key::ArrowUp: return none ? last : at == 0 ? 0 : at - 1;
+        case Key::PageDown: return none ? 0 : last - at > step ? at + step : last;
+        case Key::PageUp: return none ? last : at > step ? at - step : 0;
+        default: return at;
+    }
+}
+
 // Up and Down move the keyboard focus to the previous or next enabled entry
 // of the innermost open pop-up (a menu, or a list of buttons such as a combo
-// box's), wrapping at its ends; Home and End to its first and last. Enter or
-// Space then chooses the focused entry as a click does, and Right opens a
-// focused submenu. A pop-up that walks its own entries (a palette's grid), a
-// focused text field and a widget of the pop-up that takes arrows itself (a
-// combo box, a slider) keep their keys.
+// box's), a menu's wrapping at its ends and a list's stopping there (a
+// list's PageUp and PageDown move by the entries it shows); Home and End to
+// its first and last. Enter or Space then chooses the focused entry as a
+// click does, and Right opens a focused submenu. A pop-up that walks its own
+// entries (a palette's grid), a focused text field and a widget of the
+// pop-up that takes arrows itself (a combo box, a slider) keep their keys.
 void Context::walk_menu_entries() {
     if (memory_.popups.empty()) return;
-    const bool down = input_.key_pressed(Key::ArrowDown), up = input_.key_pressed(Key::ArrowUp);
-    const bool home = input_.key_pressed(Key::Home), end = input_.key_pressed(Key::End);
-    if (!down && !up && !home && !end) return;
     const Id menu = memory_.popups.back();
+    const bool list = std::find(previous_list_popups_.begin(), previous_list_popups_.end(), menu) != previous_list_popups_.end();
+    std::optional<Key> key;
+    for (const Key k : {Key::ArrowDown, Key::ArrowUp, Key::Home, Key::End, Key::PageDown, Key::PageUp})
+        if (input_.key_pressed(k) && (list || (k != Key::PageDown && k != Key::PageUp))) key = k;
+    if (!key) return;
     if (std::find(previous_arrow_popups_.begin(), previous_arrow_popups_.end(), menu) != previous_arrow_popups_.end())
         return;
     std::vector<Id> entries;
+    Rect shown = input_.screen_rect();
+    for (const LayerArea& a : previous_layer_rects_)
+        if (a.layer.id == menu) shown = intersect(shown, a.rect);
+    std::size_t page = 0;
     for (const WidgetRecord& r : previous_records_) {
         if (memory_.focused && r.id == *memory_.focused && r.info &&
             (r.info->type == WidgetType::TextEdit || (r.layer.id == menu && !is_menu_entry_kind(r.info->type))))
             return;
         if (!(r.layer.id == menu) || !r.info) continue;
-        if (r.sense.focusable && r.info->enabled && is_menu_entry_kind(r.info->type)) entries.push_back(r.id);
+        if (r.sense.focusable && r.info->enabled && is_menu_entry_kind(r.info->type)) {
+            entries.push_back(r.id);
+            if (shown.contains({r.rect.x + r.rect.width / 2, r.rect.y + r.rect.height / 2})) ++page;
+        }
     }
     if (entries.empty()) return;
     const auto at = memory_.focused ? std::find(entries.begin(), entries.end(), *memory_.focused) : entries.end();
-    if (home) memory_.focused = entries.front();
-    else if (end) memory_.focused = entries.back();
-    else if (at == entries.end()) memory_.focused = down ? entries.front() : entries.back();
-    else if (down) memory_.focused = at + 1 == entries.end() ? entries.front() : *(at + 1);
+    const auto index = static_cast<std::size_t>(at - entries.begin());
+    if (list) memory_.focused = entries[list_key_step(index, entries.size(), page, *key)];
+    else if (*key == Key::Home) memory_.focused = entries.front();
+    else if (*key == Key::End) memory_.focused = entries.back();
+    else if (at == entries.end()) memory_.focused = *key == Key::ArrowDown ? entries.front() : entries.back();
+    else if (*key == Key::ArrowDown) memory_.focused = at + 1 == entries.end() ? entries.front() : *(at + 1);
     else memory_.focused = at == entries.begin() ? entries.back() : *(at - 1);
     focus_visible_ = true;
 }

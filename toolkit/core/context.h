@@ -83,6 +83,14 @@ enum class WidgetType : std::uint8_t {
 };
 const char* widget_type_name(WidgetType type);
 
+// Where a key moves the highlight of a list of `count` entries of which
+// `page` show at once: Up and Down one entry, PageUp and PageDown a page
+// less one (at least one entry), Home and End to its ends; never round past
+// an end, as a list does. With nothing highlighted (`at` past the entries)
+// Down, PageDown and Home go to the first, Up, PageUp and End to the last.
+// Another key, or an empty list, leaves `at` as it is.
+std::size_t list_key_step(std::size_t at, std::size_t count, std::size_t page, Key key);
+
 struct WidgetInfo {
     WidgetInfo(WidgetType type = WidgetType::Other, std::string label = {}, bool enabled = true)
         : type(type), label(std::move(label)), enabled(enabled) {}
@@ -448,6 +456,11 @@ public:
     // palette's grid of colours) says so each frame it shows: the keys'
     // walk of the open pop-up's entries then leaves it alone.
     void popup_takes_arrows(Id popup) { arrow_popups_.push_back(popup); }
+    // A pop-up that is a list of choices (a combo box's) says so each frame
+    // it shows: the keys' walk of its entries then stops at its ends, as a
+    // list does, and PageUp and PageDown move by a page of it; a menu's walk
+    // wraps round.
+    void popup_is_list(Id popup) { list_popups_.push_back(popup); }
     // A pop-up opened from a widget (a combo box's list, a palette) names
     // that widget each frame it shows. While it is the innermost pop-up and
     // its opener lies on the open modal layer (a dialog's drop-down), the
@@ -582,6 +595,7 @@ private:
     std::vector<WidgetRecord> records_, previous_records_;
     std::vector<Id> popups_at_start_, popups_shown_;
     std::vector<Id> arrow_popups_, previous_arrow_popups_;
+    std::vector<Id> list_popups_, previous_list_popups_;
     struct PopupOpener {
         Id popup;
         Id opener;

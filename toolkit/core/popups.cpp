@@ -222,6 +222,7 @@ Response searchable_list(Ui& ui, std::string_view id_salt, std::size_t& selected
             list.memory().close_popup(popup);
         }
     });
+    if (ui.memory().is_popup_open(popup)) ui.ctx().popup_is_list(popup);
     WidgetInfo info{WidgetType::ComboBox, std::string(id_salt), r.enabled};
     info.value = shown;
     r.widget_info(std::move(info));

@@ -206,8 +206,12 @@ Response combo_box_with_pick(Ui& ui, std::string_view id_salt, std::size_t& sele
             }
         }
     });
-    // In a dialog, Tab from the open list takes the highlighted item.
-    if (ui.memory().is_popup_open(popup)) ui.ctx().note_popup_opener(popup, r.id, true);
+    // In a dialog, Tab from the open list takes the highlighted item; the
+    // keys walk it as a list.
+    if (ui.memory().is_popup_open(popup)) {
+        ui.ctx().note_popup_opener(popup, r.id, true);
+        ui.ctx().popup_is_list(popup);
+    }
     WidgetInfo info{WidgetType::ComboBox, std::string(name.empty() ? id_salt : name), ui.is_enabled()};
     info.value = shown;
     r.widget_info(std::move(info));

@@ -118,6 +118,7 @@ TEST(CorePopups, ArrowKeysWalkTheEntriesOfTheInnermostMenu) {
     EXPECT_EQ(press_key(Key::Home), "Bold");
     EXPECT_EQ(press_key(Key::End), "Font");
     EXPECT_EQ(press_key(Key::ArrowUp), "Colour");
+    EXPECT_EQ(press_key(Key::PageDown), "Colour");  // no page keys in a menu
     // Right opens the focused submenu; the keys walk it, not the menu below.
     (void)press_key(Key::ArrowRight);
     ASSERT_EQ(w.open_count(), 2u);
@@ -161,8 +162,9 @@ TEST(CorePopups, TabWalksOnlyTheEntriesOfTheOpenMenu) {
     }
 }
 
-// A pop-up of plain buttons (a combo box's list) is walked as a menu is; one
-// that walks its own entries with the arrows is left to do so.
+// A pop-up of plain buttons (a combo box's list) is walked as a list: the
+// arrows stop at its ends where a menu's wrap round. One that walks its own
+// entries with the arrows is left to do so.
 TEST(CorePopups, ArrowKeysWalkAListOfButtonsButNotAPopupThatWalksItself) {
     TestWindow w;
     std::size_t size = 0;
@@ -200,9 +202,10 @@ TEST(CorePopups, ArrowKeysWalkAListOfButtonsButNotAPopupThatWalksItself) {
     EXPECT_EQ(press_key(Key::ArrowDown), "Small");
     EXPECT_EQ(press_key(Key::ArrowDown), "Medium");
     EXPECT_EQ(press_key(Key::End), "Large");
-    EXPECT_EQ(press_key(Key::ArrowDown), "Small");
-    EXPECT_EQ(press_key(Key::ArrowUp), "Large");
+    EXPECT_EQ(press_key(Key::ArrowDown), "Large");  // the last stays
+    EXPECT_EQ(press_key(Key::ArrowUp), "Medium");
     EXPECT_EQ(press_key(Key::Home), "Small");
+    EXPECT_EQ(press_key(Key::ArrowUp), "Small");  // the first stays
     EXPECT_EQ(press_key(Key::ArrowDown), "Medium");
     (void)press_key(Key::Enter);
     EXPECT_EQ(size, 1u);
@@ -211,6 +214,42 @@ TEST(CorePopups, ArrowKeysWalkAListOfButtonsButNotAPopupThatWalksItself) {
     click("Colours");
     ASSERT_TRUE(w.ctx().memory().is_popup_open(grid));
     EXPECT_EQ(press_key(Key::ArrowDown), "Colours");
+}
+
+// PageDown and PageUp move a combo box's open list by the entries it shows
+// less one and stop at its ends.
+TEST(CorePopups, PageKeysMoveAComboListByWhatItShows) {
+    TestWindow w;
+    std::vector<std::string> items;
+    for (int i = 1; i <= 30; ++i) items.push_back("Item " + std::to_string(i));
+    std::size_t chosen = 0;
+    w.app = [&](Context& ctx) { CentralPanel().show(ctx, [&](Ui& ui) { combo_box(ui, "long", chosen, items, 120); }); };
+    FullOutput out = w.frame();
+    const Point opener = centre(find_widget(out, "long"));
+    w.frame({PointerMoved{opener}, press(opener), release(opener)});
+    out = w.frame();
+    ASSERT_TRUE(w.ctx().memory().any_popup_open());
+    // The entries whose middle lies in the window: the list runs past its foot.
+    std::size_t shown = 0;
+    for (const std::string& item : items)
+        if (const WidgetRecord* r = find_widget(out, item); r && w.ctx().screen_rect().contains(centre(r))) ++shown;
+    ASSERT_GT(shown, 2u);
+    ASSERT_LT(shown, items.size() / 2);
+    const auto press_key = [&](Key k) {
+        w.frame({key(k), key(k, false)});
+        out = w.frame();
+        for (const WidgetRecord& r : out.widgets)
+            if (r.focused && r.info) return r.info->label;
+        return std::string();
+    };
+    EXPECT_EQ(press_key(Key::ArrowDown), "Item 1");
+    EXPECT_EQ(press_key(Key::PageDown), "Item " + std::to_string(shown));
+    EXPECT_EQ(press_key(Key::PageDown), "Item " + std::to_string(2 * shown - 1));
+    EXPECT_EQ(press_key(Key::End), "Item 30");
+    EXPECT_EQ(press_key(Key::PageDown), "Item 30");
+    EXPECT_EQ(press_key(Key::PageUp), "Item " + std::to_string(30 - shown + 1));
+    EXPECT_EQ(press_key(Key::Home), "Item 1");
+    EXPECT_EQ(press_key(Key::PageUp), "Item 1");
 }
 
 // In a dialog a drop-down is part of its opener's stop in the Tab order:

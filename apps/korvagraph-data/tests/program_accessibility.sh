@@ -1,28 +1,42 @@
 #!/usr/bin/env bash
-# Every control the keyboard reaches has a name, in the real program (SDL's
-# dummy video driver, driven through the control channel): the widget tree
-# of the main window on each ribbon tab (the contextual ones too) and File
-# view page, of the task panes, of every dialog kind the window builds (each
-# tab of those that have tabs) and of the data sheet's window lists no
-# focusable control without one. Tab from an open combo box list in a
-# dialog takes its highlighted item and moves on to the next control.
+# Every control the keyboard reaches has a name a screen reader can say, in
+# the real program (SDL's dummy video driver, driven through the control
+# channel): the widget tree of the main window on each ribbon tab (the
+# contextual ones too) and File view page, of the task panes, of every
+# dialog kind the window builds (each tab of those that have tabs) and of
+# the data sheet's window lists no focusable control without one, nor one
+# named by what looks like a program's id (lower case joined by
+# underscores, or words run together in camel case) unless it is one of
+# the few exceptions below. The title bar's drag band is no stop of Tab.
+# Tab from an open combo box list in a dialog takes its highlighted item and
+# moves on to the next control.
 set -euo pipefail
 program=$1 client=$2 root=$3
 . "$(dirname "$0")/control_session.sh"
 
-# The focusable controls of the last frame that have no name, one a line
-# ("role [left, top, right, bottom] value"); nothing when every one has one.
+# The focusable controls of the last frame that have no name, or a name
+# that looks like an id, one a line ("role [left, top, right, bottom] value:
+# why"); nothing when every one has a name to say.
 unnamed() {
     ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
-import json, sys
+import json, re, sys
+# Names that look like ids and are what the control shows, with the reason.
+exceptions = {
+}
+id_like = re.compile(r"^(?:[a-z][a-z0-9]*(?:_[a-z0-9]+)+|[a-z]+(?:[A-Z][a-z0-9]+)+)$")
 for w in json.load(sys.stdin)["result"]["widgets"]:
-    if w["state"].get("focusable") and not w["name"].strip():
-        print(w["role"], w["rect"], w.get("value", ""))'
+    if not w["state"].get("focusable"):
+        continue
+    name = w["name"].strip()
+    if not name:
+        print(w["role"], w["rect"], w.get("value", "") + ": no name")
+    elif id_like.match(name) and name not in exceptions:
+        print(w["role"], w["rect"], w.get("value", "") + ": named \"%s\", an id" % name)'
 }
 expect_named() {
     local left
     left=$(unnamed) || fail "inspect in $1"
-    [ -z "$left" ] || fail "$1 has controls without a name:"$'\n'"$left"
+    [ -z "$left" ] || fail "$1 has controls without a name to say:"$'\n'"$left"
 }
 # The name of the widget that holds the keyboard focus in the last frame.
 focused_name() {
@@ -50,7 +64,23 @@ run cell.set '{"cell":"B2","input":"5"}'
 run selection.set '{"range":"A1:B2"}'
 settle
 
-# 1. The main window on each of its ribbon tabs.
+# 1. The title bar's drag band is no stop of Tab: Tab from the name box goes
+# on through the window's last controls (no pane is open yet: a pane keeps
+# Tab among its own) and round to its first, the title bar's AutoSave
+# switch, not the band before it.
+click_widget "Name box"
+until_reply '{"method":"ui.widgets","params":{"name":"Name box"}}' '"focused":true' "a click on the name box did not focus it"
+stop=
+for _ in $(seq 1 200); do
+    key Tab
+    settle 1
+    stop=$(focused_name)
+    case $stop in AutoSave | drag_title | "Name box") break ;; esac
+done
+[ "$stop" = AutoSave ] || fail "Tab from the name box came round to '$stop', not to AutoSave"
+key Escape
+
+# 2. The main window on each of its ribbon tabs.
 for tab in Home Insert Draw "Page Layout" Formulas Data Review View Help; do
     ask "{\"method\":\"ui.ribbon\",\"params\":{\"tab\":\"$tab\"}}" >/dev/null || fail "ribbon $tab"
     settle
@@ -67,7 +97,7 @@ done
 ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"backstage":null' "the File view did not close"
 
-# 2. Every dialog kind the window builds, from its source (a kind added
+# 3. Every dialog kind the window builds, from its source (a kind added
 # later is walked too) and the kinds that keep a query's answer; the tabs
 # of those with tabs. A kind that needs what this book lacks shows a
 # message instead, which is walked as well.
@@ -89,7 +119,7 @@ for kind in $kinds macros statistics accessibility errorChecking evaluateFormula
     until_reply '{"method":"ui.inspect"}' '"dialog":null' "the $kind dialog did not close"
 done
 
-# 3. The task panes; the Format Chart pane of a chart with each of its
+# 4. The task panes; the Format Chart pane of a chart with each of its
 # sections opened (a click on the last widget of the name: the pane is
 # drawn after the ribbon).
 click_last() {
@@ -127,7 +157,7 @@ until_reply '{"method":"ui.widgets","params":{"name":"Table Name"}}' '"role":"te
 expect_named "the main window on the Table Design tab"
 ask '{"method":"ui.ribbon","params":{"tab":"Home"}}' >/dev/null
 
-# 4. Tab from an open combo box list in a dialog: the item the arrows
+# 5. Tab from an open combo box list in a dialog: the item the arrows
 # highlighted is taken, the list closes and the next control has the keys;
 # Shift+Tab goes back from the combo box the same way.
 dialog '{"name":"dataValidation"}'
@@ -160,9 +190,11 @@ until_reply '{"method":"ui.inspect"}' '"type":"whole"' "Tab did not take Whole n
 until_reply '{"method":"ui.widgets","params":{"name":"Data"}}' '"role":"combo_box","state":\{[^}]*"focused":true' \
     "after Tab the focus is not on the control after Allow"
 ask '{"method":"ui.dialog.cancel"}' >/dev/null || true
+until_reply '{"method":"ui.inspect"}' '"dialog":null' "the Data Validation dialog did not close"
+
 quit_program
 
-# 5. The data sheet's own window, its compact ribbon and bars.
+# 6. The data sheet's own window, its compact ribbon and bars.
 start_program --data-sheet
 settle
 expect_named "the data sheet's window"

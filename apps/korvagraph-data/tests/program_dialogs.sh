@@ -20,9 +20,11 @@ sys.exit(0 if d and any(w.startswith(sys.argv[1]) for w in d["widgets"]) else 1)
 }
 # Waits until the open dialog shows a widget whose name starts so.
 wait_shows() { PAUSE=0.1 eventually shows "$1"; }
+# Clicks the dialog's widget named NAME (of ROLE when given: the combo box,
+# not the label beside it that has its name).
 click() {
     wait_shows "$1" || fail "the dialog shows no '$1'"
-    ask "{\"method\":\"ui.dialog.click\",\"params\":{\"name\":\"$1\"}}" >/dev/null || fail "click $1"
+    ask "{\"method\":\"ui.dialog.click\",\"params\":{\"name\":\"$1\"${2:+,\"role\":\"$2\"}}}" >/dev/null || fail "click $1"
 }
 shot() {
     ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/$1.png\"}}" | holds '"width":1440' || fail "screenshot $1"
@@ -138,12 +140,12 @@ for tab in Alignment Font Border Fill Protection; do
             # The font list is the faces the window's font build registered
             # (Calibri Light among them), not a fixed list (which had DejaVu
             # Sans, a face no workbook cell asks for); the list closes again.
-            click font_family
+            click Font combo_box
             wait_for '{"method":"ui.widgets","params":{"name":"Calibri Light"}}' '"name":"Calibri Light"' ||
                 fail "the font list does not offer Calibri Light"
             ask '{"method":"ui.widgets","params":{"name":"DejaVu Sans"}}' | holds '"result":\[\]' ||
                 fail "the font list offers DejaVu Sans"
-            click font_family
+            click Font combo_box
             wait_for '{"method":"ui.widgets","params":{"name":"Calibri Light"}}' '"result":\[\]' ||
                 fail "the font list did not close" ;;
         Border) click Outline; wait_for '{"method":"ui.inspect"}' '"top":{"color":"Auto","style":"Thin"}' || fail "Outline" ;;

@@ -109,22 +109,22 @@ holds 'North' "$work/out/sales.html" || fail "the web page lacks the cells"
 # two-sided on the long edge, grayscale.
 page print
 settings='{"method":"command","params":{"command":"ui.printSettings","params":{}}}'
-click_widget printer combo_box
+click_widget Printer combo_box
 click_widget Lab
 until_reply "$settings" '"printer":"Lab"' "the printer chosen"
-click_widget duplex combo_box
+click_widget "Two-sided printing" combo_box
 click_widget "Two-sided: long edge"
 until_reply "$settings" '"duplex":"longEdge"' "two-sided printing chosen"
 click_widget Grayscale
 until_reply "$settings" '"grayscale":true' "grayscale chosen"
-click_widget backstage_print_scope combo_box
+click_widget Settings combo_box
 click_widget "Print Entire Workbook"
 until_reply '{"method":"ui.widgets"}' '"value":"Print Entire Workbook"' "the entire workbook chosen"
 # The scope chosen again, the shown one, brings the preview back to its
 # first page.
 click_widget "$(printf '\u25b6')" button
 until_reply '{"method":"ui.widgets"}' '"name":"Page 2 of' "the preview's next page"
-click_widget backstage_print_scope combo_box
+click_widget Settings combo_box
 click_widget "Print Entire Workbook"
 until_reply '{"method":"ui.widgets"}' '"name":"Page 1 of' "the preview back on its first page"
 # The copies field is a drag value: the channel sets what a drag would.

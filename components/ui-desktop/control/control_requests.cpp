@@ -151,7 +151,7 @@ const std::vector<ControlMethodParams>& control_method_params() {
         {"ui.dialog", {{"name", P::Text}}, false, true},
         {"ui.dialog.set", {{"field", P::Text}, {"value", P::Any}}},
         {"ui.dialog.confirm", {}},
-        {"ui.dialog.click", {{"name", P::Text}, {"count", P::Count}}},
+        {"ui.dialog.click", {{"name", P::Text}, {"role", P::Text}, {"count", P::Count}}},
         {"ui.dialog.cancel", {}},
         {"ui.message.dismiss", {}},
         {"app.open", {{"path", P::Text}, {"password", P::Text}}},
@@ -687,8 +687,12 @@ std::optional<ControlOutcome> dialog_request(SpreadsheetUi& ui, toolkit::Context
         if (!ui.dialog) return control_error_reply_text("no dialog is open");
         const auto name = text_param(params, "name");
         if (!name) return control_error_reply_text("missing `name`");
-        const auto at = dialog_widget_center(*ui.dialog, ctx, *name);
-        if (!at) return control_error_reply("the dialog shows no widget named `" + *name + "`");
+        // A role picks the control among widgets of one name: the combo box
+        // rather than the label beside it, drawn first with the same text.
+        const std::string role = text_param(params, "role").value_or("");
+        const auto at = dialog_widget_center(*ui.dialog, ctx, *name, 0, role);
+        if (!at)
+            return control_error_reply("the dialog shows no " + (role.empty() ? std::string("widget") : role) + " named `" + *name + "`");
         const std::int64_t count = count_param(params, "count", 1);
         if (count > kMaxClickCount)
             return control_error_reply("`count` is " + std::to_string(count) + ": at most " + std::to_string(kMaxClickCount));

@@ -190,7 +190,7 @@ void file_view_save_as_page(SpreadsheetUi& ui, Ui& area, FileViewState& state, F
         std::vector<std::string> labels;
         for (const auto& [key, label] : kSaveTypes) labels.push_back(file_view_tr(ui, label));
         std::size_t chosen = current;
-        if (toolkit::combo_box(row, "backstage_save_type", chosen, labels, 280).changed() || chosen != current)
+        if (toolkit::combo_box(row, "backstage_save_type", chosen, labels, 280, file_view_tr(ui, "Save as type")).changed() || chosen != current)
             state.save_type = kSaveTypes[chosen].first;
     });
     area.add_space(14);

@@ -33,14 +33,15 @@ void file_view_options_page(SpreadsheetUi& ui, Ui& area) {
         for (const auto& [key, label] : kThemes) themes.push_back(file_view_tr(ui, label));
         std::size_t chosen_theme = theme;
         // Choosing an item runs its command, the current one again included.
-        if (toolkit::combo_box_pick(grid, "backstage_theme", chosen_theme, themes, 160))
+        if (toolkit::combo_box_pick(grid, "backstage_theme", chosen_theme, themes, 160, file_view_tr(ui, "Display theme")))
             run_ui_command(ui, "view.theme", Json{{"mode", kThemes[chosen_theme].first}});
         grid.end_row();
         grid.label(file_view_tr(ui, "Interface language"));
         std::vector<std::string> languages;
         for (int i = 0; i < kUiLanguageCount; ++i) languages.emplace_back(native_language_name(static_cast<UiLanguage>(i)));
         std::size_t language = static_cast<std::size_t>(ui.ui_state.language);
-        if (toolkit::combo_box_pick(grid, "backstage_language", language, languages, 160))
+        if (toolkit::combo_box_pick(grid, "backstage_language", language, languages, 160,
+                                    file_view_tr(ui, "Interface language")))
             run_ui_command(ui, "app.language.set",
                            Json{{"language", std::string(language_code(static_cast<UiLanguage>(language)))}});
         grid.end_row();

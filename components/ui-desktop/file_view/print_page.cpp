@@ -40,7 +40,7 @@ void printer_picker(Ui& area, SpreadsheetUi& ui) {
     std::vector<std::string> shown = names;
     if (chosen == names.size()) shown.push_back(state.settings.printer.empty() ? file_view_tr(ui, "Select a printer") : state.settings.printer);
     std::size_t picked = chosen;
-    toolkit::combo_box(area, "printer", picked, shown, width);
+    toolkit::combo_box(area, "printer", picked, shown, width, file_view_tr(ui, "Printer"));
     if (picked < names.size()) state.settings.printer = names[picked];
     area.set_enabled(was_enabled && !state.submission && !state.discovery);
     if (area.button(file_view_tr(ui, "Refresh printers")).clicked()) start_printer_enumeration(state, ui.host.printer_discovery);
@@ -62,7 +62,7 @@ void printer_picker(Ui& area, SpreadsheetUi& ui) {
         if (kDuplexModes[i] == state.settings.duplex) duplex = i;
     std::vector<std::string> duplex_labels;
     for (const char* label : kDuplexLabels) duplex_labels.push_back(file_view_tr(ui, label));
-    if (toolkit::combo_box(area, "duplex", duplex, duplex_labels, width).changed()) state.settings.duplex = kDuplexModes[duplex];
+    if (toolkit::combo_box(area, "duplex", duplex, duplex_labels, width, file_view_tr(ui, "Two-sided printing")).changed()) state.settings.duplex = kDuplexModes[duplex];
     toolkit::checkbox(area, state.settings.grayscale, file_view_tr(ui, "Grayscale"));
     area.set_enabled(was_enabled);
 }
@@ -182,8 +182,9 @@ void file_view_print_page(SpreadsheetUi& ui, Ui& area, FileViewState& state, Fil
             settings.add_space(16);
             const std::vector<std::string> scopes = {file_view_tr(ui, "Print Active Sheets"), file_view_tr(ui, "Print Entire Workbook")};
             std::size_t scope = state.print_scope;
-            // A scope chosen, the shown one again included, shows the first page.
-            if (toolkit::combo_box_pick(settings, "backstage_print_scope", scope, scopes, 230)) {
+            // A scope chosen, the shown one again included, shows the first
+            // page. No label is drawn beside it: its name is the settings'.
+            if (toolkit::combo_box_pick(settings, "backstage_print_scope", scope, scopes, 230, file_view_tr(ui, "Settings"))) {
                 state.print_scope = static_cast<std::uint8_t>(scope);
                 state.preview_page = 0;
             }

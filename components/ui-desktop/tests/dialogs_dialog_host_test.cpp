@@ -314,14 +314,20 @@ TEST(DialogHost, SortLevelsAreAddedRemovedAndSentAsKeys) {
     w.click("+ Add Level");
     ASSERT_EQ(w.ui.dialog->values["levels"].size(), 3u);
     EXPECT_EQ(w.ui.dialog->values["levels"][2], (Json{{"by", "values"}, {"column", "B"}, {"order", "asc"}}));
-    w.click("\xE2\x9C\x95", 1);  // the first level's remove button (the title bar's close comes first)
+    w.click("Delete Level");  // the first level's cross
     ASSERT_TRUE(w.ui.dialog);
     ASSERT_EQ(w.ui.dialog->values["levels"].size(), 2u);
     EXPECT_EQ(w.ui.dialog->values["levels"][0]["column"], "B");
     // The last level stays.
-    w.click("\xE2\x9C\x95", 1);
-    w.click("\xE2\x9C\x95", 1);
+    w.click("Delete Level");
+    w.click("Delete Level");
     ASSERT_TRUE(w.ui.dialog);
+    EXPECT_EQ(w.ui.dialog->values["levels"].size(), 1u);
+    // The cross is read in the window's language.
+    w.ui.ui_state.language = UiLanguage::De;
+    w.frame();
+    w.last = w.frame();
+    w.click("Ebene l\xC3\xB6schen");
     EXPECT_EQ(w.ui.dialog->values["levels"].size(), 1u);
 }
 

@@ -106,10 +106,10 @@ TEST(Translations, EveryKeyHasAKeptTextInEveryLanguageThatHoldsIt) {
         }
     }
     // The tables' sizes follow from the groups of keys each one holds.
-    const std::map<L, int> sizes = {{L::Es, 464}, {L::Zh, 434}, {L::Ja, 434}, {L::Ko, 434}, {L::Ru, 434},
-                                    {L::Pt, 977}, {L::De, 445}, {L::Cs, 554}, {L::Fr, 434}, {L::Sr, 434}};
+    const std::map<L, int> sizes = {{L::Es, 466}, {L::Zh, 436}, {L::Ja, 436}, {L::Ko, 436}, {L::Ru, 436},
+                                    {L::Pt, 979}, {L::De, 447}, {L::Cs, 556}, {L::Fr, 436}, {L::Sr, 436}};
     EXPECT_EQ(held, sizes);
-    EXPECT_EQ(translation_catalogue().size(), 1004U);
+    EXPECT_EQ(translation_catalogue().size(), 1006U);
 }
 
 TEST(Translations, JapanesePairsAreTheCoreKeysInCatalogueOrder) {

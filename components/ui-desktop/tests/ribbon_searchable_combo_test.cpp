@@ -35,25 +35,34 @@ TEST(SearchableCombo, FilteringAndPicking) {
         const std::vector<ComboOption>* options;
         const char* filter;
         std::int32_t highlighted;
-        bool down, up, enter;
+        std::optional<toolkit::Key> move;
+        bool enter;
         std::int32_t highlighted_after;
         std::optional<ComboPick> pick;
     };
     using K = ComboPick::Kind;
+    using toolkit::Key;
+    const auto twenty = combo_options_of({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10",
+                                          "11", "12", "13", "14", "15", "16", "17", "18", "19", "20"});
     const Case cases[] = {
-        {"down from the last match wraps to the first", &five, "", 4, true, false, false, 0, std::nullopt},
-        {"up from the first wraps to the last", &five, "", 0, false, true, false, 4, std::nullopt},
-        {"letter case is ignored", &fonts, "ari", 0, false, false, true, 0, ComboPick{K::Option, "Arial"}},
-        {"Enter picks the highlighted match", &fonts, "a", 2, false, false, true, 2, ComboPick{K::Option, "Arial"}},
-        {"a highlight past the matches picks the last", &fonts, "ari", 7, false, false, true, 7, ComboPick{K::Option, "Arial"}},
-        {"a negative highlight picks the first", &five, "1", -3, false, false, true, -3, ComboPick{K::Option, "10"}},
-        {"no match hands back the trimmed text", &five, "  13.5 ", 0, false, false, true, 0, ComboPick{K::Typed, "13.5"}},
-        {"nothing typed and no options: nothing", &none, "", 0, false, false, true, 0, std::nullopt},
-        {"arrows with no match do nothing", &five, "x", 3, true, false, false, 3, std::nullopt},
+        {"down from the last match stays on it", &five, "", 4, Key::ArrowDown, false, 4, std::nullopt},
+        {"up from the first stays on it", &five, "", 0, Key::ArrowUp, false, 0, std::nullopt},
+        {"down moves to the next match", &five, "", 1, Key::ArrowDown, false, 2, std::nullopt},
+        {"page down moves by the rows shown less one", &twenty, "", 2, Key::PageDown, false, 13, std::nullopt},
+        {"page down stops at the last", &twenty, "", 13, Key::PageDown, false, 19, std::nullopt},
+        {"page up stops at the first", &twenty, "", 5, Key::PageUp, false, 0, std::nullopt},
+        {"down from a highlight past the matches goes to the first", &five, "", 9, Key::ArrowDown, false, 0, std::nullopt},
+        {"letter case is ignored", &fonts, "ari", 0, std::nullopt, true, 0, ComboPick{K::Option, "Arial"}},
+        {"Enter picks the highlighted match", &fonts, "a", 2, std::nullopt, true, 2, ComboPick{K::Option, "Arial"}},
+        {"a highlight past the matches picks the last", &fonts, "ari", 7, std::nullopt, true, 7, ComboPick{K::Option, "Arial"}},
+        {"a negative highlight picks the first", &five, "1", -3, std::nullopt, true, -3, ComboPick{K::Option, "10"}},
+        {"no match hands back the trimmed text", &five, "  13.5 ", 0, std::nullopt, true, 0, ComboPick{K::Typed, "13.5"}},
+        {"nothing typed and no options: nothing", &none, "", 0, std::nullopt, true, 0, std::nullopt},
+        {"arrows with no match do nothing", &five, "x", 3, Key::ArrowDown, false, 3, std::nullopt},
     };
     for (const Case& c : cases) {
         std::int32_t h = c.highlighted;
-        EXPECT_EQ(combo_filter_keys(c.filter, h, *c.options, c.down, c.up, c.enter), c.pick) << c.what;
+        EXPECT_EQ(combo_filter_keys(c.filter, h, *c.options, c.move, c.enter), c.pick) << c.what;
         EXPECT_EQ(h, c.highlighted_after) << c.what;
     }
     // "a" keeps, in list order: Aptos, Aptos Narrow, Arial, Calibri, ...

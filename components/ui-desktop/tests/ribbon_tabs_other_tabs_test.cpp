@@ -265,15 +265,15 @@ TEST(FullRibbon, EveryViewControlRunsItsCommand) {
     ASSERT_EQ(last["command"], "view.zoomToSelection");
     EXPECT_GT(last["params"]["viewWidth"].get<double>(), 0);
     // The settings: theme, interface size and language through their boxes.
-    ASSERT_TRUE(d.click("display_theme"));
+    ASSERT_TRUE(d.click("Display theme"));
     ASSERT_TRUE(d.click("Dark", true));
     EXPECT_TRUE(d.ui.ui_state.dark);
-    ASSERT_TRUE(d.click("ui_interface_size"));
+    ASSERT_TRUE(d.click("Interface size"));
     ASSERT_TRUE(d.click("175%", true));
     EXPECT_EQ(d.ui.ui_state.interfaceScale, 175);
     d.ui.ui_state.interfaceScale = 100;
     d.frame();
-    ASSERT_TRUE(d.click("ui_language"));
+    ASSERT_TRUE(d.click("Interface language"));
     ASSERT_TRUE(d.click("Deutsch", true));
     EXPECT_EQ(d.ui.ui_state.language, UiLanguage::De);
 }

@@ -298,10 +298,11 @@ Json dialog_inspection(const DialogState& state, const toolkit::Context& ctx) {
 }
 
 std::optional<toolkit::Point> dialog_widget_center(const DialogState& state, const toolkit::Context& ctx, std::string_view name,
-                                                   std::size_t index) {
+                                                   std::size_t index, std::string_view role) {
     const toolkit::Id window = dialog_window_id(state.kind);
     for (const toolkit::WidgetRecord& r : ctx.previous_widgets()) {
         if (r.layer.id != window || !r.info || r.info->label != name) continue;
+        if (!role.empty() && role != toolkit::widget_type_name(r.info->type)) continue;
         if (index-- == 0) return toolkit::Point{r.rect.x + r.rect.width / 2, r.rect.y + r.rect.height / 2};
     }
     return std::nullopt;

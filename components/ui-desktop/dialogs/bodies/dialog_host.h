@@ -45,10 +45,12 @@ void confirm_open_dialog(SpreadsheetUi& ui);
 
 // The open dialog as the control channel shows it (passwords masked) and
 // the centre of a widget of its window in the last frame, by name (the
-// `index`-th of that name, from 0).
+// `index`-th of that name, from 0) and, when given, role ("combo_box", as
+// the inspection names roles).
 Json dialog_inspection(const DialogState& state, const toolkit::Context& ctx);
 std::optional<toolkit::Point> dialog_widget_center(const DialogState& state, const toolkit::Context& ctx,
-                                                   std::string_view name, std::size_t index = 0);
+                                                   std::string_view name, std::size_t index = 0,
+                                                   std::string_view role = {});
 
 // The height of a row of buttons laid out from the right.
 inline constexpr double kDialogButtonRowHeight = 26;

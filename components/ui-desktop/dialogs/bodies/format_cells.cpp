@@ -98,7 +98,7 @@ void font_tab(Ui& area, Style& style, const SpreadsheetUi& ui) {
         for (std::size_t i = 0; i < items.size(); ++i)
             if (items[i] == style.font.name) selected = i;
         if (selected == items.size()) items.push_back(style.font.name);
-        toolkit::combo_box(row, "font_family", selected, items, 200);
+        toolkit::combo_box(row, "font_family", selected, items, 200, dialog_tr(ui, "Font"));
         if (selected < items.size()) style.font.name = items[selected];
     });
     double size = style.font.size;

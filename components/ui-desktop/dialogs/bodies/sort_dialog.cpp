@@ -45,7 +45,10 @@ void sort_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& /
             if (toolkit::radio_button(row, !desc, "A to Z").clicked()) desc = false;
             if (toolkit::radio_button(row, desc, "Z to A").clicked()) desc = true;
             level["order"] = desc ? "desc" : "asc";
-            if (row.button("\xE2\x9C\x95").clicked()) remove = i;
+            // The cross says it; a screen reader says what it does.
+            toolkit::Response drop = row.button("\xE2\x9C\x95");
+            drop.widget_info({toolkit::WidgetType::Button, dialog_tr(ui, "Delete Level"), drop.enabled});
+            if (drop.clicked()) remove = i;
         });
     }
     if (remove && levels.size() > 1) levels.erase(*remove);

@@ -12,10 +12,10 @@
 namespace kg::sheet::ui {
 namespace {
 
-std::int32_t combo_wrap(std::int64_t v, std::size_t n) {
-    const auto m = static_cast<std::int64_t>(n);
-    return static_cast<std::int32_t>(((v % m) + m) % m);
-}
+// The rows the list shows at once (its height over a row's): a page for
+// PageUp and PageDown.
+constexpr double kComboRowHeight = 20, kComboListHeight = 240;
+constexpr std::size_t kComboRowsShown = static_cast<std::size_t>(kComboListHeight / kComboRowHeight);
 
 struct ComboMemory {
     std::string filter;
@@ -37,11 +37,14 @@ std::vector<std::size_t> combo_matches(std::string_view filter, std::span<const 
 }
 
 std::optional<ComboPick> combo_filter_keys(std::string_view filter, std::int32_t& highlighted,
-                                           std::span<const ComboOption> options, bool down, bool up, bool enter) {
+                                           std::span<const ComboOption> options, std::optional<toolkit::Key> move,
+                                           bool enter) {
     const std::vector<std::size_t> matches = combo_matches(filter, options);
     const std::size_t n = matches.size();
-    if (n > 0 && down) highlighted = combo_wrap(static_cast<std::int64_t>(highlighted) + 1, n);
-    if (n > 0 && up) highlighted = combo_wrap(static_cast<std::int64_t>(highlighted) - 1, n);
+    if (n > 0 && move) {
+        const std::size_t at = highlighted >= 0 && static_cast<std::size_t>(highlighted) < n ? static_cast<std::size_t>(highlighted) : n;
+        highlighted = static_cast<std::int32_t>(toolkit::list_key_step(at, n, kComboRowsShown, *move));
+    }
     if (!enter) return std::nullopt;
     if (n > 0) {
         const auto at = static_cast<std::size_t>(std::clamp<std::int64_t>(highlighted, 0, static_cast<std::int64_t>(n) - 1));
@@ -56,14 +59,19 @@ void combo_filter_list(toolkit::Ui& ui, toolkit::Id combo_id, toolkit::Id popup,
                        std::int32_t& highlighted, std::span<const ComboOption> options,
                        std::optional<ComboPick>& pick) {
     toolkit::InputState& input = ui.ctx().input_mut();
-    const bool down = input.key_pressed(toolkit::Key::ArrowDown), up = input.key_pressed(toolkit::Key::ArrowUp),
-               enter = input.key_pressed(toolkit::Key::Enter);
+    // The keys that walk the list (Home and End stay the filter box's).
+    static constexpr toolkit::Key kListKeys[] = {toolkit::Key::ArrowDown, toolkit::Key::ArrowUp, toolkit::Key::PageDown,
+                                                 toolkit::Key::PageUp};
+    std::optional<toolkit::Key> move;
+    for (const toolkit::Key k : kListKeys)
+        if (input.key_pressed(k)) move = k;
+    const bool enter = input.key_pressed(toolkit::Key::Enter);
     // The keys the list takes never reach the filter box.
-    if (down || up || enter)
+    if (move || enter)
         std::erase_if(input.events_mut(), [](const toolkit::Event& e) {
             const auto* k = std::get_if<toolkit::KeyEvent>(&e);
             return k && k->pressed &&
-                   (k->key == toolkit::Key::ArrowDown || k->key == toolkit::Key::ArrowUp || k->key == toolkit::Key::Enter);
+                   (k->key == toolkit::Key::Enter || std::find(std::begin(kListKeys), std::end(kListKeys), k->key) != std::end(kListKeys));
         });
     const toolkit::Id text_id = combo_id.with("__combo_text");
     toolkit::TextEdit edit = toolkit::TextEdit::singleline(filter);
@@ -73,13 +81,13 @@ void combo_filter_list(toolkit::Ui& ui, toolkit::Id combo_id, toolkit::Id popup,
         edit.cursor(toolkit::CharRange::at(utf8_to_utf32(filter).size()));
     }
     (void)edit.show(ui);
-    if (auto chosen = combo_filter_keys(filter, highlighted, options, down, up, enter)) pick = std::move(chosen);
+    if (auto chosen = combo_filter_keys(filter, highlighted, options, move, enter)) pick = std::move(chosen);
     ui.separator();
     const std::vector<std::size_t> matches = combo_matches(filter, options);
-    toolkit::ScrollArea::vertical("combo_rows").max_height(240).show(ui, [&](toolkit::Ui& rows) {
+    toolkit::ScrollArea::vertical("combo_rows").max_height(kComboListHeight).show(ui, [&](toolkit::Ui& rows) {
         rows.spacing().item_spacing.y = 0;
         for (std::size_t m = 0; m < matches.size(); ++m) {
-            toolkit::ButtonOptions row(options[matches[m]].label, {220, 20}, false);
+            toolkit::ButtonOptions row(options[matches[m]].label, {220, kComboRowHeight}, false);
             row.selected = static_cast<std::int64_t>(m) == highlighted;
             const toolkit::Response r = rows.add_button(row);
             if (r.hovered()) highlighted = static_cast<std::int32_t>(m);

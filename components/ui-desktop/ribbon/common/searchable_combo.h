@@ -37,11 +37,13 @@ bool combo_option_matches(std::string_view filter, const ComboOption& option);
 // Positions of the matching options, in list order.
 std::vector<std::size_t> combo_matches(std::string_view filter, std::span<const ComboOption> options);
 
-// The keys of one frame over the matches: Down and Up move `highlighted`
-// round them; Enter picks the highlighted match (clamped into range), or
-// with no match hands back the trimmed filter when it is not empty.
+// The keys of one frame over the matches: `move` (Down, Up, PageDown or
+// PageUp) moves `highlighted` through them as a list's keys do, stopping at
+// its ends; Enter picks the highlighted match (clamped into range), or with
+// no match hands back the trimmed filter when it is not empty.
 std::optional<ComboPick> combo_filter_keys(std::string_view filter, std::int32_t& highlighted,
-                                           std::span<const ComboOption> options, bool down, bool up, bool enter);
+                                           std::span<const ComboOption> options, std::optional<toolkit::Key> move,
+                                           bool enter);
 
 // The pop-up body: filter box, separator, the matching rows. Fills `pick`
 // and closes the pop-up `popup` when something is chosen.

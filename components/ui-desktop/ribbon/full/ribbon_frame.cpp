@@ -286,9 +286,12 @@ void title_bar(SpreadsheetUi& ui, toolkit::Context& ctx) {
         .frame(toolkit::Frame::none().with_fill(p.panel_fill))
         .show(ctx, [&](toolkit::Ui& bar) {
             // The whole band drags the window; the controls over it take
-            // their own clicks.
+            // their own clicks. Like a system title bar it is the pointer's
+            // alone: no stop of Tab.
             const Rect band = bar.max_rect();
-            toolkit::Response drag = bar.interact(band, toolkit::Id::make("drag_title"), toolkit::Sense::click_and_drag().without_keys());
+            toolkit::Sense pointer_only = toolkit::Sense::click_and_drag().without_keys();
+            pointer_only.focusable = false;
+            toolkit::Response drag = bar.interact(band, toolkit::Id::make("drag_title"), pointer_only);
             name_button(drag, toolkit::WidgetType::Other, "drag_title", "", true);
             // The window follows the pointer: each frame it moves by the
             // pointer's way from where it was pressed, which brings the

@@ -44,11 +44,12 @@ void caption(SpreadsheetUi& ui, toolkit::Ui& col, std::string_view key) {
     col.painter().text({r.x, r.y + r.height / 2}, toolkit::Align2::left_center(), text, font, p.text_secondary);
 }
 
-// A combo box over `items`; the chosen index, when the user chose another.
+// A combo box over `items` named by the caption above it; the chosen index,
+// when the user chose another.
 std::optional<std::size_t> choice_box(toolkit::Ui& col, std::string_view salt, std::size_t current,
-                                      const std::vector<std::string>& items, double width) {
+                                      const std::vector<std::string>& items, double width, const std::string& name) {
     std::size_t selected = current;
-    if (toolkit::combo_box(col, salt, selected, items, width).changed() && selected != current && selected < items.size())
+    if (toolkit::combo_box(col, salt, selected, items, width, name).changed() && selected != current && selected < items.size())
         return selected;
     return std::nullopt;
 }
@@ -96,7 +97,7 @@ void display_theme_column(SpreadsheetUi& ui, toolkit::Ui& body) {
         static const char* const kKeys[] = {"system", "light", "dark"};
         const std::size_t current = ui.ui_state.systemTheme ? 0 : ui.ui_state.dark ? 2 : 1;
         const std::vector<std::string> items = {view_tr(ui, "System"), view_tr(ui, "Light"), view_tr(ui, "Dark")};
-        if (const auto chosen = choice_box(col, "display_theme", current, items, 88))
+        if (const auto chosen = choice_box(col, "display_theme", current, items, 88, view_tr(ui, "Display theme")))
             run_ui_command(ui, "view.theme", Json{{"mode", kKeys[*chosen]}});
         bool animations = ui.ui_state.animations;
         Response r = toolkit::checkbox(col, animations, view_tr(ui, "Animations"));
@@ -116,7 +117,7 @@ void interface_columns(SpreadsheetUi& ui, toolkit::Ui& body) {
             if (n == ui.ui_state.interfaceScale) current = items.size();
             items.push_back(n == 100 ? view_tr(ui, "Auto") : std::to_string(n) + "%");
         }
-        if (const auto chosen = choice_box(col, "ui_interface_size", current, items, 120))
+        if (const auto chosen = choice_box(col, "ui_interface_size", current, items, 120, view_tr(ui, "Interface size")))
             run_ui_command(ui, "view.interfaceScale", Json{{"percent", kScaleChoices[*chosen]}});
     });
     body.vertical([&](toolkit::Ui& col) {
@@ -126,7 +127,8 @@ void interface_columns(SpreadsheetUi& ui, toolkit::Ui& body) {
         std::vector<std::string> items;
         for (int i = 0; i < kUiLanguageCount; ++i)
             items.emplace_back(native_language_name(static_cast<UiLanguage>(i)));
-        if (const auto chosen = choice_box(col, "ui_language", static_cast<std::size_t>(ui.ui_state.language), items, 120))
+        if (const auto chosen = choice_box(col, "ui_language", static_cast<std::size_t>(ui.ui_state.language), items, 120,
+                                              view_tr(ui, "Interface language")))
             run_ui_command(ui, "app.language.set",
                            Json{{"language", language_code(static_cast<UiLanguage>(*chosen))}});
     });
