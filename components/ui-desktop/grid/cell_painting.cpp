@@ -817,7 +817,10 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         // apart, level or turned (the printed page runs a text just as far:
         // text_overflow), their gridlines covered. Text centred across keeps
         // to its span.
-        const auto run_over = [&](double width, double& span_left, double& span_right, bool across) {
+        // The bound names of `b` come in by name: clang 14 takes no
+        // structured binding into a lambda.
+        const auto run_over = [&, &painter = painter, &s = s, &colors = colors, c0 = c0, c1 = c1, sc = sc,
+                               p = p](double width, double& span_left, double& span_right, bool across) {
             const bool may_overflow = !numeric && !rec.merge && !has_button && (2 * p + width > avail || across) &&
                                       2 * p + width > span_right - span_left;
             const bool runs_right = a == HAlign::Left || a == HAlign::Justify;
