@@ -441,7 +441,45 @@ public:
         }
         // Left out when empty: the objects then lie as their ids order them.
         if (!s.stacking.empty()) list("stacking", s.stacking, write_drawing_ref);
+        // Left out when no array spills.
+        if (!s.spill_anchors.empty()) spills(s);
         w_.end_object();
+    }
+
+    // Each spilled array's range (its formula at the start) with the values
+    // its other cells show: a formula this program cannot calculate keeps
+    // showing its whole array, and a package saved later still holds it.
+    void spills(const Sheet& s) {
+        w_.key("spills");
+        w_.begin_array();
+        for (const auto& [anchor, range] : s.spill_anchors) {
+            w_.begin_object();
+            w_.key("range");
+            range_ref(range);
+            w_.key("values");
+            w_.begin_array();
+            // The map runs by row: past the range's last column, on to the
+            // next row's first.
+            auto it = s.spilled.lower_bound(range.start);
+            while (it != s.spilled.end() && it->first.row <= range.end.row) {
+                const CellRef at = it->first;
+                if (at.col > range.end.col) {
+                    if (at.row == range.end.row) break;
+                    it = s.spilled.lower_bound(CellRef{at.row + 1, range.start.col});
+                    continue;
+                }
+                if (at.col >= range.start.col && at != anchor) {
+                    w_.begin_array();
+                    cell_ref(at);
+                    write_value_json(w_, it->second);
+                    w_.end_array();
+                }
+                ++it;
+            }
+            w_.end_array();
+            w_.end_object();
+        }
+        w_.end_array();
     }
 
     void external_books(const std::vector<ExternalBook>& books) {
