@@ -345,7 +345,7 @@ TEST(IoWorkbookJson, KeepsSpilledArraysAndRefusesDamagedOnes) {
     s->spill_anchors[CellRef{1, 1}] = RangeRef{{1, 1}, {2, 2}};
     s->spilled[CellRef{1, 2}] = Value::text("two");
     s->spilled[CellRef{2, 1}] = Value::number(3);
-    s->spilled[CellRef{2, 2}] = Value::error(CellError::Na);
+    s->spilled[CellRef{2, 2}] = Value::error(CellError::NA);
     // A second array beside the first on its rows: each value goes with its own.
     s->cells.set(1, 4, Cell{Value::number(7), make_formula(Formula{"NEWFN(A2)", {}, nullptr}), 0});
     s->spill_anchors[CellRef{1, 4}] = RangeRef{{1, 4}, {2, 4}};
@@ -354,7 +354,7 @@ TEST(IoWorkbookJson, KeepsSpilledArraysAndRefusesDamagedOnes) {
     EXPECT_NE(one_line(text).find(
                   R"("spills": [{"range": {"start": {"row": 1, "col": 1}, "end": {"row": 2, "col": 2}}, "values": )"
                   R"([[{"row": 1, "col": 2}, {"t": "Text", "v": "two"}], [{"row": 2, "col": 1}, {"t": "Number", "v": 3.0}], )"
-                  R"([{"row": 2, "col": 2}, {"t": "Error", "v": "Na"}]]}, )"
+                  R"([{"row": 2, "col": 2}, {"t": "Error", "v": "NA"}]]}, )"
                   R"({"range": {"start": {"row": 1, "col": 4}, "end": {"row": 2, "col": 4}}, "values": )"
                   R"([[{"row": 2, "col": 4}, {"t": "Number", "v": 8.0}]]}])"),
               std::string::npos)
