@@ -170,7 +170,7 @@ TEST(DialogApply, ColumnWidthIsInCharactersOfTheBooksDigit) {
         double typed;
         float typed_pixels;  // the column after
     };
-    for (const Case& c : {Case{"Calibri", 64, 8.43, 10, 75}, Case{"Calibri", 12, 1, 0.5, 6}, Case{"Calibri", 0, 0, 100, 705},
+    for (const Case& c : {Case{"Calibri", 64, 8.43, 10, 75}, Case{"Calibri", 12, 1, 0.5, 6}, Case{"Calibri", 0, 0, 255, 1790},
                           Case{"Wide Digits", 64, 7.38, 10, 85}, Case{"Wide Digits", 13, 1, 7.5, 65}}) {
         SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.pixels));
         Workbook wb = new_workbook();

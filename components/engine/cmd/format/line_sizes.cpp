@@ -226,13 +226,13 @@ CmdResult cmd_home_column_width(Engine& engine, kg::Json args) {
     if (!width) {
         const std::optional<double> chars = arg_f64(args, "chars");
         if (!chars) return CmdError::invalid_params("home.columnWidth", "missing `width`");
-        if (!(*chars <= 255)) return CmdError::msg("Column width must be between 0 and 255 characters.");
         // Characters of the book's digit width, as its files store them and
-        // other programs show them; a wide digit's 255 stop at the widest
-        // column the sheet holds.
+        // other programs show them; up to 255 of a wide digit stop at the
+        // widest column the sheet holds.
         const OpenWorkbook* doc = engine.active_document();
         const int digit_width = doc == nullptr ? io::kDefaultDigitWidth : io::book_digit_width(*doc->workbook);
-        width = std::min<double>(io::shown_column_width_pixels(*chars, digit_width), kMaxColumnWidth);
+        width = std::isnan(*chars) ? *chars : io::shown_column_width_pixels(*chars, digit_width);
+        if (*chars <= 255) width = std::min(*width, kMaxColumnWidth);
     }
     if (!(*width >= 0 && *width <= kMaxColumnWidth)) return CmdError::msg("Column width must be between 0 and 255 characters.");
     auto spans = read_line_spans(engine, args, false);

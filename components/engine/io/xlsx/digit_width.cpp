@@ -4,8 +4,6 @@
 #include <atomic>
 #include <cmath>
 
-#include "components/engine/io/xlsx/worksheet_element_readers.h"
-
 namespace kg::sheet::io {
 
 namespace {
@@ -28,21 +26,6 @@ int book_digit_width(const Font& normal, const DigitWidthMeasure* measure) {
 
 int book_digit_width(const Workbook& workbook) {
     return book_digit_width(workbook.styles.get(0).font, digit_width_measure().get());
-}
-
-double shown_column_width_chars(float pixels, int digit_width) {
-    const double d = std::max(digit_width, 1);
-    const double p = std::min(std::round(std::max(static_cast<double>(pixels), 0.0)), 255 * d + 5);
-    if (p <= d + 5) return std::round(p / (d + 5) * 100) / 100;
-    return std::trunc(((p - 5) / d) * 100 + 0.5) / 100;
-}
-
-float shown_column_width_pixels(double chars, int digit_width) {
-    const double d = std::max(digit_width, 1);
-    if (!(chars > 0)) return 0;
-    if (chars < 1) return static_cast<float>(std::round(chars * (d + 5)));
-    const double stored = std::trunc(((std::min(chars, 255.0) * d + 5) / d) * 256) / 256;
-    return width_chars_to_pixels(stored, digit_width);
 }
 
 void set_digit_width_measure(std::shared_ptr<const DigitWidthMeasure> measure) {

@@ -40,7 +40,8 @@ int book_digit_width(const Workbook& workbook);
 // its padding in parts of that (64 pixels at 7 are 8.43, 12 are 1).
 double shown_column_width_chars(float pixels, int digit_width);
 // The pixels of a width typed in those characters, through the width a
-// file stores for it (10 characters at 7 pixels are 75); 0 for none or less.
+// file stores for it (10 characters at 7 pixels are 75); 0 for none or less,
+// unbounded above (the caller bounds what it takes).
 float shown_column_width_pixels(double chars, int digit_width);
 
 // The measurer the file readers and writers of this process use when they
