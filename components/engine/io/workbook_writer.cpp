@@ -1,6 +1,7 @@
 // Writes the workbook document field by field in the file's key order.
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "components/core/cell_ref.h"
@@ -449,7 +450,10 @@ public:
     // Each spilled array's range (its formula at the start) with the values
     // its other cells show: a formula this program cannot calculate keeps
     // showing its whole array, and a package saved later still holds it.
+    // Ranges a hostile package gave may overlap: a value goes with the
+    // first array over it, once.
     void spills(const Sheet& s) {
+        std::set<CellRef> written;
         w_.key("spills");
         w_.begin_array();
         for (const auto& [anchor, range] : s.spill_anchors) {
@@ -468,7 +472,7 @@ public:
                     it = s.spilled.lower_bound(CellRef{at.row + 1, range.start.col});
                     continue;
                 }
-                if (at.col >= range.start.col && at != anchor) {
+                if (at.col >= range.start.col && at != anchor && written.insert(at).second) {
                     w_.begin_array();
                     cell_ref(at);
                     write_value_json(w_, it->second);

@@ -365,6 +365,13 @@ TEST(IoWorkbookJson, KeepsSpilledArraysAndRefusesDamagedOnes) {
     ASSERT_EQ(back->sheet(0).spilled.size(), s->spilled.size());
     for (const auto& [at, value] : s->spilled) EXPECT_TRUE(values_equal(back->sheet(0).spilled.at(at), value));
     expect_round_trip(text);
+    // Arrays over one another (as a hostile package may give them): each
+    // value is written once, with the first, and the file reads.
+    s->spill_anchors[CellRef{1, 2}] = RangeRef{{1, 2}, {2, 3}};
+    s->spilled[CellRef{2, 3}] = Value::number(9);
+    auto overlapping = read_workbook_json(write_ok(wb));
+    ASSERT_TRUE(overlapping.ok()) << overlapping.error().text();
+    EXPECT_EQ(overlapping->sheet(0).spilled.size(), s->spilled.size());
 
     EXPECT_EQ(one_line(write_ok(new_workbook())).find("spills"), std::string::npos);
     EXPECT_TRUE(testing::read_sheet_with("view", R"("normal")").spilled.empty());
