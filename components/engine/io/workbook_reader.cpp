@@ -159,7 +159,8 @@ bool read_sheet(JsonReader& r, Sheet& s) {
         {"cond_formats"}, {"validations"}, {"tables"}, {"autofilter", K::Optional}, {"comments"}, {"hyperlinks"},
         {"charts"}, {"images"}, {"shapes"}, {"sparklines"}, {"slicers", K::Defaulted}, {"pivots", K::Defaulted},
         {"protection", K::Optional}, {"edit_ranges", K::Defaulted}, {"print"}, {"view_active"}, {"view_top_left"},
-        {"view", K::Defaulted}, {"split", K::Defaulted}, {"stacking", K::Defaulted}, {"spills", K::Defaulted}};
+        {"view", K::Defaulted}, {"split", K::Defaulted}, {"stacking", K::Defaulted}, {"spills", K::Defaulted},
+        {"ignored_errors", K::Defaulted}};
     return r.read_record("Sheet", k, [&](std::size_t i) -> bool {
         switch (i) {
         case 0: return r.read_string(s.name);
@@ -222,7 +223,26 @@ bool read_sheet(JsonReader& r, Sheet& s) {
         case 34: return read_enum(r, kSheetViewNames, s.view);
         case 35: return read_split_panes(r, s.split);
         case 36: return read_drawing_refs(r, s.stacking);
-        default: return read_spills(r, s);
+        case 37: return read_spills(r, s);
+        default: {
+            // Rebuilt from the checks' known attributes before a package
+            // is written with them.
+            std::vector<KeptFragment> ignored;
+            if (!r.read_list([&] {
+                    std::string text;
+                    if (!r.read_string(text)) return false;
+                    auto kept = ignored_errors_from_text(text);
+                    if (!kept) return r.fail_at_last("invalid ignored error checks");
+                    if (ignored.size() >= kMaxObjectListLength)
+                        return r.fail_at_last("a list holds more than " + std::to_string(kMaxObjectListLength) +
+                                              " elements");
+                    ignored.push_back({"ignoredErrors", std::move(*kept)});
+                    return true;
+                }))
+                return false;
+            add_kept_sheet_fragments(s, std::move(ignored));
+            return true;
+        }
         }
     });
 }

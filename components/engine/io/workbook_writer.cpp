@@ -444,6 +444,14 @@ public:
         if (!s.stacking.empty()) list("stacking", s.stacking, write_drawing_ref);
         // Left out when no array spills.
         if (!s.spill_anchors.empty()) spills(s);
+        // The error checks a spreadsheet file turned off, for the next
+        // package saved.
+        if (const std::vector<std::string> ignored = kept_sheet_fragment_texts(s, "ignoredErrors"); !ignored.empty()) {
+            w_.key("ignored_errors");
+            w_.begin_array();
+            for (const std::string& text : ignored) w_.string(text);
+            w_.end_array();
+        }
         w_.end_object();
     }
 

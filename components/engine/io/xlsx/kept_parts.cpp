@@ -1210,6 +1210,22 @@ void add_kept_fragments(Workbook& workbook, std::vector<KeptFragment> fragments)
     workbook.package_parts = std::move(parts);
 }
 
+std::optional<std::string> ignored_errors_from_text(std::string_view text) {
+    formats::opc::XmlLimits limits;
+    limits.max_bytes = std::min<std::size_t>(limits.max_bytes, std::size_t{1} << 20);
+    auto root = formats::opc::parse_xml(text, limits);
+    if (!root || kept_local_name(root->name) != "ignoredErrors") return std::nullopt;
+    return ignored_errors_text(*root);
+}
+
+void add_kept_sheet_fragments(Sheet& sheet, std::vector<KeptFragment> fragments) {
+    if (fragments.empty()) return;
+    auto parts = sheet.package_parts ? std::make_shared<KeptPackageParts>(*sheet.package_parts)
+                                     : std::make_shared<KeptPackageParts>();
+    for (KeptFragment& f : fragments) parts->fragments.push_back(std::move(f));
+    sheet.package_parts = std::move(parts);
+}
+
 std::string book_normal_style_name(const Workbook& workbook) {
     for (const std::string& text : kept_fragment_texts(workbook, "builtinStyleName"))
         if (text.starts_with("0 ") && text.size() > 2) return text.substr(2);
