@@ -133,7 +133,8 @@ bool read_xml_column_pr(JsonReader& r, XmlColumnPr& x) {
 bool read_table_column(JsonReader& r, TableColumn& c) {
     using K = FieldKind;
     static constexpr FieldSpec k[] = {{"name"}, {"totals"}, {"totals_label", K::Optional}, {"formula", K::Optional},
-                                      {"unique_name", K::Defaulted}, {"xml", K::Defaulted}};
+                                      {"unique_name", K::Defaulted}, {"xml", K::Defaulted},
+                                      {"data_format", K::Defaulted}};
     return r.read_record("TableColumn", k, [&](std::size_t i) {
         switch (i) {
         case 0: return r.read_string(c.name);
@@ -141,7 +142,8 @@ bool read_table_column(JsonReader& r, TableColumn& c) {
         case 2: return read_optional_text(r, c.totals_label);
         case 3: return read_optional_text(r, c.formula);
         case 4: return read_optional_text(r, c.unique_name);
-        default: return read_optional(r, c.xml, [&](XmlColumnPr& x) { return read_xml_column_pr(r, x); });
+        case 5: return read_optional(r, c.xml, [&](XmlColumnPr& x) { return read_xml_column_pr(r, x); });
+        default: return read_optional(r, c.data_format, [&](Style& f) { return read_style(r, f); });
         }
     });
 }
@@ -332,6 +334,12 @@ void write_table(JsonWriter& w, const Table& t) {
             w.end_object();
         } else {
             w.null();
+        }
+        // The format a file gives the column's data cells, for the next
+        // package saved; only where there is one.
+        if (c.data_format) {
+            w.key("data_format");
+            write_style(w, *c.data_format);
         }
         w.end_object();
     }

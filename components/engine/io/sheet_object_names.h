@@ -41,6 +41,9 @@ inline constexpr std::array<std::string_view, 6> kTrendlineKindNames = {
 inline constexpr std::array<std::string_view, 11> kLineDashNames = {
     "Solid", "Dot", "Dash", "LgDash", "DashDot", "LgDashDot", "LgDashDotDot", "SysDash", "SysDot", "SysDashDot",
     "SysDashDotDot"};
+inline constexpr std::array<std::string_view, 11> kMarkerSymbolNames = {
+    "None", "Auto", "Circle", "Dash", "Diamond", "Dot", "Plus", "Square", "Star", "Triangle", "X"};
+inline constexpr std::array<std::string_view, 3> kAutoTitleNames = {"Off", "OneSeries", "Shown"};
 
 inline constexpr std::array<std::string_view, 3> kAnchorModeNames = {"MoveAndSize", "MoveOnly", "Absolute"};
 inline constexpr std::array<std::string_view, 9> kShapeKindNames = {

@@ -116,6 +116,43 @@ bool read_split_panes(JsonReader& r, std::optional<SplitPanes>& out) {
     return true;
 }
 
+// The spilled arrays as saved: each range, its formula at the start, with
+// the values its other cells showed. A range off the sheet or reversed, a
+// second array at one anchor, and a value outside its range, on its anchor
+// or where another array's value already is are refused: taken in, they
+// would show values where no array spills. The values are bounded as the
+// cells are, one a place.
+bool read_spills(JsonReader& r, Sheet& s) {
+    static constexpr FieldSpec k[] = {{"range"}, {"values"}};
+    std::size_t arrays = 0;
+    return r.read_list([&] {
+        if (arrays++ >= kMaxObjectListLength)
+            return r.fail_at_next("a list holds more than " + std::to_string(kMaxObjectListLength) + " elements");
+        RangeRef range;
+        std::vector<std::pair<CellRef, Value>> values;
+        if (!r.read_record("Spill", k, [&](std::size_t i) -> bool {
+                if (i == 0) return read_range_ref(r, range);
+                return r.read_list([&] {
+                    auto& [at, value] = values.emplace_back();
+                    return r.read_pair([&] { return read_cell_ref(r, at); }, [&] { return read_value(r, value); });
+                });
+            }))
+            return false;
+        if (range.start.row > range.end.row || range.start.col > range.end.col || range.end.row >= kSheetRows ||
+            range.end.col >= kSheetCols)
+            return r.fail_at_last("a spilled array's range is reversed or outside the sheet");
+        if (!s.spill_anchors.emplace(range.start, range).second)
+            return r.fail_at_last("two spilled arrays start at one cell");
+        for (auto& [at, value] : values) {
+            if (!range.contains(at) || at == range.start)
+                return r.fail_at_last("a spilled value lies outside its array or on its formula");
+            if (!s.spilled.emplace(at, std::move(value)).second)
+                return r.fail_at_last("two spilled values lie on one cell");
+        }
+        return true;
+    });
+}
+
 bool read_sheet(JsonReader& r, Sheet& s) {
     using K = FieldKind;
     static constexpr FieldSpec k[] = {
@@ -125,7 +162,8 @@ bool read_sheet(JsonReader& r, Sheet& s) {
         {"cond_formats"}, {"validations"}, {"tables"}, {"autofilter", K::Optional}, {"comments"}, {"hyperlinks"},
         {"charts"}, {"images"}, {"shapes"}, {"sparklines"}, {"slicers", K::Defaulted}, {"pivots", K::Defaulted},
         {"protection", K::Optional}, {"edit_ranges", K::Defaulted}, {"print"}, {"view_active"}, {"view_top_left"},
-        {"view", K::Defaulted}, {"split", K::Defaulted}, {"stacking", K::Defaulted}};
+        {"view", K::Defaulted}, {"split", K::Defaulted}, {"stacking", K::Defaulted}, {"spills", K::Defaulted},
+        {"ignored_errors", K::Defaulted}};
     return r.read_record("Sheet", k, [&](std::size_t i) -> bool {
         switch (i) {
         case 0: return r.read_string(s.name);
@@ -187,7 +225,27 @@ bool read_sheet(JsonReader& r, Sheet& s) {
         case 33: return read_cell_ref(r, s.view_top_left);
         case 34: return read_enum(r, kSheetViewNames, s.view);
         case 35: return read_split_panes(r, s.split);
-        default: return read_drawing_refs(r, s.stacking);
+        case 36: return read_drawing_refs(r, s.stacking);
+        case 37: return read_spills(r, s);
+        default: {
+            // Rebuilt from the checks' known attributes before a package
+            // is written with them.
+            std::vector<KeptFragment> ignored;
+            if (!r.read_list([&] {
+                    std::string text;
+                    if (!r.read_string(text)) return false;
+                    auto kept = ignored_errors_from_text(text);
+                    if (!kept) return r.fail_at_last("invalid ignored error checks");
+                    if (ignored.size() >= kMaxObjectListLength)
+                        return r.fail_at_last("a list holds more than " + std::to_string(kMaxObjectListLength) +
+                                              " elements");
+                    ignored.push_back({"ignoredErrors", std::move(*kept)});
+                    return true;
+                }))
+                return false;
+            add_kept_sheet_fragments(s, std::move(ignored));
+            return true;
+        }
         }
     });
 }

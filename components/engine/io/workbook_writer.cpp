@@ -1,6 +1,7 @@
 // Writes the workbook document field by field in the file's key order.
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "components/core/cell_ref.h"
@@ -443,7 +444,56 @@ public:
         }
         // Left out when empty: the objects then lie as their ids order them.
         if (!s.stacking.empty()) list("stacking", s.stacking, write_drawing_ref);
+        // Left out when no array spills.
+        if (!s.spill_anchors.empty()) spills(s);
+        // The error checks a spreadsheet file turned off, for the next
+        // package saved.
+        if (const std::vector<std::string> ignored = kept_sheet_fragment_texts(s, "ignoredErrors"); !ignored.empty()) {
+            w_.key("ignored_errors");
+            w_.begin_array();
+            for (const std::string& text : ignored) w_.string(text);
+            w_.end_array();
+        }
         w_.end_object();
+    }
+
+    // Each spilled array's range (its formula at the start) with the values
+    // its other cells show: a formula this program cannot calculate keeps
+    // showing its whole array, and a package saved later still holds it.
+    // Ranges a hostile package gave may overlap: a value goes with the
+    // first array over it, once.
+    void spills(const Sheet& s) {
+        std::set<CellRef> written;
+        w_.key("spills");
+        w_.begin_array();
+        for (const auto& [anchor, range] : s.spill_anchors) {
+            w_.begin_object();
+            w_.key("range");
+            range_ref(range);
+            w_.key("values");
+            w_.begin_array();
+            // The map runs by row: past the range's last column, on to the
+            // next row's first.
+            auto it = s.spilled.lower_bound(range.start);
+            while (it != s.spilled.end() && it->first.row <= range.end.row) {
+                const CellRef at = it->first;
+                if (at.col > range.end.col) {
+                    if (at.row == range.end.row) break;
+                    it = s.spilled.lower_bound(CellRef{at.row + 1, range.start.col});
+                    continue;
+                }
+                if (at.col >= range.start.col && at != anchor && written.insert(at).second) {
+                    w_.begin_array();
+                    cell_ref(at);
+                    write_value_json(w_, it->second);
+                    w_.end_array();
+                }
+                ++it;
+            }
+            w_.end_array();
+            w_.end_object();
+        }
+        w_.end_array();
     }
 
     void external_books(const std::vector<ExternalBook>& books) {

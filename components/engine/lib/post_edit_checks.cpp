@@ -604,6 +604,44 @@ void autofit_row_height(Workbook& wb, std::uint32_t s, std::uint32_t r, MergedLi
     if (!set && is_bare(li)) w->rows.erase(r);
 }
 
+void fit_rows_of_cells_moved_sideways(const Sheet& sheet, std::uint32_t sheet_index, const RangeRef& moved,
+                                      std::int64_t offset, EditContext& ctx) {
+    std::vector<RowToFit> rows;
+    sheet.cells.for_each_in_range(moved, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
+        if (!rows.empty() && rows.back().row == row) return true;
+        const std::int64_t from = std::int64_t{col} - offset;
+        if (from < 0 || from > kLastCol) return true;
+        const float was = column_width(sheet, static_cast<std::uint32_t>(from));
+        const float is = column_width(sheet, col);
+        if (was == is) return true;
+        const bool follows = cell_affects_row_height(cell, ctx.workbook.styles) || runs_may_change_height(ctx.workbook, cell);
+        const bool wrapped = ctx.workbook.styles.get(cell.style).align.wrap && (!cell.value.is_empty() || cell.formula);
+        if (((was > 0.0f) != (is > 0.0f) && follows) || wrapped) rows.push_back(RowToFit{sheet_index, row});
+        return rows.size() <= kMaxAutoFitCells;
+    });
+    if (rows.size() <= kMaxAutoFitCells) ctx.rows_to_fit.insert(ctx.rows_to_fit.end(), rows.begin(), rows.end());
+}
+
+void fit_rows_of_cells_moved_vertically(const Sheet& before, const Sheet& after, std::uint32_t sheet_index,
+                                        std::uint32_t first_col, std::uint32_t last_col, std::uint32_t first_row,
+                                        EditContext& ctx) {
+    // Columns keep their widths: only whether a column shows matters.
+    std::vector<RowToFit> rows;
+    const RangeRef area{{first_row, first_col}, {kLastRow, last_col}};
+    for (const Sheet* sheet : {&before, &after}) {
+        sheet->cells.for_each_in_range(area, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
+            if (!rows.empty() && rows.back().row == row) return true;
+            if (column_width(*sheet, col) > 0.0f &&
+                (cell_affects_row_height(cell, ctx.workbook.styles) || runs_may_change_height(ctx.workbook, cell)))
+                rows.push_back(RowToFit{sheet_index, row});
+            return rows.size() <= 2 * kMaxAutoFitCells;
+        });
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.size() <= kMaxAutoFitCells) ctx.rows_to_fit.insert(ctx.rows_to_fit.end(), rows.begin(), rows.end());
+}
+
 void fit_rows_losing_cells(const Sheet& sheet, std::uint32_t sheet_index, const RangeRef& block, EditContext& ctx) {
     std::vector<RowToFit> rows;
     sheet.cells.for_each_in_range(block, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {

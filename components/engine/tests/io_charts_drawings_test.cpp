@@ -68,15 +68,15 @@ TEST(IoChartsDrawings, ChartFaults) {
     struct Case { std::string value; std::string want; };
     const Case cases[] = {
         {std::string(R"([[3, "Pie", )") + kChartAnchor + R"(, null, [], "Right", true, false, 7, null, null]])",
-         "invalid length 11, expected struct Chart with 14 elements"},
+         "invalid length 11, expected struct Chart with 21 elements"},
         {std::string(R"([[3, "Pie", )") + kChartAnchor + R"(, null, [], "Right", true, false, 7, null, null, null]])",
-         "invalid length 12, expected struct Chart with 14 elements"},
+         "invalid length 12, expected struct Chart with 21 elements"},
         {R"([{"id": 1, "anchor": {}}])", "missing field `cell`"},
         {R"([{"id": 1, "Kind": "Pie"}])", "missing field `kind`"},
         {"[" + chart_object("[]", R"(, "legend": "Top")") + "]", "duplicate field `legend`"},
         {"[" + chart_object("null") + "]", "invalid type: null, expected a sequence"},
         {"[" + chart_object(R"([["v", null, "B2:B9", null, null, false]])") + "]",
-         "invalid length 6, expected struct Series with 9 elements"},
+         "invalid length 6, expected struct Series with 11 elements"},
         {"[" + chart_object(R"([{"values": "B2:B9", "secondary": false, "trendlines": null}])") + "]",
          "invalid type: null, expected a sequence"},
         {"[" + chart_object(series_with_trendline(R"(["Linear", null, 0, 0, null, false, false, null, null])")) + "]",
@@ -95,10 +95,77 @@ TEST(IoChartsDrawings, ChartFaults) {
          "`Area`, `AreaStacked`, `Scatter`, `ScatterLines`, `Bubble`, `Radar`, `Histogram`, `Waterfall`, `Funnel`, "
          "`Treemap`, `Sunburst`, `BoxWhisker`, `Stock`, `Combo`"},
     };
+    const std::string series = R"([{"values": "B2:B9", "secondary": false)";
+    const Case looks[] = {
+        {"[" + chart_object(series + R"(, "marker_size": 1}])") + "]", "a series' marker size is not from 2 to 72 points"},
+        {"[" + chart_object(series + R"(, "marker": "Cross"}])") + "]",
+         "unknown variant `Cross`, expected one of `None`, `Auto`, `Circle`, `Dash`, `Diamond`, `Dot`, `Plus`, "
+         "`Square`, `Star`, `Triangle`, `X`"},
+        {"[" + chart_object("[]", R"(, "y_axis": {"log_base": 1})") + "]",
+         "a chart axis's logarithmic base is not from 2 to 1000"},
+        {"[" + chart_object("[]", R"(, "gap_width": 501)") + "]", "a chart's gap width is more than 500 percent"},
+        {"[" + chart_object("[]", R"(, "overlap": -101)") + "]",
+         "invalid value: integer `-101`, expected an overlap from -100 to 100"},
+        {"[" + chart_object("[]", R"(, "fonts": {"legend": {"size": 0}})") + "]",
+         "a chart font's size is not from 1 to 4000 points"},
+        {"[" + chart_object("[]", R"(, "auto_title": "Always")") + "]",
+         "unknown variant `Always`, expected one of `Off`, `OneSeries`, `Shown`"},
+    };
     for (const Case& c : cases) expect_read("charts", c.value, c.want);
+    for (const Case& c : looks) expect_read("charts", c.value, c.want);
     // An unknown key's value is skipped however deep it nests.
     std::string deep = std::string(20000, '[') + std::string(20000, ']');
     expect_read("charts", "[" + chart_object("[]", R"(, "note": )" + deep) + "]", "");
+}
+
+// The looks a spreadsheet file gave a chart (fonts, the automatic title,
+// hidden and logarithmic axes, the x gridlines, the bars' gap and overlap,
+// a series' own marker) come back from the JSON workbook; a chart without
+// them writes none of their keys.
+TEST(IoChartsDrawings, ChartLooksAFileGaveComeBack) {
+    Workbook wb = new_workbook();
+    Chart chart;
+    chart.id = 1;
+    chart.kind = ChartKind::LineMarkers;
+    chart.fonts.title = ChartFont{"Georgia", 18.5f, true, std::nullopt, Color::from_rgb(0x336699)};
+    chart.fonts.y_axis.italic = false;
+    chart.auto_title = Chart::AutoTitle::OneSeries;
+    chart.x_axis.hidden = true;
+    chart.y_axis.log_base = 10;
+    chart.x_gridlines = true;
+    chart.gap_width = 40;
+    chart.overlap = -20;
+    Series series;
+    series.values = "Sheet1!$B$2:$B$9";
+    series.marker = MarkerSymbol::Diamond;
+    series.marker_size = 9;
+    chart.series.push_back(series);
+    Chart plain;
+    plain.id = 2;
+    plain.series.push_back(Series{});
+    wb.sheet_mut(0)->charts = {chart, plain};
+    auto text = write_workbook_json(wb);
+    ASSERT_TRUE(text.ok());
+    auto back = read_workbook_json(*text);
+    ASSERT_TRUE(back.ok()) << back.error().text();
+    const Chart& c = back->sheet(0).charts.at(0);
+    EXPECT_EQ(c.fonts, chart.fonts);
+    EXPECT_EQ(c.auto_title, Chart::AutoTitle::OneSeries);
+    EXPECT_EQ(c.x_axis, chart.x_axis);
+    EXPECT_EQ(c.y_axis, chart.y_axis);
+    EXPECT_TRUE(c.x_gridlines);
+    EXPECT_EQ(c.gap_width, 40);
+    EXPECT_EQ(c.overlap, -20);
+    EXPECT_EQ(c.series.at(0).marker, MarkerSymbol::Diamond);
+    EXPECT_EQ(c.series.at(0).marker_size, 9);
+    const Chart& p = back->sheet(0).charts.at(1);
+    EXPECT_TRUE(p.fonts.empty());
+    EXPECT_FALSE(p.gap_width || p.overlap || p.series.at(0).marker || p.series.at(0).marker_size);
+    const std::string written = testing::collapse_lines(*text);
+    const std::size_t second = written.find(R"({"id": 2,)");
+    ASSERT_NE(second, std::string::npos);
+    for (const char* key : {"\"fonts\"", "\"auto_title\"", "\"x_axis\"", "\"x_gridlines\"", "\"gap_width\"", "\"marker\""})
+        EXPECT_EQ(written.find(key, second), std::string::npos) << key;
 }
 
 TEST(IoChartsDrawings, AnchorsAndPictures) {

@@ -55,6 +55,33 @@ TEST(IoTablesFilters, TableDefaultsAndForms) {
     EXPECT_TRUE(read_sheet_with("tables", "[" + table_object("", "[]") + "]").tables[0].columns.empty());
 }
 
+// The format a spreadsheet file gives a column's data cells comes back from
+// the JSON workbook, for the next package saved; a column without one
+// writes no key.
+TEST(IoTablesFilters, ColumnDataFormatComesBack) {
+    Workbook wb = new_workbook();
+    Table table;
+    table.id = 1;
+    table.name = "Sales";
+    table.range = RangeRef{{0, 0}, {9, 1}};
+    Style money = default_style();
+    money.num_fmt = make_format_code("#,##0.00");
+    table.columns.resize(2);
+    table.columns[0].name = "Region";
+    table.columns[1].name = "Amount";
+    table.columns[1].data_format = money;
+    wb.sheet_mut(0)->tables = {table};
+    auto text = write_workbook_json(wb);
+    ASSERT_TRUE(text.ok());
+    EXPECT_EQ(text->find("data_format"), text->rfind("data_format"));
+    auto back = read_workbook_json(*text);
+    ASSERT_TRUE(back.ok()) << back.error().text();
+    const Table& t = back->sheet(0).tables.at(0);
+    EXPECT_EQ(t.columns.at(0).data_format, std::nullopt);
+    ASSERT_TRUE(t.columns.at(1).data_format.has_value());
+    EXPECT_TRUE(*t.columns[1].data_format == money);
+}
+
 TEST(IoTablesFilters, TableFaults) {
     const std::string totals_list =
         "one of `None`, `Average`, `Count`, `CountNums`, `Max`, `Min`, `Sum`, `StdDev`, `Var`, `Custom`";
@@ -72,7 +99,7 @@ TEST(IoTablesFilters, TableFaults) {
          "invalid value: integer `4294967296`, expected u32"},
         {"[7]", "invalid type: integer `7`, expected struct Table"},
         {"[" + table_object("", R"([["Region", "None"]])") + "]",
-         "invalid length 2, expected struct TableColumn with 6 elements"},
+         "invalid length 2, expected struct TableColumn with 7 elements"},
         {"[" + table_object("", R"([["Region", "None", null, null]])") + "]", ""},
         {"[" + table_object("", R"([{"name": "R", "totals": "sum"}])") + "]", "unknown variant `sum`, expected " + totals_list},
         {"[" + table_object("", R"([{"name": "R", "totals": "Total"}])") + "]",

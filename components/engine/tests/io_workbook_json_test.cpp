@@ -10,6 +10,7 @@
 #include "base/test_files.h"
 #include "components/engine/io/reader_parts.h"
 #include "components/engine/io/workbook_json.h"
+#include "components/engine/tests/io_sheet_fixture.h"
 #include "components/model/workbook/cell.h"
 #include "components/model/workbook/workbook.h"
 
@@ -332,6 +333,80 @@ TEST(IoWorkbookJson, ReversedRangesReadInOrder) {
         ASSERT_TRUE(read.ok()) << read.error().text();
         EXPECT_EQ(read->sheet(0).cells.get(0, 0)->formula->text(), c.read) << c.stored;
     }
+}
+
+// The arrays a sheet shows spilled (a formula unknown here keeps its file's
+// values): written only where one spills, each value with its array, read
+// back as they were; a file without them reads with none, and a damaged
+// entry is refused.
+TEST(IoWorkbookJson, KeepsSpilledArraysAndRefusesDamagedOnes) {
+    Workbook wb = new_workbook();
+    Sheet* s = wb.sheet_mut(0);
+    s->cells.set(1, 1, Cell{Value::number(1), make_formula(Formula{"NEWFN(A1)", {}, nullptr}), 0});
+    s->spill_anchors[CellRef{1, 1}] = RangeRef{{1, 1}, {2, 2}};
+    s->spilled[CellRef{1, 2}] = Value::text("two");
+    s->spilled[CellRef{2, 1}] = Value::number(3);
+    s->spilled[CellRef{2, 2}] = Value::error(CellError::NA);
+    // A second array beside the first on its rows: each value goes with its own.
+    s->cells.set(1, 4, Cell{Value::number(7), make_formula(Formula{"NEWFN(A2)", {}, nullptr}), 0});
+    s->spill_anchors[CellRef{1, 4}] = RangeRef{{1, 4}, {2, 4}};
+    s->spilled[CellRef{2, 4}] = Value::number(8);
+    const std::string text = write_ok(wb);
+    EXPECT_NE(one_line(text).find(
+                  R"("spills": [{"range": {"start": {"row": 1, "col": 1}, "end": {"row": 2, "col": 2}}, "values": )"
+                  R"([[{"row": 1, "col": 2}, {"t": "Text", "v": "two"}], [{"row": 2, "col": 1}, {"t": "Number", "v": 3.0}], )"
+                  R"([{"row": 2, "col": 2}, {"t": "Error", "v": "NA"}]]}, )"
+                  R"({"range": {"start": {"row": 1, "col": 4}, "end": {"row": 2, "col": 4}}, "values": )"
+                  R"([[{"row": 2, "col": 4}, {"t": "Number", "v": 8.0}]]}])"),
+              std::string::npos)
+        << one_line(text);
+    auto back = read_workbook_json(text);
+    ASSERT_TRUE(back.ok()) << back.error().text();
+    EXPECT_EQ(back->sheet(0).spill_anchors, s->spill_anchors);
+    ASSERT_EQ(back->sheet(0).spilled.size(), s->spilled.size());
+    for (const auto& [at, value] : s->spilled) EXPECT_TRUE(values_equal(back->sheet(0).spilled.at(at), value));
+    expect_round_trip(text);
+    // Arrays over one another (as a hostile package may give them): each
+    // value is written once, with the first, and the file reads.
+    s->spill_anchors[CellRef{1, 2}] = RangeRef{{1, 2}, {2, 3}};
+    s->spilled[CellRef{2, 3}] = Value::number(9);
+    auto overlapping = read_workbook_json(write_ok(wb));
+    ASSERT_TRUE(overlapping.ok()) << overlapping.error().text();
+    EXPECT_EQ(overlapping->sheet(0).spilled.size(), s->spilled.size());
+
+    EXPECT_EQ(one_line(write_ok(new_workbook())).find("spills"), std::string::npos);
+    EXPECT_TRUE(testing::read_sheet_with("view", R"("normal")").spilled.empty());
+
+    const auto spill = [](const char* range, const char* values) {
+        return std::string(R"("normal", "spills": [{"range": )") + range + R"(, "values": )" + values + "}]";
+    };
+    const char* b2c3 = R"({"start": {"row": 1, "col": 1}, "end": {"row": 2, "col": 2}})";
+    const char* number = R"({"t": "Number", "v": 1})";
+    const std::string at_c2 = std::string(R"([[{"row": 1, "col": 2}, )") + number + "]]";
+    const struct {
+        std::string fragment;
+        const char* want;
+    } cases[] = {
+        {spill(b2c3, at_c2.c_str()), ""},
+        {spill(R"({"start": {"row": 2, "col": 1}, "end": {"row": 1, "col": 1}})", "[]"),
+         "a spilled array's range is reversed or outside the sheet"},
+        {spill(R"({"start": {"row": 0, "col": 0}, "end": {"row": 1048576, "col": 0}})", "[]"),
+         "a spilled array's range is reversed or outside the sheet"},
+        {spill(b2c3, (std::string(R"([[{"row": 3, "col": 1}, )") + number + "]]").c_str()),
+         "a spilled value lies outside its array or on its formula"},
+        {spill(b2c3, (std::string(R"([[{"row": 1, "col": 1}, )") + number + "]]").c_str()),
+         "a spilled value lies outside its array or on its formula"},
+        {spill(b2c3, (std::string(R"([[{"row": 1, "col": 2}, )") + number + R"(], [{"row": 1, "col": 2}, )" + number +
+                      "]]")
+                         .c_str()),
+         "two spilled values lie on one cell"},
+        {std::string(R"("normal", "spills": [{"range": )") + b2c3 + R"(, "values": []}, {"range": )" + b2c3 +
+             R"(, "values": []}])",
+         "two spilled arrays start at one cell"},
+        {spill(b2c3, R"([[{"row": 1, "col": 2}]])"), "invalid length 1, expected a tuple of size 2"},
+        {R"("normal", "spills": [{"values": []}])", "missing field `range`"},
+    };
+    for (const auto& c : cases) testing::expect_read("view", c.fragment, c.want);
 }
 
 TEST(IoWorkbookJson, RefusesWhatTheModelCannotHold) {

@@ -99,6 +99,43 @@ TEST(XlsxSmallKeeps, TextsTooltipLinksIgnoredErrorsAndMarginsComeBack) {
               std::string::npos);
 }
 
+// The error checks a package turned off go through the program's own book
+// file into the next package; a damaged entry there is refused, and what it
+// keeps is rebuilt from the checks' known attributes.
+TEST(XlsxSmallKeeps, IgnoredErrorsKeepThroughTheOwnBookFile) {
+    auto read = read_xlsx_workbook(small_book());
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    auto json = write_workbook_json(read->workbook);
+    ASSERT_TRUE(json.ok()) << json.error().message;
+    auto reopened = read_workbook_json(*json);
+    ASSERT_TRUE(reopened.ok()) << reopened.error().text();
+    auto bytes = write_xlsx_workbook(*reopened);
+    ASSERT_TRUE(bytes) << bytes.error().cause;
+    EXPECT_NE(small_book_part(*bytes, "xl/worksheets/sheet1.xml")
+                  .find("<ignoredErrors><ignoredError sqref=\"B1:B9 C1\" numberStoredAsText=\"1\" formula=\"1\"/>"
+                        "</ignoredErrors>"),
+              std::string::npos);
+
+    const std::string kept = R"("ignored_errors": [)";
+    const std::size_t at = json->find(kept);
+    ASSERT_NE(at, std::string::npos);
+    const auto with_entry = [&](const std::string& entry) {
+        std::string text = *json;
+        text.replace(at + kept.size(), text.find(']', at) - at - kept.size(), entry);
+        return read_workbook_json(text);
+    };
+    for (const char* damaged : {R"("<ignoredErrors><ignoredError")", R"("<x/>")", R"("<ignoredErrors/>")"}) {
+        auto bad = with_entry(damaged);
+        ASSERT_FALSE(bad.ok()) << damaged;
+        EXPECT_EQ(bad.error().message, "invalid ignored error checks");
+    }
+    auto rebuilt = with_entry(R"("<ignoredErrors><ignoredError sqref='A1&amp;' formula='1' onclick='x'/><b/></ignoredErrors>")");
+    ASSERT_TRUE(rebuilt.ok()) << rebuilt.error().text();
+    EXPECT_NE(small_book_part(write_xlsx_workbook(*rebuilt).value_or(""), "xl/worksheets/sheet1.xml")
+                  .find("<ignoredErrors><ignoredError sqref=\"A1&amp;\" formula=\"1\"/></ignoredErrors>"),
+              std::string::npos);
+}
+
 // A package of one sheet "Objects" with `sheet` as its part, `sheet_rels`
 // its relationships and `extra` further parts.
 std::string objects_book(const std::string& sheet, const std::string& sheet_rels,

@@ -811,6 +811,33 @@ TEST(XlsxWorkbook, LegacyArrayOfAnUnknownFunctionKeepsEveryCellsValue) {
     }
 }
 
+// Saved as the program's own book and opened again, a dynamic array and an
+// array formula of the time before them over functions unknown here keep
+// every cell's value as the package cached it, shown and in the next save.
+TEST(XlsxWorkbook, SpilledValuesOfUnknownFunctionsKeepThroughTheOwnBookFile) {
+    auto read = read_xlsx_workbook(one_sheet_package(
+        "<row r=\"1\"><c r=\"A1\"><f t=\"array\" ref=\"A1:A3\">OLDARRAY(B1)</f><v>4</v></c><c r=\"B1\"><v>1</v></c>"
+        "<c r=\"C1\" cm=\"1\"><f t=\"array\" ref=\"C1:D2\">_xlfn.FUTUREARRAY(B1)</f><v>10</v></c>"
+        "<c r=\"D1\" t=\"str\"><v>eleven</v></c></row>"
+        "<row r=\"2\"><c r=\"A2\"><v>5</v></c><c r=\"C2\"><v>12</v></c><c r=\"D2\" t=\"b\"><v>1</v></c></row>"
+        "<row r=\"3\"><c r=\"A3\" t=\"str\"><v>six</v></c></row>"));
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    auto json = write_workbook_json(read->workbook);
+    ASSERT_TRUE(json.ok()) << json.error().message;
+    auto reopened = read_workbook_json(*json);
+    ASSERT_TRUE(reopened.ok()) << reopened.error().text();
+    Engine engine = cmdtest::engine_with(std::move(*reopened));
+    for (const auto& [a1, value] : std::vector<std::pair<const char*, const char*>>{
+             {"A1", "4"}, {"A2", "5"}, {"A3", "six"}, {"C1", "10"}, {"D1", "eleven"}, {"C2", "12"}, {"D2", "TRUE"}}) {
+        const CellRef at = *parse_cell_ref(a1);
+        EXPECT_EQ(value_display_text(cmdtest::value_at(engine, 0, at.row, at.col)), value) << a1;
+    }
+    written_holding(*engine.active_document()->workbook,
+                    {"<c r=\"A1\"><f t=\"array\" ref=\"A1:A3\">OLDARRAY(B1)</f><v>4</v></c>", "<c r=\"A2\"><v>5</v></c>",
+                     "<c r=\"C1\" cm=\"1\"><f t=\"array\" ref=\"C1:D2\">_xlfn.FUTUREARRAY(B1)</f><v>10</v></c>",
+                     "<c r=\"C2\"><v>12</v></c>", "<c r=\"D2\" t=\"b\"><v>1</v></c>"});
+}
+
 // Many sheets naming one small worksheet part: the sheets are bounded, and
 // the part counts once per sheet that names it, so neither costs more work
 // than the package could hold; both are refused before any sheet is read. A

@@ -169,7 +169,8 @@ struct Sheet {
     // newest on top), an entry naming no object is passed over.
     std::vector<DrawingRef> stacking;
 
-    // Never saved; recalculation fills and clears them.
+    // Recalculation fills and clears them; saved as they stand, so an array
+    // whose formula cannot be calculated here keeps showing its values.
     std::map<CellRef, Value> spilled;             // values spilled into neighbouring cells
     std::map<CellRef, RangeRef> spill_anchors;    // anchor -> its whole spilled extent
     SharedPackageParts package_parts;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "components/core/cell_ref.h"
+#include "components/engine/io/xlsx/digit_width.h"
 #include "components/model/workbook/sheet_access.h"
 #include "components/model/workbook/sheet_geometry.h"
 #include "components/ui-desktop/grid/grid_view.h"
@@ -129,8 +130,8 @@ RangeRef drag_source_range(const Selection& selection) {
     return RangeRef{selection.active_cell, selection.active_cell};
 }
 
-std::string column_width_tip(double w) {
-    const double chars = w <= 12 ? std::round(w / 12 * 100) / 100 : std::trunc((w - 5) / 7 * 100 + 0.5) / 100;
+std::string column_width_tip(double w, int digit_width) {
+    const double chars = io::shown_column_width_chars(static_cast<float>(w), digit_width);
     return "Width: " + fixed2(chars) + " (" + whole(w) + " pixels)";
 }
 
@@ -329,7 +330,9 @@ bool handle_grid_drags(GridDragState& st, const GridDragInput& in, std::vector<G
         case Kind::RowResize: {
             const bool columns = st.kind == Kind::ColumnResize;
             const double size = std::max(0.0, ((columns ? p.x : p.y) - st.press) / L.scale + st.start_size);
-            tip = columns ? column_width_tip(size) : row_height_tip(size);
+            tip = columns ? column_width_tip(size, in.workbook != nullptr ? io::book_digit_width(*in.workbook)
+                                                                            : io::kDefaultDigitWidth)
+                           : row_height_tip(size);
             const double sent = std::round(size);
             if (st.last_size != sent && std::isfinite(sent)) {
                 GridCommand step{GridCommand::Road::Engine, columns ? "home.columnWidth" : "home.rowHeight", Json()};

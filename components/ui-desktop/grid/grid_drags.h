@@ -84,8 +84,9 @@ bool selection_border_hit(const GridLayout& layout, const Sheet& sheet, const Ra
 // ---- what the steps send
 // The source range of a drag: the selection's last range, else the active cell.
 RangeRef drag_source_range(const Selection& selection);
-// "Width: 8.43 (64 pixels)" for a width in sheet units.
-std::string column_width_tip(double width);
+// "Width: 8.43 (64 pixels)" for a width in sheet units, in characters of
+// the book's digit width (7 pixels for Calibri 11).
+std::string column_width_tip(double width, int digit_width);
 // "Height: 15.00 (20 pixels)".
 std::string row_height_tip(double height);
 // The columns a resize of column k sets: every selected whole-column range
@@ -127,6 +128,9 @@ struct GridDragInput {
     bool ctrl = false;
     bool freeze_allowed = true;
     bool editor_open = false;
+    // Its Normal font's digit is the unit of the width tip's characters
+    // (measured while a column is resized); none: Calibri 11's.
+    const Workbook* workbook = nullptr;
 };
 // Starts, steps and ends the drags of this frame, appending commands and
 // the resize tip; true when the frame's press or click belonged to them (the

@@ -808,7 +808,7 @@ void take_grid_drags(const GridFrame& f, GridPointer& ptr) {
         if (const auto pos = input.hover_pos()) pointer = shown_x(*pos);
         const GridDragInput drag_in{layout, s, selection, response, press, pointer, double_click && response.clicked(),
                                     input.modifiers().ctrl || input.modifiers().command, view.freeze_allowed,
-                                    view.cell_editor_open};
+                                    view.cell_editor_open, f.shown.get()};
         const bool took = handle_grid_drags(view.drag_state, drag_in, view.commands, view.drag_tip);
         if (took) {
             click_at.reset();

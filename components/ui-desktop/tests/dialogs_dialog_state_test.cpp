@@ -7,6 +7,7 @@
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/execute.h"
 #include "components/engine/cmd/support/data/validation_check.h"
+#include "components/engine/io/xlsx/digit_width.h"
 #include "components/model/workbook/charts.h"
 #include "components/model/workbook/sheet_geometry.h"
 #include "components/ui-desktop/commands/ui_commands.h"
@@ -144,14 +145,55 @@ TEST(DialogState, FormsReadTheActiveSheet) {
     EXPECT_EQ(name->values["refersTo"], "='Q1 data'!$B$3:$C$4");
     EXPECT_EQ(build_dialog_state(ui, "zoom", Json::object())->values["percent"], 85);
     EXPECT_EQ(build_dialog_state(ui, "renameSheet", Json::object())->values["name"], "Q1 data");
-    // Column widths in characters: a 64-pixel column is 8.43, 12 pixels 1.0, a hidden one 0.
-    EXPECT_DOUBLE_EQ(column_width_chars(64), 8.43);
-    EXPECT_DOUBLE_EQ(column_width_chars(12), 1.0);
-    EXPECT_DOUBLE_EQ(column_width_chars(0), 0);
     // Format Cells starts from the active cell's style.
     run_engine(ui, "home.bold", "{}");
     const auto format = build_dialog_state(ui, "formatCells", Json::object());
     EXPECT_EQ(format->values["style"]["font"]["bold"], true);
+}
+
+// The Column Width dialog shows and takes widths in characters of the book's
+// Normal font digit, the unit its files store and other programs show: a
+// width typed as 10 is what they show as 10 for that book.
+TEST(DialogApply, ColumnWidthIsInCharactersOfTheBooksDigit) {
+    struct EightPixelDigits final : io::DigitWidthMeasure {
+        std::optional<double> max_digit_width(std::string_view face, float) const override {
+            if (face == "Wide Digits") return 8.0;
+            return std::nullopt;
+        }
+    };
+    const auto before = io::digit_width_measure();
+    io::set_digit_width_measure(std::make_shared<EightPixelDigits>());
+    struct Case {
+        const char* face;
+        float pixels;        // the column before
+        double shown;        // in the dialog
+        double typed;
+        float typed_pixels;  // the column after
+    };
+    for (const Case& c : {Case{"Calibri", 64, 8.43, 10, 75}, Case{"Calibri", 12, 1, 0.5, 6}, Case{"Calibri", 0, 0, 255, 1790},
+                          Case{"Wide Digits", 64, 7.38, 10, 85}, Case{"Wide Digits", 13, 1, 7.5, 65}}) {
+        SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.pixels));
+        Workbook wb = new_workbook();
+        Style normal = default_style();
+        normal.font.name = c.face;
+        wb.styles = StyleTable::with_default_style(normal);
+        wb.sheet_mut(0)->cols[0] = LineInfo{c.pixels, c.pixels == 0, 0, false, std::nullopt, true};
+        Engine engine(all_commands());
+        engine.push_workbook(OpenWorkbook(std::move(wb), std::nullopt, "Book1"));
+        SpreadsheetUi ui = new_spreadsheet_ui(std::move(engine), {});
+        open_dialog(ui, "columnWidth", Json::object());
+        ASSERT_TRUE(ui.dialog);
+        EXPECT_DOUBLE_EQ(ui.dialog->values["chars"].get<double>(), c.shown);
+        set_dialog_field(*ui.dialog, "chars", c.typed);
+        confirm_open_dialog(ui);
+        EXPECT_FALSE(ui.dialog);
+        const Sheet& sheet = ui.engine.active_document()->workbook->sheet(0);
+        EXPECT_EQ(column_width(sheet, 0), c.typed_pixels);
+        open_dialog(ui, "columnWidth", Json::object());
+        ASSERT_TRUE(ui.dialog);
+        EXPECT_DOUBLE_EQ(ui.dialog->values["chars"].get<double>(), c.typed);
+    }
+    io::set_digit_width_measure(before);
 }
 
 TEST(DialogState, SolverOpensOnTheSheetsSavedModel) {

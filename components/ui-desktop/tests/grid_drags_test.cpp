@@ -21,11 +21,15 @@ TEST(GridDrags, ResizeTipsInCharactersAndPixels) {
         double size;
         bool column;
         const char* tip;
+        int digit_width;
     } cases[] = {
-        {64, true, "Width: 8.43 (64 pixels)"}, {54, true, "Width: 7.00 (54 pixels)"}, {0, true, "Width: 0.00 (0 pixels)"},
-        {12, true, "Width: 1.00 (12 pixels)"}, {6, true, "Width: 0.50 (6 pixels)"},  {20, false, "Height: 15.00 (20 pixels)"},
+        {64, true, "Width: 8.43 (64 pixels)", 7}, {54, true, "Width: 7.00 (54 pixels)", 7},
+        {0, true, "Width: 0.00 (0 pixels)", 7},   {12, true, "Width: 1.00 (12 pixels)", 7},
+        {6, true, "Width: 0.50 (6 pixels)", 7},   {20, false, "Height: 15.00 (20 pixels)", 7},
+        {64, true, "Width: 7.38 (64 pixels)", 8}, {13, true, "Width: 1.00 (13 pixels)", 8},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.column ? column_width_tip(c.size) : row_height_tip(c.size), c.tip);
+    for (const auto& c : cases)
+        EXPECT_EQ(c.column ? column_width_tip(c.size, c.digit_width) : row_height_tip(c.size), c.tip);
 }
 
 TEST(GridDrags, ResizedLinesFollowTheWholeLineSelection) {

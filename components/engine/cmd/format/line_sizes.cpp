@@ -18,6 +18,7 @@
 #include "components/engine/cmd/support/cells/cell_runs.h"
 #include "components/engine/cmd/support/cells/line_spans.h"
 #include "components/engine/cmd/support/geometry/sizing.h"
+#include "components/engine/io/xlsx/digit_width.h"
 #include "components/model/display/cell_text.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/cell_text_measure.h"
@@ -182,9 +183,13 @@ CmdResult cmd_home_column_width(Engine& engine, kg::Json args) {
     if (!width) {
         const std::optional<double> chars = arg_f64(args, "chars");
         if (!chars) return CmdError::invalid_params("home.columnWidth", "missing `width`");
-        if (*chars <= 0) width = 0;
-        else if (*chars < 1) width = std::round(*chars * 12);
-        else width = std::round(*chars * 7 + 5);
+        // Characters of the book's digit width, as its files store them and
+        // other programs show them; up to 255 of a wide digit stop at the
+        // widest column the sheet holds.
+        const OpenWorkbook* doc = engine.active_document();
+        const int digit_width = doc == nullptr ? io::kDefaultDigitWidth : io::book_digit_width(*doc->workbook);
+        width = std::isnan(*chars) ? *chars : io::shown_column_width_pixels(*chars, digit_width);
+        if (*chars <= 255) width = std::min(*width, kMaxColumnWidth);
     }
     if (!(*width >= 0 && *width <= kMaxColumnWidth)) return CmdError::msg("Column width must be between 0 and 255 characters.");
     auto spans = read_line_spans(engine, args, false);

@@ -19,6 +19,7 @@
 #include "components/model/formula/expr.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
+#include "components/engine/lib/post_edit_checks.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/table_header_scan.h"
 #include "components/model/rewrite/map_expr_refs.h"
@@ -284,6 +285,8 @@ CmdResult cmd_insert_table(Engine& engine, kg::Json args) {
             // one row, so formulas keep reading the values they read.
             const StructuralEdit edit{InsertCells{RangeRef{range.start, {range.start.row, range.end.col}}, EditAxis::Rows}};
             s->cells.shift_rows_in_columns(range.start.col, range.end.col, range.start.row, 1);
+            // The rows the moved cells left and came into fit them again.
+            fit_rows_of_cells_moved_vertically(sheet, *s, sheet_index, range.start.col, range.end.col, range.start.row, ctx);
             shift_sheet_for_cells(*s, edit);
             const std::string sheet_name = s->name;
             rewrite_workbook_references(ctx.workbook, sheet_name, edit);

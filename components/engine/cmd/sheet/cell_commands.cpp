@@ -10,6 +10,7 @@
 #include "components/engine/cmd/support/edits/structural_edit.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
+#include "components/engine/lib/post_edit_checks.h"
 #include "components/engine/lib/engine.h"
 #include "components/model/workbook/sheet_access.h"
 #include "components/model/workbook/tables_filters.h"
@@ -112,9 +113,18 @@ CmdResult shift_cells(Engine& engine, const kg::Json& args, bool insert) {
             if (horizontal) s.cells.shift_cols_in_rows(r.start.row, r.end.row, r.start.col, width);
             else s.cells.shift_rows_in_columns(r.start.col, r.end.col, r.start.row, height);
         } else {
+            if (horizontal) fit_rows_losing_cells(s, sheet_index, r, ctx);
             take_range_with_pictures(s, r);
             if (horizontal && r.end.col < kLastCol) s.cells.shift_cols_in_rows(r.start.row, r.end.row, r.end.col + 1, -width);
             if (!horizontal && r.end.row < kLastRow) s.cells.shift_rows_in_columns(r.start.col, r.end.col, r.end.row + 1, -height);
+        }
+        // The moved cells' rows fit them where they are now: sideways in
+        // columns of other widths, up or down in other rows.
+        if (!horizontal) {
+            fit_rows_of_cells_moved_vertically(current, s, sheet_index, r.start.col, r.end.col, r.start.row, ctx);
+        } else if (const std::int64_t first = insert ? r.start.col + width : r.start.col; first <= kLastCol) {
+            const RangeRef moved{{r.start.row, static_cast<std::uint32_t>(first)}, {r.end.row, kLastCol}};
+            fit_rows_of_cells_moved_sideways(s, sheet_index, moved, insert ? width : -width, ctx);
         }
         shift_sheet_for_cells(s, edit);
         const std::string name = s.name;

@@ -24,6 +24,10 @@ int book_digit_width(const Font& normal, const DigitWidthMeasure* measure) {
     return static_cast<int>(std::clamp(std::round(*width), 1.0, 1000.0));
 }
 
+int book_digit_width(const Workbook& workbook) {
+    return book_digit_width(workbook.styles.get(0).font, digit_width_measure().get());
+}
+
 void set_digit_width_measure(std::shared_ptr<const DigitWidthMeasure> measure) {
     process_measure().store(std::move(measure));
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "components/model/workbook/style.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet::io {
 
@@ -30,6 +31,18 @@ public:
 // width rounded to the nearest pixel (at least 1), kDefaultDigitWidth when
 // there is no measurer or it finds no such font.
 int book_digit_width(const Font& normal, const DigitWidthMeasure* measure);
+// The same for a workbook's Normal style through this process's measurer.
+int book_digit_width(const Workbook& workbook);
+
+// A column's width as spreadsheet programs show it and take it typed (their
+// Column Width dialog): characters of the book's digit width without the
+// 5 pixels of padding, to two places; a column no wider than one digit and
+// its padding in parts of that (64 pixels at 7 are 8.43, 12 are 1).
+double shown_column_width_chars(float pixels, int digit_width);
+// The pixels of a width typed in those characters, through the width a
+// file stores for it (10 characters at 7 pixels are 75); 0 for none or less,
+// unbounded above (the caller bounds what it takes).
+float shown_column_width_pixels(double chars, int digit_width);
 
 // The measurer the file readers and writers of this process use when they
 // are not given one (null puts Calibri 11's unit back). Safe from any thread.

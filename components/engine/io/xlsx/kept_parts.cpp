@@ -1202,12 +1202,32 @@ std::vector<std::string> kept_fragment_texts(const Workbook& workbook, std::stri
     return out;
 }
 
-void add_kept_fragments(Workbook& workbook, std::vector<KeptFragment> fragments) {
+namespace {
+
+// The kept parts are shared: a copy takes the fragments.
+void add_fragments_to(SharedPackageParts& kept, std::vector<KeptFragment> fragments) {
     if (fragments.empty()) return;
-    auto parts = workbook.package_parts ? std::make_shared<KeptPackageParts>(*workbook.package_parts)
-                                        : std::make_shared<KeptPackageParts>();
+    auto parts = kept ? std::make_shared<KeptPackageParts>(*kept) : std::make_shared<KeptPackageParts>();
     for (KeptFragment& f : fragments) parts->fragments.push_back(std::move(f));
-    workbook.package_parts = std::move(parts);
+    kept = std::move(parts);
+}
+
+}  // namespace
+
+void add_kept_fragments(Workbook& workbook, std::vector<KeptFragment> fragments) {
+    add_fragments_to(workbook.package_parts, std::move(fragments));
+}
+
+std::optional<std::string> ignored_errors_from_text(std::string_view text) {
+    formats::opc::XmlLimits limits;
+    limits.max_bytes = std::min<std::size_t>(limits.max_bytes, std::size_t{1} << 20);
+    auto root = formats::opc::parse_xml(text, limits);
+    if (!root || kept_local_name(root->name) != "ignoredErrors") return std::nullopt;
+    return ignored_errors_text(*root);
+}
+
+void add_kept_sheet_fragments(Sheet& sheet, std::vector<KeptFragment> fragments) {
+    add_fragments_to(sheet.package_parts, std::move(fragments));
 }
 
 std::string book_normal_style_name(const Workbook& workbook) {

@@ -194,6 +194,13 @@ void add_kept_package_relationships(const formats::xlsx::RelationshipList& packa
 // The texts of a sheet's kept fragments of that name ("ignoredErrors"), in order.
 std::vector<std::string> kept_sheet_fragment_texts(const Sheet& sheet, std::string_view name);
 
+// A sheet's ignored error checks from a kept `ignoredErrors` text (the
+// native JSON file holds that text), rebuilt from their known attributes;
+// none when it does not parse (1 MiB at most) or keeps nothing.
+std::optional<std::string> ignored_errors_from_text(std::string_view text);
+// Adds fragments to the sheet's kept ones (the native file's ignored checks).
+void add_kept_sheet_fragments(Sheet& sheet, std::vector<KeptFragment> fragments);
+
 // The texts of the workbook's kept fragments of that name, in order.
 std::vector<std::string> kept_fragment_texts(const Workbook& workbook, std::string_view name);
 // Adds fragments to the workbook's kept ones (a reader of a format without

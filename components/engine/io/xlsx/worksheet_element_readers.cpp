@@ -430,9 +430,32 @@ std::optional<double> iso_datetime_to_serial(std::string_view text, bool date190
 
 float row_points_to_pixels(double points) { return static_cast<float>(std::min(points, 409.5) * 4.0 / 3.0); }
 
+namespace {
+
+// A stored width (characters of the digit width with the padding) in
+// pixels, as spreadsheet programs size the column.
+float stored_width_pixels(double chars, double digit_width) {
+    return static_cast<float>(std::trunc(((chars * 256 + std::trunc(128 / digit_width)) / 256) * digit_width));
+}
+
+}  // namespace
+
 float width_chars_to_pixels(double chars, int digit_width) {
+    return stored_width_pixels(std::min(chars, 255.0), std::max(digit_width, 1));
+}
+
+double shown_column_width_chars(float pixels, int digit_width) {
     const double d = std::max(digit_width, 1);
-    return static_cast<float>(std::trunc(((std::min(chars, 255.0) * 256 + std::trunc(128 / d)) / 256) * d));
+    const double p = std::min(std::round(std::max(static_cast<double>(pixels), 0.0)), 255 * d + 5);
+    if (p <= d + 5) return std::round(p / (d + 5) * 100) / 100;
+    return std::trunc(((p - 5) / d) * 100 + 0.5) / 100;
+}
+
+float shown_column_width_pixels(double chars, int digit_width) {
+    const double d = std::max(digit_width, 1);
+    if (!(chars > 0)) return 0;
+    if (chars < 1) return static_cast<float>(std::round(chars * (d + 5)));
+    return stored_width_pixels(std::trunc(((chars * d + 5) / d) * 256) / 256, d);
 }
 
 float base_width_to_pixels(double digits, int digit_width) {

@@ -76,7 +76,7 @@ namespace {
 double column_width_chars(float pixels, int digit_width) {
     const double d = std::max(digit_width, 1);
     const double p = std::min(std::round(std::max(static_cast<double>(pixels), 0.0)), 255 * d + 5);
-    const double w = p > d + 5 ? std::trunc(((p - 5) / d) * 100 + 0.5) / 100 : p / (d + 5);
+    const double w = p > d + 5 ? shown_column_width_chars(static_cast<float>(p), digit_width) : p / (d + 5);
     const double r = std::trunc(((w * d + 5) / d) * 256) / 256;
     const double rounding = std::trunc(128 / d);
     const float back = std::trunc(static_cast<float>(((std::min(r, 255.0) * 256 + rounding) / 256) * d));

@@ -7,6 +7,7 @@
 #include "components/core/cell_ref.h"
 #include "components/chart/series_resolve.h"
 #include "components/engine/cmd/solver/solver_saved.h"
+#include "components/engine/io/xlsx/digit_width.h"
 #include "components/model/formula/printer.h"
 #include "components/engine/lib/execute.h"
 #include "components/ui-desktop/dialogs/kinds/analysis_tools.h"
@@ -233,10 +234,8 @@ std::optional<std::string> selection_absolute_reference(const SpreadsheetUi& ui)
     return text;
 }
 
-double column_width_chars(float pixels) {
-    const double w = pixels;
-    if (w <= 12) return std::round(w / 12 * 100) / 100;
-    return std::trunc((w - 5) / 7 * 100 + 0.5) / 100;
+double column_width_chars(const Workbook& workbook, float pixels) {
+    return io::shown_column_width_chars(pixels, io::book_digit_width(workbook));
 }
 
 bool is_pane_request_kind(std::string_view kind) {

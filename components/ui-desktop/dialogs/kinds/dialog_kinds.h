@@ -43,7 +43,8 @@ std::string active_cell_text(const SpreadsheetUi& ui);
 std::optional<std::string> selection_absolute_reference(const SpreadsheetUi& ui);
 // The active view's active sheet; null without one.
 const Sheet* active_sheet(const SpreadsheetUi& ui);
-// The column width in characters shown for a width in pixels.
-double column_width_chars(float pixels);
+// The column width in characters of the book's digit width (as its files
+// store widths) shown for a width in pixels.
+double column_width_chars(const Workbook& workbook, float pixels);
 
 }  // namespace kg::sheet::ui

@@ -71,7 +71,9 @@ std::optional<DialogState> cell_and_sheet_form(SpreadsheetUi& ui, const std::str
                     Json{{"height", sheet ? form_number(row_height(*sheet, cell.row)) : Json(20)}});
     if (kind == "columnWidth")
         return form_state(kind, "Column Width", {FormRow::number("chars", "Column width (characters):")}, "home.columnWidth",
-                    Json{{"chars", sheet ? form_number(column_width_chars(column_width(*sheet, cell.col))) : Json(8.43)}});
+                    Json{{"chars", sheet ? form_number(column_width_chars(*ui.engine.active_document()->workbook,
+                                                                         column_width(*sheet, cell.col)))
+                                         : Json(8.43)}});
     if (kind == "defaultWidth")
         return form_state(kind, "Standard Width", {FormRow::number("width", "Standard column width (pixels):")}, "home.defaultWidth",
                     Json{{"width", 64}});

@@ -5,6 +5,7 @@
 
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/tests/command_test_support.h"
+#include "components/model/workbook/sheet_geometry.h"
 #include "components/model/workbook/tables_filters.h"
 
 namespace kg::sheet::table_commands_test {
@@ -90,6 +91,21 @@ TEST(TableCommands, InsertedHeaderMovesTheReferencesToItsColumns) {
     ASSERT_TRUE(run(e, "edit.undo").ok());
     EXPECT_EQ(formula_at(e, "A2"), "A1*2");
     EXPECT_EQ(shown(e, "A3"), "63 total");
+}
+
+// The inserted header row moves the columns' cells down a row: a large text
+// takes its row's height with it, and the header's row fits its header.
+TEST(TableCommands, InsertedHeaderRefitsTheRowsItsCellsMoved) {
+    Engine e = engine_with_new_book();
+    ASSERT_TRUE(run(e, "range.setValues", R"({"range":"A1","values":[["big"],["small"]]})").ok());
+    ASSERT_TRUE(run(e, "home.fontSize", R"({"range":"A1","size":24})").ok());
+    const float tall = row_height(sheet0(e), 0);
+    const float plain = sheet0(e).default_row_height;
+    ASSERT_GT(tall, plain);
+    ASSERT_TRUE(run(e, "insert.table", R"({"range":"A1:A2","header":false})").ok());
+    EXPECT_EQ(shown(e, "A2"), "big");
+    EXPECT_EQ(row_height(sheet0(e), 0), plain);
+    EXPECT_EQ(row_height(sheet0(e), 1), tall);
 }
 
 TEST(TableCommands, InsertedHeaderMovesInCellPicturesOfTheTableColumnsOnly) {

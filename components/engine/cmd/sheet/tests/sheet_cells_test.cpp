@@ -3,7 +3,9 @@
 // edited by each structural command and checked.
 #include <gtest/gtest.h>
 
+#include "components/engine/lib/post_edit_checks.h"
 #include "components/engine/tests/command_test_support.h"
+#include "components/model/workbook/sheet_geometry.h"
 #include "components/model/workbook/charts.h"
 #include "components/model/workbook/drawings.h"
 #include "components/model/workbook/pivots.h"
@@ -216,6 +218,53 @@ TEST(CellCommands, ShiftsWithinTheRangesLines) {
     Engine cols = engine_with(wb);
     ASSERT_TRUE(run(cols, "home.insertCells", R"({"range":"B2:C3","shift":"column"})").ok());
     EXPECT_EQ(value_at(cols, 0, 0, 3).as_number(), 1.0);
+}
+
+// Cells shifted sideways come into columns of other widths, and cells
+// shifted up or down into other rows: the rows their fit follows are fitted
+// again (a wrapped text in a narrower column takes more lines), rows set by
+// hand keep their height.
+TEST(CellCommands, ShiftedCellsRefitTheirRows) {
+    Workbook wb = new_workbook();
+    Style wrapped = default_style();
+    wrapped.align.wrap = true;
+    const std::uint32_t wrap_style = wb.styles.intern(wrapped);
+    Style big = default_style();
+    big.font.size = 24;
+    const std::uint32_t big_style = wb.styles.intern(big);
+    Sheet& s = *wb.sheet_mut(0);
+    s.cols[1] = LineInfo{40.0f, false, 0, false, std::nullopt, true};
+    s.cols[2] = LineInfo{400.0f, false, 0, false, std::nullopt, true};
+    const Value text = Value::text("one two three four five six seven");
+    s.cells.set(1, 1, Cell{text, nullptr, wrap_style});  // B2, in the narrow column
+    s.cells.set(3, 1, Cell{text, nullptr, wrap_style});  // B4, its row set by hand
+    s.rows[3] = LineInfo{30.0f, false, 0, false, std::nullopt, true};
+    s.cells.set(6, 4, Cell{Value::text("big"), nullptr, big_style});  // E7
+    for (const std::uint32_t row : {1u, 6u}) autofit_row_height(wb, 0, row);
+    const float narrow = row_height(wb.sheet(0), 1);
+    const float tall = row_height(wb.sheet(0), 6);
+    const float plain = wb.sheet(0).default_row_height;
+    ASSERT_GT(narrow, plain);
+    ASSERT_GT(tall, plain);
+
+    Engine engine = engine_with(wb);
+    const auto height = [&](std::uint32_t row) { return row_height(book(engine).sheet(0), row); };
+    ASSERT_TRUE(run(engine, "home.insertCells", R"({"range":"B2:B4","shift":"right"})").ok());
+    EXPECT_EQ(height(1), plain);  // one line in the wide column
+    EXPECT_EQ(height(3), 30.0f);
+    ASSERT_TRUE(run(engine, "home.deleteCells", R"({"range":"B2:B4","shift":"left"})").ok());
+    EXPECT_EQ(height(1), narrow);
+    EXPECT_EQ(height(3), 30.0f);
+
+    ASSERT_TRUE(run(engine, "home.deleteCells", R"({"range":"E5"})").ok());
+    EXPECT_EQ(height(5), tall);
+    EXPECT_EQ(height(6), plain);
+    ASSERT_TRUE(run(engine, "home.insertCells", R"({"range":"E5:E6"})").ok());
+    EXPECT_EQ(height(5), plain);
+    EXPECT_EQ(height(7), tall);
+    // Deleted with its cell, the tall text leaves its row plain.
+    ASSERT_TRUE(run(engine, "home.deleteCells", R"({"range":"D8:E8","shift":"left"})").ok());
+    EXPECT_EQ(height(7), plain);
 }
 
 TEST(CellCommands, RefusalsLeaveTheWorkbook) {
