@@ -1,0 +1,447 @@
+#!/usr/bin/python3
+"""A deck LibreOffice Impress makes with as much as it writes to .pptx, and
+what Impress finds in decks, for the check that a deck from another program
+comes back from the add-in's tool whole.
+
+usage: impress_full_deck.py make OUT.pptx
+       impress_full_deck.py report DECK.pptx OUT.json OUT.pdf [DECK OUT.json OUT.pdf]...
+
+`make`: slides on several layouts and two masters, notes, a table, a
+picture, hyperlinks (to a web address, to a named slide, to the next
+slide), a chart of Impress's own, a group, custom shapes with text, a
+connector, transitions, animations, a hidden slide, a custom show, comments
+and the document's title, author and keywords. Slide 3 ("Chart slide") is
+the one the check edits.
+
+`report`: opens each deck hidden in one office, writes what Impress finds
+(slides with their names, hidden flags, layouts, masters, notes,
+transitions, animations, shapes, hyperlinks and comments; the masters; the
+custom shows; the properties) as JSON and the deck as PDF."""
+import json
+import os
+import struct
+import sys
+import tempfile
+import zlib
+
+import uno
+
+from calc_bridge import connect, end_office, prop
+
+
+def point(x, y):
+    p = uno.createUnoStruct("com.sun.star.awt.Point")
+    p.X, p.Y = x, y
+    return p
+
+
+def size(w, h):
+    s = uno.createUnoStruct("com.sun.star.awt.Size")
+    s.Width, s.Height = w, h
+    return s
+
+
+def png(width, height):
+    """A small RGB picture: four coloured quarters."""
+    rows = b""
+    for y in range(height):
+        rows += b"\0"
+        for x in range(width):
+            quarter = (x * 2 // width) + 2 * (y * 2 // height)
+            rows += bytes(((220, 40, 40), (40, 160, 40), (40, 40, 220), (230, 200, 30))[quarter])
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+
+
+def shape(doc, page, kind, x, y, w, h, name):
+    s = doc.createInstance("com.sun.star.drawing." + kind)
+    page.add(s)
+    s.Position = point(x, y)  # 1/100 mm
+    s.Size = size(w, h)
+    s.Name = name
+    return s
+
+
+def placeholders(page):
+    return {page.getByIndex(i).ShapeType.rsplit(".", 1)[-1]: page.getByIndex(i) for i in range(page.Count)}
+
+
+def notes_shape(page):
+    notes = page.NotesPage
+    for i in range(notes.Count):
+        s = notes.getByIndex(i)
+        if s.ShapeType == "com.sun.star.presentation.NotesShape":
+            return s
+    return None
+
+
+def transition(page, kind, subtype, seconds):
+    page.TransitionType = uno.getConstantByName("com.sun.star.animations.TransitionType." + kind)
+    page.TransitionSubtype = uno.getConstantByName("com.sun.star.animations.TransitionSubType." + subtype)
+    page.TransitionDuration = seconds
+
+
+def comment(page, author, text, x, y):
+    note = page.createAndInsertAnnotation()
+    note.Author = author
+    note.Initials = "".join(w[0] for w in author.split())
+    note.TextRange.String = text
+    where = uno.createUnoStruct("com.sun.star.geometry.RealPoint2D")
+    where.X, where.Y = x, y
+    note.Position = where
+    when = uno.createUnoStruct("com.sun.star.util.DateTime")
+    when.Year, when.Month, when.Day, when.Hours = 2026, 3, 14, 9
+    note.DateTime = when
+
+
+def custom_shape(doc, page, kind, x, y, w, h, name, text, colour):
+    s = shape(doc, page, "CustomShape", x, y, w, h, name)
+    s.CustomShapeGeometry = uno.Any("[]com.sun.star.beans.PropertyValue", (prop("Type", kind),))
+    s.FillColor = colour
+    s.String = text
+    return s
+
+
+def animate(shape_, effect):
+    shape_.Effect = uno.Enum("com.sun.star.presentation.AnimationEffect", effect)
+
+
+def descendants(pid):
+    """The processes below `pid` (the office's launcher starts the office
+    itself as its child)."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    parent = int(f.read().rsplit(")", 1)[1].split()[1])
+            except (OSError, IndexError, ValueError):
+                continue
+            children.setdefault(parent, []).append(int(entry))
+    found, todo = [], [pid]
+    while todo:
+        for child in children.get(todo.pop(), []):
+            found.append(child)
+            todo.append(child)
+    return found
+
+
+def watched(office, seconds, work):
+    """Runs `work()` against the office; an office that stops answering for
+    `seconds` (now and then one does, on a busy machine, in the middle of
+    building a deck) is killed with its children, where the script stood is
+    printed, and the script exits 3, so the caller may run it again."""
+    import faulthandler
+    import signal
+    import threading
+
+    def give_up():
+        print("impress_full_deck: the office did not answer within %d s" % seconds, file=sys.stderr)
+        faulthandler.dump_traceback(file=sys.stderr, all_threads=True)
+        for pid in descendants(office.pid) + [office.pid]:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except OSError:
+                pass
+        os._exit(3)
+
+    timer = threading.Timer(seconds, give_up)
+    timer.start()
+    try:
+        work()
+    finally:
+        timer.cancel()
+
+
+def make(out):
+    work = tempfile.mkdtemp(prefix="kg-full-deck-")
+    picture = os.path.join(work, "quarters.png")
+    with open(picture, "wb") as f:
+        f.write(png(48, 32))
+    office, ctx = connect()
+    try:
+        watched(office, 120, lambda: build(ctx, picture, out))
+    finally:
+        end_office(office)
+
+
+def build(ctx, picture, out):
+    smgr = ctx.ServiceManager
+    desktop = smgr.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
+    doc = desktop.loadComponentFromURL("private:factory/simpress", "_blank", 0, (prop("Hidden", True),))
+    pages = doc.DrawPages
+
+    # A second master with a band across its top, for the closing slides.
+    masters = doc.MasterPages
+    first_master = masters.getByIndex(0)
+    first_master.Name = "Corporate"
+    second = masters.insertNewByIndex(1)
+    second.Name = "Closing"
+    band = shape(doc, second, "RectangleShape", 0, 0, 28000, 1500, "Closing band")
+    band.FillColor = 0x203864
+
+    # Slide 1: the title slide, with notes and a comment.
+    one = pages.getByIndex(0)
+    one.Name = "Welcome"
+    one.Layout = 0
+    found = placeholders(one)
+    found["TitleTextShape"].String = "Quarterly review"
+    found["SubtitleShape"].String = "Sales and outlook"
+    notes_shape(one).String = "Welcome everyone.\nIntroduce the team."
+    comment(one, "Dana Reviewer", "Check the subtitle", 20.0, 30.0)
+    transition(one, "FADE", "CROSSFADE", 1.0)
+
+    # Slide 2: title and content; the outline with two levels, a URL in a
+    # text box, a shape that goes to a named slide, custom shapes joined by
+    # a connector, animations.
+    two = pages.insertNewByIndex(0)
+    two.Name = "Agenda"
+    two.Layout = 1
+    found = placeholders(two)
+    found["TitleTextShape"].String = "Agenda"
+    found["OutlinerShape"].String = "Revenue\nCosts\nOutlook"
+    found["OutlinerShape"].Size = size(12000, 8000)
+    link = shape(doc, two, "TextShape", 1500, 16000, 14000, 1500, "Source")
+    link.String = "Source: "
+    cursor = link.Text.createTextCursor()
+    cursor.gotoEnd(False)
+    field = doc.createInstance("com.sun.star.text.TextField.URL")
+    field.URL = "https://example.com/report"
+    field.Representation = "the annual report"
+    link.Text.insertTextContent(cursor, field, False)
+    star = custom_shape(doc, two, "star5", 15000, 4500, 4500, 4500, "Star", "New", 0xFFC000)
+    arrow = custom_shape(doc, two, "right-arrow", 20500, 10500, 5000, 2500, "Next arrow", "Details", 0x70AD47)
+    arrow.OnClick = uno.Enum("com.sun.star.presentation.ClickAction", "BOOKMARK")
+    arrow.Bookmark = "Details"
+    box = custom_shape(doc, two, "round-rectangle", 15000, 11000, 4000, 2000, "Rounded", "Plan", 0x5B9BD5)
+    joint = shape(doc, two, "ConnectorShape", 0, 0, 1000, 1000, "Joint")
+    joint.StartShape = star
+    joint.StartGluePointIndex = 2
+    joint.EndShape = box
+    joint.EndGluePointIndex = 0
+    joint.LineColor = 0x404040
+    animate(star, "FADE_FROM_LEFT")
+    animate(box, "APPEAR")
+    transition(two, "PUSHWIPE", "FROMRIGHT", 0.75)
+
+    # Slide 3: title only, the slide the check puts a chart on; a note box
+    # and notes.
+    three = pages.insertNewByIndex(1)
+    three.Name = "Chart slide"
+    three.Layout = 19
+    placeholders(three)["TitleTextShape"].String = "Revenue by region"
+    aside = shape(doc, three, "RectangleShape", 20000, 15000, 6000, 2500, "Aside")
+    aside.FillColor = 0xDEEBF7
+    aside.String = "Draft figures"
+    notes_shape(three).String = "The chart goes here."
+
+    # Slide 4: title only; a table, a group, a picture, a comment.
+    four = pages.insertNewByIndex(2)
+    four.Name = "Details"
+    four.Layout = 19
+    placeholders(four)["TitleTextShape"].String = "Details"
+    table = shape(doc, four, "TableShape", 1000, 4000, 12000, 4000, "Figures")
+    model = table.Model
+    while model.Rows.Count < 3:
+        model.Rows.insertByIndex(model.Rows.Count, 1)
+    while model.Columns.Count < 2:
+        model.Columns.insertByIndex(model.Columns.Count, 1)
+    for r, row in enumerate((("Region", "Sales"), ("North", "120"), ("South", "95"))):
+        for c, text in enumerate(row):
+            model.getCellByPosition(c, r).String = text
+    a = shape(doc, four, "RectangleShape", 15000, 4000, 4000, 2000, "Group box")
+    a.FillColor = 0xED7D31
+    b = shape(doc, four, "EllipseShape", 17000, 6000, 4000, 2000, "Group dot")
+    b.FillColor = 0x5B9BD5
+    members = smgr.createInstanceWithContext("com.sun.star.drawing.ShapeCollection", ctx)
+    members.add(a)
+    members.add(b)
+    four.group(members).Name = "Pair"
+    provider = smgr.createInstanceWithContext("com.sun.star.graphic.GraphicProvider", ctx)
+    graphic = provider.queryGraphic((prop("URL", uno.systemPathToFileUrl(picture)),))
+    pic = shape(doc, four, "GraphicObjectShape", 15000, 10000, 7200, 4800, "Quarters")
+    pic.Graphic = graphic
+    pic.Description = "Four coloured quarters"
+    comment(four, "Sam Editor", "Are these final?", 100.0, 50.0)
+    notes_shape(four).String = "North leads."
+
+    # Slide 5: blank and hidden, a chart of Impress's own.
+    five = pages.insertNewByIndex(3)
+    five.Name = "Backup"
+    five.Layout = 20
+    while five.Count:
+        five.remove(five.getByIndex(0))
+    five.Visible = False
+    chart = shape(doc, five, "OLE2Shape", 2000, 2000, 16000, 10000, "Impress chart")
+    chart.CLSID = "12dcae26-281f-416f-a234-c3086127382e"
+    chart_doc = chart.Model
+    chart_doc.setDiagram(chart_doc.createInstance("com.sun.star.chart.BarDiagram"))
+    data = chart_doc.Data
+    data.setData(((10.0, 20.0), (30.0, 15.0), (25.0, 35.0)))
+    data.setRowDescriptions(("North", "South", "East"))
+    data.setColumnDescriptions(("2025", "2026"))
+
+    # Slide 6: on the second master, two columns of text and a shape that
+    # goes back to the first slide.
+    six = pages.insertNewByIndex(4)
+    six.Name = "Thanks"
+    six.MasterPage = second
+    six.Layout = 3
+    found = placeholders(six)
+    found["TitleTextShape"].String = "Thank you"
+    back = custom_shape(doc, six, "octagon", 22000, 15000, 4000, 3000, "Back", "Start", 0xC00000)
+    back.OnClick = uno.Enum("com.sun.star.presentation.ClickAction", "FIRSTPAGE")
+    transition(six, "BARWIPE", "TOPTOBOTTOM", 2.0)
+
+    shows = doc.CustomPresentations
+    show = shows.createInstance()
+    for index in (0, 3, 5):
+        show.insertByIndex(show.Count, pages.getByIndex(index))
+    shows.insertByName("Short version", show)
+
+    props = doc.DocumentProperties
+    props.Title = "Quarterly review"
+    props.Author = "Dana Reviewer"
+    props.Keywords = ("sales", "quarterly", "regions")
+    props.Subject = "The quarter's sales"
+    props.Description = "Made by Impress for the round trip check"
+
+    doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(out)),
+                   (prop("FilterName", "Impress MS PowerPoint 2007 XML"),))
+    # Not closed: closing a deck with animations now and then aborts the
+    # office while it takes down the slides' pending events; the file is
+    # written, and the office is ended with its profile.
+
+
+def text_links(text):
+    """The URL fields of a shape's text, as "representation -> URL"."""
+    links = []
+    try:
+        paragraphs = text.getText().createEnumeration()
+    except Exception:
+        return links
+    while paragraphs.hasMoreElements():
+        portions = paragraphs.nextElement().createEnumeration()
+        while portions.hasMoreElements():
+            portion = portions.nextElement()
+            if portion.TextPortionType == "TextField" and portion.TextField.supportsService(
+                    "com.sun.star.text.TextField.URL"):
+                links.append("%s -> %s" % (portion.TextField.Representation, portion.TextField.URL))
+    return links
+
+
+def shape_record(s):
+    record = {"type": s.ShapeType.rsplit(".", 1)[-1], "name": s.Name}
+    if s.supportsService("com.sun.star.drawing.Text") and hasattr(s, "String"):
+        record["text"] = s.String
+        links = text_links(s)
+        if links:
+            record["links"] = links
+    info = s.PropertySetInfo
+    if info.hasPropertyByName("OnClick"):
+        click = s.OnClick.value
+        if click != "NONE":
+            record["click"] = click + (" " + s.Bookmark if click == "BOOKMARK" else "")
+    if s.ShapeType == "com.sun.star.drawing.TableShape":
+        cells = s.Model
+        record["cells"] = [[cells.getCellByPosition(c, r).String for c in range(cells.Columns.Count)]
+                           for r in range(cells.Rows.Count)]
+    if s.ShapeType == "com.sun.star.drawing.GroupShape":
+        record["members"] = [shape_record(s.getByIndex(i)) for i in range(s.Count)]
+    return record
+
+
+def animation_count(page):
+    """The effects of the slide's main sequence (timing root, then the
+    sequences, then the effects' groups)."""
+    def count(node, depth):
+        if depth == 0 or not hasattr(node, "createEnumeration"):
+            return 1
+        total = 0
+        children = node.createEnumeration()
+        while children.hasMoreElements():
+            total += count(children.nextElement(), depth - 1)
+        return total
+    root = page.AnimationNode
+    return 0 if root is None else count(root, 3)
+
+
+def comments(page):
+    found = []
+    notes = page.createAnnotationEnumeration()
+    while notes.hasMoreElements():
+        note = notes.nextElement()
+        found.append({"author": note.Author, "text": note.TextRange.String})
+    return found
+
+
+def read(doc):
+    slides = []
+    for i in range(doc.DrawPages.Count):
+        page = doc.DrawPages.getByIndex(i)
+        notes = notes_shape(page)
+        slides.append({
+            "name": page.Name,
+            "hidden": not page.Visible,
+            "layout": page.Layout,
+            "master": page.MasterPage.Name,
+            "notes": notes.String if notes is not None else None,
+            "transition": [page.TransitionType, page.TransitionSubtype, round(page.TransitionDuration, 3)],
+            "animations": animation_count(page),
+            "shapes": [shape_record(page.getByIndex(k)) for k in range(page.Count)],
+            "comments": comments(page),
+        })
+    shows = {}
+    for name in doc.CustomPresentations.ElementNames:
+        show = doc.CustomPresentations.getByName(name)
+        shows[name] = [show.getByIndex(k).Name for k in range(show.Count)]
+    props = doc.DocumentProperties
+    return {
+        "slides": slides,
+        "masters": [doc.MasterPages.getByIndex(i).Name for i in range(doc.MasterPages.Count)],
+        "custom_shows": shows,
+        "properties": {"title": props.Title, "author": props.Author, "keywords": list(props.Keywords),
+                       "subject": props.Subject, "description": props.Description},
+    }
+
+
+def report(triples):
+    office, ctx = connect()
+    try:
+        watched(office, 240, lambda: report_in(ctx, triples))
+    finally:
+        end_office(office)
+
+
+def report_in(ctx, triples):
+    desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
+    for deck, out_json, out_pdf in triples:
+        doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(deck)), "_blank", 0,
+                                           (prop("Hidden", True),))
+        try:
+            found = read(doc)
+            doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(out_pdf)),
+                           (prop("FilterName", "impress_pdf_Export"),))
+        finally:
+            doc.close(True)
+        with open(out_json, "w", encoding="utf-8") as f:
+            json.dump(found, f, indent=1, sort_keys=True, ensure_ascii=False)
+            f.write("\n")
+
+
+def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "make":
+        make(sys.argv[2])
+    elif len(sys.argv) >= 5 and sys.argv[1] == "report" and (len(sys.argv) - 2) % 3 == 0:
+        rest = sys.argv[2:]
+        report(list(zip(rest[::3], rest[1::3], rest[2::3])))
+    else:
+        sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    main()

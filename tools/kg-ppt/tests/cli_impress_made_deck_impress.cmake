@@ -1,0 +1,123 @@
+# A deck LibreOffice Impress makes with as much as it writes to .pptx
+# (scripts/impress_full_deck.py: layouts and a second master, notes, a
+# table, a picture, hyperlinks, Impress's own chart, a group, custom shapes
+# with text, a connector, transitions, animations, a hidden slide, a custom
+# show, comments, document properties) comes back whole: a chart inserted
+# on its third slide, and in a second deck that chart given new data and
+# drawn again. Then
+# - Impress renders every other slide pixel for pixel as the original's;
+# - Impress finds the same slides (names, hidden flags, layouts, masters,
+#   notes, transitions, animations, shapes, hyperlinks, comments), masters,
+#   custom shows and properties, the edited slide holding the chart besides;
+# - every part of the original is in the saved package byte for byte but
+#   the edited slide and its relationships.
+include(${CMAKE_CURRENT_LIST_DIR}/impress_pdf.cmake)
+require_calc_bridge("the check of a deck Impress made")
+
+get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
+set(_script "${_root}/scripts/impress_full_deck.py")
+file(GLOB _old *.pptx *.json *.pdf *.pgm)
+if(_old)
+  file(REMOVE ${_old})
+endif()
+
+# office_step(<what> <args>...): the script against an office of its own,
+# once more when that office stopped answering (exit 3).
+function(office_step what)
+  foreach(_try 1 2)
+    execute_process(COMMAND /usr/bin/python3 "${_script}" ${ARGN} RESULT_VARIABLE rc ERROR_VARIABLE err)
+    if(NOT rc EQUAL 3)
+      break()
+    endif()
+  endforeach()
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "Impress did not ${what}: exit ${rc}\n${err}")
+  endif()
+endfunction()
+
+office_step("make the deck" make original.pptx)
+
+# Slide 3 is the edited one: the chart goes in front of its title and note box.
+file(COPY_FILE original.pptx inserted.pptx)
+run(_inserted insert inserted.pptx --slide 3 --type clusteredBar --at 100,120,420,260)
+string(JSON _ref GET "${_inserted}" chart_ref)
+file(COPY_FILE inserted.pptx redrawn.pptx)
+run(_ series redrawn.pptx ${_ref} [=[[["", "2025", "2026"], ["North", 12, 18], ["South", 9, 14], ["East", 7, 11]]]=])
+run(_ redraw redrawn.pptx ${_ref})
+
+foreach(_deck IN ITEMS inserted redrawn)
+  execute_process(COMMAND /usr/bin/python3 "${CMAKE_CURRENT_LIST_DIR}/deck_kept.py" original.pptx ${_deck}.pptx
+                          --touched ppt/slides/slide3.xml --touched ppt/slides/_rels/slide3.xml.rels
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${_deck}.pptx did not keep every part of the original:\n${out}${err}")
+  endif()
+endforeach()
+
+# One office start: what Impress finds in each deck, and its PDF.
+office_step("report on the decks" report original.pptx original.json original.pdf
+            inserted.pptx inserted.json inserted.pdf redrawn.pptx redrawn.json redrawn.pdf)
+
+# The edited slide gains the chart's group and keeps the rest; everything
+# else is as Impress found it in the original.
+file(READ original.json _original)
+string(JSON _title GET "${_original}" slides 2 shapes 0 text)
+if(NOT _title STREQUAL "Revenue by region")
+  message(FATAL_ERROR "slide 3 of the original is not the chart slide: ${_title}")
+endif()
+string(JSON _before_shapes GET "${_original}" slides 2 shapes)
+string(JSON _before_count LENGTH "${_before_shapes}")
+foreach(_deck IN ITEMS inserted redrawn)
+  file(READ ${_deck}.json _found)
+  string(JSON _shapes GET "${_found}" slides 2 shapes)
+  string(JSON _count LENGTH "${_shapes}")
+  math(EXPR _expected "${_before_count} + 1")
+  if(NOT _count EQUAL _expected)
+    message(FATAL_ERROR "Impress finds ${_count} shapes on the edited slide of ${_deck}.pptx, not ${_expected}:\n${_shapes}")
+  endif()
+  # The chart's group comes in front; the user's shapes stay as they were.
+  string(JSON _group GET "${_shapes}" ${_before_count} type)
+  string(JSON _shapes REMOVE "${_shapes}" ${_before_count})
+  string(JSON _same_shapes EQUAL "${_shapes}" "${_before_shapes}")
+  if(NOT _group STREQUAL "GroupShape" OR NOT _same_shapes)
+    message(FATAL_ERROR "the edited slide of ${_deck}.pptx does not hold the user's shapes and the chart in front:\n${_shapes}")
+  endif()
+  string(JSON _found SET "${_found}" slides 2 shapes "${_before_shapes}")
+  string(JSON _same EQUAL "${_found}" "${_original}")
+  if(NOT _same)
+    file(READ ${_deck}.json _raw)
+    message(FATAL_ERROR "Impress finds ${_deck}.pptx other than the original:\n--- original\n${_original}\n--- ${_deck}\n${_raw}")
+  endif()
+endforeach()
+
+# The visible slides are pages 1 to 5 (slide 5 is hidden); slide 3 is page 3.
+foreach(_deck IN ITEMS original inserted redrawn)
+  execute_process(COMMAND ${PDFINFO} ${_deck}.pdf OUTPUT_VARIABLE _info RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0 OR NOT _info MATCHES "Pages: +5\n")
+    message(FATAL_ERROR "${_deck}.pdf does not have the 5 visible slides:\n${_info}")
+  endif()
+  execute_process(COMMAND ${PDFTOPPM} -r 48 -gray ${_deck}.pdf ${_deck} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "pdftoppm could not render ${_deck}.pdf: exit ${rc}")
+  endif()
+endforeach()
+foreach(_page 1 2 4 5)
+  file(READ original-${_page}.pgm _before HEX)
+  string(REGEX REPLACE "f" "" _inked "${_before}")
+  string(LENGTH "${_inked}" _inked_digits)
+  if(_inked_digits LESS 2000)
+    message(FATAL_ERROR "page ${_page} of the original renders (nearly) blank: ${_inked_digits} non-white hex digits")
+  endif()
+  foreach(_deck IN ITEMS inserted redrawn)
+    file(READ ${_deck}-${_page}.pgm _after HEX)
+    if(NOT _before STREQUAL _after)
+      message(FATAL_ERROR "Impress renders page ${_page} of ${_deck}.pptx differently from the original's")
+    endif()
+  endforeach()
+endforeach()
+# The edited slide shows the chart.
+file(READ original-3.pgm _before HEX)
+file(READ inserted-3.pgm _after HEX)
+if(_before STREQUAL _after)
+  message(FATAL_ERROR "the chart inserted on slide 3 does not show in Impress")
+endif()
