@@ -11,7 +11,9 @@ picture, hyperlinks (to a web address, to a named slide, to the next
 slide), a chart of Impress's own, a group, custom shapes with text, a
 connector, transitions, animations, a hidden slide, a custom show, comments
 and the document's title, author and keywords. Slide 3 ("Chart slide") is
-the one the check edits.
+the one the check edits: it has notes, a comment, a transition, an
+animated shape with a link, a sound, a hidden text box and a slide
+number besides.
 
 `report`: opens each deck hidden in one office, writes what Impress finds
 (slides with their names, hidden flags, layouts, masters, notes,
@@ -19,6 +21,7 @@ transitions, animations, shapes, hyperlinks and comments; the masters; the
 custom shows; the properties) as JSON and the deck as PDF."""
 import json
 import os
+import shutil
 import struct
 import sys
 import tempfile
@@ -57,6 +60,13 @@ def png(width, height):
             chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
 
 
+def wav(rate, frames):
+    """A short mono 8-bit sound: a square wave."""
+    data = bytes(200 if (i // 10) % 2 else 56 for i in range(frames))
+    return (b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVEfmt " +
+            struct.pack("<IHHIIHH", 16, 1, 1, rate, rate, 1, 8) + b"data" + struct.pack("<I", len(data)) + data)
+
+
 def shape(doc, page, kind, x, y, w, h, name):
     s = doc.createInstance("com.sun.star.drawing." + kind)
     page.add(s)
@@ -89,7 +99,8 @@ def comment(page, author, text, x, y):
     note = page.createAndInsertAnnotation()
     note.Author = author
     note.Initials = "".join(w[0] for w in author.split())
-    note.TextRange.String = text
+    body = note.TextRange
+    body.insertString(body.getStart(), text, False)
     where = uno.createUnoStruct("com.sun.star.geometry.RealPoint2D")
     where.X, where.Y = x, y
     note.Position = where
@@ -132,8 +143,7 @@ def descendants(pid):
 
 def watched(office, seconds, work):
     """Runs `work()` against the office; an office that stops answering for
-    `seconds` (now and then one does, on a busy machine, in the middle of
-    building a deck) is killed with its children, where the script stood is
+    `seconds` (now and then one deadlocks as a comment's text is set) is killed with its children, where the script stood is
     printed, and the script exits 3, so the caller may run it again."""
     import faulthandler
     import signal
@@ -162,14 +172,18 @@ def make(out):
     picture = os.path.join(work, "quarters.png")
     with open(picture, "wb") as f:
         f.write(png(48, 32))
+    wave = os.path.join(work, "chime.wav")
+    with open(wave, "wb") as f:
+        f.write(wav(8000, 800))
     office, ctx = connect()
     try:
-        watched(office, 120, lambda: build(ctx, picture, out))
+        watched(office, 60, lambda: build(ctx, picture, wave, out))
     finally:
         end_office(office)
+        shutil.rmtree(work, ignore_errors=True)
 
 
-def build(ctx, picture, out):
+def build(ctx, picture, wave, out):
     smgr = ctx.ServiceManager
     desktop = smgr.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
     doc = desktop.loadComponentFromURL("private:factory/simpress", "_blank", 0, (prop("Hidden", True),))
@@ -192,7 +206,6 @@ def build(ctx, picture, out):
     found["TitleTextShape"].String = "Quarterly review"
     found["SubtitleShape"].String = "Sales and outlook"
     notes_shape(one).String = "Welcome everyone.\nIntroduce the team."
-    comment(one, "Dana Reviewer", "Check the subtitle", 20.0, 30.0)
     transition(one, "FADE", "CROSSFADE", 1.0)
 
     # Slide 2: title and content; the outline with two levels, a URL in a
@@ -237,7 +250,17 @@ def build(ctx, picture, out):
     aside = shape(doc, three, "RectangleShape", 20000, 15000, 6000, 2500, "Aside")
     aside.FillColor = 0xDEEBF7
     aside.String = "Draft figures"
+    aside.OnClick = uno.Enum("com.sun.star.presentation.ClickAction", "BOOKMARK")
+    aside.Bookmark = "Details"
+    animate(aside, "FADE_FROM_BOTTOM")
     notes_shape(three).String = "The chart goes here."
+    transition(three, "IRISWIPE", "DIAMOND", 1.25)
+    sound = shape(doc, three, "MediaShape", 1000, 15000, 1500, 1500, "Chime")
+    sound.MediaURL = uno.systemPathToFileUrl(wave)
+    hint = shape(doc, three, "TextShape", 3000, 15500, 8000, 1200, "Hidden hint")
+    hint.String = "Speaker only"
+    hint.Visible = False
+    three.IsPageNumberVisible = True
 
     # Slide 4: title only; a table, a group, a picture, a comment.
     four = pages.insertNewByIndex(2)
@@ -266,7 +289,6 @@ def build(ctx, picture, out):
     pic = shape(doc, four, "GraphicObjectShape", 15000, 10000, 7200, 4800, "Quarters")
     pic.Graphic = graphic
     pic.Description = "Four coloured quarters"
-    comment(four, "Sam Editor", "Are these final?", 100.0, 50.0)
     notes_shape(four).String = "North leads."
 
     # Slide 5: blank and hidden, a chart of Impress's own.
@@ -303,7 +325,44 @@ def build(ctx, picture, out):
         show.insertByIndex(show.Count, pages.getByIndex(index))
     shows.insertByName("Short version", show)
 
+    # Footers with slide numbers and a date on the agenda and details
+    # slides, a background of its own on the closing slide.
+    for page in (two, four):
+        page.IsFooterVisible = True
+        page.FooterText = "Company confidential"
+        page.IsPageNumberVisible = True
+        page.IsDateTimeVisible = True
+        page.IsDateTimeFixed = True
+        page.DateTimeText = "14 March 2026"
+    background = doc.createInstance("com.sun.star.drawing.Background")
+    background.FillStyle = uno.Enum("com.sun.star.drawing.FillStyle", "SOLID")
+    background.FillColor = 0xFFF2CC
+    six.Background = background
+
+    # A spreadsheet of Calc's own on the details slide.
+    sheet = shape(doc, four, "OLE2Shape", 1000, 9500, 9000, 4000, "Impress sheet")
+    sheet.CLSID = "47bbb4cb-ce4c-4e80-a591-42d9ae74950f"
+    cells = sheet.Model.Sheets.getByIndex(0)
+    cells.getCellRangeByName("A1").String = "Quarter"
+    cells.getCellRangeByName("B1").String = "Units"
+    cells.getCellRangeByName("A2").String = "Q1"
+    cells.getCellRangeByName("B2").Value = 42
+
+    # The show loops and starts at the agenda.
+    show_settings = doc.Presentation
+    show_settings.IsEndless = True
+    show_settings.FirstPage = "Agenda"
+
+    # Setting a comment's text now and then deadlocks the office (one run
+    # in ten or so, wherever in the building it comes): `watched` ends such
+    # a run, and the caller runs it again.
+    comment(one, "Dana Reviewer", "Check the subtitle", 20.0, 30.0)
+    comment(three, "Sam Editor", "Which year?", 60.0, 20.0)
+    comment(four, "Sam Editor", "Are these final?", 100.0, 50.0)
+
     props = doc.DocumentProperties
+    props.getUserDefinedProperties().addProperty("Department", 0, "Sales")
+    props.getUserDefinedProperties().addProperty("Reviewed", 0, True)
     props.Title = "Quarterly review"
     props.Author = "Dana Reviewer"
     props.Keywords = ("sales", "quarterly", "regions")
@@ -394,18 +453,23 @@ def read(doc):
             "animations": animation_count(page),
             "shapes": [shape_record(page.getByIndex(k)) for k in range(page.Count)],
             "comments": comments(page),
+            "footer": [page.IsFooterVisible, page.FooterText, page.IsPageNumberVisible, page.IsDateTimeVisible],
+            "background": page.Background.FillColor if page.Background is not None else None,
         })
     shows = {}
     for name in doc.CustomPresentations.ElementNames:
         show = doc.CustomPresentations.getByName(name)
         shows[name] = [show.getByIndex(k).Name for k in range(show.Count)]
     props = doc.DocumentProperties
+    user = props.getUserDefinedProperties()
+    custom = {p.Name: user.getPropertyValue(p.Name) for p in user.PropertySetInfo.Properties}
     return {
         "slides": slides,
         "masters": [doc.MasterPages.getByIndex(i).Name for i in range(doc.MasterPages.Count)],
         "custom_shows": shows,
         "properties": {"title": props.Title, "author": props.Author, "keywords": list(props.Keywords),
-                       "subject": props.Subject, "description": props.Description},
+                       "subject": props.Subject, "description": props.Description, "custom": custom},
+        "show": {"endless": doc.Presentation.IsEndless, "first": doc.Presentation.FirstPage},
     }
 
 

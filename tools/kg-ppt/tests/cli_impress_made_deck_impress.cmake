@@ -22,13 +22,15 @@ if(_old)
 endif()
 
 # office_step(<what> <args>...): the script against an office of its own,
-# once more when that office stopped answering (exit 3).
+# again when that office stopped answering (exit 3: one run in ten or so
+# deadlocks as it sets a comment's text), three times in all.
 function(office_step what)
-  foreach(_try 1 2)
+  foreach(_try 1 2 3)
     execute_process(COMMAND /usr/bin/python3 "${_script}" ${ARGN} RESULT_VARIABLE rc ERROR_VARIABLE err)
     if(NOT rc EQUAL 3)
       break()
     endif()
+    message(STATUS "${err}")
   endforeach()
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "Impress did not ${what}: exit ${rc}\n${err}")
