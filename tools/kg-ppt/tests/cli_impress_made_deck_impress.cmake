@@ -3,8 +3,8 @@
 # table, a picture, hyperlinks, Impress's own chart, a group, custom shapes
 # with text, a connector, transitions, animations, a hidden slide, a custom
 # show, comments, document properties) comes back whole: a chart inserted
-# on its third slide, and in a second deck that chart given new data and
-# drawn again. Then
+# on its third slide, in a second deck that chart given new data and drawn
+# again, in a third a chart inserted on its fourth slide. Then
 # - Impress renders every other slide pixel for pixel as the original's;
 # - Impress finds the same slides (names, hidden flags, layouts, masters,
 #   notes, transitions, animations, shapes, hyperlinks, comments), masters,
@@ -39,17 +39,27 @@ endfunction()
 
 office_step("make the deck" make original.pptx)
 
-# Slide 3 is the edited one: the chart goes in front of its title and note box.
+# The edited decks, each with its edited slide: a chart inserted on slide 3
+# in front of its title, note box, sound and hidden box; that chart given
+# new data and drawn again; a chart inserted on slide 4 beside its table,
+# group, picture and Calc object. Slide 5 is hidden, so the PDF's pages are
+# slides 1 to 4 and 6.
+set(_edits inserted:3 redrawn:3 details:4)
 file(COPY_FILE original.pptx inserted.pptx)
 run(_inserted insert inserted.pptx --slide 3 --type clusteredBar --at 100,120,420,260)
 string(JSON _ref GET "${_inserted}" chart_ref)
 file(COPY_FILE inserted.pptx redrawn.pptx)
 run(_ series redrawn.pptx ${_ref} [=[[["", "2025", "2026"], ["North", 12, 18], ["South", 9, 14], ["East", 7, 11]]]=])
 run(_ redraw redrawn.pptx ${_ref})
+file(COPY_FILE original.pptx details.pptx)
+run(_ insert details.pptx --slide 4 --type pie --at 420,300,250,200)
 
-foreach(_deck IN ITEMS inserted redrawn)
+foreach(_edit IN LISTS _edits)
+  string(REPLACE ":" ";" _edit "${_edit}")
+  list(GET _edit 0 _deck)
+  list(GET _edit 1 _slide)
   execute_process(COMMAND /usr/bin/python3 "${CMAKE_CURRENT_LIST_DIR}/deck_kept.py" original.pptx ${_deck}.pptx
-                          --touched ppt/slides/slide3.xml --touched ppt/slides/_rels/slide3.xml.rels
+                          --touched ppt/slides/slide${_slide}.xml --touched ppt/slides/_rels/slide${_slide}.xml.rels
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "${_deck}.pptx did not keep every part of the original:\n${out}${err}")
@@ -58,33 +68,42 @@ endforeach()
 
 # One office start: what Impress finds in each deck, and its PDF.
 office_step("report on the decks" report original.pptx original.json original.pdf
-            inserted.pptx inserted.json inserted.pdf redrawn.pptx redrawn.json redrawn.pdf)
+            inserted.pptx inserted.json inserted.pdf redrawn.pptx redrawn.json redrawn.pdf
+            details.pptx details.json details.pdf)
 
-# The edited slide gains the chart's group and keeps the rest; everything
-# else is as Impress found it in the original.
+# The edited slide gains the chart's group in front and keeps the user's
+# shapes; everything else is as Impress found it in the original.
 file(READ original.json _original)
-string(JSON _title GET "${_original}" slides 2 shapes 0 text)
-if(NOT _title STREQUAL "Revenue by region")
-  message(FATAL_ERROR "slide 3 of the original is not the chart slide: ${_title}")
-endif()
-string(JSON _before_shapes GET "${_original}" slides 2 shapes)
-string(JSON _before_count LENGTH "${_before_shapes}")
-foreach(_deck IN ITEMS inserted redrawn)
+foreach(_slide_title "2:Revenue by region" "3:Details")
+  string(REPLACE ":" ";" _slide_title "${_slide_title}")
+  list(GET _slide_title 0 _index)
+  list(GET _slide_title 1 _want)
+  string(JSON _title GET "${_original}" slides ${_index} shapes 0 text)
+  if(NOT _title STREQUAL _want)
+    message(FATAL_ERROR "slide ${_index} (from 0) of the original is not \"${_want}\": ${_title}")
+  endif()
+endforeach()
+foreach(_edit IN LISTS _edits)
+  string(REPLACE ":" ";" _edit "${_edit}")
+  list(GET _edit 0 _deck)
+  list(GET _edit 1 _slide)
+  math(EXPR _index "${_slide} - 1")
+  string(JSON _before_shapes GET "${_original}" slides ${_index} shapes)
+  string(JSON _before_count LENGTH "${_before_shapes}")
   file(READ ${_deck}.json _found)
-  string(JSON _shapes GET "${_found}" slides 2 shapes)
+  string(JSON _shapes GET "${_found}" slides ${_index} shapes)
   string(JSON _count LENGTH "${_shapes}")
   math(EXPR _expected "${_before_count} + 1")
   if(NOT _count EQUAL _expected)
     message(FATAL_ERROR "Impress finds ${_count} shapes on the edited slide of ${_deck}.pptx, not ${_expected}:\n${_shapes}")
   endif()
-  # The chart's group comes in front; the user's shapes stay as they were.
   string(JSON _group GET "${_shapes}" ${_before_count} type)
   string(JSON _shapes REMOVE "${_shapes}" ${_before_count})
   string(JSON _same_shapes EQUAL "${_shapes}" "${_before_shapes}")
   if(NOT _group STREQUAL "GroupShape" OR NOT _same_shapes)
     message(FATAL_ERROR "the edited slide of ${_deck}.pptx does not hold the user's shapes and the chart in front:\n${_shapes}")
   endif()
-  string(JSON _found SET "${_found}" slides 2 shapes "${_before_shapes}")
+  string(JSON _found SET "${_found}" slides ${_index} shapes "${_before_shapes}")
   string(JSON _same EQUAL "${_found}" "${_original}")
   if(NOT _same)
     file(READ ${_deck}.json _raw)
@@ -92,8 +111,7 @@ foreach(_deck IN ITEMS inserted redrawn)
   endif()
 endforeach()
 
-# The visible slides are pages 1 to 5 (slide 5 is hidden); slide 3 is page 3.
-foreach(_deck IN ITEMS original inserted redrawn)
+foreach(_deck IN ITEMS original inserted redrawn details)
   execute_process(COMMAND ${PDFINFO} ${_deck}.pdf OUTPUT_VARIABLE _info RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0 OR NOT _info MATCHES "Pages: +5\n")
     message(FATAL_ERROR "${_deck}.pdf does not have the 5 visible slides:\n${_info}")
@@ -103,23 +121,23 @@ foreach(_deck IN ITEMS original inserted redrawn)
     message(FATAL_ERROR "pdftoppm could not render ${_deck}.pdf: exit ${rc}")
   endif()
 endforeach()
-foreach(_page 1 2 4 5)
+foreach(_page 1 2 3 4 5)
   file(READ original-${_page}.pgm _before HEX)
   string(REGEX REPLACE "f" "" _inked "${_before}")
   string(LENGTH "${_inked}" _inked_digits)
   if(_inked_digits LESS 2000)
     message(FATAL_ERROR "page ${_page} of the original renders (nearly) blank: ${_inked_digits} non-white hex digits")
   endif()
-  foreach(_deck IN ITEMS inserted redrawn)
+  foreach(_edit IN LISTS _edits)
+    string(REPLACE ":" ";" _edit "${_edit}")
+    list(GET _edit 0 _deck)
+    list(GET _edit 1 _slide)
     file(READ ${_deck}-${_page}.pgm _after HEX)
-    if(NOT _before STREQUAL _after)
+    # Pages 1 to 4 are slides 1 to 4: the edited slide's page shows the chart.
+    if(_page EQUAL _slide AND _before STREQUAL _after)
+      message(FATAL_ERROR "the chart inserted on slide ${_slide} of ${_deck}.pptx does not show in Impress")
+    elseif(NOT _page EQUAL _slide AND NOT _before STREQUAL _after)
       message(FATAL_ERROR "Impress renders page ${_page} of ${_deck}.pptx differently from the original's")
     endif()
   endforeach()
 endforeach()
-# The edited slide shows the chart.
-file(READ original-3.pgm _before HEX)
-file(READ inserted-3.pgm _after HEX)
-if(_before STREQUAL _after)
-  message(FATAL_ERROR "the chart inserted on slide 3 does not show in Impress")
-endif()
