@@ -183,6 +183,11 @@ def make(out):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def graphic_of(ctx, path):
+    provider = ctx.ServiceManager.createInstanceWithContext("com.sun.star.graphic.GraphicProvider", ctx)
+    return provider.queryGraphic((prop("URL", uno.systemPathToFileUrl(path)),))
+
+
 def build(ctx, picture, wave, out):
     smgr = ctx.ServiceManager
     desktop = smgr.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
@@ -260,6 +265,33 @@ def build(ctx, picture, wave, out):
     hint = shape(doc, three, "TextShape", 3000, 15500, 8000, 1200, "Hidden hint")
     hint.String = "Speaker only"
     hint.Visible = False
+    # Fills and lines of each kind Impress writes, a shadow, a turned text.
+    fill = uno.Enum("com.sun.star.drawing.FillStyle", "GRADIENT")
+    ramp = custom_shape(doc, three, "ellipse", 1000, 4000, 3000, 2000, "Ramp", "Up", 0)
+    ramp.FillStyle = fill
+    gradient = uno.createUnoStruct("com.sun.star.awt.Gradient")
+    gradient.Style = uno.Enum("com.sun.star.awt.GradientStyle", "LINEAR")
+    gradient.StartColor, gradient.EndColor, gradient.Angle = 0x4472C4, 0xFFFFFF, 450
+    gradient.StartIntensity = gradient.EndIntensity = 100
+    ramp.FillGradient = gradient
+    ramp.Shadow = True
+    ramp.ShadowColor = 0x808080
+    hatched = custom_shape(doc, three, "diamond", 1000, 7000, 3000, 2500, "Hatched", "", 0)
+    hatched.FillStyle = uno.Enum("com.sun.star.drawing.FillStyle", "HATCH")
+    hatch = uno.createUnoStruct("com.sun.star.drawing.Hatch")
+    hatch.Style = uno.Enum("com.sun.star.drawing.HatchStyle", "SINGLE")
+    hatch.Color, hatch.Distance, hatch.Angle = 0xC00000, 200, 450
+    hatched.FillHatch = hatch
+    tiles = custom_shape(doc, three, "rectangle", 1000, 10500, 3000, 2500, "Tiles", "", 0)
+    tiles.FillStyle = uno.Enum("com.sun.star.drawing.FillStyle", "BITMAP")
+    tiles.FillBitmap = graphic_of(ctx, picture)
+    arrow_line = shape(doc, three, "LineShape", 5000, 14000, 6000, 0, "Pointer")
+    arrow_line.LineWidth = 60
+    arrow_line.LineEndName = "Arrow"
+    arrow_line.LineStyle = uno.Enum("com.sun.star.drawing.LineStyle", "DASH")
+    turned = custom_shape(doc, three, "rectangle", 22000, 5000, 4000, 1500, "Turned", "Turned text", 0xE2F0D9)
+    turned.RotateAngle = 1500
+    turned.CharWeight = 150.0
     three.IsPageNumberVisible = True
 
     # Slide 4: title only; a table, a group, a picture, a comment.
