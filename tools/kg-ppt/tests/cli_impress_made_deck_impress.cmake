@@ -4,7 +4,8 @@
 # with text, a connector, transitions, animations, a hidden slide, a custom
 # show, comments, document properties) comes back whole: a chart inserted
 # on its third slide, in a second deck that chart given new data and drawn
-# again, in a third a chart inserted on its fourth slide. Then
+# again, in two more a chart inserted on its fourth and its second slide.
+# Then
 # - Impress renders every other slide pixel for pixel as the original's;
 # - Impress finds the same slides (names, hidden flags, layouts, masters,
 #   notes, transitions, animations, shapes, hyperlinks, comments), masters,
@@ -42,9 +43,10 @@ office_step("make the deck" make original.pptx)
 # The edited decks, each with its edited slide: a chart inserted on slide 3
 # in front of its title, note box, sound and hidden box; that chart given
 # new data and drawn again; a chart inserted on slide 4 beside its table,
-# group, picture and Calc object. Slide 5 is hidden, so the PDF's pages are
+# group, picture and Calc object; one inserted on slide 2 among its glued
+# connector, animated shapes and links. Slide 5 is hidden, so the PDF's pages are
 # slides 1 to 4 and 6.
-set(_edits inserted:3 redrawn:3 details:4)
+set(_edits inserted:3 redrawn:3 details:4 agenda:2)
 file(COPY_FILE original.pptx inserted.pptx)
 run(_inserted insert inserted.pptx --slide 3 --type clusteredBar --at 100,120,420,260)
 string(JSON _ref GET "${_inserted}" chart_ref)
@@ -53,6 +55,8 @@ run(_ series redrawn.pptx ${_ref} [=[[["", "2025", "2026"], ["North", 12, 18], [
 run(_ redraw redrawn.pptx ${_ref})
 file(COPY_FILE original.pptx details.pptx)
 run(_ insert details.pptx --slide 4 --type pie --at 420,300,250,200)
+file(COPY_FILE original.pptx agenda.pptx)
+run(_ insert agenda.pptx --slide 2 --type line --at 300,300,300,200)
 
 foreach(_edit IN LISTS _edits)
   string(REPLACE ":" ";" _edit "${_edit}")
@@ -69,12 +73,12 @@ endforeach()
 # One office start: what Impress finds in each deck, and its PDF.
 office_step("report on the decks" report original.pptx original.json original.pdf
             inserted.pptx inserted.json inserted.pdf redrawn.pptx redrawn.json redrawn.pdf
-            details.pptx details.json details.pdf)
+            details.pptx details.json details.pdf agenda.pptx agenda.json agenda.pdf)
 
 # The edited slide gains the chart's group in front and keeps the user's
 # shapes; everything else is as Impress found it in the original.
 file(READ original.json _original)
-foreach(_slide_title "2:Revenue by region" "3:Details")
+foreach(_slide_title "1:Agenda" "2:Revenue by region" "3:Details")
   string(REPLACE ":" ";" _slide_title "${_slide_title}")
   list(GET _slide_title 0 _index)
   list(GET _slide_title 1 _want)
@@ -111,7 +115,7 @@ foreach(_edit IN LISTS _edits)
   endif()
 endforeach()
 
-foreach(_deck IN ITEMS original inserted redrawn details)
+foreach(_deck IN ITEMS original inserted redrawn details agenda)
   execute_process(COMMAND ${PDFINFO} ${_deck}.pdf OUTPUT_VARIABLE _info RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0 OR NOT _info MATCHES "Pages: +5\n")
     message(FATAL_ERROR "${_deck}.pdf does not have the 5 visible slides:\n${_info}")
