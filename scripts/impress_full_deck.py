@@ -25,39 +25,13 @@ import shutil
 import struct
 import sys
 import tempfile
-import zlib
 
 import uno
 
-from calc_bridge import connect, end_office, prop
+from calc_bridge import connect, end_office, load_script, prop
 
-
-def point(x, y):
-    p = uno.createUnoStruct("com.sun.star.awt.Point")
-    p.X, p.Y = x, y
-    return p
-
-
-def size(w, h):
-    s = uno.createUnoStruct("com.sun.star.awt.Size")
-    s.Width, s.Height = w, h
-    return s
-
-
-def png(width, height):
-    """A small RGB picture: four coloured quarters."""
-    rows = b""
-    for y in range(height):
-        rows += b"\0"
-        for x in range(width):
-            quarter = (x * 2 // width) + 2 * (y * 2 // height)
-            rows += bytes(((220, 40, 40), (40, 160, 40), (40, 40, 220), (230, 200, 30))[quarter])
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+_user = load_script("gen-user-deck")
+point, size, shape, png, placeholders = _user.point, _user.size, _user.shape, _user.png, _user.placeholders
 
 
 def wav(rate, frames):
@@ -65,19 +39,6 @@ def wav(rate, frames):
     data = bytes(200 if (i // 10) % 2 else 56 for i in range(frames))
     return (b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVEfmt " +
             struct.pack("<IHHIIHH", 16, 1, 1, rate, rate, 1, 8) + b"data" + struct.pack("<I", len(data)) + data)
-
-
-def shape(doc, page, kind, x, y, w, h, name):
-    s = doc.createInstance("com.sun.star.drawing." + kind)
-    page.add(s)
-    s.Position = point(x, y)  # 1/100 mm
-    s.Size = size(w, h)
-    s.Name = name
-    return s
-
-
-def placeholders(page):
-    return {page.getByIndex(i).ShapeType.rsplit(".", 1)[-1]: page.getByIndex(i) for i in range(page.Count)}
 
 
 def notes_shape(page):
@@ -299,28 +260,7 @@ def build(ctx, picture, wave, out):
     four.Name = "Details"
     four.Layout = 19
     placeholders(four)["TitleTextShape"].String = "Details"
-    table = shape(doc, four, "TableShape", 1000, 4000, 12000, 4000, "Figures")
-    model = table.Model
-    while model.Rows.Count < 3:
-        model.Rows.insertByIndex(model.Rows.Count, 1)
-    while model.Columns.Count < 2:
-        model.Columns.insertByIndex(model.Columns.Count, 1)
-    for r, row in enumerate((("Region", "Sales"), ("North", "120"), ("South", "95"))):
-        for c, text in enumerate(row):
-            model.getCellByPosition(c, r).String = text
-    a = shape(doc, four, "RectangleShape", 15000, 4000, 4000, 2000, "Group box")
-    a.FillColor = 0xED7D31
-    b = shape(doc, four, "EllipseShape", 17000, 6000, 4000, 2000, "Group dot")
-    b.FillColor = 0x5B9BD5
-    members = smgr.createInstanceWithContext("com.sun.star.drawing.ShapeCollection", ctx)
-    members.add(a)
-    members.add(b)
-    four.group(members).Name = "Pair"
-    provider = smgr.createInstanceWithContext("com.sun.star.graphic.GraphicProvider", ctx)
-    graphic = provider.queryGraphic((prop("URL", uno.systemPathToFileUrl(picture)),))
-    pic = shape(doc, four, "GraphicObjectShape", 15000, 10000, 7200, 4800, "Quarters")
-    pic.Graphic = graphic
-    pic.Description = "Four coloured quarters"
+    _user.add_details(ctx, doc, four, picture, 7200)
     notes_shape(four).String = "North leads."
 
     # Slide 5: blank and hidden, a chart of Impress's own.
@@ -330,14 +270,7 @@ def build(ctx, picture, wave, out):
     while five.Count:
         five.remove(five.getByIndex(0))
     five.Visible = False
-    chart = shape(doc, five, "OLE2Shape", 2000, 2000, 16000, 10000, "Impress chart")
-    chart.CLSID = "12dcae26-281f-416f-a234-c3086127382e"
-    chart_doc = chart.Model
-    chart_doc.setDiagram(chart_doc.createInstance("com.sun.star.chart.BarDiagram"))
-    data = chart_doc.Data
-    data.setData(((10.0, 20.0), (30.0, 15.0), (25.0, 35.0)))
-    data.setRowDescriptions(("North", "South", "East"))
-    data.setColumnDescriptions(("2025", "2026"))
+    _user.add_impress_chart(doc, five)
 
     # Slide 6: on the second master, two columns of text and a shape that
     # goes back to the first slide.
