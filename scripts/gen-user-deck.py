@@ -65,6 +65,19 @@ def set_notes(page, text):
     sys.exit("gen-user-deck: a notes page without its text placeholder")
 
 
+def add_source_link(doc, page, x, y):
+    """A text box "Source: the annual report", its last words a link to a
+    web address."""
+    link = shape(doc, page, "TextShape", x, y, 14000, 1500, "Source")
+    link.String = "Source: "
+    cursor = link.Text.createTextCursor()
+    cursor.gotoEnd(False)
+    field = doc.createInstance("com.sun.star.text.TextField.URL")
+    field.URL = "https://example.com/report"
+    field.Representation = "the annual report"
+    link.Text.insertTextContent(cursor, field, False)
+
+
 def add_details(ctx, doc, page, picture, picture_width):
     """A table of sales by region, a group of two shapes and the picture
     (`picture_width` wide, 4800 high) on the page."""
@@ -142,14 +155,7 @@ def build(ctx, picture):
     two.remove(found["OutlinerShape"])
     back = shape(doc, two, "RectangleShape", 2000, 5000, 24000, 11000, "Backdrop")
     back.FillColor = 0xDEEBF7
-    link = shape(doc, two, "TextShape", 1000, 17000, 14000, 1500, "Source")
-    link.String = "Source: "
-    cursor = link.Text.createTextCursor()
-    cursor.gotoEnd(False)
-    field = doc.createInstance("com.sun.star.text.TextField.URL")
-    field.URL = "https://example.com/report"
-    field.Representation = "the annual report"
-    link.Text.insertTextContent(cursor, field, False)
+    add_source_link(doc, two, 1000, 17000)
     button = shape(doc, two, "RectangleShape", 20000, 16500, 5000, 2000, "More button")
     button.String = "More"
     button.FillColor = 0xFFC000

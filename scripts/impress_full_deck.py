@@ -184,14 +184,7 @@ def build(ctx, picture, wave, out):
     found["TitleTextShape"].String = "Agenda"
     found["OutlinerShape"].String = "Revenue\nCosts\nOutlook"
     found["OutlinerShape"].Size = size(12000, 8000)
-    link = shape(doc, two, "TextShape", 1500, 16000, 14000, 1500, "Source")
-    link.String = "Source: "
-    cursor = link.Text.createTextCursor()
-    cursor.gotoEnd(False)
-    field = doc.createInstance("com.sun.star.text.TextField.URL")
-    field.URL = "https://example.com/report"
-    field.Representation = "the annual report"
-    link.Text.insertTextContent(cursor, field, False)
+    _user.add_source_link(doc, two, 1500, 16000)
     star = custom_shape(doc, two, "star5", 15000, 4500, 4500, 4500, "Star", "New", 0xFFC000)
     arrow = custom_shape(doc, two, "right-arrow", 20500, 10500, 5000, 2500, "Next arrow", "Details", 0x70AD47)
     arrow.OnClick = uno.Enum("com.sun.star.presentation.ClickAction", "BOOKMARK")
