@@ -7,12 +7,14 @@ usage: impress_full_deck.py make OUT.pptx
        impress_full_deck.py report DECK.pptx OUT.json OUT.pdf [DECK OUT.json OUT.pdf]...
 
 `make`: slides on several layouts and two masters, notes, a table, a
-picture, hyperlinks (to a web address, to a named slide, to the next
-slide), a chart of Impress's own, a group, custom shapes with text, a
-connector, transitions, animations, a hidden slide, a custom show, comments
-and the document's title, author and keywords. Slide 3 ("Chart slide") is
-the one the check edits: it has notes, a comment, a transition, an
-animated shape with a link, a sound, a hidden text box and a slide
+picture, hyperlinks (to a web address, to a named slide, to the first
+slide), a chart of Impress's own and a Calc object, a group, custom shapes
+with text, a glued connector, transitions, animations, footers, a slide
+background, a hidden slide, a custom show, show settings, comments and the
+document's title, author, keywords and custom properties. Slide 3 is the
+one the check edits most: it has notes, a comment, a transition, an
+animated shape with a link, a sound, a hidden text box, gradient, hatch
+and picture fills, a shadow, a dashed arrow, a turned text and a slide
 number besides.
 
 `report`: opens each deck hidden in one office, writes what Impress finds
@@ -102,10 +104,12 @@ def descendants(pid):
     return found
 
 
-def watched(office, seconds, work):
-    """Runs `work()` against the office; an office that stops answering for
-    `seconds` (now and then one deadlocks as a comment's text is set) is killed with its children, where the script stood is
-    printed, and the script exits 3, so the caller may run it again."""
+def watched(office, seconds, work, leftovers=()):
+    """Runs `work()` against the office. An office that stops answering for
+    `seconds` (now and then one deadlocks as a comment's text is set) is
+    killed with its children, where the script stood is printed, the
+    office's profile and the `leftovers` folders are taken away, and the
+    script exits 3, so the caller may run it again."""
     import faulthandler
     import signal
     import threading
@@ -118,6 +122,9 @@ def watched(office, seconds, work):
                 os.kill(pid, signal.SIGKILL)
             except OSError:
                 pass
+        profile = "-env:UserInstallation=file://"
+        for folder in [a[len(profile):] for a in office.args if a.startswith(profile)] + list(leftovers):
+            shutil.rmtree(folder, ignore_errors=True)
         os._exit(3)
 
     timer = threading.Timer(seconds, give_up)
@@ -138,7 +145,7 @@ def make(out):
         f.write(wav(8000, 800))
     office, ctx = connect()
     try:
-        watched(office, 60, lambda: build(ctx, picture, wave, out))
+        watched(office, 60, lambda: build(ctx, picture, wave, out), leftovers=(work,))
     finally:
         end_office(office)
         shutil.rmtree(work, ignore_errors=True)
