@@ -65,6 +65,60 @@ def set_notes(page, text):
     sys.exit("gen-user-deck: a notes page without its text placeholder")
 
 
+def add_source_link(doc, page, x, y):
+    """A text box "Source: the annual report", its last words a link to a
+    web address."""
+    link = shape(doc, page, "TextShape", x, y, 14000, 1500, "Source")
+    link.String = "Source: "
+    cursor = link.Text.createTextCursor()
+    cursor.gotoEnd(False)
+    field = doc.createInstance("com.sun.star.text.TextField.URL")
+    field.URL = "https://example.com/report"
+    field.Representation = "the annual report"
+    link.Text.insertTextContent(cursor, field, False)
+
+
+def add_details(ctx, doc, page, picture, picture_width):
+    """A table of sales by region, a group of two shapes and the picture
+    (`picture_width` wide, 4800 high) on the page."""
+    table = shape(doc, page, "TableShape", 1000, 4000, 12000, 4000, "Figures")
+    model = table.Model
+    while model.Rows.Count < 3:
+        model.Rows.insertByIndex(model.Rows.Count, 1)
+    while model.Columns.Count < 2:
+        model.Columns.insertByIndex(model.Columns.Count, 1)
+    for r, row in enumerate((("Region", "Sales"), ("North", "120"), ("South", "95"))):
+        for c, text in enumerate(row):
+            model.getCellByPosition(c, r).String = text
+    a = shape(doc, page, "RectangleShape", 15000, 4000, 4000, 2000, "Group box")
+    a.FillColor = 0xED7D31
+    b = shape(doc, page, "EllipseShape", 17000, 6000, 4000, 2000, "Group dot")
+    b.FillColor = 0x5B9BD5
+    smgr = ctx.ServiceManager
+    members = smgr.createInstanceWithContext("com.sun.star.drawing.ShapeCollection", ctx)
+    members.add(a)
+    members.add(b)
+    group = page.group(members)
+    group.Name = "Pair"
+    provider = smgr.createInstanceWithContext("com.sun.star.graphic.GraphicProvider", ctx)
+    graphic = provider.queryGraphic((prop("URL", uno.systemPathToFileUrl(picture)),))
+    pic = shape(doc, page, "GraphicObjectShape", 15000, 10000, picture_width, 4800, "Quarters")
+    pic.Graphic = graphic
+    pic.Description = "Four coloured quarters"
+
+
+def add_impress_chart(doc, page):
+    """A bar chart of Impress's own on the page."""
+    chart = shape(doc, page, "OLE2Shape", 2000, 2000, 16000, 10000, "Impress chart")
+    chart.CLSID = "12dcae26-281f-416f-a234-c3086127382e"
+    chart_doc = chart.Model
+    chart_doc.setDiagram(chart_doc.createInstance("com.sun.star.chart.BarDiagram"))
+    data = chart_doc.Data
+    data.setData(((10.0, 20.0), (30.0, 15.0), (25.0, 35.0)))
+    data.setRowDescriptions(("North", "South", "East"))
+    data.setColumnDescriptions(("2025", "2026"))
+
+
 def main():
     work = tempfile.mkdtemp(prefix="kg-user-deck-")
     picture = os.path.join(work, "quarters.png")
@@ -101,14 +155,7 @@ def build(ctx, picture):
     two.remove(found["OutlinerShape"])
     back = shape(doc, two, "RectangleShape", 2000, 5000, 24000, 11000, "Backdrop")
     back.FillColor = 0xDEEBF7
-    link = shape(doc, two, "TextShape", 1000, 17000, 14000, 1500, "Source")
-    link.String = "Source: "
-    cursor = link.Text.createTextCursor()
-    cursor.gotoEnd(False)
-    field = doc.createInstance("com.sun.star.text.TextField.URL")
-    field.URL = "https://example.com/report"
-    field.Representation = "the annual report"
-    link.Text.insertTextContent(cursor, field, False)
+    add_source_link(doc, two, 1000, 17000)
     button = shape(doc, two, "RectangleShape", 20000, 16500, 5000, 2000, "More button")
     button.String = "More"
     button.FillColor = 0xFFC000
@@ -125,29 +172,7 @@ def build(ctx, picture):
     three = pages.insertNewByIndex(1)
     three.Layout = 19
     placeholders(three)["TitleTextShape"].String = "Details"
-    table = shape(doc, three, "TableShape", 1000, 4000, 12000, 4000, "Figures")
-    model = table.Model
-    while model.Rows.Count < 3:
-        model.Rows.insertByIndex(model.Rows.Count, 1)
-    while model.Columns.Count < 2:
-        model.Columns.insertByIndex(model.Columns.Count, 1)
-    for r, row in enumerate((("Region", "Sales"), ("North", "120"), ("South", "95"))):
-        for c, text in enumerate(row):
-            model.getCellByPosition(c, r).String = text
-    a = shape(doc, three, "RectangleShape", 15000, 4000, 4000, 2000, "Group box")
-    a.FillColor = 0xED7D31
-    b = shape(doc, three, "EllipseShape", 17000, 6000, 4000, 2000, "Group dot")
-    b.FillColor = 0x5B9BD5
-    members = smgr.createInstanceWithContext("com.sun.star.drawing.ShapeCollection", ctx)
-    members.add(a)
-    members.add(b)
-    group = three.group(members)
-    group.Name = "Pair"
-    provider = smgr.createInstanceWithContext("com.sun.star.graphic.GraphicProvider", ctx)
-    graphic = provider.queryGraphic((prop("URL", uno.systemPathToFileUrl(picture)),))
-    pic = shape(doc, three, "GraphicObjectShape", 15000, 10000, 6400, 4800, "Quarters")
-    pic.Graphic = graphic
-    pic.Description = "Four coloured quarters"
+    add_details(ctx, doc, three, picture, 6400)
 
     # Slide 4: blank and hidden, a chart of Impress's own.
     four = pages.insertNewByIndex(2)
@@ -155,14 +180,7 @@ def build(ctx, picture):
     while four.Count:
         four.remove(four.getByIndex(0))
     four.Visible = False
-    chart = shape(doc, four, "OLE2Shape", 2000, 2000, 16000, 10000, "Impress chart")
-    chart.CLSID = "12dcae26-281f-416f-a234-c3086127382e"
-    chart_doc = chart.Model
-    chart_doc.setDiagram(chart_doc.createInstance("com.sun.star.chart.BarDiagram"))
-    data = chart_doc.Data
-    data.setData(((10.0, 20.0), (30.0, 15.0), (25.0, 35.0)))
-    data.setRowDescriptions(("North", "South", "East"))
-    data.setColumnDescriptions(("2025", "2026"))
+    add_impress_chart(doc, four)
 
     shows = doc.CustomPresentations
     show = shows.createInstance()

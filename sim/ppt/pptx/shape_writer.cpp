@@ -267,10 +267,17 @@ void update_non_visual(XmlNode& node, const Shape& s, ShapeWriter& w) {
     if (XmlNode* c = child_of(*nv, "p:cNvPr")) {
         c->set_attribute("id", num(s.id));
         c->set_attribute("name", encode_xml_text(s.name));
-        if (s.description.empty()) remove_attribute(*c, "descr");
-        else c->set_attribute("descr", encode_xml_text(s.description));
-        if (s.visible) remove_attribute(*c, "hidden");
-        else c->set_attribute("hidden", "1");
+        // A field as read leaves its attribute as the file wrote it (an
+        // empty descr, hidden="0"), so an unchanged shape keeps its bytes.
+        const Shape* was = s.source ? &s.source->as_read : nullptr;
+        if (!was || s.description != was->description) {
+            if (s.description.empty()) remove_attribute(*c, "descr");
+            else c->set_attribute("descr", encode_xml_text(s.description));
+        }
+        if (!was || s.visible != was->visible) {
+            if (s.visible) remove_attribute(*c, "hidden");
+            else c->set_attribute("hidden", "1");
+        }
     }
     XmlNode* nvpr = child_of(*nv, "p:nvPr");
     if (!nvpr) return;

@@ -309,6 +309,37 @@ TEST(PptxRoundTrip, AScaledGroupFromAFileKeepsItsMembersInPlace) {
 // against its frame, holding a diagram frame and a freeform with guides,
 // connection sites and two contours. A save after an edit on another slide
 // writes the group as it was read.
+// Impress writes an empty descr on every shape and other programs a
+// hidden="0": a shape whose name, description and visibility are as read
+// keeps those attributes, on an untouched slide (so it stays byte for byte)
+// and on one a chart was added to; a changed field is written.
+TEST(PptxRoundTrip, AShapesNonVisualAttributesAsReadAreKept) {
+    auto app = SimApp::create();
+    const std::string cnv = "<p:cNvPr id=\"5\" name=\"Box\" descr=\"\" hidden=\"0\"/>";
+    const std::string box = "<p:sp><p:nvSpPr>" + cnv +
+                            "<p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm><a:off x=\"127000\" y=\"127000\"/>"
+                            "<a:ext cx=\"1270000\" cy=\"635000\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/>"
+                            "</a:prstGeom></p:spPr></p:sp>";
+    PresentationPtr read = deck_with_shapes(*app, 2, 2, box);
+    ASSERT_TRUE(read);
+    app->presentations = {read};
+    const std::string before = part_text(*write_pptx(*read), "/ppt/slides/slide2.xml");
+    EXPECT_NE(before.find(cnv), std::string::npos) << before;
+
+    app->add_shape(*read->slides[0], msoAutoShape, 10, 10, 100, 50);
+    EXPECT_EQ(part_text(*write_pptx(*read), "/ppt/slides/slide2.xml"), before);
+    app->add_shape(*read->slides[1], msoAutoShape, 200, 10, 100, 50);
+    const std::string touched = part_text(*write_pptx(*read), "/ppt/slides/slide2.xml");
+    EXPECT_NE(touched.find(box), std::string::npos) << touched;
+
+    Shape& shape = *read->slides[1]->shapes[0];
+    shape.description = "A box";
+    shape.visible = false;
+    const std::string edited = part_text(*write_pptx(*read), "/ppt/slides/slide2.xml");
+    EXPECT_NE(edited.find("<p:cNvPr id=\"5\" name=\"Box\" descr=\"A box\" hidden=\"1\"/>"), std::string::npos)
+        << edited;
+}
+
 TEST(PptxRoundTrip, AnUntouchedScaledGroupIsSavedAsItWasRead) {
     auto app = SimApp::create();
     const std::string group =
