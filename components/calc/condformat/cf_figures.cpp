@@ -11,6 +11,7 @@
 #include "components/model/formula/parser.h"
 #include "components/model/formula/printer.h"
 #include "components/model/rewrite/reference_rewrites.h"
+#include "components/model/workbook/print_settings.h"
 #include "components/model/workbook/sheet_access.h"
 #include "components/functions/util/unicode_text.h"
 
@@ -305,6 +306,63 @@ double cf_scale_point_value(const Workbook& workbook, std::uint32_t sheet, std::
         }
     }
     return 0;
+}
+
+namespace {
+
+// The thresholds of a scale, bar or icon rule in the order they are drawn by.
+std::vector<CfValue> thresholds_of(const CfRule& rule) {
+    std::vector<CfValue> out;
+    switch (rule.kind) {
+        case CfRuleKind::ColorScale:
+            for (const auto& stop : rule.stops) out.push_back(stop.first);
+            break;
+        case CfRuleKind::DataBar: out = {rule.min, rule.max}; break;
+        case CfRuleKind::IconSet: {
+            // n icons are told apart by n - 1 thresholds; a list of n keeps
+            // the first only for the files that write it.
+            const auto n = static_cast<std::uint32_t>(icon_set_size(rule.set));
+            if (rule.thresholds.size() == n) {
+                out.assign(rule.thresholds.begin() + 1, rule.thresholds.end());
+            } else if (rule.thresholds.size() == n - 1) {
+                out = rule.thresholds;
+            } else {
+                for (std::uint32_t i = 1; i < n; ++i) {
+                    CfValue p;
+                    p.kind = CfValue::Kind::Percent;
+                    p.number = std::round(100.0 * i / n);
+                    out.push_back(p);
+                }
+            }
+            break;
+        }
+        default: break;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<double> cf_scale_points(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row,
+                                    std::uint32_t col, const CfRangeStats& stats, const CondFormat& format) {
+    std::vector<double> out;
+    if (sheet >= workbook.sheet_count()) return out;
+    for (const CfValue& t : thresholds_of(format.rule))
+        out.push_back(cf_scale_point_value(workbook, sheet, row, col, stats, t));
+    return out;
+}
+
+std::vector<std::pair<double, Rgb8>> color_scale_stops(const Workbook& workbook, std::uint32_t sheet,
+                                                       std::uint32_t row, std::uint32_t col,
+                                                       const CfRangeStats& stats, const CondFormat& format) {
+    std::vector<std::pair<double, Rgb8>> out;
+    if (format.rule.kind != CfRuleKind::ColorScale) return out;
+    const std::vector<double> values = cf_scale_points(workbook, sheet, row, col, stats, format);
+    for (std::size_t i = 0; i < values.size() && i < format.rule.stops.size(); ++i) {
+        const std::optional<Rgb8> rgb = resolve_color(format.rule.stops[i].second, workbook.theme);
+        out.emplace_back(values[i], rgb.value_or(Rgb8{0xFF, 0xFF, 0xFF}));
+    }
+    return out;
 }
 
 Rgb8 interpolate_color(Rgb8 from, Rgb8 to, double t) {

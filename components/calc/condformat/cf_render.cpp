@@ -6,6 +6,7 @@
 #include "base/ascii_text.h"
 #include "components/calc/condformat/cf_rules.h"
 #include "components/core/date_serial.h"
+#include "components/model/workbook/print_settings.h"
 #include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
@@ -41,28 +42,25 @@ void merge_style(std::optional<Style>& overlay, const Style& rule) {
     if (s.number_format() == "General") s.num_fmt = rule.num_fmt;
 }
 
-Rgb8 scale_color(const CfRuleInput& in, double v) {
-    const auto& stops = in.format.rule.stops;
-    const auto point = [&](std::size_t i) {
-        return cf_scale_point_value(in.workbook, in.sheet, in.row, in.col, in.stats, stops[i].first);
-    };
-    const auto color = [&](std::size_t i) { return resolve_or(stops[i].second, in.workbook.theme, kWhite); };
+Rgb8 scale_color(const std::vector<std::pair<double, Rgb8>>& stops, double v) {
     if (stops.size() == 2) {
-        const double a = point(0), b = point(1);
-        return interpolate_color(color(0), color(1), a < b ? (v - a) / (b - a) : 0);
+        const auto& [a, from] = stops[0];
+        const auto& [b, to] = stops[1];
+        return interpolate_color(from, to, a < b ? (v - a) / (b - a) : 0);
     }
     if (stops.size() == 3) {
-        const double a = point(0), m = point(1), b = point(2);
-        if (v <= m) return interpolate_color(color(0), color(1), a < m ? (v - a) / (m - a) : 0);
-        return interpolate_color(color(1), color(2), m < b ? (v - m) / (b - m) : 1);
+        const double a = stops[0].first, m = stops[1].first, b = stops[2].first;
+        if (v <= m) return interpolate_color(stops[0].second, stops[1].second, a < m ? (v - a) / (m - a) : 0);
+        return interpolate_color(stops[1].second, stops[2].second, m < b ? (v - m) / (b - m) : 1);
     }
     return kWhite;
 }
 
-CfDataBar data_bar(const CfRuleInput& in, double v) {
+// points: the minimum's and maximum's values.
+CfDataBar data_bar(const CfRuleInput& in, const std::vector<double>& points, double v) {
     const CfRule& rule = in.format.rule;
-    const double lo = cf_scale_point_value(in.workbook, in.sheet, in.row, in.col, in.stats, rule.min);
-    const double hi = cf_scale_point_value(in.workbook, in.sheet, in.row, in.col, in.stats, rule.max);
+    const double lo = points.size() == 2 ? points[0] : 0;
+    const double hi = points.size() == 2 ? points[1] : 0;
     const double base = std::fmin(lo, 0);
     double t = 1;
     if (hi > base) t = std::clamp((v - base) / (hi - base), 0.0, 1.0);
@@ -73,27 +71,40 @@ CfDataBar data_bar(const CfRuleInput& in, double v) {
     return bar;
 }
 
-CfIcon icon(const CfRuleInput& in, double v) {
+// points: the values of the thresholds between the icons.
+CfIcon icon(const CfRuleInput& in, const std::vector<double>& points, double v) {
     const CfRule& rule = in.format.rule;
     const auto n = static_cast<std::uint32_t>(icon_set_size(rule.set));
-    std::vector<CfValue> thresholds;
-    if (rule.thresholds.size() == n) {
-        thresholds.assign(rule.thresholds.begin() + 1, rule.thresholds.end());
-    } else if (rule.thresholds.size() == n - 1) {
-        thresholds = rule.thresholds;
-    } else {
-        for (std::uint32_t i = 1; i < n; ++i) {
-            CfValue p;
-            p.kind = CfValue::Kind::Percent;
-            p.number = std::round(100.0 * i / n);
-            thresholds.push_back(p);
-        }
-    }
     std::int64_t index = 0;
-    for (const CfValue& t : thresholds)
-        if (cf_scale_point_value(in.workbook, in.sheet, in.row, in.col, in.stats, t) <= v) ++index;
+    for (const double t : points)
+        if (t <= v) ++index;
     if (rule.reverse) index = std::max<std::int64_t>(0, std::int64_t{n} - 1 - index);
     return CfIcon{rule.set, static_cast<std::uint32_t>(std::min<std::int64_t>(index, n - 1))};
+}
+
+bool has_formula_threshold(const CfRule& rule) {
+    const auto formula = [](const CfValue& t) { return t.kind == CfValue::Kind::Formula; };
+    switch (rule.kind) {
+        case CfRuleKind::ColorScale:
+            return std::any_of(rule.stops.begin(), rule.stops.end(), [&](const auto& stop) { return formula(stop.first); });
+        case CfRuleKind::DataBar: return formula(rule.min) || formula(rule.max);
+        case CfRuleKind::IconSet: return std::any_of(rule.thresholds.begin(), rule.thresholds.end(), formula);
+        default: return false;
+    }
+}
+
+// What `make` gives for the rule `rule`: kept in `kept` for the drawing when
+// no threshold is a formula (the same for every cell), else made for this
+// cell into `scratch`.
+template <class T, class Make>
+const T& rule_points(std::map<std::size_t, T>& kept, T& scratch, std::size_t rule, const CfRuleInput& in, Make&& make) {
+    if (has_formula_threshold(in.format.rule)) {
+        scratch = make();
+        return scratch;
+    }
+    const auto it = kept.find(rule);
+    if (it != kept.end()) return it->second;
+    return kept.emplace(rule, make()).first->second;
 }
 
 }  // namespace
@@ -180,23 +191,31 @@ std::optional<CfOverlay> render_conditional_formats(CfStatsCache& cache, const W
         if (cf_rule_reads_figures(format.rule.kind)) stats = &cf_rule_figures(cache, s, i);
         const CfRuleInput in{workbook, sheet, row, col, anchor, format, *stats, value, now};
         const CfRule& rule = format.rule;
+        const auto points = [&] { return cf_scale_points(workbook, sheet, row, col, *stats, format); };
         switch (rule.kind) {
             case CfRuleKind::ColorScale:
                 if (value.is_number() && !overlay.color_scale) {
-                    overlay.color_scale = scale_color(in, value.as_number());
+                    std::vector<std::pair<double, Rgb8>> scratch;
+                    const auto& stops = rule_points(cache.scale_stops, scratch, i, in, [&] {
+                        return color_scale_stops(workbook, sheet, row, col, *stats, format);
+                    });
+                    overlay.color_scale = scale_color(stops, value.as_number());
                     produced = true;
                 }
                 break;
             case CfRuleKind::DataBar:
                 if (value.is_number()) {
-                    if (!overlay.data_bar) overlay.data_bar = data_bar(in, value.as_number());
+                    std::vector<double> scratch;
+                    if (!overlay.data_bar)
+                        overlay.data_bar = data_bar(in, rule_points(cache.points, scratch, i, in, points), value.as_number());
                     if (!rule.show_value) overlay.hide_value = true;
                     produced = true;
                 }
                 break;
             case CfRuleKind::IconSet:
                 if (value.is_number()) {
-                    if (!overlay.icon) overlay.icon = icon(in, value.as_number());
+                    std::vector<double> scratch;
+                    if (!overlay.icon) overlay.icon = icon(in, rule_points(cache.points, scratch, i, in, points), value.as_number());
                     if (!rule.show_value) overlay.hide_value = true;
                     produced = true;
                 }

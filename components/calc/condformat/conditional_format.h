@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "components/model/workbook/range_cover.h"
@@ -79,6 +80,11 @@ struct CfStatsCache {
     std::map<std::size_t, std::shared_ptr<const CfRangeStats>> stats;
     std::vector<std::shared_ptr<const RangeCover>> covers;
     CfCoverCache* kept = nullptr;
+    // The threshold values of scales, bars and icons (a colour scale's with
+    // their colours), worked out once a drawing for a rule whose thresholds
+    // hold no formula; a formula threshold is evaluated at each cell drawn.
+    std::map<std::size_t, std::vector<double>> points;
+    std::map<std::size_t, std::vector<std::pair<double, Rgb8>>> scale_stops;
 };
 
 struct CfDataBar {
@@ -147,6 +153,19 @@ void layer_rule_style(Style& style, const Style& rule);
 // cell (0 when it gives no number).
 double cf_scale_point_value(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col,
                             const CfRangeStats& stats, const CfValue& threshold);
+// The value of each threshold of the rule over its figures, in stop order: a
+// colour scale's stops, a data bar's minimum and maximum, the thresholds an
+// icon set of n icons compares with (n - 1 of them: the given ones without
+// the first when n are given, else the even percentages). A formula
+// threshold is evaluated at (row, col), the cell being drawn.
+std::vector<double> cf_scale_points(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row,
+                                    std::uint32_t col, const CfRangeStats& stats, const CondFormat& format);
+// A colour scale's stops: each threshold's value (as cf_scale_points) and
+// its colour under the workbook theme, an automatic colour white; none for
+// another kind of rule.
+std::vector<std::pair<double, Rgb8>> color_scale_stops(const Workbook& workbook, std::uint32_t sheet,
+                                                       std::uint32_t row, std::uint32_t col,
+                                                       const CfRangeStats& stats, const CondFormat& format);
 // Channel-wise, t cut to 0..1, rounded.
 Rgb8 interpolate_color(Rgb8 from, Rgb8 to, double t);
 // A rule formula written for the anchor, as if copied to (row, col).

@@ -171,6 +171,65 @@ TEST(ConditionalFormat, DataBarsAndIcons) {
     EXPECT_EQ(interpolate_color({0, 0, 0}, {255, 100, 10}, 7), (Rgb8{255, 100, 10}));
 }
 
+TEST(ConditionalFormat, ColorScaleStopsOverTheRange) {
+    Workbook wb = new_workbook();
+    column_of(wb, {"2", "12", "22", "32", "42"});
+    CondFormat f = rule_on(range("A1", "A5"), CfRuleKind::ColorScale);
+    f.rule.stops = {{CfValue{}, Color{}},
+                    {CfValue{CfValue::Kind::Number, 20, {}}, Color::from_rgb(0xFF0000)},
+                    {max_point(), Color::from_rgb(0xFF0000)}};
+    const CfRangeStats stats = cf_range_stats(wb.sheet(0), f);
+    const auto stops = color_scale_stops(wb, 0, 0, 0, stats, f);
+    ASSERT_EQ(stops.size(), 3u);
+    EXPECT_EQ(stops[0], (std::pair<double, Rgb8>{2.0, Rgb8{0xFF, 0xFF, 0xFF}})) << "an automatic colour is white";
+    EXPECT_EQ(stops[1].first, 20.0);
+    EXPECT_EQ(stops[2], (std::pair<double, Rgb8>{42.0, Rgb8{0xFF, 0x00, 0x00}}));
+    f.rule.kind = CfRuleKind::DataBar;
+    EXPECT_TRUE(color_scale_stops(wb, 0, 0, 0, stats, f).empty());
+    f.rule.min = CfValue{CfValue::Kind::Percentile, 50, {}};
+    f.rule.max = max_point();
+    EXPECT_EQ(cf_scale_points(wb, 0, 0, 0, stats, f), (std::vector<double>{22.0, 42.0}));
+}
+
+// One drawing's cache serves every cell and rule of the frame: the points
+// of scales, bars and icons worked out for the first cell hold for the
+// rest, but a formula threshold is evaluated at each cell drawn.
+TEST(ConditionalFormat, ThresholdsOncePerDrawingFormulasPerCell) {
+    Workbook wb = new_workbook();
+    column_of(wb, {"5", "5", "6"});
+    put(wb, "B1", "0");
+    put(wb, "B2", "5");
+    put(wb, "B3", "10");
+    CondFormat by_row = rule_on(range("A1", "A3"), CfRuleKind::ColorScale);
+    by_row.rule.stops = {{CfValue{CfValue::Kind::Number, 0, {}}, Color::from_rgb(0xFFFFFF)},
+                         {CfValue{CfValue::Kind::Formula, 0, "ROW()*10"}, Color::from_rgb(0xFF0000)}};
+    CondFormat bar = rule_on(range("B1", "B3"), CfRuleKind::DataBar);
+    bar.rule.max = max_point();
+    CondFormat icons = rule_on(range("B1", "B3"), CfRuleKind::IconSet);
+    icons.rule.set = "3Arrows";
+    CondFormat scale = rule_on(range("B1", "B3"), CfRuleKind::ColorScale);
+    scale.rule.stops = {{CfValue{}, Color::from_rgb(0xFFFFFF)}, {max_point(), Color::from_rgb(0xFF0000)}};
+    wb.sheet_mut(0)->cond_formats = {by_row, bar, icons, scale};
+
+    CfStatsCache frame;
+    const auto draw = [&](std::string_view a1) {
+        const CellRef c = at(a1);
+        return render_conditional_formats(frame, wb, 0, c.row, c.col, 45658.5);
+    };
+    const Rgb8 by_row_colours[] = {{255, 128, 128}, {255, 191, 191}, {255, 204, 204}};  // 5 of 10, 5 of 20, 6 of 30
+    for (std::uint32_t r = 0; r < 3; ++r)
+        EXPECT_EQ(draw("A" + std::to_string(r + 1))->color_scale, by_row_colours[r]) << "row " << r + 1;
+    const float lengths[] = {0.0f, 0.55f, 1.0f};
+    const Rgb8 scale_colours[] = {{255, 255, 255}, {255, 128, 128}, {255, 0, 0}};
+    for (std::uint32_t r = 0; r < 3; ++r) {
+        const auto o = draw("B" + std::to_string(r + 1));
+        ASSERT_TRUE(o && o->data_bar && o->icon && o->color_scale);
+        EXPECT_FLOAT_EQ(o->data_bar->length, lengths[r]);
+        EXPECT_EQ(o->icon->index, r);
+        EXPECT_EQ(*o->color_scale, scale_colours[r]);
+    }
+}
+
 TEST(ConditionalFormat, DateInMonthOffsetRollsTheYear) {
     const auto date = [](std::int32_t year, std::int32_t month) {
         DateParts p;

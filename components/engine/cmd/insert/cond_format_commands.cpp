@@ -174,7 +174,7 @@ bool rule_thresholds_relative(const CfRule& rule) {
     return std::any_of(rule.thresholds.begin(), rule.thresholds.end(), threshold_has_relative_refs);
 }
 
-std::vector<std::pair<CfValue, Color>> color_scale_stops(const kg::Json& rule) {
+std::vector<std::pair<CfValue, Color>> scale_stops_from_arg(const kg::Json& rule) {
     std::vector<Color> colors;
     const kg::Json* given = member(rule, "colors");
     if (given != nullptr && given->is_array()) {
@@ -233,7 +233,7 @@ kg::Result<CfRule, CmdError> cf_rule_from_arg(const kg::Json& r) {
     case CfRuleKind::TimePeriod: rule.period = cf_text_member(r, "period").value_or(std::string(cf_default_time_period())); break;
     case CfRuleKind::ColorScale:
         rule.style = Style();
-        rule.stops = color_scale_stops(r);
+        rule.stops = scale_stops_from_arg(r);
         break;
     case CfRuleKind::DataBar:
         rule.style = Style();

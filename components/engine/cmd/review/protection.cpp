@@ -13,6 +13,7 @@
 #include "base/unicode_text.h"
 #include "components/calc/eval/evaluator.h"
 #include "components/engine/cmd/review/protection_commands.h"
+#include "components/engine/cmd/support/data/data_routines.h"
 #include "components/engine/cmd/support/names/default_names.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
@@ -71,19 +72,12 @@ std::string random_hex(std::size_t bytes) {
     return out;
 }
 
-kg::Json edit_ranges_json(const Engine& engine, std::uint32_t sheet_index) {
+// The listing of the sheet's allow-edit ranges in the active workbook (empty
+// without one).
+kg::Json active_edit_ranges_json(const Engine& engine, std::uint32_t sheet_index) {
     const OpenWorkbook* doc = engine.active_document();
-    kg::Json out = kg::Json::array();
-    if (doc == nullptr || sheet_index >= doc->workbook->sheet_count()) return out;
-    const Sheet& sheet = doc->workbook->sheet(sheet_index);
-    for (const EditRange& r : sheet.edit_ranges) {
-        std::string ranges;
-        for (const RangeRef& range : r.ranges) ranges += (ranges.empty() ? "" : ",") + range_ref_to_a1(range);
-        const bool unlocked = !r.password || std::find(doc->unlocked_ranges.begin(), doc->unlocked_ranges.end(),
-                                                       std::make_pair(sheet.name, r.title)) != doc->unlocked_ranges.end();
-        out.push_back(kg::Json{{"title", r.title}, {"range", ranges}, {"password", r.password.has_value()}, {"unlocked", unlocked}});
-    }
-    return out;
+    if (doc == nullptr || sheet_index >= doc->workbook->sheet_count()) return kg::Json::array();
+    return edit_ranges_json(doc->workbook->sheet(sheet_index), *doc);
 }
 
 std::optional<std::size_t> edit_range_titled(const Sheet& sheet, std::string_view title, std::optional<std::size_t> except = {}) {
@@ -218,10 +212,10 @@ CmdResult cmd_review_allow_edit_ranges(Engine& engine, kg::Json args) {
             return kg::Json(nullptr);
         });
         if (!done.ok()) return done;
-        return edit_ranges_json(engine, s);
+        return active_edit_ranges_json(engine, s);
     };
 
-    if (action == "list") return edit_ranges_json(engine, s);
+    if (action == "list") return active_edit_ranges_json(engine, s);
     if (action == "add") {
         std::string name;
         if (title) {
@@ -276,7 +270,7 @@ CmdResult cmd_review_allow_edit_ranges(Engine& engine, kg::Json args) {
             doc->unlocked_ranges.push_back(pair);
         }
     }
-    return edit_ranges_json(engine, s);
+    return active_edit_ranges_json(engine, s);
 }
 
 }  // namespace kg::sheet

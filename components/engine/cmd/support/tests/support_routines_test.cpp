@@ -8,14 +8,12 @@
 #include "components/engine/tests/command_test_support.h"
 #include "components/engine/cmd/support/cells/cell_object_moves.h"
 #include "components/engine/cmd/support/cells/cell_scans.h"
-#include "components/engine/cmd/support/cells/cond_format_points.h"
 #include "components/engine/cmd/support/data/data_routines.h"
 #include "components/engine/cmd/support/find/find_match.h"
 #include "components/engine/cmd/support/geometry/print_geometry.h"
 #include "components/engine/cmd/support/geometry/sizing.h"
 #include "components/engine/cmd/support/names/a1_texts.h"
 #include "components/engine/cmd/support/names/name_text.h"
-#include "components/model/workbook/range_cover.h"
 
 namespace kg::sheet {
 namespace {
@@ -369,41 +367,6 @@ TEST(DataRoutines, ForecastTimelineDatesStopAtTheFirstFailure) {
     const auto failed = forecast_timeline_dates(huge, 1, 5);
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.error(), 2u);
-}
-
-}  // namespace
-}  // namespace kg::sheet
-
-namespace kg::sheet {
-namespace {
-
-TEST(CondFormatPoints, ColorScaleStopsOverTheRange) {
-    Workbook wb = new_workbook();
-    Sheet& s = *wb.sheet_mut(0);
-    for (std::uint32_t r = 0; r < 5; ++r) s.cells.set(r, 0, Cell{Value::number(r * 10.0 + 2), nullptr, 0});
-    CondFormat cf;
-    cf.ranges = {*parse_range_ref("A1:A5")};
-    cf.rule.kind = CfRuleKind::ColorScale;
-    CfValue lo;
-    lo.kind = CfValue::Kind::Min;
-    CfValue mid;
-    mid.kind = CfValue::Kind::Number;
-    mid.number = 20;
-    CfValue hi;
-    hi.kind = CfValue::Kind::Max;
-    Color red;
-    red.kind = Color::Kind::Rgb;
-    red.rgb = 0xFF0000;
-    cf.rule.stops = {{lo, Color{}}, {mid, red}, {hi, red}};
-    const auto stops = color_scale_stops(wb, 0, cf);
-    ASSERT_EQ(stops.size(), 3u);
-    EXPECT_EQ(stops[0].first, 2.0);
-    EXPECT_EQ(stops[0].second, (Rgb8{0xFF, 0xFF, 0xFF}));
-    EXPECT_EQ(stops[1].first, 20.0);
-    EXPECT_EQ(stops[2].first, 42.0);
-    EXPECT_EQ(stops[2].second, (Rgb8{0xFF, 0x00, 0x00}));
-    EXPECT_TRUE(RangeCover(cf.ranges).contains(4, 0));
-    EXPECT_FALSE(RangeCover(cf.ranges).contains(5, 0));
 }
 
 }  // namespace
