@@ -188,7 +188,9 @@ TEST(ConditionalFormat, ColorScaleStopsOverTheRange) {
     EXPECT_TRUE(color_scale_stops(wb, 0, 0, 0, stats, f).empty());
     f.rule.min = CfValue{CfValue::Kind::Percentile, 50, {}};
     f.rule.max = max_point();
-    EXPECT_EQ(cf_scale_points(wb, 0, 0, 0, stats, f), (std::vector<double>{22.0, 42.0}));
+    // The figures gather what the rule reads: a percentile needs its own.
+    const CfRangeStats bar_stats = cf_range_stats(wb.sheet(0), f);
+    EXPECT_EQ(cf_scale_points(wb, 0, 0, 0, bar_stats, f), (std::vector<double>{22.0, 42.0}));
 }
 
 // One drawing's cache serves every cell and rule of the frame: the points
