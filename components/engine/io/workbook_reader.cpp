@@ -133,8 +133,9 @@ bool read_spills(JsonReader& r, Sheet& s) {
         if (!r.read_record("Spill", k, [&](std::size_t i) -> bool {
                 if (i == 0) return read_range_ref(r, range);
                 return r.read_list([&] {
-                    auto& [at, value] = values.emplace_back();
-                    return r.read_pair([&] { return read_cell_ref(r, at); }, [&] { return read_value(r, value); });
+                    auto& entry = values.emplace_back();
+                    return r.read_pair([&] { return read_cell_ref(r, entry.first); },
+                                       [&] { return read_value(r, entry.second); });
                 });
             }))
             return false;
