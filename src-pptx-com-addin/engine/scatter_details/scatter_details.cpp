@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/engine/axis_labels/label_offsets.h"
 #include "src-pptx-com-addin/engine/leadlines/line_stroke.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/label_overrides.h"
 #include "src-pptx-com-addin/engine/model/plot_regions.h"
 #include "src-pptx-com-addin/engine/placement/label_cap.h"
 #include "src-pptx-com-addin/engine/placement/placement_driver.h"
@@ -145,7 +146,7 @@ void finish_scatter_label(const ChartLayout& layout, const Rect& plot, CappedSca
     if (label.item.auto_color && element.text)
         for (auto disc = discs.rbegin(); disc != discs.rend(); ++disc)
             if (std::hypot(p.x - disc->cx, p.y - disc->cy) <= disc->radius) {
-                element.text->font_color = readable_text_color_on(disc->color);
+                element.text->font_color = contrast_text_color(disc->color);
                 break;
             }
 

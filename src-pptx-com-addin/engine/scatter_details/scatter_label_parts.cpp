@@ -1,12 +1,10 @@
 #include "src-pptx-com-addin/engine/scatter_details/scatter_label_parts.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <utility>
 
 #include "src-pptx-com-addin/engine/format/number_format.h"
-#include "src-pptx-com-addin/engine/style/color.h"
 
 namespace kg::chart {
 
@@ -36,18 +34,6 @@ std::vector<double> scatter_label_distances(double width, double height, double 
     std::sort(distances.begin(), distances.end());
     distances.erase(std::unique(distances.begin(), distances.end()), distances.end());
     return distances;
-}
-
-std::string readable_text_color_on(std::string_view color) {
-    const std::optional<std::string> hex = normalize_color(color);
-    if (!hex || hex->size() != 7) return "#000000";
-    const auto channel = [&hex](std::size_t at) {
-        unsigned value = 0;
-        std::from_chars(hex->data() + at, hex->data() + at + 2, value, 16);
-        return static_cast<double>(value);
-    };
-    const double light = 0.299 * channel(1) + 0.587 * channel(3) + 0.114 * channel(5);
-    return light > 150 ? "#000000" : "#FFFFFF";
 }
 
 }  // namespace kg::chart

@@ -28,8 +28,4 @@ std::string scatter_label_text(const ScatterPointOptions& options, const Json& n
 // neighbours merged.
 std::vector<double> scatter_label_distances(double width, double height, double r2);
 
-// "#000000" when 0.299 R + 0.587 G + 0.114 B is above 150 or the colour is
-// unreadable, else "#FFFFFF".
-std::string readable_text_color_on(std::string_view color);
-
 }  // namespace kg::chart

@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/engine/drawing/svg_writer.h"
 #include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/label_overrides.h"
 #include "src-pptx-com-addin/engine/layout/chart_paddings.h"
 #include "src-pptx-com-addin/engine/model/data_label_options.h"
 #include "src-pptx-com-addin/engine/model/scatter_point_options.h"
@@ -204,10 +205,11 @@ TEST(ScatterDetails, LabelOverridesByArrayOrMember) {
     EXPECT_FALSE(read_scatter_point_options(as_object).label(2).font_size);
 }
 
+// A label on a marker takes the labels' one contrast rule.
 TEST(ScatterDetails, ReadableTextColours) {
-    EXPECT_EQ(readable_text_color_on("#8B0000"), "#FFFFFF");
-    EXPECT_EQ(readable_text_color_on("#FFD700"), "#000000");
-    EXPECT_EQ(readable_text_color_on("not a colour"), "#000000");
+    EXPECT_EQ(contrast_text_color("#8B0000"), "#FFFFFF");
+    EXPECT_EQ(contrast_text_color("#FFD700"), "#000000");
+    EXPECT_EQ(contrast_text_color("not a colour"), "#000000");
 }
 
 // Markers of one point in a plain (non-bubble) scatter chart.
