@@ -93,10 +93,12 @@ def _start_office(port, wait_seconds):
         where = "pipe,name=kg_calc_%d_%s" % (os.getpid(), secrets.token_hex(8))
     else:
         where = "socket,host=127.0.0.1,port=%d" % port
+    # A group of its own: the launcher starts soffice.bin as its child, and
+    # ending the launcher alone can leave the office holding our pipes.
     office = subprocess.Popen([
         "soffice", "--headless", "--invisible", "--norestore", "--nologo",
         "-env:UserInstallation=file://" + profile,
-        "--accept=%s;urp;" % where])
+        "--accept=%s;urp;" % where], start_new_session=True)
     local = uno.getComponentContext()
     resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
     deadline = time.monotonic() + wait_seconds
@@ -106,9 +108,10 @@ def _start_office(port, wait_seconds):
             return office, ctx
         except Exception:
             if office.poll() is not None:
+                _end_group(office)
                 raise _EndedEarly(office.returncode, profile)
             time.sleep(0.2)
-    office.kill()
+    _end_group(office)
     sys.exit("soffice did not answer within %d s" % wait_seconds)
 
 
@@ -145,11 +148,32 @@ def with_flat_rules(desktop, doc, folder, sheet_name, rules):
     return desktop.loadComponentFromURL(uno.systemPathToFileUrl(flat), "_blank", 0, (prop("Hidden", True),))
 
 
+def _end_group(office, grace_seconds=30):
+    """Ends the launcher and every process of its group (soffice.bin with
+    it): asked first, killed after `grace_seconds`."""
+    import os
+    import signal
+
+    def signal_group(sig):
+        try:
+            os.killpg(office.pid, sig)
+        except (ProcessLookupError, PermissionError):
+            pass
+
+    signal_group(signal.SIGTERM)
+    try:
+        office.wait(timeout=grace_seconds)
+    except subprocess.TimeoutExpired:
+        signal_group(signal.SIGKILL)
+        office.wait()
+    # A child that outlived the launcher goes too.
+    signal_group(signal.SIGKILL)
+
+
 def end_office(office):
     """Ends an office `connect` started and takes away its private profile."""
     import shutil
-    office.terminate()
-    office.wait()
+    _end_group(office)
     for arg in office.args:
         if arg.startswith("-env:UserInstallation=file://"):
             shutil.rmtree(arg[len("-env:UserInstallation=file://"):], ignore_errors=True)
