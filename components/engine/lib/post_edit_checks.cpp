@@ -390,6 +390,12 @@ bool counts_in_row_fit(const Sheet& sheet, const MergedLineWalk& merged, std::ui
     return column_width(sheet, col) > 0.0f && !merged.covers(col);
 }
 
+// Whether a cell holds a text that wraps (wrap on or justified), whose
+// lines follow its column's width.
+bool holds_wrapped_text(const Cell& cell, const StyleTable& styles) {
+    return text_wraps(styles.get(cell.style).align) && (!cell.value.is_empty() || cell.formula);
+}
+
 bool any_cell_to_fit(const Sheet& sheet, const StyleTable& styles, std::uint32_t row, const MergedLineWalk& merged) {
     bool hit = false;
     sheet.cells.for_each_in_row(row, 0, kLastCol, [&](std::uint32_t col, const Cell& cell) {
@@ -439,9 +445,7 @@ void fit_rows_of_resized_columns(const Workbook& old_wb, EditContext& ctx) {
         after.cells.for_each_in_range(RangeRef{{0, *first}, {kLastRow, last}},
                                       [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
             if (!rows.empty() && rows.back().row == row) return true;
-            const bool refit = changed[col] == Shown ||
-                               (changed[col] == Width && wb.styles.get(cell.style).align.wrap &&
-                                (!cell.value.is_empty() || cell.formula));
+            const bool refit = changed[col] == Shown || (changed[col] == Width && holds_wrapped_text(cell, wb.styles));
             if (refit) rows.push_back(RowToFit{s, row});
             return rows.size() <= kMaxAutoFitCells;
         });
@@ -615,7 +619,7 @@ void fit_rows_of_cells_moved_sideways(const Sheet& sheet, std::uint32_t sheet_in
         const float is = column_width(sheet, col);
         if (was == is) return true;
         const bool follows = cell_affects_row_height(cell, ctx.workbook.styles) || runs_may_change_height(ctx.workbook, cell);
-        const bool wrapped = ctx.workbook.styles.get(cell.style).align.wrap && (!cell.value.is_empty() || cell.formula);
+        const bool wrapped = holds_wrapped_text(cell, ctx.workbook.styles);
         if (((was > 0.0f) != (is > 0.0f) && follows) || wrapped) rows.push_back(RowToFit{sheet_index, row});
         return rows.size() <= kMaxAutoFitCells;
     });
