@@ -124,6 +124,16 @@ for m, n in zip(names, filtered):
 texts = {}
 
 
+def declaration(name):
+    # A forward declaration: a return type (one word, perhaps qualified,
+    # templated, const, a pointer or reference) before the name. A call
+    # standing as a statement ("  f(x);", "return f(x);", "case 1: f(x);")
+    # has none.
+    return re.compile(r"^\s*(?:(?:static|inline|constexpr|extern)\s+)*(?:const\s+)?"
+                      r"(?!(?:return|else|case|default|do|throw|co_return|delete|new)\b)[A-Za-z_][\w:]*(?:<[^;()]*>)?"
+                      r"(?:\s*[*&]+\s*|\s+)" + re.escape(name) + r"\s*\([^;]*\)\s*(?:const\s*)?(?:noexcept\s*)?;")
+
+
 def used_in_own_file(name, d):
     # A function local to its file is called there or nowhere.
     if d["file"] not in texts:
@@ -133,19 +143,21 @@ def used_in_own_file(name, d):
         if d["start"] <= ln <= d["end"]:
             continue
         code = re.sub(r'"(?:[^"\\]|\\.)*"', '""', code.split("//")[0])
-        if tok.search(code) and not re.search(r"^\s*(static\s+)?[\w:<>,*& ]+\b" + re.escape(name) + r"\s*\([^;]*\)\s*;", code):
+        if tok.search(code) and not declaration(name).search(code):
             return True
     return False
 
 
 def base_name(mangled):
-    n = re.sub(r"\[abi:\w+\]", "", demangled.get(mangled, mangled).replace("(anonymous namespace)", "anon")).split("(")[0]
+    # Template arguments go before the name is cut at its parameters: an
+    # instance for a lambda names the lambda's parameters inside them.
+    n = re.sub(r"\[abi:\w+\]", "", demangled.get(mangled, mangled).replace("(anonymous namespace)", "anon"))
     while True:
         m = re.sub(r"<[^<>]*>", "", n)
         if m == n:
             break
         n = m
-    return n.split("::")[-1].split(" ")[-1].strip()
+    return n.split("(")[0].split("::")[-1].split(" ")[-1].strip()
 
 
 report = []
