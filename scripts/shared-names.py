@@ -18,7 +18,8 @@ printed for each name where some definitions are called and others are not:
                            or template used only by tests)
   file-local, not named    local to its file, and its name appears nowhere
                            else in the file (a virtual reached by its table,
-                           or one passed as a pointer)
+                           or one passed as a pointer); a header's local
+                           function (a template made for a lambda) is called
 
 A function local to its file is judged by its file's text (its calls inside
 the object leave no relocation). SHARED_NAMES_CACHE=FILE keeps the scan of
@@ -168,7 +169,11 @@ for name in sorted(shared):
         if not syms:
             rows.append((d, "not built outside tests"))
         elif all(x[1] for x in syms):
-            rows.append((d, "called" if used_in_own_file(name, d) else "file-local, not named"))
+            # A header's function is local to an object only as a template
+            # made for a type of that file (a lambda): it is there because
+            # the file uses it.
+            used = d["file"].endswith((".h", ".hpp", ".inl", ".ipp")) or used_in_own_file(name, d)
+            rows.append((d, "called" if used else "file-local, not named"))
         else:
             rows.append((d, "called" if any(x[0] in called for x in syms) else "test-only"))
     live = [r for r in rows if r[1] == "called"]
