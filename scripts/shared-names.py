@@ -126,13 +126,13 @@ texts = {}
 
 
 def declaration(name):
-    # A forward declaration: a return type (one word, perhaps qualified,
-    # templated, const, a pointer or reference) before the name. A call
+    # A forward declaration: a return type (words, perhaps qualified or
+    # templated, a pointer or reference) before the name. A call
     # standing as a statement ("  f(x);", "return f(x);", "case 1: f(x);")
     # has none.
-    return re.compile(r"^\s*(?:(?:static|inline|constexpr|extern)\s+)*(?:const\s+)?"
-                      r"(?!(?:return|else|case|default|do|throw|co_return|delete|new)\b)[A-Za-z_][\w:]*(?:<[^;()]*>)?"
-                      r"(?:\s*[*&]+\s*|\s+)" + re.escape(name) + r"\s*\([^;]*\)\s*(?:const\s*)?(?:noexcept\s*)?;")
+    word = r"(?!(?:return|else|case|default|do|throw|co_return|delete|new)\b)[A-Za-z_][\w:]*(?:<[^;()]*>)?"
+    return re.compile(r"^\s*(?:" + word + r"(?:\s*[*&]+\s*|\s+))+" + re.escape(name) +
+                      r"\s*\([^;]*\)\s*(?:const\s*)?(?:noexcept\s*)?;")
 
 
 def used_in_own_file(name, d):
