@@ -18,7 +18,8 @@ printed for each name where some definitions are called and others are not:
                            or template used only by tests)
   file-local, not named    local to its file, and its name appears nowhere
                            else in the file (a virtual reached by its table,
-                           or one passed as a pointer)
+                           or one passed as a pointer); a header's local
+                           function (a template made for a lambda) is called
 
 A function local to its file is judged by its file's text (its calls inside
 the object leave no relocation). SHARED_NAMES_CACHE=FILE keeps the scan of
@@ -124,6 +125,16 @@ for m, n in zip(names, filtered):
 texts = {}
 
 
+def declaration(name):
+    # A forward declaration: a return type (words, perhaps qualified or
+    # templated, a pointer or reference) before the name. A call
+    # standing as a statement ("  f(x);", "return f(x);", "case 1: f(x);")
+    # has none.
+    word = r"(?!(?:return|else|case|default|do|throw|co_return|delete|new)\b)[A-Za-z_][\w:]*(?:<[^;()]*>)?"
+    return re.compile(r"^\s*(?:" + word + r"(?:\s*[*&]+\s*|\s+))+" + re.escape(name) +
+                      r"\s*\([^;]*\)\s*(?:const\s*)?(?:noexcept\s*)?;")
+
+
 def used_in_own_file(name, d):
     # A function local to its file is called there or nowhere.
     if d["file"] not in texts:
@@ -133,19 +144,21 @@ def used_in_own_file(name, d):
         if d["start"] <= ln <= d["end"]:
             continue
         code = re.sub(r'"(?:[^"\\]|\\.)*"', '""', code.split("//")[0])
-        if tok.search(code) and not re.search(r"^\s*(static\s+)?[\w:<>,*& ]+\b" + re.escape(name) + r"\s*\([^;]*\)\s*;", code):
+        if tok.search(code) and not declaration(name).search(code):
             return True
     return False
 
 
 def base_name(mangled):
-    n = re.sub(r"\[abi:\w+\]", "", demangled.get(mangled, mangled).replace("(anonymous namespace)", "anon")).split("(")[0]
+    # Template arguments go before the name is cut at its parameters: an
+    # instance for a lambda names the lambda's parameters inside them.
+    n = re.sub(r"\[abi:\w+\]", "", demangled.get(mangled, mangled).replace("(anonymous namespace)", "anon"))
     while True:
         m = re.sub(r"<[^<>]*>", "", n)
         if m == n:
             break
         n = m
-    return n.split("::")[-1].split(" ")[-1].strip()
+    return n.split("(")[0].split("::")[-1].split(" ")[-1].strip()
 
 
 report = []
@@ -156,7 +169,11 @@ for name in sorted(shared):
         if not syms:
             rows.append((d, "not built outside tests"))
         elif all(x[1] for x in syms):
-            rows.append((d, "called" if used_in_own_file(name, d) else "file-local, not named"))
+            # A header's function is local to an object only as a template
+            # made for a type of that file (a lambda): it is there because
+            # the file uses it.
+            used = d["file"].endswith((".h", ".hpp", ".inl", ".ipp")) or used_in_own_file(name, d)
+            rows.append((d, "called" if used else "file-local, not named"))
         else:
             rows.append((d, "called" if any(x[0] in called for x in syms) else "test-only"))
     live = [r for r in rows if r[1] == "called"]
