@@ -131,6 +131,9 @@ struct LabelDrag {
     std::string id;
     OverlayPoint origin;  // the label's box origin now (chart pixels)
     std::optional<Json> series_list;
+    // What the offset's ratios are of: the plot of the press' layout (chart
+    // pixels), the size its offset at the press was read against.
+    double plot_width = 0, plot_height = 0;
 };
 // The selected data labels that can be moved, each over its drawn box.
 std::vector<HandleTarget> label_targets(const OverlayModel& model, const std::vector<std::string>& selected_ids);
