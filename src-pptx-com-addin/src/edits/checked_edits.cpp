@@ -7,7 +7,7 @@
 #include "src-pptx-com-addin/src/native/redraw.h"
 #include "src-pptx-com-addin/ui-model/overlay/targets/docked_spacing.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/orientation.h"
-#include "src-pptx-com-addin/ui-model/menu/series_labels.h"
+#include "src-pptx-com-addin/ui-model/overlay/writes/label_placement_path.h"
 #include "src-pptx-com-addin/ui-model/overlay/writes/guarded_writes.h"
 #include "src-pptx-com-addin/ui-model/overlay/writes/level_line_edits.h"
 
@@ -73,7 +73,7 @@ namespace {
 // A label's manual placement: null removes it; otherwise an object whose
 // members under both keys are numbers ({dx, dy} for a direct label).
 std::optional<std::string> refused_label_placement(const PropertyEdit& e) {
-    const bool direct = menu::is_direct_label_override_path(e.path);
+    const bool direct = overlay::is_direct_label_override_path(e.path);
     const char* x = direct ? "dx" : "dxRatio";
     const char* y = direct ? "dy" : "dyRatio";
     const auto number_at = [&e](const char* key) {

@@ -1,40 +1,11 @@
 #include "src-pptx-com-addin/ui-model/menu/label_handle_steps.h"
 
-#include <cmath>
-
 #include "src-pptx-com-addin/ui-model/menu/axis_label_data.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_lists.h"
 #include "src-pptx-com-addin/ui-model/menu/series_labels.h"
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
 
 namespace kg::addin::menu {
-
-namespace {
-
-Json label_handle_ratio(double d, double size) {
-    const double r = size > 0 ? d / size : 0;
-    return std::isfinite(r) ? Json(r) : Json(nullptr);
-}
-
-}  // namespace
-
-std::vector<DocumentWrite> label_placement_writes(handles::HandleWrites writes, double plot_width,
-                                                  double plot_height) {
-    std::vector<DocumentWrite> out;
-    out.reserve(writes.size());
-    for (handles::HandleWrite& w : writes) {
-        Json value = nullptr;
-        if (const auto* offset = std::get_if<handles::OffsetValue>(&w.value)) {
-            if (is_direct_label_override_path(w.path))
-                value = direct_label_offset_value(offset->dx, offset->dy);
-            else
-                value = Json{{"dxRatio", label_handle_ratio(offset->dx, plot_width)},
-                             {"dyRatio", label_handle_ratio(offset->dy, plot_height)}};
-        }
-        out.push_back(DocumentWrite{std::move(w.path), std::move(value)});
-    }
-    return out;
-}
 
 std::vector<DirectLabelHandleSpec> direct_label_handle_specs(const std::vector<DirectLabelItem>& items) {
     std::vector<DirectLabelHandleSpec> out;

@@ -1,8 +1,7 @@
-// Steps of the label drag handles: a finished label-placement drag's writes
-// (a direct series label's offset object, any other label's offset as
-// fractions of the plot), the handle specs of direct series labels, and the
-// label-offset handles of the elements that are no direct labels, and the
-// handle records of the direct labels a layout places.
+// Steps of the label drag handles: the handle specs of direct series
+// labels and the handle records of the direct labels a layout places (the
+// writes a finished label drag leaves are the overlay model's
+// `label_placement_writes`).
 #pragma once
 
 #include <cstdint>
@@ -10,7 +9,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "src-pptx-com-addin/handles/handle_write.h"
 #include "src-pptx-com-addin/ui-model/commands/edit_command.h"
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 #include "src-pptx-com-addin/engine/edges/chart_layout.h"
@@ -18,14 +16,6 @@
 #include "src-pptx-com-addin/ui-model/overlay/elements/overlay_element.h"
 
 namespace kg::addin::menu {
-
-// One write per input write, in order: an offset on a direct-label override
-// path becomes that label's offset object; an offset on any other path
-// {"dxRatio", "dyRatio"} of the plot's width and height in pixels (0 for a
-// divisor not above 0, null for a ratio that is not finite); any other
-// payload null.
-std::vector<DocumentWrite> label_placement_writes(handles::HandleWrites writes, double plot_width,
-                                                  double plot_height);
 
 // A direct series label's handle: "directLabel-<i>", its override path and
 // its offset in points.

@@ -26,13 +26,6 @@ std::vector<const overlay::OverlayElement*> direct_label_elements(const std::vec
     return out;
 }
 
-bool is_direct_label_override_path(std::string_view path) {
-    constexpr std::string_view kHead = "directLabels.overrides.", kTail = ".manualPlacement";
-    if (!path.starts_with(kHead) || !path.ends_with(kTail) || path.size() <= kHead.size() + kTail.size()) return false;
-    const std::string_view digits = path.substr(kHead.size(), path.size() - kHead.size() - kTail.size());
-    return digits.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
 std::optional<EditCommand> reset_direct_label_positions_command(const Json& document) {
     const Json* overrides = json_member(json_member(&document, "directLabels"), "overrides");
     if (!overrides || !overrides->is_object()) return std::nullopt;
@@ -89,11 +82,6 @@ std::optional<EditCommand> nudge_direct_labels_command(const chart::ChartLayout&
     }
     if (commands.empty()) return std::nullopt;
     return make_composite_command(std::move(commands));
-}
-
-Json direct_label_offset_value(double dx, double dy) {
-    if (std::hypot(dx, dy) <= 3) return nullptr;
-    return Json{{"dx", one_decimal(dx)}, {"dy", one_decimal(dy)}};
 }
 
 std::optional<std::vector<const overlay::OverlayElement*>> direct_label_range(

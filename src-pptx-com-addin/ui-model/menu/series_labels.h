@@ -1,5 +1,5 @@
 // Edits of the direct series labels a chart shows beside its plot instead
-// of a legend: the reset of their manual places, the offset a drag leaves,
+// of a legend: the reset of their manual places, their arrow-key nudges,
 // the side they sit on, a shift-click's run of labels and the box of the
 // small button that flips their side.
 #pragma once
@@ -19,8 +19,6 @@ namespace kg::addin::menu {
 // The elements whose id is a direct-label id ("directLabel-<n>"), in order.
 std::vector<const overlay::OverlayElement*> direct_label_elements(const std::vector<overlay::OverlayElement>& elements);
 
-// "directLabels.overrides.<digits>.manualPlacement".
-bool is_direct_label_override_path(std::string_view path);
 // A copy of an overrides object keeping, of its object members, what is
 // left without `manualPlacement` (members left empty, and members that are
 // not objects, dropped).
@@ -42,8 +40,6 @@ std::optional<EditCommand> nudge_direct_labels_command(const chart::ChartLayout&
                                                        const chart::ChartDrawing& drawing,
                                                        const std::vector<std::uint32_t>& series, std::uint32_t key,
                                                        bool large);
-// Null within 3 units of the automatic place, else {"dx", "dy"} to one decimal.
-Json direct_label_offset_value(double dx, double dy);
 // The direct labels from one id to the other, sorted by their centres along
 // the labels' run; none unless both are drawn direct labels.
 std::optional<std::vector<const overlay::OverlayElement*>> direct_label_range(

@@ -30,20 +30,12 @@ overlay::OverlayElement box(std::string id, double x, double y, double w, double
     return e;
 }
 
-TEST(MenuSeriesLabels, OverridePathsResetsOffsetsAndSide) {
-    EXPECT_TRUE(is_direct_label_override_path("directLabels.overrides.3.manualPlacement"));
-    EXPECT_FALSE(is_direct_label_override_path("directLabels.overrides.3x.manualPlacement"));
-    EXPECT_FALSE(is_direct_label_override_path("directLabels.overrides.3.manualPlacement.dx"));
-    EXPECT_FALSE(is_direct_label_override_path("directLabels.overrides..manualPlacement"));
-
+TEST(MenuSeriesLabels, ResetsAndSide) {
     auto reset = reset_direct_label_positions_command(
         J(R"({"directLabels": {"overrides": {"1": {"manualPlacement": {"dx": 1}}, "2": {"manualPlacement": {}, "visible": false}}}})"));
     ASSERT_TRUE(reset);
     EXPECT_EQ(reset->writes, (std::vector<DocumentWrite>{{"directLabels.overrides", J(R"({"2": {"visible": false}})")}}));
     EXPECT_FALSE(reset_direct_label_positions_command(J(R"({"directLabels": {"overrides": {"1": {"visible": false}}}})")));
-
-    EXPECT_TRUE(direct_label_offset_value(2, 2).is_null());
-    EXPECT_EQ(direct_label_offset_value(3, 0.05), J(R"({"dx": 3, "dy": 0.1})"));
 
     EXPECT_EQ(overlay::toggle_direct_label_side_command(J("{}")).writes[0].value, "left");
     EXPECT_EQ(overlay::toggle_direct_label_side_command(J(R"({"directLabels": {"side": "left"}})")).writes[0].value, "right");

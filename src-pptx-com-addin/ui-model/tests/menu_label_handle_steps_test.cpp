@@ -1,36 +1,13 @@
-// The writes of a finished label drag, the handle specs of direct labels and
-// the handle records a layout of direct labels gives.
+// The handle specs of direct labels and the handle records a layout of
+// direct labels gives.
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/ui-model/menu/axis_label_data.h"
 #include "src-pptx-com-addin/ui-model/menu/label_handle_steps.h"
-#include "src-pptx-com-addin/ui-model/menu/series_labels.h"
 #include "src-pptx-com-addin/ui-model/tests/drawn_chart_fixture.h"
 
 namespace kg::addin::menu {
 namespace {
-
-TEST(LabelHandleSteps, PlacementWritesByPath) {
-    using handles::OffsetValue;
-    handles::HandleWrites writes{
-        {"bar.series.0.labels.overrides.1.manualPlacement", OffsetValue{12, -6}},
-        {"directLabels.overrides.3.manualPlacement", OffsetValue{12, -6}},
-        {"directLabels.overrides.3x.manualPlacement", OffsetValue{24, 0}},
-        {"directLabels.overrides.3", OffsetValue{24, 0}},
-        {"directLabels.overrides.3.manualPlacement.x", OffsetValue{24, 0}},
-        {"legend.position", std::string("top")},
-    };
-    const auto out = label_placement_writes(std::move(writes), 240, 0);
-    ASSERT_EQ(out.size(), 6u);
-    EXPECT_EQ(out[0].value, Json::parse(R"({"dxRatio": 0.05, "dyRatio": 0})"));
-    EXPECT_EQ(out[1].value, direct_label_offset_value(12, -6));
-    for (int i = 2; i < 5; ++i) EXPECT_EQ(out[i].value, Json::parse(R"({"dxRatio": 0.1, "dyRatio": 0})")) << out[i].path;
-    EXPECT_EQ(out[5].path, "legend.position");
-    EXPECT_TRUE(out[5].value.is_null()) << "another payload is written as null";
-    // A ratio that is not finite is null.
-    const auto inf = label_placement_writes({{"a.b", OffsetValue{INFINITY, 1}}}, 10, 10);
-    EXPECT_TRUE(inf[0].value["dxRatio"].is_null());
-}
 
 TEST(LabelHandleSteps, DirectLabelSpecsAndOffsetHandles) {
     const auto specs = direct_label_handle_specs({{7, 8, -4}});

@@ -96,16 +96,18 @@ TEST_F(LabelDrags, ALabelDraggedOnADefaultChartWritesItsOffsetIntoAGrownSeriesLi
     ASSERT_TRUE(drag_handle_move(*drag, at.x + 30, at.y - 20));
     EXPECT_EQ(handle_drag_anchor(*drag), (OverlayPoint{start.x + 30, start.y - 20}));
     EXPECT_EQ(drag_handle_readout(*drag), "x +30 px, y -20 px");
+    // Kept as fractions of the plot, so that the offset scales with it.
+    const chart::Rect plot = model->layout->plot_frame();
+    const Json ratios{{"dxRatio", 30 / plot.width}, {"dyRatio", -20 / plot.height}};
     const auto writes = drag_handle_writes(*drag);
     ASSERT_EQ(writes.size(), 2u);
     EXPECT_EQ(writes[0], (DocumentWrite{"bar.series", Json::parse("[{}, {}]")}));
     EXPECT_EQ(writes[1].path, "bar.series.1.overrides.0.dataLabel.manualPlacement");
-    EXPECT_EQ(writes[1].value, Json::parse(R"({"dx": 30.0, "dy": -20.0})"));
+    EXPECT_EQ(writes[1].value, ratios);
 
     const Json preview = apply_drag_writes_to_document(*drag, model->document);
     Json expected = model->document;
-    expected["bar"]["series"] = Json::parse(R"([{}, {"overrides": {"0": {"dataLabel": {"manualPlacement":
-                                               {"dx": 30.0, "dy": -20.0}}}}}])");
+    expected["bar"]["series"] = Json::array({Json::object(), {{"overrides", {{"0", {{"dataLabel", {{"manualPlacement", ratios}}}}}}}}});
     EXPECT_EQ(preview, expected);
     Json edited = model->document;
     std::vector<EditCommand> children;
@@ -116,6 +118,45 @@ TEST_F(LabelDrags, ALabelDraggedOnADefaultChartWritesItsOffsetIntoAGrownSeriesLi
     const OverlayPoint moved = origin(preview, "dataLabel-0-1");
     EXPECT_NEAR(moved.x, start.x + 30, 1e-6);
     EXPECT_NEAR(moved.y, start.y - 20, 1e-6);
+}
+
+// A chart resized: a label dragged there keeps its offset as the same
+// fractions of the new plot; one a stored document holds in pixels keeps
+// its pixels.
+TEST_F(LabelDrags, AResizedChartScalesADraggedOffsetAndKeepsStoredPixels) {
+    OverlayPoint at;
+    auto drag = press("dataLabel-0-1", &at);
+    ASSERT_TRUE(drag);
+    ASSERT_TRUE(drag_handle_move(*drag, at.x + 30, at.y - 20));
+    const chart::Rect plot = model->layout->plot_frame();
+    const auto resized = [](Json doc) {
+        doc["canvas"] = {{"width", 1200}, {"height", 600}};
+        return doc;
+    };
+    const Json plain = resized(model->document);
+    auto built = new_overlay_model("c1", plain.dump(), 100, 50);
+    ASSERT_TRUE(built.ok());
+    const chart::Rect wider = built->layout->plot_frame();
+    ASSERT_GT(wider.width, plot.width * 1.3);
+    ASSERT_GT(wider.height, plot.height * 1.2);
+    const OverlayPoint automatic = origin(plain, "dataLabel-0-1");
+    Json pixels = model->document;
+    ASSERT_FALSE(write_label_placement(pixels, "bar.series.1.overrides.0.dataLabel.manualPlacement",
+                                       Json::parse(R"({"dx": 30, "dy": -20})")));
+    struct Case {
+        const char* form;
+        Json document;
+        double dx, dy;
+    } cases[] = {
+        {"dragged", apply_drag_writes_to_document(*drag, model->document), 30 * wider.width / plot.width,
+         -20 * wider.height / plot.height},
+        {"stored pixels", pixels, 30, -20},
+    };
+    for (const Case& c : cases) {
+        const OverlayPoint moved = origin(resized(c.document), "dataLabel-0-1");
+        EXPECT_NEAR(moved.x - automatic.x, c.dx, 1e-6) << c.form;
+        EXPECT_NEAR(moved.y - automatic.y, c.dy, 1e-6) << c.form;
+    }
 }
 
 TEST_F(LabelDrags, ALabelDroppedNearItsAutomaticPlaceSnapsBack) {
@@ -183,9 +224,10 @@ TEST_F(LabelDrags, ATotalLabelWritesItsOwnOverride) {
     auto drag = press("totalLabel-1", &at);
     ASSERT_TRUE(drag);
     drag_handle_move(*drag, at.x, at.y - 30);
+    const chart::Rect plot = model->layout->plot_frame();
     EXPECT_EQ(drag_handle_writes(*drag),
               (std::vector<DocumentWrite>{{"annotations.totals.overrides.1.manualPlacement",
-                                           Json::parse(R"({"dx": 0.0, "dy": -30.0})")}}));
+                                           Json{{"dxRatio", 0.0}, {"dyRatio", -30 / plot.height}}}}));
     const OverlayPoint start = handle_drag_anchor(*drag);
     const OverlayPoint moved = origin(apply_drag_writes_to_document(*drag, model->document), "totalLabel-1");
     EXPECT_NEAR(moved.y, start.y, 1e-6);

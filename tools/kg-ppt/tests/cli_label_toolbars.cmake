@@ -98,8 +98,10 @@ endif()
 execute_process(COMMAND ${KG_TOOL} charts after.pptx OUTPUT_VARIABLE charts)
 string(JSON bar GET "${charts}" charts 0 document)
 string(JSON parts GET "${bar}" annotations dataLabels labelParts)
-string(JSON dx GET "${bar}" bar series 1 overrides 0 dataLabel manualPlacement dx)
-string(JSON dy GET "${bar}" bar series 1 overrides 0 dataLabel manualPlacement dy)
+# The label's offset as fractions of the plot (653.58 by 396 chart pixels):
+# 30.67 px right, 20 up.
+string(JSON dx GET "${bar}" bar series 1 overrides 0 dataLabel manualPlacement dxRatio)
+string(JSON dy GET "${bar}" bar series 1 overrides 0 dataLabel manualPlacement dyRatio)
 string(JSON dash GET "${bar}" annotations levelLines L1 dashArray)
 string(JSON width GET "${bar}" annotations levelLines L1 width)
 string(JSON colour GET "${bar}" legend colors 0)
@@ -107,7 +109,8 @@ string(JSON waterfall GET "${charts}" charts 1 document)
 string(JSON total GET "${waterfall}" waterfall columns 1 isTotal)
 string(JSON total_label GET "${waterfall}" waterfall totalLegendLabel)
 string(REGEX REPLACE "[ \n]" "" parts "${parts}")
-if(NOT parts STREQUAL [=[["absolute","percentage"]]=] OR dx LESS 30.6 OR dx GREATER 30.7 OR NOT dy EQUAL -20
+if(NOT parts STREQUAL [=[["absolute","percentage"]]=] OR dx LESS 0.04691 OR dx GREATER 0.04693
+   OR dy LESS -0.050506 OR dy GREATER -0.050504
    OR NOT dash STREQUAL "5,5" OR NOT width EQUAL 2 OR NOT colour STREQUAL "#6D6D6D" OR NOT total
    OR NOT total_label STREQUAL "Sum")
   message(FATAL_ERROR "the saved documents miss a change: parts ${parts}, label at ${dx}, ${dy}, level line "

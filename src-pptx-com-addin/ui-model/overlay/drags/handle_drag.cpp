@@ -16,6 +16,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/targets/docked_spacing.h"
 #include "src-pptx-com-addin/ui-model/overlay/writes/guarded_writes.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/handle_builders.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/label_placement_writes.h"
 #include "src-pptx-com-addin/ui-model/overlay/writes/label_placement_path.h"
 #include "src-pptx-com-addin/ui-model/overlay/drags/legend_layouts.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/overlay_queries.h"
@@ -92,7 +93,8 @@ DocumentWrite to_document_write(const handles::HandleWrite& w) {
         Json operator()(double d) const { return std::isfinite(d) ? Json(d) : Json(nullptr); }
         Json operator()(const std::string& s) const { return s; }
         Json operator()(handles::NullValue) const { return nullptr; }
-        Json operator()(const handles::OffsetValue& o) const { return Json{{"dx", o.dx}, {"dy", o.dy}}; }
+        // A label's offset has its document form only in label_placement_writes.
+        Json operator()(const handles::OffsetValue&) const { return nullptr; }
     };
     return DocumentWrite{w.path, std::visit(Visit{}, w.value)};
 }
@@ -513,6 +515,8 @@ std::optional<HandleDrag> begin_label_drag(const OverlayModel& model, const Labe
     l.grab_x = cx - now.x;
     l.grab_y = cy - now.y;
     l.automatic = !offset;
+    d.plot_width = width;
+    d.plot_height = height;
     return HandleDrag{target, drag_kind_of_target(target), std::move(d), model.layout, false, {}};
 }
 
@@ -889,9 +893,11 @@ std::vector<DocumentWrite> drag_handle_writes(const HandleDrag& drag) {
         return out;
     }
     if (const auto* d = std::get_if<LabelDrag>(&drag.state)) {
-        const handles::HandleWrites writes = handles::label_placement_writes(d->label);
+        std::vector<DocumentWrite> writes =
+            label_placement_writes(handles::label_placement_writes(d->label), d->plot_width, d->plot_height);
         if (!writes.empty() && d->series_list) out.push_back(DocumentWrite{"bar.series", *d->series_list});
-        return add(writes);
+        for (DocumentWrite& w : writes) out.push_back(std::move(w));
+        return out;
     }
     if (const auto* d = std::get_if<TextBoxMoveDrag>(&drag.state)) return text_box_move_writes(*d);
     if (const auto* d = std::get_if<AxisBreakDrag>(&drag.state)) return axis_break_drag_writes(*d);

@@ -123,7 +123,8 @@ TextBoxFrame text_box_frame(const OverlayModel& model);
 std::optional<LabelOffsetHandles> overlay_label_offset_handles(const OverlayModel& model);
 
 // A data label moved away from its automatic place; the writes go to its
-// `manualPlacement` object (pixels, `dx` and `dy`, or null: automatic). A
+// `manualPlacement` object (fractions of the plot, `dxRatio` and `dyRatio`,
+// so that the offset scales when the chart is resized, or null: automatic). A
 // bar label of a series the document has no item for yet is written after
 // the series list grown to hold it (`grown_bar_series`).
 struct LabelDrag {
@@ -131,6 +132,10 @@ struct LabelDrag {
     std::string id;
     OverlayPoint origin;  // the label's box origin now (chart pixels)
     std::optional<Json> series_list;
+    // What the offset's ratios are of (chart pixels): the size its offset at
+    // the press was read against, the plot of the press' layout, else the
+    // chart's canvas.
+    double plot_width = 0, plot_height = 0;
 };
 // The selected data labels that can be moved, each over its drawn box.
 std::vector<HandleTarget> label_targets(const OverlayModel& model, const std::vector<std::string>& selected_ids);

@@ -70,4 +70,11 @@ std::optional<std::string> label_placement_path_for_id(const Json& document,
     return std::nullopt;
 }
 
+bool is_direct_label_override_path(std::string_view path) {
+    constexpr std::string_view kHead = "directLabels.overrides.", kTail = ".manualPlacement";
+    if (!path.starts_with(kHead) || !path.ends_with(kTail) || path.size() <= kHead.size() + kTail.size()) return false;
+    const std::string_view digits = path.substr(kHead.size(), path.size() - kHead.size() - kTail.size());
+    return digits.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 }  // namespace kg::addin::overlay

@@ -29,4 +29,8 @@ std::optional<std::string> label_placement_path_for_id(const Json& document,
                                                        const std::vector<bool>& combo_line_series,
                                                        std::string_view id);
 
+// "directLabels.overrides.<digits>.manualPlacement": a direct series label's
+// place, kept in pixels where every other label keeps fractions of the plot.
+bool is_direct_label_override_path(std::string_view path);
+
 }  // namespace kg::addin::overlay
