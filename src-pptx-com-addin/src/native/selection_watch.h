@@ -1,8 +1,9 @@
 // What the chart lookups and changes of this thread ask of the overlay's
 // selection follower and chart map. A lookup prefers the copy of a chart
-// the overlay shows as selected, else the one on the slide its map shows. A redraw that had to rebuild a chart's group leaves a new group
-// shape with a new Id; the overlay's selection must move onto it, or the
-// chart the user had selected drops out of the selection. The follower
+// the overlay shows as selected, else the one on the slide its map shows.
+// A redraw that had to rebuild a chart's group leaves a new group shape
+// with a new Id; the overlay's selection must move onto it, or the chart
+// the user had selected drops out of the selection. The follower
 // lives above this layer, so the overlay installs these calls when it
 // starts; until then (the command line, tests without an overlay) they are
 // empty and the callers keep the host's own selection handling.
