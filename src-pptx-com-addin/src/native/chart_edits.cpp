@@ -50,6 +50,7 @@ OpResult<void> store_chart_text_edit(IDispatch* application, std::string_view ch
 OpResult<void> store_text_edit_checkpoint(IDispatch* application, IDispatch* presentation, std::string_view chart_ref,
                                           const std::function<bool(Json&)>& change) {
     LookupContext in_deck;
+    in_deck.overlay = OverlayView::held;  // the text is still edited in place
     in_deck.presentation = presentation;
     auto chart = resolve_chart_ref(application, chart_ref, in_deck);
     // Asked inside a redraw of the chart (the host raised the save in one of

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "base/numbers.h"
+#include "src-pptx-com-addin/src/native/selection_watch.h"
 #include "src-pptx-com-addin/src/native/text_formats.h"
 
 namespace kg::addin {
@@ -80,6 +81,16 @@ std::vector<OpResult<ResolvedChart>> resolve_chart_refs(IDispatch* application, 
         return out;
     };
     if (context.follow_selection) context.follow_selection(application);
+    // The overlay's view, read once its follower has caught up.
+    std::vector<ChartKey> selected = context.selected;
+    std::optional<std::pair<std::string, std::int64_t>> map_slide = context.chart_map_slide;
+    if (context.overlay != OverlayView::none) {
+        const SelectionWatch& watch = selection_watch_tls();
+        if (context.overlay == OverlayView::followed && watch.follow) watch.follow(application);
+        if (watch.selected_charts)
+            for (ChartKey& k : watch.selected_charts()) selected.push_back(std::move(k));
+        if (!map_slide && watch.chart_map_slide) map_slide = watch.chart_map_slide();
+    }
 
     std::vector<std::pair<ComPtr<IDispatch>, std::string>> order;
     if (context.presentation) {
@@ -105,8 +116,7 @@ std::vector<OpResult<ResolvedChart>> resolve_chart_refs(IDispatch* application, 
             auto slide_id = dispatch_get_f64(slide->get(), "SlideID");
             if (!slide_id) return fail_open(powerpoint_error(std::move(slide_id).error()));
             const std::int64_t sid = om_id(*slide_id);
-            const bool map_slide = context.chart_map_slide && context.chart_map_slide->first == pres_name &&
-                                   context.chart_map_slide->second == sid;
+            const bool on_map_slide = map_slide && map_slide->first == pres_name && map_slide->second == sid;
             auto shapes = dispatch_get_object(slide->get(), "Shapes");
             if (!shapes) return fail_open(powerpoint_error(std::move(shapes).error()));
             auto shape_count = dispatch_get_f64(shapes->get(), "Count");
@@ -120,8 +130,8 @@ std::vector<OpResult<ResolvedChart>> resolve_chart_refs(IDispatch* application, 
                 if (wanted == open.end()) continue;
                 auto shape_id = dispatch_get_f64(shape->get(), "Id");
                 if (!shape_id) return fail_open(powerpoint_error(std::move(shape_id).error()));
-                Candidate c{pres, *slide, *shape, false, map_slide, ChartKey{pres_name, sid, om_id(*shape_id)}};
-                for (const ChartKey& k : context.selected) c.selected = c.selected || k == c.key;
+                Candidate c{pres, *slide, *shape, false, on_map_slide, ChartKey{pres_name, sid, om_id(*shape_id)}};
+                for (const ChartKey& k : selected) c.selected = c.selected || k == c.key;
                 found[wanted->first].push_back(std::move(c));
             }
         }

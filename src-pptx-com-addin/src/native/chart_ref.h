@@ -4,7 +4,10 @@
 // top-level groups whose KGNATIVEID equals the id; copies made by the
 // host's copy and paste share an id, so it picks one (the selected one,
 // else one on the slide the chart map shows, else the first in slide and
-// shape order) and counts the others.
+// shape order) and counts the others. What the overlay shows as selected
+// and which slide its chart map shows come from the calls the overlay
+// installs (selection_watch_tls), so every lookup of a user's action picks
+// the copy the user works on.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +22,22 @@
 
 namespace kg::addin {
 
-// What the lookup reads of the overlay's per-thread state.
+// How much of the overlay's view a lookup takes in.
+enum class OverlayView {
+    // The follower is first brought up to date with the host's selection,
+    // then its selected charts and the chart map's slide are taken in.
+    followed,
+    // The selected charts and the map's slide as they stand: for the steps
+    // of an in-place text edit, which must not move the host's selection.
+    held,
+    // Only what the context's own fields say.
+    none,
+};
+
+// What the lookup reads of the overlay's per-thread state: the fields
+// below, and with `overlay` what the overlay's installed calls report.
 struct LookupContext {
+    OverlayView overlay = OverlayView::followed;
     // Brings the selection follower up to date with the host's selection.
     std::function<void(IDispatch* application)> follow_selection;
     // The slide the chart map describes, when a map is built (SlideID in

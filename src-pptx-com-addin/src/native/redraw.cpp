@@ -103,8 +103,8 @@ NativeTags* tags_of_chart_in_redraw(std::string_view chart_id, IDispatch* presen
     return nullptr;
 }
 
-bool group_loose_charts_for_save(IDispatch* presentation) {
-    bool whole = true;
+std::vector<std::string> group_loose_charts_for_save(IDispatch* presentation) {
+    std::vector<std::string> waiting;
     for (RedrawUnderway& e : this_thread_part<RedrawsUnderway>().entries) {
         LooseShapes& loose = *e.loose;
         if (loose.stage == LooseShapes::Stage::grouped || loose.put_back) continue;
@@ -112,7 +112,7 @@ bool group_loose_charts_for_save(IDispatch* presentation) {
         const std::string chart = chart_ref_of_id(e.chart_id);
         if (loose.stage == LooseShapes::Stage::writing) {
             write_log("WARN", "chart " + chart + " stands ungrouped while it is drawn; the save waits for it");
-            whole = false;
+            waiting.push_back(chart);
             continue;
         }
         // Grouped again in their slide order, named and tagged as the redraw
@@ -143,13 +143,13 @@ bool group_loose_charts_for_save(IDispatch* presentation) {
         if (!grouped) {
             write_log("WARN", "chart " + chart + " stands ungrouped while it is drawn and could not be grouped for a save: " +
                                   grouped.error().message + "; the save waits for it");
-            whole = false;
+            waiting.push_back(chart);
             continue;
         }
         write_log("INFO", "chart " + chart + " was ungrouped to be drawn; grouped again for a save, its drawing starts over");
         loose.put_back = std::move(*grouped);
     }
-    return whole;
+    return waiting;
 }
 
 ComResult<GroupFrame> read_group_frame(IDispatch* group) {

@@ -54,10 +54,10 @@ NativeTags* tags_of_chart_in_redraw(std::string_view chart_id, IDispatch* presen
 // Before a save of the presentation (any, when none is given): a chart
 // whose redraw on this thread has its shapes loose on the slide is grouped
 // whole again with the tags the redraw writes, and the redraw starts over
-// from that group. False when one stands loose where it cannot be grouped
-// (its redraw is writing shapes by their slide places): the save should
-// wait for it.
-bool group_loose_charts_for_save(IDispatch* presentation);
+// from that group. Answers the charts (chart_refs) that stand loose where
+// they cannot be grouped (their redraw is writing shapes by their slide
+// places): the save should wait for them. Empty: the save may go on.
+std::vector<std::string> group_loose_charts_for_save(IDispatch* presentation);
 
 // Drops the group's shape-cache entry (nothing when its Id cannot be read).
 void forget_cached_shapes(IDispatch* group);

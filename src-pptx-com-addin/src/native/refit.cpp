@@ -296,13 +296,13 @@ OpResult<Json> turn_back(IDispatch* application, IDispatch* group, double rotati
 
 std::optional<ComPtr<IDispatch>> followed_chart_group(IDispatch* application) {
     const SelectionWatch& watch = selection_watch_tls();
-    if (!watch.selected_pairs) return selected_chart_group(application);
-    const std::vector<ShapePair> pairs = watch.selected_pairs();
-    if (pairs.size() != 1) return std::nullopt;  // only a single selected chart is followed
+    if (!watch.selected_charts) return selected_chart_group(application);
+    const std::vector<ChartKey> charts = watch.selected_charts();
+    if (charts.size() != 1) return std::nullopt;  // only a single selected chart is followed
     auto slide = dispatch_get_path(application, "ActiveWindow.View.Slide");
     if (!slide) return std::nullopt;
     auto slide_id = dispatch_get_f64(slide->get(), "SlideID");
-    if (!slide_id || om_id(*slide_id) != pairs.front().first) return std::nullopt;
+    if (!slide_id || om_id(*slide_id) != charts.front().slide_id) return std::nullopt;
     auto shapes = dispatch_get_object(slide->get(), "Shapes");
     if (!shapes) return std::nullopt;
     auto count = dispatch_get_f64(shapes->get(), "Count");
@@ -313,7 +313,7 @@ std::optional<ComPtr<IDispatch>> followed_chart_group(IDispatch* application) {
         auto item = dispatch_call_object(shapes->get(), "Item", {*idx});
         if (!item) continue;
         auto id = dispatch_get_f64(item->get(), "Id");
-        if (id && om_id(*id) == pairs.front().second) return native_group_of_shape(item->get());
+        if (id && om_id(*id) == charts.front().shape_id) return native_group_of_shape(item->get());
     }
     return std::nullopt;
 }

@@ -12,6 +12,11 @@ namespace {
 struct SelectionWatchPart {
     SelectionWatch watch;
 };
+
+bool holds_pair(const std::vector<ChartKey>& charts, const ShapePair& pair) {
+    return std::ranges::any_of(charts, [&](const ChartKey& k) { return k.slide_id == pair.first && k.shape_id == pair.second; });
+}
+
 }  // namespace
 
 SelectionWatch& selection_watch_tls() { return this_thread_part<SelectionWatchPart>().watch; }
@@ -27,11 +32,11 @@ std::optional<ShapePair> shape_slide_id(IDispatch* shape) {
 
 std::optional<ShapePair> note_selected_group(IDispatch* group) {
     const SelectionWatch& watch = selection_watch_tls();
-    if (!watch.selected_pairs || !watch.follow_regrouped) return std::nullopt;
-    const std::vector<ShapePair> selected = watch.selected_pairs();
+    if (!watch.selected_charts || !watch.follow_regrouped) return std::nullopt;
+    const std::vector<ChartKey> selected = watch.selected_charts();
     if (selected.empty()) return std::nullopt;
     auto pair = shape_slide_id(group);
-    if (!pair || std::ranges::find(selected, *pair) == selected.end()) return std::nullopt;
+    if (!pair || !holds_pair(selected, *pair)) return std::nullopt;
     return pair;
 }
 
@@ -39,10 +44,7 @@ void follow_regrouped_group(const std::optional<ShapePair>& noted, bool regroupe
     const SelectionWatch& watch = selection_watch_tls();
     if (!noted || !regrouped || !new_group || !watch.follow_regrouped) return;
     // The follower may have moved on while the chart was drawn.
-    if (watch.selected_pairs) {
-        const std::vector<ShapePair> selected = watch.selected_pairs();
-        if (std::ranges::find(selected, *noted) == selected.end()) return;
-    }
+    if (watch.selected_charts && !holds_pair(watch.selected_charts(), *noted)) return;
     watch.follow_regrouped(noted, new_group);
 }
 

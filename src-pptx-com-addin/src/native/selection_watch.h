@@ -1,7 +1,9 @@
-// What the chart changes of this thread ask of the overlay's selection
-// follower. A redraw that had to rebuild a chart's group leaves a new group
-// shape with a new Id; the overlay's selection must move onto it, or the
-// chart the user had selected drops out of the selection. The follower
+// What the chart lookups and changes of this thread ask of the overlay's
+// selection follower and chart map. A lookup prefers the copy of a chart
+// the overlay shows as selected, else the one on the slide its map shows.
+// A redraw that had to rebuild a chart's group leaves a new group shape
+// with a new Id; the overlay's selection must move onto it, or the chart
+// the user had selected drops out of the selection. The follower
 // lives above this layer, so the overlay installs these calls when it
 // starts; until then (the command line, tests without an overlay) they are
 // empty and the callers keep the host's own selection handling.
@@ -10,10 +12,12 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "src-pptx-com-addin/com/dispatch_call.h"
+#include "src-pptx-com-addin/plan/chart_key.h"
 
 namespace kg::addin {
 
@@ -21,8 +25,13 @@ namespace kg::addin {
 using ShapePair = std::pair<std::int64_t, std::int64_t>;
 
 struct SelectionWatch {
-    // The (SlideID, Id) pairs of the charts the follower holds as selected.
-    std::function<std::vector<ShapePair>()> selected_pairs;
+    // The charts the follower holds as selected (deck, SlideID, Id).
+    std::function<std::vector<ChartKey>()> selected_charts;
+    // Brings the follower up to date with the host's selection.
+    std::function<void(IDispatch* application)> follow;
+    // The deck (FullName) and SlideID of the slide the chart map shows;
+    // none while no map is built.
+    std::function<std::optional<std::pair<std::string, std::int64_t>>()> chart_map_slide;
     // The chart of that group becomes the follower's only selected chart and
     // the host's selection is emptied.
     std::function<void(IDispatch* group)> drop_selection;

@@ -233,6 +233,7 @@ TextFormatOutcome reconcile_text_formats(IDispatch* group, Json& document, bool 
 
 bool text_formats_need_reconcile(IDispatch* application, std::string_view chart_ref, IDispatch* presentation) {
     LookupContext in_deck;
+    in_deck.overlay = OverlayView::held;  // asked while a text is edited in place
     in_deck.presentation = presentation;
     auto chart = resolve_chart_ref(application, chart_ref, in_deck);
     if (!chart) return false;

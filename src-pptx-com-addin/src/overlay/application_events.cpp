@@ -4,6 +4,7 @@
 #include "src-pptx-com-addin/host/guard.h"
 #include "src-pptx-com-addin/src/native/redraw.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
+#include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
 
 namespace kg::addin {
@@ -101,10 +102,15 @@ void on_application_event(const ApplicationEvent& event) {
         refused = app_events_checkpoint(event);
         // A save raised inside a redraw's calls: the saved deck holds its
         // chart whole (grouped and tagged, with the text the checkpoint
-        // stored), or the save waits for the redraw.
+        // stored), or the save waits for the redraw, which the chart's
+        // notice tells the user.
         if (id == kEventPresentationBeforeSave && !refused)
-            run_guarded(GuardArea::overlay, "charts grouped for a save",
-                        [&] { refused = !group_loose_charts_for_save(event.presentation) && event.cancel; });
+            run_guarded(GuardArea::overlay, "charts grouped for a save", [&] {
+                const std::vector<std::string> waiting = group_loose_charts_for_save(event.presentation);
+                refused = !waiting.empty() && event.cancel;
+                if (refused)
+                    for (const std::string& chart_ref : waiting) show_refused_save(chart_ref);
+            });
         if (refused) *event.cancel = pc::VARIANT_TRUE;  // offered only with a Cancel to set
     }
     // A close the user refused leaves the windows as they are.

@@ -341,6 +341,7 @@ void scan_chart_map(IDispatch* application, ChartMapReads* reads) {
         m.pane_px = pane->rect;
         m.pane_window = pane->hwnd;
         if (caption) m.caption = *caption;
+        m.presentation = *full_name;
         m.slide_id = saturating_cast<std::int64_t>(*slide_id);
         m.shape_count = shape_count;
         m.scans = old.scans;

@@ -52,6 +52,7 @@ struct ChartMap {
     platform::window::Rect pane_px;
     platform::window::Hwnd pane_window = 0;  // the slide pane's window
     std::optional<std::string> caption;
+    std::string presentation;  // the FullName of the deck the slide is in
     std::int64_t slide_id = 0;
     std::int32_t shape_count = 0;
     std::vector<ChartMapEntry> entries;

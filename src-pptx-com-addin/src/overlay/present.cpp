@@ -217,6 +217,11 @@ void show_refused_change(std::string_view chart_ref, std::string_view reason) {
                                       "The change could not be made: " + std::string(reason));
 }
 
+void show_refused_save(std::string_view chart_ref) {
+    overlay::set_overlay_chart_notice(chart_notice_key(chart_ref), pw::message_clock_now_ms() + kRefusedChangeNoticeMs,
+                                      "The presentation was not saved while this chart was drawn; save it again");
+}
+
 std::optional<std::string> refused_change_notice(std::string_view chart_ref) {
     return overlay::overlay_chart_notice(chart_notice_key(chart_ref), pw::message_clock_now_ms());
 }

@@ -51,7 +51,10 @@ std::optional<SideButton> direct_label_side_button(const OverlayState& state);
 // the refusal's sentence, on the chart's notice pill for 6 seconds.
 inline constexpr double kRefusedChangeNoticeMs = 6000;
 void show_refused_change(std::string_view chart_ref, std::string_view reason);
-// That notice while it lasts for the chart (chart_ref); none otherwise.
+// A save of the presentation the add-in refused because this chart's
+// redraw was writing its shapes: told on the chart's notice pill as long.
+void show_refused_save(std::string_view chart_ref);
+// The chart's (chart_ref) notice of a refusal while it lasts; none otherwise.
 std::optional<std::string> refused_change_notice(std::string_view chart_ref);
 
 // Widens the bounds by a pixel rectangle (the first one sets them).

@@ -215,6 +215,14 @@ std::optional<std::string> active_caption(IDispatch* application) {
 }  // namespace
 
 bool follow_selection(IDispatch* application, bool self_check) {
+    // Chart lookups bring the follower up to date first; one run inside a
+    // step of the follower's own finds it mid-step and leaves it alone.
+    thread_local bool following = false;
+    if (following) return false;
+    following = true;
+    struct Done {
+        ~Done() { following = false; }
+    } done;
     const SelectionRead read = run_timed_step("follow.read", [&] { return read_powerpoint_selection(application); });
     if (text_edit_follow_check(read)) return false;
 
@@ -379,10 +387,12 @@ void follow_regrouped_chart(const std::optional<ShapePair>& old_pair, IDispatch*
 
 void install_overlay_selection_watch() {
     SelectionWatch& watch = selection_watch_tls();
-    watch.selected_pairs = [] {
-        std::vector<ShapePair> out;
-        for (const ChartKey& k : cell().selected_charts) out.emplace_back(k.slide_id, k.shape_id);
-        return out;
+    watch.selected_charts = [] { return cell().selected_charts; };
+    watch.follow = [](IDispatch* application) { follow_selection(application, false); };
+    watch.chart_map_slide = []() -> std::optional<std::pair<std::string, std::int64_t>> {
+        const ChartMap& map = chart_map();
+        if (!map.built) return std::nullopt;
+        return std::pair{map.presentation, map.slide_id};
     };
     // A chart change rebuilt a group: the chart map's next scan reads the
     // slide's shapes afresh, so that it knows the new group's Id at once.

@@ -135,8 +135,11 @@ OverlayTextEditCell& text_edit_cell() {
     return c;
 }
 
+// The edit's own lookups take the overlay's selection as it stands: the
+// follower must not move the host's selection while its text is edited.
 LookupContext in_edit_deck(const OverlayTextEdit& e) {
     LookupContext in_deck;
+    in_deck.overlay = OverlayView::held;
     in_deck.presentation = e.presentation.get();
     return in_deck;
 }
@@ -193,6 +196,7 @@ TextLook element_text_look(const Json& object) {
 std::optional<ComPtr<IDispatch>> element_text_shape(IDispatch* application, std::string_view chart_ref,
                                                     std::string_view key, IDispatch* presentation) {
     LookupContext in_deck;
+    in_deck.overlay = OverlayView::held;
     in_deck.presentation = presentation;
     auto chart = find_native_chart(application, chart_ref, in_deck);
     if (!chart) return std::nullopt;

@@ -3,6 +3,7 @@
 #include "src-pptx-com-addin/src/tests/native_fixture.h"
 #include "src-pptx-com-addin/com/message_filter.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
+#include "src-pptx-com-addin/src/native/selection_watch.h"
 
 namespace kg::addin {
 namespace {
@@ -41,6 +42,42 @@ TEST_F(Lookup, PicksSelectedThenChartMapSlideThenFirstAndCountsCopies) {
     // The same slide and shape ids in another deck are not this selection.
     selected.selected = {ChartKey{"Other", 257, second->id}};
     EXPECT_FALSE(resolve_chart_ref(app_obj.get(), "pptcom:c", selected)->selected);
+}
+
+// What the overlay installs is taken in: the selected copy once its
+// follower caught up, else the one on the slide its map shows; a text
+// edit's lookup does not follow, and a context of its own alone ignores it.
+TEST_F(Lookup, TakesTheOverlaysSelectionAndMapSlide) {
+    auto first = add_chart(slide1, "c");
+    auto second = add_chart(slide2, "c");
+    std::vector<ChartKey> held;
+    std::optional<std::pair<std::string, std::int64_t>> map;
+    SelectionWatch& watch = selection_watch_tls();
+    watch.selected_charts = [&] { return held; };
+    watch.chart_map_slide = [&] { return map; };
+    // The host's selection the follower has not taken in yet.
+    watch.follow = [&](IDispatch*) { held = {ChartKey{"Presentation1", 257, second->id}}; };
+    struct Uninstall {
+        ~Uninstall() { selection_watch_tls() = SelectionWatch{}; }
+    } uninstall;
+
+    LookupContext as_held;
+    as_held.overlay = OverlayView::held;
+    EXPECT_EQ(resolve_chart_ref(app_obj.get(), "pptcom:c", as_held)->key.shape_id, first->id);
+    map = {{"Presentation1", 257}};
+    auto on_map = resolve_chart_ref(app_obj.get(), "pptcom:c", as_held);
+    EXPECT_EQ(on_map->key.slide_id, 257);
+    EXPECT_FALSE(on_map->selected);
+
+    map = {{"Presentation1", 256}};
+    auto r = resolve_chart_ref(app_obj.get(), "pptcom:c");
+    EXPECT_EQ(r->key, (ChartKey{"Presentation1", 257, second->id}));
+    EXPECT_TRUE(r->selected);
+    EXPECT_EQ(r->duplicates, 1u);
+
+    LookupContext alone;
+    alone.overlay = OverlayView::none;
+    EXPECT_EQ(resolve_chart_ref(app_obj.get(), "pptcom:c", alone)->key.slide_id, 256);
 }
 
 TEST_F(Lookup, TheActivePresentationIsSearchedFirstAndAlone) {

@@ -253,6 +253,10 @@ protected:
         ASSERT_TRUE(raised);
         EXPECT_TRUE(logged("text edit: title of " + ref + " stored before a save while its end stores it"));
         EXPECT_TRUE(logged(saved_whole ? "grouped again for a save, its drawing starts over" : "the save waits for it"));
+        // A refused save is told on the chart, not only in the log.
+        const std::optional<std::string> notice = refused_change_notice(ref);
+        if (saved_whole) EXPECT_EQ(notice, std::nullopt);
+        else EXPECT_EQ(notice, "The presentation was not saved while this chart was drawn; save it again");
         EXPECT_EQ(pw::ClipboardText(), std::nullopt) << "nothing was put aside";
         EXPECT_TRUE(text_edit_report()["notice"].is_null());
         EXPECT_EQ(outcome(), "stored");
