@@ -25,13 +25,6 @@ std::string hex_digest(const unsigned char* digest, unsigned int length) {
 
 }  // namespace
 
-std::string sha256_hex(std::string_view bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
-    return hex_digest(digest, length);
-}
-
 struct Sha256Digest::State {
     EVP_MD_CTX* context = EVP_MD_CTX_new();
     ~State() { EVP_MD_CTX_free(context); }
@@ -67,6 +60,8 @@ std::string sha256_hex(std::string_view bytes, const std::function<void(std::str
     }
     return digest.hex();
 }
+
+std::string sha256_hex(std::string_view bytes) { return sha256_hex(bytes, {}); }
 
 SignerAnswer ListedSignerCheck::read_signer(const std::string& path, bool) {
     const SignerAnswer unsigned_file{TRUST_E_NOSIGNATURE, {}};

@@ -26,12 +26,6 @@ const TextBlockOptions& text_block(const ChartModel& model, std::string_view blo
     return block == "title" ? model.title : block == "subtitle" ? model.subtitle : model.footnote;
 }
 
-double largest_claim(SpaceClaims claims) {
-    double largest = 0;
-    for (double amount : claims) largest = std::max(largest, amount);
-    return largest;
-}
-
 void push_direct_labels(const BandState& state, std::vector<BandPart>& parts, Side side) {
     if (!state.hooks.direct_labels) return;
     if (const auto labels = state.hooks.direct_labels(side)) {

@@ -35,6 +35,7 @@
 #include "src-pptx-com-addin/engine/geometry/edge_band.h"
 #include "src-pptx-com-addin/engine/geometry/rect.h"
 #include "src-pptx-com-addin/engine/geometry/side.h"
+#include "src-pptx-com-addin/engine/geometry/space_claims.h"
 #include "src-pptx-com-addin/engine/model/size_key_options.h"
 
 namespace kg::chart {
@@ -50,9 +51,8 @@ struct PlotEdges {
     Rect plot;
 };
 
-// The amounts of the layout space requests of one side; the band takes the
-// largest.
-using SpaceClaims = std::span<const double>;
+// The layout space requests of one side; the band takes the largest amount.
+using SpaceClaims = std::span<const SpaceClaim>;
 
 // Widths and heights of category labels, computed by the label fitting only
 // when a band needs them.

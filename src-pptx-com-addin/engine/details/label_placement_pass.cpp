@@ -29,9 +29,7 @@ PlacementProfile bar_label_profile(const DetailsBuild& build) {
     return base_placement_profile(build.horizontal);
 }
 
-LabelBox plot_bounds(const DetailsBuild& build) {
-    return {build.plot.x, build.plot.y, build.plot.right(), build.plot.bottom()};
-}
+LabelBox plot_bounds(const DetailsBuild& build) { return box_of(build.plot); }
 
 struct PlacedGroup {
     std::vector<std::optional<LabelBox>> boxes;  // per label; none when unplaced

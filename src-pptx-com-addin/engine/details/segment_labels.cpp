@@ -110,7 +110,7 @@ void add_segment_labels(DetailsBuild& build) {
     for (const auto& [key, bar] : bars) {
         const auto [c, s] = key;
         const std::size_t obstacle = build.obstacles.size();
-        build.obstacles.push_back({std::nullopt, {bar.x, bar.y, bar.right(), bar.bottom()}, kAreaOnlyObstacleKind});
+        build.obstacles.push_back({std::nullopt, box_of(bar), kAreaOnlyObstacleKind});
 
         const bool total_bar = waterfall && s == TOTAL_BAR_SERIES;
         if (!waterfall && s == TOTAL_BAR_SERIES) continue;
@@ -128,7 +128,7 @@ void add_segment_labels(DetailsBuild& build) {
         const double height = std::max((n - 1) * 2 + n * line_height, min_height);
 
         LabelRequest request;
-        request.anchor_box = LabelBox{bar.x, bar.y, bar.right(), bar.bottom()};
+        request.anchor_box = box_of(bar);
         request.obstacle = obstacle;
         request.category = c;
         request.anchor = {bar.x + bar.width * 0.5, bar.y + bar.height * 0.5};

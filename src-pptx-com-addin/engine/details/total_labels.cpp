@@ -216,7 +216,7 @@ void add_clustered_total_labels(DetailsBuild& build) {
         const bool positive = v >= 0;
 
         LabelRequest request = total_label_request(c, m);
-        request.anchor_box = LabelBox{bar.x, bar.y, bar.right(), bar.bottom()};
+        request.anchor_box = box_of(bar);
         std::string_view align = "center";
         if (build.horizontal) {
             align = positive ? "left" : "right";

@@ -12,11 +12,15 @@ void push_space_claim(ClaimsMap& claims, Side side, double amount, std::string_v
     it->second.push_back(SpaceClaim{id, amount});
 }
 
-double largest_claim(const ClaimsMap& claims, Side side) {
+double largest_claim(std::span<const SpaceClaim> claims) {
     double largest = 0;
-    if (auto it = claims.find(side); it != claims.end())
-        for (const SpaceClaim& c : it->second) largest = std::max(largest, c.amount);
+    for (const SpaceClaim& c : claims) largest = std::max(largest, c.amount);
     return largest;
+}
+
+double largest_claim(const ClaimsMap& claims, Side side) {
+    const auto it = claims.find(side);
+    return it == claims.end() ? 0 : largest_claim(it->second);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <map>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,9 @@ static_assert(side_name(Side::Bottom) < side_name(Side::Left) && side_name(Side:
 // finite adds nothing (and creates no entry). Claims are never merged.
 void push_space_claim(ClaimsMap& claims, Side side, double amount, std::string_view id);
 
+// The largest amount among claims (one side's), 0 when there are none: the
+// size of that side's chart-padding part.
+double largest_claim(std::span<const SpaceClaim> claims);
 // The largest amount of a side's claims; 0 when it has none.
 double largest_claim(const ClaimsMap& claims, Side side);
 

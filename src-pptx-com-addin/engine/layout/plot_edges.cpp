@@ -79,13 +79,6 @@ std::vector<SpaceClaim> take_claims(ClaimsMap& claims, Side side) {
     return out;
 }
 
-std::vector<double> amounts(const std::vector<SpaceClaim>& claims) {
-    std::vector<double> out;
-    out.reserve(claims.size());
-    for (const SpaceClaim& c : claims) out.push_back(c.amount);
-    return out;
-}
-
 void put_applied(ClaimsMap& applied, Side side, std::vector<SpaceClaim> claims) {
     applied[side] = std::move(claims);
 }
@@ -146,10 +139,10 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
     BandState g = p.f0;
     g.level_arrow_edges = p.a0;  // the previous left and right bands, as in the preparation
     const std::vector<SpaceClaim> ql = take_claims(requests, Side::Left);
-    const EdgeBand l1 = left_edge_band(g, amounts(ql), p.left_label_width(LabelFit{}));
+    const EdgeBand l1 = left_edge_band(g, ql, p.left_label_width(LabelFit{}));
     g.level_arrow_edges = p.arrows(l1, p.previous.bands.right);
     const std::vector<SpaceClaim> qr = take_claims(requests, Side::Right);
-    const EdgeBand r1 = right_edge_band(g, amounts(qr));
+    const EdgeBand r1 = right_edge_band(g, qr);
     const double plot_width = p.width - l1.total - r1.total;
     out.fit = choose_label_rotation(p.metrics, plot_width);
 
@@ -167,16 +160,16 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
     const std::vector<SpaceClaim> xl = take_claims(extras, Side::Left);
     const std::vector<SpaceClaim> xr = take_claims(extras, Side::Right);
     g.level_arrow_edges = p.arrows(l1, r1);
-    EdgeBand l2 = left_edge_band(g, amounts(xl), p.left_label_width(out.fit));
+    EdgeBand l2 = left_edge_band(g, xl, p.left_label_width(out.fit));
     g.level_arrow_edges = p.arrows(l2, r1);
-    EdgeBand r2 = right_edge_band(g, amounts(xr));
+    EdgeBand r2 = right_edge_band(g, xr);
 
     // 3. Bottom and top.
     const std::vector<SpaceClaim> qb = take_claims(requests, Side::Bottom);
     const std::vector<SpaceClaim> qt = take_claims(requests, Side::Top);
     const BandState g2 = p.frame_at({.bottom = p.e0.bottom, .left = l2.total, .right = p.width - r2.total, .top = p.e0.top}, p.a0);
-    out.bottom = bottom_edge_band(g2, amounts(qb), p.bottom_label_height(plot_width, out.fit));
-    out.top = top_edge_band(g2, amounts(qt));
+    out.bottom = bottom_edge_band(g2, qb, p.bottom_label_height(plot_width, out.fit));
+    out.top = top_edge_band(g2, qt);
 
     // 4. Left and right once more when the plot height changed.
     const double new_height = p.height - out.top.total - out.bottom.total;
@@ -185,9 +178,9 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
         BandState g3 = p.frame_at(
             {.bottom = p.height - out.bottom.total, .left = l2.total, .right = p.width - r2.total, .top = out.top.total},
             p.arrows(l2, r2));
-        out.left = left_edge_band(g3, amounts(xl), p.left_label_width(out.fit));
+        out.left = left_edge_band(g3, xl, p.left_label_width(out.fit));
         g3.level_arrow_edges = p.arrows(out.left, r2);
-        out.right = right_edge_band(g3, amounts(xr));
+        out.right = right_edge_band(g3, xr);
     } else {
         out.left = std::move(l2);
         out.right = std::move(r2);
@@ -205,16 +198,16 @@ StageBands edges_for_horizontal_chart(const EdgePreparation& p, ClaimsMap& reque
     StageBands out;
     out.fit = choose_label_rotation(p.metrics, 0);
     const std::vector<SpaceClaim> ql = take_claims(requests, Side::Left);
-    out.left = left_edge_band(p.f0, amounts(ql), p.left_label_width(out.fit));
+    out.left = left_edge_band(p.f0, ql, p.left_label_width(out.fit));
     const std::vector<SpaceClaim> qb = take_claims(requests, Side::Bottom);
     const std::vector<SpaceClaim> qt = take_claims(requests, Side::Top);
     const BandState g = p.frame_at({.bottom = p.e0.bottom, .left = out.left.total, .right = p.e0.right, .top = p.e0.top}, p.a0);
-    out.bottom = bottom_edge_band(g, amounts(qb), p.bottom_label_height(0, out.fit));
-    out.top = top_edge_band(g, amounts(qt));
+    out.bottom = bottom_edge_band(g, qb, p.bottom_label_height(0, out.fit));
+    out.top = top_edge_band(g, qt);
     const std::vector<SpaceClaim> qr = take_claims(requests, Side::Right);
     const BandState g2 = p.frame_at(
         {.bottom = p.height - out.bottom.total, .left = out.left.total, .right = p.e0.right, .top = out.top.total}, p.a0);
-    out.right = right_edge_band(g2, amounts(qr));
+    out.right = right_edge_band(g2, qr);
     put_applied(applied, Side::Left, ql);
     put_applied(applied, Side::Bottom, qb);
     put_applied(applied, Side::Top, qt);

@@ -208,7 +208,7 @@ void layout_scatter_details(const ChartLayout& layout, const text::TextMetrics& 
         states.push_back(label.state);
         offsets.push_back(label.stored_offset);
     }
-    const LabelBox bounds{plot.x, plot.y, plot.x + plot.width, plot.y + plot.height};
+    const LabelBox bounds = box_of(plot);
     const Result<std::vector<LabelCandidate>> placed =
         run_free_label_layout(states, offsets, obstacles, bounds, scatter_label_profile(),
                               Size{model.canvas_width, model.canvas_height});

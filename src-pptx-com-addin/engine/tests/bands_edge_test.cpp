@@ -85,9 +85,9 @@ TEST(EdgeBands, BoundPaddingFollowsTheLargestLabelFont) {
 TEST(EdgeBands, ChartPaddingIsTheLargestClaim) {
     const ChartContext context = blocks_context({});
     const BandState state = band_state_of(context);
-    const double claims[] = {10, 14};
+    const SpaceClaim claims[] = {{"a", 10}, {"b", 14}};
     EXPECT_EQ(size_of(left_edge_band(state, claims, nullptr), "leftChartPadding"), 14);
-    const double fraction[] = {12.2};
+    const SpaceClaim fraction[] = {{"a", 12.2}};
     EXPECT_EQ(size_of(top_edge_band(state, fraction), "topChartPadding"), 13);  // only the top rounds up
     EXPECT_EQ(size_of(right_edge_band(state, fraction), "rightChartPadding"), 12.2);
     EXPECT_EQ(size_of(bottom_edge_band(state, fraction, nullptr), "bottomChartPadding"), 12.2);
