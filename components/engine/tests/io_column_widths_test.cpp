@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "components/engine/io/xlsb/xlsb_import.h"
 #include "components/engine/io/xlsx/digit_width.h"
+#include "components/engine/io/xlsx/worksheet_element_readers.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "components/engine/tests/xlsb_writer.h"
 #include "formats/opc/zip.h"
@@ -60,9 +62,10 @@ TEST(ColumnWidths, TheBooksDigitWidthFromItsNormalFont) {
     EXPECT_EQ(book_digit_width(default_font(), nullptr), kDefaultDigitWidth);
 }
 
-// Every width from 0 to 300 pixels comes back as it was written, in the
-// units of each font; a Calibri 11 book writes the very bytes it wrote
-// without a measurer.
+// Every width from 0 to 300 pixels and the top ones up to the widest column
+// (255 characters of the font's digit, at most 1800 pixels) come back as
+// they were written, in the units of each font; a Calibri 11 book writes the
+// very bytes it wrote without a measurer.
 TEST(ColumnWidths, PixelsSurviveARoundTripInTheBooksUnit) {
     const FontDigitTable measure;
     XlsxWriteOptions write;
@@ -73,7 +76,12 @@ TEST(ColumnWidths, PixelsSurviveARoundTripInTheBooksUnit) {
         SCOPED_TRACE(face);
         Workbook wb = book_with_normal_font(face, size);
         Sheet& sheet = *wb.sheet_mut(0);
-        for (std::uint32_t px = 0; px <= 300; ++px) sheet.cols[px] = LineInfo{static_cast<float>(px), false, 0, false, std::nullopt, true};
+        const auto widest = static_cast<std::uint32_t>(max_column_width_pixels(book_digit_width(wb.styles.get(0).font, &measure)));
+        std::vector<std::uint32_t> widths;
+        for (std::uint32_t px = 0; px <= 300; ++px) widths.push_back(px);
+        for (std::uint32_t px = widest - 40; px <= widest; ++px) widths.push_back(px);
+        for (std::uint32_t col = 0; col < widths.size(); ++col)
+            sheet.cols[col] = LineInfo{static_cast<float>(widths[col]), false, 0, false, std::nullopt, true};
         sheet.default_col_width = 80;
         auto bytes = write_xlsx_workbook(wb, x::WorkbookKind::Workbook, write);
         ASSERT_TRUE(bytes);
@@ -87,10 +95,36 @@ TEST(ColumnWidths, PixelsSurviveARoundTripInTheBooksUnit) {
         const Sheet& again = back->workbook.sheet(0);
         EXPECT_EQ(again.default_col_width, 80.0f);
         // A column as wide as the default reads back as one of the default.
-        for (std::uint32_t px = 0; px <= 300; ++px) {
-            const auto line = again.cols.find(px);
-            EXPECT_EQ(line == again.cols.end() ? 80.0f : line->second.size.value_or(-1), static_cast<float>(px)) << px;
+        for (std::uint32_t col = 0; col < widths.size(); ++col) {
+            const auto line = again.cols.find(col);
+            EXPECT_EQ(line == again.cols.end() ? 80.0f : line->second.size.value_or(-1), static_cast<float>(widths[col]))
+                << widths[col];
         }
+    }
+}
+
+// A width past the widest column, in the model or in a file, is the widest:
+// 255 characters of a 7-pixel digit are 1790 pixels, written as Excel writes
+// its widest column; 1800 pixels are the most for wider digits.
+TEST(ColumnWidths, WidthsPastTheWidestColumnAreTheWidest) {
+    const FontDigitTable measure;
+    XlsxWriteOptions write;
+    write.digit_width = &measure;
+    XlsxReadLimits read;
+    read.digit_width = &measure;
+    for (const auto& [face, widest] : {std::pair{"Calibri", 1790.0f}, {"Liberation Sans", 1800.0f}}) {
+        SCOPED_TRACE(face);
+        Workbook wb = book_with_normal_font(face, 11);
+        wb.sheet_mut(0)->cols[0] = LineInfo{2500.0f, false, 0, false, std::nullopt, true};
+        auto bytes = write_xlsx_workbook(wb, x::WorkbookKind::Workbook, write);
+        ASSERT_TRUE(bytes);
+        if (std::string_view(face) == "Calibri") {
+            EXPECT_NE(worksheet_text(*bytes).find("width=\"255.7109375\""), std::string::npos) << worksheet_text(*bytes);
+        }
+        auto back = read_xlsx_workbook(*bytes, read);
+        ASSERT_TRUE(back) << x::fmt_open_error(back.error());
+        EXPECT_EQ(back->workbook.sheet(0).cols.at(0).size, std::optional<float>(widest));
+        EXPECT_EQ(width_chars_to_pixels(300, book_digit_width(wb.styles.get(0).font, &measure)), widest);
     }
 }
 

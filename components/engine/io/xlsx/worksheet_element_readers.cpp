@@ -441,12 +441,15 @@ float stored_width_pixels(double chars, double digit_width) {
 }  // namespace
 
 float width_chars_to_pixels(double chars, int digit_width) {
-    return stored_width_pixels(std::min(chars, 255.0), std::max(digit_width, 1));
+    // Capped in pixels, not characters: the widest width a save writes (255
+    // characters and the padding) reads back whole.
+    return std::min(stored_width_pixels(chars, std::max(digit_width, 1)), max_column_width_pixels(digit_width));
 }
 
 double shown_column_width_chars(float pixels, int digit_width) {
     const double d = std::max(digit_width, 1);
-    const double p = std::min(std::round(std::max(static_cast<double>(pixels), 0.0)), 255 * d + 5);
+    const double p = std::min(std::round(std::max(static_cast<double>(pixels), 0.0)),
+                              static_cast<double>(max_column_width_pixels(digit_width)));
     if (p <= d + 5) return std::round(p / (d + 5) * 100) / 100;
     return std::trunc(((p - 5) / d) * 100 + 0.5) / 100;
 }

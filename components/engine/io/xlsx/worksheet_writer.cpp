@@ -30,6 +30,7 @@
 #include "components/engine/io/xlsx/notes_parts.h"
 #include "components/engine/io/xlsx/styles_part.h"
 #include "components/engine/io/xlsx/table_part.h"
+#include "components/engine/io/xlsx/worksheet_element_readers.h"
 #include "components/engine/io/xlsx/worksheet_rules_writer.h"
 #include "components/model/workbook/comments_links.h"
 #include "components/model/workbook/drawings.h"
@@ -75,12 +76,12 @@ namespace {
 // 5 pixels counted in), else the least that reads back as the pixels.
 double column_width_chars(float pixels, int digit_width) {
     const double d = std::max(digit_width, 1);
-    const double p = std::min(std::round(std::max(static_cast<double>(pixels), 0.0)), 255 * d + 5);
+    const double p = std::min(std::round(std::max(static_cast<double>(pixels), 0.0)),
+                              static_cast<double>(max_column_width_pixels(digit_width)));
     const double w = p > d + 5 ? shown_column_width_chars(static_cast<float>(p), digit_width) : p / (d + 5);
     const double r = std::trunc(((w * d + 5) / d) * 256) / 256;
     const double rounding = std::trunc(128 / d);
-    const float back = std::trunc(static_cast<float>(((std::min(r, 255.0) * 256 + rounding) / 256) * d));
-    if (static_cast<double>(back) == p) return r;
+    if (static_cast<double>(width_chars_to_pixels(r, digit_width)) == p) return r;
     return std::max(std::ceil(p * 256 / d - rounding), 0.0) / 256;
 }
 
