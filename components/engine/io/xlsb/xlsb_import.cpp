@@ -389,11 +389,7 @@ XlsbStatus read_columns(std::string_view payload, Sheet& sheet, const std::vecto
                         int digit_width) {
     XlsbFields f(payload);
     std::uint32_t v[4] = {};  // first, last, width, style
-    for (std::uint32_t& field : v) {
-        auto read = f.u32();
-        if (!read) return read.error();
-        field = *read;
-    }
+    if (auto read = f.u32s(v); !read) return read;
     auto flags = f.u16();
     if (!flags) return flags.error();
     const auto [first, last, width, style] = v;
@@ -518,11 +514,7 @@ XlsbStatus read_xlsb_cells(std::string_view part, Sheet& sheet, const SharedStri
             if (data_open) return xlsb_error("merge inside worksheet data");
             XlsbFields f(record.payload);
             std::uint32_t v[4] = {};
-            for (std::uint32_t& field : v) {
-                auto read = f.u32();
-                if (!read) return read.error();
-                field = *read;
-            }
+            if (auto read = f.u32s(v); !read) return read;
             if (auto done = f.finish(); !done) return done;
             const auto [first_row, last_row, first_col, last_col] = v;
             if (last_col > kLastCol || last_row > kLastRow || last_row < first_row || last_col < first_col) {
@@ -579,11 +571,7 @@ XlsbStatus read_xlsb_comments(std::string_view part, Sheet& sheet, const std::ve
             auto author = f.u32();
             if (!author) return author.error();
             std::uint32_t at[4] = {};  // first row, last row, first column, last column
-            for (std::uint32_t& field : at) {
-                auto read = f.u32();
-                if (!read) return read.error();
-                field = *read;
-            }
+            if (auto read = f.u32s(at); !read) return read;
             if (auto guid = f.skip(16); !guid) return guid;
             if (auto done = f.finish(); !done) return done;
             open.emplace();

@@ -104,11 +104,7 @@ XlsbStatus XlsbPageSetupReader::read(const XlsbRecord& record) {
 // used 0x80) and the printer settings' relationship.
 XlsbStatus XlsbPageSetupReader::read_page_setup(XlsbFields& f) {
     std::uint32_t v[8] = {};  // paper, scale, resolution, vertical resolution, copies, first page, fit wide, fit tall
-    for (std::uint32_t& field : v) {
-        auto read = f.u32();
-        if (!read) return read.error();
-        field = *read;
-    }
+    if (auto read = f.u32s(v); !read) return read;
     auto flags = f.u16();
     if (!flags) return flags.error();
     if (auto rel = f.nullable_string(255); !rel) return rel.error();
@@ -159,11 +155,7 @@ XlsbStatus XlsbPageSetupReader::read_header_footer(XlsbFields& f) {
 XlsbStatus XlsbPageSetupReader::read_break(XlsbFields& f) {
     if (breaks_ == nullptr) return xlsb_error("page break outside a break list");
     std::uint32_t v[5] = {};
-    for (std::uint32_t& field : v) {
-        auto read = f.u32();
-        if (!read) return read.error();
-        field = *read;
-    }
+    if (auto read = f.u32s(v); !read) return read;
     if (auto done = f.finish(); !done) return done;
     if (v[0] == 0 || v[0] > (row_breaks_ ? kLastRow : kLastCol)) return xlsb_error("page break outside the sheet");
     if (breaks_->size() >= kMaxBreaks) {
