@@ -329,7 +329,8 @@ bool handle_grid_drags(GridDragState& st, const GridDragInput& in, std::vector<G
         case Kind::ColumnResize:
         case Kind::RowResize: {
             const bool columns = st.kind == Kind::ColumnResize;
-            const int digit_width = in.workbook != nullptr ? io::book_digit_width(*in.workbook) : io::kDefaultDigitWidth;
+            const int digit_width =
+                columns && in.workbook != nullptr ? io::book_digit_width(*in.workbook) : io::kDefaultDigitWidth;
             double size = std::max(0.0, ((columns ? p.x : p.y) - st.press) / L.scale + st.start_size);
             // Dragged past the widest column, the column stops at it.
             if (columns) size = std::min(size, static_cast<double>(io::max_column_width_pixels(digit_width)));
