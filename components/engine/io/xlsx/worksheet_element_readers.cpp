@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/ascii_text.h"
 #include "base/unicode_text.h"
 #include "base/utf8.h"
 #include "components/core/date_serial.h"
@@ -448,6 +449,13 @@ constexpr std::size_t kMaxHeaderFooterChars = 255;
 std::optional<std::string_view> paper_size_name(std::uint32_t code) {
     for (const PaperSize& paper : kPaperSizes)
         if (paper.code == code) return paper.name;
+    return std::nullopt;
+}
+
+std::optional<std::uint32_t> paper_size_code(std::string_view name) {
+    const std::string_view trimmed = trim_unicode_space(name);
+    for (const PaperSize& paper : kPaperSizes)
+        if (ascii_iequals(paper.name, trimmed)) return paper.code;
     return std::nullopt;
 }
 

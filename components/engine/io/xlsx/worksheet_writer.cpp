@@ -293,16 +293,6 @@ bool is_external_target(const Hyperlink& link, std::string_view target) {
            target.starts_with("\\\\") || starts_ci("file:");
 }
 
-struct PaperCode {
-    std::string_view name;
-    std::uint32_t code;
-};
-constexpr PaperCode kPaperCodes[] = {
-    {"Letter", 1},  {"Tabloid", 3}, {"Ledger", 4}, {"Legal", 5},  {"Statement", 6},
-    {"Executive", 7}, {"A3", 8},    {"A4", 9},     {"A5", 11},    {"B4", 12},
-    {"B5", 13},     {"Envelope #10", 20}, {"Envelope DL", 27}, {"Envelope B5", 34},
-};
-
 constexpr std::string_view kValidationTypes[] = {"none", "whole", "decimal", "list", "date", "time", "textLength", "custom"};
 constexpr std::string_view kValidationOperators[] = {"between",  "notBetween", "equal",
                                                      "notEqual", "greaterThan", "lessThan",
@@ -623,9 +613,7 @@ struct SheetRowsWriter {
 
 std::string write_page_setup(const PrintSettings& p, const std::optional<std::string>& printer_settings_id) {
     std::string out = "<pageSetup";
-    const std::string_view paper = trim_unicode_space(p.paper);
-    for (const PaperCode& code : kPaperCodes)
-        if (ascii_iequals(code.name, paper) && code.code != 1) out += " paperSize=\"" + std::to_string(code.code) + "\"";
+    if (const auto code = paper_size_code(p.paper); code && *code != 1) out += " paperSize=\"" + std::to_string(*code) + "\"";
     if (p.scale != 100 && p.scale >= 10 && p.scale <= 400) out += " scale=\"" + std::to_string(p.scale) + "\"";
     if (p.first_page_number) out += " firstPageNumber=\"" + std::to_string(*p.first_page_number) + "\"";
     if (p.fit_to)
