@@ -332,8 +332,8 @@ bool handle_grid_drags(GridDragState& st, const GridDragInput& in, std::vector<G
             const int digit_width =
                 columns && in.workbook != nullptr ? io::book_digit_width(*in.workbook) : io::kDefaultDigitWidth;
             double size = std::max(0.0, ((columns ? p.x : p.y) - st.press) / L.scale + st.start_size);
-            // Dragged past the widest column, the column stops at it.
-            if (columns) size = std::min(size, static_cast<double>(io::max_column_width_pixels(digit_width)));
+            // Dragged past the widest column the sheet takes, the column stops at it.
+            if (columns) size = std::min(size, static_cast<double>(io::kSheetMaxColumnWidth));
             tip = columns ? column_width_tip(size, digit_width) : row_height_tip(size);
             const double sent = std::round(size);
             if (st.last_size != sent && std::isfinite(sent)) {

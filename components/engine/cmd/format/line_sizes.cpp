@@ -1,6 +1,5 @@
 // Row heights and column widths in screen points (a new sheet: rows 20,
-// columns 64; rows at most 546, columns at most 255 characters of the book's
-// digit width, 1790 at 7 pixels, and never past 1800). A size of 0 hides the
+// columns 64; rows at most 546, columns at most 1800). A size of 0 hides the
 // line. Column autofit measures each cell's display text (a text formatted
 // in parts run by run, each in its font) with the text measurer the window
 // handed over (cell_text_measure; the estimate when
@@ -186,18 +185,20 @@ CmdResult cmd_home_row_height(Engine& engine, kg::Json args) {
 
 CmdResult cmd_home_column_width(Engine& engine, kg::Json args) {
     std::optional<double> width = arg_f64(args, "width");
-    const int digit_width = active_digit_width(engine);
-    const double widest = io::max_column_width_pixels(digit_width);
     if (!width) {
         const std::optional<double> chars = arg_f64(args, "chars");
         if (!chars) return CmdError::invalid_params("home.columnWidth", "missing `width`");
         // Characters of the book's digit width, as its files store them and
         // other programs show them; up to 255 of a wide digit stop at the
         // widest column the sheet holds.
+        const int digit_width = active_digit_width(engine);
         width = std::isnan(*chars) ? *chars : io::shown_column_width_pixels(*chars, digit_width);
-        if (*chars <= io::kMaxColumnWidthChars) width = std::min<double>(*width, widest);
+        if (*chars <= io::kMaxColumnWidthChars) width = std::min<double>(*width, io::kSheetMaxColumnWidth);
     }
-    if (!(*width >= 0 && *width <= widest)) return CmdError::msg("Column width must be between 0 and 255 characters.");
+    // The sheet takes up to 1800 pixels; an xlsx file holds at most 255
+    // characters (1790 pixels at a 7-pixel digit), so a wider column is
+    // saved there at 255.
+    if (!(*width >= 0 && *width <= io::kSheetMaxColumnWidth)) return CmdError::msg("Column width must be between 0 and 255 characters.");
     auto spans = read_line_spans(engine, args, false);
     if (!spans.ok()) return std::move(spans).error();
     const auto size = static_cast<float>(*width);
@@ -213,8 +214,7 @@ CmdResult cmd_home_column_width(Engine& engine, kg::Json args) {
 CmdResult cmd_home_default_width(Engine& engine, kg::Json args) {
     const std::optional<double> width = arg_f64(args, "width");
     if (!width) return CmdError::invalid_params("home.defaultWidth", "missing `width`");
-    const double widest = io::max_column_width_pixels(active_digit_width(engine));
-    const double clamped = std::isnan(*width) ? 0.0 : std::clamp(*width, 0.0, widest);
+    const double clamped = std::isnan(*width) ? 0.0 : std::clamp<double>(*width, 0.0, io::kSheetMaxColumnWidth);
     return on_active_sheet(engine, false, [&](EditContext&, Sheet& sheet) {
         sheet.default_col_width = static_cast<float>(clamped);
     });
@@ -240,8 +240,6 @@ CmdResult cmd_home_autofit_column_width(Engine& engine, kg::Json args) {
     if (!spans.ok()) return std::move(spans).error();
     const std::shared_ptr<const CellTextMeasure> kept = cell_text_measure();
     const CellTextMeasure* measure = kept.get();
-    // A fitted column stays a little short of the widest one.
-    const double fit_most = std::min(1785.0, static_cast<double>(io::max_column_width_pixels(active_digit_width(engine))));
     return on_active_sheet(engine, false, [&](EditContext& ctx, Sheet& sheet) {
         const std::optional<RangeRef> used = sheet_used_range(sheet);
         if (!used) return;
@@ -257,7 +255,7 @@ CmdResult cmd_home_autofit_column_width(Engine& engine, kg::Json args) {
         for (const std::uint32_t col : cols) {
             merged.move_to(col);
             const double w = widest_cell_text(ctx.workbook, sheet_index, sheet, *used, col, merged.spans(), measure);
-            if (w > 0) widths.emplace_back(col, static_cast<float>(std::ceil(std::clamp(w, 8.0, fit_most))));
+            if (w > 0) widths.emplace_back(col, static_cast<float>(std::ceil(std::clamp(w, 8.0, 1785.0))));
         }
         for (const auto& [col, width] : widths) {
             LineInfo& info = sheet.cols[col];

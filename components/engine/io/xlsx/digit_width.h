@@ -34,12 +34,12 @@ int book_digit_width(const Font& normal, const DigitWidthMeasure* measure);
 // The same for a workbook's Normal style through this process's measurer.
 int book_digit_width(const Workbook& workbook);
 
-// The widest column the sheet takes: 255 characters of the book's digit
-// width and their padding (what spreadsheet programs take at most, 1790
-// pixels at 7), never past the sheet's widest column of 1800 pixels. Every
-// road that sets a width (the width command and its dialog, a drag, the
-// default width, autofit) stops here, and the files' widths read back to it,
-// so what is set is what a save keeps.
+// The widest column a file holds: 255 characters of the book's digit width
+// and their padding (what spreadsheet programs take at most, 1790 pixels at
+// 7), never past the sheet's widest column of 1800 pixels (what the width
+// commands and a drag take). The writer stops here and the reader reads
+// back to it, so every width up to it survives a save; a wider one is saved
+// at this width.
 inline constexpr double kMaxColumnWidthChars = 255;
 inline constexpr float kSheetMaxColumnWidth = 1800;
 float max_column_width_pixels(int digit_width);

@@ -56,10 +56,11 @@ TEST(LineSizes, HeightsAndWidthsWithTheirLimits) {
         {"home.columnWidth", R"({"cols":"B:B","chars":1})", "(ok)", 12},
         {"home.columnWidth", R"({"cols":"B:B","chars":0.5})", "(ok)", 6},
         {"home.columnWidth", R"({"cols":"B:B","chars":255})", "(ok)", 1790},
-        {"home.columnWidth", R"({"cols":"B:B","chars":256})", "Column width must be between 0 and 255 characters.", 0},
+        {"home.columnWidth", R"({"cols":"B:B","chars":256})", "(ok)", 1797},
+        {"home.columnWidth", R"({"cols":"B:B","chars":257})", "Column width must be between 0 and 255 characters.", 0},
         {"home.columnWidth", R"({"cols":"B:B","width":64,"chars":10})", "(ok)", 64},
-        {"home.columnWidth", R"({"cols":"B:B","width":1790})", "(ok)", 1790},
-        {"home.columnWidth", R"({"cols":"B:B","width":1790.5})", "Column width must be between 0 and 255 characters.", 0},
+        {"home.columnWidth", R"({"cols":"B:B","width":1800})", "(ok)", 1800},
+        {"home.columnWidth", R"({"cols":"B:B","width":1800.5})", "Column width must be between 0 and 255 characters.", 0},
         {"home.columnWidth", R"({"cols":"B:B"})", "invalid parameters for `home.columnWidth`: missing `width`", 0},
     };
     for (const Case& c : cases) {
@@ -80,7 +81,7 @@ TEST(LineSizes, HeightsAndWidthsWithTheirLimits) {
     }
     Engine engine = engine_with_new_book();
     ASSERT_TRUE(run(engine, "home.defaultWidth", R"({"width":2000})").ok());
-    EXPECT_EQ(first_sheet(engine).default_col_width, 1790.0f);
+    EXPECT_EQ(first_sheet(engine).default_col_width, 1800.0f);
     ASSERT_TRUE(run(engine, "home.defaultWidth", R"({"width":-5})").ok());
     EXPECT_EQ(first_sheet(engine).default_col_width, 0.0f);
 }
