@@ -9,6 +9,9 @@ the fuzz target xlsb_package in fuzz/tests/data/xlsb_package/:
 - seed-styled-book.xlsb: a styles part (a number format, fonts, fills,
   borders, style and cell formats, named styles, a palette), the sheet's
   default sizes, columns, and rows and cells that name formats;
+- seed-page-setup.xlsb: a sheet that fits to pages, with its print
+  options, margins, page setup, headers and footers, page breaks, print
+  area and print titles;
 - unclosed-extension-block.xlsb: a worksheet whose block never ends;
 - rows-out-of-order.xlsb: a worksheet with a row header repeated.
 
@@ -97,7 +100,7 @@ def styles_part():
             record(475, u8(0x12) + u8(0x34) + u8(0x56) + u8(0)) + record(279))
 
 
-def package(name, sheets, strings=None, styles=None):
+def package(name, sheets, strings=None, styles=None, names=b""):
     types = ('<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/'
              'content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.'
              'relationships+xml"/><Override PartName="/xl/workbook.bin" ContentType="application/vnd.ms-excel.main"/>')
@@ -111,7 +114,7 @@ def package(name, sheets, strings=None, styles=None):
         book_rels += rel % ("rId%d" % i, "worksheet", "worksheets/sheet%d.bin" % i)
         types += '<Override PartName="/xl/worksheets/sheet%d.bin" ContentType="application/vnd.ms-excel.worksheet"/>' % i
         parts.append(("xl/worksheets/sheet%d.bin" % i, part))
-    book += record(144) + record(132)
+    book += record(144) + names + record(132)
     if strings is not None:
         book_rels += rel % ("rIdS", "sharedStrings", "sharedStrings.bin")
         types += '<Override PartName="/xl/sharedStrings.bin" ContentType="application/vnd.ms-excel.sharedStrings"/>'
@@ -149,6 +152,24 @@ def main():
     package("seed-styled-book.xlsb",
             [("Styled", 0, record(129) + sizes + cols + sheet_part(styled)[len(record(129)):])],
             styles=styles_part())
+    def breaks(begin, ids):
+        body = b"".join(record(396, u32(i) + u32(0) + u32(16383) + u32(1) + u32(0)) for i in ids)
+        return record(begin, u32(len(ids)) + u32(len(ids))) + body + record(begin + 1)
+    texts = [wide("&CPage &P"), wide("&L&D"), wide("even"), u32(0xFFFFFFFF), wide("first"), wide("&G&&")]
+    page = (record(478, u16(0x9)) + record(476, b"".join(f64(v) for v in (0.5, 0.6, 1.0, 1.1, 0.2, 0.25))) +
+            record(477, u32(9) + u32(80) + u32(600) + u32(600) + u32(1) + u32(3) + u32(2) + u32(0) + u16(0x83) +
+                   u32(0xFFFFFFFF)) +
+            record(479, u16(0x7) + b"".join(texts)) + record(480) + breaks(392, [10, 20]) + breaks(394, [4]))
+    ws_prop = record(147, u16(0x1C0) + u8(0) + AUTO + u32(0) + u32(0) + wide(""))
+    def area3d(r1, r2, c1, c2): return u8(0x3B) + u16(0) + u32(r1) + u32(r2) + u16(c1) + u16(c2)
+    def name(text, tokens): return record(39, u32(0x20) + u8(0) + u32(0) + wide(text) + u32(len(tokens)) + tokens + u32(0) +
+                                          u32(0xFFFFFFFF))
+    titles = area3d(0, 1, 0, 16383) + area3d(0, 1048575, 0, 1) + u8(0x10)
+    names = (name("_xlnm.Print_Area", area3d(0, 9, 0, 3)) +
+             name("_xlnm.Print_Titles", u8(0x29) + u16(len(titles)) + titles))
+    package("seed-page-setup.xlsb",
+            [("Printed", 0, record(129) + ws_prop + sheet_part(row(0) + cell(2, 0, u32(2)), page)[len(record(129)):])],
+            names=names)
     package("unclosed-extension-block.xlsb", [("S", 0, sheet_part(row(0) + record(37, u16(1) + u32(0))))])
     package("rows-out-of-order.xlsb", [("S", 0, sheet_part(row(5) + row(5)))])
 

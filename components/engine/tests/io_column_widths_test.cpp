@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "components/engine/io/xlsb/xlsb_import.h"
 #include "components/engine/io/xlsx/digit_width.h"
+#include "components/engine/io/xlsx/worksheet_element_readers.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "components/engine/tests/xlsb_writer.h"
 #include "formats/opc/zip.h"
@@ -60,24 +62,37 @@ TEST(ColumnWidths, TheBooksDigitWidthFromItsNormalFont) {
     EXPECT_EQ(book_digit_width(default_font(), nullptr), kDefaultDigitWidth);
 }
 
-// Every width from 0 to 300 pixels comes back as it was written, in the
-// units of each font; a Calibri 11 book writes the very bytes it wrote
-// without a measurer.
+// Every width from 0 to 300 pixels and the top ones up to the widest column
+// (255 characters of the font's digit, at most 1800 pixels) come back as
+// they were written, in the units of each font, and a width past the widest,
+// in the model or in a file, is the widest; a Calibri 11 book writes the
+// very bytes it wrote without a measurer.
 TEST(ColumnWidths, PixelsSurviveARoundTripInTheBooksUnit) {
     const FontDigitTable measure;
     XlsxWriteOptions write;
     write.digit_width = &measure;
     XlsxReadLimits read;
     read.digit_width = &measure;
-    for (const auto& [face, size] : {std::pair{"Calibri", 11.0f}, {"Liberation Sans", 11.0f}, {"Arial", 14.0f}}) {
-        SCOPED_TRACE(face);
-        Workbook wb = book_with_normal_font(face, size);
+    struct Case {
+        const char* face;
+        float size;
+        std::uint32_t widest;
+    };
+    for (const Case& c : {Case{"Calibri", 11, 1790}, Case{"Liberation Sans", 11, 1800}, Case{"Arial", 14, 1800}}) {
+        SCOPED_TRACE(c.face);
+        Workbook wb = book_with_normal_font(c.face, c.size);
         Sheet& sheet = *wb.sheet_mut(0);
-        for (std::uint32_t px = 0; px <= 300; ++px) sheet.cols[px] = LineInfo{static_cast<float>(px), false, 0, false, std::nullopt, true};
+        std::vector<std::uint32_t> widths;
+        for (std::uint32_t px = 0; px <= 300; ++px) widths.push_back(px);
+        for (std::uint32_t px = c.widest - 40; px <= c.widest; ++px) widths.push_back(px);
+        for (std::uint32_t col = 0; col < widths.size(); ++col)
+            sheet.cols[col] = LineInfo{static_cast<float>(widths[col]), false, 0, false, std::nullopt, true};
+        const auto too_wide = static_cast<std::uint32_t>(widths.size());
+        sheet.cols[too_wide] = LineInfo{2500.0f, false, 0, false, std::nullopt, true};
         sheet.default_col_width = 80;
         auto bytes = write_xlsx_workbook(wb, x::WorkbookKind::Workbook, write);
         ASSERT_TRUE(bytes);
-        if (std::string_view(face) == "Calibri") {
+        if (std::string_view(c.face) == "Calibri") {
             auto unmeasured = write_xlsx_workbook(wb);
             ASSERT_TRUE(unmeasured);
             EXPECT_EQ(worksheet_text(*bytes), worksheet_text(*unmeasured));
@@ -87,28 +102,38 @@ TEST(ColumnWidths, PixelsSurviveARoundTripInTheBooksUnit) {
         const Sheet& again = back->workbook.sheet(0);
         EXPECT_EQ(again.default_col_width, 80.0f);
         // A column as wide as the default reads back as one of the default.
-        for (std::uint32_t px = 0; px <= 300; ++px) {
-            const auto line = again.cols.find(px);
-            EXPECT_EQ(line == again.cols.end() ? 80.0f : line->second.size.value_or(-1), static_cast<float>(px)) << px;
+        for (std::uint32_t col = 0; col < widths.size(); ++col) {
+            const auto line = again.cols.find(col);
+            EXPECT_EQ(line == again.cols.end() ? 80.0f : line->second.size.value_or(-1), static_cast<float>(widths[col]))
+                << widths[col];
         }
+        EXPECT_EQ(again.cols.at(too_wide).size, std::optional<float>(static_cast<float>(c.widest)));
+        EXPECT_EQ(width_chars_to_pixels(300, book_digit_width(wb.styles.get(0).font, &measure)), static_cast<float>(c.widest));
     }
 }
 
 // The file's widths as Excel writes them for the font: Liberation Sans 11's
 // 8-pixel digit, 85 pixels as 10 characters and the padding; a font not
-// installed falls back to Calibri 11's 7 pixels.
+// installed falls back to Calibri 11's 7 pixels; the widest column, 255
+// characters.
 TEST(ColumnWidths, WidthsAsExcelWritesThemForTheFont) {
     const FontDigitTable measure;
     XlsxWriteOptions write;
     write.digit_width = &measure;
-    for (const auto& [face, width] : {std::pair{"Liberation Sans", "10.625"}, {"Not Installed", "12.140625"}}) {
-        Workbook wb = book_with_normal_font(face, 11);
-        wb.sheet_mut(0)->cols[0] = LineInfo{85.0f, false, 0, false, std::nullopt, true};
+    struct Case {
+        const char* face;
+        float pixels;
+        const char* width;
+    };
+    for (const Case& c : {Case{"Liberation Sans", 85, "10.625"}, Case{"Not Installed", 85, "12.140625"},
+                          Case{"Calibri", 1790, "255.7109375"}}) {
+        Workbook wb = book_with_normal_font(c.face, 11);
+        wb.sheet_mut(0)->cols[0] = LineInfo{c.pixels, false, 0, false, std::nullopt, true};
         auto bytes = write_xlsx_workbook(wb, x::WorkbookKind::Workbook, write);
         ASSERT_TRUE(bytes);
         const std::string part = worksheet_text(*bytes);
-        EXPECT_NE(part.find(std::string("<col min=\"1\" max=\"1\" width=\"") + width + "\""), std::string::npos)
-            << face << ": " << part;
+        EXPECT_NE(part.find(std::string("<col min=\"1\" max=\"1\" width=\"") + c.width + "\""), std::string::npos)
+            << c.face << ": " << part;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/io/xlsb/xlsb_import.h"
 #include "components/engine/io/xlsx/theme_part.h"
+#include "components/engine/io/xlsx/worksheet_element_readers.h"
 #include "components/engine/io/xlsx/worksheet_part.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "components/engine/tests/xlsb_writer.h"
@@ -504,6 +505,130 @@ TEST(XlsbImport, FormattedBookKeepsItsLookThroughAnXlsxSave) {
     auto reread = read_xlsx_workbook(*saved);
     ASSERT_TRUE(reread.ok()) << x::fmt_open_error(reread.error());
     check(reread->workbook, "saved as xlsx and read back");
+}
+
+// A sheet's print settings as its records give them, kept through an xlsx
+// save: the pages it fits to come from the sheet's properties, and a header
+// picture the model does not hold is taken out with a warning.
+TEST(XlsbImport, PrintSettingsSurviveAnXlsxSave) {
+    const std::string page = print_options(0x1 | 0x8) + margins(0.5, 0.6, 1.0, 1.1, 0.2, 0.25) +
+                             page_setup({9, 80, 3, 2, 0, 0x2 | 0x80}) +
+                             header_footer(0x1 | 0x2 | 0x4, {"&CPage &P", "&L&D", "even", std::nullopt, "first", "&G&&"}) +
+                             page_breaks(true, {10, 20}) + page_breaks(false, {4});
+    BookLayout book = one_sheet(sheet_part(row(0) + cell(BrtCellRk, 0, u32(2 << 2 | 2)), page));
+    std::string& part = *book.sheets[0].part;
+    part = record(BrtBeginSheet) + sheet_properties(0x100) + part.substr(record(BrtBeginSheet).size());
+    // The print area and titles are names of the sheet: A1:D10; rows 1-2 and columns A-B.
+    book.book_records = defined_name(0, "_xlnm.Print_Area", area3d_token(0, 9, 0, 3)) +
+                        defined_name(0, "_xlnm.Print_Titles", mem_func_token(area3d_token(0, 1, 0, 16383) +
+                                                                             area3d_token(0, 1048575, 0, 1) + union_token()));
+
+    PrintSettings expected = default_print_settings();
+    expected.orientation = PageOrientation::Landscape;
+    expected.paper = "A4";
+    expected.margins = PageMargins{0.5f, 0.6f, 1.0f, 1.1f, 0.2f, 0.25f};
+    expected.scale = 80;
+    expected.fit_to = std::pair<std::uint16_t, std::uint16_t>{2, 0};
+    expected.first_page_number = 3;
+    expected.gridlines = true;
+    expected.center_h = true;
+    expected.header = "&CPage &P";
+    expected.footer = "&L&D";
+    expected.even_header = "even";
+    expected.first_header = "first";
+    expected.first_footer = "&&";
+    expected.different_odd_even = expected.different_first = true;
+    expected.hf_align_with_margins = false;
+    expected.row_breaks = {10, 20};
+    expected.col_breaks = {4};
+    expected.print_area = RangeRef{{0, 0}, {9, 3}};
+    expected.title_rows = std::pair<std::uint32_t, std::uint32_t>{0, 1};
+    expected.title_cols = std::pair<std::uint32_t, std::uint32_t>{0, 1};
+
+    auto read = import_xlsb_workbook(book_bytes(book));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    EXPECT_EQ(read->warnings.texts,
+              (std::vector<std::string>{std::string(kDataOnlyNote), std::string(kHeaderFooterPicturesNotKept)}));
+    EXPECT_EQ(read->workbook.sheet(0).print, expected);
+    auto saved = write_xlsx_workbook(read->workbook);
+    ASSERT_TRUE(saved.ok()) << x::fmt_open_error(saved.error());
+    auto reread = read_xlsx_workbook(*saved);
+    ASSERT_TRUE(reread.ok()) << x::fmt_open_error(reread.error());
+    EXPECT_EQ(reread->workbook.sheet(0).print, expected);
+
+    // Without the sheet's fit flag the pages to fit to are not used.
+    part = sheet_part(row(0), page);
+    book.book_records.clear();
+    auto unfitted = import_xlsb_workbook(book_bytes(book));
+    ASSERT_TRUE(unfitted.ok()) << x::fmt_open_error(unfitted.error());
+    EXPECT_EQ(unfitted->workbook.sheet(0).print.fit_to, std::nullopt);
+}
+
+// A damaged print settings record costs only what it held: the book opens,
+// a warning names why, and the records after it are read.
+TEST(XlsbImport, DamagedPrintSettingsCostOnlyThemselves) {
+    const std::string invalid = "sheet \"Data\": a damaged print settings record was skipped (the file is not a valid "
+                                "spreadsheet: XLSB: ";
+    struct Case {
+        const char* what;
+        std::string records;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"truncated margins", record(BrtMargins, f64(1.0)), "truncated number"},
+        {"a break outside its list", record(BrtBrk, u32(5) + u32(0) + u32(0) + u32(1) + u32(0)),
+         "page break outside a break list"},
+        {"a break past the sheet", page_breaks(true, {1048576}), "page break outside the sheet"},
+        {"a header of broken UTF-16", record(BrtBeginHeaderFooter, u16(0) + u32(1) + u16(0xD800) + null_string() +
+                                                                       null_string() + null_string() + null_string() +
+                                                                       null_string()),
+         "invalid UTF-16 string"},
+        {"a page setup with bytes to spare", record(BrtPageSetup, std::string(34, '\0') + null_string() + u8(0)),
+         "unexpected bytes after record payload"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto read = import_xlsb_workbook(book_bytes(one_sheet(sheet_part(row(0), c.records + print_options(0x8)))));
+        ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+        EXPECT_EQ(read->warnings.texts, (std::vector<std::string>{std::string(kDataOnlyNote), invalid + c.cause + ")"}));
+        PrintSettings expected = default_print_settings();
+        expected.gridlines = true;
+        EXPECT_EQ(read->workbook.sheet(0).print, expected);
+    }
+    // A print name that is not a list of ranges of a sheet is left out;
+    // other names are not read.
+    const std::string damaged_name = "a damaged print area or print titles name was skipped (the file is not a valid "
+                                     "spreadsheet: XLSB: ";
+    const Case names[] = {
+        {"a function in a print area", defined_name(0, "_xlnm.Print_Area", u8(0x41) + u16(0)),
+         damaged_name + "print name is not a list of ranges)"},
+        {"a print area of the book", defined_name(0xFFFFFFFF, "_xlnm.Print_Area", area3d_token(0, 1, 0, 1)),
+         damaged_name + "print name of no sheet)"},
+        {"a reversed range", defined_name(0, "_xlnm.Print_Titles", area3d_token(5, 1, 0, 16383)),
+         damaged_name + "print range is reversed)"},
+        {"a print area of a sheet not there", defined_name(3, "_xlnm.Print_Area", area3d_token(0, 1, 0, 1)),
+         "a print area or print titles name of no sheet was skipped"},
+        {"a name of the book's own", defined_name(0, "Ours", u8(0x41) + u16(0)), ""},
+    };
+    for (const Case& c : names) {
+        SCOPED_TRACE(c.what);
+        BookLayout book = one_sheet(sheet_part(row(0)));
+        book.book_records = c.records;
+        auto read = import_xlsb_workbook(book_bytes(book));
+        ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+        std::vector<std::string> warnings{std::string(kDataOnlyNote)};
+        if (!c.cause.empty()) warnings.push_back(c.cause);
+        EXPECT_EQ(read->warnings.texts, warnings);
+        EXPECT_EQ(read->workbook.sheet(0).print, default_print_settings());
+    }
+    // Page breaks past the most a sheet has are left out.
+    std::vector<std::uint32_t> many(1030);
+    for (std::size_t i = 0; i < many.size(); ++i) many[i] = static_cast<std::uint32_t>(i + 1);
+    auto read = import_xlsb_workbook(book_bytes(one_sheet(sheet_part(row(0), page_breaks(false, many)))));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    EXPECT_EQ(read->workbook.sheet(0).print.col_breaks,
+              std::vector<std::uint32_t>(many.begin(), many.begin() + 1026));
+    EXPECT_EQ(read->warnings.texts.back(), "sheet \"Data\": page breaks past the first 1026 were skipped");
 }
 
 // A localised Normal and built-in styles under other names keep their

@@ -64,7 +64,9 @@ enum : std::uint16_t {
     BrtBeginStyleSheet = 278, BrtEndStyleSheet = 279, BrtIndexedColor = 475, BrtWsFmtInfo = 485, BrtBeginFills = 603,
     BrtEndFills = 604, BrtBeginFonts = 611, BrtEndFonts = 612, BrtBeginBorders = 613, BrtEndBorders = 614,
     BrtBeginFmts = 615, BrtEndFmts = 616, BrtBeginCellXFs = 617, BrtEndCellXFs = 618, BrtBeginStyles = 619,
-    BrtEndStyles = 620, BrtBeginCellStyleXFs = 626, BrtEndCellStyleXFs = 627,
+    BrtEndStyles = 620, BrtBeginCellStyleXFs = 626, BrtEndCellStyleXFs = 627, BrtWsProp = 147,
+    BrtBeginRwBrk = 392, BrtEndRwBrk = 393, BrtBeginColBrk = 394, BrtEndColBrk = 395, BrtBrk = 396, BrtMargins = 476,
+    BrtPageSetup = 477, BrtPrintOptions = 478, BrtBeginHeaderFooter = 479, BrtEndHeaderFooter = 480, BrtName = 39,
 };
 
 // A row header: the row, its style, height in twips and three flag bytes
@@ -180,6 +182,62 @@ inline std::string formula_tail() { return u16(0) + u32(3) + std::string("\x1E\x
 inline std::string merge(std::uint32_t r1, std::uint32_t r2, std::uint32_t c1, std::uint32_t c2) {
     return record(BrtMergeCell, u32(r1) + u32(r2) + u32(c1) + u32(c2));
 }
+// The sheet's properties: three bytes of flags (fit to pages 0x100), a tab
+// colour, the cell scrolling keeps in sync and the code name.
+inline std::string sheet_properties(std::uint32_t flags) {
+    return record(BrtWsProp, u16(flags & 0xFFFF) + u8(flags >> 16 & 0xFF) + auto_color() + u32(0) + u32(0) + wide(""));
+}
+// Margins in inches: left, right, top, bottom, header, footer.
+inline std::string margins(double left, double right, double top, double bottom, double header, double footer) {
+    return record(BrtMargins, f64(left) + f64(right) + f64(top) + f64(bottom) + f64(header) + f64(footer));
+}
+// Print options: centred across 0x1, down 0x2, headings 0x4, gridlines 0x8.
+inline std::string print_options(std::uint16_t flags) { return record(BrtPrintOptions, u16(flags)); }
+// Paper code, scale, resolutions, copies, first page number, pages to fit
+// to, flags (across then down 0x1, landscape 0x2, first page number used
+// 0x80), no printer settings.
+struct PageSetupRecord {
+    std::uint32_t paper = 1, scale = 100, first_page = 1, fit_wide = 1, fit_tall = 1;
+    std::uint16_t flags = 0;
+};
+inline std::string page_setup(const PageSetupRecord& p) {
+    return record(BrtPageSetup, u32(p.paper) + u32(p.scale) + u32(600) + u32(600) + u32(1) + u32(p.first_page) +
+                                    u32(p.fit_wide) + u32(p.fit_tall) + u16(p.flags) + null_string());
+}
+// Headers and footers: flags (odd and even differ 0x1, first differs 0x2,
+// scaled with the sheet 0x4, aligned with the margins 0x8), then the odd,
+// even and first pages' header and footer (none where not given).
+inline std::string header_footer(std::uint16_t flags, const std::vector<std::optional<std::string>>& texts) {
+    std::string out = u16(flags);
+    for (std::size_t i = 0; i < 6; ++i) out += i < texts.size() && texts[i] ? wide(*texts[i]) : null_string();
+    return record(BrtBeginHeaderFooter, out) + record(BrtEndHeaderFooter);
+}
+// Manual page breaks before the rows (or columns) given.
+inline std::string page_breaks(bool rows, const std::vector<std::uint32_t>& ids) {
+    const std::uint16_t begin = rows ? BrtBeginRwBrk : BrtBeginColBrk;
+    std::string out = record(begin, u32(static_cast<std::uint32_t>(ids.size())) + u32(static_cast<std::uint32_t>(ids.size())));
+    for (std::uint32_t id : ids) out += record(BrtBrk, u32(id) + u32(0) + u32(rows ? 16383 : 1048575) + u32(1) + u32(0));
+    return out + record(static_cast<std::uint16_t>(begin + 1));
+}
+
+// Formula tokens: an area of a sheet (its reference in the book's sheet
+// table 0), the union of the two before it, and a sub-expression's header
+// for the tokens that follow.
+inline std::string area3d_token(std::uint32_t r1, std::uint32_t r2, std::uint16_t c1, std::uint16_t c2) {
+    return u8(0x3B) + u16(0) + u32(r1) + u32(r2) + u16(c1) + u16(c2);
+}
+inline std::string union_token() { return u8(0x10); }
+inline std::string mem_func_token(const std::string& tokens) {
+    return u8(0x29) + u16(static_cast<std::uint16_t>(tokens.size())) + tokens;
+}
+// A defined name of a sheet (its place in the sheet list; 0xFFFFFFFF the
+// book): flags (built in 0x20), no shortcut key, the name, its formula's
+// tokens without extra data, no comment.
+inline std::string defined_name(std::uint32_t sheet, const std::string& name, const std::string& tokens) {
+    return record(BrtName, u32(0x20) + u8(0) + u32(sheet) + wide(name) + u32(static_cast<std::uint32_t>(tokens.size())) +
+                               tokens + u32(0) + null_string());
+}
+
 // A worksheet part around the cell-table records and the records after it.
 inline std::string sheet_part(const std::string& data, const std::string& after = {}) {
     return record(BrtBeginSheet) + record(BrtBeginSheetData) + data + record(BrtEndSheetData) + after + record(BrtEndSheet);

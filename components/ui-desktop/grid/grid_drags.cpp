@@ -329,10 +329,12 @@ bool handle_grid_drags(GridDragState& st, const GridDragInput& in, std::vector<G
         case Kind::ColumnResize:
         case Kind::RowResize: {
             const bool columns = st.kind == Kind::ColumnResize;
-            const double size = std::max(0.0, ((columns ? p.x : p.y) - st.press) / L.scale + st.start_size);
-            tip = columns ? column_width_tip(size, in.workbook != nullptr ? io::book_digit_width(*in.workbook)
-                                                                            : io::kDefaultDigitWidth)
-                           : row_height_tip(size);
+            const int digit_width =
+                columns && in.workbook != nullptr ? io::book_digit_width(*in.workbook) : io::kDefaultDigitWidth;
+            double size = std::max(0.0, ((columns ? p.x : p.y) - st.press) / L.scale + st.start_size);
+            // Dragged past the widest column the sheet takes, the column stops at it.
+            if (columns) size = std::min(size, static_cast<double>(io::kSheetMaxColumnWidth));
+            tip = columns ? column_width_tip(size, digit_width) : row_height_tip(size);
             const double sent = std::round(size);
             if (st.last_size != sent && std::isfinite(sent)) {
                 GridCommand step{GridCommand::Road::Engine, columns ? "home.columnWidth" : "home.rowHeight", Json()};

@@ -34,7 +34,12 @@ namespace {
 using LineSpan = std::pair<std::uint32_t, std::uint32_t>;
 
 constexpr double kMaxRowHeight = 546;
-constexpr double kMaxColumnWidth = 1800;
+
+// The digit width of the active book, the unit of its widths' limit.
+int active_digit_width(const Engine& engine) {
+    const OpenWorkbook* doc = engine.active_document();
+    return doc == nullptr ? io::kDefaultDigitWidth : io::book_digit_width(*doc->workbook);
+}
 
 kg::Result<std::vector<LineSpan>, CmdError> read_line_spans(const Engine& engine, const kg::Json& args, bool rows) {
     const std::string_view key = rows ? "rows" : "cols";
@@ -186,12 +191,14 @@ CmdResult cmd_home_column_width(Engine& engine, kg::Json args) {
         // Characters of the book's digit width, as its files store them and
         // other programs show them; up to 255 of a wide digit stop at the
         // widest column the sheet holds.
-        const OpenWorkbook* doc = engine.active_document();
-        const int digit_width = doc == nullptr ? io::kDefaultDigitWidth : io::book_digit_width(*doc->workbook);
+        const int digit_width = active_digit_width(engine);
         width = std::isnan(*chars) ? *chars : io::shown_column_width_pixels(*chars, digit_width);
-        if (*chars <= 255) width = std::min(*width, kMaxColumnWidth);
+        if (*chars <= io::kMaxColumnWidthChars) width = std::min<double>(*width, io::kSheetMaxColumnWidth);
     }
-    if (!(*width >= 0 && *width <= kMaxColumnWidth)) return CmdError::msg("Column width must be between 0 and 255 characters.");
+    // The sheet takes up to 1800 pixels; an xlsx file holds at most 255
+    // characters (1790 pixels at a 7-pixel digit), so a wider column is
+    // saved there at 255.
+    if (!(*width >= 0 && *width <= io::kSheetMaxColumnWidth)) return CmdError::msg("Column width must be between 0 and 255 characters.");
     auto spans = read_line_spans(engine, args, false);
     if (!spans.ok()) return std::move(spans).error();
     const auto size = static_cast<float>(*width);
@@ -207,7 +214,7 @@ CmdResult cmd_home_column_width(Engine& engine, kg::Json args) {
 CmdResult cmd_home_default_width(Engine& engine, kg::Json args) {
     const std::optional<double> width = arg_f64(args, "width");
     if (!width) return CmdError::invalid_params("home.defaultWidth", "missing `width`");
-    const double clamped = std::isnan(*width) ? 0.0 : std::clamp(*width, 0.0, kMaxColumnWidth);
+    const double clamped = std::isnan(*width) ? 0.0 : std::clamp<double>(*width, 0.0, io::kSheetMaxColumnWidth);
     return on_active_sheet(engine, false, [&](EditContext&, Sheet& sheet) {
         sheet.default_col_width = static_cast<float>(clamped);
     });

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "base/utf8.h"
+#include "components/engine/io/xlsb/xlsb_page_setup.h"
 #include "components/engine/io/xlsb/xlsb_records.h"
 #include "components/engine/io/xlsb/xlsb_styles.h"
 #include "components/engine/io/xlsx/kept_parts.h"
@@ -45,11 +46,13 @@ constexpr std::string_view kXlsbDataOnlyNote =
     "XLSB data-only import: formulas become their saved results and will not recalculate. Charts, images, macros "
     "and other features are not imported. Save a new .xlsx file; XLSB saving is not supported.";
 
+constexpr std::string_view kPrintNameOfNoSheet = "a print area or print titles name of no sheet was skipped";
+
 // Record types.
 enum : std::uint16_t {
     kRowHdr = 0, kCellBlank = 1, kCellRk = 2, kCellError = 3, kCellBool = 4, kCellReal = 5, kCellSt = 6,
     kCellIsst = 7, kFmlaString = 8, kFmlaNum = 9, kFmlaBool = 10, kFmlaError = 11, kSstItem = 19,
-    kColInfo = 60, kCellRString = 62, kBeginSheet = 129, kEndSheet = 130, kBeginBook = 131, kEndBook = 132,
+    kName = 39, kColInfo = 60, kCellRString = 62, kBeginSheet = 129, kEndSheet = 130, kBeginBook = 131, kEndBook = 132,
     kBeginBundleShs = 143, kEndBundleShs = 144, kBeginSheetData = 145, kEndSheetData = 146, kWbProp = 153,
     kBundleSh = 156, kBeginSst = 159, kEndSst = 160, kMergeCell = 176, kBeginComments = 628, kEndComments = 629,
     kBeginCommentAuthors = 630, kEndCommentAuthors = 631, kCommentAuthor = 632, kBeginCommentList = 633,
@@ -101,7 +104,10 @@ XlsbStatus empty_payload(const XlsbRecord& record) {
     return {};
 }
 
+// The sheet list, the 1904 flag and the print names (one of each kind a
+// sheet, the last one read).
 XlsbResult<std::vector<XlsbSheetEntry>> read_xlsb_workbook_part(std::string_view part, Workbook& workbook,
+                                                                std::vector<xlsb::XlsbPrintName>& print_names,
                                                                 x::ImportWarnings& warnings) {
     XlsbRecordReader reader(part, warnings);
     if (auto begun = expect_begin(reader, kBeginBook); !begun) return begun.error();
@@ -154,6 +160,19 @@ XlsbResult<std::vector<XlsbSheetEntry>> read_xlsb_workbook_part(std::string_view
             entry.relationship_id = std::move(*rel);
             entry.name = std::move(*name);
             entries.push_back(std::move(entry));
+            break;
+        }
+        case kName: {
+            auto name = xlsb::read_xlsb_print_name(record.payload, warnings);
+            if (!name) break;
+            if (name->sheet >= kMaxSheets) {
+                x::push_import_warning(warnings, kPrintNameOfNoSheet);
+                break;
+            }
+            std::erase_if(print_names, [&](const xlsb::XlsbPrintName& n) {
+                return n.sheet == name->sheet && n.titles == name->titles;
+            });
+            print_names.push_back(std::move(*name));
             break;
         }
         case kEndBook:
@@ -370,11 +389,7 @@ XlsbStatus read_columns(std::string_view payload, Sheet& sheet, const std::vecto
                         int digit_width) {
     XlsbFields f(payload);
     std::uint32_t v[4] = {};  // first, last, width, style
-    for (std::uint32_t& field : v) {
-        auto read = f.u32();
-        if (!read) return read.error();
-        field = *read;
-    }
+    if (auto read = f.u32s(v); !read) return read;
     auto flags = f.u16();
     if (!flags) return flags.error();
     const auto [first, last, width, style] = v;
@@ -415,7 +430,7 @@ XlsbStatus read_row_line(XlsbFields& f, std::uint32_t row, Sheet& sheet, const s
 }
 
 // A sheet's sizes (column widths in characters of `digit_width` pixels),
-// cells and merged ranges; its cells' texts formatted in parts go to
+// cells, merged ranges and print settings; its cells' texts formatted in parts go to
 // `formatted`.
 XlsbStatus read_xlsb_cells(std::string_view part, Sheet& sheet, const SharedStrings& shared,
                            const std::vector<Font>& fonts, const std::vector<std::uint32_t>& style_ids,
@@ -423,6 +438,7 @@ XlsbStatus read_xlsb_cells(std::string_view part, Sheet& sheet, const SharedStri
                            x::ImportWarnings& warnings) {
     XlsbRecordReader reader(part, warnings);
     if (auto begun = expect_begin(reader, kBeginSheet); !begun) return begun;
+    xlsb::XlsbPageSetupReader page_setup(sheet, warnings);
     bool data_open = false, data_done = false;
     std::optional<std::uint32_t> row, column;
     for (;;) {
@@ -441,6 +457,7 @@ XlsbStatus read_xlsb_cells(std::string_view part, Sheet& sheet, const SharedStri
             data_done = true;
         } else if (record.type == kEndSheet) {
             if (!data_done) return xlsb_error("incomplete worksheet data");
+            page_setup.finish();
             return expect_end(reader, record);
         } else if (record.type == kRowHdr) {
             if (!data_open) return xlsb_error("row outside worksheet data");
@@ -491,15 +508,13 @@ XlsbStatus read_xlsb_cells(std::string_view part, Sheet& sheet, const SharedStri
                                                       : read_columns(record.payload, sheet, style_ids, digit_width);
                 !read)
                 return read;
+        } else if (page_setup.take(record)) {
+            continue;
         } else if (record.type == kMergeCell) {
             if (data_open) return xlsb_error("merge inside worksheet data");
             XlsbFields f(record.payload);
             std::uint32_t v[4] = {};
-            for (std::uint32_t& field : v) {
-                auto read = f.u32();
-                if (!read) return read.error();
-                field = *read;
-            }
+            if (auto read = f.u32s(v); !read) return read;
             if (auto done = f.finish(); !done) return done;
             const auto [first_row, last_row, first_col, last_col] = v;
             if (last_col > kLastCol || last_row > kLastRow || last_row < first_row || last_col < first_col) {
@@ -556,11 +571,7 @@ XlsbStatus read_xlsb_comments(std::string_view part, Sheet& sheet, const std::ve
             auto author = f.u32();
             if (!author) return author.error();
             std::uint32_t at[4] = {};  // first row, last row, first column, last column
-            for (std::uint32_t& field : at) {
-                auto read = f.u32();
-                if (!read) return read.error();
-                field = *read;
-            }
+            if (auto read = f.u32s(at); !read) return read;
             if (auto guid = f.skip(16); !guid) return guid;
             if (auto done = f.finish(); !done) return done;
             open.emplace();
@@ -754,7 +765,8 @@ Result<XlsxReadResult, x::SpreadsheetFileError> import_xlsb_workbook(std::string
     out.workbook = new_workbook();
     out.workbook.sheets.clear();
     x::push_import_warning(out.warnings, kXlsbDataOnlyNote);
-    auto entries = read_xlsb_workbook_part(*book_part, out.workbook, out.warnings);
+    std::vector<xlsb::XlsbPrintName> print_names;
+    auto entries = read_xlsb_workbook_part(*book_part, out.workbook, print_names, out.warnings);
     if (!entries) return entries.error();
 
     auto book_rels = x::read_xlsb_relationships(package, book->target);
@@ -801,7 +813,9 @@ Result<XlsxReadResult, x::SpreadsheetFileError> import_xlsb_workbook(std::string
     }
 
     FormattedCells formatted;
-    for (const XlsbSheetEntry& entry : *entries) {
+    std::vector<std::optional<std::size_t>> sheet_of_entry(entries->size());  // where each listed sheet went
+    for (std::size_t e = 0; e < entries->size(); ++e) {
+        const XlsbSheetEntry& entry = (*entries)[e];
         if (!entry.relationship_id) {
             if (entry.visibility == 2) {
                 x::push_import_warning(out.warnings, "XLSB module sheets were skipped.");
@@ -833,7 +847,14 @@ Result<XlsxReadResult, x::SpreadsheetFileError> import_xlsb_workbook(std::string
             !notes)
             return notes.error();
         sheet.visibility = static_cast<SheetVisibility>(entry.visibility);
+        sheet_of_entry[e] = out.workbook.sheet_count();
         out.workbook.push_sheet(std::move(sheet));
+    }
+    for (const xlsb::XlsbPrintName& name : print_names) {
+        if (name.sheet < sheet_of_entry.size() && sheet_of_entry[name.sheet])
+            xlsb::apply_print_name(name, out.workbook.sheet_mut(*sheet_of_entry[name.sheet])->print);
+        else
+            x::push_import_warning(out.warnings, kPrintNameOfNoSheet);
     }
     if (out.workbook.sheet_count() == 0) return xlsb_error("no supported worksheets");
     keep_formatted_cells(std::move(formatted), out.workbook, out.warnings);

@@ -104,6 +104,15 @@ XlsbResult<std::uint32_t> XlsbFields::u32() {
     return v;
 }
 
+XlsbStatus XlsbFields::u32s(std::span<std::uint32_t> out) {
+    for (std::uint32_t& field : out) {
+        auto read = u32();
+        if (!read) return read.error();
+        field = *read;
+    }
+    return {};
+}
+
 XlsbResult<double> XlsbFields::f64() {
     if (rest_.size() < 8) return xlsb_error("truncated number");
     std::uint64_t bits = 0;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,8 @@ public:
     XlsbResult<std::uint16_t> u16();
     XlsbResult<std::uint32_t> u32();
     XlsbResult<double> f64();
+    // `out.size()` 4-byte integers in order.
+    XlsbStatus u32s(std::span<std::uint32_t> out);
     XlsbStatus skip(std::uint64_t bytes);
     // A 4-byte character count, then UTF-16LE; a count above `max_chars` is too large.
     XlsbResult<std::string> wide_string(std::uint32_t max_chars);

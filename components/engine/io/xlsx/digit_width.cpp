@@ -28,6 +28,11 @@ int book_digit_width(const Workbook& workbook) {
     return book_digit_width(workbook.styles.get(0).font, digit_width_measure().get());
 }
 
+float max_column_width_pixels(int digit_width) {
+    const double d = std::max(digit_width, 1);
+    return static_cast<float>(std::min(kMaxColumnWidthChars * d + 5, static_cast<double>(kSheetMaxColumnWidth)));
+}
+
 void set_digit_width_measure(std::shared_ptr<const DigitWidthMeasure> measure) {
     process_measure().store(std::move(measure));
 }

@@ -34,6 +34,16 @@ int book_digit_width(const Font& normal, const DigitWidthMeasure* measure);
 // The same for a workbook's Normal style through this process's measurer.
 int book_digit_width(const Workbook& workbook);
 
+// The widest column a file holds: 255 characters of the book's digit width
+// and their padding (what spreadsheet programs take at most, 1790 pixels at
+// 7), never past the sheet's widest column of 1800 pixels (what the width
+// commands and a drag take). The writer stops here and the reader reads
+// back to it, so every width up to it survives a save; a wider one is saved
+// at this width.
+inline constexpr double kMaxColumnWidthChars = 255;
+inline constexpr float kSheetMaxColumnWidth = 1800;
+float max_column_width_pixels(int digit_width);
+
 // A column's width as spreadsheet programs show it and take it typed (their
 // Column Width dialog): characters of the book's digit width without the
 // 5 pixels of padding, to two places; a column no wider than one digit and

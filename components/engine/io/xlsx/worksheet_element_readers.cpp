@@ -7,7 +7,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/ascii_text.h"
 #include "base/unicode_text.h"
+#include "base/utf8.h"
 #include "components/core/date_serial.h"
 #include "components/engine/io/sheet_object_names.h"
 #include "components/engine/io/xlsx/file_formulas.h"
@@ -428,6 +430,65 @@ std::optional<double> iso_datetime_to_serial(std::string_view text, bool date190
     return serial;
 }
 
+namespace {
+
+struct PaperSize {
+    std::uint32_t code;
+    std::string_view name;
+};
+constexpr PaperSize kPaperSizes[] = {
+    {1, "Letter"}, {3, "Tabloid"}, {4, "Ledger"},        {5, "Legal"},        {6, "Statement"},
+    {7, "Executive"}, {8, "A3"},   {9, "A4"},            {11, "A5"},          {12, "B4"},
+    {13, "B5"},    {20, "Envelope #10"}, {27, "Envelope DL"}, {34, "Envelope B5"},
+};
+
+constexpr std::size_t kMaxHeaderFooterChars = 255;
+
+}  // namespace
+
+std::optional<std::string_view> paper_size_name(std::uint32_t code) {
+    for (const PaperSize& paper : kPaperSizes)
+        if (paper.code == code) return paper.name;
+    return std::nullopt;
+}
+
+std::optional<std::uint32_t> paper_size_code(std::string_view name) {
+    const std::string_view trimmed = trim_unicode_space(name);
+    for (const PaperSize& paper : kPaperSizes)
+        if (ascii_iequals(paper.name, trimmed)) return paper.code;
+    return std::nullopt;
+}
+
+std::uint16_t print_scale_from_file(std::uint32_t percent) {
+    return static_cast<std::uint16_t>(std::clamp<std::uint32_t>(percent, 10, 400));
+}
+
+std::uint16_t fit_pages_from_file(std::uint32_t pages) { return static_cast<std::uint16_t>(std::min<std::uint32_t>(pages, 32767)); }
+
+std::optional<float> margin_from_file(double inches) {
+    if (!std::isfinite(inches)) return std::nullopt;
+    return static_cast<float>(std::clamp(inches, 0.0, 50.0));
+}
+
+std::string header_footer_from_file(std::string_view text, bool& pictures) {
+    std::size_t end = 0;
+    for (std::size_t k = 0; k < kMaxHeaderFooterChars && end < text.size(); ++k) next_scalar(text, end);
+    const std::string_view raw = text.substr(0, end);
+    // "&G" stands for a picture the model does not hold: taken out rather
+    // than printed as a code; "&&" is an ampersand.
+    std::string out;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '&' && i + 1 < raw.size() && raw[i + 1] == 'G') {
+            pictures = true;
+            ++i;
+            continue;
+        }
+        out += raw[i];
+        if (raw[i] == '&' && i + 1 < raw.size()) out += raw[++i];
+    }
+    return out;
+}
+
 float row_points_to_pixels(double points) { return static_cast<float>(std::min(points, 409.5) * 4.0 / 3.0); }
 
 namespace {
@@ -441,12 +502,15 @@ float stored_width_pixels(double chars, double digit_width) {
 }  // namespace
 
 float width_chars_to_pixels(double chars, int digit_width) {
-    return stored_width_pixels(std::min(chars, 255.0), std::max(digit_width, 1));
+    // Capped in pixels, not characters: the widest width a save writes (255
+    // characters and the padding) reads back whole.
+    return std::min(stored_width_pixels(chars, std::max(digit_width, 1)), max_column_width_pixels(digit_width));
 }
 
 double shown_column_width_chars(float pixels, int digit_width) {
     const double d = std::max(digit_width, 1);
-    const double p = std::min(std::round(std::max(static_cast<double>(pixels), 0.0)), 255 * d + 5);
+    const double p = std::min(std::round(std::max(static_cast<double>(pixels), 0.0)),
+                              static_cast<double>(max_column_width_pixels(digit_width)));
     if (p <= d + 5) return std::round(p / (d + 5) * 100) / 100;
     return std::trunc(((p - 5) / d) * 100 + 0.5) / 100;
 }

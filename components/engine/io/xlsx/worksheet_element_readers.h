@@ -1,7 +1,8 @@
 // Small readers of worksheet elements that the worksheet, table and workbook
 // readers share: protection password attributes, auto-filters, data
 // validations, comparison operators, conditional-format thresholds, note
-// visibility from the legacy drawing and ISO 8601 date cells. Each takes
+// visibility from the legacy drawing, ISO 8601 date cells, page setup values
+// and sizes (the binary workbook reader shares these too). Each takes
 // one parsed element and answers a model value, or none when the element is
 // unusable; none of them fails.
 #pragma once
@@ -48,6 +49,24 @@ std::optional<double> iso_datetime_to_serial(std::string_view text, bool date190
 
 // Ranges separated by white space; ranges that do not read are dropped.
 std::vector<RangeRef> read_range_list(std::string_view text);
+
+// Page setup values as files give them: the model's name of a paper size
+// code (9 "A4"; none for a code it does not name), a print scale within 10
+// to 400 percent, pages to fit to at most 32767, a margin within 0 to 50
+// inches (none when it is not a number), and a header or footer text cut to
+// 255 characters with "&G" (a picture the model does not hold) taken out,
+// which sets `pictures`.
+std::optional<std::string_view> paper_size_name(std::uint32_t code);
+// The other way, for a save: the code of a paper the model names (its name
+// in any case, blanks around it ignored); none for a paper without one.
+std::optional<std::uint32_t> paper_size_code(std::string_view name);
+std::uint16_t print_scale_from_file(std::uint32_t percent);
+std::uint16_t fit_pages_from_file(std::uint32_t pages);
+std::optional<float> margin_from_file(double inches);
+std::string header_footer_from_file(std::string_view text, bool& pictures);
+// The warnings of what page setup the model does not hold.
+inline constexpr std::string_view kPageOrderNotKept = "the across-then-down page order is not kept on save";
+inline constexpr std::string_view kHeaderFooterPicturesNotKept = "header and footer pictures are not kept on save";
 
 // Sizes as files give them, in the sheet's pixels: a row height in points
 // (at most 409.5); a column width in characters of the book's digit width

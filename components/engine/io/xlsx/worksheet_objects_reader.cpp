@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/utf8.h"
 #include "components/model/workbook/comments_links.h"
 #include "components/model/workbook/tables_filters.h"
 #include "components/model/workbook/protection.h"
@@ -23,23 +22,6 @@ namespace {
 
 // Cells one sheet's hyperlinks may cover; a link over a range is kept per cell.
 constexpr std::size_t kMaxHyperlinkCells = 10000;
-constexpr std::size_t kMaxHeaderFooterChars = 255;
-
-struct PaperSize {
-    std::uint32_t code;
-    std::string_view name;
-};
-constexpr PaperSize kPaperSizes[] = {
-    {1, "Letter"}, {3, "Tabloid"}, {4, "Ledger"},        {5, "Legal"},        {6, "Statement"},
-    {7, "Executive"}, {8, "A3"},   {9, "A4"},            {11, "A5"},          {12, "B4"},
-    {13, "B5"},    {20, "Envelope #10"}, {27, "Envelope DL"}, {34, "Envelope B5"},
-};
-
-std::string first_chars(std::string_view text, std::size_t n) {
-    std::size_t pos = 0;
-    for (std::size_t k = 0; k < n && pos < text.size(); ++k) next_scalar(text, pos);
-    return std::string(text.substr(0, pos));
-}
 
 TotalsFunction totals_function(std::string_view name) {
     constexpr std::string_view names[] = {"none", "average", "count", "countNums", "max",
@@ -196,19 +178,15 @@ void SheetObjectsReader::page_setup(const XmlNode& element, Sheet& sheet) {
     PrintSettings& p = sheet.print;
     if (x::xml_attr(element, "orientation").value_or("") == "landscape") p.orientation = PageOrientation::Landscape;
     if (auto size = x::xml_attr_u32(element, "paperSize"))
-        for (const PaperSize& paper : kPaperSizes)
-            if (paper.code == *size) p.paper = std::string(paper.name);
-    if (auto scale = x::xml_attr_u32(element, "scale"))
-        p.scale = static_cast<std::uint16_t>(std::clamp<std::uint32_t>(*scale, 10, 400));
+        if (auto paper = paper_size_name(*size)) p.paper = std::string(*paper);
+    if (auto scale = x::xml_attr_u32(element, "scale")) p.scale = print_scale_from_file(*scale);
     bool fit = fit_to_page;
     if (!fit)
         if (const XmlNode* pr = x::xml_child(worksheet, "sheetPr"))
             if (const XmlNode* setup = x::xml_child(*pr, "pageSetUpPr"))
                 fit = x::xml_attr_bool(*setup, "fitToPage").value_or(false);
     if (fit) {
-        auto pages = [&](std::string_view name) {
-            return static_cast<std::uint16_t>(std::min<std::uint32_t>(x::xml_attr_u32(element, name).value_or(1), 32767));
-        };
+        auto pages = [&](std::string_view name) { return fit_pages_from_file(x::xml_attr_u32(element, name).value_or(1)); };
         p.fit_to = std::pair{pages("fitToWidth"), pages("fitToHeight")};
     }
     // The sheet's own first page number (1 when the number is left out).
@@ -217,14 +195,14 @@ void SheetObjectsReader::page_setup(const XmlNode& element, Sheet& sheet) {
     // Pages down then across are all the sheet holds.
     if (context.warnings != nullptr) {
         if (x::xml_attr(element, "pageOrder") == std::optional<std::string_view>("overThenDown"))
-            x::push_import_warning(*context.warnings, "the across-then-down page order is not kept on save");
+            x::push_import_warning(*context.warnings, kPageOrderNotKept);
     }
 }
 
 void SheetObjectsReader::page_margins(const XmlNode& element, Sheet& sheet) {
     PageMargins& m = sheet.print.margins;
     auto read = [&](std::string_view name, float& into) {
-        if (auto v = x::xml_attr_f64(element, name)) into = static_cast<float>(std::clamp(*v, 0.0, 50.0));
+        if (auto v = x::xml_attr_f64(element, name)) into = margin_from_file(*v).value_or(into);
     };
     read("left", m.left);
     read("right", m.right);
@@ -247,21 +225,7 @@ void SheetObjectsReader::header_footer(const XmlNode& element, Sheet& sheet) {
     auto text = [&](std::string_view name) {
         const XmlNode* child = x::xml_child(element, name);
         if (child == nullptr) return std::string();
-        // "&G" stands for a picture the model does not hold: taken out
-        // (with a warning) rather than printed as a code; "&&" is an
-        // ampersand.
-        const std::string raw = first_chars(x::xml_text(*child), kMaxHeaderFooterChars);
-        std::string out;
-        for (std::size_t i = 0; i < raw.size(); ++i) {
-            if (raw[i] == '&' && i + 1 < raw.size() && raw[i + 1] == 'G') {
-                pictures = true;
-                ++i;
-                continue;
-            }
-            out += raw[i];
-            if (raw[i] == '&' && i + 1 < raw.size()) out += raw[++i];
-        }
-        return out;
+        return header_footer_from_file(x::xml_text(*child), pictures);
     };
     p.header = text("oddHeader");
     p.footer = text("oddFooter");
@@ -274,7 +238,7 @@ void SheetObjectsReader::header_footer(const XmlNode& element, Sheet& sheet) {
     p.hf_scale_with_doc = x::xml_attr_bool(element, "scaleWithDoc").value_or(true);
     p.hf_align_with_margins = x::xml_attr_bool(element, "alignWithMargins").value_or(true);
     if (pictures && context.warnings != nullptr)
-        x::push_import_warning(*context.warnings, "header and footer pictures are not kept on save");
+        x::push_import_warning(*context.warnings, kHeaderFooterPicturesNotKept);
 }
 
 void SheetObjectsReader::breaks(const XmlNode& element, std::vector<std::uint32_t>& into) {

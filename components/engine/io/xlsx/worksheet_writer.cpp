@@ -30,6 +30,7 @@
 #include "components/engine/io/xlsx/notes_parts.h"
 #include "components/engine/io/xlsx/styles_part.h"
 #include "components/engine/io/xlsx/table_part.h"
+#include "components/engine/io/xlsx/worksheet_element_readers.h"
 #include "components/engine/io/xlsx/worksheet_rules_writer.h"
 #include "components/model/workbook/comments_links.h"
 #include "components/model/workbook/drawings.h"
@@ -75,12 +76,12 @@ namespace {
 // 5 pixels counted in), else the least that reads back as the pixels.
 double column_width_chars(float pixels, int digit_width) {
     const double d = std::max(digit_width, 1);
-    const double p = std::min(std::round(std::max(static_cast<double>(pixels), 0.0)), 255 * d + 5);
+    const double p = std::min(std::round(std::max(static_cast<double>(pixels), 0.0)),
+                              static_cast<double>(max_column_width_pixels(digit_width)));
     const double w = p > d + 5 ? shown_column_width_chars(static_cast<float>(p), digit_width) : p / (d + 5);
     const double r = std::trunc(((w * d + 5) / d) * 256) / 256;
     const double rounding = std::trunc(128 / d);
-    const float back = std::trunc(static_cast<float>(((std::min(r, 255.0) * 256 + rounding) / 256) * d));
-    if (static_cast<double>(back) == p) return r;
+    if (static_cast<double>(width_chars_to_pixels(r, digit_width)) == p) return r;
     return std::max(std::ceil(p * 256 / d - rounding), 0.0) / 256;
 }
 
@@ -291,16 +292,6 @@ bool is_external_target(const Hyperlink& link, std::string_view target) {
     return link.external || target.find("://") != std::string_view::npos || starts_ci("mailto:") ||
            target.starts_with("\\\\") || starts_ci("file:");
 }
-
-struct PaperCode {
-    std::string_view name;
-    std::uint32_t code;
-};
-constexpr PaperCode kPaperCodes[] = {
-    {"Letter", 1},  {"Tabloid", 3}, {"Ledger", 4}, {"Legal", 5},  {"Statement", 6},
-    {"Executive", 7}, {"A3", 8},    {"A4", 9},     {"A5", 11},    {"B4", 12},
-    {"B5", 13},     {"Envelope #10", 20}, {"Envelope DL", 27}, {"Envelope B5", 34},
-};
 
 constexpr std::string_view kValidationTypes[] = {"none", "whole", "decimal", "list", "date", "time", "textLength", "custom"};
 constexpr std::string_view kValidationOperators[] = {"between",  "notBetween", "equal",
@@ -622,9 +613,7 @@ struct SheetRowsWriter {
 
 std::string write_page_setup(const PrintSettings& p, const std::optional<std::string>& printer_settings_id) {
     std::string out = "<pageSetup";
-    const std::string_view paper = trim_unicode_space(p.paper);
-    for (const PaperCode& code : kPaperCodes)
-        if (ascii_iequals(code.name, paper) && code.code != 1) out += " paperSize=\"" + std::to_string(code.code) + "\"";
+    if (const auto code = paper_size_code(p.paper); code && *code != 1) out += " paperSize=\"" + std::to_string(*code) + "\"";
     if (p.scale != 100 && p.scale >= 10 && p.scale <= 400) out += " scale=\"" + std::to_string(p.scale) + "\"";
     if (p.first_page_number) out += " firstPageNumber=\"" + std::to_string(*p.first_page_number) + "\"";
     if (p.fit_to)
