@@ -332,7 +332,25 @@ void Context::begin_frame(RawInput raw) {
         }
     }
     walk_menu_entries();
-    if (input_.key_pressed(Key::Escape) && focus_at_start_ == memory_.focused) memory_.focused.reset();
+    if (input_.key_pressed(Key::Escape) && focus_at_start_ == memory_.focused) escape_focus();
+}
+
+// Escape drops the focus, but with a pop-up open the press is the
+// pop-up's, which closes: a focus on one of its entries goes back to the
+// widget that opened it (or is dropped), one outside it stays.
+void Context::escape_focus() {
+    if (memory_.popups.empty() || !memory_.focused) {
+        memory_.focused.reset();
+        return;
+    }
+    const Id top = memory_.popups.back();
+    const bool inside = std::any_of(previous_records_.begin(), previous_records_.end(),
+                                    [&](const WidgetRecord& r) { return r.id == *memory_.focused && r.layer.id == top; });
+    if (!inside) return;
+    const auto noted = std::find_if(previous_popup_openers_.begin(), previous_popup_openers_.end(),
+                                    [&](const PopupOpener& o) { return o.popup == top; });
+    if (noted != previous_popup_openers_.end()) memory_.focused = noted->opener;
+    else memory_.focused.reset();
 }
 
 namespace {

@@ -565,6 +565,7 @@ private:
     std::optional<Id> top_widget_at(Point pos) const;
     void walk_menu_entries();
     bool leave_drop_down(const WidgetRecord* focused);
+    void escape_focus();
     void take_activation_key();
     void settle_modal_focus();
     void keep_modal_focus_in_place();
