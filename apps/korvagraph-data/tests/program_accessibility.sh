@@ -160,7 +160,7 @@ ask '{"method":"ui.ribbon","params":{"tab":"Home"}}' >/dev/null
 # 5. Tab from an open combo box list in a dialog: the item the arrows
 # highlighted is taken, the list closes and the next control has the keys;
 # Shift+Tab goes back from the combo box the same way. The arrows start
-# from the box's value (Stop, the first).
+# from the box's value (Stop, the first; List for Allow).
 dialog '{"name":"dataValidation"}'
 settle 2
 click_combo "Error style"
@@ -185,7 +185,8 @@ until_reply '{"method":"ui.inspect"}' '"errorStyle":"stop"' "Shift+Tab did not t
 # that now follows the combo box, not to one that is gone.
 click_combo Allow
 until_reply '{"method":"ui.widgets","params":{"name":"Whole number"}}' '"role":"button"' "the Allow list did not open"
-key Down
+key Up
+key Up
 until_reply '{"method":"ui.widgets","params":{"name":"Whole number"}}' '"focused":true' "the arrows did not walk the Allow list"
 key Tab
 until_reply '{"method":"ui.inspect"}' '"type":"whole"' "Tab did not take Whole number"
