@@ -3,11 +3,11 @@
 # real program (SDL's dummy video driver, driven through the control
 # channel): a combo box list outside a dialog (the File view's Options page)
 # starts its arrows from the box's value, and Tab or Shift+Tab closes it,
-# takes the highlighted item and moves on from the box, as in a dialog; a
-# cell's list drop-down stops at its ends as a list does; Escape closes an
-# open list alone; a click on a title-bar control runs it without taking
-# the focus, over the sheet and over the File view alike, where a click on
-# a page's control takes it.
+# takes the highlighted item and moves on from the box, as in a dialog (the
+# ribbon's Font box too); a cell's list drop-down stops at its ends as a
+# list does; Escape closes an open list alone; a click on a title-bar
+# control runs it without taking the focus, over the sheet and over the
+# File view alike, where a click on a page's control takes it.
 set -euo pipefail
 program=$1 client=$2
 . "$(dirname "$0")/control_session.sh"
@@ -44,6 +44,17 @@ settle
 click_role "Undo (Ctrl+Z)" button
 settle
 expect_focus "" "a click on the title bar's Undo over the sheet"
+
+# The ribbon's Font box, a list with a filter box: Down goes to the font
+# after the cell's (Calibri, the book's), Tab takes it, closes the list and
+# moves on to the Font Size box.
+click_role Font combo_box
+expect_focus "Type to filter… text_edit" "a click on the Font box"
+key Down
+key Tab
+until_reply '{"method":"cell.get","params":{"cell":"A1"}}' '"name":"Cambria"' "Tab did not take the font after Calibri"
+expect_focus "Font Size combo_box" "Tab from the Font list"
+ask '{"method":"ui.widgets","params":{"name":"Type to filter…"}}' | holds '"result":\[\]' || fail "Tab left the Font list open"
 
 # 2. Over the File view the title bar is the same toolbar; a control of the
 # page takes the focus on a click. Escape closes the open list only: the

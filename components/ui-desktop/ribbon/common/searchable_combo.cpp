@@ -70,7 +70,10 @@ void combo_filter_list(toolkit::Ui& ui, toolkit::Id combo_id, toolkit::Id popup,
     std::optional<toolkit::Key> move;
     for (const toolkit::Key k : kListKeys)
         if (input.key_pressed(k)) move = k;
-    const bool enter = input.key_pressed(toolkit::Key::Enter);
+    // Tab leaves the list as it leaves any list (the toolkit closes it and
+    // moves the focus on from the box), taking what Enter would.
+    const bool tab = input.key_pressed(toolkit::Key::Tab);
+    const bool enter = input.key_pressed(toolkit::Key::Enter) || tab;
     // The keys the list takes never reach the filter box.
     if (move || enter)
         std::erase_if(input.events_mut(), [](const toolkit::Event& e) {
@@ -81,7 +84,7 @@ void combo_filter_list(toolkit::Ui& ui, toolkit::Id combo_id, toolkit::Id popup,
     const toolkit::Id text_id = combo_id.with("__combo_text");
     toolkit::TextEdit edit = toolkit::TextEdit::singleline(filter);
     edit.id(text_id).hint_text("Type to filter\xE2\x80\xA6").desired_width(220);
-    if (!ui.memory().has_focus(text_id) || !input.focused()) {
+    if (!tab && (!ui.memory().has_focus(text_id) || !input.focused())) {
         ui.memory().request_focus(text_id);
         edit.cursor(toolkit::CharRange::at(utf8_to_utf32(filter).size()));
     }
@@ -131,6 +134,7 @@ std::optional<std::string> searchable_combo(toolkit::Ui& ui, const toolkit::Resp
     toolkit::popup_below_widget(ui, popup, field, [&](toolkit::Ui& body) {
         combo_filter_list(body, combo_id, popup, state.filter, state.highlighted, list, current, pick);
     });
+    if (memory.is_popup_open(popup)) ui.ctx().popup_is_list(popup);
     ui.ctx().data().insert_temp(combo_id, state);
     // While the list is open the typing is the filter's: nothing typed
     // reaches the grid below.

@@ -1,8 +1,9 @@
 // The searchable combo box of the ribbons (font name, font size, number
 // format) and the status bar's sheet list: a field that opens a pop-up with
 // a filter box on top and the matching choices below. Typing filters (letter
-// case ignored), Up and Down move a highlight round the matches, Enter or a
-// click picks, and Enter on a text that matches nothing hands it back.
+// case ignored), Up and Down move a highlight through the matches, Enter,
+// Tab or a click picks, and Enter or Tab on a text that matches nothing
+// hands it back.
 #pragma once
 
 #include <cstdint>
