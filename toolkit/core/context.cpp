@@ -291,10 +291,10 @@ void Context::begin_frame(RawInput raw) {
     if (input_.key_pressed(Key::Tab) && !input_.modifiers().ctrl && !tab_locked && !tab_to_app) {
         // An open modal layer keeps the walk inside it: nothing behind it is
         // a stop, even when it has none of its own. Else an open pop-up (a
-        // menu: a drop-down list is left first) keeps
-        // it on its entries (unless a text field outside it holds the focus:
-        // a field whose suggestions it lists), else a focused widget's region
-        // on that region's widgets.
+        // menu; a drop-down list is left first) keeps it on its entries
+        // (unless a text field outside it holds the focus: a field whose
+        // suggestions it lists), else a focused widget's region on that
+        // region's widgets.
         const std::optional<LayerId>& modal = modal_at_start_;
         const auto focused_record = [&]() -> const WidgetRecord* {
             for (const WidgetRecord& r : previous_records_)
