@@ -201,11 +201,14 @@ bool popup_at(Context& ctx, Id popup_id, Point pos, Align2 pivot, const std::fun
               PopupCloseBehavior close, std::optional<Rect> opener) {
     Memory& memory = ctx.memory();
     if (!memory.is_popup_open(popup_id)) return false;
-    // Escape closes the innermost pop-up only: one per press.
-    const Id escape_mark = Id::make("popup_escape_frame");
-    if (ctx.input().key_pressed(Key::Escape) && memory.top_popup() == popup_id &&
-        ctx.data().get_temp<std::uint64_t>(escape_mark) != ctx.frame_number()) {
-        ctx.data().insert_temp<std::uint64_t>(escape_mark, ctx.frame_number());
+    // Escape closes the innermost pop-up only, one per press, and the press
+    // is the pop-up's: what lies under it (a dialog, the File view) does
+    // not close with it.
+    if (memory.top_popup() == popup_id && ctx.input().key_pressed(Key::Escape)) {
+        std::erase_if(ctx.input_mut().events_mut(), [](const Event& e) {
+            const auto* k = std::get_if<KeyEvent>(&e);
+            return k && k->pressed && k->key == Key::Escape;
+        });
         memory.close_popup(popup_id);
         return false;
     }

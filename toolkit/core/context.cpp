@@ -290,18 +290,26 @@ void Context::begin_frame(RawInput raw) {
     const bool tab_to_app = unfocused_tab_to_app_ && !memory_.focused && !modal_at_start_ && memory_.popups.empty();
     if (input_.key_pressed(Key::Tab) && !input_.modifiers().ctrl && !tab_locked && !tab_to_app) {
         // An open modal layer keeps the walk inside it: nothing behind it is
-        // a stop, even when it has none of its own. Else an open pop-up keeps
-        // it on its entries (unless a text field outside it holds the focus:
-        // a field whose suggestions it lists), else a focused widget's region
-        // on that region's widgets.
+        // a stop, even when it has none of its own. Else an open pop-up (a
+        // menu; a drop-down list is left first) keeps it on its entries
+        // (unless a text field outside it holds the focus: a field whose
+        // suggestions it lists), else a focused widget's region on that
+        // region's widgets.
         const std::optional<LayerId>& modal = modal_at_start_;
-        const WidgetRecord* focused = nullptr;
-        for (const WidgetRecord& r : previous_records_)
-            if (memory_.focused && r.id == *memory_.focused) focused = &r;
-        if (modal) leave_dialog_drop_down(focused);
+        const auto focused_record = [&]() -> const WidgetRecord* {
+            for (const WidgetRecord& r : previous_records_)
+                if (memory_.focused && r.id == *memory_.focused) return &r;
+            return nullptr;
+        };
+        const WidgetRecord* focused = focused_record();
+        // A drop-down Tab leaves closes in this frame: the walk goes on
+        // from its opener, among what lies under it.
+        if (leave_drop_down(focused)) focused = focused_record();
+        std::vector<Id> open = memory_.popups;
+        if (tab_closed_popup_ && !open.empty() && open.back() == *tab_closed_popup_) open.pop_back();
         std::optional<Id> popup;
-        if (!modal && !memory_.popups.empty()) {
-            const Id top = memory_.popups.back();
+        if (!modal && !open.empty()) {
+            const Id top = open.back();
             const bool field_outside = focused && !(focused->layer.id == top) && focused->info &&
                                        focused->info->type == WidgetType::TextEdit;
             if (!field_outside) popup = top;
@@ -310,7 +318,8 @@ void Context::begin_frame(RawInput raw) {
         std::vector<Id> order;
         for (const WidgetRecord& r : previous_records_)
             if (r.sense.focusable && r.info.value_or(WidgetInfo{}).enabled && (!modal || r.layer == *modal) &&
-                (!popup || r.layer.id == *popup) && (region == Id{} || r.region == region))
+                (!popup || r.layer.id == *popup) && (region == Id{} || r.region == region) &&
+                !(tab_closed_popup_ && r.layer.id == *tab_closed_popup_))
                 order.push_back(r.id);
         if (modal && order.empty()) memory_.focused.reset();
         if (!order.empty()) {
@@ -323,7 +332,25 @@ void Context::begin_frame(RawInput raw) {
         }
     }
     walk_menu_entries();
-    if (input_.key_pressed(Key::Escape) && focus_at_start_ == memory_.focused) memory_.focused.reset();
+    if (input_.key_pressed(Key::Escape) && focus_at_start_ == memory_.focused) escape_focus();
+}
+
+// Escape drops the focus, but with a pop-up open the press is the
+// pop-up's, which closes: a focus on one of its entries goes back to the
+// widget that opened it (or is dropped), one outside it stays.
+void Context::escape_focus() {
+    if (memory_.popups.empty() || !memory_.focused) {
+        memory_.focused.reset();
+        return;
+    }
+    const Id top = memory_.popups.back();
+    const bool inside = std::any_of(previous_records_.begin(), previous_records_.end(),
+                                    [&](const WidgetRecord& r) { return r.id == *memory_.focused && r.layer.id == top; });
+    if (!inside) return;
+    const auto noted = std::find_if(previous_popup_openers_.begin(), previous_popup_openers_.end(),
+                                    [&](const PopupOpener& o) { return o.popup == top; });
+    if (noted != previous_popup_openers_.end()) memory_.focused = noted->opener;
+    else memory_.focused.reset();
 }
 
 namespace {
@@ -344,17 +371,18 @@ bool is_menu_entry_kind(WidgetType type) {
 
 }  // namespace
 
-std::size_t list_key_step(std::size_t at, std::size_t count, std::size_t page, Key key) {
+std::size_t list_key_step(std::size_t at, std::size_t count, std::size_t page, Key key, std::size_t current) {
     if (count == 0) return at;
     const std::size_t last = count - 1, step = page > 1 ? page - 1 : 1;
+    if (at > last && current <= last) at = current;
     const bool none = at > last;
     switch (key) {
         case Key::Home: return 0;
         case Key::End: return last;
         case Key::ArrowDown: return none ? 0 : std::min(at + 1, last);
-        case Key::ArrowUp: return none ? last : at == 0 ? 0 : at - 1;
+        case Key::ArrowUp: return none ? 0 : at == 0 ? 0 : at - 1;
         case Key::PageDown: return none ? 0 : last - at > step ? at + step : last;
-        case Key::PageUp: return none ? last : at > step ? at - step : 0;
+        case Key::PageUp: return none ? 0 : at > step ? at - step : 0;
         default: return at;
     }
 }
@@ -382,12 +410,16 @@ void Context::walk_menu_entries() {
     for (const LayerArea& a : previous_layer_rects_)
         if (a.layer.id == menu) shown = intersect(shown, a.rect);
     std::size_t page = 0;
+    // A list's entry marked selected is its value: the keys start from it
+    // while nothing is highlighted.
+    std::size_t current = static_cast<std::size_t>(-1);
     for (const WidgetRecord& r : previous_records_) {
         if (memory_.focused && r.id == *memory_.focused && r.info &&
             (r.info->type == WidgetType::TextEdit || (r.layer.id == menu && !is_menu_entry_kind(r.info->type))))
             return;
         if (!(r.layer.id == menu) || !r.info) continue;
         if (r.sense.focusable && r.info->enabled && is_menu_entry_kind(r.info->type)) {
+            if (r.info->selected.value_or(false) && current > entries.size()) current = entries.size();
             entries.push_back(r.id);
             if (shown.contains({r.rect.x + r.rect.width / 2, r.rect.y + r.rect.height / 2})) ++page;
         }
@@ -395,7 +427,7 @@ void Context::walk_menu_entries() {
     if (entries.empty()) return;
     const auto at = memory_.focused ? std::find(entries.begin(), entries.end(), *memory_.focused) : entries.end();
     const auto index = static_cast<std::size_t>(at - entries.begin());
-    if (list) memory_.focused = entries[list_key_step(index, entries.size(), page, *key)];
+    if (list) memory_.focused = entries[list_key_step(index, entries.size(), page, *key, current)];
     else if (*key == Key::Home) memory_.focused = entries.front();
     else if (*key == Key::End) memory_.focused = entries.back();
     else if (at == entries.end()) memory_.focused = *key == Key::ArrowDown ? entries.front() : entries.back();
@@ -404,24 +436,31 @@ void Context::walk_menu_entries() {
     focus_visible_ = true;
 }
 
-// A Tab in a dialog while a drop-down opened from one of its controls is
-// the innermost pop-up: the drop-down closes (choosing its highlighted
-// entry when it says so) and the walk goes on from its opener.
-void Context::leave_dialog_drop_down(const WidgetRecord* focused) {
-    if (memory_.popups.empty() || !modal_at_start_) return;
+// A Tab while a drop-down opened from a control is the innermost pop-up:
+// in a dialog any such drop-down of one of its controls, elsewhere a list
+// of choices (a menu keeps Tab among its entries). The drop-down closes
+// (choosing its highlighted entry when it says so) and the walk goes on
+// from its opener. True when it left one.
+bool Context::leave_drop_down(const WidgetRecord* focused) {
+    if (memory_.popups.empty()) return false;
     const Id top = memory_.popups.back();
     const auto noted = std::find_if(previous_popup_openers_.begin(), previous_popup_openers_.end(),
                                     [&](const PopupOpener& o) { return o.popup == top; });
-    if (noted == previous_popup_openers_.end()) return;
-    const bool opener_in_dialog = std::any_of(previous_records_.begin(), previous_records_.end(), [&](const WidgetRecord& r) {
-        return r.id == noted->opener && r.layer == *modal_at_start_;
-    });
-    if (!opener_in_dialog) return;
+    if (noted == previous_popup_openers_.end()) return false;
+    if (modal_at_start_) {
+        const bool opener_in_dialog = std::any_of(previous_records_.begin(), previous_records_.end(), [&](const WidgetRecord& r) {
+            return r.id == noted->opener && r.layer == *modal_at_start_;
+        });
+        if (!opener_in_dialog) return false;
+    } else if (std::find(previous_list_popups_.begin(), previous_list_popups_.end(), top) == previous_list_popups_.end()) {
+        return false;
+    }
     if (noted->tab_chooses && focused && focused->layer.id == top && focused->info && focused->info->enabled &&
         is_menu_entry_kind(focused->info->type))
         tab_chosen_entry_ = focused->id;
     tab_closed_popup_ = top;
     memory_.focused = noted->opener;
+    return true;
 }
 
 void Context::note_popup_opener(Id popup, Id opener, bool tab_chooses) {

@@ -87,9 +87,13 @@ const char* widget_type_name(WidgetType type);
 // `page` show at once: Up and Down one entry, PageUp and PageDown a page
 // less one (at least one entry), Home and End to its ends; never round past
 // an end, as a list does. With nothing highlighted (`at` past the entries)
-// Down, PageDown and Home go to the first, Up, PageUp and End to the last.
-// Another key, or an empty list, leaves `at` as it is.
-std::size_t list_key_step(std::size_t at, std::size_t count, std::size_t page, Key key);
+// the keys step from `current`, the entry that is the list's value (Down to
+// the one after it, Up to the one before), as if the list had opened on it;
+// with no current entry either (`current` past the entries) every key but
+// End goes to the first entry. Another key, or an empty list, leaves `at`
+// as it is.
+std::size_t list_key_step(std::size_t at, std::size_t count, std::size_t page, Key key,
+                          std::size_t current = static_cast<std::size_t>(-1));
 
 struct WidgetInfo {
     WidgetInfo(WidgetType type = WidgetType::Other, std::string label = {}, bool enabled = true)
@@ -463,9 +467,10 @@ public:
     void popup_is_list(Id popup) { list_popups_.push_back(popup); }
     // A pop-up opened from a widget (a combo box's list, a palette) names
     // that widget each frame it shows. While it is the innermost pop-up and
-    // its opener lies on the open modal layer (a dialog's drop-down), the
-    // list is part of the opener's stop in the dialog's Tab order: Tab and
-    // Shift+Tab close it and move the focus on from the opener. A list whose
+    // its opener lies on the open modal layer (a dialog's drop-down), or it
+    // is a list of choices (`popup_is_list`) and no modal is open, it is
+    // part of the opener's stop in the Tab order: Tab and Shift+Tab close
+    // it and move the focus on from the opener. A list whose
     // highlighted entry Tab chooses (a combo box's, as a dialog's drop-down
     // lists do) says `tab_chooses`: the entry that holds the focus is then
     // chosen as by Enter, in the frame of the Tab.
@@ -559,7 +564,8 @@ private:
     LayerPaint& layer_paint(LayerId layer);
     std::optional<Id> top_widget_at(Point pos) const;
     void walk_menu_entries();
-    void leave_dialog_drop_down(const WidgetRecord* focused);
+    bool leave_drop_down(const WidgetRecord* focused);
+    void escape_focus();
     void take_activation_key();
     void settle_modal_focus();
     void keep_modal_focus_in_place();

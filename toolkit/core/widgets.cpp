@@ -181,11 +181,11 @@ Response combo_box_with_pick(Ui& ui, std::string_view id_salt, std::size_t& sele
     Response r = ui.interact(rect, id, Sense::clickable());
     // Inside a pop-up (a menu) the list opens above it and leaves it open.
     if (r.clicked() && ui.is_enabled()) ui.memory().toggle_popup_above(ui.layer_id().id, popup);
+    // Focused and closed, Up and Down step its value as its list's keys do.
     if (r.has_focus() && !items.empty() && !ui.memory().is_popup_open(popup)) {
-        const std::size_t last = items.size() - 1;
         const std::size_t before = selected;
-        if (ui.input().key_pressed(Key::ArrowDown)) selected = selected >= last ? last : selected + 1;
-        if (ui.input().key_pressed(Key::ArrowUp)) selected = selected == 0 || selected > last ? 0 : selected - 1;
+        for (const Key k : {Key::ArrowDown, Key::ArrowUp})
+            if (ui.input().key_pressed(k)) selected = list_key_step(selected, items.size(), 1, k);
         if (selected != before) {
             r.mark_changed();
             picked = selected;

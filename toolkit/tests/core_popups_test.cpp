@@ -197,23 +197,54 @@ TEST(CorePopups, ArrowKeysWalkAListOfButtonsButNotAPopupThatWalksItself) {
         w.frame({PointerMoved{at}, press(at), release(at)});
         out = w.frame();
     };
+    // Nothing is highlighted as the list opens: the keys start from the
+    // box's value, Up to the entry before it and Down to the one after.
+    size = 1;
     click("size");
     ASSERT_TRUE(w.ctx().memory().any_popup_open());
-    EXPECT_EQ(press_key(Key::ArrowDown), "Small");
+    EXPECT_EQ(press_key(Key::ArrowUp), "Small");
+    EXPECT_EQ(press_key(Key::ArrowUp), "Small");  // the first stays
     EXPECT_EQ(press_key(Key::ArrowDown), "Medium");
     EXPECT_EQ(press_key(Key::End), "Large");
     EXPECT_EQ(press_key(Key::ArrowDown), "Large");  // the last stays
-    EXPECT_EQ(press_key(Key::ArrowUp), "Medium");
     EXPECT_EQ(press_key(Key::Home), "Small");
-    EXPECT_EQ(press_key(Key::ArrowUp), "Small");  // the first stays
+    (void)press_key(Key::Enter);
+    EXPECT_EQ(size, 0u);
+    EXPECT_FALSE(w.ctx().memory().any_popup_open());
+    click("size");
     EXPECT_EQ(press_key(Key::ArrowDown), "Medium");
     (void)press_key(Key::Enter);
     EXPECT_EQ(size, 1u);
-    EXPECT_FALSE(w.ctx().memory().any_popup_open());
 
     click("Colours");
     ASSERT_TRUE(w.ctx().memory().is_popup_open(grid));
     EXPECT_EQ(press_key(Key::ArrowDown), "Colours");
+}
+
+// One list step over five entries, three of them shown: from a highlight,
+// and with none from the list's value or, without one, from its top.
+TEST(CorePopups, ListKeyStepStartsFromTheValueWithNothingHighlighted) {
+    constexpr std::size_t none = 5, no_value = static_cast<std::size_t>(-1);
+    struct Case {
+        std::size_t at;
+        Key key;
+        std::size_t current;
+        std::size_t to;
+    };
+    const Case cases[] = {
+        {4, Key::ArrowDown, no_value, 4}, {0, Key::ArrowUp, no_value, 0},   // the ends stay
+        {1, Key::PageDown, no_value, 3},  {1, Key::ArrowUp, 3, 0},          // a highlight wins over the value
+        {none, Key::ArrowUp, 2, 1},       {none, Key::ArrowDown, 2, 3},     // round the value
+        {none, Key::PageUp, 3, 1},        {none, Key::PageDown, 2, 4},
+        {none, Key::ArrowUp, 0, 0},       {none, Key::Home, 3, 0},         {none, Key::End, 1, 4},
+        {none, Key::ArrowUp, no_value, 0}, {none, Key::ArrowDown, no_value, 0},  // no value: the top
+        {none, Key::PageUp, no_value, 0}, {none, Key::End, no_value, 4},
+        {2, Key::Enter, no_value, 2},     // not a list key
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(list_key_step(c.at, 5, 3, c.key, c.current), c.to)
+            << "from " << c.at << " by " << key_name(c.key) << " with value " << c.current;
+    EXPECT_EQ(list_key_step(7, 0, 3, Key::ArrowDown, 0), 7u) << "an empty list";
 }
 
 // PageDown and PageUp move a combo box's open list by the entries it shows
@@ -242,7 +273,7 @@ TEST(CorePopups, PageKeysMoveAComboListByWhatItShows) {
             if (r.focused && r.info) return r.info->label;
         return std::string();
     };
-    EXPECT_EQ(press_key(Key::ArrowDown), "Item 1");
+    EXPECT_EQ(press_key(Key::Home), "Item 1");
     EXPECT_EQ(press_key(Key::PageDown), "Item " + std::to_string(shown));
     EXPECT_EQ(press_key(Key::PageDown), "Item " + std::to_string(2 * shown - 1));
     EXPECT_EQ(press_key(Key::End), "Item 30");
@@ -252,11 +283,12 @@ TEST(CorePopups, PageKeysMoveAComboListByWhatItShows) {
     EXPECT_EQ(press_key(Key::PageUp), "Item 1");
 }
 
-// In a dialog a drop-down is part of its opener's stop in the Tab order:
-// Tab or Shift+Tab from the open list closes it and moves on from the
-// opener, a combo box's list choosing the item the keys highlighted (none
-// highlighted: the choice stays). Outside a dialog Tab keeps to the list.
-TEST(CorePopups, TabFromADropDownInADialogClosesItAndMovesOn) {
+// A drop-down is part of its opener's stop in the Tab order: Tab or
+// Shift+Tab from the open list closes it and moves on from the opener, a
+// combo box's list choosing the item the keys highlighted (none
+// highlighted: the choice stays). In a dialog any drop-down does so (a
+// palette too); outside one a list of choices does, as a menu does not.
+TEST(CorePopups, TabFromADropDownClosesItAndMovesOn) {
     struct Case {
         const char* name;
         bool in_dialog;
@@ -268,17 +300,19 @@ TEST(CorePopups, TabFromADropDownInADialogClosesItAndMovesOn) {
         bool open_after;
     };
     const Case cases[] = {
-        {"down twice, Tab", true, "size", {Key::ArrowDown, Key::ArrowDown}, false, 1, "After", false},
-        {"down, Shift+Tab", true, "size", {Key::ArrowDown}, true, 0, "Before", false},
-        {"nothing highlighted", true, "size", {}, false, 2, "After", false},
-        {"a palette closes, chooses nothing", true, "fill", {Key::ArrowDown}, false, 2, "Last", false},
-        {"no dialog: the list keeps Tab", false, "size", {Key::ArrowDown}, false, 2, "Medium", true},
+        {"down twice, Tab", true, "size", {Key::ArrowDown, Key::ArrowDown}, false, 2, "After", false},
+        {"down, Shift+Tab", true, "size", {Key::ArrowDown}, true, 1, "Before", false},
+        {"nothing highlighted", true, "size", {}, false, 0, "After", false},
+        {"a palette closes, chooses nothing", true, "fill", {Key::ArrowDown}, false, 0, "Last", false},
+        {"no dialog: down, Tab", false, "size", {Key::ArrowDown}, false, 1, "After", false},
+        {"no dialog: down twice, Shift+Tab", false, "size", {Key::ArrowDown, Key::ArrowDown}, true, 2, "Before", false},
+        {"no dialog, nothing highlighted", false, "size", {}, false, 0, "After", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestWindow w;
         w.window.resize(480, 320, 1);
-        std::size_t size = 2;
+        std::size_t size = 0;
         Color colour = kPalette[0];
         const auto controls = [&](Ui& ui) {
             ui.button("Before");

@@ -159,14 +159,17 @@ ask '{"method":"ui.ribbon","params":{"tab":"Home"}}' >/dev/null
 
 # 5. Tab from an open combo box list in a dialog: the item the arrows
 # highlighted is taken, the list closes and the next control has the keys;
-# Shift+Tab goes back from the combo box the same way.
+# Shift+Tab goes back from the combo box the same way. The arrows start
+# from the box's value (Stop, the first; List for Allow).
 dialog '{"name":"dataValidation"}'
 settle 2
 click_combo "Error style"
 until_reply '{"method":"ui.widgets","params":{"name":"Information"}}' '"role":"button"' "the error style list did not open"
 key Down
 key Down
-until_reply '{"method":"ui.widgets","params":{"name":"Warning"}}' '"focused":true' "the arrows did not walk the list"
+until_reply '{"method":"ui.widgets","params":{"name":"Information"}}' '"focused":true' "the arrows did not walk the list"
+key Up
+until_reply '{"method":"ui.widgets","params":{"name":"Warning"}}' '"focused":true' "Up did not walk the list back"
 key Tab
 until_reply '{"method":"ui.inspect"}' '"errorStyle":"warning"' "Tab did not take the highlighted item"
 [ "$(focused_name)" = "Error message:" ] || fail "after Tab the focus is on '$(focused_name)', not the next control"
@@ -174,16 +177,16 @@ ask '{"method":"ui.widgets","params":{"name":"Information"}}' | holds '"result":
 click_combo "Error style"
 until_reply '{"method":"ui.widgets","params":{"name":"Information"}}' '"role":"button"' "the error style list did not open again"
 key Up
-until_reply '{"method":"ui.widgets","params":{"name":"Information"}}' '"focused":true' "Up did not walk the list"
+until_reply '{"method":"ui.widgets","params":{"name":"Stop"}}' '"focused":true' "Up did not go to the item before Warning"
 key Tab shift
-until_reply '{"method":"ui.inspect"}' '"errorStyle":"information"' "Shift+Tab did not take the highlighted item"
+until_reply '{"method":"ui.inspect"}' '"errorStyle":"stop"' "Shift+Tab did not take the highlighted item"
 [ "$(focused_name)" = "Input message:" ] || fail "after Shift+Tab the focus is on '$(focused_name)'"
 # A choice that changes the rows after it: the focus goes to the control
 # that now follows the combo box, not to one that is gone.
 click_combo Allow
 until_reply '{"method":"ui.widgets","params":{"name":"Whole number"}}' '"role":"button"' "the Allow list did not open"
-key Down
-key Down
+key Up
+key Up
 until_reply '{"method":"ui.widgets","params":{"name":"Whole number"}}' '"focused":true' "the arrows did not walk the Allow list"
 key Tab
 until_reply '{"method":"ui.inspect"}' '"type":"whole"' "Tab did not take Whole number"

@@ -106,6 +106,12 @@ TEST(DelimitedImport, ConvertsValuesThroughTheInputRecogniser) {
     EXPECT_EQ(import_cells("007,TRUE\n", converted(',')), "A1=7 B1=TRUE ");
     // A decimal comma in a comma-separated file splits the number first.
     EXPECT_EQ(import_cells("1,5\n", converted(',')), "A1=1 B1=5 ");
+    // Formulas are never read: a field that looks like one is its text
+    // (a file from outside runs nothing, links nowhere).
+    auto formulas = import_delimited_text("=A2+B2,\"=HYPERLINK(\"\"http://x\"\")\"\n", converted(','));
+    ASSERT_TRUE(formulas.ok());
+    EXPECT_EQ(cells_of(*formulas), "A1='=A2+B2 B1='=HYPERLINK(\"http://x\") ");
+    for (std::uint32_t c = 0; c < 2; ++c) EXPECT_FALSE(formulas->sheet(0).cells.get(0, c)->formula) << c;
 
     auto wb = import_delimited_text("15%,2024-03-01,x\n20%,3,2024-03-02\n", converted(','));
     ASSERT_TRUE(wb.ok());

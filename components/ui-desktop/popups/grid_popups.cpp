@@ -65,8 +65,8 @@ bool walk_filter_column(toolkit::Ui& popup, FilterWork& work, Id search_id) {
     const bool list_shown = work.list_from <= last;
     // Each key and where it takes the focus; one step per frame.
     const std::pair<Key, std::optional<std::size_t>> steps[] = {
-        {Key::ArrowDown, std::min(i + 1, last)},
-        {Key::ArrowUp, i == 0 ? 0 : i - 1},
+        {Key::ArrowDown, toolkit::list_key_step(i, last + 1, 1, Key::ArrowDown)},
+        {Key::ArrowUp, toolkit::list_key_step(i, last + 1, 1, Key::ArrowUp)},
         {Key::Home, !in_search && list_shown ? std::optional<std::size_t>(work.list_from) : std::nullopt},
         {Key::End, !in_search && list_shown ? std::optional<std::size_t>(last) : std::nullopt},
     };
@@ -456,6 +456,8 @@ void show_grid_popups(SpreadsheetUi& ui, toolkit::Context& ctx) {
                 FilterWork& work = ctx.data().get_temp_mut_or<FilterWork>(kFilterWork, FilterWork{});
                 toolkit::fixed_width_column(popup, 230, [&](toolkit::Ui& in) { column_filter_popup(ui, in, work, close); });
             } else if (kind == Kind::ValidationList) {
+                // A list of choices: its keys stop at its ends and page.
+                ctx.popup_is_list(id);
                 toolkit::menu_column(popup, [&](toolkit::Ui& in) { close = validation_list_entries(ui, in, cell); });
             } else if (kind == Kind::CellMenu) {
                 toolkit::menu_column(popup, [&](toolkit::Ui& in) { close = menu_entries(ui, in, with_insert_copied_cells(cell_context_menu_entries(), ui.engine, "Delete\u2026")); });

@@ -623,6 +623,10 @@ TEST(ChartAndSearchDialogs, CommandSearchRunsTheHighlightedCommandOnEnter) {
     EXPECT_EQ(w.ui.dialog->selected, count - 1);
     for (std::size_t i = 0; i < count + 2; ++i) w.key(toolkit::Key::ArrowUp);
     EXPECT_EQ(w.ui.dialog->selected, 0u);
+    // A choice the query left past the list comes back to its first item.
+    w.ui.dialog->selected = count + 5;
+    w.key(toolkit::Key::ArrowUp);
+    EXPECT_EQ(w.ui.dialog->selected, 0u);
     const std::string first = command_search_items("bold", w.ui)[0].id;
     w.key(toolkit::Key::Enter);
     EXPECT_FALSE(w.ui.dialog);

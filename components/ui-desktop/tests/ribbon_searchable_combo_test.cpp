@@ -39,6 +39,7 @@ TEST(SearchableCombo, FilteringAndPicking) {
         bool enter;
         std::int32_t highlighted_after;
         std::optional<ComboPick> pick;
+        const char* current = "";  // the box's value
     };
     using K = ComboPick::Kind;
     using toolkit::Key;
@@ -52,6 +53,11 @@ TEST(SearchableCombo, FilteringAndPicking) {
         {"page down stops at the last", &twenty, "", 13, Key::PageDown, false, 19, std::nullopt},
         {"page up stops at the first", &twenty, "", 5, Key::PageUp, false, 0, std::nullopt},
         {"down from a highlight past the matches goes to the first", &five, "", 9, Key::ArrowDown, false, 0, std::nullopt},
+        // With nothing highlighted the keys start from the box's value.
+        {"up from no highlight goes before the value", &five, "", 9, Key::ArrowUp, false, 1, std::nullopt, "10"},
+        {"down from no highlight goes after the value", &five, "", -1, Key::ArrowDown, false, 3, std::nullopt, "10"},
+        {"up from no highlight with the value filtered out goes to the first", &five, "1", 9, Key::ArrowUp, false, 0,
+         std::nullopt, "9"},
         {"letter case is ignored", &fonts, "ari", 0, std::nullopt, true, 0, ComboPick{K::Option, "Arial"}},
         {"Enter picks the highlighted match", &fonts, "a", 2, std::nullopt, true, 2, ComboPick{K::Option, "Arial"}},
         {"a highlight past the matches picks the last", &fonts, "ari", 7, std::nullopt, true, 7, ComboPick{K::Option, "Arial"}},
@@ -62,7 +68,7 @@ TEST(SearchableCombo, FilteringAndPicking) {
     };
     for (const Case& c : cases) {
         std::int32_t h = c.highlighted;
-        EXPECT_EQ(combo_filter_keys(c.filter, h, *c.options, c.move, c.enter), c.pick) << c.what;
+        EXPECT_EQ(combo_filter_keys(c.filter, h, *c.options, c.current, c.move, c.enter), c.pick) << c.what;
         EXPECT_EQ(h, c.highlighted_after) << c.what;
     }
     // "a" keeps, in list order: Aptos, Aptos Narrow, Arial, Calibri, ...

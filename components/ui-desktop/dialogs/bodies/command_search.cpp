@@ -42,9 +42,10 @@ void command_search_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& u
                                 .response;
     if (!box.has_focus()) box.request_focus();
     const std::vector<CommandSearchItem> items = command_search_items(state.query, ui);
-    if (area.input().key_pressed(toolkit::Key::ArrowDown))
-        state.selected = items.empty() ? 0 : std::min(state.selected + 1, items.size() - 1);
-    if (area.input().key_pressed(toolkit::Key::ArrowUp) && state.selected > 0) --state.selected;
+    // The list's keys; a choice the query left past the list comes back to
+    // its first item.
+    for (const toolkit::Key k : {toolkit::Key::ArrowDown, toolkit::Key::ArrowUp})
+        if (area.input().key_pressed(k)) state.selected = items.empty() ? 0 : toolkit::list_key_step(state.selected, items.size(), 1, k);
     toolkit::ScrollArea::vertical("commands").max_height(320).show(area, [&](toolkit::Ui& list) {
         for (std::size_t i = 0; i < items.size(); ++i) {
             toolkit::Response r = list_row(list, i == state.selected, items[i].label + "    " + items[i].menu, {480, 20});

@@ -37,13 +37,18 @@ std::vector<std::size_t> combo_matches(std::string_view filter, std::span<const 
 }
 
 std::optional<ComboPick> combo_filter_keys(std::string_view filter, std::int32_t& highlighted,
-                                           std::span<const ComboOption> options, std::optional<toolkit::Key> move,
-                                           bool enter) {
+                                           std::span<const ComboOption> options, std::string_view current,
+                                           std::optional<toolkit::Key> move, bool enter) {
     const std::vector<std::size_t> matches = combo_matches(filter, options);
     const std::size_t n = matches.size();
     if (n > 0 && move) {
         const std::size_t at = highlighted >= 0 && static_cast<std::size_t>(highlighted) < n ? static_cast<std::size_t>(highlighted) : n;
-        highlighted = static_cast<std::int32_t>(toolkit::list_key_step(at, n, kComboRowsShown, *move));
+        // With no highlight the keys start from the box's value where the
+        // filter still shows it.
+        std::size_t shown = n;
+        for (std::size_t m = 0; m < n && shown == n; ++m)
+            if (options[matches[m]].value == current) shown = m;
+        highlighted = static_cast<std::int32_t>(toolkit::list_key_step(at, n, kComboRowsShown, *move, shown));
     }
     if (!enter) return std::nullopt;
     if (n > 0) {
@@ -56,7 +61,7 @@ std::optional<ComboPick> combo_filter_keys(std::string_view filter, std::int32_t
 }
 
 void combo_filter_list(toolkit::Ui& ui, toolkit::Id combo_id, toolkit::Id popup, std::string& filter,
-                       std::int32_t& highlighted, std::span<const ComboOption> options,
+                       std::int32_t& highlighted, std::span<const ComboOption> options, std::string_view current,
                        std::optional<ComboPick>& pick) {
     toolkit::InputState& input = ui.ctx().input_mut();
     // The keys that walk the list (Home and End stay the filter box's).
@@ -65,7 +70,10 @@ void combo_filter_list(toolkit::Ui& ui, toolkit::Id combo_id, toolkit::Id popup,
     std::optional<toolkit::Key> move;
     for (const toolkit::Key k : kListKeys)
         if (input.key_pressed(k)) move = k;
-    const bool enter = input.key_pressed(toolkit::Key::Enter);
+    // Tab leaves the list as it leaves any list (the toolkit closes it and
+    // moves the focus on from the box), taking what Enter would.
+    const bool tab = input.key_pressed(toolkit::Key::Tab);
+    const bool enter = input.key_pressed(toolkit::Key::Enter) || tab;
     // The keys the list takes never reach the filter box.
     if (move || enter)
         std::erase_if(input.events_mut(), [](const toolkit::Event& e) {
@@ -76,12 +84,12 @@ void combo_filter_list(toolkit::Ui& ui, toolkit::Id combo_id, toolkit::Id popup,
     const toolkit::Id text_id = combo_id.with("__combo_text");
     toolkit::TextEdit edit = toolkit::TextEdit::singleline(filter);
     edit.id(text_id).hint_text("Type to filter\xE2\x80\xA6").desired_width(220);
-    if (!ui.memory().has_focus(text_id) || !input.focused()) {
+    if (!tab && (!ui.memory().has_focus(text_id) || !input.focused())) {
         ui.memory().request_focus(text_id);
         edit.cursor(toolkit::CharRange::at(utf8_to_utf32(filter).size()));
     }
     (void)edit.show(ui);
-    if (auto chosen = combo_filter_keys(filter, highlighted, options, move, enter)) pick = std::move(chosen);
+    if (auto chosen = combo_filter_keys(filter, highlighted, options, current, move, enter)) pick = std::move(chosen);
     ui.separator();
     const std::vector<std::size_t> matches = combo_matches(filter, options);
     toolkit::ScrollArea::vertical("combo_rows").max_height(kComboListHeight).show(ui, [&](toolkit::Ui& rows) {
@@ -124,8 +132,9 @@ std::optional<std::string> searchable_combo(toolkit::Ui& ui, const toolkit::Resp
     ComboMemory state = ui.ctx().data().get_temp<ComboMemory>(combo_id).value_or(ComboMemory{});
     std::optional<ComboPick> pick;
     toolkit::popup_below_widget(ui, popup, field, [&](toolkit::Ui& body) {
-        combo_filter_list(body, combo_id, popup, state.filter, state.highlighted, list, pick);
+        combo_filter_list(body, combo_id, popup, state.filter, state.highlighted, list, current, pick);
     });
+    if (memory.is_popup_open(popup)) ui.ctx().popup_is_list(popup);
     ui.ctx().data().insert_temp(combo_id, state);
     // While the list is open the typing is the filter's: nothing typed
     // reaches the grid below.

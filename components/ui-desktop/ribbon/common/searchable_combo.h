@@ -1,8 +1,9 @@
 // The searchable combo box of the ribbons (font name, font size, number
 // format) and the status bar's sheet list: a field that opens a pop-up with
 // a filter box on top and the matching choices below. Typing filters (letter
-// case ignored), Up and Down move a highlight round the matches, Enter or a
-// click picks, and Enter on a text that matches nothing hands it back.
+// case ignored), Up and Down move a highlight through the matches, Enter,
+// Tab or a click picks, and Enter or Tab on a text that matches nothing
+// hands it back.
 #pragma once
 
 #include <cstdint>
@@ -39,16 +40,18 @@ std::vector<std::size_t> combo_matches(std::string_view filter, std::span<const 
 
 // The keys of one frame over the matches: `move` (Down, Up, PageDown or
 // PageUp) moves `highlighted` through them as a list's keys do, stopping at
-// its ends; Enter picks the highlighted match (clamped into range), or with
-// no match hands back the trimmed filter when it is not empty.
+// its ends, and from the match whose value is `current` (the box's value)
+// while nothing is highlighted; Enter picks the highlighted match (clamped
+// into range), or with no match hands back the trimmed filter when it is
+// not empty.
 std::optional<ComboPick> combo_filter_keys(std::string_view filter, std::int32_t& highlighted,
-                                           std::span<const ComboOption> options, std::optional<toolkit::Key> move,
-                                           bool enter);
+                                           std::span<const ComboOption> options, std::string_view current,
+                                           std::optional<toolkit::Key> move, bool enter);
 
 // The pop-up body: filter box, separator, the matching rows. Fills `pick`
 // and closes the pop-up `popup` when something is chosen.
 void combo_filter_list(toolkit::Ui& ui, toolkit::Id combo_id, toolkit::Id popup, std::string& filter,
-                       std::int32_t& highlighted, std::span<const ComboOption> options,
+                       std::int32_t& highlighted, std::span<const ComboOption> options, std::string_view current,
                        std::optional<ComboPick>& pick);
 
 // Where the list's highlight starts when it opens: on the first option

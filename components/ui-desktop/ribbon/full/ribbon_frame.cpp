@@ -280,6 +280,9 @@ void data_sheet_title_row(SpreadsheetUi& ui, toolkit::Ui& row) {
 }
 
 void title_bar(SpreadsheetUi& ui, toolkit::Context& ctx) {
+    // A toolbar wherever it shows (over the sheet and over the File view):
+    // a click on its controls runs them and leaves the focus where it was.
+    const toolkit::ToolbarScope toolbar(ctx);
     const UiPalette p = ui_palette(ctx);
     toolkit::TopBottomPanel::top("title_bar")
         .exact_height(38)

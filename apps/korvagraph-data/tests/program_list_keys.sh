@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# The keys of the window's lists and where a click leaves the focus, in the
+# real program (SDL's dummy video driver, driven through the control
+# channel): a combo box list outside a dialog (the File view's Options page)
+# starts its arrows from the box's value, and Tab or Shift+Tab closes it,
+# takes the highlighted item and moves on from the box, as in a dialog (the
+# ribbon's Font box too); a cell's list drop-down stops at its ends as a
+# list does; Escape closes an open list alone; a click on a title-bar
+# control runs it without taking the focus, over the sheet and over the
+# File view alike, where a click on a page's control takes it.
+set -euo pipefail
+program=$1 client=$2
+. "$(dirname "$0")/control_session.sh"
+
+# The name and role of the widget that holds the keyboard focus in the last
+# frame ("Name role"), or nothing.
+focused() {
+    ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c '
+import json, sys
+print(next((w["name"] + " " + w["role"] for w in json.load(sys.stdin)["result"] if w["state"]["focused"]), ""))'
+}
+expect_focus() { eventually focused_is "$1" || fail "$2: the focus is on '$(focused)', not '$1'"; }
+focused_is() { [ "$(focused)" = "$1" ]; }
+# A click on the first widget named NAME in the role ROLE.
+click_role() {
+    local at
+    at=$(ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
+import json, sys
+hits = [w for w in json.load(sys.stdin)["result"]["widgets"] if w.get("name") == sys.argv[1] and w["role"] == sys.argv[2]]
+l, t, r, b = hits[0]["rect"] if hits else sys.exit(1)
+print("\"x\":%s,\"y\":%s" % ((l + r) / 2, (t + b) / 2))' "$1" "$2") || fail "no $2 $1"
+    ask "{\"method\":\"ui.click\",\"params\":{$at}}" >/dev/null
+}
+key() {
+    ask "{\"method\":\"ui.key\",\"params\":{\"key\":\"$1\"$([ -n "${2:-}" ] && printf ',"%s":true' "$2")}}" >/dev/null || fail "key $1"
+}
+list_open() { ask '{"method":"ui.widgets","params":{"name":"System"}}' | holds '"role":"button"'; }
+
+start_program
+settle
+
+# 1. Over the sheet a click on a title-bar control leaves the keys with
+# the sheet, as a click on the ribbon does.
+click_role "Undo (Ctrl+Z)" button
+settle
+expect_focus "" "a click on the title bar's Undo over the sheet"
+
+# The ribbon's Font box, a list with a filter box: Down goes to the font
+# after the cell's (Calibri, the book's), Tab takes it, closes the list and
+# moves on to the Font Size box.
+click_role Font combo_box
+expect_focus "Type to filter… text_edit" "a click on the Font box"
+key Down
+key Tab
+until_reply '{"method":"cell.get","params":{"cell":"A1"}}' '"name":"Cambria"' "Tab did not take the font after Calibri"
+expect_focus "Font Size combo_box" "Tab from the Font list"
+ask '{"method":"ui.widgets","params":{"name":"Type to filter…"}}' | holds '"result":\[\]' || fail "Tab left the Font list open"
+
+# 2. Over the File view the title bar is the same toolbar; a control of the
+# page takes the focus on a click. Escape closes the open list only: the
+# box keeps the focus and the File view stays.
+run ui.backstage '{"page":"options"}'
+until_reply '{"method":"ui.inspect"}' '"backstage":"options"' "the File view did not show its Options page"
+settle
+click_role "Display theme" combo_box
+expect_focus "Display theme combo_box" "a click on the Display theme box"
+eventually list_open || fail "the Display theme list did not open"
+key Escape
+eventually not list_open || fail "Escape left the Display theme list open"
+settle
+ask '{"method":"ui.inspect"}' | holds '"backstage":"options"' || fail "Escape on the open list closed the File view"
+expect_focus "Display theme combo_box" "Escape on the open list"
+click_role "Undo (Ctrl+Z)" button
+settle
+expect_focus "" "a click on the title bar's Undo over the File view"
+
+# 3. The open list starts from the box's value (Light): Up goes to the
+# item before it, not to the list's last; Tab closes the list, takes the
+# item and moves on to the next control.
+until_reply '{"method":"ui.inspect"}' '"dark":false' "the window is not light to begin with"
+click_role "Display theme" combo_box
+eventually list_open || fail "the Display theme list did not open again"
+key Up
+expect_focus "System button" "Up from the open list"
+key Tab
+until_reply '{"method":"ui.inspect"}' '"systemTheme":true' "Tab did not take System"
+expect_focus "Interface language combo_box" "Tab from the open list"
+eventually not list_open || fail "Tab left the list open"
+# Down goes to the item after the value (now System); Shift+Tab takes it
+# and goes back from the box.
+click_role "Display theme" combo_box
+eventually list_open || fail "the Display theme list did not open a third time"
+key Down
+expect_focus "Light button" "Down from the open list"
+key Tab shift
+until_reply '{"method":"ui.inspect"}' '"dark":false,[^}]*"systemTheme":false' "Shift+Tab did not take Light"
+expect_focus "Options button" "Shift+Tab from the open list"
+eventually not list_open || fail "Shift+Tab left the list open"
+key Escape
+until_reply '{"method":"ui.inspect"}' '"backstage":null' "the File view did not close"
+
+# 4. A cell's list drop-down (Alt+Down) is a list: with nothing chosen Up
+# goes to its first entry and Down stops at its last, where a menu's keys
+# would go round.
+run data.validation '{"range":"B2","type":"list","formula1":"\"low,mid,high\""}'
+run selection.set '{"cell":"B2"}'
+key Down alt
+until_reply '{"method":"ui.inspect"}' '"popup":\{"cell":"B2","kind":"list"\}' "Alt+Down opened no list"
+key Up
+expect_focus "low button" "Up in the cell's list"
+key End
+expect_focus "high button" "End in the cell's list"
+key Down
+expect_focus "high button" "Down from the last entry"
+key Enter
+until_reply '{"method":"cell.get","params":{"cell":"B2"}}' '"input":"high"' "Enter did not write the entry into B2"
+
+# 5. In a dialog too, Escape on an open combo box list closes the list
+# alone: the dialog and what was typed into it stay.
+dialog '{"name":"dataValidation"}'
+settle 2
+set_field errorTitle '"Kept"'
+click_role "Error style" combo_box
+until_reply '{"method":"ui.widgets","params":{"name":"Information"}}' '"role":"button"' "the error style list did not open"
+key Escape
+until_reply '{"method":"ui.widgets","params":{"name":"Information"}}' '"result":\[\]' "Escape left the error style list open"
+settle
+ask '{"method":"ui.inspect"}' | holds '"errorTitle":"Kept"' || fail "Escape on the open list closed the dialog: $(ask '{"method":"ui.inspect"}' | head -c 300)"
+expect_focus "Error style combo_box" "Escape on the dialog's open list"
+key Escape
+until_reply '{"method":"ui.inspect"}' '"dialog":null' "a second Escape did not close the dialog"
+
+quit_program
+echo "list keys: ok"
