@@ -57,18 +57,28 @@ std::string ods_with(std::string_view tables, std::string_view mime = kMime, std
     return zip_of({{"mimetype", std::string(mime)}, {"content.xml", content}});
 }
 
+// The entries of the package of `ods_with` and a styles part holding `body`
+// (common, automatic or master styles).
+std::vector<formats::opc::ZipEntry> ods_entries_with_styles(std::string_view tables, std::string_view automatic_styles,
+                                                            std::string_view body) {
+    std::vector<formats::opc::ZipEntry> out = *formats::opc::read_zip(ods_with(tables, kMime, automatic_styles));
+    out.push_back({"styles.xml",
+                   "<office:document-styles xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                   "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+                   "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+                   "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+                   "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" "
+                   "xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\">" +
+                       std::string(body) + "</office:document-styles>"});
+    return out;
+}
+
 // The package of `ods_with` with a styles part holding `common_styles` in
 // office:styles and a settings part holding `view_settings`.
 std::string ods_with_parts(std::string_view tables, std::string_view automatic_styles, std::string_view common_styles,
                            std::string_view view_settings = {}) {
-    auto entries = formats::opc::read_zip(ods_with(tables, kMime, automatic_styles));
-    std::vector<formats::opc::ZipEntry> out = *entries;
-    out.push_back({"styles.xml",
-                   "<office:document-styles xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-                   "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
-                   "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
-                   "xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\"><office:styles>" +
-                       std::string(common_styles) + "</office:styles></office:document-styles>"});
+    std::vector<formats::opc::ZipEntry> out =
+        ods_entries_with_styles(tables, automatic_styles, "<office:styles>" + std::string(common_styles) + "</office:styles>");
     out.push_back({"settings.xml",
                    "<office:document-settings xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
                    "xmlns:config=\"urn:oasis:names:tc:opendocument:xmlns:config:1.0\"><office:settings>"
@@ -1213,17 +1223,10 @@ TEST(OdsImport, ViewSettingsAreKept) {
 // automatic styles and `master_pages` as its master styles.
 std::string ods_with_pages(std::string_view tables, std::string_view table_styles, std::string_view page_layouts,
                            std::string_view master_pages) {
-    auto entries = formats::opc::read_zip(ods_with(tables, kMime, table_styles));
-    std::vector<formats::opc::ZipEntry> out = *entries;
-    out.push_back({"styles.xml",
-                   "<office:document-styles xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-                   "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
-                   "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
-                   "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
-                   "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\"><office:automatic-styles>" +
-                       std::string(page_layouts) + "</office:automatic-styles><office:master-styles>" +
-                       std::string(master_pages) + "</office:master-styles></office:document-styles>"});
-    return zip_of(std::move(out));
+    return zip_of(ods_entries_with_styles(tables, table_styles,
+                                          "<office:automatic-styles>" + std::string(page_layouts) +
+                                              "</office:automatic-styles><office:master-styles>" +
+                                              std::string(master_pages) + "</office:master-styles>"));
 }
 
 // A page layout of those page properties, with header and footer areas
