@@ -588,7 +588,7 @@ def report(doc):
 # setup (the import takes formulas as their results, so cells compare by
 # their shown texts), and the day its dates count from.
 ODS_KEPT = ("name", "visible", "looks", "details", "runs", "run_fonts", "merges", "notes", "note_authors", "rows",
-            "cols", "frozen", "page")
+            "cols", "frozen", "page", "print_areas", "title_rows", "title_columns")
 
 
 def ods_data_of(found, formulas):
@@ -620,6 +620,12 @@ def ods_data_of(found, formulas):
             details["diagonals"] = [line and [line[0], line[2]] for line in details["diagonals"]]
             if details["format"] == "BOOLEAN":
                 details["format"] = kept["looks"][ref]["format"] = "General"
+        # Title rows and columns by their lines: Calc gives an OpenDocument
+        # book's as the cells of its first column or row ("A2"), a
+        # package's across the sheet ("A2:XFD2").
+        for key, keep in (("title_rows", str.isdigit), ("title_columns", str.isalpha)):
+            ends = [("".join(filter(keep, end))) for end in kept[key].split(":")] if kept[key] else []
+            kept[key] = ends[0] + ":" + ends[-1] if ends else ""
         sheets.append(kept)
     return {"sheets": sheets, "null_date": found["null_date"]}
 

@@ -1316,6 +1316,29 @@ TEST(OdsImport, PageStylesArePrintSettings) {
     EXPECT_EQ(bare->workbook.sheet(0).print, default_print_settings());
 }
 
+TEST(OdsImport, PrintRangesAndTitleLines) {
+    // The first print range, its sheet's name quoted or not; header rows
+    // and columns print on every page.
+    const std::string rows = "<table:table-row><table:table-cell/></table:table-row>";
+    const std::string tables =
+        "<table:table table:name=\"Q1 'x'\" table:print-ranges=\"'Q1 ''x'''.$B$2:'Q1 ''x'''.$D$9 'Q1 ''x'''.F1\">"
+        "<table:table-column/><table:table-header-columns><table:table-column table:number-columns-repeated=\"2\"/>"
+        "</table:table-header-columns>" + rows + "<table:table-header-rows>" + rows + rows +
+        "</table:table-header-rows>" + rows + "</table:table>"
+        "<table:table table:name=\"Two\" table:print-ranges=\"Two.C3\"/>"
+        "<table:table table:name=\"Bad\" table:print-ranges=\"Bad.nowhere\"><table:table-header-rows/></table:table>";
+    auto read = import_ods_workbook(ods_with(tables));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    const PrintSettings& first = read->workbook.sheet(0).print;
+    EXPECT_EQ(first.print_area, parse_range_ref("B2:D9"));
+    EXPECT_EQ(first.title_rows, (std::pair<std::uint32_t, std::uint32_t>{1, 2}));
+    EXPECT_EQ(first.title_cols, (std::pair<std::uint32_t, std::uint32_t>{1, 2}));
+    EXPECT_EQ(read->workbook.sheet(1).print.print_area, parse_range_ref("C3"));
+    const PrintSettings& bad = read->workbook.sheet(2).print;
+    EXPECT_FALSE(bad.print_area);
+    EXPECT_FALSE(bad.title_rows);
+}
+
 TEST(OdsImport, PageStyleFaultsAreNamed) {
     const std::string master = "<style:master-page style:name=\"Default\" style:page-layout-name=\"pm1\"/>";
     const std::string long_header = "<style:master-page style:name=\"Default\" style:page-layout-name=\"pm1\">"

@@ -344,6 +344,9 @@ public:
             if (OdsStatus read = read_size(local, attributes); !read) return fail(read.error());
         if (ns == kText && local == "a")
             if (OdsStatus read = read_link(attributes); !read) return fail(read.error());
+        if (ns == kTable && (local == "table-header-rows" || local == "table-header-columns") && st.sheet && !st.row)
+            (local == "table-header-rows" ? st.header_rows : st.header_columns) =
+                std::pair{st.stack.size(), local == "table-header-rows" ? st.next_row : st.sheet_columns.lines};
         if (ns == kTable && local == "null-date")
             if (OdsStatus read = read_null_date(attributes); !read) return fail(read.error());
         if (OdsStatus opened = open_element(kind, attributes); !opened) return fail(opened.error());
@@ -657,6 +660,11 @@ private:
         st.sheet = new_sheet(std::move(name));
         if (*style && st.hiding_table_styles.contains(**style)) st.sheet->visibility = SheetVisibility::Hidden;
         st.sheet->print = ods_sheet_print_settings(st, *style);
+        auto ranges = ods_attribute(attributes, kTable, "print-ranges");
+        if (!ranges) return ranges.error();
+        if (*ranges) st.sheet->print.print_area = ods_first_print_range(**ranges);
+        st.header_rows.reset();
+        st.header_columns.reset();
         st.sheet_formatted_cells = 0;
         st.sheet_columns = {};
         st.sheet_rows = {};
@@ -881,6 +889,18 @@ private:
             st.row.reset();
             if (st.sheet)
                 if (OdsStatus applied = apply_ods_row(st, row); !applied) return applied;
+        }
+        // Header rows and columns print on every page.
+        if (st.sheet && st.header_rows && st.header_rows->first == d) {
+            if (st.next_row > st.header_rows->second)
+                st.sheet->print.title_rows = std::pair{st.header_rows->second, st.next_row - 1};
+            st.header_rows.reset();
+        }
+        if (st.sheet && st.header_columns && st.header_columns->first == d) {
+            const std::uint32_t end = st.sheet_columns.lines;
+            if (end > st.header_columns->second)
+                st.sheet->print.title_cols = std::pair{st.header_columns->second, end - 1};
+            st.header_columns.reset();
         }
         if (st.sheet && d == st.table_depth) {
             if (!st.columns_settled) settle_ods_line_sizes(st, true);

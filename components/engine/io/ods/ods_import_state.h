@@ -355,6 +355,10 @@ struct OdsImportState {
     std::size_t open_page_layout_depth = 0;
     bool page_area_is_footer = false;  // in the open layout's footer-style
     std::optional<OdsOpenMasterPage> open_master_page;
+    std::uint64_t page_text_bytes = 0;  // of headers and footers, at most 16 MiB
+    // The sheet's open header rows or columns (table:table-header-rows,
+    // -columns), printed on every page: their depth and first line.
+    std::optional<std::pair<std::size_t, std::uint32_t>> header_rows, header_columns;
     std::optional<OdsRow> row;
     std::optional<OdsCellRecord> cell;
     std::map<std::pair<std::uint32_t, std::string>, std::uint32_t> format_cache;  // (style, number-format code) -> style id
@@ -388,6 +392,10 @@ void close_ods_page_element(OdsImportState& state, std::size_t depth);
 // master page's (the "Default" one without), with what they cannot hold
 // named in warnings; the defaults when the book has no such page.
 PrintSettings ods_sheet_print_settings(OdsImportState& state, std::optional<std::string_view> table_style);
+// The first range of a sheet's print ranges (table:print-ranges:
+// "Data.A1:Data.H14 'Q1 ''data'' x'.A1", each end naming its sheet),
+// without its sheet; none when it does not read.
+std::optional<RangeRef> ods_first_print_range(std::string_view text);
 
 // ---- cell and number styles (ods_styles.cpp)
 // An element of a style (style:*, number:*) opening at `depth`; `named`

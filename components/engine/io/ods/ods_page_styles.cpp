@@ -3,9 +3,11 @@
 // first page number) and the master pages that join a layout to headers
 // and footers, read into the print settings of each sheet whose table
 // style names its master page. Header and footer texts become the header
-// codes the print settings keep ("&LSales&CPage &P of &N").
+// codes the print settings keep ("&LSales&CPage &P of &N"). And the print
+// range a sheet names.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/utf8.h"
 #include "components/engine/io/ods/ods_import_state.h"
@@ -21,6 +23,9 @@ constexpr std::string_view kLoExt = "urn:org:documentfoundation:names:experiment
 constexpr std::size_t kMaxHeaderFooterChars = 255;
 // Header text read before the cut above, so a long one costs no more.
 constexpr std::size_t kMaxHeaderFooterBytes = 4096;
+// Header text kept of all master pages (a space repeated by text:s costs
+// no more in the file than one).
+constexpr std::uint64_t kMaxPageTextBytes = 16 * 1024 * 1024;
 // Calc's margins, which it leaves out of the file.
 constexpr float kCalcMarginInches = 2.0f / 2.54f;
 
@@ -117,18 +122,21 @@ std::string& open_text(OdsOpenMasterPage& open) {
     return open.region ? part.regions[*open.region] : part.direct;
 }
 
-void put_text(OdsOpenMasterPage& open, std::string_view text) {
+// Within the bytes a header text keeps and those all page styles keep.
+void put_text(OdsImportState& state, OdsOpenMasterPage& open, std::string_view text) {
     std::string& into = open_text(open);
-    if (into.size() + text.size() <= kMaxHeaderFooterBytes) into += text;
+    if (into.size() + text.size() > kMaxHeaderFooterBytes || state.page_text_bytes + text.size() > kMaxPageTextBytes) return;
+    into += text;
+    state.page_text_bytes += text.size();
 }
 
 // Text of a header paragraph: white space collapsed to one space, none at
 // the start; a held space is written before the next content.
-void put_content(OdsOpenMasterPage& open, std::string_view text) {
-    if (open.pending_space) put_text(open, " ");
+void put_content(OdsImportState& state, OdsOpenMasterPage& open, std::string_view text) {
+    if (open.pending_space) put_text(state, open, " ");
     open.pending_space = false;
     open.has_content = true;
-    put_text(open, text);
+    put_text(state, open, text);
 }
 
 OdsStatus read_page_layout_properties(OdsPageLayout& layout, const Attributes& attributes) {
@@ -265,7 +273,7 @@ OdsStatus read_ods_page_element(OdsImportState& state, std::string_view ns, std:
                     open.paragraphs = 0;
                 }
             } else if (ns == kText && local == "p" && depth == (open.region ? *open.region_depth : *open.part_depth) + 1) {
-                if (open.paragraphs++ > 0) put_text(open, "\n");
+                if (open.paragraphs++ > 0) put_text(state, open, "\n");
                 open.paragraph_depth = depth;
                 open.pending_space = open.has_content = false;
             }
@@ -279,17 +287,17 @@ OdsStatus read_ods_page_element(OdsImportState& state, std::string_view ns, std:
             const std::uint32_t n = bounded_number(*c, 1, kMaxHeaderFooterBytes, damaged).value_or(1);
             open.pending_space = false;
             open.has_content = true;
-            put_text(open, std::string(n, ' '));
+            put_text(state, open, std::string(n, ' '));
         } else if (local == "tab") {
-            put_content(open, "\t");
+            put_content(state, open, "\t");
         } else if (local == "line-break") {
             open.pending_space = false;
-            put_text(open, "\n");
+            put_text(state, open, "\n");
         } else {
             auto display = ods_attribute(attributes, kText, "display");
             if (!display) return display.error();
             if (const auto code = field_code(local, *display)) {
-                put_content(open, *code);
+                put_content(state, open, *code);
                 open.field_depth = depth;
             }
         }
@@ -344,7 +352,7 @@ void read_ods_page_text(OdsImportState& state, std::string_view text, std::size_
             // An ampersand of the text is doubled, as header codes spell it.
             std::string word(text.substr(start, i - start));
             for (std::size_t at = word.find('&'); at != std::string::npos; at = word.find('&', at + 2)) word.insert(at, 1, '&');
-            put_content(open, word);
+            put_content(state, open, word);
         }
         if (!end) open.pending_space = open.has_content;
         start = i + 1;
@@ -427,6 +435,31 @@ PrintSettings ods_sheet_print_settings(OdsImportState& state, std::optional<std:
                           " mm is not one a sheet keeps; the sheet prints on " + p.paper + " paper.");
     }
     return p;
+}
+
+std::optional<RangeRef> ods_first_print_range(std::string_view text) {
+    const std::size_t start = text.find_first_not_of(' ');
+    if (start == std::string_view::npos) return std::nullopt;
+    // Each end's address after its sheet's name (quoted with doubled quotes),
+    // without the dollars of absolute references.
+    std::string cells, end;
+    bool quoted = false;
+    for (std::size_t i = start; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '\'') {
+                if (i + 1 < text.size() && text[i + 1] == '\'') ++i;
+                else quoted = false;
+            }
+            continue;
+        }
+        if (c == ' ') break;
+        if (c == '\'') quoted = true;
+        else if (c == '.') end.clear();
+        else if (c == ':') cells += std::exchange(end, {}) + ":";
+        else if (c != '$') end += c;
+    }
+    return parse_range_ref(cells + end);
 }
 
 }  // namespace kg::sheet::io::ods
