@@ -1,7 +1,8 @@
 // OpenDocument spreadsheets from anyone, packages and flat documents. An
 // import that succeeds gives at least one sheet, a shown one active, the
-// data-only note first among at most 1000 warnings, and every cell, merged
-// area, cursor and frozen pane inside the sheet; a failure names its cause. Input: a flat document or an archive
+// data-only note first among at most 1000 warnings, every cell, merged
+// area, cursor and frozen pane inside the sheet, and page settings a sheet
+// prints with; a failure names its cause. Input: a flat document or an archive
 // as it stands, or the package's parts as NUL-separated "name\ncontent"
 // pieces, zipped here so that mutations reach the XML.
 #include <optional>
@@ -40,6 +41,13 @@ KG_FUZZ_TARGET(ods_package) {
         }
         for (const auto& merge : sheet.merges)
             KG_FUZZ_EXPECT(merge.end.row <= kg::sheet::kLastRow && merge.end.col <= kg::sheet::kLastCol);
+        // Page styles: a scale a sheet prints at, headers and footers within
+        // the 255 characters a sheet keeps (4 bytes a character at most).
+        const kg::sheet::PrintSettings& print = sheet.print;
+        KG_FUZZ_EXPECT(print.scale >= 10 && print.scale <= 400);
+        for (const std::string* text : {&print.header, &print.footer, &print.even_header, &print.even_footer,
+                                        &print.first_header, &print.first_footer})
+            KG_FUZZ_EXPECT(text->size() <= 255 * 4);
     }
     return 0;
 }

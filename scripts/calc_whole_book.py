@@ -34,9 +34,9 @@ validations' titles and alert styles, the runs' fonts, the protection of
 sheets and cells, page breaks, note authors, header heights and even-page
 headers) into OUT_DIR/<file>.report.json. The script prints kg-sheet's
 messages and every difference between Calc's own package and each of ours,
-and between the data, looks and layout of Calc's OpenDocument book and of
-our package of it, but those the READMEs name as not kept; it exits 1 when
-kg-sheet fails or a difference is found.
+and between the data, looks, layout and page setup of Calc's OpenDocument
+book and of our package of it, but those the READMEs name as not kept; it
+exits 1 when kg-sheet fails or a difference is found.
 
 Calc writes no view settings for a hidden document, nor the password it
 was given through its API, so the frozen panes and the password are put
@@ -584,11 +584,11 @@ def report(doc):
     return found
 
 
-# What an OpenDocument book brings in: its data, links, looks and layout (the
-# import takes formulas as their results, so cells compare by their shown
-# texts), and the day its dates count from.
+# What an OpenDocument book brings in: its data, links, looks, layout and page
+# setup (the import takes formulas as their results, so cells compare by
+# their shown texts), and the day its dates count from.
 ODS_KEPT = ("name", "visible", "looks", "details", "runs", "run_fonts", "merges", "notes", "note_authors", "rows",
-            "cols", "frozen")
+            "cols", "frozen", "page", "print_areas", "title_rows", "title_columns")
 
 
 def ods_data_of(found, formulas):
@@ -620,6 +620,12 @@ def ods_data_of(found, formulas):
             details["diagonals"] = [line and [line[0], line[2]] for line in details["diagonals"]]
             if details["format"] == "BOOLEAN":
                 details["format"] = kept["looks"][ref]["format"] = "General"
+        # Title rows and columns by their lines: Calc gives an OpenDocument
+        # book's as the cells of its first column or row ("A2"), a
+        # package's across the sheet ("A2:XFD2").
+        for key, keep in (("title_rows", str.isdigit), ("title_columns", str.isalpha)):
+            ends = [("".join(filter(keep, end))) for end in kept[key].split(":")] if kept[key] else []
+            kept[key] = ends[0] + ":" + ends[-1] if ends else ""
         sheets.append(kept)
     return {"sheets": sheets, "null_date": found["null_date"]}
 

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include "base/test_files.h"
 #include "components/model/display/cell_text.h"
+#include "components/engine/io/json_values.h"
 #include "components/engine/io/ods/ods_import.h"
 #include "components/engine/io/ods/ods_import_state.h"
 #include "components/engine/io/workbook_file.h"
@@ -55,18 +57,28 @@ std::string ods_with(std::string_view tables, std::string_view mime = kMime, std
     return zip_of({{"mimetype", std::string(mime)}, {"content.xml", content}});
 }
 
+// The entries of the package of `ods_with` and a styles part holding `body`
+// (common, automatic or master styles).
+std::vector<formats::opc::ZipEntry> ods_entries_with_styles(std::string_view tables, std::string_view automatic_styles,
+                                                            std::string_view body) {
+    std::vector<formats::opc::ZipEntry> out = *formats::opc::read_zip(ods_with(tables, kMime, automatic_styles));
+    out.push_back({"styles.xml",
+                   "<office:document-styles xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                   "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+                   "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+                   "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+                   "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" "
+                   "xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\">" +
+                       std::string(body) + "</office:document-styles>"});
+    return out;
+}
+
 // The package of `ods_with` with a styles part holding `common_styles` in
 // office:styles and a settings part holding `view_settings`.
 std::string ods_with_parts(std::string_view tables, std::string_view automatic_styles, std::string_view common_styles,
                            std::string_view view_settings = {}) {
-    auto entries = formats::opc::read_zip(ods_with(tables, kMime, automatic_styles));
-    std::vector<formats::opc::ZipEntry> out = *entries;
-    out.push_back({"styles.xml",
-                   "<office:document-styles xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-                   "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
-                   "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
-                   "xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\"><office:styles>" +
-                       std::string(common_styles) + "</office:styles></office:document-styles>"});
+    std::vector<formats::opc::ZipEntry> out =
+        ods_entries_with_styles(tables, automatic_styles, "<office:styles>" + std::string(common_styles) + "</office:styles>");
     out.push_back({"settings.xml",
                    "<office:document-settings xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
                    "xmlns:config=\"urn:oasis:names:tc:opendocument:xmlns:config:1.0\"><office:settings>"
@@ -361,6 +373,18 @@ TEST(OdsImport, DateSystemOfTheBookIsKept) {
         auto again = read_workbook_bytes("dates.xlsx", *bytes, false);
         ASSERT_TRUE(again.ok());
         EXPECT_EQ(again->workbook.date_system, c.system) << c.before_tables;
+    }
+    // Another day is read in the 1900 system, named in a warning.
+    auto other = import_ods_workbook(ods_with(settings("1900-01-01") + cell));
+    ASSERT_TRUE(other.ok());
+    EXPECT_EQ(other->workbook.date_system, DateSystem::D1900);
+    EXPECT_EQ(other->warnings.texts.back(),
+              "The ODS book counts its days from 1900-01-01; a workbook counts from 1899-12-30 or 1904-01-01, so its "
+              "numbers shown as dates read as other days (cells holding dates keep their day).");
+    for (const auto& c : cases) {
+        auto quiet = import_ods_workbook(ods_with(c.before_tables + cell));
+        ASSERT_TRUE(quiet.ok());
+        EXPECT_EQ(quiet->warnings.texts, std::vector<std::string>{std::string(kDataOnlyNote)}) << c.before_tables;
     }
     // 1904-01-01 itself is the serial 0; a day before it is kept as its text.
     auto edge = import_ods_workbook(ods_with(
@@ -1082,7 +1106,7 @@ TEST(OdsImport, CellStylesAreKept) {
         automatic, common + "<style:style"));
     ASSERT_TRUE(broken.ok()) << x::fmt_open_error(broken.error());
     EXPECT_EQ(broken->warnings.texts.back(),
-              "The ODS styles part could not be read; its named cell styles and number formats are not kept.");
+              "The ODS styles part could not be read; its named cell styles, number formats and page styles are not kept.");
     EXPECT_EQ(broken->workbook.styles.get(0).font.name, "Calibri");
     EXPECT_EQ(cells_of(broken->workbook), "A1=1 ");
 
@@ -1192,6 +1216,164 @@ TEST(OdsImport, ViewSettingsAreKept) {
         auto other = import_ods_workbook(ods_with_parts(tables, hide, "", settings));
         ASSERT_TRUE(other.ok()) << settings;
         EXPECT_EQ(other->workbook.active_sheet, 0u) << settings;
+    }
+}
+
+// The package of `ods_with` whose styles part holds `page_layouts` among its
+// automatic styles and `master_pages` as its master styles.
+std::string ods_with_pages(std::string_view tables, std::string_view table_styles, std::string_view page_layouts,
+                           std::string_view master_pages) {
+    return zip_of(ods_entries_with_styles(tables, table_styles,
+                                          "<office:automatic-styles>" + std::string(page_layouts) +
+                                              "</office:automatic-styles><office:master-styles>" +
+                                              std::string(master_pages) + "</office:master-styles>"));
+}
+
+// A page layout of those page properties, with header and footer areas
+// 0.75 cm high.
+std::string page_layout(std::string_view name, std::string_view properties) {
+    const std::string area = "<style:header-footer-properties fo:min-height=\"0.75cm\" fo:margin-bottom=\"0.25cm\"/>";
+    return "<style:page-layout style:name=\"" + std::string(name) + "\"><style:page-layout-properties " +
+           std::string(properties) + "/><style:header-style>" + area + "</style:header-style><style:footer-style>" + area +
+           "</style:footer-style></style:page-layout>";
+}
+
+TEST(OdsImport, PageStylesArePrintSettings) {
+    const std::string tables =
+        "<table:table table:name=\"Report\" table:style-name=\"ta1\"/><table:table table:name=\"Plain\"/>";
+    const std::string table_styles =
+        "<style:style style:name=\"ta1\" style:family=\"table\" style:master-page-name=\"Report\"/>";
+    const std::string layouts =
+        page_layout("pm1", "style:scale-to-X=\"2\" style:first-page-number=\"continue\" style:print-page-order=\"ttb\"") +
+        page_layout("pm2",
+                    "fo:page-width=\"29.7cm\" fo:page-height=\"21cm\" style:print-orientation=\"landscape\" "
+                    "fo:margin-top=\"2.5cm\" fo:margin-bottom=\"2cm\" fo:margin-left=\"1.27cm\" fo:margin-right=\"0.5in\" "
+                    "style:scale-to=\"85%\" style:table-centering=\"both\" style:print=\"charts grid headers\" "
+                    "style:first-page-number=\"3\"");
+    // Regions with fields and an ampersand; paragraphs outside regions in
+    // the centre; even pages with a header of their own and the footer
+    // of the others.
+    const std::string masters =
+        "<style:master-page style:name=\"Default\" style:page-layout-name=\"pm1\"><style:header style:display=\"false\">"
+        "<text:p>off</text:p></style:header><style:footer><text:p>Page <text:page-number>1</text:page-number></text:p>"
+        "</style:footer></style:master-page>"
+        "<style:master-page style:name=\"Report\" style:page-layout-name=\"pm2\"><style:header>"
+        "<style:region-left><text:p>Sales  &amp; <text:span>Co</text:span></text:p><text:p>second<text:s text:c=\"2\"/>"
+        "line</text:p></style:region-left><style:region-center><text:p>Page <text:page-number>1</text:page-number> of "
+        "<text:page-count>9</text:page-count></text:p></style:region-center><style:region-right><text:p>"
+        "<text:sheet-name>S</text:sheet-name>, <text:file-name text:display=\"full\">a.ods</text:file-name>"
+        "</text:p></style:region-right></style:header><style:header-left><style:region-left><text:p>even "
+        "<text:date>1/1/24</text:date> <text:time>10:00</text:time></text:p></style:region-left></style:header-left>"
+        "<style:header-first style:display=\"false\"/><style:footer><text:p>end</text:p></style:footer>"
+        "<style:footer-left style:display=\"false\"/></style:master-page>";
+    auto read = import_ods_workbook(ods_with_pages(tables, table_styles, layouts, masters));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    EXPECT_EQ(read->warnings.texts, std::vector<std::string>{std::string(kDataOnlyNote)});
+    PrintSettings report;
+    report.orientation = PageOrientation::Landscape;
+    report.paper = "A4";
+    // The cells' margins take in the header and footer areas.
+    report.margins = {0.5f, 0.5f, static_cast<float>(3.25 / 2.54), static_cast<float>(2.75 / 2.54),
+                      static_cast<float>(2.5 / 2.54), static_cast<float>(2.0 / 2.54)};
+    report.scale = 85;
+    report.first_page_number = 3;
+    report.gridlines = report.headings = report.center_h = report.center_v = true;
+    report.header = "&LSales && Co\nsecond  line&CPage &P of &N&R&A, &Z&F";
+    report.footer = report.even_footer = "&Cend";
+    report.different_odd_even = true;
+    report.even_header = "&Leven &D &T";
+    // Margins to a millionth of an inch, the rest exactly.
+    const auto expect_settings = [](const PrintSettings& got, PrintSettings want) {
+        const PageMargins& m = got.margins;
+        for (const auto& [a, b] : {std::pair{m.left, want.margins.left}, std::pair{m.right, want.margins.right},
+                                   std::pair{m.top, want.margins.top}, std::pair{m.bottom, want.margins.bottom},
+                                   std::pair{m.header, want.margins.header}, std::pair{m.footer, want.margins.footer}})
+            EXPECT_NEAR(a, b, 1e-6);
+        want.margins = m;
+        EXPECT_EQ(got, want) << json_value_text(print_settings_to_json(got));
+    };
+    const PrintSettings& got = read->workbook.sheet(0).print;
+    expect_settings(got, report);
+    // A sheet without a table style prints with the Default master page;
+    // Calc's margins where the page gives none; a header turned off.
+    PrintSettings plain;
+    plain.margins = {static_cast<float>(2 / 2.54), static_cast<float>(2 / 2.54), static_cast<float>(2 / 2.54),
+                     static_cast<float>(2.75 / 2.54), 0.3f, static_cast<float>(2 / 2.54)};
+    plain.fit_to = std::pair<std::uint16_t, std::uint16_t>{2, 0};
+    plain.footer = "&CPage &P";
+    const PrintSettings& second = read->workbook.sheet(1).print;
+    expect_settings(second, plain);
+    // A package saved from the book keeps them.
+    auto bytes = save_workbook(read->workbook, "pages.xlsx", WorkbookFileKind::Xlsx);
+    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
+    auto again = read_workbook_bytes("pages.xlsx", *bytes, false);
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again->workbook.sheet(0).print, got);
+    EXPECT_EQ(again->workbook.sheet(1).print, second);
+    // A book without page styles keeps the defaults.
+    auto bare = import_ods_workbook(ods_with(tables, kMime, table_styles));
+    ASSERT_TRUE(bare.ok());
+    EXPECT_EQ(bare->workbook.sheet(0).print, default_print_settings());
+}
+
+TEST(OdsImport, PrintRangesAndTitleLines) {
+    // The first print range, its sheet's name quoted or not; header rows
+    // and columns print on every page.
+    const std::string rows = "<table:table-row><table:table-cell/></table:table-row>";
+    const std::string tables =
+        "<table:table table:name=\"Q1 'x'\" table:print-ranges=\"'Q1 ''x'''.$B$2:'Q1 ''x'''.$D$9 'Q1 ''x'''.F1\">"
+        "<table:table-column/><table:table-header-columns><table:table-column table:number-columns-repeated=\"2\"/>"
+        "</table:table-header-columns>" + rows + "<table:table-header-rows>" + rows + rows +
+        "</table:table-header-rows>" + rows + "</table:table>"
+        "<table:table table:name=\"Two\" table:print-ranges=\"Two.C3\"/>"
+        "<table:table table:name=\"Bad\" table:print-ranges=\"Bad.nowhere\"><table:table-header-rows/></table:table>";
+    auto read = import_ods_workbook(ods_with(tables));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    const PrintSettings& first = read->workbook.sheet(0).print;
+    EXPECT_EQ(first.print_area, parse_range_ref("B2:D9"));
+    EXPECT_EQ(first.title_rows, (std::pair<std::uint32_t, std::uint32_t>{1, 2}));
+    EXPECT_EQ(first.title_cols, (std::pair<std::uint32_t, std::uint32_t>{1, 2}));
+    EXPECT_EQ(read->workbook.sheet(1).print.print_area, parse_range_ref("C3"));
+    const PrintSettings& bad = read->workbook.sheet(2).print;
+    EXPECT_FALSE(bad.print_area);
+    EXPECT_FALSE(bad.title_rows);
+}
+
+TEST(OdsImport, PageStyleFaultsAreNamed) {
+    const std::string master = "<style:master-page style:name=\"Default\" style:page-layout-name=\"pm1\"/>";
+    const std::string long_header = "<style:master-page style:name=\"Default\" style:page-layout-name=\"pm1\">"
+                                    "<style:header><text:p>" + std::string(252, 'x') + "&amp;&amp;</text:p></style:header>"
+                                    "</style:master-page>";
+    const struct {
+        std::string properties, masters, warning;
+        std::function<void(const PrintSettings&)> check;
+    } cases[] = {
+        {"fo:page-width=\"wide\" fo:page-height=\"21cm\" fo:margin-top=\"-1cm\" style:scale-to=\"lots%\" "
+         "style:first-page-number=\"0\" style:scale-to-X=\"x\"",
+         master, "Some ODS page settings could not be read; those settings are left at their defaults.",
+         [](const PrintSettings& p) {
+             EXPECT_EQ(p.paper, "Letter");
+             EXPECT_EQ(p.margins.top, static_cast<float>(2 / 2.54));
+             EXPECT_EQ(p.scale, 100);
+             EXPECT_EQ(p.first_page_number, 1u);
+             EXPECT_FALSE(p.fit_to);
+         }},
+        {"fo:page-width=\"10cm\" fo:page-height=\"20cm\"", master,
+         "The ODS page size 100 x 200 mm is not one a sheet keeps; the sheet prints on Letter paper.",
+         [](const PrintSettings& p) { EXPECT_EQ(p.paper, "Letter"); }},
+        {"style:print-page-order=\"ltr\" style:scale-to-pages=\"3\"", master,
+         "the across-then-down page order is not kept on save",
+         [](const PrintSettings& p) { EXPECT_EQ(p.fit_to, (std::pair<std::uint16_t, std::uint16_t>{1, 3})); }},
+        // Cut at 255 characters, never within a doubled ampersand.
+        {"", long_header, "Some ODS headers or footers are longer than the 255 characters a sheet keeps; they were cut.",
+         [](const PrintSettings& p) { EXPECT_EQ(p.header, "&C" + std::string(252, 'x')); }},
+    };
+    for (const auto& c : cases) {
+        auto read = import_ods_workbook(
+            ods_with_pages("<table:table table:name=\"S\"/>", "", page_layout("pm1", c.properties), c.masters));
+        ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+        EXPECT_EQ(read->warnings.texts, (std::vector<std::string>{std::string(kDataOnlyNote), c.warning})) << c.properties;
+        c.check(read->workbook.sheet(0).print);
     }
 }
 

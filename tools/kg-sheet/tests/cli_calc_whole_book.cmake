@@ -8,8 +8,11 @@
 # fills, wrapped, turned and stacked texts, sizes, days counted from 1904)
 # comes back whole from kg-sheet: Calc finds in kg-sheet's package, and in
 # the package kg-sheet makes of its own JSON workbook of the book, what it
-# found in its own package; and it finds the data, looks and layout of its
-# OpenDocument copy in the package kg-sheet makes of that. What the READMEs
+# found in its own package; and it finds the data, looks, layout and page
+# setup of its OpenDocument copy in the package kg-sheet makes of that
+# (margins, paper, scale, fitting, centring, gridlines and headings, the
+# first page number, headers and footers with their fields and even pages,
+# their heights, print ranges and title rows). What the READMEs
 # say is not kept is passed over by the script, which names each difference
 # it finds. One start of the office makes and reads every book.
 require_calc_bridge("the Calc check of a whole book")

@@ -20,14 +20,13 @@ namespace {
 constexpr std::string_view kCalcExt = "urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0";
 constexpr std::string_view kDc = "http://purl.org/dc/elements/1.1/";
 constexpr std::string_view kXlink = "http://www.w3.org/1999/xlink";
-constexpr std::string_view kSvg = "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0";
 constexpr std::size_t kMaxRunMarks = 100'000;
 constexpr std::size_t kMaxAttributeBytes = 1'048'576;
 constexpr std::uint32_t kMaxRepeatedSpaces = 1'048'576;
 constexpr std::size_t kMaxSheets = 1024;
 
 constexpr std::string_view kStylesLostWarning =
-    "The ODS styles part could not be read; its named cell styles and number formats are not kept.";
+    "The ODS styles part could not be read; its named cell styles, number formats and page styles are not kept.";
 constexpr std::string_view kRenamedWarning =
     "Some ODS sheet names were shortened or renamed to valid, unique XLSX sheet names.";
 
@@ -338,10 +337,16 @@ public:
             if (OdsStatus read = read_ods_style_element(st, ns, local, attributes, st.stack.size(), named); !read)
                 return fail(read.error());
         }
+        if (ns == kStyle || ns == kText)
+            if (OdsStatus read = read_ods_page_element(st, ns, local, attributes, st.stack.size()); !read)
+                return fail(read.error());
         if (ns == kStyle || (ns == kTable && local == "table-column"))
             if (OdsStatus read = read_size(local, attributes); !read) return fail(read.error());
         if (ns == kText && local == "a")
             if (OdsStatus read = read_link(attributes); !read) return fail(read.error());
+        if (ns == kTable && (local == "table-header-rows" || local == "table-header-columns") && st.sheet && !st.row)
+            (local == "table-header-rows" ? st.header_rows : st.header_columns) =
+                std::pair{st.stack.size(), local == "table-header-rows" ? st.next_row : st.sheet_columns.lines};
         if (ns == kTable && local == "null-date")
             if (OdsStatus read = read_null_date(attributes); !read) return fail(read.error());
         if (OdsStatus opened = open_element(kind, attributes); !opened) return fail(opened.error());
@@ -361,6 +366,7 @@ public:
             return {};
         }
         read_ods_style_text(state_, text, state_.stack.size());
+        read_ods_page_text(state_, text, state_.stack.size());
         if (OdsStatus appended = append_text(text); !appended) return fail(appended.error());
         return {};
     }
@@ -386,15 +392,27 @@ private:
     // before the sheets): a book counting from 1904, as old Mac books do,
     // keeps that date system, so its dates and the serials its formulas
     // give stay the numbers they were. Any other day leaves the 1900
-    // system, which the dates are converted into.
+    // system, which the dates are converted into; a day other than the
+    // 1900 system's own (1899-12-30) is named in a warning, as its plain
+    // numbers shown as dates now read as other days.
     OdsStatus read_null_date(const Attributes& attributes) {
         OdsImportState& st = state_;
         const std::size_t d = st.stack.size();
         if (d != 4 || st.stack[2] != K::Spreadsheet || st.sheet || st.workbook.sheet_count() != 0) return {};
         auto day = ods_attribute(attributes, kTable, "date-value");
         if (!day) return day.error();
-        const bool from_1904 = *day && (**day == "1904-01-01" || **day == "1904-01-01T00:00:00");
+        const auto is_day = [&](std::string_view date) { return *day == date || **day == std::string(date) + "T00:00:00"; };
+        const bool from_1904 = *day && is_day("1904-01-01");
         st.workbook.date_system = from_1904 ? DateSystem::D1904 : DateSystem::D1900;
+        if (*day && !from_1904 && !is_day("1899-12-30")) {
+            // At most 32 characters of the file's text.
+            std::size_t end = 0;
+            for (int k = 0; k < 32 && end < (*day)->size(); ++k) kg::next_scalar(**day, end);
+            formats::xlsx::push_import_warning_owned(
+                st.warnings, "The ODS book counts its days from " + std::string((*day)->substr(0, end)) +
+                                 "; a workbook counts from 1899-12-30 or 1904-01-01, so its numbers shown as dates "
+                                 "read as other days (cells holding dates keep their day).");
+        }
         return {};
     }
 
@@ -418,6 +436,13 @@ private:
             if (*name && kind) {
                 st.open_style.emplace(std::string(**name), *kind);
                 st.open_style_depth = d;
+            }
+            // A table style names the master page its sheets print with.
+            if (*name && kind == Family::Table) {
+                auto master = ods_attribute(attributes, kStyle, "master-page-name");
+                if (!master) return master.error();
+                if (*master && st.table_master_pages.size() < kMaxStyles)
+                    st.table_master_pages.insert_or_assign(std::string(**name), std::string(**master));
             }
         } else if (st.open_style && d == st.open_style_depth + 1 &&
                    (local == "table-column-properties" || local == "table-row-properties")) {
@@ -634,6 +659,12 @@ private:
         if (!style) return style.error();
         st.sheet = new_sheet(std::move(name));
         if (*style && st.hiding_table_styles.contains(**style)) st.sheet->visibility = SheetVisibility::Hidden;
+        st.sheet->print = ods_sheet_print_settings(st, *style);
+        auto ranges = ods_attribute(attributes, kTable, "print-ranges");
+        if (!ranges) return ranges.error();
+        if (*ranges) st.sheet->print.print_area = ods_first_print_range(**ranges);
+        st.header_rows.reset();
+        st.header_columns.reset();
         st.sheet_formatted_cells = 0;
         st.sheet_columns = {};
         st.sheet_rows = {};
@@ -835,6 +866,7 @@ private:
         st.stack.pop_back();
         const std::size_t d = st.stack.size();
         close_ods_style_element(st, d);
+        close_ods_page_element(st, d);
         if (st.open_style && st.open_style_depth == d) st.open_style.reset();
         if (OdsParagraphText* text = text_target(); text && !text->spans.empty() && text->spans.back().first == d) {
             text->spans.pop_back();
@@ -857,6 +889,18 @@ private:
             st.row.reset();
             if (st.sheet)
                 if (OdsStatus applied = apply_ods_row(st, row); !applied) return applied;
+        }
+        // Header rows and columns print on every page.
+        if (st.sheet && st.header_rows && st.header_rows->first == d) {
+            if (st.next_row > st.header_rows->second)
+                st.sheet->print.title_rows = std::pair{st.header_rows->second, st.next_row - 1};
+            st.header_rows.reset();
+        }
+        if (st.sheet && st.header_columns && st.header_columns->first == d) {
+            const std::uint32_t end = st.sheet_columns.lines;
+            if (end > st.header_columns->second)
+                st.sheet->print.title_cols = std::pair{st.header_columns->second, end - 1};
+            st.header_columns.reset();
         }
         if (st.sheet && d == st.table_depth) {
             if (!st.columns_settled) settle_ods_line_sizes(st, true);
@@ -913,6 +957,10 @@ void read_ods_styles(OdsImportState& state, std::string_view styles) {
         state.open_cell_style.reset();
         state.open_number_style.reset();
         state.open_style.reset();
+        state.page_layouts.clear();
+        state.master_pages.clear();
+        state.open_page_layout.reset();
+        state.open_master_page.reset();
         formats::xlsx::push_import_warning(state.warnings, kStylesLostWarning);
     }
     // The content has a root of its own.

@@ -2,7 +2,8 @@
 // their names, which sheets, rows and columns are hidden, every cell's
 // value (a formula cell its saved result), the texts of cells with their
 // formatted parts, merged areas, cell notes, cell styles and number
-// formats, column widths and row heights, and the view (active sheet,
+// formats, column widths and row heights, each sheet's page setup (its
+// master page's layout, headers and footers), and the view (active sheet,
 // cursors, frozen panes); no charts, pictures or conditional formats. Never
 // written back.
 //

@@ -30,6 +30,7 @@ inline constexpr std::string_view kText = "urn:oasis:names:tc:opendocument:xmlns
 inline constexpr std::string_view kStyle = "urn:oasis:names:tc:opendocument:xmlns:style:1.0";
 inline constexpr std::string_view kNumber = "urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0";
 inline constexpr std::string_view kFo = "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0";
+inline constexpr std::string_view kSvg = "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0";
 inline constexpr std::size_t kMaxStyles = 100'000;
 inline constexpr std::size_t kMaxOpenElements = 256;
 inline constexpr std::size_t kMaxCellTextBytes = 1'048'576;
@@ -233,6 +234,48 @@ struct OdsSheetView {
     std::uint32_t split_column = 0, split_row = 0;
 };
 
+// A page layout (style:page-layout) as a sheet's print settings: what its
+// page properties set, the heights of its header and footer areas (inches,
+// their spacing from the body included), and what it sets that the
+// settings cannot hold or that could not be read, named when a sheet
+// prints with it.
+struct OdsPageLayout {
+    PrintSettings print;
+    float header_height = 0, footer_height = 0;
+    bool across_first = false, damaged = false;
+    std::optional<std::pair<double, double>> unknown_paper;  // (width, height) in millimetres
+};
+
+// A header or footer of a master page: whether it is there and shown, its
+// left, centre and right regions as header codes ("&P", "&&"), and
+// paragraphs outside any region, which print in the centre.
+struct OdsHeaderFooter {
+    bool present = false, shown = true;
+    std::array<std::string, 3> regions;
+    std::string direct;
+};
+
+// A master page (style:master-page): its page layout, and its header and
+// footer of right (or all), left and first pages, in that order, headers
+// first.
+struct OdsMasterPage {
+    std::string layout;
+    std::array<OdsHeaderFooter, 6> parts;
+};
+
+// The master page being read: which header or footer, region and
+// paragraph is open, and the field whose shown text is not kept.
+struct OdsOpenMasterPage {
+    std::string name;
+    OdsMasterPage page;
+    std::size_t depth = 0;
+    std::optional<std::size_t> part, part_depth;  // index into `parts`
+    std::optional<std::size_t> region, region_depth;
+    std::optional<std::size_t> paragraph_depth, field_depth;
+    std::uint32_t paragraphs = 0;  // in the open region or part
+    bool pending_space = false, has_content = false;
+};
+
 struct OdsImportState {
     std::vector<OdsElementKind> stack;
     bool root_seen = false, spreadsheet_seen = false;
@@ -302,6 +345,20 @@ struct OdsImportState {
     // The view settings: the active sheet and each sheet's view, by name.
     std::optional<std::string> active_table;
     std::map<std::string, OdsSheetView, std::less<>> sheet_views;
+    // Page styles: the page layouts and master pages by name, the master
+    // page of each table style (at most 100,000 each), and the ones being
+    // read.
+    std::map<std::string, OdsPageLayout, std::less<>> page_layouts;
+    std::map<std::string, OdsMasterPage, std::less<>> master_pages;
+    std::map<std::string, std::string, std::less<>> table_master_pages;
+    std::optional<std::pair<std::string, OdsPageLayout>> open_page_layout;
+    std::size_t open_page_layout_depth = 0;
+    bool page_area_is_footer = false;  // in the open layout's footer-style
+    std::optional<OdsOpenMasterPage> open_master_page;
+    std::uint64_t page_text_bytes = 0;  // of headers and footers, at most 16 MiB
+    // The sheet's open header rows or columns (table:table-header-rows,
+    // -columns), printed on every page: their depth and first line.
+    std::optional<std::pair<std::size_t, std::uint32_t>> header_rows, header_columns;
     std::optional<OdsRow> row;
     std::optional<OdsCellRecord> cell;
     std::map<std::pair<std::uint32_t, std::string>, std::uint32_t> format_cache;  // (style, number-format code) -> style id
@@ -323,6 +380,22 @@ void read_ods_styles(OdsImportState& state, std::string_view styles);
 OdsStatus read_ods_settings(OdsImportState& state, std::string_view settings);
 // A sheet's cursor, scroll position and frozen or split panes from its view.
 void apply_ods_sheet_view(const OdsSheetView& view, Sheet& sheet);
+
+// ---- page styles (ods_page_styles.cpp)
+// An element of a page layout or master page (style:*, and text:* inside a
+// header or footer) opening at `depth`; its text; its end.
+OdsStatus read_ods_page_element(OdsImportState& state, std::string_view ns, std::string_view local,
+                                const std::vector<formats::opc::XmlEventAttribute>& attributes, std::size_t depth);
+void read_ods_page_text(OdsImportState& state, std::string_view text, std::size_t depth);
+void close_ods_page_element(OdsImportState& state, std::size_t depth);
+// The print settings of a sheet whose table style is `table_style`: its
+// master page's (the "Default" one without), with what they cannot hold
+// named in warnings; the defaults when the book has no such page.
+PrintSettings ods_sheet_print_settings(OdsImportState& state, std::optional<std::string_view> table_style);
+// The first range of a sheet's print ranges (table:print-ranges:
+// "Data.A1:Data.H14 'Q1 ''data'' x'.A1", each end naming its sheet),
+// without its sheet; none when it does not read.
+std::optional<RangeRef> ods_first_print_range(std::string_view text);
 
 // ---- cell and number styles (ods_styles.cpp)
 // An element of a style (style:*, number:*) opening at `depth`; `named`
