@@ -395,7 +395,8 @@ TEST(XlsxWorksheetRead, HyperlinksPageSetupAndProtection) {
         "<printOptions gridLines=\"1\" horizontalCentered=\"1\"/>"
         "<pageMargins left=\"0.25\" right=\"99\" top=\"1\" bottom=\"1\" header=\"0.5\" footer=\"0.5\"/>"
         "<pageSetup paperSize=\"9\" scale=\"5\" fitToWidth=\"0\" orientation=\"landscape\"/>"
-        "<headerFooter differentFirst=\"1\" scaleWithDoc=\"0\"><oddHeader>" + std::string(300, 'h') +
+        "<headerFooter differentFirst=\"1\" scaleWithDoc=\"0\"><oddHeader>" + std::string(254, 'h') +
+            "&amp;&amp;" + std::string(50, 'h') +
             "</oddHeader><firstFooter>&amp;P</firstFooter></headerFooter>"
             "<rowBreaks count=\"2\"><brk id=\"5\"/><brk id=\"x\"/><brk id=\"9\"/></rowBreaks>"
             "<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr>",
@@ -419,7 +420,7 @@ TEST(XlsxWorksheetRead, HyperlinksPageSetupAndProtection) {
     EXPECT_EQ(p.margins.left, 0.25f);
     EXPECT_EQ(p.margins.right, 50.0f);
     EXPECT_TRUE(p.gridlines && p.center_h && !p.headings);
-    EXPECT_EQ(p.header, std::string(255, 'h'));
+    EXPECT_EQ(p.header, std::string(254, 'h'));  // cut at 255, never in the middle of an "&&"
     EXPECT_EQ(p.first_footer, "&P");
     EXPECT_TRUE(p.different_first);
     EXPECT_FALSE(p.hf_scale_with_doc);

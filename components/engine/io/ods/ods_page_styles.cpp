@@ -11,6 +11,7 @@
 
 #include "base/utf8.h"
 #include "components/engine/io/ods/ods_import_state.h"
+#include "components/engine/io/xlsx/worksheet_element_readers.h"
 #include "formats/xlsx/errors.h"
 
 namespace kg::sheet::io::ods {
@@ -20,7 +21,6 @@ using Attributes = std::vector<formats::opc::XmlEventAttribute>;
 
 constexpr std::string_view kLoExt = "urn:org:documentfoundation:names:experimental:office:xmlns:loext:1.0";
 // What the print settings hold of a header or footer, as packages keep them.
-constexpr std::size_t kMaxHeaderFooterChars = 255;
 // Header text read before the cut above, so a long one costs no more.
 constexpr std::size_t kMaxHeaderFooterBytes = 4096;
 // Header text kept of all master pages (a space repeated by text:s costs
@@ -29,7 +29,6 @@ constexpr std::uint64_t kMaxPageTextBytes = 16 * 1024 * 1024;
 // Calc's margins, which it leaves out of the file.
 constexpr float kCalcMarginInches = 2.0f / 2.54f;
 
-constexpr std::string_view kPageOrderWarning = "the across-then-down page order is not kept on save";
 constexpr std::string_view kDamagedPageWarning =
     "Some ODS page settings could not be read; those settings are left at their defaults.";
 constexpr std::string_view kLongHeaderWarning =
@@ -233,15 +232,7 @@ std::string header_footer_codes(const OdsHeaderFooter& part, bool& cut) {
     if (!part.regions[0].empty()) out.append("&L").append(part.regions[0]);
     if (!center.empty()) out.append("&C").append(center);
     if (!part.regions[2].empty()) out.append("&R").append(part.regions[2]);
-    std::size_t pos = 0;
-    for (std::size_t k = 0; k < kMaxHeaderFooterChars && pos < out.size(); ++k) next_scalar(out, pos);
-    if (pos < out.size()) {
-        cut = true;
-        out.resize(pos);
-        const std::size_t last = out.find_last_not_of('&');
-        const std::size_t ampersands = out.size() - (last == std::string::npos ? 0 : last + 1);
-        if (ampersands % 2 == 1) out.pop_back();
-    }
+    out.resize(header_footer_kept(out, cut).size());
     return out;
 }
 
@@ -426,7 +417,7 @@ PrintSettings ods_sheet_print_settings(OdsImportState& state, std::optional<std:
     }
     auto& warnings = state.warnings;
     if (cut) formats::xlsx::push_import_warning(warnings, kLongHeaderWarning);
-    if (layout.across_first) formats::xlsx::push_import_warning(warnings, kPageOrderWarning);
+    if (layout.across_first) formats::xlsx::push_import_warning(warnings, kPageOrderNotKept);
     if (layout.damaged) formats::xlsx::push_import_warning(warnings, kDamagedPageWarning);
     if (layout.unknown_paper) {
         const auto mm = [](double v) { return std::to_string(std::lround(v)); };

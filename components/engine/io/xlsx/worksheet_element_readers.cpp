@@ -442,8 +442,6 @@ constexpr PaperSize kPaperSizes[] = {
     {13, "B5"},    {20, "Envelope #10"}, {27, "Envelope DL"}, {34, "Envelope B5"},
 };
 
-constexpr std::size_t kMaxHeaderFooterChars = 255;
-
 }  // namespace
 
 std::optional<std::string_view> paper_size_name(std::uint32_t code) {
@@ -470,10 +468,20 @@ std::optional<float> margin_from_file(double inches) {
     return static_cast<float>(std::clamp(inches, 0.0, 50.0));
 }
 
-std::string header_footer_from_file(std::string_view text, bool& pictures) {
+std::string_view header_footer_kept(std::string_view text, bool& cut) {
     std::size_t end = 0;
     for (std::size_t k = 0; k < kMaxHeaderFooterChars && end < text.size(); ++k) next_scalar(text, end);
-    const std::string_view raw = text.substr(0, end);
+    if (end == text.size()) return text;
+    cut = true;
+    // An odd run of '&' at the cut ends in half of an "&&".
+    const std::size_t last = text.substr(0, end).find_last_not_of('&');
+    if ((end - (last == std::string_view::npos ? 0 : last + 1)) % 2 == 1) --end;
+    return text.substr(0, end);
+}
+
+std::string header_footer_from_file(std::string_view text, bool& pictures) {
+    bool cut = false;
+    const std::string_view raw = header_footer_kept(text, cut);
     // "&G" stands for a picture the model does not hold: taken out rather
     // than printed as a code; "&&" is an ampersand.
     std::string out;

@@ -64,6 +64,10 @@ std::uint16_t print_scale_from_file(std::uint32_t percent);
 std::uint16_t fit_pages_from_file(std::uint32_t pages);
 std::optional<float> margin_from_file(double inches);
 std::string header_footer_from_file(std::string_view text, bool& pictures);
+// A header or footer text cut to the 255 characters a sheet keeps, never
+// leaving half of an "&&"; `cut` is set when something was cut.
+std::string_view header_footer_kept(std::string_view text, bool& cut);
+inline constexpr std::size_t kMaxHeaderFooterChars = 255;
 // The warnings of what page setup the model does not hold.
 inline constexpr std::string_view kPageOrderNotKept = "the across-then-down page order is not kept on save";
 inline constexpr std::string_view kHeaderFooterPicturesNotKept = "header and footer pictures are not kept on save";
