@@ -109,7 +109,7 @@ CmdResult run_edit_transaction(Engine& engine, const EditBody& body) {
     }
     if (auto fault = txn_probe(engine, EditStep::ArrayCheck)) return std::move(*fault);
 
-    if (ctx.changed_cells.size() <= kMaxAutoFitCells) {
+    if (!ctx.changed_cells_keep_row_heights && ctx.changed_cells.size() <= kMaxAutoFitCells) {
         for (const ChangedCell& c : ctx.changed_cells) ctx.rows_to_fit.push_back(RowToFit{c.sheet, c.row});
     }
     fit_rows_of_resized_columns(*old, ctx);

@@ -48,6 +48,11 @@ struct EditContext {
     // with its column: no cell's width changed there, so no row is fitted
     // for the column records that changed places.
     std::vector<std::uint32_t> moved_column_sheets;
+    // The changed cells only moved with their columns, each keeping its
+    // text, style and column width: they are listed for the recalculation
+    // and the table headers, but their rows keep their heights (a height
+    // read from a file included).
+    bool changed_cells_keep_row_heights = false;
 };
 
 using EditBody = std::function<CmdResult(EditContext&)>;

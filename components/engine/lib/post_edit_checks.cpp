@@ -648,9 +648,13 @@ void fit_rows_of_cells_moved_vertically(const Sheet& before, const Sheet& after,
 
 void fit_rows_losing_cells(const Sheet& sheet, std::uint32_t sheet_index, const RangeRef& block, EditContext& ctx) {
     std::vector<RowToFit> rows;
+    // The cells the row's own fit follows: a merged range's are not among
+    // them, so losing one leaves the row's height as it is.
+    MergedLineWalk merged(merges_overlapping(sheet.merges, block));
     sheet.cells.for_each_in_range(block, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
         if (!rows.empty() && rows.back().row == row) return true;
-        if (column_width(sheet, col) > 0.0f &&
+        merged.move_to(row);
+        if (counts_in_row_fit(sheet, merged, col) &&
             (cell_affects_row_height(cell, ctx.workbook.styles) || runs_may_change_height(ctx.workbook, cell)))
             rows.push_back(RowToFit{sheet_index, row});
         return rows.size() <= kMaxAutoFitCells;

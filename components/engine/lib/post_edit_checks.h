@@ -122,10 +122,11 @@ void autofit_row_height(Workbook& workbook, std::uint32_t sheet, std::uint32_t r
 void fit_rows_of_resized_columns(const Workbook& old_wb, EditContext& ctx);
 // Queues for fitting the rows of `block` (of the working copy's sheet
 // `sheet_index`, before its cells go) that lose a cell their fit follows:
-// one in a shown column that affects the height, or a text formatted in
-// parts that sets a size. A row that loses only other cells keeps its
-// height, a height read from a file included. More than kMaxAutoFitCells
-// such rows fit none.
+// in a shown column and outside every merged range of more than one cell,
+// one that affects the height or a text formatted in parts that sets a
+// size (as the row's fit counts them). A row that loses only other cells
+// keeps its height, a height read from a file included. More than
+// kMaxAutoFitCells such rows fit none.
 void fit_rows_losing_cells(const Sheet& sheet, std::uint32_t sheet_index, const RangeRef& block, EditContext& ctx);
 
 // Queues for fitting, after cells moved sideways within their rows, the rows

@@ -49,6 +49,15 @@ struct PrintSettings {
 
 PrintSettings default_print_settings();
 
+// Which of a sheet's header and footer pairs a printed page shows: the
+// first pair on the sheet's first page when the first page differs;
+// otherwise, when odd and even pages differ, the even pair on a page whose
+// printed number (the one its page field shows, counted from the sheet's
+// first page number) is even; else the default pair.
+enum class HeaderFooterVariant : std::uint8_t { Default, Even, First };
+HeaderFooterVariant header_footer_variant(const PrintSettings& print, bool first_page_of_sheet,
+                                          std::uint64_t printed_page_number);
+
 // "odd" and "all" give 0 (the default pair), "even" 1, "first" 2 (exact,
 // case-sensitive); anything else none.
 std::optional<int> header_footer_kind(std::string_view text);

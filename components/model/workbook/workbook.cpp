@@ -230,6 +230,13 @@ bool pivot_field_has_subtotals(const PivotTable& pivot, const PivotField& field)
 
 PrintSettings default_print_settings() { return PrintSettings{}; }
 
+HeaderFooterVariant header_footer_variant(const PrintSettings& print, bool first_page_of_sheet,
+                                          std::uint64_t printed_page_number) {
+    if (first_page_of_sheet && print.different_first) return HeaderFooterVariant::First;
+    if (print.different_odd_even && printed_page_number % 2 == 0) return HeaderFooterVariant::Even;
+    return HeaderFooterVariant::Default;
+}
+
 std::optional<int> header_footer_kind(std::string_view text) {
     if (text == "odd" || text == "all") return 0;
     if (text == "even") return 1;

@@ -212,6 +212,19 @@ TEST(HeaderFooter, PaintedAsTheyPrint) {
     EXPECT_EQ(named.front().family, cell_font_family("Times New Roman", true, false));
 }
 
+// Odd and even pages as they print: by the number each page shows, which
+// starts at the sheet's first page number.
+TEST(HeaderFooter, EvenPagesAreThoseWithEvenPrintedNumbers) {
+    SpreadsheetUi ui = book_ui();
+    run(ui, "cell.set", {{"cell", "A1"}, {"input", "start"}});
+    run(ui, "cell.set", {{"cell", "A225"}, {"input", "end"}});
+    run(ui, "pageLayout.headerFooter", {{"footer", "&CPage &P"}, {"evenFooter", "&CEven &P"}, {"differentOddEven", true}});
+    run(ui, "pageLayout.pageSetup", {{"firstPageNumber", 2}});
+    std::vector<std::string> footers;
+    for (const PaintedText& t : painted_headers(ui)) footers.push_back(t.text);
+    EXPECT_EQ(footers, (std::vector<std::string>{"Even 2", "Page 3", "Even 4", "Page 5", "Even 6"}));
+}
+
 // The pages of the sheet painted in a 700 x 900 window at a scale (0.8 is
 // 100 %), with the first page's rectangle and printable area on screen.
 struct PaintedPage {

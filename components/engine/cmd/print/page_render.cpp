@@ -853,12 +853,16 @@ void draw_page(pdf::PdfPage& page, const Workbook& workbook, const PagePlan& pla
 
     const PrintSettings& ps = plan.settings;
     std::string_view header = ps.header, footer = ps.footer;
-    if (entry == 0 && ps.different_first) {
-        header = ps.first_header;
-        footer = ps.first_footer;
-    } else if (ps.different_odd_even && context.page_number % 2 == 0) {
-        header = ps.even_header;
-        footer = ps.even_footer;
+    switch (header_footer_variant(ps, entry == 0, context.page_number)) {
+        case HeaderFooterVariant::First:
+            header = ps.first_header;
+            footer = ps.first_footer;
+            break;
+        case HeaderFooterVariant::Even:
+            header = ps.even_header;
+            footer = ps.even_footer;
+            break;
+        case HeaderFooterVariant::Default: break;
     }
     const std::string& default_face = workbook.styles.get(0).font.name;
     draw_header_footer(page, plan, header, true, context, default_face, mirrored);

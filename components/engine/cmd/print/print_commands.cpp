@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/ascii_text.h"
 #include "base/base64.h"
@@ -285,6 +286,17 @@ CmdResult cmd_page_layout_page_setup(Engine& engine, kg::Json args) {
     if (args.is_object() && args.contains("rowBreaks") && args.at("rowBreaks").is_array()) row_breaks = read_row_breaks(args.at("rowBreaks"));
     if (args.is_object() && args.contains("colBreaks") && args.at("colBreaks").is_array()) col_breaks = read_col_breaks(args.at("colBreaks"));
 
+    // The number the sheet's first page prints: a whole number sets it;
+    // null or "auto" numbers the pages on from the sheet printed before.
+    std::optional<std::optional<std::uint32_t>> first_page_number;
+    if (args.is_object() && args.contains("firstPageNumber")) {
+        const kg::Json& value = args.at("firstPageNumber");
+        const std::optional<std::uint64_t> n = non_negative_integer(value);
+        if (n && *n <= std::numeric_limits<std::uint32_t>::max()) first_page_number = static_cast<std::uint32_t>(*n);
+        else if (value.is_null() || value == "auto") first_page_number = std::optional<std::uint32_t>();
+        else return CmdError::invalid_params(kPageSetup, "`firstPageNumber` must be a whole number from 0 or \"auto\"");
+    }
+
     std::optional<std::uint16_t> scale;
     if (const auto value = arg_f64(args, "scale"); value && std::isfinite(*value))
         scale = static_cast<std::uint16_t>(std::round(std::clamp(*value, 10.0, 400.0)));
@@ -340,6 +352,7 @@ CmdResult cmd_page_layout_page_setup(Engine& engine, kg::Json args) {
             if (title_cols->range) p.title_cols = std::pair{title_cols->range->start.col, title_cols->range->end.col};
             else p.title_cols.reset();
         }
+        if (first_page_number) p.first_page_number = *first_page_number;
         if (row_breaks) p.row_breaks = *row_breaks;
         if (col_breaks) p.col_breaks = *col_breaks;
         return kg::Json(nullptr);

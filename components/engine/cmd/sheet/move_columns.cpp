@@ -74,6 +74,7 @@ CmdResult cmd_sheet_move_columns(Engine& engine, kg::Json args) {
         ctx.full_recalc = true;
         ctx.allow_locked_edits = true;
         ctx.moved_column_sheets.push_back(sheet_index);
+        ctx.changed_cells_keep_row_heights = true;
         auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
         if (!writable.ok()) return std::move(writable).error();
         Sheet* s = *writable;
@@ -100,6 +101,7 @@ CmdResult cmd_sheet_move_columns(Engine& engine, kg::Json args) {
         move_kept_objects_with_columns(*s, h, c, d);
         for (PlacedCell& placed : cells) {
             const std::uint32_t to = d + (placed.col - h);
+            // Both places are changed cells; the rows keep their heights.
             ctx.changed_cells.push_back(ChangedCell{sheet_index, placed.row, placed.col});
             ctx.changed_cells.push_back(ChangedCell{sheet_index, placed.row, to});
             s->cells.set(placed.row, to, std::move(placed.cell));

@@ -149,11 +149,13 @@ toolkit::Point page_view_to_layout(const PageView& view, toolkit::Point p) {
     return {(p.x - view.rect.x) / view.scale + view.scroll_x, (p.y - view.rect.y) / view.scale + view.scroll_y};
 }
 
+std::uint64_t printed_page_number(const PrintSettings& print, std::uint64_t page_number) {
+    return page_number - 1 + print.first_page_number.value_or(1);
+}
+
 HeaderFooterVariant page_variant(const PrintSettings& print, std::optional<std::uint64_t> page_number) {
     const std::uint64_t n = page_number.value_or(1);
-    if (n == 1 && print.different_first) return HeaderFooterVariant::First;
-    if (n % 2 == 0 && print.different_odd_even) return HeaderFooterVariant::Even;
-    return HeaderFooterVariant::Default;
+    return header_footer_variant(print, n == 1, printed_page_number(print, n));
 }
 
 }  // namespace kg::sheet::ui

@@ -75,9 +75,11 @@ toolkit::Point page_view_to_layout(const PageView& view, toolkit::Point screen);
 
 inline bool rects_meet(toolkit::Rect a, toolkit::Rect b) { return !toolkit::intersect(a, b).empty(); }
 
-// The print-settings variant a page shows: page 1 with a different first
-// page, an even page with different odd and even pages, else the default
-// (a page without a number counts as page 1).
+// The number a sheet's page (numbered from 1 down each page column, then
+// across) prints: counted from the sheet's own first page number.
+std::uint64_t printed_page_number(const PrintSettings& print, std::uint64_t page_number);
+// The print-settings variant a sheet's page shows, as it prints
+// (header_footer_variant); a page without a number counts as page 1.
 HeaderFooterVariant page_variant(const PrintSettings& print, std::optional<std::uint64_t> page_number);
 
 }  // namespace kg::sheet::ui

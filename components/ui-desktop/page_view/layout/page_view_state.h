@@ -16,6 +16,7 @@
 
 #include "components/calc/condformat/conditional_format.h"
 #include "components/engine/cmd/support/geometry/page_layout.h"
+#include "components/model/workbook/print_settings.h"
 #include "components/ui-desktop/grid/sheet_data_key.h"
 #include "toolkit/geometry/geometry.h"
 
@@ -49,7 +50,6 @@ struct MarginDrag {
 };
 
 enum class HeaderFooterKind : std::uint8_t { Header, Footer };
-enum class HeaderFooterVariant : std::uint8_t { Default, Even, First };
 
 // A header or footer being edited on a page: its three sections in field
 // names ("&[Page]"), as they were when the edit began, and where it is.

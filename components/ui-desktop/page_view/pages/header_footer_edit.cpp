@@ -322,8 +322,7 @@ void paint_page_headers_footers(SpreadsheetUi& ui, const toolkit::Painter& paint
                     continue;
                 }
                 if (!number) continue;
-                // The sheet's own first page number, as its printout shows it.
-                context.page_number = number->first - 1 + print.first_page_number.value_or(1);
+                context.page_number = printed_page_number(print, number->first);
                 context.page_count = number->second;
                 const auto sections = expand_header_footer(text, context);
                 const bool header = kind == HeaderFooterKind::Header;

@@ -329,8 +329,9 @@ TEST(LineSizes, WrappedRowsFollowTheWidthOfTheirColumn) {
 
 // Inserting, deleting or moving columns moves each cell with its column's
 // width: a height read from a file stays (here where a hidden column
-// changes places), and only a row losing a cell its fit follows is fitted
-// again.
+// changes places, and where the moved columns hold the row's cells), a
+// height set by hand always, and only a row losing a cell its fit follows
+// is fitted again; a merged range's text is not one of those.
 TEST(LineSizes, ColumnEditsKeepReadHeights) {
     Workbook wb = new_workbook();
     const std::uint32_t w = wrapped_style(wb);
@@ -343,6 +344,11 @@ TEST(LineSizes, ColumnEditsKeepReadHeights) {
     s.cells.set(2, 0, Cell{Value::text(std::string(40, 'x')), nullptr, w});  // A3 fits row 3
     s.cells.set(2, 2, Cell{Value::text("z"), nullptr, 0});
     s.rows[2].size = 77.0f;
+    s.cells.set(4, 0, Cell{Value::text(std::string(40, 'x')), nullptr, w});  // A5 in a row set by hand
+    s.rows[4] = LineInfo{30.0f, false, 0, false, std::nullopt, true};
+    s.cells.set(6, 0, Cell{Value::text(std::string(80, 'x')), nullptr, w});  // A7:A9 merged, row 7 read
+    s.merges.push_back(*parse_range_ref("A7:A9"));
+    s.rows[6].size = 40.0f;
     const Workbook book = wb;
 
     const struct {
@@ -352,6 +358,8 @@ TEST(LineSizes, ColumnEditsKeepReadHeights) {
     } cases[] = {
         {"home.insertColumns", R"({"cols":"A:A"})", 77.0f},
         {"sheet.moveColumns", R"({"cols":"D:D","before":0})", 77.0f},
+        {"sheet.moveColumns", R"({"cols":"A:C","before":5})", 77.0f},
+        {"sheet.moveColumns", R"({"cols":"C:C","before":0})", 77.0f},
         {"home.deleteColumns", R"({"cols":"A:A"})", std::nullopt},  // row 3 loses its wrapped text
     };
     for (const auto& c : cases) {
@@ -361,6 +369,8 @@ TEST(LineSizes, ColumnEditsKeepReadHeights) {
         ASSERT_TRUE(done.ok()) << error_text(done);
         EXPECT_EQ(row_size(engine, 0), 50.0f);
         EXPECT_EQ(row_size(engine, 2), c.row3);
+        EXPECT_EQ(row_size(engine, 4), 30.0f);
+        EXPECT_EQ(row_size(engine, 6), 40.0f);
     }
 }
 

@@ -225,6 +225,30 @@ TEST(PageRender, PageBreaksAndDifferentHeaders) {
     expect_golden("breaks", pages[1], out.bytes);
 }
 
+// Odd and even pages follow the number a page prints: from a first page
+// number of 2 the sheet's first page is even; a different first page still
+// takes the sheet's first page.
+TEST(PageRender, EvenPagesAreThoseWithEvenPrintedNumbers) {
+    for (const bool different_first : {false, true}) {
+        SCOPED_TRACE(different_first);
+        Workbook wb = new_workbook();
+        for (std::uint32_t r = 0; r < 30; ++r) wb.sheet_mut(0)->cells.set(r, 0, Cell{Value::number(r + 1), nullptr, 0});
+        PrintSettings& p = wb.sheet_mut(0)->print;
+        p.row_breaks = {10, 20};
+        p.first_page_number = 2;
+        p.header = "&CPage &P";
+        p.different_first = different_first;
+        p.first_header = "&CFirst &P";
+        p.different_odd_even = true;
+        p.even_header = "&CEven &P";
+        const auto pages = contents(print(wb).bytes);
+        ASSERT_EQ(pages.size(), 3u);
+        EXPECT_NE(pages[0].find(different_first ? "(First 2) Tj" : "(Even 2) Tj"), std::string::npos);
+        EXPECT_NE(pages[1].find("(Page 3) Tj"), std::string::npos);
+        EXPECT_NE(pages[2].find("(Even 4) Tj"), std::string::npos);
+    }
+}
+
 // Page numbers run on through the job; a sheet with a first page number of
 // its own starts there, and the sheet after it goes on from its last page.
 TEST(PageRender, FirstPageNumberOfASheetRestartsTheCount) {

@@ -85,6 +85,45 @@ TEST(PageSetup, ArgumentsAndEffects) {
     EXPECT_TRUE(settings_of(engine).print_area);
 }
 
+// The sheet's first page number: set, kept by other arguments, cleared back
+// to numbering on from the sheet before, refused when it is no number.
+TEST(PageSetup, FirstPageNumber) {
+    Engine engine = cmdtest::engine_with_new_book();
+    const struct {
+        const char* args;
+        const char* error;  // "(ok)" when accepted
+        std::optional<std::uint32_t> number;
+    } steps[] = {
+        {R"({"firstPageNumber": 2})", "(ok)", 2},
+        {R"({"scale": 90})", "(ok)", 2},
+        {R"({"firstPageNumber": 0})", "(ok)", 0},
+        {R"({"firstPageNumber": 4294967295})", "(ok)", 4294967295u},
+        {R"({"firstPageNumber": "auto"})", "(ok)", std::nullopt},
+        {R"({"firstPageNumber": 7})", "(ok)", 7},
+        {R"({"firstPageNumber": null})", "(ok)", std::nullopt},
+        {R"({"firstPageNumber": -1})", "bad", std::nullopt},
+        {R"({"firstPageNumber": 2.5})", "bad", std::nullopt},
+        {R"({"firstPageNumber": 4294967296})", "bad", std::nullopt},
+        {R"({"firstPageNumber": "2"})", "bad", std::nullopt},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.args);
+        const CmdResult done = run(engine, "pageLayout.pageSetup", step.args);
+        if (std::string_view(step.error) == "(ok)") {
+            ASSERT_TRUE(done.ok()) << error_text(done);
+            EXPECT_EQ((*done)["first_page_number"],
+                      step.number ? kg::Json(std::uint64_t{*step.number}) : kg::Json(nullptr));
+        } else {
+            EXPECT_EQ(error_text(done), "invalid parameters for `pageLayout.pageSetup`: `firstPageNumber` must be a "
+                                        "whole number from 0 or \"auto\"");
+        }
+        EXPECT_EQ(settings_of(engine).first_page_number, step.number);
+    }
+    ASSERT_TRUE(run(engine, "pageLayout.pageSetup", R"({"firstPageNumber": 2})").ok());
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    EXPECT_EQ(settings_of(engine).first_page_number, std::nullopt);
+}
+
 Engine engine_with_rows(std::uint32_t rows) {
     Workbook book = new_workbook();
     for (std::uint32_t r = 0; r < rows; ++r) set_value_keep_style(*book.sheet_mut(0), r, 0, Value::number(r + 1));
