@@ -560,6 +560,27 @@ void paint_wrapped_text(const toolkit::Painter& texts, const std::string& text, 
     texts.add(std::move(shape));
 }
 
+// What the line length of a wrapped turned text depends on, as a key: the
+// turn, the room, the cell's size (which bounds its lines) and the text in
+// its fonts, each piece's with its place off the baseline.
+std::string turned_fit_key(int rotation, double height, double width, const Rect& cell,
+                           const std::vector<LaidRuns::Piece>& pieces) {
+    std::string key;
+    const auto append = [&key](const auto& value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    append(rotation);
+    for (const double d : {height, width, cell.width, cell.height}) append(d);
+    for (const LaidRuns::Piece& piece : pieces) {
+        for (const double d : {piece.font.size, piece.raise, piece.full}) append(d);
+        append(piece.font.weight);
+        append(piece.font.italic);
+        append(piece.font.family.size());
+        key += piece.font.family;
+        append(piece.text.size());
+        key += piece.text;
+    }
+    return key;
+}
+
 // Widens a text's span [left, right] into the empty neighbours it runs over,
 // for a text `width` wide (its room apart).
 using RunOver = std::function<void(double width, double& left, double& right)>;
@@ -613,7 +634,18 @@ void paint_rotated_text(const toolkit::Painter& painter, const std::string& text
     };
     if (wrap) {
         options.wrap = true;
-        fitted_turned_line_length(cell.height - 2 * p, right_limit - room_left - 2 * p - indent, rotation, 4.0, lay_out);
+        // The length is kept from frame to frame: fitting lays the text out
+        // up to nine times, an unchanged cell's only once.
+        const double height = cell.height - 2 * p, width = right_limit - room_left - 2 * p - indent;
+        bool laid_now = false;
+        const double length = ctx.kept_measure(
+            turned_fit_key(rotation, height, width, cell,
+                           pieces ? shown : std::vector<LaidRuns::Piece>{{text, font, style, color, 0, nullptr}}),
+            [&] {
+                laid_now = true;
+                return fitted_turned_line_length(height, width, rotation, 4.0, lay_out);
+            });
+        if (!laid_now) lay_out(length);
     } else {
         lay_out(0);
     }

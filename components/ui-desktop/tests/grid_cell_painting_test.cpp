@@ -80,9 +80,9 @@ struct Painted {
     }
 };
 
-Painted paint(const Book& book, const ShownFormulaText& formula_text = {}) {
-    platform::TestClock clock;
-    toolkit::HeadlessWindow window(paint_fonts(), clock, {900, 400, 1, toolkit::Color::rgb(0xFFFFFF)});
+// A frame of the window that paints the book; a window kept from frame to
+// frame keeps what it laid out.
+Painted paint_in(toolkit::HeadlessWindow& window, const Book& book, const ShownFormulaText& formula_text = {}) {
     Painted painted;
     const Sheet& s = book.sheet();
     painted.layout = grid_metrics_for_zoom(s, kPaintView, 0, 0);
@@ -95,6 +95,14 @@ Painted paint(const Book& book, const ShownFormulaText& formula_text = {}) {
     EXPECT_TRUE(frame.ok());
     if (frame.ok()) painted.shapes = frame->output.shapes.shapes;
     return painted;
+}
+
+toolkit::HeadlessOptions paint_window() { return {900, 400, 1, toolkit::Color::rgb(0xFFFFFF)}; }
+
+Painted paint(const Book& book, const ShownFormulaText& formula_text = {}) {
+    platform::TestClock clock;
+    toolkit::HeadlessWindow window(paint_fonts(), clock, paint_window());
+    return paint_in(window, book, formula_text);
 }
 
 // The shapes one border line paints.
@@ -712,6 +720,27 @@ TEST(CellPainting, AWrappedTurnedTextShowsAllItsLines) {
         if (std::abs(along) < 0.5 && across > bold->font.size) second_line = true;
     }
     EXPECT_TRUE(second_line);
+}
+
+// A wrapped turned text fitted once paints the same the next frame, in its
+// runs too; once its row is taller, as a window new to it paints it.
+TEST(CellPainting, AWrappedTurnedTextPaintsAlikeFromFrameToFrame) {
+    Book book;
+    book.set("B2", "one two three four five six seven");
+    book.runs("C2", "Bold plain words here", "<r><rPr><b/></rPr><t>Bold</t></r><r><t xml:space=\"preserve\"> plain words here</t></r>");
+    book.run("home.formatCells", R"({"range":"B2:C2","style":{"align":{"rotation":45,"wrap":true}}})");
+    book.run("selection.set", R"({"range":"B2"})").run("home.rowHeight", R"({"height":40})");
+    platform::TestClock clock;
+    toolkit::HeadlessWindow window(paint_fonts(), clock, paint_window());
+    const Painted first = paint_in(window, book);
+    ASSERT_TRUE(first.text("one two three four five six seven") && first.text("Bold"));
+    EXPECT_EQ(paint_in(window, book).shapes, first.shapes);
+    book.run("home.rowHeight", R"({"height":90})");
+    const Painted taller = paint_in(window, book);
+    ASSERT_TRUE(taller.text("one two three four five six seven"));
+    EXPECT_NE(taller.text("one two three four five six seven")->layout.max_width,
+              first.text("one two three four five six seven")->layout.max_width);
+    EXPECT_EQ(taller.shapes, paint(book).shapes);
 }
 
 // A line feed in stacked text starts a new column of letters to the right
