@@ -392,14 +392,15 @@ TEST(SpreadsheetUi, KeysOpenTheCellsPopupsAndPrint) {
           {"data.filter", {{"range", "A1:A2"}}},
           {"data.validation", {{"range", "C3"}, {"type", "list"}, {"formula1", "\"low,high\""}}}})
         ASSERT_TRUE(execute_command_text_error(ui.engine, id, args).ok()) << id;
-    // F6's first rule (the one that applies) is a whole number; a list rule
-    // after it holds F6 too, as a workbook read from a file may have them.
+    // The filter header A1's first rule (the one that applies) is a whole
+    // number; a list rule after it holds A1 too, as a workbook read from a
+    // file may have them: A1 has no list, so Alt+Down opens its filter.
     {
         OpenWorkbook* doc = ui.engine.active_document();
         auto book = std::make_shared<Workbook>(*doc->workbook);
         auto sheet = std::make_shared<Sheet>(*book->sheets[0]);
         Validation whole;
-        whole.ranges = {RangeRef::cell(CellRef{5, 5})};
+        whole.ranges = {RangeRef::cell(CellRef{0, 0})};
         whole.kind = ValidationKind::Whole;
         whole.f1 = "0";
         Validation list = whole;
@@ -429,7 +430,6 @@ TEST(SpreadsheetUi, KeysOpenTheCellsPopupsAndPrint) {
         {"C3", toolkit::Key::ArrowDown, alt, PK::ValidationList},
         {"A1", toolkit::Key::ArrowDown, alt, PK::Filter},
         {"E5", toolkit::Key::ArrowDown, alt, std::nullopt},
-        {"F6", toolkit::Key::ArrowDown, alt, std::nullopt},
         {"E5", toolkit::Key::F10, shift, PK::CellMenu},
     };
     for (const Case& c : cases) {
