@@ -7,6 +7,10 @@
 // paint list; the texts in runs paint fourteen times as many text shapes.
 // Goal: a frame of the texts in runs at most 5 ms (Release, one core); it
 // took 8.3 ms when their breaks were measured anew each frame.
+// The same texts turned by 45 degrees: each cell's lines are fitted to its
+// room by laying the text out at up to nine lengths a frame, each layout
+// (and each break of runs) kept from frame to frame by the window; a frame
+// of them beside the level ones shows what the fitting costs.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -61,11 +65,12 @@ std::string cell_markup(const std::string& text) {
     return markup;
 }
 
-Workbook wrapped_book(bool runs) {
+Workbook wrapped_book(bool runs, int rotation) {
     Workbook wb = new_workbook();
     Style wrap = wb.styles.get(0);
     wrap.align.wrap = true;
     wrap.align.v = VAlign::Top;
+    wrap.align.rotation = static_cast<std::int16_t>(rotation);
     const std::uint32_t style = wb.styles.intern(wrap);
     Sheet& sheet = *wb.sheet_mut(0);
     auto table = std::make_shared<FormattedTexts>();
@@ -88,10 +93,10 @@ std::size_t text_shapes(const toolkit::FullOutput& out) {
     return n;
 }
 
-void run_frames(benchmark::State& state, bool runs) {
+void run_frames(benchmark::State& state, bool runs, int rotation = 0) {
     platform::SystemClock clock;
     toolkit::HeadlessWindow window(fonts(), clock, toolkit::HeadlessOptions{1440, 900, 1});
-    const Workbook wb = wrapped_book(runs);
+    const Workbook wb = wrapped_book(runs, rotation);
     const ui::GridLayout layout = ui::grid_metrics_for_zoom(wb.sheet(0), kView, 0, 0);
     // The text moves by a pixel from frame to frame so that every frame
     // paints the whole grid again.
@@ -109,10 +114,11 @@ void run_frames(benchmark::State& state, bool runs) {
         frame = window.run_frame({}, app);
         benchmark::DoNotOptimize(frame);
     }
-    // Plain: a shape a cell; in runs: one a run a line, every word its own.
+    // Plain: a shape a cell; in runs: one a run a line, every word its own
+    // (a turned cell shows fewer of them, its lines shorter).
     const std::size_t texts = frame ? text_shapes(frame->output) : 0;
     const std::size_t cells = std::size_t{kRows} * kCols;
-    if (!frame || (runs ? texts < cells * 12 : texts < cells)) {
+    if (!frame || (runs ? texts < cells * (rotation == 0 ? 12 : 6) : texts < cells)) {
         std::fprintf(stderr, "the frame is not what it should be: %zu texts\n", texts);
         std::abort();
     }
@@ -124,6 +130,12 @@ BENCHMARK(BM_WrappedPlainTexts)->Unit(benchmark::kMillisecond);
 
 void BM_WrappedTextsInRuns(benchmark::State& state) { run_frames(state, true); }
 BENCHMARK(BM_WrappedTextsInRuns)->Unit(benchmark::kMillisecond);
+
+void BM_WrappedTurnedPlainTexts(benchmark::State& state) { run_frames(state, false, 45); }
+BENCHMARK(BM_WrappedTurnedPlainTexts)->Unit(benchmark::kMillisecond);
+
+void BM_WrappedTurnedTextsInRuns(benchmark::State& state) { run_frames(state, true, 45); }
+BENCHMARK(BM_WrappedTurnedTextsInRuns)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

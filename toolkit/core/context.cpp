@@ -211,6 +211,13 @@ std::shared_ptr<const std::vector<LineRange>> Context::wrap_runs(std::span<const
     return it->second.lines;
 }
 
+double Context::kept_measure(std::string key, const std::function<double()>& measure) {
+    auto it = measures_.find(key);
+    if (it == measures_.end()) it = measures_.emplace(std::move(key), CachedMeasure{measure(), frame_}).first;
+    it->second.used = frame_;
+    return it->second.value;
+}
+
 FullOutput Context::run(RawInput input, const std::function<void(Context&)>& app) {
     begin_frame(std::move(input));
     app(*this);
@@ -224,6 +231,7 @@ void Context::begin_frame(RawInput raw) {
         pending_fonts_.reset();
         layouts_.clear();
         wrapped_runs_.clear();
+        measures_.clear();
     }
     native_pixels_per_point_ = raw.native_pixels_per_point > 0 && std::isfinite(raw.native_pixels_per_point)
                                    ? raw.native_pixels_per_point
@@ -961,6 +969,8 @@ FullOutput Context::end_frame() {
         std::erase_if(layouts_, [&](const auto& entry) { return entry.second.used + 2 < frame_; });
     if (wrapped_runs_.size() > 8192 || frame_ % 64 == 0)
         std::erase_if(wrapped_runs_, [&](const auto& entry) { return entry.second.used + 2 < frame_; });
+    if (measures_.size() > 8192 || frame_ % 64 == 0)
+        std::erase_if(measures_, [&](const auto& entry) { return entry.second.used + 2 < frame_; });
     return out;
 }
 

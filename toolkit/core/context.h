@@ -405,6 +405,10 @@ public:
     // measures nothing.
     std::shared_ptr<const std::vector<LineRange>> wrap_runs(std::span<const FontRun> runs, double max_width,
                                                             std::size_t max_lines);
+    // A number measured from texts laid out in the current fonts (a length
+    // found by laying a text out several times), kept under `key` while
+    // used as layouts are: `measure` runs only when the key is not kept.
+    double kept_measure(std::string key, const std::function<double()>& measure);
 
     // Zoom: points are zoom x the window's points; pixels per point is the
     // display's scale times the zoom.
@@ -663,6 +667,11 @@ private:
         std::uint64_t used = 0;
     };
     std::unordered_map<std::string, CachedLines> wrapped_runs_;
+    struct CachedMeasure {
+        double value = 0;
+        std::uint64_t used = 0;
+    };
+    std::unordered_map<std::string, CachedMeasure> measures_;
 };
 
 // While it lives, the widgets made are a toolbar's (a ribbon, a quick access

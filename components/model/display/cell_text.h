@@ -72,7 +72,8 @@ double turned_line_length(double height, double width, int rotation, double stac
 double fitted_turned_line_length(double height, double width, int rotation, double shortest,
                                  const std::function<double(double)>& stack_depth);
 // Where a turned text's block, `block` wide once turned, starts across its
-// cell from `left` to `right`: placed by the horizontal alignment as a level
+// room from `left` to `right` (the cell's, less a conditional format's
+// icon at its left, as a level text's room is): placed by the horizontal alignment as a level
 // text is, `h` already resolved from General by the value as level text
 // resolves it (text left, numbers right, logical values and errors
 // centred), so a turned text sits where its level self would, on screen and

@@ -560,6 +560,27 @@ void paint_wrapped_text(const toolkit::Painter& texts, const std::string& text, 
     texts.add(std::move(shape));
 }
 
+// What the line length of a wrapped turned text depends on, as a key: the
+// turn, the room, the cell's size (which bounds its lines) and the text in
+// its fonts, each piece's with its place off the baseline.
+std::string turned_fit_key(int rotation, double height, double width, const Rect& cell,
+                           const std::vector<LaidRuns::Piece>& pieces) {
+    std::string key;
+    const auto append = [&key](const auto& value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    append(rotation);
+    for (const double d : {height, width, cell.width, cell.height}) append(d);
+    for (const LaidRuns::Piece& piece : pieces) {
+        for (const double d : {piece.font.size, piece.raise, piece.full}) append(d);
+        append(piece.font.weight);
+        append(piece.font.italic);
+        append(piece.font.family.size());
+        key += piece.font.family;
+        append(piece.text.size());
+        key += piece.text;
+    }
+    return key;
+}
+
 // Widens a text's span [left, right] into the empty neighbours it runs over,
 // for a text `width` wide (its room apart).
 using RunOver = std::function<void(double width, double& left, double& right)>;
@@ -570,11 +591,13 @@ using RunOver = std::function<void(double width, double& left, double& right)>;
 // (fitted_turned_line_length); a text formatted in parts in its runs
 // (`pieces`, when given). Its lines are laid out level and turned whole, the
 // turned box placed by the alignment (`h` resolved from General) as the
-// printed page places it (turned_block_left, turned_block_top).
+// printed page places it (turned_block_left, turned_block_top) in the
+// text's room from `room_left` (past a rule's icon, as a level text starts)
+// to `right_limit`.
 void paint_rotated_text(const toolkit::Painter& painter, const std::string& text, toolkit::FontRequest font,
                         const Font& style, TkColor color, const std::vector<LaidRuns::Piece>* pieces, int rotation,
-                        bool wrap, HAlign h, VAlign v, const Rect& cell, double right_limit, double p, double indent,
-                        bool mirrored, const RunOver& run_over) {
+                        bool wrap, HAlign h, VAlign v, const Rect& cell, double room_left, double right_limit,
+                        double p, double indent, bool mirrored, const RunOver& run_over) {
     const double angle = rotation * -0.017453292;
     toolkit::LayoutOptions options;
     toolkit::Context& ctx = painter.ctx();
@@ -611,7 +634,18 @@ void paint_rotated_text(const toolkit::Painter& painter, const std::string& text
     };
     if (wrap) {
         options.wrap = true;
-        fitted_turned_line_length(cell.height - 2 * p, right_limit - cell.x - 2 * p - indent, rotation, 4.0, lay_out);
+        // The length is kept from frame to frame: fitting lays the text out
+        // up to nine times, an unchanged cell's only once.
+        const double height = cell.height - 2 * p, width = right_limit - room_left - 2 * p - indent;
+        bool laid_now = false;
+        const double length = ctx.kept_measure(
+            turned_fit_key(rotation, height, width, cell,
+                           pieces ? shown : std::vector<LaidRuns::Piece>{{text, font, style, color, 0, nullptr}}),
+            [&] {
+                laid_now = true;
+                return fitted_turned_line_length(height, width, rotation, 4.0, lay_out);
+            });
+        if (!laid_now) lay_out(length);
     } else {
         lay_out(0);
     }
@@ -623,7 +657,7 @@ void paint_rotated_text(const toolkit::Painter& painter, const std::string& text
         lo_x = std::min(lo_x, x), hi_x = std::max(hi_x, x), lo_y = std::min(lo_y, y), hi_y = std::max(hi_y, y);
     }
     const double bw = hi_x - lo_x, bh = hi_y - lo_y;
-    const double left = turned_block_left(h, cell.x, right_limit, p, indent, bw);
+    const double left = turned_block_left(h, room_left, right_limit, p, indent, bw);
     const double top = turned_block_top(v, rotation, cell.y, cell.bottom(), p, bh);
     // One line may run over empty neighbours as a level text does, as far
     // as its turned box needs.
@@ -732,11 +766,11 @@ std::shared_ptr<const TextRuns> whole_text_run(std::string text) {
 // A turned or stacked cell text (`st`'s rotation): in its runs when the
 // workbook keeps it formatted in parts, else in the cell's font; moved
 // whole on a `mirrored` sheet; a turned line runs over empty neighbours as
-// `run_over` lets it.
+// `run_over` lets it. A turned text keeps to its room from `room_left`.
 void paint_standing_text(const toolkit::Painter& texts, const TextRuns* runs, const std::string& text,
                          const toolkit::FontRequest& font, const Style& st, TkColor color, const Theme& theme,
-                         double scale, HAlign h, const Rect& cell, double right_limit, double p, double indent,
-                         double sc, bool mirrored, const RunOver& run_over) {
+                         double scale, HAlign h, const Rect& cell, double room_left, double right_limit, double p,
+                         double indent, double sc, bool mirrored, const RunOver& run_over) {
     const int rotation = st.align.rotation;
     const std::vector<LaidRuns::Piece> pieces =
         runs ? run_pieces(*runs, st.font, color, theme, text.size(), scale)
@@ -750,7 +784,7 @@ void paint_standing_text(const toolkit::Painter& texts, const TextRuns* runs, co
         return;
     }
     paint_rotated_text(texts, text, font, st.font, color, runs ? &pieces : nullptr, rotation, text_wraps(st.align), h,
-                       st.align.v, cell, right_limit, p, indent, mirrored, run_over);
+                       st.align.v, cell, room_left, right_limit, p, indent, mirrored, run_over);
 }
 
 // A cell's content: data bar, icon, check box, and its text as its
@@ -846,7 +880,7 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         };
 
         if (stacked || rotation != 0) {
-            paint_standing_text(texts, runs.get(), text, font, st, color, wb.theme, px_per_point, a, cell,
+            paint_standing_text(texts, runs.get(), text, font, st, color, wb.theme, px_per_point, a, cell, text_left,
                                 right_limit, p, indent, sc, s.right_to_left,
                                 [&](double width, double& left, double& right) { run_over(width, left, right, false); });
             return;
@@ -854,7 +888,8 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
 
         if (wrapped) {
             toolkit::LayoutOptions options;
-            options.max_width = std::max(right_limit - cell.x - 2 * p - indent, 4.0);
+            // The lines keep to the room past a rule's icon, as the page's do.
+            options.max_width = std::max(right_limit - text_left - 2 * p - indent, 4.0);
             options.wrap = true;
             options.align = a == HAlign::Center || a == HAlign::CenterAcross ? toolkit::TextAlign::Center
                             : a == HAlign::Right                            ? toolkit::TextAlign::Right

@@ -247,10 +247,14 @@ std::vector<toolkit::Rect> pane_rects_for_range(const GridLayout& l, const Range
     return out;
 }
 
+const Validation* dropdown_list_rule_at(const Sheet& sheet, std::uint32_t row, std::uint32_t column) {
+    const Validation* rule = validation_at(sheet.validations, CellRef{row, column});
+    return rule != nullptr && rule->kind == ValidationKind::List && rule->in_cell_dropdown ? rule : nullptr;
+}
+
 std::optional<toolkit::Rect> validation_dropdown_rect(const Sheet& sheet, const GridLayout& l, std::uint32_t row,
                                                       std::uint32_t column) {
-    const Validation* rule = validation_at(sheet.validations, CellRef{row, column});
-    if (rule == nullptr || rule->kind != ValidationKind::List || !rule->in_cell_dropdown) return std::nullopt;
+    if (dropdown_list_rule_at(sheet, row, column) == nullptr) return std::nullopt;
     const toolkit::Rect box = cell_screen_rect(l, sheet, row, column);
     // A scrolling cell pushed under the frozen rows or columns shows no button.
     if ((row >= l.frozen_rows && box.y < l.cell_area.y + l.frozen_height) ||

@@ -139,8 +139,12 @@ namespace kg::sheet::ui {
 // columns and scrolling columns by frozen rows and scrolling rows): the
 // bands of the cell area that clip its painting.
 std::vector<toolkit::Rect> pane_rects_for_range(const GridLayout& layout, const RangeRef& range);
+// The rule that applies to a cell (the first whose range holds it) when it
+// is a list with an in-cell drop-down; null otherwise, even when a later
+// list rule holds the cell too.
+const Validation* dropdown_list_rule_at(const Sheet& sheet, std::uint32_t row, std::uint32_t column);
 // The drop-down button of a list validation with an in-cell drop-down on
-// a cell (the first rule whose range holds the cell decides): a square of
+// a cell (dropdown_list_rule_at decides): a square of
 // the cell's height (14 to 22 points) just right of the cell, bottoms
 // aligned; none for other rules or a cell scrolled under the frozen panes.
 std::optional<toolkit::Rect> validation_dropdown_rect(const Sheet& sheet, const GridLayout& layout, std::uint32_t row,

@@ -217,9 +217,9 @@ std::string clock_text(const OpenWorkbook* doc, bool time_of_day) {
 }
 
 // Shift+F10: the cell menu at the active cell's centre. Alt+Down: the
-// active cell's validation list (the first list rule with an in-cell
-// drop-down that holds it), else its filter menu; nothing for a cell with
-// neither. The grid opens the pop-up on its next frame.
+// active cell's validation list (when the rule that applies to it is a
+// list with an in-cell drop-down), else its filter menu; nothing for a
+// cell with neither. The grid opens the pop-up on its next frame.
 void open_cell_popup_by_key(SpreadsheetUi& ui, bool drop_down) {
     const OpenWorkbook* doc = ui.engine.active_document();
     const Sheet* sheet = key_map_sheet(ui);
@@ -232,13 +232,7 @@ void open_cell_popup_by_key(SpreadsheetUi& ui, bool drop_down) {
     if (!drop_down) {
         request = GridPopupRequest{PK::CellMenu, a, {cell.x + cell.width / 2, cell.y + cell.height / 2}, {}};
     } else {
-        const auto holds = [&](const Validation& v) {
-            return v.kind == ValidationKind::List && v.in_cell_dropdown &&
-                   std::ranges::any_of(v.ranges, [&](const RangeRef& r) {
-                       return a.row >= r.start.row && a.row <= r.end.row && a.col >= r.start.col && a.col <= r.end.col;
-                   });
-        };
-        if (std::ranges::any_of(sheet->validations, holds)) {
+        if (dropdown_list_rule_at(*sheet, a.row, a.col)) {
             const toolkit::Rect button = validation_dropdown_rect(*sheet, layout, a.row, a.col).value_or(cell);
             request = GridPopupRequest{PK::ValidationList, a, {cell.x, cell.bottom()}, button};
         } else if (filter_button_at(*sheet, a.row, a.col)) {

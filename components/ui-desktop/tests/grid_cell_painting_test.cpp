@@ -80,9 +80,9 @@ struct Painted {
     }
 };
 
-Painted paint(const Book& book, const ShownFormulaText& formula_text = {}) {
-    platform::TestClock clock;
-    toolkit::HeadlessWindow window(paint_fonts(), clock, {900, 400, 1, toolkit::Color::rgb(0xFFFFFF)});
+// A frame of the window that paints the book; a window kept from frame to
+// frame keeps what it laid out.
+Painted paint_in(toolkit::HeadlessWindow& window, const Book& book, const ShownFormulaText& formula_text = {}) {
     Painted painted;
     const Sheet& s = book.sheet();
     painted.layout = grid_metrics_for_zoom(s, kPaintView, 0, 0);
@@ -95,6 +95,14 @@ Painted paint(const Book& book, const ShownFormulaText& formula_text = {}) {
     EXPECT_TRUE(frame.ok());
     if (frame.ok()) painted.shapes = frame->output.shapes.shapes;
     return painted;
+}
+
+toolkit::HeadlessOptions paint_window() { return {900, 400, 1, toolkit::Color::rgb(0xFFFFFF)}; }
+
+Painted paint(const Book& book, const ShownFormulaText& formula_text = {}) {
+    platform::TestClock clock;
+    toolkit::HeadlessWindow window(paint_fonts(), clock, paint_window());
+    return paint_in(window, book, formula_text);
 }
 
 // The shapes one border line paints.
@@ -336,6 +344,46 @@ TEST(CellPainting, TurnedTextIsPlacedByItsTurnedBox) {
     ASSERT_TRUE(slant && slant->clip);
     EXPECT_NEAR(slant->rotation, -std::numbers::pi / 4, 1e-6);
     EXPECT_LE(slant->clip->right(), cell_screen_rect(p.layout, book.sheet(), 1, 3).right());
+}
+
+// A rule's icon keeps its room at the cell's left from a turned text as
+// from a level one: the turned block, on one line or wrapped, starts past
+// the icon, and a wrapped level text's lines end inside the cell.
+TEST(CellPainting, TurnedAndWrappedTextsLeaveTheIconItsRoom) {
+    Book book;
+    book.set("B2", "1").set("B3", "2").set("B4", "3");
+    book.run("selection.set", R"({"range":"B2:B4"})").run("home.numberFormat", R"({"code":"0\" apples and pears\""})");
+    book.run("home.rowHeight", R"({"height":80})").run("home.columnWidth", R"({"width":100})");
+    book.run("home.conditionalFormat", R"({"range":"B2:B4","rule":{"type":"iconSet"}})");
+    book.run("home.formatCells", R"({"range":"B2","style":{"align":{"rotation":90,"h":"Left"}}})");
+    book.run("home.formatCells", R"({"range":"B3","style":{"align":{"rotation":45,"h":"Left","wrap":true}}})");
+    book.run("home.formatCells", R"({"range":"B4","style":{"align":{"h":"Left","wrap":true}}})");
+    const Painted p = paint(book);
+    auto fonts = paint_fonts();
+    std::vector<toolkit::CircleShape> icons;
+    for (const auto& s : p.shapes)
+        if (const auto* c = std::get_if<toolkit::CircleShape>(&s); c && c->fill) icons.push_back(*c);
+    ASSERT_EQ(icons.size(), 3u);
+    const double inset = kCellTextInset * p.layout.scale;
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        const std::string text = std::to_string(i + 1) + " apples and pears";
+        const toolkit::TextShape* shape = p.text(text);
+        ASSERT_TRUE(shape) << text;
+        const toolkit::Rect cell = cell_screen_rect(p.layout, book.sheet(), i + 1, 1);
+        ASSERT_TRUE(cell.contains(icons[i].center)) << text;
+        const toolkit::Size box = toolkit::layout_text(*fonts, shape->font, shape->text, shape->layout)->size();
+        const double cs = std::cos(shape->rotation), sn = std::sin(shape->rotation);
+        double lo_x = 1e300, hi_x = -1e300;
+        for (const toolkit::Point c : {toolkit::Point{0, 0}, toolkit::Point{box.width, 0},
+                                       toolkit::Point{box.width, box.height}, toolkit::Point{0, box.height}}) {
+            lo_x = std::min(lo_x, shape->origin.x + c.x * cs - c.y * sn);
+            hi_x = std::max(hi_x, shape->origin.x + c.x * cs - c.y * sn);
+        }
+        // A level text's lines stand in a box as wide as its wrap width.
+        if (shape->layout.wrap && shape->rotation == 0) hi_x = std::max(hi_x, shape->origin.x + shape->layout.max_width);
+        EXPECT_GE(lo_x, icons[i].center.x + icons[i].radius) << text;
+        EXPECT_LE(hi_x, cell.right() - inset + 1e-6) << text;
+    }
 }
 
 // A turned text on one line runs over its empty neighbours as far as its
@@ -672,6 +720,27 @@ TEST(CellPainting, AWrappedTurnedTextShowsAllItsLines) {
         if (std::abs(along) < 0.5 && across > bold->font.size) second_line = true;
     }
     EXPECT_TRUE(second_line);
+}
+
+// A wrapped turned text fitted once paints the same the next frame, in its
+// runs too; once its row is taller, as a window new to it paints it.
+TEST(CellPainting, AWrappedTurnedTextPaintsAlikeFromFrameToFrame) {
+    Book book;
+    book.set("B2", "one two three four five six seven");
+    book.runs("C2", "Bold plain words here", "<r><rPr><b/></rPr><t>Bold</t></r><r><t xml:space=\"preserve\"> plain words here</t></r>");
+    book.run("home.formatCells", R"({"range":"B2:C2","style":{"align":{"rotation":45,"wrap":true}}})");
+    book.run("selection.set", R"({"range":"B2"})").run("home.rowHeight", R"({"height":40})");
+    platform::TestClock clock;
+    toolkit::HeadlessWindow window(paint_fonts(), clock, paint_window());
+    const Painted first = paint_in(window, book);
+    ASSERT_TRUE(first.text("one two three four five six seven") && first.text("Bold"));
+    EXPECT_EQ(paint_in(window, book).shapes, first.shapes);
+    book.run("home.rowHeight", R"({"height":90})");
+    const Painted taller = paint_in(window, book);
+    ASSERT_TRUE(taller.text("one two three four five six seven"));
+    EXPECT_NE(taller.text("one two three four five six seven")->layout.max_width,
+              first.text("one two three four five six seven")->layout.max_width);
+    EXPECT_EQ(taller.shapes, paint(book).shapes);
 }
 
 // A line feed in stacked text starts a new column of letters to the right

@@ -380,8 +380,8 @@ TEST(SpreadsheetUi, KeysThatExtendTheSelectionRevealItsMovingCorner) {
     EXPECT_EQ(ui.grid.last_layout->scroll_x, 0);
 }
 
-// Alt+Down opens the cell's list (a list rule with an in-cell drop-down)
-// or its filter menu, Shift+F10 the cell menu, Ctrl+Shift+P prints at once
+// Alt+Down opens the cell's list (when the rule that applies to it is a
+// list with an in-cell drop-down) or its filter menu, Shift+F10 the cell menu, Ctrl+Shift+P prints at once
 // (here with no printer chosen, which the message says).
 TEST(SpreadsheetUi, KeysOpenTheCellsPopupsAndPrint) {
     SpreadsheetUi ui = make_ui();
@@ -392,6 +392,25 @@ TEST(SpreadsheetUi, KeysOpenTheCellsPopupsAndPrint) {
           {"data.filter", {{"range", "A1:A2"}}},
           {"data.validation", {{"range", "C3"}, {"type", "list"}, {"formula1", "\"low,high\""}}}})
         ASSERT_TRUE(execute_command_text_error(ui.engine, id, args).ok()) << id;
+    // The filter header A1's first rule (the one that applies) is a whole
+    // number; a list rule after it holds A1 too, as a workbook read from a
+    // file may have them: A1 has no list, so Alt+Down opens its filter.
+    {
+        OpenWorkbook* doc = ui.engine.active_document();
+        auto book = std::make_shared<Workbook>(*doc->workbook);
+        auto sheet = std::make_shared<Sheet>(*book->sheets[0]);
+        Validation whole;
+        whole.ranges = {RangeRef::cell(CellRef{0, 0})};
+        whole.kind = ValidationKind::Whole;
+        whole.f1 = "0";
+        Validation list = whole;
+        list.kind = ValidationKind::List;
+        list.f1 = "\"a,b\"";
+        sheet->validations.push_back(whole);
+        sheet->validations.push_back(list);
+        book->sheets[0] = std::move(sheet);
+        doc->workbook = std::move(book);
+    }
     w.settle(ui);
     const auto press = [&](toolkit::Key k, toolkit::Modifiers m) {
         w.frame(ui, {toolkit::KeyEvent{k, std::nullopt, true, false, m}, toolkit::KeyEvent{k, std::nullopt, false, false, m}});

@@ -558,8 +558,10 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         }
     } else if (rotation != 0) {
         const HAlign placed = side == Side::Center ? HAlign::Center : side == Side::Right ? HAlign::Right : HAlign::Left;
-        const float x0 = static_cast<float>(turned_block_left(placed, cell.x, cell.x + cell.width, inset, indent,
-                                                              hi_x - lo_x)) - lo_x;
+        // The block keeps to the text's room: past a rule's icon, as a
+        // level text starts.
+        const float x0 = static_cast<float>(turned_block_left(placed, cell.x + icon_room, cell.x + cell.width, inset,
+                                                              indent, hi_x - lo_x)) - lo_x;
         const float y0 = static_cast<float>(turned_block_top(al.v, rotation, cell.y, cell.y + cell.height, inset,
                                                              hi_y - lo_y)) - lo_y;
         const auto line_start = [&](std::size_t i) {

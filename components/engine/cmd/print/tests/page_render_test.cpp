@@ -947,6 +947,71 @@ TEST(PageRender, IconsOfARulePrintAtTheirCellsLeft) {
     for (const float x : text_x) EXPECT_GT(x, 50.4f + 16 * 0.75f);  // 17 pixels in: the room and the inset
 }
 
+// A turned text, on one line or wrapped, keeps clear of its rule's icon as
+// a level text does: its lines start past the icon's room, on a mirrored
+// page too (the icon then at the cell's right), aligned towards the icon.
+TEST(PageRender, TurnedTextsLeaveTheIconItsRoom) {
+    namespace pdf = kg::formats::pdf;
+    for (const bool mirrored : {false, true}) {
+        Workbook wb = new_workbook();
+        const HAlign towards_icon = mirrored ? HAlign::Right : HAlign::Left;
+        const auto turned = [&](int rotation, bool wrap) {
+            return page_style_with(wb, [=](Style& s) {
+                s.align.rotation = static_cast<std::int16_t>(rotation);
+                s.align.h = towards_icon;
+                s.align.wrap = wrap;
+                s.num_fmt = make_format_code("0\" apples and pears\"");
+            });
+        };
+        put_cell(wb, "A1", Value::number(1), turned(90, false));
+        put_cell(wb, "A2", Value::number(2), turned(45, true));
+        put_cell(wb, "A3", Value::number(3), turned(-90, false));
+        Sheet& sheet = *wb.sheet_mut(0);
+        sheet.right_to_left = mirrored;
+        sheet.cols[0].size = 100.0f;
+        for (std::uint32_t r = 0; r < 3; ++r) sheet.rows[r].size = 90.0f;
+        CondFormat icons;
+        icons.ranges = {*parse_range_ref("A1:A3")};
+        icons.rule.kind = CfRuleKind::IconSet;
+        icons.rule.set = "3Arrows";
+        icons.rule.thresholds = {CfValue{CfValue::Kind::Number, 2, {}}, CfValue{CfValue::Kind::Number, 3, {}}};
+        sheet.cond_formats = {icons};
+        pdf::PdfPageRecorder recorder;
+        ASSERT_TRUE(observe_print_page(wb, plan_print_job(wb, PrintScope{}), 0, "", "", recorder));
+        // The icons' spans across the page, then each cell's lines' ink
+        // (0.22 em below the baseline to 0.8 em above), a cell's lines
+        // inside the clip of its cell.
+        std::vector<std::pair<float, float>> icon_x;
+        struct Ink {
+            float lo_x = 1e9f, hi_x = -1e9f;
+        };
+        std::vector<Ink> texts;
+        for (const auto& call : recorder.calls()) {
+            if (const auto* path = std::get_if<pdf::PdfRecordedPath>(&call); path && path->fill && path->closed) {
+                const auto& p = path->points;
+                icon_x.emplace_back(std::min({p[0].x, p[1].x, p[2].x}), std::max({p[0].x, p[1].x, p[2].x}));
+            }
+            if (std::holds_alternative<pdf::PdfRecordedClip>(call)) texts.emplace_back();
+            const auto* t = std::get_if<pdf::PdfRecordedText>(&call);
+            if (!t || t->angle == 0 || texts.empty()) continue;
+            const float width = pdf::drawn_text_width(pdf::PdfTextFont(t->font, t->face), t->text, t->size);
+            const float along_x = std::cos(t->angle), up_x = std::sin(t->angle);
+            for (const float a : {0.0f, width})
+                for (const float u : {-0.22f * t->size, 0.8f * t->size}) {
+                    const float x = t->x + a * along_x + u * up_x;
+                    texts.back().lo_x = std::min(texts.back().lo_x, x), texts.back().hi_x = std::max(texts.back().hi_x, x);
+                }
+        }
+        std::erase_if(texts, [](const Ink& ink) { return ink.lo_x > ink.hi_x; });
+        ASSERT_EQ(icon_x.size(), 3u) << mirrored;
+        ASSERT_EQ(texts.size(), 3u) << mirrored;
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (mirrored) EXPECT_LE(texts[i].hi_x, icon_x[i].first) << "row " << i + 1;
+            else EXPECT_GE(texts[i].lo_x, icon_x[i].second) << "row " << i + 1;
+        }
+    }
+}
+
 // A data bar prints as the grid draws it: 2 sheet pixels (1.5 points) in
 // from its cell's sides, a gradient from its colour to a light end inside
 // an outline of its colour; a solid one is one rectangle.
