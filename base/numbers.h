@@ -1,11 +1,13 @@
 // Safe double arithmetic: casts that cannot invoke undefined behaviour,
-// NaN-skipping min/max and a total order for sorting doubles.
+// NaN-skipping min/max and a total order for sorting doubles; integer
+// division rounded toward minus infinity.
 #pragma once
 
 #include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 namespace kg {
 
@@ -35,5 +37,20 @@ bool total_order_less(double a, double b);
 struct TotalOrderLess {
     bool operator()(double a, double b) const { return total_order_less(a, b); }
 };
+
+// a / b and a mod b rounded toward minus infinity (the remainder takes the
+// divisor's sign), for any signed integer type, 128-bit ones included: the
+// calendar's eras, weeks and months of a negative count. b must not be 0,
+// nor -1 with a the type's minimum. Neither overflows otherwise.
+template <typename Int>
+constexpr Int floor_div(Int a, std::type_identity_t<Int> b) {
+    const Int q = a / b;
+    return (a % b != 0) && ((a < 0) != (b < 0)) ? q - 1 : q;
+}
+template <typename Int>
+constexpr Int floor_mod(Int a, std::type_identity_t<Int> b) {
+    const Int r = a % b;
+    return r != 0 && ((r < 0) != (b < 0)) ? r + b : r;
+}
 
 }  // namespace kg

@@ -54,6 +54,19 @@ std::vector<std::string_view> split_at(std::string_view text, char separator) {
     }
 }
 
+std::string replace_all(std::string_view text, std::string_view what, std::string_view with) {
+    if (what.empty()) return std::string(text);
+    std::string out;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, start)) {
+        out.append(text.substr(start, at - start));
+        out.append(with);
+        start = at + what.size();
+    }
+    out.append(text.substr(start));
+    return out;
+}
+
 std::vector<std::string> trimmed_lines(std::string_view text) {
     std::vector<std::string> out;
     for (std::string_view line : split_at(text, '\n')) {

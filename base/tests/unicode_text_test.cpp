@@ -1,4 +1,4 @@
-// Split at a separator byte; ASCII case and white space.
+// Split at a separator byte, replace every occurrence; ASCII case and white space.
 #include <string_view>
 #include <vector>
 
@@ -16,6 +16,25 @@ TEST(UtilSplitAt, KeepsEmptyPieces) {
     EXPECT_EQ(split_at("a,,b,", ','), (Pieces{"a", "", "b", ""}));
     EXPECT_EQ(split_at("", ','), (Pieces{""}));
     EXPECT_EQ(split_at("abc", ','), (Pieces{"abc"}));
+}
+
+TEST(UtilReplaceAll, EveryOccurrenceFromTheLeftOnce) {
+    struct Case {
+        std::string_view text, what, with, result;
+    };
+    for (const Case& c : {
+             Case{"a-b-c", "-", "+", "a+b+c"},
+             Case{"aaa", "aa", "b", "ba"},              // the search goes on after an occurrence
+             Case{"a.b", ".", "..", "a..b"},            // a replacement holding the text is not searched again
+             Case{"x&y", "&", "&amp;", "x&amp;y"},
+             Case{"abab", "ab", "", ""},
+             Case{"abc", "", "-", "abc"},                // an empty search text: nothing to replace, no endless loop
+             Case{"", "a", "b", ""},
+             Case{"Dd", "d", "x", "Dx"},                 // exact bytes, not case-blind
+         }) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(replace_all(c.text, c.what, c.with), c.result);
+    }
 }
 
 TEST(UtilAsciiCase, MapsOnlyAsciiLetters) {

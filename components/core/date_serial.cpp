@@ -8,43 +8,6 @@
 
 namespace kg::sheet {
 
-namespace {
-
-std::int64_t floor_div(std::int64_t a, std::int64_t b) {
-    std::int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return q;
-}
-
-std::int64_t floor_mod(std::int64_t a, std::int64_t b) { return a - floor_div(a, b) * b; }
-
-bool is_leap(std::int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-}  // namespace
-
-CivilDate civil_from_days(std::int64_t z) {
-    z += 719468;
-    std::int64_t era = floor_div(z, 146097);
-    std::int64_t doe = z - era * 146097;                                     // [0, 146096]
-    std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // [0, 399]
-    std::int64_t y = yoe + era * 400;
-    std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);  // [0, 365]
-    std::int64_t mp = (5 * doy + 2) / 153;                       // [0, 11]
-    int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    return CivilDate{m <= 2 ? y + 1 : y, m, d};
-}
-
-std::int64_t days_from_civil(std::int64_t y, int m, int d) {
-    y -= m <= 2 ? 1 : 0;
-    std::int64_t era = floor_div(y, 400);
-    std::int64_t yoe = y - era * 400;
-    std::int64_t mp = m > 2 ? m - 3 : m + 9;
-    std::int64_t doy = (153 * mp + 2) / 5 + d - 1;
-    std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
 std::optional<double> date_serial_from_ymd(DateSystem system, std::int64_t year,
                                            std::int64_t month, std::int64_t day) {
     if (year >= 0 && year <= 1899) year += 1900;
@@ -69,15 +32,8 @@ std::optional<double> date_serial_from_ymd(DateSystem system, std::int64_t year,
 std::optional<double> checked_date_serial(DateSystem system, std::int64_t year,
                                           std::int64_t month, std::int64_t day) {
     if (year < 1900 || month < 1 || month > 12 || day < 1) return std::nullopt;
-    int len;
-    switch (month) {
-    case 4: case 6: case 9: case 11: len = 30; break;
-    case 2:
-        len = is_leap(year) ? 29 : 28;
-        if (year == 1900 && system == DateSystem::D1900) len = 29;
-        break;
-    default: len = 31;
-    }
+    int len = days_in_month(year, static_cast<int>(month));
+    if (month == 2 && year == 1900 && system == DateSystem::D1900) len = 29;
     if (day > len) return std::nullopt;
     return date_serial_from_ymd(system, year, month, day);
 }

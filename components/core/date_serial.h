@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/civil_date.h"
 #include "components/core/value.h"
 
 namespace kg::sheet {
@@ -19,12 +20,7 @@ inline constexpr double kMaxSerial1904 = 2957003;
 // Days between the two systems' serials for any date from March 1900 on.
 inline constexpr double kDate1904Offset = 1462;
 
-struct CivilDate {
-    std::int64_t year = 0;
-    int month = 0;  // 1..12
-    int day = 0;    // 1..31
-    friend bool operator==(const CivilDate&, const CivilDate&) = default;
-};
+using kg::CivilDate;
 
 struct DateParts {
     std::int32_t valid = 0;  // 1 when the serial was in range; nothing else is set otherwise
@@ -46,10 +42,10 @@ std::optional<double> date_serial_from_ymd(DateSystem system, std::int64_t year,
 std::optional<double> checked_date_serial(DateSystem system, std::int64_t year,
                                           std::int64_t month, std::int64_t day);
 DateParts date_parts_from_serial(DateSystem system, double serial);
-// Days since 1970-01-01 to the proleptic Gregorian date.
-CivilDate civil_from_days(std::int64_t days);
-// Days from 1970-01-01 to the given proleptic Gregorian date.
-std::int64_t days_from_civil(std::int64_t year, int month, int day);
+// Days since 1970-01-01 to the proleptic Gregorian date and back
+// (base/civil_date.h).
+using kg::civil_from_days;
+using kg::days_from_civil;
 
 // Milliseconds since 1970-01-01 UTC; none before 1970.
 std::optional<double> unix_time_now_ms();

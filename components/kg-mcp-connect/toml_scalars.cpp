@@ -4,6 +4,8 @@
 #include <limits>
 #include <string>
 
+#include "base/civil_date.h"
+
 namespace kg::mcp {
 
 namespace {
@@ -105,9 +107,7 @@ bool valid_full_date(std::string_view s) {
     const int year = (s[0] - '0') * 1000 + (s[1] - '0') * 100 + (s[2] - '0') * 10 + (s[3] - '0');
     const int month = two_digits(s, 5), day = two_digits(s, 8);
     if (month < 1 || month > 12 || day < 1) return false;
-    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return day <= days[month - 1] + (month == 2 && leap ? 1 : 0);
+    return day <= days_in_month(year, month);
 }
 
 // The length of the time ("07:32:00", a fraction optional) that opens s,

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "base/ascii_text.h"
+#include "formats/opc/package.h"
 #include "formats/xlsx/names.h"
 #include "formats/xlsx/xml_text.h"
 
@@ -37,11 +38,10 @@ const Relationship* find_relationship_by_id(const RelationshipList& rels, std::s
 }
 
 std::string relationships_part_for(std::string_view part) {
-    const std::string p = std::string(part.empty() || part.front() != '/' ? part : part.substr(1));
-    if (p.empty()) return "_rels/.rels";
-    const auto slash = p.rfind('/');
-    if (slash == std::string::npos) return "_rels/" + p + ".rels";
-    return p.substr(0, slash + 1) + "_rels/" + p.substr(slash + 1) + ".rels";
+    // The package's rule, in this writer's names (no leading '/'; the empty
+    // name is the package itself).
+    const std::string name = opc::relationships_part_name(part.empty() ? "/" : part);
+    return name.starts_with('/') ? name.substr(1) : name;
 }
 
 std::string resolve_relationship_target(std::string_view source_part, std::string_view target) {

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "base/civil_date.h"
 #include "base/file_read.h"
 #include "base/file_replace.h"
 #include "base/utf8.h"
@@ -44,20 +45,10 @@ bool is_check_due(const std::optional<std::string>& last_check, std::uint64_t no
 std::string utc_time_text(std::uint64_t seconds) {
     const std::int64_t days = static_cast<std::int64_t>(seconds / 86400);
     const std::uint64_t rest = seconds % 86400;
-    // Civil date from days since 1970-01-01 (proleptic Gregorian).
-    const std::int64_t z = days + 719468;
-    const std::int64_t era = z / 146097;
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    std::int64_t year = yoe + era * 400;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    const std::int64_t day = doy - (153 * mp + 2) / 5 + 1;
-    const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
-    if (month <= 2) ++year;
+    const CivilDate date = civil_from_days(days);
     char text[64];
-    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02llu:%02llu:%02lluZ", static_cast<long long>(year),
-                  static_cast<long long>(month), static_cast<long long>(day),
+    std::snprintf(text, sizeof text, "%04lld-%02d-%02dT%02llu:%02llu:%02lluZ", static_cast<long long>(date.year),
+                  date.month, date.day,
                   static_cast<unsigned long long>(rest / 3600), static_cast<unsigned long long>(rest / 60 % 60),
                   static_cast<unsigned long long>(rest % 60));
     return text;

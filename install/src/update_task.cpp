@@ -4,17 +4,13 @@
 
 #include "base/file_replace.h"
 #include "base/utf8.h"
+#include "base/xml_escape.h"
 
 namespace kg::setup {
 
 namespace {
 
 constexpr std::string_view task_namespace = "http://schemas.microsoft.com/windows/2004/02/mit/task";
-
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-    for (std::size_t pos = 0; (pos = text.find(from, pos)) != std::string::npos; pos += to.size())
-        text.replace(pos, from.size(), to);
-}
 
 std::string element(std::string_view name, std::string_view text) {
     return "<" + std::string(name) + ">" + std::string(text) + "</" + std::string(name) + ">";
@@ -57,14 +53,7 @@ std::string user_id(const System& system) {
 
 }  // namespace
 
-std::string xml_escape(std::string_view text) {
-    std::string out(text);
-    replace_all(out, "&", "&amp;");
-    replace_all(out, "<", "&lt;");
-    replace_all(out, ">", "&gt;");
-    replace_all(out, "\"", "&quot;");
-    return out;
-}
+std::string xml_escape(std::string_view text) { return xml_escaped(text, XmlEscapeRules{.quote = true}); }
 
 std::string user_task_document(std::string_view description, std::string_view user, std::string_view command,
                                bool with_logon) {

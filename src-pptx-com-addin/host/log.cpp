@@ -8,6 +8,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "base/civil_date.h"
 #include "src-pptx-com-addin/host/env.h"
 #include "src-pptx-com-addin/host/host_clock.h"
 
@@ -15,20 +16,6 @@ namespace kg::addin {
 namespace {
 
 std::mutex g_log_mutex;
-
-// Proleptic Gregorian civil date from days since 1970-01-01.
-void civil_from_days(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    y = static_cast<std::int64_t>(yoe) + era * 400;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    if (m <= 2) ++y;
-}
 
 }  // namespace
 
@@ -39,11 +26,10 @@ std::string format_utc_timestamp(std::chrono::system_clock::time_point time) {
     const std::int64_t millis = (ns % 1000000000) / 1000000;
     const std::int64_t days = secs / 86400;
     const std::int64_t sod = secs % 86400;
-    std::int64_t y;
-    unsigned m, d;
-    civil_from_days(days, y, m, d);
+    const CivilDate date = civil_from_days(days);
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%04lld-%02u-%02uT%02lld:%02lld:%02lld.%03lldZ", static_cast<long long>(y), m, d,
+    std::snprintf(buf, sizeof buf, "%04lld-%02d-%02dT%02lld:%02lld:%02lld.%03lldZ", static_cast<long long>(date.year),
+                  date.month, date.day,
                   static_cast<long long>(sod / 3600), static_cast<long long>(sod / 60 % 60),
                   static_cast<long long>(sod % 60), static_cast<long long>(millis));
     return buf;

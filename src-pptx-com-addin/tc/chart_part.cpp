@@ -5,6 +5,7 @@
 
 #include "base/float_text.h"
 #include "base/unicode_text.h"
+#include "src-pptx-com-addin/engine/style/color.h"
 #include "src-pptx-com-addin/tc/tc_document.h"
 
 namespace kg::tc {
@@ -39,16 +40,6 @@ std::optional<int> hex_byte(char hi, char lo) {
     const int h = digit(hi), l = digit(lo);
     if (h < 0 || l < 0) return std::nullopt;
     return h * 16 + l;
-}
-
-std::string colour_text(Rgb c) {
-    constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out = "#";
-    for (int v : {c.r, c.g, c.b}) {
-        out += kHex[v >> 4];
-        out += kHex[v & 15];
-    }
-    return out;
 }
 
 // The length a cached list takes: the larger of the count and the highest
@@ -175,6 +166,9 @@ std::optional<std::string> read_solid_fill_colour(const XmlNode* e, const DeckTh
         if (v == "black") hex = "000000";
         else if (v == "white") hex = "FFFFFF";
     }
+    // The file's colour values are six hexadecimal digits without '#' (no
+    // short form, no alpha): the engine's colour reader, which wants the '#'
+    // and takes "#rgb", is not this rule.
     if (hex.size() < 6) return std::nullopt;
     const auto r = hex_byte(hex[0], hex[1]), g = hex_byte(hex[2], hex[3]), b = hex_byte(hex[4], hex[5]);
     if (!r || !g || !b) return std::nullopt;
@@ -188,7 +182,7 @@ std::optional<std::string> read_solid_fill_colour(const XmlNode* e, const DeckTh
     else if (lum_off) rgb = apply_lum_transform(rgb, 1.0, *lum_off);
     if (auto tint = transform("a:tint")) rgb = apply_tint_transform(rgb, *tint);
     if (auto shade = transform("a:shade")) rgb = apply_shade_transform(rgb, *shade);
-    return colour_text(rgb);
+    return chart::color_text_from_channels(rgb.r, rgb.g, rgb.b);
 }
 
 Rgb apply_lum_transform(Rgb c, double m, double o) {

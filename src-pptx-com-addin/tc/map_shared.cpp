@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/numbers.h"
+#include "base/unicode_text.h"
 #include "base/xml_escape.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 
@@ -110,10 +111,7 @@ Json move_axis_to_side(Json& axes, std::string_view from, std::string_view to) {
     axis["position"] = std::string(to);
     if (auto title = axis.find("axisTitle"); title != axis.end() && title->is_object()) {
         if (auto id = title->find("id"); id != title->end() && id->is_string()) {
-            std::string text = id->get<std::string>();
-            for (std::size_t at = text.find(from); !from.empty() && at != std::string::npos; at = text.find(from, at + to.size()))
-                text.replace(at, from.size(), to);
-            *id = text;
+            *id = replace_all(id->get<std::string>(), from, to);
         }
         (*title)["rotation"] = to == "left" ? -90 : to == "right" ? 90 : 0;
     }

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "base/ascii_text.h"
+#include "base/civil_date.h"
 #include "base/unicode_text.h"
 #include "base/utf8.h"
 #include "platform/thread/thread.h"
@@ -103,16 +104,7 @@ std::string format_log_line(LogLevel level, std::string_view thread, std::string
     if (unix_ms < 0) unix_ms = 0;
     const std::int64_t days = unix_ms / 86'400'000;
     std::int64_t rest = unix_ms % 86'400'000;
-    // Civil date of a day count since 1970-01-01 (proleptic Gregorian).
-    std::int64_t z = days + 719468;
-    const std::int64_t era = z / 146097;
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    const std::int64_t day = doy - (153 * mp + 2) / 5 + 1;
-    const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
-    const std::int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+    const CivilDate date = civil_from_days(days);
     const int hour = static_cast<int>(rest / 3'600'000);
     rest %= 3'600'000;
     const int minute = static_cast<int>(rest / 60'000);
@@ -121,8 +113,8 @@ std::string format_log_line(LogLevel level, std::string_view thread, std::string
     const int millis = static_cast<int>(rest % 1000);
     if (message.ends_with('\n')) message.remove_suffix(1);
     char head[64];
-    std::snprintf(head, sizeof head, "%04lld-%02lld-%02lldT%02d:%02d:%02d.%03dZ %-5s [",
-                  static_cast<long long>(year), static_cast<long long>(month), static_cast<long long>(day), hour,
+    std::snprintf(head, sizeof head, "%04lld-%02d-%02dT%02d:%02d:%02d.%03dZ %-5s [",
+                  static_cast<long long>(date.year), date.month, date.day, hour,
                   minute, second, millis, std::string(log_level_name(level)).c_str());
     std::string line = head;
     line.append(thread).append("] ").append(target).append(": ").append(message).push_back('\n');

@@ -2,17 +2,9 @@
 
 #include <cmath>
 
+#include "base/numbers.h"
+
 namespace kg::sheet::dates {
-
-namespace {
-
-std::int64_t floor_div(std::int64_t a, std::int64_t b) {
-    std::int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return q;
-}
-
-}  // namespace
 
 DateSystem date_system(const FunctionContext& context) {
     return context.uses_1904_dates() ? DateSystem::D1904 : DateSystem::D1900;
@@ -56,17 +48,7 @@ ValueOr<std::int64_t> serial_of(DateSystem system, std::int64_t year, std::int64
 int weekday_of(DateSystem system, std::int64_t serial) {
     const std::int64_t k = system == DateSystem::D1904 ? 1 : 0;
     const std::int64_t w = serial - k + 6;
-    return static_cast<int>(w - floor_div(w, 7) * 7);
-}
-
-bool is_leap_year(std::int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int days_in_month(std::int64_t year, int month) {
-    switch (month) {
-        case 4: case 6: case 9: case 11: return 30;
-        case 2: return is_leap_year(year) ? 29 : 28;
-        default: return 31;
-    }
+    return static_cast<int>(floor_mod(w, 7));
 }
 
 ValueOr<std::int64_t> iso_week_number(DateSystem system, std::int64_t s) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "base/civil_date.h"
 #include "components/core/date_serial.h"
 #include "components/functions/util/args.h"
 
@@ -28,8 +29,10 @@ ValueOr<std::int64_t> serial_of(DateSystem system, std::int64_t year, std::int64
 
 // Sunday 0 ... Saturday 6.
 int weekday_of(DateSystem system, std::int64_t serial);
-bool is_leap_year(std::int64_t year);
-int days_in_month(std::int64_t year, int month);
+// The Gregorian leap rule and month lengths (base/civil_date.h); callers
+// keep the 1900 system's February 1900 of 29 days themselves.
+using kg::days_in_month;
+using kg::is_leap_year;
 // The ISO 8601 week of a whole-day serial.
 ValueOr<std::int64_t> iso_week_number(DateSystem system, std::int64_t serial);
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/numbers.h"
 #include "components/functions/date/date_functions.h"
 #include "components/functions/date/date_support.h"
 
@@ -10,12 +11,6 @@ namespace kg::sheet {
 namespace {
 
 using namespace dates;
-
-std::int64_t floor_div(std::int64_t a, std::int64_t b) {
-    std::int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return q;
-}
 
 // The date a number of months away; the day kept (clamped to the new month's
 // length) or, for EOMONTH, the month's last day. February 1900 counts 28 days.

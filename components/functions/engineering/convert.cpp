@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/unicode_text.h"
 #include "components/functions/engineering/convert_units.h"
 #include "components/functions/engineering/engineering_functions.h"
 #include "components/functions/util/args.h"
@@ -22,12 +23,6 @@ const UnitRecord* find_unit_exact(std::string_view name) {
         for (std::size_t i = 0; i < record.names.count; ++i)
             if (record.names.names[i] == name) return &record;
     return nullptr;
-}
-
-std::string replace_all(std::string text, std::string_view from, std::string_view to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
 }
 
 std::optional<FoundUnit> lookup_unit(const std::string& raw) {

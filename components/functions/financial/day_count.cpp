@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/civil_date.h"
 #include "components/core/date_serial.h"
 #include "components/functions/util/args.h"
 
@@ -10,13 +11,6 @@ namespace kg::sheet {
 namespace {
 
 constexpr double kLastSerial = 2958465;  // 9999-12-31
-
-bool is_leap(std::int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int month_length(std::int64_t year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && is_leap(year) ? 29 : kDays[month - 1];
-}
 
 }  // namespace
 
@@ -50,7 +44,7 @@ ValueOr<CalendarDate> calendar_date(double serial) {
     return CalendarDate{parts.year, parts.month, parts.day};
 }
 
-bool is_month_end(const CalendarDate& date) { return date.day == month_length(date.year, date.month); }
+bool is_month_end(const CalendarDate& date) { return date.day == days_in_month(date.year, date.month); }
 
 ValueOr<double> days_30_360(double start, double end, bool us) {
     const auto a = calendar_date(start);
@@ -63,7 +57,7 @@ ValueOr<double> days_30_360(double start, double end, bool us) {
     int d2 = e.day == 0 ? 1 : e.day;
     if (us) {
         const auto february_end = [](const CalendarDate& d, int day) {
-            return d.month == 2 && day >= month_length(d.year, 2);
+            return d.month == 2 && day >= days_in_month(d.year, 2);
         };
         const bool start_feb_end = february_end(s, d1);
         if (start_feb_end && february_end(e, d2)) {
@@ -109,12 +103,12 @@ ValueOr<double> year_fraction(double a, double b, int basis) {
     if (!second.ok()) return second.error();
     const CalendarDate& x = first.value();
     const CalendarDate& y = second.value();
-    if (x.year == y.year) return d / (is_leap(x.year) ? 366 : 365);
+    if (x.year == y.year) return d / (is_leap_year(x.year) ? 366 : 365);
     const int x_day = x.day == 0 ? 1 : x.day;
     const int y_day = y.day == 0 ? 1 : y.day;
     if (y.year == x.year + 1 && (y.month < x.month || (y.month == x.month && y_day <= x_day))) {
-        const bool leap = (is_leap(x.year) && x.month <= 2) ||
-                          (is_leap(y.year) && (y.month > 2 || (y.month == 2 && y.day == 29)));
+        const bool leap = (is_leap_year(x.year) && x.month <= 2) ||
+                          (is_leap_year(y.year) && (y.month > 2 || (y.month == 2 && y.day == 29)));
         return d / (leap ? 366 : 365);
     }
     const auto start_year = date_serial_from_ymd(DateSystem::D1900, x.year, 1, 1);
@@ -130,7 +124,7 @@ ValueOr<double> coupon_date(const CalendarDate& base, std::int64_t months, bool 
     const std::int64_t year = i >= 0 ? i / 12 : -((-i + 11) / 12);
     const int month = static_cast<int>(i - 12 * year) + 1;
     if (year < 1900 || year > 9999) return CellError::Num;
-    const int length = month_length(year, month);
+    const int length = days_in_month(year, month);
     const int day = end_of_month ? length : std::min(base.day, length);
     const auto serial = date_serial_from_ymd(DateSystem::D1900, year, month, day);
     if (!serial) return CellError::Num;

@@ -3,6 +3,7 @@
 // interest at maturity (PRICEMAT, YIELDMAT).
 #include <cmath>
 
+#include "base/civil_date.h"
 #include "components/core/date_serial.h"
 #include "components/functions/financial/day_count.h"
 #include "components/functions/financial/financial_args.h"
@@ -14,8 +15,6 @@ namespace {
 
 enum class Discounted { Disc, PriceDisc, YieldDisc, IntRate, Received };
 
-bool leap_year(std::int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
 ValueOr<double> discount_year_fraction(double settlement, double maturity, int basis) {
     const auto days = day_count(settlement, maturity, basis);
     if (!days.ok()) return days.error();
@@ -25,7 +24,7 @@ ValueOr<double> discount_year_fraction(double settlement, double maturity, int b
     } else if (basis == 1) {
         const auto date = calendar_date(settlement);
         if (!date.ok()) return date.error();
-        year = leap_year(date.value().year) ? 366 : 365;
+        year = is_leap_year(date.value().year) ? 366 : 365;
     }
     return days.value() / year;
 }

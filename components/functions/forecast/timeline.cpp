@@ -6,6 +6,7 @@
 #include <numeric>
 #include <vector>
 
+#include "base/numbers.h"
 #include "components/core/date_serial.h"
 
 namespace kg::sheet {
@@ -14,16 +15,10 @@ namespace {
 
 DateSystem system_of(bool uses_1904) { return uses_1904 ? DateSystem::D1904 : DateSystem::D1900; }
 
-bool timeline_is_leap(std::int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
 int month_length(std::int64_t year, int month, bool uses_1904) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month != 2) return kDays[month - 1];
-    if (year == 1900 && !uses_1904) return 29;  // serial 60 is 29 February 1900
-    return timeline_is_leap(year) ? 29 : 28;
+    if (month == 2 && year == 1900 && !uses_1904) return 29;  // serial 60 is 29 February 1900
+    return days_in_month(year, month);
 }
-
-std::int64_t floor_div(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/unicode_text.h"
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/language/ui_language.h"
 
@@ -11,12 +12,6 @@ namespace {
 
 using platform::DuplexMode;
 using StatusKind = PrintStatus::Kind;
-
-std::string status_with_value(std::string text, std::string_view placeholder, const std::string& value) {
-    for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
-        text.replace(at, placeholder.size(), value);
-    return text;
-}
 
 bool blank_receipt(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
@@ -180,8 +175,8 @@ std::optional<std::string> print_status_text(const PrintStatus& status, UiLangua
         case StatusKind::Submitting: return t("Submitting print job\xE2\x80\xA6");
         case StatusKind::Submitted:
             if (blank_receipt(status.text)) return t("Print job submitted.");
-            return status_with_value(t("Print job submitted: {receipt}"), "{receipt}", status.text);
-        case StatusKind::Failed: return status_with_value(t("Print failed: {error}"), "{error}", status.text);
+            return replace_all(t("Print job submitted: {receipt}"), "{receipt}", status.text);
+        case StatusKind::Failed: return replace_all(t("Print failed: {error}"), "{error}", status.text);
         case StatusKind::WorkerStopped: return t("Print failed: the printing worker stopped.");
     }
     return std::nullopt;

@@ -15,8 +15,20 @@ TEST(XlsxPackage, NormalizesPartNamesAndResolvesTargets) {
     EXPECT_EQ(resolve_relationship_target("xl/workbook.xml", "/xl/styles.xml"), "xl/styles.xml");
     EXPECT_EQ(resolve_relationship_target("xl/worksheets/sheet1.xml", "../drawings/d1.xml"), "xl/drawings/d1.xml");
     EXPECT_EQ(resolve_relationship_target("xl/workbook.xml", "../../../x.xml"), "x.xml");
-    EXPECT_EQ(relationships_part_for(""), "_rels/.rels");
-    EXPECT_EQ(relationships_part_for("xl/workbook.xml"), "xl/_rels/workbook.xml.rels");
+}
+
+TEST(XlsxPackage, RelationshipsPartNames) {
+    struct Case {
+        std::string_view part, rels;
+    };
+    for (const Case& c : {Case{"", "_rels/.rels"}, Case{"/", "_rels/.rels"},
+                          Case{"xl/workbook.xml", "xl/_rels/workbook.xml.rels"},
+                          Case{"/xl/workbook.xml", "xl/_rels/workbook.xml.rels"},
+                          Case{"xl/worksheets/sheet1.xml", "xl/worksheets/_rels/sheet1.xml.rels"},
+                          Case{"book.xml", "_rels/book.xml.rels"}, Case{"/book.xml", "_rels/book.xml.rels"}}) {
+        SCOPED_TRACE(c.part);
+        EXPECT_EQ(relationships_part_for(c.part), c.rels);
+    }
 }
 
 TEST(XlsxPackage, WritesContentTypesFirstAndRelationshipsByRank) {

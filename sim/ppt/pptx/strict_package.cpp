@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "base/unicode_text.h"
+
 namespace kg::sim::ppt::pptx {
 
 namespace {
@@ -42,19 +44,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 17> kStrictN
 // the transitional ones are thousandths of a percent (50000).
 constexpr std::array<std::string_view, 10> kStrictPercentAttributes = {"val", "pos", "l", "t", "r", "b",
                                                                   "sx", "sy", "kx", "ky"};
-
-void replace_every(std::string& text, std::string_view from, std::string_view to) {
-    std::string out;
-    std::size_t start = 0;
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
-        out.append(text, start, at - start);
-        out.append(to);
-        start = at + from.size();
-    }
-    if (start == 0) return;
-    out.append(text, start, std::string::npos);
-    text = std::move(out);
-}
 
 // ` val="50%"` -> ` val="50000"` (and "12.5%" -> "12500") for the
 // attributes above; other values stay as written.
@@ -122,8 +111,8 @@ void make_transitional(formats::opc::Package& package) {
         const std::string_view name = part.name;
         if (!name.ends_with(".xml") && !name.ends_with(".rels")) continue;
         const std::string before = part.data;
-        for (const auto& [strict, transitional] : kStrictNamespaces) replace_every(part.data, strict, transitional);
-        replace_every(part.data, " conformance=\"strict\"", "");
+        for (const auto& [strict, transitional] : kStrictNamespaces) part.data = replace_all(part.data, strict, transitional);
+        part.data = replace_all(part.data, " conformance=\"strict\"", "");
         // Tags keep their values as the user gave them.
         if (name.ends_with(".xml") && !name.starts_with("/ppt/tags/")) strict_percents_to_thousandths(part.data);
         if (part.data != before) package.put_part(std::move(part));

@@ -1,8 +1,8 @@
 // Calendar arithmetic of category dates: proleptic Gregorian, no time zone.
 //
-// A date is turned into a day count (day 0 = 1970-01-01) and back with the
-// days-from-civil / civil-from-days algorithms (eras of 400 years = 146,097
-// days, years counted from March so the leap day ends the year). Going
+// A date is turned into a day count (day 0 = 1970-01-01) and back with
+// base/civil_date.h (eras of 400 years = 146,097 days, years counted from
+// March so the leap day ends the year). Going
 // through the day count normalizes any field: month 12 is January of the next
 // year, day 0 the last day of the month before, 25 hours one day and an hour.
 //
@@ -28,10 +28,6 @@ struct CategoryDate {
     std::int64_t second = 0;
     friend bool operator==(const CategoryDate&, const CategoryDate&) = default;
 };
-
-// Days since 1970-01-01 of a date with a 1-based month in 1-12 and any day
-// (day 1 is the month's first; other days are added to it).
-DayCount days_from_civil(DayCount year, int month, DayCount day);
 
 // The normalized record of the given fields: month outside 0-11 moves the
 // year, day is added to the month's first day minus one, and the seconds of

@@ -4,6 +4,8 @@
 #include <functional>
 #include <utility>
 
+#include "base/unicode_text.h"
+
 namespace kg::chart {
 namespace {
 
@@ -94,19 +96,6 @@ const std::array<FixedPattern, 35> kFixedPatterns = {{
      }},
 }};
 
-void replace_all(std::string& text, std::string_view token, const std::string& value) {
-    std::string out;
-    std::size_t begin = 0;
-    for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, begin)) {
-        out.append(text, begin, at - begin);
-        out += value;
-        begin = at + token.size();
-    }
-    if (begin == 0) return;
-    out.append(text, begin);
-    text = std::move(out);
-}
-
 }  // namespace
 
 std::string two_digit_year(const CategoryDate& date) {
@@ -146,7 +135,7 @@ std::string format_category_date(const CategoryDate& date, std::string_view patt
         {"m", num(date.minute)},  {"ss", two(date.second)},     {"s", num(date.second)},
     };
     std::string label(pattern);
-    for (const auto& [token, value] : tokens) replace_all(label, token, value);
+    for (const auto& [token, value] : tokens) label = replace_all(label, token, value);
     return label;
 }
 

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "base/unicode_text.h"
+
 namespace kg::addin::menu {
 
 namespace {
@@ -46,10 +48,6 @@ const KindRow& row_of(ContextMenuKind kind) {
     return kKinds.back();
 }
 
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
-}
-
 }  // namespace
 
 void menu_separator_entry(std::vector<Json>& rows) {
@@ -70,11 +68,11 @@ std::string markup_label_plain_text(std::string_view text) {
             out.push_back(c);
         }
     }
-    replace_all(out, "&nbsp;", "\u00a0");
-    replace_all(out, "&lt;", "<");
-    replace_all(out, "&gt;", ">");
-    replace_all(out, "&quot;", "\"");
-    replace_all(out, "&amp;", "&");
+    out = replace_all(out, "&nbsp;", "\u00a0");
+    out = replace_all(out, "&lt;", "<");
+    out = replace_all(out, "&gt;", ">");
+    out = replace_all(out, "&quot;", "\"");
+    out = replace_all(out, "&amp;", "&");
     const auto first = out.find_first_not_of(" \t\r\n\f\v");
     if (first == std::string::npos) return {};
     const auto last = out.find_last_not_of(" \t\r\n\f\v");

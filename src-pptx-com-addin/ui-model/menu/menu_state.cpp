@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/civil_date.h"
 #include "src-pptx-com-addin/engine/category/mekko_columns.h"
 #include "src-pptx-com-addin/engine/model/chart_model.h"
 #include "src-pptx-com-addin/engine/model/scatter_data.h"
@@ -111,21 +112,9 @@ LabelTally data_label_tally(const Json& document, const ChartMenuState& state) {
 }  // namespace
 
 std::string utc_date_text(std::int64_t seconds) {
-    std::int64_t days = seconds < 0 ? 0 : seconds / 86'400;
-    // Civil date from a day count (proleptic Gregorian calendar).
-    days += 719'468;
-    const std::int64_t era = days / 146'097;
-    const std::int64_t doe = days - era * 146'097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36'524 - doe / 146'096) / 365;
-    std::int64_t year = yoe + era * 400;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    const std::int64_t day = doy - (153 * mp + 2) / 5 + 1;
-    const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
-    if (month <= 2) ++year;
+    const CivilDate date = civil_from_days(seconds < 0 ? 0 : seconds / 86'400);
     char text[80];
-    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld", static_cast<long long>(year), static_cast<long long>(month),
-                  static_cast<long long>(day));
+    std::snprintf(text, sizeof text, "%04lld-%02d-%02d", static_cast<long long>(date.year), date.month, date.day);
     return text;
 }
 

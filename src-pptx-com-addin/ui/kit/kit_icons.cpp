@@ -14,6 +14,7 @@
 
 #include "base/number_text.h"
 #include "base/numbers.h"
+#include "base/unicode_text.h"
 #include "toolkit/fonts/font_set.h"
 #include "toolkit/paint/renderer.h"
 
@@ -365,12 +366,6 @@ std::uint8_t byte_of(float v) {
     return std::uint8_t(std::round(c * 255));
 }
 
-std::string replace_all(std::string text, std::string_view from, std::string_view to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 }  // namespace
 
 std::string icon_svg_text(IconId id) {
@@ -533,8 +528,8 @@ std::shared_ptr<const BitmapPixels> rasterize_icon(IconId id, std::uint32_t heig
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string hex = "#";
     for (int i = 0; i < 3; ++i) hex += {kHex[rgba[i] >> 4], kHex[rgba[i] & 15]};
-    text = replace_all(std::move(text), "currentColor", hex);
-    text = replace_all(std::move(text), "\"#666\"", "\"" + hex + "\"");
+    text = replace_all(text, "currentColor", hex);
+    text = replace_all(text, "\"#666\"", "\"" + hex + "\"");
 
     // Texts are set apart, with the icon font database.
     auto [shapes_text, texts] = split_icon_texts(text);

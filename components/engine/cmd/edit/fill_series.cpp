@@ -1,10 +1,10 @@
 #include "components/engine/cmd/edit/fill_series.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 
+#include "base/civil_date.h"
 #include "components/engine/cmd/support/cells/cell_tests.h"
 #include "components/model/workbook/name_starts.h"
 #include "components/numfmt/number_format.h"
@@ -257,14 +257,11 @@ std::optional<double> add_months_to_serial(DateSystem dates, double serial, std:
     if (!d.valid) return std::nullopt;
     std::int64_t idx = 0;
     if (__builtin_add_overflow(std::int64_t{d.year} * 12 + (d.month - 1), months, &idx)) return std::nullopt;
-    const std::int64_t year = idx >= 0 ? idx / 12 : -((-idx + 11) / 12);
+    const std::int64_t year = floor_div(idx, 12);
     if (year < std::numeric_limits<std::int32_t>::min() || year > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
     const int month = static_cast<int>(idx - year * 12) + 1;
-    static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    int last = kDays[static_cast<std::size_t>(month - 1)];
-    if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) last = 29;
-    return date_serial_from_ymd(dates, year, month, std::min(d.day, last));
+    return date_serial_from_ymd(dates, year, month, std::min(d.day, days_in_month(year, month)));
 }
 
 std::optional<FillSeries> fill_series_values(std::span<const std::optional<Cell>> cells,

@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 
+#include "base/civil_date.h"
 #include "components/core/date_serial.h"
 #include "components/engine/io/ods/ods_import_state.h"
 #include "components/engine/io/xlsx/worksheet_part.h"
@@ -53,8 +54,6 @@ std::optional<double> parse_decimal(std::string_view text) {
     return x;
 }
 
-bool leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
 constexpr std::string_view kEmptyFormatsLostWarning =
     "Some formatted empty ODS cells past the import limit (1 million cells) are left unformatted.";
 constexpr std::string_view kLineFormatsLostWarning =
@@ -97,9 +96,8 @@ std::optional<OdsDate> parse_ods_date(std::optional<std::string_view> text, Date
         return std::nullopt;
     const int year = two_digits(date) * 100 + two_digits(date.substr(2));
     const int month = two_digits(date.substr(5)), day = two_digits(date.substr(8));
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (year < 1900 || month < 1 || month > 12 || day < 1) return std::nullopt;
-    if (day > kDays[month - 1] + (month == 2 && leap_year(year) ? 1 : 0)) return std::nullopt;
+    if (day > days_in_month(year, month)) return std::nullopt;
     const std::optional<double> serial = date_serial_from_ymd(system, year, month, day);
     if (!serial) return std::nullopt;
     if (t == std::string_view::npos) return OdsDate{*serial, "yyyy-mm-dd"};

@@ -7,6 +7,7 @@
 #include <unicode/unistr.h>
 
 #include "base/ascii_text.h"
+#include "base/unicode_text.h"
 #include "base/utf8.h"
 #include "components/model/display/cell_text.h"
 
@@ -118,8 +119,7 @@ std::string replace_occurrences(std::string_view text, std::string_view haystack
 }  // namespace
 
 std::string replace_all_exact(std::string_view text, std::string_view what, std::string_view with) {
-    if (what.empty()) return std::string(text);
-    return replace_occurrences(text, text, what, with);
+    return replace_all(text, what, with);
 }
 
 std::string replace_case_insensitive(std::string_view text, std::string_view what, std::string_view with) {
