@@ -211,6 +211,7 @@ TEST(XlsxSmallKeeps, DataBarSettingsKeepThroughTheOwnBookFile) {
         {"x14_attributes", R"(" border=\"1\"/></x14:dataBar><evil/><x14:dataBar x=\"\"")"},
         {"x14_attributes", R"(" border=\"1\"><evil/></x14:dataBar><x14:dataBar")"},
         {"x14_attributes", R"(" onload=\"run()\"")"},
+        {"x14_attributes", R"("Script border=\"1\"")"},
         {"x14_attributes", R"(" border=\"&xxe;\"")"},
         {"x14_attributes", "\" direction=\\\"" + std::string(70000, 'a') + "\\\"\""},
         {"x14_colors", R"("<x14:axisColor rgb=\"FF000000\"/></x14:dataBar><evil/><x14:dataBar>")"},

@@ -212,13 +212,13 @@ bool read_x14_data_bar(const XmlNode& bar, CfRule& rule) {
 }
 
 // The data bar element around kept markup given as text, parsed with a
-// small bound; none when it does not parse.
+// small bound; none when it does not parse or the text renamed it.
 std::optional<XmlNode> parse_kept_data_bar(const std::string& text) {
     formats::opc::XmlLimits limits;
     limits.max_bytes = std::size_t{64} << 10;
     limits.max_depth = 2;
     auto root = formats::opc::parse_xml(text, limits);
-    if (!root) return std::nullopt;
+    if (!root || root->name != "x14:dataBar") return std::nullopt;
     return std::move(*root);
 }
 
