@@ -637,16 +637,6 @@ def widths_match(calc, ours):
     return calc <= ours <= calc * 1.07 + 50
 
 
-# What kg-sheet's reads do not keep, as its README says: through the JSON
-# workbook a data bar's Excel 2010 settings (automatic thresholds come back
-# as the lowest and highest).
-def named_losses(path, calc, ours, through_json):
-    if through_json and path.endswith("/rules"):
-        bare = lambda rules: json.dumps(rules).replace('[1, "0"], [2, "0"]', '[1, "0"], [1, "0"]')
-        return bare(calc) == bare(ours)
-    return False
-
-
 def report_differences(calc, ours, name, ignore):
     flat = bridge.load_script("calc_variant_compare").flat
     a, b = dict(flat(calc)), dict(flat(ours))
@@ -691,10 +681,8 @@ def main():
                 json.dump(reports[path], f, indent=1, sort_keys=True, ensure_ascii=False)
     finally:
         bridge.end_office(office)
-    found = report_differences(reports[calc], reports[ours], "ours.xlsx",
-                               lambda path, a, b: named_losses(path, a, b, False))
-    found += report_differences(reports[calc], reports[via_json], "json.xlsx",
-                                lambda path, a, b: named_losses(path, a, b, True))
+    found = report_differences(reports[calc], reports[ours], "ours.xlsx", lambda path, a, b: False)
+    found += report_differences(reports[calc], reports[via_json], "json.xlsx", lambda path, a, b: False)
     formulas = {entry["name"]: {ref: cell["text"] for ref, cell in entry["cells"].items() if "formula" in cell}
                 for entry in reports[calc_ods]["sheets"]}
     found += report_differences(ods_data_of(reports[calc_ods], formulas), ods_data_of(reports[from_ods], formulas),

@@ -7,6 +7,7 @@
 #include "components/engine/io/json_values.h"
 #include "components/engine/io/sheet_object_names.h"
 #include "components/engine/io/sheet_objects.h"
+#include "components/engine/io/xlsx/worksheet_element_readers.h"
 
 namespace kg::sheet::io {
 namespace {
@@ -47,7 +48,17 @@ constexpr FieldSpec kCfTop10Fields[] = {{"bottom"}, {"percent"}, {"rank"}, {"sty
 constexpr FieldSpec kCfAverageFields[] = {{"below"}, {"equal"}, {"std_dev"}, {"style"}};
 constexpr FieldSpec kCfPeriodFields[] = {{"period"}, {"style"}};
 constexpr FieldSpec kCfScaleFields[] = {{"stops"}};
-constexpr FieldSpec kCfBarFields[] = {{"min"}, {"max"}, {"color"}, {"gradient"}, {"show_value"}};
+// A data bar's Excel 2010 settings beyond its gradient come last, each only
+// where set (a file without them reads as before).
+constexpr FieldSpec kCfBarFields[] = {{"min"},
+                                      {"max"},
+                                      {"color"},
+                                      {"gradient"},
+                                      {"show_value"},
+                                      {"x14_attributes", FieldKind::Defaulted},
+                                      {"x14_colors", FieldKind::Defaulted},
+                                      {"x14_auto_min", FieldKind::Defaulted},
+                                      {"x14_auto_max", FieldKind::Defaulted}};
 constexpr FieldSpec kCfIconFields[] = {{"set"}, {"thresholds"}, {"reverse"}, {"show_value"}};
 
 constexpr CfVariantFields kCfVariants[] = {
@@ -62,6 +73,29 @@ constexpr CfVariantFields kCfVariants[] = {
     {"variant CfRule::DataBar", kCfBarFields},           {"variant CfRule::IconSet", kCfIconFields},
 };
 static_assert(std::size(kCfVariants) == kCfRuleNames.size());
+
+// Whether the rule's field `key` is written: the Excel 2010 settings only
+// where set.
+bool cf_field_is_set(const CfRule& rule, std::string_view key) {
+    if (key == "x14_attributes") return !rule.x14_attributes.empty();
+    if (key == "x14_colors") return !rule.x14_colors.empty();
+    if (key == "x14_auto_min") return rule.x14_auto_min;
+    if (key == "x14_auto_max") return rule.x14_auto_max;
+    return true;
+}
+
+// A data bar's Excel 2010 markup: a package save writes it into the sheet as
+// it stands, so it is rebuilt as a package read keeps it, and refused when
+// it holds anything else.
+bool read_x14_markup(JsonReader& r, std::string& out, std::optional<std::string> (*rebuild)(std::string_view),
+                     std::string_view what) {
+    std::string text;
+    if (!r.read_string(text)) return false;
+    auto kept = rebuild(text);
+    if (!kept) return r.fail_at_last("invalid data bar " + std::string(what));
+    out = std::move(*kept);
+    return true;
+}
 
 // Reads field `key` of a rule of kind `rule.kind` (the names are unique
 // across the variants, so one switch on the key serves them all).
@@ -92,6 +126,11 @@ bool read_cf_field(JsonReader& r, CfRule& rule, std::string_view key) {
     if (key == "set") return r.read_string(rule.set);
     if (key == "thresholds")
         return read_object_list(r, rule.thresholds, [&](CfValue& v) { return read_cf_value(r, v); });
+    if (key == "x14_attributes")
+        return read_x14_markup(r, rule.x14_attributes, x14_data_bar_attributes_from_text, "attributes");
+    if (key == "x14_colors") return read_x14_markup(r, rule.x14_colors, x14_data_bar_colors_from_text, "colours");
+    if (key == "x14_auto_min") return r.read_bool(rule.x14_auto_min);
+    if (key == "x14_auto_max") return r.read_bool(rule.x14_auto_max);
     return r.read_bool(rule.reverse);  // "reverse"
 }
 
@@ -154,7 +193,11 @@ void write_cf_field(JsonWriter& w, const CfRule& rule, std::string_view key) {
         w.begin_array();
         for (const CfValue& v : rule.thresholds) write_cf_value(w, v);
         w.end_array();
-    } else w.boolean(rule.reverse);
+    } else if (key == "x14_attributes") w.string(rule.x14_attributes);
+    else if (key == "x14_colors") w.string(rule.x14_colors);
+    else if (key == "x14_auto_min") w.boolean(rule.x14_auto_min);
+    else if (key == "x14_auto_max") w.boolean(rule.x14_auto_max);
+    else w.boolean(rule.reverse);
 }
 
 void write_cf_rule(JsonWriter& w, const CfRule& rule) {
@@ -163,7 +206,8 @@ void write_cf_rule(JsonWriter& w, const CfRule& rule) {
     w.begin_object();
     w.key(kCfRuleNames[kind]);
     w.begin_object();
-    for (const FieldSpec& f : kCfVariants[kind].fields) write_cf_field(w, rule, f.key);
+    for (const FieldSpec& f : kCfVariants[kind].fields)
+        if (cf_field_is_set(rule, f.key)) write_cf_field(w, rule, f.key);
     w.end_object();
     w.end_object();
 }
@@ -295,6 +339,10 @@ kg::Json cf_field_value(const CfRule& rule, std::string_view key) {
         for (const CfValue& v : rule.thresholds) list.push_back(cf_value_kind_to_json(v));
         return list;
     }
+    if (key == "x14_attributes") return rule.x14_attributes;
+    if (key == "x14_colors") return rule.x14_colors;
+    if (key == "x14_auto_min") return rule.x14_auto_min;
+    if (key == "x14_auto_max") return rule.x14_auto_max;
     return rule.reverse;
 }
 
@@ -313,7 +361,8 @@ kg::Json cf_rule_to_json(const CfRule& rule) {
     auto kind = static_cast<std::size_t>(rule.kind);
     if (kind >= std::size(kCfVariants)) kind = 0;
     kg::Json fields = kg::Json::object();
-    for (const FieldSpec& f : kCfVariants[kind].fields) fields[std::string(f.key)] = cf_field_value(rule, f.key);
+    for (const FieldSpec& f : kCfVariants[kind].fields)
+        if (cf_field_is_set(rule, f.key)) fields[std::string(f.key)] = cf_field_value(rule, f.key);
     return kg::Json{{std::string(kCfRuleNames[kind]), std::move(fields)}};
 }
 

@@ -1,6 +1,6 @@
 // Small things a saved workbook must keep: DEL in texts as itself, links
-// that only have a tooltip, the error checks it turned off, page margins in
-// the digits the user typed.
+// that only have a tooltip, the error checks it turned off, a data bar's
+// Excel 2010 settings, page margins in the digits the user typed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -134,6 +134,103 @@ TEST(XlsxSmallKeeps, IgnoredErrorsKeepThroughTheOwnBookFile) {
     EXPECT_NE(small_book_part(write_xlsx_workbook(*rebuilt).value_or(""), "xl/worksheets/sheet1.xml")
                   .find("<ignoredErrors><ignoredError sqref=\"A1&amp;\" formula=\"1\"/></ignoredErrors>"),
               std::string::npos);
+}
+
+// A data bar as Excel writes it, with its Excel 2010 settings: lengths,
+// border, negative bars, axis position, direction, colours and the
+// automatic thresholds.
+const std::string kExcelDataBar =
+    "<x14:dataBar minLength=\"10\" maxLength=\"90\" border=\"1\" negativeBarColorSameAsPositive=\"0\" "
+    "axisPosition=\"middle\" direction=\"rightToLeft\"><x14:cfvo type=\"autoMin\"/><x14:cfvo type=\"autoMax\"/>"
+    "<x14:borderColor rgb=\"FF638EC6\"/><x14:negativeFillColor rgb=\"FFFF0000\"/>"
+    "<x14:negativeBorderColor rgb=\"FFFF0000\"/><x14:axisColor theme=\"1\" tint=\"0.5\"/></x14:dataBar>";
+
+std::string data_bar_book() {
+    const std::string sheet =
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:x14=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/main\" "
+        "xmlns:xm=\"http://schemas.microsoft.com/office/excel/2006/main\"><sheetData/>"
+        "<conditionalFormatting sqref=\"A1:A5\"><cfRule type=\"dataBar\" priority=\"1\"><dataBar><cfvo type=\"min\"/>"
+        "<cfvo type=\"max\"/><color rgb=\"FF638EC6\"/></dataBar><extLst><ext><x14:id>{B}</x14:id></ext></extLst>"
+        "</cfRule></conditionalFormatting><extLst><ext><x14:conditionalFormattings><x14:conditionalFormatting>"
+        "<x14:cfRule type=\"dataBar\" id=\"{B}\">" +
+        kExcelDataBar +
+        "</x14:cfRule><xm:sqref>A1:A5</xm:sqref></x14:conditionalFormatting></x14:conditionalFormattings></ext>"
+        "</extLst></worksheet>";
+    return *formats::opc::write_zip(
+        {{"[Content_Types].xml", "<Types><Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>"},
+         {"_rels/.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+         {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
+         {"xl/_rels/workbook.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"s.xml\"/></Relationships>"},
+         {"xl/s.xml", sheet}});
+}
+
+// The data bar element of a saved package's first sheet, or "".
+std::string saved_data_bar(const Workbook& workbook) {
+    auto bytes = write_xlsx_workbook(workbook);
+    if (!bytes) return "";
+    const std::string sheet = small_book_part(*bytes, "xl/worksheets/sheet1.xml");
+    const std::size_t from = sheet.find("<x14:dataBar");
+    const std::string end = "</x14:dataBar>";
+    const std::size_t to = sheet.find(end, from);
+    return from == std::string::npos || to == std::string::npos ? "" : sheet.substr(from, to + end.size() - from);
+}
+
+// A data bar's Excel 2010 settings go through the program's own book file
+// into the next package as they came. The file holds them as the markup the
+// package writer puts in the sheet, so markup there that a package read
+// would not keep is refused, never written into the package.
+TEST(XlsxSmallKeeps, DataBarSettingsKeepThroughTheOwnBookFile) {
+    auto read = read_xlsx_workbook(data_bar_book());
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    EXPECT_EQ(saved_data_bar(read->workbook), kExcelDataBar);
+    auto json = write_workbook_json(read->workbook);
+    ASSERT_TRUE(json.ok()) << json.error().message;
+    auto reopened = read_workbook_json(*json);
+    ASSERT_TRUE(reopened.ok()) << reopened.error().text();
+    EXPECT_EQ(saved_data_bar(*reopened), kExcelDataBar);
+
+    // The value of `key` in the book file replaced by `value` (JSON text).
+    const auto with_value = [&](std::string_view key, const std::string& value) {
+        std::string text = *json;
+        const std::string member = "\"" + std::string(key) + "\": ";
+        const std::size_t at = text.find(member);
+        if (at == std::string::npos) return read_workbook_json("");
+        const std::size_t from = at + member.size();
+        std::size_t to = text.find('\n', from);
+        if (text[to - 1] == ',') --to;
+        text.replace(from, to - from, value);
+        return read_workbook_json(text);
+    };
+    const struct {
+        std::string_view key;
+        std::string value;
+    } hostile[] = {
+        {"x14_attributes", R"(" border=\"1\"/></x14:dataBar><evil/><x14:dataBar x=\"\"")"},
+        {"x14_attributes", R"(" border=\"1\"><evil/></x14:dataBar><x14:dataBar")"},
+        {"x14_attributes", R"(" onload=\"run()\"")"},
+        {"x14_attributes", R"("Script border=\"1\"")"},
+        {"x14_attributes", R"(" border=\"&xxe;\"")"},
+        {"x14_attributes", "\" direction=\\\"" + std::string(70000, 'a') + "\\\"\""},
+        {"x14_colors", R"("<x14:axisColor rgb=\"FF000000\"/></x14:dataBar><evil/><x14:dataBar>")"},
+        {"x14_colors", R"("<x14:fillColor rgb=\"FF000000\"/>")"},
+        {"x14_colors", R"("<x14:cfvo type=\"num\"/>")"},
+        {"x14_colors", R"("<x14:axisColor rgb=\"FF000000\" onload=\"run()\"/>")"},
+        {"x14_colors", R"("<x14:axisColor rgb=\"FF000000\"/>text")"},
+        {"x14_colors", R"("<!DOCTYPE x [<!ENTITY e \"<evil/>\">]><x14:axisColor rgb=\"&e;\"/>")"},
+    };
+    for (const auto& h : hostile) {
+        auto bad = with_value(h.key, h.value);
+        ASSERT_FALSE(bad.ok()) << h.key << " " << h.value.substr(0, 200);
+        EXPECT_EQ(bad.error().message, h.key == "x14_colors" ? "invalid data bar colours" : "invalid data bar attributes")
+            << h.value.substr(0, 200);
+    }
+    // What a package read keeps is written as that read would write it.
+    auto rebuilt = with_value("x14_colors", R"("<x14:axisColor rgb='FF00&amp;00'/>")");
+    ASSERT_TRUE(rebuilt.ok()) << rebuilt.error().text();
+    EXPECT_NE(saved_data_bar(*rebuilt).find("<x14:axisColor rgb=\"FF00&amp;00\"/></x14:dataBar>"), std::string::npos);
 }
 
 // A package of one sheet "Objects" with `sheet` as its part, `sheet_rels`

@@ -38,6 +38,16 @@ std::optional<PasswordHash> read_protection_hash_attrs(const formats::opc::XmlNo
 
 std::optional<AutoFilter> read_auto_filter(const FilterReadContext& context, const formats::opc::XmlNode& element);
 std::optional<Validation> read_data_validation(const formats::opc::XmlNode& element);
+
+// A data bar's Excel 2010 settings kept as markup (`CfRule::x14_attributes`,
+// `CfRule::x14_colors`) from a text handed over from outside a package (the
+// native JSON file), rebuilt as the package reader keeps them, since the
+// package writer puts them in the extension as they stand: none when the text
+// does not parse (64 KiB at most) or holds anything that reader would not
+// keep (another attribute or element, text between the colours, a colour's
+// unknown attribute). An empty text is none set.
+std::optional<std::string> x14_data_bar_attributes_from_text(std::string_view text);
+std::optional<std::string> x14_data_bar_colors_from_text(std::string_view text);
 // Unknown and absent texts give Between.
 CfOperator parse_cf_operator(std::optional<std::string_view> text);
 CfValue read_cf_value(const formats::opc::XmlNode& cfvo);

@@ -158,10 +158,9 @@ bool kept_name(std::string_view name, std::initializer_list<std::string_view> na
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// The settings of a data bar's Excel 2010 extension the rule keeps to write
-// back (`CfRule::x14_*`): the known attributes and colour elements, and the
-// automatic thresholds. False when the extension holds anything else.
-bool read_x14_data_bar(const XmlNode& bar, CfRule& rule) {
+// The attributes of a data bar's Excel 2010 extension the rule keeps to
+// write back (`CfRule::x14_attributes`). False when it carries any other.
+bool read_x14_attributes(const XmlNode& bar, CfRule& rule) {
     bool all_kept = true;
     for (const auto& [attr, value] : bar.attributes) {
         const std::string_view name = x::local_name(attr);
@@ -172,32 +171,76 @@ bool read_x14_data_bar(const XmlNode& bar, CfRule& rule) {
         else
             all_kept = false;
     }
+    return all_kept;
+}
+
+// One colour element of the extension kept as markup (`CfRule::x14_colors`);
+// false when it is not one of them or carries an attribute a colour does not.
+bool read_x14_color(const XmlNode& c, CfRule& rule) {
+    const std::string_view name = x::local_name(c.name);
+    if (!kept_name(name, {"borderColor", "negativeFillColor", "negativeBorderColor", "axisColor"})) return false;
+    bool all_kept = true;
+    std::string element = "<x14:" + std::string(name);
+    for (const auto& [attr, value] : c.attributes) {
+        const std::string_view a = x::local_name(attr);
+        if (kept_name(a, {"rgb", "theme", "tint", "indexed", "auto"}))
+            element += " " + std::string(a) + "=\"" + x::escape_xml_attr(value) + "\"";
+        else
+            all_kept = false;
+    }
+    rule.x14_colors += element + "/>";
+    return all_kept;
+}
+
+// The settings of a data bar's Excel 2010 extension the rule keeps to write
+// back (`CfRule::x14_*`): the known attributes and colour elements, and the
+// automatic thresholds. False when the extension holds anything else.
+bool read_x14_data_bar(const XmlNode& bar, CfRule& rule) {
+    bool all_kept = read_x14_attributes(bar, rule);
     std::size_t threshold = 0;
     for (const XmlNode* c : bar.elements()) {
-        const std::string_view name = x::local_name(c->name);
-        if (name == "cfvo") {
+        if (x::local_name(c->name) == "cfvo") {
             const std::string_view type = x::xml_attr(*c, "type").value_or("");
             if (threshold == 0 && type == "autoMin") rule.x14_auto_min = true;
             if (threshold == 1 && type == "autoMax") rule.x14_auto_max = true;
             ++threshold;
-        } else if (kept_name(name, {"borderColor", "negativeFillColor", "negativeBorderColor", "axisColor"})) {
-            std::string element = "<x14:" + std::string(name);
-            for (const auto& [attr, value] : c->attributes) {
-                const std::string_view a = x::local_name(attr);
-                if (kept_name(a, {"rgb", "theme", "tint", "indexed", "auto"}))
-                    element += " " + std::string(a) + "=\"" + x::escape_xml_attr(value) + "\"";
-                else
-                    all_kept = false;
-            }
-            rule.x14_colors += element + "/>";
-        } else {
+        } else if (!read_x14_color(*c, rule)) {
             all_kept = false;
         }
     }
     return all_kept;
 }
 
+// The data bar element around kept markup given as text, parsed with a
+// small bound; none when it does not parse or the text renamed it.
+std::optional<XmlNode> parse_kept_data_bar(const std::string& text) {
+    formats::opc::XmlLimits limits;
+    limits.max_bytes = std::size_t{64} << 10;
+    limits.max_depth = 2;
+    auto root = formats::opc::parse_xml(text, limits);
+    if (!root || root->name != "x14:dataBar") return std::nullopt;
+    return std::move(*root);
+}
+
 }  // namespace
+
+std::optional<std::string> x14_data_bar_attributes_from_text(std::string_view text) {
+    if (text.empty()) return std::string();
+    auto bar = parse_kept_data_bar("<x14:dataBar" + std::string(text) + "/>");
+    CfRule rule;
+    if (!bar || !bar->children.empty() || !read_x14_attributes(*bar, rule)) return std::nullopt;
+    return std::move(rule.x14_attributes);
+}
+
+std::optional<std::string> x14_data_bar_colors_from_text(std::string_view text) {
+    if (text.empty()) return std::string();
+    auto bar = parse_kept_data_bar("<x14:dataBar>" + std::string(text) + "</x14:dataBar>");
+    if (!bar) return std::nullopt;
+    CfRule rule;
+    for (const XmlNode& c : bar->children)
+        if (!c.is_element() || !read_x14_color(c, rule)) return std::nullopt;
+    return std::move(rule.x14_colors);
+}
 
 void SheetRulesReader::ext_list(const XmlNode& element, Sheet& sheet) {
     for (const XmlNode* ext : x::xml_children(element, "ext")) {
