@@ -290,6 +290,10 @@ TEST(OdsImport, ValueTypes) {
         {"<table:table-cell office:value-type=\"boolean\" office:boolean-value=\"TRUE\"><text:p>T</text:p></table:table-cell>",
          "A1='T "},
         {"<table:table-cell office:value-type=\"boolean\" office:boolean-value=\"1\"/>", "A1=TRUE "},
+        // A formula's truth value is a truth value, as Calc writes it.
+        {"<table:table-cell table:formula=\"of:=1&gt;2\" office:value-type=\"boolean\" office:boolean-value=\"false\" "
+         "calcext:value-type=\"boolean\"><text:p>FALSE</text:p></table:table-cell>",
+         "A1=FALSE "},
         {"<table:table-cell office:value-type=\"string\"/>", "A1=' "},
         {"<table:table-cell office:value-type=\"string\" table:formula=\"of:=X\"/>", "A1='[Unavailable ODS formula result] "},
         {"<table:table-cell office:value-type=\"void\" table:formula=\"of:=X\"/>", "A1='[Unavailable ODS formula result] "},
