@@ -1,5 +1,10 @@
 #include "components/model/workbook/paper_sizes.h"
 
+#include <string>
+
+#include "base/ascii_text.h"
+#include "base/unicode_text.h"
+
 namespace kg::sheet {
 namespace {
 
@@ -23,9 +28,26 @@ constexpr PaperSize kPaperSizes[] = {
     {"Envelope B5", "", 34, 498.9f, 708.66f},
 };
 
+std::string name_key(std::string_view text) {
+    std::string key;
+    for (const char c : trim_unicode_space(text)) {
+        if (c == ' ' || c == '-' || c == '_') continue;
+        key += ascii_lower(c);
+    }
+    return key;
+}
+
 }  // namespace
 
 std::span<const PaperSize> paper_sizes() { return kPaperSizes; }
+
+const PaperSize* paper_size_named(std::string_view name) {
+    const std::string wanted = name_key(name);
+    if (wanted.empty()) return nullptr;
+    for (const PaperSize& paper : kPaperSizes)
+        if (name_key(paper.name) == wanted || (!paper.alias.empty() && name_key(paper.alias) == wanted)) return &paper;
+    return nullptr;
+}
 
 const PaperSize* paper_size_by_code(std::uint32_t code) {
     for (const PaperSize& paper : kPaperSizes)

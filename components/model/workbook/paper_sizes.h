@@ -23,6 +23,11 @@ struct PaperSize {
 // a size (Tabloid and Ledger) the first is the one a page of that size gets.
 std::span<const PaperSize> paper_sizes();
 
+// The paper `name` names: its name or alias, with letter case, outer white
+// space and inner spaces, hyphens and underscores not mattering ("a4",
+// "US-Letter", "11 x 17"); none for an unknown or empty name.
+const PaperSize* paper_size_named(std::string_view name);
+
 // The paper with `code`; none for an unknown code.
 const PaperSize* paper_size_by_code(std::uint32_t code);
 

@@ -437,9 +437,7 @@ std::optional<std::string_view> paper_size_name(std::uint32_t code) {
 }
 
 std::optional<std::uint32_t> paper_size_code(std::string_view name) {
-    const std::string_view trimmed = trim_unicode_space(name);
-    for (const PaperSize& paper : paper_sizes())
-        if (ascii_iequals(paper.name, trimmed)) return paper.code;
+    if (const PaperSize* paper = paper_size_named(name)) return paper->code;
     return std::nullopt;
 }
 

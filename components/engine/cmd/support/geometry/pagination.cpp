@@ -7,7 +7,6 @@
 #include <string>
 #include <tuple>
 
-#include "base/ascii_text.h"
 #include "components/engine/cmd/support/geometry/print_geometry.h"
 #include "components/model/display/cell_text.h"
 #include "components/model/workbook/charts.h"
@@ -107,21 +106,7 @@ enum class Fit : std::uint8_t { Off, On, Sheet };
 }  // namespace
 
 std::optional<std::pair<float, float>> paper_size_points(std::string_view name) {
-    // Letter case, spaces, hyphens and underscores do not matter.
-    const auto key = [](std::string_view text) {
-        std::string out;
-        for (const char c : trim_ascii_space(text)) {
-            if (c == ' ' || c == '-' || c == '_') continue;
-            out += ascii_lower(c);
-        }
-        return out;
-    };
-    const std::string wanted = key(name);
-    if (wanted.empty()) return std::nullopt;
-    for (const PaperSize& paper : paper_sizes()) {
-        if (key(paper.name) == wanted || (!paper.alias.empty() && key(paper.alias) == wanted))
-            return std::pair{paper.width, paper.height};
-    }
+    if (const PaperSize* paper = paper_size_named(name)) return std::pair{paper->width, paper->height};
     return std::nullopt;
 }
 

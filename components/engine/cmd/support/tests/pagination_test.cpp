@@ -68,6 +68,10 @@ TEST(Pagination, PaperTableRoundTrips) {
         EXPECT_NEAR(points->first, paper.width_mm / 25.4 * 72, 0.01) << paper.name;
         EXPECT_NEAR(points->second, paper.height_mm / 25.4 * 72, 0.01) << paper.name;
     }
+    // A name the page setup takes in another spelling saves as its paper.
+    EXPECT_EQ(io::paper_size_code(" 11 x 17 "), 3u);
+    EXPECT_EQ(io::paper_size_code("us_letter"), 1u);
+    EXPECT_EQ(io::paper_size_code("envelope-dl"), 27u);
     EXPECT_EQ(io::paper_size_name(2), std::nullopt);
     EXPECT_EQ(io::paper_size_code("A6"), std::nullopt);
 }
