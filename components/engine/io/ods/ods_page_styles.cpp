@@ -46,13 +46,13 @@ struct PaperMatch {
 };
 std::optional<PaperMatch> ods_paper(double width_mm, double height_mm) {
     const double shorter = std::min(width_mm, height_mm), longer = std::max(width_mm, height_mm);
-    const auto near = [&](double a, double b) { return std::fabs(a - shorter) <= 1.0 && std::fabs(b - longer) <= 1.0; };
+    const auto fits = [&](double a, double b) { return std::fabs(a - shorter) <= 1.0 && std::fabs(b - longer) <= 1.0; };
     constexpr double kMmPerPoint = 25.4 / 72;
     for (const PaperSize& paper : paper_sizes()) {
         const double a = std::min(paper.width, paper.height) * kMmPerPoint, b = std::max(paper.width, paper.height) * kMmPerPoint;
-        if (near(a, b)) return PaperMatch{paper.name, true};
+        if (fits(a, b)) return PaperMatch{paper.name, true};
     }
-    if (near(250, 353)) return PaperMatch{"B4", false};
+    if (fits(250, 353)) return PaperMatch{"B4", false};
     return std::nullopt;
 }
 
