@@ -290,6 +290,10 @@ TEST(OdsImport, ValueTypes) {
         {"<table:table-cell office:value-type=\"boolean\" office:boolean-value=\"TRUE\"><text:p>T</text:p></table:table-cell>",
          "A1='T "},
         {"<table:table-cell office:value-type=\"boolean\" office:boolean-value=\"1\"/>", "A1=TRUE "},
+        // A formula's truth value is a truth value, as Calc writes it.
+        {"<table:table-cell table:formula=\"of:=1&gt;2\" office:value-type=\"boolean\" office:boolean-value=\"false\" "
+         "calcext:value-type=\"boolean\"><text:p>FALSE</text:p></table:table-cell>",
+         "A1=FALSE "},
         {"<table:table-cell office:value-type=\"string\"/>", "A1=' "},
         {"<table:table-cell office:value-type=\"string\" table:formula=\"of:=X\"/>", "A1='[Unavailable ODS formula result] "},
         {"<table:table-cell office:value-type=\"void\" table:formula=\"of:=X\"/>", "A1='[Unavailable ODS formula result] "},
@@ -1339,6 +1343,28 @@ TEST(OdsImport, PrintRangesAndTitleLines) {
     EXPECT_FALSE(bad.title_rows);
 }
 
+// A page is the paper of its size, whichever way it is turned; the two B5
+// sizes are two papers, each saved with its own code.
+TEST(OdsImport, PageSizesFindTheirPaper) {
+    const struct {
+        const char* width;
+        const char* height;
+        const char* paper;
+    } cases[] = {
+        {"21cm", "29.7cm", "A4"}, {"11in", "8.5in", "Letter"}, {"27.94cm", "43.18cm", "Tabloid"},
+        {"18.2cm", "25.7cm", "B5"}, {"25cm", "17.6cm", "Envelope B5"}, {"257mm", "364mm", "B4"},
+    };
+    for (const auto& c : cases) {
+        const std::string properties = std::string("fo:page-width=\"") + c.width + "\" fo:page-height=\"" + c.height + "\"";
+        auto read = import_ods_workbook(ods_with_pages(
+            "<table:table table:name=\"S\"/>", "", page_layout("pm1", properties),
+            "<style:master-page style:name=\"Default\" style:page-layout-name=\"pm1\"/>"));
+        ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+        EXPECT_EQ(read->workbook.sheet(0).print.paper, c.paper) << c.width << " x " << c.height;
+        EXPECT_EQ(read->warnings.texts, (std::vector<std::string>{std::string(kDataOnlyNote)})) << c.paper;
+    }
+}
+
 TEST(OdsImport, PageStyleFaultsAreNamed) {
     const std::string master = "<style:master-page style:name=\"Default\" style:page-layout-name=\"pm1\"/>";
     const std::string long_header = "<style:master-page style:name=\"Default\" style:page-layout-name=\"pm1\">"
@@ -1361,6 +1387,10 @@ TEST(OdsImport, PageStyleFaultsAreNamed) {
         {"fo:page-width=\"10cm\" fo:page-height=\"20cm\"", master,
          "The ODS page size 100 x 200 mm is not one a sheet keeps; the sheet prints on Letter paper.",
          [](const PrintSettings& p) { EXPECT_EQ(p.paper, "Letter"); }},
+        // No paper a sheet keeps is the ISO B4 size; the JIS B4 is the nearest.
+        {"fo:page-width=\"25cm\" fo:page-height=\"35.3cm\"", master,
+         "The ODS page size 250 x 353 mm is not one a sheet keeps; the sheet prints on B4 paper.",
+         [](const PrintSettings& p) { EXPECT_EQ(p.paper, "B4"); }},
         {"style:print-page-order=\"ltr\" style:scale-to-pages=\"3\"", master,
          "the across-then-down page order is not kept on save",
          [](const PrintSettings& p) { EXPECT_EQ(p.fit_to, (std::pair<std::uint16_t, std::uint16_t>{1, 3})); }},

@@ -53,6 +53,20 @@ endif()
 if(NOT info MATCHES "Pages: +3\n" OR NOT info MATCHES "Page size: +841.89 x 595.28 pts")
   message(FATAL_ERROR "pdfinfo reports another layout:\n${info}")
 endif()
+# A B5 sheet prints on the JIS B5 page (182 x 257 mm), the page its saved
+# workbook's paper code names.
+file(REMOVE b5.json)
+expect_run(ARGS new b5.json EXIT 0)
+file(WRITE b5.jsonl
+"{\"command\": \"cell.set\", \"args\": {\"cell\": \"A1\", \"value\": \"B5\"}}
+{\"command\": \"pageLayout.pageSetup\", \"args\": {\"paper\": \"B5\"}}
+")
+expect_run(ARGS exec b5.json --script b5.jsonl EXIT 0 STDOUT "\"saved\":true")
+expect_run(ARGS pdf b5.json b5.pdf EXIT 0 STDOUT "\"pages\": 1")
+execute_process(COMMAND ${PDFINFO} b5.pdf RESULT_VARIABLE rc OUTPUT_VARIABLE info ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT info MATCHES "Page size: +515.91 x 728.5 pts")
+  message(FATAL_ERROR "pdfinfo: exit ${rc} ${err}; the B5 page is not 515.91 x 728.5 points:\n${info}")
+endif()
 execute_process(COMMAND ${PDFTOTEXT} -layout out.pdf - RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE err)
 if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
   message(FATAL_ERROR "pdftotext: exit ${rc}\n${err}")

@@ -12,6 +12,7 @@
 #include "base/utf8.h"
 #include "components/engine/io/ods/ods_import_state.h"
 #include "components/engine/io/xlsx/worksheet_element_readers.h"
+#include "components/model/workbook/paper_sizes.h"
 #include "formats/xlsx/errors.h"
 
 namespace kg::sheet::io::ods {
@@ -34,19 +35,26 @@ constexpr std::string_view kDamagedPageWarning =
 constexpr std::string_view kLongHeaderWarning =
     "Some ODS headers or footers are longer than the 255 characters a sheet keeps; they were cut.";
 
-// Paper sizes by name, portrait, in millimetres; B4 and B5 in both their
-// ISO and JIS sizes.
-struct Paper {
+// The paper a page of these sides (millimetres, either way turned) prints
+// on: the known paper within 1 mm of both, the first in table order (so an
+// 11 x 17 inch page is Tabloid, an ISO B5 page the B5 envelope, which is that
+// size). The ISO B4 page has no paper of its size; it takes the nearest by
+// name, the JIS B4, a little larger, with the warning that the size changed.
+struct PaperMatch {
     std::string_view name;
-    double width, height;
+    bool exact;
 };
-constexpr Paper kPapers[] = {
-    {"Letter", 215.9, 279.4},    {"Legal", 215.9, 355.6},  {"Tabloid", 279.4, 431.8},
-    {"Statement", 139.7, 215.9}, {"Executive", 184.15, 266.7}, {"A3", 297, 420},
-    {"A4", 210, 297},            {"A5", 148, 210},         {"B4", 250, 353},
-    {"B4", 257, 364},            {"B5", 176, 250},         {"B5", 182, 257},
-    {"Envelope #10", 104.775, 241.3}, {"Envelope DL", 110, 220},
-};
+std::optional<PaperMatch> ods_paper(double width_mm, double height_mm) {
+    const double shorter = std::min(width_mm, height_mm), longer = std::max(width_mm, height_mm);
+    const auto fits = [&](double a, double b) { return std::fabs(a - shorter) <= 1.0 && std::fabs(b - longer) <= 1.0; };
+    constexpr double kMmPerPoint = 25.4 / 72;
+    for (const PaperSize& paper : paper_sizes()) {
+        const double a = std::min(paper.width, paper.height) * kMmPerPoint, b = std::max(paper.width, paper.height) * kMmPerPoint;
+        if (fits(a, b)) return PaperMatch{paper.name, true};
+    }
+    if (fits(250, 353)) return PaperMatch{"B4", false};
+    return std::nullopt;
+}
 
 // A layout before its properties are read: Calc's margins, which it leaves
 // out of the file, and each sheet starting at page 1, as Calc prints it
@@ -158,12 +166,9 @@ OdsStatus read_page_layout_properties(OdsPageLayout& layout, const Attributes& a
     const std::optional<float> w = inches(*width, damaged), h = inches(*height, damaged);
     if (w && h) {
         // The paper by its sides, whichever way it is turned.
-        const double shorter = std::min(*w, *h) * 25.4, longer = std::max(*w, *h) * 25.4;
-        const auto paper = std::find_if(std::begin(kPapers), std::end(kPapers), [&](const Paper& paper) {
-            return std::fabs(paper.width - shorter) <= 1.0 && std::fabs(paper.height - longer) <= 1.0;
-        });
-        if (paper != std::end(kPapers)) p.paper = std::string(paper->name);
-        else layout.unknown_paper = std::pair{*w * 25.4, *h * 25.4};
+        const auto paper = ods_paper(*w * 25.4, *h * 25.4);
+        if (paper) p.paper = std::string(paper->name);
+        if (!paper || !paper->exact) layout.unknown_paper = std::pair{*w * 25.4, *h * 25.4};
     }
     const std::pair<std::optional<std::string_view>, float*> margins[] = {
         {*left, &p.margins.left}, {*right, &p.margins.right}, {*top, &p.margins.top}, {*bottom, &p.margins.bottom}};

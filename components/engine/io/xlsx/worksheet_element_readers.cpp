@@ -2,6 +2,7 @@
 #include "components/model/workbook/validations_cond_formats.h"
 #include "components/model/workbook/tables_filters.h"
 #include "components/model/workbook/comments_links.h"
+#include "components/model/workbook/paper_sizes.h"
 
 #include <algorithm>
 #include <charconv>
@@ -430,30 +431,13 @@ std::optional<double> iso_datetime_to_serial(std::string_view text, bool date190
     return serial;
 }
 
-namespace {
-
-struct PaperSize {
-    std::uint32_t code;
-    std::string_view name;
-};
-constexpr PaperSize kPaperSizes[] = {
-    {1, "Letter"}, {3, "Tabloid"}, {4, "Ledger"},        {5, "Legal"},        {6, "Statement"},
-    {7, "Executive"}, {8, "A3"},   {9, "A4"},            {11, "A5"},          {12, "B4"},
-    {13, "B5"},    {20, "Envelope #10"}, {27, "Envelope DL"}, {34, "Envelope B5"},
-};
-
-}  // namespace
-
 std::optional<std::string_view> paper_size_name(std::uint32_t code) {
-    for (const PaperSize& paper : kPaperSizes)
-        if (paper.code == code) return paper.name;
+    if (const PaperSize* paper = paper_size_by_code(code)) return paper->name;
     return std::nullopt;
 }
 
 std::optional<std::uint32_t> paper_size_code(std::string_view name) {
-    const std::string_view trimmed = trim_unicode_space(name);
-    for (const PaperSize& paper : kPaperSizes)
-        if (ascii_iequals(paper.name, trimmed)) return paper.code;
+    if (const PaperSize* paper = paper_size_named(name)) return paper->code;
     return std::nullopt;
 }
 

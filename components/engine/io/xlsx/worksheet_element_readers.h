@@ -67,8 +67,9 @@ std::vector<RangeRef> read_range_list(std::string_view text);
 // 255 characters with "&G" (a picture the model does not hold) taken out,
 // which sets `pictures`.
 std::optional<std::string_view> paper_size_name(std::uint32_t code);
-// The other way, for a save: the code of a paper the model names (its name
-// in any case, blanks around it ignored); none for a paper without one.
+// The other way, for a save: the code of the paper a name names, by the
+// rule the pagination reads it with ("a4", "11x17"); none for a paper
+// without one.
 std::optional<std::uint32_t> paper_size_code(std::string_view name);
 std::uint16_t print_scale_from_file(std::uint32_t percent);
 std::uint16_t fit_pages_from_file(std::uint32_t pages);

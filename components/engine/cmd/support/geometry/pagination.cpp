@@ -7,29 +7,16 @@
 #include <string>
 #include <tuple>
 
-#include "base/ascii_text.h"
 #include "components/engine/cmd/support/geometry/print_geometry.h"
 #include "components/model/display/cell_text.h"
 #include "components/model/workbook/charts.h"
 #include "components/model/workbook/drawings.h"
+#include "components/model/workbook/paper_sizes.h"
 #include "components/model/workbook/sheet_access.h"
 #include "components/model/workbook/sheet_geometry.h"
 
 namespace kg::sheet {
 namespace {
-
-struct PaperRow {
-    std::string_view name;
-    float width;
-    float height;
-};
-
-constexpr PaperRow kPapers[] = {
-    {"a4", 595.28f, 841.89f},   {"a3", 841.89f, 1190.55f}, {"a5", 419.53f, 595.28f},  {"b4", 708.66f, 1000.63f},
-    {"b5", 498.9f, 708.66f},    {"letter", 612, 792},      {"usletter", 612, 792},    {"legal", 612, 1008},
-    {"uslegal", 612, 1008},     {"tabloid", 792, 1224},    {"11x17", 792, 1224},      {"ledger", 1224, 792},
-    {"executive", 522, 756},
-};
 
 constexpr std::uint32_t kMaxTitleLines = 500;
 constexpr int kMaxFitTries = 40;
@@ -119,14 +106,7 @@ enum class Fit : std::uint8_t { Off, On, Sheet };
 }  // namespace
 
 std::optional<std::pair<float, float>> paper_size_points(std::string_view name) {
-    std::string key;
-    for (const char c : trim_ascii_space(name)) {
-        if (c == ' ' || c == '-' || c == '_') continue;
-        key += ascii_lower(c);
-    }
-    for (const PaperRow& row : kPapers) {
-        if (row.name == key) return std::pair{row.width, row.height};
-    }
+    if (const PaperSize* paper = paper_size_named(name)) return std::pair{paper->width, paper->height};
     return std::nullopt;
 }
 

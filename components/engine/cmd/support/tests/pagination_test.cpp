@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "components/engine/cmd/support/geometry/pagination.h"
+#include "components/engine/io/xlsx/worksheet_element_readers.h"
 #include "components/model/workbook/charts.h"
 #include "components/model/workbook/drawings.h"
 #include "components/model/workbook/sheet_access.h"
@@ -38,10 +39,41 @@ TEST(Pagination, PaperSizes) {
     } cases[] = {
         {"A4", std::pair{595.28f, 841.89f}}, {" us_Letter ", std::pair{612.0f, 792.0f}},
         {"US-Legal", std::pair{612.0f, 1008.0f}}, {"11 x 17", std::pair{792.0f, 1224.0f}},
-        {"Ledger", std::pair{1224.0f, 792.0f}}, {"b5", std::pair{498.9f, 708.66f}},
-        {"A6", std::nullopt}, {"", std::nullopt},
+        {"Ledger", std::pair{1224.0f, 792.0f}}, {"b5", std::pair{515.91f, 728.5f}},
+        {"B 4", std::pair{728.5f, 1031.81f}}, {"envelope_b5", std::pair{498.9f, 708.66f}},
+        {"A6", std::nullopt}, {"", std::nullopt}, {" - ", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(paper_size_points(c.name), c.size) << c.name;
+}
+
+// The page a sheet is laid out on is the page its saved file names: every
+// paper's code reads back as its name, and its name lays out at its size.
+TEST(Pagination, PaperTableRoundTrips) {
+    const struct {
+        const char* name;
+        std::uint32_t code;
+        double width_mm, height_mm;
+    } papers[] = {
+        {"Letter", 1, 215.9, 279.4},      {"Tabloid", 3, 279.4, 431.8},   {"Ledger", 4, 431.8, 279.4},
+        {"Legal", 5, 215.9, 355.6},       {"Statement", 6, 139.7, 215.9}, {"Executive", 7, 184.15, 266.7},
+        {"A3", 8, 297, 420},              {"A4", 9, 210, 297},            {"A5", 11, 148, 210},
+        {"B4", 12, 257, 364},             {"B5", 13, 182, 257},           {"Envelope #10", 20, 104.775, 241.3},
+        {"Envelope DL", 27, 110, 220},    {"Envelope B5", 34, 176, 250},
+    };
+    for (const auto& paper : papers) {
+        EXPECT_EQ(io::paper_size_code(paper.name), paper.code) << paper.name;
+        EXPECT_EQ(io::paper_size_name(paper.code), paper.name) << paper.name;
+        const auto points = paper_size_points(paper.name);
+        ASSERT_TRUE(points) << paper.name;
+        EXPECT_NEAR(points->first, paper.width_mm / 25.4 * 72, 0.01) << paper.name;
+        EXPECT_NEAR(points->second, paper.height_mm / 25.4 * 72, 0.01) << paper.name;
+    }
+    // A name the page setup takes in another spelling saves as its paper.
+    EXPECT_EQ(io::paper_size_code(" 11 x 17 "), 3u);
+    EXPECT_EQ(io::paper_size_code("us_letter"), 1u);
+    EXPECT_EQ(io::paper_size_code("envelope-dl"), 27u);
+    EXPECT_EQ(io::paper_size_name(2), std::nullopt);
+    EXPECT_EQ(io::paper_size_code("A6"), std::nullopt);
 }
 
 TEST(Pagination, PaperOrientationAndMargins) {
