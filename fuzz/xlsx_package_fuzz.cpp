@@ -10,6 +10,7 @@
 // parts as NUL-separated "name\ncontent" pieces, zipped here so that
 // mutations reach the XML.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +22,30 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/package_parts.h"
 
+namespace {
+
+// The reads of an input beside the plain one: its rows in pieces, streamed,
+// and each formula parsed on its own.
+enum OtherRead : unsigned { kInPieces = 1, kStreamed = 2, kFormulasAlone = 4, kEveryRead = 7 };
+
+// A fuzz run takes one of the other reads per input, chosen by its bytes:
+// the piece-wise reads start and join threads and cut hundreds of 200-byte
+// pieces, so the three cost some seven plain reads, most of an input's time
+// (a libFuzzer run took some 55 inputs a second with all of them, 110 with
+// one). The replay of kept inputs takes all three.
+unsigned other_reads(std::string_view input) {
+#ifdef KG_FUZZ_LIBFUZZER
+    return 1u << (std::hash<std::string_view>{}(input) % 3);
+#else
+    (void)input;
+    return kEveryRead;
+#endif
+}
+
+}  // namespace
+
 KG_FUZZ_TARGET(xlsx_package) {
+    const unsigned others = other_reads(std::string_view(reinterpret_cast<const char*>(data), size));
     const auto package = kg::fuzz::package_bytes(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!package) return 0;  // names no archive may carry
     const std::string_view bytes = *package;
@@ -34,6 +58,7 @@ KG_FUZZ_TARGET(xlsx_package) {
     streamed.stream_chunk_bytes = 61;
     streamed.stream_piece_bytes = 200;
     for (const kg::sheet::io::XlsxReadLimits* limits : {&in_pieces, &streamed}) {
+        if ((others & (limits == &in_pieces ? kInPieces : kStreamed)) == 0) continue;
         auto pieces = kg::sheet::io::read_xlsx_workbook(bytes, *limits);
         KG_FUZZ_EXPECT(pieces.ok() == read.ok());
         if (pieces && read) {
@@ -60,21 +85,24 @@ KG_FUZZ_TARGET(xlsx_package) {
     } else {
         KG_FUZZ_EXPECT(!screen.error().cause.empty());
     }
-    kg::sheet::io::XlsxReadLimits alone;
-    alone.reuse_repeated_formulas = false;
-    auto parsed = kg::sheet::io::read_xlsx_workbook(bytes, alone);
-    KG_FUZZ_EXPECT(parsed.ok() == read.ok());
-    if (parsed && read) {
-        KG_FUZZ_EXPECT(parsed->warnings.texts == read->warnings.texts);
-        KG_FUZZ_EXPECT(parsed->workbook.sheet_count() == read->workbook.sheet_count());
-        for (std::size_t i = 0; i < read->workbook.sheet_count() && i < parsed->workbook.sheet_count(); ++i) {
-            const kg::sheet::CellStore& other = parsed->workbook.sheet(i).cells;
-            read->workbook.sheet(i).cells.for_each_formula([&](std::uint32_t row, std::uint32_t col, const kg::sheet::Cell& cell) {
-                const kg::sheet::Cell* alone_cell = other.get(row, col);
-                KG_FUZZ_EXPECT(alone_cell != nullptr && alone_cell->formula &&
-                               kg::sheet::formulas_equal(*cell.formula, *alone_cell->formula) &&
-                               cell.formula->legacy() == alone_cell->formula->legacy());
-            });
+    if ((others & kFormulasAlone) != 0) {
+        kg::sheet::io::XlsxReadLimits alone;
+        alone.reuse_repeated_formulas = false;
+        auto parsed = kg::sheet::io::read_xlsx_workbook(bytes, alone);
+        KG_FUZZ_EXPECT(parsed.ok() == read.ok());
+        if (parsed && read) {
+            KG_FUZZ_EXPECT(parsed->warnings.texts == read->warnings.texts);
+            KG_FUZZ_EXPECT(parsed->workbook.sheet_count() == read->workbook.sheet_count());
+            for (std::size_t i = 0; i < read->workbook.sheet_count() && i < parsed->workbook.sheet_count(); ++i) {
+                const kg::sheet::CellStore& other = parsed->workbook.sheet(i).cells;
+                read->workbook.sheet(i).cells.for_each_formula(
+                    [&](std::uint32_t row, std::uint32_t col, const kg::sheet::Cell& cell) {
+                        const kg::sheet::Cell* alone_cell = other.get(row, col);
+                        KG_FUZZ_EXPECT(alone_cell != nullptr && alone_cell->formula &&
+                                       kg::sheet::formulas_equal(*cell.formula, *alone_cell->formula) &&
+                                       cell.formula->legacy() == alone_cell->formula->legacy());
+                    });
+            }
         }
     }
     if (!read) {

@@ -12,13 +12,18 @@ the fuzz target xlsb_package in fuzz/tests/data/xlsb_package/:
 - seed-page-setup.xlsb: a sheet that fits to pages, with its print
   options, margins, page setup, headers and footers, page breaks, print
   area and print titles;
+- seed-localised-styles.xlsb: named styles under a localised book's names
+  with their built-in numbers (Normal, an outline level, Comma, Good), and
+  one whose number is past the built-in ones;
 - unclosed-extension-block.xlsb: a worksheet whose block never ends;
 - rows-out-of-order.xlsb: a worksheet with a row header repeated.
 
-Run by hand: python3 scripts/gen-xlsb-fuzz-seeds.py
+Run by hand: python3 scripts/gen-xlsb-fuzz-seeds.py [NAME...] (only the
+books named; every book without names)
 """
 import os
 import struct
+import sys
 import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -85,8 +90,26 @@ def xf(base, fmt, font_id, fill_id, border_id, rotation=0, indent=0, bits=2 << 3
                   u8(indent) + u16(bits) + u16(0))
 
 
+def listed(begin, body): return record(begin, u32(0)) + body + record(begin + 1)
+
+
+def named_style(xf_id, name, builtin=None, level=0xFF):
+    flags = 0 if builtin is None else 1
+    return record(48, u32(xf_id) + u16(flags) + u8(builtin or 0) + u8(level) + wide(name))
+
+
+def localised_styles_part():
+    return (record(278) + listed(611, font(220, 0, 400, 0, AUTO, "Calibri")) + listed(603, fill(0) + fill(17)) +
+            listed(613, border(0, *[(0, AUTO)] * 5)) +
+            listed(626, xf(0xFFFF, 0, 0, 0, 0) + xf(0xFFFF, 3, 0, 0, 0) + xf(0xFFFF, 0, 0, 1, 0)) +
+            listed(617, xf(0, 0, 0, 0, 0) + xf(1, 3, 0, 0, 0) + xf(2, 0, 0, 1, 0)) +
+            listed(619, named_style(0, "Standard", 0) + named_style(0, "Zeilenebene_2", 1, 1) +
+                   named_style(1, "Komma", 3) + named_style(2, "Gut", 26) + named_style(2, "Neu", 200) +
+                   named_style(1, "Eigene")) +
+            record(279))
+
+
 def styles_part():
-    def listed(begin, body): return record(begin, u32(0)) + body + record(begin + 1)
     line = (1, rgb(0x0000FF))
     return (record(278) + listed(615, record(44, u16(164) + wide("0.0%"))) +
             listed(611, font(220, 0, 400, 0, AUTO, "Calibri") + font(280, 0x0A, 700, 1, rgb(0xFF0000), "Arial")) +
@@ -100,7 +123,12 @@ def styles_part():
             record(475, u8(0x12) + u8(0x34) + u8(0x56) + u8(0)) + record(279))
 
 
+ONLY = set()  # the books to write; empty: every one
+
+
 def package(name, sheets, strings=None, styles=None, names=b""):
+    if ONLY and name not in ONLY:
+        return
     types = ('<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/'
              'content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.'
              'relationships+xml"/><Override PartName="/xl/workbook.bin" ContentType="application/vnd.ms-excel.main"/>')
@@ -137,6 +165,7 @@ def package(name, sheets, strings=None, styles=None, names=b""):
 
 
 def main():
+    ONLY.update(sys.argv[1:])
     values = (row(0) + cell(2, 0, u32(42 << 2 | 2)) + cell(5, 1, f64(-0.1)) + cell(6, 2, wide("inline")) +
               cell(7, 3, u32(1)) + cell(4, 4, u8(1)) + cell(3, 5, u8(7)) +
               row(3) + cell(9, 0, f64(60) + FORMULA_TAIL) + cell(8, 1, wide("big") + FORMULA_TAIL) +
@@ -170,6 +199,10 @@ def main():
     package("seed-page-setup.xlsb",
             [("Printed", 0, record(129) + ws_prop + sheet_part(row(0) + cell(2, 0, u32(2)), page)[len(record(129)):])],
             names=names)
+    package("seed-localised-styles.xlsb",
+            [("Blatt", 0, sheet_part(row(0) + cell(2, 0, u32(7 << 2 | 2), 1) + cell(2, 1, u32(9 << 2 | 2), 2) +
+                                     row(1, 1, 300, 0x10)))],
+            styles=localised_styles_part())
     package("unclosed-extension-block.xlsb", [("S", 0, sheet_part(row(0) + record(37, u16(1) + u32(0))))])
     package("rows-out-of-order.xlsb", [("S", 0, sheet_part(row(5) + row(5)))])
 
