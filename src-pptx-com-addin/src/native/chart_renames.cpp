@@ -1,6 +1,7 @@
 #include "src-pptx-com-addin/src/native/chart_renames.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -31,5 +32,14 @@ void tell_chart_renamed(std::string_view old_ref, std::string_view new_ref) {
     const auto list = this_thread_part<ChartRenameFollowers>().followers;
     for (const auto& [holder, follower] : list) follower(old_ref, new_ref);
 }
+
+HeldChartRef::HeldChartRef(std::string_view chart_ref)
+    : holder_("held " + std::to_string(reinterpret_cast<std::uintptr_t>(this))), ref_(chart_ref) {
+    follow_chart_renames(holder_, [this](std::string_view old_ref, std::string_view new_ref) {
+        if (ref_ == old_ref) ref_ = std::string(new_ref);
+    });
+}
+
+HeldChartRef::~HeldChartRef() { follow_chart_renames(holder_, {}); }
 
 }  // namespace kg::addin
