@@ -69,3 +69,32 @@ endif()
 if(NOT _copy_padding STREQUAL "0.5" OR NOT _original_padding STREQUAL "0.25")
   message(FATAL_ERROR "the edits did not land on the slide in view, then the first: copy ${_copy_padding}, original ${_original_padding}")
 endif()
+
+# An element of the selected copy (a click on its bar segment) edited from
+# its own toolbar: the copy gets its id, the element stays selected under
+# it, so its toolbar stays and a second element edit lands on the copy too.
+set(_element [=[
+{"action": "click", "x": 200, "y": 200}
+{"action": "wait", "ms": 50}
+{"action": "toolbar", "control": "fillAndStroke.strokeStyle", "choose": "Dashed 1"}
+{"action": "wait", "ms": 50, "state": true}
+{"action": "toolbar", "control": "fillAndStroke.strokeStyle", "choose": "Dashed 2"}
+]=])
+run_script(element "${_copied}${_element}")
+chart_on(_before deck.pptx 1)
+chart_on(_original element.pptx 1)
+chart_on(_copy element.pptx 2)
+if(NOT _original_doc STREQUAL _before_doc)
+  message(FATAL_ERROR "the original changed:\n${_original_doc}")
+endif()
+if(_copy_id STREQUAL _id OR _copy_doc STREQUAL _before_doc)
+  message(FATAL_ERROR "the copy was not edited under an id of its own: ${_copy_id}")
+endif()
+string(REGEX MATCHALL "[^\n]+" _replies "${element_out}")
+list(GET _replies 12 _edited)
+string(JSON _selected GET "${_edited}" state korvagraph_selection)
+string(JSON _selected_ref GET "${_selected}" chart_ref)
+string(JSON _selected_key GET "${_selected}" element_keys 0)
+if(NOT _selected_ref STREQUAL "pptcom:${_copy_id}" OR NOT _selected_key STREQUAL "segment-0-1")
+  message(FATAL_ERROR "the edited element did not stay selected on the copy: ${_selected}")
+endif()

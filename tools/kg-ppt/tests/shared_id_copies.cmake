@@ -16,9 +16,9 @@ set(_copied [=[
 {"action": "wait", "ms": 50}
 ]=])
 
-# chart_on(<prefix> <deck> <slide>): the id, chart type, bar padding and
-# series data (JSON text) of the one chart group on that slide, read from
-# its tags.
+# chart_on(<prefix> <deck> <slide>): the id, chart type, bar padding,
+# series data and whole document (JSON texts) of the one chart group on
+# that slide, read from its tags.
 function(chart_on prefix deck slide)
   run(_shapes shapes ${deck} ${slide})
   string(JSON _n LENGTH "${_shapes}")
@@ -40,6 +40,7 @@ function(chart_on prefix deck slide)
     set(${prefix}_type "${_type}" PARENT_SCOPE)
     set(${prefix}_padding "${_padding}" PARENT_SCOPE)
     set(${prefix}_data "${_data}" PARENT_SCOPE)
+    set(${prefix}_doc "${_doc}" PARENT_SCOPE)
     return()
   endforeach()
   message(FATAL_ERROR "no chart on slide ${slide} of ${deck}:\n${_shapes}")
