@@ -16,6 +16,7 @@
 #include "src-pptx-com-addin/host/thread_session.h"
 #include "src-pptx-com-addin/src/native/chart_edits.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
+#include "src-pptx-com-addin/src/native/chart_renames.h"
 #include "src-pptx-com-addin/text/thread_text_state.h"
 
 namespace kg::addin::excel {
@@ -119,9 +120,10 @@ ExcelResult<Json> read_chart_document(IDispatch* powerpoint, std::string_view ch
 
 ExcelResult<void> write_linked_chart_document(IDispatch* powerpoint, std::string_view chart_ref, Json document) {
     const bool linked = origin_is_excel(document);
-    if (auto drawn = set_native_chart_document(powerpoint, chart_ref, std::move(document)); !drawn)
-        return ExcelFailure{drawn.error().message};
-    commands_after_write(chart_ref, linked);
+    auto drawn = set_native_chart_document(powerpoint, chart_ref, std::move(document));
+    if (!drawn) return ExcelFailure{drawn.error().message};
+    // Under the chart's ref after the write: a selected copy gets its own.
+    commands_after_write(drawn->chart_ref, linked);
     return {};
 }
 
@@ -131,10 +133,11 @@ ExcelResult<void> link_chart_to_excel(IDispatch* powerpoint, std::string_view ch
         return ExcelFailure{"Open the workbook in Excel and select the cells the chart should show, then click Link to "
                             "Excel again."};
     switch_xl_addin_on(excel.get());
+    const HeldChartRef held(chart_ref);
     auto linked = link_chart_to_excel_selection(powerpoint, excel.get(), chart_ref, request, utc_now_text(),
                                                 presentation_folder(powerpoint));
     if (!linked) return linked.error();
-    commands_after_write(chart_ref, true);
+    commands_after_write(held.ref(), true);
     if (request == OrientationRequest::Ask && !excel_has_xl_addin_window(excel.get())) {
         write_log("WARN", "excel link: linked in an Excel without the Excel add-in (started through automation)");
         ppt_message_box("The chart is linked, but this Excel was started by another program, so Korvagraph can't mark "
@@ -146,6 +149,8 @@ ExcelResult<void> link_chart_to_excel(IDispatch* powerpoint, std::string_view ch
 }
 
 ExcelResult<bool> refresh_chart_from_excel(IDispatch* powerpoint, std::string_view chart_ref) {
+    // What follows a write names the chart by its ref after it.
+    const HeldChartRef held(chart_ref);
     auto document = read_chart_document(powerpoint, chart_ref);
     if (!document) return document.error();
     const auto link = read_excel_link(*document);
@@ -184,7 +189,7 @@ ExcelResult<bool> refresh_chart_from_excel(IDispatch* powerpoint, std::string_vi
     case LinkSource::Kind::File: {
         auto r = refresh_chart_from_workbook_file(powerpoint, chart_ref, utc_now_text(), folder);
         if (!r) return ExcelFailure{r.error().message};
-        if (r->written) commands_after_write(chart_ref, true);
+        if (r->written) commands_after_write(held.ref(), true);
         else if (excel_marks().remove_excel_mark(std::string(chart_ref)) && excel_link_hooks().resync_overlay_marker)
             excel_link_hooks().resync_overlay_marker();
         return r->written;
@@ -195,7 +200,7 @@ ExcelResult<bool> refresh_chart_from_excel(IDispatch* powerpoint, std::string_vi
         auto r = refresh_chart_from_open_workbook(powerpoint, open.objects[i].get(), chart_ref, utc_now_text());
         if (!r) return r.error();
         if (r->written) {
-            commands_after_write(chart_ref, true);
+            commands_after_write(held.ref(), true);
         } else if (excel_marks().remove_excel_mark(std::string(chart_ref)) && excel_link_hooks().resync_overlay_marker) {
             excel_link_hooks().resync_overlay_marker();
         }
@@ -313,6 +318,8 @@ void sync_selected_chart_link_state(IDispatch* powerpoint, const std::optional<s
 
 ExcelResult<Json> update_chart_from_excel(IDispatch* powerpoint, std::string_view chart_ref, const Json& args) {
     CommandsFilterScope filter;
+    // The answer reads the chart the command wrote, under its ref after it.
+    const HeldChartRef held(chart_ref);
     const Json* command_value = args.is_object() && args.contains("command") ? &args["command"] : nullptr;
     const std::string command = command_value && command_value->is_string() ? command_value->get<std::string>() : "";
     Json updated = nullptr;
@@ -333,7 +340,7 @@ ExcelResult<Json> update_chart_from_excel(IDispatch* powerpoint, std::string_vie
     } else {
         return ExcelFailure{"unknown command " + commands_quoted(command)};
     }
-    auto document = read_chart_document(powerpoint, chart_ref);
+    auto document = read_chart_document(powerpoint, held.ref());
     if (!document) return document.error();
     auto copy = [&](const char* key) {
         return document->is_object() && document->contains(key) ? (*document)[key] : Json(nullptr);

@@ -153,6 +153,11 @@ OpResult<Json> open_or_switch_data_sheet(IDispatch* app, std::string_view chart_
     return reply;
 }
 
+void follow_renamed_chart(std::string_view old_ref, std::string_view new_ref) {
+    for (std::optional<DataSheetSession>* held : {&data_sheet_session(), &data_sheet_left_session()})
+        if (*held && (*held)->chart_ref == old_ref) (*held)->chart_ref = std::string(new_ref);
+}
+
 std::optional<std::string> current_data_sheet_chart() {
     bool gone = true;
     {

@@ -33,6 +33,11 @@ std::optional<DataSheetSession>& data_sheet_session();  // this thread's
 // The session an open or switch replaced: the data sheet's last edit of the
 // chart it showed, sent as it takes the next one, is still written there.
 std::optional<DataSheetSession>& data_sheet_left_session();
+// A chart that took a new id on an edit: the sessions holding it by the
+// old ref hold it by the new one (the data sheet keeps speaking of the ref
+// it was sent), so its next edit goes to that chart and the selection
+// following it is no switch to another chart.
+void follow_renamed_chart(std::string_view old_ref, std::string_view new_ref);
 Json data_sheet_session_json();                          // null without one
 Json& data_sheet_last_write();                           // this thread's; null: none
 

@@ -8,6 +8,7 @@
 #include "base/try.h"
 #include "src-pptx-com-addin/com/om_args.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
+#include "src-pptx-com-addin/src/native/chart_renames.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/checks.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
@@ -357,6 +358,9 @@ OpResult<NativeDrawReport> redraw_changed_chart(IDispatch* application, std::str
     if (options.undo_entry)
         if (auto u = start_undo_entry(application); !u) return powerpoint_error(std::move(u).error());
     KG_TRY_ASSIGN(auto outcome, redraw_edited_chart(chart, doc, drawing, chart_id, options.drop_selection));
+    // The copy carries its new id from here on: what holds it by the
+    // shared ref follows it, whatever the rest of the road gives.
+    if (chart_id != chart.tags.id) tell_chart_renamed(chart_ref_of_id(chart.tags.id), chart_ref_of_id(chart_id));
     (void)apply_scale_link_plan(chart.slide.get(), plan);
     report.chart_ref = chart_ref_of_id(chart_id);
     report.take_shape_work(outcome.work);

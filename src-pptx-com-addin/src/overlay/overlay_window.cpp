@@ -146,6 +146,7 @@ Result<void> install_overlay(IDispatch* application) {
     set_overlay_hwnd(hwnd);
     install_overlay_text_edit_watch();
     install_overlay_selection_watch();
+    install_overlay_rename_follower();
     run_guarded(GuardArea::overlay, "overlay install", [] {
         with_overlay_state([](OverlayState& s) { run_sync(s, "install"); });
     });
@@ -175,6 +176,7 @@ void destroy_overlay() {
     overlay_wake() = OverlayWake{};
     reset_chart_map();
     reset_selection_follower();
+    remove_overlay_rename_follower();
     reset_group_repair();
     reset_overlay_text_edit();
     state.reset();  // the painter and the Application go last

@@ -12,6 +12,7 @@
 #include "src-pptx-com-addin/engine/document/chart_document.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
+#include "src-pptx-com-addin/src/native/chart_renames.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/convert_badge.h"
@@ -38,6 +39,16 @@ bool in_list(const std::vector<ChartKey>& list, const ChartKey& key) {
 ViewSignature signature_of(const ShownChart& shown) {
     return ViewSignature{shown.frame_rect, shown.pane_rect,
                          saturating_cast<std::int64_t>(std::round(shown.mapping.scale_x * 10000)), shown.dpi};
+}
+
+std::vector<std::pair<std::string, std::string>>& pending_renames() {
+    thread_local std::vector<std::pair<std::string, std::string>> renames;
+    return renames;
+}
+
+void adopt_pending_renames(OverlayState& state) {
+    for (const auto& rename : std::exchange(pending_renames(), {}))
+        if (state.selection && state.selection->chart_ref == rename.first) state.selection->chart_ref = rename.second;
 }
 
 // Step 6: the follower's keys checked against the fresh map (a chart whose
@@ -210,6 +221,7 @@ void sync_tick(OverlayState& state, std::string_view reason) {
             pw::SetWindowTimer(state.hwnd, kRevealTimer, kRevealMs);
         }
         state.view_signature = sig;
+        adopt_pending_renames(state);  // a rename told while the state was held
         if (!shown.selected || (state.selection && state.selection->chart_ref != shown.chart_ref)) state.selection.reset();
         if (shown.selected) {
             if (auto taken = take_taken_element(); taken && taken->chart == shown.chart && taken->element) {
@@ -268,6 +280,19 @@ void sync_tick(OverlayState& state, std::string_view reason) {
         present_overlay(state);
         place_module_toolbar(state);
     });
+}
+
+void install_overlay_rename_follower() {
+    pending_renames().clear();
+    follow_chart_renames("overlay", [](std::string_view old_ref, std::string_view new_ref) {
+        pending_renames().emplace_back(old_ref, new_ref);
+        (void)with_overlay_state(adopt_pending_renames);
+    });
+}
+
+void remove_overlay_rename_follower() {
+    follow_chart_renames("overlay", {});
+    pending_renames().clear();
 }
 
 void run_sync(OverlayState& state, std::string_view reason) {

@@ -51,6 +51,13 @@ const DataSheetSteps& data_sheet_steps();
 // The chart's data opened (a failure is logged at WARN with `what` before it).
 void open_chart_data(IDispatch* application, std::string_view chart_ref, std::string_view what);
 
+// A chart that took a new id on an edit (a selected copy of a chart whose
+// id it shared): the overlay's element selection of it follows the new ref,
+// at once or, while the state is held, at the next tick, so the selection
+// and the toolbar built for it survive the edit.
+void install_overlay_rename_follower();
+void remove_overlay_rename_follower();
+
 // One tick (callers skip it while a drag is in progress).
 void sync_tick(OverlayState& state, std::string_view reason);
 // A tick as the timed step "sync", skipped during a drag.

@@ -1065,7 +1065,8 @@ void end_overlay_text_edit() {
                                       std::to_string(1 + e.style_changes.size()) + " writes; " + reason + ")");
                 outcome = "stored";
                 stored_now = true;
-                remember_stored_edit(ref, key);
+                // Under the ref the store left: a selected copy gets its own id.
+                remember_stored_edit(stored->chart_ref, key);
             } else {
                 write_log("WARN", "text edit: " + key + " of " + ref + " failed: " + stored.error().message + " (" +
                                       stored.error().code + "); the stored text is put back");

@@ -3,6 +3,7 @@
 #include "src-pptx-com-addin/excel-link/excel_commands.h"
 #include "src-pptx-com-addin/sheet-link/sheet_pipes.h"
 #include "src-pptx-com-addin/sheet-link/sheet_session.h"
+#include "src-pptx-com-addin/src/native/chart_renames.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/overlay/view_geometry.h"
@@ -31,6 +32,9 @@ void install_data_sheet_link(platform::com::ComPtr<platform::com::IDispatch> app
     };
     steps.prewarm = [] { sheet::prewarm_data_sheet_helper(); };
     set_data_sheet_steps(std::move(steps));
+    follow_chart_renames("data sheet", [](std::string_view old_ref, std::string_view new_ref) {
+        sheet::follow_renamed_chart(old_ref, new_ref);
+    });
     excel::excel_link_hooks().refresh_data_sheet = [app = std::move(application)](std::string_view chart_ref) {
         sheet::refresh_data_sheet_if_showing(app.get(), chart_ref);
     };
@@ -38,6 +42,7 @@ void install_data_sheet_link(platform::com::ComPtr<platform::com::IDispatch> app
 
 void stop_data_sheet_link() {
     set_data_sheet_steps({});
+    follow_chart_renames("data sheet", {});
     excel::excel_link_hooks().refresh_data_sheet = nullptr;
     sheet::stop_data_sheet_on_disconnect();
 }

@@ -2,8 +2,9 @@
 // the link's hooks (the add-in's file, PowerPoint's main window, the
 // overlay window its edits are announced to), the overlay's steps (the
 // selection followed, the edits applied, a chart's data opened, the start
-// ahead of use), the Excel link's refresh of a shown chart, and the end of
-// the program at disconnection.
+// ahead of use), the Excel link's refresh of a shown chart, a chart's new
+// id followed by the sessions holding it, and the end of the program at
+// disconnection.
 #pragma once
 
 #include "platform/com/unknown.h"

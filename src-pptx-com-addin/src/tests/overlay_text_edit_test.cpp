@@ -792,6 +792,34 @@ TEST_F(OverlayTextEdit, TheEndStoresTheTextInTheEditedDeckNotInACopySharingItsId
     EXPECT_EQ(e.copy->tags.get("KGNATIVEDOC"), e.copy_stored) << "the other deck's copy is left alone";
 }
 
+// A copy pasted onto another slide of the deck keeps the chart's id; its
+// text edited and stored gives it an id of its own, and the text is
+// remembered as stored in place under that id, the one the copy's later
+// checks ask by.
+TEST_F(OverlayTextEdit, AStoredTextOfASelectedCopyIsRememberedUnderItsNewId) {
+    const auto [ref, group] = insert(bar(1), {20, 20});
+    const sim::ppt::SlidePtr slide2 = app->add_slide(*pres, 2);
+    app->copy_shapes({group});
+    const std::vector<ShapePtr> pasted = app->paste_shapes(*slide2);
+    ASSERT_EQ(pasted.size(), 1u);
+    pres->view_slide = 2;
+    edit_and_type(pasted[0], U"Sold");
+    request_overlay_text_edit_end(TextEditRecord::End::none, "the test");
+    pw::PumpMessages();
+    EXPECT_EQ(outcome(), "stored");
+    ShapePtr copy;
+    for (const auto& s : slide2->shapes)
+        if (!s->tags.get("KGNATIVEID").empty()) copy = s;
+    ASSERT_TRUE(copy);
+    const std::string copy_ref = "pptcom:" + copy->tags.get("KGNATIVEID");
+    ASSERT_NE(copy_ref, ref) << "the selected copy gets its own id";
+    EXPECT_NE(copy->tags.get("KGNATIVEDOC").find(">Sold<"), std::string::npos);
+    const TextEditWatch& watch = text_edit_watch_tls();
+    ASSERT_TRUE(watch.stored_edit_targets);
+    EXPECT_EQ(watch.stored_edit_targets(copy_ref), std::vector<std::string>{"title"});
+    EXPECT_TRUE(watch.stored_edit_targets(ref).empty());
+}
+
 TEST_F(OverlayTextEdit, AnEditWhoseDeckWasClosedEndsWithARefusal) {
     const EditBesideCopy e = edit_beside_a_copy();
     ASSERT_TRUE(e.copy);

@@ -10,44 +10,7 @@ deck_charts(_charts deck.pptx)
 string(JSON _ref GET "${_charts}" charts 0 chart_ref)
 string(REPLACE "pptcom:" "" _id "${_ref}")
 
-# Ctrl+C of the selected chart; on slide 2 with nothing selected the
-# overlay leaves Ctrl+V to the host, which pastes the group with its tags.
-set(_copied [=[
-{"action": "slide", "index": 1}
-{"action": "select", "shapes": ["Korvagraph chart"]}
-{"action": "wait", "ms": 50}
-{"action": "copy"}
-{"action": "slide", "index": 2}
-{"action": "select", "shapes": []}
-{"action": "paste"}
-{"action": "wait", "ms": 50}
-]=])
-
-# chart_on(<prefix> <deck> <slide>): the id, chart type and bar padding of
-# the one chart group on that slide, read from its tags.
-function(chart_on prefix deck slide)
-  run(_shapes shapes ${deck} ${slide})
-  string(JSON _n LENGTH "${_shapes}")
-  math(EXPR _last "${_n} - 1")
-  foreach(_i RANGE ${_last})
-    string(JSON _chart_id ERROR_VARIABLE _none GET "${_shapes}" ${_i} tags KGNATIVEID)
-    if(_none)
-      continue()
-    endif()
-    string(JSON _doc GET "${_shapes}" ${_i} tags KGNATIVEDOC)
-    string(JSON _type GET "${_doc}" chartType)
-    string(JSON _padding ERROR_VARIABLE _no_padding GET "${_doc}" bar padding)
-    string(JSON _doc_id GET "${_doc}" id)
-    if(NOT _doc_id STREQUAL _chart_id)
-      message(FATAL_ERROR "slide ${slide}: the document's id ${_doc_id} is not the group's ${_chart_id}")
-    endif()
-    set(${prefix}_id "${_chart_id}" PARENT_SCOPE)
-    set(${prefix}_type "${_type}" PARENT_SCOPE)
-    set(${prefix}_padding "${_padding}" PARENT_SCOPE)
-    return()
-  endforeach()
-  message(FATAL_ERROR "no chart on slide ${slide} of ${deck}:\n${_shapes}")
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/shared_id_copies.cmake)
 
 function(run_script name lines)
   file(WRITE ${name}.jsonl "${lines}")
@@ -105,4 +68,33 @@ if(NOT _original_id STREQUAL _id OR NOT _copy_id STREQUAL _id)
 endif()
 if(NOT _copy_padding STREQUAL "0.5" OR NOT _original_padding STREQUAL "0.25")
   message(FATAL_ERROR "the edits did not land on the slide in view, then the first: copy ${_copy_padding}, original ${_original_padding}")
+endif()
+
+# An element of the selected copy (a click on its bar segment) edited from
+# its own toolbar: the copy gets its id, the element stays selected under
+# it, so its toolbar stays and a second element edit lands on the copy too.
+set(_element [=[
+{"action": "click", "x": 200, "y": 200}
+{"action": "wait", "ms": 50}
+{"action": "toolbar", "control": "fillAndStroke.strokeStyle", "choose": "Dashed 1"}
+{"action": "wait", "ms": 50, "state": true}
+{"action": "toolbar", "control": "fillAndStroke.strokeStyle", "choose": "Dashed 2"}
+]=])
+run_script(element "${_copied}${_element}")
+chart_on(_before deck.pptx 1)
+chart_on(_original element.pptx 1)
+chart_on(_copy element.pptx 2)
+if(NOT _original_doc STREQUAL _before_doc)
+  message(FATAL_ERROR "the original changed:\n${_original_doc}")
+endif()
+if(_copy_id STREQUAL _id OR _copy_doc STREQUAL _before_doc)
+  message(FATAL_ERROR "the copy was not edited under an id of its own: ${_copy_id}")
+endif()
+string(REGEX MATCHALL "[^\n]+" _replies "${element_out}")
+list(GET _replies 12 _edited)
+string(JSON _selected GET "${_edited}" state korvagraph_selection)
+string(JSON _selected_ref GET "${_selected}" chart_ref)
+string(JSON _selected_key GET "${_selected}" element_keys 0)
+if(NOT _selected_ref STREQUAL "pptcom:${_copy_id}" OR NOT _selected_key STREQUAL "segment-0-1")
+  message(FATAL_ERROR "the edited element did not stay selected on the copy: ${_selected}")
 endif()
