@@ -588,7 +588,7 @@ def report(doc):
 # setup (the import takes formulas as their results, so cells compare by
 # their shown texts), and the day its dates count from.
 ODS_KEPT = ("name", "visible", "looks", "details", "runs", "run_fonts", "merges", "notes", "note_authors", "rows",
-            "cols", "frozen", "page", "print_areas", "title_rows", "title_columns")
+            "cols", "frozen", "page", "print_areas", "title_rows", "title_columns", "row_breaks", "column_breaks")
 
 
 def ods_data_of(found, formulas):

@@ -1343,6 +1343,54 @@ TEST(OdsImport, PrintRangesAndTitleLines) {
     EXPECT_FALSE(bad.title_rows);
 }
 
+// Manual page breaks, as Calc writes them: a line style breaking before it
+// ("page"; "auto" is Calc's automatic break, none by hand), kept as the first
+// line of the new page, one before each line a breaking element repeats.
+TEST(OdsImport, ManualPageBreaks) {
+    const auto line_style = [](const char* name, const char* family, const char* brk) {
+        return std::string("<style:style style:name=\"") + name + "\" style:family=\"table-" + family +
+               "\"><style:table-" + family + "-properties fo:break-before=\"" + brk + "\"/></style:style>";
+    };
+    const std::string styles = line_style("co1", "column", "auto") + line_style("co2", "column", "page") +
+                               line_style("ro1", "row", "auto") + line_style("ro2", "row", "page");
+    const auto rows = [](const char* style, int repeated) {
+        return std::string("<table:table-row table:style-name=\"") + style + "\" table:number-rows-repeated=\"" +
+               std::to_string(repeated) + "\"><table:table-cell/></table:table-row>";
+    };
+    const std::string tables =
+        "<table:table table:name=\"Breaks\">"
+        "<table:table-column table:style-name=\"co1\" table:number-columns-repeated=\"3\"/>"
+        "<table:table-column table:style-name=\"co2\"/>"
+        "<table:table-column table:style-name=\"co1\" table:number-columns-repeated=\"16\"/>"
+        "<table:table-column table:style-name=\"co2\" table:number-columns-repeated=\"2\"/>" +
+        rows("ro1", 9) + rows("ro2", 1) + "<table:table-row-group>" + rows("ro1", 40) + rows("ro2", 2) +
+        "</table:table-row-group>" + rows("ro1", 8) + rows("ro2", 1) +
+        "</table:table>"
+        // A break before the first line is no break; past 1026 breaks the rest are skipped.
+        "<table:table table:name=\"Many\"><table:table-column table:style-name=\"co2\"/>" +
+        rows("ro2", 1'000'000) + "</table:table>";
+    auto read = import_ods_workbook(ods_with(tables, kMime, styles));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    const PrintSettings& p = read->workbook.sheet(0).print;
+    EXPECT_EQ(p.row_breaks, (std::vector<std::uint32_t>{9, 50, 51, 60}));
+    EXPECT_EQ(p.col_breaks, (std::vector<std::uint32_t>{3, 20, 21}));
+    const PrintSettings& many = read->workbook.sheet(1).print;
+    EXPECT_TRUE(many.col_breaks.empty());
+    ASSERT_EQ(many.row_breaks.size(), 1026u);
+    EXPECT_EQ(many.row_breaks.front(), 1u);
+    EXPECT_EQ(many.row_breaks.back(), 1026u);
+    EXPECT_NE(std::find(read->warnings.texts.begin(), read->warnings.texts.end(),
+                        "sheet \"Many\": page breaks past the first 1026 were skipped"),
+              read->warnings.texts.end());
+    // A package saved from the book breaks its pages at the same lines.
+    auto bytes = save_workbook(read->workbook, "breaks.xlsx", WorkbookFileKind::Xlsx);
+    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
+    auto again = read_workbook_bytes("breaks.xlsx", *bytes, false);
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again->workbook.sheet(0).print.row_breaks, p.row_breaks);
+    EXPECT_EQ(again->workbook.sheet(0).print.col_breaks, p.col_breaks);
+}
+
 // A page is the paper of its size, whichever way it is turned; the two B5
 // sizes are two papers, each saved with its own code.
 TEST(OdsImport, PageSizesFindTheirPaper) {

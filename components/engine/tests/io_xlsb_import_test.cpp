@@ -564,6 +564,37 @@ TEST(XlsbImport, PrintSettingsSurviveAnXlsxSave) {
     EXPECT_EQ(unfitted->workbook.sheet(0).print.fit_to, std::nullopt);
 }
 
+// Built-in print names stored under their one-character codes read as the
+// full names do; a name of that text without the built-in flag is a user's.
+TEST(XlsbImport, PrintNamesByTheirBuiltInCodes) {
+    const std::string area = area3d_token(0, 9, 0, 3), rows = area3d_token(0, 1, 0, 16383);
+    struct Case {
+        const char* what;
+        std::string records;
+        std::optional<RangeRef> print_area;
+        std::optional<std::pair<std::uint32_t, std::uint32_t>> title_rows;
+    };
+    const Case cases[] = {
+        {"both by their codes", defined_name(0, "\x06", area) + defined_name(0, "\x07", rows), RangeRef{{0, 0}, {9, 3}},
+         std::pair<std::uint32_t, std::uint32_t>{0, 1}},
+        {"a code beside a full name", defined_name(0, "_xlnm.Print_Area", area) + defined_name(0, "\x07", rows),
+         RangeRef{{0, 0}, {9, 3}}, std::pair<std::uint32_t, std::uint32_t>{0, 1}},
+        {"codes without the built-in flag", defined_name(0, "\x06", area, 0) + defined_name(0, "\x07", rows, 0),
+         std::nullopt, std::nullopt},
+        {"another built-in code", defined_name(0, "\x05", area), std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BookLayout book = one_sheet(sheet_part(row(0)));
+        book.book_records = c.records;
+        auto read = import_xlsb_workbook(book_bytes(book));
+        ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+        EXPECT_EQ(read->warnings.texts, (std::vector<std::string>{std::string(kDataOnlyNote)}));
+        EXPECT_EQ(read->workbook.sheet(0).print.print_area, c.print_area);
+        EXPECT_EQ(read->workbook.sheet(0).print.title_rows, c.title_rows);
+    }
+}
+
 // A damaged print settings record costs only what it held: the book opens,
 // a warning names why, and the records after it are read.
 TEST(XlsbImport, DamagedPrintSettingsCostOnlyThemselves) {

@@ -231,10 +231,11 @@ inline std::string mem_func_token(const std::string& tokens) {
     return u8(0x29) + u16(static_cast<std::uint16_t>(tokens.size())) + tokens;
 }
 // A defined name of a sheet (its place in the sheet list; 0xFFFFFFFF the
-// book): flags (built in 0x20), no shortcut key, the name, its formula's
-// tokens without extra data, no comment.
-inline std::string defined_name(std::uint32_t sheet, const std::string& name, const std::string& tokens) {
-    return record(BrtName, u32(0x20) + u8(0) + u32(sheet) + wide(name) + u32(static_cast<std::uint32_t>(tokens.size())) +
+// book): flags (built in 0x20 unless told), no shortcut key, the name, its
+// formula's tokens without extra data, no comment.
+inline std::string defined_name(std::uint32_t sheet, const std::string& name, const std::string& tokens,
+                                std::uint32_t flags = 0x20) {
+    return record(BrtName, u32(flags) + u8(0) + u32(sheet) + wide(name) + u32(static_cast<std::uint32_t>(tokens.size())) +
                                tokens + u32(0) + null_string());
 }
 

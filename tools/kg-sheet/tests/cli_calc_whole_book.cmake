@@ -12,7 +12,7 @@
 # setup of its OpenDocument copy in the package kg-sheet makes of that
 # (margins, paper, scale, fitting, centring, gridlines and headings, the
 # first page number, headers and footers with their fields and even pages,
-# their heights, print ranges and title rows). What the READMEs
+# their heights, print ranges, title rows and manual page breaks). What the READMEs
 # say is not kept is passed over by the script, which names each difference
 # it finds. One start of the office makes and reads every book.
 require_calc_bridge("the Calc check of a whole book")

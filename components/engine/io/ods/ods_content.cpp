@@ -452,6 +452,10 @@ private:
             if (!size) return size.error();
             auto optimal = ods_attribute(attributes, kStyle, "use-optimal-row-height");
             if (!optimal) return optimal.error();
+            auto brk = ods_attribute(attributes, kFo, "break-before");
+            if (!brk) return brk.error();
+            auto& breaking = column ? st.breaking_column_styles : st.breaking_row_styles;
+            if (*brk == "page" && breaking.size() < kMaxStyles) breaking.insert(st.open_style->first);
             auto& sizes = column ? st.column_widths : st.row_heights;
             if (const std::optional<double> px = ods_length_in_pixels(*size); px && sizes.size() < kMaxStyles) {
                 sizes.insert_or_assign(st.open_style->first, std::max(0.0, *px));
@@ -477,6 +481,10 @@ private:
             auto hidden = hidden_line(attributes);
             if (!hidden) return hidden.error();
             if (*hidden) hide_ods_lines(st, st.sheet->cols, first, *count, kSheetColumns);
+            if (auto broken = page_breaks(attributes, st.breaking_column_styles, st.sheet->print.col_breaks, first,
+                                          *count, kSheetColumns);
+                !broken)
+                return broken;
             auto style = line_style(attributes);
             if (!style) return style.error();
             if (*style != 0 && first < kSheetColumns) {
@@ -517,6 +525,29 @@ private:
             }
         lines.add(*count, size, limit);
         return *count;
+    }
+
+    // The manual page breaks of a column or row element whose style starts a
+    // page: kept as the first line of the new page, as a package keeps them,
+    // one before each line it repeats (Calc writes neighbouring breaking lines
+    // as one repeated element). The sheet's first line starts a page anyway;
+    // past kMaxPageBreaks each way the rest are skipped, named in a warning.
+    OdsStatus page_breaks(const Attributes& attributes, const std::set<std::string, std::less<>>& breaking,
+                          std::vector<std::uint32_t>& breaks, std::uint32_t first, std::uint32_t count,
+                          std::uint32_t limit) {
+        auto style = ods_attribute(attributes, kTable, "style-name");
+        if (!style) return style.error();
+        if (!*style || !breaking.contains(**style)) return {};
+        const std::uint64_t end = std::min<std::uint64_t>(std::uint64_t{first} + count, limit);
+        for (std::uint64_t line = std::max<std::uint32_t>(first, 1); line < end; ++line) {
+            if (breaks.size() >= kMaxPageBreaks) {
+                formats::xlsx::push_import_warning_owned(
+                    state_.warnings, "sheet \"" + state_.sheet->name + "\": page breaks past the first 1026 were skipped");
+                break;
+            }
+            breaks.push_back(static_cast<std::uint32_t>(line));
+        }
+        return {};
     }
 
     // The model style of a column's or row's default cell style; 0 for none.
@@ -574,6 +605,10 @@ private:
                 auto hidden = hidden_line(attributes);
                 if (!hidden) return hidden.error();
                 if (*hidden) hide_ods_lines(st, st.sheet->rows, st.next_row, *count, kSheetRows);
+                if (auto broken = page_breaks(attributes, st.breaking_row_styles, st.sheet->print.row_breaks,
+                                              st.next_row, *count, kSheetRows);
+                    !broken)
+                    return broken;
                 auto style = line_style(attributes);
                 if (!style) return style.error();
                 if (*style != 0)

@@ -37,6 +37,8 @@ inline constexpr std::size_t kMaxCellTextBytes = 1'048'576;
 inline constexpr std::uint32_t kSheetColumns = 16'384;
 inline constexpr std::uint32_t kSheetRows = 1'048'576;
 // Hidden columns and rows an import marks: one whole sheet's.
+// Manual page breaks kept each way on a sheet, as many as a package keeps.
+inline constexpr std::size_t kMaxPageBreaks = 1026;
 inline constexpr std::uint64_t kMaxHiddenLines = std::uint64_t{kSheetRows} + kSheetColumns;
 
 // What an open element is to the reader.
@@ -306,6 +308,8 @@ struct OdsImportState {
     // sizes of the sheet's columns and rows so far.
     std::map<std::string, double, std::less<>> column_widths, row_heights;
     std::set<std::string, std::less<>> fixed_row_styles;  // row styles not fitted to their contents
+    // The column and row styles that start a page by hand (fo:break-before="page").
+    std::set<std::string, std::less<>> breaking_column_styles, breaking_row_styles;
     // The sheet's lines its column and row styles size; whether its
     // columns' sizes have been settled (at its first row).
     std::vector<OdsSizedLines> sized_columns, sized_rows;

@@ -227,6 +227,10 @@ XlsbResult<std::vector<RangeRef>> formula_ranges(std::string_view tokens) {
 
 }  // namespace
 
+// The flag of a built-in name, and the codes built-in names may be stored under.
+constexpr std::uint32_t kNameBuiltIn = 0x20;
+constexpr char kBuiltInPrintArea = '\x06', kBuiltInPrintTitles = '\x07';
+
 // Flags, a shortcut key, the sheet the name belongs to
 // (0xFFFFFFFF: the workbook), its name, then its formula: the tokens'
 // length and the tokens, and extra data that the ranges do not need. What
@@ -235,14 +239,24 @@ std::optional<XlsbPrintName> read_xlsb_print_name(std::string_view payload, form
     // A name that does not read this far is not taken for a print name:
     // other names are not read.
     XlsbFields f(payload);
-    if (!f.skip(5)) return std::nullopt;  // flags, shortcut key
+    auto flags = f.u32();
+    if (!flags || !f.skip(1)) return std::nullopt;  // the shortcut key
     auto sheet = f.u32();
     if (!sheet) return std::nullopt;
     auto name = f.wide_string(255);
     if (!name) return std::nullopt;
-    const std::string lower = ascii_lower(*name);
-    const bool titles = lower == "_xlnm.print_titles";
-    if (!titles && lower != "_xlnm.print_area") return std::nullopt;
+    // A built-in name is stored by its full text or by its one-character
+    // code (6 the print area, 7 the print titles).
+    bool titles = false, area = false;
+    if ((*flags & kNameBuiltIn) != 0 && name->size() == 1) {
+        titles = (*name)[0] == kBuiltInPrintTitles;
+        area = (*name)[0] == kBuiltInPrintArea;
+    } else {
+        const std::string lower = ascii_lower(*name);
+        titles = lower == "_xlnm.print_titles";
+        area = lower == "_xlnm.print_area";
+    }
+    if (!titles && !area) return std::nullopt;
     const auto skipped = [&](const SpreadsheetFileError& e) {
         x::push_import_warning_owned(warnings, "a damaged print area or print titles name was skipped (" +
                                                    x::fmt_open_error(e) + ")");
