@@ -611,6 +611,7 @@ void autofit_row_height(Workbook& wb, std::uint32_t s, std::uint32_t r, MergedLi
 void fit_rows_of_cells_moved_sideways(const Sheet& sheet, std::uint32_t sheet_index, const RangeRef& moved,
                                       std::int64_t offset, EditContext& ctx) {
     std::vector<RowToFit> rows;
+    MergedLineWalk merged(merges_overlapping(sheet.merges, moved));
     sheet.cells.for_each_in_range(moved, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
         if (!rows.empty() && rows.back().row == row) return true;
         const std::int64_t from = std::int64_t{col} - offset;
@@ -618,6 +619,9 @@ void fit_rows_of_cells_moved_sideways(const Sheet& sheet, std::uint32_t sheet_in
         const float was = column_width(sheet, static_cast<std::uint32_t>(from));
         const float is = column_width(sheet, col);
         if (was == is) return true;
+        // A merged range's text is laid out over the range, not its column.
+        merged.move_to(row);
+        if (merged.covers(col)) return true;
         const bool follows = cell_affects_row_height(cell, ctx.workbook.styles) || runs_may_change_height(ctx.workbook, cell);
         const bool wrapped = holds_wrapped_text(cell, ctx.workbook.styles);
         if (((was > 0.0f) != (is > 0.0f) && follows) || wrapped) rows.push_back(RowToFit{sheet_index, row});
@@ -633,9 +637,13 @@ void fit_rows_of_cells_moved_vertically(const Sheet& before, const Sheet& after,
     std::vector<RowToFit> rows;
     const RangeRef area{{first_row, first_col}, {kLastRow, last_col}};
     for (const Sheet* sheet : {&before, &after}) {
+        // Each sheet's merged ranges where its cells stand: a merged range's
+        // text drives no row's height, before the move or after it.
+        MergedLineWalk merged(merges_overlapping(sheet->merges, area));
         sheet->cells.for_each_in_range(area, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
             if (!rows.empty() && rows.back().row == row) return true;
-            if (column_width(*sheet, col) > 0.0f &&
+            merged.move_to(row);
+            if (counts_in_row_fit(*sheet, merged, col) &&
                 (cell_affects_row_height(cell, ctx.workbook.styles) || runs_may_change_height(ctx.workbook, cell)))
                 rows.push_back(RowToFit{sheet_index, row});
             return rows.size() <= 2 * kMaxAutoFitCells;

@@ -133,14 +133,19 @@ void fit_rows_losing_cells(const Sheet& sheet, std::uint32_t sheet_index, const 
 // of `moved` (the working copy's area whose cells came `offset` columns
 // from the left, a negative offset from the right) where a wrapped text
 // came into a column of another width, or a cell whose fit follows it
-// into or out of a hidden column. More than kMaxAutoFitCells such rows fit
+// into or out of a hidden column; a cell a merged range of more than one
+// cell covers is not among them, so the sheet's merged ranges must have
+// moved with the cells already. More than kMaxAutoFitCells such rows fit
 // none.
 void fit_rows_of_cells_moved_sideways(const Sheet& sheet, std::uint32_t sheet_index, const RangeRef& moved,
                                       std::int64_t offset, EditContext& ctx);
 // Queues for fitting, after cells of columns `first_col` to `last_col` moved
 // up or down from row `first_row`, the rows there that held (in `before`)
 // or hold (in the working copy's `after`) a cell of those columns whose fit
-// follows it. More than kMaxAutoFitCells such rows fit none.
+// follows it: in a shown column and outside every merged range of more than
+// one cell, each sheet's ranges where its cells stand (so `after`'s merged
+// ranges must have moved with its cells already). More than
+// kMaxAutoFitCells such rows fit none.
 void fit_rows_of_cells_moved_vertically(const Sheet& before, const Sheet& after, std::uint32_t sheet_index,
                                         std::uint32_t first_col, std::uint32_t last_col, std::uint32_t first_row,
                                         EditContext& ctx);
