@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
 #include <queue>
 #include <set>
+#include <tuple>
 
 #include "base/line_breaks.h"
 #include "base/unicode_text.h"
@@ -668,6 +670,54 @@ void fit_rows_losing_cells(const Sheet& sheet, std::uint32_t sheet_index, const 
         return rows.size() <= kMaxAutoFitCells;
     });
     if (rows.size() <= kMaxAutoFitCells) ctx.rows_to_fit.insert(ctx.rows_to_fit.end(), rows.begin(), rows.end());
+}
+
+namespace {
+
+std::size_t shown_text_hash(const Workbook& wb, std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
+    return std::hash<std::string>{}(cell_display_text(wb, sheet, row, col));
+}
+
+}  // namespace
+
+std::vector<ShownFormulaText> shown_texts_of_moved_formulas(const EditContext& ctx) {
+    const Workbook& wb = ctx.workbook;
+    std::vector<ShownFormulaText> shown;
+    for (const Area& area : ctx.moved_cell_areas) {
+        if (area.sheet >= wb.sheet_count()) continue;
+        const auto s = static_cast<std::uint32_t>(area.sheet);
+        const Sheet& sheet = wb.sheet(s);
+        MergedLineWalk merged(merges_overlapping(sheet.merges, area.rect()));
+        bool within = true;
+        sheet.cells.for_each_in_range(area.rect(), [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
+            if (!cell.formula || !cell_affects_row_height(cell, wb.styles)) return true;
+            merged.move_to(row);
+            if (!counts_in_row_fit(sheet, merged, col)) return true;
+            shown.push_back(ShownFormulaText{s, row, col, shown_text_hash(wb, s, row, col)});
+            within = shown.size() <= kMaxAutoFitCells;
+            return within;
+        });
+        if (!within) return {};
+    }
+    std::sort(shown.begin(), shown.end(), [](const ShownFormulaText& a, const ShownFormulaText& b) {
+        return std::tie(a.sheet, a.row, a.col) < std::tie(b.sheet, b.row, b.col);
+    });
+    // Areas that overlap list a cell more than once.
+    shown.erase(std::unique(shown.begin(), shown.end(),
+                            [](const ShownFormulaText& a, const ShownFormulaText& b) {
+                                return a.sheet == b.sheet && a.row == b.row && a.col == b.col;
+                            }),
+                shown.end());
+    if (shown.size() > kMaxAutoFitCells) return {};
+    return shown;
+}
+
+void fit_rows_of_changed_shown_texts(const std::vector<ShownFormulaText>& before, EditContext& ctx) {
+    for (const ShownFormulaText& cell : before) {
+        if (!ctx.rows_to_fit.empty() && ctx.rows_to_fit.back() == RowToFit{cell.sheet, cell.row}) continue;
+        if (shown_text_hash(ctx.workbook, cell.sheet, cell.row, cell.col) != cell.text_hash)
+            ctx.rows_to_fit.push_back(RowToFit{cell.sheet, cell.row});
+    }
 }
 
 }  // namespace kg::sheet

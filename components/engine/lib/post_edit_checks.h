@@ -150,6 +150,22 @@ void fit_rows_of_cells_moved_vertically(const Sheet& before, const Sheet& after,
                                         std::uint32_t first_col, std::uint32_t last_col, std::uint32_t first_row,
                                         EditContext& ctx);
 
+// A formula cell's shown text, kept as a hash, before recalculation.
+struct ShownFormulaText {
+    std::uint32_t sheet = 0;
+    std::uint32_t row = 0;
+    std::uint32_t col = 0;
+    std::size_t text_hash = 0;
+};
+// The shown texts of the formula cells in EditContext::moved_cell_areas
+// whose row's fit follows them (as any_cell_needs_fit counts them), in
+// ascending order of sheet, row and column; more than kMaxAutoFitCells
+// such cells give none.
+std::vector<ShownFormulaText> shown_texts_of_moved_formulas(const EditContext& ctx);
+// After recalculation: queues the rows of the cells of `before` that show
+// another text now.
+void fit_rows_of_changed_shown_texts(const std::vector<ShownFormulaText>& before, EditContext& ctx);
+
 // Estimated width in pixels of one line of text: per-character width
 // classes times the font size, 1.07 times wider when bold.
 float estimate_cell_text_width(std::string_view text, float font_size, bool bold);

@@ -128,6 +128,7 @@ CmdResult shift_cells(Engine& engine, const kg::Json& args, bool insert) {
         } else if (const std::int64_t first = insert ? r.start.col + width : r.start.col; first <= kLastCol) {
             const RangeRef moved{{r.start.row, static_cast<std::uint32_t>(first)}, {r.end.row, kLastCol}};
             fit_rows_of_cells_moved_sideways(s, sheet_index, moved, insert ? width : -width, ctx);
+            ctx.moved_cell_areas.push_back(Area::of(sheet_index, moved));
         }
         const std::string name = s.name;
         rewrite_workbook_references(ctx.workbook, name, edit);
