@@ -33,6 +33,7 @@ std::uint32_t line_edit_limit(EditAxis axis) { return axis == EditAxis::Rows ? k
 RangeRef lines_from(EditAxis axis, std::uint32_t first) {
     return axis == EditAxis::Rows ? RangeRef::whole_rows(first, kLastRow) : RangeRef::whole_columns(first, kLastCol);
 }
+
 std::string_view line_param(EditAxis axis) { return axis == EditAxis::Rows ? "rows" : "cols"; }
 
 // The address part of a text that may name a sheet ("Data!3:5").
