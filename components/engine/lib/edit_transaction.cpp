@@ -84,7 +84,7 @@ CmdResult run_edit_transaction(Engine& engine, const EditBody& body) {
     const std::uint64_t doc_id = doc->doc_id;
     const SharedWorkbook old = doc->workbook;
 
-    EditContext ctx{clone_workbook(*old), {}, {}, doc->selection, false, false, {}, {}};
+    EditContext ctx{clone_workbook(*old), {}, {}, doc->selection, false, false, {}, {}, false, {}};
     if (auto fault = txn_probe(engine, EditStep::Copied)) return std::move(*fault);
 
     CmdResult result = body(ctx);
@@ -113,6 +113,7 @@ CmdResult run_edit_transaction(Engine& engine, const EditBody& body) {
         for (const ChangedCell& c : ctx.changed_cells) ctx.rows_to_fit.push_back(RowToFit{c.sheet, c.row});
     }
     fit_rows_of_resized_columns(*old, ctx);
+    const std::vector<ShownFormulaText> moved_formulas = shown_texts_of_moved_formulas(ctx);
     if (profiling) profile_line("edit ", start, ", " + std::to_string(ctx.changed_cells.size()) + " changed");
 
     // From here the document's calculation state is changed in place; a
@@ -138,6 +139,7 @@ CmdResult run_edit_transaction(Engine& engine, const EditBody& body) {
             return std::move(*fault);
         }
 
+        fit_rows_of_changed_shown_texts(moved_formulas, ctx);
         std::sort(ctx.rows_to_fit.begin(), ctx.rows_to_fit.end());
         ctx.rows_to_fit.erase(std::unique(ctx.rows_to_fit.begin(), ctx.rows_to_fit.end()), ctx.rows_to_fit.end());
         // One walk over each sheet's merged ranges for all its rows.

@@ -53,6 +53,12 @@ struct EditContext {
     // and the table headers, but their rows keep their heights (a height
     // read from a file included).
     bool changed_cells_keep_row_heights = false;
+    // Areas whose cells the edit moved to other rows or columns (as they
+    // stand after it): a formula there whose value follows its own place
+    // (COLUMN(), ROW(), CELL("address")) may show another text once
+    // recalculated, and the row of one whose shown text changed is fitted
+    // again.
+    std::vector<Area> moved_cell_areas;
 };
 
 using EditBody = std::function<CmdResult(EditContext&)>;

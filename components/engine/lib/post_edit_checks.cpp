@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
 #include <queue>
 #include <set>
+#include <tuple>
 
 #include "base/line_breaks.h"
 #include "base/unicode_text.h"
@@ -611,6 +613,7 @@ void autofit_row_height(Workbook& wb, std::uint32_t s, std::uint32_t r, MergedLi
 void fit_rows_of_cells_moved_sideways(const Sheet& sheet, std::uint32_t sheet_index, const RangeRef& moved,
                                       std::int64_t offset, EditContext& ctx) {
     std::vector<RowToFit> rows;
+    MergedLineWalk merged(merges_overlapping(sheet.merges, moved));
     sheet.cells.for_each_in_range(moved, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
         if (!rows.empty() && rows.back().row == row) return true;
         const std::int64_t from = std::int64_t{col} - offset;
@@ -618,6 +621,9 @@ void fit_rows_of_cells_moved_sideways(const Sheet& sheet, std::uint32_t sheet_in
         const float was = column_width(sheet, static_cast<std::uint32_t>(from));
         const float is = column_width(sheet, col);
         if (was == is) return true;
+        // A merged range's text is laid out over the range, not its column.
+        merged.move_to(row);
+        if (merged.covers(col)) return true;
         const bool follows = cell_affects_row_height(cell, ctx.workbook.styles) || runs_may_change_height(ctx.workbook, cell);
         const bool wrapped = holds_wrapped_text(cell, ctx.workbook.styles);
         if (((was > 0.0f) != (is > 0.0f) && follows) || wrapped) rows.push_back(RowToFit{sheet_index, row});
@@ -633,9 +639,13 @@ void fit_rows_of_cells_moved_vertically(const Sheet& before, const Sheet& after,
     std::vector<RowToFit> rows;
     const RangeRef area{{first_row, first_col}, {kLastRow, last_col}};
     for (const Sheet* sheet : {&before, &after}) {
+        // Each sheet's merged ranges where its cells stand: a merged range's
+        // text drives no row's height, before the move or after it.
+        MergedLineWalk merged(merges_overlapping(sheet->merges, area));
         sheet->cells.for_each_in_range(area, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
             if (!rows.empty() && rows.back().row == row) return true;
-            if (column_width(*sheet, col) > 0.0f &&
+            merged.move_to(row);
+            if (counts_in_row_fit(*sheet, merged, col) &&
                 (cell_affects_row_height(cell, ctx.workbook.styles) || runs_may_change_height(ctx.workbook, cell)))
                 rows.push_back(RowToFit{sheet_index, row});
             return rows.size() <= 2 * kMaxAutoFitCells;
@@ -660,6 +670,54 @@ void fit_rows_losing_cells(const Sheet& sheet, std::uint32_t sheet_index, const 
         return rows.size() <= kMaxAutoFitCells;
     });
     if (rows.size() <= kMaxAutoFitCells) ctx.rows_to_fit.insert(ctx.rows_to_fit.end(), rows.begin(), rows.end());
+}
+
+namespace {
+
+std::size_t shown_text_hash(const Workbook& wb, std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
+    return std::hash<std::string>{}(cell_display_text(wb, sheet, row, col));
+}
+
+}  // namespace
+
+std::vector<ShownFormulaText> shown_texts_of_moved_formulas(const EditContext& ctx) {
+    const Workbook& wb = ctx.workbook;
+    std::vector<ShownFormulaText> shown;
+    for (const Area& area : ctx.moved_cell_areas) {
+        if (area.sheet >= wb.sheet_count()) continue;
+        const auto s = static_cast<std::uint32_t>(area.sheet);
+        const Sheet& sheet = wb.sheet(s);
+        MergedLineWalk merged(merges_overlapping(sheet.merges, area.rect()));
+        bool within = true;
+        sheet.cells.for_each_in_range(area.rect(), [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
+            if (!cell.formula || !cell_affects_row_height(cell, wb.styles)) return true;
+            merged.move_to(row);
+            if (!counts_in_row_fit(sheet, merged, col)) return true;
+            shown.push_back(ShownFormulaText{s, row, col, shown_text_hash(wb, s, row, col)});
+            within = shown.size() <= kMaxAutoFitCells;
+            return within;
+        });
+        if (!within) return {};
+    }
+    std::sort(shown.begin(), shown.end(), [](const ShownFormulaText& a, const ShownFormulaText& b) {
+        return std::tie(a.sheet, a.row, a.col) < std::tie(b.sheet, b.row, b.col);
+    });
+    // Areas that overlap list a cell more than once.
+    shown.erase(std::unique(shown.begin(), shown.end(),
+                            [](const ShownFormulaText& a, const ShownFormulaText& b) {
+                                return a.sheet == b.sheet && a.row == b.row && a.col == b.col;
+                            }),
+                shown.end());
+    if (shown.size() > kMaxAutoFitCells) return {};
+    return shown;
+}
+
+void fit_rows_of_changed_shown_texts(const std::vector<ShownFormulaText>& before, EditContext& ctx) {
+    for (const ShownFormulaText& cell : before) {
+        if (!ctx.rows_to_fit.empty() && ctx.rows_to_fit.back() == RowToFit{cell.sheet, cell.row}) continue;
+        if (shown_text_hash(ctx.workbook, cell.sheet, cell.row, cell.col) != cell.text_hash)
+            ctx.rows_to_fit.push_back(RowToFit{cell.sheet, cell.row});
+    }
 }
 
 }  // namespace kg::sheet

@@ -133,17 +133,38 @@ void fit_rows_losing_cells(const Sheet& sheet, std::uint32_t sheet_index, const 
 // of `moved` (the working copy's area whose cells came `offset` columns
 // from the left, a negative offset from the right) where a wrapped text
 // came into a column of another width, or a cell whose fit follows it
-// into or out of a hidden column. More than kMaxAutoFitCells such rows fit
+// into or out of a hidden column; a cell a merged range of more than one
+// cell covers is not among them, so the sheet's merged ranges must have
+// moved with the cells already. More than kMaxAutoFitCells such rows fit
 // none.
 void fit_rows_of_cells_moved_sideways(const Sheet& sheet, std::uint32_t sheet_index, const RangeRef& moved,
                                       std::int64_t offset, EditContext& ctx);
 // Queues for fitting, after cells of columns `first_col` to `last_col` moved
 // up or down from row `first_row`, the rows there that held (in `before`)
 // or hold (in the working copy's `after`) a cell of those columns whose fit
-// follows it. More than kMaxAutoFitCells such rows fit none.
+// follows it: in a shown column and outside every merged range of more than
+// one cell, each sheet's ranges where its cells stand (so `after`'s merged
+// ranges must have moved with its cells already). More than
+// kMaxAutoFitCells such rows fit none.
 void fit_rows_of_cells_moved_vertically(const Sheet& before, const Sheet& after, std::uint32_t sheet_index,
                                         std::uint32_t first_col, std::uint32_t last_col, std::uint32_t first_row,
                                         EditContext& ctx);
+
+// A formula cell's shown text, kept as a hash, before recalculation.
+struct ShownFormulaText {
+    std::uint32_t sheet = 0;
+    std::uint32_t row = 0;
+    std::uint32_t col = 0;
+    std::size_t text_hash = 0;
+};
+// The shown texts of the formula cells in EditContext::moved_cell_areas
+// whose row's fit follows them (as any_cell_needs_fit counts them), in
+// ascending order of sheet, row and column; more than kMaxAutoFitCells
+// such cells give none.
+std::vector<ShownFormulaText> shown_texts_of_moved_formulas(const EditContext& ctx);
+// After recalculation: queues the rows of the cells of `before` that show
+// another text now.
+void fit_rows_of_changed_shown_texts(const std::vector<ShownFormulaText>& before, EditContext& ctx);
 
 // Estimated width in pixels of one line of text: per-character width
 // classes times the font size, 1.07 times wider when bold.

@@ -285,9 +285,10 @@ CmdResult cmd_insert_table(Engine& engine, kg::Json args) {
             // one row, so formulas keep reading the values they read.
             const StructuralEdit edit{InsertCells{RangeRef{range.start, {range.start.row, range.end.col}}, EditAxis::Rows}};
             s->cells.shift_rows_in_columns(range.start.col, range.end.col, range.start.row, 1);
-            // The rows the moved cells left and came into fit them again.
-            fit_rows_of_cells_moved_vertically(sheet, *s, sheet_index, range.start.col, range.end.col, range.start.row, ctx);
             shift_sheet_for_cells(*s, edit);
+            // The rows the moved cells left and came into fit them again
+            // (the merged ranges moved with them).
+            fit_rows_of_cells_moved_vertically(sheet, *s, sheet_index, range.start.col, range.end.col, range.start.row, ctx);
             const std::string sheet_name = s->name;
             rewrite_workbook_references(ctx.workbook, sheet_name, edit);
             auto rewritten = sheet_by_index_or_err(ctx.workbook, sheet_index);

@@ -118,15 +118,18 @@ CmdResult shift_cells(Engine& engine, const kg::Json& args, bool insert) {
             if (horizontal && r.end.col < kLastCol) s.cells.shift_cols_in_rows(r.start.row, r.end.row, r.end.col + 1, -width);
             if (!horizontal && r.end.row < kLastRow) s.cells.shift_rows_in_columns(r.start.col, r.end.col, r.end.row + 1, -height);
         }
+        shift_sheet_for_cells(s, edit);
         // The moved cells' rows fit them where they are now: sideways in
-        // columns of other widths, up or down in other rows.
+        // columns of other widths, up or down in other rows; the merged
+        // ranges have moved with them, so a merged range's text stays out
+        // of the fit on both sides.
         if (!horizontal) {
             fit_rows_of_cells_moved_vertically(current, s, sheet_index, r.start.col, r.end.col, r.start.row, ctx);
         } else if (const std::int64_t first = insert ? r.start.col + width : r.start.col; first <= kLastCol) {
             const RangeRef moved{{r.start.row, static_cast<std::uint32_t>(first)}, {r.end.row, kLastCol}};
             fit_rows_of_cells_moved_sideways(s, sheet_index, moved, insert ? width : -width, ctx);
+            ctx.moved_cell_areas.push_back(Area::of(sheet_index, moved));
         }
-        shift_sheet_for_cells(s, edit);
         const std::string name = s.name;
         rewrite_workbook_references(ctx.workbook, name, edit);
         return kg::Json(nullptr);

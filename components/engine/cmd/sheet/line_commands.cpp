@@ -28,6 +28,12 @@ constexpr std::string_view kShiftOffSheetText =
 constexpr std::size_t kMaxDeleteBlocks = 1024;
 
 std::uint32_t line_edit_limit(EditAxis axis) { return axis == EditAxis::Rows ? kSheetRows : kSheetCols; }
+
+// The whole rows or columns from `first` to the sheet's end.
+RangeRef lines_from(EditAxis axis, std::uint32_t first) {
+    return axis == EditAxis::Rows ? RangeRef::whole_rows(first, kLastRow) : RangeRef::whole_columns(first, kLastCol);
+}
+
 std::string_view line_param(EditAxis axis) { return axis == EditAxis::Rows ? "rows" : "cols"; }
 
 // The address part of a text that may name a sheet ("Data!3:5").
@@ -206,6 +212,7 @@ CmdResult insert_rows_or_columns(Engine& engine, const kg::Json& args, EditAxis 
         shift_sheet_for_lines(s, axis, start, count, true);
         copy_line_record_into(axis == EditAxis::Rows ? s.rows : s.cols, start, count);
         if (axis == EditAxis::Cols) ctx.moved_column_sheets.push_back(sheet_index);
+        ctx.moved_cell_areas.push_back(Area::of(sheet_index, lines_from(axis, start)));
         const std::string name = s.name;
         rewrite_workbook_references(ctx.workbook, name, InsertLines{start, count, axis});
         ctx.line_moves.push_back(LineMove{sheet_index, axis == EditAxis::Rows, true, start, count});
@@ -250,6 +257,11 @@ CmdResult delete_lines_or_cells(Engine& engine, const kg::Json& args, EditAxis a
             rewrite_workbook_references(ctx.workbook, name, DeleteLines{b.start, b.count, axis});
             ctx.line_moves.push_back(LineMove{sheet_index, axis == EditAxis::Rows, false, b.start, b.count});
         }
+        // The blocks go in ascending order or not: every line from the first
+        // one deleted may hold a cell that moved.
+        std::uint32_t first = limit;
+        for (const DeleteBlock& b : *blocks) first = std::min(first, b.start);
+        if (first < limit) ctx.moved_cell_areas.push_back(Area::of(sheet_index, lines_from(axis, first)));
         return kg::Json(nullptr);
     });
     if (done.ok()) forget_clipboard_of_active_workbook(engine);

@@ -75,6 +75,9 @@ CmdResult cmd_sheet_move_columns(Engine& engine, kg::Json args) {
         ctx.allow_locked_edits = true;
         ctx.moved_column_sheets.push_back(sheet_index);
         ctx.changed_cells_keep_row_heights = true;
+        // Every cell from the first column that changes place to the last.
+        ctx.moved_cell_areas.push_back(
+            Area::of(sheet_index, RangeRef::whole_columns(std::min(b, d), std::max(b + c, d) - 1)));
         auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
         if (!writable.ok()) return std::move(writable).error();
         Sheet* s = *writable;

@@ -374,6 +374,50 @@ TEST(LineSizes, ColumnEditsKeepReadHeights) {
     }
 }
 
+// A moved formula whose value follows its own column shows another text
+// once recalculated: its row follows the new text, as a fit of the row
+// gives it, while a moved formula showing the same text keeps its row's
+// height read from a file. Inserted columns and cells shifted sideways
+// move cells the same way.
+TEST(LineSizes, MovedFormulasShowingOtherTextsRefitTheirRows) {
+    Workbook wb = new_workbook();
+    const std::uint32_t w = wrapped_style(wb);
+    const auto wrapped_formula = [&](std::uint32_t row, const char* formula, const char* shown) {
+        Cell cell = cell_from_formula(parse_formula_input(formula));
+        cell.value = Value::text(shown);
+        cell.style = w;
+        wb.sheet_mut(0)->cells.set(row, 0, std::move(cell));
+    };
+    wrapped_formula(0, "=REPT(\"x \",COLUMN()*10)", "x x x x x x x x x x ");  // A1
+    wrapped_formula(2, "=REPT(\"y \",3)", "y y y ");                         // A3, read 40 tall
+    wb.sheet_mut(0)->rows[2].size = 40.0f;
+    const Workbook book = wb;
+
+    const struct {
+        const char* id;
+        const char* args;
+    } cases[] = {
+        {"sheet.moveColumns", R"({"cols":"A:A","before":3})"},  // A to C
+        {"home.insertColumns", R"({"cols":"A:B"})"},
+        {"home.insertCells", R"({"range":"A1:B1","shift":"right"})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " " + c.args);
+        Engine engine = engine_with(book);
+        ASSERT_TRUE(run(engine, "home.autofitRowHeight", R"({"rows":"1:1"})").ok());
+        const std::optional<float> fitted = row_size(engine, 0);
+        ASSERT_TRUE(fitted.has_value());
+        const CmdResult done = run(engine, c.id, c.args);
+        ASSERT_TRUE(done.ok()) << error_text(done);
+        const std::optional<float> moved = row_size(engine, 0);
+        ASSERT_TRUE(moved.has_value());
+        EXPECT_GT(*moved, *fitted);
+        EXPECT_EQ(row_size(engine, 2), 40.0f);
+        ASSERT_TRUE(run(engine, "home.autofitRowHeight", R"({"rows":"1:1"})").ok());
+        EXPECT_EQ(row_size(engine, 0), moved);
+    }
+}
+
 // Ranges merged over one another (a damaged file's) leave out of a column's
 // autofit every cell any of them covers; the cells outside them count.
 TEST(LineSizes, AutofitLeavesOutCellsOfOverlappingMerges) {

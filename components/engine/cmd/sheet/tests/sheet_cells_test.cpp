@@ -267,6 +267,45 @@ TEST(CellCommands, ShiftedCellsRefitTheirRows) {
     EXPECT_EQ(height(7), plain);
 }
 
+// A merged range's wrapped text is laid out over the whole range and drives
+// no row's height: shifted with its range up, down or into a column of
+// another width, it leaves the rows it left and came into as they were (a
+// height read from a file included), as an edit of its text does.
+TEST(CellCommands, ShiftedMergedTextRefitsNoRow) {
+    Workbook wb = new_workbook();
+    Style wrapped = default_style();
+    wrapped.align.wrap = true;
+    const std::uint32_t wrap_style = wb.styles.intern(wrapped);
+    Sheet& s = *wb.sheet_mut(0);
+    s.cols[0] = LineInfo{30.0f, false, 0, false, std::nullopt, true};
+    s.cols[2] = LineInfo{400.0f, false, 0, false, std::nullopt, true};
+    s.cells.set(1, 1, Cell{Value::text(std::string(200, 'x') + " y z"), nullptr, wrap_style});  // B2 of B2:C3
+    s.merges.push_back(*parse_range_ref("B2:C3"));
+    for (std::uint32_t row = 0; row < 6; ++row) s.rows[row].size = 40.0f;  // read from a file
+    const Workbook fixture = wb;
+
+    const struct {
+        const char* id;
+        const char* args;
+        const char* merged;  // where the range went
+    } cases[] = {
+        {"home.insertCells", R"({"range":"B1:C2","shift":"down"})", "B4:C5"},
+        {"home.deleteCells", R"({"range":"B1:C1","shift":"up"})", "B1:C2"},
+        {"home.insertCells", R"({"range":"B2:B3","shift":"right"})", "C2:D3"},
+        {"home.deleteCells", R"({"range":"A2:A3","shift":"left"})", "A2:B3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " " + c.args);
+        Engine engine = engine_with(fixture);
+        const CmdResult done = run(engine, c.id, c.args);
+        ASSERT_TRUE(done.ok()) << error_text(done);
+        const Sheet& after = book(engine).sheet(0);
+        ASSERT_EQ(after.merges.size(), 1u);
+        EXPECT_EQ(range_ref_to_a1(after.merges.front()), c.merged);
+        for (std::uint32_t row = 0; row < 6; ++row) EXPECT_EQ(row_height(after, row), 40.0f) << row;
+    }
+}
+
 TEST(CellCommands, RefusalsLeaveTheWorkbook) {
     Workbook wb = new_workbook();
     Table t;
