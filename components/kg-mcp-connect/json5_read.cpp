@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 
+#include "base/hex_digit.h"
 #include "base/utf8.h"
 
 namespace kg::mcp {
@@ -192,7 +193,7 @@ private:
         if (in_.substr(pos_).starts_with("0x") || in_.substr(pos_).starts_with("0X")) {
             pos_ += 2;
             const std::size_t start = pos_;
-            while (pos_ < in_.size() && std::isxdigit(static_cast<unsigned char>(in_[pos_]))) ++pos_;
+            while (pos_ < in_.size() && kg::is_hex_digit(in_[pos_])) ++pos_;
             std::uint64_t v = 0;
             auto [p, ec] = std::from_chars(in_.data() + start, in_.data() + pos_, v, 16);
             if (start == pos_ || ec != std::errc() || p != in_.data() + pos_) return fail("bad hexadecimal number");

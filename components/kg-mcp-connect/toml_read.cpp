@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/hex_digit.h"
 #include "base/utf8.h"
 #include "components/kg-mcp-connect/json5_read.h"
 #include "components/kg-mcp-connect/toml_scalars.h"
@@ -387,9 +388,9 @@ private:
             char32_t value = 0;
             for (std::size_t i = 0; i < digits; ++i) {
                 const char h = peek(2 + i);
-                const int d = h >= '0' && h <= '9' ? h - '0' : h >= 'a' && h <= 'f' ? h - 'a' + 10 : h >= 'A' && h <= 'F' ? h - 'A' + 10 : -1;
-                if (d < 0) return fail("invalid escape", p_ + 1);
-                value = value * 16 + char32_t(d);
+                const std::optional<int> d = kg::hex_digit_value(h);
+                if (!d) return fail("invalid escape", p_ + 1);
+                value = value * 16 + char32_t(*d);
             }
             if (!is_scalar_value(value)) return fail("escape of a value that is no character", p_ + 1);
             append_utf8(out, value);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/civil_date.h"
+#include "base/hex_digit.h"
 
 namespace kg::mcp {
 
@@ -13,7 +14,7 @@ namespace {
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool is_digit_in(char c, int base) {
-    if (base == 16) return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    if (base == 16) return kg::is_hex_digit(c);
     return c >= '0' && c < char('0' + base);
 }
 

@@ -6,6 +6,8 @@
 #include <limits>
 #include <tuple>
 
+#include "base/hex_digit.h"
+
 namespace kg::sheet::link {
 
 namespace {
@@ -36,15 +38,9 @@ bool sheet_value_matches(const Json& stored, const DataCell& cell) {
 }
 
 std::optional<std::uint8_t> hex_pair(char a, char b) {
-    auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
-    const int hi = digit(a), lo = digit(b);
-    if (hi < 0 || lo < 0) return std::nullopt;
-    return std::uint8_t(hi * 16 + lo);
+    const std::optional<int> hi = hex_digit_value(a), lo = hex_digit_value(b);
+    if (!hi || !lo) return std::nullopt;
+    return std::uint8_t(*hi * 16 + *lo);
 }
 
 bool inside_extent(std::string_view name, std::uint32_t rows, std::uint32_t columns) {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "base/ascii_text.h"
+#include "base/hex_digit.h"
 
 namespace kg::formats::opc {
 
@@ -17,11 +18,10 @@ Error bad(std::string message) { return {"bad_package", std::move(message)}; }
 std::string unescape(std::string_view s) {
     std::string out;
     for (std::size_t i = 0; i < s.size(); ++i) {
-        auto hex = [](char c) {
-            return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-        };
-        if (s[i] == '%' && i + 2 < s.size() && hex(s[i + 1]) >= 0 && hex(s[i + 2]) >= 0) {
-            out += static_cast<char>(hex(s[i + 1]) * 16 + hex(s[i + 2]));
+        const std::optional<int> hi = s[i] == '%' && i + 2 < s.size() ? hex_digit_value(s[i + 1]) : std::nullopt;
+        const std::optional<int> lo = hi ? hex_digit_value(s[i + 2]) : std::nullopt;
+        if (hi && lo) {
+            out += static_cast<char>(*hi * 16 + *lo);
             i += 2;
         } else {
             out += s[i];

@@ -15,6 +15,7 @@
 #include <zlib.h>
 
 #include "base/ascii_text.h"
+#include "base/hex_digit.h"
 #include "base/parallel_jobs.h"
 #include "base/utf8.h"
 
@@ -970,7 +971,7 @@ std::string pdf_writer(PdfDocument document) {
             std::uint32_t old = 0;
             for (std::size_t k = 0; k < 4; ++k) {
                 const char h = page.content[spot.offset + k];
-                old = old * 16 + static_cast<std::uint32_t>(h <= '9' ? h - '0' : h - 'A' + 10);
+                old = old * 16 + static_cast<std::uint32_t>(hex_digit_value(h).value_or(0));
             }
             const auto code = face.codes.find(old);
             std::string hex;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "base/hex_digit.h"
 
 namespace kg::formats::pptx {
 
@@ -61,9 +62,9 @@ std::string hex_of(std::int32_t c) {
 
 std::optional<std::int32_t> bbggrr_of(std::string_view hex) {
     if (hex.size() != 6) return std::nullopt;
-    std::uint32_t v = 0;
-    auto [end, ec] = std::from_chars(hex.data(), hex.data() + 6, v, 16);
-    if (ec != std::errc{} || end != hex.data() + 6) return std::nullopt;
+    const std::optional<std::uint32_t> value = hex_uint32(hex);
+    if (!value) return std::nullopt;
+    const std::uint32_t v = *value;
     const std::uint32_t r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
     return static_cast<std::int32_t>(r | (g << 8) | (b << 16));
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "base/ascii_text.h"
+#include "base/hex_digit.h"
 #include "base/number_text.h"
 #include "base/utf8.h"
 #include "formats/xlsx/package.h"
@@ -58,16 +59,13 @@ std::optional<std::string_view> trimmed_attr(const opc::XmlNode& element, std::s
     return trim_ascii_space(*v);
 }
 
-bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 // "_xHHHH_" at `i`: the code point, or none.
 std::optional<char32_t> ooxml_escape_at(std::string_view s, std::size_t i) {
     if (i + 7 > s.size() || s[i] != '_' || s[i + 1] != 'x' || s[i + 6] != '_') return std::nullopt;
-    for (std::size_t k = 2; k < 6; ++k)
-        if (!is_hex(s[i + k])) return std::nullopt;
-    unsigned v = 0;
-    std::from_chars(s.data() + i + 2, s.data() + i + 6, v, 16);
-    return static_cast<char32_t>(v);
+    const std::optional<std::uint32_t> v = hex_uint32(s.substr(i + 2, 4));
+    if (!v) return std::nullopt;
+    return static_cast<char32_t>(*v);
 }
 
 // The next code point of UTF-8 text (the program's one decoder).

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "base/ascii_text.h"
+#include "base/hex_digit.h"
 #include "platform/colour_dialog/machine_dialog.h"
 
 namespace kg::platform {
@@ -31,7 +32,7 @@ public:
 
 bool all_hex(std::string_view s) {
     for (char c : s)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
+        if (!is_hex_digit(c)) return false;
     return true;
 }
 
@@ -80,10 +81,8 @@ std::optional<std::string> colour_dialog_answer(std::string_view text) {
     if (!text.empty() && text.front() == '#') {
         const std::string_view digits = text.substr(1);
         if (!all_hex(digits)) return std::nullopt;
-        const auto channel = [&](std::size_t at, std::size_t width) {
-            unsigned v = 0;
-            (void)std::from_chars(digits.data() + at, digits.data() + at + width, v, 16);
-            return v;
+        const auto channel = [&](std::size_t at, std::size_t width) -> unsigned {
+            return hex_uint32(digits.substr(at, width)).value_or(0);
         };
         switch (digits.size()) {
             case 3: return hex_text({channel(0, 1) * 17, channel(1, 1) * 17, channel(2, 1) * 17});

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "base/ascii_text.h"
+#include "base/hex_digit.h"
 #include "base/near_names.h"
 #include "base/numbers.h"
 #include "base/utf8.h"
@@ -584,9 +585,8 @@ Result<Json> module_toolbar_state(UserSession& s) {
 // A colour a script names ("#rgb" or "#rrggbb", any case) as the picker
 // reports its swatches: "#RRGGBB"; none for any other text.
 std::optional<std::string> normalize_script_colour(std::string_view text) {
-    auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
     if (text.size() != 4 && text.size() != 7) return std::nullopt;
-    if (text[0] != '#' || !std::all_of(text.begin() + 1, text.end(), hex)) return std::nullopt;
+    if (text[0] != '#' || !std::all_of(text.begin() + 1, text.end(), is_hex_digit)) return std::nullopt;
     std::string out = "#";
     for (std::size_t i = 1; i < text.size(); ++i)
         for (int twice = text.size() == 4 ? 2 : 1; twice > 0; --twice)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/float_text.h"
+#include "base/hex_digit.h"
 #include "base/unicode_text.h"
 #include "src-pptx-com-addin/engine/style/color.h"
 #include "src-pptx-com-addin/tc/tc_document.h"
@@ -31,15 +32,9 @@ std::string local_name(const std::string& name) {
 int channel(double v) { return static_cast<int>(std::clamp(std::round(v), 0.0, 255.0)); }
 
 std::optional<int> hex_byte(char hi, char lo) {
-    auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
-    const int h = digit(hi), l = digit(lo);
-    if (h < 0 || l < 0) return std::nullopt;
-    return h * 16 + l;
+    const std::optional<int> h = hex_digit_value(hi), l = hex_digit_value(lo);
+    if (!h || !l) return std::nullopt;
+    return *h * 16 + *l;
 }
 
 // The length a cached list takes: the larger of the count and the highest

@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "base/hex_digit.h"
 #include "base/utf8.h"
 
 namespace kg::sheet::io {
@@ -278,12 +279,9 @@ bool JsonReader::read_hex4(std::uint32_t& out) {
     for (int k = 0; k < 4; ++k) {
         if (pos_ >= in_.size()) return fail_at(std::string("EOF while parsing a string"), in_.size());
         char c = in_[pos_];
-        std::uint32_t d;
-        if (c >= '0' && c <= '9') d = static_cast<std::uint32_t>(c - '0');
-        else if (c >= 'a' && c <= 'f') d = static_cast<std::uint32_t>(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F') d = static_cast<std::uint32_t>(c - 'A' + 10);
-        else return fail_at_next("invalid escape");
-        out = out * 16 + d;
+        const std::optional<int> d = kg::hex_digit_value(c);
+        if (!d) return fail_at_next("invalid escape");
+        out = out * 16 + static_cast<std::uint32_t>(*d);
         ++pos_;
     }
     return true;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "base/hex_digit.h"
 #include "components/functions/engineering/engineering_functions.h"
 #include "components/functions/util/args.h"
 
@@ -69,10 +70,7 @@ Value convert_from_radix(FunctionArgs args, int from, int to) {
     if (digits.size() > 10) return finish_result(CellError::Num);
     std::int64_t value = 0;
     for (char c : digits) {
-        int d = 16;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+        const int d = hex_digit_value(c).value_or(16);  // 16 is past every base's digits
         if (d >= from) return finish_result(CellError::Num);
         value = value * from + d;
     }

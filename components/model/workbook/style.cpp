@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "base/ascii_text.h"
+#include "base/hex_digit.h"
 
 namespace kg::sheet {
 
@@ -309,13 +310,10 @@ std::optional<std::uint32_t> parse_hex_color(std::string_view text) {
     std::uint32_t v = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        int d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else if (c == '+' && i == 0) continue;  // a sign, as a number parser takes it
-        else return std::nullopt;
-        v = v * 16 + static_cast<std::uint32_t>(d);
+        if (c == '+' && i == 0) continue;  // a sign, as a number parser takes it
+        const std::optional<int> d = hex_digit_value(c);
+        if (!d) return std::nullopt;
+        v = v * 16 + static_cast<std::uint32_t>(*d);
     }
     return v;
 }

@@ -18,6 +18,7 @@
 
 #include "base/ascii_text.h"
 #include "base/concat.h"
+#include "base/hex_digit.h"
 #include "base/random_text.h"
 #include "base/result.h"
 #include "platform/file_dialog/portal_dialogs.h"
@@ -182,12 +183,6 @@ DBusMessage* chooser_call(const std::string& parent, const Ask& ask) {
 
 // --- The answer -----------------------------------------------------------
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // The local path a file URI names ("file:///a%20b" and
 // "file://localhost/a%20b" are "/a b"); none for any other URI.
@@ -203,9 +198,10 @@ std::optional<std::string> path_of_uri(std::string_view uri) {
             path += uri[i];
             continue;
         }
-        const int hi = i + 2 < uri.size() ? hex_digit(uri[i + 1]) : -1, lo = i + 2 < uri.size() ? hex_digit(uri[i + 2]) : -1;
-        if (hi < 0 || lo < 0) return std::nullopt;
-        const char c = static_cast<char>(hi * 16 + lo);
+        if (i + 2 >= uri.size()) return std::nullopt;
+        const std::optional<int> hi = hex_digit_value(uri[i + 1]), lo = hex_digit_value(uri[i + 2]);
+        if (!hi || !lo) return std::nullopt;
+        const char c = static_cast<char>(*hi * 16 + *lo);
         if (c == '\0') return std::nullopt;
         path += c;
         i += 2;

@@ -1,6 +1,7 @@
 // Text XML 1.0 cannot carry, escaped the way office files do ("_xHHHH_").
 #include <charconv>
 
+#include "base/hex_digit.h"
 #include "base/utf8.h"
 #include "base/xml_escape.h"
 #include "sim/ppt/pptx/pptx.h"
@@ -11,8 +12,7 @@ namespace {
 bool is_hex_escape(std::string_view s, std::size_t at) {
     if (at + 7 > s.size() || s[at] != '_' || s[at + 1] != 'x' || s[at + 6] != '_') return false;
     for (std::size_t i = at + 2; i < at + 6; ++i) {
-        const char c = s[i];
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
+        if (!is_hex_digit(s[i])) return false;
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "base/hex_digit.h"
 #include "src-pptx-com-addin/engine/json/json_read.h"
 #include "src-pptx-com-addin/engine/markers/marker_shapes.h"
 #include "src-pptx-com-addin/engine/style/color.h"
@@ -44,12 +45,6 @@ std::uint32_t element_index(std::size_t index) {
     return static_cast<std::uint32_t>(index < kMax ? index : kMax);
 }
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return 0;
-}
 
 }  // namespace
 
@@ -64,7 +59,7 @@ std::string darker_marker_stroke(std::string_view fill) {
     if (!color || color->size() < 7) return std::string(fill);
     double channels[3];
     for (int i = 0; i < 3; ++i) {
-        const double c = hex_digit((*color)[1 + 2 * i]) * 16 + hex_digit((*color)[2 + 2 * i]);
+        const double c = hex_digit_value((*color)[1 + 2 * i]).value_or(0) * 16 + hex_digit_value((*color)[2 + 2 * i]).value_or(0);
         channels[i] = std::round(c * kStrokeShade);
     }
     return color_text_from_channels(channels[0], channels[1], channels[2]);

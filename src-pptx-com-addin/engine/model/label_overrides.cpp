@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/hex_digit.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/model/text_styles.h"
 #include "src-pptx-com-addin/engine/json/json_read.h"
@@ -13,20 +14,13 @@ namespace {
 
 std::string series_key(std::size_t series) { return series == kTotalSeries ? "total" : index_key(series); }
 
-// Value of one hexadecimal digit, or none.
-std::optional<int> hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return std::nullopt;
-}
 
 // The pair of characters at `at` as a hexadecimal byte; 0 when the pair is not
 // hexadecimal or runs past the end of the text.
 int hex_pair(std::string_view text, std::size_t at) {
     if (at + 2 > text.size()) return 0;
-    const std::optional<int> hi = hex_digit(text[at]);
-    const std::optional<int> lo = hex_digit(text[at + 1]);
+    const std::optional<int> hi = hex_digit_value(text[at]);
+    const std::optional<int> lo = hex_digit_value(text[at + 1]);
     return hi && lo ? *hi * 16 + *lo : 0;
 }
 

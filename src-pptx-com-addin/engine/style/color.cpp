@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/float_text.h"
+#include "base/hex_digit.h"
 #include "base/unicode_text.h"
 
 namespace kg::chart {
@@ -17,15 +18,6 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-bool is_hex_digit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return c - 'A' + 10;
-}
 
 // Rounds half away from zero and clamps into a channel; NaN gives 0.
 int channel_value(double x) {
@@ -107,7 +99,8 @@ std::optional<std::string> parse_color_with_opacity(std::string_view text, doubl
     const double a = std::isnan(opacity) ? 1.0 : std::fmax(0.0, std::fmin(1.0, opacity));
     double out[3];
     for (int i = 0; i < 3; ++i) {
-        const double c = hex_value((*color)[1 + 2 * i]) * 16 + hex_value((*color)[2 + 2 * i]);
+        // normalize_color gives "#RRGGBB", six digits.
+        const double c = hex_digit_value((*color)[1 + 2 * i]).value_or(0) * 16 + hex_digit_value((*color)[2 + 2 * i]).value_or(0);
         out[i] = c * a + (1 - a) * 255;
     }
     return color_text_from_channels(out[0], out[1], out[2]);

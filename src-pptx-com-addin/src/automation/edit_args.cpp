@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/hex_colour.h"
 #include "base/try.h"
 #include "base/unicode_text.h"
 #include "base/utf8.h"
@@ -105,17 +106,9 @@ bool read_flag_arg(const Json& args, std::string_view key) {
 }
 
 std::optional<std::int32_t> parse_hex_colour(std::string_view text) {
-    if (text.size() != 7 || text[0] != '#') return std::nullopt;
-    std::int32_t rgb = 0;
-    for (std::size_t i = 1; i < 7; ++i) {
-        const char c = text[i];
-        int d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else return std::nullopt;
-        rgb = rgb * 16 + d;
-    }
+    const std::optional<std::uint32_t> value = kg::hash_rrggbb_value(text);
+    if (!value) return std::nullopt;
+    const auto rgb = static_cast<std::int32_t>(*value);
     const std::int32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
     return r + 256 * g + 65536 * b;
 }

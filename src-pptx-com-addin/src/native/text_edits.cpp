@@ -1,10 +1,10 @@
 #include "src-pptx-com-addin/src/native/text_edits.h"
 
-#include <cctype>
 #include <charconv>
 #include <utility>
 
 #include "base/ascii_text.h"
+#include "base/hex_colour.h"
 #include "src-pptx-com-addin/engine/markup/text_targets.h"
 
 namespace kg::addin {
@@ -22,11 +22,7 @@ bool shown(const Json& object) {
 
 bool is_hex_colour(const Json& v) {
     if (!v.is_string()) return false;
-    const std::string& s = v.get_ref<const std::string&>();
-    if (s.size() != 7 || s[0] != '#') return false;
-    for (std::size_t i = 1; i < 7; ++i)
-        if (!std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
-    return true;
+    return kg::hash_rrggbb_value(v.get_ref<const std::string&>()).has_value();
 }
 
 // The message for a value the key does not take; empty when it takes it.

@@ -1,7 +1,6 @@
 #include "src-pptx-com-addin/ui-model/popups/color_text.h"
 
-#include <charconv>
-
+#include "base/hex_digit.h"
 #include "base/unicode_text.h"
 #include "src-pptx-com-addin/engine/style/color.h"
 
@@ -17,9 +16,10 @@ std::optional<std::string> normalize_color_text(std::string_view text) {
 std::optional<std::array<float, 4>> hex_color_to_rgba(std::string_view text) {
     std::string_view t = trim_unicode_space(text);
     while (t.starts_with('#')) t.remove_prefix(1);
-    if (t.size() != 6 || t.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos) return std::nullopt;
-    std::uint32_t v = 0;
-    std::from_chars(t.data(), t.data() + t.size(), v, 16);
+    if (t.size() != 6) return std::nullopt;
+    const std::optional<std::uint32_t> value = hex_uint32(t);
+    if (!value) return std::nullopt;
+    const std::uint32_t v = *value;
     return std::array<float, 4>{float((v >> 16) & 0xFF) / 255.0f, float((v >> 8) & 0xFF) / 255.0f, float(v & 0xFF) / 255.0f, 1.0f};
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/hex_digit.h"
 #include "base/unicode_text.h"
 #include "src-pptx-com-addin/engine/document/document_path.h"
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
@@ -23,7 +24,6 @@ SettingCheck adjusted(const SettingDef& s, std::string note, ViolationKind kind,
     return {Outcome::Adjusted, std::move(value), s.label + ": " + std::move(note), kind};
 }
 
-bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 // Six hex digits after one optional "#".
 bool is_hex_color(std::string_view text) {

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "base/hex_digit.h"
 #include "base/unicode_text.h"
 
 namespace kg::addin::toolbar {
@@ -30,7 +31,6 @@ std::string text_member_or(const Json& object, std::string_view key, std::string
 
 namespace {
 
-bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 bool is_offered_colour(std::string_view text) {
     if (text.starts_with("rgb")) return true;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/hex_colour.h"
 #include "base/number_text.h"
 #include "base/numbers.h"
 #include "base/unicode_text.h"
@@ -53,9 +54,7 @@ std::string_view chart_type_name(std::uint8_t code) { return code < kChartTypes.
 std::optional<KitColor> parse_kit_hex_color(std::string_view text) {
     const auto hex = popups::normalize_color_text(text);
     if (!hex) return std::nullopt;
-    std::uint32_t v = 0;
-    std::from_chars(hex->data() + 1, hex->data() + 7, v, 16);
-    return KitColor::rgb(v);
+    return KitColor::rgb(kg::hash_rrggbb_value(*hex).value_or(0));
 }
 
 std::optional<std::uint8_t> dash_style_index(std::string_view pattern) {
@@ -177,14 +176,8 @@ Json typed_color_value(const std::vector<ToolbarOption>& options, std::string_vi
     const std::string style =
         !options.empty() && options.front().value.is_string() ? options.front().value.get<std::string>() : "#";
     if (starts_with(style, "rgb")) {
-        std::string_view digits = typed;
-        while (!digits.empty() && digits.front() == '#') digits.remove_prefix(1);
-        if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-        std::uint32_t v = 0;
-        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v, 16);
-        if (digits.empty() || ec != std::errc{} || end != digits.data() + digits.size()) v = 0;
         // Seven or eight digits: the lowest six carry red, green and blue.
-        v &= 0xFFFFFF;
+        const std::uint32_t v = kg::typed_hex_colour_number(typed).value_or(0) & 0xFFFFFF;
         return Json(std::string("rgba(") + std::to_string(v >> 16) + "," + std::to_string((v >> 8) & 255) + "," +
                     std::to_string(v & 255) + ",1)");
     }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "base/hex_colour.h"
 #include "base/unicode_text.h"
 #include "base/utf8.h"
 #include "components/engine/cmd/support/geometry/header_footer.h"
@@ -104,18 +105,7 @@ CmdResult edit_txn_theme(Engine& engine, const std::string& name, const std::arr
 
 std::optional<std::uint32_t> parse_hex_colors(const kg::Json& value) {
     if (!value.is_string()) return std::nullopt;
-    std::string_view text = value.get_ref<const std::string&>();
-    while (!text.empty() && text.front() == '#') text.remove_prefix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
-    std::uint64_t number = 0;
-    for (const char c : text) {
-        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-        if (digit < 0) return std::nullopt;
-        number = number * 16 + static_cast<std::uint64_t>(digit);
-        if (number > 0xFFFFFFFFull) return std::nullopt;  // more than 32 bits
-    }
-    return static_cast<std::uint32_t>(number);
+    return kg::typed_hex_colour_number(value.get_ref<const std::string&>());
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/hex_colour.h"
 #include "base/unicode_text.h"
 #include "base/utf8.h"
 #include "components/engine/io/ods/ods_import_state.h"
@@ -234,13 +235,8 @@ Result<OdsRunLook, SpreadsheetFileError> ods_run_look(const Attributes& attribut
     // writes a single one).
     if (*strike) look.strike = *strike != "none";
     else if (*strike_type) look.strike = *strike_type != "none";
-    if (*color && (*color)->size() == 7 && (*color)->front() == '#') {
-        std::uint32_t rgb = 0;
-        const std::string_view digits = (*color)->substr(1);
-        if (const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), rgb, 16);
-            ec == std::errc() && end == digits.data() + digits.size())
-            look.color = rgb;
-    }
+    if (*color)
+        if (const std::optional<std::uint32_t> rgb = hash_rrggbb_value(**color)) look.color = *rgb;
     if (*size && (*size)->ends_with("pt"))
         if (const std::optional<double> points = is_plain_decimal((*size)->substr(0, (*size)->size() - 2));
             points && *points > 0 && *points <= 409)

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "base/ascii_text.h"
+#include "base/hex_digit.h"
 #include "components/engine/io/xlsx/chart_part.h"
 #include "formats/xlsx/xml_text.h"
 
@@ -308,9 +309,9 @@ std::optional<Color> read_drawing_color(const XmlNode& element) {
         if (v.size() != 6) return std::nullopt;
         std::uint32_t value = 0;
         for (char c : v) {
-            int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-            if (d < 0) return std::nullopt;
-            value = value * 16 + static_cast<std::uint32_t>(d);
+            const std::optional<int> d = kg::hex_digit_value(c);
+            if (!d) return std::nullopt;
+            value = value * 16 + static_cast<std::uint32_t>(*d);
         }
         return Color::from_rgb(value);
     };

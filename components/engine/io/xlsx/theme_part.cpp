@@ -1,7 +1,7 @@
 #include "components/engine/io/xlsx/theme_part.h"
 
-#include <charconv>
-
+#include "base/ascii_text.h"
+#include "base/hex_digit.h"
 #include "formats/xlsx/names.h"
 #include "formats/xlsx/xml_text.h"
 
@@ -19,15 +19,11 @@ constexpr std::pair<std::string_view, int> kThemeColorSlots[] = {
 
 std::optional<std::uint32_t> hex_color(std::optional<std::string_view> text) {
     if (!text) return std::nullopt;
-    std::string_view t = *text;
-    while (!t.empty() && (t.front() == ' ' || (t.front() >= '\t' && t.front() <= '\r'))) t.remove_prefix(1);
-    while (!t.empty() && (t.back() == ' ' || (t.back() >= '\t' && t.back() <= '\r'))) t.remove_suffix(1);
+    std::string_view t = trim_ascii_space(*text);
     if (t.starts_with('+')) t.remove_prefix(1);
-    if (t.empty()) return std::nullopt;
-    std::uint32_t v = 0;
-    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v, 16);
-    if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
-    return v & 0xFFFFFFu;
+    const std::optional<std::uint32_t> v = hex_uint32(t);
+    if (!v) return std::nullopt;
+    return *v & 0xFFFFFFu;
 }
 
 }  // namespace

@@ -5,30 +5,13 @@
 #include <cstdint>
 
 #include "base/ascii_text.h"
+#include "base/hex_colour.h"
 #include "src-pptx-com-addin/ui-model/overlay/paint/overlay_shapes.h"
 
 namespace kg::addin::overlay {
 namespace {
 
 constexpr std::uint32_t kPreviewGrey = 0x808080;
-
-// Leading "#" stripped, then "+"? and hexadecimal digits up to 32 bits.
-std::optional<std::uint32_t> preview_hex_value(std::string_view text) {
-    while (!text.empty() && text.front() == '#') text.remove_prefix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
-    std::uint64_t v = 0;
-    for (char c : text) {
-        int digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else return std::nullopt;
-        v = v * 16 + std::uint64_t(digit);
-        if (v > 0xFFFFFFFFu) return std::nullopt;
-    }
-    return std::uint32_t(v);
-}
 
 PaintColour preview_colour_of(std::uint32_t v, float alpha) {
     return {float((v >> 16) & 255) / 255.0f, float((v >> 8) & 255) / 255.0f, float(v & 255) / 255.0f, alpha};
@@ -58,7 +41,7 @@ std::vector<std::string_view> preview_lines(std::string_view text) {
 
 std::optional<PaintColour> colour_from_hex_text(std::optional<std::string_view> text, float alpha) {
     if (!text) return std::nullopt;
-    return preview_colour_of(preview_hex_value(*text).value_or(kPreviewGrey), alpha);
+    return preview_colour_of(kg::typed_hex_colour_number(*text).value_or(kPreviewGrey), alpha);
 }
 
 PaintPoint map_preview_point(const BlueprintContext& context, double canvas_width, double canvas_height, double x,
@@ -103,7 +86,7 @@ std::vector<PaintItem> build_chart_preview(const chart::ChartDrawing& drawing, c
             const std::vector<std::string_view> lines = preview_lines(e.text->text);
             const float count = float(lines.size());
             const std::uint32_t rgb =
-                e.text->font_color ? preview_hex_value(*e.text->font_color).value_or(0) : 0;
+                e.text->font_color ? kg::typed_hex_colour_number(*e.text->font_color).value_or(0) : 0;
             const double size = e.text->font_size.value_or(10);
             const bool turned = e.text->rotation && std::fabs(std::fmod(std::fabs(*e.text->rotation), 180.0) - 90) < 1;
             if (turned) {

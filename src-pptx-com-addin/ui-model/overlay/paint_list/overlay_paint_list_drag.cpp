@@ -28,6 +28,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/view/overlay_helpers.h"
 #include "src-pptx-com-addin/ui-model/overlay/targets/target_lists.h"
 #include "src-pptx-com-addin/ui-model/overlay/view/snap_guides.h"
+#include "base/hex_colour.h"
 
 namespace kg::addin::overlay {
 
@@ -36,21 +37,6 @@ namespace {
 constexpr std::uint32_t kDockZoneBlue = 0x4285F4;
 constexpr std::uint32_t kSnapGuideRed = 0xE5245B;
 constexpr std::uint32_t kBandDefault = 0xF57C00;
-
-// "#RRGGBB" (one leading "#", six hexadecimal digits); none otherwise.
-std::optional<std::uint32_t> hex_rgb(std::string_view text) {
-    if (text.size() != 7 || text[0] != '#') return std::nullopt;
-    std::uint32_t v = 0;
-    for (const char ch : text.substr(1)) {
-        const int d = ch >= '0' && ch <= '9' ? ch - '0'
-                      : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
-                      : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
-                                               : -1;
-        if (d < 0) return std::nullopt;
-        v = v * 16 + std::uint32_t(d);
-    }
-    return v;
-}
 
 const HandleDrag* running_drag(const OverlayController& c) {
     return c.handle_drag && c.handle_drag->drag ? c.handle_drag->drag.get() : nullptr;
@@ -230,7 +216,7 @@ void paint_list_drag_feedback(const OverlayController& c, PaintListBuild& b) {
             const PaintPoint a = b.px(OverlayPoint{t.x1, t.y1}), z = b.px(OverlayPoint{t.x2, t.y2});
             const PaintRect r{float(std::fmin(a.x, z.x) - half), float(std::fmin(a.y, z.y) - half),
                               float(std::fmax(a.x, z.x) + half), float(std::fmax(a.y, z.y) + half)};
-            b.fill_box(r, paint_colour(hex_rgb(t.color).value_or(kBandDefault)));
+            b.fill_box(r, paint_colour(kg::hash_rrggbb_value(t.color).value_or(kBandDefault)));
             b.grow(r, 1);
         }
     }
@@ -380,7 +366,7 @@ void paint_list_region_marks(const OverlayController& c, PaintListBuild& b, cons
         PaintColour fill = paint_colour(0x7F7F7F, 0.15f);
         if (const std::optional<sr::RegionFill>& own = region.working.fill) {
             const double opacity = std::isfinite(own->opacity) ? std::clamp(own->opacity, 0.0, 1.0) : 0.15;
-            fill = paint_colour(hex_rgb(own->color).value_or(0x7F7F7F), float(opacity));
+            fill = paint_colour(kg::hash_rrggbb_value(own->color).value_or(0x7F7F7F), float(opacity));
         }
         const PaintRect box = b.px(chart_box_pt(m, r->x0, r->y0, r->x1 - r->x0, r->y1 - r->y0));
         b.fill_box(box, fill);
