@@ -326,7 +326,7 @@ struct ShownText {
     std::optional<FormatFill> repeat;
 };
 
-ShownText cell_shown_text(const CellBlock& b, const Record& rec, const Value& value, double avail, double w0) {
+ShownText cell_shown_text(const CellBlock& b, const Record& rec, const Value& value, double room, double digit) {
     const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx, formula_text] = b;
     const Style& st = rec.paint.style;
     ShownText out{{}, tk(rec.paint.font_color), value.is_number(), std::nullopt};
@@ -339,8 +339,9 @@ ShownText cell_shown_text(const CellBlock& b, const Record& rec, const Value& va
             if (formula_text) out.text = formula_text(wb, sheet_index, out.text);
         }
     } else if (value.is_number() && st.number_format() == "General") {
-        // General numbers take the digits the column has room for.
-        const double k = std::min(std::max(std::floor((avail - 2 * p) / w0), 1.0), 11.0);
+        // General numbers take the digits their room has space for, each
+        // `digit` long along the way it is drawn.
+        const double k = std::min(std::max(std::floor(room / digit), 1.0), 11.0);
         const int width = static_cast<int>(k);
         out.text = general_number_text(value.as_number(), width).value_or(std::string(static_cast<std::size_t>(width), '#'));
     } else {
@@ -817,8 +818,15 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         font.size = std::max(1.0, sc * st.font.size * 96.0 / 72.0);
         const auto zero = ctx.layout_text("0", font);
         const double w0 = std::max(1.0, zero ? zero->size().width : 1.0);
+        // The room a number has along the way it is drawn (the width level,
+        // the height turned upright or stacked) and how long a digit is
+        // there: a stacked one takes a letter's height.
+        const int turn = st.align.rotation;
+        const double along_room = drawn_line_room(turn, avail - 2 * p, cell.height - 2 * p);
+        const double pitch = std::max(1.0, zero ? zero->size().height : font.size);
+        const double digit = turn == 255 ? pitch : w0;
 
-        ShownText shown = cell_shown_text(b, rec, value, avail, w0);
+        ShownText shown = cell_shown_text(b, rec, value, along_room, digit);
         if (shown.text.empty()) return;
         std::string text = std::move(shown.text);
         const TkColor color = shown.color;
@@ -880,6 +888,21 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         };
 
         if (stacked || rotation != 0) {
+            // A number too long for its room along the turn, or down its
+            // cell stacked, shows "#"s as a level one does across its cell.
+            if (numeric && a != HAlign::Fill && !text_wraps(st.align)) {
+                double along = static_cast<double>(stacked_letters(text)) * pitch;
+                if (!stacked && runs) {
+                    along = lay_out_runs(ctx, *runs, st.font, color, wb.theme, text.size(), px_per_point).line.width;
+                } else if (!stacked) {
+                    const auto line = ctx.layout_text(text, font);
+                    along = line ? line->size().width : 0.0;
+                }
+                if (const auto room = number_hash_room(turn, along, avail - 2 * p, cell.height - 2 * p)) {
+                    text.assign(static_cast<std::size_t>(std::max(1.0, std::floor(*room / digit))), '#');
+                    if (runs) runs = whole_text_run(text);
+                }
+            }
             paint_standing_text(texts, runs.get(), text, font, st, color, wb.theme, px_per_point, a, cell, text_left,
                                 right_limit, p, indent, sc, s.right_to_left,
                                 [&](double width, double& left, double& right) { run_over(width, left, right, false); });
@@ -931,8 +954,11 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
                 width = laid ? laid->size().width : 0;
                 height = laid ? laid->size().height : font.size;
             }
-        } else if (numeric && a != HAlign::Fill && avail - 2 * p < width) {
-            text.assign(static_cast<std::size_t>(std::max(1.0, std::floor((avail - 2 * p) / w0))), '#');
+        } else if (const auto room = numeric && a != HAlign::Fill
+                                         ? number_hash_room(rotation, width, avail - 2 * p, cell.height - 2 * p)
+                                         : std::nullopt;
+                   room) {
+            text.assign(static_cast<std::size_t>(std::max(1.0, std::floor(*room / w0))), '#');
             if (whole_script) runs = whole_text_run(text);
             if (whole_script) laid_runs = lay_out_runs(ctx, *runs, st.font, color, wb.theme, text.size(), px_per_point);
             else laid = ctx.layout_text(text, font);
