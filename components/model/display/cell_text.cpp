@@ -133,6 +133,32 @@ double fitted_turned_line_length(double height, double width, int rotation, doub
     return best;
 }
 
+double drawn_line_room(int rotation, double width, double height) {
+    if (rotation == 0) return std::max(width, 0.0);
+    if (rotation == 255) return std::max(height, 0.0);
+    return turned_line_length(height, width, rotation, 0);
+}
+
+std::optional<double> number_hash_room(int rotation, double length, double width, double height) {
+    const double room = drawn_line_room(rotation, width, height);
+    // A hundredth of a unit over is rounding in the measure, not a digit cut off.
+    if (!(length > room + 0.01)) return std::nullopt;
+    return room;
+}
+
+std::size_t stacked_letters(std::string_view text) {
+    std::size_t longest = 0, column = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            column = 0;
+        } else if (c != '\r' && (c & 0xC0) != 0x80) {
+            longest = std::max(longest, ++column);
+        }
+    }
+    return longest;
+}
+
 double turned_block_left(HAlign h, double left, double right, double inset, double indent, double block) {
     switch (h) {
     case HAlign::Center:

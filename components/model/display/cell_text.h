@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -71,6 +72,22 @@ double turned_line_length(double height, double width, int rotation, double stac
 // at the length returned, so a caller may keep the lines that call laid out.
 double fitted_turned_line_length(double height, double width, int rotation, double shortest,
                                  const std::function<double(double)>& stack_depth);
+// The room a text on one line has along the way it is drawn, in a room
+// `width` wide and `height` tall (its cell's, less the insets): a level
+// text's is the width; a turned line's is as long as a lone line may be
+// (turned_line_length), the height for an upright one; a stacked text's
+// (rotation 255) is the height its letters run down.
+double drawn_line_room(int rotation, double width, double height);
+// Whether a number too long for its room shows "#"s instead, on screen and
+// on paper alike: its text on one line, `length` long along the way it is
+// drawn (a level or turned line's width, a stacked text's letters one under
+// another), against that room (drawn_line_room). The room the "#"s then
+// fill; none when the number fits, as a turned number does that fits the
+// height of its cell however narrow the column.
+std::optional<double> number_hash_room(int rotation, double length, double width, double height);
+// How many letters the longest column of a stacked text holds: a line feed
+// starts the next column; carriage returns are not drawn.
+std::size_t stacked_letters(std::string_view text);
 // Where a turned text's block, `block` wide once turned, starts across its
 // room from `left` to `right` (the cell's, less a conditional format's
 // icon at its left, as a level text's room is): placed by the horizontal alignment as a level

@@ -326,9 +326,16 @@ struct ShownText {
     std::optional<FormatFill> repeat;
 };
 
-ShownText cell_shown_text(const CellBlock& b, const Record& rec, const Value& value, double avail, double w0) {
+ShownText cell_shown_text(const CellBlock& b, const Record& rec, const Value& value, double avail, double w0,
+                          double pitch) {
     const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx, formula_text] = b;
     const Style& st = rec.paint.style;
+    // The room a number has along the way it is drawn (the width level, the
+    // height turned upright or stacked) and how long a digit is there: a
+    // stacked one takes a letter's height.
+    const int turn = st.align.rotation;
+    const double room = drawn_line_room(turn, avail - 2 * p, rec.rect.height - 2 * p);
+    const double digit = turn == 255 ? pitch : w0;
     ShownText out{{}, tk(rec.paint.font_color), value.is_number(), std::nullopt};
     if (s.show_formulas) {
         out.text = cell_display_text(wb, sheet_index, rec.row, rec.col);
@@ -339,8 +346,9 @@ ShownText cell_shown_text(const CellBlock& b, const Record& rec, const Value& va
             if (formula_text) out.text = formula_text(wb, sheet_index, out.text);
         }
     } else if (value.is_number() && st.number_format() == "General") {
-        // General numbers take the digits the column has room for.
-        const double k = std::min(std::max(std::floor((avail - 2 * p) / w0), 1.0), 11.0);
+        // General numbers take the digits their room has space for, each
+        // `digit` long along the way it is drawn.
+        const double k = std::min(std::max(std::floor(room / digit), 1.0), 11.0);
         const int width = static_cast<int>(k);
         out.text = general_number_text(value.as_number(), width).value_or(std::string(static_cast<std::size_t>(width), '#'));
     } else {
@@ -787,6 +795,29 @@ void paint_standing_text(const toolkit::Painter& texts, const TextRuns* runs, co
                        st.align.v, cell, room_left, right_limit, p, indent, mirrored, run_over);
 }
 
+// A turned number too long for its room along the turn, or a stacked one
+// down its cell, shows "#"s as a level one does across its cell (`avail`
+// wide; a digit `digit.first` long along a line, `digit.second` stacked);
+// a wrapped one keeps its text, as on paper.
+void hash_standing_number(const CellBlock& b, const Style& st, const Rect& cell, double avail,
+                          std::pair<double, double> digit, const toolkit::FontRequest& font, TkColor color,
+                          std::string& text, std::shared_ptr<const TextRuns>& runs) {
+    const double p = b.p;
+    const int turn = st.align.rotation;
+    if (text_wraps(st.align)) return;
+    double along = static_cast<double>(stacked_letters(text)) * digit.second;
+    if (turn != 255 && runs) {
+        along = lay_out_runs(b.ctx, *runs, st.font, color, b.wb.theme, text.size(), b.sc * 96.0 / 72.0).line.width;
+    } else if (turn != 255) {
+        const auto line = b.ctx.layout_text(text, font);
+        along = line ? line->size().width : 0.0;
+    }
+    const auto room = number_hash_room(turn, along, avail - 2 * p, cell.height - 2 * p);
+    if (!room) return;
+    text.assign(static_cast<std::size_t>(std::max(1.0, std::floor(*room / (turn == 255 ? digit.second : digit.first)))), '#');
+    if (runs) runs = whole_text_run(text);
+}
+
 // A cell's content: data bar, icon, check box, and its text as its
 // alignment, wrapping, rotation and the empty neighbours it may run into say.
 void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
@@ -816,9 +847,10 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         font.family = cell_font_family(st.font.name, st.font.bold, st.font.italic);
         font.size = std::max(1.0, sc * st.font.size * 96.0 / 72.0);
         const auto zero = ctx.layout_text("0", font);
-        const double w0 = std::max(1.0, zero ? zero->size().width : 1.0);
+        // A digit's width, and a stacked letter's height.
+        const double w0 = std::max(1.0, zero ? zero->size().width : 1.0), pitch = std::max(1.0, zero ? zero->size().height : font.size);
 
-        ShownText shown = cell_shown_text(b, rec, value, avail, w0);
+        ShownText shown = cell_shown_text(b, rec, value, avail, w0, pitch);
         if (shown.text.empty()) return;
         std::string text = std::move(shown.text);
         const TkColor color = shown.color;
@@ -880,6 +912,7 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         };
 
         if (stacked || rotation != 0) {
+            if (numeric && a != HAlign::Fill) hash_standing_number(b, st, cell, avail, {w0, pitch}, font, color, text, runs);
             paint_standing_text(texts, runs.get(), text, font, st, color, wb.theme, px_per_point, a, cell, text_left,
                                 right_limit, p, indent, sc, s.right_to_left,
                                 [&](double width, double& left, double& right) { run_over(width, left, right, false); });
@@ -931,8 +964,9 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
                 width = laid ? laid->size().width : 0;
                 height = laid ? laid->size().height : font.size;
             }
-        } else if (numeric && a != HAlign::Fill && avail - 2 * p < width) {
-            text.assign(static_cast<std::size_t>(std::max(1.0, std::floor((avail - 2 * p) / w0))), '#');
+        } else if (const auto room = number_hash_room(rotation, width, avail - 2 * p, cell.height - 2 * p);
+                   numeric && a != HAlign::Fill && room) {
+            text.assign(static_cast<std::size_t>(std::max(1.0, std::floor(*room / w0))), '#');
             if (whole_script) runs = whole_text_run(text);
             if (whole_script) laid_runs = lay_out_runs(ctx, *runs, st.font, color, wb.theme, text.size(), px_per_point);
             else laid = ctx.layout_text(text, font);

@@ -159,16 +159,17 @@ struct PaintedText {
     toolkit::Point at;
     std::string family;
 };
-std::vector<PaintedText> painted_headers(SpreadsheetUi& ui, std::optional<toolkit::Point> hover = std::nullopt) {
+std::vector<PaintedText> painted_headers(SpreadsheetUi& ui, std::optional<toolkit::Point> hover = std::nullopt,
+                                        std::uint32_t sheet = 0) {
     static const auto fonts = *toolkit::FontSet::create(toolkit::installed_font_families());
     toolkit::Context ctx{fonts};
     ctx.begin_frame({});
     PageView view;
-    view.layout = paginate_page_view(*ui.engine.active_document()->workbook, 0, 400, 10);
+    view.layout = paginate_page_view(*ui.engine.active_document()->workbook, sheet, 400, 10);
     view.rect = {0, 0, 1e5, 1e5};
     view.scale = 1;
     const toolkit::LayerId layer = toolkit::LayerId::background();
-    paint_page_headers_footers(ui, toolkit::Painter(ctx, layer, {-1e6, -1e6, 2e6, 2e6}), view, 0, hover);
+    paint_page_headers_footers(ui, toolkit::Painter(ctx, layer, {-1e6, -1e6, 2e6, 2e6}), view, sheet, hover);
     std::vector<PaintedText> out;
     ctx.change_shapes(layer, 0, [&](toolkit::Shape& shape) {
         if (const auto* t = std::get_if<toolkit::TextShape>(&shape)) out.push_back({t->text, t->font.size, t->origin, t->font.family});
@@ -223,6 +224,30 @@ TEST(HeaderFooter, EvenPagesAreThoseWithEvenPrintedNumbers) {
     std::vector<std::string> footers;
     for (const PaintedText& t : painted_headers(ui)) footers.push_back(t.text);
     EXPECT_EQ(footers, (std::vector<std::string>{"Even 2", "Page 3", "Even 4", "Page 5", "Even 6"}));
+}
+
+// The view shows a sheet's pages as the sheet prints on its own: numbered
+// from 1, or from its own first page number; a printout of the whole book
+// numbers a sheet without one on from the sheet before.
+TEST(HeaderFooter, EachSheetIsNumberedFromItsOwnFirstPage) {
+    SpreadsheetUi ui = book_ui();
+    run(ui, "cell.set", {{"cell", "A1"}, {"input", "start"}});
+    run(ui, "cell.set", {{"cell", "A225"}, {"input", "end"}});
+    run(ui, "home.insertSheet", {{"name", "Second"}});
+    const Workbook& book = *ui.engine.active_document()->workbook;
+    ASSERT_EQ(book.sheet_count(), 2u);
+    const std::uint32_t second = book.sheet(0).name == "Second" ? 0 : 1;
+    run(ui, "cell.set", {{"cell", "A1"}, {"input", "start"}, {"sheet", "Second"}});
+    run(ui, "cell.set", {{"cell", "A60"}, {"input", "end"}, {"sheet", "Second"}});
+    run(ui, "pageLayout.headerFooter", {{"sheet", "Second"}, {"footer", "&CPage &P of &N"}});
+    const auto footers = [&] {
+        std::vector<std::string> out;
+        for (const PaintedText& t : painted_headers(ui, std::nullopt, second)) out.push_back(t.text);
+        return out;
+    };
+    EXPECT_EQ(footers(), (std::vector<std::string>{"Page 1 of 2", "Page 2 of 2"}));
+    run(ui, "pageLayout.pageSetup", {{"sheet", "Second"}, {"firstPageNumber", 7}});
+    EXPECT_EQ(footers(), (std::vector<std::string>{"Page 7 of 2", "Page 8 of 2"}));
 }
 
 // The pages of the sheet painted in a 700 x 900 window at a scale (0.8 is
@@ -546,6 +571,35 @@ TEST(HeaderFooter, CancelPresetsAndOptions) {
     apply_header_footer_preset(ui, ui.page_view.edit->variant, HeaderFooterKind::Footer, "");
     EXPECT_FALSE(ui.page_view.edit);
     EXPECT_EQ(last_command(ui), (Json{{"id", "pageLayout.headerFooter"}, {"args", {{"sheet", 0}, {"firstFooter", ""}}}}));
+}
+
+// An edit begun before the view has laid its pages out edits the pair the
+// page prints with: by the page's printed number, from the sheet's own
+// first page number, as painted.
+TEST(HeaderFooter, AnEditBegunWithoutTheViewsLayoutTakesThePagesPair) {
+    SpreadsheetUi ui = book_ui();
+    run(ui, "cell.set", {{"cell", "A1"}, {"input", "start"}});
+    run(ui, "cell.set", {{"cell", "A225"}, {"input", "end"}});
+    run(ui, "pageLayout.headerFooter",
+        {{"footer", "&CPage &P"}, {"evenFooter", "&CEven &P"}, {"firstFooter", "&CFirst &P"}, {"differentOddEven", true}});
+    const struct {
+        std::optional<int> first_number;
+        bool different_first;
+        std::uint32_t page_row;
+        const char* edited;
+    } cases[] = {{std::nullopt, false, 0, "Page &[Page]"}, {std::nullopt, false, 1, "Even &[Page]"},
+                 {std::nullopt, true, 0, "First &[Page]"}, {std::nullopt, true, 3, "Even &[Page]"},
+                 {2, false, 0, "Even &[Page]"},           {2, false, 1, "Page &[Page]"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.page_row) + (c.different_first ? " first" : "") +
+                     (c.first_number ? " from " + std::to_string(*c.first_number) : ""));
+        run(ui, "pageLayout.headerFooter", {{"differentFirst", c.different_first}});
+        run(ui, "pageLayout.pageSetup", {{"firstPageNumber", c.first_number ? Json(*c.first_number) : Json("auto")}});
+        ui.page_view.cache = {};
+        ASSERT_TRUE(begin_header_footer_edit(ui, 0, c.page_row, 0, 1, HeaderFooterKind::Footer));
+        EXPECT_EQ(ui.page_view.edit->texts[1], c.edited);
+        cancel_header_footer_edit(ui);
+    }
 }
 
 }  // namespace

@@ -328,10 +328,16 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     const float icon_room = rec.icon ? kCfIconRoom * s : 0.0f;
     const float avail = std::max(0.0f, cell.width - 2 * inset - indent - icon_room);
 
+    // The room a number has along the way it is drawn: the cell's width
+    // level, the height for one turned upright or stacked.
+    const bool stacked_text = al.rotation == 255;
+    const float room_height = cell.height - 2 * inset;
     std::string text = rec.text;
     if (!sheet.show_formulas && is_number && style.number_format() == "General") {
-        const float w0 = pdf::drawn_text_width(face_font, "0", size);
-        const double digits = std::max(1.0, std::floor(static_cast<double>(avail) / std::max(w0, 0.1f)));
+        // A stacked digit takes a line's height, a level or turned one its width.
+        const float w0 = stacked_text ? 1.2f * size : pdf::drawn_text_width(face_font, "0", size);
+        const double room = drawn_line_room(al.rotation, avail, room_height);
+        const double digits = std::max(1.0, std::floor(room / std::max(w0, 0.1f)));
         const auto general = general_number_text(rec.value.as_number(), static_cast<int>(std::min(digits, 11.0)));
         text = general ? *general : std::string(static_cast<std::size_t>(std::min(digits, 255.0)), '#');
     }
@@ -363,11 +369,17 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     // The tallest run sets the line's height.
     float line_size = runs.empty() ? size : 0.0f;
     for (const PrintedRun& run : runs) line_size = std::max(line_size, run.full);
-    // A number too wide for its cell shows "#"s; its fill never makes it so.
+    // A number too long for its room where it is drawn shows "#"s; its fill
+    // never makes it so.
     std::optional<FormatFill> fill = rec.fill;
-    if (!wraps && is_number && !sheet.show_formulas && width > avail + 0.01f) {
+    const double along = stacked_text ? static_cast<double>(stacked_letters(text)) * 1.2 * line_size : width;
+    const auto hash_room = !wraps && is_number && !sheet.show_formulas
+                               ? number_hash_room(al.rotation, along, avail, room_height)
+                               : std::nullopt;
+    if (hash_room) {
         const float hash_size = whole_script ? runs.front().size : size;
-        text = repeated_hash(avail, pdf::drawn_text_width(face_font, "#", hash_size));
+        text = repeated_hash(*hash_room, stacked_text ? 1.2f * line_size
+                                                      : pdf::drawn_text_width(face_font, "#", hash_size));
         if (whole_script) {
             runs.front().text = text;
             width = size_printed_runs(runs, job.area.scale);

@@ -101,10 +101,16 @@ bool begin_header_footer_edit(SpreadsheetUi& ui, std::uint32_t sheet, std::uint3
     const Sheet* s = sheet_at(ui, sheet);
     if (!s) return false;
     const PrintSettings& print = s->print;
-    HeaderFooterVariant variant = HeaderFooterVariant::Default;
+    // The pair the page shows as it prints, by the page's number: from the
+    // view's layout when it holds this sheet, else from the sheet's pages
+    // laid out now (an edit may start before the view has drawn them).
     const PageLayoutCache& cache = ui.page_view.cache;
-    if (cache.layout && cache.key && cache.key->sheet == sheet) {
-        const auto number = page_number_of(cache.layout->pages, page_row, page_col);
+    std::shared_ptr<const PageViewLayout> layout =
+        cache.layout && cache.key && cache.key->sheet == sheet ? cache.layout : nullptr;
+    if (!layout) layout = paginate_page_view(*ui.engine.active_document()->workbook, sheet, 0, 0);
+    HeaderFooterVariant variant = HeaderFooterVariant::Default;
+    if (layout) {
+        const auto number = page_number_of(layout->pages, page_row, page_col);
         variant = page_variant(print, number ? std::optional<std::uint64_t>(number->first) : std::nullopt);
     } else if (page_row == 0 && page_col == 0 && print.different_first) {
         variant = HeaderFooterVariant::First;

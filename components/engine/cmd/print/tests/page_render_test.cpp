@@ -1175,6 +1175,46 @@ TEST(PageRender, NumbersThatDoNotFitAndOverflow) {
     EXPECT_NE(page.find("65.4 693 48 15 re W n\nBT"), std::string::npos);
 }
 
+// A number shows "#"s only when it is too long for the room it has where it
+// is drawn: across its cell level, along its turned line, down its cell
+// stacked. "1 apples and pears" is some 94 points long, its 100-pixel
+// columns 72 points wide; the first row is 150 points tall, the second 15.
+TEST(PageRender, ANumberShowsHashesOnlyWhenTooLongWhereItIsDrawn) {
+    namespace pdf = kg::formats::pdf;
+    Workbook wb = new_workbook();
+    Sheet& sheet = *wb.sheet_mut(0);
+    for (std::uint32_t c = 0; c < 4; ++c) sheet.cols[c].size = 100;
+    sheet.cols[4].size = 20;
+    sheet.rows[0].size = 200.0f;
+    const auto styled = [&](int rotation, const char* code) {
+        return page_style_with(wb, [&](Style& s) {
+            s.align.rotation = static_cast<std::int16_t>(rotation);
+            s.num_fmt = make_format_code(code);
+        });
+    };
+    const char* apples = R"(0 "apples and pears")";
+    put_cell(wb, "A1", Value::number(1), styled(0, apples));
+    put_cell(wb, "B1", Value::number(1), styled(90, apples));
+    put_cell(wb, "C1", Value::number(12345), styled(255, "0"));
+    put_cell(wb, "D1", Value::number(1), styled(45, apples));
+    put_cell(wb, "E1", Value::number(123456789), styled(90, "General"));  // its digits fit up the cell
+    put_cell(wb, "A2", Value::number(1), styled(90, apples));
+    put_cell(wb, "C2", Value::number(12345), styled(255, "0"));
+    pdf::PdfPageRecorder recorder;
+    ASSERT_TRUE(observe_print_page(wb, plan_print_job(wb, PrintScope{}), 1, "", "", recorder));
+    std::vector<std::string> texts;
+    for (const auto& call : recorder.calls())
+        if (const auto* t = std::get_if<pdf::PdfRecordedText>(&call)) texts.push_back(t->text);
+    // "#" stands for a run of "#"s; a stacked text is drawn a letter at a time.
+    const std::vector<std::string> shown{"#", "1 apples and pears", "1", "2", "3", "4", "5", "1 apples and pears",
+                                         "123456789", "#", "#"};
+    ASSERT_EQ(texts.size(), shown.size()) << ::testing::PrintToString(texts);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i] == "#") EXPECT_TRUE(!texts[i].empty() && texts[i].find_first_not_of('#') == std::string::npos) << i << ": " << texts[i];
+        else EXPECT_EQ(texts[i], shown[i]) << i;
+    }
+}
+
 // A long heading in the last used column prints whole: the printed columns
 // grow to hold it, as far as the page has room, when the sheet sets no print
 // area, as the grid shows it running over the empty cells beside it; a
