@@ -249,6 +249,7 @@ void Context::begin_frame(RawInput raw) {
     cursor_ = CursorIcon::Default;
     text_cursor_.reset();
     focused_rect_.reset();
+    reveal_rect_.reset();
     window_frame_.reset();
     available_ = input_.screen_rect();
     tooltip_wanted_ = false;

@@ -505,6 +505,11 @@ public:
     // pointer): a scroll area brings it into view. None until it is shown.
     std::optional<Rect> focused_rect() const { return focused_rect_; }
     void note_focused_rect(Rect rect) { focused_rect_ = rect; }
+    // Asks the innermost scroll area being shown to bring this rectangle of
+    // its content into view this frame, as it does a newly focused widget
+    // (a list opening on its value). The scroll area takes the request.
+    void reveal_rect(Rect rect) { reveal_rect_ = rect; }
+    std::optional<Rect> take_reveal_rect() { return std::exchange(reveal_rect_, std::nullopt); }
     // While on, a Tab or Shift+Tab pressed while no widget holds the
     // keyboard focus (and no modal layer is open) is the application's: it
     // stays in the frame's events and starts no walk of the focus (a sheet's
@@ -649,6 +654,7 @@ private:
     bool focus_visible_ = false;
     bool unfocused_tab_to_app_ = false;
     std::optional<Rect> focused_rect_;
+    std::optional<Rect> reveal_rect_;
 
     // Tooltip: the widget the pointer rests on and since when.
     std::optional<Id> tooltip_id_;

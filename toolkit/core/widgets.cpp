@@ -332,28 +332,35 @@ Response ScrollArea::show(Ui& ui, const std::function<void(Ui&)>& add) const {
     Ui content = ui.child_ui({view.x, view.y - st.offset, content_w, 1e6}, Layout::top_down(Align::Min));
     content.set_clip_rect(intersect(view, ui.clip_rect()));
     const std::size_t first_record = ui.ctx().widgets().size();
+    // A request to reveal made outside this area is not the content's.
+    const std::optional<Rect> outer_reveal = ui.ctx().take_reveal_rect();
     add(content);
     const double content_h = std::max(0.0, content.min_rect().bottom() - (view.y - st.offset));
     // A widget of the content that the focus moved to this frame (by Tab or
     // the arrows of a pop-up's entries) is scrolled into view: the keys
-    // never walk onto a row the user cannot see. It shows there from the
-    // next frame, which is asked for. A press that focuses a row half in
-    // view leaves the list where it is, under the pointer.
+    // never walk onto a row the user cannot see; so is a rectangle the
+    // content asked to reveal. It shows there from the next frame, which is
+    // asked for. A press that focuses a row half in view leaves the list
+    // where it is, under the pointer.
+    std::optional<Rect> target = ui.ctx().take_reveal_rect();
+    if (outer_reveal) ui.ctx().reveal_rect(*outer_reveal);
     const Memory& memory = ui.ctx().memory();
     if (memory.focused && ui.ctx().focus_visible() && memory.focused != ui.ctx().focus_at_frame_start()) {
         const std::vector<WidgetRecord>& records = ui.ctx().widgets();
-        for (std::size_t i = first_record; i < records.size(); ++i) {
-            if (records[i].id != *memory.focused) continue;
-            const Rect at = ui.ctx().focused_rect().value_or(records[i].rect);
-            double wanted = st.offset;
-            if (at.bottom() > view.bottom()) wanted += at.bottom() - view.bottom();
-            if (at.y < view.y) wanted -= view.y - at.y;
-            wanted = std::clamp(wanted, 0.0, std::max(0.0, content_h - vh));
-            if (wanted != st.offset) {
-                st.offset = wanted;
-                ui.ctx().request_repaint();
+        for (std::size_t i = first_record; i < records.size(); ++i)
+            if (records[i].id == *memory.focused) {
+                target = ui.ctx().focused_rect().value_or(records[i].rect);
+                break;
             }
-            break;
+    }
+    if (target) {
+        double wanted = st.offset;
+        if (target->bottom() > view.bottom()) wanted += target->bottom() - view.bottom();
+        if (target->y < view.y) wanted -= view.y - target->y;
+        wanted = std::clamp(wanted, 0.0, std::max(0.0, content_h - vh));
+        if (wanted != st.offset) {
+            st.offset = wanted;
+            ui.ctx().request_repaint();
         }
     }
 

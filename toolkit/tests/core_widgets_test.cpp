@@ -303,6 +303,30 @@ TEST(CoreWidgets, ScrollAreaBringsTheRowTabFocusesIntoView) {
     EXPECT_EQ(find_widget(out, "list")->info->value.value_or(""), offset);
 }
 
+// A row the content asks to reveal (a list opening on its value) comes
+// into view from the first frame the area is shown, before it knows its
+// content's height; asked no more, the area scrolls as the wheel says.
+TEST(CoreWidgets, ScrollAreaRevealsTheRectItsContentAsksFor) {
+    bool reveal = true;
+    Widgets w([&](Ui& ui) {
+        ScrollArea::vertical("list").max_height(100).width(200).show(ui, [&](Ui& inner) {
+            for (int i = 0; i < 20; ++i) {
+                const Response r = inner.add_button({"Row " + std::to_string(i), {180, 20}});
+                if (reveal && i == 14) inner.ctx().reveal_rect(r.rect);
+            }
+        });
+    });
+    w.frame();
+    reveal = false;
+    FullOutput out = w.frame();
+    const Rect view = find_widget(out, "list")->rect, row = find_widget(out, "Row 14")->rect;
+    EXPECT_EQ(row.height, 20);
+    EXPECT_GE(row.y, view.y);
+    EXPECT_LE(row.bottom(), view.bottom());
+    out = w.frame({PointerMoved{{50, 50}}, WheelEvent{{0, 10000}, {}}});
+    EXPECT_EQ(find_widget(out, "list")->info->value.value_or(""), "0");
+}
+
 TEST(CoreWidgets, WhatFollowsAScrollAreaIsLaidOutBelowItsViewport) {
     Widgets w([&](Ui& ui) {
         ScrollArea::vertical("list").max_height(100).width(200).show(ui, [&](Ui& inner) {

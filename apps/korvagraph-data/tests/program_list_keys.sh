@@ -5,7 +5,7 @@
 # starts its arrows from the box's value, and Tab or Shift+Tab closes it,
 # takes the highlighted item and moves on from the box, as in a dialog (the
 # ribbon's Font box too); a cell's list drop-down stops at its ends as a
-# list does; Escape closes an open list alone; a click on a title-bar
+# list does and opens on the cell's value; Escape closes an open list alone; a click on a title-bar
 # control runs it without taking the focus, over the sheet and over the
 # File view alike, where a click on a page's control takes it.
 set -euo pipefail
@@ -33,6 +33,22 @@ print("\"x\":%s,\"y\":%s" % ((l + r) / 2, (t + b) / 2))' "$1" "$2") || fail "no 
 }
 key() {
     ask "{\"method\":\"ui.key\",\"params\":{\"key\":\"$1\"$([ -n "${2:-}" ] && printf ',"%s":true' "$2")}}" >/dev/null || fail "key $1"
+}
+# The buttons marked as a list's value ("Name button" each), or nothing.
+marked() {
+    ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c '
+import json, sys
+print(" ".join(w["name"] + " button" for w in json.load(sys.stdin)["result"] if w["role"] == "button" and w["state"].get("selected")))'
+}
+marked_is() { [ "$(marked)" = "$1" ]; }
+expect_marked() { eventually marked_is "$1" || fail "$2: '$(marked)' is marked, not '$1'"; }
+cell_list_open() { reply_holds '{"method":"ui.inspect"}' '"popup":{"cell"'; }
+# The row NAME of the open list shows whole (18 points high, not cut).
+row_whole() {
+    ask '{"method":"ui.widgets","params":{"name":"'"$1"'"}}' | /usr/bin/python3 -c '
+import json, sys
+rows = json.load(sys.stdin)["result"]
+sys.exit(0 if rows and rows[0]["rect"][3] - rows[0]["rect"][1] >= 18 else 1)'
 }
 list_open() { ask '{"method":"ui.widgets","params":{"name":"System"}}' | holds '"role":"button"'; }
 
@@ -114,6 +130,39 @@ key Down
 expect_focus "high button" "Down from the last entry"
 key Enter
 until_reply '{"method":"cell.get","params":{"cell":"B2"}}' '"input":"high"' "Enter did not write the entry into B2"
+eventually not cell_list_open || fail "the cell's list stayed open after Enter"
+# It opens on the cell's value, the entry the rule's check takes it for
+# (LOW is low, case aside): that entry is marked, and Down goes to the one
+# after it.
+run cell.set '{"cell":"B2","input":"LOW"}'
+key Down alt
+eventually cell_list_open || fail "Alt+Down did not open the list again"
+expect_marked "low button" "the list of a cell holding LOW"
+key Down
+expect_focus "mid button" "Down from the cell's value"
+key Escape
+eventually not cell_list_open || fail "Escape left the cell's list open"
+# A value the list lacks marks nothing: Down goes to the first entry.
+run cell.set '{"cell":"C3","input":"other"}'
+run data.validation '{"range":"C3","type":"list","formula1":"\"low,mid,high\""}'
+run selection.set '{"cell":"C3"}'
+key Down alt
+eventually cell_list_open || fail "Alt+Down opened no list on C3"
+expect_marked "" "the list of a cell whose value it lacks"
+key Down
+expect_focus "low button" "Down in a list without the cell's value"
+key Escape
+eventually not cell_list_open || fail "Escape left C3's list open"
+# A long list opens scrolled to the value, its row whole in view.
+entries=$(printf 'e%02d,' $(seq 1 30))
+run data.validation "{\"range\":\"D4\",\"type\":\"list\",\"formula1\":\"\\\"${entries%,}\\\"\"}"
+run cell.set '{"cell":"D4","input":"e27"}'
+run selection.set '{"cell":"D4"}'
+key Down alt
+eventually cell_list_open || fail "Alt+Down opened no list on D4"
+expect_marked "e27 button" "the long list of a cell holding e27"
+eventually row_whole e27 || fail "the long list did not open with e27 in view"
+key Escape
 
 # 5. In a dialog too, Escape on an open combo box list closes the list
 # alone: the dialog and what was typed into it stay.

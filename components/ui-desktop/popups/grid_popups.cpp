@@ -128,8 +128,11 @@ bool menu_entries(SpreadsheetUi& ui, toolkit::Ui& menu, const std::vector<Contex
 }
 
 // The choices of the cell's first list validation; a click writes the
-// chosen one into the cell. True when one was chosen.
-bool validation_list_entries(SpreadsheetUi& ui, toolkit::Ui& list, CellRef cell) {
+// chosen one into the cell. The entry the cell's shown value stands for (as
+// the rule's check compares) is marked as the list's value: the keys start
+// from it, and the list opens (`opening`) scrolled to it. True when one was
+// chosen.
+bool validation_list_entries(SpreadsheetUi& ui, toolkit::Ui& list, CellRef cell, bool opening) {
     const OpenWorkbook* doc = ui.engine.active_document();
     if (!doc || !doc->workbook || doc->workbook->active_sheet >= doc->workbook->sheets.size()) return true;
     const auto sheet_index = static_cast<std::uint32_t>(doc->workbook->active_sheet);
@@ -142,11 +145,27 @@ bool validation_list_entries(SpreadsheetUi& ui, toolkit::Ui& list, CellRef cell)
         std::max(100.0, ui.grid.last_layout ? cell_screen_rect(*ui.grid.last_layout, sheet, cell.row, cell.col).width : 0.0);
     std::optional<std::string> chosen;
     const std::vector<std::string> items = validation_rule_list_items(*doc->workbook, sheet_index, *rule);
+    const std::optional<std::size_t> current =
+        validation_list_match(items, cell_display_text(*doc->workbook, sheet_index, cell.row, cell.col));
+    toolkit::ScrollArea rows_area = toolkit::ScrollArea::vertical("dv_list_rows").max_height(200).width(width);
+    // Each opening starts from the top (or the value), not where the last
+    // list was left.
+    if (opening) rows_area.scroll_offset(0);
     toolkit::fixed_width_column(list, width, [&](toolkit::Ui& column) {
-        toolkit::ScrollArea::vertical("dv_list_rows").max_height(200).width(width).show(column, [&](toolkit::Ui& rows) {
+        rows_area.show(column, [&](toolkit::Ui& rows) {
             rows.spacing().item_spacing.y = 0;
-            for (const std::string& item : items)
-                if (rows.add_button(toolkit::ButtonOptions(item, {width, 18}, false)).clicked()) chosen = item;
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                toolkit::ButtonOptions row(items[i], {width, 18}, false);
+                row.selected = current == i;
+                toolkit::Response r = rows.add_button(row);
+                if (opening && row.selected) list.ctx().reveal_rect(r.rect);
+                if (r.clicked()) {
+                    // The list closes: the chosen row's focus goes with it,
+                    // or the next opening's keys would start from that row.
+                    r.surrender_focus();
+                    chosen = items[i];
+                }
+            }
         });
     });
     if (!chosen) return false;
@@ -426,7 +445,8 @@ void show_grid_popups(SpreadsheetUi& ui, toolkit::Context& ctx) {
                                                           : kHeaderMenu;
     toolkit::Memory& memory = ctx.memory();
     std::optional<toolkit::Rect> opener = request->anchor;
-    if (!ui.grid.popup_request_shown) {
+    const bool opening = !ui.grid.popup_request_shown;
+    if (opening) {
         // The frame the grid asked: any other pop-up closes, this one opens
         // (a filter list fresh from the column's filter).
         memory.close_popup();
@@ -458,7 +478,7 @@ void show_grid_popups(SpreadsheetUi& ui, toolkit::Context& ctx) {
             } else if (kind == Kind::ValidationList) {
                 // A list of choices: its keys stop at its ends and page.
                 ctx.popup_is_list(id);
-                toolkit::menu_column(popup, [&](toolkit::Ui& in) { close = validation_list_entries(ui, in, cell); });
+                toolkit::menu_column(popup, [&](toolkit::Ui& in) { close = validation_list_entries(ui, in, cell, opening); });
             } else if (kind == Kind::CellMenu) {
                 toolkit::menu_column(popup, [&](toolkit::Ui& in) { close = menu_entries(ui, in, with_insert_copied_cells(cell_context_menu_entries(), ui.engine, "Delete\u2026")); });
             } else {

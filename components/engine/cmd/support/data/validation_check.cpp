@@ -9,6 +9,7 @@
 #include "components/core/cell_input.h"
 #include "components/engine/cmd/support/cells/validation_cells.h"
 #include "components/engine/cmd/support/data/data_routines.h"
+#include "components/engine/cmd/support/names/name_text.h"
 #include "components/model/formula/expr.h"
 #include "components/model/formula/parser.h"
 #include "components/model/workbook/range_cover.h"
@@ -79,6 +80,10 @@ std::vector<std::string> validation_rule_list_items(const Workbook& workbook, st
     return validation_list_items(literal);
 }
 
+std::optional<std::size_t> validation_list_match(const std::vector<std::string>& items, std::string_view text) {
+    return position_in_list_ci(text, items);
+}
+
 std::optional<ValidationRejection> check_validation(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row,
                                                     std::uint32_t col, std::string_view input) {
     if (sheet >= workbook.sheet_count()) return std::nullopt;
@@ -110,7 +115,7 @@ std::optional<ValidationRejection> check_validation_rule(const Workbook& workboo
     switch (rule->kind) {
         case ValidationKind::List: {
             const auto items = validation_rule_list_items(eval, sheet, *rule);
-            pass = std::any_of(items.begin(), items.end(), [&](const std::string& item) { return ascii_iequals(item, input); });
+            pass = validation_list_match(items, input).has_value();
             break;
         }
         case ValidationKind::Custom: {

@@ -3,6 +3,7 @@
 // one cell, the comparison by operator).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,6 +33,10 @@ std::optional<ValidationRejection> check_validation_rule(const Workbook& workboo
 // parses as a reference or a name) evaluated at the rule's anchor, else the
 // literal list split at commas.
 std::vector<std::string> validation_rule_list_items(const Workbook& workbook, std::uint32_t sheet, const Validation& rule);
+// The first entry of a list rule's entries that a text stands for, ASCII
+// case ignored: what the check of a list rule accepts, and the entry a
+// cell's drop-down opens on. None when no entry matches.
+std::optional<std::size_t> validation_list_match(const std::vector<std::string>& items, std::string_view text);
 bool compare_with_operator(CfOperator op, double x, std::optional<double> b1, std::optional<double> b2);
 
 }  // namespace kg::sheet
