@@ -177,7 +177,7 @@ OdsStatus read_page_layout_properties(OdsPageLayout& layout, const Attributes& a
     if (*scale && (*scale)->ends_with('%')) {
         const std::string_view digits = (*scale)->substr(0, (*scale)->size() - 1);
         if (auto percent = bounded_number(digits, 1, 100'000, damaged))
-            p.scale = static_cast<std::uint16_t>(std::clamp<std::uint32_t>(*percent, 10, 400));
+            p.scale = print_scale_from_file(*percent);
     } else if (*scale) {
         damaged = true;
     }
