@@ -7,11 +7,11 @@
 
 #include <sys/stat.h>
 
-#include <mutex>
 #include <optional>
 
 #include "base/file_replace.h"
 #include "platform/download/download.h"
+#include "platform/download/linux/curl_global.h"
 
 namespace kg::platform {
 
@@ -42,9 +42,9 @@ std::size_t write_part(char* data, std::size_t size, std::size_t count, void* us
 
 class CurlDownloader final : public Downloader {
 public:
+    CurlDownloader() { curl_global_once(); }
+
     Result<void> download(const DownloadRequest& request) override {
-        static std::once_flag once;
-        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
         CURL* curl = curl_easy_init();
         if (!curl) return Error{"download_failed", "curl could not start"};
         Sink sink;

@@ -2,10 +2,9 @@
 // the answer counted as it arrives and cut past its limit.
 #include <curl/curl.h>
 
-#include <mutex>
-
 #include "base/utf8.h"
 #include "platform/download/http_request.h"
+#include "platform/download/linux/curl_global.h"
 
 namespace kg::platform {
 
@@ -33,10 +32,10 @@ std::string valid_text(const std::string& bytes) {
 
 class CurlHttpClient final : public HttpClient {
 public:
+    CurlHttpClient() { curl_global_once(); }
+
     Result<HttpResponse> request(const HttpRequest& request) override {
         if (auto checked = check_http_url(request.url); !checked.ok()) return checked.error();
-        static std::once_flag once;
-        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
         CURL* curl = curl_easy_init();
         if (!curl) return Error{"http_failed", "curl could not start"};
         // The block's lines, one list entry each.

@@ -216,6 +216,12 @@ bool revoke_token(AuthPlatform& platform, const std::string& token) {
     return (answer->status >= 200 && answer->status <= 299) || answer->status == 401;
 }
 
+// The machine's client is made with the platform, on the thread that makes
+// it and before any worker asks: the client's library then sets itself up
+// outside the workers, and what it does at the process's exit comes after
+// the sign-in state (made after its platform) has waited for them.
+MachineAuthPlatform::MachineAuthPlatform() { (void)platform::machine_http_client(); }
+
 std::string MachineAuthPlatform::base_url() { return fixed_base_url ? *fixed_base_url : read_backend_base_url(); }
 
 Result<HttpAnswer> MachineAuthPlatform::http_request(const std::string& method, const std::string& url,

@@ -99,6 +99,7 @@ std::string sha256_digest(std::string_view bytes);
 // are for tests running their own service.
 class MachineAuthPlatform final : public AuthPlatform {
 public:
+    MachineAuthPlatform();
     std::string base_url() override;
     std::string brand() override { return "korvagraph"; }
     Result<HttpAnswer> http_request(const std::string& method, const std::string& url, const HttpHeaders& headers,
