@@ -173,13 +173,14 @@ struct MergedRowFit {
     std::uint32_t row = 0;
     std::optional<float> size;
 };
-// Before an edit of columns: the fitted sizes of the rows, not set by hand,
-// of sheet `sheet`'s merged ranges of more than one cell that overlap
-// `area`, in ascending order; more than kMaxAutoFitCells such rows give
-// none.
+// Before an edit that moves cells under merged ranges (columns deleted or
+// moved, cells shifted): the fitted sizes of the rows, not set by hand, of
+// sheet `sheet`'s merged ranges of more than one cell that overlap `area`,
+// in ascending order; more than kMaxAutoFitCells such rows give none.
 std::vector<MergedRowFit> fits_of_merged_rows(const Workbook& workbook, std::uint32_t sheet, const RangeRef& area);
-// After the edit, its rows in place: queues the rows of `before` whose fit
-// gives another size now. A merged range that lost cells, went or came
+// After the edit: queues the rows of `before` whose fit gives another size
+// now (a row whose cells moved up or down is compared with the row now at
+// its place, which a refit gives its right size either way). A merged range that lost cells, went or came
 // leaves a text of its row in or out of the row's fit (the range cut to one
 // cell, a moved column taking a covered text out of it), while a range that
 // only moved or grew over empty cells changes none and refits no row (a

@@ -374,12 +374,13 @@ TEST(LineSizes, ColumnEditsKeepReadHeights) {
     }
 }
 
-// A merged range's text is left out of its row's fit; a column edit that
-// cuts the range to one cell (it goes), or takes a text out of it or into
-// it, changes what the row's fit follows, and the row is fitted again. A
+// A merged range's text is left out of its row's fit; a column edit or a
+// shift of cells that cuts the range to one cell (it goes), or takes a text
+// out of it or into it, changes what the row's fit follows, and the row is
+// fitted again. A
 // range that only grew or lost empty columns refits no row: a height read
 // from a file stays, and a height set by hand always.
-TEST(LineSizes, ColumnEditsReshapingMergedRangesRefitTheirRows) {
+TEST(LineSizes, EditsReshapingMergedRangesRefitTheirRows) {
     Workbook wb = new_workbook();
     const std::uint32_t w = wrapped_style(wb);
     Sheet& s = *wb.sheet_mut(0);
@@ -391,7 +392,8 @@ TEST(LineSizes, ColumnEditsReshapingMergedRangesRefitTheirRows) {
     wrapped("B4");
     wrapped("B6");
     wrapped("E8");
-    for (const char* m : {"B2:C2", "B4:C4", "B6:D6", "B8:C8"}) s.merges.push_back(*parse_range_ref(m));
+    wrapped("G2");
+    for (const char* m : {"B2:C2", "B4:C4", "B6:D6", "B8:C8", "G2:G3"}) s.merges.push_back(*parse_range_ref(m));
     for (const std::uint32_t row : {1u, 5u, 7u}) s.rows[row].size = 40.0f;  // read from a file
     s.rows[3] = LineInfo{30.0f, false, 0, false, std::nullopt, true};       // set by hand
     const Workbook fixture = wb;
@@ -411,6 +413,8 @@ TEST(LineSizes, ColumnEditsReshapingMergedRangesRefitTheirRows) {
         {"sheet.moveColumns", R"({"cols":"B:B","before":5})", fitted, fitted, kept},  // B2 and B6 out to E
         {"sheet.moveColumns", R"({"cols":"E:E","before":2})", kept, kept, std::nullopt},  // E8 into B8:D8
         {"home.insertColumns", R"({"cols":"C:C"})", kept, kept, kept},             // every range grows
+        {"home.deleteCells", R"({"range":"C2","shift":"left"})", fitted, kept, kept},  // B2:C2 cut to B2
+        {"home.deleteCells", R"({"range":"G3","shift":"up"})", fitted, kept, kept},    // G2:G3 cut to G2
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.id) + " " + c.args);
