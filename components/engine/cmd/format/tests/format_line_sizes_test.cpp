@@ -426,6 +426,14 @@ TEST(LineSizes, EditsReshapingMergedRangesRefitTheirRows) {
         EXPECT_EQ(row_size(engine, 5), c.row6);
         EXPECT_EQ(row_size(engine, 7), c.row8);
     }
+    // Deleting row 3 cuts G2:G3 to G2 as well; the rows below go up with
+    // their heights.
+    Engine engine = engine_with(fixture);
+    ASSERT_TRUE(run(engine, "home.deleteRows", R"({"rows":"3:3"})").ok());
+    EXPECT_EQ(row_size(engine, 1), fitted);
+    EXPECT_EQ(row_size(engine, 2), 30.0f);
+    EXPECT_EQ(row_size(engine, 4), kept);
+    EXPECT_EQ(row_size(engine, 6), kept);
 }
 
 // A moved formula whose value follows its own column shows another text
