@@ -179,12 +179,12 @@ struct MergedRowFit {
 // in ascending order; more than kMaxAutoFitCells such rows give none.
 std::vector<MergedRowFit> fits_of_merged_rows(const Workbook& workbook, std::uint32_t sheet, const RangeRef& area);
 // After the edit: queues the rows of `before` whose fit gives another size
-// now (a row whose cells moved up or down is compared with the row now at
-// its place, which a refit gives its right size either way). A merged range that lost cells, went or came
-// leaves a text of its row in or out of the row's fit (the range cut to one
-// cell, a moved column taking a covered text out of it), while a range that
-// only moved or grew over empty cells changes none and refits no row (a
-// height read from a file stays).
+// now, each compared where it stands (the edit keeps the rows' records in
+// place). A merged range that lost cells, went or came leaves a text of its
+// row in or out of the row's fit (the range cut to one cell, a moved column
+// taking a covered text out of it), while a range that only moved or grew
+// over empty cells changes none and refits no row (a height read from a
+// file stays).
 void fit_rows_of_reshaped_merges(const std::vector<MergedRowFit>& before, EditContext& ctx);
 
 // Estimated width in pixels of one line of text: per-character width

@@ -125,9 +125,9 @@ CmdResult cmd_sheet_move_columns(Engine& engine, kg::Json args) {
         shift_sheet_for_lines(*s, EditAxis::Cols, h, c, false);
         rewrite_workbook_references(ctx.workbook, name, DeleteLines{h, c, EditAxis::Cols});
 
-        const std::uint32_t active_row = ctx.selection.active_cell.row;
         fit_rows_of_reshaped_merges(merged_rows, ctx);
 
+        const std::uint32_t active_row = ctx.selection.active_cell.row;
         ctx.selection = Selection{{RangeRef::whole_columns(f, f + c - 1)}, CellRef{active_row, f}, CellRef{active_row, f}};
         return kg::Json{{"cols", whole_columns_text(f, c)}};
     });
