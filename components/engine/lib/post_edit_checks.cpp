@@ -525,35 +525,18 @@ bool runs_may_change_height(const Workbook& wb, const Cell& cell) {
     return runs && std::any_of(runs->begin(), runs->end(), [](const io::TextRun& run) { return run.size.has_value(); });
 }
 
-}  // namespace
-
-void autofit_row_height(Workbook& wb, std::uint32_t s, std::uint32_t r, MergedLineWalk* walk) {
-    if (s >= wb.sheet_count()) return;
+// The size a fit gives row r of sheet s: none when no cell of the row needs
+// fitting or the fitted height is the sheet's default. `merged` is moved to
+// the row.
+std::optional<float> fitted_row_size(const Workbook& wb, std::uint32_t s, std::uint32_t r, MergedLineWalk& merged) {
     const Sheet& sheet = wb.sheet(s);
-    const auto info = sheet.rows.find(r);
-    if (info != sheet.rows.end() && info->second.custom) return;
-
-    std::optional<MergedLineWalk> own;
-    if (walk == nullptr) walk = &own.emplace(merges_overlapping(sheet.merges, RangeRef::whole_rows(r, r)));
-    const MergedLineWalk& merged = *walk;
-    bool any = any_cell_needs_fit(sheet, wb.styles, r, walk);
+    bool any = any_cell_needs_fit(sheet, wb.styles, r, &merged);
     if (!any && wb.formatted_texts && !wb.formatted_texts->empty())
         sheet.cells.for_each_in_row(r, 0, kLastCol, [&](std::uint32_t col, const Cell& cell) {
             any = runs_may_change_height(wb, cell) && counts_in_row_fit(sheet, merged, col);
             return !any;
         });
-
-    auto is_bare = [](const LineInfo& li) {
-        return !li.hidden && li.outline == 0 && !li.collapsed && !li.style && !li.custom;
-    };
-    if (!any) {
-        if (info == sheet.rows.end() || !info->second.size) return;
-        Sheet* w = wb.sheet_mut(s);
-        auto it = w->rows.find(r);
-        it->second.size.reset();
-        if (is_bare(it->second)) w->rows.erase(it);
-        return;
-    }
+    if (!any) return std::nullopt;
 
     const double h0 = sheet.default_row_height;
     double h = h0;
@@ -600,14 +583,69 @@ void autofit_row_height(Workbook& wb, std::uint32_t s, std::uint32_t r, MergedLi
         }
         h = std::max(h, std::min(cell_h, static_cast<double>(kMaxFittedRowHeight)));
     });
+    if (std::fabs(h - h0) < 0.5) return std::nullopt;
+    return static_cast<float>(h);
+}
 
-    const bool set = std::fabs(h - h0) >= 0.5;
-    const std::optional<float> size = set ? std::optional<float>(static_cast<float>(h)) : std::nullopt;
+}  // namespace
+
+void autofit_row_height(Workbook& wb, std::uint32_t s, std::uint32_t r, MergedLineWalk* walk) {
+    if (s >= wb.sheet_count()) return;
+    const Sheet& sheet = wb.sheet(s);
+    const auto info = sheet.rows.find(r);
+    if (info != sheet.rows.end() && info->second.custom) return;
+
+    std::optional<MergedLineWalk> own;
+    if (walk == nullptr) walk = &own.emplace(merges_overlapping(sheet.merges, RangeRef::whole_rows(r, r)));
+    const std::optional<float> size = fitted_row_size(wb, s, r, *walk);
+    auto is_bare = [](const LineInfo& li) {
+        return !li.hidden && li.outline == 0 && !li.collapsed && !li.style && !li.custom;
+    };
+    const bool set = size.has_value();
     if (info == sheet.rows.end() ? !set : info->second.size == size) return;
     Sheet* w = wb.sheet_mut(s);
     LineInfo& li = w->rows[r];
     li.size = size;
     if (!set && is_bare(li)) w->rows.erase(r);
+}
+
+std::vector<MergedRowFit> fits_of_merged_rows(const Workbook& wb, std::uint32_t s, const RangeRef& area) {
+    if (s >= wb.sheet_count()) return {};
+    const Sheet& sheet = wb.sheet(s);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;
+    for (const RangeRef& m : merges_overlapping(sheet.merges, area))
+        if (m.start != m.end) spans.emplace_back(m.start.row, m.end.row);
+    if (spans.empty()) return {};
+    std::sort(spans.begin(), spans.end());
+    std::vector<std::uint32_t> rows;
+    std::uint64_t next = 0;  // the first row not listed yet
+    for (const auto& [first, last] : spans) {
+        for (std::uint64_t row = std::max<std::uint64_t>(first, next); row <= last; ++row) {
+            if (rows.size() == kMaxAutoFitCells) return {};
+            rows.push_back(static_cast<std::uint32_t>(row));
+        }
+        next = std::max<std::uint64_t>(next, std::uint64_t{last} + 1);
+    }
+    std::vector<MergedRowFit> fits;
+    MergedLineWalk merged(sheet.merges);
+    for (const std::uint32_t row : rows) {
+        const auto info = sheet.rows.find(row);
+        if (info != sheet.rows.end() && info->second.custom) continue;
+        fits.push_back(MergedRowFit{s, row, fitted_row_size(wb, s, row, merged)});
+    }
+    return fits;
+}
+
+void fit_rows_of_reshaped_merges(const std::vector<MergedRowFit>& before, EditContext& ctx) {
+    const Workbook& wb = ctx.workbook;
+    std::optional<MergedLineWalk> merged;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        const MergedRowFit& fit = before[i];
+        if (fit.sheet >= wb.sheet_count()) continue;
+        if (i == 0 || before[i - 1].sheet != fit.sheet) merged.emplace(wb.sheet(fit.sheet).merges);
+        if (fitted_row_size(wb, fit.sheet, fit.row, *merged) != fit.size)
+            ctx.rows_to_fit.push_back(RowToFit{fit.sheet, fit.row});
+    }
 }
 
 void fit_rows_of_cells_moved_sideways(const Sheet& sheet, std::uint32_t sheet_index, const RangeRef& moved,

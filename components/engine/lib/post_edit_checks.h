@@ -166,6 +166,27 @@ std::vector<ShownFormulaText> shown_texts_of_moved_formulas(const EditContext& c
 // another text now.
 void fit_rows_of_changed_shown_texts(const std::vector<ShownFormulaText>& before, EditContext& ctx);
 
+// A row's fitted size (as a fit of the row gives it) before an edit that
+// may change the merged ranges over it.
+struct MergedRowFit {
+    std::uint32_t sheet = 0;
+    std::uint32_t row = 0;
+    std::optional<float> size;
+};
+// Before an edit that moves cells under merged ranges (columns deleted or
+// moved, cells shifted): the fitted sizes of the rows, not set by hand, of
+// sheet `sheet`'s merged ranges of more than one cell that overlap `area`,
+// in ascending order; more than kMaxAutoFitCells such rows give none.
+std::vector<MergedRowFit> fits_of_merged_rows(const Workbook& workbook, std::uint32_t sheet, const RangeRef& area);
+// After the edit: queues the rows of `before` whose fit gives another size
+// now, each compared where it stands (the edit keeps the rows' records in
+// place). A merged range that lost cells, went or came leaves a text of its
+// row in or out of the row's fit (the range cut to one cell, a moved column
+// taking a covered text out of it), while a range that only moved or grew
+// over empty cells changes none and refits no row (a height read from a
+// file stays).
+void fit_rows_of_reshaped_merges(const std::vector<MergedRowFit>& before, EditContext& ctx);
+
 // Estimated width in pixels of one line of text: per-character width
 // classes times the font size, 1.07 times wider when bold.
 float estimate_cell_text_width(std::string_view text, float font_size, bool bold);

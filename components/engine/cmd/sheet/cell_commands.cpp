@@ -106,6 +106,12 @@ CmdResult shift_cells(Engine& engine, const kg::Json& args, bool insert) {
     const std::int64_t height = std::int64_t{r.end.row} - r.start.row + 1;
     CmdResult done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         ctx.full_recalc = true;
+        // A merged range the shift cuts to one cell goes, and one the moved
+        // cells leave or enter part of loses or gains cells: a text comes
+        // into or goes out of its row's fit.
+        const RangeRef reshaped = horizontal ? RangeRef{r.start, {r.end.row, kLastCol}}
+                                             : RangeRef{r.start, {kLastRow, r.end.col}};
+        const std::vector<MergedRowFit> merged_rows = fits_of_merged_rows(ctx.workbook, sheet_index, reshaped);
         auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
         if (!writable.ok()) return std::move(writable).error();
         Sheet& s = **writable;
@@ -130,6 +136,7 @@ CmdResult shift_cells(Engine& engine, const kg::Json& args, bool insert) {
             fit_rows_of_cells_moved_sideways(s, sheet_index, moved, insert ? width : -width, ctx);
             ctx.moved_cell_areas.push_back(Area::of(sheet_index, moved));
         }
+        fit_rows_of_reshaped_merges(merged_rows, ctx);
         const std::string name = s.name;
         rewrite_workbook_references(ctx.workbook, name, edit);
         return kg::Json(nullptr);

@@ -236,6 +236,22 @@ CmdResult delete_lines_or_cells(Engine& engine, const kg::Json& args, EditAxis a
     CmdResult done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         ctx.full_recalc = true;
         ctx.allow_locked_edits = true;
+        // A merged range losing some of its lines may be cut to one cell
+        // (and go): its text comes into its row's fit. The blocks go from
+        // the last to the first. Deleted rows take the rows below them up
+        // with their heights: only the rows above the first block stay
+        // where they were to be compared.
+        std::vector<MergedRowFit> merged_rows;
+        if (!blocks->empty()) {
+            const std::uint32_t first_line = blocks->back().start;
+            const std::uint32_t last_line = blocks->front().start + blocks->front().count - 1;
+            if (axis == EditAxis::Cols) {
+                merged_rows = fits_of_merged_rows(ctx.workbook, sheet_index, RangeRef::whole_columns(first_line, last_line));
+            } else {
+                merged_rows = fits_of_merged_rows(ctx.workbook, sheet_index, RangeRef::whole_rows(first_line, last_line));
+                std::erase_if(merged_rows, [&](const MergedRowFit& fit) { return fit.row >= first_line; });
+            }
+        }
         for (const DeleteBlock& b : *blocks) {
             auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
             if (!writable.ok()) return std::move(writable).error();
@@ -262,6 +278,7 @@ CmdResult delete_lines_or_cells(Engine& engine, const kg::Json& args, EditAxis a
         std::uint32_t first = limit;
         for (const DeleteBlock& b : *blocks) first = std::min(first, b.start);
         if (first < limit) ctx.moved_cell_areas.push_back(Area::of(sheet_index, lines_from(axis, first)));
+        fit_rows_of_reshaped_merges(merged_rows, ctx);
         return kg::Json(nullptr);
     });
     if (done.ok()) forget_clipboard_of_active_workbook(engine);

@@ -15,6 +15,7 @@
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
+#include "components/engine/lib/post_edit_checks.h"
 #include "components/model/workbook/drawings.h"
 #include "components/model/workbook/charts.h"
 #include "components/model/workbook/sheet_access.h"
@@ -76,8 +77,11 @@ CmdResult cmd_sheet_move_columns(Engine& engine, kg::Json args) {
         ctx.moved_column_sheets.push_back(sheet_index);
         ctx.changed_cells_keep_row_heights = true;
         // Every cell from the first column that changes place to the last.
-        ctx.moved_cell_areas.push_back(
-            Area::of(sheet_index, RangeRef::whole_columns(std::min(b, d), std::max(b + c, d) - 1)));
+        const RangeRef changed = RangeRef::whole_columns(std::min(b, d), std::max(b + c, d) - 1);
+        ctx.moved_cell_areas.push_back(Area::of(sheet_index, changed));
+        // A merged range the block leaves or enters part of loses or gains
+        // cells: a text may come into or go out of its row's fit.
+        const std::vector<MergedRowFit> merged_rows = fits_of_merged_rows(ctx.workbook, sheet_index, changed);
         auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
         if (!writable.ok()) return std::move(writable).error();
         Sheet* s = *writable;
@@ -103,11 +107,13 @@ CmdResult cmd_sheet_move_columns(Engine& engine, kg::Json args) {
         move_block_anchors(s->shapes, h, c, d);
         move_kept_objects_with_columns(*s, h, c, d);
         for (PlacedCell& placed : cells) {
-            const std::uint32_t to = d + (placed.col - h);
-            // Both places are changed cells; the rows keep their heights.
-            ctx.changed_cells.push_back(ChangedCell{sheet_index, placed.row, placed.col});
-            ctx.changed_cells.push_back(ChangedCell{sheet_index, placed.row, to});
-            s->cells.set(placed.row, to, std::move(placed.cell));
+            const std::uint32_t i = placed.col - h;
+            // Both places are changed cells, listed as they stand once the
+            // emptied columns are deleted: the column the cell left, b + i,
+            // and the one it comes to, f + i. The rows keep their heights.
+            ctx.changed_cells.push_back(ChangedCell{sheet_index, placed.row, b + i});
+            ctx.changed_cells.push_back(ChangedCell{sheet_index, placed.row, f + i});
+            s->cells.set(placed.row, d + i, std::move(placed.cell));
         }
         for (auto& [at, picture] : pictures) s->cell_pictures[CellRef{at.row, d + (at.col - h)}] = std::move(picture);
         for (auto& [i, record] : records) s->cols.insert_or_assign(d + i, std::move(record));
@@ -118,6 +124,8 @@ CmdResult cmd_sheet_move_columns(Engine& engine, kg::Json args) {
         if (std::uint64_t{h} + c < kSheetCols) s->cells.shift_columns_from(h + c, -std::int64_t{c});
         shift_sheet_for_lines(*s, EditAxis::Cols, h, c, false);
         rewrite_workbook_references(ctx.workbook, name, DeleteLines{h, c, EditAxis::Cols});
+
+        fit_rows_of_reshaped_merges(merged_rows, ctx);
 
         const std::uint32_t active_row = ctx.selection.active_cell.row;
         ctx.selection = Selection{{RangeRef::whole_columns(f, f + c - 1)}, CellRef{active_row, f}, CellRef{active_row, f}};

@@ -374,6 +374,68 @@ TEST(LineSizes, ColumnEditsKeepReadHeights) {
     }
 }
 
+// A merged range's text is left out of its row's fit; a column edit or a
+// shift of cells that cuts the range to one cell (it goes), or takes a text
+// out of it or into it, changes what the row's fit follows, and the row is
+// fitted again. A
+// range that only grew or lost empty columns refits no row: a height read
+// from a file stays, and a height set by hand always.
+TEST(LineSizes, EditsReshapingMergedRangesRefitTheirRows) {
+    Workbook wb = new_workbook();
+    const std::uint32_t w = wrapped_style(wb);
+    Sheet& s = *wb.sheet_mut(0);
+    const auto wrapped = [&](const char* at) {
+        const CellRef cell = parse_range_ref(at)->start;
+        s.cells.set(cell.row, cell.col, Cell{Value::text("aaaa bbbb cccc"), nullptr, w});  // three lines in a column
+    };
+    wrapped("B2");
+    wrapped("B4");
+    wrapped("B6");
+    wrapped("E8");
+    wrapped("G2");
+    for (const char* m : {"B2:C2", "B4:C4", "B6:D6", "B8:C8", "G2:G3"}) s.merges.push_back(*parse_range_ref(m));
+    for (const std::uint32_t row : {1u, 5u, 7u}) s.rows[row].size = 40.0f;  // read from a file
+    s.rows[3] = LineInfo{30.0f, false, 0, false, std::nullopt, true};       // set by hand
+    const Workbook fixture = wb;
+    auto measure = std::make_shared<TenPerCharacter>();
+    set_cell_text_measure(measure);
+    const MeasurerDropped restore;
+
+    constexpr std::optional<float> kept = 40.0f;
+    constexpr std::optional<float> fitted = 59.0f;  // ceil(3 x 11 x 96/72 x 1.22 + 5)
+    const struct {
+        const char* id;
+        const char* args;
+        std::optional<float> row2, row6, row8;
+    } cases[] = {
+        {"home.deleteColumns", R"({"cols":"C:C"})", fitted, kept, kept},          // B2:C2 cut to B2
+        {"sheet.moveColumns", R"({"cols":"C:C","before":5})", fitted, kept, kept},  // the same, C to E
+        {"sheet.moveColumns", R"({"cols":"B:B","before":5})", fitted, fitted, kept},  // B2 and B6 out to E
+        {"sheet.moveColumns", R"({"cols":"E:E","before":2})", kept, kept, std::nullopt},  // E8 into B8:D8
+        {"home.insertColumns", R"({"cols":"C:C"})", kept, kept, kept},             // every range grows
+        {"home.deleteCells", R"({"range":"C2","shift":"left"})", fitted, kept, kept},  // B2:C2 cut to B2
+        {"home.deleteCells", R"({"range":"G3","shift":"up"})", fitted, kept, kept},    // G2:G3 cut to G2
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " " + c.args);
+        Engine engine = engine_with(fixture);
+        const CmdResult done = run(engine, c.id, c.args);
+        ASSERT_TRUE(done.ok()) << error_text(done);
+        EXPECT_EQ(row_size(engine, 1), c.row2);
+        EXPECT_EQ(row_size(engine, 3), 30.0f);
+        EXPECT_EQ(row_size(engine, 5), c.row6);
+        EXPECT_EQ(row_size(engine, 7), c.row8);
+    }
+    // Deleting row 3 cuts G2:G3 to G2 as well; the rows below go up with
+    // their heights.
+    Engine engine = engine_with(fixture);
+    ASSERT_TRUE(run(engine, "home.deleteRows", R"({"rows":"3:3"})").ok());
+    EXPECT_EQ(row_size(engine, 1), fitted);
+    EXPECT_EQ(row_size(engine, 2), 30.0f);
+    EXPECT_EQ(row_size(engine, 4), kept);
+    EXPECT_EQ(row_size(engine, 6), kept);
+}
+
 // A moved formula whose value follows its own column shows another text
 // once recalculated: its row follows the new text, as a fit of the row
 // gives it, while a moved formula showing the same text keeps its row's

@@ -482,5 +482,50 @@ TEST(MoveColumns, TableColumnsKeepTheirSettings) {
     }
 }
 
+// A column moved into a table from either side brings its header text: the
+// table's new column takes it as its name, where the moved cells land once
+// the emptied columns are gone.
+TEST(MoveColumns, ColumnMovedIntoATableNamesItsColumn) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    const char* heads[] = {"a", "b", "c"};
+    for (std::uint32_t c = 0; c < 3; ++c) s.cells.set(0, 2 + c, Cell{Value::text(heads[c]), nullptr, 0});  // C1:E1
+    for (const std::uint32_t col : {0u, 7u}) {                                                             // A and H
+        s.cells.set(0, col, Cell{Value::text("New"), nullptr, 0});
+        s.cells.set(1, col, number_cell(5));
+    }
+    Table t;
+    t.id = 1;
+    t.name = "T";
+    t.range = *parse_range_ref("C1:E3");
+    t.columns = {column_named("a"), column_named("b"), column_named("c")};
+    s.tables.push_back(t);
+    const Workbook fixture = wb;
+
+    const struct {
+        const char* move;
+        const char* range;  // the table's afterwards
+        std::uint32_t col;  // the moved column's
+    } cases[] = {
+        {R"({"cols":"A:A","before":3})", "B1:E3", 2},  // from the left: lands in C
+        {R"({"cols":"H:H","before":3})", "C1:F3", 3},  // from the right: lands in D
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.move);
+        Engine engine = engine_with(fixture);
+        const CmdResult r = run(engine, "sheet.moveColumns", c.move);
+        ASSERT_TRUE(r.ok()) << error_text(r);
+        const Sheet& sheet = book(engine).sheet(0);
+        ASSERT_EQ(sheet.tables.size(), 1u);
+        const Table& table = sheet.tables[0];
+        EXPECT_EQ(range_ref_to_a1(table.range), c.range);
+        std::string names;
+        for (const TableColumn& column : table.columns) names += (names.empty() ? "" : ",") + column.name;
+        EXPECT_EQ(names, "a,New,b,c");
+        EXPECT_EQ(value_display_text(cell_value_at(sheet, 0, c.col)), "New");
+        EXPECT_EQ(value_display_text(cell_value_at(sheet, 1, c.col)), "5");
+    }
+}
+
 }  // namespace
 }  // namespace kg::sheet::cells_test
