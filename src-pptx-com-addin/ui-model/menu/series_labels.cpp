@@ -10,14 +10,9 @@
 #include "src-pptx-com-addin/ui-model/menu/action_helpers.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_lists.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/label_placement_writes.h"
 
 namespace kg::addin::menu {
-
-namespace {
-
-double one_decimal(double v) { return std::round(v * 10) / 10; }
-
-}  // namespace
 
 std::vector<const overlay::OverlayElement*> direct_label_elements(const std::vector<overlay::OverlayElement>& elements) {
     std::vector<const overlay::OverlayElement*> out;
@@ -74,11 +69,11 @@ std::optional<EditCommand> nudge_direct_labels_command(const chart::ChartLayout&
         const auto entry = std::find_if(offsets.begin(), offsets.end(),
                                         [&](const DirectLabelOffsetEntry& e) { return e.series == s; });
         if (entry == offsets.end()) continue;
-        const double x = one_decimal(dx - entry->x), y = one_decimal(dy - entry->y);
+        Json offset = overlay::direct_label_offset_object(dx - entry->x, dy - entry->y);
         // Offsets without a number form cannot be written.
-        if (!std::isfinite(x) || !std::isfinite(y)) continue;
+        if (!std::isfinite(offset["dx"].get<double>()) || !std::isfinite(offset["dy"].get<double>())) continue;
         commands.push_back(make_set_property_command("directLabels.overrides." + std::to_string(s) + ".manualPlacement",
-                                                     Json{{"dx", x}, {"dy", y}}));
+                                                     std::move(offset)));
     }
     if (commands.empty()) return std::nullopt;
     return make_composite_command(std::move(commands));

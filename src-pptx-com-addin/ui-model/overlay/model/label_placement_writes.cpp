@@ -19,9 +19,11 @@ Json label_offset_ratio(double d, double size) {
 
 }  // namespace
 
+Json direct_label_offset_object(double dx, double dy) { return Json{{"dx", one_decimal(dx)}, {"dy", one_decimal(dy)}}; }
+
 Json direct_label_offset_value(double dx, double dy) {
     if (std::hypot(dx, dy) <= 3) return nullptr;
-    return Json{{"dx", one_decimal(dx)}, {"dy", one_decimal(dy)}};
+    return direct_label_offset_object(dx, dy);
 }
 
 std::vector<DocumentWrite> label_placement_writes(handles::HandleWrites writes, double plot_width,

@@ -14,8 +14,14 @@
 
 namespace kg::addin::overlay {
 
-// A direct series label's offset object: null within 3 units of the
-// automatic place, else {"dx", "dy"} to one decimal.
+// A direct series label's offset as stored, {"dx", "dy"} from its
+// automatic place to one decimal (halves away from zero): what a drag and
+// an arrow-key nudge both write.
+Json direct_label_offset_object(double dx, double dy);
+// What a dragged direct label writes: null within 3 units of the automatic
+// place (the label goes back there), else its offset object. A nudge
+// writes the offset object even within those 3 units: a 1-unit step from
+// the automatic place must move the label.
 Json direct_label_offset_value(double dx, double dy);
 
 // One write per input write, in order: an offset on a direct-label override
