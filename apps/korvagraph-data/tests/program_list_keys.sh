@@ -5,9 +5,10 @@
 # starts its arrows from the box's value, and Tab or Shift+Tab closes it,
 # takes the highlighted item and moves on from the box, as in a dialog (the
 # ribbon's Font box too); a cell's list drop-down stops at its ends as a
-# list does and opens on the cell's value; Escape closes an open list alone; a click on a title-bar
-# control runs it without taking the focus, over the sheet and over the
-# File view alike, where a click on a page's control takes it.
+# list does and opens on the cell's value (a number by value); Escape
+# closes an open list alone; a click on a title-bar control runs it without
+# taking the focus, over the sheet and over the File view alike, where a
+# click on a page's control takes it.
 set -euo pipefail
 program=$1 client=$2
 . "$(dirname "$0")/control_session.sh"
@@ -153,6 +154,18 @@ key Down
 expect_focus "low button" "Down in a list without the cell's value"
 key Escape
 eventually not cell_list_open || fail "Escape left C3's list open"
+# A number is its entry by value, not by how it shows: 1.5 shown as
+# "1.50" opens its list on 1.5.
+run data.validation '{"range":"E5","type":"list","formula1":"\"1.5,2\""}'
+run cell.set '{"cell":"E5","input":"1.5"}'
+run home.numberFormat '{"range":"E5","code":"0.00"}'
+until_reply '{"method":"cell.get","params":{"cell":"E5"}}' '"text":"1.50"' "E5 does not show 1.50"
+run selection.set '{"cell":"E5"}'
+key Down alt
+eventually cell_list_open || fail "Alt+Down opened no list on E5"
+expect_marked "1.5 button" "the list of a cell showing 1.50"
+key Escape
+eventually not cell_list_open || fail "Escape left E5's list open"
 # A long list opens scrolled to the value, its row whole in view.
 entries=$(printf 'e%02d,' $(seq 1 30))
 run data.validation "{\"range\":\"D4\",\"type\":\"list\",\"formula1\":\"\\\"${entries%,}\\\"\"}"

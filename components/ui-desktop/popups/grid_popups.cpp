@@ -128,10 +128,10 @@ bool menu_entries(SpreadsheetUi& ui, toolkit::Ui& menu, const std::vector<Contex
 }
 
 // The choices of the cell's first list validation; a click writes the
-// chosen one into the cell. The entry the cell's shown value stands for (as
-// the rule's check compares) is marked as the list's value: the keys start
-// from it, and the list opens (`opening`) scrolled to it. True when one was
-// chosen.
+// chosen one into the cell. The entry the cell's value stands for (as the
+// rule's check compares: 1.5 shown as "1.50" is the entry 1.5) is marked as
+// the list's value: the keys start from it, and the list opens (`opening`)
+// scrolled to it. True when one was chosen.
 bool validation_list_entries(SpreadsheetUi& ui, toolkit::Ui& list, CellRef cell, bool opening) {
     const OpenWorkbook* doc = ui.engine.active_document();
     if (!doc || !doc->workbook || doc->workbook->active_sheet >= doc->workbook->sheets.size()) return true;
@@ -144,9 +144,12 @@ bool validation_list_entries(SpreadsheetUi& ui, toolkit::Ui& list, CellRef cell,
     const double width =
         std::max(100.0, ui.grid.last_layout ? cell_screen_rect(*ui.grid.last_layout, sheet, cell.row, cell.col).width : 0.0);
     std::optional<std::string> chosen;
-    const std::vector<std::string> items = validation_rule_list_items(*doc->workbook, sheet_index, *rule);
+    const std::vector<Value> entries = validation_rule_list_items(*doc->workbook, sheet_index, *rule);
+    std::vector<std::string> items;
+    items.reserve(entries.size());
+    for (const Value& entry : entries) items.push_back(value_display_text(entry));
     const std::optional<std::size_t> current =
-        validation_list_match(items, cell_display_text(*doc->workbook, sheet_index, cell.row, cell.col));
+        validation_list_match(entries, cell_value_at(sheet, cell.row, cell.col), doc->workbook->date_system);
     toolkit::ScrollArea rows_area = toolkit::ScrollArea::vertical("dv_list_rows").max_height(200).width(width);
     // Each opening starts from the top (or the value), not where the last
     // list was left.

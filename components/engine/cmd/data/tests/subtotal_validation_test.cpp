@@ -103,6 +103,10 @@ TEST(Validation, Checks) {
         {R"("type":"list","formula1":"Yes, No")", "no", true},
         {R"("type":"list","formula1":"Yes, No")", " Yes", false},
         {R"("type":"list","formula1":"=$D$1:$D$3")", "1.5", true},
+        {R"("type":"list","formula1":"=$D$1:$D$3")", "1.50", true},  // numbers by value
+        {R"("type":"list","formula1":"1.5, 2")", "1.50", true},
+        {R"("type":"list","formula1":"1.5, 2")", "2.5", false},
+        {R"("type":"list","formula1":"1/5/2024, 1/6/2024")", "2024-01-06", true},
         {R"("type":"textLength","operator":"lessOrEqual","formula1":"3")", "éèê", true},
         {R"("type":"custom","formula1":"A1>0")", "-1", false},
         {R"("type":"custom","formula1":"A1>0")", "2", true},

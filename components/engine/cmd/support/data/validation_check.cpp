@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/ascii_text.h"
 #include "base/unicode_text.h"
 #include "base/utf8.h"
 #include "components/calc/eval/evaluator.h"
 #include "components/core/cell_input.h"
 #include "components/engine/cmd/support/cells/validation_cells.h"
 #include "components/engine/cmd/support/data/data_routines.h"
-#include "components/engine/cmd/support/names/name_text.h"
 #include "components/model/formula/expr.h"
 #include "components/model/formula/parser.h"
 #include "components/model/workbook/range_cover.h"
@@ -59,29 +59,53 @@ bool compare_with_operator(CfOperator op, double x, std::optional<double> b1, st
     return false;
 }
 
-std::vector<std::string> validation_rule_list_items(const Workbook& workbook, std::uint32_t sheet, const Validation& rule) {
+std::vector<Value> validation_rule_list_items(const Workbook& workbook, std::uint32_t sheet, const Validation& rule) {
     const std::string_view source = kg::trim_unicode_space(rule.f1);
+    std::vector<Value> out;
     if (!source.empty() && source.front() != '"' && is_reference_text(source)) {
         const CellRef at = rule.ranges.empty() ? CellRef{0, 0} : rule.ranges.front().start;
-        const Value v = evaluate_formula_text_at(workbook, sheet, at.row, at.col, source);
-        std::vector<std::string> out;
+        Value v = evaluate_formula_text_at(workbook, sheet, at.row, at.col, source);
         if (v.is_array()) {
             for (const Value& e : v.as_array().data) {
-                if (!e.is_empty()) out.push_back(value_display_text(e));
+                if (!e.is_empty()) out.push_back(e);
             }
         } else if (v.is_number() || v.is_text() || v.is_bool()) {
-            out.push_back(value_display_text(v));
+            out.push_back(std::move(v));
         }
         return out;
     }
     std::string_view literal = source;
     while (!literal.empty() && literal.front() == '"') literal.remove_prefix(1);
     while (!literal.empty() && literal.back() == '"') literal.remove_suffix(1);
-    return validation_list_items(literal);
+    for (std::string& item : validation_list_items(literal)) out.push_back(Value::text(std::move(item)));
+    return out;
 }
 
-std::optional<std::size_t> validation_list_match(const std::vector<std::string>& items, std::string_view text) {
-    return position_in_list_ci(text, items);
+namespace {
+
+bool list_entry_matches(const Value& entry, const Value& value, DateSystem date_system) {
+    if (value.is_number()) {
+        if (entry.is_number()) return entry.as_number() == value.as_number();
+        if (!entry.is_text()) return false;
+        const std::optional<double> read = parse_cell_number_text(entry.as_text(), date_system);
+        return read && *read == value.as_number();
+    }
+    if (value.is_bool()) {
+        if (entry.is_bool()) return entry.as_bool() == value.as_bool();
+        return entry.is_text() && ascii_iequals(entry.as_text(), value.as_bool() ? "TRUE" : "FALSE");
+    }
+    if (value.is_text()) return entry.is_text() && ascii_iequals(entry.as_text(), value.as_text());
+    return false;
+}
+
+}  // namespace
+
+std::optional<std::size_t> validation_list_match(std::span<const Value> items, const Value& value,
+                                                 DateSystem date_system) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (list_entry_matches(items[i], value, date_system)) return i;
+    }
+    return std::nullopt;
 }
 
 std::optional<ValidationRejection> check_validation(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row,
@@ -115,7 +139,7 @@ std::optional<ValidationRejection> check_validation_rule(const Workbook& workboo
     switch (rule->kind) {
         case ValidationKind::List: {
             const auto items = validation_rule_list_items(eval, sheet, *rule);
-            pass = validation_list_match(items, input).has_value();
+            pass = validation_list_match(items, candidate, workbook.date_system).has_value();
             break;
         }
         case ValidationKind::Custom: {

@@ -4,11 +4,15 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <vector>
 
+#include "components/core/cell_input.h"
 #include "components/engine/tests/command_test_support.h"
 #include "components/engine/cmd/support/cells/cell_object_moves.h"
 #include "components/engine/cmd/support/cells/cell_scans.h"
 #include "components/engine/cmd/support/data/data_routines.h"
+#include "components/engine/cmd/support/data/validation_check.h"
 #include "components/engine/cmd/support/find/find_match.h"
 #include "components/engine/cmd/support/geometry/print_geometry.h"
 #include "components/engine/cmd/support/geometry/sizing.h"
@@ -367,6 +371,54 @@ TEST(DataRoutines, ForecastTimelineDatesStopAtTheFirstFailure) {
     const auto failed = forecast_timeline_dates(huge, 1, 5);
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.error(), 2u);
+}
+
+// Which entry of a list rule a value stands for: the one rule behind the
+// check of a typed entry and the entry a cell's drop-down opens on.
+// The entries a typed list gives (texts), then those a range gives (its
+// values as they are).
+std::vector<Value> list_rule_entries() {
+    return {Value::text("1.5"),     Value::text("low"),    Value::text("TRUE"),          Value::text("50%"),
+            Value::text("1/5/2024"), Value::number(3.25), Value::boolean(false),       Value::text("Mid"),
+            Value::error(CellError::NA), Value::text("#DIV/0!"), Value::number(45300)};
+}
+
+TEST(ListEntryMatch, TypedEntriesMatchByWhatTheCellWouldHold) {
+    const struct {
+        const char* typed;
+        std::optional<std::size_t> entry;
+    } cases[] = {
+        // Numbers by value, whatever form they are typed in.
+        {"1.5", 0}, {"1.50", 0}, {"1.5e0", 0}, {"1.51", std::nullopt}, {"0.5", 3}, {"50.0%", 3}, {"3.250", 5},
+        // Dates by their serial: a typed entry read as a date, a range's number.
+        {"2024-01-05", 4}, {"January 5, 2024", 4}, {"1/9/2024", 10},
+        // Texts by their bytes, ASCII case aside, not trimmed.
+        {"low", 1}, {"LOW", 1}, {"mid", 7}, {"'low", 1}, {" low", std::nullopt}, {"lo", std::nullopt},
+        // A text is a text: it matches a typed entry's text, never a number.
+        {"'1.5", 0}, {"'3.25", std::nullopt},
+        {"true", 2}, {"FALSE", 6},
+        // Errors and nothing match nothing, not even an error's own text.
+        {"#N/A", std::nullopt}, {"#DIV/0!", std::nullopt}, {"", std::nullopt},
+    };
+    const std::vector<Value> entries = list_rule_entries();
+    for (const auto& c : cases) {
+        const Value typed = parse_cell_input(c.typed, DateSystem::D1900).value;
+        EXPECT_EQ(validation_list_match(entries, typed, DateSystem::D1900), c.entry) << c.typed;
+    }
+}
+
+TEST(ListEntryMatch, CellValuesMatchWhateverTheyShow) {
+    const std::vector<Value> entries = list_rule_entries();
+    EXPECT_EQ(validation_list_match(entries, Value::number(1.5), DateSystem::D1900), 0u);
+    EXPECT_EQ(validation_list_match(entries, Value::number(45296), DateSystem::D1900), 4u);
+    EXPECT_EQ(validation_list_match(entries, Value::boolean(true), DateSystem::D1900), 2u);
+    EXPECT_EQ(validation_list_match(entries, Value(), DateSystem::D1900), std::nullopt);
+    // A typed date entry is read by the book's calendar.
+    EXPECT_EQ(validation_list_match(entries, Value::number(45296 - 1462), DateSystem::D1904), 4u);
+    EXPECT_EQ(validation_list_match(entries, Value::number(45296), DateSystem::D1904), std::nullopt);
+    // The first entry standing for the value is the one.
+    const std::vector<Value> twice = {Value::text("x"), Value::text("2"), Value::number(2)};
+    EXPECT_EQ(validation_list_match(twice, Value::number(2), DateSystem::D1900), 1u);
 }
 
 }  // namespace
