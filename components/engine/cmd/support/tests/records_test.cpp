@@ -15,7 +15,7 @@ namespace kg::sheet {
 namespace {
 
 // Sheet1 (active) with A1 = 5 and B2 = "=A1*2" showing 10; "My Data" with B2 = "east".
-Workbook two_sheets() {
+Workbook book_with_my_data() {
     Workbook wb = new_workbook();
     Sheet data;
     data.name = "My Data";
@@ -52,7 +52,7 @@ TEST(CommandRecords, SelectionStatsWriteNonFiniteAndMissingAsNull) {
 }
 
 TEST(CommandRecords, WatchEntriesFallBackToTheActiveSheetAndA1) {
-    const Workbook wb = two_sheets();
+    const Workbook wb = book_with_my_data();
     const std::vector<std::string> refs = {"B2", "'my data'!$B$2", "Nowhere!B2", "Sheet1!zz", "Sheet1!C3"};
     const kg::Json got = watch_entries_json(wb, refs);
     ASSERT_EQ(got.size(), refs.size());
@@ -69,7 +69,7 @@ TEST(CommandRecords, WatchEntriesFallBackToTheActiveSheetAndA1) {
 }
 
 TEST(CommandRecords, TracesAndErrorTextsNameSheetsByIndex) {
-    const Workbook wb = two_sheets();
+    const Workbook wb = book_with_my_data();
     const std::vector<Area> areas = {Area::of(1, RangeRef{{0, 0}, {4, 2}}), Area::of(7, RangeRef::cell({6, 1}))};
     EXPECT_EQ(precedent_ranges_json(wb, areas).dump(),
               R"([{"range":"A1:C5","sheet":"My Data"},{"range":"B7","sheet":null}])");

@@ -26,7 +26,7 @@ std::vector<std::string> block(const Engine& engine, std::uint32_t sheet, const 
 }
 
 // Sheet1 A1:B3 = 1..6, and a second sheet with A1:B3 = 10..60.
-Engine two_sheets() {
+Engine engine_of_two_sheets() {
     Engine engine = book({{"A1", "1"}, {"B1", "2"}, {"A2", "3"}, {"B2", "4"}, {"A3", "5"}, {"B3", "6"}});
     EXPECT_TRUE(run(engine, "home.insertSheet").ok());
     const char* cells[][2] = {{"A1", "10"}, {"B1", "20"}, {"A2", "30"}, {"B2", "40"}, {"A3", "50"}, {"B3", "60"}};
@@ -38,7 +38,7 @@ Engine two_sheets() {
 }
 
 TEST(Consolidate, ByPositionAcrossSheets) {
-    Engine engine = two_sheets();
+    Engine engine = engine_of_two_sheets();
     const std::string other = wb(engine).sheet(1).name;
     ASSERT_TRUE(execute_command(engine, "cell.set", kg::Json{{"cell", "E2"}, {"input", "=1+1"}}).ok());
     const CmdResult r = execute_command(
