@@ -37,40 +37,32 @@ def area(sheet, ref):
     return out
 
 
-def make(out_dir):
-    os.makedirs(out_dir, exist_ok=True)
-    office, ctx = bridge.connect()
-    try:
-        desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
-        doc = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (prop("Hidden", True),))
-        doc.Sheets.getByIndex(0).Name = "Ranges"
-        doc.Sheets.insertNewByName("Odd", 1)
-        doc.Sheets.insertNewByName("Plain", 2)
-        for i in range(3):
-            bridge.fill_cells(doc.Sheets.getByIndex(i), {"A1": 1, "B2": 0, "E5": "=A1*2"})
-        doc.Sheets.getByIndex(0).setPrintAreas((area(0, "A1:B3"), area(0, "D1:E5")))
-        doc.Sheets.getByIndex(2).setPrintAreas((area(2, "A1:B3"),))
-        styles = doc.StyleFamilies.getByName("PageStyles")
-        styles.getByName("Default").PrintGrid = True
-        odd = doc.createInstance("com.sun.star.style.PageStyle")
-        styles.insertByName("Odd", odd)
-        odd.PrintAnnotations = True
-        odd.PrintFormulas = True
-        odd.PrintZeroValues = False
-        odd.HeaderLeftMargin = 500  # 1/100 mm
-        odd.FooterRightMargin = 300
-        content = odd.RightPageHeaderContent
-        text = content.CenterText
-        cursor = text.createTextCursor()
-        text.insertString(cursor, "Bold", False)
-        cursor.gotoStart(False)
-        cursor.gotoEnd(True)
-        cursor.CharWeight = 150.0
-        odd.RightPageHeaderContent = content
-        doc.Sheets.getByIndex(1).PageStyle = "Odd"
-        bridge.store_and_close(doc, os.path.join(out_dir, "page_settings.ods"), "calc8")
-    finally:
-        bridge.end_office(office)
+def build(doc):
+    doc.Sheets.getByIndex(0).Name = "Ranges"
+    doc.Sheets.insertNewByName("Odd", 1)
+    doc.Sheets.insertNewByName("Plain", 2)
+    for i in range(3):
+        bridge.fill_cells(doc.Sheets.getByIndex(i), {"A1": 1, "B2": 0, "E5": "=A1*2"})
+    doc.Sheets.getByIndex(0).setPrintAreas((area(0, "A1:B3"), area(0, "D1:E5")))
+    doc.Sheets.getByIndex(2).setPrintAreas((area(2, "A1:B3"),))
+    styles = doc.StyleFamilies.getByName("PageStyles")
+    styles.getByName("Default").PrintGrid = True
+    odd = doc.createInstance("com.sun.star.style.PageStyle")
+    styles.insertByName("Odd", odd)
+    odd.PrintAnnotations = True
+    odd.PrintFormulas = True
+    odd.PrintZeroValues = False
+    odd.HeaderLeftMargin = 500  # 1/100 mm
+    odd.FooterRightMargin = 300
+    content = odd.RightPageHeaderContent
+    text = content.CenterText
+    cursor = text.createTextCursor()
+    text.insertString(cursor, "Bold", False)
+    cursor.gotoStart(False)
+    cursor.gotoEnd(True)
+    cursor.CharWeight = 150.0
+    odd.RightPageHeaderContent = content
+    doc.Sheets.getByIndex(1).PageStyle = "Odd"
 
 
 def features(doc):
@@ -84,4 +76,5 @@ def features(doc):
 
 
 if __name__ == "__main__":
-    bridge.make_or_report(make, features)
+    bridge.make_or_report(lambda out_dir: bridge.make_new_book(os.path.join(out_dir, "page_settings.ods"), build),
+                          features)
