@@ -471,8 +471,8 @@ PrintSettings ods_sheet_print_settings(OdsImportState& state, std::string_view s
     if (layout.across_first) formats::xlsx::push_import_warning(warnings, kPageOrderNotKept);
     if (layout.damaged) formats::xlsx::push_import_warning(warnings, kDamagedPageWarning);
     // What the sheet's page sets that its print settings cannot hold, once
-    // for each sheet printing so.
-    // A left or first page's header or footer prints only with the main one.
+    // for each sheet printing so (a left or first page's header or footer
+    // prints only with the main one).
     bool styled = false;
     for (std::size_t i = 0; i < parts.size(); ++i) styled = styled || (shown(i) && shown(i < 3 ? 0 : 3) && parts[i].styled);
     const std::pair<bool, std::string_view> dropped[] = {
