@@ -123,6 +123,21 @@ def store_and_close(doc, path, filter_name):
     doc.close(True)
 
 
+def make_new_book(path, build):
+    """A new Calc book, made by `build(doc)` in a private office, stored at
+    `path` as an OpenDocument spreadsheet (its folder made as needed)."""
+    import os
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+    office, ctx = connect()
+    try:
+        desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
+        doc = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (prop("Hidden", True),))
+        build(doc)
+        store_and_close(doc, path, "calc8")
+    finally:
+        end_office(office)
+
+
 def with_flat_rules(desktop, doc, folder, sheet_name, rules):
     """The conditional formats Calc's API cannot make (colour scales, data
     bars, icon sets, rules by rank, text or date): `doc` is stored as a flat

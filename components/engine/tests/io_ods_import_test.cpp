@@ -1252,7 +1252,7 @@ TEST(OdsImport, PageStylesArePrintSettings) {
         page_layout("pm2",
                     "fo:page-width=\"29.7cm\" fo:page-height=\"21cm\" style:print-orientation=\"landscape\" "
                     "fo:margin-top=\"2.5cm\" fo:margin-bottom=\"2cm\" fo:margin-left=\"1.27cm\" fo:margin-right=\"0.5in\" "
-                    "style:scale-to=\"85%\" style:table-centering=\"both\" style:print=\"charts grid headers\" "
+                    "style:scale-to=\"85%\" style:table-centering=\"both\" style:print=\"charts grid headers zero-values\" "
                     "style:first-page-number=\"3\"");
     // Regions with fields and an ampersand; paragraphs outside regions in
     // the centre; even pages with a header of their own and the footer
@@ -1453,6 +1453,105 @@ TEST(OdsImport, PageStyleFaultsAreNamed) {
         EXPECT_EQ(read->warnings.texts, (std::vector<std::string>{std::string(kDataOnlyNote), c.warning})) << c.properties;
         c.check(read->workbook.sheet(0).print);
     }
+}
+
+// What a sheet's page sets that its print settings have no place for is
+// named once for each sheet printing so; the same things at the values Calc
+// writes for a plain sheet are not.
+TEST(OdsImport, PageSettingsWithoutAPlaceAreNamed) {
+    // Calc's header and footer areas, set in from the sides by `sides`.
+    const auto layout = [](std::string_view properties, std::string_view sides = "fo:margin-left=\"0in\" fo:margin-right=\"0in\"") {
+        const std::string area = "<style:header-footer-properties fo:min-height=\"0.2953in\" " + std::string(sides) + "/>";
+        return "<style:page-layout style:name=\"pm1\"><style:page-layout-properties style:writing-mode=\"lr-tb\" " +
+               std::string(properties) + "/><style:header-style>" + area + "</style:header-style><style:footer-style>" +
+               area + "</style:footer-style></style:page-layout>"
+               "<style:style style:name=\"MT1\" style:family=\"text\"><style:text-properties fo:font-weight=\"bold\"/>"
+               "</style:style><style:style style:name=\"MT2\" style:family=\"text\"><style:text-properties/></style:style>";
+    };
+    // A master page of Calc's header and footer, `header` the header's paragraph, both
+    // shown or not by `display`.
+    const auto master = [](std::string_view header, std::string_view display = "true") {
+        return "<style:master-page style:name=\"Default\" style:page-layout-name=\"pm1\"><style:header style:display=\"" +
+               std::string(display) + "\"><text:p>" + std::string(header) +
+               "</text:p></style:header><style:header-left style:display=\"false\"/><style:footer style:display=\"" +
+               std::string(display) + "\"><text:p>Page <text:page-number>1</text:page-number></text:p>"
+               "</style:footer></style:master-page>";
+    };
+    const std::string plain_header = "<text:sheet-name>S</text:sheet-name>";
+    // The sheets' print ranges, each end naming its sheet ("S.A1:S.B3"); the
+    // warning after the sheet's name, none for no warning.
+    const struct {
+        std::string layouts, masters;
+        std::vector<std::string> ranges;
+        std::string warning;
+    } cases[] = {
+        // As Calc writes a plain sheet, and one printing its gridlines.
+        {layout(""), master(plain_header), {"A1:B3"}, ""},
+        {layout("style:print=\"charts drawings grid objects zero-values\""), master(plain_header), {"A1:B3"}, ""},
+        {layout("style:print=\"annotations charts drawings objects zero-values\""), master(plain_header), {},
+         "printing its cell notes is not kept"},
+        {layout("style:print=\"formulas zero-values\""), master(plain_header), {},
+         "printing formulas in place of their values is not kept"},
+        {layout("style:print=\"charts drawings objects\""), master(plain_header), {},
+         "printing zero values blank is not kept"},
+        {layout("", "fo:margin-left=\"0.5cm\" fo:margin-right=\"0in\""), master(plain_header), {},
+         "its header and footer side margins are not kept"},
+        // Side margins of areas that do not print change nothing.
+        {layout("", "fo:margin-left=\"0.5cm\""), master(plain_header, "false"), {}, ""},
+        {layout(""), master("<text:span text:style-name=\"MT1\">Bold</text:span> text"), {},
+         "the fonts of its header and footer texts are not kept"},
+        // A span whose style sets nothing, or names no style the book has.
+        {layout(""), master("<text:span text:style-name=\"MT2\">a</text:span><text:span text:style-name=\"T9\">b</text:span>"),
+         {}, ""},
+        {layout(""), master(plain_header), {"A1:B3", "D1:E5"},
+         "print ranges after the first were skipped"},
+    };
+    for (const auto& c : cases) {
+        std::string tables;
+        for (const std::string sheet : {"S", "T"}) {
+            std::string ranges;
+            for (const std::string& range : c.ranges)
+                ranges += (ranges.empty() ? "" : " ") + sheet + "." + range.substr(0, range.find(':')) + ":" + sheet + "." +
+                          range.substr(range.find(':') + 1);
+            tables += "<table:table table:name=\"" + sheet + "\"" +
+                      (ranges.empty() ? "" : " table:print-ranges=\"" + ranges + "\"") + "/>";
+        }
+        auto read = import_ods_workbook(ods_with_pages(tables, "", c.layouts, c.masters));
+        ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+        std::vector<std::string> want{std::string(kDataOnlyNote)};
+        if (!c.warning.empty()) want.insert(want.end(), {"sheet \"S\": " + c.warning, "sheet \"T\": " + c.warning});
+        EXPECT_EQ(read->warnings.texts, want) << c.layouts << "\n" << c.masters;
+        const std::optional<RangeRef> area = c.ranges.empty() ? std::nullopt : parse_range_ref(c.ranges[0]);
+        EXPECT_EQ(read->workbook.sheet(1).print.print_area, area) << c.masters;
+    }
+}
+
+// The book's default page layout: what each page layout starts from, and
+// the layout of a master page naming none.
+TEST(OdsImport, DefaultPageLayoutUnderliesPageLayouts) {
+    const std::string tables = "<table:table table:name=\"Own\"/><table:table table:name=\"Bare\" table:style-name=\"ta1\"/>";
+    const std::string table_styles = "<style:style style:name=\"ta1\" style:family=\"table\" style:master-page-name=\"Bare\"/>";
+    const std::string styles =
+        "<office:styles><style:default-page-layout><style:page-layout-properties fo:page-width=\"21cm\" "
+        "fo:page-height=\"29.7cm\" fo:margin-top=\"1in\" style:print=\"grid zero-values\"/></style:default-page-layout>"
+        "</office:styles><office:automatic-styles><style:page-layout style:name=\"pm1\"><style:page-layout-properties "
+        "fo:margin-top=\"0.5in\" style:print-orientation=\"landscape\"/></style:page-layout></office:automatic-styles>"
+        "<office:master-styles><style:master-page style:name=\"Default\" style:page-layout-name=\"pm1\"/>"
+        "<style:master-page style:name=\"Bare\"/></office:master-styles>";
+    auto read = import_ods_workbook(zip_of(ods_entries_with_styles(tables, table_styles, styles)));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    EXPECT_EQ(read->warnings.texts, std::vector<std::string>{std::string(kDataOnlyNote)});
+    const PrintSettings& own = read->workbook.sheet(0).print;
+    EXPECT_EQ(own.paper, "A4");
+    EXPECT_TRUE(own.gridlines);
+    EXPECT_EQ(own.margins.top, 0.5f);
+    EXPECT_EQ(own.orientation, PageOrientation::Landscape);
+    const PrintSettings& bare = read->workbook.sheet(1).print;
+    EXPECT_EQ(bare.paper, "A4");
+    EXPECT_TRUE(bare.gridlines);
+    EXPECT_EQ(bare.margins.top, 1.0f);
+    EXPECT_EQ(bare.margins.left, static_cast<float>(2 / 2.54));
+    EXPECT_EQ(bare.orientation, PageOrientation::Portrait);
 }
 
 }  // namespace

@@ -690,10 +690,20 @@ private:
         if (!style) return style.error();
         st.sheet = new_sheet(std::move(name));
         if (*style && st.hiding_table_styles.contains(**style)) st.sheet->visibility = SheetVisibility::Hidden;
-        st.sheet->print = ods_sheet_print_settings(st, *style);
+        const std::size_t warned = st.warnings.texts.size();
+        st.sheet->print = ods_sheet_print_settings(st, st.sheet->name, *style);
         auto ranges = ods_attribute(attributes, kTable, "print-ranges");
         if (!ranges) return ranges.error();
-        if (*ranges) st.sheet->print.print_area = ods_first_print_range(**ranges);
+        if (*ranges) {
+            // A sheet prints one area: the others are named, not kept.
+            const OdsPrintRanges read = ods_print_ranges(**ranges);
+            st.sheet->print.print_area = read.first;
+            if (read.more)
+                formats::xlsx::push_import_warning_owned(
+                    st.warnings, "sheet \"" + st.sheet->name + "\": print ranges after the first were skipped");
+        }
+        // What a linked file's cached sheet prints goes with the sheet.
+        if (st.sheet_named_as_link) st.warnings.texts.resize(warned);
         st.header_rows.reset();
         st.header_columns.reset();
         st.sheet_formatted_cells = 0;
@@ -990,6 +1000,7 @@ void read_ods_styles(OdsImportState& state, std::string_view styles) {
         state.open_style.reset();
         state.page_layouts.clear();
         state.master_pages.clear();
+        state.default_page_layout.reset();
         state.open_page_layout.reset();
         state.open_master_page.reset();
         formats::xlsx::push_import_warning(state.warnings, kStylesLostWarning);

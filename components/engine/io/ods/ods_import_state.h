@@ -240,11 +240,14 @@ struct OdsSheetView {
 // page properties set, the heights of its header and footer areas (inches,
 // their spacing from the body included), and what it sets that the
 // settings cannot hold or that could not be read, named when a sheet
-// prints with it.
+// prints with it: cell notes printed, formulas printed in place of their
+// values, zero values printed blank, header or footer areas set in from
+// the page's sides.
 struct OdsPageLayout {
     PrintSettings print;
     float header_height = 0, footer_height = 0;
     bool across_first = false, damaged = false;
+    bool prints_notes = false, prints_formulas = false, blank_zeros = false, areas_set_in = false;
     std::optional<std::pair<double, double>> unknown_paper;  // (width, height) in millimetres
 };
 
@@ -253,6 +256,7 @@ struct OdsPageLayout {
 // paragraphs outside any region, which print in the centre.
 struct OdsHeaderFooter {
     bool present = false, shown = true;
+    bool styled = false;  // a paragraph or span of it sets a look, which header codes here do not keep
     std::array<std::string, 3> regions;
     std::string direct;
 };
@@ -357,6 +361,11 @@ struct OdsImportState {
     std::map<std::string, std::string, std::less<>> table_master_pages;
     std::optional<std::pair<std::string, OdsPageLayout>> open_page_layout;
     std::size_t open_page_layout_depth = 0;
+    // The book's default page layout (style:default-page-layout): what each
+    // page layout starts from, and the layout of a master page naming none
+    // or one the book lacks. The open layout is that default.
+    std::optional<OdsPageLayout> default_page_layout;
+    bool open_page_layout_is_default = false;
     bool page_area_is_footer = false;  // in the open layout's footer-style
     std::optional<OdsOpenMasterPage> open_master_page;
     std::uint64_t page_text_bytes = 0;  // of headers and footers, at most 16 MiB
@@ -392,14 +401,21 @@ OdsStatus read_ods_page_element(OdsImportState& state, std::string_view ns, std:
                                 const std::vector<formats::opc::XmlEventAttribute>& attributes, std::size_t depth);
 void read_ods_page_text(OdsImportState& state, std::string_view text, std::size_t depth);
 void close_ods_page_element(OdsImportState& state, std::size_t depth);
-// The print settings of a sheet whose table style is `table_style`: its
-// master page's (the "Default" one without), with what they cannot hold
-// named in warnings; the defaults when the book has no such page.
-PrintSettings ods_sheet_print_settings(OdsImportState& state, std::optional<std::string_view> table_style);
+// The print settings of sheet `sheet_name` whose table style is
+// `table_style`: its master page's (the "Default" one without), with what
+// they cannot hold named in warnings; the defaults when the book has no
+// such page.
+PrintSettings ods_sheet_print_settings(OdsImportState& state, std::string_view sheet_name,
+                                       std::optional<std::string_view> table_style);
 // The first range of a sheet's print ranges (table:print-ranges:
 // "Data.A1:Data.H14 'Q1 ''data'' x'.A1", each end naming its sheet),
-// without its sheet; none when it does not read.
-std::optional<RangeRef> ods_first_print_range(std::string_view text);
+// without its sheet, none when it does not read; and whether other ranges
+// follow it.
+struct OdsPrintRanges {
+    std::optional<RangeRef> first;
+    bool more = false;
+};
+OdsPrintRanges ods_print_ranges(std::string_view text);
 
 // ---- cell and number styles (ods_styles.cpp)
 // An element of a style (style:*, number:*) opening at `depth`; `named`

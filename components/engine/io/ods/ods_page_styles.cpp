@@ -4,7 +4,7 @@
 // and footers, read into the print settings of each sheet whose table
 // style names its master page. Header and footer texts become the header
 // codes the print settings keep ("&LSales&CPage &P of &N"). And the print
-// range a sheet names.
+// ranges a sheet names.
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -194,8 +194,14 @@ OdsStatus read_page_layout_properties(OdsPageLayout& layout, const Attributes& a
         p.fit_to = std::pair{std::uint16_t{1}, static_cast<std::uint16_t>(*total)};
     }
     if (*print) {
-        // Space-separated words: "grid" the gridlines, "headers" the
-        // column and row headings.
+        // Space-separated words of what prints: "grid" the gridlines,
+        // "headers" the column and row headings, "annotations" cell notes,
+        // "formulas" formulas in place of their values, "zero-values" zeros
+        // (left out, they print blank). Charts, drawings and objects are
+        // not read, so whether they print changes nothing.
+        p.gridlines = p.headings = false;
+        layout.prints_notes = layout.prints_formulas = false;
+        layout.blank_zeros = true;
         std::string_view words = **print;
         while (!words.empty()) {
             const std::size_t start = words.find_first_not_of(' ');
@@ -205,6 +211,9 @@ OdsStatus read_page_layout_properties(OdsPageLayout& layout, const Attributes& a
             words.remove_prefix(word.size());
             if (word == "grid") p.gridlines = true;
             if (word == "headers") p.headings = true;
+            if (word == "annotations") layout.prints_notes = true;
+            if (word == "formulas") layout.prints_formulas = true;
+            if (word == "zero-values") layout.blank_zeros = false;
         }
     }
     p.center_h = *centring == "horizontal" || *centring == "both";
@@ -215,14 +224,32 @@ OdsStatus read_page_layout_properties(OdsPageLayout& layout, const Attributes& a
     return {};
 }
 
-// The height of a header or footer area: its least or fixed height.
-OdsStatus read_header_footer_height(float& height, bool& damaged, const Attributes& attributes) {
+// A header or footer area: its height, the least or fixed one, and whether
+// it is set in from the page's sides (a sheet's header and footer span the
+// page within its margins).
+OdsStatus read_header_footer_area(OdsPageLayout& layout, bool footer, const Attributes& attributes) {
     auto least = ods_attribute(attributes, kFo, "min-height");
     if (!least) return least.error();
     auto fixed = ods_attribute(attributes, kSvg, "height");
     if (!fixed) return fixed.error();
-    height = inches(*least ? *least : *fixed, damaged).value_or(0.0f);
+    auto left = ods_attribute(attributes, kFo, "margin-left");
+    if (!left) return left.error();
+    auto right = ods_attribute(attributes, kFo, "margin-right");
+    if (!right) return right.error();
+    (footer ? layout.footer_height : layout.header_height) = inches(*least ? *least : *fixed, layout.damaged).value_or(0.0f);
+    for (const std::optional<std::string_view> side : {*left, *right})
+        if (inches(side, layout.damaged).value_or(0.0f) > 0) layout.areas_set_in = true;
     return {};
+}
+
+// Whether the paragraph or span style an element names sets a look.
+Result<bool, SpreadsheetFileError> sets_look(const OdsImportState& state, bool paragraph, const Attributes& attributes) {
+    auto style = ods_attribute(attributes, kText, "style-name");
+    if (!style) return style.error();
+    if (!*style) return false;
+    const auto& looks = paragraph ? state.paragraph_looks : state.text_looks;
+    const auto it = looks.find(**style);
+    return it != looks.end() && !it->second.sets_nothing();
 }
 
 // The header codes of a header or footer: its regions as the left, centre
@@ -269,6 +296,9 @@ OdsStatus read_ods_page_element(OdsImportState& state, std::string_view ns, std:
                     open.paragraphs = 0;
                 }
             } else if (ns == kText && local == "p" && depth == (open.region ? *open.region_depth : *open.part_depth) + 1) {
+                auto styled = sets_look(state, true, attributes);
+                if (!styled) return styled.error();
+                if (*styled) open.page.parts[*open.part].styled = true;
                 if (open.paragraphs++ > 0) put_text(state, open, "\n");
                 open.paragraph_depth = depth;
                 open.pending_space = open.has_content = false;
@@ -276,7 +306,11 @@ OdsStatus read_ods_page_element(OdsImportState& state, std::string_view ns, std:
             return {};
         }
         if (open.field_depth || ns != kText) return {};
-        if (local == "s") {
+        if (local == "span") {
+            auto styled = sets_look(state, false, attributes);
+            if (!styled) return styled.error();
+            if (*styled) open.page.parts[*open.part].styled = true;
+        } else if (local == "s") {
             auto c = ods_attribute(attributes, kText, "c");
             if (!c) return c.error();
             bool damaged = false;
@@ -308,19 +342,25 @@ OdsStatus read_ods_page_element(OdsImportState& state, std::string_view ns, std:
         if (depth == from + 1 && (local == "header-style" || local == "footer-style"))
             state.page_area_is_footer = local == "footer-style";
         if (depth == from + 2 && local == "header-footer-properties")
-            return read_header_footer_height(state.page_area_is_footer ? layout.footer_height : layout.header_height,
-                                             layout.damaged, attributes);
+            return read_header_footer_area(layout, state.page_area_is_footer, attributes);
         return {};
     }
     if (ns != kStyle) return {};
+    if (local == "default-page-layout") {
+        state.open_page_layout.emplace(std::string(), calc_page_layout());
+        state.open_page_layout_depth = depth;
+        state.open_page_layout_is_default = true;
+        return {};
+    }
     if (local == "page-layout" || local == "master-page") {
         auto name = ods_attribute(attributes, kStyle, "name");
         if (!name) return name.error();
         if (!*name) return {};
         if (local == "page-layout") {
             if (state.page_layouts.size() >= kMaxStyles) return {};
-            state.open_page_layout.emplace(std::string(**name), calc_page_layout());
+            state.open_page_layout.emplace(std::string(**name), state.default_page_layout.value_or(calc_page_layout()));
             state.open_page_layout_depth = depth;
+            state.open_page_layout_is_default = false;
             return {};
         }
         if (state.master_pages.size() >= kMaxStyles) return {};
@@ -376,19 +416,25 @@ void close_ods_page_element(OdsImportState& state, std::size_t depth) {
         return;
     }
     if (state.open_page_layout && state.open_page_layout_depth == depth) {
-        state.page_layouts.insert_or_assign(std::move(state.open_page_layout->first), std::move(state.open_page_layout->second));
+        if (state.open_page_layout_is_default)
+            state.default_page_layout = std::move(state.open_page_layout->second);
+        else
+            state.page_layouts.insert_or_assign(std::move(state.open_page_layout->first),
+                                                std::move(state.open_page_layout->second));
         state.open_page_layout.reset();
     }
 }
 
-PrintSettings ods_sheet_print_settings(OdsImportState& state, std::optional<std::string_view> table_style) {
+PrintSettings ods_sheet_print_settings(OdsImportState& state, std::string_view sheet_name,
+                                       std::optional<std::string_view> table_style) {
     std::string_view master = "Default";
     if (table_style)
         if (auto it = state.table_master_pages.find(*table_style); it != state.table_master_pages.end()) master = it->second;
     const auto page = state.master_pages.find(master);
     if (page == state.master_pages.end()) return default_print_settings();
     const auto found = state.page_layouts.find(page->second.layout);
-    const OdsPageLayout layout = found != state.page_layouts.end() ? found->second : calc_page_layout();
+    const OdsPageLayout layout =
+        found != state.page_layouts.end() ? found->second : state.default_page_layout.value_or(calc_page_layout());
     PrintSettings p = layout.print;
     const auto& parts = page->second.parts;
     const auto shown = [&](std::size_t i) { return parts[i].present && parts[i].shown; };
@@ -424,6 +470,21 @@ PrintSettings ods_sheet_print_settings(OdsImportState& state, std::optional<std:
     if (cut) formats::xlsx::push_import_warning(warnings, kLongHeaderWarning);
     if (layout.across_first) formats::xlsx::push_import_warning(warnings, kPageOrderNotKept);
     if (layout.damaged) formats::xlsx::push_import_warning(warnings, kDamagedPageWarning);
+    // What the sheet's page sets that its print settings cannot hold, once
+    // for each sheet printing so (a left or first page's header or footer
+    // prints only with the main one).
+    bool styled = false;
+    for (std::size_t i = 0; i < parts.size(); ++i) styled = styled || (shown(i) && shown(i < 3 ? 0 : 3) && parts[i].styled);
+    const std::pair<bool, std::string_view> dropped[] = {
+        {layout.prints_notes, "printing its cell notes is not kept"},
+        {layout.prints_formulas, "printing formulas in place of their values is not kept"},
+        {layout.blank_zeros, "printing zero values blank is not kept"},
+        {styled, "the fonts of its header and footer texts are not kept"},
+        {layout.areas_set_in && (shown(0) || shown(3)), "its header and footer side margins are not kept"},
+    };
+    for (const auto& [lost, what] : dropped)
+        if (lost)
+            formats::xlsx::push_import_warning_owned(warnings, "sheet \"" + std::string(sheet_name) + "\": " + std::string(what));
     if (layout.unknown_paper) {
         const auto mm = [](double v) { return std::to_string(std::lround(v)); };
         formats::xlsx::push_import_warning_owned(
@@ -433,13 +494,13 @@ PrintSettings ods_sheet_print_settings(OdsImportState& state, std::optional<std:
     return p;
 }
 
-std::optional<RangeRef> ods_first_print_range(std::string_view text) {
+OdsPrintRanges ods_print_ranges(std::string_view text) {
     const std::size_t start = text.find_first_not_of(' ');
-    if (start == std::string_view::npos) return std::nullopt;
+    if (start == std::string_view::npos) return {};
     // Each end's address after its sheet's name (quoted with doubled quotes),
     // without the dollars of absolute references.
     std::string cells, end;
-    bool quoted = false;
+    bool quoted = false, more = false;
     for (std::size_t i = start; i < text.size(); ++i) {
         const char c = text[i];
         if (quoted) {
@@ -449,13 +510,16 @@ std::optional<RangeRef> ods_first_print_range(std::string_view text) {
             }
             continue;
         }
-        if (c == ' ') break;
+        if (c == ' ') {
+            more = text.find_first_not_of(' ', i) != std::string_view::npos;
+            break;
+        }
         if (c == '\'') quoted = true;
         else if (c == '.') end.clear();
         else if (c == ':') cells += std::exchange(end, {}) + ":";
         else if (c != '$') end += c;
     }
-    return parse_range_ref(cells + end);
+    return {parse_range_ref(cells + end), more};
 }
 
 }  // namespace kg::sheet::io::ods

@@ -1,0 +1,44 @@
+# An OpenDocument book made by LibreOffice Calc (scripts/calc_ods_page_settings.py:
+# a sheet printing two ranges, one whose page prints notes and formulas,
+# leaves zeros blank, sets its header and footer in from the sides and
+# writes its header in bold, and a plain sheet printing one range): kg-sheet
+# names each setting its sheets' print settings cannot hold, once for the
+# sheet printing so, and nothing for the plain sheet, and Calc finds the
+# first print range of each sheet in kg-sheet's conversion.
+require_calc_bridge("the Calc check of an OpenDocument book's page settings")
+
+get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
+file(REMOVE_RECURSE made)
+file(REMOVE ours.xlsx book.calc.json ours.calc.json)
+execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_ods_page_settings.py" make made
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
+if(NOT rc EQUAL 0 OR NOT EXISTS made/page_settings.ods)
+  message(FATAL_ERROR "Calc could not make the book: exit ${rc}\n${out}\n${err}")
+endif()
+
+set(_w "kg-sheet: warning: ")
+set(_odd "${_w}sheet \"Odd\": ")
+expect_run(ARGS convert made/page_settings.ods ours.xlsx EXIT 0 STDOUT "\"sheets\": 3"
+           STDERR "^${_w}ODS data-only import: [^\n]*\n${_w}sheet \"Ranges\": print ranges after the first were skipped\n\
+${_odd}printing its cell notes is not kept\n${_odd}printing formulas in place of their values is not kept\n\
+${_odd}printing zero values blank is not kept\n${_odd}the fonts of its header and footer texts are not kept\n\
+${_odd}its header and footer side margins are not kept\n$")
+
+execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_ods_page_settings.py" made/page_settings.ods book.calc.json -
+                        ours.xlsx ours.calc.json
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
+if(NOT rc EQUAL 0 OR NOT EXISTS book.calc.json OR NOT EXISTS ours.calc.json)
+  message(FATAL_ERROR "Calc could not read the books: exit ${rc}\n${out}\n${err}")
+endif()
+file(READ book.calc.json _made)
+string(JSON _second GET "${_made}" sheets 0 print_ranges 1)
+if(NOT _second STREQUAL "D1:E5")
+  message(FATAL_ERROR "Calc did not make the book the test expects:\n${_made}")
+endif()
+# Each sheet's first range is its print area; the second range is the one lost.
+string(JSON _want SET "${_made}" sheets 0 print_ranges "[\"A1:B3\"]")
+file(READ ours.calc.json _found)
+string(JSON _same EQUAL "${_found}" "${_want}")
+if(NOT _same)
+  message(FATAL_ERROR "Calc finds other print ranges in ours.xlsx:\n${_found}\nexpected\n${_want}")
+endif()
