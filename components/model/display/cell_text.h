@@ -61,17 +61,31 @@ bool text_wraps(const Alignment& align);
 // height / |sin|. Never below 0; a text turned by less than a degree is
 // taken as turned by one.
 double turned_line_length(double height, double width, int rotation, double stack);
+// A wrapped turned text's block as laid out at a line length: how deep its
+// lines stack across the turn, and how wide and how tall it stands once
+// turned, as it is drawn (its lines as long as they came out, which may be
+// well short of the length asked for, a line breaking before the word that
+// would pass it, or past it, a word too long to break).
+struct TurnedBlock {
+    double depth = 0;
+    double wide = 0;
+    double tall = 0;
+};
+// The block of lines drawn as one box, its longest line `longest` along
+// the turn and its lines stacked `depth` deep across it, turned by
+// `rotation` degrees (a text turned by less than a degree as by one).
+TurnedBlock turned_box(double longest, double depth, int rotation);
 // The line length a wrapped turned text is laid out with so that its block
 // fits its room, as turned_line_length gives it: from a lone line, each
-// round lays the lines out at the length found (`stack_depth(length)`, the
-// depth of their stack) and, while that block stands out of the room,
-// shortens the lines for the deeper stack, never below `shortest`. When no
-// length lets the block fit (its stack would outgrow the room however short
-// its lines), the length whose block stands least out of it, the first
-// found of equals. At most eight rounds; the last call of `stack_depth` is
-// at the length returned, so a caller may keep the lines that call laid out.
+// round lays the lines out at the length found (`lay_out(length)`) and,
+// while that block as drawn stands out of the room, shortens the lines for
+// the deeper stack, never below `shortest`. When no length lets the block
+// fit (its stack would outgrow the room however short its lines), the
+// length whose block stands least out of it, the first found of equals. At
+// most eight rounds; the last call of `lay_out` is at the length returned,
+// so a caller may keep the lines that call laid out.
 double fitted_turned_line_length(double height, double width, int rotation, double shortest,
-                                 const std::function<double(double)>& stack_depth);
+                                 const std::function<TurnedBlock(double)>& lay_out);
 // The room a text on one line has along the way it is drawn, in a room
 // `width` wide and `height` tall (its cell's, less the insets): a level
 // text's is the width; a turned line's is as long as a lone line may be

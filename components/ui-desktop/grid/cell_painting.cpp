@@ -615,7 +615,7 @@ void paint_rotated_text(const toolkit::Painter& painter, const std::string& text
     std::vector<LaidRuns::Piece> shown;
     if (pieces) shown = pieces_within(*pieces, 0, text.size());
     // Lays the text out with lines at most `length` long (one line when it
-    // does not wrap); the depth of its lines' stack.
+    // does not wrap); its box once turned.
     const auto lay_out = [&](double length) {
         size = {};
         if (pieces) {
@@ -638,7 +638,7 @@ void paint_rotated_text(const toolkit::Painter& painter, const std::string& text
             laid = ctx.layout_text(text, font, options);
             if (laid) size = laid->size();
         }
-        return size.height;
+        return turned_box(size.width, size.height, rotation);
     };
     if (wrap) {
         options.wrap = true;

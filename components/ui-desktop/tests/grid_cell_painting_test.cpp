@@ -388,9 +388,9 @@ TEST(CellPainting, TurnedAndWrappedTextsLeaveTheIconItsRoom) {
     Book book;
     book.set("B2", "1").set("B3", "2").set("B4", "3");
     book.run("selection.set", R"({"range":"B2:B4"})").run("home.numberFormat", R"({"code":"0\" apples and pears\""})");
-    book.run("home.rowHeight", R"({"height":80})").run("home.columnWidth", R"({"width":100})");
-    // Tall enough for B2's number to stand whole.
-    book.run("home.rowHeight", R"({"rows":"2:2","height":120})");
+    // Tall enough for B2's number to stand whole; B3's wrapped lines, shorter
+    // than the length they may take, fit beside the icon once turned.
+    book.run("home.rowHeight", R"({"height":120})").run("home.columnWidth", R"({"width":100})");
     book.run("home.conditionalFormat", R"({"range":"B2:B4","rule":{"type":"iconSet"}})");
     book.run("home.formatCells", R"({"range":"B2","style":{"align":{"rotation":90,"h":"Left"}}})");
     book.run("home.formatCells", R"({"range":"B3","style":{"align":{"rotation":45,"h":"Left","wrap":true}}})");

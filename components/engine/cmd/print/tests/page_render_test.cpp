@@ -969,7 +969,9 @@ TEST(PageRender, TurnedTextsLeaveTheIconItsRoom) {
         Sheet& sheet = *wb.sheet_mut(0);
         sheet.right_to_left = mirrored;
         sheet.cols[0].size = 100.0f;
-        for (std::uint32_t r = 0; r < 3; ++r) sheet.rows[r].size = 90.0f;
+        // Tall enough for the wrapped lines of A2, shorter than the length
+        // they may take, to fit beside the icon once turned.
+        for (std::uint32_t r = 0; r < 3; ++r) sheet.rows[r].size = 120.0f;
         CondFormat icons;
         icons.ranges = {*parse_range_ref("A1:A3")};
         icons.rule.kind = CfRuleKind::IconSet;
@@ -984,6 +986,7 @@ TEST(PageRender, TurnedTextsLeaveTheIconItsRoom) {
         std::vector<std::pair<float, float>> icon_x;
         struct Ink {
             float lo_x = 1e9f, hi_x = -1e9f;
+            pdf::PdfRecordedClip cell;
         };
         std::vector<Ink> texts;
         for (const auto& call : recorder.calls()) {
@@ -991,7 +994,7 @@ TEST(PageRender, TurnedTextsLeaveTheIconItsRoom) {
                 const auto& p = path->points;
                 icon_x.emplace_back(std::min({p[0].x, p[1].x, p[2].x}), std::max({p[0].x, p[1].x, p[2].x}));
             }
-            if (std::holds_alternative<pdf::PdfRecordedClip>(call)) texts.emplace_back();
+            if (const auto* clip = std::get_if<pdf::PdfRecordedClip>(&call)) texts.push_back(Ink{1e9f, -1e9f, *clip});
             const auto* t = std::get_if<pdf::PdfRecordedText>(&call);
             if (!t || t->angle == 0 || texts.empty()) continue;
             const float width = pdf::drawn_text_width(pdf::PdfTextFont(t->font, t->face), t->text, t->size);
@@ -1008,6 +1011,8 @@ TEST(PageRender, TurnedTextsLeaveTheIconItsRoom) {
         for (std::size_t i = 0; i < 3; ++i) {
             if (mirrored) EXPECT_LE(texts[i].hi_x, icon_x[i].first) << "row " << i + 1;
             else EXPECT_GE(texts[i].lo_x, icon_x[i].second) << "row " << i + 1;
+            EXPECT_GE(texts[i].lo_x, texts[i].cell.x) << "row " << i + 1;
+            EXPECT_LE(texts[i].hi_x, texts[i].cell.x + texts[i].cell.w) << "row " << i + 1;
         }
     }
 }
