@@ -88,7 +88,7 @@ std::size_t fill_copies(double room, double each) {
 }
 
 bool text_shrinks_to_fit(const Alignment& align, bool format_fill) {
-    return align.shrink && !format_fill && align.h != HAlign::Fill;
+    return align.shrink && align.rotation == 0 && !format_fill && align.h != HAlign::Fill;
 }
 
 bool text_wraps(const Alignment& align) { return align.wrap || align.h == HAlign::Justify; }

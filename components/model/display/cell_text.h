@@ -42,9 +42,10 @@ std::size_t fill_copies(double room, double each);
 // column of Calibri 11 holds eight digits, as spreadsheet users expect.
 constexpr double kCellTextInset = 2;
 // Whether a one-line text wider than its cell's room is drawn smaller to fit
-// it: shrink is on, and neither the number format's fill nor fill alignment
-// repeats a character into the room (such a text keeps its size and its
-// repeated character takes what room is left).
+// it, on screen and on paper alike: shrink is on, the text is level (a
+// turned or stacked one keeps its size), and neither the number format's
+// fill nor fill alignment repeats a character into the room (such a text
+// keeps its size and its repeated character takes what room is left).
 bool text_shrinks_to_fit(const Alignment& align, bool format_fill);
 // Whether a cell's text is broken into lines to fit its room: wrap is on, or
 // the text is justified (a justified text wraps as a wrapped one does, on
@@ -97,7 +98,9 @@ double drawn_line_room(int rotation, double width, double height);
 // drawn (a level or turned line's width, a stacked text's letters one under
 // another), against that room (drawn_line_room). The room the "#"s then
 // fill; none when the number fits, as a turned number does that fits the
-// height of its cell however narrow the column.
+// height of its cell however narrow the column. Whatever its alignment: a
+// number filling its cell (fill alignment) is drawn from the left as a
+// left-aligned one, and cut at the cell's edge it would read as another.
 std::optional<double> number_hash_room(int rotation, double length, double width, double height);
 // How many letters the longest column of a stacked text holds: a line feed
 // starts the next column; carriage returns are not drawn.

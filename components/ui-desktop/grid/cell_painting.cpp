@@ -912,7 +912,7 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         };
 
         if (stacked || rotation != 0) {
-            if (numeric && a != HAlign::Fill) hash_standing_number(b, st, cell, avail, {w0, pitch}, font, color, text, runs);
+            if (numeric) hash_standing_number(b, st, cell, avail, {w0, pitch}, font, color, text, runs);
             paint_standing_text(texts, runs.get(), text, font, st, color, wb.theme, px_per_point, a, cell, text_left,
                                 right_limit, p, indent, sc, s.right_to_left,
                                 [&](double width, double& left, double& right) { run_over(width, left, right, false); });
@@ -965,7 +965,7 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
                 height = laid ? laid->size().height : font.size;
             }
         } else if (const auto room = number_hash_room(rotation, width, avail - 2 * p, cell.height - 2 * p);
-                   numeric && a != HAlign::Fill && room) {
+                   numeric && room) {
             text.assign(static_cast<std::size_t>(std::max(1.0, std::floor(*room / w0))), '#');
             if (whole_script) runs = whole_text_run(text);
             if (whole_script) laid_runs = lay_out_runs(ctx, *runs, st.font, color, wb.theme, text.size(), px_per_point);
