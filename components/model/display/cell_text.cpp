@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "components/core/cell_input.h"
 #include "components/core/date_serial.h"
@@ -87,49 +88,62 @@ std::size_t fill_copies(double room, double each) {
 }
 
 bool text_shrinks_to_fit(const Alignment& align, bool format_fill) {
-    return align.shrink && !format_fill && align.h != HAlign::Fill;
+    return align.shrink && align.rotation == 0 && !format_fill && align.h != HAlign::Fill;
 }
 
 bool text_wraps(const Alignment& align) { return align.wrap || align.h == HAlign::Justify; }
 
-double turned_line_length(double height, double width, int rotation, double stack) {
+namespace {
+
+// The sine and cosine of a text's turn, by their size: a turn of less than
+// a degree as one of a degree, an upright one's cosine exactly 0.
+std::pair<double, double> turn_sine_cosine(int rotation) {
     constexpr double kDegree = 0.017453292519943295;
     const double turn = std::clamp(std::abs(rotation), 1, 90) * kDegree;
-    const double sn = std::sin(turn), cs = std::abs(rotation) >= 90 ? 0.0 : std::cos(turn);
+    return {std::sin(turn), std::abs(rotation) >= 90 ? 0.0 : std::cos(turn)};
+}
+
+}  // namespace
+
+double turned_line_length(double height, double width, int rotation, double stack) {
+    const auto [sn, cs] = turn_sine_cosine(rotation);
     stack = std::max(stack, 0.0);
     double length = (std::max(height, 0.0) - stack * cs) / sn;
     if (cs > 0) length = std::min(length, (std::max(width, 0.0) - stack * sn) / cs);
     return std::max(length, 0.0);
 }
 
+TurnedBlock turned_box(double longest, double depth, int rotation) {
+    const auto [sn, cs] = turn_sine_cosine(rotation);
+    return {depth, longest * cs + depth * sn, longest * sn + depth * cs};
+}
+
 double fitted_turned_line_length(double height, double width, int rotation, double shortest,
-                                 const std::function<double(double)>& stack_depth) {
+                                 const std::function<TurnedBlock(double)>& lay_out) {
     constexpr int kRounds = 8;
-    constexpr double kDegree = 0.017453292519943295;
-    const double turn = std::clamp(std::abs(rotation), 1, 90) * kDegree;
-    const double sn = std::sin(turn), cs = std::abs(rotation) >= 90 ? 0.0 : std::cos(turn);
-    // How far the block of lines `length` long, `stack` deep, reaches out
-    // of the room once turned (not above 0 when it fits).
-    const auto overreach = [&](double length, double stack) {
-        const double tall = length * sn + stack * cs - height;
-        return cs > 0 ? std::max(tall, length * cs + stack * sn - width) : tall;
+    // How far a block reaches out of the room (not above 0 when it fits).
+    // An upright text's lines are the height long: its stack only ever
+    // widens, and is not held to the width.
+    const bool upright = std::abs(rotation) >= 90;
+    const auto overreach = [&](const TurnedBlock& block) {
+        return upright ? block.tall - height : std::max(block.tall - height, block.wide - width);
     };
     double length = std::max(turned_line_length(height, width, rotation, 0), shortest);
-    double stack = stack_depth(length);
-    double best = length, least = overreach(length, stack);
+    TurnedBlock block = lay_out(length);
+    double best = length, least = overreach(block);
     for (int round = 1; round < kRounds && least > 0; ++round) {
-        const double shorter = std::max(turned_line_length(height, width, rotation, stack), shortest);
+        const double shorter = std::max(turned_line_length(height, width, rotation, block.depth), shortest);
         if (shorter >= length) break;
         length = shorter;
-        stack = stack_depth(length);
+        block = lay_out(length);
         // Past the length whose block stands least out of the room, shorter
         // lines only stack deeper: the text cannot fit its cell whole, and
         // is shown with the lines that leave least of it out.
-        const double out = overreach(length, stack);
+        const double out = overreach(block);
         if (out >= least) break;
         best = length, least = out;
     }
-    if (length != best) stack_depth(best);
+    if (length != best) lay_out(best);
     return best;
 }
 

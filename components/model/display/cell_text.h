@@ -42,9 +42,10 @@ std::size_t fill_copies(double room, double each);
 // column of Calibri 11 holds eight digits, as spreadsheet users expect.
 constexpr double kCellTextInset = 2;
 // Whether a one-line text wider than its cell's room is drawn smaller to fit
-// it: shrink is on, and neither the number format's fill nor fill alignment
-// repeats a character into the room (such a text keeps its size and its
-// repeated character takes what room is left).
+// it, on screen and on paper alike: shrink is on, the text is level (a
+// turned or stacked one keeps its size), and neither the number format's
+// fill nor fill alignment repeats a character into the room (such a text
+// keeps its size and its repeated character takes what room is left).
 bool text_shrinks_to_fit(const Alignment& align, bool format_fill);
 // Whether a cell's text is broken into lines to fit its room: wrap is on, or
 // the text is justified (a justified text wraps as a wrapped one does, on
@@ -61,17 +62,31 @@ bool text_wraps(const Alignment& align);
 // height / |sin|. Never below 0; a text turned by less than a degree is
 // taken as turned by one.
 double turned_line_length(double height, double width, int rotation, double stack);
+// A wrapped turned text's block as laid out at a line length: how deep its
+// lines stack across the turn, and how wide and how tall it stands once
+// turned, as it is drawn (its lines as long as they came out, which may be
+// well short of the length asked for, a line breaking before the word that
+// would pass it, or past it, a word too long to break).
+struct TurnedBlock {
+    double depth = 0;
+    double wide = 0;
+    double tall = 0;
+};
+// The block of lines drawn as one box, its longest line `longest` along
+// the turn and its lines stacked `depth` deep across it, turned by
+// `rotation` degrees (a text turned by less than a degree as by one).
+TurnedBlock turned_box(double longest, double depth, int rotation);
 // The line length a wrapped turned text is laid out with so that its block
 // fits its room, as turned_line_length gives it: from a lone line, each
-// round lays the lines out at the length found (`stack_depth(length)`, the
-// depth of their stack) and, while that block stands out of the room,
-// shortens the lines for the deeper stack, never below `shortest`. When no
-// length lets the block fit (its stack would outgrow the room however short
-// its lines), the length whose block stands least out of it, the first
-// found of equals. At most eight rounds; the last call of `stack_depth` is
-// at the length returned, so a caller may keep the lines that call laid out.
+// round lays the lines out at the length found (`lay_out(length)`) and,
+// while that block as drawn stands out of the room, shortens the lines for
+// the deeper stack, never below `shortest`. When no length lets the block
+// fit (its stack would outgrow the room however short its lines), the
+// length whose block stands least out of it, the first found of equals. At
+// most eight rounds; the last call of `lay_out` is at the length returned,
+// so a caller may keep the lines that call laid out.
 double fitted_turned_line_length(double height, double width, int rotation, double shortest,
-                                 const std::function<double(double)>& stack_depth);
+                                 const std::function<TurnedBlock(double)>& lay_out);
 // The room a text on one line has along the way it is drawn, in a room
 // `width` wide and `height` tall (its cell's, less the insets): a level
 // text's is the width; a turned line's is as long as a lone line may be
@@ -83,7 +98,9 @@ double drawn_line_room(int rotation, double width, double height);
 // drawn (a level or turned line's width, a stacked text's letters one under
 // another), against that room (drawn_line_room). The room the "#"s then
 // fill; none when the number fits, as a turned number does that fits the
-// height of its cell however narrow the column.
+// height of its cell however narrow the column. Whatever its alignment: a
+// number filling its cell (fill alignment) is drawn from the left as a
+// left-aligned one, and cut at the cell's edge it would read as another.
 std::optional<double> number_hash_room(int rotation, double length, double width, double height);
 // How many letters the longest column of a stacked text holds: a line feed
 // starts the next column; carriage returns are not drawn.

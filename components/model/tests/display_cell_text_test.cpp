@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -109,6 +110,39 @@ TEST(CellText, EditTextReadsBack) {
         {"45366.5", 45366, false},     {"45366", 45366 + 0.5e-9, true},        {"45366", std::nan(""), false},
     };
     for (const Case& c : cases) EXPECT_EQ(edit_text_reads_back(wb, c.number, c.text), c.holds) << c.text;
+}
+
+// A wrapped turned text is fitted by its lines as they come out, not by
+// the length they were allowed: words break a line well before that length,
+// so a block whose lone line stands out of the room fits once wrapped
+// shorter. An upright text's lines take the height whatever the width.
+TEST(CellText, AWrappedTurnedTextFitsByItsLinesAsLaidOut) {
+    constexpr double kSpace = 4, kLine = 14;
+    struct Case {
+        double height, width;
+        int rotation;
+        std::vector<double> words;
+    };
+    for (const Case& c : {Case{92.8, 64.8, 45, {10, 30, 15, 20}}, Case{92.8, 64.8, -45, {10, 30, 15, 20}},
+                          Case{120, 70, 30, {25, 25, 25, 25, 25}}, Case{80, 10, 90, {30, 30, 30}}}) {
+        TurnedBlock last;
+        const auto lay_out = [&](double length) {
+            // Words a line at a time, each line as long as the words that fit.
+            double longest = 0, line = 0;
+            int lines = 1;
+            for (const double word : c.words) {
+                if (line > 0 && line + kSpace + word > length) ++lines, line = 0;
+                line += (line > 0 ? kSpace : 0) + word;
+                longest = std::max(longest, line);
+            }
+            return last = turned_box(longest, lines * kLine, c.rotation);
+        };
+        const double length = fitted_turned_line_length(c.height, c.width, c.rotation, 4, lay_out);
+        EXPECT_LE(last.tall, c.height + 1e-9) << c.rotation;
+        if (c.rotation == 90) EXPECT_DOUBLE_EQ(length, c.height);
+        else EXPECT_LE(last.wide, c.width + 1e-9) << c.rotation;
+        EXPECT_GT(last.depth, kLine) << c.rotation << ": wrapped";
+    }
 }
 
 TEST(ClipboardText, QuotesTabsAndHiddenRows) {

@@ -615,7 +615,7 @@ void paint_rotated_text(const toolkit::Painter& painter, const std::string& text
     std::vector<LaidRuns::Piece> shown;
     if (pieces) shown = pieces_within(*pieces, 0, text.size());
     // Lays the text out with lines at most `length` long (one line when it
-    // does not wrap); the depth of its lines' stack.
+    // does not wrap); its box once turned.
     const auto lay_out = [&](double length) {
         size = {};
         if (pieces) {
@@ -638,7 +638,7 @@ void paint_rotated_text(const toolkit::Painter& painter, const std::string& text
             laid = ctx.layout_text(text, font, options);
             if (laid) size = laid->size();
         }
-        return size.height;
+        return turned_box(size.width, size.height, rotation);
     };
     if (wrap) {
         options.wrap = true;
@@ -912,7 +912,7 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         };
 
         if (stacked || rotation != 0) {
-            if (numeric && a != HAlign::Fill) hash_standing_number(b, st, cell, avail, {w0, pitch}, font, color, text, runs);
+            if (numeric) hash_standing_number(b, st, cell, avail, {w0, pitch}, font, color, text, runs);
             paint_standing_text(texts, runs.get(), text, font, st, color, wb.theme, px_per_point, a, cell, text_left,
                                 right_limit, p, indent, sc, s.right_to_left,
                                 [&](double width, double& left, double& right) { run_over(width, left, right, false); });
@@ -965,7 +965,7 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
                 height = laid ? laid->size().height : font.size;
             }
         } else if (const auto room = number_hash_room(rotation, width, avail - 2 * p, cell.height - 2 * p);
-                   numeric && a != HAlign::Fill && room) {
+                   numeric && room) {
             text.assign(static_cast<std::size_t>(std::max(1.0, std::floor(*room / w0))), '#');
             if (whole_script) runs = whole_text_run(text);
             if (whole_script) laid_runs = lay_out_runs(ctx, *runs, st.font, color, wb.theme, text.size(), px_per_point);

@@ -192,8 +192,9 @@ TEST(CellPainting, GeneralNumbersTakeTheDigitsTheColumnHasRoomFor) {
 
 // A number shows "#"s only when it is too long for the room it has where it
 // is drawn, as it prints: across its cell level, along its turned line,
-// down its cell stacked. "1 apples and pears" is wider than its 100-pixel
-// column; the first row is 120 points tall, the second as the sheet's.
+// down its cell stacked; filling its cell too, rather than cut at its edge.
+// "1 apples and pears" is wider than its 100-pixel column; the first row is
+// 120 points tall, the second as the sheet's.
 TEST(CellPainting, ANumberShowsHashesOnlyWhenTooLongWhereItIsDrawn) {
     Book book;
     book.run("home.columnWidth", R"({"cols":"A:D","width":100})").run("home.columnWidth", R"({"cols":"E:E","width":20})");
@@ -203,26 +204,58 @@ TEST(CellPainting, ANumberShowsHashesOnlyWhenTooLongWhereItIsDrawn) {
         const char* input;
         int rotation;
         const char* code;
+        const char* h = "General";
     } cells[] = {{"A1", "1", 0, R"(0 "apples and pears")"},  {"B1", "1", 90, R"(0 "apples and pears")"},
                  {"C1", "12345", 255, "0"},                  {"D1", "1", 45, R"(0 "apples and pears")"},
                  {"E1", "123456789", 90, "General"},         {"A2", "1", 90, R"(0 "apples and pears")"},
-                 {"C2", "12345", 255, "0"}};
+                 {"C2", "12345", 255, "0"},                  {"D2", "1", 0, R"(0 "apples and pears")", "Fill"}};
     for (const auto& c : cells) {
         book.set(c.cell, c.input);
         book.run("home.numberFormat", Json{{"range", c.cell}, {"code", c.code}}.dump().c_str());
         book.run("home.formatCells",
-                 Json{{"range", c.cell}, {"style", {{"align", {{"rotation", c.rotation}}}}}}.dump().c_str());
+                 Json{{"range", c.cell}, {"style", {{"align", {{"rotation", c.rotation}, {"h", c.h}}}}}}.dump().c_str());
     }
     std::vector<std::string> texts;
     for (const toolkit::TextShape& t : paint(book).texts()) texts.push_back(t.text);
     // "#" stands for a run of "#"s; a stacked text is painted a letter at a time.
     const std::vector<std::string> shown{"#", "1 apples and pears", "1", "2", "3", "4", "5", "1 apples and pears",
-                                         "123456789", "#", "#"};
+                                         "123456789", "#", "#", "#"};
     ASSERT_EQ(texts.size(), shown.size());
     for (std::size_t i = 0; i < shown.size(); ++i) {
         if (shown[i] == "#") EXPECT_TRUE(!texts[i].empty() && texts[i].find_first_not_of('#') == std::string::npos) << i << ": " << texts[i];
         else EXPECT_EQ(texts[i], shown[i]) << i;
     }
+}
+
+// Shrink to fit draws a level text smaller to fit its cell, as it prints;
+// a turned or stacked text keeps its size.
+TEST(CellPainting, ShrinkToFitShrinksLevelTextsOnly) {
+    Book book;
+    const char* heading = "A heading far too long";
+    for (const auto& [cell, rotation] : {std::pair{"B2", 0}, std::pair{"C2", 45}, std::pair{"D2", 255}}) {
+        book.set(cell, heading);
+        book.run("home.formatCells",
+                 Json{{"range", cell}, {"style", {{"align", {{"rotation", rotation}, {"shrink", true}}}}}}.dump().c_str());
+    }
+    book.run("home.rowHeight", R"({"rows":"2:2","height":60})");
+    const Painted p = paint(book);
+    const double full = p.layout.scale * 11 * 96.0 / 72.0;
+    const toolkit::TextShape* level = p.text(heading);
+    ASSERT_TRUE(level);
+    EXPECT_LT(level->font.size, full * 0.8);
+    std::size_t turned = 0, stacked = 0;
+    for (const toolkit::TextShape& t : p.texts()) {
+        if (t.rotation != 0) {
+            ++turned;
+            EXPECT_NEAR(t.font.size, full, 1e-6);
+        }
+        if (t.text == "A" && t.rotation == 0) {
+            ++stacked;
+            EXPECT_NEAR(t.font.size, full, 1e-6);
+        }
+    }
+    EXPECT_EQ(turned, 1u);
+    EXPECT_GE(stacked, 1u);
 }
 
 TEST(CellPainting, CheckBoxesShowTheirStateAndTextStaysText) {
@@ -388,9 +421,9 @@ TEST(CellPainting, TurnedAndWrappedTextsLeaveTheIconItsRoom) {
     Book book;
     book.set("B2", "1").set("B3", "2").set("B4", "3");
     book.run("selection.set", R"({"range":"B2:B4"})").run("home.numberFormat", R"({"code":"0\" apples and pears\""})");
-    book.run("home.rowHeight", R"({"height":80})").run("home.columnWidth", R"({"width":100})");
-    // Tall enough for B2's number to stand whole.
-    book.run("home.rowHeight", R"({"rows":"2:2","height":120})");
+    // Tall enough for B2's number to stand whole; B3's wrapped lines, shorter
+    // than the length they may take, fit beside the icon once turned.
+    book.run("home.rowHeight", R"({"height":120})").run("home.columnWidth", R"({"width":100})");
     book.run("home.conditionalFormat", R"({"range":"B2:B4","rule":{"type":"iconSet"}})");
     book.run("home.formatCells", R"({"range":"B2","style":{"align":{"rotation":90,"h":"Left"}}})");
     book.run("home.formatCells", R"({"range":"B3","style":{"align":{"rotation":45,"h":"Left","wrap":true}}})");

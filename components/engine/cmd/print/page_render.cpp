@@ -430,12 +430,43 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     // Its runs cut into its lines, one line unless it wraps.
     std::vector<std::vector<PrintedRun>> run_lines;
     if (!runs.empty()) run_lines.push_back(runs);
-    // Wraps at `room` (never below a letter's size); the depth of the lines' stack.
+    // A turned text: along its lines and across them, upwards, on the page.
+    const bool turned = rotation != 0 && !stacked;
+    const float r = static_cast<float>(std::clamp(rotation, -90, 90)) * std::numbers::pi_v<float> / 180.0f;
+    const float along_x = std::cos(r), along_y = -std::sin(r), up_x = -std::sin(r), up_y = -std::cos(r);
+    const auto line_length = [&](std::size_t i) {
+        if (run_lines.empty()) return pdf::drawn_text_width(face_font, lines[i], size);
+        float lw = 0;
+        for (const PrintedRun& run : run_lines[i]) lw += run.width;
+        return lw;
+    };
+    // Each line stands a line's height after the one before across the
+    // turn (down the letters' up). The block of lines, its ink from the
+    // first line's start, is placed in the cell by the alignment as the
+    // grid places it.
+    const float step_x = lh * std::sin(r), step_y = lh * std::cos(r);
+    float lo_x = 0, hi_x = 0, lo_y = 0, hi_y = 0;
+    // The ink box of the first `count` lines.
+    const auto measure_ink = [&](std::size_t count) {
+        lo_x = lo_y = std::numeric_limits<float>::max(), hi_x = hi_y = std::numeric_limits<float>::lowest();
+        for (std::size_t i = 0; i < count; ++i) {
+            const float fi = static_cast<float>(i), lw = line_length(i);
+            for (const float a : {0.0f, lw})
+                for (const float u : {-0.22f * line_size, 0.8f * line_size}) {
+                    const float x = step_x * fi + a * along_x + u * up_x, y = step_y * fi + a * along_y + u * up_y;
+                    lo_x = std::min(lo_x, x), hi_x = std::max(hi_x, x), lo_y = std::min(lo_y, y), hi_y = std::max(hi_y, y);
+                }
+        }
+    };
+    // Wraps at `room` (never below a letter's size): the depth of the lines'
+    // stack and their ink box once turned, as they print.
     const auto wrap_at = [&](double room) {
         const auto at = static_cast<float>(room);
         if (runs.empty()) lines = wrap_text_lines(text, face_font, size, std::max(at, size));
         else run_lines = wrap_printed_runs(runs, std::max(at, line_size));
-        return static_cast<double>(runs.empty() ? lines.size() : run_lines.size()) * lh;
+        const std::size_t count = runs.empty() ? lines.size() : run_lines.size();
+        measure_ink(count);
+        return TurnedBlock{static_cast<double>(count) * lh, hi_x - lo_x, hi_y - lo_y};
     };
     if (wraps && level) wrap_at(avail);
     else if (wraps)
@@ -463,31 +494,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         }
         across = static_cast<float>(added_px) * s;
     }
-    // A turned text: along its lines and across them, upwards, on the page.
-    const bool turned = rotation != 0 && !stacked;
-    const float r = static_cast<float>(std::clamp(rotation, -90, 90)) * std::numbers::pi_v<float> / 180.0f;
-    const float along_x = std::cos(r), along_y = -std::sin(r), up_x = -std::sin(r), up_y = -std::cos(r);
-    const auto line_length = [&](std::size_t i) {
-        if (run_lines.empty()) return pdf::drawn_text_width(face_font, lines[i], size);
-        float lw = 0;
-        for (const PrintedRun& run : run_lines[i]) lw += run.width;
-        return lw;
-    };
-    // Each line stands a line's height after the one before across the
-    // turn (down the letters' up). The block of lines, its ink from the
-    // first line's start, is placed in the cell by the alignment as the
-    // grid places it.
-    const float step_x = lh * std::sin(r), step_y = lh * std::cos(r);
-    float lo_x = std::numeric_limits<float>::max(), hi_x = std::numeric_limits<float>::lowest();
-    float lo_y = lo_x, hi_y = hi_x;
-    for (std::size_t i = 0; turned && i < lines.size(); ++i) {
-        const float fi = static_cast<float>(i), lw = line_length(i);
-        for (const float a : {0.0f, lw})
-            for (const float u : {-0.22f * line_size, 0.8f * line_size}) {
-                const float x = step_x * fi + a * along_x + u * up_x, y = step_y * fi + a * along_y + u * up_y;
-                lo_x = std::min(lo_x, x), hi_x = std::max(hi_x, x), lo_y = std::min(lo_y, y), hi_y = std::max(hi_y, y);
-            }
-    }
+    if (turned) measure_ink(lines.size());
     // Overflow into free neighbours of the same row, by the grid's rule: a
     // level text, or a turned one on one line as far as its turned box
     // needs; a wrapped or stacked one keeps to its cell.

@@ -969,7 +969,9 @@ TEST(PageRender, TurnedTextsLeaveTheIconItsRoom) {
         Sheet& sheet = *wb.sheet_mut(0);
         sheet.right_to_left = mirrored;
         sheet.cols[0].size = 100.0f;
-        for (std::uint32_t r = 0; r < 3; ++r) sheet.rows[r].size = 90.0f;
+        // Tall enough for the wrapped lines of A2, shorter than the length
+        // they may take, to fit beside the icon once turned.
+        for (std::uint32_t r = 0; r < 3; ++r) sheet.rows[r].size = 120.0f;
         CondFormat icons;
         icons.ranges = {*parse_range_ref("A1:A3")};
         icons.rule.kind = CfRuleKind::IconSet;
@@ -984,6 +986,7 @@ TEST(PageRender, TurnedTextsLeaveTheIconItsRoom) {
         std::vector<std::pair<float, float>> icon_x;
         struct Ink {
             float lo_x = 1e9f, hi_x = -1e9f;
+            pdf::PdfRecordedClip cell;
         };
         std::vector<Ink> texts;
         for (const auto& call : recorder.calls()) {
@@ -991,7 +994,7 @@ TEST(PageRender, TurnedTextsLeaveTheIconItsRoom) {
                 const auto& p = path->points;
                 icon_x.emplace_back(std::min({p[0].x, p[1].x, p[2].x}), std::max({p[0].x, p[1].x, p[2].x}));
             }
-            if (std::holds_alternative<pdf::PdfRecordedClip>(call)) texts.emplace_back();
+            if (const auto* clip = std::get_if<pdf::PdfRecordedClip>(&call)) texts.push_back(Ink{1e9f, -1e9f, *clip});
             const auto* t = std::get_if<pdf::PdfRecordedText>(&call);
             if (!t || t->angle == 0 || texts.empty()) continue;
             const float width = pdf::drawn_text_width(pdf::PdfTextFont(t->font, t->face), t->text, t->size);
@@ -1008,6 +1011,8 @@ TEST(PageRender, TurnedTextsLeaveTheIconItsRoom) {
         for (std::size_t i = 0; i < 3; ++i) {
             if (mirrored) EXPECT_LE(texts[i].hi_x, icon_x[i].first) << "row " << i + 1;
             else EXPECT_GE(texts[i].lo_x, icon_x[i].second) << "row " << i + 1;
+            EXPECT_GE(texts[i].lo_x, texts[i].cell.x) << "row " << i + 1;
+            EXPECT_LE(texts[i].hi_x, texts[i].cell.x + texts[i].cell.w) << "row " << i + 1;
         }
     }
 }
@@ -1177,8 +1182,9 @@ TEST(PageRender, NumbersThatDoNotFitAndOverflow) {
 
 // A number shows "#"s only when it is too long for the room it has where it
 // is drawn: across its cell level, along its turned line, down its cell
-// stacked. "1 apples and pears" is some 94 points long, its 100-pixel
-// columns 72 points wide; the first row is 150 points tall, the second 15.
+// stacked; filling its cell too, as the grid shows it. "1 apples and pears"
+// is some 94 points long, its 100-pixel columns 72 points wide; the first
+// row is 150 points tall, the second 15.
 TEST(PageRender, ANumberShowsHashesOnlyWhenTooLongWhereItIsDrawn) {
     namespace pdf = kg::formats::pdf;
     Workbook wb = new_workbook();
@@ -1200,6 +1206,10 @@ TEST(PageRender, ANumberShowsHashesOnlyWhenTooLongWhereItIsDrawn) {
     put_cell(wb, "E1", Value::number(123456789), styled(90, "General"));  // its digits fit up the cell
     put_cell(wb, "A2", Value::number(1), styled(90, apples));
     put_cell(wb, "C2", Value::number(12345), styled(255, "0"));
+    put_cell(wb, "D2", Value::number(1), page_style_with(wb, [&](Style& s) {
+                 s.num_fmt = make_format_code(apples);
+                 s.align.h = HAlign::Fill;
+             }));
     pdf::PdfPageRecorder recorder;
     ASSERT_TRUE(observe_print_page(wb, plan_print_job(wb, PrintScope{}), 1, "", "", recorder));
     std::vector<std::string> texts;
@@ -1207,12 +1217,43 @@ TEST(PageRender, ANumberShowsHashesOnlyWhenTooLongWhereItIsDrawn) {
         if (const auto* t = std::get_if<pdf::PdfRecordedText>(&call)) texts.push_back(t->text);
     // "#" stands for a run of "#"s; a stacked text is drawn a letter at a time.
     const std::vector<std::string> shown{"#", "1 apples and pears", "1", "2", "3", "4", "5", "1 apples and pears",
-                                         "123456789", "#", "#"};
+                                         "123456789", "#", "#", "#"};
     ASSERT_EQ(texts.size(), shown.size()) << ::testing::PrintToString(texts);
     for (std::size_t i = 0; i < shown.size(); ++i) {
         if (shown[i] == "#") EXPECT_TRUE(!texts[i].empty() && texts[i].find_first_not_of('#') == std::string::npos) << i << ": " << texts[i];
         else EXPECT_EQ(texts[i], shown[i]) << i;
     }
+}
+
+// Shrink to fit prints a level text smaller to fit its cell, as the grid
+// draws it; a turned or stacked text keeps its size.
+TEST(PageRender, ShrinkToFitShrinksLevelTextsOnly) {
+    Workbook wb = new_workbook();
+    const std::string heading = "A heading far too long";
+    for (const auto& [at, rotation] : {std::pair{"A1", 0}, std::pair{"B1", 45}, std::pair{"C1", 255}})
+        put_cell(wb, at, Value::text(heading), page_style_with(wb, [turn = rotation](Style& s) {
+                     s.align.rotation = static_cast<std::int16_t>(turn);
+                     s.align.shrink = true;
+                 }));
+    wb.sheet_mut(0)->rows[0].size = 80.0f;
+    std::size_t level = 0, turned = 0, stacked = 0;
+    for (const auto& t : printed_texts(wb)) {
+        if (t.text == heading && t.angle == 0) {
+            ++level;
+            EXPECT_LT(t.size, 11 * 0.8f);
+        }
+        if (t.text == heading && t.angle != 0) {
+            ++turned;
+            EXPECT_FLOAT_EQ(t.size, 11);
+        }
+        if (t.text == "A") {
+            ++stacked;
+            EXPECT_FLOAT_EQ(t.size, 11);
+        }
+    }
+    EXPECT_EQ(level, 1u);
+    EXPECT_EQ(turned, 1u);
+    EXPECT_EQ(stacked, 1u);
 }
 
 // A long heading in the last used column prints whole: the printed columns
