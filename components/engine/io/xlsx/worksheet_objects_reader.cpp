@@ -241,10 +241,12 @@ void SheetObjectsReader::header_footer(const XmlNode& element, Sheet& sheet) {
         x::push_import_warning(*context.warnings, kHeaderFooterPicturesNotKept);
 }
 
-void SheetObjectsReader::breaks(const XmlNode& element, std::vector<std::uint32_t>& into) {
+void SheetObjectsReader::breaks(const XmlNode& element, Sheet& sheet, bool rows) {
+    std::vector<std::uint32_t>& into = rows ? sheet.print.row_breaks : sheet.print.col_breaks;
     into.clear();
     for (const XmlNode* brk : x::xml_children(element, "brk"))
-        if (auto id = x::xml_attr_u32(*brk, "id")) into.push_back(*id);
+        if (auto id = x::xml_attr_u32(*brk, "id"))
+            if (add_page_break_from_file(into, *id, rows, sheet.name, context.warnings) == PageBreakTaken::full) break;
 }
 
 void SheetObjectsReader::sheet_protection(const XmlNode& element, Sheet& sheet) {
