@@ -513,7 +513,7 @@ Result<Sheet, SpreadsheetFileError> read_worksheet_against(const WorksheetReadCo
     };
     if (streamed == nullptr)
         if (auto failed = read_whole()) return *failed;
-    auto rels = x::read_part_relationships(*ctx.package, part);
+    const auto& rels = ctx.relationships->of(part);
     if (!rels) return rels.error();
     Sheet sheet = new_sheet(name);
     RowReadState rows;
