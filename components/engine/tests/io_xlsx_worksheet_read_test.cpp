@@ -471,6 +471,20 @@ TEST(XlsxWorksheetRead, PageBreaksAreCleanedAndCapped) {
     EXPECT_TRUE(again->warnings.texts.empty()) << again->warnings.texts.front();
 }
 
+// A sheet whose part is the workbook part itself reads as a damaged sheet;
+// the workbook part's relationships, shared with the sheet's read, stay
+// for what the read does after its sheets.
+TEST(XlsxWorksheetRead, ASheetPartThatIsTheWorkbookPart) {
+    const ReadSheet r = read_sheet(
+        "", "",
+        {{"xl/_rels/workbook.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"workbook.xml\"/>"
+          "<Relationship Id=\"rId2\" Type=\"x/vbaProject\" Target=\"vbaProject.bin\"/></Relationships>"}});
+    EXPECT_EQ(r.sheet.name, "S");
+    EXPECT_TRUE(r.sheet.cells.empty());
+    EXPECT_TRUE(r.has_warning("macros (VBA project) were removed"));
+}
+
 TEST(XlsxWorksheetRead, ConditionalFormatsValidationsFiltersAndSparklines) {
     const ReadSheet r = read_sheet(
         "<sheetData/><autoFilter ref=\"A1:C9\"><filterColumn colId=\"0\"><customFilters and=\"1\">"
