@@ -39,6 +39,7 @@
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "components/model/workbook/cell.h"
+#include "components/model/workbook/comments_links.h"
 #include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
@@ -231,6 +232,46 @@ void BM_ReadMillionCellPackage(benchmark::State& state) {
     state.counters["peak_rss_mb"] = peak_rss_mb();
 }
 BENCHMARK(BM_ReadMillionCellPackage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Twenty sheets of 5,000 links to web pages: each link is a relationship
+// of its sheet, so what the read spends on the sheets' relationships parts
+// shows beside their cells.
+constexpr std::uint32_t kLinkedSheets = 20;
+constexpr std::uint32_t kLinksASheet = 5'000;
+
+const std::string& linked_package() {
+    static const std::string bytes = [] {
+        Workbook wb = new_workbook();
+        for (std::uint32_t i = 0; i < kLinkedSheets; ++i) {
+            if (i > 0) wb.push_sheet(new_sheet("Links" + std::to_string(i + 1)));
+            Sheet& s = *wb.sheet_mut(i);
+            for (std::uint32_t r = 0; r < kLinksASheet; ++r) {
+                Cell cell;
+                cell.value = Value::text("page " + std::to_string(r));
+                s.cells.set(r, 0, std::move(cell));
+                s.hyperlinks[CellRef{r, 0}] =
+                    Hyperlink{"https://example.com/" + std::to_string(i) + "/" + std::to_string(r), {}, true};
+            }
+        }
+        return *io::write_xlsx_workbook(wb);
+    }();
+    return bytes;
+}
+
+void BM_ReadLinkedSheets(benchmark::State& state) {
+    const std::string& bytes = linked_package();
+    for (auto _ : state) {
+        auto read = io::read_xlsx_workbook(bytes);
+        if (!read || read->workbook.sheets.size() != kLinkedSheets ||
+            read->workbook.sheet(kLinkedSheets - 1).hyperlinks.size() != kLinksASheet) {
+            state.SkipWithError("read back the wrong links");
+            break;
+        }
+        benchmark::DoNotOptimize(read);
+    }
+    state.counters["package_mb"] = static_cast<double>(bytes.size()) / (1 << 20);
+}
+BENCHMARK(BM_ReadLinkedSheets)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Resident memory now, from /proc/self/statm, in MB.
 double resident_mb() {

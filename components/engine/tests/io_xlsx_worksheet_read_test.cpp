@@ -444,6 +444,47 @@ TEST(XlsxWorksheetRead, HyperlinksPageSetupAndProtection) {
     EXPECT_TRUE(open->select_locked && open->select_unlocked && !open->sort && !open->password);
 }
 
+// Breaks a hostile or careless file lists: the first line, lines past the
+// sheet, repeats, any order and more than a sheet keeps.
+TEST(XlsxWorksheetRead, PageBreaksAreCleanedAndCapped) {
+    std::string many;
+    for (std::uint32_t id = 2000; id > 0; --id) many += "<brk id=\"" + std::to_string(id) + "\"/>";
+    const ReadSheet r = read_sheet("<sheetData/><rowBreaks><brk id=\"0\"/><brk id=\"40\"/><brk id=\"7\"/>"
+                                   "<brk id=\"40\"/><brk id=\"1048576\"/><brk id=\"1048575\"/></rowBreaks>"
+                                   "<colBreaks>" + many + "</colBreaks>");
+    const PrintSettings& p = r.sheet.print;
+    EXPECT_EQ(p.row_breaks, (std::vector<std::uint32_t>{7, 40, 1048575}));
+    // The first 1026 the file lists are kept, ascending.
+    std::vector<std::uint32_t> kept(kMaxPageBreaks);
+    for (std::size_t i = 0; i < kept.size(); ++i) kept[i] = static_cast<std::uint32_t>(2000 - kMaxPageBreaks + 1 + i);
+    EXPECT_EQ(p.col_breaks, kept);
+    EXPECT_TRUE(r.has_warning("sheet \"S\": page breaks past the first 1026 were skipped"));
+    // A save writes back what was kept.
+    Workbook wb = new_workbook();
+    wb.sheet_mut(0)->print = p;
+    auto bytes = write_xlsx_workbook(wb);
+    ASSERT_TRUE(bytes);
+    auto again = read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->workbook.sheet(0).print.row_breaks, p.row_breaks);
+    EXPECT_EQ(again->workbook.sheet(0).print.col_breaks, p.col_breaks);
+    EXPECT_TRUE(again->warnings.texts.empty()) << again->warnings.texts.front();
+}
+
+// A sheet whose part is the workbook part itself reads as a damaged sheet;
+// the workbook part's relationships, shared with the sheet's read, stay
+// for what the read does after its sheets.
+TEST(XlsxWorksheetRead, ASheetPartThatIsTheWorkbookPart) {
+    const ReadSheet r = read_sheet(
+        "", "",
+        {{"xl/_rels/workbook.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"workbook.xml\"/>"
+          "<Relationship Id=\"rId2\" Type=\"x/vbaProject\" Target=\"vbaProject.bin\"/></Relationships>"}});
+    EXPECT_EQ(r.sheet.name, "S");
+    EXPECT_TRUE(r.sheet.cells.empty());
+    EXPECT_TRUE(r.has_warning("macros (VBA project) were removed"));
+}
+
 TEST(XlsxWorksheetRead, ConditionalFormatsValidationsFiltersAndSparklines) {
     const ReadSheet r = read_sheet(
         "<sheetData/><autoFilter ref=\"A1:C9\"><filterColumn colId=\"0\"><customFilters and=\"1\">"
@@ -581,6 +622,34 @@ TEST(XlsxWorksheetElements, ProtectionHashes) {
     for (const auto& c : cases) EXPECT_EQ(read_protection_hash_attrs(xml(c.element)), c.hash) << c.element;
     EXPECT_EQ(read_protection_hash_attrs(xml("<w workbookHashValue=\"h\" workbookSpinCount=\"7\"/>"), "workbook"),
               std::optional<PasswordHash>(IteratedPasswordHash{"", "h", "", 7}));
+}
+
+TEST(XlsxWorksheetElements, PageBreakRule) {
+    using T = PageBreakTaken;
+    const struct {
+        std::uint64_t line;
+        bool rows;
+        T taken;
+    } cases[] = {
+        {9, true, T::kept},         {3, true, T::kept},          {9, true, T::repeated},
+        {0, true, T::outside},      {1048575, true, T::kept},    {1048576, true, T::outside},
+        {16383, false, T::kept},    {16384, false, T::outside},  {std::uint64_t{1} << 32, true, T::outside},
+    };
+    std::vector<std::uint32_t> breaks;
+    x::ImportWarnings warnings;
+    for (const auto& c : cases)
+        EXPECT_EQ(add_page_break_from_file(breaks, c.line, c.rows, "S", &warnings), c.taken) << c.line;
+    EXPECT_EQ(breaks, (std::vector<std::uint32_t>{3, 9, 16383, 1048575}));
+    EXPECT_TRUE(warnings.texts.empty());
+    // Full: a repeat is still a repeat, a new break is skipped and named once.
+    while (breaks.size() < kMaxPageBreaks) breaks.push_back(breaks.back() + 1);
+    const std::vector<std::uint32_t> full = breaks;
+    EXPECT_EQ(add_page_break_from_file(breaks, 3, true, "S", &warnings), T::repeated);
+    EXPECT_EQ(add_page_break_from_file(breaks, 5, true, "S", &warnings), T::full);
+    EXPECT_EQ(add_page_break_from_file(breaks, 6, true, "S", &warnings), T::full);
+    EXPECT_EQ(add_page_break_from_file(breaks, 7, true, "S", nullptr), T::full);
+    EXPECT_EQ(breaks, full);
+    EXPECT_EQ(warnings.texts, (std::vector<std::string>{"sheet \"S\": page breaks past the first 1026 were skipped"}));
 }
 
 TEST(XlsxWorksheetElements, IsoDates) {

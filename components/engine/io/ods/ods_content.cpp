@@ -11,6 +11,7 @@
 #include "base/unicode_text.h"
 #include "base/utf8.h"
 #include "components/engine/io/ods/ods_import_state.h"
+#include "components/engine/io/xlsx/worksheet_element_readers.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "formats/opc/xml_events.h"
 #include "formats/xlsx/xml_text.h"
@@ -477,8 +478,8 @@ private:
             auto hidden = hidden_line(attributes);
             if (!hidden) return hidden.error();
             if (*hidden) hide_ods_lines(st, st.sheet->cols, first, *count, kSheetColumns);
-            if (auto broken = page_breaks(attributes, st.breaking_column_styles, st.sheet->print.col_breaks, first,
-                                          *count, kSheetColumns);
+            if (auto broken =
+                    page_breaks(attributes, st.breaking_column_styles, st.sheet->print.col_breaks, first, *count, false);
                 !broken)
                 return broken;
             auto style = line_style(attributes);
@@ -526,23 +527,18 @@ private:
     // The manual page breaks of a column or row element whose style starts a
     // page: kept as the first line of the new page, as a package keeps them,
     // one before each line it repeats (Calc writes neighbouring breaking lines
-    // as one repeated element). The sheet's first line starts a page anyway;
-    // past kMaxPageBreaks each way the rest are skipped, named in a warning.
+    // as one repeated element), by the rule every reader keeps breaks by.
     OdsStatus page_breaks(const Attributes& attributes, const std::set<std::string, std::less<>>& breaking,
                           std::vector<std::uint32_t>& breaks, std::uint32_t first, std::uint32_t count,
-                          std::uint32_t limit) {
+                          bool rows) {
         auto style = ods_attribute(attributes, kTable, "style-name");
         if (!style) return style.error();
         if (!*style || !breaking.contains(**style)) return {};
-        const std::uint64_t end = std::min<std::uint64_t>(std::uint64_t{first} + count, limit);
-        for (std::uint64_t line = std::max<std::uint32_t>(first, 1); line < end; ++line) {
-            if (breaks.size() >= kMaxPageBreaks) {
-                formats::xlsx::push_import_warning_owned(
-                    state_.warnings, "sheet \"" + state_.sheet->name + "\": page breaks past the first 1026 were skipped");
+        const std::uint64_t end = std::min<std::uint64_t>(std::uint64_t{first} + count, rows ? kSheetRows : kSheetColumns);
+        for (std::uint64_t line = first; line < end; ++line)
+            if (add_page_break_from_file(breaks, line, rows, state_.sheet->name, &state_.warnings) ==
+                PageBreakTaken::full)
                 break;
-            }
-            breaks.push_back(static_cast<std::uint32_t>(line));
-        }
         return {};
     }
 
@@ -602,7 +598,7 @@ private:
                 if (!hidden) return hidden.error();
                 if (*hidden) hide_ods_lines(st, st.sheet->rows, st.next_row, *count, kSheetRows);
                 if (auto broken = page_breaks(attributes, st.breaking_row_styles, st.sheet->print.row_breaks,
-                                              st.next_row, *count, kSheetRows);
+                                              st.next_row, *count, true);
                     !broken)
                     return broken;
                 auto style = line_style(attributes);

@@ -37,8 +37,6 @@ inline constexpr std::size_t kMaxCellTextBytes = 1'048'576;
 inline constexpr std::uint32_t kSheetColumns = 16'384;
 inline constexpr std::uint32_t kSheetRows = 1'048'576;
 // Hidden columns and rows an import marks: one whole sheet's.
-// Manual page breaks kept each way on a sheet, as many as a package keeps.
-inline constexpr std::size_t kMaxPageBreaks = 1026;
 inline constexpr std::uint64_t kMaxHiddenLines = std::uint64_t{kSheetRows} + kSheetColumns;
 
 // What an open element is to the reader.

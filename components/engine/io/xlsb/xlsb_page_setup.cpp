@@ -14,8 +14,6 @@ enum : std::uint16_t {
     kMargins = 476, kPageSetup = 477, kPrintOptions = 478, kBeginHeaderFooter = 479, kEndHeaderFooter = 480,
 };
 
-// The most manual breaks a sheet has in either direction.
-constexpr std::size_t kMaxBreaks = 1026;
 // A header or footer is cut to 255 characters once read; longer ones are
 // read whole first, up to what a text holds.
 constexpr std::uint32_t kMaxHeaderFooterRead = 32767;
@@ -157,12 +155,8 @@ XlsbStatus XlsbPageSetupReader::read_break(XlsbFields& f) {
     std::uint32_t v[5] = {};
     if (auto read = f.u32s(v); !read) return read;
     if (auto done = f.finish(); !done) return done;
-    if (v[0] == 0 || v[0] > (row_breaks_ ? kLastRow : kLastCol)) return xlsb_error("page break outside the sheet");
-    if (breaks_->size() >= kMaxBreaks) {
-        x::push_import_warning_owned(warnings_, "sheet \"" + sheet_.name + "\": page breaks past the first 1026 were skipped");
-        return {};
-    }
-    breaks_->push_back(v[0]);
+    if (add_page_break_from_file(*breaks_, v[0], row_breaks_, sheet_.name, &warnings_) == PageBreakTaken::outside)
+        return xlsb_error("page break outside the sheet");
     return {};
 }
 

@@ -564,7 +564,7 @@ SharedPackageParts read_kept_sheet_parts(KeptPartsReader& reader, std::string_vi
                                          x::ImportWarnings& warnings) {
     if (!reader.keep_unmodelled) return nullptr;
     const std::string sheet = "sheet \"" + std::string(sheet_name) + "\": ";
-    auto rels = x::read_part_relationships(reader.package, sheet_part);
+    const auto& rels = reader.relationships.of(sheet_part);
     if (!rels) {
         x::push_import_warning_owned(warnings, sheet + "relationships could not be read (" +
                                                    x::fmt_open_error(rels.error()) + "); unmodelled content was dropped");
@@ -643,7 +643,7 @@ SharedPackageParts read_kept_sheet_parts(KeptPartsReader& reader, std::string_vi
 SharedPackageParts read_kept_workbook_parts(KeptPartsReader& reader, std::string_view workbook_part,
                                             const XmlNode& workbook_root, x::ImportWarnings& warnings,
                                             std::vector<KeptFragment> fragments) {
-    auto workbook_rels = x::read_part_relationships(reader.package, workbook_part);
+    const auto& workbook_rels = reader.relationships.of(workbook_part);
     // Chart sheets: `sheet` entries whose relationship is a chart sheet.
     struct ChartEntry {
         const x::Relationship* rel;
@@ -678,7 +678,7 @@ SharedPackageParts read_kept_workbook_parts(KeptPartsReader& reader, std::string
     auto kept = std::make_shared<KeptPackageParts>();
     kept->fragments = std::move(fragments);
     std::set<std::string> kept_names;
-    if (auto rels = x::read_part_relationships(reader.package, "")) {
+    if (const auto& rels = reader.relationships.of(""); rels) {
         for (const x::Relationship& r : *rels) {
             // The custom document properties, and the sensitivity label
             // the file carries.
@@ -1110,11 +1110,12 @@ Value external_cell_value(const XmlNode& cell) {
 
 }  // namespace
 
-SharedExternalBooks read_external_books(const x::ZipPackage& package, std::string_view workbook_part,
-                                        const XmlNode& workbook_root, x::ImportWarnings& warnings) {
+SharedExternalBooks read_external_books(PartRelationships& relationships, const x::ZipPackage& package,
+                                        std::string_view workbook_part, const XmlNode& workbook_root,
+                                        x::ImportWarnings& warnings) {
     const XmlNode* links = x::xml_child(workbook_root, "externalReferences");
     if (links == nullptr || x::xml_child(*links, "externalReference") == nullptr) return nullptr;
-    auto rels = x::read_part_relationships(package, workbook_part);
+    const auto& rels = relationships.of(workbook_part);
     auto books = std::make_shared<std::vector<ExternalBook>>();
     std::size_t cells_left = kMaxExternalCells;
     for (const XmlNode* link : x::xml_children(*links, "externalReference")) {
@@ -1137,7 +1138,7 @@ SharedExternalBooks read_external_books(const x::ZipPackage& package, std::strin
         }
         const XmlNode* external = x::xml_child(*root, "externalBook");
         if (external == nullptr) continue;  // a DDE or OLE link: no cells
-        if (auto link_rels = x::read_part_relationships(package, name))
+        if (const auto& link_rels = relationships.of(name); link_rels)
             if (const x::Relationship* file =
                     x::find_relationship_by_id(*link_rels, x::xml_attr(*external, "id").value_or(""));
                 file != nullptr && file->external)

@@ -27,6 +27,7 @@
 #include "formats/opc/xml.h"
 #include "formats/xlsx/errors.h"
 #include "formats/xlsx/package.h"
+#include "components/engine/io/xlsx/part_relationships.h"
 
 namespace kg::sheet {
 
@@ -88,6 +89,7 @@ namespace kg::sheet::io {
 // package without content types or a Strict Open XML one.
 struct KeptPartsReader {
     const formats::xlsx::ZipPackage& package;
+    PartRelationships& relationships;  // the package's, parsed once a read
     formats::xlsx::ContentTypes types;
     bool keep_unmodelled = false;
     std::size_t bytes_left = 0x10000000;
@@ -183,8 +185,8 @@ std::string external_references_xml(const Workbook& workbook, const std::vector<
 // parts, in the order its `externalReferences` lists them; none when it
 // lists none. A part that cannot be read leaves its book empty, with a
 // warning.
-SharedExternalBooks read_external_books(const formats::xlsx::ZipPackage& package, std::string_view workbook_part,
-                                        const formats::opc::XmlNode& workbook_root,
+SharedExternalBooks read_external_books(PartRelationships& relationships, const formats::xlsx::ZipPackage& package,
+                                        std::string_view workbook_part, const formats::opc::XmlNode& workbook_root,
                                         formats::xlsx::ImportWarnings& warnings);
 
 // Adds them to "_rels/.rels": call after the standard package relationships.

@@ -26,6 +26,7 @@
 #include "formats/opc/xml.h"
 #include "formats/xlsx/errors.h"
 #include "formats/xlsx/package.h"
+#include "components/engine/io/xlsx/part_relationships.h"
 
 namespace kg::sheet::io {
 
@@ -76,6 +77,7 @@ PivotCacheIndex read_pivot_caches(const formats::opc::XmlNode& workbook_root,
 
 struct PivotReadContext {
     const formats::xlsx::ZipPackage* package = nullptr;
+    PartRelationships* relationships = nullptr;  // the package's, parsed once a read
     formats::xlsx::ImportWarnings* warnings = nullptr;
     PivotCacheIndex* index = nullptr;
     bool date1904 = false;

@@ -585,7 +585,7 @@ PivotCacheIndex read_pivot_caches(const XmlNode& workbook_root, const x::Relatio
 Result<std::vector<PivotTable>, SpreadsheetFileError> read_pivot_tables(const PivotReadContext& ctx,
                                                                        std::string_view sheet_part,
                                                                        std::string_view sheet_name) {
-    auto rels = x::read_part_relationships(*ctx.package, sheet_part);
+    const auto& rels = ctx.relationships->of(sheet_part);
     if (!rels) return rels.error();
     std::vector<PivotTable> out;
     for (const x::Relationship& r : *rels) {

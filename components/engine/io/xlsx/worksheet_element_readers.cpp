@@ -452,6 +452,21 @@ std::optional<float> margin_from_file(double inches) {
     return static_cast<float>(std::clamp(inches, 0.0, 50.0));
 }
 
+PageBreakTaken add_page_break_from_file(std::vector<std::uint32_t>& breaks, std::uint64_t line, bool rows,
+                                        std::string_view sheet_name, x::ImportWarnings* warnings) {
+    if (line == 0 || line > (rows ? kLastRow : kLastCol)) return PageBreakTaken::outside;
+    const auto at = std::lower_bound(breaks.begin(), breaks.end(), line);
+    if (at != breaks.end() && *at == line) return PageBreakTaken::repeated;
+    if (breaks.size() >= kMaxPageBreaks) {
+        if (warnings != nullptr)
+            x::push_import_warning_owned(*warnings, "sheet \"" + std::string(sheet_name) +
+                                                        "\": page breaks past the first 1026 were skipped");
+        return PageBreakTaken::full;
+    }
+    breaks.insert(at, static_cast<std::uint32_t>(line));
+    return PageBreakTaken::kept;
+}
+
 std::string_view header_footer_kept(std::string_view text, bool& cut) {
     std::size_t end = 0;
     for (std::size_t k = 0; k < kMaxHeaderFooterChars && end < text.size(); ++k) next_scalar(text, end);

@@ -7,6 +7,7 @@
 // unusable; none of them fails.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,6 +80,17 @@ std::string header_footer_from_file(std::string_view text, bool& pictures);
 // leaving half of an "&&"; `cut` is set when something was cut.
 std::string_view header_footer_kept(std::string_view text, bool& cut);
 inline constexpr std::size_t kMaxHeaderFooterChars = 255;
+// A manual page break as files give one: the first line (row, else column)
+// of a new page, added to `breaks`, the sheet's breaks that way so far,
+// which it keeps ascending and each once, as the sheet's commands keep
+// them. A break before the first line (which starts a page anyway) or past
+// the sheet's last line breaks nothing and is left out, as is a repeat; past
+// the first kMaxPageBreaks the rest are skipped, named once in a warning
+// (none without `warnings`). `full` tells a reader it may stop.
+enum class PageBreakTaken : std::uint8_t { kept, outside, repeated, full };
+inline constexpr std::size_t kMaxPageBreaks = 1026;
+PageBreakTaken add_page_break_from_file(std::vector<std::uint32_t>& breaks, std::uint64_t line, bool rows,
+                                        std::string_view sheet_name, formats::xlsx::ImportWarnings* warnings);
 // The warnings of what page setup the model does not hold.
 inline constexpr std::string_view kPageOrderNotKept = "the across-then-down page order is not kept on save";
 inline constexpr std::string_view kHeaderFooterPicturesNotKept = "header and footer pictures are not kept on save";

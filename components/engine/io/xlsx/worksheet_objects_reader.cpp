@@ -1,6 +1,8 @@
 // Hyperlinks, table parts, page setup and protection of a worksheet part.
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
 
 #include "components/model/workbook/comments_links.h"
 #include "components/model/workbook/tables_filters.h"
@@ -56,6 +58,11 @@ TableColumn read_table_column(const XmlNode& c, const std::vector<Style>* differ
 }  // namespace
 
 void SheetObjectsReader::hyperlinks(const XmlNode& element, Sheet& sheet) {
+    // Each web link is a relationship of the sheet: looked up by id in an
+    // index, not a walk of the list per link (the first of an id answers).
+    std::unordered_map<std::string_view, const x::Relationship*> by_id;
+    by_id.reserve(rels.size());
+    for (const x::Relationship& rel : rels) by_id.emplace(rel.id, &rel);
     std::size_t stored = 0;
     for (const XmlNode* link : x::xml_children(element, "hyperlink")) {
         auto ref = x::xml_attr(*link, "ref");
@@ -63,8 +70,8 @@ void SheetObjectsReader::hyperlinks(const XmlNode& element, Sheet& sheet) {
         if (!range) continue;
         Hyperlink h;
         if (auto id = x::xml_attr(*link, "id"))
-            if (const x::Relationship* rel = x::find_relationship_by_id(rels, *id)) {
-                h.target = rel->target;
+            if (const auto rel = by_id.find(*id); rel != by_id.end()) {
+                h.target = rel->second->target;
                 h.external = true;
             }
         const std::string_view location = x::xml_attr(*link, "location").value_or("");
@@ -241,10 +248,12 @@ void SheetObjectsReader::header_footer(const XmlNode& element, Sheet& sheet) {
         x::push_import_warning(*context.warnings, kHeaderFooterPicturesNotKept);
 }
 
-void SheetObjectsReader::breaks(const XmlNode& element, std::vector<std::uint32_t>& into) {
+void SheetObjectsReader::breaks(const XmlNode& element, Sheet& sheet, bool rows) {
+    std::vector<std::uint32_t>& into = rows ? sheet.print.row_breaks : sheet.print.col_breaks;
     into.clear();
     for (const XmlNode* brk : x::xml_children(element, "brk"))
-        if (auto id = x::xml_attr_u32(*brk, "id")) into.push_back(*id);
+        if (auto id = x::xml_attr_u32(*brk, "id"))
+            if (add_page_break_from_file(into, *id, rows, sheet.name, context.warnings) == PageBreakTaken::full) break;
 }
 
 void SheetObjectsReader::sheet_protection(const XmlNode& element, Sheet& sheet) {

@@ -20,6 +20,7 @@
 #include "base/result.h"
 #include "components/engine/io/xlsx/digit_width.h"
 #include "components/engine/io/xlsx/kept_parts.h"
+#include "components/engine/io/xlsx/part_relationships.h"
 #include "components/model/workbook/workbook.h"
 #include "formats/xlsx/errors.h"
 #include "formats/xlsx/package.h"
@@ -31,6 +32,7 @@ struct FileSlicerCache;
 // What the worksheet reader takes from the read of the whole package.
 struct WorksheetReadContext {
     const formats::xlsx::ZipPackage* package = nullptr;
+    PartRelationships* relationships = nullptr;  // the package's, parsed once a read
     const std::vector<SharedText>* shared_strings = nullptr;  // shared, not copied, into cells
     // Which shared strings were cut to the most a cell holds (may be null).
     const std::vector<bool>* shared_strings_cut = nullptr;

@@ -157,8 +157,7 @@ Result<void, SpreadsheetFileError> read_children(const WorksheetReadContext& ctx
         else if (name == "pageMargins") objects.page_margins(child, sheet);
         else if (name == "printOptions") objects.print_options(child, sheet);
         else if (name == "headerFooter") objects.header_footer(child, sheet);
-        else if (name == "rowBreaks") objects.breaks(child, sheet.print.row_breaks);
-        else if (name == "colBreaks") objects.breaks(child, sheet.print.col_breaks);
+        else if (name == "rowBreaks" || name == "colBreaks") objects.breaks(child, sheet, name == "rowBreaks");
         else if (name == "sheetProtection") objects.sheet_protection(child, sheet);
         else if (name == "protectedRanges") objects.protected_ranges(child, sheet);
         else if (name == "dataValidations") rules.data_validations(child, sheet);
@@ -514,7 +513,7 @@ Result<Sheet, SpreadsheetFileError> read_worksheet_against(const WorksheetReadCo
     };
     if (streamed == nullptr)
         if (auto failed = read_whole()) return *failed;
-    auto rels = x::read_part_relationships(*ctx.package, part);
+    const auto& rels = ctx.relationships->of(part);
     if (!rels) return rels.error();
     Sheet sheet = new_sheet(name);
     RowReadState rows;

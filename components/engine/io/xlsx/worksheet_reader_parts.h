@@ -274,7 +274,8 @@ struct SheetObjectsReader {
     void page_margins(const formats::opc::XmlNode& element, Sheet& sheet);
     void print_options(const formats::opc::XmlNode& element, Sheet& sheet);
     void header_footer(const formats::opc::XmlNode& element, Sheet& sheet);
-    void breaks(const formats::opc::XmlNode& element, std::vector<std::uint32_t>& into);
+    // A `rowBreaks` (`rows`) or `colBreaks` list, replacing the sheet's.
+    void breaks(const formats::opc::XmlNode& element, Sheet& sheet, bool rows);
     void sheet_protection(const formats::opc::XmlNode& element, Sheet& sheet);
     void protected_ranges(const formats::opc::XmlNode& element, Sheet& sheet);
 };

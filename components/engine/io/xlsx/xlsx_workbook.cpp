@@ -398,7 +398,8 @@ namespace {
 
 Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPackage& package,
                                                                const XlsxReadLimits& limits) {
-    auto package_rels = x::read_part_relationships(package, "");
+    PartRelationships relationships(package);
+    const auto& package_rels = relationships.of("", true);
     if (!package_rels) return package_rels.error();
 
     std::string workbook_part = "xl/workbook.xml";
@@ -423,7 +424,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
         return SpreadsheetFileError{FileErrorKind::Invalid,
                                     "unexpected root element <" + std::string(x::local_name(root.name)) +
                                         "> in workbook part"};
-    auto rels = x::read_part_relationships(package, workbook_part);
+    const auto& rels = relationships.of(workbook_part, true);
     if (!rels) return rels.error();
     auto target_of = [&](const x::Relationship& r) { return x::resolve_relationship_target(workbook_part, r.target); };
 
@@ -555,6 +556,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
     std::uint32_t object_counter = 1;
     WorksheetReadContext context;
     context.package = &package;
+    context.relationships = &relationships;
     context.shared_strings = &shared_strings;
     context.shared_strings_cut = &shared_strings_cut;
     context.formatted_texts = formatted.get();
@@ -586,6 +588,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
     PivotCacheIndex pivot_caches = read_pivot_caches(root, *rels, workbook_part);
     PivotReadContext pivot_context;
     pivot_context.package = &package;
+    pivot_context.relationships = &relationships;
     pivot_context.warnings = &warnings;
     pivot_context.index = &pivot_caches;
     pivot_context.date1904 = context.date1904;
@@ -595,7 +598,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
     x::ContentTypes content_types = x::read_content_types(package);
     const bool strict = root.attribute("xmlns").value_or("") == "http://purl.oclc.org/ooxml/spreadsheetml/main";
     const bool keep_unmodelled = !strict && (!content_types.defaults.empty() || !content_types.overrides.empty());
-    KeptPartsReader kept_reader{package, std::move(content_types), keep_unmodelled};
+    KeptPartsReader kept_reader{package, relationships, std::move(content_types), keep_unmodelled};
     if (strict)
         x::push_import_warning(warnings, "unmodelled content of a Strict Open XML workbook (custom XML, links, "
                                          "controls\u2026) is not kept on save");
@@ -682,6 +685,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
                 sheet.package_parts = read_kept_sheet_parts(kept_reader, target_of(*rel), sheet_name,
                                                            sheet_root ? &*sheet_root : nullptr, warnings);
             }
+            relationships.forget(target_of(*rel));
             sheet.visibility = visibility;
             positions.back() = static_cast<std::uint32_t>(wb.push_sheet(std::move(sheet)));
         }
@@ -770,7 +774,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
     if (auto views = custom_workbook_views_text(root, positions, wb))
         style_fragments.push_back({"customWorkbookViews", std::move(*views)});
     wb.package_parts = read_kept_workbook_parts(kept_reader, workbook_part, root, warnings, std::move(style_fragments));
-    wb.external_books = read_external_books(package, workbook_part, root, warnings);
+    wb.external_books = read_external_books(relationships, package, workbook_part, root, warnings);
     if (x::find_relationship(*rels, "vbaProject") != nullptr)
         x::push_import_warning(warnings, "macros (VBA project) were removed");
     return result;
