@@ -15,6 +15,13 @@ const std::vector<Color> kPalette = {Color::rgb(0xD32F2F), Color::rgb(0x388E3C),
                                      Color::rgb(0xFBC02D)};
 const std::vector<std::string> kFonts = {"Liberation Sans", "Liberation Serif", "DejaVu Sans", "Carlito"};
 
+// The name of the widget that holds the keyboard focus in a frame, or "".
+std::string focused_label(const FullOutput& out) {
+    for (const WidgetRecord& r : out.widgets)
+        if (r.focused && r.info) return r.info->label;
+    return "";
+}
+
 // A menu bar with a menu "Format": an entry "Bold", a submenu "Colour" (a
 // palette button "fill" and an entry "Reset") and a submenu "Font" (a
 // searchable list "family"). Nothing lies at (310, 190).
@@ -102,9 +109,7 @@ TEST(CorePopups, ArrowKeysWalkTheEntriesOfTheInnermostMenu) {
     ASSERT_EQ(w.open_count(), 1u);
     const auto focused = [&]() -> std::string {
         w.last = w.frame();
-        for (const WidgetRecord& r : w.last.widgets)
-            if (r.focused && r.info) return r.info->label;
-        return "";
+        return focused_label(w.last);
     };
     const auto press_key = [&](Key k) {
         w.frame({key(k), key(k, false)});
@@ -183,9 +188,7 @@ TEST(CorePopups, AClosingPopupGivesUpTheFocusOfItsEntries) {
         FullOutput out = w.frame();
         const auto focused = [&] {
             out = w.frame();
-            for (const WidgetRecord& r : out.widgets)
-                if (r.focused && r.info) return r.info->label;
-            return std::string();
+            return focused_label(out);
         };
         const auto press_key = [&](Key k) {
             w.frame({key(k), key(k, false)});
@@ -237,9 +240,7 @@ TEST(CorePopups, TabWalksOnlyTheEntriesOfTheOpenMenu) {
         const auto tab = [&](Modifiers m = {}) -> std::string {
             w.frame({key(Key::Tab, true, m), key(Key::Tab, false, m)});
             w.last = w.frame();
-            for (const WidgetRecord& r : w.last.widgets)
-                if (r.focused && r.info) return r.info->label;
-            return "";
+            return focused_label(w.last);
         };
         EXPECT_EQ(tab(), "Bold");
         EXPECT_EQ(tab(), "Colour");
@@ -272,9 +273,7 @@ TEST(CorePopups, ArrowKeysWalkAListOfButtonsButNotAPopupThatWalksItself) {
     FullOutput out = w.frame();
     const auto focused = [&] {
         out = w.frame();
-        for (const WidgetRecord& r : out.widgets)
-            if (r.focused && r.info) return r.info->label;
-        return std::string();
+        return focused_label(out);
     };
     const auto press_key = [&](Key k) {
         w.frame({key(k), key(k, false)});
@@ -357,9 +356,7 @@ TEST(CorePopups, PageKeysMoveAComboListByWhatItShows) {
     const auto press_key = [&](Key k) {
         w.frame({key(k), key(k, false)});
         out = w.frame();
-        for (const WidgetRecord& r : out.widgets)
-            if (r.focused && r.info) return r.info->label;
-        return std::string();
+        return focused_label(out);
     };
     EXPECT_EQ(press_key(Key::Home), "Item 1");
     EXPECT_EQ(press_key(Key::PageDown), "Item " + std::to_string(shown));
