@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "toolkit/core/popups.h"
 #include "toolkit/core/widgets.h"
@@ -20,6 +22,14 @@ std::string focused_label(const FullOutput& out) {
     for (const WidgetRecord& r : out.widgets)
         if (r.focused && r.info) return r.info->label;
     return "";
+}
+
+// The name of the widget the next frame shows focused; with `k`, after a
+// frame in which that key is pressed and let go.
+std::string focus_after(TestWindow& w, FullOutput& out, std::optional<Key> k = std::nullopt) {
+    if (k) w.frame({key(*k), key(*k, false)});
+    out = w.frame();
+    return focused_label(out);
 }
 
 // A menu bar with a menu "Format": an entry "Bold", a submenu "Colour" (a
@@ -154,7 +164,7 @@ TEST(CorePopups, AClosingPopupGivesUpTheFocusOfItsEntries) {
         const char* how;
         Close close;
         bool from_button;
-        const char* focus_after;
+        const char* focus_then;
     };
     const Case cases[] = {
         {"an entry chosen", Close::Chosen, false, ""},
@@ -186,14 +196,8 @@ TEST(CorePopups, AClosingPopupGivesUpTheFocusOfItsEntries) {
             });
         };
         FullOutput out = w.frame();
-        const auto focused = [&] {
-            out = w.frame();
-            return focused_label(out);
-        };
-        const auto press_key = [&](Key k) {
-            w.frame({key(k), key(k, false)});
-            return focused();
-        };
+        const auto focused = [&] { return focus_after(w, out); };
+        const auto press_key = [&](Key k) { return focus_after(w, out, k); };
         if (c.from_button) {
             const Point at = centre(find_widget(out, "Open"));
             w.frame({PointerMoved{at}, press(at), release(at)});
@@ -220,10 +224,10 @@ TEST(CorePopups, AClosingPopupGivesUpTheFocusOfItsEntries) {
                 shown = true;
                 break;
         }
-        EXPECT_EQ(focused(), c.focus_after);
+        EXPECT_EQ(focused(), c.focus_then);
         EXPECT_FALSE(w.ctx().memory().is_popup_open(list));
         w.ctx().memory().open_popup_(list);
-        EXPECT_EQ(focused(), c.focus_after) << "as it opens again";
+        EXPECT_EQ(focused(), c.focus_then) << "as it opens again";
         EXPECT_EQ(press_key(Key::ArrowDown), "one");
     }
 }
@@ -271,14 +275,7 @@ TEST(CorePopups, ArrowKeysWalkAListOfButtonsButNotAPopupThatWalksItself) {
         });
     };
     FullOutput out = w.frame();
-    const auto focused = [&] {
-        out = w.frame();
-        return focused_label(out);
-    };
-    const auto press_key = [&](Key k) {
-        w.frame({key(k), key(k, false)});
-        return focused();
-    };
+    const auto press_key = [&](Key k) { return focus_after(w, out, k); };
     const auto click = [&](const std::string& name) {
         const Point at = centre(find_widget(out, name));
         w.frame({PointerMoved{at}, press(at), release(at)});
