@@ -346,7 +346,8 @@ void Context::begin_frame(RawInput raw) {
 
 // Escape drops the focus, but with a pop-up open the press is the
 // pop-up's, which closes: a focus on one of its entries goes back to the
-// widget that opened it (or is dropped), one outside it stays.
+// widget that held it as the pop-up opened (or is dropped), one outside it
+// stays.
 void Context::escape_focus() {
     if (memory_.popups.empty() || !memory_.focused) {
         memory_.focused.reset();
@@ -355,11 +356,68 @@ void Context::escape_focus() {
     const Id top = memory_.popups.back();
     const bool inside = std::any_of(previous_records_.begin(), previous_records_.end(),
                                     [&](const WidgetRecord& r) { return r.id == *memory_.focused && r.layer.id == top; });
-    if (!inside) return;
-    const auto noted = std::find_if(previous_popup_openers_.begin(), previous_popup_openers_.end(),
-                                    [&](const PopupOpener& o) { return o.popup == top; });
-    if (noted != previous_popup_openers_.end()) memory_.focused = noted->opener;
-    else memory_.focused.reset();
+    if (inside) memory_.focused = focus_after_popups({top}, previous_records_, top);
+}
+
+// Where a focus held in the closed pop-up `held_in` goes: to what held it
+// as that pop-up opened, when `shown` holds that outside the closed ones;
+// one inside a pop-up that closed too hands it on to what held it as that
+// one opened. None at the end.
+std::optional<Id> Context::focus_after_popups(const std::vector<Id>& closed, const std::vector<WidgetRecord>& shown,
+                                              Id held_in) const {
+    Id popup = held_in;
+    for (std::size_t step = 0; step < closed.size(); ++step) {
+        const auto noted = std::find_if(popup_focus_before_.begin(), popup_focus_before_.end(),
+                                        [&](const PopupFocus& p) { return p.popup == popup; });
+        if (noted == popup_focus_before_.end() || !noted->before) return std::nullopt;
+        const auto at = std::find_if(shown.begin(), shown.end(), [&](const WidgetRecord& r) { return r.id == *noted->before; });
+        if (at == shown.end()) return std::nullopt;
+        if (std::find(closed.begin(), closed.end(), at->layer.id) == closed.end()) return noted->before;
+        popup = at->layer.id;
+    }
+    return std::nullopt;
+}
+
+// Run as the frame ends, once every close of it is done: a pop-up open as
+// the last frame ended, as this one began or shown in it that is no longer
+// open takes the focus its widgets held (see `Memory::close_popup`); one
+// that opened notes what held it.
+void Context::settle_popup_focus() {
+    std::vector<Id> closed;
+    for (const std::vector<Id>* ids : {&popups_at_end_, &popups_at_start_, &popups_shown_})
+        for (const Id& id : *ids)
+            if (!memory_.is_popup_open(id) && std::find(closed.begin(), closed.end(), id) == closed.end())
+                closed.push_back(id);
+    const auto is_closed = [&](Id id) { return std::find(closed.begin(), closed.end(), id) != closed.end(); };
+    const auto record_of = [](const std::vector<WidgetRecord>& records, Id id) -> const WidgetRecord* {
+        for (const WidgetRecord& r : records)
+            if (r.id == id) return &r;
+        return nullptr;
+    };
+    if (!closed.empty() && memory_.focused) {
+        const WidgetRecord* held = record_of(records_, *memory_.focused);
+        if (!held) held = record_of(previous_records_, *memory_.focused);
+        if (held && is_closed(held->layer.id)) {
+            memory_.focused = focus_after_popups(closed, records_, held->layer.id);
+            request_repaint();
+        }
+    }
+    std::erase_if(popup_focus_before_, [&](const PopupFocus& p) { return !memory_.is_popup_open(p.popup); });
+    // What held the focus as one opened: the widget focused as the frame
+    // went (the combo box its press focused), else as it began, when this
+    // frame shows it outside the pop-up and outside those that closed.
+    for (const Id& popup : memory_.popups) {
+        if (std::any_of(popup_focus_before_.begin(), popup_focus_before_.end(),
+                        [&](const PopupFocus& p) { return p.popup == popup; }))
+            continue;
+        std::optional<Id> before;
+        for (const std::optional<Id>& candidate : {memory_.focused, focus_at_start_}) {
+            const WidgetRecord* r = candidate ? record_of(records_, *candidate) : nullptr;
+            if (!before && r && !(r->layer.id == popup) && !is_closed(r->layer.id)) before = candidate;
+        }
+        popup_focus_before_.push_back({popup, before});
+    }
+    popups_at_end_ = memory_.popups;
 }
 
 namespace {
@@ -930,6 +988,7 @@ FullOutput Context::end_frame() {
             memory_.popups.resize(i);
             break;
         }
+    settle_popup_focus();
     if (!tooltip_wanted_) tooltip_id_.reset();
     if (!input_.any_down()) press_id_.reset();
 

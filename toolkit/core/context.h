@@ -216,7 +216,15 @@ struct Memory {
     // Opens a pop-up above `parent` (the layer of the widget that opens it)
     // when that is an open pop-up, closing what was above it; alone otherwise.
     void open_popup_above(Id parent, Id id);
-    // Closes every pop-up; or one and those above it.
+    // Closes every pop-up; or one and those above it. However a pop-up
+    // closes (an entry chosen, Escape, a click outside, its opener gone,
+    // a close by the application, in a frame or between frames), the
+    // keyboard focus a widget of it held goes with it as the context's
+    // frame ends: back to the widget that held it when the pop-up opened
+    // (the combo box whose click or key opened its list), when that is
+    // still shown outside every closed pop-up; else to none (a menu opened
+    // over the sheet hands the keys back to it). Entries keep their ids
+    // between openings: a focus left on one would greet the next.
     void close_popup() { popups.clear(); }
     void close_popup(Id id);
     // Closes the pop-ups above an open one (none when it is not open).
@@ -577,6 +585,9 @@ private:
     void escape_focus();
     void take_activation_key();
     void settle_modal_focus();
+    void settle_popup_focus();
+    std::optional<Id> focus_after_popups(const std::vector<Id>& closed, const std::vector<WidgetRecord>& shown,
+                                         Id held_in) const;
     void keep_modal_focus_in_place();
     std::optional<LayerId> top_modal() const;
     bool owns_point(Id id, LayerId layer, Rect rect, Point pos) const;
@@ -609,6 +620,14 @@ private:
     std::vector<LayerArea> layer_rects_, previous_layer_rects_;
     std::vector<WidgetRecord> records_, previous_records_;
     std::vector<Id> popups_at_start_, popups_shown_;
+    std::vector<Id> popups_at_end_;  // open as the last frame ended
+    // The open pop-ups, each with the widget that held the keyboard focus
+    // as it opened (none: nothing did, or nothing shown then).
+    struct PopupFocus {
+        Id popup;
+        std::optional<Id> before;
+    };
+    std::vector<PopupFocus> popup_focus_before_;
     std::vector<Id> arrow_popups_, previous_arrow_popups_;
     std::vector<Id> list_popups_, previous_list_popups_;
     struct PopupOpener {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "toolkit/core/popups.h"
 #include "toolkit/core/widgets.h"
@@ -14,6 +16,21 @@ namespace {
 const std::vector<Color> kPalette = {Color::rgb(0xD32F2F), Color::rgb(0x388E3C), Color::rgb(0x1976D2),
                                      Color::rgb(0xFBC02D)};
 const std::vector<std::string> kFonts = {"Liberation Sans", "Liberation Serif", "DejaVu Sans", "Carlito"};
+
+// The name of the widget that holds the keyboard focus in a frame, or "".
+std::string focused_label(const FullOutput& out) {
+    for (const WidgetRecord& r : out.widgets)
+        if (r.focused && r.info) return r.info->label;
+    return "";
+}
+
+// The name of the widget the next frame shows focused; with `k`, after a
+// frame in which that key is pressed and let go.
+std::string focus_after(TestWindow& w, FullOutput& out, std::optional<Key> k = std::nullopt) {
+    if (k) w.frame({key(*k), key(*k, false)});
+    out = w.frame();
+    return focused_label(out);
+}
 
 // A menu bar with a menu "Format": an entry "Bold", a submenu "Colour" (a
 // palette button "fill" and an entry "Reset") and a submenu "Font" (a
@@ -102,9 +119,7 @@ TEST(CorePopups, ArrowKeysWalkTheEntriesOfTheInnermostMenu) {
     ASSERT_EQ(w.open_count(), 1u);
     const auto focused = [&]() -> std::string {
         w.last = w.frame();
-        for (const WidgetRecord& r : w.last.widgets)
-            if (r.focused && r.info) return r.info->label;
-        return "";
+        return focused_label(w.last);
     };
     const auto press_key = [&](Key k) {
         w.frame({key(k), key(k, false)});
@@ -129,12 +144,92 @@ TEST(CorePopups, ArrowKeysWalkTheEntriesOfTheInnermostMenu) {
     EXPECT_EQ(press_key(Key::ArrowLeft), "Colour");
     EXPECT_EQ(w.open_count(), 1u);
     EXPECT_EQ(press_key(Key::ArrowUp), "Bold");
-    // Enter chooses the focused entry as a click does and closes the menu.
-    (void)press_key(Key::Enter);
+    // Enter chooses the focused entry as a click does and closes the menu;
+    // the focus goes back to the button the click that opened it focused.
+    EXPECT_EQ(press_key(Key::Enter), "Format");
     EXPECT_EQ(w.bold, 1);
     EXPECT_EQ(w.open_count(), 0u);
     // With no menu open the arrows move no focus.
-    EXPECT_EQ(press_key(Key::ArrowDown), "");
+    EXPECT_EQ(press_key(Key::ArrowDown), "Format");
+}
+
+// However a pop-up closes, the focus one of its entries held goes with it:
+// back to the button whose click opened it, or to none when nothing held
+// the focus as it opened (a pop-up the application opened). The entries
+// keep their ids, yet the next opening finds none of them focused and Down
+// starts from the first.
+TEST(CorePopups, AClosingPopupGivesUpTheFocusOfItsEntries) {
+    enum class Close { Chosen, Escape, ClickOutside, ByTheApplication, NotShown };
+    struct Case {
+        const char* how;
+        Close close;
+        bool from_button;
+        const char* focus_then;
+    };
+    const Case cases[] = {
+        {"an entry chosen", Close::Chosen, false, ""},
+        {"Escape", Close::Escape, false, ""},
+        {"a click outside", Close::ClickOutside, false, ""},
+        {"closed by the application", Close::ByTheApplication, false, ""},
+        {"not shown", Close::NotShown, false, ""},
+        {"an entry chosen", Close::Chosen, true, "Open"},
+        {"Escape", Close::Escape, true, "Open"},
+        {"a click outside", Close::ClickOutside, true, ""},  // the press took the focus
+        {"closed by the application", Close::ByTheApplication, true, "Open"},
+        {"not shown", Close::NotShown, true, "Open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + (c.from_button ? ", opened by a click on a button" : ", opened by the application"));
+        TestWindow w;
+        const Id list = Id::make("entries");
+        bool shown = true;
+        w.app = [&](Context& ctx) {
+            CentralPanel().show(ctx, [&](Ui& ui) {
+                const Response open = ui.button("Open");
+                if (open.clicked()) ui.memory().open_popup_(list);
+                if (shown)
+                    popup_below_widget(ui, list, open, [&](Ui& menu) {
+                        menu_column(menu, [&](Ui& column) {
+                            for (const char* name : {"one", "two", "three"}) menu_item(column, name);
+                        });
+                    });
+            });
+        };
+        FullOutput out = w.frame();
+        const auto focused = [&] { return focus_after(w, out); };
+        const auto press_key = [&](Key k) { return focus_after(w, out, k); };
+        if (c.from_button) {
+            const Point at = centre(find_widget(out, "Open"));
+            w.frame({PointerMoved{at}, press(at), release(at)});
+        } else {
+            w.ctx().memory().open_popup_(list);
+        }
+        (void)w.frame();
+        ASSERT_TRUE(w.ctx().memory().is_popup_open(list));
+        (void)press_key(Key::ArrowDown);
+        ASSERT_EQ(press_key(Key::ArrowDown), "two");
+        switch (c.close) {
+            case Close::Chosen: (void)press_key(Key::Enter); break;
+            case Close::Escape: (void)press_key(Key::Escape); break;
+            case Close::ClickOutside: w.frame({PointerMoved{{20, 180}}, press({20, 180}), release({20, 180})}); break;
+            case Close::ByTheApplication:
+                // Between frames: the next frame sees it closed and shows
+                // the focus where it went from the one after.
+                w.ctx().memory().close_popup(list);
+                (void)w.frame();
+                break;
+            case Close::NotShown:
+                shown = false;
+                (void)w.frame();
+                shown = true;
+                break;
+        }
+        EXPECT_EQ(focused(), c.focus_then);
+        EXPECT_FALSE(w.ctx().memory().is_popup_open(list));
+        w.ctx().memory().open_popup_(list);
+        EXPECT_EQ(focused(), c.focus_then) << "as it opens again";
+        EXPECT_EQ(press_key(Key::ArrowDown), "one");
+    }
 }
 
 // With a menu open, Tab and Shift+Tab walk its entries only, wrapping at
@@ -149,9 +244,7 @@ TEST(CorePopups, TabWalksOnlyTheEntriesOfTheOpenMenu) {
         const auto tab = [&](Modifiers m = {}) -> std::string {
             w.frame({key(Key::Tab, true, m), key(Key::Tab, false, m)});
             w.last = w.frame();
-            for (const WidgetRecord& r : w.last.widgets)
-                if (r.focused && r.info) return r.info->label;
-            return "";
+            return focused_label(w.last);
         };
         EXPECT_EQ(tab(), "Bold");
         EXPECT_EQ(tab(), "Colour");
@@ -182,16 +275,7 @@ TEST(CorePopups, ArrowKeysWalkAListOfButtonsButNotAPopupThatWalksItself) {
         });
     };
     FullOutput out = w.frame();
-    const auto focused = [&] {
-        out = w.frame();
-        for (const WidgetRecord& r : out.widgets)
-            if (r.focused && r.info) return r.info->label;
-        return std::string();
-    };
-    const auto press_key = [&](Key k) {
-        w.frame({key(k), key(k, false)});
-        return focused();
-    };
+    const auto press_key = [&](Key k) { return focus_after(w, out, k); };
     const auto click = [&](const std::string& name) {
         const Point at = centre(find_widget(out, name));
         w.frame({PointerMoved{at}, press(at), release(at)});
@@ -269,9 +353,7 @@ TEST(CorePopups, PageKeysMoveAComboListByWhatItShows) {
     const auto press_key = [&](Key k) {
         w.frame({key(k), key(k, false)});
         out = w.frame();
-        for (const WidgetRecord& r : out.widgets)
-            if (r.focused && r.info) return r.info->label;
-        return std::string();
+        return focused_label(out);
     };
     EXPECT_EQ(press_key(Key::Home), "Item 1");
     EXPECT_EQ(press_key(Key::PageDown), "Item " + std::to_string(shown));

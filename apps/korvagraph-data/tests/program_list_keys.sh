@@ -6,9 +6,11 @@
 # takes the highlighted item and moves on from the box, as in a dialog (the
 # ribbon's Font box too); a cell's list drop-down stops at its ends as a
 # list does and opens on the cell's value (a number by value); Escape
-# closes an open list alone; a click on a title-bar control runs it without
-# taking the focus, over the sheet and over the File view alike, where a
-# click on a page's control takes it.
+# closes an open list alone; Enter on a list's item leaves the focus on its
+# box; a closed pop-up (the cell menu) keeps no focused entry for its next
+# opening; a click on a title-bar control runs it without taking the focus,
+# over the sheet and over the File view alike, where a click on a page's
+# control takes it.
 set -euo pipefail
 program=$1 client=$2
 . "$(dirname "$0")/control_session.sh"
@@ -113,6 +115,16 @@ key Tab shift
 until_reply '{"method":"ui.inspect"}' '"dark":false,[^}]*"systemTheme":false' "Shift+Tab did not take Light"
 expect_focus "Options button" "Shift+Tab from the open list"
 eventually not list_open || fail "Shift+Tab left the list open"
+# Enter takes the highlighted item and gives the focus back to the box, as
+# Escape does.
+click_role "Display theme" combo_box
+eventually list_open || fail "the Display theme list did not open a fourth time"
+key Up
+expect_focus "System button" "Up from the list holding Light"
+key Enter
+until_reply '{"method":"ui.inspect"}' '"systemTheme":true' "Enter did not take System"
+eventually not list_open || fail "Enter left the list open"
+expect_focus "Display theme combo_box" "Enter in the open list"
 key Escape
 until_reply '{"method":"ui.inspect"}' '"backstage":null' "the File view did not close"
 
@@ -176,6 +188,27 @@ eventually cell_list_open || fail "Alt+Down opened no list on D4"
 expect_marked "e27 button" "the long list of a cell holding e27"
 eventually row_whole e27 || fail "the long list did not open with e27 in view"
 key Escape
+
+# A pop-up that closes takes its entries' focus with it: the cell menu
+# (Shift+F10) left by Enter on its Copy opens again with nothing focused,
+# and Down starts from its first entry, not from the one chosen last.
+cell_menu_open() { reply_holds '{"method":"ui.inspect"}' '"popup":{"cell":"A1","kind":"cell"}'; }
+run selection.set '{"cell":"A1"}'
+key F10 shift
+eventually cell_menu_open || fail "Shift+F10 opened no cell menu"
+key Down
+key Down
+expect_focus "Copy menu_item" "Down twice in the cell menu"
+key Enter
+eventually not cell_menu_open || fail "Enter left the cell menu open"
+key F10 shift
+eventually cell_menu_open || fail "Shift+F10 did not open the cell menu again"
+settle
+expect_focus "" "the cell menu opened again"
+key Down
+expect_focus "Cut menu_item" "Down in the cell menu opened again"
+key Escape
+eventually not cell_menu_open || fail "Escape left the cell menu open"
 
 # 5. In a dialog too, Escape on an open combo box list closes the list
 # alone: the dialog and what was typed into it stay.

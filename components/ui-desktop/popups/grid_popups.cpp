@@ -162,12 +162,7 @@ bool validation_list_entries(SpreadsheetUi& ui, toolkit::Ui& list, CellRef cell,
                 row.selected = current == i;
                 toolkit::Response r = rows.add_button(row);
                 if (opening && row.selected) list.ctx().reveal_rect(r.rect);
-                if (r.clicked()) {
-                    // The list closes: the chosen row's focus goes with it,
-                    // or the next opening's keys would start from that row.
-                    r.surrender_focus();
-                    chosen = items[i];
-                }
+                if (r.clicked()) chosen = items[i];
             }
         });
     });
