@@ -4,6 +4,7 @@
 // enumerators are listed in code order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,10 @@ struct PageMargins {  // inches
     float left = 0.7f, right = 0.7f, top = 0.75f, bottom = 0.75f, header = 0.3f, footer = 0.3f;
     friend bool operator==(const PageMargins&, const PageMargins&) = default;
 };
+
+// The manual page breaks a sheet holds each way, as the file formats bound
+// them; readers and commands keep the first so many.
+inline constexpr std::size_t kMaxPageBreaks = 1026;
 
 struct PrintSettings {
     PageOrientation orientation = PageOrientation::Portrait;
@@ -37,6 +42,7 @@ struct PrintSettings {
     bool center_h = false;
     bool center_v = false;
     std::string header, footer;
+    // Ascending, each once, at most kMaxPageBreaks each way.
     std::vector<std::uint32_t> row_breaks, col_breaks;
     bool different_first = false;
     bool different_odd_even = false;

@@ -22,7 +22,6 @@ namespace {
 
 constexpr std::string_view kPageSetup = "pageLayout.pageSetup";
 constexpr std::size_t kMaxHeaderFooterChars = 255;
-constexpr std::size_t kMaxBreaks = 1026;
 
 CmdResult write_pdf(const std::string& path, const std::string& bytes) {
     if (auto written = kg::replace_file(path, bytes); !written) return CmdError::msg(written.error().message);
@@ -63,7 +62,7 @@ std::optional<std::uint64_t> non_negative_integer(const kg::Json& value) {
 }
 
 std::vector<std::uint32_t> sorted_breaks(std::vector<std::uint32_t> breaks) {
-    if (breaks.size() > kMaxBreaks) breaks.resize(kMaxBreaks);
+    if (breaks.size() > kMaxPageBreaks) breaks.resize(kMaxPageBreaks);
     std::sort(breaks.begin(), breaks.end());
     breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
     return breaks;
@@ -80,7 +79,7 @@ std::vector<std::uint32_t> read_row_breaks(const kg::Json& list) {
                 n = std::stoull(std::string(text));
         }
         if (n && *n >= 2 && *n <= kSheetRows) out.push_back(static_cast<std::uint32_t>(*n - 1));
-        if (out.size() >= kMaxBreaks) break;
+        if (out.size() >= kMaxPageBreaks) break;
     }
     return sorted_breaks(std::move(out));
 }
@@ -97,7 +96,7 @@ std::vector<std::uint32_t> read_col_breaks(const kg::Json& list) {
                 if (const auto col = parse_column_letters(text); col && *col > 0 && *col <= kLastCol) out.push_back(*col);
             }
         }
-        if (out.size() >= kMaxBreaks) break;
+        if (out.size() >= kMaxPageBreaks) break;
     }
     return sorted_breaks(std::move(out));
 }

@@ -88,7 +88,6 @@ inline constexpr std::size_t kMaxHeaderFooterChars = 255;
 // the first kMaxPageBreaks the rest are skipped, named once in a warning
 // (none without `warnings`). `full` tells a reader it may stop.
 enum class PageBreakTaken : std::uint8_t { kept, outside, repeated, full };
-inline constexpr std::size_t kMaxPageBreaks = 1026;
 PageBreakTaken add_page_break_from_file(std::vector<std::uint32_t>& breaks, std::uint64_t line, bool rows,
                                         std::string_view sheet_name, formats::xlsx::ImportWarnings* warnings);
 // The warnings of what page setup the model does not hold.
