@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "base/json.h"
+#include "base/test_files.h"
 
 namespace kg::platform {
 namespace {
@@ -158,8 +159,7 @@ TEST(PrintPdf, OutcomesAndTheTemporaryFileGoneOnEveryPath) {
 }
 
 TEST(RecordingPrintSystem, RecordsEachJobWithItsVariablesAndACopyOfThePdf) {
-    std::string pattern = (fs::temp_directory_path() / "kg-print-test-XXXXXX").string();
-    const fs::path folder = ::mkdtemp(pattern.data());
+    const kg::test_files::TempFolder folder("kg-print-test");
     RecordingPrintSystem system(folder.string());
     EXPECT_TRUE(list_printers(system).empty());
     std::ofstream(folder / "printers.txt") << "Lab\t1\n*Office\t2\n";
@@ -183,7 +183,6 @@ TEST(RecordingPrintSystem, RecordsEachJobWithItsVariablesAndACopyOfThePdf) {
     std::string bytes;
     std::getline(copy, bytes);
     EXPECT_EQ(bytes, "%PDF two");
-    fs::remove_all(folder);
 }
 
 TEST(RunProgramLimited, AddsVariablesAndEndsAProgramPastItsTimeLimit) {
@@ -207,12 +206,10 @@ TEST(RunProgramLimited, AddsVariablesAndEndsAProgramPastItsTimeLimit) {
 // The stand-in's printers file is read no further than a listing can be,
 // even when it is a device that never ends.
 TEST(RecordingPrintSystem, ReadsNoMoreOfThePrintersFileThanAListing) {
-    std::string pattern = (fs::temp_directory_path() / "kg-print-test-XXXXXX").string();
-    const fs::path folder = ::mkdtemp(pattern.data());
+    const kg::test_files::TempFolder folder("kg-print-test");
     fs::create_symlink("/dev/zero", folder / "printers.txt");
     RecordingPrintSystem system(folder.string());
     EXPECT_LE(list_printers(system).size(), 1u);
-    fs::remove_all(folder);
 }
 
 }  // namespace
