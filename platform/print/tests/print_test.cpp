@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "base/json.h"
 #include "base/test_files.h"
@@ -112,6 +113,7 @@ TEST(LpArguments, ThePaperOfTheFirstSheet) {
 class ScriptedSystem final : public PrintSystem {
 public:
     Result<ProgramRun> answer = ProgramRun{0, "", ""};
+    bool throws = false;  // a driver fault
     std::string seen_path;
     std::string seen_bytes;
     Result<ProgramRun> run_job(const PrintJob&, const std::string& path,
@@ -122,6 +124,7 @@ public:
         std::ostringstream text;
         text << in.rdbuf();
         seen_bytes = text.str();
+        if (throws) throw std::runtime_error("driver fault");
         return answer;
     }
     Result<std::vector<PrinterInfo>> printers() override { return Error{"listing_failed", "no"}; }
@@ -149,6 +152,12 @@ TEST(PrintPdf, OutcomesAndTheTemporaryFileGoneOnEveryPath) {
         EXPECT_EQ(fs::path(system.seen_path).extension(), ".pdf");
         EXPECT_FALSE(fs::exists(system.seen_path)) << system.seen_path;
     }
+    // A print system that throws passes its fault on, the file gone.
+    ScriptedSystem throwing;
+    throwing.throws = true;
+    EXPECT_THROW(print_pdf(throwing, "%PDF-1.4 bytes", default_print_job()), std::runtime_error);
+    EXPECT_EQ(throwing.seen_bytes, "%PDF-1.4 bytes");
+    EXPECT_FALSE(fs::exists(throwing.seen_path)) << throwing.seen_path;
     ScriptedSystem failing;
     EXPECT_TRUE(list_printers(failing).empty());
     // A page past 128 inches never reaches the print system.
