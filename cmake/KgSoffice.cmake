@@ -32,7 +32,9 @@ function(soffice_convert)
     string(RANDOM LENGTH 12 _id)
     set(_profile "${_temp}/kg-soffice-${_id}")
     file(MAKE_DIRECTORY "${_profile}/tmp")
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env "TMPDIR=${_profile}/tmp"
+    # env runs the office's launcher in its own place (exec): a time-out
+    # ends the launcher, not a wrapper around it.
+    execute_process(COMMAND /usr/bin/env "TMPDIR=${_profile}/tmp"
                             ${SOFFICE} "-env:UserInstallation=file://${_profile}" --headless --norestore
                             --convert-to "${_sc_FILTER}" --outdir "${_sc_OUTDIR}" ${_sc_INPUTS}
                     RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err TIMEOUT ${_sc_TIMEOUT})

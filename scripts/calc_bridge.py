@@ -139,8 +139,9 @@ def _start_office(port, wait_seconds):
 
 
 def _group_processes(office):
-    """The processes of the office's group (the launcher and soffice.bin):
-    its own session, so the group's id is the launcher's."""
+    """The live processes of the office's group (the launcher and
+    soffice.bin): its own session, so the group's id is the launcher's. A
+    zombie (a killed launcher not yet waited for) is gone already."""
     import os
     found = []
     for entry in os.listdir("/proc"):
@@ -150,7 +151,7 @@ def _group_processes(office):
                     fields = f.read().rsplit(")", 1)[1].split()
             except (OSError, IndexError):
                 continue
-            if len(fields) > 2 and fields[2] == str(office.pid):
+            if len(fields) > 2 and fields[2] == str(office.pid) and fields[0] not in ("Z", "X"):
                 found.append(int(entry))
     return found
 
