@@ -23,6 +23,9 @@ namespace fs = std::filesystem;
 
 struct SaveDir {
     const kg::test_files::TempFolder path{"kg-file-replace"};
+    // A folder others may enter, as a user's folder is: the saves run as
+    // another user reach what it holds.
+    SaveDir() { fs::permissions(path.path(), fs::perms(0755)); }
     std::string at(const char* name) const { return (path / name).string(); }
     // Everything in the folder but the names given: a leftover temporary file
     // shows here.
