@@ -8,7 +8,10 @@
 # on a fresh profile sometimes answers "source file could not be loaded"
 # for a good file when the machine is busy (its first start is still
 # settling); a conversion that leaves an output missing is therefore run
-# once more, on another fresh profile, before the test fails.
+# once more, on another fresh profile, before the test fails. The profile
+# is made in the temporary folder ($TMPDIR, else /tmp) and holds the
+# office's own temporary folder: both go when the conversion ends, whether
+# it converted, failed or ran out of time.
 function(soffice_convert)
   cmake_parse_arguments(PARSE_ARGV 0 _sc "" "FILTER;OUTDIR;TIMEOUT" "INPUTS;OUTPUTS")
   find_program(SOFFICE soffice)
@@ -18,13 +21,21 @@ function(soffice_convert)
   if(NOT _sc_TIMEOUT)
     set(_sc_TIMEOUT 600)
   endif()
+  set(_temp "$ENV{TMPDIR}")
+  if(NOT _temp OR NOT IS_DIRECTORY "${_temp}")
+    set(_temp "/tmp")
+  endif()
   foreach(_try 1 2)
     foreach(_output IN LISTS _sc_OUTPUTS)
       file(REMOVE "${_output}")
     endforeach()
     string(RANDOM LENGTH 12 _id)
-    set(_profile "/tmp/kg-soffice-${_id}")
-    execute_process(COMMAND ${SOFFICE} "-env:UserInstallation=file://${_profile}" --headless --norestore
+    set(_profile "${_temp}/kg-soffice-${_id}")
+    file(MAKE_DIRECTORY "${_profile}/tmp")
+    # env runs the office's launcher in its own place (exec): a time-out
+    # ends the launcher, not a wrapper around it.
+    execute_process(COMMAND /usr/bin/env "TMPDIR=${_profile}/tmp"
+                            ${SOFFICE} "-env:UserInstallation=file://${_profile}" --headless --norestore
                             --convert-to "${_sc_FILTER}" --outdir "${_sc_OUTDIR}" ${_sc_INPUTS}
                     RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err TIMEOUT ${_sc_TIMEOUT})
     file(REMOVE_RECURSE "${_profile}")

@@ -3,17 +3,15 @@
 // PowerPoint, as the MCP server sends it. Every request gets a reply object
 // with "ok"; a refused one carries an error code and message. Files go to
 // the application's memory store, so nothing reaches the disk but the
-// add-in's log in a folder of this run.
+// add-in's log in a folder of this run, taken away as the process ends.
 //
 // Input: one byte choosing the operation, then the request's JSON text.
-#include <stdlib.h>
-
 #include <array>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/test_files.h"
 #include "fuzz/fuzz_target.h"
 #include "platform/com/variant.h"
 #include "sim/ppt/model.h"
@@ -37,12 +35,11 @@ constexpr std::array<std::string_view, 47> kOperations = {
     "CopyCharts",    "SelectChart",       "ResetSpacing",    "SetSuggestTc",     "MissNextTakeover"};
 
 void use_a_home_of_this_run() {
+    static const kg::test_files::TempFolder home("kg-fuzz-automation");
     static bool done = false;
     if (done) return;
     done = true;
-    std::string pattern = (std::filesystem::temp_directory_path() / "kg-fuzz-automation-XXXXXX").string();
-    if (::mkdtemp(pattern.data()))
-        kg::addin::set_host_environment_for_tests(kg::addin::HostEnvironment{true, pattern, pattern});
+    kg::addin::set_host_environment_for_tests(kg::addin::HostEnvironment{true, home.path(), home.path()});
 }
 
 }  // namespace

@@ -58,7 +58,10 @@ def put_bold_and_red(cell):
 
 def connect(port=None, wait_seconds=120, starts=3):
     """Starts soffice with a fresh profile; returns the process and the
-    component context once it answers. Without a `port` the office listens
+    component context once it answers. The office's temporary folder is
+    one inside its profile, so that `end_office` (or the script's end, for
+    a script that never calls it) takes away what the office left there
+    with the profile. Without a `port` the office listens
     on a pipe of its own (a name no other run uses: two runs that picked the
     same port would reach each other's office); with one, on that TCP port.
     A first start makes the profile, which on a busy machine takes tens of
@@ -71,7 +74,7 @@ def connect(port=None, wait_seconds=120, starts=3):
         try:
             return _start_office(port, wait_seconds)
         except _EndedEarly as ended:
-            shutil.rmtree(ended.profile, ignore_errors=True)
+            _forget_office(ended.office)
             if start + 1 == starts:
                 sys.exit("soffice ended (exit %d) before it answered, %d times" % (ended.returncode, starts))
             print("soffice ended (exit %d) before it answered; starting it again" % ended.returncode,
@@ -79,16 +82,27 @@ def connect(port=None, wait_seconds=120, starts=3):
 
 
 class _EndedEarly(Exception):
-    def __init__(self, returncode, profile):
-        super().__init__(returncode)
-        self.returncode = returncode
-        self.profile = profile
+    def __init__(self, office):
+        super().__init__(office.returncode)
+        self.returncode = office.returncode
+        self.office = office
+
+
+# The offices this script started and has not yet ended: the script's end
+# ends them and takes their folders away, however it ends (a return, an
+# exception, sys.exit), but for os._exit and a signal that kills it.
+_running = []
 
 
 def _start_office(port, wait_seconds):
+    import atexit
     import os
     import secrets
     profile = tempfile.mkdtemp(prefix="kg_calc_profile_")
+    # The office's temporary files (its lu*.tmp folders) go inside the
+    # profile, and with it.
+    office_temp = os.path.join(profile, "tmp")
+    os.mkdir(office_temp)
     if port is None:
         where = "pipe,name=kg_calc_%d_%s" % (os.getpid(), secrets.token_hex(8))
     else:
@@ -98,21 +112,107 @@ def _start_office(port, wait_seconds):
     office = subprocess.Popen([
         "soffice", "--headless", "--invisible", "--norestore", "--nologo",
         "-env:UserInstallation=file://" + profile,
-        "--accept=%s;urp;" % where], start_new_session=True)
+        "--accept=%s;urp;" % where], start_new_session=True, env=dict(os.environ, TMPDIR=office_temp))
+    office.kg_profile = profile
+    office.kg_sockets = set()
+    if not _running:
+        atexit.register(_end_running_offices)
+    _running.append(office)
     local = uno.getComponentContext()
     resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
     deadline = time.monotonic() + wait_seconds
     while time.monotonic() < deadline:
+        # The pipes the office listens on, noted while it runs: an office
+        # that ends by a signal leaves their files behind.
+        office.kg_sockets |= _listening_pipes(office)
         try:
             ctx = resolver.resolve("uno:%s;urp;StarOffice.ComponentContext" % where)
+            office.kg_sockets |= _listening_pipes(office)
             return office, ctx
         except Exception:
             if office.poll() is not None:
                 _end_group(office)
-                raise _EndedEarly(office.returncode, profile)
+                raise _EndedEarly(office)
             time.sleep(0.2)
-    _end_group(office)
+    end_office(office)
     sys.exit("soffice did not answer within %d s" % wait_seconds)
+
+
+def _group_processes(office):
+    """The live processes of the office's group (the launcher and
+    soffice.bin): its own session, so the group's id is the launcher's. A
+    zombie (a killed launcher not yet waited for) is gone already."""
+    import os
+    found = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+            except (OSError, IndexError):
+                continue
+            if len(fields) > 2 and fields[2] == str(office.pid) and fields[0] not in ("Z", "X"):
+                found.append(int(entry))
+    return found
+
+
+def _listening_pipes(office):
+    """The files of the office's pipes (OSL_PIPE_*, in /tmp whatever TMPDIR
+    says): the paths of the Unix sockets its processes hold."""
+    import os
+    inodes = set()
+    for pid in _group_processes(office):
+        try:
+            fds = os.listdir("/proc/%d/fd" % pid)
+        except OSError:
+            continue
+        for fd in fds:
+            try:
+                target = os.readlink("/proc/%d/fd/%s" % (pid, fd))
+            except OSError:
+                continue
+            if target.startswith("socket:["):
+                inodes.add(target[len("socket:["):-1])
+    paths = set()
+    if not inodes:
+        return paths
+    try:
+        with open("/proc/net/unix") as f:
+            next(f, None)
+            for line in f:
+                fields = line.split()
+                if len(fields) >= 8 and fields[6] in inodes and os.path.basename(fields[7]).startswith("OSL_PIPE_"):
+                    paths.add(fields[7])
+    except OSError:
+        pass
+    return paths
+
+
+def _forget_office(office):
+    """Takes away what an ended office leaves: its profile (with its
+    temporary folder) and the files of its pipes."""
+    import os
+    import shutil
+    import stat
+    # A process killed a moment ago may still be going; it writes nothing
+    # more, but its folder goes once it is gone.
+    deadline = time.monotonic() + 30
+    while _group_processes(office) and time.monotonic() < deadline:
+        time.sleep(0.1)
+    shutil.rmtree(office.kg_profile, ignore_errors=True)
+    for path in office.kg_sockets:
+        try:
+            if stat.S_ISSOCK(os.lstat(path).st_mode):
+                os.unlink(path)
+        except OSError:
+            pass
+    if office in _running:
+        _running.remove(office)
+
+
+def _end_running_offices():
+    for office in list(_running):
+        end_office(office)
 
 
 def store_and_close(doc, path, filter_name):
@@ -186,12 +286,26 @@ def _end_group(office, grace_seconds=30):
 
 
 def end_office(office):
-    """Ends an office `connect` started and takes away its private profile."""
-    import shutil
+    """Ends an office `connect` started and takes away its private profile,
+    its temporary files and its pipes' files."""
+    office.kg_sockets |= _listening_pipes(office)
     _end_group(office)
-    for arg in office.args:
-        if arg.startswith("-env:UserInstallation=file://"):
-            shutil.rmtree(arg[len("-env:UserInstallation=file://"):], ignore_errors=True)
+    _forget_office(office)
+
+
+def kill_office(office):
+    """Kills an office that stopped answering, with every process of its
+    group, and takes away what it leaves as `end_office` does; safe to call
+    from another thread than the one that waits on the office."""
+    import os
+    import signal
+    office.kg_sockets |= _listening_pipes(office)
+    for pid in _group_processes(office) + [office.pid]:
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except OSError:
+            pass
+    _forget_office(office)
 
 
 def charts_by_sheet(doc, chart_of):

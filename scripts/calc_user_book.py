@@ -22,7 +22,6 @@ make are written into a flat OpenDocument copy of the book, which Calc
 then reads and saves."""
 import os
 import re
-import shutil
 import sys
 import tempfile
 import zipfile
@@ -314,7 +313,9 @@ def set_panes(path):
             out.writestr(fresh, entries[name])
 
 
-def build(desktop, ctx, out_dir):
+def build(desktop, ctx, out_dir, folder):
+    """The books into `out_dir`; `folder` holds the files made on the way
+    (the linked book, the picture, the flat file)."""
     doc = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (prop("Hidden", True),))
     controller = doc.CurrentController
     sheets = doc.Sheets
@@ -322,7 +323,6 @@ def build(desktop, ctx, out_dir):
     names = ["Rules", "View", "Split", "Print", "Table", "Charts", "Secret"] + ["S%02d" % i for i in range(1, 13)]
     for i, name in enumerate(names, 1):
         sheets.insertNewByName(name, i)
-    folder = tempfile.mkdtemp(prefix="kg_calc_user_book_")
     linked = make_linked_book(desktop, folder)
     make_looks(doc, sheets.getByName("Looks"))
     fill(sheets.getByName("Looks"), {"C9": "='%s'#$Prices.A1*2" % linked, "C10": "='%s'#$Prices.A2" % linked})
@@ -350,7 +350,6 @@ def build(desktop, ctx, out_dir):
                        (prop("FilterName", filter_name),))
     doc.close(True)
     set_panes(os.path.join(out_dir, "user_book.xlsx"))
-    shutil.rmtree(folder, ignore_errors=True)
 
 
 def main():
@@ -359,7 +358,8 @@ def main():
     office, ctx = bridge.connect()
     try:
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
-        build(desktop, ctx, out_dir)
+        with tempfile.TemporaryDirectory(prefix="kg_calc_user_book_") as folder:
+            build(desktop, ctx, out_dir, folder)
     finally:
         bridge.end_office(office)
 

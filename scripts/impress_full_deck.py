@@ -30,7 +30,7 @@ import tempfile
 
 import uno
 
-from calc_bridge import connect, end_office, load_script, prop
+from calc_bridge import connect, end_office, kill_office, load_script, prop
 
 _user = load_script("gen-user-deck")
 point, size, shape, png, placeholders = _user.point, _user.size, _user.shape, _user.png, _user.placeholders
@@ -84,47 +84,23 @@ def animate(shape_, effect):
     shape_.Effect = uno.Enum("com.sun.star.presentation.AnimationEffect", effect)
 
 
-def descendants(pid):
-    """The processes below `pid` (the office's launcher starts the office
-    itself as its child)."""
-    children = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open("/proc/%s/stat" % entry) as f:
-                    parent = int(f.read().rsplit(")", 1)[1].split()[1])
-            except (OSError, IndexError, ValueError):
-                continue
-            children.setdefault(parent, []).append(int(entry))
-    found, todo = [], [pid]
-    while todo:
-        for child in children.get(todo.pop(), []):
-            found.append(child)
-            todo.append(child)
-    return found
-
-
 def watched(office, seconds, work, leftovers=()):
     """Runs `work()` against the office. An office that stops answering for
     `seconds` (now and then one deadlocks as a comment's text is set) is
-    killed with its children, where the script stood is printed, the
-    office's profile and the `leftovers` folders are taken away, and the
-    script exits 3, so the caller may run it again."""
+    killed with its children, where the script stood is printed, what the
+    office leaves (its profile, temporary files and pipes) and the
+    `leftovers` folders are taken away, and the script exits 3, so the
+    caller may run it again."""
     import faulthandler
-    import signal
     import threading
 
     def give_up():
         print("impress_full_deck: the office did not answer within %d s" % seconds, file=sys.stderr)
         faulthandler.dump_traceback(file=sys.stderr, all_threads=True)
-        for pid in descendants(office.pid) + [office.pid]:
-            try:
-                os.kill(pid, signal.SIGKILL)
-            except OSError:
-                pass
-        profile = "-env:UserInstallation=file://"
-        for folder in [a[len(profile):] for a in office.args if a.startswith(profile)] + list(leftovers):
+        kill_office(office)
+        for folder in leftovers:
             shutil.rmtree(folder, ignore_errors=True)
+        sys.stderr.flush()
         os._exit(3)
 
     timer = threading.Timer(seconds, give_up)
@@ -136,18 +112,23 @@ def watched(office, seconds, work, leftovers=()):
 
 
 def make(out):
+    # The folder goes on every way out: an office that never answers
+    # (connect exits), one that stops answering (watched exits at once) and
+    # a failure while the deck is built.
     work = tempfile.mkdtemp(prefix="kg-full-deck-")
-    picture = os.path.join(work, "quarters.png")
-    with open(picture, "wb") as f:
-        f.write(png(48, 32))
-    wave = os.path.join(work, "chime.wav")
-    with open(wave, "wb") as f:
-        f.write(wav(8000, 800))
-    office, ctx = connect()
     try:
-        watched(office, 60, lambda: build(ctx, picture, wave, out), leftovers=(work,))
+        picture = os.path.join(work, "quarters.png")
+        with open(picture, "wb") as f:
+            f.write(png(48, 32))
+        wave = os.path.join(work, "chime.wav")
+        with open(wave, "wb") as f:
+            f.write(wav(8000, 800))
+        office, ctx = connect()
+        try:
+            watched(office, 60, lambda: build(ctx, picture, wave, out), leftovers=(work,))
+        finally:
+            end_office(office)
     finally:
-        end_office(office)
         shutil.rmtree(work, ignore_errors=True)
 
 

@@ -18,9 +18,7 @@ namespace fs = std::filesystem;
 
 class ReadFile : public ::testing::Test {
 protected:
-    void SetUp() override { fs::create_directories(dir); }
-    void TearDown() override { fs::remove_all(dir); }
-    const fs::path dir = fs::temp_directory_path() / test_files::own_temp_name("kg_file_read");
+    const test_files::TempFolder dir{"kg-file-read"};
 };
 
 TEST_F(ReadFile, ReadsUpToTheBoundAndRefusesPastItOrWhatIsNoFile) {

@@ -22,9 +22,10 @@ namespace {
 namespace fs = std::filesystem;
 
 struct SaveDir {
-    fs::path path = fs::temp_directory_path() / kg::test_files::own_temp_name("kg_file_replace");
-    SaveDir() { fs::create_directories(path); }
-    ~SaveDir() { fs::remove_all(path); }
+    const kg::test_files::TempFolder path{"kg-file-replace"};
+    // A folder others may enter, as a user's folder is: the saves run as
+    // another user reach what it holds.
+    SaveDir() { fs::permissions(path.path(), fs::perms(0755)); }
     std::string at(const char* name) const { return (path / name).string(); }
     // Everything in the folder but the names given: a leftover temporary file
     // shows here.
@@ -131,7 +132,7 @@ TEST(FileReplace, AnotherUsersWritableFileKeepsItsOwner) {
               "io_error: can't save '" + book +
                   "' safely: no copy can be written beside it (Permission denied); it was not changed");
     EXPECT_EQ(slurp(book), "old contents, longer than the new");
-    ASSERT_EQ(::chmod(dir.path.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(dir.path.path().c_str(), 0777), 0);
     EXPECT_EQ(save_as_other_user([&] { return replace_file(book, "new"); }), "ok");
     EXPECT_EQ(slurp(book), "new");
     const struct stat after = stat_of(book);
@@ -147,7 +148,7 @@ TEST(FileReplace, AnotherUsersWritableFileKeepsItsOwner) {
 TEST(FileReplace, AnotherUsersFileSurvivesAFullDisk) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs a file of another user";
     SaveDir dir;
-    ASSERT_EQ(::chmod(dir.path.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(dir.path.path().c_str(), 0777), 0);
     const std::string book = dir.at("shared.xlsx");
     put(book, "PK old workbook");
     ASSERT_EQ(::chmod(book.c_str(), 0666), 0);

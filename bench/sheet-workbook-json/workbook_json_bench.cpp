@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -181,7 +182,8 @@ void BM_ReadMillionCells(benchmark::State& state) {
 BENCHMARK(BM_ReadMillionCells)->Unit(benchmark::kMillisecond);
 
 void BM_SaveAndLoadFile(benchmark::State& state) {
-    const std::string path = "/tmp/kg_bench_book_" + std::to_string(::getpid()) + ".json";
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("kg_bench_book_" + std::to_string(::getpid()) + ".json")).string();
     for (auto _ : state) {
         if (!io::save_workbook_json_file(workbook(), path).ok()) state.SkipWithError("save failed");
         auto back = io::load_workbook_json_file(path);

@@ -115,8 +115,16 @@ PrintOutcome print_pdf(PrintSystem& system, std::string_view pdf, const PrintJob
         std::filesystem::remove(name, ec);
         return {false, "the print job could not be written: " + std::string(std::strerror(write_error))};
     }
+    // The job's file goes however the job ends, a print system that throws
+    // included (the caller's worker reports that fault).
+    struct RemovedAtEnd {
+        const std::string& path;
+        ~RemovedAtEnd() {
+            std::error_code ignored;
+            std::filesystem::remove(path, ignored);
+        }
+    } job_file{name};
     auto run = system.run_job(job, name, print_job_environment(job, name), *sheets);
-    std::filesystem::remove(name, ec);
     if (!run) {
         if (run.error().code == "cancelled") return {false, "the print job was cancelled: the program closed"};
         if (run.error().code == "timed_out") return {false, "the print spooler did not answer: " + run.error().message};

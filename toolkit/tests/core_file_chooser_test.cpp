@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/test_files.h"
 #include "toolkit/core/file_chooser.h"
 #include "toolkit/tests/core_test_support.h"
 
@@ -16,16 +17,14 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Folder {
-    std::string root;
+    const kg::test_files::TempFolder dir{"kg-chooser"};
+    const std::string root = dir.string();
     Folder() {
-        std::string t = (fs::temp_directory_path() / "chooserXXXXXX").string();
-        root = mkdtemp(t.data());
         fs::create_directories(root + "/Reports");
         fs::create_directories(root + "/.hidden");
         for (const char* f : {"b.xlsx", "A.XLSX", "notes.txt", ".secret.xlsx", "Reports/q1.xlsx"}) std::ofstream(root + "/" + f) << "x";
         std::ofstream(root + "/b.xlsx") << std::string(1536, 'x');
     }
-    ~Folder() { fs::remove_all(root); }
 };
 
 std::vector<std::string> names(const std::vector<FolderEntry>& entries) {

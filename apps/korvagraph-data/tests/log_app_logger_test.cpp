@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "apps/korvagraph-data/log/app_logger.h"
+#include "base/test_files.h"
 
 namespace kg::data {
 
@@ -16,15 +17,6 @@ std::string read_all(const std::string& path) {
     s << in.rdbuf();
     return s.str();
 }
-
-struct TempFolder {
-    std::string path;
-    TempFolder() {
-        char name[] = "/tmp/kg-log-test-XXXXXX";
-        path = mkdtemp(name);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path); }
-};
 
 }  // namespace
 
@@ -64,8 +56,8 @@ TEST(LogFilter, LinesAreDatedLevelledAndNamed) {
 }
 
 TEST(AppLogger, PendingLinesRotationAndTheSizeCap) {
-    TempFolder dir;
-    const std::string logs = dir.path + "/logs";
+    const test_files::TempFolder dir("kg-log-test");
+    const std::string logs = dir.string() + "/logs";
     for (int run = 0; run < 4; ++run) {
         AppLogger logger(parse_log_filter("info"));
         std::string echoed;
@@ -100,17 +92,17 @@ TEST(AppLogger, PendingLinesRotationAndTheSizeCap) {
     off.log({LogLevel::Info, "t", "held"});
     off.disable_log_file();
     off.log({LogLevel::Info, "t", "after"});
-    ASSERT_TRUE(off.open_log_file(dir.path + "/other").ok());
-    EXPECT_EQ(read_all(dir.path + "/other/cellforge.log"), "");
+    ASSERT_TRUE(off.open_log_file(dir.string() + "/other").ok());
+    EXPECT_EQ(read_all(dir.string() + "/other/cellforge.log"), "");
 }
 
 TEST(AppLogger, AFolderThatCannotBeMadeIsAnErrorNamingIt) {
-    TempFolder dir;
-    { std::ofstream(dir.path + "/file") << "x"; }
+    const test_files::TempFolder dir("kg-log-test");
+    { std::ofstream(dir.string() + "/file") << "x"; }
     AppLogger logger(parse_log_filter(""));
-    auto opened = logger.open_log_file(dir.path + "/file/logs");
+    auto opened = logger.open_log_file(dir.string() + "/file/logs");
     ASSERT_FALSE(opened.ok());
-    EXPECT_NE(opened.error().message.find(dir.path + "/file/logs"), std::string::npos);
+    EXPECT_NE(opened.error().message.find(dir.string() + "/file/logs"), std::string::npos);
 }
 
 }  // namespace kg::data

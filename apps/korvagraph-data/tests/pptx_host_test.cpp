@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/test_files.h"
 #include "base/test_waits.h"
 #include "apps/korvagraph-data/pptx_host/chart_sheet.h"
 #include "components/ui-desktop/window/spreadsheet_frame.h"
@@ -406,9 +407,8 @@ TEST(PptxHostWindows, TheOwnerComesToTheFrontWhenItIsAWindow) {
 TEST(PptxHostWindows, TheOwnerIsWhatTheWindowSystemReadsBack) {
     namespace pw = platform::window;
     pw::ResetWindowSystem();
-    std::string root = (std::filesystem::temp_directory_path() / "kg-owner-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(root.data()), nullptr);
-    pw::set_desktop_folder(std::filesystem::path(root) / "windows");
+    const test_files::TempFolder root("kg-owner");
+    pw::set_desktop_folder(root / "windows");
     const auto parent = std::uint32_t(::getppid());
     const pw::DesktopRecord frame_record{(pw::Hwnd(parent) << 24) + 0x10010, parent,
                                          pw::process_start_time(parent).value_or(0), 0, true, false, pw::Rect{}};
@@ -453,7 +453,7 @@ TEST(PptxHostWindows, TheOwnerIsWhatTheWindowSystemReadsBack) {
     // process finds the record the window left (this process is never read
     // from a record, so the record itself is looked at).
     const auto record = [&] {
-        std::ifstream in(std::filesystem::path(root) / "windows" / [&] {
+        std::ifstream in(root / "windows" / [&] {
             char name[24];
             std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(window));
             return std::string(name);
@@ -487,7 +487,6 @@ TEST(PptxHostWindows, TheOwnerIsWhatTheWindowSystemReadsBack) {
     EXPECT_FALSE(record());
     pw::ResetWindowSystem();
     pw::set_desktop_folder(std::nullopt);
-    std::filesystem::remove_all(root);
 }
 
 // A chart open in the data sheet, on a clock the test moves.

@@ -141,8 +141,10 @@ after = json.load(open(sys.argv[1]))
 assert [s.get("text") for s in after["shapes"] if s["kind"] == "CustomShape"] == ["Draft final"], after["shapes"]
 PY
 # Calc's own reading of the saved cells: the amounts of the accounting
-# column, the ticked check box and the link's text.
-soffice "-env:UserInstallation=file://$work/lo-profile" --headless --norestore --convert-to csv \
+# column, the ticked check box and the link's text. The office's temporary
+# files go to the work folder, and with it.
+mkdir -p "$work/lo-tmp"
+TMPDIR="$work/lo-tmp" soffice "-env:UserInstallation=file://$work/lo-profile" --headless --norestore --convert-to csv \
     --outdir "$work/csv" "$work/book.xlsx" >/dev/null 2>&1 || fail "soffice --convert-to csv"
 /usr/bin/python3 - "$work/csv/book.csv" <<'PY' 2>"$work/csv.txt" || fail "Calc's CSV of the saved book: $(tail -1 "$work/csv.txt")"
 import csv, sys

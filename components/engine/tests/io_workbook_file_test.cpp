@@ -21,11 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-    fs::path path = fs::temp_directory_path() / kg::test_files::own_temp_name("kg_io_file");
-    TempDir() { fs::create_directories(path); }
-    ~TempDir() { fs::remove_all(path); }
-};
+using TempDir = kg::test_files::TempFolder;
 
 using kg::test_files::slurp;
 
@@ -45,12 +41,12 @@ struct CutFilesWhileRead {
 };
 
 TEST(IoWorkbookFile, SaveThenLoad) {
-    TempDir dir;
-    const std::string path = (dir.path / "book.json").string();
+    const TempDir dir("kg-io-file");
+    const std::string path = (dir.path() / "book.json").string();
     Workbook wb = new_workbook();
     wb.sheet_mut(0)->cells.set(2, 1, Cell{Value::number(7), nullptr, 0});
     ASSERT_TRUE(save_workbook_json_file(wb, path).ok());
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
     auto back = load_workbook_json_file(path);
     ASSERT_TRUE(back.ok()) << back.error().message;
     EXPECT_EQ(back->sheet(0).cells.get(2, 1)->value.as_number(), 7.0);
@@ -90,14 +86,14 @@ TEST(IoWorkbookFile, JsonIsWrittenInPiecesWithinItsBound) {
         << texts_refused.error().message;
     EXPECT_EQ(drained, 0u);
 
-    TempDir dir;
-    const std::string path = (dir.path / "book.json").string();
+    const TempDir dir("kg-io-file");
+    const std::string path = (dir.path() / "book.json").string();
     kg::test_files::write_text(path, "old");
     const auto saved = save_workbook_json_file(wb, path, 1'000'000);
     ASSERT_FALSE(saved.ok());
     EXPECT_EQ(saved.error().code, "file_too_large");
     EXPECT_EQ(slurp(path), "old");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
 // An .xlsx package is written into the file as it is made: the same bytes
@@ -105,8 +101,8 @@ TEST(IoWorkbookFile, JsonIsWrittenInPiecesWithinItsBound) {
 // replaced, leaves the old file and nothing beside it. A file of 1 MiB or
 // more (read through a mapping) opens as one read whole.
 TEST(IoWorkbookFile, XlsxIsWrittenAsItIsMade) {
-    TempDir dir;
-    const std::string path = (dir.path / "book.xlsx").string();
+    const TempDir dir("kg-io-file");
+    const std::string path = (dir.path() / "book.xlsx").string();
     Workbook wb = new_workbook();
     for (std::uint32_t r = 0; r < 30'000; ++r) {
         wb.sheet_mut(0)->cells.set(r, 0, Cell{Value::number(r * 7919 % 100'003), nullptr, 0});
@@ -144,14 +140,14 @@ TEST(IoWorkbookFile, XlsxIsWrittenAsItIsMade) {
     ASSERT_FALSE(read_only.ok());
     EXPECT_EQ(read_only.error().code, "read_only");
     EXPECT_EQ(slurp(path), "old");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
 // A large text file shortened while it is read would open as rows of
 // zeros: refused instead, with the open's message.
 TEST(IoWorkbookFile, FileShortenedWhileReadIsRefused) {
-    TempDir dir;
-    const std::string path = (dir.path / "rows.csv").string();
+    const TempDir dir("kg-io-file");
+    const std::string path = (dir.path() / "rows.csv").string();
     std::string text;
     for (int r = 0; text.size() < (std::size_t{5} << 18); ++r) text += std::to_string(r) + "," + std::string(2000, 'x') + "\n";
     kg::test_files::write_text(path, text);
@@ -163,8 +159,8 @@ TEST(IoWorkbookFile, FileShortenedWhileReadIsRefused) {
 }
 
 TEST(IoWorkbookFile, SaveOntoAFolderIsRefused) {
-    TempDir dir;
-    const std::string path = (dir.path / "book.json").string();
+    const TempDir dir("kg-io-file");
+    const std::string path = (dir.path() / "book.json").string();
     fs::create_directory(path);
     auto r = save_workbook_json_file(new_workbook(), path);
     ASSERT_FALSE(r.ok());
@@ -173,45 +169,45 @@ TEST(IoWorkbookFile, SaveOntoAFolderIsRefused) {
 }
 
 TEST(IoWorkbookFile, LoadErrors) {
-    TempDir dir;
-    const fs::path p = dir.path / "bad.json";
+    const TempDir dir("kg-io-file");
+    const fs::path p = dir.path() / "bad.json";
     std::ofstream(p) << "{\n  \"sheets\": [\n    {\"name\": 5}";
     auto r = load_workbook_json_file(p.string());
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().code, "invalid_workbook_json");
     EXPECT_EQ(r.error().message, "invalid type: integer `5`, expected a string at line 3 column 14");
-    EXPECT_EQ(load_workbook_json_file((dir.path / "missing.json").string()).error().code, "not_found");
+    EXPECT_EQ(load_workbook_json_file((dir.path() / "missing.json").string()).error().code, "not_found");
 }
 
 TEST(IoWorkbookFile, OnlyRegularFilesAreRead) {
-    TempDir dir;
-    const fs::path fifo = dir.path / "pipe";
+    const TempDir dir("kg-io-file");
+    const fs::path fifo = dir.path() / "pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     // A pipe without a writer would block a plain open: refused at once.
-    for (const fs::path& p : {fifo, dir.path}) {
+    for (const fs::path& p : {fifo, dir.path()}) {
         auto r = read_file_bytes_limited(p.string());
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.error().message, p.string() + ": not a regular file");
     }
     // So is a workbook's open, whatever its name says it holds.
     for (const char* name : {"pipe.xlsx", "pipe.csv", "pipe.json"}) {
-        ASSERT_EQ(::mkfifo((dir.path / name).c_str(), 0600), 0);
-        auto opened = load_workbook_file((dir.path / name).string(), std::nullopt);
+        ASSERT_EQ(::mkfifo((dir.path() / name).c_str(), 0600), 0);
+        auto opened = load_workbook_file((dir.path() / name).string(), std::nullopt);
         ASSERT_FALSE(opened.ok()) << name;
         EXPECT_EQ(opened.error().code, "io_error") << name;
     }
-    auto missing = read_file_bytes_limited((dir.path / "missing.png").string());
+    auto missing = read_file_bytes_limited((dir.path() / "missing.png").string());
     ASSERT_FALSE(missing.ok());
-    EXPECT_EQ(missing.error().message, (dir.path / "missing.png").string() + ": No such file or directory");
-    std::ofstream(dir.path / "small.bin", std::ios::binary) << std::string("a\0b", 3);
-    EXPECT_EQ(*read_file_bytes_limited((dir.path / "small.bin").string()), std::string("a\0b", 3));
+    EXPECT_EQ(missing.error().message, (dir.path() / "missing.png").string() + ": No such file or directory");
+    std::ofstream(dir.path() / "small.bin", std::ios::binary) << std::string("a\0b", 3);
+    EXPECT_EQ(*read_file_bytes_limited((dir.path() / "small.bin").string()), std::string("a\0b", 3));
 }
 
 TEST(IoWorkbookFile, NoSheetsGivesANewWorkbook) {
-    TempDir dir;
+    const TempDir dir("kg-io-file");
     Workbook wb = new_workbook();
     wb.sheets.clear();
-    const std::string path = (dir.path / "empty.json").string();
+    const std::string path = (dir.path() / "empty.json").string();
     ASSERT_TRUE(save_workbook_json_file(wb, path).ok());
     auto back = load_workbook_json_file(path);
     ASSERT_TRUE(back.ok());

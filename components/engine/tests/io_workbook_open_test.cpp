@@ -309,7 +309,7 @@ TEST(IoWorkbookSave, CsvUsesTheRecordedDelimiterAndAMissingActiveSheetGivesNothi
 
 TEST(IoWorkbookFile, CanonicalPathText) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / kg::test_files::own_temp_name("kg_io_canon");
+    const kg::test_files::TempFolder dir("kg-io-canon");
     fs::create_directories(dir / "real");
     std::ofstream(dir / "real" / "f.csv") << "1";
     fs::create_directory_symlink(dir / "real", dir / "link");
@@ -317,7 +317,6 @@ TEST(IoWorkbookFile, CanonicalPathText) {
     EXPECT_EQ(canonical_path_text((dir / "link" / ".." / "link" / "f.csv").string()), real);
     EXPECT_EQ(canonical_path_text((dir / "missing.csv").string()), std::nullopt);
     EXPECT_EQ(canonical_path_text(""), std::nullopt);
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -283,15 +283,13 @@ struct HeldFirstScreenOpen {
     Engine engine{all_commands()};
     std::promise<void> go;
     bool released = false;
-    std::string folder;
+    // In a folder of its own: runs side by side never share the file, and
+    // the book keeps its name (the open's title).
+    test_files::TempFolder folder{"kg-first-screen"};
     std::string path;
     std::optional<CmdResult> reply;
 
-    // In a folder of this process's own: runs side by side never share the
-    // file, and the book keeps its name (the open's title).
-    HeldFirstScreenOpen(const std::string& bytes, const std::string& name)
-        : folder(testing::TempDir() + test_files::own_temp_name("kg-first-screen")), path(folder + "/" + name) {
-        std::filesystem::create_directories(folder);
+    HeldFirstScreenOpen(const std::string& bytes, const std::string& name) : path(folder.file(name)) {
         std::ofstream(path, std::ios::binary) << bytes;
         engine.recalc_opens_on_worker = true;
         engine.open_recalc_worker = {[gate = go.get_future().share()] { gate.wait(); }, {}};
@@ -302,8 +300,6 @@ struct HeldFirstScreenOpen {
     ~HeldFirstScreenOpen() {
         release();
         engine.workbooks.clear();  // waits for the worker
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
     void release() {
         if (!std::exchange(released, true)) go.set_value();

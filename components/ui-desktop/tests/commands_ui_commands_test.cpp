@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "base/test_files.h"
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/execute.h"
 #include "components/ui-desktop/commands/text_box_commit.h"
@@ -134,15 +135,13 @@ TEST(UiCommands, ExportAndSaveAsAskThePickerAndFixTheExtension) {
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], "Book1.pdf");
     EXPECT_FALSE(ui.message_box.has_value());  // cancelled: nothing ran
-    char dir[] = "/tmp/kg-ui-save-XXXXXX";
-    const std::string folder = mkdtemp(dir);
-    answer = folder + "/plain";
+    const test_files::TempFolder folder("kg-ui-save");
+    answer = folder.file("plain");
     open_dialog(ui, "saveAs", Json::object());
-    EXPECT_TRUE(std::filesystem::exists(folder + "/plain.xlsx"));
-    answer = folder + "/report.csv";
+    EXPECT_TRUE(std::filesystem::exists(folder / "plain.xlsx"));
+    answer = folder.file("report.csv");
     open_dialog(ui, "saveAs", Json::object());
-    EXPECT_TRUE(std::filesystem::exists(folder + "/report.csv"));
-    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(std::filesystem::exists(folder / "report.csv"));
 }
 
 namespace {
@@ -165,14 +164,13 @@ std::string text_box_text(const SpreadsheetUi& ui, std::uint32_t id) {
 }  // namespace
 
 TEST(UiCommands, APendingTextBoxEditIsWrittenBeforeFileUndoAndSheetCommandsAndACellEdit) {
-    char dir[] = "/tmp/kg-ui-textbox-XXXXXX";
-    const std::string folder = mkdtemp(dir);
+    const test_files::TempFolder folder("kg-ui-textbox");
     struct Case {
         const char* what;
         std::function<void(SpreadsheetUi&)> act;
     };
     const Case cases[] = {
-        {"save", [&](SpreadsheetUi& ui) { run_ui_command(ui, "file.save", Json{{"path", folder + "/t.xlsx"}}); }},
+        {"save", [&](SpreadsheetUi& ui) { run_ui_command(ui, "file.save", Json{{"path", folder.file("t.xlsx")}}); }},
         {"undo", [](SpreadsheetUi& ui) { run_ui_command(ui, "edit.undo", Json::object()); }},
         {"new sheet", [](SpreadsheetUi& ui) { run_ui_command(ui, "home.insertSheet", Json::object()); }},
         {"a dialog", [](SpreadsheetUi& ui) { open_dialog(ui, "find", Json::object()); }},
@@ -190,8 +188,7 @@ TEST(UiCommands, APendingTextBoxEditIsWrittenBeforeFileUndoAndSheetCommandsAndAC
         // Undo takes back the text it just wrote; everything else keeps it.
         EXPECT_EQ(text_box_text(ui, id), std::string(c.what) == "undo" ? "old" : "typed") << c.what;
     }
-    EXPECT_TRUE(std::filesystem::exists(folder + "/t.xlsx"));
-    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(std::filesystem::exists(folder / "t.xlsx"));
     // Escape's cancel writes nothing and leaves the Ready mode.
     SpreadsheetUi ui = make_command_ui();
     const std::uint32_t id = edit_a_text_box(ui, "typed");

@@ -28,9 +28,6 @@ namespace {
 
 constexpr const char* kSecret = "s3cret-of-this-run";
 
-// A file or folder of the temporary folder that is this process's own.
-std::string own_temp_path(const std::string& name) { return ::testing::TempDir() + "/" + test_files::own_temp_name(name); }
-
 // One connection fed from a text, its replies collected; the test's thread
 // plays the window's frame and carries the queued requests out.
 struct Session {
@@ -338,8 +335,8 @@ TEST(ControlChannel, AScreenshotWaitsForSlowFramesAndFailsOnlyWithoutAPicture) {
 }
 
 TEST(ControlChannel, SecretFileIsTheOwnersOnly) {
-    const std::string folder = own_temp_path("kg-control-secret");
-    const std::string path = control_secret_path(folder, 4242);
+    const test_files::TempFolder folder("kg-control-secret");
+    const std::string path = control_secret_path(folder.string(), 4242);
     auto secret = new_control_secret();
     ASSERT_TRUE(secret);
     EXPECT_EQ(secret->size(), 64u);
@@ -431,8 +428,8 @@ TEST(ControlChannel, FileCommandsAndTheFileViewWriteAnOpenCellEditFirst) {
         const std::string out = s.serve(with_secret(std::move(request)) + "\n");
         return Json::parse(out.substr(0, out.find('\n')));
     };
-    const std::string pdf = own_temp_path("kg-control-commit-first.pdf");
-    std::filesystem::remove(pdf);
+    const test_files::TempFolder folder("kg-control-commit-first");
+    const std::string pdf = folder.file("book.pdf");
     ask(Json{{"method", "ui.edit.begin"}, {"params", {{"text", "7"}}}});
     const Json exported = ask(Json{{"method", "command"}, {"params", {{"command", "file.exportPdf"}, {"params", {{"path", pdf}}}}}});
     EXPECT_EQ(exported["ok"], true) << exported;
@@ -500,6 +497,7 @@ namespace kg::sheet::ui {
 // kind), none refused as unknown. A handler reading a name its method's row
 // leaves out stops debug builds here.
 TEST(ControlChannel, EveryListedParameterOfEveryMethodIsTaken) {
+    const test_files::TempFolder folder("kg-control-table");
     for (const ControlMethodParams& m : control_method_params()) {
         const std::string method(m.method);
         SCOPED_TRACE(method);
@@ -512,7 +510,7 @@ TEST(ControlChannel, EveryListedParameterOfEveryMethodIsTaken) {
                 case ControlParamKind::Flag: params[name] = false; break;
                 case ControlParamKind::Any: params[name] = nullptr; break;
                 case ControlParamKind::Text:
-                    params[name] = name == "path" ? own_temp_path("kg-control-table-" + method) : "A1";
+                    params[name] = name == "path" ? folder.file(method) : "A1";
                     break;
             }
         }

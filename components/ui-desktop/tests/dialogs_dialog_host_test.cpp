@@ -9,6 +9,7 @@
 #include <chrono>
 #include <thread>
 
+#include "base/test_files.h"
 #include "base/test_waits.h"
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/io/style_from_json.h"
@@ -718,10 +719,8 @@ TEST(PictureAndCopyDialogs, InsertPictureTakesAPathOrThePickersFile) {
 
 TEST(PictureAndCopyDialogs, SaveACopyAsksForAPathAndLeavesTheDocumentOnItsFile) {
     HostWindow w;
-    // A folder of this run's own: another run at the same time has its own.
-    std::string folder = ::testing::TempDir() + "kg_save_copy_XXXXXX";
-    ASSERT_NE(mkdtemp(folder.data()), nullptr);
-    const std::string target = folder + "/copy.csv";
+    const test_files::TempFolder folder("kg-save-copy");
+    const std::string target = folder.file("copy.csv");
     std::vector<std::string> suggested;
     w.ui.host.pick_save_path = [&](const std::string& name) {
         suggested.push_back(name);
@@ -742,11 +741,10 @@ TEST(PictureAndCopyDialogs, SaveACopyAsksForAPathAndLeavesTheDocumentOnItsFile) 
     EXPECT_GT(std::fread(text, 1, sizeof text - 1, f), 0u);
     std::fclose(f);
     EXPECT_EQ(std::string(text).substr(0, 6), "copied");
-    std::remove(target.c_str());
 
     // A copy as a workbook leaves the document where it was: its file, its
     // title and its unsaved change stay; the copy holds the change.
-    const std::string own = folder + "/own.xlsx", copy = folder + "/copy.xlsx";
+    const std::string own = folder.file("own.xlsx"), copy = folder.file("copy.xlsx");
     run_engine(w.ui, "file.save", Json{{"path", own}}.dump());
     run_engine(w.ui, "cell.set", R"({"cell":"A1","input":"changed"})");
     const OpenWorkbook* doc = w.ui.engine.active_document();
@@ -767,9 +765,6 @@ TEST(PictureAndCopyDialogs, SaveACopyAsksForAPathAndLeavesTheDocumentOnItsFile) 
     const Cell* a1 = opened->workbook->sheet(0).cells.get(0, 0);
     ASSERT_TRUE(a1 != nullptr && a1->value.is_text());
     EXPECT_EQ(a1->value.as_text(), "changed");
-    std::remove(own.c_str());
-    std::remove(copy.c_str());
-    rmdir(folder.c_str());
 }
 
 }  // namespace kg::sheet::ui

@@ -135,8 +135,7 @@ TEST(WindowSave, AFailedSaveShowsItsMessageAndKeepsTheBookChanged) {
     auto clip = std::make_shared<FakeClipboard>();
     SpreadsheetUi ui = clipboard_ui(clip, false);
     set_cells(ui, "A1", "keep me");
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / kg::test_files::own_temp_name("kg-save");
-    std::filesystem::create_directories(dir);
+    const kg::test_files::TempFolder dir("kg-save");
     const std::filesystem::path blocked = dir / "a-file";
     { std::FILE* f = std::fopen(blocked.c_str(), "w"); ASSERT_TRUE(f); std::fclose(f); }
     run_ui_command(ui, "file.save", Json{{"path", (blocked / "book.xlsx").string()}});
@@ -155,7 +154,6 @@ TEST(WindowSave, AFailedSaveShowsItsMessageAndKeepsTheBookChanged) {
     EXPECT_FALSE(doc.modified());
     EXPECT_EQ(doc.undo.size(), undo);
     EXPECT_EQ(doc.workbook->sheets[0]->view_top_left.row, 40u);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace kg::sheet::ui

@@ -497,7 +497,8 @@ TEST(SpreadsheetUi, TheWheelOverTheScrollBarScrolls) {
 // it waits for the whole read before it scrolls, so the rows it scrolls
 // onto are never shown before they are read. A pointer move does not wait.
 TEST(SpreadsheetUi, TheWheelOverAWorkbookStillBeingReadWaitsForTheWholeRead) {
-    const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / test_files::own_temp_name("kg-first-screen-wheel.xlsx");
+    const test_files::TempFolder folder("kg-first-screen-wheel");
+    const std::filesystem::path path = folder / "book.xlsx";
     {
         std::ofstream out(path, std::ios::binary);
         out << cmdtest::large_list_bytes();
@@ -532,7 +533,6 @@ TEST(SpreadsheetUi, TheWheelOverAWorkbookStillBeingReadWaitsForTheWholeRead) {
     w.frame(ui);
     EXPECT_GT(ui.grid.last_layout->scroll_y, 0);
     EXPECT_EQ(ui.engine.active_document()->workbook->sheet(0).cells.size(), 3u * cmdtest::kLargeListRows);
-    std::filesystem::remove(path);
 }
 
 // The selection's outline at A1 keeps the outer half of its top and left
@@ -605,10 +605,9 @@ TEST(SpreadsheetUi, EveryRoadIntoTheFileViewWritesThePendingCellEdit) {
 // AutoSave waits while a text box is edited (its save would write the edit
 // and end it under the typing), and saves once the edit is over.
 TEST(SpreadsheetUi, AutoSaveWaitsForATextBoxEdit) {
-    char dir[] = "/tmp/kg-ui-autosave-XXXXXX";
-    const std::string folder = mkdtemp(dir);
+    const test_files::TempFolder folder("kg-ui-autosave");
     SpreadsheetUi ui = make_ui();
-    ASSERT_TRUE(execute_ui_command(ui, "file.save", Json{{"path", folder + "/auto.xlsx"}}).ok());
+    ASSERT_TRUE(execute_ui_command(ui, "file.save", Json{{"path", folder.file("auto.xlsx")}}).ok());
     ASSERT_TRUE(execute_command_text_error(ui.engine, "insert.textBox", Json{{"text", "old"}}).ok());
     Window w;
     w.settle(ui);
@@ -625,7 +624,6 @@ TEST(SpreadsheetUi, AutoSaveWaitsForATextBoxEdit) {
     ui.last_autosave_at = 0;
     w.frame(ui, {}, 2500);
     EXPECT_FALSE(ui.engine.active_document()->modified());
-    std::filesystem::remove_all(folder);
 }
 
 TEST(SpreadsheetUi, TheNameBoxShowsTheDraggedRangesSizeUntilTheRelease) {

@@ -15,8 +15,7 @@ namespace fs = std::filesystem;
 // A download that fails (a local port nothing listens on: no network
 // needed) leaves the file at its path as it was, and nothing beside it.
 TEST(Download, AFailedTransferLeavesTheFileAsItWas) {
-    const fs::path dir = fs::temp_directory_path() / test_files::own_temp_name("kg_download");
-    fs::create_directories(dir);
+    const kg::test_files::TempFolder dir("kg-download");
     const fs::path file = dir / "setup-2.0.0.exe";
     std::ofstream(file, std::ios::binary) << "the last good download";
     DownloadRequest request;
@@ -28,7 +27,6 @@ TEST(Download, AFailedTransferLeavesTheFileAsItWas) {
     EXPECT_EQ(got.error().code, "download_failed");
     EXPECT_EQ(test_files::slurp(file), "the last good download");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
-    fs::remove_all(dir);
 }
 
 }  // namespace

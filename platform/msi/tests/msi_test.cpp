@@ -7,14 +7,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/test_files.h"
+
 namespace kg::platform {
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(RecordingWindowsInstaller, RecordsRequestsAndAnswersTheChosenCode) {
-    std::string pattern = (fs::temp_directory_path() / "kg-msi-test-XXXXXX").string();
-    const fs::path folder = ::mkdtemp(pattern.data());
+    const kg::test_files::TempFolder folder("kg-msi-test");
     RecordingWindowsInstaller msi(folder.string());
     EXPECT_EQ(*msi.run({"/i", "a b.msi", "/qn"}), 0u);
     std::ofstream(folder / "exit-code") << "1603\n";
@@ -23,7 +24,6 @@ TEST(RecordingWindowsInstaller, RecordsRequestsAndAnswersTheChosenCode) {
     std::stringstream text;
     text << log.rdbuf();
     EXPECT_EQ(text.str(), "[\"/i\",\"a b.msi\",\"/qn\"]\n[\"/x\"]\n");
-    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "base/json.h"
+#include "base/test_files.h"
 
 namespace kg::platform {
 namespace {
@@ -111,6 +113,7 @@ TEST(LpArguments, ThePaperOfTheFirstSheet) {
 class ScriptedSystem final : public PrintSystem {
 public:
     Result<ProgramRun> answer = ProgramRun{0, "", ""};
+    bool throws = false;  // a driver fault
     std::string seen_path;
     std::string seen_bytes;
     Result<ProgramRun> run_job(const PrintJob&, const std::string& path,
@@ -121,6 +124,7 @@ public:
         std::ostringstream text;
         text << in.rdbuf();
         seen_bytes = text.str();
+        if (throws) throw std::runtime_error("driver fault");
         return answer;
     }
     Result<std::vector<PrinterInfo>> printers() override { return Error{"listing_failed", "no"}; }
@@ -148,6 +152,12 @@ TEST(PrintPdf, OutcomesAndTheTemporaryFileGoneOnEveryPath) {
         EXPECT_EQ(fs::path(system.seen_path).extension(), ".pdf");
         EXPECT_FALSE(fs::exists(system.seen_path)) << system.seen_path;
     }
+    // A print system that throws passes its fault on, the file gone.
+    ScriptedSystem throwing;
+    throwing.throws = true;
+    EXPECT_THROW(print_pdf(throwing, "%PDF-1.4 bytes", default_print_job()), std::runtime_error);
+    EXPECT_EQ(throwing.seen_bytes, "%PDF-1.4 bytes");
+    EXPECT_FALSE(fs::exists(throwing.seen_path)) << throwing.seen_path;
     ScriptedSystem failing;
     EXPECT_TRUE(list_printers(failing).empty());
     // A page past 128 inches never reaches the print system.
@@ -158,8 +168,7 @@ TEST(PrintPdf, OutcomesAndTheTemporaryFileGoneOnEveryPath) {
 }
 
 TEST(RecordingPrintSystem, RecordsEachJobWithItsVariablesAndACopyOfThePdf) {
-    std::string pattern = (fs::temp_directory_path() / "kg-print-test-XXXXXX").string();
-    const fs::path folder = ::mkdtemp(pattern.data());
+    const kg::test_files::TempFolder folder("kg-print-test");
     RecordingPrintSystem system(folder.string());
     EXPECT_TRUE(list_printers(system).empty());
     std::ofstream(folder / "printers.txt") << "Lab\t1\n*Office\t2\n";
@@ -183,7 +192,6 @@ TEST(RecordingPrintSystem, RecordsEachJobWithItsVariablesAndACopyOfThePdf) {
     std::string bytes;
     std::getline(copy, bytes);
     EXPECT_EQ(bytes, "%PDF two");
-    fs::remove_all(folder);
 }
 
 TEST(RunProgramLimited, AddsVariablesAndEndsAProgramPastItsTimeLimit) {
@@ -207,12 +215,10 @@ TEST(RunProgramLimited, AddsVariablesAndEndsAProgramPastItsTimeLimit) {
 // The stand-in's printers file is read no further than a listing can be,
 // even when it is a device that never ends.
 TEST(RecordingPrintSystem, ReadsNoMoreOfThePrintersFileThanAListing) {
-    std::string pattern = (fs::temp_directory_path() / "kg-print-test-XXXXXX").string();
-    const fs::path folder = ::mkdtemp(pattern.data());
+    const kg::test_files::TempFolder folder("kg-print-test");
     fs::create_symlink("/dev/zero", folder / "printers.txt");
     RecordingPrintSystem system(folder.string());
     EXPECT_LE(list_printers(system).size(), 1u);
-    fs::remove_all(folder);
 }
 
 }  // namespace

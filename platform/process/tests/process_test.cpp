@@ -1,6 +1,6 @@
-#include "base/test_files.h"
 #include "platform/process/process.h"
 #include "platform/process/packages.h"
+#include "base/test_files.h"
 #include "base/test_waits.h"
 
 #include <gtest/gtest.h>
@@ -48,8 +48,7 @@ TEST(PackageCatalogs, LinuxHasNoneAndTheFakeAnswersWhatItWasGiven) {
 
 TEST(MachineLauncher, StartsTheProgramWithItsArgumentsUnread) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / kg::test_files::own_temp_name("kg_launch");
-    fs::create_directories(dir);
+    const kg::test_files::TempFolder dir("kg-launch");
     const fs::path out = dir / "args.txt";
     // The argument with a semicolon and a dollar sign reaches the program
     // as one word: no shell reads it.
@@ -66,7 +65,6 @@ TEST(MachineLauncher, StartsTheProgramWithItsArgumentsUnread) {
     EXPECT_EQ(machine_launcher().launch_detached({"relative/setup", {}, "", 0}).error().code, "launch_failed");
     EXPECT_EQ(machine_launcher().launch_detached({(dir / "missing").string(), {}, "", 0}).error().code,
               "launch_failed");
-    fs::remove_all(dir);
 }
 
 TEST(MachineRunner, WaitsAndCapturesOutputAndExitCode) {

@@ -240,8 +240,7 @@ TEST(MemoryRegistry, SavesNoTextItsLoadWouldRefuse) {
 // registry as it was.
 TEST(MemoryRegistry, LoadsItsFileWithinTheBound) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / kg::test_files::own_temp_name("kg_registry_file");
-    fs::create_directories(dir);
+    const kg::test_files::TempFolder dir("kg-registry-file");
     MemoryRegistry saved;
     ASSERT_TRUE(saved.write_value(Hive::CurrentUser, "K", "v", RegistryValue::text("kept")));
     test_files::write_text(dir / "registry.json", saved.save_text().value());
@@ -269,7 +268,6 @@ TEST(MemoryRegistry, LoadsItsFileWithinTheBound) {
         EXPECT_EQ(loaded.error().code, c.code);
         EXPECT_EQ(reg.save_text().value(), before);
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

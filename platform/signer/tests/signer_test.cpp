@@ -6,14 +6,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/test_files.h"
+
 namespace kg::platform {
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(ListedSignerCheck, AnswersListedFilesAndTreatsOthersAsUnsigned) {
-    std::string pattern = (fs::temp_directory_path() / "kg-signer-test-XXXXXX").string();
-    const fs::path folder = ::mkdtemp(pattern.data());
+    const kg::test_files::TempFolder folder("kg-signer-test");
     ListedSignerCheck check(folder.string());
     std::ofstream(folder / "setup.exe") << "abc";
     const std::string path = (folder / "setup.exe").string();
@@ -29,7 +30,6 @@ TEST(ListedSignerCheck, AnswersListedFilesAndTreatsOthersAsUnsigned) {
     fs::remove(folder / "authenticode.json");
     fs::create_symlink("/dev/zero", folder / "authenticode.json");
     EXPECT_EQ(check.read_signer(path, true).failure, TRUST_E_NOSIGNATURE);
-    fs::remove_all(folder);
 }
 
 }  // namespace

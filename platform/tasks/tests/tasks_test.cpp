@@ -7,21 +7,18 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/test_files.h"
+
 namespace kg::platform {
 namespace {
 
 namespace fs = std::filesystem;
 
 struct Folder {
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "kg-tasks-test-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~Folder() { fs::remove_all(path); }
     void write(const std::string& name, const std::string& text) const {
         std::ofstream(path / name, std::ios::binary) << text;
     }
-    fs::path path;
+    const kg::test_files::TempFolder path{"kg-tasks-test"};
 };
 
 // "<LogonTrigger>" and the rest of a document as UTF-16LE after its mark.

@@ -88,8 +88,7 @@ TEST(FontCatalog, FileFacesFromTheListOrTheFile) {
     const std::vector<FontFaceInfo> faces = query_font_file(listed->path);
     ASSERT_EQ(faces.size(), 1u);
     namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / kg::test_files::own_temp_name("kg-font-copy");
-    fs::create_directories(folder);
+    const kg::test_files::TempFolder folder("kg-font-copy");
     const fs::path copy = folder / "copy.ttf";
     fs::copy_file(listed->path, copy, fs::copy_options::overwrite_existing);
     const std::vector<FontFaceInfo> read = query_font_file(copy.string());
@@ -105,7 +104,6 @@ TEST(FontCatalog, FileFacesFromTheListOrTheFile) {
     }
     fs::remove(copy);
     EXPECT_TRUE(query_font_file(copy.string()).empty());
-    fs::remove_all(folder);
 }
 
 TEST(FontCollection, FacesMissingTheAskedWeightOrStyleAreSimulated) {

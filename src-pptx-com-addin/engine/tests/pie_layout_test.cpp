@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/test_files.h"
 #include "src-pptx-com-addin/engine/tests/layout_test_support.h"
 #include "src-pptx-com-addin/engine/drawing/svg_writer.h"
 #include "src-pptx-com-addin/engine/layout/chart_paddings.h"
@@ -296,10 +297,11 @@ TEST(PieLayout, HostileDocumentsStayFinite) {
 }
 
 // Writes the default pie, a full donut and a twelve-slice donut as SVG pictures for people to look
-// at (KG_PIE_SVG_DIR, else the temporary folder).
+// at in KG_PIE_SVG_DIR; without it they go to a folder of the run's own, taken away at the end.
 TEST(PieLayout, DefaultPieAndDonutDrawToSvg) {
     const char* dir_env = std::getenv("KG_PIE_SVG_DIR");
-    const std::filesystem::path dir = dir_env ? std::filesystem::path(dir_env) : std::filesystem::temp_directory_path();
+    const kg::test_files::TempFolder own("kg-pie-svg");
+    const std::filesystem::path dir = dir_env ? std::filesystem::path(dir_env) : own.path();
     const struct {
         const char* name;
         Json patch;

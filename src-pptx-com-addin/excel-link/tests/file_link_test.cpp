@@ -50,8 +50,7 @@ TEST(LinkedFile, ReadsValuesFormatsAndFillsOfACalcBook) {
 }
 
 TEST(LinkedFile, OpeningFailuresAreLinkErrors) {
-    const fs::path dir = fs::temp_directory_path() / kg::test_files::own_temp_name("kg-excel-file");
-    fs::create_directories(dir);
+    const kg::test_files::TempFolder dir("kg-excel-file");
     EXPECT_EQ(open_link_workbook_file((dir / "none.xlsx").string()).error().kind, LinkSourceError::Kind::NotFound);
     std::ofstream(dir / "text.xlsx") << "just text\n";
     auto text = open_link_workbook_file((dir / "text.xlsx").string());
@@ -59,7 +58,6 @@ TEST(LinkedFile, OpeningFailuresAreLinkErrors) {
     EXPECT_EQ(text.error().kind, LinkSourceError::Kind::ReadFailed);
     EXPECT_FALSE(file_holds_link((dir / "text.xlsx").string(), "x"));
     EXPECT_FALSE(file_holds_link(calc_book().string(), "x"));
-    fs::remove_all(dir);
 }
 
 TEST(LinkedFile, ProbesSkipSharesAndDevices) {

@@ -119,8 +119,7 @@ TEST(AutomationPaths, OnlyLocalFilesAreAccepted) {
 // The system folders are found after ".." and links are resolved, not by the
 // path's text alone.
 TEST(AutomationPaths, SystemFoldersAreFoundAfterResolvingThePath) {
-    const std::filesystem::path home = std::filesystem::temp_directory_path() / test_files::own_temp_name("kg-paths");
-    std::filesystem::create_directories(home);
+    const kg::test_files::TempFolder home("kg-paths");
     std::filesystem::create_directory_symlink("/proc", home / "to-proc");
     const std::string through_link = (home / "to-proc" / "self" / "environ").string();
     for (const std::string& bad : {std::string("/tmp/../proc/self/environ"), std::string("/tmp/./../dev/zero"),
@@ -130,15 +129,13 @@ TEST(AutomationPaths, SystemFoldersAreFoundAfterResolvingThePath) {
         EXPECT_EQ(refused.error().message, "path must be a local file path: system device folders are not files") << bad;
     }
     EXPECT_TRUE(check_local_path("path", (home / "x" / ".." / "deck.pptx").string()));
-    std::filesystem::remove_all(home);
 }
 
 // Renders go to a folder of this user's own, mode 0700; a folder at that
 // name that another user made, or that others may enter, is refused. Owner
 // and mode are checked explicitly, so the test means the same as root.
 TEST(AutomationPaths, RendersGoToAPrivateFolderOfThisUser) {
-    const std::filesystem::path temp = std::filesystem::temp_directory_path() / test_files::own_temp_name("kg-renders");
-    std::filesystem::create_directories(temp);
+    const kg::test_files::TempFolder temp("kg-renders");
     const std::string folder = (temp / ("kg-pptx-mcp-" + std::to_string(::geteuid()))).string();
 
     auto made = temporary_picture_path_in(temp, "slide-");
@@ -162,7 +159,6 @@ TEST(AutomationPaths, RendersGoToAPrivateFolderOfThisUser) {
         ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
         EXPECT_FALSE(temporary_picture_path_in(temp, "slide-"));
     }
-    std::filesystem::remove_all(temp);
 }
 
 // A file (or link) of the render folder with its time set seconds_ago.
@@ -222,8 +218,7 @@ TEST(AutomationPaths, OldRendersAreRemovedButNothingElse) {
 
 // Each new render makes room: the folder never holds more than kKeptRenders.
 TEST(AutomationPaths, ANewRenderBoundsTheFolder) {
-    const std::filesystem::path temp = std::filesystem::temp_directory_path() / test_files::own_temp_name("kg-bound");
-    std::filesystem::create_directories(temp);
+    const kg::test_files::TempFolder temp("kg-bound");
     auto first = temporary_picture_path_in(temp, "chart-");
     ASSERT_TRUE(first) << first.error().message;
     const std::filesystem::path folder = std::filesystem::path(*first).parent_path();
@@ -237,7 +232,6 @@ TEST(AutomationPaths, ANewRenderBoundsTheFolder) {
     EXPECT_EQ(count, kKeptRenders - 1);
     EXPECT_FALSE(std::filesystem::exists(folder / "chart-3.png"));  // the oldest went first
     EXPECT_TRUE(std::filesystem::exists(folder / "chart-4.png"));
-    std::filesystem::remove_all(temp);
 }
 
 TEST(AutomationShared, TheLastChartMenuOutcomeIsKeptPerThread) {

@@ -123,9 +123,7 @@ TEST_F(ConvertTc, RefusesWithTheCodeOfWhatStoodInTheWay) {
 // refused on its size (a sparse file, so no bytes are written or read), a
 // FIFO in its place without waiting for a writer.
 TEST(ConvertTcCopy, ReadsTheSavedCopyWithinTheDecksBound) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / kg::test_files::own_temp_name("kg_tc_copy");
-    std::filesystem::create_directories(dir);
+    const kg::test_files::TempFolder dir("kg-tc-copy");
     kg::test_files::write_text(dir / "copy.pptx", "PK");
     auto small = read_saved_deck_copy((dir / "copy.pptx").string());
     ASSERT_TRUE(small);
@@ -141,7 +139,6 @@ TEST(ConvertTcCopy, ReadsTheSavedCopyWithinTheDecksBound) {
         ASSERT_FALSE(got) << r.file;
         EXPECT_EQ(got.error().code, r.code) << r.file;
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(ConvertTcCanvas, FitsTheDrawingToTheFrame) {

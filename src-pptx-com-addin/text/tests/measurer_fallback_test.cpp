@@ -129,8 +129,7 @@ TEST(FontSubstitutes, ReadsTextValuesUpToTheirFirstComma) {
 }
 
 TEST(CloudFonts, NewFontBecomesMeasurableTwoSecondsAfterTheLastCheck) {
-    const auto folder = std::filesystem::temp_directory_path() / kg::test_files::own_temp_name("kg-cloud-fonts");
-    std::filesystem::remove_all(folder);
+    const kg::test_files::TempFolder folder("kg-cloud-fonts");
     std::filesystem::create_directories(folder / "sub");
     std::ofstream(folder / "broken.TTF") << "not a font";  // counted as found, never added
 
@@ -148,14 +147,11 @@ TEST(CloudFonts, NewFontBecomesMeasurableTwoSecondsAfterTheLastCheck) {
     EXPECT_EQ(m->cloud_font_count(), 1u);
     EXPECT_DOUBLE_EQ(m->measure_text("ab", kg)->width, 10.6025390625);
     EXPECT_TRUE(m->take_font_substitutions().empty());
-    std::filesystem::remove_all(folder);
 }
 
 // Drawings kept from before are measured anew once the version grows.
 TEST(CloudFonts, FontsVersionCountsTheCoresReplaced) {
-    const auto folder = std::filesystem::temp_directory_path() / ("kg-cloud-version-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const kg::test_files::TempFolder folder("kg-cloud-version");
     FixtureMeasurer m({"Calibri-Regular.ttf"}, {}, folder);
     m.clock.advance_ms(2500);
     EXPECT_FALSE(m->refresh_cloud_fonts());  // nothing new
@@ -164,7 +160,6 @@ TEST(CloudFonts, FontsVersionCountsTheCoresReplaced) {
     m.clock.advance_ms(2000);
     EXPECT_TRUE(m->refresh_cloud_fonts());
     EXPECT_EQ(m->fonts_version(), 1u);
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -177,8 +177,7 @@ TEST(DataImport, Failures) {
 }
 
 TEST(DataImport, FilesNameTheSheetByTheirStem) {
-    const auto dir = std::filesystem::temp_directory_path() / kg::test_files::own_temp_name("kg-import");
-    std::filesystem::create_directories(dir);
+    const kg::test_files::TempFolder dir("kg-import");
     const auto file = dir / "a-very-long-file-name-for-the-sheet-tab.csv";
     std::ofstream(file) << "\xEF\xBB\xBFq,r\n1,2\n";
     Engine e = engine_with_new_book();
@@ -190,7 +189,6 @@ TEST(DataImport, FilesNameTheSheetByTheirStem) {
     const CmdResult both = run(e, "data.getData", kg::Json{{"path", (dir / "missing.tsv").string()}, {"text", "z\n5"}}.dump());
     ASSERT_TRUE(both.ok()) << error_text(both);
     EXPECT_EQ(both->at("sheet"), "missing");
-    std::filesystem::remove_all(dir);
 }
 
 TEST(DataImport, FromTableRangeAndTheTableList) {

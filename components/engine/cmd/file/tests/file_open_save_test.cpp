@@ -23,16 +23,7 @@ using cmdtest::run;
 // A fresh folder per test, so parallel runs never share files.
 class FileCommands : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = ::testing::TempDir() +
-               kg::test_files::own_temp_name(std::string("file_cmds_") +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-               "/";
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string path(const std::string& name) const { return dir_ + name; }
+    std::string path(const std::string& name) const { return dir_.file(name); }
     static std::string read(const std::string& file) {
         std::ifstream in(file, std::ios::binary);
         std::ostringstream out;
@@ -42,7 +33,7 @@ protected:
     static void write(const std::string& file, const std::string& bytes) {
         std::ofstream(file, std::ios::binary) << bytes;
     }
-    std::string dir_;
+    const kg::test_files::TempFolder dir_{"kg-file-cmds"};
 };
 
 Engine engine_with_cells() {
@@ -80,7 +71,7 @@ TEST_F(FileCommands, SaveAsJsonAndXlsxMarksSavedAndOpenReadsItBack) {
         EXPECT_TRUE(values_equal(cmdtest::value_at(other, 0, 0, 1), Value::number(42)));
         EXPECT_EQ(other.active_document()->path, target);
         // The folder it came from, for re-basing kept file links on a save elsewhere.
-        EXPECT_EQ(other.active_document()->workbook->source_dir, dir_.substr(0, dir_.size() - 1));
+        EXPECT_EQ(other.active_document()->workbook->source_dir, dir_.string());
         EXPECT_FALSE(engine.active_document()->workbook->source_dir) << "a new book comes from no folder";
     }
 }
@@ -104,7 +95,7 @@ TEST_F(FileCommands, OpenKeepsAnEditedBookAndSwitchesToAPathAlreadyOpen) {
     // document too: it is not read again.
     other.active = 0;
     std::filesystem::create_symlink(target, path("link.json"));
-    for (const std::string& spelled : {dir_ + "./a.json", path("link.json")}) {
+    for (const std::string& spelled : {dir_.string() + "/./a.json", path("link.json")}) {
         r = run(other, "file.open", arg_path("path", spelled));
         ASSERT_TRUE(r.ok()) << spelled << ": " << error_text(r);
         EXPECT_EQ(*r, (kg::Json{{"alreadyOpen", true}, {"index", 1}})) << spelled;
@@ -125,7 +116,7 @@ TEST_F(FileCommands, OpenErrorsAndDialog) {
     EXPECT_NE(error_text(run(engine, "file.open", arg_path("path", path("missing.xlsx")))).find("No such file"),
               std::string::npos);
     // A folder is not a regular file: it is never read.
-    EXPECT_NE(error_text(run(engine, "file.open", arg_path("path", dir_))).find("not a regular file"),
+    EXPECT_NE(error_text(run(engine, "file.open", arg_path("path", dir_.string() + "/"))).find("not a regular file"),
               std::string::npos);
     EXPECT_EQ(engine.workbooks.size(), 1u);
 }

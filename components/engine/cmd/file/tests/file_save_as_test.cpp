@@ -28,10 +28,11 @@ TEST(FileSaveAs, WithoutAPathAsksForTheDialog) {
 
 TEST(FileSaveAs, WithAPathRunsSave) {
     // Save As with a path answers what Save answers and asks for no dialog.
+    const test_files::TempFolder folder("kg-save-as");
     for (const char* name : {"save_as_book.json", "save_as_book.pdfx"}) {
         Engine a = engine_with_new_book();
         Engine b = engine_with_new_book();
-        const std::string args = R"({"path": ")" + ::testing::TempDir() + test_files::own_temp_name(name) + "\"}";
+        const std::string args = kg::Json{{"path", folder.file(name)}}.dump();
         const CmdResult save = run(a, "file.save", args);
         const CmdResult save_as = run(b, "file.saveAs", args);
         ASSERT_EQ(save.ok(), save_as.ok()) << name;

@@ -190,11 +190,11 @@ TEST(LineSizes, TextsNotShownGrowNoRowAndWidenNoColumn) {
     s.merges.push_back(*parse_range_ref("B10:C11"));
     s.cells.set(11, 1, Cell{Value::text(tall), nullptr, w});  // B12, below the merge: grows
 
-    const std::string path = ::testing::TempDir() + kg::test_files::own_temp_name("texts_not_shown.xlsx");
+    const kg::test_files::TempFolder folder("kg-texts-not-shown");
+    const std::string path = folder.file("texts_not_shown.xlsx");
     std::ofstream(path, std::ios::binary) << *io::write_xlsx_workbook(wb);
     Engine engine = engine_with_new_book();
     const CmdResult opened = run(engine, "file.open", kg::Json{{"path", path}}.dump());
-    std::filesystem::remove(path);
     ASSERT_TRUE(opened.ok()) << error_text(opened);
 
     const std::optional<float> grown = row_size(engine, 1);

@@ -73,12 +73,12 @@ TEST(InsertPicture, RefusalsLeaveTheWorkbook) {
     const SharedWorkbook before = engine.active_document()->workbook;
     for (const Case& c : cases) EXPECT_EQ(error_text(insert(engine, c.args)), c.error) << c.args.dump();
     // A text file chosen by its path is refused the same way.
-    const std::string notes = ::testing::TempDir() + test_files::own_temp_name("kg-insert-picture-notes.txt");
+    const test_files::TempFolder folder("kg-insert-picture");
+    const std::string notes = folder.file("notes.txt");
     std::ofstream(notes) << "Meeting notes\nnot a picture\n";
     EXPECT_EQ(error_text(insert(engine, kg::Json{{"path", notes}})),
               "invalid parameters for `insert.picture`: the file is not a picture: its bytes are none of PNG, JPEG, "
               "GIF, BMP, WebP, TIFF or ICO");
-    std::filesystem::remove(notes);
     EXPECT_EQ(engine.active_document()->workbook, before);
 }
 
@@ -139,12 +139,12 @@ TEST(InsertPicture, FloatingPlaceModeAltAndIds) {
 
 TEST(InsertPicture, BothSourcesTakeTheBase64AndAFileReads) {
     const std::vector<std::uint8_t> png = png_header(50, 60);
-    const auto path = std::filesystem::temp_directory_path() / test_files::own_temp_name("kg_picture.png");
+    const test_files::TempFolder folder("kg-insert-picture");
+    const auto path = folder / "picture.png";
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
     Engine engine = engine_with_new_book();
     ASSERT_TRUE(insert(engine, {{"base64", b64(png_header(5, 6))}, {"path", "/nonexistent/kg/x.png"}}).ok());
     ASSERT_TRUE(insert(engine, {{"path", path.string()}}).ok());
-    std::filesystem::remove(path);
     const Sheet& sheet = active_sheet(engine);
     ASSERT_EQ(sheet.images.size(), 2u);
     EXPECT_EQ(sheet.images[0].anchor.width, 5);

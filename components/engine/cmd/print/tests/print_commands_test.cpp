@@ -230,7 +230,8 @@ TEST(ExportPdf, Base64OrFile) {
     EXPECT_NE(bytes->find("/Count 2"), std::string::npos);
     EXPECT_FALSE(result->contains("path"));
 
-    const std::string path = ::testing::TempDir() + test_files::own_temp_name("print_export.pdf");
+    const test_files::TempFolder folder("kg-print-export");
+    const std::string path = folder.file("print_export.pdf");
     result = run(engine, "file.print", R"({"path": ")" + path + R"("})");
     ASSERT_TRUE(result.ok()) << error_text(result);
     EXPECT_EQ((*result)["path"], path);
