@@ -90,7 +90,7 @@ void expect_rect_object(const Json& r, const std::string& where) {
 void expect_snapshot_schema(const Json& reply, const std::string& type) {
     expect_keys(reply,
                 {{"handles", "array"}, {"korvagraph_selection", "object|null"}, {"link_mark", "object|null"},
-                 {"text_edit", "object"}, {"label_notice", "text|null"}, {"overlay", "object"}, {"menu", "object"},
+                 {"text_edit", "object"}, {"label_notice", "text|null"}, {"notice_pill", "text|null"}, {"overlay", "object"}, {"menu", "object"},
                  {"ribbon", "any"}, {"module_toolbar", "object"}, {"excel_marks", "object"},
                  {"convert_suggestion", "object|null"}},
                 type);
