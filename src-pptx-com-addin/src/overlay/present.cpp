@@ -131,9 +131,9 @@ public:
     }
     double now_ms() override { return pw::message_clock_now_ms(); }
     // The text edit's notice of the chart (a text that could not be
-    // stored) first: it tells of what the user typed, and it is always the
-    // newer one, since a conversion's chart is new. Then, unless the
-    // overlay hides for the edit, the note a conversion left for its chart.
+    // stored) first: it tells of what the user typed, which a note must not
+    // hide. Then, unless the overlay hides for the edit, the note a
+    // conversion left for its chart.
     std::optional<std::string> chart_notice(const std::string& chart_key) override {
         const std::string chart_ref = chart_ref_of_id(chart_key);
         if (auto notice = notice_for(chart_ref, now_ms())) return notice;
