@@ -184,6 +184,41 @@ Result<Json> run_host_window(UserSession& s, const Json& f) {
     return Json{{"host_window", state}};
 }
 
+// Another add-in loaded in the host: its entry in COMAddIns (connected
+// unless "connected" is false) and, with "tag" and "puts_back", the shapes
+// of its own chart that it puts back on the slide in view, each a small
+// shape carrying that tag with one of the values, as add-ins do that
+// restore what something else deleted of their charts.
+Result<Json> run_other_addin(UserSession& s, const Json& f) {
+    const std::string prog_id = field_text(f, "prog_id");
+    if (prog_id.empty() || prog_id.size() > 256) return Error{"bad_line", "other_addin \"prog_id\" is 1 to 256 bytes"};
+    const Json connected = f.value("connected", Json(true));
+    if (!connected.is_boolean()) return Error{"bad_line", "other_addin \"connected\" must be true or false"};
+    const Json puts_back = f.value("puts_back", Json::array());
+    if (!puts_back.is_array() || puts_back.size() > 100)
+        return Error{"bad_line", "other_addin \"puts_back\" must be a list of at most 100 texts"};
+    for (const Json& v : puts_back)
+        if (!v.is_string()) return Error{"bad_line", "other_addin \"puts_back\" must be a list of at most 100 texts"};
+    if (!puts_back.empty() && !(f.contains("tag") && f.at("tag").is_string() && !f.at("tag").get<std::string>().empty()))
+        return Error{"bad_line", "other_addin \"puts_back\" needs the \"tag\" its shapes carry"};
+    std::size_t at = 0;
+    while (at < s.app.com_addins.size() && s.app.com_addins[at].first != prog_id) ++at;
+    if (at == s.app.com_addins.size()) {
+        s.app.com_addins.push_back({prog_id, nullptr});
+        s.app.com_addin_connected.push_back(true);
+    }
+    s.app.com_addin_connected[at] = connected.get<bool>();
+    if (!puts_back.empty()) {
+        Presentation& p = s.presentation();
+        if (p.view_slide < 1 || std::size_t(p.view_slide) > p.slides.size()) return Error{"no_slide", "no slide is shown"};
+        Slide& slide = *p.slides[std::size_t(p.view_slide - 1)];
+        const std::string tag = f.at("tag").get<std::string>();
+        for (const Json& v : puts_back) s.app.add_shape(slide, msoAutoShape, 10, 10, 20, 20)->tags.add(tag, v.get<std::string>());
+    }
+    s.host.run_loop();
+    return Json{{"addins", s.app.com_addins.size()}, {"put_back", puts_back.size()}};
+}
+
 // The user's Undo (Ctrl+Z in the host): back to the last undo entry.
 Result<Json> run_undo(UserSession& s, const Json&) { const bool undone = s.app.undo();
     return Json{{"undone", undone}, {"undo_entries", s.app.undo_entries_started}};
@@ -1002,6 +1037,11 @@ const std::vector<ActionSpec>& actions() {
         {"grid", {{"spacing", Field::coordinate}}, run_grid,
          "the host's grid spacing in points, snap to grid on",
          "{\"action\": \"grid\", \"spacing\": 12}"},
+        {"other_addin", {{"prog_id", Field::text}}, run_other_addin,
+         "another add-in loaded in the host (its COMAddIns entry, connected unless \"connected\" is false); with "
+         "\"tag\" and \"puts_back\": [VALUE, ...] it puts shapes of its own chart back on the slide in view, each "
+         "carrying that tag with one of the values",
+         "{\"action\": \"other_addin\", \"prog_id\": \"Other.Addin\", \"tag\": \"OTHERCHART\", \"puts_back\": [\"label\"]}"},
         {"fault", {{"member", Field::text}}, run_fault,
          "a test fault: that object-model member of the host fails from then on (\"object\", \"objectName\", \"stage\", \"action\" narrow it)",
          "{\"action\": \"fault\", \"member\": \"AddShape\"}"},

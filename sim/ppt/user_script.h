@@ -14,6 +14,9 @@
 //                                                   another program comes to the front, or
 //                                                   the host again
 //   {"action": "undo"}                              the user's Undo: back to the last undo entry
+//   {"action": "other_addin", "prog_id": ID[, "tag": T, "puts_back": [V, ..]]}
+//                                                   another add-in loaded in the host, putting
+//                                                   shapes of its chart back on the slide in view
 //   {"action": "select", "shapes": [NAME, ...]}    the user's selection on the viewed slide
 //   {"action": "ungroup", "shapes": [NAME, ...]}   the user ungroups those groups; their members
 //                                                   are then selected, as in the host

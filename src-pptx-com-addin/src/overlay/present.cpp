@@ -11,6 +11,7 @@
 #include "src-pptx-com-addin/host/host_clock.h"
 #include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/host/modal_popup.h"
+#include "src-pptx-com-addin/src/convert/original_watch.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/overlay/chart_gesture.h"
 #include "src-pptx-com-addin/src/overlay/controller_link.h"
@@ -117,8 +118,8 @@ tk::PaintList to_window(const tk::PaintList& list, const pw::Rect& window) {
 }
 
 // What the paint list asks of the window: the pills' text sizes as the
-// window paints them, the message clock, the text edit's notice of the
-// chart (a text that could not be stored) and the spacing hint's marker.
+// window paints them, the message clock, the chart's notice (below) and
+// the spacing hint's marker.
 class PresentPaintHost final : public overlay::OverlayPaintHost {
 public:
     PresentPaintHost(tk::Renderer* painter, const OverlayState& state) : painter_(painter), state_(state) {}
@@ -129,8 +130,15 @@ public:
         return overlay::text_width_measured(text, size, "");
     }
     double now_ms() override { return pw::message_clock_now_ms(); }
+    // The text edit's notice of the chart (a text that could not be
+    // stored) first: it tells of what the user typed, which a note must not
+    // hide. Then, unless the overlay hides for the edit, the note a
+    // conversion left for its chart.
     std::optional<std::string> chart_notice(const std::string& chart_key) override {
-        return notice_for(chart_ref_of_id(chart_key), now_ms());
+        const std::string chart_ref = chart_ref_of_id(chart_key);
+        if (auto notice = notice_for(chart_ref, now_ms())) return notice;
+        if (state_.hidden_reason == "editing") return std::nullopt;
+        return original_note_for_chart(chart_ref);
     }
     void mark_spacing_hint_seen() override { ::kg::addin::mark_spacing_hint_seen(); }
     std::optional<overlay::TextEditPaintSnapshot> text_edit_snapshot() override { return text_edit_paint_snapshot(state_); }
@@ -224,6 +232,16 @@ void show_refused_save(std::string_view chart_ref) {
 
 std::optional<std::string> refused_change_notice(std::string_view chart_ref) {
     return overlay::overlay_chart_notice(chart_notice_key(chart_ref), pw::message_clock_now_ms());
+}
+
+void rename_chart_notices(std::string_view old_ref, std::string_view new_ref) {
+    overlay::rename_overlay_chart_notice(chart_notice_key(old_ref), chart_notice_key(new_ref));
+    rename_notice_chart(old_ref, new_ref);
+}
+
+std::optional<std::string> shown_notice_pill(const OverlayState& state) {
+    PresentPaintHost host(state.painter.get(), state);
+    return overlay::notice_pill_text(state.controller, host);
 }
 
 void grow_paint_bounds(std::optional<pw::Rect>& u, const pw::Rect& r) { u = u ? overlay::union_rects(*u, r) : r; }

@@ -56,6 +56,13 @@ void show_refused_change(std::string_view chart_ref, std::string_view reason);
 void show_refused_save(std::string_view chart_ref);
 // The chart's (chart_ref) notice of a refusal while it lasts; none otherwise.
 std::optional<std::string> refused_change_notice(std::string_view chart_ref);
+// A chart that took a new id keeps its notices (a refusal's, the text
+// edit's) under its new chart_ref.
+void rename_chart_notices(std::string_view old_ref, std::string_view new_ref);
+// The text on the shown chart's notice pill now, as the paint list picks
+// it (the label cap's notice, the text edit's, a conversion's note, a
+// refusal's); none without a pill.
+std::optional<std::string> shown_notice_pill(const OverlayState& state);
 
 // Widens the bounds by a pixel rectangle (the first one sets them).
 void grow_paint_bounds(std::optional<platform::window::Rect>& bounds, const platform::window::Rect& r);

@@ -780,8 +780,9 @@ void overlay_state_snapshot(const OverlayState& s, Json& out) {
                       {"text", m->text.empty() ? Json(nullptr) : Json(m->text)},
                       {"rect", Json::array({m->rect.left, m->rect.top, m->rect.right, m->rect.bottom})}};
     out["overlay"]["excel_marker"] = std::move(marker);
+    // The conversion's note shows with its chart while that is selected.
     std::optional<std::string> note;
-    if (s.selection && s.model) note = original_note_for_chart(s.model->chart_ref);
+    if (s.model && s.model->selected) note = original_note_for_chart(s.model->chart_ref);
     out["overlay"]["original_note"] = optional_text(note);
     out["overlay"]["tc_button"] = convert_badge_json(s);
     out["overlay"]["drag"] = drag_report_json(s);
@@ -798,6 +799,8 @@ void overlay_state_snapshot(const OverlayState& s, Json& out) {
     out["change_notice"] = nullptr;
     if (s.model)
         if (auto notice = refused_change_notice(s.model->chart_ref)) out["change_notice"] = *notice;
+    // Which of the chart's notices its pill shows.
+    out["notice_pill"] = optional_text(shown_notice_pill(s));
 }
 
 Json overlay_state_reply(IDispatch* application) {

@@ -285,6 +285,7 @@ void sync_tick(OverlayState& state, std::string_view reason) {
 void install_overlay_rename_follower() {
     pending_renames().clear();
     follow_chart_renames("overlay", [](std::string_view old_ref, std::string_view new_ref) {
+        rename_chart_notices(old_ref, new_ref);
         pending_renames().emplace_back(old_ref, new_ref);
         (void)with_overlay_state(adopt_pending_renames);
     });

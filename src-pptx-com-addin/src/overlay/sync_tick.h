@@ -54,7 +54,7 @@ void open_chart_data(IDispatch* application, std::string_view chart_ref, std::st
 // A chart that took a new id on an edit (a selected copy of a chart whose
 // id it shared): the overlay's element selection of it follows the new ref,
 // at once or, while the state is held, at the next tick, so the selection
-// and the toolbar built for it survive the edit.
+// and the toolbar built for it survive the edit; its notices follow at once.
 void install_overlay_rename_follower();
 void remove_overlay_rename_follower();
 

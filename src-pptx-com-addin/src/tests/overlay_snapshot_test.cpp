@@ -8,11 +8,14 @@
 #include "sim/ppt/app_windows.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/src/convert/original_watch.h"
+#include "src-pptx-com-addin/src/native/chart_renames.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 #include "src-pptx-com-addin/src/overlay/chart_gesture.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
+#include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/src/overlay/state_snapshot.h"
 #include "src-pptx-com-addin/src/overlay/toolbar_popups.h"
 #include "src-pptx-com-addin/src/overlay/chart_menu.h"
@@ -90,7 +93,7 @@ void expect_rect_object(const Json& r, const std::string& where) {
 void expect_snapshot_schema(const Json& reply, const std::string& type) {
     expect_keys(reply,
                 {{"handles", "array"}, {"korvagraph_selection", "object|null"}, {"link_mark", "object|null"},
-                 {"text_edit", "object"}, {"label_notice", "text|null"}, {"overlay", "object"}, {"menu", "object"},
+                 {"text_edit", "object"}, {"label_notice", "text|null"}, {"notice_pill", "text|null"}, {"overlay", "object"}, {"menu", "object"},
                  {"ribbon", "any"}, {"module_toolbar", "object"}, {"excel_marks", "object"},
                  {"convert_suggestion", "object|null"}},
                 type);
@@ -507,6 +510,35 @@ TEST_F(OverlaySnapshot, TheTextEditNoticeIsTheShownChartsOnly) {
     show_notice(refs[0], "Stored again", pw::message_clock_now_ms());
     clock_.advance_ms(6100);
     EXPECT_TRUE(notice().is_null()) << "expired";
+}
+
+// The pill shows one notice: the text edit's (what the user typed was not
+// stored) over a conversion's note over a refusal. A chart that takes a
+// new id keeps the edit's notice and the refusal.
+TEST_F(OverlaySnapshot, ThePillPrefersTheEditsNoticeThenTheConversionsNoteAndNoticesFollowANewId) {
+    InsertOptions options;
+    options.position = std::pair{60.0, 60.0};
+    auto inserted = insert_native_chart(app_obj.get(), options);
+    ASSERT_TRUE(inserted.ok());
+    const std::string ref = inserted->chart_ref;
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    app->user_select(*pres, {slide1->shapes.back()});
+    settle();
+    const auto pill = [&] { return overlay_state_reply(app_obj.get())["notice_pill"]; };
+    EXPECT_TRUE(pill().is_null());
+    show_refused_change(ref, "the shape is locked");
+    EXPECT_EQ(pill(), "The change could not be made: the shape is locked");
+    set_original_note(ref);
+    EXPECT_EQ(pill(), std::string(kOriginalNoteText));
+    show_notice(ref, "Stored again", pw::message_clock_now_ms());
+    EXPECT_EQ(pill(), "Stored again");
+
+    tell_chart_renamed(ref, "pptcom:renamed");
+    const double now = pw::message_clock_now_ms();
+    EXPECT_EQ(notice_for("pptcom:renamed", now), "Stored again");
+    EXPECT_EQ(refused_change_notice("pptcom:renamed"), "The change could not be made: the shape is locked");
+    EXPECT_FALSE(notice_for(ref, now));
+    EXPECT_FALSE(refused_change_notice(ref));
 }
 
 // Each default chart, selected and then clicked into: every key the record

@@ -102,6 +102,11 @@ std::optional<std::string> notice_for(std::string_view chart_ref, double now_ms)
     return notice->message;
 }
 
+void rename_notice_chart(std::string_view old_ref, std::string_view new_ref) {
+    auto& notice = edit_journal_cell().notice;
+    if (notice && notice->chart_ref == old_ref) notice->chart_ref = std::string(new_ref);
+}
+
 void remember_stored_edit(std::string_view chart_ref, std::string_view target) {
     auto& stored = edit_journal_cell().stored;
     plan::remove_string_pair(stored, chart_ref, target);  // the pair moves to the end

@@ -186,19 +186,25 @@ void paint_list_frame(OverlayController& c, PaintListBuild& b) {
 
 }
 
-// The chart's notice pill; `edit_only`: only the text edit's notice (what a
-// save could not store), the one that shows while the overlay hides for
-// the edit.
-void paint_list_notice(const OverlayController& c, PaintListBuild& b, OverlayPaintHost& host, bool edit_only = false) {
+// The text of the chart's notice pill, by preference: the label cap's
+// notice, the host's notice of the chart, the module's own. `edit_only`:
+// only the host's (the text edit's notice of what a save could not store),
+// the one that shows while the overlay hides for the edit.
+std::optional<std::string> paint_list_notice_text(const OverlayController& c, OverlayPaintHost& host, bool edit_only) {
     const OverlayModel& m = *c.model;
-    const std::optional<chart::Rect> frame = selected_chart_frame(m);
-    if (!frame || !c.placement.view.engaged) return;
+    if (!selected_chart_frame(m) || !c.placement.view.engaged) return std::nullopt;
     std::optional<std::string> notice;
     if (m.dense_labels && !edit_only)
         notice = plan::label_cap_notice(m.flagged_label_count, m.data_label_count);
     if (!notice) notice = host.chart_notice(m.chart_id);
     if (!notice && !edit_only) notice = overlay_chart_notice(m.chart_id, host.now_ms());
+    return notice;
+}
+
+void paint_list_notice(const OverlayController& c, PaintListBuild& b, OverlayPaintHost& host, bool edit_only = false) {
+    const std::optional<std::string> notice = paint_list_notice_text(c, host, edit_only);
     if (!notice) return;
+    const std::optional<chart::Rect> frame = selected_chart_frame(*c.model);
     const bool blue = c.mode_text == "editing" || !c.selection;
     const double half = (blue ? 2 * b.s : b.s) / 2;
     const PaintRect box = b.px(*frame);
@@ -367,6 +373,18 @@ void paint_list_grips(const OverlayController& c, PaintListBuild& b) {
 
 void set_overlay_chart_notice(std::string chart_key, double deadline_ms, std::string message) {
     paint_list_notice_cell() = PaintListNotice{std::move(chart_key), deadline_ms, std::move(message)};
+}
+
+void rename_overlay_chart_notice(const std::string& old_key, const std::string& new_key) {
+    std::optional<PaintListNotice>& cell = paint_list_notice_cell();
+    if (cell && cell->key == old_key) cell->key = new_key;
+}
+
+std::optional<std::string> notice_pill_text(const OverlayController& c, OverlayPaintHost& host) {
+    if (!c.model) return std::nullopt;
+    const std::optional<TextEditPaintSnapshot> edit =
+        c.mode_text == "editing" ? host.text_edit_snapshot() : std::nullopt;
+    return paint_list_notice_text(c, host, edit && edit->alone);
 }
 
 std::optional<std::string> overlay_chart_notice(const std::string& chart_key, double now_ms) {

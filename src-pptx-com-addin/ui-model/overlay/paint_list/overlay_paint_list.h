@@ -61,6 +61,13 @@ public:
 // clock, ms); a read after the deadline clears it. One entry per thread.
 void set_overlay_chart_notice(std::string chart_key, double deadline_ms, std::string message);
 std::optional<std::string> overlay_chart_notice(const std::string& chart_key, double now_ms);
+// The entry of a chart that took a new key moves to that key.
+void rename_overlay_chart_notice(const std::string& old_key, const std::string& new_key);
+
+// The text the build puts on the chart's notice pill now: the label cap's
+// notice, else the host's `chart_notice`, else the module's own; none
+// without a pill (no model, no frame, the chart not engaged).
+std::optional<std::string> notice_pill_text(const OverlayController& c, OverlayPaintHost& host);
 
 // None when the controller holds no model.
 std::optional<OverlayPaintList> build_overlay_paint_list(OverlayController& c, OverlayPaintHost& host);
