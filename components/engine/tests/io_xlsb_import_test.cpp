@@ -595,6 +595,40 @@ TEST(XlsbImport, PrintNamesByTheirBuiltInCodes) {
     }
 }
 
+// A sheet prints one area: of a print area of two ranges the first is kept
+// and the sheet named in a warning; print titles, rows and columns, are two
+// ranges by design and warn of nothing.
+TEST(XlsbImport, PrintAreaOfSeveralRangesKeepsTheFirst) {
+    const std::string first = area3d_token(0, 4, 0, 1), second = area3d_token(0, 4, 3, 4);
+    const std::string cut = "sheet \"Data\": print ranges after the first were skipped";
+    struct Case {
+        const char* what;
+        std::string records;
+        std::optional<std::string> warning;
+    };
+    const Case cases[] = {
+        {"one range", defined_name(0, "_xlnm.Print_Area", first), std::nullopt},
+        {"two ranges", defined_name(0, "_xlnm.Print_Area", mem_func_token(first + second + union_token())), cut},
+        {"two ranges by the built-in code", defined_name(0, "\x06", mem_func_token(first + second + union_token())), cut},
+        {"print titles beside one range",
+         defined_name(0, "_xlnm.Print_Area", first) +
+             defined_name(0, "_xlnm.Print_Titles",
+                          mem_func_token(area3d_token(0, 1, 0, 16383) + area3d_token(0, 1048575, 0, 1) + union_token())),
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BookLayout book = one_sheet(sheet_part(row(0)));
+        book.book_records = c.records;
+        auto read = import_xlsb_workbook(book_bytes(book));
+        ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+        std::vector<std::string> warnings{std::string(kDataOnlyNote)};
+        if (c.warning) warnings.push_back(*c.warning);
+        EXPECT_EQ(read->warnings.texts, warnings);
+        EXPECT_EQ(read->workbook.sheet(0).print.print_area, (RangeRef{{0, 0}, {4, 1}}));
+    }
+}
+
 // A damaged print settings record costs only what it held: the book opens,
 // a warning names why, and the records after it are read.
 TEST(XlsbImport, DamagedPrintSettingsCostOnlyThemselves) {

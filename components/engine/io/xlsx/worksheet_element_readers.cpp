@@ -452,6 +452,11 @@ std::optional<float> margin_from_file(double inches) {
     return static_cast<float>(std::clamp(inches, 0.0, 50.0));
 }
 
+void warn_print_ranges_skipped(formats::xlsx::ImportWarnings& warnings, std::string_view sheet_name) {
+    x::push_import_warning_owned(warnings, "sheet \"" + std::string(sheet_name) +
+                                               "\": print ranges after the first were skipped");
+}
+
 std::string_view header_footer_kept(std::string_view text, bool& cut) {
     std::size_t end = 0;
     for (std::size_t k = 0; k < kMaxHeaderFooterChars && end < text.size(); ++k) next_scalar(text, end);
