@@ -352,7 +352,7 @@ struct OdsImportState {
     std::string sheet_name_as_read;
     // The view settings: the active sheet and each sheet's view, by name;
     // whether zero values show, as the first view and as the book's
-    // configuration say (Calc shows them so in every sheet).
+    // configuration say (one setting of the whole book).
     std::optional<std::string> active_table;
     std::map<std::string, OdsSheetView, std::less<>> sheet_views;
     std::optional<bool> view_shows_zeros, book_shows_zeros;
