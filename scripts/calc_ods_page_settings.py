@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Page settings of an OpenDocument spreadsheet made by LibreOffice Calc that
 a sheet's print settings have no place for, and what Calc finds of its print
-ranges in a book.
+ranges and of the showing of zero values in a book.
 
     /usr/bin/python3 scripts/calc_ods_page_settings.py make OUT_DIR
     /usr/bin/python3 scripts/calc_ods_page_settings.py BOOK OUT.json [PORT [BOOK2 OUT2.json]...]
@@ -12,12 +12,13 @@ gridlines (so Calc writes its list of what prints); sheet "Odd" printing
 with the page style "Odd": cell notes and formulas printed, zero values
 not, the header set in 5 mm from the left and the footer 3 mm from the
 right, a bold header text; sheet "Plain" printing one range (A1:B3) with
-the Default page style. The other form reports, as JSON, each sheet's
-name and its print ranges in A1 form.
+the Default page style. The book's view shows zero values blank. The
+other form reports, as JSON, each sheet's name and its print ranges in A1
+form, and whether the book's view shows zero values.
 
 The CTest kg-sheet_cli_calc_ods_page_settings checks the warnings kg-sheet
 gives for page_settings.ods and the print areas Calc finds in its
-conversion."""
+conversion, and that zeros show blank there as in the book."""
 import os
 
 import calc_bridge as bridge  # beside this script, on its path
@@ -63,6 +64,7 @@ def build(doc):
     cursor.CharWeight = 150.0
     odd.RightPageHeaderContent = content
     doc.Sheets.getByIndex(1).PageStyle = "Odd"
+    doc.CurrentController.ShowZeroValues = False
 
 
 def features(doc):
@@ -72,7 +74,7 @@ def features(doc):
         ranges = [sheet_features.col_row(a.StartColumn, a.StartRow) + ":" + sheet_features.col_row(a.EndColumn, a.EndRow)
                   for a in sheet.getPrintAreas()]
         sheets.append({"name": sheet.Name, "print_ranges": ranges})
-    return {"sheets": sheets}
+    return {"sheets": sheets, "show_zeros": doc.CurrentController.ShowZeroValues}
 
 
 if __name__ == "__main__":

@@ -74,9 +74,10 @@ std::vector<formats::opc::ZipEntry> ods_entries_with_styles(std::string_view tab
 }
 
 // The package of `ods_with` with a styles part holding `common_styles` in
-// office:styles and a settings part holding `view_settings`.
+// office:styles and a settings part holding `view_settings` (the first
+// view's items) and `book_settings` (the book's configuration items).
 std::string ods_with_parts(std::string_view tables, std::string_view automatic_styles, std::string_view common_styles,
-                           std::string_view view_settings = {}) {
+                           std::string_view view_settings = {}, std::string_view book_settings = {}) {
     std::vector<formats::opc::ZipEntry> out =
         ods_entries_with_styles(tables, automatic_styles, "<office:styles>" + std::string(common_styles) + "</office:styles>");
     out.push_back({"settings.xml",
@@ -86,7 +87,8 @@ std::string ods_with_parts(std::string_view tables, std::string_view automatic_s
                    "config:name=\"Views\"><config:config-item-map-entry>" +
                        std::string(view_settings) +
                        "</config:config-item-map-entry></config:config-item-map-indexed></config:config-item-set>"
-                       "</office:settings></office:document-settings>"});
+                       "<config:config-item-set config:name=\"ooo:configuration-settings\">" +
+                       std::string(book_settings) + "</config:config-item-set></office:settings></office:document-settings>"});
     return zip_of(std::move(out));
 }
 
@@ -1220,6 +1222,37 @@ TEST(OdsImport, ViewSettingsAreKept) {
         auto other = import_ods_workbook(ods_with_parts(tables, hide, "", settings));
         ASSERT_TRUE(other.ok()) << settings;
         EXPECT_EQ(other->workbook.active_sheet, 0u) << settings;
+    }
+}
+
+// Whether zero values show is one setting of the whole book: the first
+// view's, else the book's configuration (all a book saved without a window
+// has), for every sheet; without either, or in settings that cannot be
+// read, zeros show.
+TEST(OdsImport, ZeroValuesShowAsTheSettingsSay) {
+    const std::string tables = "<table:table table:name=\"One\"/><table:table table:name=\"Two\"/>";
+    const auto zeros = [](std::string_view value) {
+        return "<config:config-item config:name=\"ShowZeroValues\" config:type=\"boolean\">" + std::string(value) +
+               "</config:config-item>";
+    };
+    const struct {
+        const char* what;
+        std::string view, book;
+        bool shown;
+    } cases[] = {
+        {"neither says", "", "", true},
+        {"the book hides them", "", zeros("false"), false},
+        {"the view hides them", zeros("false"), zeros("true"), false},
+        {"the view shows them", zeros("true"), zeros("false"), true},
+        {"a value not a boolean", zeros("no"), zeros("false"), false},
+        {"settings that cannot be read", "", zeros("false") + "<config:config-item", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto read = import_ods_workbook(ods_with_parts(tables, "", "", c.view, c.book));
+        ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+        EXPECT_EQ(read->workbook.sheet(0).show_zeros, c.shown);
+        EXPECT_EQ(read->workbook.sheet(1).show_zeros, c.shown);
     }
 }
 

@@ -57,6 +57,20 @@ BookLayout book_of(std::vector<SheetLayout> sheets) {
 
 BookLayout one_sheet(const std::string& part) { return book_of({SheetLayout{"Data", 0, part}}); }
 
+// A book of one empty sheet whose workbook part holds the name records `names`, read.
+Result<XlsxReadResult, x::SpreadsheetFileError> import_with_names(const std::string& names) {
+    BookLayout book = one_sheet(sheet_part(row(0)));
+    book.book_records = names;
+    return import_xlsb_workbook(book_bytes(book));
+}
+
+// The data-only note, then `warning` where there is one.
+std::vector<std::string> note_and(std::string_view warning) {
+    std::vector<std::string> out{std::string(kDataOnlyNote)};
+    if (!warning.empty()) out.emplace_back(warning);
+    return out;
+}
+
 std::string error_of(const BookLayout& layout) {
     auto read = import_xlsb_workbook(book_bytes(layout));
     return read.ok() ? "ok" : x::fmt_open_error(read.error());
@@ -585,13 +599,41 @@ TEST(XlsbImport, PrintNamesByTheirBuiltInCodes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        BookLayout book = one_sheet(sheet_part(row(0)));
-        book.book_records = c.records;
-        auto read = import_xlsb_workbook(book_bytes(book));
+        auto read = import_with_names(c.records);
         ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
-        EXPECT_EQ(read->warnings.texts, (std::vector<std::string>{std::string(kDataOnlyNote)}));
+        EXPECT_EQ(read->warnings.texts, note_and(""));
         EXPECT_EQ(read->workbook.sheet(0).print.print_area, c.print_area);
         EXPECT_EQ(read->workbook.sheet(0).print.title_rows, c.title_rows);
+    }
+}
+
+// A sheet prints one area: of a print area of two ranges the first is kept
+// and the sheet named in a warning; print titles, rows and columns, are two
+// ranges by design and warn of nothing.
+TEST(XlsbImport, PrintAreaOfSeveralRangesKeepsTheFirst) {
+    const std::string first = area3d_token(0, 4, 0, 1), second = area3d_token(0, 4, 3, 4);
+    const std::string cut = "sheet \"Data\": print ranges after the first were skipped";
+    struct Case {
+        const char* what;
+        std::string records;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"one range", defined_name(0, "_xlnm.Print_Area", first), ""},
+        {"two ranges", defined_name(0, "_xlnm.Print_Area", mem_func_token(first + second + union_token())), cut},
+        {"two ranges by the built-in code", defined_name(0, "\x06", mem_func_token(first + second + union_token())), cut},
+        {"print titles beside one range",
+         defined_name(0, "_xlnm.Print_Area", first) +
+             defined_name(0, "_xlnm.Print_Titles",
+                          mem_func_token(area3d_token(0, 1, 0, 16383) + area3d_token(0, 1048575, 0, 1) + union_token())),
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto read = import_with_names(c.records);
+        ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+        EXPECT_EQ(read->warnings.texts, note_and(c.warning));
+        EXPECT_EQ(read->workbook.sheet(0).print.print_area, (RangeRef{{0, 0}, {4, 1}}));
     }
 }
 
@@ -643,13 +685,9 @@ TEST(XlsbImport, DamagedPrintSettingsCostOnlyThemselves) {
     };
     for (const Case& c : names) {
         SCOPED_TRACE(c.what);
-        BookLayout book = one_sheet(sheet_part(row(0)));
-        book.book_records = c.records;
-        auto read = import_xlsb_workbook(book_bytes(book));
+        auto read = import_with_names(c.records);
         ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
-        std::vector<std::string> warnings{std::string(kDataOnlyNote)};
-        if (!c.cause.empty()) warnings.push_back(c.cause);
-        EXPECT_EQ(read->warnings.texts, warnings);
+        EXPECT_EQ(read->warnings.texts, note_and(c.cause));
         EXPECT_EQ(read->workbook.sheet(0).print, default_print_settings());
     }
     // Page breaks past the most a sheet has are left out.

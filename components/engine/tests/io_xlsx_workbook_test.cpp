@@ -500,6 +500,53 @@ TEST(XlsxWorkbook, RenamedSheetsKeepWhatReferredToThem) {
     EXPECT_EQ(data.validations[0].f1, "=Q1Q2!$A$1:$A$2");
 }
 
+// A sheet prints one area: of a print area of several ranges the first is
+// kept and the sheet named in a warning, once; print titles, rows and
+// columns, are two ranges by design; a comma inside a quoted sheet name
+// parts no ranges.
+TEST(XlsxWorkbook, PrintAreaOfSeveralRangesKeepsTheFirst) {
+    const auto area = [](std::string_view text) {
+        return "<definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">" + std::string(text) + "</definedName>";
+    };
+    struct Case {
+        const char* what;
+        std::string sheet, names;
+        std::optional<RangeRef> print_area;
+        bool warned;
+    };
+    const RangeRef a1_b5{{0, 0}, {4, 1}};
+    const Case cases[] = {
+        {"one range", "S", area("S!$A$1:$B$5"), a1_b5, false},
+        {"two ranges", "S", area("S!$A$1:$B$5,S!$D$1:$E$5"), a1_b5, true},
+        {"two names of two ranges", "S", area("S!$A$1:$B$5,S!$D$1:$E$5") + area("S!$A$1:$B$5,S!$G$1:$H$5"), a1_b5, true},
+        {"print titles", "S",
+         "<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"0\">S!$A:$B,S!$1:$2</definedName>", std::nullopt,
+         false},
+        {"a comma in the sheet's name", "Q1, 2024", area("'Q1, 2024'!$A$1:$B$5"), a1_b5, false},
+        {"two ranges of such a sheet", "Q1, 2024", area("'Q1, 2024'!$A$1:$B$5,'Q1, 2024'!$D$1:$E$5"), a1_b5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto read = read_xlsx_workbook(package(
+            {{"_rels/.rels", kRootRels},
+             {"xl/workbook.xml", "<workbook><sheets><sheet name=\"" + c.sheet + "\" r:id=\"rId1\"/></sheets><definedNames>" +
+                                     c.names + "</definedNames></workbook>"},
+             {"xl/_rels/workbook.xml.rels",
+              "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/s.xml\"/></Relationships>"},
+             {"xl/worksheets/s.xml", "<worksheet><sheetData/></worksheet>"}}));
+        ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+        std::vector<std::string> warnings;
+        if (c.warned) warnings.push_back("sheet \"" + c.sheet + "\": print ranges after the first were skipped");
+        EXPECT_EQ(read->warnings.texts, warnings);
+        const PrintSettings& print = read->workbook.sheet(0).print;
+        EXPECT_EQ(print.print_area, c.print_area);
+        if (!c.print_area) {
+            EXPECT_EQ(print.title_cols, (std::pair<std::uint32_t, std::uint32_t>{0, 1}));
+            EXPECT_EQ(print.title_rows, (std::pair<std::uint32_t, std::uint32_t>{0, 1}));
+        }
+    }
+}
+
 // A name scoped to a sheet is written with that sheet in its references, as
 // it means in the model and as every reader then takes it; a workbook name
 // keeps meaning the sheet it is used on.

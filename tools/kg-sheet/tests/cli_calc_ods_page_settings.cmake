@@ -4,7 +4,8 @@
 # writes its header in bold, and a plain sheet printing one range): kg-sheet
 # names each setting its sheets' print settings cannot hold, once for the
 # sheet printing so, and nothing for the plain sheet, and Calc finds the
-# first print range of each sheet in kg-sheet's conversion.
+# first print range of each sheet in kg-sheet's conversion. The book's view
+# shows zero values blank, and so does the conversion.
 require_calc_bridge("the Calc check of an OpenDocument book's page settings")
 
 get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
@@ -32,7 +33,8 @@ if(NOT rc EQUAL 0 OR NOT EXISTS book.calc.json OR NOT EXISTS ours.calc.json)
 endif()
 file(READ book.calc.json _made)
 string(JSON _second GET "${_made}" sheets 0 print_ranges 1)
-if(NOT _second STREQUAL "D1:E5")
+string(JSON _zeros GET "${_made}" show_zeros)
+if(NOT _second STREQUAL "D1:E5" OR _zeros)
   message(FATAL_ERROR "Calc did not make the book the test expects:\n${_made}")
 endif()
 # Each sheet's first range is its print area; the second range is the one lost.

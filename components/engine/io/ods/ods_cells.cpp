@@ -434,6 +434,8 @@ void finish_ods_workbook(OdsImportState& state) {
         shown = 0;
     }
     wb.active_sheet = *shown;
+    if (const std::optional<bool> zeros = ods_shows_zeros(state))
+        for (std::uint32_t i = 0; i < wb.sheet_count(); ++i) wb.sheet_mut(i)->show_zeros = *zeros;
     for (std::uint32_t i = 0; i < wb.sheet_count() && i < state.sheet_names_as_read.size(); ++i) {
         const std::string& name = state.sheet_names_as_read[i];
         if (const auto view = state.sheet_views.find(name); view != state.sheet_views.end())

@@ -694,9 +694,7 @@ private:
             // A sheet prints one area: the others are named, not kept.
             const OdsPrintRanges read = ods_print_ranges(**ranges);
             st.sheet->print.print_area = read.first;
-            if (read.more)
-                formats::xlsx::push_import_warning_owned(
-                    st.warnings, "sheet \"" + st.sheet->name + "\": print ranges after the first were skipped");
+            if (read.more) warn_print_ranges_skipped(st.warnings, st.sheet->name);
         }
         // What a linked file's cached sheet prints goes with the sheet.
         if (st.sheet_named_as_link) st.warnings.texts.resize(warned);

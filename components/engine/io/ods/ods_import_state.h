@@ -348,9 +348,12 @@ struct OdsImportState {
     // settings name sheets so); the name of the sheet being read.
     std::vector<std::string> sheet_names_as_read;
     std::string sheet_name_as_read;
-    // The view settings: the active sheet and each sheet's view, by name.
+    // The view settings: the active sheet and each sheet's view, by name;
+    // whether zero values show, as the first view and as the book's
+    // configuration say (one setting of the whole book).
     std::optional<std::string> active_table;
     std::map<std::string, OdsSheetView, std::less<>> sheet_views;
+    std::optional<bool> view_shows_zeros, book_shows_zeros;
     // Page styles: the page layouts and master pages by name, the master
     // page of each table style (at most 100,000 each), and the ones being
     // read.
@@ -391,6 +394,9 @@ void read_ods_styles(OdsImportState& state, std::string_view styles);
 OdsStatus read_ods_settings(OdsImportState& state, std::string_view settings);
 // A sheet's cursor, scroll position and frozen or split panes from its view.
 void apply_ods_sheet_view(const OdsSheetView& view, Sheet& sheet);
+// Whether the book's sheets show zero values: the first view's setting,
+// else the book's configuration, else none (as a sheet starts).
+std::optional<bool> ods_shows_zeros(const OdsImportState& state);
 
 // ---- page styles (ods_page_styles.cpp)
 // An element of a page layout or master page (style:*, and text:* inside a

@@ -1,8 +1,11 @@
 // The view a spreadsheet was saved with (settings.xml): the sheet shown on
-// opening, and per sheet its cursor, where it was scrolled to and its
-// frozen or split panes. Calc keeps them as configuration items: the first
-// view of "Views" names the active sheet ("ActiveTable") and holds, in
-// "Tables", an entry per sheet.
+// opening, whether zero values show, and per sheet its cursor, where it was
+// scrolled to and its frozen or split panes. Calc keeps them as
+// configuration items: the first view of "Views" names the active sheet
+// ("ActiveTable"), says whether zeros show ("ShowZeroValues", for the whole
+// book) and holds, in "Tables", an entry per sheet; the book's
+// configuration ("ooo:configuration-settings") repeats "ShowZeroValues",
+// and is all a book saved without a window has.
 #include <algorithm>
 #include <charconv>
 
@@ -60,6 +63,13 @@ private:
         return path_.size() > back && path_[path_.size() - 1 - back].name == name;
     }
 
+    // A boolean item's text; none for another.
+    std::optional<bool> boolean() const {
+        if (text_ == "true") return true;
+        if (text_ == "false") return false;
+        return std::nullopt;
+    }
+
     // ooo:view-settings / Views / #0 / ...
     bool in_first_view(std::size_t depth_below) const {
         const std::size_t n = path_.size();
@@ -70,6 +80,12 @@ private:
     void take(std::string_view item) {
         if (in_first_view(0)) {
             if (item == "ActiveTable") state_.active_table = text_;
+            if (item == "ShowZeroValues") state_.view_shows_zeros = boolean();
+            return;
+        }
+        // ooo:configuration-settings / item
+        if (!path_.empty() && path_.back().local == "config-item-set" && in("ooo:configuration-settings", 0)) {
+            if (item == "ShowZeroValues") state_.book_shows_zeros = boolean();
             return;
         }
         // ... / #0 / Tables / <sheet> / item
@@ -104,8 +120,14 @@ OdsStatus read_ods_settings(OdsImportState& state, std::string_view settings) {
     if (formats::opc::read_xml_events(settings, reader)) {
         state.active_table.reset();
         state.sheet_views.clear();
+        state.view_shows_zeros.reset();
+        state.book_shows_zeros.reset();
     }
     return {};
+}
+
+std::optional<bool> ods_shows_zeros(const OdsImportState& state) {
+    return state.view_shows_zeros ? state.view_shows_zeros : state.book_shows_zeros;
 }
 
 void apply_ods_sheet_view(const OdsSheetView& view, Sheet& sheet) {

@@ -852,7 +852,7 @@ Result<XlsxReadResult, x::SpreadsheetFileError> import_xlsb_workbook(std::string
     }
     for (const xlsb::XlsbPrintName& name : print_names) {
         if (name.sheet < sheet_of_entry.size() && sheet_of_entry[name.sheet])
-            xlsb::apply_print_name(name, out.workbook.sheet_mut(*sheet_of_entry[name.sheet])->print);
+            xlsb::apply_print_name(name, *out.workbook.sheet_mut(*sheet_of_entry[name.sheet]), out.warnings);
         else
             x::push_import_warning(out.warnings, kPrintNameOfNoSheet);
     }

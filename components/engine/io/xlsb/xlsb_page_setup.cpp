@@ -266,9 +266,11 @@ std::optional<XlsbPrintName> read_xlsb_print_name(std::string_view payload, form
     return XlsbPrintName{*sheet, titles, std::move(*ranges)};
 }
 
-void apply_print_name(const XlsbPrintName& name, PrintSettings& print) {
+void apply_print_name(const XlsbPrintName& name, Sheet& sheet, formats::xlsx::ImportWarnings& warnings) {
+    PrintSettings& print = sheet.print;
     if (!name.titles) {
         print.print_area = name.ranges.front();
+        if (name.ranges.size() > 1) warn_print_ranges_skipped(warnings, sheet.name);
         return;
     }
     for (const RangeRef& r : name.ranges) {

@@ -28,9 +28,10 @@ struct XlsbPrintName {
 // print name that is damaged or names no plain ranges of its sheet, which a
 // warning then names.
 std::optional<XlsbPrintName> read_xlsb_print_name(std::string_view payload, formats::xlsx::ImportWarnings& warnings);
-// The print area (the first range) or the print titles (whole rows and
-// whole columns; a range of neither kind is passed over).
-void apply_print_name(const XlsbPrintName& name, PrintSettings& print);
+// The print area (the first range; a warning names the sheet when there are
+// more) or the print titles (whole rows and whole columns; a range of
+// neither kind is passed over).
+void apply_print_name(const XlsbPrintName& name, Sheet& sheet, formats::xlsx::ImportWarnings& warnings);
 
 class XlsbPageSetupReader {
 public:

@@ -467,6 +467,11 @@ PageBreakTaken add_page_break_from_file(std::vector<std::uint32_t>& breaks, std:
     return PageBreakTaken::kept;
 }
 
+void warn_print_ranges_skipped(formats::xlsx::ImportWarnings& warnings, std::string_view sheet_name) {
+    x::push_import_warning_owned(warnings, "sheet \"" + std::string(sheet_name) +
+                                               "\": print ranges after the first were skipped");
+}
+
 std::string_view header_footer_kept(std::string_view text, bool& cut) {
     std::size_t end = 0;
     for (std::size_t k = 0; k < kMaxHeaderFooterChars && end < text.size(); ++k) next_scalar(text, end);

@@ -2,7 +2,7 @@
 // readers share: protection password attributes, auto-filters, data
 // validations, comparison operators, conditional-format thresholds, note
 // visibility from the legacy drawing, ISO 8601 date cells, page setup values
-// and sizes (the binary workbook reader shares these too). Each takes
+// and sizes (the binary workbook and ods readers share these too). Each takes
 // one parsed element and answers a model value, or none when the element is
 // unusable; none of them fails.
 #pragma once
@@ -93,6 +93,9 @@ PageBreakTaken add_page_break_from_file(std::vector<std::uint32_t>& breaks, std:
 // The warnings of what page setup the model does not hold.
 inline constexpr std::string_view kPageOrderNotKept = "the across-then-down page order is not kept on save";
 inline constexpr std::string_view kHeaderFooterPicturesNotKept = "header and footer pictures are not kept on save";
+// A sheet prints one area: of a file's several print ranges it keeps the
+// first, and this names the sheet that lost the others.
+void warn_print_ranges_skipped(formats::xlsx::ImportWarnings& warnings, std::string_view sheet_name);
 
 // Sizes as files give them, in the sheet's pixels: a row height in points
 // (at most 409.5); a column width in characters of the book's digit width

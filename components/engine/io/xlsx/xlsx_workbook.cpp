@@ -326,15 +326,19 @@ std::string strip_sheet_and_dollars(std::string_view item) {
     return t;
 }
 
+// The pieces of a list of references, split at commas outside quoted sheet
+// names ('Q1, 2024'!$A$1 is one piece; a doubled quote stays inside).
 std::vector<std::string> split_commas(std::string_view text) {
     std::vector<std::string> out;
     std::size_t start = 0;
-    for (;;) {
-        auto comma = text.find(',', start);
-        out.emplace_back(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-        if (comma == std::string_view::npos) break;
-        start = comma + 1;
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\'') quoted = !quoted;
+        if (text[i] != ',' || quoted) continue;
+        out.emplace_back(text.substr(start, i - start));
+        start = i + 1;
     }
+    out.emplace_back(text.substr(start));
     return out;
 }
 
@@ -699,6 +703,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
 
     std::map<std::string, std::string> chart_names;  // hidden chart data names, lower-cased
     const std::unordered_set<std::string> cache_names = slicer_cache_names(*slicer_caches);
+    std::set<std::uint32_t> cut_print_areas;  // sheets named as printing only their first range
     if (const XmlNode* names = x::xml_child(root, "definedNames")) {
         for (const XmlNode* dn : x::xml_children(*names, "definedName")) {
             auto name = x::xml_attr(*dn, "name");
@@ -717,8 +722,12 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
             }
             if (lower == "_xlnm._filterdatabase" || (!scope && is_slicer_cache_name(cache_names, lower, text))) continue;
             if (lower == "_xlnm.print_area") {
-                if (scope)
-                    wb.sheet_mut(*scope)->print.print_area = parse_range_ref(strip_sheet_and_dollars(split_commas(text)[0]));
+                if (!scope) continue;
+                Sheet& sheet = *wb.sheet_mut(*scope);
+                const std::vector<std::string> ranges = split_commas(text);
+                sheet.print.print_area = parse_range_ref(strip_sheet_and_dollars(ranges[0]));
+                if (ranges.size() > 1 && cut_print_areas.insert(*scope).second)
+                    warn_print_ranges_skipped(warnings, sheet.name);
                 continue;
             }
             if (lower == "_xlnm.print_titles") {
