@@ -238,6 +238,29 @@ def make_new_book(path, build):
         end_office(office)
 
 
+def config_item(name, kind, value):
+    """A settings item as Calc writes one: `kind` "int", "short", "boolean"
+    or "string"."""
+    return '<config:config-item config:name="%s" config:type="%s">%s</config:config-item>' % (name, kind, value)
+
+
+def put_view_settings(path, view):
+    """The view settings of the OpenDocument book at `path` (its
+    settings.xml's "ooo:view-settings" set) replaced by `view`: a window
+    without a screen saves no view, so a script writes the one a window
+    would have saved."""
+    import re
+    import zipfile
+    with zipfile.ZipFile(path) as z:
+        parts = [(info, z.read(info.filename)) for info in z.infolist()]
+    with zipfile.ZipFile(path, "w") as z:
+        for info, data in parts:
+            if info.filename == "settings.xml":
+                data = re.sub(rb'<config:config-item-set config:name="ooo:view-settings">.*?</config:config-item-set>',
+                              view.encode(), data, count=1, flags=re.S)
+            z.writestr(info, data)
+
+
 def with_flat_rules(desktop, doc, folder, sheet_name, rules):
     """The conditional formats Calc's API cannot make (colour scales, data
     bars, icon sets, rules by rank, text or date): `doc` is stored as a flat

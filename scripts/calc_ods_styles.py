@@ -135,11 +135,10 @@ def make(out_dir):
         doc.close(True)
     finally:
         bridge.end_office(office)
-    put_view(path)
+    bridge.put_view_settings(path, VIEW)
 
 
-def config_item(name, kind, value):
-    return '<config:config-item config:name="%s" config:type="%s">%s</config:config-item>' % (name, kind, value)
+config_item = bridge.config_item
 
 
 # A window without a screen saves no view, so the view is written as Calc
@@ -160,19 +159,6 @@ VIEW = ('<config:config-item-set config:name="ooo:view-settings"><config:config-
         '</config:config-item-map-entry></config:config-item-map-named>' +
         config_item("ActiveTable", "string", "Formats") +
         '</config:config-item-map-entry></config:config-item-map-indexed></config:config-item-set>')
-
-
-def put_view(path):
-    import re
-    import zipfile
-    with zipfile.ZipFile(path) as z:
-        parts = [(info, z.read(info.filename)) for info in z.infolist()]
-    with zipfile.ZipFile(path, "w") as z:
-        for info, data in parts:
-            if info.filename == "settings.xml":
-                data = re.sub(rb'<config:config-item-set config:name="ooo:view-settings">.*?</config:config-item-set>',
-                              VIEW.encode(), data, count=1, flags=re.S)
-            z.writestr(info, data)
 
 
 def colour(v):

@@ -9,6 +9,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "base/test_files.h"
 #include "components/model/display/cell_text.h"
@@ -1218,6 +1219,20 @@ TEST(OdsImport, ViewSettingsAreKept) {
     EXPECT_EQ(split.view_top_left, (CellRef{2, 1}));
     EXPECT_EQ(split.split, (SplitPanes{1800, 1200, CellRef{30, 6}, "bottomRight"}));
 
+    // A cell position past the sheet's last column or row is passed over,
+    // and so is a freeze past it.
+    const std::string far = "<config:config-item-map-named config:name=\"Tables\"><config:config-item-map-entry "
+                            "config:name=\"Two\">" + item("CursorPositionX", "16384") + item("CursorPositionY", "9") +
+                            item("PositionBottom", "1048576") + item("HorizontalSplitMode", "2") +
+                            item("VerticalSplitMode", "2") + item("HorizontalSplitPosition", "16384") +
+                            item("VerticalSplitPosition", "5") +
+                            "</config:config-item-map-entry></config:config-item-map-named>";
+    auto past = import_ods_workbook(ods_with_parts(tables, hide, "", far));
+    ASSERT_TRUE(past.ok()) << x::fmt_open_error(past.error());
+    EXPECT_EQ(past->workbook.sheet(1).view_active, (CellRef{9, 0}));
+    EXPECT_EQ(past->workbook.sheet(1).view_top_left, (CellRef{0, 0}));
+    EXPECT_EQ(past->workbook.sheet(1).freeze, (std::pair<std::uint32_t, std::uint32_t>{5, 0}));
+
     for (const std::string& settings : {active("Off"), active("Nowhere"), std::string("<config:config-item")}) {
         auto other = import_ods_workbook(ods_with_parts(tables, hide, "", settings));
         ASSERT_TRUE(other.ok()) << settings;
@@ -1253,6 +1268,70 @@ TEST(OdsImport, ZeroValuesShowAsTheSettingsSay) {
         ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
         EXPECT_EQ(read->workbook.sheet(0).show_zeros, c.shown);
         EXPECT_EQ(read->workbook.sheet(1).show_zeros, c.shown);
+    }
+}
+
+// Gridlines, headings, the zoom and the page-break preview as the settings
+// say: the first view's setting for every sheet, else the book's
+// configuration; a sheet's own zoom over the view's, and gridlines shown
+// where both the book's setting and the sheet's own show them. A value not
+// of its type is passed over; settings that cannot be read change nothing.
+TEST(OdsImport, GridlinesHeadingsAndZoomFollowTheSettings) {
+    const std::string tables = "<table:table table:name=\"One\"/><table:table table:name=\"Two\"/>";
+    const auto item = [](std::string_view name, std::string_view type, std::string_view value) {
+        return "<config:config-item config:name=\"" + std::string(name) + "\" config:type=\"" + std::string(type) + "\">" +
+               std::string(value) + "</config:config-item>";
+    };
+    const auto flag = [&](std::string_view name, std::string_view value) { return item(name, "boolean", value); };
+    const auto number = [&](std::string_view name, std::string_view value) { return item(name, "int", value); };
+    // The first view's entry of sheet "Two".
+    const auto two = [](const std::string& items) {
+        return "<config:config-item-map-named config:name=\"Tables\"><config:config-item-map-entry config:name=\"Two\">" +
+               items + "</config:config-item-map-entry></config:config-item-map-named>";
+    };
+    using Shown = std::tuple<bool, bool, int, SheetView>;  // gridlines, headings, zoom, view
+    constexpr SheetView kNormal = SheetView::Normal, kPreview = SheetView::PageBreakPreview;
+    const struct {
+        const char* what;
+        std::string view, book;
+        Shown one, second;
+    } cases[] = {
+        {"nothing said", "", "", {true, true, 100, kNormal}, {true, true, 100, kNormal}},
+        {"the book hides gridlines and headings", "",
+         flag("ShowGrid", "false") + flag("HasColumnRowHeaders", "false"),
+         {false, false, 100, kNormal}, {false, false, 100, kNormal}},
+        {"the view over the book", flag("ShowGrid", "true") + flag("HasColumnRowHeaders", "true"),
+         flag("ShowGrid", "false") + flag("HasColumnRowHeaders", "false"),
+         {true, true, 100, kNormal}, {true, true, 100, kNormal}},
+        {"a sheet hides its own gridlines", two(flag("ShowGrid", "false")), "",
+         {true, true, 100, kNormal}, {false, true, 100, kNormal}},
+        {"a sheet's own gridlines where the book hides them", two(flag("ShowGrid", "true")), flag("ShowGrid", "false"),
+         {false, true, 100, kNormal}, {false, true, 100, kNormal}},
+        {"a sheet's zoom over the view's", number("ZoomValue", "150") + two(number("ZoomValue", "75")), "",
+         {true, true, 150, kNormal}, {true, true, 75, kNormal}},
+        {"zooms within 10 to 400", number("ZoomValue", "1000") + two(number("ZoomValue", "5")), "",
+         {true, true, 400, kNormal}, {true, true, 10, kNormal}},
+        {"values not of their type",
+         flag("ShowGrid", "no") + flag("HasColumnRowHeaders", "0") + number("ZoomValue", "big") +
+             two(flag("ShowGrid", "1") + number("ZoomValue", "-50")),
+         flag("ShowGrid", "false"), {false, true, 100, kNormal}, {false, true, 100, kNormal}},
+        {"the page-break preview at its own zoom",
+         flag("ShowPageBreakPreview", "true") + number("ZoomValue", "150") + number("PageViewZoomValue", "60") +
+             two(number("ZoomValue", "120") + number("PageViewZoomValue", "80")),
+         "", {true, true, 60, kPreview}, {true, true, 80, kPreview}},
+        {"settings that cannot be read", two(flag("ShowGrid", "false")) + number("ZoomValue", "150"),
+         flag("HasColumnRowHeaders", "false") + "<config:config-item",
+         {true, true, 100, kNormal}, {true, true, 100, kNormal}},
+    };
+    const auto shown = [](const Sheet& sheet) {
+        return Shown{sheet.show_gridlines, sheet.show_headings, sheet.zoom, sheet.view};
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto read = import_ods_workbook(ods_with_parts(tables, "", "", c.view, c.book));
+        ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+        EXPECT_EQ(shown(read->workbook.sheet(0)), c.one);
+        EXPECT_EQ(shown(read->workbook.sheet(1)), c.second);
     }
 }
 

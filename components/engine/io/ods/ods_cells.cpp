@@ -434,13 +434,14 @@ void finish_ods_workbook(OdsImportState& state) {
         shown = 0;
     }
     wb.active_sheet = *shown;
-    if (const std::optional<bool> zeros = ods_shows_zeros(state))
-        for (std::uint32_t i = 0; i < wb.sheet_count(); ++i) wb.sheet_mut(i)->show_zeros = *zeros;
-    for (std::uint32_t i = 0; i < wb.sheet_count() && i < state.sheet_names_as_read.size(); ++i) {
-        const std::string& name = state.sheet_names_as_read[i];
-        if (const auto view = state.sheet_views.find(name); view != state.sheet_views.end())
-            apply_ods_sheet_view(view->second, *wb.sheet_mut(i));
-        if (state.active_table == name && wb.sheet(i).visibility == SheetVisibility::Visible) wb.active_sheet = i;
+    for (std::uint32_t i = 0; i < wb.sheet_count(); ++i) {
+        const OdsSheetView* own = nullptr;
+        if (i < state.sheet_names_as_read.size()) {
+            const std::string& name = state.sheet_names_as_read[i];
+            if (const auto view = state.sheet_views.find(name); view != state.sheet_views.end()) own = &view->second;
+            if (state.active_table == name && wb.sheet(i).visibility == SheetVisibility::Visible) wb.active_sheet = i;
+        }
+        apply_ods_sheet_view(state, own, *wb.sheet_mut(i));
     }
     if (state.formatted_texts.empty()) return;
     // A plain cell spelling a formatted text takes its runs on save.

@@ -225,13 +225,25 @@ struct OdsSizedLines {
 // ones, the pane that had the cursor (0 to 3: upper left, upper right,
 // lower left, lower right; the lower left is the one pane of an unsplit
 // window), and how its columns and rows are parted: a split mode of 1
-// splits the window that many pixels in, 2 freezes that many lines.
+// splits the window that many pixels in, 2 freezes that many lines;
+// whether it shows gridlines, and its zoom in the normal view and in the
+// page-break preview (percent, within the 10 to 400 a sheet keeps).
 struct OdsSheetView {
     std::uint32_t cursor_column = 0, cursor_row = 0;
     std::uint32_t left = 0, right = 0, top = 0, bottom = 0;
     std::uint32_t active_pane = 2;
     std::uint8_t columns_mode = 0, rows_mode = 0;
     std::uint32_t split_column = 0, split_row = 0;
+    std::optional<bool> shows_grid;
+    std::optional<std::uint16_t> zoom, page_zoom;
+};
+
+// What a view or the book's configuration says for every sheet: whether
+// zero values, gridlines and the column and row headings show, whether the
+// window shows the page-break preview, and the zooms (the view's only).
+struct OdsBookView {
+    std::optional<bool> shows_zeros, shows_grid, shows_headings, page_preview;
+    std::optional<std::uint16_t> zoom, page_zoom;
 };
 
 // A page layout (style:page-layout) as a sheet's print settings: what its
@@ -349,11 +361,10 @@ struct OdsImportState {
     std::vector<std::string> sheet_names_as_read;
     std::string sheet_name_as_read;
     // The view settings: the active sheet and each sheet's view, by name;
-    // whether zero values show, as the first view and as the book's
-    // configuration say (one setting of the whole book).
+    // what the first view and the book's configuration say for every sheet.
     std::optional<std::string> active_table;
     std::map<std::string, OdsSheetView, std::less<>> sheet_views;
-    std::optional<bool> view_shows_zeros, book_shows_zeros;
+    OdsBookView first_view, book_config;
     // Page styles: the page layouts and master pages by name, the master
     // page of each table style (at most 100,000 each), and the ones being
     // read.
@@ -392,11 +403,12 @@ void read_ods_styles(OdsImportState& state, std::string_view styles);
 // The settings part (settings.xml) into `state`, after the content: a part
 // that cannot be read is passed over.
 OdsStatus read_ods_settings(OdsImportState& state, std::string_view settings);
-// A sheet's cursor, scroll position and frozen or split panes from its view.
-void apply_ods_sheet_view(const OdsSheetView& view, Sheet& sheet);
-// Whether the book's sheets show zero values: the first view's setting,
-// else the book's configuration, else none (as a sheet starts).
-std::optional<bool> ods_shows_zeros(const OdsImportState& state);
+// A sheet's view from the settings: what the first view says for every
+// sheet, else the book's configuration (zero values, gridlines, headings;
+// unsaid, as a sheet starts), then its own entry, if any: cursor, scroll
+// position, frozen or split panes and zoom. Gridlines show where both the
+// book's setting and the sheet's own do, as Calc draws them.
+void apply_ods_sheet_view(const OdsImportState& state, const OdsSheetView* view, Sheet& sheet);
 
 // ---- page styles (ods_page_styles.cpp)
 // An element of a page layout or master page (style:*, and text:* inside a

@@ -1,11 +1,13 @@
 // The view a spreadsheet was saved with (settings.xml): the sheet shown on
-// opening, whether zero values show, and per sheet its cursor, where it was
-// scrolled to and its frozen or split panes. Calc keeps them as
-// configuration items: the first view of "Views" names the active sheet
-// ("ActiveTable"), says whether zeros show ("ShowZeroValues", for the whole
-// book) and holds, in "Tables", an entry per sheet; the book's
-// configuration ("ooo:configuration-settings") repeats "ShowZeroValues",
-// and is all a book saved without a window has.
+// opening, whether zero values, gridlines and the column and row headings
+// show, the page-break preview, and per sheet its cursor, where it was
+// scrolled to, its frozen or split panes, its gridlines and its zoom. Calc
+// keeps them as configuration items: the first view of "Views" names the
+// active sheet ("ActiveTable"), holds what goes for every sheet
+// ("ShowZeroValues", "ShowGrid", "HasColumnRowHeaders",
+// "ShowPageBreakPreview", the zooms) and, in "Tables", an entry per sheet;
+// the book's configuration ("ooo:configuration-settings") repeats the
+// settings of every sheet and is all a book saved without a window has.
 #include <algorithm>
 #include <charconv>
 
@@ -77,37 +79,75 @@ private:
                path_[n - depth_below - 3].name == "ooo:view-settings";
     }
 
+    // A number item's text, at least 0; none for another.
+    std::optional<std::int64_t> count() const {
+        std::int64_t number = 0;
+        const auto [end, ec] = std::from_chars(text_.data(), text_.data() + text_.size(), number);
+        if (ec != std::errc() || end != text_.data() + text_.size() || number < 0) return std::nullopt;
+        return number;
+    }
+
+    // A zoom item's percent, kept within the 10 to 400 a sheet keeps; none
+    // for another or none at all.
+    std::optional<std::uint16_t> zoom() const {
+        const std::optional<std::int64_t> percent = count();
+        if (!percent || *percent == 0) return std::nullopt;
+        return static_cast<std::uint16_t>(std::clamp<std::int64_t>(*percent, 10, 400));
+    }
+
+    // An item that goes for every sheet, of the first view (`view`) or the
+    // book's configuration.
+    void take_book(std::string_view item, OdsBookView& into, bool view) {
+        if (item == "ShowZeroValues") into.shows_zeros = boolean();
+        else if (item == "ShowGrid") into.shows_grid = boolean();
+        else if (item == "HasColumnRowHeaders") into.shows_headings = boolean();
+        else if (view && item == "ShowPageBreakPreview") into.page_preview = boolean();
+        else if (view && item == "ZoomValue") into.zoom = zoom();
+        else if (view && item == "PageViewZoomValue") into.page_zoom = zoom();
+    }
+
     void take(std::string_view item) {
         if (in_first_view(0)) {
             if (item == "ActiveTable") state_.active_table = text_;
-            if (item == "ShowZeroValues") state_.view_shows_zeros = boolean();
+            else take_book(item, state_.first_view, true);
             return;
         }
         // ooo:configuration-settings / item
         if (!path_.empty() && path_.back().local == "config-item-set" && in("ooo:configuration-settings", 0)) {
-            if (item == "ShowZeroValues") state_.book_shows_zeros = boolean();
+            take_book(item, state_.book_config, false);
             return;
         }
         // ... / #0 / Tables / <sheet> / item
         if (!in_first_view(2) || !in("Tables", 1) || path_.back().local != "config-item-map-entry") return;
         const std::string& sheet = path_.back().name;
         if (!state_.sheet_views.contains(sheet) && state_.sheet_views.size() >= state_.workbook.sheet_count()) return;
-        std::int64_t number = 0;
-        const auto [end, ec] = std::from_chars(text_.data(), text_.data() + text_.size(), number);
-        if (ec != std::errc() || end != text_.data() + text_.size() || number < 0) return;
-        const auto value = static_cast<std::uint32_t>(std::min<std::int64_t>(number, kSheetRows - 1));
         OdsSheetView& view = state_.sheet_views[sheet];
-        if (item == "CursorPositionX") view.cursor_column = value;
-        else if (item == "CursorPositionY") view.cursor_row = value;
-        else if (item == "HorizontalSplitMode") view.columns_mode = static_cast<std::uint8_t>(std::min<std::int64_t>(number, 3));
-        else if (item == "VerticalSplitMode") view.rows_mode = static_cast<std::uint8_t>(std::min<std::int64_t>(number, 3));
-        else if (item == "HorizontalSplitPosition") view.split_column = value;
-        else if (item == "VerticalSplitPosition") view.split_row = value;
-        else if (item == "ActiveSplitRange") view.active_pane = value;
-        else if (item == "PositionLeft") view.left = value;
-        else if (item == "PositionRight") view.right = value;
-        else if (item == "PositionTop") view.top = value;
-        else if (item == "PositionBottom") view.bottom = value;
+        if (item == "ShowGrid") view.shows_grid = boolean();
+        else if (item == "ZoomValue") view.zoom = zoom();
+        else if (item == "PageViewZoomValue") view.page_zoom = zoom();
+        const std::optional<std::int64_t> number = count();
+        if (!number) return;
+        // A cell position past the sheet's last column or row is passed over.
+        const auto column = [&](std::uint32_t& into) {
+            if (*number < kSheetColumns) into = static_cast<std::uint32_t>(*number);
+        };
+        const auto row = [&](std::uint32_t& into) {
+            if (*number < kSheetRows) into = static_cast<std::uint32_t>(*number);
+        };
+        // A split position counts frozen lines or pixels, as its mode says
+        // (which may come after it): its range is checked where it is used.
+        const auto split = static_cast<std::uint32_t>(std::min<std::int64_t>(*number, UINT32_MAX));
+        if (item == "CursorPositionX") column(view.cursor_column);
+        else if (item == "CursorPositionY") row(view.cursor_row);
+        else if (item == "HorizontalSplitMode") view.columns_mode = static_cast<std::uint8_t>(std::min<std::int64_t>(*number, 3));
+        else if (item == "VerticalSplitMode") view.rows_mode = static_cast<std::uint8_t>(std::min<std::int64_t>(*number, 3));
+        else if (item == "HorizontalSplitPosition") view.split_column = split;
+        else if (item == "VerticalSplitPosition") view.split_row = split;
+        else if (item == "ActiveSplitRange") view.active_pane = split;
+        else if (item == "PositionLeft") column(view.left);
+        else if (item == "PositionRight") column(view.right);
+        else if (item == "PositionTop") row(view.top);
+        else if (item == "PositionBottom") row(view.bottom);
     }
 };
 
@@ -120,22 +160,22 @@ OdsStatus read_ods_settings(OdsImportState& state, std::string_view settings) {
     if (formats::opc::read_xml_events(settings, reader)) {
         state.active_table.reset();
         state.sheet_views.clear();
-        state.view_shows_zeros.reset();
-        state.book_shows_zeros.reset();
+        state.first_view = {};
+        state.book_config = {};
     }
     return {};
 }
 
-std::optional<bool> ods_shows_zeros(const OdsImportState& state) {
-    return state.view_shows_zeros ? state.view_shows_zeros : state.book_shows_zeros;
-}
+namespace {
 
-void apply_ods_sheet_view(const OdsSheetView& view, Sheet& sheet) {
-    const std::uint32_t columns = view.columns_mode == 2 ? std::min(view.split_column, kSheetColumns - 1) : 0;
-    const std::uint32_t rows = view.rows_mode == 2 ? view.split_row : 0;
-    sheet.view_active = CellRef{view.cursor_row, std::min(view.cursor_column, kSheetColumns - 1)};
+// A sheet's cursor, scroll position and frozen or split panes.
+void apply_panes(const OdsSheetView& view, Sheet& sheet) {
+    // Frozen lines past the sheet's last column or row freeze none that way.
+    const std::uint32_t columns = view.columns_mode == 2 && view.split_column < kSheetColumns ? view.split_column : 0;
+    const std::uint32_t rows = view.rows_mode == 2 && view.split_row < kSheetRows ? view.split_row : 0;
+    sheet.view_active = CellRef{view.cursor_row, view.cursor_column};
     // The scrolled pane: the lower right one of frozen panes, else the only one.
-    sheet.view_top_left = CellRef{view.bottom, std::min(columns > 0 ? view.right : view.left, kSheetColumns - 1)};
+    sheet.view_top_left = CellRef{view.bottom, columns > 0 ? view.right : view.left};
     if (columns > 0 || rows > 0) {
         sheet.freeze = std::pair{rows, columns};
         return;
@@ -145,15 +185,36 @@ void apply_ods_sheet_view(const OdsSheetView& view, Sheet& sheet) {
     // left pane's first cell is the sheet's, the lower right one's the
     // split's. Without a split across, the one row of panes is the lower
     // one; without a split down, the one column the left.
-    const double x = view.columns_mode == 1 ? view.split_column * 15.0 : 0;
-    const double y = view.rows_mode == 1 ? view.split_row * 15.0 : 0;
+    const double x = view.columns_mode == 1 ? std::min(view.split_column, kSheetRows - 1) * 15.0 : 0;
+    const double y = view.rows_mode == 1 ? std::min(view.split_row, kSheetRows - 1) * 15.0 : 0;
     if (x == 0 && y == 0) return;
-    const std::uint32_t right = std::min(x > 0 ? view.right : view.left, kSheetColumns - 1);
-    sheet.view_top_left = CellRef{y > 0 ? view.top : view.bottom, std::min(view.left, kSheetColumns - 1)};
+    const std::uint32_t right = x > 0 ? view.right : view.left;
+    sheet.view_top_left = CellRef{y > 0 ? view.top : view.bottom, view.left};
     static constexpr const char* kPanes[2][2] = {{"topLeft", "topRight"}, {"bottomLeft", "bottomRight"}};
     const bool lower = view.active_pane >= 2 && view.active_pane <= 3 && y > 0;
     const bool on_right = (view.active_pane == 1 || view.active_pane == 3) && x > 0;
     sheet.split = SplitPanes{x, y, CellRef{view.bottom, right}, kPanes[lower ? 1 : 0][on_right ? 1 : 0]};
+}
+
+}  // namespace
+
+void apply_ods_sheet_view(const OdsImportState& state, const OdsSheetView* view, Sheet& sheet) {
+    const OdsBookView& first = state.first_view;
+    const OdsBookView& book = state.book_config;
+    const auto either = [](const std::optional<bool>& a, const std::optional<bool>& b) { return a ? a : b; };
+    if (const std::optional<bool> zeros = either(first.shows_zeros, book.shows_zeros)) sheet.show_zeros = *zeros;
+    if (const std::optional<bool> grid = either(first.shows_grid, book.shows_grid)) sheet.show_gridlines = *grid;
+    if (const std::optional<bool> headings = either(first.shows_headings, book.shows_headings)) sheet.show_headings = *headings;
+    // The page-break preview shows at its own zoom.
+    const bool preview = first.page_preview.value_or(false);
+    if (preview) sheet.view = SheetView::PageBreakPreview;
+    std::optional<std::uint16_t> zoom = preview ? first.page_zoom : first.zoom;
+    if (view) {
+        apply_panes(*view, sheet);
+        if (view->shows_grid == false) sheet.show_gridlines = false;
+        if (const std::optional<std::uint16_t> own = preview ? view->page_zoom : view->zoom) zoom = own;
+    }
+    if (zoom) sheet.zoom = *zoom;
 }
 
 }  // namespace kg::sheet::io::ods

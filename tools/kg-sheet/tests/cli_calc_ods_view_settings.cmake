@@ -1,0 +1,61 @@
+# An OpenDocument book made by LibreOffice Calc (scripts/calc_ods_view_settings.py:
+# the column and row headings hidden for the whole book; the second sheet
+# active, its panes frozen, its cursor on C5 and a zoom of 150 %; the third
+# sheet without gridlines): kg-sheet reads that view, and Calc finds the
+# same view in kg-sheet's conversion to a spreadsheet package.
+require_calc_bridge("the Calc check of an OpenDocument book's view")
+
+get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
+file(REMOVE_RECURSE made)
+file(REMOVE ours.xlsx ours.json book.calc.json ours.calc.json)
+execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_ods_view_settings.py" make made
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
+if(NOT rc EQUAL 0 OR NOT EXISTS made/view_settings.ods)
+  message(FATAL_ERROR "Calc could not make the book: exit ${rc}\n${out}\n${err}")
+endif()
+
+set(_note "^kg-sheet: warning: ODS data-only import: [^\n]*\n$")
+expect_run(ARGS convert made/view_settings.ods ours.xlsx EXIT 0 STDOUT "\"sheets\": 3" STDERR "${_note}")
+expect_run(ARGS convert made/view_settings.ods ours.json EXIT 0 STDERR "${_note}")
+
+# What kg-sheet reads: per sheet gridlines, headings, zoom, frozen panes
+# (rows, columns) and cursor.
+file(READ ours.json _ours)
+string(JSON _active GET "${_ours}" active_sheet)
+set(_read "active ${_active}")
+foreach(_i 0 1 2)
+  string(JSON _grid GET "${_ours}" sheets ${_i} show_gridlines)
+  string(JSON _headings GET "${_ours}" sheets ${_i} show_headings)
+  string(JSON _zoom GET "${_ours}" sheets ${_i} zoom)
+  string(JSON _freeze GET "${_ours}" sheets ${_i} freeze)
+  string(JSON _row GET "${_ours}" sheets ${_i} view_active row)
+  string(JSON _col GET "${_ours}" sheets ${_i} view_active col)
+  string(REGEX REPLACE "[ \n]" "" _freeze "${_freeze}")
+  if(_freeze STREQUAL "")
+    set(_freeze none)  # null
+  endif()
+  string(APPEND _read "; ${_grid} ${_headings} ${_zoom} ${_freeze} ${_row},${_col}")
+endforeach()
+set(_want "active 1; ON OFF 100 none 0,0; ON OFF 150 [2,1] 4,2; OFF OFF 100 none 1,1")
+if(NOT _read STREQUAL _want)
+  message(FATAL_ERROR "kg-sheet reads another view of view_settings.ods:\n${_read}\nexpected\n${_want}")
+endif()
+
+execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_ods_view_settings.py" made/view_settings.ods book.calc.json -
+                        ours.xlsx ours.calc.json
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
+if(NOT rc EQUAL 0 OR NOT EXISTS book.calc.json OR NOT EXISTS ours.calc.json)
+  message(FATAL_ERROR "Calc could not read the books: exit ${rc}\n${out}\n${err}")
+endif()
+file(READ book.calc.json _made)
+string(JSON _active GET "${_made}" active)
+string(JSON _headings GET "${_made}" headings)
+string(JSON _zoom GET "${_made}" sheets 1 zoom)
+if(NOT _active STREQUAL "Frozen" OR _headings OR NOT _zoom EQUAL 150)
+  message(FATAL_ERROR "Calc did not make the book the test expects:\n${_made}")
+endif()
+file(READ ours.calc.json _found)
+string(JSON _same EQUAL "${_found}" "${_made}")
+if(NOT _same)
+  message(FATAL_ERROR "Calc finds another view in ours.xlsx:\n${_found}\nexpected\n${_made}")
+endif()
