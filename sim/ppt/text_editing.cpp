@@ -224,7 +224,8 @@ bool text_editing_key(SimApp& app, Presentation& p, std::uint32_t vk, bool ctrl,
         case 'I':
         case 'U':
             if (!ctrl) return false;
-            toggle_selected_font(t, from, to, vk == 'B' ? &FontFormat::bold : vk == 'I' ? &FontFormat::italic : &FontFormat::underline);
+            toggle_selected_font(t, from, to,
+                                 vk == 'B' ? &FontFormat::bold : vk == 'I' ? &FontFormat::italic : &FontFormat::underline);
             return true;
         default: return false;
     }
