@@ -273,8 +273,8 @@ std::size_t byte_of_utf16(const std::string& text, std::size_t units) {
     return pos;
 }
 
-// Splits the run that holds UTF-16 position `at` of the whole text so that
-// a run starts there; the index of that run (the run count at the end).
+}  // namespace
+
 std::size_t split_runs_at(TextFrameData& t, std::size_t at) {
     std::size_t start = 0;
     for (std::size_t i = 0; i < t.runs.size(); ++i) {
@@ -291,6 +291,8 @@ std::size_t split_runs_at(TextFrameData& t, std::size_t at) {
     }
     return t.runs.size();
 }
+
+namespace {
 
 bool word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || (static_cast<unsigned char>(c) & 0x80); }
 

@@ -35,6 +35,11 @@ HRESULT resolve_shape(const SimObject& obj, std::string_view member, const std::
 // The integer of an index VARIANT, or false when it is not a number.
 bool index_number(const VARIANT& v, std::int64_t* out);
 
+// Splits the run that holds UTF-16 position `at` of the whole text so that
+// a run starts there; the index of that run (the run count at the end).
+// Characters and the host's own text editing split runs alike.
+std::size_t split_runs_at(TextFrameData& t, std::size_t at);
+
 // Calls a member of a Shape object for `shape` (used by ShapeRange).
 HRESULT call_shape_member(const std::shared_ptr<SimApp>& app, const ShapePtr& shape, const std::string& name,
                           platform::com::MemberKind kind, const Args& args, VARIANT* result);

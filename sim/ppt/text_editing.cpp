@@ -62,6 +62,16 @@ std::size_t step_right(const std::u16string& text, std::size_t at) {
     return at;
 }
 
+// Ctrl+B, Ctrl+I and Ctrl+U on the selected characters: all of them on
+// unless all are on already, then all off. Nothing selected: no change.
+void toggle_selected_font(TextFrameData& t, std::size_t from, std::size_t to, bool FontFormat::*flag) {
+    if (from == to) return;
+    const std::size_t begin = split_runs_at(t, from), end = split_runs_at(t, to);
+    const auto first = t.runs.begin() + std::ptrdiff_t(begin), last = t.runs.begin() + std::ptrdiff_t(end);
+    const bool all_on = std::all_of(first, last, [&](const TextRun& r) { return r.font.*flag; });
+    for (auto r = first; r != last; ++r) r->font.*flag = !all_on;
+}
+
 bool line_end(char16_t c) { return c == u'\r' || c == u'\n' || c == u'\v'; }
 
 // The start and the end of the line (between line breaks) holding `at`.
@@ -209,6 +219,13 @@ bool text_editing_key(SimApp& app, Presentation& p, std::uint32_t vk, bool ctrl,
             if (!ctrl) return false;
             e.anchor = 0;
             e.caret = text.size();
+            return true;
+        case 'B':
+        case 'I':
+        case 'U':
+            if (!ctrl) return false;
+            toggle_selected_font(t, from, to,
+                                 vk == 'B' ? &FontFormat::bold : vk == 'I' ? &FontFormat::italic : &FontFormat::underline);
             return true;
         default: return false;
     }

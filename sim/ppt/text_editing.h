@@ -4,10 +4,11 @@
 // group) or a text range's Select puts the caret or a selection into the shape's text;
 // typed characters replace the selection, Backspace, Delete, Left, Right,
 // Up, Down, Home and End (Ctrl: the text's start and end; Shift extends)
-// and Ctrl+A work on it, Enter ends a
-// paragraph ("\r"), Shift+Enter breaks the line ("\v"), and Escape leaves
-// the text with its shape selected. Positions count UTF-16 units, as the
-// host counts characters.
+// and Ctrl+A work on it, Ctrl+B, Ctrl+I and Ctrl+U turn bold, italic and
+// underline on (or, when all have it, off) for the selected characters,
+// Enter ends a paragraph ("\r"), Shift+Enter breaks the line ("\v"), and
+// Escape leaves the text with its shape selected. Positions count UTF-16
+// units, as the host counts characters.
 #pragma once
 
 #include <cstddef>

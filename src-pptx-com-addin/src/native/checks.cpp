@@ -110,6 +110,10 @@ void defer_redraw_until_text_edit_ends(std::string_view chart_ref) {
     if (const auto& note = text_edit_watch_tls().chart_changed) note(chart_ref);
 }
 
+void show_chart_notice(std::string_view chart_ref, std::string_view message) {
+    if (const auto& show = text_edit_watch_tls().show_chart_notice) show(chart_ref, message);
+}
+
 OpResult<bool> wait_for_text_edit_end(std::string_view chart_ref, const TextEditWatch& watch) {
     auto open = [&] { return watch.text_edit_open && watch.text_edit_open(chart_ref); };
     if (!open()) return true;

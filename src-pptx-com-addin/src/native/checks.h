@@ -26,7 +26,8 @@ OpResult<bool> check_stored_format(const NativeTags& tags, std::string_view char
 // No slide show running, the presentation neither read-only (-1) nor final.
 OpResult<bool> check_presentation_editable(IDispatch* application, IDispatch* presentation);
 
-// What the text-edit wait asks of the overlay and the message loop.
+// What chart changes ask of the overlay's text editing and the message
+// loop: the text-edit wait, the redraws it puts off, a chart's notice.
 struct TextEditWatch {
     // Whether this thread's in-place text edit is open on the chart_ref.
     std::function<bool(std::string_view chart_ref)> text_edit_open;
@@ -41,6 +42,9 @@ struct TextEditWatch {
     std::function<std::vector<std::string>(std::string_view chart_ref)> stored_edit_targets;
     // Waits up to 50 ms for input and handles it; false on a quit message.
     std::function<bool()> pump_messages_once;
+    // Shows the message on the chart for 6 seconds, as the text edit's own
+    // notices are shown (one at a time: it replaces an earlier one).
+    std::function<void(std::string_view chart_ref, std::string_view message)> show_chart_notice;
 };
 inline constexpr double kTextEditWaitMs = 60000.0;
 
@@ -52,6 +56,10 @@ TextEditWatch& text_edit_watch_tls();
 // watch's chart_changed (nothing without one). The shapes of a chart being
 // edited stay as the user types; its new document already sits in its tag.
 void defer_redraw_until_text_edit_ends(std::string_view chart_ref);
+
+// Tells the user something of a chart on the chart itself, through the
+// watch (the command line and tests without an overlay only log it).
+void show_chart_notice(std::string_view chart_ref, std::string_view message);
 
 // Waits (up to 60 s, pumping messages) while the chart's text is edited.
 OpResult<bool> wait_for_text_edit_end(std::string_view chart_ref, const TextEditWatch& watch);

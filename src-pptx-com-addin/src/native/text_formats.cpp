@@ -11,6 +11,7 @@
 #include "base/unicode_text.h"
 #include "src-pptx-com-addin/com/om_args.h"
 #include "src-pptx-com-addin/host/log.h"
+#include "src-pptx-com-addin/src/native/checks.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/text_edits.h"
@@ -224,8 +225,8 @@ TextFormatOutcome reconcile_text_formats(IDispatch* group, Json& document, bool 
     }
     if (!partial_notes.empty()) {
         outcome.partial = true;
-        // The notice on the chart belongs to the overlay; the log keeps the note.
         write_log("INFO", "text format: formatted in part, not kept: " + join(partial_notes, "; "));
+        if (auto chart_ref = native_chart_id_of_shape(group)) show_chart_notice(*chart_ref, kPartFormattedTextNotice);
     }
     if (outcome.taken.empty() && !outcome.partial) store_drawn_text_formats(group_id, hash, std::move(signatures));
     return outcome;

@@ -84,14 +84,20 @@ void store_drawn_text_formats(std::int64_t group_id, std::uint64_t document_hash
 std::size_t drawn_text_format_records();
 void clear_drawn_text_formats();
 
+// Told on a chart whose text the host shows formatted in part (one word
+// bold): the document keeps one format per text.
+inline constexpr std::string_view kPartFormattedTextNotice =
+    "Formatting part of a chart text is not kept yet; format the whole text";
+
 struct TextFormatOutcome {
     std::vector<std::string> taken;  // element ids whose whole-text format was taken
     bool partial = false;            // some text is formatted in part
 };
 
 // Compares the shown with the drawn formats and takes whole-text formats
-// into `document`. With `apply`, texts formatted in part get the drawn
-// format again in the host. Never fails: what cannot be read is skipped.
+// into `document`. A text formatted in part is logged and, on a chart, told
+// on it (kPartFormattedTextNotice); with `apply` it gets the drawn format
+// again in the host. Never fails: what cannot be read is skipped.
 // `built`, when given, is `document` as passed in built into its shapes
 // (a caller that needs the drawing anyway builds it once): they are
 // compared instead of building the chart again.

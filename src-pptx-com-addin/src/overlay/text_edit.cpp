@@ -1463,6 +1463,9 @@ void install_overlay_text_edit_watch() {
         if (pw::PumpMessages() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return true;
     };
+    watch.show_chart_notice = [](std::string_view chart_ref, std::string_view message) {
+        show_notice(chart_ref, message, pw::message_clock_now_ms());
+    };
 }
 
 void reset_overlay_text_edit() {

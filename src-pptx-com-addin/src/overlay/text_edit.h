@@ -158,7 +158,8 @@ void store_text_edit_format_bar(FormatBarLayout bar);
 
 // Tells this thread's chart changes about the running edit: a change to the
 // edited chart waits for its end, a linked chart's redraw is put off until
-// then (and drawn when the edit ends).
+// then (and drawn when the edit ends); a notice they tell of a chart is the
+// edit's notice on that chart.
 void install_overlay_text_edit_watch();
 
 // Forgets the edit without storing it and takes the watch away (the overlay

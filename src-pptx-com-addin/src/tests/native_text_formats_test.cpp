@@ -7,6 +7,7 @@
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/src/tests/native_fixture.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
+#include "src-pptx-com-addin/src/native/checks.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 #include "src-pptx-com-addin/src/native/redraw.h"
 #include "src-pptx-com-addin/src/native/text_formats.h"
@@ -118,9 +119,20 @@ TEST_F(TextFormats, WholeTextFormatsAreTakenIntoTheDocument) {
 }
 
 TEST_F(TextFormats, TextFormattedInPartIsReportedAndGivenOneFormatOnRequest) {
+    std::vector<std::pair<std::string, std::string>> told;
+    text_edit_watch_tls().show_chart_notice = [&](std::string_view r, std::string_view m) { told.emplace_back(r, m); };
+    struct Uninstall {
+        ~Uninstall() { text_edit_watch_tls() = TextEditWatch{}; }
+    } uninstall;
+    EXPECT_EQ(read_document(), doc);
+    EXPECT_TRUE(told.empty()) << "one format per text: nothing to tell";
     format_second_half([](sim::ppt::FontFormat& f) { f.bold = true; });
     EXPECT_EQ(read_document(), doc);  // nothing taken
     EXPECT_TRUE(logged("INFO text format: formatted in part, not kept: title (bold)"));
+    // The user is told on the chart itself, not only in the log.
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].first, ref);
+    EXPECT_EQ(told[0].second, "Formatting part of a chart text is not kept yet; format the whole text");
     EXPECT_TRUE(title_shape().text->runs[1].font.bold) << "a read writes nothing";
     EXPECT_TRUE(text_formats_need_reconcile(app_obj.get(), ref));
     for (const auto& run : title_shape().text->runs) EXPECT_FALSE(run.font.bold);

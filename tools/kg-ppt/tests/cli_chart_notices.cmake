@@ -1,8 +1,9 @@
 # kg-ppt scripts of the notice pill over a selected chart: the note a
 # conversion leaves when the other add-in put the converted chart's shapes
 # back, which wins over a refusal while it lasts and goes after 8 seconds;
-# and a refusal told on a pasted copy, which stays with the copy when an
-# edit gives it an id of its own.
+# a refusal told on a pasted copy, which stays with the copy when an
+# edit gives it an id of its own; and a chart title the user formats in
+# part while editing it in place, told on the chart for 6 seconds.
 
 function(run_script name deck lines)
   file(WRITE ${name}.jsonl "${lines}")
@@ -19,7 +20,8 @@ endfunction()
 
 # expect_notices(<replies> "<line>|<pill>|<refusal>" ...): on each reply
 # line, the pill's text and the refused change's notice; "NULL" for none,
-# "NOTE" for the conversion's note, "LOCKED" for the refusal of a Delete.
+# "NOTE" for the conversion's note, "LOCKED" for the refusal of a Delete,
+# "PART" for the notice of a text formatted in part.
 function(expect_notices replies)
   foreach(_case IN LISTS ARGN)
     string(REPLACE "|" ";" _f "${_case}")
@@ -30,6 +32,7 @@ function(expect_notices replies)
       list(GET _pair 1 _key)
       list(GET _f ${_at} _want)
       string(REPLACE "NOTE" "The original chart may still need to be removed." _want "${_want}")
+      string(REPLACE "PART" "Formatting part of a chart text is not kept yet, format the whole text" _want "${_want}")
       string(REPLACE "LOCKED" "The change could not be made: Delete: Shape.Delete : the shape is locked" _want
                      "${_want}")
       string(JSON _type TYPE "${_reply}" state ${_key})
@@ -102,3 +105,32 @@ if(NOT _edited MATCHES "is a copy, the selected one gets the new id")
   message(FATAL_ERROR "the copy kept the shared id:\n${_edited}")
 endif()
 expect_notices(renamed_replies "11|LOCKED|LOCKED" "13|LOCKED|LOCKED" "16|NULL|NULL")
+
+# The title edited in place, its first three characters made bold with
+# the host's Ctrl+B: leaving the text keeps one format (the drawn one) and
+# tells why on the chart's pill from then (Escape) for 6 seconds.
+expect_run(ARGS chart-deck charts.pptx EXIT 0)
+execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
+string(JSON _ref GET "${_charts}" charts 0 chart_ref)
+expect_run(ARGS set charts.pptx ${_ref} title.visible=true EXIT 0)
+run_script(in_part charts.pptx [=[
+{"action": "slide", "index": 1}
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "click", "x": 220, "y": 111}
+{"action": "double_click", "x": 220, "y": 111}
+{"action": "wait", "ms": 400}
+{"action": "key", "key": "Home"}
+{"action": "key", "key": "Right", "shift": true}
+{"action": "key", "key": "Right", "shift": true}
+{"action": "key", "key": "Right", "shift": true}
+{"action": "key", "key": "B", "ctrl": true, "state": true}
+{"action": "key", "key": "Escape", "state": true}
+{"action": "wait", "ms": 5900, "state": true}
+{"action": "wait", "ms": 100, "state": true}
+]=])
+list(GET in_part_replies 12 _left)
+if(NOT _left MATCHES "formatted in part, not kept: title \\(bold\\)")
+  message(FATAL_ERROR "leaving the text did not find the bold part:\n${_left}")
+endif()
+expect_notices(in_part_replies "11|NULL|NULL" "12|PART|NULL" "13|PART|NULL" "14|NULL|NULL")
