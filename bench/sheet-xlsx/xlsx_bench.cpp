@@ -259,18 +259,27 @@ const std::string& linked_package() {
     return bytes;
 }
 
-void BM_ReadLinkedSheets(benchmark::State& state) {
-    const std::string& bytes = linked_package();
+// Reads `bytes` once a run, each read's workbook checked by `right`.
+template <class Check>
+void read_each_run(benchmark::State& state, const std::string& bytes, Check right, const char* wrong) {
     for (auto _ : state) {
         auto read = io::read_xlsx_workbook(bytes);
-        if (!read || read->workbook.sheets.size() != kLinkedSheets ||
-            read->workbook.sheet(kLinkedSheets - 1).hyperlinks.size() != kLinksASheet) {
-            state.SkipWithError("read back the wrong links");
+        if (!read || !right(read->workbook)) {
+            state.SkipWithError(wrong);
             break;
         }
         benchmark::DoNotOptimize(read);
     }
     state.counters["package_mb"] = static_cast<double>(bytes.size()) / (1 << 20);
+}
+
+void BM_ReadLinkedSheets(benchmark::State& state) {
+    read_each_run(
+        state, linked_package(),
+        [](const Workbook& wb) {
+            return wb.sheets.size() == kLinkedSheets && wb.sheet(kLinkedSheets - 1).hyperlinks.size() == kLinksASheet;
+        },
+        "read back the wrong links");
 }
 BENCHMARK(BM_ReadLinkedSheets)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -306,16 +315,9 @@ const std::string& pictured_package() {
 }
 
 void BM_ReadPicturedSheet(benchmark::State& state) {
-    const std::string& bytes = pictured_package();
-    for (auto _ : state) {
-        auto read = io::read_xlsx_workbook(bytes);
-        if (!read || read->workbook.sheet(0).images.size() != kPictures) {
-            state.SkipWithError("read back the wrong pictures");
-            break;
-        }
-        benchmark::DoNotOptimize(read);
-    }
-    state.counters["package_mb"] = static_cast<double>(bytes.size()) / (1 << 20);
+    read_each_run(
+        state, pictured_package(), [](const Workbook& wb) { return wb.sheet(0).images.size() == kPictures; },
+        "read back the wrong pictures");
 }
 BENCHMARK(BM_ReadPicturedSheet)->Unit(benchmark::kMillisecond)->Iterations(5);
 
