@@ -40,6 +40,7 @@
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "components/model/workbook/cell.h"
 #include "components/model/workbook/comments_links.h"
+#include "components/model/workbook/drawings.h"
 #include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
@@ -258,20 +259,67 @@ const std::string& linked_package() {
     return bytes;
 }
 
-void BM_ReadLinkedSheets(benchmark::State& state) {
-    const std::string& bytes = linked_package();
+// Reads `bytes` once a run, each read's workbook checked by `right`.
+template <class Check>
+void read_each_run(benchmark::State& state, const std::string& bytes, Check right, const char* wrong) {
     for (auto _ : state) {
         auto read = io::read_xlsx_workbook(bytes);
-        if (!read || read->workbook.sheets.size() != kLinkedSheets ||
-            read->workbook.sheet(kLinkedSheets - 1).hyperlinks.size() != kLinksASheet) {
-            state.SkipWithError("read back the wrong links");
+        if (!read || !right(read->workbook)) {
+            state.SkipWithError(wrong);
             break;
         }
         benchmark::DoNotOptimize(read);
     }
     state.counters["package_mb"] = static_cast<double>(bytes.size()) / (1 << 20);
 }
+
+void BM_ReadLinkedSheets(benchmark::State& state) {
+    read_each_run(
+        state, linked_package(),
+        [](const Workbook& wb) {
+            return wb.sheets.size() == kLinkedSheets && wb.sheet(kLinkedSheets - 1).hyperlinks.size() == kLinksASheet;
+        },
+        "read back the wrong links");
+}
 BENCHMARK(BM_ReadLinkedSheets)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One sheet of 20,000 pictures, each a relationship of the drawing part
+// (one picture file shared by all): what finding each picture's part by
+// its id costs shows beside the drawing's XML.
+constexpr std::uint32_t kPictures = 20'000;
+
+const std::string& pictured_package() {
+    static const std::string bytes = [] {
+        // A 1 x 1 PNG.
+        static constexpr std::uint8_t kPng[] = {
+            0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52,
+            0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4,
+            0x89, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xF0,
+            0x1F, 0x00, 0x05, 0x00, 0x01, 0xFF, 0x89, 0x99, 0x3D, 0x1D, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45,
+            0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+        Workbook wb = new_workbook();
+        Sheet& s = *wb.sheet_mut(0);
+        for (std::uint32_t i = 0; i < kPictures; ++i) {
+            Image image;
+            image.id = i + 1;
+            image.anchor.cell = CellRef{i, i % 20};
+            image.anchor.width = 16;
+            image.anchor.height = 16;
+            image.data.assign(std::begin(kPng), std::end(kPng));
+            image.mime = "image/png";
+            s.images.push_back(std::move(image));
+        }
+        return *io::write_xlsx_workbook(wb);
+    }();
+    return bytes;
+}
+
+void BM_ReadPicturedSheet(benchmark::State& state) {
+    read_each_run(
+        state, pictured_package(), [](const Workbook& wb) { return wb.sheet(0).images.size() == kPictures; },
+        "read back the wrong pictures");
+}
+BENCHMARK(BM_ReadPicturedSheet)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Resident memory now, from /proc/self/statm, in MB.
 double resident_mb() {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "formats/opc/relationships_by_id.h"
 #include "formats/opc/xml.h"
 #include "formats/opc/zip.h"
 #include "formats/xlsx/errors.h"
@@ -49,6 +50,10 @@ std::string_view relationship_type_name(std::string_view type);
 // The first relationship whose type's last segment is exactly `name`.
 const Relationship* find_relationship(const RelationshipList& rels, std::string_view name);
 const Relationship* find_relationship_by_id(const RelationshipList& rels, std::string_view id);
+
+// The relationships of a list by id, the first of an id answering (as
+// find_relationship_by_id): for the readers that look one up per element.
+using RelationshipIndex = opc::RelationshipsById<Relationship>;
 
 // The relationships part of a part: "xl/workbook.xml" ->
 // "xl/_rels/workbook.xml.rels"; "" (the package) -> "_rels/.rels".

@@ -1,7 +1,7 @@
 #include "formats/xlsx/xlsb_metadata.h"
 
-#include <algorithm>
 #include <optional>
+#include <unordered_set>
 
 #include "base/unicode_text.h"
 #include "formats/opc/xml_events.h"
@@ -107,12 +107,12 @@ Result<std::vector<PackageRelationship>, SpreadsheetFileError> read_xlsb_relatio
     auto elements = read_package_metadata(**bytes, "Relationships", kPackageRelationshipsNamespace);
     if (!elements) return elements.error();
     std::vector<PackageRelationship> out;
+    std::unordered_set<std::string_view> ids;  // views of the elements' ids
     for (const MetadataElement& e : *elements) {
         if (e.name != "Relationship") continue;
         const std::string* id = e.attribute("Id");
         if (id == nullptr || id->empty()) return xlsb_invalid("relationship has no ID");
-        if (std::any_of(out.begin(), out.end(), [&](const PackageRelationship& r) { return r.id == *id; }))
-            return xlsb_invalid("duplicate relationship ID");
+        if (!ids.insert(*id).second) return xlsb_invalid("duplicate relationship ID");
         const std::string* type = e.attribute("Type");
         if (type == nullptr) return xlsb_invalid("relationship has no type");
         const std::string* target = e.attribute("Target");

@@ -23,15 +23,18 @@ std::optional<std::string> theme_part(const DeckPackage& package, std::string_vi
     return related_part_by_kind(package, *master, "theme");
 }
 
-void walk_shapes(const DeckPackage& package, std::string_view slide, const XmlNode& parent, std::vector<SlideShape>& out) {
+// `rels`: the slide's, read once for all its shapes (a chart's slide names
+// a tags part for each of thousands of shapes).
+void walk_shapes(const DeckPackage& package, const DeckRelationshipsById& rels, const XmlNode& parent,
+                 std::vector<SlideShape>& out) {
     for (const XmlNode& e : parent.children) {
         if (!e.is_element()) continue;
         if (e.name == "p:grpSp") {
-            walk_shapes(package, slide, e, out);
+            walk_shapes(package, rels, e, out);
             continue;
         }
         if (e.name == "mc:AlternateContent") {
-            if (const XmlNode* choice = e.child("mc:Choice")) walk_shapes(package, slide, *choice, out);
+            if (const XmlNode* choice = e.child("mc:Choice")) walk_shapes(package, rels, *choice, out);
             continue;
         }
         const XmlNode* nv = nullptr;
@@ -44,7 +47,7 @@ void walk_shapes(const DeckPackage& package, std::string_view slide, const XmlNo
         SlideShape s;
         if (const XmlNode* tags = child_named(first_below(nv, "p:custDataLst"), "p:tags"))
             if (auto rid = tags->attribute("r:id"))
-                if (auto part = related_part_by_id(package, slide, *rid))
+                if (auto part = related_part_by_id(rels, *rid))
                     if (auto xml = read_deck_xml(package, *part))
                         for (const XmlNode& t : xml->children)
                             if (t.is_element() && t.name == "p:tag" && t.attribute("name") == kShapeTag) {
@@ -63,10 +66,10 @@ void walk_shapes(const DeckPackage& package, std::string_view slide, const XmlNo
             s.text = std::move(text);
         }
         if (e.name == "p:graphicFrame") {
-            if (auto rid = attribute_value(first_below(&e, "c:chart"), "r:id")) s.chart_part = related_part_by_id(package, slide, *rid);
+            if (auto rid = attribute_value(first_below(&e, "c:chart"), "r:id")) s.chart_part = related_part_by_id(rels, *rid);
             if (const XmlNode* ole = first_below(&e, "p:oleObj"))
                 if (auto rid = ole->attribute("r:id"))
-                    if (auto target = related_part_by_id(package, slide, *rid))
+                    if (auto target = related_part_by_id(rels, *rid))
                         s.ole = OleObject{std::string(ole->attribute("progId").value_or("")), *target};
         }
         out.push_back(std::move(s));
@@ -124,9 +127,13 @@ std::optional<std::string> related_part_by_kind(const DeckPackage& package, std:
 }
 
 std::optional<std::string> related_part_by_id(const DeckPackage& package, std::string_view part, std::string_view id) {
-    for (auto& r : read_relationships(package, part))
-        if (r.id == id) return std::move(r.target);
-    return std::nullopt;
+    const std::vector<DeckRelationship> rels = read_relationships(package, part);
+    return related_part_by_id(DeckRelationshipsById(rels), id);
+}
+
+std::optional<std::string> related_part_by_id(const DeckRelationshipsById& rels, std::string_view id) {
+    const DeckRelationship* r = rels.find(id);
+    return r != nullptr ? std::optional<std::string>(r->target) : std::nullopt;
 }
 
 Result<std::vector<std::string>, ReadFailure> list_slide_parts(const DeckPackage& package) {
@@ -136,16 +143,13 @@ Result<std::vector<std::string>, ReadFailure> list_slide_parts(const DeckPackage
     const XmlNode* list = root->child("p:sldIdLst");
     if (list == nullptr) return ReadFailure{"the presentation lists no slides"};
     const auto rels = read_relationships(package, kPresentation);
+    const DeckRelationshipsById by_id(rels);
     std::vector<std::string> slides;
     for (const XmlNode& id : list->children) {
         if (!id.is_element() || id.name != "p:sldId") continue;
         const auto rid = id.attribute("r:id");
         if (!rid) continue;
-        for (const auto& r : rels)
-            if (r.id == *rid) {
-                slides.push_back(r.target);
-                break;
-            }
+        if (auto slide = related_part_by_id(by_id, *rid)) slides.push_back(std::move(*slide));
     }
     return slides;
 }
@@ -155,8 +159,10 @@ Result<std::vector<SlideShape>, ReadFailure> read_slide_shapes(const DeckPackage
     if (!root) return std::move(root).error();
     const XmlNode* tree = child_named(root->child("p:cSld"), "p:spTree");
     if (tree == nullptr) return ReadFailure{std::string(slide) + " has no shape tree"};
+    const auto rels = read_relationships(package, slide);
+    const DeckRelationshipsById by_id(rels);
     std::vector<SlideShape> shapes;
-    walk_shapes(package, slide, *tree, shapes);
+    walk_shapes(package, by_id, *tree, shapes);
     return shapes;
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/opc/relationships_by_id.h"
 #include "src-pptx-com-addin/tc/deck_package.h"
 
 namespace kg::tc {
@@ -45,6 +46,10 @@ std::string resolve_deck_target(std::string_view source, std::string_view target
 std::vector<DeckRelationship> read_relationships(const DeckPackage& package, std::string_view part);
 std::optional<std::string> related_part_by_kind(const DeckPackage& package, std::string_view part, std::string_view kind);
 std::optional<std::string> related_part_by_id(const DeckPackage& package, std::string_view part, std::string_view id);
+// A part's relationships by id (the first of an id answers), for the reader
+// that resolves many ids of one part: read once, not once an id.
+using DeckRelationshipsById = formats::opc::RelationshipsById<DeckRelationship>;
+std::optional<std::string> related_part_by_id(const DeckRelationshipsById& rels, std::string_view id);
 
 // Errors: those of read_deck_xml, "the presentation lists no slides".
 Result<std::vector<std::string>, ReadFailure> list_slide_parts(const DeckPackage& package);

@@ -444,6 +444,45 @@ TEST(XlsxWorksheetRead, HyperlinksPageSetupAndProtection) {
     EXPECT_TRUE(open->select_locked && open->select_unlocked && !open->sort && !open->password);
 }
 
+// A relationships part that repeats an id: the first relationship of the
+// id answers, for the sheet's links and drawing and the drawing's pictures;
+// an id no relationship has leaves a link its location and a picture out.
+TEST(XlsxWorksheetRead, ARepeatedRelationshipIdFindsItsFirst) {
+    auto with = [](std::string_view id) {  // a picture of the relationship `id`
+        return "<xdr:twoCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>0</xdr:row>"
+               "<xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:to><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>1"
+               "</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:to><xdr:pic><xdr:blipFill><a:blip r:embed=\"" +
+               std::string(id) + "\"/></xdr:blipFill></xdr:pic><xdr:clientData/></xdr:twoCellAnchor>";
+    };
+    const ReadSheet r = read_sheet(
+        "<sheetData/><hyperlinks><hyperlink ref=\"A1\" r:id=\"rId1\"/><hyperlink ref=\"B1\" r:id=\"rId9\" "
+        "location=\"Here\"/></hyperlinks><drawing r:id=\"rId2\"/>",
+        "<Relationship Id=\"rId1\" Type=\"x/hyperlink\" Target=\"https://example.com/first\" TargetMode=\"External\"/>"
+        "<Relationship Id=\"rId2\" Type=\"x/drawing\" Target=\"../drawings/drawing1.xml\"/>"
+        "<Relationship Id=\"rId1\" Type=\"x/hyperlink\" Target=\"https://example.com/second\" TargetMode=\"External\"/>"
+        "<Relationship Id=\"rId2\" Type=\"x/drawing\" Target=\"../drawings/drawing2.xml\"/>",
+        {{"xl/drawings/drawing1.xml", "<xdr:wsDr xmlns:xdr=\"x\" xmlns:a=\"a\" xmlns:r=\"r\">" + with("rId1") +
+                                          with("rId9") + "</xdr:wsDr>"},
+         {"xl/drawings/_rels/drawing1.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/image\" Target=\"../media/first.png\"/>"
+          "<Relationship Id=\"rId1\" Type=\"x/image\" Target=\"../media/second.png\"/></Relationships>"},
+         {"xl/drawings/drawing2.xml", "<xdr:wsDr xmlns:xdr=\"x\" xmlns:a=\"a\" xmlns:r=\"r\">" + with("rId1") +
+                                          with("rId1") + "</xdr:wsDr>"},
+         {"xl/drawings/_rels/drawing2.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/image\" Target=\"../media/second.png\"/></Relationships>"},
+         {"xl/media/first.png", "first"},
+         {"xl/media/second.png", "second"}});
+    const Sheet& s = r.sheet;
+    ASSERT_TRUE(s.hyperlinks.contains(CellRef{0, 0}));
+    EXPECT_EQ(s.hyperlinks.at(CellRef{0, 0}).target, "https://example.com/first");
+    EXPECT_TRUE(s.hyperlinks.at(CellRef{0, 0}).external);
+    ASSERT_TRUE(s.hyperlinks.contains(CellRef{0, 1}));
+    EXPECT_EQ(s.hyperlinks.at(CellRef{0, 1}).target, "Here");
+    EXPECT_FALSE(s.hyperlinks.at(CellRef{0, 1}).external);
+    ASSERT_EQ(s.images.size(), 1u);
+    EXPECT_EQ(std::string(s.images[0].data.begin(), s.images[0].data.end()), "first");
+}
+
 // Breaks a hostile or careless file lists: the first line, lines past the
 // sheet, repeats, any order and more than a sheet keeps.
 TEST(XlsxWorksheetRead, PageBreaksAreCleanedAndCapped) {

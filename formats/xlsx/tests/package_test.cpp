@@ -74,6 +74,32 @@ TEST(XlsxPackage, LeavesOutBrokenRelationshipsAndReportsBadXml) {
     EXPECT_EQ(fmt_open_error(broken.error()).rfind("the file contains invalid XML: xl/_rels/workbook.xml.rels", 0), 0u);
 }
 
+// The index answers as a walk of the list from its front: the first of a
+// repeated id (and the repeat flagged), nothing for an id no entry has.
+TEST(XlsxPackage, RelationshipIndexAnswersAsTheFirstOfAnId) {
+    const RelationshipList rels = {
+        {"rId1", "t/image", "a.png"}, {"rId2", "t/image", "b.png"}, {"rId1", "t/image", "c.png"}, {"", "t/x", "d"}};
+    const RelationshipIndex index(rels);
+    const struct {
+        const char* id;
+        const char* target;  // none: not found
+        bool repeated;
+    } cases[] = {{"rId1", "a.png", true}, {"rId2", "b.png", false}, {"", "d", false}, {"rId3", nullptr, false},
+                 {"RID1", nullptr, false}};
+    for (const auto& c : cases) {
+        const Relationship* found = index.find(c.id);
+        EXPECT_EQ(found, find_relationship_by_id(rels, c.id)) << c.id;
+        if (c.target == nullptr) {
+            EXPECT_EQ(found, nullptr) << c.id;
+        } else {
+            ASSERT_NE(found, nullptr) << c.id;
+            EXPECT_EQ(found->target, c.target) << c.id;
+        }
+        EXPECT_EQ(index.repeated(c.id), c.repeated) << c.id;
+    }
+    EXPECT_EQ(RelationshipIndex().find("rId1"), nullptr);
+}
+
 // Genuine sheets of repeated rows compress far past 100:1: the package's
 // bounds are what its parts inflate to, each and in all.
 TEST(XlsxPackage, BoundsWhatPartsInflateToNotTheirRatio) {

@@ -1,9 +1,9 @@
 // Reading a .pptx package into the model.
 #include <map>
 #include <set>
-#include <unordered_map>
 
 #include "formats/cfb/compound_file.h"
+#include "formats/opc/relationships_by_id.h"
 #include "sim/ppt/pptx/fixed_parts.h"
 #include "sim/ppt/pptx/format.h"
 #include "sim/ppt/pptx/pptx.h"
@@ -27,20 +27,7 @@ Error bad_file(std::string message) { return {"bad_presentation", std::move(mess
 // A part's relationships by id. The slide of a large chart names thousands
 // (a tags part per shape): a search through them for every shape was most
 // of reading such a deck. A repeated id finds its first relationship.
-class RelationshipIndex {
-public:
-    explicit RelationshipIndex(const std::vector<Relationship>& rels) {
-        by_id_.reserve(rels.size());
-        for (const Relationship& r : rels) by_id_.emplace(r.id, &r);
-    }
-    const Relationship* find(std::string_view id) const {
-        auto it = by_id_.find(id);
-        return it == by_id_.end() ? nullptr : it->second;
-    }
-
-private:
-    std::unordered_map<std::string_view, const Relationship*> by_id_;  // views of the relationships' ids
-};
+using RelationshipIndex = formats::opc::RelationshipsById<Relationship>;
 
 const Relationship* first_of_type(const std::vector<Relationship>& rels, std::string_view leaf) {
     for (const auto& r : rels)

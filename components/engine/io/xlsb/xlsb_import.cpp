@@ -733,12 +733,6 @@ void keep_formatted_cells(FormattedCells formatted, Workbook& workbook, x::Impor
     workbook.formatted_texts = std::make_shared<const FormattedTexts>(std::move(formatted.texts));
 }
 
-const x::PackageRelationship* relationship_by_id(const std::vector<x::PackageRelationship>& rels, std::string_view id) {
-    for (const auto& r : rels)
-        if (r.id == id) return &r;
-    return nullptr;
-}
-
 }  // namespace
 
 Result<XlsxReadResult, x::SpreadsheetFileError> import_xlsb_workbook(std::string_view bytes,
@@ -814,6 +808,7 @@ Result<XlsxReadResult, x::SpreadsheetFileError> import_xlsb_workbook(std::string
 
     FormattedCells formatted;
     std::vector<std::optional<std::size_t>> sheet_of_entry(entries->size());  // where each listed sheet went
+    const formats::opc::RelationshipsById<x::PackageRelationship> book_rel_ids(*book_rels);
     for (std::size_t e = 0; e < entries->size(); ++e) {
         const XlsbSheetEntry& entry = (*entries)[e];
         if (!entry.relationship_id) {
@@ -823,7 +818,7 @@ Result<XlsxReadResult, x::SpreadsheetFileError> import_xlsb_workbook(std::string
             }
             return xlsb_error("worksheet relationship is null");
         }
-        const x::PackageRelationship* rel = relationship_by_id(*book_rels, *entry.relationship_id);
+        const x::PackageRelationship* rel = book_rel_ids.find(*entry.relationship_id);
         if (rel == nullptr) return xlsb_error("worksheet relationship is missing");
         if (rel->external) return xlsb_error("external sheet relationship");
         if (rel->type == "chartsheet" || rel->type == "dialogsheet" || rel->type == "xlMacrosheet" ||

@@ -114,7 +114,7 @@ struct PictureReader {
     }
 
     SharedCellPicture picture(const XmlNode& rv, const std::vector<const XmlNode*>& structures,
-                              const std::vector<const XmlNode*>& rels, const x::RelationshipList& image_rels,
+                              const std::vector<const XmlNode*>& rels, const x::RelationshipIndex& image_rels,
                               const std::string& rel_part) {
         auto s = rich_value_index(x::xml_attr(rv, "s").value_or(""));
         if (!s || *s >= structures.size() || x::xml_attr(*structures[*s], "t").value_or("") != "_localImage") return nullptr;
@@ -135,15 +135,9 @@ struct PictureReader {
         if (!rel_index || *rel_index >= rels.size()) return nullptr;
         auto id = x::xml_attr(*rels[*rel_index], "id");
         if (!id) return nullptr;
-        const x::Relationship* image = nullptr;
-        bool repeated = false;
-        for (const x::Relationship& r : image_rels)
-            if (r.id == *id) {
-                if (image) repeated = true;
-                else image = &r;
-            }
+        const x::Relationship* image = image_rels.find(*id);
         if (image == nullptr) return nullptr;
-        if (repeated || x::relationship_type_name(image->type) != "image" || image->external) {
+        if (image_rels.repeated(*id) || x::relationship_type_name(image->type) != "image" || image->external) {
             warn("a cell picture has an external or invalid image relationship; kept its scalar fallback");
             return nullptr;
         }
@@ -258,7 +252,7 @@ Result<std::vector<SharedCellPicture>, SpreadsheetFileError> read_cell_pictures(
     if (!values->has_value() || !structures->has_value() || !rel_index->has_value()) return Pictures{};
     auto image_rels = x::read_part_relationships(package, *rel_name);
     if (!image_rels && image_rels.error().kind == FileErrorKind::TooLarge) return image_rels.error();
-    const x::RelationshipList no_rels;
+    const x::RelationshipIndex image_rel_ids = image_rels ? x::RelationshipIndex(*image_rels) : x::RelationshipIndex();
     auto s_records = reader.records(**structures, "s");
     if (!s_records) return s_records.error();
     auto rel_records = reader.records(**rel_index, "rel");
@@ -267,7 +261,7 @@ Result<std::vector<SharedCellPicture>, SpreadsheetFileError> read_cell_pictures(
     if (!rv_records) return rv_records.error();
     Pictures by_value;
     for (const XmlNode* rv : *rv_records) {
-        by_value.push_back(reader.picture(*rv, *s_records, *rel_records, image_rels ? *image_rels : no_rels, *rel_name));
+        by_value.push_back(reader.picture(*rv, *s_records, *rel_records, image_rel_ids, *rel_name));
         if (!by_value.back())
             reader.warn("some rich values are unsupported or malformed; their scalar fallbacks were retained (cell "
                         "pictures may be missing)");

@@ -146,7 +146,7 @@ void warn_once(const WorksheetReadContext& ctx, std::string_view text) {
 // A graphic frame holding a chart: its part read into the sheet's charts.
 // Errors: TooLarge only.
 Result<void, SpreadsheetFileError> read_chart_frame(const WorksheetReadContext& ctx, std::string_view part,
-                                                    const x::RelationshipList& rels, const XmlNode& frame,
+                                                    const x::RelationshipIndex& rels, const XmlNode& frame,
                                                     const Anchor& anchor, Sheet& sheet) {
     const XmlNode* graphic = x::xml_child(frame, "graphic");
     const XmlNode* data = graphic != nullptr ? x::xml_child(*graphic, "graphicData") : nullptr;
@@ -160,7 +160,7 @@ Result<void, SpreadsheetFileError> read_chart_frame(const WorksheetReadContext& 
                                     : "an embedded object (SmartArt, OLE\u2026) was skipped");
         return {};
     }
-    const x::Relationship* rel = x::find_relationship_by_id(rels, *id);
+    const x::Relationship* rel = rels.find(*id);
     if (rel == nullptr) return {};
     const bool extended = uri.find("chartex") != std::string_view::npos;
     const std::string target = x::resolve_relationship_target(part, rel->target);
@@ -352,6 +352,7 @@ Result<void, SpreadsheetFileError> read_drawing_part(const WorksheetReadContext&
     }
     auto rels = x::read_part_relationships(*ctx.package, part);
     if (!rels) return rels.error();
+    const x::RelationshipIndex rel_ids(*rels);
     for (const XmlNode* a : (*tree)->elements()) {
         const std::string_view kind = x::local_name(a->name);
         if (kind != "twoCellAnchor" && kind != "oneCellAnchor" && kind != "absoluteAnchor") continue;
@@ -370,7 +371,7 @@ Result<void, SpreadsheetFileError> read_drawing_part(const WorksheetReadContext&
                     continue;
                 }
                 const std::size_t charts_before = sheet.charts.size();
-                auto read = read_chart_frame(ctx, part, *rels, *object, *anchor, sheet);
+                auto read = read_chart_frame(ctx, part, rel_ids, *object, *anchor, sheet);
                 if (!read) return read.error();
                 if (sheet.charts.size() > charts_before) sheet.stacking.push_back({DrawingKind::Chart, sheet.charts.back().id});
                 continue;
@@ -391,7 +392,7 @@ Result<void, SpreadsheetFileError> read_drawing_part(const WorksheetReadContext&
             const XmlNode* blip = fill != nullptr ? x::xml_child(*fill, "blip") : nullptr;
             auto embed = blip != nullptr ? x::xml_attr(*blip, "embed") : std::nullopt;
             if (!embed) continue;
-            const x::Relationship* rel = x::find_relationship_by_id(*rels, *embed);
+            const x::Relationship* rel = rel_ids.find(*embed);
             if (rel == nullptr || rel->external) {
                 warn_once(ctx, "a linked (not embedded) picture was skipped");
                 continue;

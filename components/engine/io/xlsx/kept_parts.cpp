@@ -331,7 +331,7 @@ std::optional<std::string> kept_sheet_element_text(const XmlNode& root, const Xm
 // `source_part`) into `kept`, its starts going to the list `owner`: all of
 // them or, with the reason, none (the budgets as they were).
 std::optional<std::string> collect_together(KeptPartsReader& reader, const std::vector<std::string>& starts,
-                                            const x::RelationshipList& rels, std::string_view source_part,
+                                            const x::RelationshipIndex& rels, std::string_view source_part,
                                             KeptPackageParts& kept, x::RelationshipList KeptPackageParts::*owner,
                                             std::set<std::string>& kept_names, bool embedded = false) {
     // Collected into a store of their own (not a copy of `kept`: a sheet
@@ -340,7 +340,7 @@ std::optional<std::string> collect_together(KeptPartsReader& reader, const std::
     const std::size_t bytes_left = reader.bytes_left, parts_left = reader.parts_left;
     std::optional<std::string> reason;
     for (const std::string& id : starts) {
-        const x::Relationship* r = x::find_relationship_by_id(rels, id);
+        const x::Relationship* r = rels.find(id);
         reason = r == nullptr ? std::optional<std::string>("it refers to a missing relationship")
                               : collect(reader, *r, source_part, found, found.*owner, kept_names, {}, false, embedded);
         if (reason) break;
@@ -429,7 +429,7 @@ bool names_other_shapes(std::string_view drawing) {
 // whose parts cannot be kept (an ActiveX control, a macro-enabled document:
 // they can hold code) is left out with its shape, with a warning.
 void keep_sheet_objects(KeptPartsReader& reader, std::string_view sheet_part, const std::string& sheet,
-                        const x::RelationshipList& rels, const XmlNode& root, KeptPackageParts& kept,
+                        const x::RelationshipIndex& rels, const XmlNode& root, KeptPackageParts& kept,
                         std::set<std::string>& kept_names, x::ImportWarnings& warnings) {
     std::vector<SheetObjects> lists;
     const x::Relationship* legacy = nullptr;
@@ -438,7 +438,7 @@ void keep_sheet_objects(KeptPartsReader& reader, std::string_view sheet_part, co
         if (kept_local_name(element.name) == "legacyDrawing") {
             for (const auto& [name, value] : element.attributes)
                 if (kept_local_name(name) == "id" && name.find(':') != std::string::npos)
-                    legacy = x::find_relationship_by_id(rels, value);
+                    legacy = rels.find(value);
             continue;
         }
         for (std::string_view name : {"oleObjects", "controls"}) {
@@ -508,6 +508,7 @@ void keep_sheet_objects(KeptPartsReader& reader, std::string_view sheet_part, co
     // The shapes of what stays, with the shape types they use and the
     // pictures they show.
     auto vml_rels = x::read_part_relationships(reader.package, vml_part);
+    const x::RelationshipIndex vml_rel_ids = vml_rels ? x::RelationshipIndex(*vml_rels) : x::RelationshipIndex();
     std::vector<std::string> types, texts;
     std::set<std::uint32_t> blocks, shapes_dropped;
     for (const XmlNode* shape : shapes) {
@@ -521,7 +522,7 @@ void keep_sheet_objects(KeptPartsReader& reader, std::string_view sheet_part, co
         std::optional<std::string> reason;
         if (!ids.empty() && !vml_rels) reason = x::fmt_open_error(vml_rels.error());
         else if (!ids.empty())
-            reason = collect_together(reader, ids, *vml_rels, vml_part, kept, &KeptPackageParts::legacy_relationships,
+            reason = collect_together(reader, ids, vml_rel_ids, vml_part, kept, &KeptPackageParts::legacy_relationships,
                                       kept_names, true);
         if (reason) {
             x::push_import_warning_owned(warnings, sheet + "a control or object's picture was dropped: " + *reason);
@@ -570,6 +571,7 @@ SharedPackageParts read_kept_sheet_parts(KeptPartsReader& reader, std::string_vi
                                                    x::fmt_open_error(rels.error()) + "); unmodelled content was dropped");
         return nullptr;
     }
+    const x::RelationshipIndex rel_ids(*rels);
     auto kept = std::make_shared<KeptPackageParts>();
     std::set<std::string> kept_names;
     if (sheet_root != nullptr) {
@@ -584,7 +586,7 @@ SharedPackageParts read_kept_sheet_parts(KeptPartsReader& reader, std::string_vi
                 else
                     x::push_import_warning_owned(warnings, sheet + std::string(what) + " were dropped: they are too large");
             }
-        keep_sheet_objects(reader, sheet_part, sheet, *rels, *sheet_root, *kept, kept_names, warnings);
+        keep_sheet_objects(reader, sheet_part, sheet, rel_ids, *sheet_root, *kept, kept_names, warnings);
     }
     auto nothing_kept = [&] { return kept->fragments.empty() && kept->parts.empty(); };
     const bool wanted = std::any_of(rels->begin(), rels->end(), [](const x::Relationship& r) {
@@ -612,7 +614,7 @@ SharedPackageParts read_kept_sheet_parts(KeptPartsReader& reader, std::string_vi
     }
 
     if (page_setup_id) {
-        const x::Relationship* r = x::find_relationship_by_id(*rels, *page_setup_id);
+        const x::Relationship* r = rel_ids.find(*page_setup_id);
         if (r != nullptr && x::relationship_type_name(r->type) == "printerSettings") {
             if (auto reason = collect(reader, *r, sheet_part, *kept, kept->owner_relationships, kept_names))
                 x::push_import_warning_owned(warnings, sheet + "printer settings were dropped: " + *reason);
@@ -631,7 +633,7 @@ SharedPackageParts read_kept_sheet_parts(KeptPartsReader& reader, std::string_vi
             reason = "its XML is damaged";
         } else {
             // All of the picture's relationships or none.
-            reason = collect_together(reader, relationship_ids(*parsed, {}), *rels, sheet_part, *kept,
+            reason = collect_together(reader, relationship_ids(*parsed, {}), rel_ids, sheet_part, *kept,
                                       &KeptPackageParts::owner_relationships, kept_names);
             if (!reason) kept->fragments.push_back({"picture", std::move(text)});
         }
@@ -644,6 +646,8 @@ SharedPackageParts read_kept_workbook_parts(KeptPartsReader& reader, std::string
                                             const XmlNode& workbook_root, x::ImportWarnings& warnings,
                                             std::vector<KeptFragment> fragments) {
     const auto& workbook_rels = reader.relationships.of(workbook_part);
+    const x::RelationshipIndex workbook_rel_ids =
+        workbook_rels ? x::RelationshipIndex(*workbook_rels) : x::RelationshipIndex();
     // Chart sheets: `sheet` entries whose relationship is a chart sheet.
     struct ChartEntry {
         const x::Relationship* rel;
@@ -653,8 +657,7 @@ SharedPackageParts read_kept_workbook_parts(KeptPartsReader& reader, std::string
     if (const XmlNode* sheets = x::xml_child(workbook_root, "sheets"); sheets != nullptr && workbook_rels) {
         std::size_t worksheets = 0;
         for (const XmlNode* entry : x::xml_children(*sheets, "sheet")) {
-            const x::Relationship* r =
-                x::find_relationship_by_id(*workbook_rels, x::xml_attr(*entry, "id").value_or(""));
+            const x::Relationship* r = workbook_rel_ids.find(x::xml_attr(*entry, "id").value_or(""));
             if (r == nullptr) continue;
             const std::string_view type = x::relationship_type_name(r->type);
             if (type == "worksheet") ++worksheets;
@@ -741,9 +744,7 @@ SharedPackageParts read_kept_workbook_parts(KeptPartsReader& reader, std::string
         const KeptPartsReader before = reader;
         std::optional<std::string> reason;
         for (const XmlNode* link : x::xml_children(*links, "externalReference")) {
-            const x::Relationship* r =
-                workbook_rels ? x::find_relationship_by_id(*workbook_rels, x::xml_attr(*link, "id").value_or(""))
-                              : nullptr;
+            const x::Relationship* r = workbook_rel_ids.find(x::xml_attr(*link, "id").value_or(""));
             if (r == nullptr || x::relationship_type_name(r->type) != "externalLink") {
                 reason = "one of them has no part";
                 break;
@@ -979,8 +980,9 @@ std::vector<WrittenChartSheet> write_kept_workbook_parts(const Workbook& workboo
     // name only sheets the workbook has.
     std::set<std::string> dropped_ids;
     std::set<std::string> needed, dropped_parts;
+    const x::RelationshipIndex owner_ids(kept.owner_relationships);
     for (const KeptChartSheet& c : kept.chart_sheets) {
-        const x::Relationship* rel = x::find_relationship_by_id(kept.owner_relationships, c.relationship_id);
+        const x::Relationship* rel = owner_ids.find(c.relationship_id);
         if (rel == nullptr) continue;
         const std::set<std::string> reach = reachable_parts(kept, rel->target);
         bool drop = is_worksheet(c.name);
@@ -1116,12 +1118,12 @@ SharedExternalBooks read_external_books(PartRelationships& relationships, const 
     const XmlNode* links = x::xml_child(workbook_root, "externalReferences");
     if (links == nullptr || x::xml_child(*links, "externalReference") == nullptr) return nullptr;
     const auto& rels = relationships.of(workbook_part);
+    const x::RelationshipIndex rel_ids = rels ? x::RelationshipIndex(*rels) : x::RelationshipIndex();
     auto books = std::make_shared<std::vector<ExternalBook>>();
     std::size_t cells_left = kMaxExternalCells;
     for (const XmlNode* link : x::xml_children(*links, "externalReference")) {
         ExternalBook& book = books->emplace_back();
-        const x::Relationship* r =
-            rels ? x::find_relationship_by_id(*rels, x::xml_attr(*link, "id").value_or("")) : nullptr;
+        const x::Relationship* r = rel_ids.find(x::xml_attr(*link, "id").value_or(""));
         if (r == nullptr || r->external) continue;
         const std::string name = x::resolve_relationship_target(workbook_part, r->target);
         auto bytes = package.read_part(name, kMaxExternalLinkBytes);

@@ -73,7 +73,7 @@ struct PivotCacheIndex {
 };
 
 PivotCacheIndex read_pivot_caches(const formats::opc::XmlNode& workbook_root,
-                                  const formats::xlsx::RelationshipList& workbook_rels, std::string_view workbook_part);
+                                  const formats::xlsx::RelationshipIndex& workbook_rels, std::string_view workbook_part);
 
 struct PivotReadContext {
     const formats::xlsx::ZipPackage* package = nullptr;

@@ -566,17 +566,17 @@ std::string pivot_func_caption(PivotFunc func) {
     return "Sum";
 }
 
-PivotCacheIndex read_pivot_caches(const XmlNode& workbook_root, const x::RelationshipList& workbook_rels,
+PivotCacheIndex read_pivot_caches(const XmlNode& workbook_root, const x::RelationshipIndex& workbook_rels,
                                   std::string_view workbook_part) {
     PivotCacheIndex index;
     const XmlNode* caches = x::xml_child(workbook_root, "pivotCaches");
-    if (caches == nullptr || workbook_rels.empty()) return index;
+    if (caches == nullptr) return index;
     for (const XmlNode* c : caches->elements()) {
         if (c->name != "pivotCache" && x::local_name(c->name) != "pivotCache") continue;
         const auto id = x::xml_attr_u32(*c, "cacheId");
         const auto rid = x::xml_attr(*c, "id");
         if (!id || !rid) continue;
-        if (const x::Relationship* r = x::find_relationship_by_id(workbook_rels, *rid))
+        if (const x::Relationship* r = workbook_rels.find(*rid))
             index.cache_parts[*id] = x::resolve_relationship_target(workbook_part, r->target);
     }
     return index;

@@ -72,14 +72,14 @@ void collect_named(const XmlNode& element, std::string_view name, std::vector<co
 // The relationship targets of the `slicerCache` / `slicer` references under
 // the extension lists' `list_name` elements.
 std::vector<std::string> referenced_parts(const XmlNode& ext_list, std::string_view list_name, std::string_view entry,
-                                          const x::RelationshipList& rels, std::string_view source_part) {
+                                          const x::RelationshipIndex& rels, std::string_view source_part) {
     std::vector<const XmlNode*> lists;
     collect_named(ext_list, list_name, lists, kMaxFileSlicers);
     std::vector<std::string> out;
     for (const XmlNode* list : lists)
         for (const XmlNode* ref : x::xml_children(*list, entry)) {
             if (out.size() >= kMaxFileSlicers) return out;
-            const x::Relationship* rel = x::find_relationship_by_id(rels, x::xml_attr(*ref, "id").value_or(""));
+            const x::Relationship* rel = rels.find(x::xml_attr(*ref, "id").value_or(""));
             if (rel == nullptr || rel->external) continue;
             std::string target = x::resolve_relationship_target(source_part, rel->target);
             if (std::find(out.begin(), out.end(), target) == out.end()) out.push_back(std::move(target));
@@ -117,7 +117,7 @@ const Table* table_of(const Sheet& sheet, std::string_view name, std::size_t& in
 
 Result<std::vector<FileSlicerCache>, SpreadsheetFileError> read_slicer_caches(const x::ZipPackage& package,
                                                                               std::string_view workbook_part,
-                                                                              const x::RelationshipList& rels,
+                                                                              const x::RelationshipIndex& rels,
                                                                               const XmlNode& workbook_root,
                                                                               x::ImportWarnings& warnings) {
     std::vector<FileSlicerCache> out;
@@ -163,7 +163,7 @@ std::optional<std::string> slicer_frame_name(const XmlNode& frame) {
     return std::string(*name);
 }
 
-Result<void, SpreadsheetFileError> read_sheet_slicers(const WorksheetReadContext& ctx, const x::RelationshipList& rels,
+Result<void, SpreadsheetFileError> read_sheet_slicers(const WorksheetReadContext& ctx, const x::RelationshipIndex& rels,
                                                       std::string_view part, const XmlNode& ext_list,
                                                       const std::vector<SlicerFrame>& frames,
                                                       const std::vector<FileTableIds>& tables, Sheet& sheet) {

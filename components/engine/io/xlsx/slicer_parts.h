@@ -43,7 +43,7 @@ struct FileSlicerCache {
 // slicer caches, and parts that are missing, too large or not well-formed,
 // are skipped with a warning). Never fails as yet.
 Result<std::vector<FileSlicerCache>, formats::xlsx::SpreadsheetFileError> read_slicer_caches(
-    const formats::xlsx::ZipPackage& package, std::string_view workbook_part, const formats::xlsx::RelationshipList& rels,
+    const formats::xlsx::ZipPackage& package, std::string_view workbook_part, const formats::xlsx::RelationshipIndex& rels,
     const formats::opc::XmlNode& workbook_root, formats::xlsx::ImportWarnings& warnings);
 
 // The caches' names in ASCII lower case.
@@ -78,7 +78,7 @@ struct FileTableIds {
 // column into the sheet's filter, where the slicer's commands keep it.
 // What does not fit is skipped with a warning. Never fails as yet.
 Result<void, formats::xlsx::SpreadsheetFileError> read_sheet_slicers(const WorksheetReadContext& context,
-                                                                     const formats::xlsx::RelationshipList& rels,
+                                                                     const formats::xlsx::RelationshipIndex& rels,
                                                                      std::string_view part,
                                                                      const formats::opc::XmlNode& ext_list,
                                                                      const std::vector<SlicerFrame>& frames,

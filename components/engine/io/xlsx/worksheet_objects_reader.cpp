@@ -1,8 +1,6 @@
 // Hyperlinks, table parts, page setup and protection of a worksheet part.
 #include <algorithm>
 #include <cmath>
-#include <string_view>
-#include <unordered_map>
 
 #include "components/model/workbook/comments_links.h"
 #include "components/model/workbook/tables_filters.h"
@@ -58,11 +56,6 @@ TableColumn read_table_column(const XmlNode& c, const std::vector<Style>* differ
 }  // namespace
 
 void SheetObjectsReader::hyperlinks(const XmlNode& element, Sheet& sheet) {
-    // Each web link is a relationship of the sheet: looked up by id in an
-    // index, not a walk of the list per link (the first of an id answers).
-    std::unordered_map<std::string_view, const x::Relationship*> by_id;
-    by_id.reserve(rels.size());
-    for (const x::Relationship& rel : rels) by_id.emplace(rel.id, &rel);
     std::size_t stored = 0;
     for (const XmlNode* link : x::xml_children(element, "hyperlink")) {
         auto ref = x::xml_attr(*link, "ref");
@@ -70,8 +63,8 @@ void SheetObjectsReader::hyperlinks(const XmlNode& element, Sheet& sheet) {
         if (!range) continue;
         Hyperlink h;
         if (auto id = x::xml_attr(*link, "id"))
-            if (const auto rel = by_id.find(*id); rel != by_id.end()) {
-                h.target = rel->second->target;
+            if (const x::Relationship* rel = rels.find(*id)) {
+                h.target = rel->target;
                 h.external = true;
             }
         const std::string_view location = x::xml_attr(*link, "location").value_or("");
@@ -104,7 +97,7 @@ Result<void, SpreadsheetFileError> SheetObjectsReader::table_parts(const XmlNode
     const FilterReadContext filters{context.differential_formats, context.warnings};
     for (const XmlNode* entry : x::xml_children(element, "tablePart")) {
         auto id = x::xml_attr(*entry, "id");
-        const x::Relationship* rel = id ? x::find_relationship_by_id(rels, *id) : nullptr;
+        const x::Relationship* rel = id ? rels.find(*id) : nullptr;
         if (rel == nullptr || rel->external) continue;
         const std::string target = x::resolve_relationship_target(part, rel->target);
         auto tree = x::read_xml_part(*context.package, target);

@@ -127,7 +127,8 @@ void read_sheet_views(const XmlNode& views, Sheet& sheet) {
 // The worksheet's own children, in document order.
 Result<void, SpreadsheetFileError> read_children(const WorksheetReadContext& ctx, const x::RelationshipList& rels,
                                                  std::string_view part, const XmlNode& root, Sheet& sheet) {
-    SheetObjectsReader objects{ctx, rels, part, root, false, {}};
+    const x::RelationshipIndex rel_ids(rels);
+    SheetObjectsReader objects{ctx, rel_ids, part, root, false, {}};
     SheetRulesReader rules{ctx, {}};
     const FilterReadContext filters{ctx.differential_formats, ctx.warnings};
     const XmlNode* ext_list = nullptr;
@@ -166,7 +167,7 @@ Result<void, SpreadsheetFileError> read_children(const WorksheetReadContext& ctx
             rules.ext_list(child, sheet);
             ext_list = &child;
         } else if (name == "drawing") {
-            const x::Relationship* rel = x::find_relationship_by_id(rels, x::xml_attr(child, "id").value_or(""));
+            const x::Relationship* rel = rel_ids.find(x::xml_attr(child, "id").value_or(""));
             if (rel == nullptr || rel->external) continue;
             if (auto read = read_drawing_part(ctx, x::resolve_relationship_target(part, rel->target), sheet, &slicer_frames);
                 !read)
@@ -177,7 +178,7 @@ Result<void, SpreadsheetFileError> read_children(const WorksheetReadContext& ctx
     // Slicers last: they name tables and drawing frames read above, and
     // find their selections in the sheet's filter.
     if (ext_list != nullptr)
-        if (auto read = read_sheet_slicers(ctx, rels, part, *ext_list, slicer_frames, objects.table_ids, sheet); !read)
+        if (auto read = read_sheet_slicers(ctx, rel_ids, part, *ext_list, slicer_frames, objects.table_ids, sheet); !read)
             return read.error();
     return {};
 }

@@ -261,7 +261,7 @@ private:
 // Hyperlinks, tables, page setup and protection (worksheet_objects_reader.cpp).
 struct SheetObjectsReader {
     const WorksheetReadContext& context;
-    const formats::xlsx::RelationshipList& rels;
+    const formats::xlsx::RelationshipIndex& rels;  // the worksheet's, by id
     std::string_view part;
     const formats::opc::XmlNode& worksheet;  // for the fit-to-page look-up
     bool fit_to_page = false;

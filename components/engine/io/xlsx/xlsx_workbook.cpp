@@ -430,6 +430,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
                                         "> in workbook part"};
     const auto& rels = relationships.of(workbook_part, true);
     if (!rels) return rels.error();
+    const x::RelationshipIndex rel_ids(*rels);  // each sheet finds its part by id
     auto target_of = [&](const x::Relationship& r) { return x::resolve_relationship_target(workbook_part, r.target); };
 
     const bool first_screen = limits.first_screen_rows > 0;
@@ -442,7 +443,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
                 tab = x::xml_attr_u32(*view, "activeTab").value_or(0);
         if (const XmlNode* sheets = x::xml_child(root, "sheets")) {
             const auto entries = x::xml_children(*sheets, "sheet");
-            if (tab < entries.size()) active = x::find_relationship_by_id(*rels, x::xml_attr(*entries[tab], "id").value_or(""));
+            if (tab < entries.size()) active = rel_ids.find(x::xml_attr(*entries[tab], "id").value_or(""));
         }
         const std::optional<std::uint64_t> size =
             active != nullptr && x::relationship_type_name(active->type) == "worksheet" ? package.part_size(target_of(*active))
@@ -574,7 +575,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
     context.date1904 = wb.date_system == DateSystem::D1904;
     context.table_counter = &table_counter;
     context.object_counter = &object_counter;
-    auto slicer_caches = read_slicer_caches(package, workbook_part, *rels, root, warnings);
+    auto slicer_caches = read_slicer_caches(package, workbook_part, rel_ids, root, warnings);
     if (!slicer_caches) return slicer_caches.error();
     context.slicer_caches = &*slicer_caches;
     std::size_t slicers_read = 0;
@@ -589,7 +590,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
     context.stream_piece_bytes = limits.stream_piece_bytes;
     context.reuse_repeated_formulas = limits.reuse_repeated_formulas;
     context.digit_width = book_digit_width(wb.styles.get(0).font, limits.digit_width);
-    PivotCacheIndex pivot_caches = read_pivot_caches(root, *rels, workbook_part);
+    PivotCacheIndex pivot_caches = read_pivot_caches(root, rel_ids, workbook_part);
     PivotReadContext pivot_context;
     pivot_context.package = &package;
     pivot_context.relationships = &relationships;
@@ -617,8 +618,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
         // sheet, before any is read, against what the package may hold.
         std::uint64_t sheet_part_bytes = 0;
         for (const XmlNode* entry : entries) {
-            const x::Relationship* rel =
-                x::find_relationship_by_id(*rels, x::xml_attr(*entry, "id").value_or(""));
+            const x::Relationship* rel = rel_ids.find(x::xml_attr(*entry, "id").value_or(""));
             if (rel == nullptr || x::relationship_type_name(rel->type) != "worksheet") continue;
             if (auto size = package.part_size(target_of(*rel))) sheet_part_bytes += *size;
             if (sheet_part_bytes > kMaxSheetPartBytesInAll)
@@ -631,7 +631,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
             positions.emplace_back();
             const std::string name(x::xml_attr(*entry, "name").value_or(""));
             const std::string id(x::xml_attr(*entry, "id").value_or(""));
-            const x::Relationship* rel = x::find_relationship_by_id(*rels, id);
+            const x::Relationship* rel = rel_ids.find(id);
             if (rel == nullptr) {
                 x::push_import_warning_owned(warnings, "sheet \"" + name + "\" has no part; skipped");
                 continue;
