@@ -21,6 +21,7 @@ function(soffice_convert)
   if(NOT _sc_TIMEOUT)
     set(_sc_TIMEOUT 600)
   endif()
+  math(EXPR _backstop "${_sc_TIMEOUT} + 60")
   set(_temp "$ENV{TMPDIR}")
   if(NOT _temp OR NOT IS_DIRECTORY "${_temp}")
     set(_temp "/tmp")
@@ -32,12 +33,16 @@ function(soffice_convert)
     string(RANDOM LENGTH 12 _id)
     set(_profile "${_temp}/kg-soffice-${_id}")
     file(MAKE_DIRECTORY "${_profile}/tmp")
-    # env runs the office's launcher in its own place (exec): a time-out
-    # ends the launcher, not a wrapper around it.
-    execute_process(COMMAND /usr/bin/env "TMPDIR=${_profile}/tmp"
+    # The launcher (a shell script that becomes oosplash) starts soffice.bin
+    # as its child, and a time-out that ends the launcher alone can leave
+    # soffice.bin converting into a profile already taken away. timeout(1)
+    # runs the office in a process group of its own and, when the time is
+    # up, kills the whole group (itself with it: exit 137). CMake's own
+    # limit, later, only stands behind it.
+    execute_process(COMMAND timeout --signal=KILL ${_sc_TIMEOUT} /usr/bin/env "TMPDIR=${_profile}/tmp"
                             ${SOFFICE} "-env:UserInstallation=file://${_profile}" --headless --norestore
                             --convert-to "${_sc_FILTER}" --outdir "${_sc_OUTDIR}" ${_sc_INPUTS}
-                    RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err TIMEOUT ${_sc_TIMEOUT})
+                    RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err TIMEOUT ${_backstop})
     file(REMOVE_RECURSE "${_profile}")
     set(_missing "")
     foreach(_output IN LISTS _sc_OUTPUTS)
@@ -50,7 +55,9 @@ function(soffice_convert)
     endif()
     set(_failure "soffice could not convert ${_sc_INPUTS} (try ${_try} of 2): exit ${_rc}, missing ${_missing}\n${_out}\n${_err}")
     # A time-out is not the start-up fault: do not wait as long again.
-    if(_rc MATCHES "timeout")
+    # (timeout(1)'s kill ends itself too: CMake names that "Subprocess killed".)
+    if(_rc MATCHES "timeout|killed")
+      string(PREPEND _failure "soffice was ended after ${_sc_TIMEOUT} s: ")
       break()
     endif()
   endforeach()
