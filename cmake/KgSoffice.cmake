@@ -37,7 +37,7 @@ function(soffice_convert)
     # as its child, and a time-out that ends the launcher alone can leave
     # soffice.bin converting into a profile already taken away. timeout(1)
     # runs the office in a process group of its own and, when the time is
-    # up, kills the whole group (itself with it: exit 137). CMake's own
+    # up, kills the whole group, itself with it. CMake's own
     # limit, later, only stands behind it.
     execute_process(COMMAND timeout --signal=KILL ${_sc_TIMEOUT} /usr/bin/env "TMPDIR=${_profile}/tmp"
                             ${SOFFICE} "-env:UserInstallation=file://${_profile}" --headless --norestore
@@ -75,5 +75,54 @@ function(require_calc_bridge what)
   execute_process(COMMAND /usr/bin/python3 -c "import uno" RESULT_VARIABLE _uno OUTPUT_QUIET ERROR_QUIET)
   if(NOT SOFFICE OR NOT EXISTS /usr/lib/libreoffice/share/registry/calc.xcd OR NOT _uno EQUAL 0)
     message(FATAL_ERROR "${what} needs LibreOffice Calc and its Python bridge (python3-uno): run scripts/install-deps.sh")
+  endif()
+endfunction()
+
+# calc_script(<script.py> [ARGS <arg>...] [OUTPUTS <file>...] [FAILURE <text>]
+#             [TIMEOUT <seconds>] [OUTPUT_VARIABLE <var>])
+# runs one of scripts/'s Python programs (most start a Calc of their own
+# through its bridge to make a book or report what Calc finds in one) with
+# the arguments, within TIMEOUT seconds (300 unless told), and fails with
+# "<text>: exit <code>", the files missing and what the program printed,
+# unless it exits 0 and leaves every listed output. Its standard output goes
+# into <var> when asked for.
+function(calc_script script)
+  cmake_parse_arguments(PARSE_ARGV 1 _cs "" "FAILURE;TIMEOUT;OUTPUT_VARIABLE" "ARGS;OUTPUTS")
+  if(NOT _cs_TIMEOUT)
+    set(_cs_TIMEOUT 300)
+  endif()
+  if(NOT _cs_FAILURE)
+    set(_cs_FAILURE "${script} failed")
+  endif()
+  get_filename_component(_scripts "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../scripts" ABSOLUTE)
+  execute_process(COMMAND /usr/bin/python3 "${_scripts}/${script}" ${_cs_ARGS}
+                  RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err TIMEOUT ${_cs_TIMEOUT})
+  set(_missing "")
+  foreach(_output IN LISTS _cs_OUTPUTS)
+    if(NOT EXISTS "${_output}")
+      list(APPEND _missing "${_output}")
+    endif()
+  endforeach()
+  if(NOT _rc EQUAL 0 OR _missing)
+    if(_missing)
+      string(REPLACE ";" ", " _missing "${_missing}")
+      set(_missing ", missing ${_missing}")
+    endif()
+    message(FATAL_ERROR "${_cs_FAILURE}: exit ${_rc}${_missing}\n${_out}\n${_err}")
+  endif()
+  if(_cs_OUTPUT_VARIABLE)
+    set(${_cs_OUTPUT_VARIABLE} "${_out}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# calc_report_same(<expected> <found> <text>): the report a Calc program
+# wrote in <found> must equal <expected>, byte for byte; otherwise fails with
+# "<text>:" and their differences.
+function(calc_report_same expected found text)
+  file(READ "${expected}" _want)
+  file(READ "${found}" _got)
+  if(NOT _want STREQUAL _got)
+    execute_process(COMMAND diff -u "${expected}" "${found}" OUTPUT_VARIABLE _diff)
+    message(FATAL_ERROR "${text}:\n${_diff}")
   endif()
 endfunction()
