@@ -12,6 +12,18 @@
 # is made in the temporary folder ($TMPDIR, else /tmp) and holds the
 # office's own temporary folder: both go when the conversion ends, whether
 # it converted, failed or ran out of time.
+# _kg_office_folder(<var> <prefix>): a new folder <prefix>-<random> in the
+# temporary folder ($TMPDIR, else /tmp) for one run of an office.
+function(_kg_office_folder var prefix)
+  set(_temp "$ENV{TMPDIR}")
+  if(NOT _temp OR NOT IS_DIRECTORY "${_temp}")
+    set(_temp "/tmp")
+  endif()
+  string(RANDOM LENGTH 12 _id)
+  file(MAKE_DIRECTORY "${_temp}/${prefix}-${_id}")
+  set(${var} "${_temp}/${prefix}-${_id}" PARENT_SCOPE)
+endfunction()
+
 function(soffice_convert)
   cmake_parse_arguments(PARSE_ARGV 0 _sc "" "FILTER;OUTDIR;TIMEOUT" "INPUTS;OUTPUTS")
   find_program(SOFFICE soffice)
@@ -22,16 +34,11 @@ function(soffice_convert)
     set(_sc_TIMEOUT 600)
   endif()
   math(EXPR _backstop "${_sc_TIMEOUT} + 60")
-  set(_temp "$ENV{TMPDIR}")
-  if(NOT _temp OR NOT IS_DIRECTORY "${_temp}")
-    set(_temp "/tmp")
-  endif()
   foreach(_try 1 2)
     foreach(_output IN LISTS _sc_OUTPUTS)
       file(REMOVE "${_output}")
     endforeach()
-    string(RANDOM LENGTH 12 _id)
-    set(_profile "${_temp}/kg-soffice-${_id}")
+    _kg_office_folder(_profile kg-soffice)
     file(MAKE_DIRECTORY "${_profile}/tmp")
     # The launcher (a shell script that becomes oosplash) starts soffice.bin
     # as its child, and a time-out that ends the launcher alone can leave
@@ -85,7 +92,10 @@ endfunction()
 # the arguments, within TIMEOUT seconds (300 unless told), and fails with
 # "<text>: exit <code>", the files missing and what the program printed,
 # unless it exits 0 and leaves every listed output. Its standard output goes
-# into <var> when asked for.
+# into <var> when asked for. The program's temporary folder ($TMPDIR, where
+# the bridge makes its office's profile) is a new one of this run, taken away
+# when the run ends: a program killed at its time limit cannot end its office
+# and remove the profile itself.
 function(calc_script script)
   cmake_parse_arguments(PARSE_ARGV 1 _cs "" "FAILURE;TIMEOUT;OUTPUT_VARIABLE" "ARGS;OUTPUTS")
   if(NOT _cs_TIMEOUT)
@@ -95,8 +105,10 @@ function(calc_script script)
     set(_cs_FAILURE "${script} failed")
   endif()
   get_filename_component(_scripts "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../scripts" ABSOLUTE)
-  execute_process(COMMAND /usr/bin/python3 "${_scripts}/${script}" ${_cs_ARGS}
+  _kg_office_folder(_temp kg-calc-run)
+  execute_process(COMMAND /usr/bin/env "TMPDIR=${_temp}" /usr/bin/python3 "${_scripts}/${script}" ${_cs_ARGS}
                   RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err TIMEOUT ${_cs_TIMEOUT})
+  file(REMOVE_RECURSE "${_temp}")
   set(_missing "")
   foreach(_output IN LISTS _cs_OUTPUTS)
     if(NOT EXISTS "${_output}")
