@@ -1,17 +1,7 @@
 # LibreOffice as the consumer of what we write: one headless conversion,
-# with an office profile of its own so that parallel runs do not collide.
-#
-# soffice_convert(FILTER <filter> OUTDIR <dir> INPUTS <file>... OUTPUTS <file>...
-#                 [TIMEOUT <seconds>])
-# converts the inputs with the filter (as `--convert-to` names it) into
-# OUTDIR and fails unless every listed output exists afterwards. An office
-# on a fresh profile sometimes answers "source file could not be loaded"
-# for a good file when the machine is busy (its first start is still
-# settling); a conversion that leaves an output missing is therefore run
-# once more, on another fresh profile, before the test fails. The profile
-# is made in the temporary folder ($TMPDIR, else /tmp) and holds the
-# office's own temporary folder: both go when the conversion ends, whether
-# it converted, failed or ran out of time.
+# with an office profile of its own so that parallel runs do not collide,
+# and the runs of the Calc programs of scripts/.
+
 # _kg_office_folder(<var> <prefix>): a new folder <prefix>-<random> in the
 # temporary folder ($TMPDIR, else /tmp) for one run of an office.
 function(_kg_office_folder var prefix)
@@ -24,6 +14,18 @@ function(_kg_office_folder var prefix)
   set(${var} "${_temp}/${prefix}-${_id}" PARENT_SCOPE)
 endfunction()
 
+# soffice_convert(FILTER <filter> OUTDIR <dir> INPUTS <file>... OUTPUTS <file>...
+#                 [TIMEOUT <seconds>])
+# converts the inputs with the filter (as `--convert-to` names it) into
+# OUTDIR and fails unless every listed output exists afterwards. An office
+# on a fresh profile sometimes answers "source file could not be loaded"
+# for a good file when the machine is busy (its first start is still
+# settling); a conversion that leaves an output missing is therefore run
+# once more, on another fresh profile, before the test fails. The profile
+# is made in the temporary folder ($TMPDIR, else /tmp) and holds the
+# office's own temporary folder: both go when the conversion ends, whether
+# it converted, failed or ran out of time. One that runs out of time is
+# killed with every process of its office and not run again.
 function(soffice_convert)
   cmake_parse_arguments(PARSE_ARGV 0 _sc "" "FILTER;OUTDIR;TIMEOUT" "INPUTS;OUTPUTS")
   find_program(SOFFICE soffice)
@@ -44,8 +46,8 @@ function(soffice_convert)
     # as its child, and a time-out that ends the launcher alone can leave
     # soffice.bin converting into a profile already taken away. timeout(1)
     # runs the office in a process group of its own and, when the time is
-    # up, kills the whole group, itself with it. CMake's own
-    # limit, later, only stands behind it.
+    # up, kills the whole group, itself with it. CMake's own limit, later,
+    # only stands behind it.
     execute_process(COMMAND timeout --signal=KILL ${_sc_TIMEOUT} /usr/bin/env "TMPDIR=${_profile}/tmp"
                             ${SOFFICE} "-env:UserInstallation=file://${_profile}" --headless --norestore
                             --convert-to "${_sc_FILTER}" --outdir "${_sc_OUTDIR}" ${_sc_INPUTS}
