@@ -10,7 +10,8 @@ require_calc_bridge("the Calc check of an OpenDocument book's page settings")
 
 file(REMOVE_RECURSE made)
 file(REMOVE ours.xlsx book.calc.json ours.calc.json)
-calc_script(calc_ods_page_settings.py ARGS make made OUTPUTS made/page_settings.ods FAILURE "Calc could not make the book")
+calc_script(calc_ods_page_settings.py ARGS make made OUTPUTS made/page_settings.ods
+            FAILURE "Calc could not make the book")
 
 set(_w "kg-sheet: warning: ")
 set(_odd "${_w}sheet \"Odd\": ")

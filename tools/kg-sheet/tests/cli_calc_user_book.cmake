@@ -20,7 +20,8 @@ require_calc_bridge("the Calc check of a user's book")
 
 file(REMOVE_RECURSE made)
 file(REMOVE ours.xlsx ods.json ods_short.json ods.xlsx calc.json ours.json calc_ods.json ods_ours.json)
-calc_script(calc_user_book.py ARGS made OUTPUTS made/user_book.xlsx made/user_book.ods FAILURE "Calc could not make the book")
+calc_script(calc_user_book.py ARGS made OUTPUTS made/user_book.xlsx made/user_book.ods
+            FAILURE "Calc could not make the book")
 
 string(CONCAT _named
   "kg-sheet: warning: the across-then-down page order is not kept on save\n"
@@ -40,5 +41,6 @@ calc_script(calc_user_book_features.py ARGS made/user_book.xlsx calc.json - ours
                                              made/user_book.ods calc_ods.json ods.xlsx ods_ours.json
             FAILURE "Calc could not read the books")
 foreach(_mode_pair "--compare;calc.json;ours.json" "--values;calc_ods.json;ods_ours.json")
-  calc_script(calc_user_book_features.py ARGS ${_mode_pair} FAILURE "Calc finds other things in kg-sheet's save (${_mode_pair})")
+  calc_script(calc_user_book_features.py ARGS ${_mode_pair}
+              FAILURE "Calc finds other things in kg-sheet's save (${_mode_pair})")
 endforeach()

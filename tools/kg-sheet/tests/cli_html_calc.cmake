@@ -18,5 +18,6 @@ if(_at EQUAL -1)
   message(FATAL_ERROR "the page does not escape the cell text:\n${_page}")
 endif()
 
-calc_script(calc_html_page.py ARGS page.html ours.json OUTPUTS ours.json FAILURE "Calc could not import the page kg-sheet wrote")
+calc_script(calc_html_page.py ARGS page.html ours.json OUTPUTS ours.json
+            FAILURE "Calc could not import the page kg-sheet wrote")
 calc_report_same("${_data}/html_page.calc.json" ours.json "Calc reads the page kg-sheet wrote otherwise")

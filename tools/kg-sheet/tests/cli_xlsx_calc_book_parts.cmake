@@ -15,5 +15,6 @@ file(REMOVE ours.xlsx ours.json)
 
 # Everything is kept: no warning.
 expect_run(ARGS convert "${_data}/book_parts.xlsx" ours.xlsx EXIT 0 STDOUT "\"sheets\": 2" STDERR "^$")
-calc_script(calc_book_parts.py ARGS ours.xlsx ours.json OUTPUTS ours.json FAILURE "Calc could not read the book kg-sheet wrote")
+calc_script(calc_book_parts.py ARGS ours.xlsx ours.json OUTPUTS ours.json
+            FAILURE "Calc could not read the book kg-sheet wrote")
 calc_report_same("${_data}/book_parts.expected.json" ours.json "Calc finds other content in the book kg-sheet wrote")

@@ -26,5 +26,7 @@ file(WRITE styles.jsonl "${_script}")
 expect_run(ARGS new styles.xlsx EXIT 0)
 expect_run(ARGS exec styles.xlsx --script styles.jsonl EXIT 0 STDOUT "{\"saved\":true}")
 
-calc_script(calc_cell_styles.py ARGS styles.xlsx ours.json OUTPUTS ours.json FAILURE "Calc could not read the book kg-sheet wrote")
-calc_report_same("${CMAKE_CURRENT_LIST_DIR}/data/builtin_cell_styles.calc.json" ours.json "Calc finds other styles in the book kg-sheet wrote")
+calc_script(calc_cell_styles.py ARGS styles.xlsx ours.json OUTPUTS ours.json
+            FAILURE "Calc could not read the book kg-sheet wrote")
+calc_report_same("${CMAKE_CURRENT_LIST_DIR}/data/builtin_cell_styles.calc.json" ours.json
+                 "Calc finds other styles in the book kg-sheet wrote")

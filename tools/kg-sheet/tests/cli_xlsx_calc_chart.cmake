@@ -11,5 +11,6 @@ set(_data "${_root}/components/engine/tests/data/xlsx")
 file(REMOVE ours.xlsx ours.json)
 
 expect_run(ARGS convert "${_data}/calc_charts.xlsx" ours.xlsx EXIT 0 STDOUT "\"sheets\": 1")
-calc_script(calc_sheet_charts.py ARGS ours.xlsx ours.json OUTPUTS ours.json FAILURE "Calc could not read the book kg-sheet wrote")
+calc_script(calc_sheet_charts.py ARGS ours.xlsx ours.json OUTPUTS ours.json
+            FAILURE "Calc could not read the book kg-sheet wrote")
 calc_report_same("${_data}/calc_charts.expected.json" ours.json "Calc finds other charts in the book kg-sheet wrote")

@@ -13,5 +13,7 @@ file(REMOVE ours.xlsx ours.json)
 
 # Nothing of the chart is lost, so nothing is warned of.
 expect_run(ARGS convert "${_data}/chart_fonts.xlsx" ours.xlsx EXIT 0 STDOUT "\"sheets\": 1" STDERR "^$")
-calc_script(calc_chart_fonts.py ARGS ours.xlsx ours.json OUTPUTS ours.json FAILURE "Calc could not read the book kg-sheet wrote")
-calc_report_same("${_data}/chart_fonts.expected.json" ours.json "Calc shows other chart fonts in the book kg-sheet wrote")
+calc_script(calc_chart_fonts.py ARGS ours.xlsx ours.json OUTPUTS ours.json
+            FAILURE "Calc could not read the book kg-sheet wrote")
+calc_report_same("${_data}/chart_fonts.expected.json" ours.json
+                 "Calc shows other chart fonts in the book kg-sheet wrote")

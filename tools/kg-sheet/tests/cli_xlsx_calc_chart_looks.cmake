@@ -14,5 +14,7 @@ file(REMOVE ours.xlsx ours.json)
 
 # Everything is kept: no warning.
 expect_run(ARGS convert "${_data}/chart_looks.xlsx" ours.xlsx EXIT 0 STDOUT "\"sheets\": 2" STDERR "^$")
-calc_script(calc_chart_settings.py ARGS ours.xlsx ours.json OUTPUTS ours.json FAILURE "Calc could not read the book kg-sheet wrote")
-calc_report_same("${_data}/chart_looks.expected.json" ours.json "Calc shows other chart settings in the book kg-sheet wrote")
+calc_script(calc_chart_settings.py ARGS ours.xlsx ours.json OUTPUTS ours.json
+            FAILURE "Calc could not read the book kg-sheet wrote")
+calc_report_same("${_data}/chart_looks.expected.json" ours.json
+                 "Calc shows other chart settings in the book kg-sheet wrote")

@@ -35,7 +35,8 @@ file(WRITE sized.jsonl
 expect_run(ARGS exec widths.json --script sized.jsonl --out ours.xlsx EXIT 0)
 list(APPEND _ours 40 64 100 150)
 
-calc_script(calc_column_widths.py ARGS ours.xlsx calc.json OUTPUTS calc.json FAILURE "Calc could not read the book kg-sheet wrote")
+calc_script(calc_column_widths.py ARGS ours.xlsx calc.json OUTPUTS calc.json
+            FAILURE "Calc could not read the book kg-sheet wrote")
 file(READ calc.json _calc)
 set(_col 0)
 foreach(_px IN LISTS _ours)

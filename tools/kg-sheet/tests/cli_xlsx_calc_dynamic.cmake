@@ -30,7 +30,8 @@ file(WRITE steps.jsonl
 expect_run(ARGS exec dynamic.json --script steps.jsonl EXIT 0 STDOUT "\"saved\":true")
 expect_run(ARGS convert dynamic.json dynamic.xlsx EXIT 0 STDOUT "\"sheets\": 1")
 
-calc_script(calc_sheet_cells.py ARGS dynamic.xlsx calc.json OUTPUTS calc.json FAILURE "Calc could not read the book kg-sheet wrote")
+calc_script(calc_sheet_cells.py ARGS dynamic.xlsx calc.json OUTPUTS calc.json
+            FAILURE "Calc could not read the book kg-sheet wrote")
 file(READ calc.json _calc)
 # What kg-sheet shows in each cell of the book it wrote, opened again.
 set(_cells C1 C2 D1 D2 E1 E2 G1 G2 G3 G4 G5 G6 H1 H2)

@@ -11,5 +11,6 @@ set(_data "${_root}/components/engine/tests/data/xlsx")
 file(REMOVE ours.xlsx ours.tsv)
 
 expect_run(ARGS convert "${_data}/calc_kept.xlsx" ours.xlsx EXIT 0 STDOUT "\"sheets\": 2")
-calc_script(calc_sheet_list.py ARGS ours.xlsx ours.tsv OUTPUTS ours.tsv FAILURE "Calc could not read the book kg-sheet wrote")
+calc_script(calc_sheet_list.py ARGS ours.xlsx ours.tsv OUTPUTS ours.tsv
+            FAILURE "Calc could not read the book kg-sheet wrote")
 calc_report_same("${_data}/calc_kept.expected.tsv" ours.tsv "Calc finds other sheets in the book kg-sheet wrote")

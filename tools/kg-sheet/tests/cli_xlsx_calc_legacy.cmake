@@ -22,7 +22,8 @@ file(WRITE steps.jsonl "${_steps}")
 expect_run(ARGS exec legacy.json --script steps.jsonl EXIT 0 STDOUT "\"saved\":true")
 expect_run(ARGS convert legacy.json legacy.xlsx EXIT 0 STDOUT "\"sheets\": 1")
 
-calc_script(calc_sheet_cells.py ARGS legacy.xlsx calc.json OUTPUTS calc.json FAILURE "Calc could not read the book kg-sheet wrote")
+calc_script(calc_sheet_cells.py ARGS legacy.xlsx calc.json OUTPUTS calc.json
+            FAILURE "Calc could not read the book kg-sheet wrote")
 file(READ calc.json _calc)
 kg_sheet_cell_texts(legacy.xlsx ${_cells})
 foreach(_cell IN LISTS _cells)

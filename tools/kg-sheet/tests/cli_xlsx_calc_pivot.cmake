@@ -11,5 +11,7 @@ set(_data "${_root}/components/engine/tests/data/xlsx")
 file(REMOVE ours.xlsx ours.json)
 
 expect_run(ARGS convert "${_data}/calc_pivots.xlsx" ours.xlsx EXIT 0 STDOUT "\"sheets\": 2")
-calc_script(calc_pivot_tables.py ARGS ours.xlsx ours.json OUTPUTS ours.json FAILURE "Calc could not read the book kg-sheet wrote")
-calc_report_same("${_data}/calc_pivots.expected.json" ours.json "Calc finds other pivot tables in the book kg-sheet wrote")
+calc_script(calc_pivot_tables.py ARGS ours.xlsx ours.json OUTPUTS ours.json
+            FAILURE "Calc could not read the book kg-sheet wrote")
+calc_report_same("${_data}/calc_pivots.expected.json" ours.json
+                 "Calc finds other pivot tables in the book kg-sheet wrote")
