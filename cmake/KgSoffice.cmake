@@ -1,6 +1,30 @@
 # LibreOffice as the consumer of what we write: one headless conversion,
-# with an office profile of its own so that parallel runs do not collide.
-#
+# with an office profile of its own so that parallel runs do not collide,
+# and the runs of the Calc programs of scripts/.
+
+# _kg_office_folder(<var> <prefix>): a new folder <prefix>-<random> in the
+# temporary folder ($TMPDIR, else /tmp) for one run of an office.
+function(_kg_office_folder var prefix)
+  set(_temp "$ENV{TMPDIR}")
+  if(NOT _temp OR NOT IS_DIRECTORY "${_temp}")
+    set(_temp "/tmp")
+  endif()
+  string(RANDOM LENGTH 12 _id)
+  file(MAKE_DIRECTORY "${_temp}/${prefix}-${_id}")
+  set(${var} "${_temp}/${prefix}-${_id}" PARENT_SCOPE)
+endfunction()
+
+# _kg_missing_files(<var> <file>...): those of the files that do not exist.
+function(_kg_missing_files var)
+  set(_missing "")
+  foreach(_file IN LISTS ARGN)
+    if(NOT EXISTS "${_file}")
+      list(APPEND _missing "${_file}")
+    endif()
+  endforeach()
+  set(${var} "${_missing}" PARENT_SCOPE)
+endfunction()
+
 # soffice_convert(FILTER <filter> OUTDIR <dir> INPUTS <file>... OUTPUTS <file>...
 #                 [TIMEOUT <seconds>])
 # converts the inputs with the filter (as `--convert-to` names it) into
@@ -11,7 +35,8 @@
 # once more, on another fresh profile, before the test fails. The profile
 # is made in the temporary folder ($TMPDIR, else /tmp) and holds the
 # office's own temporary folder: both go when the conversion ends, whether
-# it converted, failed or ran out of time.
+# it converted, failed or ran out of time. One that runs out of time is
+# killed with every process of its office and not run again.
 function(soffice_convert)
   cmake_parse_arguments(PARSE_ARGV 0 _sc "" "FILTER;OUTDIR;TIMEOUT" "INPUTS;OUTPUTS")
   find_program(SOFFICE soffice)
@@ -21,36 +46,33 @@ function(soffice_convert)
   if(NOT _sc_TIMEOUT)
     set(_sc_TIMEOUT 600)
   endif()
-  set(_temp "$ENV{TMPDIR}")
-  if(NOT _temp OR NOT IS_DIRECTORY "${_temp}")
-    set(_temp "/tmp")
-  endif()
+  math(EXPR _backstop "${_sc_TIMEOUT} + 60")
   foreach(_try 1 2)
     foreach(_output IN LISTS _sc_OUTPUTS)
       file(REMOVE "${_output}")
     endforeach()
-    string(RANDOM LENGTH 12 _id)
-    set(_profile "${_temp}/kg-soffice-${_id}")
+    _kg_office_folder(_profile kg-soffice)
     file(MAKE_DIRECTORY "${_profile}/tmp")
-    # env runs the office's launcher in its own place (exec): a time-out
-    # ends the launcher, not a wrapper around it.
-    execute_process(COMMAND /usr/bin/env "TMPDIR=${_profile}/tmp"
+    # The launcher (a shell script that becomes oosplash) starts soffice.bin
+    # as its child, and a time-out that ends the launcher alone can leave
+    # soffice.bin converting into a profile already taken away. timeout(1)
+    # runs the office in a process group of its own and, when the time is
+    # up, kills the whole group, itself with it. CMake's own limit, later,
+    # only stands behind it.
+    execute_process(COMMAND timeout --signal=KILL ${_sc_TIMEOUT} /usr/bin/env "TMPDIR=${_profile}/tmp"
                             ${SOFFICE} "-env:UserInstallation=file://${_profile}" --headless --norestore
                             --convert-to "${_sc_FILTER}" --outdir "${_sc_OUTDIR}" ${_sc_INPUTS}
-                    RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err TIMEOUT ${_sc_TIMEOUT})
+                    RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err TIMEOUT ${_backstop})
     file(REMOVE_RECURSE "${_profile}")
-    set(_missing "")
-    foreach(_output IN LISTS _sc_OUTPUTS)
-      if(NOT EXISTS "${_output}")
-        list(APPEND _missing "${_output}")
-      endif()
-    endforeach()
+    _kg_missing_files(_missing ${_sc_OUTPUTS})
     if(_rc EQUAL 0 AND NOT _missing)
       return()
     endif()
     set(_failure "soffice could not convert ${_sc_INPUTS} (try ${_try} of 2): exit ${_rc}, missing ${_missing}\n${_out}\n${_err}")
     # A time-out is not the start-up fault: do not wait as long again.
-    if(_rc MATCHES "timeout")
+    # (timeout(1)'s kill ends itself too: CMake names that "Subprocess killed".)
+    if(_rc MATCHES "timeout|killed")
+      string(PREPEND _failure "soffice was ended after ${_sc_TIMEOUT} s: ")
       break()
     endif()
   endforeach()
@@ -68,5 +90,54 @@ function(require_calc_bridge what)
   execute_process(COMMAND /usr/bin/python3 -c "import uno" RESULT_VARIABLE _uno OUTPUT_QUIET ERROR_QUIET)
   if(NOT SOFFICE OR NOT EXISTS /usr/lib/libreoffice/share/registry/calc.xcd OR NOT _uno EQUAL 0)
     message(FATAL_ERROR "${what} needs LibreOffice Calc and its Python bridge (python3-uno): run scripts/install-deps.sh")
+  endif()
+endfunction()
+
+# calc_script(<script.py> [ARGS <arg>...] [OUTPUTS <file>...] [FAILURE <text>]
+#             [TIMEOUT <seconds>] [OUTPUT_VARIABLE <var>])
+# runs one of scripts/'s Python programs (most start a Calc of their own
+# through its bridge to make a book or report what Calc finds in one) with
+# the arguments, within TIMEOUT seconds (300 unless told), and fails with
+# "<text>: exit <code>", the files missing and what the program printed,
+# unless it exits 0 and leaves every listed output. Its standard output goes
+# into <var> when asked for. The program's temporary folder ($TMPDIR, where
+# the bridge makes its office's profile) is a new one of this run, taken away
+# when the run ends: a program killed at its time limit cannot end its office
+# and remove the profile itself.
+function(calc_script script)
+  cmake_parse_arguments(PARSE_ARGV 1 _cs "" "FAILURE;TIMEOUT;OUTPUT_VARIABLE" "ARGS;OUTPUTS")
+  if(NOT _cs_TIMEOUT)
+    set(_cs_TIMEOUT 300)
+  endif()
+  if(NOT _cs_FAILURE)
+    set(_cs_FAILURE "${script} failed")
+  endif()
+  get_filename_component(_scripts "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../scripts" ABSOLUTE)
+  _kg_office_folder(_temp kg-calc-run)
+  execute_process(COMMAND /usr/bin/env "TMPDIR=${_temp}" /usr/bin/python3 "${_scripts}/${script}" ${_cs_ARGS}
+                  RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err TIMEOUT ${_cs_TIMEOUT})
+  file(REMOVE_RECURSE "${_temp}")
+  _kg_missing_files(_missing ${_cs_OUTPUTS})
+  if(NOT _rc EQUAL 0 OR _missing)
+    if(_missing)
+      string(REPLACE ";" ", " _missing "${_missing}")
+      set(_missing ", missing ${_missing}")
+    endif()
+    message(FATAL_ERROR "${_cs_FAILURE}: exit ${_rc}${_missing}\n${_out}\n${_err}")
+  endif()
+  if(_cs_OUTPUT_VARIABLE)
+    set(${_cs_OUTPUT_VARIABLE} "${_out}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# calc_report_same(<expected> <found> <text>): the report a Calc program
+# wrote in <found> must equal <expected>, byte for byte; otherwise fails with
+# "<text>:" and their differences.
+function(calc_report_same expected found text)
+  file(READ "${expected}" _want)
+  file(READ "${found}" _got)
+  if(NOT _want STREQUAL _got)
+    execute_process(COMMAND diff -u "${expected}" "${found}" OUTPUT_VARIABLE _diff)
+    message(FATAL_ERROR "${text}:\n${_diff}")
   endif()
 endfunction()

@@ -9,7 +9,6 @@ find_program(PDFTOTEXT pdftotext REQUIRED)
 require_calc_bridge("the Excel link check")
 include(${CMAKE_CURRENT_LIST_DIR}/impress_pdf.cmake)
 
-get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
 file(REMOVE linked.pptx linked.pdf book.xlsx)
 file(GLOB _old page-*.pgm)
 if(_old)
@@ -18,11 +17,7 @@ endif()
 
 # calc(<args>...): the Calc script (its office on a pipe of its own).
 function(calc)
-  execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_linked_book.py" ${ARGN}
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 150)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "Calc failed (${ARGN}): exit ${rc}\n${out}\n${err}")
-  endif()
+  calc_script(calc_linked_book.py ARGS ${ARGN} TIMEOUT 150 FAILURE "Calc failed (${ARGN})")
 endfunction()
 
 # rendered_text(<var>): Impress turns the deck into a PDF; its text.

@@ -7,26 +7,17 @@
 # and the same runs in each text (fonts and sizes where a run sets its own).
 require_calc_bridge("the Calc check of an OpenDocument book's hidden lines and formatted texts")
 
-get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
 file(REMOVE_RECURSE made)
 file(REMOVE ours.xlsx ours.json again.xlsx book.calc.json ours.calc.json again.calc.json)
-execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_ods_hidden_runs.py" make made
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
-if(NOT rc EQUAL 0 OR NOT EXISTS made/hidden_runs.ods)
-  message(FATAL_ERROR "Calc could not make the book: exit ${rc}\n${out}\n${err}")
-endif()
+calc_script(calc_ods_hidden_runs.py ARGS make made OUTPUTS made/hidden_runs.ods FAILURE "Calc could not make the book")
 
 set(_note "^kg-sheet: warning: ODS data-only import: [^\n]*\n$")
 expect_run(ARGS convert made/hidden_runs.ods ours.xlsx EXIT 0 STDOUT "\"sheets\": 3" STDERR "${_note}")
 expect_run(ARGS convert made/hidden_runs.ods ours.json EXIT 0 STDERR "${_note}")
 expect_run(ARGS convert ours.json again.xlsx EXIT 0 STDERR "^$")
 
-execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_ods_hidden_runs.py" made/hidden_runs.ods book.calc.json -
-                        ours.xlsx ours.calc.json again.xlsx again.calc.json
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
-if(NOT rc EQUAL 0 OR NOT EXISTS book.calc.json OR NOT EXISTS again.calc.json)
-  message(FATAL_ERROR "Calc could not read the books: exit ${rc}\n${out}\n${err}")
-endif()
+calc_script(calc_ods_hidden_runs.py ARGS made/hidden_runs.ods book.calc.json - ours.xlsx ours.calc.json again.xlsx again.calc.json
+            OUTPUTS book.calc.json ours.calc.json again.calc.json FAILURE "Calc could not read the books")
 file(READ book.calc.json _made)
 string(JSON _secret GET "${_made}" sheets 1 shown)
 string(JSON _rows GET "${_made}" sheets 0 hidden_rows)
@@ -35,8 +26,6 @@ if(NOT _secret STREQUAL "OFF" OR NOT _rows MATCHES "^\\[[ \n]*3,[ \n]*4,[ \n]*7,
   message(FATAL_ERROR "Calc did not make the book the test expects:\n${_made}")
 endif()
 foreach(_book ours again)
-  file(READ ${_book}.calc.json _found)
-  if(NOT _found STREQUAL _made)
-    message(FATAL_ERROR "Calc finds other hidden sheets, rows or columns, or other runs, in ${_book}.xlsx:\n${_found}\nexpected\n${_made}")
-  endif()
+  calc_report_same(book.calc.json ${_book}.calc.json
+                   "Calc finds other hidden sheets, rows or columns, or other runs, in ${_book}.xlsx")
 endforeach()

@@ -10,26 +10,17 @@
 # the package's comments part.
 require_calc_bridge("the Calc check of an OpenDocument book's notes")
 
-get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
 file(REMOVE_RECURSE made ours)
 file(REMOVE ours.xlsx ours.json again.xlsx notes.calc.json ours.calc.json again.calc.json)
-execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_ods_notes.py" make made
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
-if(NOT rc EQUAL 0 OR NOT EXISTS made/notes.ods)
-  message(FATAL_ERROR "Calc could not make the book: exit ${rc}\n${out}\n${err}")
-endif()
+calc_script(calc_ods_notes.py ARGS make made OUTPUTS made/notes.ods FAILURE "Calc could not make the book")
 
 set(_note "^kg-sheet: warning: ODS data-only import: [^\n]*\n$")
 expect_run(ARGS convert made/notes.ods ours.xlsx EXIT 0 STDOUT "\"sheets\": 2" STDERR "${_note}")
 expect_run(ARGS convert made/notes.ods ours.json EXIT 0 STDERR "${_note}")
 expect_run(ARGS convert ours.json again.xlsx EXIT 0 STDERR "^$")
 
-execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_ods_notes.py" made/notes.ods notes.calc.json -
-                        ours.xlsx ours.calc.json again.xlsx again.calc.json
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
-if(NOT rc EQUAL 0 OR NOT EXISTS notes.calc.json OR NOT EXISTS again.calc.json)
-  message(FATAL_ERROR "Calc could not read the books: exit ${rc}\n${out}\n${err}")
-endif()
+calc_script(calc_ods_notes.py ARGS made/notes.ods notes.calc.json - ours.xlsx ours.calc.json again.xlsx again.calc.json
+            OUTPUTS notes.calc.json ours.calc.json again.calc.json FAILURE "Calc could not read the books")
 file(READ notes.calc.json _made)
 string(JSON _sheets GET "${_made}" sheets)
 string(JSON _shown GET "${_made}" notes Sheet1 B2 shown)

@@ -8,14 +8,10 @@
 # shows zero values blank, and so does the conversion.
 require_calc_bridge("the Calc check of an OpenDocument book's page settings")
 
-get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
 file(REMOVE_RECURSE made)
 file(REMOVE ours.xlsx book.calc.json ours.calc.json)
-execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_ods_page_settings.py" make made
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
-if(NOT rc EQUAL 0 OR NOT EXISTS made/page_settings.ods)
-  message(FATAL_ERROR "Calc could not make the book: exit ${rc}\n${out}\n${err}")
-endif()
+calc_script(calc_ods_page_settings.py ARGS make made OUTPUTS made/page_settings.ods
+            FAILURE "Calc could not make the book")
 
 set(_w "kg-sheet: warning: ")
 set(_odd "${_w}sheet \"Odd\": ")
@@ -25,12 +21,8 @@ ${_odd}printing its cell notes is not kept\n${_odd}printing formulas in place of
 ${_odd}printing zero values blank is not kept\n${_odd}the fonts of its header and footer texts are not kept\n\
 ${_odd}its header and footer side margins are not kept\n$")
 
-execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_ods_page_settings.py" made/page_settings.ods book.calc.json -
-                        ours.xlsx ours.calc.json
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
-if(NOT rc EQUAL 0 OR NOT EXISTS book.calc.json OR NOT EXISTS ours.calc.json)
-  message(FATAL_ERROR "Calc could not read the books: exit ${rc}\n${out}\n${err}")
-endif()
+calc_script(calc_ods_page_settings.py ARGS made/page_settings.ods book.calc.json - ours.xlsx ours.calc.json
+            OUTPUTS book.calc.json ours.calc.json FAILURE "Calc could not read the books")
 file(READ book.calc.json _made)
 string(JSON _second GET "${_made}" sheets 0 print_ranges 1)
 string(JSON _zeros GET "${_made}" show_zeros)

@@ -7,24 +7,15 @@
 # the same view in it.
 require_calc_bridge("the Calc check of an OpenDocument book's cell formats, sizes and view")
 
-get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
 file(REMOVE_RECURSE made)
 file(REMOVE ours.xlsx book.calc.json ours.calc.json)
-execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_ods_styles.py" make made
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
-if(NOT rc EQUAL 0 OR NOT EXISTS made/styles.ods)
-  message(FATAL_ERROR "Calc could not make the book: exit ${rc}\n${out}\n${err}")
-endif()
+calc_script(calc_ods_styles.py ARGS make made OUTPUTS made/styles.ods FAILURE "Calc could not make the book")
 
 set(_note "^kg-sheet: warning: ODS data-only import: [^\n]*\n$")
 expect_run(ARGS convert made/styles.ods ours.xlsx EXIT 0 STDOUT "\"sheets\": 2" STDERR "${_note}")
 
-execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_ods_styles.py" made/styles.ods book.calc.json -
-                        ours.xlsx ours.calc.json
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
-if(NOT rc EQUAL 0 OR NOT EXISTS book.calc.json OR NOT EXISTS ours.calc.json)
-  message(FATAL_ERROR "Calc could not read the books: exit ${rc}\n${out}\n${err}")
-endif()
+calc_script(calc_ods_styles.py ARGS made/styles.ods book.calc.json - ours.xlsx ours.calc.json
+            OUTPUTS book.calc.json ours.calc.json FAILURE "Calc could not read the books")
 file(READ book.calc.json _made)
 string(JSON _active GET "${_made}" view active)
 string(JSON _bold GET "${_made}" cells D20 bold)
@@ -33,8 +24,5 @@ string(JSON _raised GET "${_made}" raised 3 1)
 if(NOT _active STREQUAL "Formats" OR NOT _bold STREQUAL "ON" OR NOT _width EQUAL 5000 OR NOT _raised EQUAL 1)
   message(FATAL_ERROR "Calc did not make the book the test expects:\n${_made}")
 endif()
-execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_ods_styles.py" compare book.calc.json ours.calc.json
-                RESULT_VARIABLE rc ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "Calc finds other formats, sizes or view in ours.xlsx:\n${err}")
-endif()
+calc_script(calc_ods_styles.py ARGS compare book.calc.json ours.calc.json
+            FAILURE "Calc finds other formats, sizes or view in ours.xlsx")

@@ -18,14 +18,10 @@
 # save, not cut.
 require_calc_bridge("the Calc check of a user's book")
 
-get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
 file(REMOVE_RECURSE made)
 file(REMOVE ours.xlsx ods.json ods_short.json ods.xlsx calc.json ours.json calc_ods.json ods_ours.json)
-execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_user_book.py" made
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
-if(NOT rc EQUAL 0 OR NOT EXISTS made/user_book.xlsx OR NOT EXISTS made/user_book.ods)
-  message(FATAL_ERROR "Calc could not make the book: exit ${rc}\n${out}\n${err}")
-endif()
+calc_script(calc_user_book.py ARGS made OUTPUTS made/user_book.xlsx made/user_book.ods
+            FAILURE "Calc could not make the book")
 
 string(CONCAT _named
   "kg-sheet: warning: the across-then-down page order is not kept on save\n"
@@ -41,16 +37,10 @@ expect_run(ARGS convert made/user_book.ods ods.json EXIT 0 STDERR "ODS data-only
 expect_run(ARGS exec ods.json cell.set "{\"cell\":\"Looks!A11\",\"input\":\"\"}" --out ods_short.json EXIT 0)
 expect_run(ARGS convert ods_short.json ods.xlsx EXIT 0)
 
-execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_user_book_features.py" made/user_book.xlsx calc.json -
-                        ours.xlsx ours.json made/user_book.ods calc_ods.json ods.xlsx ods_ours.json
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "Calc could not read the books: exit ${rc}\n${out}\n${err}")
-endif()
+calc_script(calc_user_book_features.py ARGS made/user_book.xlsx calc.json - ours.xlsx ours.json
+                                             made/user_book.ods calc_ods.json ods.xlsx ods_ours.json
+            FAILURE "Calc could not read the books")
 foreach(_mode_pair "--compare;calc.json;ours.json" "--values;calc_ods.json;ods_ours.json")
-  execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_user_book_features.py" ${_mode_pair}
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "Calc finds other things in kg-sheet's save (${_mode_pair}):\n${out}${err}")
-  endif()
+  calc_script(calc_user_book_features.py ARGS ${_mode_pair}
+              FAILURE "Calc finds other things in kg-sheet's save (${_mode_pair})")
 endforeach()

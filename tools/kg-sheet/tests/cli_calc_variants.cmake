@@ -25,18 +25,11 @@ foreach(_book IN LISTS _books)
   list(APPEND _reports "ours.${_book}.xlsx" "ours.${_book}.json")
 endforeach()
 list(POP_FRONT _reports _first_book _first_out)
-execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_variant_features.py" ${_first_book} ${_first_out} - ${_reports}
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "Calc could not read the books kg-sheet wrote: exit ${rc}\n${out}\n${err}")
-endif()
+calc_script(calc_variant_features.py ARGS ${_first_book} ${_first_out} - ${_reports}
+            FAILURE "Calc could not read the books kg-sheet wrote")
 foreach(_book IN LISTS _books)
-  execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_variant_compare.py"
-                          "${_data}/${_book}.expected.json" "ours.${_book}.json"
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "Calc finds other things in the book kg-sheet wrote of ${_book}:\n${out}${err}")
-  endif()
+  calc_script(calc_variant_compare.py ARGS "${_data}/${_book}.expected.json" "ours.${_book}.json"
+              FAILURE "Calc finds other things in the book kg-sheet wrote of ${_book}")
 endforeach()
 
 # The macro-enabled book loses its VBA project on save: an edit is not

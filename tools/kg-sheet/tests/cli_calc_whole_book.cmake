@@ -17,13 +17,9 @@
 # it finds. One start of the office makes and reads every book.
 require_calc_bridge("the Calc check of a whole book")
 
-get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
 file(REMOVE_RECURSE made)
-execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_whole_book.py" "${KG_TOOL}" made
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "Calc finds other things in kg-sheet's saves (exit ${rc}):\n${out}\n${err}")
-endif()
+calc_script(calc_whole_book.py ARGS "${KG_TOOL}" made FAILURE "Calc finds other things in kg-sheet's saves"
+            OUTPUT_VARIABLE out)
 # kg-sheet's only message: the OpenDocument import's note that it takes data.
 if(NOT out MATCHES "^kg-sheet convert calc\\.ods ods\\.xlsx: kg-sheet: warning: ODS data-only import: [^\n]*\n$")
   message(FATAL_ERROR "kg-sheet said more than the OpenDocument import's note:\n${out}")

@@ -6,7 +6,6 @@
 # back as Calc read them once (data/html_page.calc.json).
 require_calc_bridge("the Calc import of a web page")
 
-get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
 set(_data "${CMAKE_CURRENT_LIST_DIR}/data")
 file(REMOVE page.json page.html ours.json)
 file(COPY_FILE "${_data}/book.json" "${CMAKE_CURRENT_BINARY_DIR}/page.json")
@@ -19,14 +18,6 @@ if(_at EQUAL -1)
   message(FATAL_ERROR "the page does not escape the cell text:\n${_page}")
 endif()
 
-execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_html_page.py" page.html ours.json
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
-if(NOT rc EQUAL 0 OR NOT EXISTS ours.json)
-  message(FATAL_ERROR "Calc could not import the page kg-sheet wrote: exit ${rc}\n${out}\n${err}")
-endif()
-file(READ "${_data}/html_page.calc.json" _expected)
-file(READ ours.json _ours)
-if(NOT _expected STREQUAL _ours)
-  execute_process(COMMAND diff "${_data}/html_page.calc.json" ours.json OUTPUT_VARIABLE _diff)
-  message(FATAL_ERROR "Calc reads the page kg-sheet wrote otherwise:\n${_diff}")
-endif()
+calc_script(calc_html_page.py ARGS page.html ours.json OUTPUTS ours.json
+            FAILURE "Calc could not import the page kg-sheet wrote")
+calc_report_same("${_data}/html_page.calc.json" ours.json "Calc reads the page kg-sheet wrote otherwise")

@@ -15,13 +15,6 @@ file(REMOVE ours.xlsx ours.json)
 
 # Everything is kept: no warning.
 expect_run(ARGS convert "${_data}/book_parts.xlsx" ours.xlsx EXIT 0 STDOUT "\"sheets\": 2" STDERR "^$")
-execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_book_parts.py" ours.xlsx ours.json
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
-if(NOT rc EQUAL 0 OR NOT EXISTS ours.json)
-  message(FATAL_ERROR "Calc could not read the book kg-sheet wrote: exit ${rc}\n${out}\n${err}")
-endif()
-file(READ "${_data}/book_parts.expected.json" _expected)
-file(READ ours.json _ours)
-if(NOT _expected STREQUAL _ours)
-  message(FATAL_ERROR "Calc finds other content in the book kg-sheet wrote:\nexpected\n${_expected}\nfound\n${_ours}")
-endif()
+calc_script(calc_book_parts.py ARGS ours.xlsx ours.json OUTPUTS ours.json
+            FAILURE "Calc could not read the book kg-sheet wrote")
+calc_report_same("${_data}/book_parts.expected.json" ours.json "Calc finds other content in the book kg-sheet wrote")

@@ -26,14 +26,7 @@ file(WRITE styles.jsonl "${_script}")
 expect_run(ARGS new styles.xlsx EXIT 0)
 expect_run(ARGS exec styles.xlsx --script styles.jsonl EXIT 0 STDOUT "{\"saved\":true}")
 
-execute_process(COMMAND /usr/bin/python3 "${CMAKE_CURRENT_LIST_DIR}/../../../scripts/calc_cell_styles.py" styles.xlsx
-                        ours.json
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
-if(NOT rc EQUAL 0 OR NOT EXISTS ours.json)
-  message(FATAL_ERROR "Calc could not read the book kg-sheet wrote: exit ${rc}\n${out}\n${err}")
-endif()
-file(READ "${CMAKE_CURRENT_LIST_DIR}/data/builtin_cell_styles.calc.json" _expected)
-file(READ ours.json _ours)
-if(NOT _expected STREQUAL _ours)
-  message(FATAL_ERROR "Calc finds other styles in the book kg-sheet wrote:\nexpected\n${_expected}\nfound\n${_ours}")
-endif()
+calc_script(calc_cell_styles.py ARGS styles.xlsx ours.json OUTPUTS ours.json
+            FAILURE "Calc could not read the book kg-sheet wrote")
+calc_report_same("${CMAKE_CURRENT_LIST_DIR}/data/builtin_cell_styles.calc.json" ours.json
+                 "Calc finds other styles in the book kg-sheet wrote")

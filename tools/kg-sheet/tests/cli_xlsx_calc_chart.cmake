@@ -11,14 +11,6 @@ set(_data "${_root}/components/engine/tests/data/xlsx")
 file(REMOVE ours.xlsx ours.json)
 
 expect_run(ARGS convert "${_data}/calc_charts.xlsx" ours.xlsx EXIT 0 STDOUT "\"sheets\": 1")
-execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_sheet_charts.py" ours.xlsx ours.json
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
-if(NOT rc EQUAL 0 OR NOT EXISTS ours.json)
-  message(FATAL_ERROR "Calc could not read the book kg-sheet wrote: exit ${rc}\n${out}\n${err}")
-endif()
-file(READ "${_data}/calc_charts.expected.json" _expected)
-file(READ ours.json _ours)
-if(NOT _expected STREQUAL _ours)
-  execute_process(COMMAND diff "${_data}/calc_charts.expected.json" ours.json OUTPUT_VARIABLE _diff)
-  message(FATAL_ERROR "Calc finds other charts in the book kg-sheet wrote:\n${_diff}")
-endif()
+calc_script(calc_sheet_charts.py ARGS ours.xlsx ours.json OUTPUTS ours.json
+            FAILURE "Calc could not read the book kg-sheet wrote")
+calc_report_same("${_data}/calc_charts.expected.json" ours.json "Calc finds other charts in the book kg-sheet wrote")

@@ -13,13 +13,7 @@ file(REMOVE ours.xlsx ours.json)
 
 # Nothing of the chart is lost, so nothing is warned of.
 expect_run(ARGS convert "${_data}/chart_fonts.xlsx" ours.xlsx EXIT 0 STDOUT "\"sheets\": 1" STDERR "^$")
-execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_chart_fonts.py" ours.xlsx ours.json
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
-if(NOT rc EQUAL 0 OR NOT EXISTS ours.json)
-  message(FATAL_ERROR "Calc could not read the book kg-sheet wrote: exit ${rc}\n${out}\n${err}")
-endif()
-file(READ "${_data}/chart_fonts.expected.json" _expected)
-file(READ ours.json _ours)
-if(NOT _expected STREQUAL _ours)
-  message(FATAL_ERROR "Calc shows other chart fonts in the book kg-sheet wrote:\nexpected\n${_expected}\nfound\n${_ours}")
-endif()
+calc_script(calc_chart_fonts.py ARGS ours.xlsx ours.json OUTPUTS ours.json
+            FAILURE "Calc could not read the book kg-sheet wrote")
+calc_report_same("${_data}/chart_fonts.expected.json" ours.json
+                 "Calc shows other chart fonts in the book kg-sheet wrote")

@@ -24,12 +24,8 @@ file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/regions.jsonl"
   "{\"command\": \"insert.chart\", \"args\": {\"range\": \"A1:B9\", \"type\": \"column\", \"at\": \"D2\", \"width\": 360, \"height\": 240}}\n")
 expect_run(ARGS exec regions.json --script "${CMAKE_CURRENT_BINARY_DIR}/regions.jsonl" EXIT 0 STDOUT "\"saved\":true")
 expect_run(ARGS convert regions.json regions.xlsx EXIT 0 STDOUT "\"sheets\": 1")
-execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_chart_looks.py" ours.xlsx ours.json - regions.xlsx
-                        regions.looks.json
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
-if(NOT rc EQUAL 0 OR NOT EXISTS ours.json OR NOT EXISTS regions.looks.json)
-  message(FATAL_ERROR "Calc could not read the books kg-sheet wrote: exit ${rc}\n${out}\n${err}")
-endif()
+calc_script(calc_chart_looks.py ARGS ours.xlsx ours.json - regions.xlsx regions.looks.json
+            OUTPUTS ours.json regions.looks.json FAILURE "Calc could not read the books kg-sheet wrote")
 file(READ regions.looks.json _regions)
 if(NOT _regions MATCHES "\"categories\": \"text\"" OR NOT _regions MATCHES "\"x_labels\": \"level\"")
   message(FATAL_ERROR "Calc does not keep the region labels level:\n${_regions}")

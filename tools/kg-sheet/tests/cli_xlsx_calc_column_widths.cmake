@@ -9,11 +9,7 @@
 # digits is 16 % wider there).
 require_calc_bridge("the Calc check of column widths")
 file(REMOVE widths.xlsx widths.json sized.jsonl ours.xlsx calc.json)
-set(_script "${CMAKE_CURRENT_LIST_DIR}/../../../scripts/calc_column_widths.py")
-execute_process(COMMAND /usr/bin/python3 "${_script}" make . RESULT_VARIABLE rc ERROR_VARIABLE err)
-if(NOT rc EQUAL 0 OR NOT EXISTS widths.xlsx)
-  message(FATAL_ERROR "the book of column widths was not made: ${rc}\n${err}")
-endif()
+calc_script(calc_column_widths.py ARGS make . OUTPUTS widths.xlsx FAILURE "the book of column widths was not made")
 
 expect_run(ARGS convert widths.xlsx widths.json EXIT 0)
 file(READ widths.json _book)
@@ -39,11 +35,8 @@ file(WRITE sized.jsonl
 expect_run(ARGS exec widths.json --script sized.jsonl --out ours.xlsx EXIT 0)
 list(APPEND _ours 40 64 100 150)
 
-execute_process(COMMAND /usr/bin/python3 "${_script}" ours.xlsx calc.json
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
-if(NOT rc EQUAL 0 OR NOT EXISTS calc.json)
-  message(FATAL_ERROR "Calc could not read the book kg-sheet wrote: exit ${rc}\n${out}\n${err}")
-endif()
+calc_script(calc_column_widths.py ARGS ours.xlsx calc.json OUTPUTS calc.json
+            FAILURE "Calc could not read the book kg-sheet wrote")
 file(READ calc.json _calc)
 set(_col 0)
 foreach(_px IN LISTS _ours)

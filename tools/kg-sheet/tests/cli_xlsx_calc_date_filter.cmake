@@ -23,11 +23,8 @@ foreach(_piece
   endif()
 endforeach()
 
-execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_sheet_features.py" dates.xlsx dates.json - ours.xlsx ours.json
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
-if(NOT rc EQUAL 0 OR NOT EXISTS ours.json)
-  message(FATAL_ERROR "Calc could not read the books: exit ${rc}\n${out}\n${err}")
-endif()
+calc_script(calc_sheet_features.py ARGS dates.xlsx dates.json - ours.xlsx ours.json OUTPUTS dates.json ours.json
+            FAILURE "Calc could not read the books")
 execute_process(COMMAND /usr/bin/python3 "${_book}" same dates.json ours.json RESULT_VARIABLE rc OUTPUT_VARIABLE out)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${out}")

@@ -8,7 +8,6 @@
 include(${CMAKE_CURRENT_LIST_DIR}/cell_texts.cmake)
 require_calc_bridge("the Calc check of future functions and spills")
 
-get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
 file(REMOVE dynamic.json dynamic.xlsx calc.json)
 file(COPY_FILE "${CMAKE_CURRENT_LIST_DIR}/data/book.json" dynamic.json)
 # book.json holds A1 = 21, A2 = A1*2 on the sheet Data.
@@ -31,11 +30,8 @@ file(WRITE steps.jsonl
 expect_run(ARGS exec dynamic.json --script steps.jsonl EXIT 0 STDOUT "\"saved\":true")
 expect_run(ARGS convert dynamic.json dynamic.xlsx EXIT 0 STDOUT "\"sheets\": 1")
 
-execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_sheet_cells.py" dynamic.xlsx calc.json
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
-if(NOT rc EQUAL 0 OR NOT EXISTS calc.json)
-  message(FATAL_ERROR "Calc could not read the book kg-sheet wrote: exit ${rc}\n${out}\n${err}")
-endif()
+calc_script(calc_sheet_cells.py ARGS dynamic.xlsx calc.json OUTPUTS calc.json
+            FAILURE "Calc could not read the book kg-sheet wrote")
 file(READ calc.json _calc)
 # What kg-sheet shows in each cell of the book it wrote, opened again.
 set(_cells C1 C2 D1 D2 E1 E2 G1 G2 G3 G4 G5 G6 H1 H2)

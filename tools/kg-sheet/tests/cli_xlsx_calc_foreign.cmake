@@ -14,14 +14,10 @@ file(COPY_FILE "${_root}/fuzz/tests/data/xlsx_package/seed-legacy-intersection-t
 expect_run(ARGS convert foreign.xlsx ours.xlsx EXIT 0 STDOUT "\"sheets\": 1")
 
 # Both books in one start of Calc.
-execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_sheet_cells.py" foreign.xlsx foreign.json - ours.xlsx ours.json
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
-foreach(_book foreign ours)
-  if(NOT rc EQUAL 0 OR NOT EXISTS ${_book}.json)
-    message(FATAL_ERROR "Calc could not read ${_book}.xlsx: exit ${rc}\n${out}\n${err}")
-  endif()
-  file(READ ${_book}.json _${_book})
-endforeach()
+calc_script(calc_sheet_cells.py ARGS foreign.xlsx foreign.json - ours.xlsx ours.json OUTPUTS foreign.json ours.json
+            FAILURE "Calc could not read the books")
+file(READ foreign.json _foreign)
+file(READ ours.json _ours)
 
 # What kg-sheet shows in the cells of its copy.
 set(_formulas C2 C3 C9 D9 H10 H11 I11)

@@ -11,13 +11,6 @@ set(_data "${_root}/components/engine/tests/data/xlsx")
 file(REMOVE ours.xlsx ours.tsv)
 
 expect_run(ARGS convert "${_data}/calc_kept.xlsx" ours.xlsx EXIT 0 STDOUT "\"sheets\": 2")
-execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_sheet_list.py" ours.xlsx ours.tsv
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
-if(NOT rc EQUAL 0 OR NOT EXISTS ours.tsv)
-  message(FATAL_ERROR "Calc could not read the book kg-sheet wrote: exit ${rc}\n${out}\n${err}")
-endif()
-file(READ "${_data}/calc_kept.expected.tsv" _expected)
-file(READ ours.tsv _ours)
-if(NOT _expected STREQUAL _ours)
-  message(FATAL_ERROR "Calc finds other sheets in the book kg-sheet wrote:\nexpected\n${_expected}\nfound\n${_ours}")
-endif()
+calc_script(calc_sheet_list.py ARGS ours.xlsx ours.tsv OUTPUTS ours.tsv
+            FAILURE "Calc could not read the book kg-sheet wrote")
+calc_report_same("${_data}/calc_kept.expected.tsv" ours.tsv "Calc finds other sheets in the book kg-sheet wrote")

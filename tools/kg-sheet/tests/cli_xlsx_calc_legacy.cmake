@@ -5,7 +5,6 @@
 include(${CMAKE_CURRENT_LIST_DIR}/cell_texts.cmake)
 require_calc_bridge("the Calc check of intersecting formulas")
 
-get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
 file(REMOVE legacy.json legacy.xlsx calc.json)
 expect_run(ARGS new legacy.json EXIT 0)
 set(_formulas "C2=@A1:A3*2" "D2=SUM(@A1:A3*2)" "E2=IF(@A1:A3>1,\\\"y\\\",\\\"n\\\")" "F2=@A1:A3"
@@ -23,11 +22,8 @@ file(WRITE steps.jsonl "${_steps}")
 expect_run(ARGS exec legacy.json --script steps.jsonl EXIT 0 STDOUT "\"saved\":true")
 expect_run(ARGS convert legacy.json legacy.xlsx EXIT 0 STDOUT "\"sheets\": 1")
 
-execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_sheet_cells.py" legacy.xlsx calc.json
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
-if(NOT rc EQUAL 0 OR NOT EXISTS calc.json)
-  message(FATAL_ERROR "Calc could not read the book kg-sheet wrote: exit ${rc}\n${out}\n${err}")
-endif()
+calc_script(calc_sheet_cells.py ARGS legacy.xlsx calc.json OUTPUTS calc.json
+            FAILURE "Calc could not read the book kg-sheet wrote")
 file(READ calc.json _calc)
 kg_sheet_cell_texts(legacy.xlsx ${_cells})
 foreach(_cell IN LISTS _cells)

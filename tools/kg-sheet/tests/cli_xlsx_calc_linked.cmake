@@ -22,11 +22,8 @@ expect_run(ARGS convert book.json native.xlsx EXIT 0 STDOUT "\"sheets\": 1")
 # cell -> the text Calc shows (A1..G1 of Sheet1)
 set(_expected "A1=30" "B1=Hello!" "C1=142" "D1=1" "E1=60" "F1=14" "G1=31")
 foreach(_book ours edited native)
-  execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_sheet_cells.py" ${_book}.xlsx ${_book}.json
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
-  if(NOT rc EQUAL 0 OR NOT EXISTS ${_book}.json)
-    message(FATAL_ERROR "Calc could not read ${_book}.xlsx: exit ${rc}\n${out}\n${err}")
-  endif()
+  calc_script(calc_sheet_cells.py ARGS ${_book}.xlsx ${_book}.json OUTPUTS ${_book}.json
+              FAILURE "Calc could not read ${_book}.xlsx")
   file(READ ${_book}.json _calc)
   foreach(_pair IN LISTS _expected)
     string(REPLACE "=" ";" _pair "${_pair}")

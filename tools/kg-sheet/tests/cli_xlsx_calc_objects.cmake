@@ -68,12 +68,8 @@ endforeach()
 
 # Calc's shapes of the books, read in one office: kind in draw-page order,
 # the cells under the objects' corners, the check box's link and the notes.
-execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_sheet_objects.py" ours.xlsx ours.json -
-                        edited.xlsx edited.json moved.xlsx moved.json gone.xlsx gone.json
-                RESULT_VARIABLE rc OUTPUT_VARIABLE o ERROR_VARIABLE e TIMEOUT 300)
-if(NOT rc EQUAL 0 OR NOT EXISTS ours.json OR NOT EXISTS edited.json OR NOT EXISTS moved.json OR NOT EXISTS gone.json)
-  message(FATAL_ERROR "Calc could not read the saved books: exit ${rc}\n${o}\n${e}")
-endif()
+calc_script(calc_sheet_objects.py ARGS ours.xlsx ours.json - edited.xlsx edited.json moved.xlsx moved.json gone.xlsx gone.json
+            OUTPUTS ours.json edited.json moved.json gone.json FAILURE "Calc could not read the saved books")
 # As Calc finds them in the fixture itself (its drawing page there: the
 # object's preview, two control shapes and the note's caption), the objects
 # on the cells the edits moved them to (the note's box keeps its place).

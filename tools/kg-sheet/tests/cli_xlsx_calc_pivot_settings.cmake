@@ -16,16 +16,8 @@ expect_run(ARGS convert "${_book}" ours.xlsx EXIT 0 STDOUT "\"sheets\": 2")
 expect_run(ARGS convert "${_book}" native.json EXIT 0 STDOUT "\"sheets\": 2")
 expect_run(ARGS convert native.json native.xlsx EXIT 0 STDOUT "\"sheets\": 2")
 # The three books in one start of Calc.
-execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_pivot_tables.py" "${_book}" original.calc.json -
-                        ours.xlsx ours.calc.json native.xlsx native.calc.json
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
-foreach(_pair "${_book};original.calc.json" "ours.xlsx;ours.calc.json" "native.xlsx;native.calc.json")
-  list(GET _pair 0 _in)
-  list(GET _pair 1 _out)
-  if(NOT rc EQUAL 0 OR NOT EXISTS "${_out}")
-    message(FATAL_ERROR "Calc could not read ${_in}: exit ${rc}\n${out}\n${err}")
-  endif()
-endforeach()
+calc_script(calc_pivot_tables.py ARGS "${_book}" original.calc.json - ours.xlsx ours.calc.json native.xlsx native.calc.json
+            OUTPUTS original.calc.json ours.calc.json native.calc.json FAILURE "Calc could not read the books")
 file(READ original.calc.json _original)
 # The original as the fixture means it: the manual order, both subtotals,
 # the two selected products and the years over the months.
@@ -35,9 +27,6 @@ foreach(_shown "\"A4\": \"West\"" "\"A7\": \"West Sum of Units\"" "\"B1\": \"- m
   endif()
 endforeach()
 foreach(_copy ours native)
-  file(READ ${_copy}.calc.json _ours)
-  if(NOT _original STREQUAL _ours)
-    execute_process(COMMAND diff original.calc.json ${_copy}.calc.json OUTPUT_VARIABLE _diff)
-    message(FATAL_ERROR "Calc lays the pivot tables out otherwise from the book kg-sheet wrote (${_copy}):\n${_diff}")
-  endif()
+  calc_report_same(original.calc.json ${_copy}.calc.json
+                   "Calc lays the pivot tables out otherwise from the book kg-sheet wrote (${_copy})")
 endforeach()

@@ -5,24 +5,15 @@
 # the objects of our save in the order it finds them in its own.
 require_calc_bridge("the Calc check of the drawing objects' stacking order")
 
-get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
 file(REMOVE made.xlsx ours.xlsx again.xlsx calc.json ours.json again.json)
-execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_stacked_objects.py" make made.xlsx
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
-if(NOT rc EQUAL 0 OR NOT EXISTS made.xlsx)
-  message(FATAL_ERROR "Calc could not make the book: exit ${rc}\n${out}\n${err}")
-endif()
+calc_script(calc_stacked_objects.py ARGS make made.xlsx OUTPUTS made.xlsx FAILURE "Calc could not make the book")
 
 expect_run(ARGS convert made.xlsx ours.xlsx EXIT 0 STDOUT "\"sheets\": 1")
 # Read back and written again: our own file keeps the order too.
 expect_run(ARGS convert ours.xlsx again.xlsx EXIT 0 STDOUT "\"sheets\": 1")
 
-execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_stacked_objects.py" made.xlsx calc.json -
-                        ours.xlsx ours.json again.xlsx again.json
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
-if(NOT rc EQUAL 0 OR NOT EXISTS calc.json OR NOT EXISTS ours.json OR NOT EXISTS again.json)
-  message(FATAL_ERROR "Calc could not read the books: exit ${rc}\n${out}\n${err}")
-endif()
+calc_script(calc_stacked_objects.py ARGS made.xlsx calc.json - ours.xlsx ours.json again.xlsx again.json
+            OUTPUTS calc.json ours.json again.json FAILURE "Calc could not read the books")
 file(READ calc.json _calc)
 string(JSON _want GET "${_calc}" stacking)
 string(REGEX REPLACE "[ \n]" "" _made_order "${_want}")
