@@ -5,14 +5,10 @@
 # same view in kg-sheet's conversion to a spreadsheet package.
 require_calc_bridge("the Calc check of an OpenDocument book's view")
 
-get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
 file(REMOVE_RECURSE made)
 file(REMOVE ours.xlsx ours.json book.calc.json ours.calc.json)
-execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_ods_view_settings.py" make made
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
-if(NOT rc EQUAL 0 OR NOT EXISTS made/view_settings.ods)
-  message(FATAL_ERROR "Calc could not make the book: exit ${rc}\n${out}\n${err}")
-endif()
+calc_script(calc_ods_view_settings.py ARGS make made OUTPUTS made/view_settings.ods
+            FAILURE "Calc could not make the book")
 
 set(_note "^kg-sheet: warning: ODS data-only import: [^\n]*\n$")
 expect_run(ARGS convert made/view_settings.ods ours.xlsx EXIT 0 STDOUT "\"sheets\": 3" STDERR "${_note}")
@@ -41,12 +37,8 @@ if(NOT _read STREQUAL _want)
   message(FATAL_ERROR "kg-sheet reads another view of view_settings.ods:\n${_read}\nexpected\n${_want}")
 endif()
 
-execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_ods_view_settings.py" made/view_settings.ods book.calc.json -
-                        ours.xlsx ours.calc.json
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
-if(NOT rc EQUAL 0 OR NOT EXISTS book.calc.json OR NOT EXISTS ours.calc.json)
-  message(FATAL_ERROR "Calc could not read the books: exit ${rc}\n${out}\n${err}")
-endif()
+calc_script(calc_ods_view_settings.py ARGS made/view_settings.ods book.calc.json - ours.xlsx ours.calc.json
+            OUTPUTS book.calc.json ours.calc.json FAILURE "Calc could not read the books")
 file(READ book.calc.json _made)
 string(JSON _active GET "${_made}" active)
 string(JSON _headings GET "${_made}" headings)
