@@ -280,19 +280,24 @@ ask '{"method":"cell.get","params":{"cell":"A1"}}' | holds '"input":"hello world
 run home.deleteSheet '{"sheet":"Sheet2"}'
 
 # A long solve: the window keeps answering while it counts its trials; Stop
-# ends it with the best found so far, which is kept.
-cells A50=1 B50=1 'C50==3*A50+5*B50'
+# ends it with the best found so far, which is kept. The model converges
+# after some 19,000 trials; each trial also works out D50, a constraint that
+# always holds but takes a million-cell sum, so no build solves it before
+# Stop comes, however loaded the machine (it would take minutes, past the
+# session's own time limit). Stop comes once ten trials are counted, so a
+# better solution than the start has been found.
+cells A50=1 B50=1 'C50==3*A50+5*B50' 'D50==0*SUM(SEQUENCE(1000000,1,A50))'
 run selection.set '{"range":"C50"}'
 dialog '{"name":"solver"}'
 set_field objective '"C50"'
 set_field variables '"A50:B50"'
-set_field constraints '["A50:B50 <= 10"]'
+set_field constraints '["A50:B50 <= 10", "D50 <= 1"]'
 set_field method '"evolutionary"'
 set_field maxEvaluations 200000
 set_field generationsWithoutImprovement 100000
 click '  Solve  '
 widget_named "Solving" >/dev/null || fail "the solve shows no progress"
-wait_for '{"method":"ui.inspect"}' '"Solving… [1-9][0-9]* trial solutions"' || fail "the trials are not counted: $(ask '{"method":"ui.inspect"}' | head -c 600)"
+wait_for '{"method":"ui.inspect"}' '"Solving… [1-9][0-9][0-9]* trial solutions"' || fail "the trials are not counted: $(ask '{"method":"ui.inspect"}' | head -c 600)"
 click ' Stop '
 dialog_is solverResults || fail "Stop did not show the results"
 widget_named "Solver stopped at your request" >/dev/null || fail "the results do not say the run was stopped"

@@ -143,6 +143,12 @@ execute_process(COMMAND ${KG_TOOL} script watched.pptx start.jsonl --out started
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "start script failed (${rc}):\n${out}\n${err}")
 endif()
+# The data sheet helper preloaded at the selection logs from the link's
+# threads as it starts, answers and ends: those lines land in whichever
+# reply runs then (on a loaded machine, the press's), as slow steps' do.
+drop_perf_log_lines(out)
+string(REGEX REPLACE "\"INFO data sheet helper[^\"]*\"," "" out "${out}")
+string(REGEX REPLACE ",?\"INFO data sheet helper[^\"]*\"" "" out "${out}")
 string(REPLACE "\n" ";" _lines "${out}")
 line_is(8 "\"log\":\\[\\],\"ok\":true")
 line_is(9 "\"events\":\\[\"open book.xlsx\",\"goto book.xlsx!Data!\\$A\\$1:\\$D\\$4\"\\]")
