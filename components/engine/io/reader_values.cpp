@@ -174,6 +174,12 @@ bool read_formula(JsonReader& r, SharedFormula& out) {
             if (r.failed()) return false;
             RangeRef range;
             if (!read_range_ref(r, range)) return false;
+            // An array's range is its cells on the sheet, corners in order:
+            // edits move and grow it as such, and would carry reversed or
+            // outside corners further off the sheet.
+            if (range.start.row > range.end.row || range.start.col > range.end.col || range.end.row >= kSheetRows ||
+                range.end.col >= kSheetCols)
+                return r.fail_at_last("an array formula's range is not a range of the sheet");
             f.array = range;
             return true;
         }))

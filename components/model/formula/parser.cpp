@@ -254,6 +254,9 @@ private:
             return fail("expected a reference after the sheet name, found " + describe_token(u), start_after(ui));
         }
         case TokenKind::Func: {
+            // As a name: ".9(" calls a function in the localized language,
+            // but the plain one reads ".9" as a number.
+            if (localized_ && !reads_as_function_name(t.text)) return fail("unexpected `" + t.text + "(`", t_[ti].start);
             std::string n = normalize_function_name(t.text);
             auto args = parse_call_args();
             if (!args) return std::nullopt;
@@ -466,8 +469,14 @@ ParseResult<Expr> parse_text(std::string_view text, bool localized) {
     kept.reserve(raw.size());
     for (std::size_t i = 0; i < raw.size(); ++i) {
         if (raw[i].token.kind == TokenKind::Space) {
-            bool keep = !kept.empty() && keeps_space_before(kept.back().token.kind) && i + 1 < raw.size() &&
-                        keeps_space_after(raw[i + 1].token.kind);
+            // A number right after ":" ends a row range ("$9:49"), which an
+            // intersection may follow ("$9:49 E"); a number anywhere else
+            // never stands before a space that means something.
+            const bool range_end = kept.size() >= 2 && kept.back().token.kind == TokenKind::Number &&
+                                   (kept[kept.size() - 2].token.kind == TokenKind::Colon ||
+                                    kept[kept.size() - 2].token.kind == TokenKind::Trim);
+            bool keep = !kept.empty() && (keeps_space_before(kept.back().token.kind) || range_end) &&
+                        i + 1 < raw.size() && keeps_space_after(raw[i + 1].token.kind);
             if (!keep) continue;
         }
         kept.push_back(std::move(raw[i]));

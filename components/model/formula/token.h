@@ -70,6 +70,9 @@ bool is_ref_like(std::string_view text);
 // True when the plain formula language reads `text` as exactly one Word
 // token with that text (a name it can spell).
 bool reads_as_one_word(std::string_view text);
+// True when the plain formula language reads `text` followed by "(" as the
+// call of a function of that name.
+bool reads_as_function_name(std::string_view text);
 
 // Kind name with payload: Number(2.0), Word("A1"), Sheet("Jan", Some("Mar")).
 std::string token_debug_text(const Token& token);

@@ -467,6 +467,13 @@ bool reads_as_one_word(std::string_view text) {
     return t.size() == 2 && t[0].token.kind == TokenKind::Word && t[0].token.text == text;
 }
 
+bool reads_as_function_name(std::string_view text) {
+    auto tokens = tokenize_formula(std::string(text) + "(", false);
+    if (!tokens.ok()) return false;
+    const auto& t = tokens.value();
+    return t.size() == 2 && t[0].token.kind == TokenKind::Func && t[0].token.text == text;
+}
+
 bool is_ref_like(std::string_view t) {
     if (!t.empty() && t.front() == '$') t.remove_prefix(1);
     if (t.empty()) return false;

@@ -115,6 +115,10 @@ TEST(FormulaRoundTrip, ShapesThatOnceReadBackDifferently) {
         {"=SINGLE(1+2)", false, "_xlfn.SINGLE(1+2)"},
         {"=SINGLE(5%)", false, "_xlfn.SINGLE(5%)"},
         {"='My Sheet'!.0.", true, nullptr},
+        {"=.9()", true, nullptr},
+        {"=AB.9()", true, "AB.9()"},
+        {"=49:$9 E", false, "$9:49 E"},
+        {"=5:$4\nd", true, "$4:5 d"},
         {"='My Sheet'!Rate", true, "'My Sheet'!Rate"},
     });
 }
