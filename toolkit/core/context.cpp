@@ -100,10 +100,6 @@ void Response::request_focus() {
     if (ctx_) ctx_->memory().request_focus(id);
 }
 
-void Response::surrender_focus() {
-    if (ctx_) ctx_->memory().surrender_focus(id);
-}
-
 RepaintHandle::RepaintHandle() : shared_(std::make_shared<Shared>()) {}
 
 void RepaintHandle::request_repaint_after(double seconds) const {

@@ -168,7 +168,6 @@ public:
     // Names the widget for accessibility and inspection.
     Response& widget_info(WidgetInfo info);
     void request_focus();
-    void surrender_focus();
 
 private:
     friend class Context;
