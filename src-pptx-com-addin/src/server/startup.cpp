@@ -16,6 +16,7 @@
 #include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/host/thread_session.h"
 #include "src-pptx-com-addin/host/timed_step.h"
+#include "src-pptx-com-addin/host/worker_threads.h"
 #include "src-pptx-com-addin/src/overlay/chart_menu.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/state_snapshot.h"
@@ -54,6 +55,9 @@ struct PendingStartup {
 };
 
 PendingStartup& pending() { return this_thread_part<PendingStartup>(); }
+
+// How long disconnection waits for the workers it stopped.
+constexpr std::chrono::milliseconds kDisconnectWorkersBound{5000};
 
 std::optional<std::filesystem::path> marker_path() {
     auto home = home_folder();
@@ -156,6 +160,7 @@ void on_disconnection_body(AddinCell& cell) {
     // ribbon object and the Application in the cell.
     struct GiveBack {
         AddinCell& cell;
+        bool clean = false;  // the body's steps all ran
         ~GiveBack() {
             PendingStartup& p = pending();
             if (p.deferred) window::KillTimer(p.deferred);
@@ -172,12 +177,18 @@ void on_disconnection_body(AddinCell& cell) {
             release_notification_application();
             store_ribbon_ui(nullptr);
             cell.take();
+            // Every worker has been told to stop and woken above (the data
+            // sheet's by its program's release, the AI clients' by their
+            // window's close): none writes into the add-in's folders once
+            // the host goes on to unload it.
+            (void)end_worker_threads("", kDisconnectWorkersBound);
+            if (clean) write_log("INFO", "disconnected");
         }
     } give_back{cell};
     fail_step_when_asked("OnDisconnection");
     join_ui_font_warmup();
     remove_running_marker();
-    write_log("INFO", "disconnected");
+    give_back.clean = true;
 }
 
 void xl_on_connection_body(AddinCell& cell, com::IDispatch* application) {
