@@ -9,6 +9,7 @@
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/excel-link/excel_commands.h"
 #include "src-pptx-com-addin/excel-link/excel_marks.h"
+#include "src-pptx-com-addin/excel-link/excel_watch_thread.h"
 #include "src-pptx-com-addin/com/dispatch_call.h"
 #include "src-pptx-com-addin/host/env.h"
 #include "src-pptx-com-addin/host/guard.h"
@@ -177,10 +178,11 @@ void on_disconnection_body(AddinCell& cell) {
             release_notification_application();
             store_ribbon_ui(nullptr);
             cell.take();
+            excel::stop_excel_watch();
             // Every worker has been told to stop and woken above (the data
             // sheet's by its program's release, the AI clients' by their
-            // window's close): none writes into the add-in's folders once
-            // the host goes on to unload it.
+            // window's close, the Excel watch by its channel's): none writes
+            // into the add-in's folders once the host goes on to unload it.
             (void)end_worker_threads("", kDisconnectWorkersBound);
             if (clean) write_log("INFO", "disconnected");
         }
