@@ -25,6 +25,7 @@
 #include "src-pptx-com-addin/src/server/colour_popup.h"
 #include "src-pptx-com-addin/src/server/kit_menu_popup.h"
 #include "src-pptx-com-addin/src/server/kit_panel_window.h"
+#include "src-pptx-com-addin/src/account/sign_in_state.h"
 #include "src-pptx-com-addin/src/server/account_host.h"
 #include "src-pptx-com-addin/src/server/addin_cell.h"
 #include "src-pptx-com-addin/src/server/addin_objects.h"
@@ -181,8 +182,10 @@ void on_disconnection_body(AddinCell& cell) {
             excel::stop_excel_watch();
             // Every worker has been told to stop and woken above (the data
             // sheet's by its program's release, the AI clients' by their
-            // window's close, the Excel watch by its channel's): none writes
-            // into the add-in's folders once the host goes on to unload it.
+            // window's close, the Excel watch by its channel's; a sign-in
+            // waiting for the browser is stopped here): none writes into the
+            // add-in's folders once the host goes on to unload it.
+            (void)account::process_sign_in_state().end_workers(kDisconnectWorkersBound);
             (void)end_worker_threads("", kDisconnectWorkersBound);
             if (clean) write_log("INFO", "disconnected");
         }
