@@ -6,12 +6,13 @@
 #include <deque>
 #include <mutex>
 #include <system_error>
-#include <thread>
+#include <utility>
 
 #include "platform/window/message_loop.h"
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/host/guard.h"
 #include "src-pptx-com-addin/host/log.h"
+#include "src-pptx-com-addin/host/worker_threads.h"
 
 namespace kg::addin::excel {
 
@@ -30,6 +31,18 @@ public:
         }
         clock_->wake_workers();
     }
+    // Ends the thread at its next wait (disconnection).
+    void close() {
+        {
+            std::lock_guard lock(mutex_);
+            closed_ = true;
+        }
+        clock_->wake_workers();
+    }
+    bool closed() {
+        std::lock_guard lock(mutex_);
+        return closed_;
+    }
     std::optional<WatchRequest> take() {
         std::lock_guard lock(mutex_);
         if (queue_.empty()) return std::nullopt;
@@ -45,6 +58,7 @@ private:
     std::function<std::uintptr_t()> overlay_window_;
     std::mutex mutex_;
     std::deque<WatchRequest> queue_;
+    bool closed_ = false;
 };
 
 namespace {
@@ -64,10 +78,13 @@ WatchShared& watch_shared() {
     return *shared;
 }
 
-// Waits on the clock until it reads `deadline`; false when the clock closes.
-bool watch_sleep_until(const platform::Clock& clock, double deadline) {
+// Waits on the clock until it reads `deadline`; false when the clock or the
+// channel closes.
+bool watch_sleep_until(WatchChannel& channel, double deadline) {
+    const platform::Clock& clock = channel.clock();
     for (;;) {
         const std::uint64_t seen = clock.wake_count();
+        if (channel.closed()) return false;
         if (clock.now_ms() >= deadline) return true;
         if (!clock.wait_for_wake(seen, deadline)) return false;
     }
@@ -79,6 +96,7 @@ WatchWait watch_wait_for_request(WatchChannel& channel, double deadline, std::op
     const platform::Clock& clock = channel.clock();
     for (;;) {
         const std::uint64_t seen = clock.wake_count();
+        if (channel.closed()) return WatchWait::closed;
         if ((out = channel.take())) return WatchWait::request;
         if (clock.now_ms() >= deadline) return WatchWait::none;
         if (!clock.wait_for_wake(seen, deadline)) return WatchWait::closed;
@@ -116,7 +134,7 @@ void excel_watch_thread_main(const std::shared_ptr<WatchChannel>& receiver) {
     for (;;) {
         const std::uintptr_t hwnd = receiver->overlay_window();
         if (!watch_post(hwnd, 0)) {
-            if (!watch_sleep_until(clock, clock.now_ms() + kWatchThreadPeriodMs)) return;
+            if (!watch_sleep_until(*receiver, clock.now_ms() + kWatchThreadPeriodMs)) return;
             continue;
         }
         std::optional<WatchRequest> request;
@@ -134,7 +152,7 @@ void excel_watch_thread_main(const std::shared_ptr<WatchChannel>& receiver) {
             }
             (void)watch_post(receiver->overlay_window(), 1);
         });
-        if (!watch_sleep_until(clock, t0 + kWatchThreadPeriodMs)) return;
+        if (!watch_sleep_until(*receiver, t0 + kWatchThreadPeriodMs)) return;
     }
 }
 
@@ -149,11 +167,21 @@ void start_excel_watch(std::function<std::uintptr_t()> overlay_window) {
     }
     channel->clock().worker_begins();
     try {
-        std::thread(run_excel_watch_thread, channel).detach();
+        start_worker_thread(kExcelWatchThreadName, [channel] { run_excel_watch_thread(channel); });
     } catch (const std::system_error& e) {
         channel->clock().worker_ends();
         write_log("WARN", std::string("excel watch: thread not started: ") + e.what());
     }
+}
+
+void stop_excel_watch() {
+    WatchShared& shared = watch_shared();
+    std::shared_ptr<WatchChannel> channel;
+    {
+        std::lock_guard lock(shared.sender_mutex);
+        channel = std::exchange(shared.sender, nullptr);
+    }
+    if (channel) channel->close();
 }
 
 bool excel_watch_started() {

@@ -39,6 +39,10 @@ using WatchResults = std::vector<std::pair<std::string, LinkStatus>>;
 // A clock that closes (a test's) ends the thread; a later start makes a new
 // one.
 void start_excel_watch(std::function<std::uintptr_t()> overlay_window);
+// Ends the thread at its next wait and empties the sending slot (the thread
+// is one of the add-in's workers: disconnection waits for it); a later start
+// makes a new one.
+void stop_excel_watch();
 // Whether the sending slot is set.
 bool excel_watch_started();
 // Sends a request to the thread; false when there is none or it ended.

@@ -5,13 +5,13 @@
 #include <limits>
 #include <sstream>
 #include <system_error>
-#include <thread>
 
 #include "components/sheet-link/link_protocol.h"
 #include "src-pptx-com-addin/sheet-link/sheet_pipes.h"
 #include "src-pptx-com-addin/host/env.h"
 #include "src-pptx-com-addin/host/guard.h"
 #include "src-pptx-com-addin/host/log.h"
+#include "src-pptx-com-addin/host/worker_threads.h"
 
 namespace kg::addin::sheet {
 
@@ -22,6 +22,9 @@ namespace {
 
 
 std::atomic<bool> g_prewarm_running{false};
+// Set by disconnection: a start ahead of use still under way releases the
+// program it started instead of leaving it in the slot.
+std::atomic<bool> g_prewarm_cancelled{false};
 
 // The settings' program under the test mode: a full path, or none.
 std::optional<std::string> settings_data_sheet_program() {
@@ -109,9 +112,21 @@ Result<std::unique_ptr<DataSheetProcess>, std::string> start_data_sheet_process(
     auto [sender, receiver] = make_link_channel();
     process->sender = std::move(sender);
     const std::uint32_t pid = process->child->pid();
+    // Kept as the add-in's workers, so that disconnection waits for them
+    // (stop_data_sheet_on_disconnect). What a thread that does not start
+    // was to own is released with its body.
+    using Pipe = std::unique_ptr<platform::pipe::PipeServer>;
+    auto writer = std::make_shared<std::pair<LinkReceiver, Pipe>>(std::move(receiver), std::move(*to_helper));
+    auto reader = std::make_shared<std::pair<std::shared_ptr<SheetLinkState>, Pipe>>(process->link, std::move(*to_addin));
     try {
-        std::thread(sheet_pipe_writer_thread, std::move(receiver), std::move(*to_helper), pid).detach();
-        std::thread(sheet_pipe_reader_thread, process->link, std::move(*to_addin), pid).detach();
+        start_worker_thread("kg-sheet-write", [writer, pid] {
+            sheet_pipe_writer_thread(std::move(writer->first), std::move(writer->second), pid);
+        });
+        writer.reset();
+        start_worker_thread("kg-sheet-read", [reader, pid] {
+            sheet_pipe_reader_thread(std::move(reader->first), std::move(reader->second), pid);
+        });
+        reader.reset();
     } catch (const std::system_error& e) {
         // The process record's release ends the program and wakes a thread
         // that did start.
@@ -147,9 +162,12 @@ std::string& data_sheet_renderer_arg() {
 
 bool prewarm_under_way() { return g_prewarm_running.load(); }
 
+void cancel_prewarm() { g_prewarm_cancelled.store(true); }
+
 void prewarm_worker_main(std::int64_t owner, std::string renderer) {
     name_link_thread("kg-sheet-prewarm");
     (void)run_thread_body("kg-sheet-prewarm", [&] {
+        if (g_prewarm_cancelled.load()) return;
         auto started = start_data_sheet_process(owner, std::move(renderer));
         if (!started) {
             write_log("INFO", "data sheet helper not prewarmed: " + started.error());
@@ -158,7 +176,7 @@ void prewarm_worker_main(std::int64_t owner, std::string renderer) {
             {
                 DataSheetSlot& slot = data_sheet_slot();
                 PoisonGuard guard(slot.lock);
-                if (guard.poisoned() || slot.process)
+                if (guard.poisoned() || slot.process || g_prewarm_cancelled.load())
                     surplus = std::move(*started);
                 else
                     slot.process = std::move(*started);
@@ -177,12 +195,13 @@ void prewarm_data_sheet_helper() {
         if (slot.lock.poisoned || slot.process) return;
     }
     if (g_prewarm_running.exchange(true)) return;
+    g_prewarm_cancelled.store(false);
     const SheetLinkHooks hooks = sheet_link_hooks();
     const std::int64_t owner = hooks.frame_window ? std::int64_t(hooks.frame_window()) : 0;
     const std::string renderer = data_sheet_renderer_arg();
     write_log("INFO", "data sheet helper: preloading (hidden)");
     try {
-        std::thread(prewarm_worker_main, owner, renderer).detach();
+        start_worker_thread("kg-sheet-prewarm", [owner, renderer] { prewarm_worker_main(owner, renderer); });
     } catch (const std::system_error& e) {
         write_log("INFO", "data sheet helper not prewarmed: no thread (" + std::string(e.what()) + ")");
         g_prewarm_running.store(false);

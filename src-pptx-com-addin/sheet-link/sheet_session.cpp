@@ -1,14 +1,12 @@
 #include "src-pptx-com-addin/sheet-link/sheet_session.h"
 
-#include <chrono>
-#include <thread>
-
 #include "base/try.h"
 #include "src-pptx-com-addin/sheet-link/link_windows.h"
 #include "src-pptx-com-addin/sheet-link/sheet_title.h"
 #include "src-pptx-com-addin/sheet-link/window_place.h"
 #include "src-pptx-com-addin/com/dispatch_call.h"
 #include "src-pptx-com-addin/host/log.h"
+#include "src-pptx-com-addin/host/worker_threads.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
 
 namespace kg::addin::sheet {
@@ -177,25 +175,34 @@ std::optional<std::string> current_data_sheet_chart() {
     return session->chart_ref;
 }
 
+namespace {
+
+// Ends the link's threads: the start ahead of use and the pipe threads of
+// every program started, each woken by its program's release. Nothing of
+// the link writes into the add-in's folders after this.
+void end_data_sheet_threads() { (void)end_worker_threads("kg-sheet-", kDataSheetThreadsBound); }
+
+}  // namespace
+
 void stop_data_sheet_on_disconnect() {
-    // A start ahead of use still under way would fill the slot after the
-    // add-in has gone and leave its program running: it is let finish
-    // first (a start takes moments; the wait is bounded).
-    for (int i = 0; i < 500 && prewarm_under_way(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // A start ahead of use still under way releases its program rather than
+    // fill the slot after the add-in has gone; it is waited for below.
+    cancel_prewarm();
     std::unique_ptr<DataSheetProcess> process;
     {
         DataSheetSlot& slot = data_sheet_slot();
         PoisonGuard guard(slot.lock);
-        if (guard.poisoned()) return;
-        process = std::move(slot.process);
+        if (!guard.poisoned()) process = std::move(slot.process);
     }
-    if (!process) return;
-    if (process->link) {
-        const pw::Hwnd window = data_sheet_window(*process->link);
-        if (window != 0 && is_window_shown(window)) remember_data_sheet_window_place(window);
+    if (process) {
+        if (process->link) {
+            const pw::Hwnd window = data_sheet_window(*process->link);
+            if (window != 0 && is_window_shown(window)) remember_data_sheet_window_place(window);
+        }
+        (void)process->sender.send(QuitMessage{});
+        process.reset();
     }
-    (void)process->sender.send(QuitMessage{});
-    process.reset();
+    end_data_sheet_threads();
 }
 
 void switch_data_sheet_to_selection(IDispatch* app, std::optional<std::string_view> selected, bool several) {

@@ -8,6 +8,7 @@
 // state reply.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,7 +44,11 @@ Json& data_sheet_last_write();                           // this thread's; null:
 
 OpResult<Json> open_or_switch_data_sheet(IDispatch* app, std::string_view chart_ref, bool switch_to);
 std::optional<std::string> current_data_sheet_chart();
+// Ends the program and waits for the link's threads (at most
+// kDataSheetThreadsBound; one that is late is logged and left).
 void stop_data_sheet_on_disconnect();
+// A released program's threads end within moments: its pipes are broken.
+inline constexpr std::chrono::milliseconds kDataSheetThreadsBound{5000};
 void switch_data_sheet_to_selection(IDispatch* app, std::optional<std::string_view> selected, bool several);
 void refresh_data_sheet_if_showing(IDispatch* app, std::string_view chart_ref);
 bool close_data_sheet();

@@ -18,6 +18,7 @@
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/excel-link/excel_commands.h"
 #include "src-pptx-com-addin/host/thread_session.h"
+#include "src-pptx-com-addin/host/worker_threads.h"
 #include "src-pptx-com-addin/text/thread_text_state.h"
 #include "src-pptx-com-addin/excel-link/excel_side.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
@@ -418,6 +419,11 @@ TEST_F(ExcelCommands, TheWatchMessageMarksAndTheMarkerTakesTheOpenCopy) {
     unlink_chart_from_excel(app_obj.get(), ref);
     next_round();
     EXPECT_EQ(excel_watch_rounds(), rounds + 3);
+    // Stopped (the add-in disconnects), the thread ends at its next wait.
+    stop_excel_watch();
+    EXPECT_FALSE(excel_watch_started());
+    EXPECT_TRUE(end_worker_threads("kg-excel-watch", std::chrono::minutes(1)).empty());
+    EXPECT_EQ(live_worker_threads("kg-excel-watch"), 0u);
     excel_link_hooks() = {};
     win::DestroyWindow(target);
     win::set_message_clock(nullptr);

@@ -4,6 +4,7 @@
 // simulated presentation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "base/test_waits.h"
 #include "platform/window/message_box.h"
 #include "platform/window/windows.h"
+#include "src-pptx-com-addin/host/worker_threads.h"
 #include "src-pptx-com-addin/sheet-link/sheet_pipes.h"
 #include "src-pptx-com-addin/sheet-link/sheet_session.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
@@ -320,6 +322,30 @@ TEST_F(SheetLink, ABrokenPipeEndsTheProgramAndTheNextOpenStartsAnother) {
     EXPECT_EQ(data_sheet_renderer_arg(), "opengl");
     ASSERT_TRUE(link_reaches([](SheetLinkState& l) { return l.showing.has_value(); })) << ::testing::PrintToString(log_lines());
     EXPECT_EQ(current_data_sheet_chart(), chart_ref());
+}
+
+// Disconnection returns once the link's threads have ended: the reader's
+// last line is written before, never into a folder the host removed after.
+// A start ahead of use still under way releases its program rather than
+// leave it in the slot.
+TEST_F(SheetLink, DisconnectionReturnsOnceTheLinksThreadsHaveEnded) {
+    add_chart(slide1, "c1");
+    ASSERT_TRUE(open_or_switch_data_sheet(app_obj.get(), chart_ref(), false));
+    ASSERT_TRUE(link_reaches([](SheetLinkState& l) { return l.showing.has_value(); }));
+    stop_data_sheet_on_disconnect();
+    EXPECT_EQ(pipe_threads().load(), 0);
+    EXPECT_EQ(live_worker_threads("kg-sheet-"), 0u);
+    const auto lines = log_lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("its pipe closed") != std::string::npos; }))
+        << ::testing::PrintToString(lines);
+
+    prewarm_data_sheet_helper();
+    stop_data_sheet_on_disconnect();
+    EXPECT_FALSE(prewarm_under_way());
+    EXPECT_FALSE(data_sheet_slot().process);
+    EXPECT_EQ(pipe_threads().load(), 0);
+    EXPECT_EQ(live_worker_threads(), 0u);
 }
 
 TEST_F(SheetLink, AnEditOfAChartLinkedToExcelIsRefusedAndTheSheetShowsTheChartAgain) {

@@ -57,6 +57,25 @@ void SignInState::wait_for_workers() {
     for (auto& thread : ended) thread.join();
 }
 
+bool SignInState::end_workers(std::chrono::milliseconds bound) {
+    {
+        std::lock_guard lock(state_lock_);
+        attempt_->cancelled = true;
+    }
+    std::vector<std::thread> ended;
+    {
+        std::unique_lock lock(workers_lock_);
+        if (!workers_done_.wait_for(lock, bound, [this] { return workers_ == 0; })) {
+            write_log("WARN", "sign-in: " + std::to_string(workers_) + " worker thread(s) did not end within " +
+                                  std::to_string(bound.count()) + " ms of the stop; left running");
+            return false;
+        }
+        ended.swap(unjoined_);
+    }
+    for (auto& thread : ended) thread.join();
+    return true;
+}
+
 // A named worker whose body runs under a catch-all. Its thread is joined
 // by the next wait, or by the next start once no body runs (the threads of
 // bodies that have all ended join at once).

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -79,6 +80,10 @@ public:
 
     // Blocks until no worker runs (tests, shutdown).
     void wait_for_workers();
+    // Disconnection: a sign-in waiting for the browser stops at its next
+    // round and the workers are waited for, at most `bound`. False when one
+    // still runs then: it is logged and left (the destructor joins it).
+    bool end_workers(std::chrono::milliseconds bound);
 
 private:
     void notify();

@@ -10,7 +10,6 @@
 #include <memory>
 #include <mutex>
 #include <numbers>
-#include <thread>
 
 #include "base/utf8.h"
 #include "platform/window/clipboard.h"
@@ -20,6 +19,7 @@
 #include "src-pptx-com-addin/host/guard.h"
 #include "src-pptx-com-addin/host/host_clock.h"
 #include "src-pptx-com-addin/host/log.h"
+#include "src-pptx-com-addin/host/worker_threads.h"
 #include "src-pptx-com-addin/src/overlay/kit_accessibility.h"
 #include "src-pptx-com-addin/src/overlay/view_geometry.h"
 #include "src-pptx-com-addin/src/server/module_path.h"
@@ -131,7 +131,7 @@ void start_connect_ai_worker(pw::Hwnd hwnd, ConnectAiAction action, std::uint8_t
     const platform::Clock& clock = pw::message_clock();
     clock.worker_begins();
     try {
-        std::thread([hwnd, action, provider, run, &clock] {
+        start_worker_thread("kg-connect-ai", [hwnd, action, provider, run, &clock] {
             auto result = std::make_unique<ConnectAiResult>();
             // A failed action answers the window with an empty result.
             if (!run_thread_body("kg-connect-ai", [&] { if (run) *result = run(action, provider); }))
@@ -146,7 +146,7 @@ void start_connect_ai_worker(pw::Hwnd hwnd, ConnectAiAction action, std::uint8_t
             }
             if (!posted) delete raw;  // the window is gone or going
             clock.worker_ends();
-        }).detach();
+        });
     } catch (const std::exception& e) {
         clock.worker_ends();
         write_log("WARN", std::string("connect AI agents: no worker thread (") + e.what() + ")");

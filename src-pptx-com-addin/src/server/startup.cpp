@@ -9,6 +9,7 @@
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/excel-link/excel_commands.h"
 #include "src-pptx-com-addin/excel-link/excel_marks.h"
+#include "src-pptx-com-addin/excel-link/excel_watch_thread.h"
 #include "src-pptx-com-addin/com/dispatch_call.h"
 #include "src-pptx-com-addin/host/env.h"
 #include "src-pptx-com-addin/host/guard.h"
@@ -16,6 +17,7 @@
 #include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/host/thread_session.h"
 #include "src-pptx-com-addin/host/timed_step.h"
+#include "src-pptx-com-addin/host/worker_threads.h"
 #include "src-pptx-com-addin/src/overlay/chart_menu.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/state_snapshot.h"
@@ -23,6 +25,7 @@
 #include "src-pptx-com-addin/src/server/colour_popup.h"
 #include "src-pptx-com-addin/src/server/kit_menu_popup.h"
 #include "src-pptx-com-addin/src/server/kit_panel_window.h"
+#include "src-pptx-com-addin/src/account/sign_in_state.h"
 #include "src-pptx-com-addin/src/server/account_host.h"
 #include "src-pptx-com-addin/src/server/addin_cell.h"
 #include "src-pptx-com-addin/src/server/addin_objects.h"
@@ -54,6 +57,9 @@ struct PendingStartup {
 };
 
 PendingStartup& pending() { return this_thread_part<PendingStartup>(); }
+
+// How long disconnection waits for the workers it stopped.
+constexpr std::chrono::milliseconds kDisconnectWorkersBound{5000};
 
 std::optional<std::filesystem::path> marker_path() {
     auto home = home_folder();
@@ -156,6 +162,7 @@ void on_disconnection_body(AddinCell& cell) {
     // ribbon object and the Application in the cell.
     struct GiveBack {
         AddinCell& cell;
+        bool clean = false;  // the body's steps all ran
         ~GiveBack() {
             PendingStartup& p = pending();
             if (p.deferred) window::KillTimer(p.deferred);
@@ -172,12 +179,21 @@ void on_disconnection_body(AddinCell& cell) {
             release_notification_application();
             store_ribbon_ui(nullptr);
             cell.take();
+            excel::stop_excel_watch();
+            // Every worker has been told to stop and woken above (the data
+            // sheet's by its program's release, the AI clients' by their
+            // window's close, the Excel watch by its channel's; a sign-in
+            // waiting for the browser is stopped here): none writes into the
+            // add-in's folders once the host goes on to unload it.
+            (void)account::process_sign_in_state().end_workers(kDisconnectWorkersBound);
+            (void)end_worker_threads("", kDisconnectWorkersBound);
+            if (clean) write_log("INFO", "disconnected");
         }
     } give_back{cell};
     fail_step_when_asked("OnDisconnection");
     join_ui_font_warmup();
     remove_running_marker();
-    write_log("INFO", "disconnected");
+    give_back.clean = true;
 }
 
 void xl_on_connection_body(AddinCell& cell, com::IDispatch* application) {

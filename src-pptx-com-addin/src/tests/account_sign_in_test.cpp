@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/test_waits.h"
 #include "platform/credentials/credential_store.h"
 #include "src-pptx-com-addin/src/account/sign_in_state.h"
 #include "src-pptx-com-addin/src/account/sign_in_ui.h"
@@ -215,6 +216,21 @@ TEST_F(SignInFlow, CancelDropsTheAttemptsOutcome) {
     EXPECT_TRUE(state->is_signed_in());
     EXPECT_EQ(posts, before + 1);
     EXPECT_EQ(service->requests().size(), requests);
+}
+
+// Disconnection stops a sign-in that waits for the browser (one that would
+// poll for a long while yet) and waits for its worker.
+TEST_F(SignInFlow, EndingTheWorkersStopsASignInWaitingForTheBrowser) {
+    service->expires_in = 2'000'000;
+    service->pending_rounds = 1'000'000'000;
+    auto state = make_state();
+    std::atomic<bool> polling{false};
+    on_sleep = [&] { polling = true; };
+    state->start_sign_in(false);
+    ASSERT_TRUE(test_waits::eventually([&] { return polling.load(); }));
+    EXPECT_TRUE(state->end_workers(std::chrono::minutes(1)));
+    EXPECT_EQ(service->request_lines().back(), "POST /api/pptx/auth/cancel");
+    EXPECT_EQ(state->signed_in_account().status, SignInStatus::signed_out);
 }
 
 TEST_F(SignInFlow, AFailingWorkerIsLoggedAsItsThreadsPanic) {

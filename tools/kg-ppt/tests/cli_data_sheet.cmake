@@ -150,3 +150,27 @@ file(WRITE button.jsonl "{\"action\": \"select\", \"shapes\": [\"Korvagraph char
 run_data_sheet_script(two.pptx button.jsonl two_button.pptx)
 line_is(2 "data sheet: open of ${_ref1} sent")
 line_is(3 "\"showing\":\"${_ref1}\"")
+
+# Disconnection ends the program and waits for its pipe threads: the
+# reader's last line is in the log before "disconnected", the log's last
+# line; a home folder kg-ppt made for the run is gone once it has exited
+# (nothing wrote into it after it was removed).
+file(REMOVE_RECURSE own_home own_tmp)
+file(MAKE_DIRECTORY own_tmp)
+file(WRITE close.jsonl "{\"action\": \"call\", \"method\": \"OpenDataSheet\", \"request\": {\"chart_ref\": \"${_ref}\"}}
+{\"action\": \"call\", \"method\": \"CloseDataSheet\"}
+")
+run_data_sheet_script(ds.pptx close.jsonl ds_closed.pptx ENV KORVAGRAPH_EVAL=1
+                      KORVAGRAPH_HOME=${CMAKE_CURRENT_BINARY_DIR}/own_home)
+file(STRINGS own_home/logs/pptx-com-addin.log _log)
+list(GET _log -1 _last)
+list(FILTER _log INCLUDE REGEX "its pipe closed \\(the helper ended\\)")
+if(NOT _last MATCHES " disconnected$" OR NOT _log)
+  file(READ own_home/logs/pptx-com-addin.log _whole)
+  message(FATAL_ERROR "the log does not end with the pipe closed, then disconnected:\n${_whole}")
+endif()
+run_data_sheet_script(ds.pptx close.jsonl ds_closed.pptx ENV TMPDIR=${CMAKE_CURRENT_BINARY_DIR}/own_tmp)
+file(GLOB _left own_tmp/*)
+if(_left)
+  message(FATAL_ERROR "left in the temporary folder after the run: ${_left}")
+endif()
