@@ -21,6 +21,11 @@ def load_script(name):
     return module
 
 
+# The watcher of this script's offices, and the process and pipe helpers
+# it shares with it.
+_office_watch = load_script("calc_office_watch")
+
+
 def prop(name, value):
     p = PropertyValue()
     p.Name = name
@@ -108,7 +113,7 @@ def _start_watch():
         return
     reading, _watch = os.pipe()
     watcher = subprocess.Popen(
-        ["/usr/bin/python3", os.path.join(os.path.dirname(os.path.abspath(__file__)), "calc_office_watch.py")],
+        ["/usr/bin/python3", _office_watch.__file__],
         stdin=reading, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(reading)
     # The watcher has left this process's tree once its first process ends.
@@ -191,20 +196,8 @@ def _start_office(port, wait_seconds):
 
 def _group_processes(office):
     """The live processes of the office's group (the launcher and
-    soffice.bin): its own session, so the group's id is the launcher's. A
-    zombie (a killed launcher not yet waited for) is gone already."""
-    import os
-    found = []
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open("/proc/%s/stat" % entry) as f:
-                    fields = f.read().rsplit(")", 1)[1].split()
-            except (OSError, IndexError):
-                continue
-            if len(fields) > 2 and fields[2] == str(office.pid) and fields[0] not in ("Z", "X"):
-                found.append(int(entry))
-    return found
+    soffice.bin): its own session, so the group's id is the launcher's."""
+    return _office_watch.group_processes(office.pid)
 
 
 def _listening_pipes(office):
@@ -242,21 +235,14 @@ def _listening_pipes(office):
 def _forget_office(office):
     """Takes away what an ended office leaves: its profile (with its
     temporary folder) and the files of its pipes."""
-    import os
     import shutil
-    import stat
     # A process killed a moment ago may still be going; it writes nothing
     # more, but its folder goes once it is gone.
     deadline = time.monotonic() + 30
     while _group_processes(office) and time.monotonic() < deadline:
         time.sleep(0.1)
     shutil.rmtree(office.kg_profile, ignore_errors=True)
-    for path in office.kg_sockets:
-        try:
-            if stat.S_ISSOCK(os.lstat(path).st_mode):
-                os.unlink(path)
-        except OSError:
-            pass
+    _office_watch.remove_sockets(office.kg_sockets)
     if office in _running:
         _running.remove(office)
     _tell_watch("ended %d" % office.pid)

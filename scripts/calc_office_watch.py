@@ -26,9 +26,10 @@ import sys
 import time
 
 
-def _members(group, profile):
-    """The live processes of the office's group that are the office's own
-    (their command line names its profile): a group id the system has since
+def group_processes(group, naming=None):
+    """The live processes of the process group `group` (a zombie, a killed
+    process not yet waited for, is gone already); with `naming`, only those
+    whose command line holds it, so that a group id the system has since
     given to another process is left alone."""
     found = []
     for entry in os.listdir("/proc"):
@@ -37,21 +38,33 @@ def _members(group, profile):
         try:
             with open("/proc/%s/stat" % entry) as f:
                 fields = f.read().rsplit(")", 1)[1].split()
-            with open("/proc/%s/cmdline" % entry, "rb") as f:
-                command = f.read()
+            if naming is not None:
+                with open("/proc/%s/cmdline" % entry, "rb") as f:
+                    if naming.encode() not in f.read():
+                        continue
         except (OSError, IndexError):
             continue
-        if len(fields) > 2 and fields[2] == str(group) and fields[0] not in ("Z", "X") and \
-                profile.encode() in command:
+        if len(fields) > 2 and fields[2] == str(group) and fields[0] not in ("Z", "X"):
             found.append(int(entry))
     return found
+
+
+def remove_sockets(paths):
+    """Removes the files of an ended office's pipes (what is still a socket
+    there)."""
+    for path in paths:
+        try:
+            if stat.S_ISSOCK(os.lstat(path).st_mode):
+                os.unlink(path)
+        except OSError:
+            pass
 
 
 def _take_away(offices, folders):
     for group, office in offices.items():
         deadline = time.monotonic() + 30
         while True:
-            members = _members(group, office["profile"])
+            members = group_processes(group, office["profile"])
             if not members or time.monotonic() > deadline:
                 break
             for pid in members:
@@ -61,12 +74,7 @@ def _take_away(offices, folders):
                     pass
             time.sleep(0.1)
         shutil.rmtree(office["profile"], ignore_errors=True)
-        for path in office["sockets"]:
-            try:
-                if stat.S_ISSOCK(os.lstat(path).st_mode):
-                    os.unlink(path)
-            except OSError:
-                pass
+        remove_sockets(office["sockets"])
     for folder in folders:
         shutil.rmtree(folder, ignore_errors=True)
 

@@ -11,6 +11,8 @@ import tempfile
 import time
 
 SCRIPTS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, SCRIPTS)
+from calc_office_watch import group_processes  # noqa: E402
 
 # Starts an office, says what it started, and waits to be killed.
 HELPER = """
@@ -21,26 +23,6 @@ office, ctx = calc_bridge.connect()
 print(office.pid, office.kg_profile, " ".join(sorted(office.kg_sockets)), flush=True)
 sys.stdin.read()
 """
-
-
-def states():
-    """(pid, state, process group) of every process."""
-    found = []
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open("/proc/%s/stat" % entry) as f:
-                    fields = f.read().rsplit(")", 1)[1].split()
-            except (OSError, IndexError):
-                continue
-            found.append((int(entry), fields[0], int(fields[2])))
-    return found
-
-
-def group_runs(group):
-    """A process of the group runs (a zombie waiting for its parent has
-    ended)."""
-    return any(g == group and state not in ("Z", "X") for _, state, g in states())
 
 
 def eventually(condition, what, limit=120):
@@ -61,12 +43,12 @@ def main():
         helper.kill()
         sys.exit("the helper started no office (exit %s)" % helper.wait())
     office, profile, sockets = int(fields[0]), fields[1], fields[2:]
-    if not profile.startswith(run) or not sockets or not group_runs(office):
+    if not profile.startswith(run) or not sockets or not group_processes(office):
         sys.exit("unexpected office %d, profile %s, pipes %s" % (office, profile, sockets))
     helper.send_signal(signal.SIGKILL)
     helper.wait()
     # The launcher leads the group; soffice.bin, its child, is in it too.
-    eventually(lambda: not group_runs(office), "a process of the office's group %d" % office)
+    eventually(lambda: not group_processes(office), "a process of the office's group %d" % office)
     eventually(lambda: not os.path.exists(run), "the run's folder " + run)
     for path in sockets:
         eventually(lambda: not (os.path.lexists(path) and stat.S_ISSOCK(os.lstat(path).st_mode)),
