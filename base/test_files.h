@@ -55,10 +55,14 @@ inline std::string own_temp_name(std::string_view name) {
 // has: "<prefix>-XXXXXX") and taken away with everything in it when the
 // holder goes, whether the test passed, failed an assertion or threw. A
 // folder that cannot be made throws, which fails the test that wanted it.
+// A test that needs another place (one other users may enter, where the
+// temporary folder is private) names the folder to make it in.
 class TempFolder {
 public:
-    explicit TempFolder(std::string_view prefix = "kg-test") {
-        std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    explicit TempFolder(std::string_view prefix = "kg-test")
+        : TempFolder(std::filesystem::temp_directory_path(), prefix) {}
+    TempFolder(const std::filesystem::path& within, std::string_view prefix) {
+        std::string pattern = (within / (std::string(prefix) + "-XXXXXX")).string();
         if (::mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("cannot make a temporary folder " + pattern);
         path_ = pattern;

@@ -103,7 +103,10 @@ endfunction()
 # into <var> when asked for. The program's temporary folder ($TMPDIR, where
 # the bridge makes its office's profile) is a new one of this run, taken away
 # when the run ends: a program killed at its time limit cannot end its office
-# and remove the profile itself.
+# and remove the profile itself. Nor can this function when a CTest time-out
+# kills it with the whole process tree: the bridge's watcher
+# (scripts/calc_office_watch.py), which lives outside the tree, then ends the
+# office and takes the folder away (KG_CALC_RUN_FOLDER names it).
 function(calc_script script)
   cmake_parse_arguments(PARSE_ARGV 1 _cs "" "FAILURE;TIMEOUT;OUTPUT_VARIABLE" "ARGS;OUTPUTS")
   if(NOT _cs_TIMEOUT)
@@ -114,7 +117,7 @@ function(calc_script script)
   endif()
   get_filename_component(_scripts "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../scripts" ABSOLUTE)
   _kg_office_folder(_temp kg-calc-run)
-  execute_process(COMMAND /usr/bin/env "TMPDIR=${_temp}" /usr/bin/python3 "${_scripts}/${script}" ${_cs_ARGS}
+  execute_process(COMMAND /usr/bin/env "TMPDIR=${_temp}" "KG_CALC_RUN_FOLDER=${_temp}" /usr/bin/python3 "${_scripts}/${script}" ${_cs_ARGS}
                   RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err TIMEOUT ${_cs_TIMEOUT})
   file(REMOVE_RECURSE "${_temp}")
   _kg_missing_files(_missing ${_cs_OUTPUTS})

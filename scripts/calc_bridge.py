@@ -21,6 +21,11 @@ def load_script(name):
     return module
 
 
+# The watcher of this script's offices, and the process and pipe helpers
+# it shares with it.
+_office_watch = load_script("calc_office_watch")
+
+
 def prop(name, value):
     p = PropertyValue()
     p.Name = name
@@ -90,8 +95,54 @@ class _EndedEarly(Exception):
 
 # The offices this script started and has not yet ended: the script's end
 # ends them and takes their folders away, however it ends (a return, an
-# exception, sys.exit), but for os._exit and a signal that kills it.
+# exception, sys.exit); for os._exit and a signal that kills it (a time-out
+# kills the whole process tree), calc_office_watch.py does.
 _running = []
+
+# The pipe to this script's watcher (calc_office_watch.py), once started.
+_watch = None
+
+
+def _start_watch():
+    """Starts the watcher, once: before the first office, so that no office
+    runs unwatched."""
+    global _watch
+    import atexit
+    import os
+    if _watch is not None:
+        return
+    reading, _watch = os.pipe()
+    watcher = subprocess.Popen(
+        ["/usr/bin/python3", _office_watch.__file__],
+        stdin=reading, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(reading)
+    # The watcher has left this process's tree once its first process ends.
+    watcher.wait()
+    # Registered before any office's end, so it runs after them.
+    atexit.register(_tell_watch, "done")
+    run_folder = os.environ.get("KG_CALC_RUN_FOLDER")
+    if run_folder:
+        _tell_watch("folder " + run_folder)
+
+
+def _tell_watch(line):
+    """One line to the watcher. One that is gone is not fatal: the script
+    still cleans up after itself when it ends normally."""
+    import os
+    if _watch is None:
+        return
+    try:
+        os.write(_watch, (line + "\n").encode())
+    except OSError:
+        pass
+
+
+def _note_sockets(office):
+    """The pipes the office listens on now, noted for this script and its
+    watcher."""
+    for path in _listening_pipes(office) - office.kg_sockets:
+        office.kg_sockets.add(path)
+        _tell_watch("socket %d %s" % (office.pid, path))
 
 
 def _start_office(port, wait_seconds):
@@ -109,12 +160,17 @@ def _start_office(port, wait_seconds):
         where = "socket,host=127.0.0.1,port=%d" % port
     # A group of its own: the launcher starts soffice.bin as its child, and
     # ending the launcher alone can leave the office holding our pipes.
+    _start_watch()
     office = subprocess.Popen([
         "soffice", "--headless", "--invisible", "--norestore", "--nologo",
         "-env:UserInstallation=file://" + profile,
         "--accept=%s;urp;" % where], start_new_session=True, env=dict(os.environ, TMPDIR=office_temp))
     office.kg_profile = profile
     office.kg_sockets = set()
+    _tell_watch("office %d %s" % (office.pid, profile))
+    if port is None:
+        # The file of the pipe asked for, before the office has made it.
+        _tell_watch("socket %d /tmp/OSL_PIPE_%d_%s" % (office.pid, os.getuid(), where.split("=", 1)[1]))
     if not _running:
         atexit.register(_end_running_offices)
     _running.append(office)
@@ -124,10 +180,10 @@ def _start_office(port, wait_seconds):
     while time.monotonic() < deadline:
         # The pipes the office listens on, noted while it runs: an office
         # that ends by a signal leaves their files behind.
-        office.kg_sockets |= _listening_pipes(office)
+        _note_sockets(office)
         try:
             ctx = resolver.resolve("uno:%s;urp;StarOffice.ComponentContext" % where)
-            office.kg_sockets |= _listening_pipes(office)
+            _note_sockets(office)
             return office, ctx
         except Exception:
             if office.poll() is not None:
@@ -140,20 +196,8 @@ def _start_office(port, wait_seconds):
 
 def _group_processes(office):
     """The live processes of the office's group (the launcher and
-    soffice.bin): its own session, so the group's id is the launcher's. A
-    zombie (a killed launcher not yet waited for) is gone already."""
-    import os
-    found = []
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open("/proc/%s/stat" % entry) as f:
-                    fields = f.read().rsplit(")", 1)[1].split()
-            except (OSError, IndexError):
-                continue
-            if len(fields) > 2 and fields[2] == str(office.pid) and fields[0] not in ("Z", "X"):
-                found.append(int(entry))
-    return found
+    soffice.bin): its own session, so the group's id is the launcher's."""
+    return _office_watch.group_processes(office.pid)
 
 
 def _listening_pipes(office):
@@ -191,23 +235,17 @@ def _listening_pipes(office):
 def _forget_office(office):
     """Takes away what an ended office leaves: its profile (with its
     temporary folder) and the files of its pipes."""
-    import os
     import shutil
-    import stat
     # A process killed a moment ago may still be going; it writes nothing
     # more, but its folder goes once it is gone.
     deadline = time.monotonic() + 30
     while _group_processes(office) and time.monotonic() < deadline:
         time.sleep(0.1)
     shutil.rmtree(office.kg_profile, ignore_errors=True)
-    for path in office.kg_sockets:
-        try:
-            if stat.S_ISSOCK(os.lstat(path).st_mode):
-                os.unlink(path)
-        except OSError:
-            pass
+    _office_watch.remove_sockets(office.kg_sockets)
     if office in _running:
         _running.remove(office)
+    _tell_watch("ended %d" % office.pid)
 
 
 def _end_running_offices():
@@ -311,7 +349,7 @@ def _end_group(office, grace_seconds=30):
 def end_office(office):
     """Ends an office `connect` started and takes away its private profile,
     its temporary files and its pipes' files."""
-    office.kg_sockets |= _listening_pipes(office)
+    _note_sockets(office)
     _end_group(office)
     _forget_office(office)
 
@@ -322,7 +360,7 @@ def kill_office(office):
     from another thread than the one that waits on the office."""
     import os
     import signal
-    office.kg_sockets |= _listening_pipes(office)
+    _note_sockets(office)
     for pid in _group_processes(office) + [office.pid]:
         try:
             os.kill(pid, signal.SIGKILL)

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "base/file_replace.h"
@@ -22,10 +23,13 @@ namespace {
 namespace fs = std::filesystem;
 
 struct SaveDir {
-    const kg::test_files::TempFolder path{"kg-file-replace"};
+    const kg::test_files::TempFolder path;
     // A folder others may enter, as a user's folder is: the saves run as
-    // another user reach what it holds.
-    SaveDir() { fs::permissions(path.path(), fs::perms(0755)); }
+    // another user reach what it holds when the folder it is made in lets
+    // them in (see place_other_users_reach).
+    explicit SaveDir(const fs::path& within = fs::temp_directory_path()) : path(within, "kg-file-replace") {
+        fs::permissions(path.path(), fs::perms(0755));
+    }
     std::string at(const char* name) const { return (path / name).string(); }
     // Everything in the folder but the names given: a leftover temporary file
     // shows here.
@@ -80,6 +84,29 @@ std::string save_as_other_user(const std::function<Result<void>()>& save) {
     return answer;
 }
 
+// Where a save run as another user can reach its folder: the temporary
+// folder, or its parent where the temporary folder is private (a TMPDIR of
+// mode 0700, which the other user may not enter; it is never opened up).
+// Empty where neither lets that user in or this one write.
+std::optional<fs::path> place_other_users_reach() {
+    std::error_code ec;
+    const fs::path temp = fs::canonical(fs::temp_directory_path(ec), ec);
+    if (ec) return std::nullopt;
+    for (const fs::path& place : {temp, temp.parent_path()}) {
+        const bool enters = save_as_other_user([&]() -> Result<void> {
+            if (::access(place.c_str(), X_OK) == 0) return {};
+            return Error{"denied", "denied"};
+        }) == "ok";
+        if (enters && ::access(place.c_str(), W_OK | X_OK) == 0) return place;
+    }
+    return std::nullopt;
+}
+
+std::string no_place_message() {
+    return "needs a folder another user may enter: neither the temporary folder '" +
+           fs::temp_directory_path().string() + "' nor its parent lets that user in and this one write there";
+}
+
 // A read-only file in a writable folder is refused, whoever saves (the
 // administrator included), and keeps its bytes, mode and owner.
 TEST(FileReplace, RefusesAReadOnlyTarget) {
@@ -102,7 +129,9 @@ TEST(FileReplace, RefusesAReadOnlyTarget) {
 // A save into a folder the user may not write names the user's file in its
 // message, not the hidden temporary file it could not make.
 TEST(FileReplace, AReadOnlyFolderIsReportedWithTheUsersFile) {
-    SaveDir dir;
+    const std::optional<fs::path> place = place_other_users_reach();
+    if (!place) GTEST_SKIP() << no_place_message();
+    SaveDir dir(*place);
     fs::create_directory(dir.path / "locked");
     const std::string book = dir.at("locked/book.json");
     put(book, "old");
@@ -122,7 +151,9 @@ TEST(FileReplace, AReadOnlyFolderIsReportedWithTheUsersFile) {
 // file of the saving user. Needs a second user, so only as root.
 TEST(FileReplace, AnotherUsersWritableFileKeepsItsOwner) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs a file of another user";
-    SaveDir dir;
+    const std::optional<fs::path> place = place_other_users_reach();
+    if (!place) GTEST_SKIP() << no_place_message();
+    SaveDir dir(*place);
     const std::string book = dir.at("shared.json");
     put(book, "old contents, longer than the new");
     ASSERT_EQ(::chmod(book.c_str(), 0666), 0);
@@ -147,7 +178,9 @@ TEST(FileReplace, AnotherUsersWritableFileKeepsItsOwner) {
 // the file is touched.
 TEST(FileReplace, AnotherUsersFileSurvivesAFullDisk) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs a file of another user";
-    SaveDir dir;
+    const std::optional<fs::path> place = place_other_users_reach();
+    if (!place) GTEST_SKIP() << no_place_message();
+    SaveDir dir(*place);
     ASSERT_EQ(::chmod(dir.path.path().c_str(), 0777), 0);
     const std::string book = dir.at("shared.xlsx");
     put(book, "PK old workbook");
@@ -168,7 +201,9 @@ TEST(FileReplace, AnotherUsersFileSurvivesAFullDisk) {
 // the saving user's own file (the kernel would not follow it either).
 TEST(FileReplace, ALinkPlantedInASharedFolderIsRefused) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs links of two users";
-    SaveDir dir;
+    const std::optional<fs::path> place = place_other_users_reach();
+    if (!place) GTEST_SKIP() << no_place_message();
+    SaveDir dir(*place);
     fs::create_directory(dir.path / "home");
     const std::string precious = dir.at("home/precious.xlsx");
     put(precious, "the victim's workbook");

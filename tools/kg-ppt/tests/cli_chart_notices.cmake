@@ -89,6 +89,7 @@ endif()
 expect_run(ARGS new deck.pptx --slides 2 EXIT 0)
 expect_run(ARGS insert deck.pptx --slide 1 --type stackedBar --at 100,50,400,225 EXIT 0)
 include(${CMAKE_CURRENT_LIST_DIR}/shared_id_copies.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/titled_chart_deck.cmake)
 set(_refused [=[
 {"action": "fault", "member": "Delete", "description": "the shape is locked", "times": 1}
 {"action": "key", "key": "Delete"}
@@ -109,17 +110,9 @@ expect_notices(renamed_replies "11|LOCKED|LOCKED" "13|LOCKED|LOCKED" "16|NULL|NU
 # The title edited in place, its first three characters made bold with
 # the host's Ctrl+B: leaving the text keeps one format (the drawn one) and
 # tells why on the chart's pill from then (Escape) for 6 seconds.
-expect_run(ARGS chart-deck charts.pptx EXIT 0)
-execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
-string(JSON _ref GET "${_charts}" charts 0 chart_ref)
-expect_run(ARGS set charts.pptx ${_ref} title.visible=true EXIT 0)
-run_script(in_part charts.pptx [=[
-{"action": "slide", "index": 1}
-{"action": "select", "shapes": ["Korvagraph chart"]}
-{"action": "wait", "ms": 50}
-{"action": "click", "x": 220, "y": 111}
-{"action": "double_click", "x": 220, "y": 111}
-{"action": "wait", "ms": 400}
+write_titled_chart_deck()
+title_edit_opening(_in_part)
+string(APPEND _in_part [=[
 {"action": "key", "key": "Home"}
 {"action": "key", "key": "Right", "shift": true}
 {"action": "key", "key": "Right", "shift": true}
@@ -129,6 +122,7 @@ run_script(in_part charts.pptx [=[
 {"action": "wait", "ms": 5900, "state": true}
 {"action": "wait", "ms": 100, "state": true}
 ]=])
+run_script(in_part charts.pptx "${_in_part}")
 list(GET in_part_replies 12 _left)
 if(NOT _left MATCHES "formatted in part, not kept: title \\(bold\\)")
   message(FATAL_ERROR "leaving the text did not find the bold part:\n${_left}")

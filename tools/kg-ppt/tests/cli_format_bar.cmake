@@ -7,20 +7,11 @@
 # inline. A press on the bar keeps the edit going. Ctrl+A selects the
 # title's text before typing replaces it. The edited box glows in the
 # accent colour.
-expect_run(ARGS chart-deck charts.pptx EXIT 0)
-execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
-string(JSON _ref GET "${_charts}" charts 0 chart_ref)
-expect_run(ARGS set charts.pptx ${_ref} title.visible=true EXIT 0)
+include(${CMAKE_CURRENT_LIST_DIR}/titled_chart_deck.cmake)
+write_titled_chart_deck()
 
 # The title's edit opened by a double-click on it.
-set(_edit_title [=[
-{"action": "slide", "index": 1}
-{"action": "select", "shapes": ["Korvagraph chart"]}
-{"action": "wait", "ms": 50}
-{"action": "click", "x": 220, "y": 111}
-{"action": "double_click", "x": 220, "y": 111, "state": true}
-{"action": "wait", "ms": 400}
-]=])
+title_edit_opening(_edit_title double_click)
 file(WRITE bar.jsonl "${_edit_title}" [=[
 {"action": "format_bar", "button": "Bold"}
 {"action": "format_bar", "button": "Colour(12582912)"}

@@ -10,21 +10,14 @@
 # cannot be deleted) it leaves the chart alone. Selecting another shape
 # with nothing typed ends the edit unchanged. The overlay-state
 # snapshot answers each step.
-expect_run(ARGS chart-deck charts.pptx EXIT 0)
-execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
-string(JSON _ref GET "${_charts}" charts 0 chart_ref)
-expect_run(ARGS set charts.pptx ${_ref} title.visible=true EXIT 0)
+include(${CMAKE_CURRENT_LIST_DIR}/titled_chart_deck.cmake)
+write_titled_chart_deck()
 
 # The title lies at 180, 100.5 pt (124.7 x 21 pt); with its second line
 # the chart is laid out anew, a total label of the first column then at
 # 247, 153 pt (11 x 10.5 pt).
-file(WRITE edit.jsonl [=[
-{"action": "slide", "index": 1}
-{"action": "select", "shapes": ["Korvagraph chart"]}
-{"action": "wait", "ms": 50}
-{"action": "click", "x": 220, "y": 111, "state": true}
-{"action": "double_click", "x": 220, "y": 111, "state": true}
-{"action": "wait", "ms": 400, "state": true}
+title_edit_opening(_opening click double_click wait)
+file(WRITE edit.jsonl "${_opening}" [=[
 {"action": "click", "x": 200, "y": 111, "state": true}
 {"action": "key", "key": "A", "ctrl": true, "state": true}
 {"action": "type", "text": "Revenue 2026", "state": true}
@@ -183,13 +176,8 @@ endif()
 # A title typed wider than the chart wraps titles (594 pt with the frame's
 # margins) stops growing at that width and wraps, its height following its
 # lines; a short one only grows.
-file(WRITE wrap.jsonl [=[
-{"action": "slide", "index": 1}
-{"action": "select", "shapes": ["Korvagraph chart"]}
-{"action": "wait", "ms": 50}
-{"action": "click", "x": 220, "y": 111}
-{"action": "double_click", "x": 220, "y": 111}
-{"action": "wait", "ms": 400}
+title_edit_opening(_opening)
+file(WRITE wrap.jsonl "${_opening}" [=[
 {"action": "type", "text": "A somewhat longer title"}
 {"action": "wait", "ms": 250, "state": true}
 {"action": "type", "text": " that runs past the width the chart gives its title, on and on, until one line cannot hold it"}

@@ -5,6 +5,7 @@
 # text already holds a break keeps it through another edit; a title that
 # wraps at the chart's width while it is typed stores no break either.
 include(${CMAKE_CURRENT_LIST_DIR}/text_box_deck.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/titled_chart_deck.cmake)
 write_text_box_deck()
 
 # Runs a script of typing into the text box at (439.9, 100.7) pt on deck.pptx
@@ -66,10 +67,7 @@ endif()
 
 # The title (at 180, 100.5 pt) grows past the chart's wrap width while it
 # is typed and wraps there; it is stored as one line.
-expect_run(ARGS chart-deck charts.pptx EXIT 0)
-execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
-string(JSON _ref GET "${_charts}" charts 0 chart_ref)
-expect_run(ARGS set charts.pptx ${_ref} title.visible=true EXIT 0)
+write_titled_chart_deck()
 set(_long "Revenue by region and product line for the whole of the year, with the forecast for next year beside it, and the costs of each region set against its sales")
 file(WRITE title.jsonl "{\"action\": \"slide\", \"index\": 1}
 {\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}

@@ -10,20 +10,13 @@
 # A fourth closes the presentation while the typed title cannot be stored:
 # the user's No goes back to the text (the close is refused), Yes closes
 # without it.
-expect_run(ARGS chart-deck charts.pptx EXIT 0)
-execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
-string(JSON _ref GET "${_charts}" charts 0 chart_ref)
-expect_run(ARGS set charts.pptx ${_ref} title.visible=true EXIT 0)
+include(${CMAKE_CURRENT_LIST_DIR}/titled_chart_deck.cmake)
+write_titled_chart_deck()
 
 # The title lies at 180, 100.5 pt (124.7 x 21 pt); each script begins
 # its in-place edit with a double-click and selects the whole title.
-set(_edit_title [=[
-{"action": "slide", "index": 1}
-{"action": "select", "shapes": ["Korvagraph chart"]}
-{"action": "wait", "ms": 50}
-{"action": "click", "x": 220, "y": 111}
-{"action": "double_click", "x": 220, "y": 111}
-{"action": "wait", "ms": 400}
+title_edit_opening(_edit_title)
+string(APPEND _edit_title [=[
 {"action": "key", "key": "A", "ctrl": true}
 ]=])
 file(WRITE checkpoint.jsonl "${_edit_title}" [=[

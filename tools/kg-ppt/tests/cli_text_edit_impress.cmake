@@ -4,22 +4,15 @@
 # Escape; the overlay's snapshot after it shows no edit. The saved deck's
 # chart document and drawing hold the new title, and Impress shows it.
 include(${CMAKE_CURRENT_LIST_DIR}/impress_pdf.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/titled_chart_deck.cmake)
 find_program(PDFTOTEXT pdftotext REQUIRED)
 
 file(REMOVE titled.pptx titled.pdf)
-expect_run(ARGS chart-deck charts.pptx EXIT 0)
-execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
-string(JSON _ref GET "${_charts}" charts 0 chart_ref)
-expect_run(ARGS set charts.pptx ${_ref} title.visible=true EXIT 0)
+write_titled_chart_deck()
 
 # The title lies at 180, 100.5 pt.
-file(WRITE title.jsonl [=[
-{"action": "slide", "index": 1}
-{"action": "select", "shapes": ["Korvagraph chart"]}
-{"action": "wait", "ms": 50}
-{"action": "click", "x": 220, "y": 111}
-{"action": "double_click", "x": 220, "y": 111, "state": true}
-{"action": "wait", "ms": 400}
+title_edit_opening(_opening double_click)
+file(WRITE title.jsonl "${_opening}" [=[
 {"action": "key", "key": "A", "ctrl": true}
 {"action": "type", "text": "Typed Title 2027", "state": true}
 {"action": "key", "key": "Escape", "state": true}

@@ -6,10 +6,8 @@
 # edit, selects the whole title and types a text of its own, leaves it its
 # way, and then asks the chart's document (not the slide) for its title.
 include(${CMAKE_CURRENT_LIST_DIR}/script_replies.cmake)
-expect_run(ARGS chart-deck charts.pptx EXIT 0)
-execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
-string(JSON _ref GET "${_charts}" charts 0 chart_ref)
-expect_run(ARGS set charts.pptx ${_ref} title.visible=true EXIT 0)
+include(${CMAKE_CURRENT_LIST_DIR}/titled_chart_deck.cmake)
+write_titled_chart_deck()
 
 set(_script "")
 set(_n 0)

@@ -3,10 +3,8 @@
 # chart's title: PowerPoint edits the text from the double-click on (its
 # caret under it), so the typed title is stored, and with nothing typed
 # the edit ends unchanged and the title stays.
-expect_run(ARGS chart-deck charts.pptx EXIT 0)
-execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
-string(JSON _ref GET "${_charts}" charts 0 chart_ref)
-expect_run(ARGS set charts.pptx ${_ref} title.visible=true EXIT 0)
+include(${CMAKE_CURRENT_LIST_DIR}/titled_chart_deck.cmake)
+write_titled_chart_deck()
 execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
 string(JSON _title_before GET "${_charts}" charts 0 document title text)
 
