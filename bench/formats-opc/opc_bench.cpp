@@ -4,10 +4,16 @@
 // (quotes written as &quot;), the largest text one attribute carries; read
 // in 1 MiB pieces, expat scanned the unfinished value again with each piece
 // (2.4 s in kg-ppt for such a deck instead of 0.6 s).
+// RelationshipIndexSharedBucket: a relationship list's index built and each
+// of its 5,000 ids looked up, ids chosen so that all of them fall in one
+// bucket of a standard hash table of that size, as a hostile file can.
+#include <functional>
 #include <string>
+#include <unordered_map>
 
 #include <benchmark/benchmark.h>
 
+#include "formats/opc/relationships_by_id.h"
 #include "formats/opc/xml.h"
 #include "formats/opc/zip.h"
 
@@ -65,6 +71,35 @@ void BM_WriteSlideXml(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WriteSlideXml)->Unit(benchmark::kMillisecond);
+
+struct Rel {
+    std::string id;
+};
+
+// Ids "rId<n>" whose standard hashes all fall in the first bucket of a
+// table sized for `count` of them.
+std::vector<Rel> ids_sharing_a_bucket(std::size_t count) {
+    std::unordered_map<std::string_view, int> table;
+    table.reserve(count);
+    const std::size_t buckets = table.bucket_count();
+    std::vector<Rel> out;
+    for (std::uint64_t n = 0; out.size() < count; ++n) {
+        std::string id = "rId" + std::to_string(n);
+        if (std::hash<std::string_view>{}(id) % buckets == 0) out.push_back({std::move(id)});
+    }
+    return out;
+}
+
+void BM_RelationshipIndexSharedBucket(benchmark::State& state) {
+    static const std::vector<Rel> rels = ids_sharing_a_bucket(5000);
+    for (auto _ : state) {
+        const RelationshipsById<Rel> index(rels);
+        for (const Rel& r : rels)
+            if (index.find(r.id) != &r) state.SkipWithError("an id found another relationship");
+        benchmark::DoNotOptimize(index);
+    }
+}
+BENCHMARK(BM_RelationshipIndexSharedBucket)->Unit(benchmark::kMillisecond);
 
 void BM_ZipRoundTrip(benchmark::State& state) {
     std::vector<ZipEntry> entries;

@@ -2,6 +2,12 @@
 // kept check boxes, one a row, each linked to the cell beside it, every row
 // of its own height (a checklist): the edit moves every check box's anchor,
 // in the sheet's list and in the legacy drawing, and rewrites every link.
+// ReadKeptCheckBoxes: reading such a sheet of 4,000 check boxes, each kept
+// with its property part and its relationship (adding each relationship
+// walked the ones kept before it: 4,000 walks of up to 4,000).
+// ReadLegacyShapesOfOnePicture: a legacy drawing of 20,000 shapes, each
+// showing one picture file through a relationship of its own: the picture
+// is kept once, its 20,000 relationships with the drawing, each added once.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -20,13 +26,13 @@ namespace {
 
 constexpr int kChecks = 2'000;
 
-std::string checklist_package() {
+std::string checklist_package(int checks = kChecks) {
     const std::string rels_ns = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
     const std::string x14 = "http://schemas.microsoft.com/office/spreadsheetml/2009/9/main";
     std::string rows, controls, shapes, types, rels;
     std::vector<formats::opc::ZipEntry> parts;
     rels += "<Relationship Id=\"rId1\" Type=\"" + rels_ns + "/vmlDrawing\" Target=\"drawings/v1.vml\"/>";
-    for (int i = 0; i < kChecks; ++i) {
+    for (int i = 0; i < checks; ++i) {
         const std::string n = std::to_string(i), row = std::to_string(i + 1), id = "rId" + std::to_string(i + 2);
         const std::string part = "ctrlProps/ctrlProp" + std::to_string(i + 1) + ".xml";
         rows += "<row r=\"" + row + "\" ht=\"" + std::to_string(15 + i % 7) + "\" customHeight=\"1\"><c r=\"C" + row +
@@ -94,6 +100,65 @@ void BM_InsertRowAboveTwoThousandKeptCheckBoxes(benchmark::State& state) {
         state, engine, [](const Workbook& book) { return last_check_moved(book.sheet(0)); }, "the last check box");
 }
 BENCHMARK(BM_InsertRowAboveTwoThousandKeptCheckBoxes)->Unit(benchmark::kMillisecond);
+
+constexpr std::size_t kPictureShapes = 20'000;
+
+std::string legacy_pictures_package() {
+    std::string shapes, rels;
+    for (std::size_t i = 0; i < kPictureShapes; ++i) {
+        const std::string id = "rId" + std::to_string(i + 1);
+        shapes += "<v:shape id=\"_x0000_s" + std::to_string(1025 + i) + "\"><v:imagedata o:relid=\"" + id +
+                  "\"/></v:shape>";
+        rels += "<Relationship Id=\"" + id + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                "relationships/image\" Target=\"../media/image1.png\"/>";
+    }
+    const std::vector<formats::opc::ZipEntry> parts = {
+        {"[Content_Types].xml",
+         "<Types><Default Extension=\"xml\" ContentType=\"application/xml\"/><Default Extension=\"png\" "
+         "ContentType=\"image/png\"/><Default Extension=\"vml\" "
+         "ContentType=\"application/vnd.openxmlformats-officedocument.vmlDrawing\"/></Types>"},
+        {"_rels/.rels", "<Relationships><Relationship Id=\"rId1\" Type=\"x/officeDocument\" "
+                        "Target=\"xl/workbook.xml\"/></Relationships>"},
+        {"xl/workbook.xml", "<workbook><sheets><sheet name=\"Shapes\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels", "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" "
+                                       "Target=\"s.xml\"/></Relationships>"},
+        {"xl/s.xml", "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                     "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheetData/>"
+                     "<legacyDrawing r:id=\"rId1\"/></worksheet>"},
+        {"xl/_rels/s.xml.rels", "<Relationships><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/"
+                                "officeDocument/2006/relationships/vmlDrawing\" Target=\"drawings/v1.vml\"/>"
+                                "</Relationships>"},
+        {"xl/drawings/v1.vml", "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+                               "xmlns:o=\"urn:schemas-microsoft-com:office:office\">" + shapes + "</xml>"},
+        {"xl/drawings/_rels/v1.vml.rels", "<Relationships>" + rels + "</Relationships>"},
+        {"xl/media/image1.png", "png"}};
+    return *formats::opc::write_zip(parts);
+}
+
+void BM_ReadLegacyShapesOfOnePicture(benchmark::State& state) {
+    const std::string package = legacy_pictures_package();
+    for (auto _ : state) {
+        auto read = io::read_xlsx_workbook(package);
+        const auto& kept = read ? read->workbook.sheet(0).package_parts : nullptr;
+        if (!kept || kept->legacy_relationships.size() != kPictureShapes || kept->parts.size() != 1)
+            state.SkipWithError("the shapes' pictures were not all kept");
+        benchmark::DoNotOptimize(read);
+    }
+}
+BENCHMARK(BM_ReadLegacyShapesOfOnePicture)->Unit(benchmark::kMillisecond);
+
+void BM_ReadKeptCheckBoxes(benchmark::State& state) {
+    const auto checks = static_cast<std::size_t>(state.range(0));
+    const std::string package = checklist_package(static_cast<int>(checks));
+    for (auto _ : state) {
+        auto read = io::read_xlsx_workbook(package);
+        const auto& kept = read ? read->workbook.sheet(0).package_parts : nullptr;
+        if (!kept || kept->owner_relationships.size() != checks || kept->parts.size() != checks)
+            state.SkipWithError("the check boxes were not all kept");
+        benchmark::DoNotOptimize(read);
+    }
+}
+BENCHMARK(BM_ReadKeptCheckBoxes)->Arg(4'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kg::sheet

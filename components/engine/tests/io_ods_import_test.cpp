@@ -876,6 +876,52 @@ TEST(OdsImport, HiddenSheetsRowsAndColumns) {
               "Some hidden ODS rows or columns past the import limit (one sheet's rows and columns) are shown.");
 }
 
+// A sheet's tab colour and right-to-left columns come from its table style
+// (the tab colour in the standard attribute or Calc's older one); a window's
+// settings give the tab colour too, and theirs holds. A colour that cannot
+// be read, or the automatic one (-1), leaves what the style says.
+TEST(OdsImport, TabColoursAndRightToLeftSheetsAreKept) {
+    const std::string styles =
+        "<style:style style:name=\"ta1\" style:family=\"table\"><style:table-properties table:tab-color=\"#c00000\"/>"
+        "</style:style><style:style style:name=\"ta2\" style:family=\"table\"><style:table-properties "
+        "xmlns:tableooo=\"http://openoffice.org/2009/table\" tableooo:tab-color=\"#0070C0\"/></style:style>"
+        "<style:style style:name=\"ta3\" style:family=\"table\"><style:table-properties style:writing-mode=\"rl-tb\" "
+        "table:tab-color=\"red\"/></style:style>";
+    const std::string tables =
+        "<table:table table:name=\"Red\" table:style-name=\"ta1\"/><table:table table:name=\"Blue\" "
+        "table:style-name=\"ta2\"/><table:table table:name=\"Rtl\" table:style-name=\"ta3\"/>"
+        "<table:table table:name=\"Plain\"/>";
+    const auto tab = [](std::string_view sheet, std::string_view value) {
+        return "<config:config-item-map-entry config:name=\"" + std::string(sheet) +
+               "\"><config:config-item config:name=\"TabColor\" config:type=\"int\">" + std::string(value) +
+               "</config:config-item></config:config-item-map-entry>";
+    };
+    const std::string view = "<config:config-item-map-named config:name=\"Tables\">" + tab("Red", "-1") +
+                             tab("Blue", "255") + tab("Rtl", "16777216") + tab("Plain", "65280") +
+                             "</config:config-item-map-named>";
+    using Look = std::pair<std::optional<Color>, bool>;  // tab colour, right to left
+    const auto looks = [](const Workbook& wb) {
+        std::vector<Look> out;
+        for (std::size_t i = 0; i < wb.sheet_count(); ++i) out.emplace_back(wb.sheet(i).tab_color, wb.sheet(i).right_to_left);
+        return out;
+    };
+    const Look red{Color::from_rgb(0xC00000), false}, rtl{std::nullopt, true}, plain{std::nullopt, false};
+    auto styled = import_ods_workbook(ods_with(tables, kMime, styles));
+    ASSERT_TRUE(styled.ok()) << x::fmt_open_error(styled.error());
+    EXPECT_EQ(looks(styled->workbook), (std::vector<Look>{red, {Color::from_rgb(0x0070C0), false}, rtl, plain}));
+
+    auto viewed = import_ods_workbook(ods_with_parts(tables, styles, "", view));
+    ASSERT_TRUE(viewed.ok()) << x::fmt_open_error(viewed.error());
+    const std::vector<Look> want{red, {Color::from_rgb(0x0000FF), false}, rtl, {Color::from_rgb(0x00FF00), false}};
+    EXPECT_EQ(looks(viewed->workbook), want);
+    // A conversion to a spreadsheet package keeps them.
+    auto bytes = save_workbook(viewed->workbook, "tabs.xlsx", WorkbookFileKind::Xlsx);
+    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
+    auto again = read_workbook_bytes("tabs.xlsx", *bytes, false);
+    ASSERT_TRUE(again.ok()) << again.error().message;
+    EXPECT_EQ(looks(again->workbook), want);
+}
+
 TEST(OdsImport, NoteBounds) {
     const std::string long_text(1'048'577, 'n');
     EXPECT_EQ(error_of(ods_with(one_row("<table:table-cell><office:annotation><text:p>" + long_text +

@@ -353,6 +353,46 @@ TEST(XlsxSmallKeeps, EmbeddedObjectsAndFormControlsAreKept) {
     EXPECT_EQ(objects_part(*twice, "vmlDrawing1.vml"), drawing);
 }
 
+// Shapes that show their pictures through one relationship keep it once,
+// in the order the shapes first name them, and a second relationship to
+// the same picture is its own.
+TEST(XlsxSmallKeeps, ShapesSharingAPictureRelationshipKeepItOnce) {
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const auto shape = [](int n, const char* relid) {
+        return "<v:shape id=\"_x0000_s" + std::to_string(n) + "\"><v:imagedata o:relid=\"" + relid + "\"/></v:shape>";
+    };
+    const std::string vml = "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+                            "xmlns:o=\"urn:schemas-microsoft-com:office:office\">" +
+                            shape(1025, "rId8") + shape(1026, "rId7") + shape(1027, "rId8") + "</xml>";
+    const auto picture = [&](const char* id) {
+        return "<Relationship Id=\"" + std::string(id) + "\" Type=\"" + rel + "/image\" Target=\"media/p.png\"/>";
+    };
+    auto read = read_xlsx_workbook(objects_book(
+        "<worksheet xmlns:r=\"" + rel + "\"><sheetData/><legacyDrawing r:id=\"rId1\"/></worksheet>",
+        "<Relationships><Relationship Id=\"rId1\" Type=\"x/vmlDrawing\" Target=\"v.vml\"/></Relationships>",
+        {{"xl/v.vml", vml},
+         {"xl/_rels/v.vml.rels", "<Relationships>" + picture("rId7") + picture("rId8") + "</Relationships>"},
+         {"xl/media/p.png", "PNG"}}));
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    const auto& kept = read->workbook.sheet(0).package_parts;
+    ASSERT_TRUE(kept);
+    std::vector<std::string> ids;
+    for (const auto& r : kept->legacy_relationships) ids.push_back(r.id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"rId8", "rId7"}));
+    EXPECT_EQ(kept->parts.size(), 1u);
+    auto bytes = write_xlsx_workbook(read->workbook);
+    ASSERT_TRUE(bytes) << bytes.error().cause;
+    const std::string rels = objects_part(*bytes, "vmlDrawing1.vml.rels");
+    EXPECT_EQ(rels.find("Id=\"rId3\""), std::string::npos) << rels;
+    EXPECT_NE(rels.find("Id=\"rId2\""), std::string::npos) << rels;
+    const std::string drawing = objects_part(*bytes, "vmlDrawing1.vml");
+    const auto shown = [](int n, const char* relid) {
+        return "id=\"_x0000_s" + std::to_string(n) + "\"><v:imagedata o:relid=\"" + relid + "\"/>";
+    };
+    for (const std::string& want : {shown(1025, "rId1"), shown(1026, "rId2"), shown(1027, "rId1")})
+        EXPECT_NE(drawing.find(want), std::string::npos) << want << "\n" << drawing;
+}
+
 // Without the legacy drawing that places them, objects and controls cannot
 // be kept: named, and left out whole.
 TEST(XlsxSmallKeeps, ObjectsWithoutTheirLegacyDrawingAreNamed) {

@@ -1,8 +1,9 @@
 # An OpenDocument book made by LibreOffice Calc (scripts/calc_ods_view_settings.py:
 # the column and row headings hidden for the whole book; the second sheet
-# active, its panes frozen, its cursor on C5 and a zoom of 150 %; the third
-# sheet without gridlines): kg-sheet reads that view, and Calc finds the
-# same view in kg-sheet's conversion to a spreadsheet package.
+# active, its panes frozen, its cursor on C5, a zoom of 150 % and a red tab;
+# the third sheet without gridlines, with a blue tab and its columns right
+# to left): kg-sheet reads that view, and Calc finds the same view in
+# kg-sheet's conversion to a spreadsheet package.
 require_calc_bridge("the Calc check of an OpenDocument book's view")
 
 file(REMOVE_RECURSE made)
@@ -15,7 +16,7 @@ expect_run(ARGS convert made/view_settings.ods ours.xlsx EXIT 0 STDOUT "\"sheets
 expect_run(ARGS convert made/view_settings.ods ours.json EXIT 0 STDERR "${_note}")
 
 # What kg-sheet reads: per sheet gridlines, headings, zoom, frozen panes
-# (rows, columns) and cursor.
+# (rows, columns), cursor, tab colour (0xRRGGBB) and right-to-left columns.
 file(READ ours.json _ours)
 string(JSON _active GET "${_ours}" active_sheet)
 set(_read "active ${_active}")
@@ -26,13 +27,18 @@ foreach(_i 0 1 2)
   string(JSON _freeze GET "${_ours}" sheets ${_i} freeze)
   string(JSON _row GET "${_ours}" sheets ${_i} view_active row)
   string(JSON _col GET "${_ours}" sheets ${_i} view_active col)
+  string(JSON _tab ERROR_VARIABLE _no_tab GET "${_ours}" sheets ${_i} tab_color Rgb)
+  if(_no_tab)
+    set(_tab none)  # null
+  endif()
+  string(JSON _rtl GET "${_ours}" sheets ${_i} right_to_left)
   string(REGEX REPLACE "[ \n]" "" _freeze "${_freeze}")
   if(_freeze STREQUAL "")
     set(_freeze none)  # null
   endif()
-  string(APPEND _read "; ${_grid} ${_headings} ${_zoom} ${_freeze} ${_row},${_col}")
+  string(APPEND _read "; ${_grid} ${_headings} ${_zoom} ${_freeze} ${_row},${_col} ${_tab} ${_rtl}")
 endforeach()
-set(_want "active 1; ON OFF 100 none 0,0; ON OFF 150 [2,1] 4,2; OFF OFF 100 none 1,1")
+set(_want "active 1; ON OFF 100 none 0,0 none OFF; ON OFF 150 [2,1] 4,2 12582912 OFF; OFF OFF 100 none 1,1 28864 ON")
 if(NOT _read STREQUAL _want)
   message(FATAL_ERROR "kg-sheet reads another view of view_settings.ods:\n${_read}\nexpected\n${_want}")
 endif()
@@ -43,7 +49,9 @@ file(READ book.calc.json _made)
 string(JSON _active GET "${_made}" active)
 string(JSON _headings GET "${_made}" headings)
 string(JSON _zoom GET "${_made}" sheets 1 zoom)
-if(NOT _active STREQUAL "Frozen" OR _headings OR NOT _zoom EQUAL 150)
+string(JSON _tab GET "${_made}" sheets 1 tab_color)
+string(JSON _rtl GET "${_made}" sheets 2 right_to_left)
+if(NOT _active STREQUAL "Frozen" OR _headings OR NOT _zoom EQUAL 150 OR NOT _tab EQUAL 12582912 OR NOT _rtl)
   message(FATAL_ERROR "Calc did not make the book the test expects:\n${_made}")
 endif()
 file(READ ours.calc.json _found)

@@ -468,8 +468,21 @@ private:
                    st.open_style->second == Family::Table) {
             auto display = ods_attribute(attributes, kTable, "display");
             if (!display) return display.error();
-            if (*display == "false" && st.hiding_table_styles.size() < kMaxStyles)
-                st.hiding_table_styles.insert(st.open_style->first);
+            // The tab's colour: the standard attribute, else the one Calc
+            // wrote before there was one.
+            auto tab = ods_attribute(attributes, kTable, "tab-color");
+            if (!tab) return tab.error();
+            auto old_tab = ods_attribute(attributes, kTableOoo, "tab-color");
+            if (!old_tab) return old_tab.error();
+            auto writing = ods_attribute(attributes, kStyle, "writing-mode");
+            if (!writing) return writing.error();
+            OdsTableLook look;
+            look.hidden = *display == "false";
+            if (*tab) look.tab_color = hash_rrggbb_value(**tab);
+            if (!look.tab_color && *old_tab) look.tab_color = hash_rrggbb_value(**old_tab);
+            look.right_to_left = *writing == "rl-tb" || *writing == "rl";
+            if (look != OdsTableLook{} && st.table_looks.size() < kMaxStyles)
+                st.table_looks.insert_or_assign(st.open_style->first, look);
         } else if (local == "table-column" && st.sheet && !st.row && d > st.table_depth) {
             const std::uint32_t first = st.sheet_columns.lines;
             auto count = add_lines(attributes, "number-columns-repeated", st.column_widths, st.sheet->default_col_width,
@@ -685,7 +698,11 @@ private:
         auto style = ods_attribute(attributes, kTable, "style-name");
         if (!style) return style.error();
         st.sheet = new_sheet(std::move(name));
-        if (*style && st.hiding_table_styles.contains(**style)) st.sheet->visibility = SheetVisibility::Hidden;
+        if (const auto look = *style ? st.table_looks.find(**style) : st.table_looks.end(); look != st.table_looks.end()) {
+            if (look->second.hidden) st.sheet->visibility = SheetVisibility::Hidden;
+            if (look->second.tab_color) st.sheet->tab_color = Color::from_rgb(*look->second.tab_color);
+            st.sheet->right_to_left = look->second.right_to_left;
+        }
         const std::size_t warned = st.warnings.texts.size();
         st.sheet->print = ods_sheet_print_settings(st, st.sheet->name, *style);
         auto ranges = ods_attribute(attributes, kTable, "print-ranges");

@@ -31,6 +31,8 @@ inline constexpr std::string_view kStyle = "urn:oasis:names:tc:opendocument:xmln
 inline constexpr std::string_view kNumber = "urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0";
 inline constexpr std::string_view kFo = "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0";
 inline constexpr std::string_view kSvg = "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0";
+// Calc's own table attributes of before they were standard (the tab's colour).
+inline constexpr std::string_view kTableOoo = "http://openoffice.org/2009/table";
 inline constexpr std::size_t kMaxStyles = 100'000;
 inline constexpr std::size_t kMaxOpenElements = 256;
 inline constexpr std::size_t kMaxCellTextBytes = 1'048'576;
@@ -226,8 +228,9 @@ struct OdsSizedLines {
 // lower left, lower right; the lower left is the one pane of an unsplit
 // window), and how its columns and rows are parted: a split mode of 1
 // splits the window that many pixels in, 2 freezes that many lines;
-// whether it shows gridlines, and its zoom in the normal view and in the
-// page-break preview (percent, within the 10 to 400 a sheet keeps).
+// whether it shows gridlines, its zoom in the normal view and in the
+// page-break preview (percent, within the 10 to 400 a sheet keeps), and
+// the colour of its tab.
 struct OdsSheetView {
     std::uint32_t cursor_column = 0, cursor_row = 0;
     std::uint32_t left = 0, right = 0, top = 0, bottom = 0;
@@ -236,6 +239,17 @@ struct OdsSheetView {
     std::uint32_t split_column = 0, split_row = 0;
     std::optional<bool> shows_grid;
     std::optional<std::uint16_t> zoom, page_zoom;
+    std::optional<std::uint32_t> tab_color;  // 0xRRGGBB
+};
+
+// What a table style sets of its sheet: hidden (table:display="false"), the
+// tab's colour (0xRRGGBB), its columns running right to left
+// (style:writing-mode "rl-tb").
+struct OdsTableLook {
+    bool hidden = false;
+    std::optional<std::uint32_t> tab_color;
+    bool right_to_left = false;
+    friend bool operator==(const OdsTableLook&, const OdsTableLook&) = default;
 };
 
 // What a view or the book's configuration says for every sheet: whether
@@ -317,8 +331,8 @@ struct OdsImportState {
     // kMaxHiddenLines they stay shown).
     std::uint64_t hidden_lines = 0;
     // The column widths and row heights of the styles, the run looks of
-    // their text and paragraph styles, and the table styles that hide their
-    // sheets, by name (at most 100,000 each); the style being read; the
+    // their text and paragraph styles, and what the table styles set of
+    // their sheets, by name (at most 100,000 each); the style being read; the
     // sizes of the sheet's columns and rows so far.
     std::map<std::string, double, std::less<>> column_widths, row_heights;
     std::set<std::string, std::less<>> fixed_row_styles;  // row styles not fitted to their contents
@@ -329,7 +343,7 @@ struct OdsImportState {
     std::vector<OdsSizedLines> sized_columns, sized_rows;
     bool columns_settled = false;
     std::map<std::string, OdsRunLook, std::less<>> text_looks, paragraph_looks;
-    std::set<std::string, std::less<>> hiding_table_styles;
+    std::map<std::string, OdsTableLook, std::less<>> table_looks;
     enum class StyleFamily : std::uint8_t { Column, Row, Text, Paragraph, Table };
     std::optional<std::pair<std::string, StyleFamily>> open_style;
     std::size_t open_style_depth = 0;

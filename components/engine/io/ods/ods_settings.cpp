@@ -1,10 +1,10 @@
 // The view a spreadsheet was saved with (settings.xml): the sheet shown on
 // opening, whether zero values, gridlines and the column and row headings
 // show, the page-break preview, and per sheet its cursor, where it was
-// scrolled to, its frozen or split panes, its gridlines and its zoom. Calc
-// keeps them as configuration items: the first view of "Views" names the
-// active sheet ("ActiveTable"), holds what goes for every sheet
-// ("ShowZeroValues", "ShowGrid", "HasColumnRowHeaders",
+// scrolled to, its frozen or split panes, its gridlines, its zoom and the
+// colour of its tab. Calc keeps them as configuration items: the first view
+// of "Views" names the active sheet ("ActiveTable"), holds what goes for
+// every sheet ("ShowZeroValues", "ShowGrid", "HasColumnRowHeaders",
 // "ShowPageBreakPreview", the zooms) and, in "Tables", an entry per sheet;
 // the book's configuration ("ooo:configuration-settings") repeats the
 // settings of every sheet and is all a book saved without a window has.
@@ -148,6 +148,9 @@ private:
         else if (item == "PositionRight") column(view.right);
         else if (item == "PositionTop") row(view.top);
         else if (item == "PositionBottom") row(view.bottom);
+        // Calc writes a tab's colour as its 0xRRGGBB number, an automatic
+        // one as -1.
+        else if (item == "TabColor" && *number <= 0xFFFFFF) view.tab_color = static_cast<std::uint32_t>(*number);
     }
 };
 
@@ -212,6 +215,9 @@ void apply_ods_sheet_view(const OdsImportState& state, const OdsSheetView* view,
     if (view) {
         apply_panes(*view, sheet);
         if (view->shows_grid == false) sheet.show_gridlines = false;
+        // A window saves a tab's colour with the table's style too; the
+        // view's, read last, holds.
+        if (view->tab_color) sheet.tab_color = Color::from_rgb(*view->tab_color);
         if (const std::optional<std::uint16_t> own = preview ? view->page_zoom : view->zoom) zoom = own;
     }
     if (zoom) sheet.zoom = *zoom;

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/hex_colour.h"
 #include "components/engine/io/ods/ods_import_state.h"
 
 namespace kg::sheet::io::ods {
@@ -21,15 +22,6 @@ constexpr std::size_t kMaxFormatCodeBytes = 255;
 // Parent styles followed from a cell's style (a longer chain, or a cycle, stops there).
 constexpr std::size_t kMaxParentDepth = 32;
 constexpr std::uint32_t kMaxDigits = 30;
-
-std::optional<std::uint32_t> color_value(std::optional<std::string_view> text) {
-    if (!text || text->size() != 7 || text->front() != '#') return std::nullopt;
-    std::uint32_t rgb = 0;
-    const std::string_view digits = text->substr(1);
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), rgb, 16);
-    if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    return rgb;
-}
 
 std::optional<std::uint32_t> whole_number(std::optional<std::string_view> text) {
     if (!text || text->empty()) return std::nullopt;
@@ -60,7 +52,7 @@ std::optional<BorderLine> border_line(std::string_view text) {
         const std::string_view token = text.substr(0, text.find(' '));
         text.remove_prefix(token.size());
         if (token.starts_with('#')) {
-            if (auto rgb = color_value(token)) color = Color::from_rgb(*rgb);
+            if (auto rgb = hash_rrggbb_value(token)) color = Color::from_rgb(*rgb);
         } else if (const std::optional<double> px = ods_length_in_pixels(token)) {
             points = *px * 72.0 / 96.0;
         } else {
@@ -112,7 +104,7 @@ Result<void, SpreadsheetFileError> read_cell_properties(const Attributes& attrib
         if (a.value.size() > 1'048'576) return ods_too_large("ODS attribute exceeds 1 MiB");
         if (a.ns == kFo && a.local == "background-color") {
             if (a.value == "transparent") look.fill = Fill{};
-            else if (auto rgb = color_value(a.value)) look.fill = Fill{FillPattern::Solid, Color::from_rgb(*rgb), {}};
+            else if (auto rgb = hash_rrggbb_value(a.value)) look.fill = Fill{FillPattern::Solid, Color::from_rgb(*rgb), {}};
         } else if (a.ns == kFo && a.local == "border") {
             if (auto line = border_line(a.value))
                 for (int side = 0; side < 4; ++side) look.borders[side] = *line;
@@ -259,7 +251,7 @@ Result<void, SpreadsheetFileError> read_number_part(OdsOpenNumberStyle& open, st
         if (local == "text-properties") {
             auto color = ods_attribute(attributes, kFo, "color");
             if (!color) return color.error();
-            if (auto rgb = color_value(*color))
+            if (auto rgb = *color ? hash_rrggbb_value(**color) : std::nullopt)
                 if (auto name = color_name(*rgb)) open.style.section.insert(0, *name);
         } else if (local == "map") {
             auto condition = ods_attribute(attributes, kStyle, "condition");

@@ -160,13 +160,30 @@ bool allowed(std::string_view type, AllowedTypes allow) {
     return std::any_of(allow.begin(), allow.end(), [&](std::string_view a) { return kg::ascii_iequals(a, last); });
 }
 
+// A list of kept relationships being filled, with the ids it holds: an id
+// goes in once, the first relationship of it staying, and the check costs
+// no walk of the list (a sheet keeps thousands of controls).
+class KeptRelationshipList {
+public:
+    explicit KeptRelationshipList(x::RelationshipList& list) : list_(list) {
+        for (const x::Relationship& r : list_) ids_.insert(r.id);
+    }
+    void add(x::Relationship r) {
+        if (ids_.insert(r.id).second) list_.push_back(std::move(r));
+    }
+
+private:
+    x::RelationshipList& list_;
+    std::set<std::string, std::less<>> ids_;
+};
+
 // Collects the parts `start` reaches into `into` (skipping those in
 // `kept_names`, the parts this store already holds) and adds `start` to
 // `owner`; the failure's reason, in which case nothing of this walk is kept
 // and the budgets stay as they were.
 std::optional<std::string> collect(KeptPartsReader& reader, const x::Relationship& start,
                                    std::string_view source_part, KeptPackageParts& into,
-                                   x::RelationshipList& owner, std::set<std::string>& kept_names,
+                                   KeptRelationshipList& owner, std::set<std::string>& kept_names,
                                    AllowedTypes allow = {}, bool file_links = false, bool embedded = false) {
     if (start.external) return "it points outside the file";
     if (is_modelled(start.type) && !allowed(start.type, allow))
@@ -216,11 +233,9 @@ std::optional<std::string> collect(KeptPartsReader& reader, const x::Relationshi
         kept_names.insert(x::normalize_part_name(part.name));
         into.parts.push_back(std::move(part));
     }
-    if (!x::find_relationship_by_id(owner, start.id)) {
-        x::Relationship r = start;
-        r.target = x::resolve_relationship_target(source_part, start.target);
-        owner.push_back(std::move(r));
-    }
+    x::Relationship r = start;
+    r.target = x::resolve_relationship_target(source_part, start.target);
+    owner.add(std::move(r));
     return std::nullopt;
 }
 
@@ -332,17 +347,19 @@ std::optional<std::string> kept_sheet_element_text(const XmlNode& root, const Xm
 // them or, with the reason, none (the budgets as they were).
 std::optional<std::string> collect_together(KeptPartsReader& reader, const std::vector<std::string>& starts,
                                             const x::RelationshipIndex& rels, std::string_view source_part,
-                                            KeptPackageParts& kept, x::RelationshipList KeptPackageParts::*owner,
+                                            KeptPackageParts& kept, KeptRelationshipList& owner,
                                             std::set<std::string>& kept_names, bool embedded = false) {
     // Collected into a store of their own (not a copy of `kept`: a sheet
     // may have thousands of controls), joined on success.
     KeptPackageParts found;
+    x::RelationshipList found_starts;
+    KeptRelationshipList found_owner(found_starts);
     const std::size_t bytes_left = reader.bytes_left, parts_left = reader.parts_left;
     std::optional<std::string> reason;
     for (const std::string& id : starts) {
         const x::Relationship* r = rels.find(id);
         reason = r == nullptr ? std::optional<std::string>("it refers to a missing relationship")
-                              : collect(reader, *r, source_part, found, found.*owner, kept_names, {}, false, embedded);
+                              : collect(reader, *r, source_part, found, found_owner, kept_names, {}, false, embedded);
         if (reason) break;
     }
     if (reason) {
@@ -352,15 +369,15 @@ std::optional<std::string> collect_together(KeptPartsReader& reader, const std::
         return reason;
     }
     for (KeptPart& part : found.parts) kept.parts.push_back(std::move(part));
-    for (x::Relationship& r : found.*owner)
-        if (!x::find_relationship_by_id(kept.*owner, r.id)) (kept.*owner).push_back(std::move(r));
+    for (x::Relationship& r : found_starts) owner.add(std::move(r));
     return std::nullopt;
 }
 
 std::vector<std::string> relationship_ids(XmlNode& element, const RelationshipPrefixes& prefixes) {
     std::vector<std::string> ids;
+    std::set<std::string, std::less<>> seen;
     for_each_relationship_attr(element, prefixes, [&](std::string& id) {
-        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+        if (seen.insert(id).second) ids.push_back(id);
     });
     return ids;
 }
@@ -430,7 +447,7 @@ bool names_other_shapes(std::string_view drawing) {
 // they can hold code) is left out with its shape, with a warning.
 void keep_sheet_objects(KeptPartsReader& reader, std::string_view sheet_part, const std::string& sheet,
                         const x::RelationshipIndex& rels, const XmlNode& root, KeptPackageParts& kept,
-                        std::set<std::string>& kept_names, x::ImportWarnings& warnings) {
+                        KeptRelationshipList& owner, std::set<std::string>& kept_names, x::ImportWarnings& warnings) {
     std::vector<SheetObjects> lists;
     const x::Relationship* legacy = nullptr;
     for (const XmlNode& element : root.children) {
@@ -493,7 +510,7 @@ void keep_sheet_objects(KeptPartsReader& reader, std::string_view sheet_part, co
                 auto reason = ++entries > kMaxKeptParts
                                   ? std::optional<std::string>("the sheet has too many of them")
                                   : collect_together(reader, relationship_ids(entry, inside), rels, sheet_part, kept,
-                                                     &KeptPackageParts::owner_relationships, kept_names, objects);
+                                                     owner, kept_names, objects);
                 if (!reason) return false;
                 collect_shape_ids(entry, dropped_shapes);
                 if (!(objects ? dropped_object : dropped_control))
@@ -511,6 +528,7 @@ void keep_sheet_objects(KeptPartsReader& reader, std::string_view sheet_part, co
     const x::RelationshipIndex vml_rel_ids = vml_rels ? x::RelationshipIndex(*vml_rels) : x::RelationshipIndex();
     std::vector<std::string> types, texts;
     std::set<std::uint32_t> blocks, shapes_dropped;
+    KeptRelationshipList legacy_owner(kept.legacy_relationships);
     for (const XmlNode* shape : shapes) {
         const std::optional<std::uint32_t> number = vml_shape_number(*shape);
         if (number && dropped_shapes.contains(*number)) continue;
@@ -522,8 +540,7 @@ void keep_sheet_objects(KeptPartsReader& reader, std::string_view sheet_part, co
         std::optional<std::string> reason;
         if (!ids.empty() && !vml_rels) reason = x::fmt_open_error(vml_rels.error());
         else if (!ids.empty())
-            reason = collect_together(reader, ids, vml_rel_ids, vml_part, kept, &KeptPackageParts::legacy_relationships,
-                                      kept_names, true);
+            reason = collect_together(reader, ids, vml_rel_ids, vml_part, kept, legacy_owner, kept_names, true);
         if (reason) {
             x::push_import_warning_owned(warnings, sheet + "a control or object's picture was dropped: " + *reason);
             if (number) shapes_dropped.insert(*number);
@@ -573,6 +590,7 @@ SharedPackageParts read_kept_sheet_parts(KeptPartsReader& reader, std::string_vi
     }
     const x::RelationshipIndex rel_ids(*rels);
     auto kept = std::make_shared<KeptPackageParts>();
+    KeptRelationshipList owner(kept->owner_relationships);
     std::set<std::string> kept_names;
     if (sheet_root != nullptr) {
         if (const XmlNode* ignored = x::xml_child(*sheet_root, "ignoredErrors"))
@@ -586,7 +604,7 @@ SharedPackageParts read_kept_sheet_parts(KeptPartsReader& reader, std::string_vi
                 else
                     x::push_import_warning_owned(warnings, sheet + std::string(what) + " were dropped: they are too large");
             }
-        keep_sheet_objects(reader, sheet_part, sheet, rel_ids, *sheet_root, *kept, kept_names, warnings);
+        keep_sheet_objects(reader, sheet_part, sheet, rel_ids, *sheet_root, *kept, owner, kept_names, warnings);
     }
     auto nothing_kept = [&] { return kept->fragments.empty() && kept->parts.empty(); };
     const bool wanted = std::any_of(rels->begin(), rels->end(), [](const x::Relationship& r) {
@@ -616,7 +634,7 @@ SharedPackageParts read_kept_sheet_parts(KeptPartsReader& reader, std::string_vi
     if (page_setup_id) {
         const x::Relationship* r = rel_ids.find(*page_setup_id);
         if (r != nullptr && x::relationship_type_name(r->type) == "printerSettings") {
-            if (auto reason = collect(reader, *r, sheet_part, *kept, kept->owner_relationships, kept_names))
+            if (auto reason = collect(reader, *r, sheet_part, *kept, owner, kept_names))
                 x::push_import_warning_owned(warnings, sheet + "printer settings were dropped: " + *reason);
             else
                 kept->fragments.push_back({"pageSetup", *page_setup_id});
@@ -633,8 +651,8 @@ SharedPackageParts read_kept_sheet_parts(KeptPartsReader& reader, std::string_vi
             reason = "its XML is damaged";
         } else {
             // All of the picture's relationships or none.
-            reason = collect_together(reader, relationship_ids(*parsed, {}), rel_ids, sheet_part, *kept,
-                                      &KeptPackageParts::owner_relationships, kept_names);
+            reason = collect_together(reader, relationship_ids(*parsed, {}), rel_ids, sheet_part, *kept, owner,
+                                      kept_names);
             if (!reason) kept->fragments.push_back({"picture", std::move(text)});
         }
         if (reason) x::push_import_warning_owned(warnings, sheet + "picture were dropped: " + *reason);
@@ -681,6 +699,7 @@ SharedPackageParts read_kept_workbook_parts(KeptPartsReader& reader, std::string
     auto kept = std::make_shared<KeptPackageParts>();
     kept->fragments = std::move(fragments);
     std::set<std::string> kept_names;
+    KeptRelationshipList package_owner(kept->package_relationships), owner(kept->owner_relationships);
     if (const auto& rels = reader.relationships.of(""); rels) {
         for (const x::Relationship& r : *rels) {
             // The custom document properties, and the sensitivity label
@@ -688,7 +707,7 @@ SharedPackageParts read_kept_workbook_parts(KeptPartsReader& reader, std::string
             const std::string_view type = x::relationship_type_name(r.type);
             if (!kg::ascii_iequals(type, "custom-properties") && !kg::ascii_iequals(type, "classificationlabels"))
                 continue;
-            if (auto reason = collect(reader, r, "", *kept, kept->package_relationships, kept_names))
+            if (auto reason = collect(reader, r, "", *kept, package_owner, kept_names))
                 x::push_import_warning_owned(warnings, std::string(x::relationship_type_name(r.type)) +
                                                            " was dropped: " + *reason);
         }
@@ -696,7 +715,7 @@ SharedPackageParts read_kept_workbook_parts(KeptPartsReader& reader, std::string
     if (workbook_rels) {
         for (const x::Relationship& r : *workbook_rels) {
             if (x::relationship_type_name(r.type) != "customXml") continue;
-            if (auto reason = collect(reader, r, workbook_part, *kept, kept->owner_relationships, kept_names))
+            if (auto reason = collect(reader, r, workbook_part, *kept, owner, kept_names))
                 x::push_import_warning_owned(warnings, "customXml part " +
                                                            x::resolve_relationship_target(workbook_part, r.target) +
                                                            " was dropped: " + *reason);
@@ -721,7 +740,7 @@ SharedPackageParts read_kept_workbook_parts(KeptPartsReader& reader, std::string
             if (!ids_in_order && (part->type == "revisionHeaders" || part->type == "usernames"))
                 reason = "the workbook numbers its sheets otherwise";
             else
-                reason = collect(reader, r, workbook_part, *kept, kept->owner_relationships, kept_names, {part->type});
+                reason = collect(reader, r, workbook_part, *kept, owner, kept_names, {part->type});
             if (reason)
                 x::push_import_warning_owned(warnings, std::string(part->what) + " (" +
                                                            x::resolve_relationship_target(workbook_part, r.target) +
@@ -729,7 +748,7 @@ SharedPackageParts read_kept_workbook_parts(KeptPartsReader& reader, std::string
         }
     }
     for (ChartEntry& c : chart_entries) {
-        if (auto reason = collect(reader, *c.rel, workbook_part, *kept, kept->owner_relationships, kept_names,
+        if (auto reason = collect(reader, *c.rel, workbook_part, *kept, owner, kept_names,
                                   {"chartsheet", "drawing", "chart", "chartex", "chartstyle", "chartcolorstyle",
                                    "chartusershapes"}))
             x::push_import_warning_owned(warnings, "chart sheet \"" + c.sheet.name + "\" was dropped: " + *reason);
@@ -737,9 +756,12 @@ SharedPackageParts read_kept_workbook_parts(KeptPartsReader& reader, std::string
             kept->chart_sheets.push_back(std::move(c.sheet));
     }
     // External links all or none: formulas number them by their place.
+    // They are collected into a copy that replaces the store on success
+    // (`owner` is not used after).
     if (const XmlNode* links = x::xml_child(workbook_root, "externalReferences");
         links != nullptr && x::xml_child(*links, "externalReference") != nullptr) {
         KeptPackageParts trial = *kept;
+        KeptRelationshipList trial_owner(trial.owner_relationships);
         std::set<std::string> trial_names = kept_names;
         const KeptPartsReader before = reader;
         std::optional<std::string> reason;
@@ -749,7 +771,7 @@ SharedPackageParts read_kept_workbook_parts(KeptPartsReader& reader, std::string
                 reason = "one of them has no part";
                 break;
             }
-            if ((reason = collect(reader, *r, workbook_part, trial, trial.owner_relationships, trial_names, {}, true)))
+            if ((reason = collect(reader, *r, workbook_part, trial, trial_owner, trial_names, {}, true)))
                 break;
             trial.external_links.push_back(r->id);
         }
