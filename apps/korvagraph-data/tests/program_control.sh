@@ -94,6 +94,17 @@ click_selects B3
 ask '{"method":"command","params":{"command":"selection.set","params":{"range":"A1000000"}}}' >/dev/null
 ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/far.png\"}}" | holds '"height":900' || fail "far screenshot"
 ask '{"method":"ui.inspect"}' | holds -E '"scroll":\[0.0,1[0-9]{7}' || fail "not scrolled to row 1,000,000"
+# A1 is out of view there: a click at its centre would land on the bars
+# above the grid (the formula bar took it, and the next keys typed into
+# A1000000), so it is refused and the selection stays.
+rc=0; ask '{"method":"ui.cell.click","params":{"cell":"A1"}}' >"$work/away.txt" || rc=$?
+[ $rc -eq 1 ] && holds -F '"error":"cell A1 is not in view: scroll to it first"' <"$work/away.txt" || fail "a click on A1 out of view: $(cat "$work/away.txt")"
+ask '{"method":"ui.text","params":{"text":"typed"}}' >/dev/null
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"mode":"Ready"' "Escape left an edit open"
+ask '{"method":"document.inspect"}' | holds '"activeCell":"A1000000"' || fail "the refused click moved the selection"
+ask '{"method":"cell.get","params":{"cell":"A1000000"}}' | holds '"input":""' || fail "the typing after the refused click reached a cell"
+click_selects A1000000
 for zoom in 10 400; do
     ask "{\"method\":\"command\",\"params\":{\"command\":\"view.zoom\",\"params\":{\"percent\":$zoom}}}" | holds "\"zoom\":$zoom" || fail "zoom $zoom"
     ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/zoom$zoom.png\"}}" | holds '"width":1440' || fail "zoom $zoom screenshot"

@@ -47,12 +47,26 @@ export PATH="$work/bin:$PATH"
 start_program
 run selection.set '{"range":"B3:C4"}'
 
-# 1. Each kind opens from the selection: kind, arguments -> title, command, rows.
+# Whether every control of the open dialog lies within its frame: none
+# reaches past the right end of the line under the title (the window drew
+# Find and Replace's last check box, a long label or a text box past the
+# title bar's close button, which then stood inside the frame).
+within_frame() {
+    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
+import json, sys
+ws = [w for w in json.load(sys.stdin)["result"]["widgets"] if w["layer"].startswith("foreground") and w["role"] != "modal"]
+line = next((w for w in ws if w["role"] == "separator"), None)
+sys.exit(0 if line and all(w["rect"][2] <= line["rect"][2] + 0.5 for w in ws) else 1)'
+}
+
+# 1. Each kind opens from the selection: kind, arguments -> title, command,
+# rows, every control within the frame.
 while IFS='|' read -r kind args expected; do
     [ -z "$kind" ] && continue
     dialog "{\"name\":\"$kind\"${args:+,$args}}"
     got=$(open_dialog_line)
     [ "$got" = "$expected" ] || fail "$kind opened as '$got', not '$expected'"
+    [ "$got" = none ] || eventually within_frame || fail "$kind draws controls past its frame's edge"
 done <<'TABLE'
 zoom||zoom|Zoom|view.zoom|preset,percent
 rowHeight||rowHeight|Row Height|home.rowHeight|height

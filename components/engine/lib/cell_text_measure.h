@@ -6,6 +6,7 @@
 // the grid shows.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -23,6 +24,20 @@ public:
         (void)face;
         (void)italic;
         return line_width(line, font_size, bold);
+    }
+    // The display lines one line of text (no line feeds) takes when wrapped
+    // at a width in screen points, broken where the window breaks it (at
+    // spaces, a word too wide cut); 0 when the measurer cannot tell, and
+    // the count is then estimated from the line's width.
+    virtual std::uint64_t face_wrapped_lines(std::string_view face, std::string_view line, float font_size, bool bold,
+                                             bool italic, float width) const {
+        (void)face;
+        (void)line;
+        (void)font_size;
+        (void)bold;
+        (void)italic;
+        (void)width;
+        return 0;
     }
 };
 

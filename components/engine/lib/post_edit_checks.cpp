@@ -301,6 +301,12 @@ std::uint64_t wrapped_line_count(std::string_view text, float font_size, bool bo
     const float w = std::max(column_width, 1.0f);
     std::uint64_t count = 0;
     for (std::string_view line : cell_text_lines(text)) {
+        // Broken at words as the grid draws it when the window measures;
+        // lines of words need more room than their width over the column's.
+        if (const std::uint64_t lines = measure ? measure->face_wrapped_lines(face, line, font_size, bold, italic, w) : 0) {
+            count += lines;
+            continue;
+        }
         const double need =
             std::ceil(static_cast<double>(cell_line_width(measure.get(), face, line, font_size, bold, italic)) / w);
         count += need >= 1.0 ? static_cast<std::uint64_t>(std::min(need, 1e9)) : 1;

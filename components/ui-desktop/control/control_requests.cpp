@@ -768,6 +768,11 @@ std::optional<ControlOutcome> synthetic_input_request(SpreadsheetUi& ui, toolkit
             if (!cell) return control_error_reply_text("missing `cell`");
             const auto centre = cell_screen_center(ui.grid, ui.engine, *cell);
             if (!centre) return control_error_reply_text("no grid yet");
+            // A cell scrolled out of view has its centre on whatever lies
+            // there (the formula bar, the ribbon): the click is refused
+            // rather than landing on another control.
+            if (!cell_center_in_view(ui.grid, ui.engine, *cell))
+                return control_error_reply_text("cell " + cell_ref_to_a1(*cell) + " is not in view: scroll to it first");
             target = *centre;
         }
         if (auto full = input_room(ui, 2)) return *full;
@@ -789,6 +794,8 @@ std::optional<ControlOutcome> synthetic_input_request(SpreadsheetUi& ui, toolkit
             if (!a || !b) return control_error_reply_text("missing `from`/`to`");
             const auto ca = cell_screen_center(ui.grid, ui.engine, *a), cb = cell_screen_center(ui.grid, ui.engine, *b);
             if (!ca || !cb) return control_error_reply_text("no grid yet");
+            if (!cell_center_in_view(ui.grid, ui.engine, *a))
+                return control_error_reply_text("cell " + cell_ref_to_a1(*a) + " is not in view: scroll to it first");
             from = *ca;
             to = *cb;
         }

@@ -1384,4 +1384,16 @@ std::optional<toolkit::Point> cell_screen_center(const GridViewState& view, cons
     return view.mirror_sum ? Point{*view.mirror_sum - centre.x, centre.y} : centre;
 }
 
+bool cell_center_in_view(const GridViewState& view, const Engine& engine, CellRef cell) {
+    if (!cell_screen_center(view, engine, cell)) return false;
+    const GridLayout& layout = *view.last_layout;
+    const Workbook& wb = *engine.active_document()->workbook;
+    const Rect r = cell_screen_rect(layout, *wb.sheets[wb.active_sheet], cell.row, cell.col);
+    const Point centre{(r.left() + r.right()) * 0.5, (r.top() + r.bottom()) * 0.5};
+    const Rect& area = layout.cell_area;
+    const double left = area.left() + (cell.col < layout.frozen_columns ? 0.0 : layout.frozen_width);
+    const double top = area.top() + (cell.row < layout.frozen_rows ? 0.0 : layout.frozen_height);
+    return centre.x >= left && centre.x < area.right() && centre.y >= top && centre.y < area.bottom();
+}
+
 }  // namespace kg::sheet::ui

@@ -277,5 +277,9 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
 // The centre of a cell of the active sheet as the last frame placed it;
 // none before a frame has laid the grid out.
 std::optional<toolkit::Point> cell_screen_center(const GridViewState& view, const Engine& engine, CellRef cell);
+// Whether that centre lies on the cells the last frame showed, in the
+// cell's own pane (not under the frozen rows or columns, nor off the grid
+// on the bars around it); false before a frame has laid the grid out.
+bool cell_center_in_view(const GridViewState& view, const Engine& engine, CellRef cell);
 
 }  // namespace kg::sheet::ui

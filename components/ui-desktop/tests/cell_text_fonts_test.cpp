@@ -65,6 +65,38 @@ TEST(CellTextFonts, AutofitSizesColumnsByTheWindowsFonts) {
     EXPECT_NEAR(cols.at(1).size.value_or(0), wide, 1.0f);
 }
 
+// Wrap Text on a sentence in a default column: the row is fitted to the
+// lines the grid breaks it into at its words, not to its width over the
+// column's (which left the last line of this one cut off).
+TEST(CellTextFonts, WrappedTextFitsItsRowToTheWordsLines) {
+    const auto fonts = cell_text_fonts_installed();
+    ASSERT_TRUE(fonts);
+    const std::string text = "A long text that should wrap over lines";
+    Workbook wb = new_workbook();
+    wb.sheet_mut(0)->cells.set(0, 0, Cell{Value::text(text), nullptr, 0});
+    Engine engine = cmdtest::engine_with(std::move(wb));
+    hand_cell_text_fonts_to_engine(fonts);
+    struct Restore {
+        ~Restore() { set_cell_text_measure(nullptr); }
+    } restore;
+    ASSERT_TRUE(cmdtest::run(engine, "selection.set", R"({"range":"A1"})").ok());
+    ASSERT_TRUE(cmdtest::run(engine, "home.wrapText", "{}").ok());
+    // The grid's own break of the text at the column's room (64 units less
+    // the inset on each side, at 0.8 of a screen point a unit).
+    toolkit::LayoutOptions options;
+    options.max_width = (64.0 - 2 * kCellTextInset) * 0.8;
+    options.wrap = true;
+    const auto laid = toolkit::layout_text(*fonts, toolkit::FontRequest{"Carlito", 0.8 * 11.0 * 96 / 72, 400, false}, text,
+                                           options);
+    ASSERT_TRUE(laid.ok());
+    const auto lines = static_cast<double>(laid->lines().size());
+    const FontCellTextMeasure measure(fonts);
+    ASSERT_GT(lines, std::ceil(measure.line_width(text, 11, false) / (64.0 - 2 * kCellTextInset)));
+    const LineMap& rows = engine.active_document()->workbook->sheet(0).rows;
+    ASSERT_TRUE(rows.contains(0));
+    EXPECT_EQ(rows.at(0).size.value_or(0), std::ceil(lines * 11 * 96.0 / 72 * 1.22 + 5));
+}
+
 // A machine of no fonts of the window's own lists, whose configuration shows
 // Courier New (upright, regular) as Liberation Mono and nothing else.
 struct CourierOnly : ui::FontSource {

@@ -53,12 +53,31 @@ float FontCellTextMeasure::face_line_width(std::string_view face, std::string_vi
     const std::lock_guard<std::mutex> hold(lock_);
     toolkit::FontSet* fonts = fonts_locked();
     if (!fonts) return 0.0f;
-    // As the grid asks: the style's family, at the regular weight and
-    // upright (each styled family holds its styled face).
-    toolkit::FontRequest request{family, grid_em_size(font_size), 400, false};
-    if (!fonts->find_family(family)) request = {family_, grid_em_size(font_size), bold ? 700 : 400, italic};
-    const auto width = toolkit::text_width(*fonts, request, line);
+    const auto width = toolkit::text_width(*fonts, face_request(*fonts, family, font_size, bold, italic), line);
     return width.ok() ? grid_units(*width) : 0.0f;
+}
+
+toolkit::FontRequest FontCellTextMeasure::face_request(toolkit::FontSet& fonts, const std::string& family,
+                                                       float font_size, bool bold, bool italic) const {
+    // As the grid asks: the style's family, at the regular weight and
+    // upright (each styled family holds its styled face); without one, the
+    // measurer's family in the weight and slant.
+    if (family_of_ && fonts.find_family(family)) return {family, grid_em_size(font_size), 400, false};
+    return {family_, grid_em_size(font_size), bold ? 700 : 400, family_of_ && italic};
+}
+
+std::uint64_t FontCellTextMeasure::face_wrapped_lines(std::string_view face, std::string_view line, float font_size,
+                                                      bool bold, bool italic, float width) const {
+    if (!(font_size > 0) || !std::isfinite(font_size) || !(width > 0) || !std::isfinite(width)) return 0;
+    const std::string family = family_of_ ? family_of_(face, bold, italic) : std::string();
+    const std::lock_guard<std::mutex> hold(lock_);
+    toolkit::FontSet* fonts = fonts_locked();
+    if (!fonts) return 0;
+    toolkit::LayoutOptions options;
+    options.max_width = static_cast<double>(width) * kSheetUnitPoints;
+    options.wrap = true;
+    const auto laid = toolkit::layout_text(*fonts, face_request(*fonts, family, font_size, bold, italic), line, options);
+    return laid.ok() ? laid->lines().size() : 0;
 }
 
 void hand_cell_text_fonts_to_engine(std::shared_ptr<toolkit::FontSet> fonts, std::string family,

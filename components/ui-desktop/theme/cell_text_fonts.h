@@ -42,8 +42,15 @@ public:
     // measurer's family.
     float face_line_width(std::string_view face, std::string_view line, float font_size, bool bold,
                           bool italic) const override;
+    // The lines the grid wraps the line into at the width (sheet units), in
+    // the family face_line_width measures it in.
+    std::uint64_t face_wrapped_lines(std::string_view face, std::string_view line, float font_size, bool bold,
+                                     bool italic, float width) const override;
 
 private:
+    // The request face_line_width lays a line out in. Under the lock.
+    toolkit::FontRequest face_request(toolkit::FontSet& fonts, const std::string& family, float font_size, bool bold,
+                                      bool italic) const;
     // The set, made first when it waits as families; null when none. Under the lock.
     toolkit::FontSet* fonts_locked() const;
 

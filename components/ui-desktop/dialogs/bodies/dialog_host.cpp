@@ -1,5 +1,6 @@
 #include "components/ui-desktop/dialogs/bodies/dialog_host.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "components/ui-desktop/dialogs/bodies/dialog_apply.h"
@@ -221,7 +222,16 @@ void apply_dialog(SpreadsheetUi& ui, toolkit::Context& ctx) {
     ui.dialog.reset();
     if (state.kind == "pasteSpecial") paste_special_letter_keys(ui, state, ctx.input_mut());
     bool apply = false, keep_open = true, open = true;
-    const double width = dialog_width(state.kind);
+    // A body whose rows come out wider than the kind's width (long labels,
+    // a language with longer words) widens the whole dialog, so the title
+    // bar, its close button and the button rows keep to the frame's edge.
+    // The width the content took is kept per kind and language; it grows
+    // only, and never past the window.
+    const toolkit::Id wide_key =
+        dialog_window_id(state.kind).with("content_width").with(static_cast<std::uint64_t>(ui.ui_state.language));
+    const double limit = std::max(dialog_width(state.kind), ctx.screen_rect().width - 40);
+    const double width =
+        std::min(limit, std::max(dialog_width(state.kind), ctx.data().get_temp<double>(wide_key).value_or(0)));
     const std::string title = dialog_tr(ui, state.title);
     toolkit::Modal modal(dialog_window_id(state.kind));
     // Insert Picture keeps its height while its picked file's name comes and goes.
@@ -241,7 +251,13 @@ void apply_dialog(SpreadsheetUi& ui, toolkit::Context& ctx) {
                 if (bar.add_button(close).clicked()) open = false;
             });
             window.separator();
+            const double left = window.max_rect().x;
             show_dialog(window, state, ui, apply, keep_open, width);
+            const double took = std::min(limit, window.min_rect().right() - left);
+            if (took > width + 0.5) {
+                ctx.data().insert_temp(wide_key, took);
+                ctx.request_repaint();
+            }
         });
     hand_links_to_host(ui, ctx);
     if (ctx.input().key_pressed(toolkit::Key::Escape) || !open) {
