@@ -271,7 +271,11 @@ std::optional<ShapeSpec> shape_spec_from_element(const DrawElement& e, double dx
     s.y = e.y + dy;
     s.w = e.width;
     s.h = e.height;
-    if (const auto line = color_of(e.stroke)) {
+    // A stroke of no width is no line: the host draws a line of weight 0
+    // as a hairline, where the chart shows nothing (a series line set to
+    // width 0).
+    const bool stroked = !(e.stroke_width && *e.stroke_width <= 0);
+    if (const auto line = color_of(e.stroke); line && stroked) {
         s.line_present = true;
         s.line_color.rgb = *line;
         s.line_weight = e.stroke_width.value_or(0.75);

@@ -1,6 +1,7 @@
 #include "src-pptx-com-addin/src/native/redraw.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -92,6 +93,38 @@ bool slide_in_presentation(IDispatch* slide, IDispatch* presentation) {
     if (parent->get() == presentation) return true;
     const auto a = dispatch_get_string(parent->get(), "FullName"), b = dispatch_get_string(presentation, "FullName");
     return a && b && *a == *b;
+}
+
+// Shapes read back from the slide carry no freeform outline, only a frame;
+// a freeform reshaped within the same frame (a pie slice given a hole, a
+// curve smoothed) would then be kept as it was. The plan the shapes were
+// drawn from, rebuilt from the document the group stores, has the
+// outlines: a freeform of that plan with the record's id and frame gives
+// the record its outline. Anything that does not agree is left as read.
+void recall_freeform_outlines(IDispatch* group, std::vector<ElementRecord>& records,
+                              std::pair<double, double> origin) {
+    const bool any = std::any_of(records.begin(), records.end(), [](const ElementRecord& r) {
+        return r.spec.kind == ShapeKind::Freeform && !r.spec.path;
+    });
+    if (!any) return;
+    auto tags = read_native_tags(group);
+    if (!tags) return;
+    auto stored = parse_stored_document(tags->document);
+    if (!stored) return;
+    auto drawing = build_native_chart_drawing(*stored);
+    if (!drawing) return;
+    std::map<std::string, ShapeSpec> drawn;
+    for (ShapeSpec& s : native_shape_specs(*drawing, origin.first, origin.second))
+        if (s.kind == ShapeKind::Freeform && s.path) drawn.try_emplace(s.id, std::move(s));
+    const auto near = [](double a, double b) { return std::fabs(a - b) <= 0.01; };
+    for (ElementRecord& r : records) {
+        if (r.spec.kind != ShapeKind::Freeform || r.spec.path) continue;
+        const auto it = drawn.find(r.spec.id);
+        if (it == drawn.end()) continue;
+        const ShapeSpec& s = it->second;
+        if (near(s.x, r.spec.x) && near(s.y, r.spec.y) && near(s.w, r.spec.w) && near(s.h, r.spec.h))
+            r.spec.path = s.path;
+    }
 }
 
 }  // namespace
@@ -210,6 +243,7 @@ OpResult<RedrawOutcome> redraw_chart_in_place(IDispatch* slide, IDispatch* group
         if (!o) return powerpoint_error(std::move(o).error());
         origin = *o;
     }
+    if (!from_cache) recall_freeform_outlines(group, records, *origin);
     out.document = document;
     chart::ChartDrawing rebuilt;
     const chart::ChartDrawing* use = &drawing;

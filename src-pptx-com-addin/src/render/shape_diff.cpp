@@ -97,8 +97,11 @@ ShapeDiff diff_chart_shapes(const std::vector<ShapeSpec>& records, const std::ve
     diff.deletes = d.deletes;
     diff.wanted_order = d.order;
     diff.changes_layout = plan::diff_changes_layout(d);
-    for (std::size_t k = 0; k < planned.size(); ++k)
+    diff.kept_specs = records;
+    for (std::size_t k = 0; k < planned.size(); ++k) {
         if (d.order[k] >= records.size()) diff.new_specs.push_back(planned[k]);
+        else diff.kept_specs[d.order[k]] = planned[k];
+    }
     diff.edits.reserve(d.updates.size());
     for (const plan::ShapeUpdate& u : d.updates) diff.edits.push_back({u.id, shape_diff_props(u.changes)});
     return diff;

@@ -20,6 +20,10 @@ struct ShapeDiff {
     // or the record count plus its index among the new shape descriptions.
     std::vector<std::size_t> wanted_order;
     std::size_t record_count = 0;
+    // Per record: the planned description a kept record's shape shows once
+    // its edits are written (a copy of that shape starts from it); a
+    // deleted record's own.
+    std::vector<ShapeSpec> kept_specs;
     // The plan's `diff_changes_layout`: a shape added or deleted, the order
     // changed or a frame moved.
     bool changes_layout = false;

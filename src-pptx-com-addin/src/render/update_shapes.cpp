@@ -415,8 +415,15 @@ ComResult<RenderReport> update_chart_shapes(IDispatch* slide, IDispatch* group, 
     report.write_ms = ms_since(write_start);
 
     const auto add_start = RenderClock::now();
+    // A kept shape is copied as it now stands, its edits written: its
+    // planned description, not the one read before (a copy of a segment
+    // recoloured above would otherwise keep the new colour where the diff
+    // from the old one writes none).
     std::vector<PoolEntry> pool;
-    for (std::size_t i = 0; i < kept.size() && i < members->size(); ++i) pool.push_back({kept[i]->spec, (*members)[i]});
+    for (std::size_t i = 0; i < kept.size() && i < members->size(); ++i) {
+        const auto record = static_cast<std::size_t>(kept[i] - records.data());
+        pool.push_back({record < diff.kept_specs.size() ? diff.kept_specs[record] : kept[i]->spec, (*members)[i]});
+    }
     for (std::size_t i = 0; i < diff.new_specs.size();) {
         const ShapeSpec& spec = diff.new_specs[i];
         const std::string stem = id_stem(spec.id);

@@ -4,9 +4,13 @@
 #include <cmath>
 #include <limits>
 #include <iterator>
+#include <span>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
+#include "src-pptx-com-addin/engine/axis/axis_scale.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/shaded_regions.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/menu/action_helpers.h"
@@ -172,27 +176,37 @@ std::optional<EditCommand> shaded_region(const Json& document, const ChartMenuSt
     return add_shaded_region_command(document, new_arrow_id(document), std::move(region));
 }
 
+// The break between the two of `marks` around `mid` (a tenth of their
+// distance in from each), else one a tenth of the range wide around it.
+std::pair<double, double> break_between_marks(std::vector<double> marks, double low, double high) {
+    const double mid = (low + high) * 0.5;
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    std::sort(marks.begin(), marks.end(), [](double a, double b) { return a < b; });
+    const auto at = std::lower_bound(marks.begin(), marks.end(), mid);  // marks before it are below mid
+    const double below = at == marks.begin() ? -inf : *(at - 1);
+    const double above = at == marks.end() ? inf : *at;
+    if (!std::isfinite(below) || !std::isfinite(above)) return {mid - (high - low) * 0.05, mid + (high - low) * 0.05};
+    const double gap = (above - below) * 0.1;
+    return {below + gap, above - gap};
+}
+
 }  // namespace
 
 std::optional<EditCommand> axis_break_action(const Json& document, const ChartMenuState& facts) {
     const auto side = axis_side_for_id(document, "primaryRange");
     if (!side || !facts.value_domain) return std::nullopt;
     const auto [low, high] = *facts.value_domain;
-    const double mid = (low + high) * 0.5;
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    std::vector<double> ticks = facts.value_tick_values;
-    std::sort(ticks.begin(), ticks.end(), [](double a, double b) { return a < b; });
-    const auto at = std::lower_bound(ticks.begin(), ticks.end(), mid);  // ticks before it are below mid
-    const double below = at == ticks.begin() ? -inf : *(at - 1);
-    const double above = at == ticks.end() ? inf : *at;
-    double start, end;
-    if (!std::isfinite(below) || !std::isfinite(above)) {
-        start = mid - (high - low) * 0.05;
-        end = mid + (high - low) * 0.05;
-    } else {
-        const double gap = (above - below) * 0.1;
-        start = below + gap;
-        end = above - gap;
+    auto [start, end] = break_between_marks(facts.value_tick_values, low, high);
+    // The layout drops a break whose middle is a segment's end (the default
+    // stacked bar's middle tick often is one): then the break goes between
+    // the ticks and segment ends around the middle, where it is drawn.
+    if (facts.break_anchors && std::isfinite(start) && std::isfinite(end) && start < end) {
+        const chart::AxisBreak proposed{start, end, 4.0};
+        if (chart::fit_breaks_between_ticks(std::span(&proposed, 1), *facts.break_anchors).empty()) {
+            std::vector<double> marks = facts.value_tick_values;
+            marks.insert(marks.end(), facts.break_anchors->begin(), facts.break_anchors->end());
+            std::tie(start, end) = break_between_marks(std::move(marks), low, high);
+        }
     }
     if (!std::isfinite(start) || !std::isfinite(end)) return std::nullopt;
     const std::string path = "axes." + *side + ".breaks";

@@ -19,6 +19,8 @@ std::optional<EditCommand> toggle_chart_part(const MenuContext& context, std::st
 // "addAxisBreak": a break in the middle of the primary value axis, between
 // the two ticks around the middle (a tenth of their distance in from each),
 // else a tenth of the range wide; none without that axis or its range.
+// When the layout would not draw that break (its middle is where a segment
+// ends) the segment ends count as ticks too.
 std::optional<EditCommand> axis_break_action(const Json& document, const ChartMenuState& facts);
 
 }  // namespace kg::addin::menu

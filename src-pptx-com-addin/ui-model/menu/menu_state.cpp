@@ -7,6 +7,7 @@
 
 #include "base/civil_date.h"
 #include "src-pptx-com-addin/engine/category/mekko_columns.h"
+#include "src-pptx-com-addin/engine/model/axis_samples.h"
 #include "src-pptx-com-addin/engine/model/chart_model.h"
 #include "src-pptx-com-addin/engine/model/scatter_data.h"
 #include "src-pptx-com-addin/ui-model/menu/axis_label_data.h"
@@ -271,6 +272,7 @@ ChartMenuState build_menu_state(const Json& document, const chart::ChartDrawing&
         if (std::isfinite(layout->value_scale.min) && std::isfinite(layout->value_scale.max))
             state.value_domain = std::pair{layout->value_scale.min, layout->value_scale.max};
         state.stack_values = menu_state_stack_values(layout->context.model);
+        state.break_anchors = chart::segment_edge_values(layout->context.model);
     }
     // The first and last value the value-axis labels show, else the laid-out
     // scale's ends.

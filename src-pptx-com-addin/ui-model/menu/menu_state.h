@@ -57,6 +57,10 @@ struct ChartMenuState {
     // value when nothing stacks), sorted, without repeats; none without a
     // laid-out value axis.
     std::optional<std::vector<double>> stack_values;
+    // The values an axis break must not cut, as the layout reads them
+    // (`segment_edge_values`): none where the chart draws no breaks at all
+    // (100 % and Mekko charts) or without a laid-out value axis.
+    std::optional<std::vector<double>> break_anchors;
     std::vector<std::uint32_t> series_indices;
     std::vector<std::uint32_t> combo_bar_series;
     std::optional<std::map<std::string, std::string>> combo_series_kinds;  // "bar" or "line"

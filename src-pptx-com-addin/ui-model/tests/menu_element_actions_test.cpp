@@ -184,6 +184,10 @@ TEST(MenuElementActions, GeneralMenuTable) {
         {"stackedBar", "totalLabel-1", "hideTotalLabel", R"([["annotations.totals.overrides",{}],["annotations.totals.visible",false]])"},
         {"pie", "nothing", "hideSeriesLabel", R"([["seriesLabels.overrides",{}],["seriesLabels.visible",false]])"},
         {"combo", "frame", "addAxisBreak", R"([["axes.left.breaks",[{"coverageMode":"local","domainEnd":14.5,"domainStart":10.5,"gapPixels":4,"id":"ID"}]]])"},
+        // The middle tick, 20, is where the second column's first segment
+        // ends: a break around it would not be drawn, so it goes between
+        // that tick and the tick below.
+        {"stackedBar", "frame", "addAxisBreak", R"([["axes.left.breaks",[{"coverageMode":"local","domainEnd":19.6,"domainStart":16.4,"gapPixels":4,"id":"ID"}]]])"},
         {"line", "axisLine-left", "addAxisBreak", R"([["axes.left.breaks",[{"coverageMode":"fullWidth","domainEnd":14.5,"domainStart":10.5,"gapPixels":4,"id":"ID"}]]])"},
         {"waterfall", "frame", "showLevelLine", R"([["annotations.levelLines.ID",{"axisPosition":"left","color":"#000000","dashArray":"","id":"ID","label":"75.0","labelBackground":true,"labelFontColor":"#000000","labelFontFamily":"Arial","labelFontSize":10,"labelPosition":"right","labelVisible":true,"layer":"foreground","value":75.0,"width":1.5}]])"},
         {"combo", "frame", "showShadedValueRange", R"([["annotations.shadedRegions",{}],["annotations.shadedRegions.ID",{"y":{"from":12.5,"to":{"end":"end"}}}]])"},

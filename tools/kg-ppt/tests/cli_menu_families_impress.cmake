@@ -4,7 +4,9 @@
 # title, on the clustered bar chart it adds a level line, on the 100 %
 # stacked bar chart it hides the legend; on the stacked area chart the left
 # axis line's menu shows the axis title, and on the stacked bar chart a
-# bar's menu shows its data label. The saved deck holds each change (the
+# bar's menu shows its data label and then the general menu adds an axis
+# break (its middle tick, 20, is where a segment ends, so the break goes
+# below it, where the chart draws it). The saved deck holds each change (the
 # level line whole, with a fresh id and its fixed style), each drawing
 # shows it, the charts left alone are unchanged, and LibreOffice Impress
 # opens the deck with every page inked.
@@ -47,6 +49,8 @@ file(WRITE families.jsonl [=[
 {"action": "wait", "ms": 50}
 {"action": "menu", "x": 519.9, "y": 345.0, "choose": "Show data label for this bar"}
 {"action": "wait", "ms": 50}
+{"action": "menu", "x": 190, "y": 111, "choose": "Add break"}
+{"action": "wait", "ms": 50}
 {"action": "save"}
 ]=])
 execute_process(COMMAND ${KG_TOOL} script charts.pptx families.jsonl --out families.pptx
@@ -54,7 +58,8 @@ execute_process(COMMAND ${KG_TOOL} script charts.pptx families.jsonl --out famil
 if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
   message(FATAL_ERROR "menu family script failed (${rc}):\n${out}\n${err}")
 endif()
-foreach(_label "Show main title" "Add level line" "Hide legend" "Show axis title" "Show data label for this bar")
+foreach(_label "Show main title" "Add level line" "Hide legend" "Show axis title" "Show data label for this bar"
+               "Add break")
   if(NOT out MATCHES "\"chosen\":\"${_label}\"")
     message(FATAL_ERROR "the row \"${_label}\" was not chosen:\n${out}")
   endif()
@@ -128,6 +133,19 @@ has_element(11 dataLabel-1-0 _drawn)
 has_element(11 dataLabel-0-0 _other)
 if(NOT _label OR NOT _drawn OR _other)
   message(FATAL_ERROR "the bar's data label is not shown alone (${_label}, drawn ${_drawn}, other ${_other})")
+endif()
+
+# Breaks: the stacked bar chart's left axis skips 16.4 to 19.6 (CMake
+# writes them to 17 digits), between the tick at 16 and the segment end at
+# 20, and the chart draws its marks there.
+string(JSON _breaks GET "${_charts}" charts 11 document axes left breaks)
+string(JSON _n LENGTH "${_breaks}")
+string(JSON _start GET "${_breaks}" 0 domainStart)
+string(JSON _end GET "${_breaks}" 0 domainEnd)
+has_element(11 axisBreak-0-axis-mask _axis_mark)
+has_element(11 axisBreak-0-1-0-mask _bar_mark)
+if(NOT _n EQUAL 1 OR NOT _start MATCHES "^16\\.(4|39999)" OR NOT _end MATCHES "^19\\.(6|59999)" OR NOT _axis_mark OR NOT _bar_mark)
+  message(FATAL_ERROR "the stacked bar chart's break is not drawn (axis ${_axis_mark}, bar ${_bar_mark}): ${_breaks}")
 endif()
 
 # The charts no action touched keep their documents.
