@@ -45,6 +45,7 @@ import tempfile
 import zipfile
 
 import calc_bridge as bridge  # beside this script, on its path
+flat = bridge.load_script("calc_variant_compare").flat
 prop = bridge.prop
 fill = bridge.fill_cells
 whole = bridge.load_script("calc_whole_book")
@@ -256,6 +257,11 @@ def freeze(path):
 
 def build(desktop, out_dir, name, make):
     doc = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (prop("Hidden", True),))
+    # The default page's paper named, as a window's Calc names it: a hidden
+    # document leaves it out of its OpenDocument file, which then prints on
+    # the reading program's own paper.
+    page = doc.StyleFamilies.getByName("PageStyles").getByName("Default")
+    page.Width, page.Height = 21000, 29700
     sheet_name, rules = make(doc)
     doc.CurrentController.setActiveSheet(doc.Sheets.getByIndex(0))
     with tempfile.TemporaryDirectory(prefix="kg_calc_common_books_") as folder:
@@ -277,6 +283,17 @@ def save_as(kg_sheet, source, target):
         print("kg-sheet exec %s file.saveAs %s: %s" % (os.path.basename(source), os.path.basename(target), text))
     if run.returncode != 0 or not os.path.exists(target):
         raise SystemExit("kg-sheet could not save %s as %s: exit %d" % (source, target, run.returncode))
+
+
+def shown_formats(found):
+    """A report's number format codes by what they show: a text among a
+    number's digits quoted or bare ("ID-"0000, "ID"-0000), and Calc's day
+    name with its separator (NNNN) as the day name and ", "."""
+    for entry in found["sheets"]:
+        for part in ("looks", "details"):
+            for look in entry[part].values():
+                look["format"] = look["format"].replace('"', "").replace("NNNN", "DDDD, ")
+    return found
 
 
 def main():
@@ -311,12 +328,14 @@ def main():
         if not from_ods:
             found += whole.report_differences(reports[calc], reports[ours], label, lambda path, a, b: False)
             continue
+        own = dict(flat(shown_formats(whole.ods_data_of(reports[calc[:-len(".ods")] + ".xlsx"], {}))))
         formulas = {entry["name"]: {ref: cell["text"] for ref, cell in entry["cells"].items() if "formula" in cell}
                     for entry in reports[calc]["sheets"]}
-        found += whole.report_differences(whole.ods_data_of(reports[calc], formulas),
-                                          whole.ods_data_of(reports[ours], formulas), label,
-                                          lambda path, a, b: "/cols/" in path and path.endswith("/width") and
-                                          whole.widths_match(a or 0, b or 0))
+        found += whole.report_differences(shown_formats(whole.ods_data_of(reports[calc], formulas)),
+                                          shown_formats(whole.ods_data_of(reports[ours], formulas)), label,
+                                          lambda path, a, b: own.get(path) == b or
+                                          ("/cols/" in path and path.endswith("/width") and
+                                           whole.widths_match(a or 0, b or 0)))
     sys.exit(1 if found else 0)
 
 
