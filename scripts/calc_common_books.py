@@ -18,7 +18,12 @@ DATE and ROUND over the other sheets and over names of the book), a
 hidden sheet "Rates" read by the lookups, and sheet "Locked" (protected).
 "schedule": one sheet of dates and durations in many formats, a
 protected sheet with unlocked cells, notes and a page fitted to one page
-wide.
+wide. "budget": sheet "Q1 budget" (codes of three sections, of conditions
+and of texts among digits, HLOOKUP, COUNTIF, SUBTOTAL, SUMPRODUCT, texts
+and dates of formulas, a name of the sheet, borders of every line, a
+diagonal, alignments, turned and shrunk texts, runs over two lines, an
+icon set and a rule by formula, a filter by number, title columns and a
+column group) and sheet "Notes" reading it by its quoted name.
 
 Calc saves each as OUT_DIR/<book>.xlsx and OUT_DIR/<book>.ods. kg-sheet
 turns the package into <book>.ours.xlsx by `convert` and into
@@ -29,8 +34,9 @@ script prints kg-sheet's messages and every difference between what Calc
 finds in its own package and in each of ours, and between the data,
 looks, layout and page setup of its OpenDocument book and of our package
 of it (that import takes formulas as their results, names, validations,
-conditional formats and protection not at all); it exits 1 when kg-sheet
-fails or a difference is found.
+conditional formats and protection not at all), in the terms a package
+keeps (`package_terms`) and but where Calc's own package of the book shows
+what ours does; it exits 1 when kg-sheet fails or a difference is found.
 
 Calc writes no view settings for a hidden document: the frozen panes are
 put into its package as Excel writes them. The colour scale and the data
@@ -234,7 +240,104 @@ def make_schedule(doc):
     return None, None
 
 
-BOOKS = (("sales", make_sales), ("schedule", make_schedule))
+def border(style, width, colour):
+    found = line(width, colour)
+    found.LineStyle = style
+    return found
+
+
+def make_budget(doc):
+    """Sheet "Q1 budget": formats of several sections and conditions, many
+    kinds of formulas, borders of every line, alignments, an icon set and a
+    rule by formula, a filter by number, title columns, a name of the
+    sheet; sheet "Notes" reading it by its quoted name."""
+    sheet = doc.Sheets.getByIndex(0)
+    sheet.Name = "Q1 budget"
+    doc.Sheets.insertNewByName("Notes", 1)
+    fill(sheet, {"A1": "Item", "B1": "Plan", "C1": "Actual", "D1": "Diff", "E1": "Phone", "F1": "Zip", "G1": "Lap",
+                 "H1": "Unit"})
+    items = (("Rent", 1200, 1200, 5551234, 501, 0.00185), ("Power", 150, 171.3, 2125550199, 2134, 0.0412),
+             ("Travel", 800, 455.5, 5550000, 90210, 0.00094), ("Food", 300, 320, 8005551212, 10001, 0.0021))
+    for r, (item, plan, actual, phone, zip_code, lap) in enumerate(items, 2):
+        fill(sheet, {"A%d" % r: item, "B%d" % r: plan, "C%d" % r: actual, "D%d" % r: "=C%d-B%d" % (r, r),
+                     "E%d" % r: float(phone), "F%d" % r: zip_code, "G%d" % r: lap, "H%d" % r: r * 3})
+    fill(sheet, {"A7": "Sums", "B7": "=SUBTOTAL(9;B2:B5)", "C7": "=SUMPRODUCT(C2:C5;--(C2:C5>200))",
+                 "D7": "=ROUNDUP(AVERAGE(D2:D5);1)", "A8": "Lookup", "B8": '=HLOOKUP("Actual";A1:D5;3;0)',
+                 "C8": '=COUNTIF(A2:A5;"*o*")', "D8": '=IFERROR(MATCH(5000;B2:B5;0);"none")',
+                 "A9": "Texts", "B9": '=LEFT(A2;2)&MID(A3;2;2)&RIGHT(A4;3)', "C9": '=UPPER(A5)&" "&LEN(A5)',
+                 "D9": '=SUBSTITUTE(A4;"el";"EL")', "A10": "Dates", "B10": "=EOMONTH(DATE(2025;1;15);1)",
+                 "C10": "=NETWORKDAYS(DATE(2025;1;1);DATE(2025;1;31))", "D10": "=WEEKDAY(DATE(2025;3;1);2)",
+                 "A11": "Scoped", "B11": "=Margin*B7", "C11": "=MAX(B2:C5)-MIN(B2:C5)", "D11": "=AND(B7>0;C7<>0)",
+                 "A12": "multi\nline and runs"})
+    runs = sheet.getCellRangeByName("A12").getText()
+    cursor = runs.createTextCursor()
+    cursor.gotoStart(False)
+    cursor.goRight(5, True)
+    cursor.CharWeight = 150.0
+    cursor.CharColor = 0x2E75B6
+    cursor.gotoEnd(False)
+    cursor.goLeft(4, True)
+    cursor.CharUnderline = 2  # double
+    cursor.CharStrikeout = 1
+    for ref, code in (("B2:D5", "#,##0.00;[RED](#,##0.00);\"-\""), ("E2:E5", "[<=9999999]###-####;(###) ###-####"),
+                      ("F2:F5", "00000"), ("G2:G5", "[MM]:SS.0"), ("H2:H5", '0" pcs"'),
+                      ("B7:D7", '#,##0.00 [$€-407];-#,##0.00 [$€-407]'), ("B10", "MMMM YYYY"), ("D8", "@"),
+                      ("C10", '[>20]0" long";0" short"')):
+        sheet.getCellRangeByName(ref).NumberFormat = format_key(doc, code)
+    for k, (style, width) in enumerate(((0, 9), (1, 26), (2, 26), (3, 53), (4, 106), (5, 35)), 2):
+        sheet.getCellRangeByName("A%d" % k).BottomBorder = border(style, width, 0x404040)
+    diag = sheet.getCellRangeByName("D2")
+    diag.DiagonalTLBR2 = border(0, 9, 0xFF0000)
+    for ref, h, v in (("B1", "CENTER", 2), ("C1", "RIGHT", 3), ("D1", "BLOCK", 1)):
+        sheet.getCellRangeByName(ref).HoriJustify = enum("com.sun.star.table.CellHoriJustify", h)
+        sheet.getCellRangeByName(ref).VertJustify = v
+    sheet.getCellRangeByName("E1").RotateAngle = 9000
+    sheet.getCellRangeByName("F1").RotateAngle = 31500
+    sheet.getCellRangeByName("G1").ShrinkToFit = True
+    sheet.getCellRangeByName("A12").IsTextWrapped = True
+    sheet.getCellRangeByName("A1:H1").CellBackColor = 0xD9E1F2
+    sheet.Rows.getByIndex(0).Height = 1500
+    sheet.Columns.getByIndex(0).Width = 3000
+    styles = doc.StyleFamilies.getByName("CellStyles")
+    style = doc.createInstance("com.sun.star.style.CellStyle")
+    styles.insertByName("Over", style)
+    style.CharColor = 0xC00000
+    style.CharPosture = enum("com.sun.star.awt.FontSlant", "ITALIC")
+    whole.add_condition(sheet, "A2:A5", "FORMULA", "$C2>$B2", "Over")
+    whole.add_condition(sheet, "H2:H5", "BETWEEN", "7", "12", "Over")
+    ranges = doc.getPropertyValue("UnnamedDatabaseRanges")
+    ranges.setByTable(address(sheet, "A1:H5"))
+    db = ranges.getByTable(0)
+    db.AutoFilter = True
+    descriptor = db.getFilterDescriptor()
+    field = uno.createUnoStruct("com.sun.star.sheet.TableFilterField")
+    field.Field = 1
+    field.Operator = enum("com.sun.star.sheet.FilterOperator", "GREATER_EQUAL")
+    field.IsNumeric = True
+    field.NumericValue = 300
+    descriptor.FilterFields = (field,)
+    db.refresh()
+    sheet.PrintTitleColumns = True
+    sheet.TitleColumns = address(sheet, "A1:A1")
+    sheet.NamedRanges.addNewByName("Margin", "0.15", sheet.getCellRangeByName("A1").CellAddress, 0)
+    sheet.group(address(sheet, "E1:G1"), enum("com.sun.star.table.TableOrientation", "COLUMNS"))
+    notes = doc.Sheets.getByName("Notes")
+    fill(notes, {"A1": "=SUM($'Q1 budget'.B2:B5)", "A2": "='Q1 budget'.D7*2", "A3": "=COUNTA('Q1 budget'.A:A)"})
+    whole.add_link(doc, notes.getCellRangeByName("B1"), "#'Q1 budget'.A1", "to the budget")
+    return "Q1 budget", BUDGET_RULES
+
+
+BUDGET_RULES = """<calcext:conditional-format calcext:target-range-address="'Q1 budget'.C2:'Q1 budget'.C5">
+<calcext:icon-set calcext:icon-set-type="3Arrows">
+<calcext:formatting-entry calcext:value="0" calcext:type="percent"/>
+<calcext:formatting-entry calcext:value="33" calcext:type="percent"/>
+<calcext:formatting-entry calcext:value="67" calcext:type="percent"/>
+</calcext:icon-set>
+</calcext:conditional-format>
+"""
+
+
+BOOKS = (("sales", make_sales), ("schedule", make_schedule), ("budget", make_budget))
 
 
 def freeze(path):
@@ -285,14 +388,28 @@ def save_as(kg_sheet, source, target):
         raise SystemExit("kg-sheet could not save %s as %s: exit %d" % (source, target, run.returncode))
 
 
-def shown_formats(found):
-    """A report's number format codes by what they show: a text among a
-    number's digits quoted or bare ("ID-"0000, "ID"-0000), and Calc's day
-    name with its separator (NNNN) as the day name and ", "."""
+# Calc's double lines of every spacing: a package has one double line.
+DOUBLE_LINES = {3, 4, 5, 6, 7, 8, 9, 15}
+
+
+def package_terms(found):
+    """A report in the terms a package keeps: a number format code by what
+    it shows (a text among a number's digits quoted or bare, "ID-"0000 and
+    "ID"-0000; Calc's day name with its separator, NNNN, as the day name and
+    ", "; a code of three sections without the conditions ">0" and "<0" it
+    has anyway), and every double border line as one."""
     for entry in found["sheets"]:
         for part in ("looks", "details"):
             for look in entry[part].values():
-                look["format"] = look["format"].replace('"', "").replace("NNNN", "DDDD, ")
+                code = look["format"].replace('"', "").replace("NNNN", "DDDD, ")
+                sections = code.split(";")
+                if len(sections) == 3 and sections[0].startswith("[>0]") and sections[1].startswith("[<0]"):
+                    code = ";".join([sections[0][4:], sections[1][4:], sections[2]])
+                look["format"] = code
+        for details in entry["details"].values():
+            for key in ("borders", "diagonals"):
+                details[key] = [line and ["double" if line[0] in DOUBLE_LINES else line[0]] + line[1:]
+                                for line in details[key]]
     return found
 
 
@@ -328,11 +445,11 @@ def main():
         if not from_ods:
             found += whole.report_differences(reports[calc], reports[ours], label, lambda path, a, b: False)
             continue
-        own = dict(flat(shown_formats(whole.ods_data_of(reports[calc[:-len(".ods")] + ".xlsx"], {}))))
+        own = dict(flat(package_terms(whole.ods_data_of(reports[calc[:-len(".ods")] + ".xlsx"], {}))))
         formulas = {entry["name"]: {ref: cell["text"] for ref, cell in entry["cells"].items() if "formula" in cell}
                     for entry in reports[calc]["sheets"]}
-        found += whole.report_differences(shown_formats(whole.ods_data_of(reports[calc], formulas)),
-                                          shown_formats(whole.ods_data_of(reports[ours], formulas)), label,
+        found += whole.report_differences(package_terms(whole.ods_data_of(reports[calc], formulas)),
+                                          package_terms(whole.ods_data_of(reports[ours], formulas)), label,
                                           lambda path, a, b: own.get(path) == b or
                                           ("/cols/" in path and path.endswith("/width") and
                                            whole.widths_match(a or 0, b or 0)))

@@ -1,6 +1,7 @@
 # Books of the features people use most, made by LibreOffice Calc
 # (scripts/calc_common_books.py: several sheets, one hidden, a coloured
-# tab; dates, times, percentages, currencies, fractions and custom codes;
+# tab; dates, times, percentages, currencies, fractions and custom codes
+# of several sections and conditions;
 # lookups, conditional sums, texts and dates of formulas over other sheets,
 # absolute and mixed references and names; merges, sizes, hidden lines,
 # frozen panes, borders, fills, fonts, wrapped, turned and indented texts;
@@ -9,7 +10,9 @@
 # `convert` of each package, and in the program's own save of it
 # (`exec ... file.saveAs`), what it found in its own package, and the data,
 # looks, layout and page setup of its OpenDocument copy in our package of
-# that. A plain cell in a formatted column kept its plain look on the way.
+# that (Calc's own package of it shows where a package holds less). A plain
+# cell in a formatted column keeps its plain look, and a phone number's
+# format its digits left of the texts among them.
 # One start of the office makes and reads every book.
 require_calc_bridge("the Calc check of common books")
 
@@ -18,6 +21,10 @@ calc_script(calc_common_books.py ARGS "${KG_TOOL}" made FAILURE "Calc finds othe
             OUTPUT_VARIABLE out)
 # kg-sheet's only messages: the OpenDocument import's note that it takes data.
 set(_note "kg-sheet: warning: ODS data-only import: [^\n]*\n")
-if(NOT out MATCHES "^kg-sheet convert sales\\.ods sales\\.ods\\.xlsx: ${_note}kg-sheet convert schedule\\.ods schedule\\.ods\\.xlsx: ${_note}$")
+set(_notes "")
+foreach(_book sales schedule budget)
+  string(APPEND _notes "kg-sheet convert ${_book}\\.ods ${_book}\\.ods\\.xlsx: ${_note}")
+endforeach()
+if(NOT out MATCHES "^${_notes}$")
   message(FATAL_ERROR "kg-sheet said more than the OpenDocument import's notes:\n${out}")
 endif()
