@@ -23,12 +23,16 @@ and of texts among digits, HLOOKUP, COUNTIF, SUBTOTAL, SUMPRODUCT, texts
 and dates of formulas, a name of the sheet, borders of every line, a
 diagonal, alignments, turned and shrunk texts, runs over two lines, an
 icon set and a rule by formula, a filter by number, title columns and a
-column group) and sheet "Notes" reading it by its quoted name.
+column group) and sheet "Notes" reading it by its quoted name. "odds":
+days of early 1900, truth values, an error, a link made by a formula, a
+fitted row, a merge over a hidden row, validations from a name and
+between cells, rules by text and by date, a relative name and a password.
 
 Calc saves each as OUT_DIR/<book>.xlsx and OUT_DIR/<book>.ods. kg-sheet
-turns the package into <book>.ours.xlsx by `convert` and into
-<book>.saved.xlsx by the program's own save (`exec ... file.saveAs`), and
-the OpenDocument book into <book>.ods.xlsx. Calc reports what it finds in
+turns the package into <book>.ours.xlsx by `convert`, into
+<book>.saved.xlsx by the program's own save (`exec ... file.saveAs`) and
+into <book>.json and from there <book>.json.xlsx, and the OpenDocument
+book into <book>.ods.xlsx. Calc reports what it finds in
 each (scripts/calc_whole_book.py's report) into <file>.report.json. The
 script prints kg-sheet's messages and every difference between what Calc
 finds in its own package and in each of ours, and between the data,
@@ -337,7 +341,52 @@ BUDGET_RULES = """<calcext:conditional-format calcext:target-range-address="'Q1 
 """
 
 
-BOOKS = (("sales", make_sales), ("schedule", make_schedule), ("budget", make_budget))
+def make_odds(doc):
+    """Sheet "Odds": days of early 1900, truth values and an error typed as
+    values, a link made by a formula, rows fitted to wrapped texts, a merge
+    over a hidden row, a list validation from a name and a decimal one
+    between cells, rules by text and by date, a name relative to its cell,
+    and a sheet protected with a password, its unlocked cells selectable."""
+    sheet = doc.Sheets.getByIndex(0)
+    sheet.Name = "Odds"
+    fill(sheet, {"A1": 1, "A2": 31, "A3": 59, "A4": 61, "A5": 367, "B1": "=A4+1", "B2": "=YEAR(A2)",
+                 "B3": "=DAY(A4)", "C1": "=TRUE()", "C2": "=1=2", "C3": "=NA()",
+                 "D1": '=HYPERLINK("https://example.com/odds";"odds page")', "D2": "=Next", "D3": 5,
+                 "E1": "a long text that wraps over several lines of its cell", "E2": "short",
+                 "F1": "apple", "F2": "banana", "F3": "cherry", "G1": "pick", "G2": 2.5, "H1": 1, "H2": 5})
+    doc.NamedRanges.addNewByName("Fruits", "$Odds.$F$1:$F$3", sheet.getCellRangeByName("A1").CellAddress, 0)
+    # D2's "Next" is the cell below the one that names it.
+    doc.NamedRanges.addNewByName("Next", "Odds.D3", sheet.getCellRangeByName("D2").CellAddress, 0)
+    sheet.getCellRangeByName("A1:A5").NumberFormat = format_key(doc, "YYYY-MM-DD")
+    sheet.getCellRangeByName("E1").IsTextWrapped = True
+    sheet.Columns.getByIndex(4).Width = 3000
+    sheet.Rows.getByIndex(0).OptimalHeight = True
+    sheet.getCellRangeByName("A7:B9").merge(True)
+    sheet.getCellRangeByName("A7").String = "merged over a hidden row"
+    sheet.Rows.getByIndex(7).IsVisible = False
+    whole.validate(sheet, "G1", "LIST", "", "Fruits", show_list=1)
+    whole.validate(sheet, "G2", "DECIMAL", "BETWEEN", "$H$1", "$H$2", blank=False)
+    styles = doc.StyleFamilies.getByName("CellStyles")
+    style = doc.createInstance("com.sun.star.style.CellStyle")
+    styles.insertByName("Hit", style)
+    style.CellBackColor = 0xFFEB9C
+    protection = uno.createUnoStruct("com.sun.star.util.CellProtection")
+    protection.IsLocked = False
+    sheet.getCellRangeByName("G1:G2").CellProtection = protection
+    sheet.protect("odds")
+    return "Odds", ODDS_RULES
+
+
+ODDS_RULES = """<calcext:conditional-format calcext:target-range-address="Odds.F1:Odds.F3">
+<calcext:condition calcext:apply-style-name="Hit" calcext:value="contains-text(&quot;an&quot;)" calcext:base-cell-address="Odds.F1"/>
+</calcext:conditional-format>
+<calcext:conditional-format calcext:target-range-address="Odds.A1:Odds.A5">
+<calcext:date-is calcext:style="Hit" calcext:date="lastyear"/>
+</calcext:conditional-format>
+"""
+
+
+BOOKS = (("sales", make_sales), ("schedule", make_schedule), ("budget", make_budget), ("odds", make_odds))
 
 
 def freeze(path):
@@ -413,6 +462,34 @@ def package_terms(found):
     return found
 
 
+def early_days(found):
+    """The cells of each sheet showing a day before 1 March 1900: a
+    package's days count 29 February 1900, which Calc's do not, so Calc
+    shows them one day early from a package that has them right."""
+    out = {}
+    for entry in found["sheets"]:
+        out[entry["name"]] = {ref for ref, cell in entry["cells"].items()
+                              if isinstance(cell.get("value"), (int, float)) and 0 < cell["value"] < 61 and
+                              re.search("[YD]", entry["looks"].get(ref, {}).get("format", "").upper())}
+    return out
+
+
+def without(found, cells):
+    """The report without the cells named by sheet."""
+    for entry in found["sheets"]:
+        for ref in cells.get(entry["name"], ()):
+            for part in ("cells", "looks", "details"):
+                entry[part].pop(ref, None)
+    return found
+
+
+def truth_format(path, a, b):
+    """A formula's truth value Calc writes as a number of its own boolean
+    format, ours as the truth value it is: Calc names that one's format
+    BOOLEAN."""
+    return path.endswith("/format") and {a, b} == {"General", "BOOLEAN"}
+
+
 def main():
     kg_sheet, out_dir = sys.argv[1], os.path.abspath(sys.argv[2])
     os.makedirs(out_dir, exist_ok=True)
@@ -422,12 +499,16 @@ def main():
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
         for name, make in BOOKS:
             calc = build(desktop, out_dir, name, make)
-            ours, saved = (os.path.join(out_dir, "%s.%s.xlsx" % (name, kind)) for kind in ("ours", "saved"))
+            ours, saved, via_json = (os.path.join(out_dir, "%s.%s.xlsx" % (name, kind))
+                                     for kind in ("ours", "saved", "json"))
             whole.convert(kg_sheet, calc, ours)
             save_as(kg_sheet, calc, saved)
+            book_json = os.path.join(out_dir, name + ".json")
+            whole.convert(kg_sheet, calc, book_json)
+            whole.convert(kg_sheet, book_json, via_json)
             calc_ods, from_ods = os.path.join(out_dir, name + ".ods"), os.path.join(out_dir, name + ".ods.xlsx")
             whole.convert(kg_sheet, calc_ods, from_ods)
-            pairs += [(calc, ours, False), (calc, saved, False), (calc_ods, from_ods, True)]
+            pairs += [(calc, ours, False), (calc, saved, False), (calc, via_json, False), (calc_ods, from_ods, True)]
         reports = {}
         for path in sorted({p for pair in pairs for p in pair[:2]}):
             doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(path), "_blank", 0, (prop("Hidden", True),))
@@ -443,13 +524,15 @@ def main():
     for calc, ours, from_ods in pairs:
         label = os.path.basename(ours)
         if not from_ods:
-            found += whole.report_differences(reports[calc], reports[ours], label, lambda path, a, b: False)
+            found += whole.report_differences(reports[calc], reports[ours], label, truth_format)
             continue
         own = dict(flat(package_terms(whole.ods_data_of(reports[calc[:-len(".ods")] + ".xlsx"], {}))))
+        early = early_days(reports[calc])
         formulas = {entry["name"]: {ref: cell["text"] for ref, cell in entry["cells"].items() if "formula" in cell}
                     for entry in reports[calc]["sheets"]}
-        found += whole.report_differences(package_terms(whole.ods_data_of(reports[calc], formulas)),
-                                          package_terms(whole.ods_data_of(reports[ours], formulas)), label,
+        found += whole.report_differences(package_terms(whole.ods_data_of(without(reports[calc], early), formulas)),
+                                          package_terms(whole.ods_data_of(without(reports[ours], early), formulas)),
+                                          label,
                                           lambda path, a, b: own.get(path) == b or
                                           ("/cols/" in path and path.endswith("/width") and
                                            whole.widths_match(a or 0, b or 0)))
