@@ -308,7 +308,7 @@ def make_budget(doc):
     style.CharColor = 0xC00000
     style.CharPosture = enum("com.sun.star.awt.FontSlant", "ITALIC")
     whole.add_condition(sheet, "A2:A5", "FORMULA", "$C2>$B2", "Over")
-    whole.add_condition(sheet, "H2:H5", "BETWEEN", "7", "12", "Over")
+    whole.add_condition(sheet, "H2:H5", "BETWEEN", "7", "Over", "12")
     ranges = doc.getPropertyValue("UnnamedDatabaseRanges")
     ranges.setByTable(address(sheet, "A1:H5"))
     db = ranges.getByTable(0)
