@@ -137,9 +137,7 @@ def make_orders(doc, sheet):
     style.CellBackColor = 0xF8CBAD
     style.CharWeight = 150.0
     whole.add_condition(sheet, "I3:I7", "GREATER", "500", "Large")
-    ranges = doc.getPropertyValue("UnnamedDatabaseRanges")
-    ranges.setByTable(address(sheet, "A2:K7"))
-    ranges.getByTable(0).AutoFilter = True
+    bridge.filter_sheet(doc, sheet, 0, "A2:K7")
     page = doc.createInstance("com.sun.star.style.PageStyle")
     doc.StyleFamilies.getByName("PageStyles").insertByName("Orders page", page)
     page.IsLandscape = True
@@ -309,18 +307,7 @@ def make_budget(doc):
     style.CharPosture = enum("com.sun.star.awt.FontSlant", "ITALIC")
     whole.add_condition(sheet, "A2:A5", "FORMULA", "$C2>$B2", "Over")
     whole.add_condition(sheet, "H2:H5", "BETWEEN", "7", "Over", "12")
-    ranges = doc.getPropertyValue("UnnamedDatabaseRanges")
-    ranges.setByTable(address(sheet, "A1:H5"))
-    db = ranges.getByTable(0)
-    db.AutoFilter = True
-    descriptor = db.getFilterDescriptor()
-    field = uno.createUnoStruct("com.sun.star.sheet.TableFilterField")
-    field.Field = 1
-    field.Operator = enum("com.sun.star.sheet.FilterOperator", "GREATER_EQUAL")
-    field.IsNumeric = True
-    field.NumericValue = 300
-    descriptor.FilterFields = (field,)
-    db.refresh()
+    bridge.filter_sheet(doc, sheet, 0, "A1:H5", 1, "GREATER_EQUAL", 300)
     sheet.PrintTitleColumns = True
     sheet.TitleColumns = address(sheet, "A1:A1")
     sheet.NamedRanges.addNewByName("Margin", "0.15", sheet.getCellRangeByName("A1").CellAddress, 0)
