@@ -276,6 +276,29 @@ def make_new_book(path, build):
         end_office(office)
 
 
+def filter_sheet(doc, sheet, index, ref, column=None, operator=None, value=None):
+    """The filter of the sheet at `index` (its unnamed database range, the
+    buttons shown) over `ref`; with an operator ("EQUAL", "GREATER_EQUAL",
+    ...) it keeps the rows whose `column` (0 the range's first) compares so
+    with `value`, a text or a number."""
+    ranges = doc.getPropertyValue("UnnamedDatabaseRanges")
+    ranges.setByTable(sheet.getCellRangeByName(ref).getRangeAddress())
+    db = ranges.getByTable(index)
+    db.AutoFilter = True
+    if operator is None:
+        return
+    field = uno.createUnoStruct("com.sun.star.sheet.TableFilterField")
+    field.Field = column
+    field.Operator = uno.Enum("com.sun.star.sheet.FilterOperator", operator)
+    field.IsNumeric = not isinstance(value, str)
+    if field.IsNumeric:
+        field.NumericValue = value
+    else:
+        field.StringValue = value
+    db.getFilterDescriptor().FilterFields = (field,)
+    db.refresh()
+
+
 def config_item(name, kind, value):
     """A settings item as Calc writes one: `kind` "int", "short", "boolean"
     or "string"."""

@@ -408,18 +408,7 @@ def make_list(doc, sheet, index):
     for r, (name, score, team) in enumerate([("Ann", 12, "red"), ("Bob", 7, "blue"), ("Cy", 9, "red"),
                                              ("Di", 15, "green")], 2):
         fill(sheet, {"A%d" % r: name, "B%d" % r: score, "C%d" % r: team})
-    ranges = doc.getPropertyValue("UnnamedDatabaseRanges")
-    ranges.setByTable(address(sheet, "A1:C5"))
-    db = ranges.getByTable(index)
-    db.AutoFilter = True
-    descriptor = db.getFilterDescriptor()
-    field = uno.createUnoStruct("com.sun.star.sheet.TableFilterField")
-    field.Field = 2
-    field.Operator = enum("com.sun.star.sheet.FilterOperator", "EQUAL")
-    field.IsNumeric = False
-    field.StringValue = "red"
-    descriptor.FilterFields = (field,)
-    db.refresh()
+    bridge.filter_sheet(doc, sheet, index, "A1:C5", 2, "EQUAL", "red")
 
 
 def legacy_password_hash(word):

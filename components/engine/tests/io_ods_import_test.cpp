@@ -1012,14 +1012,22 @@ TEST(OdsImport, NumberStylesBecomeFormatCodes) {
         {"text-style", t("Name: ") + "<number:text-content/>", "\"Name\": @"},
         {"boolean-style", "<number:boolean/>", "General"},
         // Texts among the integer digits, by how many digits stand to their
-        // right; one past the digits shown gets digit places up to it.
+        // right; one at or past the digits shown gets digit places up to it
+        // and one beyond, for the number's further digits.
         {"number-style", "<number:number number:decimal-places=\"0\" number:min-integer-digits=\"3\">"
                          "<number:embedded-text number:position=\"2\">-</number:embedded-text></number:number>",
          "0\"-\"00"},
+        {"number-style", "<number:number number:decimal-places=\"0\" number:min-integer-digits=\"0\">"
+                         "<number:embedded-text number:position=\"7\">) </number:embedded-text>"
+                         "<number:embedded-text number:position=\"4\">-</number:embedded-text></number:number>",
+         "#\") \"###\"-\"####"},
+        {"number-style", "<number:number number:decimal-places=\"0\" number:min-integer-digits=\"2\">"
+                         "<number:embedded-text number:position=\"2\">x</number:embedded-text></number:number>",
+         "#\"x\"00"},
         {"number-style", "<number:number number:decimal-places=\"2\" number:min-decimal-places=\"2\" "
                          "number:min-integer-digits=\"1\"><number:embedded-text number:position=\"0\">x</number:embedded-text>"
                          "<number:embedded-text number:position=\"4\">/</number:embedded-text></number:number>" + t(" u"),
-         "\"/\"###0\"x\".00 \"u\""},
+         "#\"/\"###0\"x\".00 \"u\""},
         // Past 255 bytes a code is not kept: the cell stays General.
         {"number-style", n("number:decimal-places=\"0\" number:min-integer-digits=\"1\"") + t(std::string(300, 'x')), "General"},
     };

@@ -162,6 +162,32 @@ TEST(XlsxWorksheetWrite, FormulasErrorsAndSpills) {
 // in later blocks, texts of other sheets, rows with settings before, among
 // and after the cells and at the sheet's last row, table headers, spilled
 // values and formulas of every kind cross the blocks' edges here.
+// A plain cell in a formatted column or row names the default style: Calc
+// gives a cell without a style its line's (a date format, borders).
+TEST(XlsxWorksheetWrite, PlainCellInStyledLineNamesTheDefaultStyle) {
+    Workbook wb = one_sheet();
+    Sheet& s = *wb.sheet_mut(0);
+    Style bold = default_style();
+    bold.font.bold = true;
+    const std::uint32_t styled = wb.styles.intern(bold);
+    s.cols[1] = LineInfo{std::nullopt, false, 0, false, styled, false};
+    s.rows[2] = LineInfo{std::nullopt, false, 0, false, styled, false};
+    s.rows[3] = LineInfo{std::nullopt, false, 0, false, styled + 1, false};  // past the table: no style
+    for (std::uint32_t r = 0; r < 4; ++r)
+        for (std::uint32_t c = 0; c < 2; ++c) s.cells.set(r, c, Cell{Value::number(1), nullptr, 0});
+    s.cells.set(1, 1, Cell{Value::number(2), nullptr, styled});
+    const std::string xml = written(wb);
+    const std::string own = " s=\"" + std::to_string(styled) + "\"";
+    EXPECT_HAS(xml, "<c r=\"A1\"><v>1</v></c><c r=\"B1\" s=\"0\"><v>1</v></c>");
+    EXPECT_HAS(xml, "<c r=\"A2\"><v>1</v></c><c r=\"B2\"" + own + "><v>2</v></c>");
+    EXPECT_HAS(xml, "<c r=\"A3\" s=\"0\"><v>1</v></c><c r=\"B3\" s=\"0\"><v>1</v></c>");
+    EXPECT_HAS(xml, "<c r=\"A4\"><v>1</v></c><c r=\"B4\" s=\"0\"><v>1</v></c>");
+    auto again = read_xlsx_workbook(*write_xlsx_workbook(wb));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->workbook.sheet(0).cells.get(0, 1)->style, 0u);
+    EXPECT_EQ(again->workbook.sheet(0).cells.get(2, 0)->style, 0u);
+}
+
 TEST(XlsxWorksheetWrite, RowsInBlocksAsInOnePass) {
     Workbook wb = one_sheet();
     wb.push_sheet(new_sheet("T"));

@@ -369,8 +369,9 @@ std::string quoted_text(std::string_view text) {
 
 // The texts written among a number's integer digits put into its section:
 // each before the digit it names, counted leftward from the decimal point;
-// a text past the digits shown gets digit places up to it, shown only when
-// the number has them.
+// a text at or past the digits shown gets digit places up to it and one
+// beyond, shown only when the number has them, so that a number's further
+// digits stand left of it ("#-####" of 5551234 shows 555-1234).
 void insert_embedded_texts(OdsOpenNumberStyle& open) {
     open.number_depth.reset();
     if (open.embedded.empty() || open.too_long) return;
@@ -380,10 +381,10 @@ void insert_embedded_texts(OdsOpenNumberStyle& open) {
     std::string digits = open.style.section.substr(open.integer_at, open.integer_size);
     const auto is_digit_place = [](char c) { return c == '0' || c == '#'; };
     const auto places = static_cast<std::uint32_t>(std::count_if(digits.begin(), digits.end(), is_digit_place));
-    if (texts.front().first > places) digits.insert(0, texts.front().first - places, '#');
+    if (texts.front().first >= places) digits.insert(0, texts.front().first - places + 1, '#');
     // Left to right, counting the digit places still to come.
     std::string out;
-    std::uint32_t right = std::max(places, texts.front().first);
+    std::uint32_t right = std::max(places, texts.front().first + 1);
     std::size_t next = 0;
     for (const char c : digits) {
         while (next < texts.size() && texts[next].first == right) out += quoted_text(texts[next++].second);

@@ -126,7 +126,13 @@ struct CellWriter {
     CellWriter(const Workbook& workbook, std::size_t sheet_index, const Sheet& sheet, WorksheetWriteState& state,
                std::uint32_t style_count, std::string& out, BlockStrings* block = nullptr)
         : workbook(workbook), sheet_index(sheet_index), sheet(sheet), state(state), style_count(style_count), out(out),
-          block(block) {}
+          block(block) {
+        for (const auto& [index, line] : sheet.cols)
+            if (index < kSheetCols && styled(line)) {
+                if (styled_columns.empty()) styled_columns.resize(kSheetCols);
+                styled_columns[index] = true;
+            }
+    }
 
     const Workbook& workbook;
     std::size_t sheet_index;
@@ -137,6 +143,12 @@ struct CellWriter {
     BlockStrings* block;
     bool needs_full_recalc = false;  // a formula cell was written without a value
     bool dynamic_arrays = false;     // a cell was written with cm="1"
+    // A cell of the default style in a styled column or row says so: some
+    // readers give a cell without a style its column's or row's.
+    std::vector<bool> styled_columns;  // empty when no column has a style
+    bool row_styled = false;           // of the row being written
+
+    bool styled(const LineInfo& line) const { return line.style && *line.style != 0 && *line.style < style_count; }
 
     void value_v(const Value& v) {
         switch (v.kind()) {
@@ -187,7 +199,7 @@ struct CellWriter {
         out += '"';
         std::uint32_t style = src.cell != nullptr ? src.cell->style : 0;
         if (style >= style_count) style = 0;
-        if (style != 0) {
+        if (style != 0 || row_styled || (!styled_columns.empty() && styled_columns[at.col])) {
             out += " s=\"";
             append_index(style);
             out += '"';
@@ -478,6 +490,7 @@ struct SheetRowsWriter {
             rows_with_settings_before(row);
             const LineInfo* line = nullptr;
             if (row_it != sheet.rows.end() && row_it->first == row) line = &(row_it++)->second;
+            cells.row_styled = line != nullptr && cells.styled(*line);
             append_row_open(out, row, line, style_count, sheet.default_row_height);
             out += '>';
             open_row = row;
