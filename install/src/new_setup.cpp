@@ -74,13 +74,24 @@ UpdateOutcome download_and_install_update(System& system, UpdateScope scope, con
             // the file that was checked.
             fs::permissions(check.path, fs::perms::owner_exec, fs::perm_options::add | fs::perm_options::nofollow,
                             ec);
-            auto run = system.runner.run({check.path, {"/S"}, {}, 0}, false);
-            if (!run.ok()) outcome = {true, "running the new setup: " + run.error().message};
-            else if (run->exit_code == 0)
-                outcome = {false, "updated from " + current_version + " to " + check.offer.version};
-            else
-                outcome = {true, "the setup of " + check.offer.version + " failed (exit code: " +
-                                     exit_code_text(run->exit_code) + ")"};
+            auto stored = system.store_registry ? system.store_registry() : Result<void>{};
+            if (!stored.ok()) {
+                outcome = {true, "saving the registry for the new setup: " + stored.error().message};
+            } else {
+                auto run = system.runner.run({check.path, {"/S"}, {}, 0}, false);
+                // What the new setup registered, whatever its outcome, is
+                // what this run goes on from and writes back at its end.
+                auto reloaded = system.reload_registry ? system.reload_registry() : Result<void>{};
+                if (!run.ok()) outcome = {true, "running the new setup: " + run.error().message};
+                else if (!reloaded.ok())
+                    outcome = {true, "reading the registry the setup of " + check.offer.version +
+                                         " wrote: " + reloaded.error().message};
+                else if (run->exit_code == 0)
+                    outcome = {false, "updated from " + current_version + " to " + check.offer.version};
+                else
+                    outcome = {true, "the setup of " + check.offer.version + " failed (exit code: " +
+                                         exit_code_text(run->exit_code) + ")"};
+            }
         }
         std::error_code ignored;
         fs::remove_all(folder, ignored);
