@@ -294,6 +294,12 @@ TEST(RepairCommand, UndoesOfficesRecordsThenFindsNothingToRepair) {
     fs::remove(dll);
     ASSERT_EQ(home.run({"repair"}), 0);
     EXPECT_EQ(home.out(), "pointed at the installed build " + home.folder() + "/versions/1.9.10-aaaaaaaa/kg_ppt_addin.dll\n");
+    // No build left at all: a failure, and never "nothing to repair" before it.
+    fs::remove_all(home.folder() + "/versions");
+    EXPECT_EQ(home.run({"repair"}), 1);
+    EXPECT_EQ(home.out(), "");
+    EXPECT_EQ(home.err(), "Korvagraph for PowerPoint: the registered add-in file is missing and no installed build was "
+                          "found; run setup again\n");
 }
 
 TEST(UninstallCommand, RemovesEverythingOfTheUser) {
