@@ -137,6 +137,26 @@ TEST(UpdateCommand, NeverUsesAPlantedDownloadFolderOrWritesThroughItsLinks) {
     EXPECT_TRUE(download_folders(home).empty());
 }
 
+// An update killed while it downloaded leaves its folder (with up to the
+// whole setup inside); the next update removes this user's folders of ended
+// runs, and never one of a run going on, a link, or a name of another form.
+TEST(UpdateCommand, RemovesTheDownloadFoldersOfEndedRuns) {
+    UpdateHome home;
+    const fs::path tmp = home.root() / "tmp";
+    const fs::path ended = tmp / "kg-pptx-update-korvagraph-99999999-Ab12Cd";  // no such process id
+    const fs::path running = tmp / ("kg-pptx-update-korvagraph-" + std::to_string(::getpid()) + "-Ef34Gh");
+    const fs::path other = tmp / "kg-pptx-update-korvagraph-99999999-Ab12Cd-mine";
+    const fs::path victim = home.root() / "victim";
+    for (const fs::path& folder : {ended, running, other, victim}) write_text(folder / "setup-1.9.17.exe", "part");
+    const fs::path link = tmp / "kg-pptx-update-korvagraph-99999998-Ij56Kl";
+    fs::create_directory_symlink(victim, link);
+
+    ASSERT_EQ(home.run({"update"}), 0) << home.err();
+    EXPECT_FALSE(fs::exists(ended));
+    for (const fs::path& kept : {running, other, victim}) EXPECT_TRUE(fs::exists(kept / "setup-1.9.17.exe")) << kept;
+    EXPECT_TRUE(fs::is_symlink(link));
+}
+
 // A download is created afresh: an existing file or a link at its path is
 // refused and left as it was.
 TEST(UpdateDownload, RefusesAnExistingFileOrLinkAtThePath) {
