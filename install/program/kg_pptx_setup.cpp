@@ -95,18 +95,28 @@ int main(int argc, char** argv) {
         };
         system.settings.update_key = built_in_update_key;
         system.settings.feed_url = KG_SETUP_FEED_URL;
+        // A registry its file cannot hold is not written: the last file
+        // stays, and the next start reads it.
+        auto store_registry = [&]() -> kg::Result<void> {
+            auto text = registry.save_text();
+            if (!text.ok()) return text.error();
+            std::error_code made;
+            std::filesystem::create_directories(std::filesystem::path(registry_path).parent_path(), made);
+            return kg::replace_file(registry_path, *text);
+        };
+        if (!registry_path.empty()) {
+            // A setup this run starts (an update) keeps the same file.
+            system.store_registry = store_registry;
+            system.reload_registry = [&]() -> kg::Result<void> {
+                auto loaded = registry.load_file(registry_path);
+                if (!loaded.ok()) return loaded.error();
+                return {};
+            };
+        }
         const std::vector<std::string> args(argv + 1, argv + argc);
         const int status = kg::setup::run_setup(system, args);
         if (!registry_path.empty()) {
-            // A registry its file cannot hold is not written: the last file
-            // stays, and the next start reads it.
-            auto text = registry.save_text();
-            if (!text.ok()) {
-                std::cerr << "Korvagraph for PowerPoint: " << text.error().message << '\n';
-                return 1;
-            }
-            std::filesystem::create_directories(std::filesystem::path(registry_path).parent_path(), ec);
-            if (auto saved = kg::replace_file(registry_path, *text); !saved.ok()) {
+            if (auto saved = store_registry(); !saved.ok()) {
                 std::cerr << "Korvagraph for PowerPoint: " << saved.error().message << '\n';
                 return 1;
             }

@@ -111,11 +111,13 @@ Result<void> repair_command(System& system, bool quiet) {
     auto report = repair_office_state(system.registry, *folder, newest);
     if (!report.ok()) return failure("repairing: " + report.error().message);
     const auto lines = repair_report_lines(*report);
-    if (lines.empty()) say(system, quiet, "Korvagraph for PowerPoint is installed and switched on; nothing to repair");
     for (const std::string& l : lines) say(system, quiet, l);
     const auto dll = registered_dll_path(system.registry);
     if (!dll || !is_file(*dll))
         return failure("the registered add-in file is missing and no installed build was found; run setup again");
+    // Said only when the add-in can load: an install whose file is gone is
+    // not one with nothing to repair.
+    if (lines.empty()) say(system, quiet, "Korvagraph for PowerPoint is installed and switched on; nothing to repair");
     return {};
 }
 

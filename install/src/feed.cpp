@@ -10,6 +10,20 @@
 
 namespace kg::setup {
 
+namespace {
+
+// The URL as a message or the update log may show it: a password in its
+// authority is replaced by "***", so a refused URL never puts one in clear.
+std::string url_without_password(std::string_view url, std::size_t authority_start, std::string_view authority) {
+    const auto at = authority.rfind('@');
+    const auto colon = authority.substr(0, at).find(':');
+    if (colon == std::string_view::npos) return std::string(url);
+    return std::string(url.substr(0, authority_start + colon + 1)) + "***" +
+           std::string(url.substr(authority_start + at));
+}
+
+}  // namespace
+
 Result<std::string> check_update_url(std::string_view url) {
     const auto sep = url.find("://");
     if (sep == std::string_view::npos) return failure("not a URL: " + std::string(url));
@@ -17,7 +31,7 @@ Result<std::string> check_update_url(std::string_view url) {
     std::string_view rest = url.substr(sep + 3);
     const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
     if (authority.find('@') != std::string_view::npos)
-        return failure("refusing a URL with credentials: " + std::string(url));
+        return failure("refusing a URL with credentials: " + url_without_password(url, sep + 3, authority));
     const auto colon = authority.rfind(':');
     const std::string host = ascii_lower(colon == std::string_view::npos ? authority : authority.substr(0, colon));
     if ((scheme == "https" && !host.empty()) || (scheme == "http" && (host == "localhost" || host == "127.0.0.1")))

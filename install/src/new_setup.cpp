@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <filesystem>
 
 #include "install/src/feed.h"
+#include "platform/process/process.h"
 
 namespace kg::setup {
 
@@ -32,6 +34,28 @@ Result<void> check_private_folder(const std::string& folder) {
     return {};
 }
 
+// The download folders an update ended part way left (killed while it
+// downloaded, with up to the whole setup inside): this user's own folders
+// of the name this program gives them, made by a process no longer running.
+void delete_folders_of_ended_updates(const System& system, const std::string& prefix) {
+    std::error_code ec;
+    for (fs::directory_iterator it(system.temp_folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        const std::string_view rest = std::string_view(name).substr(prefix.size());
+        std::uint32_t pid = 0;
+        const auto [at, error] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+        const auto digits = static_cast<std::size_t>(at - rest.data());
+        if (error != std::errc() || digits == 0 || rest.size() != digits + 7 || rest[digits] != '-') continue;
+        if (pid == system.pid || platform::process_running(pid)) continue;
+        struct stat info{};
+        const std::string path = it->path().string();
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) continue;
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+}
+
 // A fresh download folder under the temporary folder: the product's name and
 // the process id, then a part mkdtemp picks, so a folder someone else made
 // (with links planted in it) is never used. mkdtemp makes it with mode 0700.
@@ -39,8 +63,9 @@ Result<std::string> make_download_folder(const System& system) {
     std::error_code ec;
     fs::create_directories(system.temp_folder, ec);
     if (ec) return failure(error_text(ec));
-    std::string pattern = system.temp_folder + "/kg-pptx-update-" + ascii_lower(product_word) + "-" +
-                          std::to_string(system.pid) + "-XXXXXX";
+    const std::string prefix = "kg-pptx-update-" + ascii_lower(product_word) + "-";
+    delete_folders_of_ended_updates(system, prefix);
+    std::string pattern = system.temp_folder + "/" + prefix + std::to_string(system.pid) + "-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) return failure(error_text(errno));
     if (auto checked = check_private_folder(pattern); !checked.ok()) {
         std::error_code ignored;
@@ -74,13 +99,24 @@ UpdateOutcome download_and_install_update(System& system, UpdateScope scope, con
             // the file that was checked.
             fs::permissions(check.path, fs::perms::owner_exec, fs::perm_options::add | fs::perm_options::nofollow,
                             ec);
-            auto run = system.runner.run({check.path, {"/S"}, {}, 0}, false);
-            if (!run.ok()) outcome = {true, "running the new setup: " + run.error().message};
-            else if (run->exit_code == 0)
-                outcome = {false, "updated from " + current_version + " to " + check.offer.version};
-            else
-                outcome = {true, "the setup of " + check.offer.version + " failed (exit code: " +
-                                     exit_code_text(run->exit_code) + ")"};
+            auto stored = system.store_registry ? system.store_registry() : Result<void>{};
+            if (!stored.ok()) {
+                outcome = {true, "saving the registry for the new setup: " + stored.error().message};
+            } else {
+                auto run = system.runner.run({check.path, {"/S"}, {}, 0}, false);
+                // What the new setup registered, whatever its outcome, is
+                // what this run goes on from and writes back at its end.
+                auto reloaded = system.reload_registry ? system.reload_registry() : Result<void>{};
+                if (!run.ok()) outcome = {true, "running the new setup: " + run.error().message};
+                else if (!reloaded.ok())
+                    outcome = {true, "reading the registry the setup of " + check.offer.version +
+                                         " wrote: " + reloaded.error().message};
+                else if (run->exit_code == 0)
+                    outcome = {false, "updated from " + current_version + " to " + check.offer.version};
+                else
+                    outcome = {true, "the setup of " + check.offer.version + " failed (exit code: " +
+                                         exit_code_text(run->exit_code) + ")"};
+            }
         }
         std::error_code ignored;
         fs::remove_all(folder, ignored);

@@ -67,6 +67,14 @@ struct System {
     // an optimised build; read whole they would all stay resident). None
     // where the images are held in memory, as a test's are.
     std::function<void(std::string_view piece)> release_carried = {};
+    // Where the registry lives in a file that each run reads at its start and
+    // writes at its end (this platform's stand-in), and not shared live: the
+    // file written now, and read again. The updater calls them around the new
+    // setup it runs, which reads and writes that file itself, so that the new
+    // setup starts from this run's changes and this run's last write keeps
+    // what the new setup registered. None where processes share the registry.
+    std::function<Result<void>()> store_registry = {};
+    std::function<Result<void>()> reload_registry = {};
 };
 
 // An operating-system error as the user reads it: the system's message

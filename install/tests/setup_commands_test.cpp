@@ -140,6 +140,26 @@ TEST(InstallCommand, AgainWritesNothingNewAndKeepsThePreviousBuild) {
     EXPECT_TRUE(fs::exists(home.folder() + "/versions/" + second));
 }
 
+// A run ended part way (killed while it copied) leaves the copies it kept to
+// put files back, each as large as the file; the next install removes those
+// of runs no longer running, and never one of a run going on beside it.
+TEST(InstallCommand, RemovesTheCopiesOfARunEndedPartWay) {
+    SetupHome home;
+    ASSERT_EQ(home.run({"--quiet"}), 0) << home.err();
+    const std::string ended = "99999999";  // past any process id the system hands out
+    const std::string running = std::to_string(::getpid());
+    const std::vector<std::string> left{"setup.exe.rollback-" + ended,
+                                        ".setup.exe.rollback-" + ended + ".0123456789abcdef.tmp",
+                                        "kg-pptx-mcp.exe.rollback-" + ended};
+    const std::vector<std::string> kept{"setup.exe.rollback-" + running, "setup.exe.rollback-" + ended + "-notes",
+                                        "kg-pptx-mcp.exe.rollback-" + ended + ".txt"};
+    for (const auto* names : {&left, &kept})
+        for (const std::string& name : *names) write_text(home.folder() + "/" + name, "a kept copy");
+    ASSERT_EQ(home.run({"--quiet"}), 0) << home.err();
+    for (const std::string& name : left) EXPECT_FALSE(fs::exists(home.folder() + "/" + name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(home.folder() + "/" + name)) << name;
+}
+
 TEST(InstallCommand, ReportsARefusedUpdateTaskAndStillInstalls) {
     SetupHome home;
     write_text(home.stand_ins() / "tasks" / "refuse", "logon\nERROR: sign-in triggers are refused here.\n");
@@ -294,6 +314,12 @@ TEST(RepairCommand, UndoesOfficesRecordsThenFindsNothingToRepair) {
     fs::remove(dll);
     ASSERT_EQ(home.run({"repair"}), 0);
     EXPECT_EQ(home.out(), "pointed at the installed build " + home.folder() + "/versions/1.9.10-aaaaaaaa/kg_ppt_addin.dll\n");
+    // No build left at all: a failure, and never "nothing to repair" before it.
+    fs::remove_all(home.folder() + "/versions");
+    EXPECT_EQ(home.run({"repair"}), 1);
+    EXPECT_EQ(home.out(), "");
+    EXPECT_EQ(home.err(), "Korvagraph for PowerPoint: the registered add-in file is missing and no installed build was "
+                          "found; run setup again\n");
 }
 
 TEST(UninstallCommand, RemovesEverythingOfTheUser) {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -136,6 +137,7 @@ class RecordingRunner final : public platform::ProgramRunner {
 public:
     Result<platform::ProgramRun> run(const platform::LaunchRequest& request, bool) override {
         runs.push_back(request);
+        if (while_running) while_running();
         // The folder the program runs from, as it stands at that moment.
         struct stat info{};
         const std::string parent = fs::path(request.program).parent_path().string();
@@ -159,6 +161,8 @@ public:
     std::uint32_t exit_code = 0;
     bool refuse = false;
     bool pass_through = false;  // run the program for real
+    // What the program does while it runs, in this process's place.
+    std::function<void()> while_running;
     // What the program run for real has in its environment besides this
     // process's (which is never written: the test's server threads read it).
     std::vector<std::pair<std::string, std::string>> environment;

@@ -73,6 +73,44 @@ TEST(UpdateCommand, InstallsANewerSignedReleaseFromTheFeed) {
               (std::vector<std::string>{"http://127.0.0.1/kg/feed.json", "http://127.0.0.1/kg/setup-1.9.17.exe"}));
 }
 
+// Where each run reads the registry from a file at its start and writes it
+// back at its end, the new setup the update runs is another such run: it
+// starts from what the update wrote so far, and what it registers stays,
+// never overwritten by the update's older copy when the update ends.
+TEST(UpdateCommand, KeepsWhatTheNewSetupWroteToTheRegistryFile) {
+    UpdateHome home;
+    const std::string file = (home.root() / "registry.json").string();
+    home.system().store_registry = [&]() -> Result<void> {
+        auto text = home.registry.save_text();
+        if (!text.ok()) return text.error();
+        write_text(file, *text);
+        return {};
+    };
+    home.system().reload_registry = [&]() -> Result<void> {
+        auto loaded = home.registry.load_file(file);
+        if (!loaded.ok()) return loaded.error();
+        return {};
+    };
+    std::optional<std::string> seen;
+    home.runner.while_running = [&] {
+        platform::MemoryRegistry setup;
+        if (!setup.load_file(file).ok()) return;
+        seen = read_apps_entry_version(setup);
+        (void)set_apps_entry_version(setup, "1.9.17");
+        write_text(file, *setup.save_text());
+    };
+    ASSERT_EQ(home.run({"update"}), 0) << home.err();
+    EXPECT_EQ(seen, "1.9.16");
+    EXPECT_EQ(read_apps_entry_version(home.registry), "1.9.17");
+
+    // A file the new setup left unreadable is a failed update, not a success.
+    home.runner.while_running = [&] { write_text(file, "not a registry"); };
+    home.serve_feed("payload-ok.json");
+    (void)set_apps_entry_version(home.registry, "1.9.16");
+    EXPECT_EQ(home.run({"update"}), 1);
+    EXPECT_NE(home.err().find("reading the registry the setup of 1.9.17 wrote: "), std::string::npos) << home.err();
+}
+
 // Another user's folder under the expected name, open to all, with links
 // planted where the feed and the setup would go: the updater makes its own
 // private folder instead, writes through no link, and runs the setup from a
@@ -97,6 +135,26 @@ TEST(UpdateCommand, NeverUsesAPlantedDownloadFolderOrWritesThroughItsLinks) {
     EXPECT_EQ(home.runner.folders[0].mode, 0700u);
     EXPECT_TRUE(fs::is_symlink(planted / "feed.json"));
     EXPECT_TRUE(download_folders(home).empty());
+}
+
+// An update killed while it downloaded leaves its folder (with up to the
+// whole setup inside); the next update removes this user's folders of ended
+// runs, and never one of a run going on, a link, or a name of another form.
+TEST(UpdateCommand, RemovesTheDownloadFoldersOfEndedRuns) {
+    UpdateHome home;
+    const fs::path tmp = home.root() / "tmp";
+    const fs::path ended = tmp / "kg-pptx-update-korvagraph-99999999-Ab12Cd";  // no such process id
+    const fs::path running = tmp / ("kg-pptx-update-korvagraph-" + std::to_string(::getpid()) + "-Ef34Gh");
+    const fs::path other = tmp / "kg-pptx-update-korvagraph-99999999-Ab12Cd-mine";
+    const fs::path victim = home.root() / "victim";
+    for (const fs::path& folder : {ended, running, other, victim}) write_text(folder / "setup-1.9.17.exe", "part");
+    const fs::path link = tmp / "kg-pptx-update-korvagraph-99999998-Ij56Kl";
+    fs::create_directory_symlink(victim, link);
+
+    ASSERT_EQ(home.run({"update"}), 0) << home.err();
+    EXPECT_FALSE(fs::exists(ended));
+    for (const fs::path& kept : {running, other, victim}) EXPECT_TRUE(fs::exists(kept / "setup-1.9.17.exe")) << kept;
+    EXPECT_TRUE(fs::is_symlink(link));
 }
 
 // A download is created afresh: an existing file or a link at its path is

@@ -180,6 +180,9 @@ TEST(FeedUrl, AcceptsHttpsAndLocalHttpOnly) {
     EXPECT_EQ(message_of(check_update_url("example.com/feed")), "not a URL: example.com/feed");
     EXPECT_EQ(message_of(check_update_url("https://user@example.com/")),
               "refusing a URL with credentials: https://user@example.com/");
+    // A password is never shown (the message goes to the update log).
+    EXPECT_EQ(message_of(check_update_url("https://ann:s3cret:x@y@example.com:8443/feed")),
+              "refusing a URL with credentials: https://ann:***@example.com:8443/feed");
     EXPECT_EQ(message_of(check_update_url("file:///etc/passwd")),
               "refusing file:///etc/passwd: updates come over HTTPS");
     for (const char* near_local : {"http://127.0.0.2/feed", "http://localhost.example.com/feed", "http://[::1]/feed"})

@@ -95,6 +95,10 @@ std::string find_program_on_path(const std::string& name);
 // has ended is not among them, even before its parent has collected it.
 std::vector<std::string> running_program_names();
 
+// Whether the process of that id is running now (one that has ended is not,
+// even before its parent has collected it).
+bool process_running(std::uint32_t pid);
+
 // Asks this user's running processes of that executable name to end (a close
 // request), or ends them with their child processes (`force`); gives how
 // many were asked. A name of a program's image ("Claude.exe") also matches

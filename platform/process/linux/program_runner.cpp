@@ -186,6 +186,8 @@ bool process_ended(const std::string& id) {
 
 }  // namespace
 
+bool process_running(std::uint32_t pid) { return pid != 0 && !process_ended(std::to_string(pid)); }
+
 std::vector<std::string> running_program_names() {
     std::vector<std::string> names;
     DIR* dir = ::opendir("/proc");
