@@ -9,6 +9,7 @@
 
 #include "base/unicode_text.h"
 #include "base/utf8.h"
+#include "components/core/value.h"
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "components/engine/io/xlsx/worksheet_rules_writer.h"
 #include "components/model/workbook/name_starts.h"
@@ -100,9 +101,8 @@ Table table_with_sheet_filter(const Sheet& sheet, std::size_t index) {
     return table;
 }
 
-std::string write_table_part(const Table& table, const std::vector<std::string>& column_names, std::uint32_t id,
-                             std::vector<std::string>& names_on_sheet, WorksheetWriteState& state) {
-    std::string name = clean_table_name(table.name);
+std::string table_name_for_file(std::string_view model_name, std::uint32_t id, std::vector<std::string>& names_on_sheet) {
+    std::string name = clean_table_name(model_name);
     if (name.empty() || !starts_like_name(name) || reads_as_cell(name)) name = "Table" + std::to_string(id);
     auto taken = [&](const std::string& candidate) {
         for (const std::string& n : names_on_sheet)
@@ -116,6 +116,30 @@ std::string write_table_part(const Table& table, const std::vector<std::string>&
                 break;
             }
     names_on_sheet.push_back(name);
+    return name;
+}
+
+void settle_read_table(const CellStore& cells, Table& table, std::vector<std::string>& names_on_sheet) {
+    const std::uint32_t width = table.range.end.col - table.range.start.col + 1;
+    // Columns past the range hold no cells of the table.
+    if (table.columns.size() > width) table.columns.resize(width);
+    // A column the file's list lacks takes the text its header cell shows,
+    // which the save writes back as its name.
+    while (table.columns.size() < width) {
+        TableColumn column;
+        const auto col = table.range.start.col + static_cast<std::uint32_t>(table.columns.size());
+        if (table.header_row)
+            if (const Cell* header = cells.get(table.range.start.row, col)) column.name = value_display_text(header->value);
+        table.columns.push_back(std::move(column));
+    }
+    const std::vector<std::string> names = table_column_names(table);
+    for (std::size_t i = 0; i < width; ++i) table.columns[i].name = names[i];
+    table.name = table_name_for_file(table.name, table.id, names_on_sheet);
+}
+
+std::string write_table_part(const Table& table, const std::vector<std::string>& column_names, std::uint32_t id,
+                             std::vector<std::string>& names_on_sheet, WorksheetWriteState& state) {
+    const std::string name = table_name_for_file(table.name, id, names_on_sheet);
     std::string out(x::kXmlDeclaration);
     out += "<table xmlns=\"" + std::string(x::kMainNamespace) + "\" id=\"" + std::to_string(id) + "\" name=\"" +
            x::escape_xml_attr(name) + "\" displayName=\"" + x::escape_xml_attr(name) + "\" ref=\"" +

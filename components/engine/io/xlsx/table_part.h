@@ -21,9 +21,21 @@ std::string unicode_lower(std::string_view text);
 // the table's part only.
 Table table_with_sheet_filter(const Sheet& sheet, std::size_t index);
 
-// The part text of one table. Its name is cleaned to what the format holds
-// and made unique among `names_on_sheet` (the tables of the sheet written so
-// far), to which it is added; `id` numbers the table and its part.
+// The name a table is saved under: `model_name` cleaned to what the format
+// holds ("Table{id}" where nothing usable is left) and made unique among
+// `names_on_sheet` (the tables of the sheet named so far), to which it is
+// added.
+std::string table_name_for_file(std::string_view model_name, std::uint32_t id, std::vector<std::string>& names_on_sheet);
+
+// A table just read from a file made what its saved part holds, so that a
+// save gives it back as read: one column per column of its range (columns
+// past the range dropped, missing ones named after their header cells or
+// "ColumnN"), the names `table_column_names` gives, and the table's name
+// from `table_name_for_file` with its id.
+void settle_read_table(const CellStore& cells, Table& table, std::vector<std::string>& names_on_sheet);
+
+// The part text of one table, under the name `table_name_for_file` gives;
+// `id` numbers the table and its part.
 std::string write_table_part(const Table& table, const std::vector<std::string>& column_names, std::uint32_t id,
                              std::vector<std::string>& names_on_sheet, WorksheetWriteState& state);
 
