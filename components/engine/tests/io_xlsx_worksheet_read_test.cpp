@@ -32,8 +32,8 @@ struct ReadSheet {
 
 // A one-sheet package around the worksheet XML (the body of <worksheet>),
 // with the sheet's relationships and further parts when given.
-ReadSheet read_sheet(const std::string& body, const std::string& sheet_rels = "",
-                     std::vector<formats::opc::ZipEntry> more = {}, const XlsxReadLimits& limits = {}) {
+std::string sheet_package(const std::string& body, const std::string& sheet_rels = "",
+                          std::vector<formats::opc::ZipEntry> more = {}) {
     std::vector<formats::opc::ZipEntry> entries = {
         {"_rels/.rels",
          "<Relationships><Relationship Id=\"rId1\" Type=\"x/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
@@ -57,7 +57,12 @@ ReadSheet read_sheet(const std::string& body, const std::string& sheet_rels = ""
         if (same != entries.end()) *same = std::move(e);
         else entries.push_back(std::move(e));
     }
-    auto read = read_xlsx_workbook(*formats::opc::write_zip(entries), limits);
+    return *formats::opc::write_zip(entries);
+}
+
+ReadSheet read_sheet(const std::string& body, const std::string& sheet_rels = "",
+                     std::vector<formats::opc::ZipEntry> more = {}, const XlsxReadLimits& limits = {}) {
+    auto read = read_xlsx_workbook(sheet_package(body, sheet_rels, std::move(more)), limits);
     EXPECT_TRUE(read) << (read ? "" : x::fmt_open_error(read.error()));
     if (!read) return {};
     return {read->workbook.sheet(0), read->warnings.texts};
@@ -442,6 +447,90 @@ TEST(XlsxWorksheetRead, HyperlinksPageSetupAndProtection) {
     const auto open = read_sheet("<sheetProtection sheet=\"1\"/>").sheet.protection;
     ASSERT_TRUE(open);
     EXPECT_TRUE(open->select_locked && open->select_unlocked && !open->sort && !open->password);
+}
+
+// Each table part `parts` holds as xl/tables/tableN.xml (N from 1), with
+// the sheet's relationships to them and the sheet's list of them after
+// `rows` (the sheet's sheetData); read, saved and read again.
+struct TablesReadTwice {
+    Workbook first, second;
+};
+TablesReadTwice read_tables_twice(const std::string& rows, const std::vector<std::string>& parts) {
+    std::string rels, list;
+    std::vector<formats::opc::ZipEntry> more;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        rels += "<Relationship Id=\"rId" + n + "\" Type=\"x/table\" Target=\"../tables/table" + n + ".xml\"/>";
+        list += "<tablePart r:id=\"rId" + n + "\"/>";
+        more.push_back({"xl/tables/table" + n + ".xml", parts[i]});
+    }
+    auto first = read_xlsx_workbook(sheet_package(rows + "<tableParts>" + list + "</tableParts>", rels, std::move(more)));
+    EXPECT_TRUE(first) << (first ? "" : x::fmt_open_error(first.error()));
+    if (!first) return {};
+    auto saved = write_xlsx_workbook(first->workbook);
+    EXPECT_TRUE(saved);
+    if (!saved) return {};
+    auto second = read_xlsx_workbook(*saved);
+    EXPECT_TRUE(second);
+    if (!second) return {};
+    return {std::move(first->workbook), std::move(second->workbook)};
+}
+
+std::vector<std::string> column_names_of(const Table& t) {
+    std::vector<std::string> names;
+    for (const TableColumn& c : t.columns) names.push_back(c.name);
+    return names;
+}
+
+// A table's column list as wide as its range, whatever the file's list
+// holds: the columns it lacks take the texts their header cells show
+// (unique in the table; "ColumnN" under an empty header), the ones past
+// the range go. A save writes the same list and the header cells keep
+// their texts.
+TEST(XlsxWorksheetRead, TableColumnListsAsWideAsTheirRange) {
+    const std::string rows =
+        "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Name</t></is></c>"
+        "<c r=\"B1\" t=\"inlineStr\"><is><t>Score</t></is></c><c r=\"C1\"><v>2024</v></c>"
+        "<c r=\"D1\" t=\"inlineStr\"><is><t>name</t></is></c><c r=\"G1\" t=\"inlineStr\"><is><t>Kept</t></is></c>"
+        "</row></sheetData>";
+    const auto table = [](const char* name, const char* ref, const std::string& columns) {
+        return "<table id=\"1\" name=\"" + std::string(name) + "\" displayName=\"" + name + "\" ref=\"" + ref +
+               "\"><tableColumns>" + columns + "</tableColumns></table>";
+    };
+    const auto [first, second] = read_tables_twice(
+        rows, {table("Narrow", "A1:E4", "<tableColumn id=\"1\" name=\"Name\"/>"),
+               table("Wide", "G1:G3", "<tableColumn id=\"1\" name=\"Kept\"/><tableColumn id=\"2\" name=\"Past\"/>"),
+               table("Bare", "I1:J2", "")});
+    for (const Workbook* wb : {&first, &second}) {
+        ASSERT_EQ(wb->sheet_count(), 1u);
+        const Sheet& s = wb->sheet(0);
+        ASSERT_EQ(s.tables.size(), 3u);
+        EXPECT_EQ(column_names_of(s.tables[0]), (std::vector<std::string>{"Name", "Score", "2024", "name2", "Column5"}));
+        EXPECT_EQ(column_names_of(s.tables[1]), std::vector<std::string>{"Kept"});
+        EXPECT_EQ(column_names_of(s.tables[2]), (std::vector<std::string>{"Column1", "Column2"}));
+    }
+    EXPECT_EQ(value_at(second.sheet(0), 0, 1).as_text(), "Score");
+    EXPECT_EQ(value_at(second.sheet(0), 0, 2).as_text(), "2024");
+}
+
+// A table's name as its saved part holds it, so a save gives the same name
+// back: characters a name cannot hold as "_", a name that reads as a cell
+// or starts like none "Table{id}", a second table of one name on the
+// sheet numbered.
+TEST(XlsxWorksheetRead, TableNamesAsASaveWritesThem) {
+    const auto table = [](const char* name, const char* ref) {
+        return "<table id=\"9\" name=\"x\" displayName=\"" + std::string(name) + "\" ref=\"" + ref +
+               "\"><tableColumns><tableColumn id=\"1\" name=\"A\"/></tableColumns></table>";
+    };
+    const auto [first, second] = read_tables_twice(
+        "<sheetData/>", {table("(cores", "A1:A3"), table("B2", "C1:C3"), table("Data", "E1:E3"), table("data", "G1:G3"),
+                         table("", "I1:I3"), table("My Table", "K1:K3")});
+    for (const Workbook* wb : {&first, &second}) {
+        ASSERT_EQ(wb->sheet_count(), 1u);
+        std::vector<std::string> names;
+        for (const Table& t : wb->sheet(0).tables) names.push_back(t.name);
+        EXPECT_EQ(names, (std::vector<std::string>{"_cores", "Table2", "Data", "data2", "Table5", "My_Table"}));
+    }
 }
 
 // A relationships part that repeats an id: the first relationship of the
