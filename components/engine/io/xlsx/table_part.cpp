@@ -10,6 +10,7 @@
 #include "base/unicode_text.h"
 #include "base/utf8.h"
 #include "components/core/value.h"
+#include "components/model/workbook/drawings.h"
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "components/engine/io/xlsx/worksheet_rules_writer.h"
 #include "components/model/workbook/name_starts.h"
@@ -135,6 +136,32 @@ void settle_read_table(const CellStore& cells, Table& table, std::vector<std::st
     const std::vector<std::string> names = table_column_names(table);
     for (std::size_t i = 0; i < width; ++i) table.columns[i].name = names[i];
     table.name = table_name_for_file(table.name, table.id, names_on_sheet);
+}
+
+void settle_sheet_tables(Sheet& sheet) {
+    // Each slicer's table and column as they are found now (the first of
+    // the name), to name them again once settled.
+    struct SlicerPlace {
+        std::size_t table;
+        std::optional<std::size_t> column;
+    };
+    std::vector<std::optional<SlicerPlace>> places;
+    for (const Slicer& slicer : sheet.slicers) {
+        std::optional<SlicerPlace> place;
+        for (std::size_t t = 0; t < sheet.tables.size() && !place; ++t)
+            if (ascii_iequals(sheet.tables[t].name, slicer.table))
+                place = SlicerPlace{t, sheet.tables[t].column_index_by_name(slicer.column)};
+        places.push_back(place);
+    }
+    std::vector<std::string> names_on_sheet;
+    for (Table& table : sheet.tables) settle_read_table(sheet.cells, table, names_on_sheet);
+    for (std::size_t i = 0; i < sheet.slicers.size(); ++i) {
+        if (!places[i]) continue;
+        const Table& table = sheet.tables[places[i]->table];
+        sheet.slicers[i].table = table.name;
+        if (places[i]->column && *places[i]->column < table.columns.size())
+            sheet.slicers[i].column = table.columns[*places[i]->column].name;
+    }
 }
 
 std::string write_table_part(const Table& table, const std::vector<std::string>& column_names, std::uint32_t id,

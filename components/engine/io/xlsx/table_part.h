@@ -34,6 +34,11 @@ std::string table_name_for_file(std::string_view model_name, std::uint32_t id, s
 // from `table_name_for_file` with its id.
 void settle_read_table(const CellStore& cells, Table& table, std::vector<std::string>& names_on_sheet);
 
+// Every table of a sheet read from elsewhere than a package's table parts
+// (a JSON workbook) settled as `settle_read_table` does, the sheet's
+// slicers following their tables' and columns' names.
+void settle_sheet_tables(Sheet& sheet);
+
 // The part text of one table, under the name `table_name_for_file` gives;
 // `id` numbers the table and its part.
 std::string write_table_part(const Table& table, const std::vector<std::string>& column_names, std::uint32_t id,
