@@ -533,6 +533,22 @@ TEST(XlsxWorksheetRead, TableNamesAsASaveWritesThem) {
     }
 }
 
+// A totals row that would be a table's only row is none, so that the save,
+// which leaves a table of only that row out, keeps the table.
+TEST(XlsxWorksheetRead, ATotalsRowThatWouldBeATablesOnlyRowIsNone) {
+    const auto [first, second] = read_tables_twice(
+        "<sheetData/>", {"<table id=\"1\" name=\"One\" displayName=\"One\" ref=\"A1:B1\" totalsRowCount=\"1\"/>",
+                         "<table id=\"2\" name=\"Two\" displayName=\"Two\" ref=\"D1:E2\" totalsRowCount=\"1\"/>"});
+    for (const Workbook* wb : {&first, &second}) {
+        ASSERT_EQ(wb->sheet_count(), 1u);
+        const Sheet& s = wb->sheet(0);
+        ASSERT_EQ(s.tables.size(), 2u);
+        EXPECT_EQ(range_ref_to_a1(s.tables[0].range), "A1:B1");
+        EXPECT_FALSE(s.tables[0].totals_row);
+        EXPECT_TRUE(s.tables[1].totals_row);
+    }
+}
+
 // A relationships part that repeats an id: the first relationship of the
 // id answers, for the sheet's links and drawing and the drawing's pictures;
 // an id no relationship has leaves a link its location and a picture out.

@@ -121,6 +121,9 @@ std::string table_name_for_file(std::string_view model_name, std::uint32_t id, s
 }
 
 void settle_read_table(const CellStore& cells, Table& table, std::vector<std::string>& names_on_sheet) {
+    // A totals row that would be the table's only row is none: a save
+    // leaves a table of only that row out.
+    if (table.totals_row && table.range.start.row == table.range.end.row) table.totals_row = false;
     const std::uint32_t width = table.range.end.col - table.range.start.col + 1;
     // Columns past the range hold no cells of the table.
     if (table.columns.size() > width) table.columns.resize(width);

@@ -30,8 +30,9 @@ std::string table_name_for_file(std::string_view model_name, std::uint32_t id, s
 // A table just read from a file made what its saved part holds, so that a
 // save gives it back as read: one column per column of its range (columns
 // past the range dropped, missing ones named after their header cells or
-// "ColumnN"), the names `table_column_names` gives, and the table's name
-// from `table_name_for_file` with its id.
+// "ColumnN"), the names `table_column_names` gives, the table's name from
+// `table_name_for_file` with its id, and no totals row where it would be
+// the table's only row.
 void settle_read_table(const CellStore& cells, Table& table, std::vector<std::string>& names_on_sheet);
 
 // Every table of a sheet read from elsewhere than a package's table parts
