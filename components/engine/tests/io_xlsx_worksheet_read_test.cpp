@@ -631,12 +631,13 @@ TEST(XlsxWorksheetRead, ASheetPartThatIsTheWorkbookPart) {
 
 TEST(XlsxWorksheetRead, ConditionalFormatsValidationsFiltersAndSparklines) {
     const ReadSheet r = read_sheet(
-        "<sheetData/><autoFilter ref=\"A1:C9\"><filterColumn colId=\"0\"><customFilters and=\"1\">"
+        "<sheetData/><autoFilter ref=\"A1:D9\"><filterColumn colId=\"0\"><customFilters and=\"1\">"
         "<customFilter operator=\"greaterThanOrEqual\" val=\"5\"/><customFilter operator=\"lessThan\" val=\"9\"/>"
         "</customFilters></filterColumn><filterColumn colId=\"1\"><top10 val=\"2.9\"/></filterColumn>"
         "<filterColumn colId=\"2\"><dynamicFilter type=\"today\"/></filterColumn>"
         "<filterColumn colId=\"3\"><colorFilter dxfId=\"1\" cellColor=\"0\"/></filterColumn>"
-        "<filterColumn><filters><filter val=\"x\"/></filters></filterColumn></autoFilter>"
+        "<filterColumn><filters><filter val=\"x\"/></filters></filterColumn>"
+        "<filterColumn colId=\"4\"><filters><filter val=\"past the range\"/></filters></filterColumn></autoFilter>"
         "<conditionalFormatting sqref=\"A1:A5 bad\"><cfRule type=\"cellIs\" dxfId=\"0\" priority=\"2\" "
         "operator=\"between\"><formula>1</formula><formula>10</formula></cfRule>"
         "<cfRule type=\"aboveAverage\" aboveAverage=\"0\" stdDev=\"7\" priority=\"1\" dxfId=\"9\"/>"
@@ -655,7 +656,7 @@ TEST(XlsxWorksheetRead, ConditionalFormatsValidationsFiltersAndSparklines) {
     const Sheet& s = r.sheet;
     ASSERT_TRUE(s.autofilter);
     const auto& criteria = s.autofilter->criteria;
-    ASSERT_EQ(criteria.size(), 4u);
+    ASSERT_EQ(criteria.size(), 4u);  // neither the column without colId nor the one past the range
     const auto& custom = std::get<FilterCustom>(criteria[0].second);
     EXPECT_EQ(custom.a, (FilterCondition{">=", "5"}));
     EXPECT_EQ(custom.b, (FilterCondition{"<", "9"}));
