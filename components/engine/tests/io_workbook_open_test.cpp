@@ -256,8 +256,8 @@ TEST(IoWorkbookOpen, SheetFilterBesideATableIsDroppedWithAWarning) {
 TEST(IoWorkbookOpen, JsonTablesOpenAsAPackageSavesThem) {
     Workbook wb = new_workbook();
     Sheet& s = *wb.sheet_mut(0);
-    for (const auto& [col, text] : {std::pair{0u, "Region"}, {1u, "Amount"}, {3u, "Kept"}})
-        set_cell_at(s, 0, col, Cell{Value::text(text), nullptr, 0});
+    const std::pair<std::uint32_t, const char*> headers[] = {{0, "Region"}, {1, "Amount"}, {3, "Kept"}};
+    for (const auto& [col, text] : headers) set_cell_at(s, 0, col, Cell{Value::text(text), nullptr, 0});
     Table narrow;
     narrow.id = 1;
     narrow.name = "(ales";
