@@ -9,6 +9,7 @@
 #include "base/test_files.h"
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/io/workbook_json.h"
+#include "components/engine/io/xlsx/table_part.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "components/model/workbook/drawings.h"
 #include "components/model/workbook/sheet_access.h"
@@ -292,6 +293,33 @@ TEST(IoWorkbookOpen, JsonTablesOpenAsAPackageSavesThem) {
         EXPECT_EQ(sheet.slicers[0].table, "_ales");
         EXPECT_EQ(sheet.slicers[0].column, "Region");
     }
+}
+
+// The JSON book's tables keep to the same 65536 columns in all as a
+// package's: the fifth table as wide as the sheet is left out with a
+// warning; the slicers of the others still name theirs.
+TEST(IoWorkbookOpen, JsonTablesPastTheReadsColumnsAreLeftOut) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    for (std::uint32_t i = 0; i < 5; ++i) {
+        Table wide;
+        wide.id = i + 1;
+        wide.name = "Wide " + std::to_string(i + 1);
+        wide.range = RangeRef{{2 * i, 0}, {2 * i + 1, 16383}};
+        s.tables.push_back(wide);
+        Slicer slicer;
+        slicer.table = wide.name;
+        slicer.column = "Column1";
+        s.slicers.push_back(slicer);
+    }
+    auto opened = open_workbook_file("book.json", *write_workbook_json(wb), std::nullopt, false);
+    ASSERT_TRUE(opened.ok()) << opened.error().message;
+    const Sheet& sheet = opened->workbook.sheet(0);
+    ASSERT_EQ(sheet.tables.size(), 4u);
+    EXPECT_EQ(sheet.tables[3].name, "Wide_4");
+    EXPECT_EQ(sheet.slicers[3].table, "Wide_4");
+    EXPECT_EQ(sheet.slicers[4].table, "Wide 5");
+    EXPECT_NE(std::find(opened->warnings.begin(), opened->warnings.end(), kTablesPastColumnLimit), opened->warnings.end());
 }
 
 TEST(IoWorkbookSave, FormatByExtension) {

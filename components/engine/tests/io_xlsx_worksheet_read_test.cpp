@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "components/engine/io/xlsx/table_part.h"
 #include "components/engine/io/xlsx/worksheet_element_readers.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "components/model/workbook/drawings.h"
@@ -547,6 +548,29 @@ TEST(XlsxWorksheetRead, ATotalsRowThatWouldBeATablesOnlyRowIsNone) {
         EXPECT_FALSE(s.tables[0].totals_row);
         EXPECT_TRUE(s.tables[1].totals_row);
     }
+}
+
+// A workbook read keeps tables up to 65536 columns in all (a column record
+// each, which a save writes with its header cell): the fifth table as wide
+// as the sheet is left out, with a warning, its cells kept.
+TEST(XlsxWorksheetRead, TablesPastTheReadsColumnsAreLeftOut) {
+    std::string rels, list;
+    std::vector<formats::opc::ZipEntry> more;
+    for (int i = 1; i <= 5; ++i) {
+        const std::string n = std::to_string(i), row = std::to_string(2 * i);
+        rels += "<Relationship Id=\"rId" + n + "\" Type=\"x/table\" Target=\"../tables/table" + n + ".xml\"/>";
+        list += "<tablePart r:id=\"rId" + n + "\"/>";
+        more.push_back({"xl/tables/table" + n + ".xml",
+                        "<table id=\"" + n + "\" displayName=\"Wide" + n + "\" ref=\"A" + row + ":XFD" + row + "\"/>"});
+    }
+    const ReadSheet r = read_sheet("<sheetData><row r=\"10\"><c r=\"A10\"><v>7</v></c></row></sheetData><tableParts>" +
+                                       list + "</tableParts>",
+                                   rels, std::move(more));
+    ASSERT_EQ(r.sheet.tables.size(), 4u);
+    EXPECT_EQ(r.sheet.tables[3].name, "Wide4");
+    EXPECT_EQ(r.sheet.tables[3].columns.size(), 16384u);
+    EXPECT_TRUE(r.has_warning(kTablesPastColumnLimit));
+    EXPECT_EQ(value_at(r.sheet, 9, 0).as_number(), 7);
 }
 
 // A relationships part that repeats an id: the first relationship of the

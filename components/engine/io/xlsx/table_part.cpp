@@ -120,6 +120,13 @@ std::string table_name_for_file(std::string_view model_name, std::uint32_t id, s
     return name;
 }
 
+bool take_table_columns(const Table& table, std::uint64_t& kept) {
+    const std::uint64_t width = std::uint64_t{table.range.end.col} - table.range.start.col + 1;
+    if (kept + width > kMaxReadTableColumns) return false;
+    kept += width;
+    return true;
+}
+
 void settle_read_table(const CellStore& cells, Table& table, std::vector<std::string>& names_on_sheet) {
     // A totals row that would be the table's only row is none: a save
     // leaves a table of only that row out.
@@ -141,7 +148,7 @@ void settle_read_table(const CellStore& cells, Table& table, std::vector<std::st
     table.name = table_name_for_file(table.name, table.id, names_on_sheet);
 }
 
-void settle_sheet_tables(Sheet& sheet) {
+bool settle_sheet_tables(Sheet& sheet, std::uint64_t& kept_columns) {
     // Each slicer's table and column as they are found now (the first of
     // the name), to name them again once settled.
     struct SlicerPlace {
@@ -157,14 +164,25 @@ void settle_sheet_tables(Sheet& sheet) {
         places.push_back(place);
     }
     std::vector<std::string> names_on_sheet;
-    for (Table& table : sheet.tables) settle_read_table(sheet.cells, table, names_on_sheet);
+    std::vector<Table> kept;
+    std::vector<std::optional<std::size_t>> kept_at(sheet.tables.size());
+    for (std::size_t t = 0; t < sheet.tables.size(); ++t) {
+        if (!take_table_columns(sheet.tables[t], kept_columns)) continue;
+        settle_read_table(sheet.cells, sheet.tables[t], names_on_sheet);
+        kept_at[t] = kept.size();
+        kept.push_back(std::move(sheet.tables[t]));
+    }
+    const bool all = kept.size() == sheet.tables.size();
+    sheet.tables = std::move(kept);
+    // A slicer of a table left out keeps its names (it is not saved).
     for (std::size_t i = 0; i < sheet.slicers.size(); ++i) {
-        if (!places[i]) continue;
-        const Table& table = sheet.tables[places[i]->table];
+        if (!places[i] || !kept_at[places[i]->table]) continue;
+        const Table& table = sheet.tables[*kept_at[places[i]->table]];
         sheet.slicers[i].table = table.name;
         if (places[i]->column && *places[i]->column < table.columns.size())
             sheet.slicers[i].column = table.columns[*places[i]->column].name;
     }
+    return all;
 }
 
 std::string write_table_part(const Table& table, const std::vector<std::string>& column_names, std::uint32_t id,

@@ -98,6 +98,8 @@ Result<void, SpreadsheetFileError> SheetObjectsReader::table_parts(const XmlNode
     const FilterReadContext filters{context.differential_formats, context.warnings};
     std::vector<std::string> names_on_sheet;
     for (const Table& t : sheet.tables) names_on_sheet.push_back(t.name);
+    std::uint64_t kept_on_sheet = 0;
+    std::uint64_t& kept_columns = context.table_columns != nullptr ? *context.table_columns : kept_on_sheet;
     for (const XmlNode* entry : x::xml_children(element, "tablePart")) {
         auto id = x::xml_attr(*entry, "id");
         const x::Relationship* rel = id ? rels.find(*id) : nullptr;
@@ -120,6 +122,10 @@ Result<void, SpreadsheetFileError> SheetObjectsReader::table_parts(const XmlNode
         if (!range) continue;
         Table t;
         t.range = *range;
+        if (!take_table_columns(t, kept_columns)) {
+            if (context.warnings != nullptr) x::push_import_warning(*context.warnings, kTablesPastColumnLimit);
+            continue;
+        }
         if (auto display = x::xml_attr(root, "displayName")) t.name = std::string(*display);
         else t.name = std::string(x::xml_attr(root, "name").value_or("Table"));
         t.header_row = x::xml_attr_u32(root, "headerRowCount").value_or(1) != 0;
