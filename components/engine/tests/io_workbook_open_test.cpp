@@ -9,7 +9,9 @@
 #include "base/test_files.h"
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/io/workbook_json.h"
+#include "components/engine/io/xlsx/table_part.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
+#include "components/model/workbook/drawings.h"
 #include "components/model/workbook/sheet_access.h"
 #include "formats/cfb/tests/compound_fixture.h"
 #include "formats/opc/zip.h"
@@ -246,6 +248,78 @@ TEST(IoWorkbookOpen, SheetFilterBesideATableIsDroppedWithAWarning) {
     EXPECT_TRUE(own->warnings.empty());
     ASSERT_TRUE(own->workbook.sheet(0).autofilter);
     EXPECT_EQ(range_ref_to_a1(own->workbook.sheet(0).autofilter->range), "B2:C5");
+}
+
+// A JSON book's tables open as a package saves them, so a saved copy opens
+// with the same tables: a column list narrower than the range completed
+// from the header cells, one wider cut to it, a name no table may carry
+// cleaned, the sheet's slicer following its table.
+TEST(IoWorkbookOpen, JsonTablesOpenAsAPackageSavesThem) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    const std::pair<std::uint32_t, const char*> headers[] = {{0, "Region"}, {1, "Amount"}, {3, "Kept"}};
+    for (const auto& [col, text] : headers) set_cell_at(s, 0, col, Cell{Value::text(text), nullptr, 0});
+    Table narrow;
+    narrow.id = 1;
+    narrow.name = "(ales";
+    narrow.range = *parse_range_ref("A1:B5");
+    narrow.columns = {TableColumn{"Region", {}, {}, {}, {}, {}}};
+    Table wide;
+    wide.id = 2;
+    wide.name = "Wide";
+    wide.range = *parse_range_ref("D1:D5");
+    wide.columns = {TableColumn{"Kept", {}, {}, {}, {}, {}}, TableColumn{"Past", {}, {}, {}, {}, {}}};
+    s.tables = {narrow, wide};
+    Slicer slicer;
+    slicer.table = "(ales";
+    slicer.column = "Region";
+    s.slicers.push_back(slicer);
+
+    auto opened = open_workbook_file("book.json", *write_workbook_json(wb), std::nullopt, false);
+    ASSERT_TRUE(opened.ok()) << opened.error().message;
+    auto saved = save_workbook_as(opened->workbook, "book.xlsx");
+    ASSERT_TRUE(saved.ok());
+    auto reopened = open_workbook_file("book.xlsx", *saved, std::nullopt, false);
+    ASSERT_TRUE(reopened.ok()) << reopened.error().message;
+    for (const Workbook* book : {&opened->workbook, &reopened->workbook}) {
+        const Sheet& sheet = book->sheet(0);
+        ASSERT_EQ(sheet.tables.size(), 2u);
+        EXPECT_EQ(sheet.tables[0].name, "_ales");
+        ASSERT_EQ(sheet.tables[0].columns.size(), 2u);
+        EXPECT_EQ(sheet.tables[0].columns[1].name, "Amount");
+        ASSERT_EQ(sheet.tables[1].columns.size(), 1u);
+        EXPECT_EQ(sheet.tables[1].columns[0].name, "Kept");
+        ASSERT_EQ(sheet.slicers.size(), 1u);
+        EXPECT_EQ(sheet.slicers[0].table, "_ales");
+        EXPECT_EQ(sheet.slicers[0].column, "Region");
+    }
+}
+
+// The JSON book's tables keep to the same 65536 columns in all as a
+// package's: the fifth table as wide as the sheet is left out with a
+// warning; the slicers of the others still name theirs.
+TEST(IoWorkbookOpen, JsonTablesPastTheReadsColumnsAreLeftOut) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    for (std::uint32_t i = 0; i < 5; ++i) {
+        Table wide;
+        wide.id = i + 1;
+        wide.name = "Wide " + std::to_string(i + 1);
+        wide.range = RangeRef{{2 * i, 0}, {2 * i + 1, 16383}};
+        s.tables.push_back(wide);
+        Slicer slicer;
+        slicer.table = wide.name;
+        slicer.column = "Column1";
+        s.slicers.push_back(slicer);
+    }
+    auto opened = open_workbook_file("book.json", *write_workbook_json(wb), std::nullopt, false);
+    ASSERT_TRUE(opened.ok()) << opened.error().message;
+    const Sheet& sheet = opened->workbook.sheet(0);
+    ASSERT_EQ(sheet.tables.size(), 4u);
+    EXPECT_EQ(sheet.tables[3].name, "Wide_4");
+    EXPECT_EQ(sheet.slicers[3].table, "Wide_4");
+    EXPECT_EQ(sheet.slicers[4].table, "Wide 5");
+    EXPECT_NE(std::find(opened->warnings.begin(), opened->warnings.end(), kTablesPastColumnLimit), opened->warnings.end());
 }
 
 TEST(IoWorkbookSave, FormatByExtension) {

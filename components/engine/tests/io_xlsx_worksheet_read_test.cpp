@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "components/engine/io/xlsx/table_part.h"
 #include "components/engine/io/xlsx/worksheet_element_readers.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "components/model/workbook/drawings.h"
@@ -32,8 +33,8 @@ struct ReadSheet {
 
 // A one-sheet package around the worksheet XML (the body of <worksheet>),
 // with the sheet's relationships and further parts when given.
-ReadSheet read_sheet(const std::string& body, const std::string& sheet_rels = "",
-                     std::vector<formats::opc::ZipEntry> more = {}, const XlsxReadLimits& limits = {}) {
+std::string sheet_package(const std::string& body, const std::string& sheet_rels = "",
+                          std::vector<formats::opc::ZipEntry> more = {}) {
     std::vector<formats::opc::ZipEntry> entries = {
         {"_rels/.rels",
          "<Relationships><Relationship Id=\"rId1\" Type=\"x/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
@@ -57,7 +58,12 @@ ReadSheet read_sheet(const std::string& body, const std::string& sheet_rels = ""
         if (same != entries.end()) *same = std::move(e);
         else entries.push_back(std::move(e));
     }
-    auto read = read_xlsx_workbook(*formats::opc::write_zip(entries), limits);
+    return *formats::opc::write_zip(entries);
+}
+
+ReadSheet read_sheet(const std::string& body, const std::string& sheet_rels = "",
+                     std::vector<formats::opc::ZipEntry> more = {}, const XlsxReadLimits& limits = {}) {
+    auto read = read_xlsx_workbook(sheet_package(body, sheet_rels, std::move(more)), limits);
     EXPECT_TRUE(read) << (read ? "" : x::fmt_open_error(read.error()));
     if (!read) return {};
     return {read->workbook.sheet(0), read->warnings.texts};
@@ -444,6 +450,129 @@ TEST(XlsxWorksheetRead, HyperlinksPageSetupAndProtection) {
     EXPECT_TRUE(open->select_locked && open->select_unlocked && !open->sort && !open->password);
 }
 
+// Each table part `parts` holds as xl/tables/tableN.xml (N from 1), with
+// the sheet's relationships to them and the sheet's list of them after
+// `rows` (the sheet's sheetData); read, saved and read again.
+struct TablesReadTwice {
+    Workbook first, second;
+};
+TablesReadTwice read_tables_twice(const std::string& rows, const std::vector<std::string>& parts) {
+    std::string rels, list;
+    std::vector<formats::opc::ZipEntry> more;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        rels += "<Relationship Id=\"rId" + n + "\" Type=\"x/table\" Target=\"../tables/table" + n + ".xml\"/>";
+        list += "<tablePart r:id=\"rId" + n + "\"/>";
+        more.push_back({"xl/tables/table" + n + ".xml", parts[i]});
+    }
+    auto first = read_xlsx_workbook(sheet_package(rows + "<tableParts>" + list + "</tableParts>", rels, std::move(more)));
+    EXPECT_TRUE(first) << (first ? "" : x::fmt_open_error(first.error()));
+    if (!first) return {};
+    auto saved = write_xlsx_workbook(first->workbook);
+    EXPECT_TRUE(saved);
+    if (!saved) return {};
+    auto second = read_xlsx_workbook(*saved);
+    EXPECT_TRUE(second);
+    if (!second) return {};
+    return {std::move(first->workbook), std::move(second->workbook)};
+}
+
+std::vector<std::string> column_names_of(const Table& t) {
+    std::vector<std::string> names;
+    for (const TableColumn& c : t.columns) names.push_back(c.name);
+    return names;
+}
+
+// A table's column list as wide as its range, whatever the file's list
+// holds: the columns it lacks take the texts their header cells show
+// (unique in the table; "ColumnN" under an empty header), the ones past
+// the range go. A save writes the same list and the header cells keep
+// their texts.
+TEST(XlsxWorksheetRead, TableColumnListsAsWideAsTheirRange) {
+    const std::string rows =
+        "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Name</t></is></c>"
+        "<c r=\"B1\" t=\"inlineStr\"><is><t>Score</t></is></c><c r=\"C1\"><v>2024</v></c>"
+        "<c r=\"D1\" t=\"inlineStr\"><is><t>name</t></is></c><c r=\"G1\" t=\"inlineStr\"><is><t>Kept</t></is></c>"
+        "</row></sheetData>";
+    const auto table = [](const char* name, const char* ref, const std::string& columns) {
+        return "<table id=\"1\" name=\"" + std::string(name) + "\" displayName=\"" + name + "\" ref=\"" + ref +
+               "\"><tableColumns>" + columns + "</tableColumns></table>";
+    };
+    const auto [first, second] = read_tables_twice(
+        rows, {table("Narrow", "A1:E4", "<tableColumn id=\"1\" name=\"Name\"/>"),
+               table("Wide", "G1:G3", "<tableColumn id=\"1\" name=\"Kept\"/><tableColumn id=\"2\" name=\"Past\"/>"),
+               table("Bare", "I1:J2", "")});
+    for (const Workbook* wb : {&first, &second}) {
+        ASSERT_EQ(wb->sheet_count(), 1u);
+        const Sheet& s = wb->sheet(0);
+        ASSERT_EQ(s.tables.size(), 3u);
+        EXPECT_EQ(column_names_of(s.tables[0]), (std::vector<std::string>{"Name", "Score", "2024", "name2", "Column5"}));
+        EXPECT_EQ(column_names_of(s.tables[1]), std::vector<std::string>{"Kept"});
+        EXPECT_EQ(column_names_of(s.tables[2]), (std::vector<std::string>{"Column1", "Column2"}));
+    }
+    EXPECT_EQ(value_at(second.sheet(0), 0, 1).as_text(), "Score");
+    EXPECT_EQ(value_at(second.sheet(0), 0, 2).as_text(), "2024");
+}
+
+// A table's name as its saved part holds it, so a save gives the same name
+// back: characters a name cannot hold as "_", a name that reads as a cell
+// or starts like none "Table{id}", a second table of one name on the
+// sheet numbered.
+TEST(XlsxWorksheetRead, TableNamesAsASaveWritesThem) {
+    const auto table = [](const char* name, const char* ref) {
+        return "<table id=\"9\" name=\"x\" displayName=\"" + std::string(name) + "\" ref=\"" + ref +
+               "\"><tableColumns><tableColumn id=\"1\" name=\"A\"/></tableColumns></table>";
+    };
+    const auto [first, second] = read_tables_twice(
+        "<sheetData/>", {table("(cores", "A1:A3"), table("B2", "C1:C3"), table("Data", "E1:E3"), table("data", "G1:G3"),
+                         table("", "I1:I3"), table("My Table", "K1:K3")});
+    for (const Workbook* wb : {&first, &second}) {
+        ASSERT_EQ(wb->sheet_count(), 1u);
+        std::vector<std::string> names;
+        for (const Table& t : wb->sheet(0).tables) names.push_back(t.name);
+        EXPECT_EQ(names, (std::vector<std::string>{"_cores", "Table2", "Data", "data2", "Table5", "My_Table"}));
+    }
+}
+
+// A totals row that would be a table's only row is none, so that the save,
+// which leaves a table of only that row out, keeps the table.
+TEST(XlsxWorksheetRead, ATotalsRowThatWouldBeATablesOnlyRowIsNone) {
+    const auto [first, second] = read_tables_twice(
+        "<sheetData/>", {"<table id=\"1\" name=\"One\" displayName=\"One\" ref=\"A1:B1\" totalsRowCount=\"1\"/>",
+                         "<table id=\"2\" name=\"Two\" displayName=\"Two\" ref=\"D1:E2\" totalsRowCount=\"1\"/>"});
+    for (const Workbook* wb : {&first, &second}) {
+        ASSERT_EQ(wb->sheet_count(), 1u);
+        const Sheet& s = wb->sheet(0);
+        ASSERT_EQ(s.tables.size(), 2u);
+        EXPECT_EQ(range_ref_to_a1(s.tables[0].range), "A1:B1");
+        EXPECT_FALSE(s.tables[0].totals_row);
+        EXPECT_TRUE(s.tables[1].totals_row);
+    }
+}
+
+// A workbook read keeps tables up to 65536 columns in all (a column record
+// each, which a save writes with its header cell): the fifth table as wide
+// as the sheet is left out, with a warning, its cells kept.
+TEST(XlsxWorksheetRead, TablesPastTheReadsColumnsAreLeftOut) {
+    std::string rels, list;
+    std::vector<formats::opc::ZipEntry> more;
+    for (int i = 1; i <= 5; ++i) {
+        const std::string n = std::to_string(i), row = std::to_string(2 * i);
+        rels += "<Relationship Id=\"rId" + n + "\" Type=\"x/table\" Target=\"../tables/table" + n + ".xml\"/>";
+        list += "<tablePart r:id=\"rId" + n + "\"/>";
+        more.push_back({"xl/tables/table" + n + ".xml",
+                        "<table id=\"" + n + "\" displayName=\"Wide" + n + "\" ref=\"A" + row + ":XFD" + row + "\"/>"});
+    }
+    const ReadSheet r = read_sheet("<sheetData><row r=\"10\"><c r=\"A10\"><v>7</v></c></row></sheetData><tableParts>" +
+                                       list + "</tableParts>",
+                                   rels, std::move(more));
+    ASSERT_EQ(r.sheet.tables.size(), 4u);
+    EXPECT_EQ(r.sheet.tables[3].name, "Wide4");
+    EXPECT_EQ(r.sheet.tables[3].columns.size(), 16384u);
+    EXPECT_TRUE(r.has_warning(kTablesPastColumnLimit));
+    EXPECT_EQ(value_at(r.sheet, 9, 0).as_number(), 7);
+}
+
 // A relationships part that repeats an id: the first relationship of the
 // id answers, for the sheet's links and drawing and the drawing's pictures;
 // an id no relationship has leaves a link its location and a picture out.
@@ -526,12 +655,13 @@ TEST(XlsxWorksheetRead, ASheetPartThatIsTheWorkbookPart) {
 
 TEST(XlsxWorksheetRead, ConditionalFormatsValidationsFiltersAndSparklines) {
     const ReadSheet r = read_sheet(
-        "<sheetData/><autoFilter ref=\"A1:C9\"><filterColumn colId=\"0\"><customFilters and=\"1\">"
+        "<sheetData/><autoFilter ref=\"A1:D9\"><filterColumn colId=\"0\"><customFilters and=\"1\">"
         "<customFilter operator=\"greaterThanOrEqual\" val=\"5\"/><customFilter operator=\"lessThan\" val=\"9\"/>"
         "</customFilters></filterColumn><filterColumn colId=\"1\"><top10 val=\"2.9\"/></filterColumn>"
         "<filterColumn colId=\"2\"><dynamicFilter type=\"today\"/></filterColumn>"
         "<filterColumn colId=\"3\"><colorFilter dxfId=\"1\" cellColor=\"0\"/></filterColumn>"
-        "<filterColumn><filters><filter val=\"x\"/></filters></filterColumn></autoFilter>"
+        "<filterColumn><filters><filter val=\"x\"/></filters></filterColumn>"
+        "<filterColumn colId=\"4\"><filters><filter val=\"past the range\"/></filters></filterColumn></autoFilter>"
         "<conditionalFormatting sqref=\"A1:A5 bad\"><cfRule type=\"cellIs\" dxfId=\"0\" priority=\"2\" "
         "operator=\"between\"><formula>1</formula><formula>10</formula></cfRule>"
         "<cfRule type=\"aboveAverage\" aboveAverage=\"0\" stdDev=\"7\" priority=\"1\" dxfId=\"9\"/>"
@@ -550,7 +680,7 @@ TEST(XlsxWorksheetRead, ConditionalFormatsValidationsFiltersAndSparklines) {
     const Sheet& s = r.sheet;
     ASSERT_TRUE(s.autofilter);
     const auto& criteria = s.autofilter->criteria;
-    ASSERT_EQ(criteria.size(), 4u);
+    ASSERT_EQ(criteria.size(), 4u);  // neither the column without colId nor the one past the range
     const auto& custom = std::get<FilterCustom>(criteria[0].second);
     EXPECT_EQ(custom.a, (FilterCondition{">=", "5"}));
     EXPECT_EQ(custom.b, (FilterCondition{"<", "9"}));

@@ -3,15 +3,63 @@
 # filter, hyperlinks, a table, protection, page setup and a picture is read and written
 # by kg-sheet, then opened in Calc through its Python bridge; Calc finds
 # everything it found in its own book (calc_sheet_features.expected.json,
-# written by scripts/gen-calc-xlsx-sheet-fixtures.py).
+# written by scripts/gen-calc-xlsx-sheet-fixtures.py). A copy whose table
+# part lists one column of two, under a name no table may carry, opens in
+# Calc the same but for the table's name.
 require_calc_bridge("the Calc check of sheet features")
 
 get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
 set(_data "${_root}/components/engine/tests/data/xlsx")
-file(REMOVE ours.xlsx ours.json)
+file(REMOVE ours.xlsx ours.json narrow.xlsx mended.xlsx mended.json)
 
 expect_run(ARGS convert "${_data}/calc_sheet_features.xlsx" ours.xlsx EXIT 0 STDOUT "\"sheets\": 6")
-calc_script(calc_sheet_features.py ARGS ours.xlsx ours.json OUTPUTS ours.json
-            FAILURE "Calc could not read the book kg-sheet wrote")
+
+# A table part whose column list is narrower than its range and whose name
+# no table may carry (the Scores table listing "Name" alone, displayed as
+# "(cores"): kg-sheet's copy names the missing column after its header cell
+# and the table "_cores", and Calc finds the whole book as in its own but
+# for that name, the header cells kept.
+execute_process(COMMAND /usr/bin/python3 -c "
+import sys, zipfile
+src, out = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED)
+for item in src.infolist():
+    data = src.read(item)
+    if item.filename == 'xl/tables/table1.xml':
+        text = data.decode()
+        for old, new in (('displayName=\"Scores\"', 'displayName=\"(cores\"'),
+                         ('<tableColumns count=\"2\"><tableColumn id=\"1\" name=\"Name\"/><tableColumn id=\"2\" name=\"Score\"/>',
+                          '<tableColumns count=\"1\"><tableColumn id=\"1\" name=\"Name\"/>')):
+            if old not in text:
+                sys.exit('the fixture table lacks ' + old)
+            text = text.replace(old, new)
+        data = text.encode()
+    out.writestr(item, data)
+out.close()
+" "${_data}/calc_sheet_features.xlsx" narrow.xlsx RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the book with a narrow table was not written: ${err}")
+endif()
+expect_run(ARGS convert narrow.xlsx mended.xlsx EXIT 0 STDOUT "\"sheets\": 6")
+
+# Both books in one start of Calc.
+calc_script(calc_sheet_features.py ARGS ours.xlsx ours.json - mended.xlsx mended.json OUTPUTS ours.json mended.json
+            FAILURE "Calc could not read the books kg-sheet wrote")
 calc_report_same("${_data}/calc_sheet_features.expected.json" ours.json
                  "Calc finds other sheet features in the book kg-sheet wrote")
+execute_process(COMMAND /usr/bin/python3 -c "
+import json, sys
+want = json.load(open(sys.argv[1]))
+got = json.load(open(sys.argv[2]))
+for sheet in want:
+    for table in sheet['tables']:
+        if table['name'] == 'Scores':
+            table['name'] = '_cores'
+if got != want:
+    for w, g in zip(want, got):
+        if w != g:
+            print('sheet', w['name'], 'expected', json.dumps(w, sort_keys=True), 'found', json.dumps(g, sort_keys=True))
+    sys.exit(1)
+" "${_data}/calc_sheet_features.expected.json" mended.json RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "Calc finds other sheet features in the book with the mended table:\n${out}")
+endif()

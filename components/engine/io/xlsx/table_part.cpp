@@ -9,6 +9,8 @@
 
 #include "base/unicode_text.h"
 #include "base/utf8.h"
+#include "components/core/value.h"
+#include "components/model/workbook/drawings.h"
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "components/engine/io/xlsx/worksheet_rules_writer.h"
 #include "components/model/workbook/name_starts.h"
@@ -100,9 +102,8 @@ Table table_with_sheet_filter(const Sheet& sheet, std::size_t index) {
     return table;
 }
 
-std::string write_table_part(const Table& table, const std::vector<std::string>& column_names, std::uint32_t id,
-                             std::vector<std::string>& names_on_sheet, WorksheetWriteState& state) {
-    std::string name = clean_table_name(table.name);
+std::string table_name_for_file(std::string_view model_name, std::uint32_t id, std::vector<std::string>& names_on_sheet) {
+    std::string name = clean_table_name(model_name);
     if (name.empty() || !starts_like_name(name) || reads_as_cell(name)) name = "Table" + std::to_string(id);
     auto taken = [&](const std::string& candidate) {
         for (const std::string& n : names_on_sheet)
@@ -116,6 +117,77 @@ std::string write_table_part(const Table& table, const std::vector<std::string>&
                 break;
             }
     names_on_sheet.push_back(name);
+    return name;
+}
+
+bool take_table_columns(const Table& table, std::uint64_t& kept) {
+    const std::uint64_t width = std::uint64_t{table.range.end.col} - table.range.start.col + 1;
+    if (kept + width > kMaxReadTableColumns) return false;
+    kept += width;
+    return true;
+}
+
+void settle_read_table(const CellStore& cells, Table& table, std::vector<std::string>& names_on_sheet) {
+    // A totals row that would be the table's only row is none: a save
+    // leaves a table of only that row out.
+    if (table.totals_row && table.range.start.row == table.range.end.row) table.totals_row = false;
+    const std::uint32_t width = table.range.end.col - table.range.start.col + 1;
+    // Columns past the range hold no cells of the table.
+    if (table.columns.size() > width) table.columns.resize(width);
+    // A column the file's list lacks takes the text its header cell shows,
+    // which the save writes back as its name.
+    while (table.columns.size() < width) {
+        TableColumn column;
+        const auto col = table.range.start.col + static_cast<std::uint32_t>(table.columns.size());
+        if (table.header_row)
+            if (const Cell* header = cells.get(table.range.start.row, col)) column.name = value_display_text(header->value);
+        table.columns.push_back(std::move(column));
+    }
+    const std::vector<std::string> names = table_column_names(table);
+    for (std::size_t i = 0; i < width; ++i) table.columns[i].name = names[i];
+    table.name = table_name_for_file(table.name, table.id, names_on_sheet);
+}
+
+bool settle_sheet_tables(Sheet& sheet, std::uint64_t& kept_columns) {
+    // Each slicer's table and column as they are found now (the first of
+    // the name), to name them again once settled.
+    struct SlicerPlace {
+        std::size_t table;
+        std::optional<std::size_t> column;
+    };
+    std::vector<std::optional<SlicerPlace>> places;
+    for (const Slicer& slicer : sheet.slicers) {
+        std::optional<SlicerPlace> place;
+        for (std::size_t t = 0; t < sheet.tables.size() && !place; ++t)
+            if (ascii_iequals(sheet.tables[t].name, slicer.table))
+                place = SlicerPlace{t, sheet.tables[t].column_index_by_name(slicer.column)};
+        places.push_back(place);
+    }
+    std::vector<std::string> names_on_sheet;
+    std::vector<Table> kept;
+    std::vector<std::optional<std::size_t>> kept_at(sheet.tables.size());
+    for (std::size_t t = 0; t < sheet.tables.size(); ++t) {
+        if (!take_table_columns(sheet.tables[t], kept_columns)) continue;
+        settle_read_table(sheet.cells, sheet.tables[t], names_on_sheet);
+        kept_at[t] = kept.size();
+        kept.push_back(std::move(sheet.tables[t]));
+    }
+    const bool all = kept.size() == sheet.tables.size();
+    sheet.tables = std::move(kept);
+    // A slicer of a table left out keeps its names (it is not saved).
+    for (std::size_t i = 0; i < sheet.slicers.size(); ++i) {
+        if (!places[i] || !kept_at[places[i]->table]) continue;
+        const Table& table = sheet.tables[*kept_at[places[i]->table]];
+        sheet.slicers[i].table = table.name;
+        if (places[i]->column && *places[i]->column < table.columns.size())
+            sheet.slicers[i].column = table.columns[*places[i]->column].name;
+    }
+    return all;
+}
+
+std::string write_table_part(const Table& table, const std::vector<std::string>& column_names, std::uint32_t id,
+                             std::vector<std::string>& names_on_sheet, WorksheetWriteState& state) {
+    const std::string name = table_name_for_file(table.name, id, names_on_sheet);
     std::string out(x::kXmlDeclaration);
     out += "<table xmlns=\"" + std::string(x::kMainNamespace) + "\" id=\"" + std::to_string(id) + "\" name=\"" +
            x::escape_xml_attr(name) + "\" displayName=\"" + x::escape_xml_attr(name) + "\" ref=\"" +

@@ -21,9 +21,43 @@ std::string unicode_lower(std::string_view text);
 // the table's part only.
 Table table_with_sheet_filter(const Sheet& sheet, std::size_t index);
 
-// The part text of one table. Its name is cleaned to what the format holds
-// and made unique among `names_on_sheet` (the tables of the sheet written so
-// far), to which it is added; `id` numbers the table and its part.
+// The name a table is saved under: `model_name` cleaned to what the format
+// holds ("Table{id}" where nothing usable is left) and made unique among
+// `names_on_sheet` (the tables of the sheet named so far), to which it is
+// added.
+std::string table_name_for_file(std::string_view model_name, std::uint32_t id, std::vector<std::string>& names_on_sheet);
+
+// The columns of the tables one workbook read keeps in all (four tables as
+// wide as the sheet): a table's model holds a record a column, which a save
+// writes with its header cell, so a file of many wide tables (each a few
+// bytes of its package) could otherwise ask for gigabytes and minutes. A
+// table past them is left out (its cells stay), with
+// kTablesPastColumnLimit as the warning.
+inline constexpr std::uint64_t kMaxReadTableColumns = std::uint64_t{1} << 16;
+inline constexpr std::string_view kTablesPastColumnLimit =
+    "tables past the first 65536 table columns of the workbook were left out";
+
+// Whether a table of `table`'s width still fits among the table columns
+// `kept` counts, which it then joins.
+bool take_table_columns(const Table& table, std::uint64_t& kept);
+
+// A table just read from a file made what its saved part holds, so that a
+// save gives it back as read: one column per column of its range (columns
+// past the range dropped, missing ones named after their header cells or
+// "ColumnN"), the names `table_column_names` gives, the table's name from
+// `table_name_for_file` with its id, and no totals row where it would be
+// the table's only row.
+void settle_read_table(const CellStore& cells, Table& table, std::vector<std::string>& names_on_sheet);
+
+// Every table of a sheet read from elsewhere than a package's table parts
+// (a JSON workbook) settled as `settle_read_table` does, the sheet's
+// slicers following their tables' and columns' names; a table past the
+// columns `kept_columns` counts for the workbook (`take_table_columns`) is
+// left out. False when one was.
+bool settle_sheet_tables(Sheet& sheet, std::uint64_t& kept_columns);
+
+// The part text of one table, under the name `table_name_for_file` gives;
+// `id` numbers the table and its part.
 std::string write_table_part(const Table& table, const std::vector<std::string>& column_names, std::uint32_t id,
                              std::vector<std::string>& names_on_sheet, WorksheetWriteState& state);
 

@@ -238,9 +238,11 @@ std::optional<AutoFilter> read_auto_filter(const FilterReadContext& ctx, const X
     if (!range) return std::nullopt;
     AutoFilter out;
     out.range = *range;
+    const std::uint32_t width = range->end.col - range->start.col + 1;
     for (const XmlNode* column : x::xml_children(element, "filterColumn")) {
         auto col = x::xml_attr_u32(*column, "colId");
-        if (!col) continue;
+        // A column past the range is none the filter covers.
+        if (!col || *col >= width) continue;
         if (auto criterion = read_filter_column(ctx, *column)) out.criteria.emplace_back(*col, std::move(*criterion));
     }
     return out;

@@ -37,6 +37,8 @@ std::string protection_attr_name(std::string_view prefix, std::string_view name)
 std::optional<PasswordHash> read_protection_hash_attrs(const formats::opc::XmlNode& element,
                                                        std::string_view prefix = {});
 
+// An auto-filter element: its range and the criteria of its columns (a
+// column without a known criterion or past the range left out).
 std::optional<AutoFilter> read_auto_filter(const FilterReadContext& context, const formats::opc::XmlNode& element);
 std::optional<Validation> read_data_validation(const formats::opc::XmlNode& element);
 

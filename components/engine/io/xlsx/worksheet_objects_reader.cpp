@@ -7,6 +7,7 @@
 #include "components/model/workbook/protection.h"
 #include "components/model/workbook/sheet_access.h"
 #include "components/engine/io/xlsx/file_formulas.h"
+#include "components/engine/io/xlsx/table_part.h"
 #include "components/engine/io/xlsx/worksheet_element_readers.h"
 #include "components/engine/io/xlsx/worksheet_reader_parts.h"
 #include "formats/xlsx/xml_text.h"
@@ -95,6 +96,10 @@ void SheetObjectsReader::hyperlinks(const XmlNode& element, Sheet& sheet) {
 
 Result<void, SpreadsheetFileError> SheetObjectsReader::table_parts(const XmlNode& element, Sheet& sheet) {
     const FilterReadContext filters{context.differential_formats, context.warnings};
+    std::vector<std::string> names_on_sheet;
+    for (const Table& t : sheet.tables) names_on_sheet.push_back(t.name);
+    std::uint64_t kept_on_sheet = 0;
+    std::uint64_t& kept_columns = context.table_columns != nullptr ? *context.table_columns : kept_on_sheet;
     for (const XmlNode* entry : x::xml_children(element, "tablePart")) {
         auto id = x::xml_attr(*entry, "id");
         const x::Relationship* rel = id ? rels.find(*id) : nullptr;
@@ -117,16 +122,27 @@ Result<void, SpreadsheetFileError> SheetObjectsReader::table_parts(const XmlNode
         if (!range) continue;
         Table t;
         t.range = *range;
+        if (!take_table_columns(t, kept_columns)) {
+            if (context.warnings != nullptr) x::push_import_warning(*context.warnings, kTablesPastColumnLimit);
+            continue;
+        }
         if (auto display = x::xml_attr(root, "displayName")) t.name = std::string(*display);
         else t.name = std::string(x::xml_attr(root, "name").value_or("Table"));
         t.header_row = x::xml_attr_u32(root, "headerRowCount").value_or(1) != 0;
         t.totals_row = x::xml_attr_u32(root, "totalsRowCount").value_or(0) != 0;
+        std::uint32_t counter = 0;
+        std::uint32_t& next = context.table_counter != nullptr ? *context.table_counter : counter;
+        if (next < 0xFFFFFFFFu) ++next;
+        t.id = next;
         FileTableIds ids{x::xml_attr_u32(root, "id").value_or(0), {}};
         if (const XmlNode* cols = x::xml_child(root, "tableColumns"))
             for (const XmlNode* c : x::xml_children(*cols, "tableColumn")) {
                 t.columns.push_back(read_table_column(*c, context.differential_formats));
                 ids.column_ids.push_back(x::xml_attr_u32(*c, "id").value_or(0));
             }
+        // The model holds the table as its saved part will: a column list
+        // as wide as the range, the names a save writes.
+        settle_read_table(sheet.cells, t, names_on_sheet);
         t.style.clear();
         t.banded_rows = t.banded_cols = t.first_col = t.last_col = false;
         if (const XmlNode* info = x::xml_child(root, "tableStyleInfo")) {
@@ -152,10 +168,6 @@ Result<void, SpreadsheetFileError> SheetObjectsReader::table_parts(const XmlNode
             t.table_type = "xml";
             t.connection_id = x::xml_attr_u32(root, "connectionId");
         }
-        std::uint32_t counter = 0;
-        std::uint32_t& next = context.table_counter != nullptr ? *context.table_counter : counter;
-        if (next < 0xFFFFFFFFu) ++next;
-        t.id = next;
         sheet.tables.push_back(std::move(t));
         table_ids.push_back(std::move(ids));
     }

@@ -45,6 +45,9 @@ struct WorksheetReadContext {
     const std::map<std::string, std::string>* persons = nullptr;  // authors of threaded comments by id
     bool date1904 = false;
     std::uint32_t* table_counter = nullptr;  // ids of the tables read so far, workbook-wide
+    // The columns of the tables kept so far, workbook-wide, against
+    // kMaxReadTableColumns (may be null: per sheet).
+    std::uint64_t* table_columns = nullptr;
     std::uint32_t* object_counter = nullptr;  // the next drawing-object id, workbook-wide
     const std::vector<FileSlicerCache>* slicer_caches = nullptr;  // the workbook's table slicer caches; may be null
     std::size_t* slicers_read = nullptr;  // workbook-wide, against kMaxFileSlicers (may be null: per sheet)
