@@ -2,7 +2,8 @@
 # PowerPoint-host mode, under SDL's dummy video driver) reaches the chart
 # whichever way the user leaves it: Enter, Tab, a click on another cell, the
 # window losing the focus, the data sheet's close key, its window's close,
-# the add-in closing it, another chart's data opened over it; Escape alone
+# the add-in closing it, another chart's data opened over it (and a value
+# entered just before another chart is chosen goes into its own); Escape alone
 # drops it. One script run, one start of the program: each row types a
 # value of its own into a cell, sees the editor hold it, leaves it its way,
 # and waits until the chart's document (the add-in's side, not the sheet's
@@ -112,6 +113,16 @@ add_line("{\"action\": \"settle\", \"ms\": 120000, \"until\": {\"method\": \"Get
 list(APPEND _held ${_n})
 chart_holds(${_ref1} "\"/document/seriesData/2/2\": 8")
 chart_holds(${_ref2} "\"/document/seriesData/2/2\": 10")
+# A value entered (not left in the editor) and at once another chart
+# chosen: its edit reached the add-in before the switch and is still
+# written into its own chart, not dropped by the switch.
+data_sheet(command "{\"command\": \"cell.set\", \"params\": {\"cell\": \"B4\", \"input\": \"11\"}}")
+add_line("{\"action\": \"slide\", \"index\": 1}")
+add_line("{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}")
+add_line("{\"action\": \"settle\", \"ms\": 120000, \"until\": {\"method\": \"GetDataSheetState\", \"holds\": {\"/showing\": \"${_ref1}\", \"/sheet/chart_ref\": \"${_ref1}\"}}}")
+list(APPEND _held ${_n})
+chart_holds(${_ref2} "\"/document/seriesData/1/3\": 11")
+chart_holds(${_ref1} "\"/document/seriesData/1/3\": 5")
 add_line("{\"action\": \"call\", \"method\": \"GetDataSheetState\"}")
 set(_state_line ${_n})
 
