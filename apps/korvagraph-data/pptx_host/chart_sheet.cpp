@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "base/unicode_text.h"
-#include "components/model/display/cell_text.h"
 #include "components/model/workbook/sheet_access.h"
 #include "components/model/workbook/sheet_geometry.h"
 #include "components/ui-desktop/icons/vector_icons.h"
@@ -219,26 +218,6 @@ GridRows first_sheet_grid(const sheet::Engine& engine) {
     GridRows rows(std::size_t(used->end.row) + 1, std::vector<link::DataCell>(std::size_t(used->end.col) + 1));
     for (std::uint32_t r = 0; r <= used->end.row; ++r)
         for (std::uint32_t c = 0; c <= used->end.col; ++c) rows[r][c] = cell_grid_value(sheet::cell_value_at(first, r, c));
-    return rows;
-}
-
-GridRows labels_as_shown(const sheet::Engine& engine, const Json& document, GridRows rows) {
-    const sheet::OpenWorkbook* doc = engine.active_document();
-    if (!doc || !doc->workbook || doc->workbook->sheet_count() == 0) return rows;
-    const sheet::Workbook& book = *doc->workbook;
-    const sheet::Sheet& first = book.sheet(0);
-    const bool column_names =
-        link::chart_kind_of(document.is_object() ? document.value("chartType", Json()) : Json()) != link::ChartKind::Scatter;
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        for (std::size_t c = 0; c < rows[r].size(); ++c) {
-            if (r != 0 && !(column_names && c == 0)) continue;
-            if (rows[r][c].kind != link::DataCell::Kind::Number) continue;
-            const auto row = std::uint32_t(r), column = std::uint32_t(c);
-            const std::string& code = book.styles.get(sheet::effective_style_id(first, row, column)).number_format();
-            if (code.empty() || code == "General") continue;
-            if (std::string shown = sheet::cell_formatted_text(book, 0, row, column); !shown.empty())
-                rows[r][c] = link::DataCell::of_text(std::move(shown));
-        }
     return rows;
 }
 

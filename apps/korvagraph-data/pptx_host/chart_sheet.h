@@ -84,12 +84,6 @@ sheet::link::DataCell cell_grid_value(const sheet::Value& value);
 // The active workbook's first sheet from A1 to its last used cell; one
 // empty cell when it has none (or there is no workbook).
 GridRows first_sheet_grid(const sheet::Engine& engine);
-// The rows with each number in a name cell (the first row, and the first
-// column but for scatter and bubble charts) that has a number format of its
-// own replaced by the text the sheet shows: a category typed as 1/2/2026 is
-// that date on the chart's axis, not the serial number behind it. Numbers
-// in General and every value cell stay numbers.
-GridRows labels_as_shown(const sheet::Engine& engine, const Json& document, GridRows rows);
 // The pair (document number, edit counter) of the active workbook; (0, 0)
 // without one.
 using WorkbookVersion = std::pair<std::uint64_t, std::uint64_t>;
