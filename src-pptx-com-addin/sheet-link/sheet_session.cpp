@@ -125,8 +125,11 @@ OpResult<Json> open_or_switch_data_sheet(IDispatch* app, std::string_view chart_
             // The program answers at once (the chart shown, its user's
             // edits, a close), and its reader takes this lock for each
             // line: holding it across the sends keeps those answers from
-            // coming before the open's record below, which would drop an
-            // edit just made and lose the open's timings.
+            // coming before the open's record below, which would lose the
+            // open's timings. A waiting edit is kept: it belongs to the chart
+            // being left (a value entered just before another chart was
+            // chosen, the flush of a close), and the apply step still writes
+            // it into that chart.
             PoisonGuard link_guard(process.link->lock);
             if (!process.sender.send(OwnerMessage{std::int64_t(frame)}) || !process.sender.send(std::move(message)))
                 return op_error_new("no_helper", "the data sheet helper's pipe is closed");
@@ -137,7 +140,6 @@ OpResult<Json> open_or_switch_data_sheet(IDispatch* app, std::string_view chart_
                 process.link->last_open = Json{{"chart_ref", ref},         {"sent_at_ms", t1}, {"send_ms", t1 - t0},
                                                {"cold", cold},             {"switch", switch_to}, {"place", place_json},
                                                {"placed_from", source}};
-                process.link->pending_change.reset();
                 process.link->closed_by_sheet = false;
                 process.link->owner = std::int64_t(frame);
             }

@@ -2,7 +2,8 @@
 # PowerPoint-host mode, under SDL's dummy video driver) reaches the chart
 # whichever way the user leaves it: Enter, Tab, a click on another cell, the
 # window losing the focus, the data sheet's close key, its window's close,
-# the add-in closing it, another chart's data opened over it; Escape alone
+# the add-in closing it, another chart's data opened over it (and a value
+# entered just before another chart is chosen goes into its own); Escape alone
 # drops it. One script run, one start of the program: each row types a
 # value of its own into a cell, sees the editor hold it, leaves it its way,
 # and waits until the chart's document (the add-in's side, not the sheet's
@@ -56,6 +57,13 @@ macro(chart_holds ref holds)
   add_line("{\"action\": \"settle\", \"ms\": 120000, \"until\": {\"method\": \"GetChartDocument\", \"request\": {\"chart_ref\": \"${ref}\"}, \"holds\": {${holds}}}}")
   list(APPEND _held ${_n})
 endmacro()
+# The chart of slide N chosen, the data sheet seen showing it.
+macro(choose_chart slide)
+  add_line("{\"action\": \"slide\", \"index\": ${slide}}")
+  add_line("{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}")
+  add_line("{\"action\": \"settle\", \"ms\": 120000, \"until\": {\"method\": \"GetDataSheetState\", \"holds\": {\"/showing\": \"${_ref${slide}}\", \"/sheet/chart_ref\": \"${_ref${slide}}\"}}}")
+  list(APPEND _held ${_n})
+endmacro()
 macro(closed why)
   add_line("{\"action\": \"settle\", \"ms\": 120000, \"until\": {\"method\": \"GetDataSheetState\", \"holds\": {\"/last_closed/why\": \"${why}\", \"/visible\": false, \"/sheet/visible\": false}}}")
   list(APPEND _held ${_n})
@@ -106,12 +114,16 @@ chart_holds(${_ref1} "\"/document/seriesData/2/1\": 7")
 # its own chart, and the other chart's cell keeps its own.
 open_first()
 typed(C3 8)
-add_line("{\"action\": \"slide\", \"index\": 2}")
-add_line("{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}")
-add_line("{\"action\": \"settle\", \"ms\": 120000, \"until\": {\"method\": \"GetDataSheetState\", \"holds\": {\"/showing\": \"${_ref2}\", \"/sheet/chart_ref\": \"${_ref2}\"}}}")
-list(APPEND _held ${_n})
+choose_chart(2)
 chart_holds(${_ref1} "\"/document/seriesData/2/2\": 8")
 chart_holds(${_ref2} "\"/document/seriesData/2/2\": 10")
+# A value entered (not left in the editor) and at once another chart
+# chosen: its edit reached the add-in before the switch and is still
+# written into its own chart, not dropped by the switch.
+data_sheet(command "{\"command\": \"cell.set\", \"params\": {\"cell\": \"B4\", \"input\": \"11\"}}")
+choose_chart(1)
+chart_holds(${_ref2} "\"/document/seriesData/1/3\": 11")
+chart_holds(${_ref1} "\"/document/seriesData/1/3\": 5")
 add_line("{\"action\": \"call\", \"method\": \"GetDataSheetState\"}")
 set(_state_line ${_n})
 
