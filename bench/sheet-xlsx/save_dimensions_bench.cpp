@@ -2,7 +2,9 @@
 // of the save whose cost grows faster than its input: many sheets (each
 // with a note, a link, a picture and a table, so each has its own
 // relationships), many distinct cell formats, many shared strings, many
-// defined names, many links on one sheet (as many as a read keeps). Each book is saved at half size
+// defined names, and on one sheet many links (as many as a read keeps),
+// pictures, notes, tables, conditional formats and validations, and many
+// cell texts formatted in parts. Each book is saved at half size
 // and at full size: the times should grow about two-fold between them.
 // Each benchmark checks what it saved by reading it back once.
 // `--write DIR` writes each full-size book's package to DIR/NAME.xlsx
@@ -13,6 +15,7 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,7 @@
 #include "components/model/workbook/comments_links.h"
 #include "components/model/workbook/drawings.h"
 #include "components/model/workbook/tables_filters.h"
+#include "components/model/workbook/validations_cond_formats.h"
 #include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
@@ -124,6 +128,96 @@ Workbook many_links(std::uint32_t n) {
     return wb;
 }
 
+// One sheet of `n` pictures (one picture file each).
+Workbook many_pictures(std::uint32_t n) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        Image image;
+        image.id = i + 1;
+        image.anchor.cell = CellRef{i, i % 20};
+        image.anchor.width = 16;
+        image.anchor.height = 16;
+        image.data.assign(std::begin(kPng), std::end(kPng));
+        image.data.push_back(static_cast<std::uint8_t>(i));  // past the PNG's end: each file its own
+        image.data.push_back(static_cast<std::uint8_t>(i >> 8));
+        image.mime = "image/png";
+        s.images.push_back(std::move(image));
+    }
+    return wb;
+}
+
+// One sheet of `n` notes.
+Workbook many_notes(std::uint32_t n) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    for (std::uint32_t r = 0; r < n; ++r) {
+        Comment note;
+        note.author = "Author " + std::to_string(r % 50);
+        note.text = "note " + std::to_string(r);
+        s.comments[CellRef{r, 0}] = std::move(note);
+    }
+    return wb;
+}
+
+// One sheet of `n` tables of one column over two rows each.
+Workbook many_tables(std::uint32_t n) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::uint32_t row = (i / 100) * 3, col = i % 100;
+        set_text(s, row, col, "H" + std::to_string(i));
+        Table t;
+        t.id = i + 1;
+        t.name = "T" + std::to_string(i + 1);
+        t.range = RangeRef{CellRef{row, col}, CellRef{row + 1, col}};
+        t.columns.resize(1);
+        t.columns[0].name = "H" + std::to_string(i);
+        s.tables.push_back(std::move(t));
+    }
+    return wb;
+}
+
+// One sheet of `n` conditional formats and `n` validations, one cell each.
+Workbook many_rules(std::uint32_t n) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    for (std::uint32_t r = 0; r < n; ++r) {
+        CondFormat cf;
+        cf.ranges = {RangeRef::cell(CellRef{r, 0})};
+        cf.rule.kind = CfRuleKind::CellIs;
+        cf.rule.op = CfOperator::Between;
+        cf.rule.a = std::to_string(r);
+        cf.rule.b = std::to_string(r + 10);
+        cf.rule.style = default_style();
+        cf.rule.style.font.bold = r % 2 == 0;
+        cf.priority = r + 1;
+        s.cond_formats.push_back(std::move(cf));
+        Validation v;
+        v.ranges = {RangeRef::cell(CellRef{r, 1})};
+        v.kind = ValidationKind::Whole;
+        v.f1 = "0";
+        v.f2 = std::to_string(r + 1);
+        s.validations.push_back(std::move(v));
+    }
+    return wb;
+}
+
+// One sheet of `n` distinct cell texts, each formatted in three runs.
+Workbook many_formatted_texts(std::uint32_t n) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    auto runs = std::make_shared<FormattedTexts>();
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::string number = std::to_string(i);
+        set_text(s, i / 10, i % 10, "bold " + number + " red");
+        (*runs)["bold " + number + " red"] = "<r><rPr><b/></rPr><t xml:space=\"preserve\">bold </t></r><r><t>" + number +
+                                              "</t></r><r><rPr><color rgb=\"FFFF0000\"/></rPr><t xml:space=\"preserve\"> red</t></r>";
+    }
+    wb.formatted_texts = std::move(runs);
+    return wb;
+}
+
 struct Book {
     const char* name;
     std::function<Workbook(std::uint32_t)> make;
@@ -147,6 +241,18 @@ const std::vector<Book>& books() {
         {"names", many_names, 20'000, [](const Workbook& wb, std::uint32_t n) { return wb.names.size() == n; }},
         {"links", many_links, 10'000,
          [](const Workbook& wb, std::uint32_t n) { return wb.sheet(0).hyperlinks.size() == n; }},
+        {"pictures", many_pictures, 20'000,
+         [](const Workbook& wb, std::uint32_t n) { return wb.sheet(0).images.size() == n; }},
+        {"notes", many_notes, 20'000,
+         [](const Workbook& wb, std::uint32_t n) { return wb.sheet(0).comments.size() == n; }},
+        {"tables", many_tables, 2'000,
+         [](const Workbook& wb, std::uint32_t n) { return wb.sheet(0).tables.size() == n; }},
+        {"rules", many_rules, 20'000,
+         [](const Workbook& wb, std::uint32_t n) {
+             return wb.sheet(0).cond_formats.size() == n && wb.sheet(0).validations.size() == n;
+         }},
+        {"formatted_texts", many_formatted_texts, 50'000,
+         [](const Workbook& wb, std::uint32_t n) { return wb.formatted_texts && wb.formatted_texts->size() == n; }},
     };
     return all;
 }
