@@ -3,9 +3,10 @@
 // with a note, a link, a picture and a table, so each has its own
 // relationships), many distinct cell formats, many shared strings, many
 // defined names, and on one sheet many links (as many as a read keeps),
-// pictures, notes, tables, conditional formats and validations, and many
-// cell texts formatted in parts. Each book is saved at half size
-// and at full size: the times should grow about two-fold between them.
+// pictures, notes, tables, conditional formats and validations, many cell
+// texts formatted in parts, and one text of many runs (as long as a cell
+// text may be). Each book is saved at half size and at full size: the
+// times should grow about two-fold between them.
 // Each benchmark checks what it saved by reading it back once.
 // `--write DIR` writes each full-size book's package to DIR/NAME.xlsx
 // instead (to compare the bytes of a save before and after a change).
@@ -218,6 +219,24 @@ Workbook many_formatted_texts(std::uint32_t n) {
     return wb;
 }
 
+// One cell text formatted in `n` runs, bold and plain in turn.
+Workbook long_runs(std::uint32_t n) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    std::string text, markup;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::string word = "w" + std::to_string(i) + " ";
+        text += word;
+        markup += i % 2 == 0 ? "<r><rPr><b/></rPr><t xml:space=\"preserve\">" : "<r><t xml:space=\"preserve\">";
+        markup += word + "</t></r>";
+    }
+    set_text(s, 0, 0, text);
+    auto runs = std::make_shared<FormattedTexts>();
+    (*runs)[text] = std::move(markup);
+    wb.formatted_texts = std::move(runs);
+    return wb;
+}
+
 struct Book {
     const char* name;
     std::function<Workbook(std::uint32_t)> make;
@@ -253,6 +272,11 @@ const std::vector<Book>& books() {
          }},
         {"formatted_texts", many_formatted_texts, 50'000,
          [](const Workbook& wb, std::uint32_t n) { return wb.formatted_texts && wb.formatted_texts->size() == n; }},
+        {"long_runs", long_runs, 4'000,
+         [](const Workbook& wb, std::uint32_t n) {
+             return wb.formatted_texts && wb.formatted_texts->size() == 1 &&
+                    wb.formatted_texts->begin()->second.size() > 30 * std::size_t{n};
+         }},
     };
     return all;
 }
