@@ -48,6 +48,21 @@ void set_text(Sheet& s, std::uint32_t r, std::uint32_t c, std::string text) {
     s.cells.set(r, c, std::move(cell));
 }
 
+// A 16 x 16 picture at `cell`; `tag`'s two bytes past the PNG's end make
+// each picture's file its own.
+Image png_picture(std::uint32_t id, CellRef cell, std::uint32_t tag) {
+    Image image;
+    image.id = id;
+    image.anchor.cell = cell;
+    image.anchor.width = 16;
+    image.anchor.height = 16;
+    image.data.assign(std::begin(kPng), std::end(kPng));
+    image.data.push_back(static_cast<std::uint8_t>(tag));
+    image.data.push_back(static_cast<std::uint8_t>(tag >> 8));
+    image.mime = "image/png";
+    return image;
+}
+
 // `n` sheets, each with two header cells over a row of data, a note, a link
 // to a web page, a picture and a table over its cells.
 Workbook many_sheets(std::uint32_t n) {
@@ -66,14 +81,7 @@ Workbook many_sheets(std::uint32_t n) {
         note.text = "note " + std::to_string(i);
         s.comments[CellRef{1, 0}] = std::move(note);
         s.hyperlinks[CellRef{1, 1}] = Hyperlink{"https://example.com/" + std::to_string(i), {}, true};
-        Image image;
-        image.id = 1;
-        image.anchor.cell = CellRef{3, 3};
-        image.anchor.width = 16;
-        image.anchor.height = 16;
-        image.data.assign(std::begin(kPng), std::end(kPng));
-        image.mime = "image/png";
-        s.images.push_back(std::move(image));
+        s.images.push_back(png_picture(1, CellRef{3, 3}, 0));
         Table t;
         t.id = i + 1;
         t.name = "T" + std::to_string(i + 1);
@@ -133,18 +141,7 @@ Workbook many_links(std::uint32_t n) {
 Workbook many_pictures(std::uint32_t n) {
     Workbook wb = new_workbook();
     Sheet& s = *wb.sheet_mut(0);
-    for (std::uint32_t i = 0; i < n; ++i) {
-        Image image;
-        image.id = i + 1;
-        image.anchor.cell = CellRef{i, i % 20};
-        image.anchor.width = 16;
-        image.anchor.height = 16;
-        image.data.assign(std::begin(kPng), std::end(kPng));
-        image.data.push_back(static_cast<std::uint8_t>(i));  // past the PNG's end: each file its own
-        image.data.push_back(static_cast<std::uint8_t>(i >> 8));
-        image.mime = "image/png";
-        s.images.push_back(std::move(image));
-    }
+    for (std::uint32_t i = 0; i < n; ++i) s.images.push_back(png_picture(i + 1, CellRef{i, i % 20}, i));
     return wb;
 }
 
