@@ -279,11 +279,9 @@ void PackageWriter::add_deflated_part(std::string name, std::string content_type
 
 std::string PackageWriter::add_relationship(std::string_view source_part, std::string_view type, std::string target,
                                             bool external) {
-    auto it = std::find_if(rels_.begin(), rels_.end(), [&](const auto& p) { return p.first == source_part; });
-    if (it == rels_.end()) {
-        rels_.emplace_back(std::string(source_part), RelationshipList{});
-        it = rels_.end() - 1;
-    }
+    auto [place, added] = rels_by_source_.try_emplace(std::string(source_part), rels_.size());
+    if (added) rels_.emplace_back(std::string(source_part), RelationshipList{});
+    auto it = rels_.begin() + static_cast<std::ptrdiff_t>(place->second);
     std::string full;
     if (type.find("://") != std::string_view::npos) full = type;
     else if (type == "core-properties") full = kCorePropertiesRelationship;
@@ -294,9 +292,8 @@ std::string PackageWriter::add_relationship(std::string_view source_part, std::s
 }
 
 const RelationshipList* PackageWriter::relationships(std::string_view source_part) const {
-    for (const auto& [source, list] : rels_)
-        if (source == source_part) return &list;
-    return nullptr;
+    const auto place = rels_by_source_.find(source_part);
+    return place == rels_by_source_.end() ? nullptr : &rels_[place->second].second;
 }
 
 std::string write_relationships_xml(const RelationshipList& rels) {

@@ -158,6 +158,10 @@ private:
     std::vector<PendingPart> parts_;
     std::vector<std::pair<std::string, std::string>> defaults_;
     std::vector<std::pair<std::string, RelationshipList>> rels_;  // by source, in order of first use
+    // Each source's place in rels_: a book of thousands of sheets, each with
+    // its drawing, notes and tables, adds a relationship per part, and a walk
+    // of rels_ for each would make the save quadratic in them.
+    std::map<std::string, std::size_t, std::less<>> rels_by_source_;
 };
 
 std::string write_relationships_xml(const RelationshipList& rels);

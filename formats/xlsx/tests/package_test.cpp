@@ -56,6 +56,28 @@ TEST(XlsxPackage, WritesContentTypesFirstAndRelationshipsByRank) {
     EXPECT_EQ(read_content_types(*package).type_of("/XL/workbook.xml"), "wb");
 }
 
+// Relationships added to many sources in turn: each source numbers its own
+// from rId1, and its relationships part goes in the order the source was
+// first used, whichever sources came between.
+TEST(XlsxPackage, NumbersEachSourcesRelationshipsApartAndKeepsFirstUse) {
+    PackageWriter pw;
+    std::vector<std::string> sources;
+    for (int i = 0; i < 300; ++i) sources.push_back("xl/worksheets/sheet" + std::to_string(300 - i) + ".xml");
+    for (int round = 1; round <= 3; ++round)
+        for (const std::string& source : sources)
+            EXPECT_EQ(pw.add_relationship(source, "hyperlink", source + "#" + std::to_string(round), true),
+                      "rId" + std::to_string(round));
+    EXPECT_EQ(pw.relationships("xl/worksheets/sheet7.xml")->at(2).target, "xl/worksheets/sheet7.xml#3");
+    EXPECT_EQ(pw.relationships("xl/worksheets/sheet0.xml"), nullptr);
+    auto bytes = pw.finish();
+    ASSERT_TRUE(bytes);
+    auto entries = opc::read_zip(*bytes);
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), sources.size() + 1);
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        EXPECT_EQ((*entries)[i + 1].name, relationships_part_for(sources[i]));
+}
+
 TEST(XlsxPackage, LeavesOutBrokenRelationshipsAndReportsBadXml) {
     const std::vector<opc::ZipEntry> entries = {
         {"_rels/.rels",
