@@ -12,6 +12,12 @@ expect_run(ARGS pdf print.json only.pdf --sheet data EXIT 0 STDOUT "\"pages\": 3
 expect_run(ARGS pdf print.json x.pdf --sheet Nope EXIT 1 STDERR "no sheet named `Nope`")
 expect_run(ARGS pdf print.json EXIT 2 STDERR "pdf takes")
 expect_run(ARGS pdf print.json /no/such/dir/x.pdf EXIT 1 STDERR "/no/such/dir/.*No such file or directory")
+# What the read could not keep of a book's page setup (a second print range,
+# pages across then down) is said beside the PDF, in the report and on
+# standard error: the pages printed hold only the first range.
+expect_run(ARGS pdf "${CMAKE_CURRENT_LIST_DIR}/data/print_ranges.xlsx" ranges.pdf EXIT 0
+           STDOUT "\"pages\": 1,.*\"warnings\": .*page order.*print ranges after the first were skipped"
+           STDERR "warning: .*page order.*\n.*warning: sheet \"Sheet1\": print ranges after the first were skipped")
 
 # A sheet of more pages than a PDF holds (1,100 rows and three columns, a
 # page each) is written cut at the limit: the report and standard error say
