@@ -44,7 +44,9 @@ endif()
 # Manual breaks around hidden rows and columns print no blank pages: row 5
 # and column B are hidden and each has a break of its own (rows 5 and 6,
 # columns B and C), so the rows and columns between the breaks show
-# nothing. Two pages, each numbered of two: rows 1 to 4, then 6 to 10.
+# nothing. Two pages, each numbered of two: rows 1 to 4, then 6 to 10. The
+# book is named by its whole path, and the footer's file name field prints
+# its file name alone (it printed the path as given).
 file(REMOVE hidden.json)
 expect_run(ARGS new hidden.json EXIT 0)
 set(_rows "")
@@ -56,10 +58,10 @@ file(WRITE hidden.jsonl
 "{\"command\": \"range.setValues\", \"args\": {\"range\": \"A1:B10\", \"values\": [${_rows}]}}
 {\"command\": \"home.hideRows\", \"args\": {\"rows\": \"5:5\"}}
 {\"command\": \"home.hideColumns\", \"args\": {\"cols\": \"B:B\"}}
-{\"command\": \"pageLayout.pageSetup\", \"args\": {\"rowBreaks\": [5, 6], \"colBreaks\": [\"B\", \"C\"], \"footer\": \"&CPage &P of &N\"}}
+{\"command\": \"pageLayout.pageSetup\", \"args\": {\"rowBreaks\": [5, 6], \"colBreaks\": [\"B\", \"C\"], \"footer\": \"&L&F&CPage &P of &N\"}}
 ")
 expect_run(ARGS exec hidden.json --script hidden.jsonl EXIT 0 STDOUT "\"saved\":true")
-expect_run(ARGS pdf hidden.json hidden.pdf EXIT 0 STDOUT "\"pages\": 2,")
+expect_run(ARGS pdf "${CMAKE_CURRENT_BINARY_DIR}/hidden.json" hidden.pdf EXIT 0 STDOUT "\"pages\": 2,")
 
 file(READ "${CMAKE_CURRENT_BINARY_DIR}/out.pdf" _head LIMIT 8)
 if(NOT _head MATCHES "^%PDF-1.7")
@@ -79,7 +81,7 @@ endif()
 if(NOT info MATCHES "Pages: +3\n" OR NOT info MATCHES "Page size: +841.89 x 595.28 pts")
   message(FATAL_ERROR "pdfinfo reports another layout:\n${info}")
 endif()
-foreach(_page_text "1;r1 r2 r3 r4 Page 1 of 2" "2;r6 r7 r8 r9 r10 Page 2 of 2")
+foreach(_page_text "1;r1 r2 r3 r4 hidden.json Page 1 of 2" "2;r6 r7 r8 r9 r10 hidden.json Page 2 of 2")
   list(GET _page_text 0 _page)
   list(GET _page_text 1 _want)
   execute_process(COMMAND ${PDFTOTEXT} -f ${_page} -l ${_page} -layout hidden.pdf - OUTPUT_VARIABLE text)
