@@ -20,40 +20,36 @@ if(NOT rc EQUAL 0)
 endif()
 string(REGEX MATCHALL "<page[^>]*>[^<]*(<word[^<]*</word>[^<]*)*</page>" pages "${boxes}")
 
-# The box of WORD on page PAGE (from 1): its xMin and yMin into X and Y.
-function(word_box page word x y)
+# Where WORD starts on page PAGE (from 1) along AXIS (x or y), in hundredths
+# of a point, into VAR.
+function(word_start page word axis var)
   math(EXPR i "${page} - 1")
   list(GET pages ${i} text)
-  if(NOT text MATCHES "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>${word}</word>")
+  if(NOT text MATCHES "<word xMin=\"([0-9]+)[.]([0-9][0-9])[0-9]*\" yMin=\"([0-9]+)[.]([0-9][0-9])[0-9]*\"[^>]*>${word}</word>")
     message(FATAL_ERROR "page ${page} holds no '${word}':\n${boxes}")
   endif()
-  set(${x} ${CMAKE_MATCH_1} PARENT_SCOPE)
-  set(${y} ${CMAKE_MATCH_2} PARENT_SCOPE)
+  if(axis STREQUAL "x")
+    set(${var} "${CMAKE_MATCH_1}${CMAKE_MATCH_2}" PARENT_SCOPE)
+  else()
+    set(${var} "${CMAKE_MATCH_3}${CMAKE_MATCH_4}" PARENT_SCOPE)
+  endif()
 endfunction()
 
-# Hundredths as whole numbers for math(): "41.050000" -> 4105.
-function(hundredths value var)
-  string(REGEX MATCH "^([0-9]+)\\.([0-9][0-9])" _ "${value}")
-  set(${var} "${CMAKE_MATCH_1}${CMAKE_MATCH_2}" PARENT_SCOPE)
-endfunction()
-
-# A2:A3 is cut by the break above row 3: on page 2 its first line stands one
-# row (20 pixels, 15 points) above B3's, both at the top of their cells.
-word_box(2 one one_x one_y)
-word_box(2 ref ref_x ref_y)
-hundredths(${one_y} one_y)
-hundredths(${ref_y} ref_y)
-math(EXPR dy "${ref_y} - ${one_y}")
-if(NOT dy EQUAL 1500)
-  message(FATAL_ERROR "the merged text's first line on page 2 stands ${dy} hundredths of a point above B3's, not 15 points\n${boxes}")
-endif()
-# B5:C5 is cut by the break left of column C: on page 4 its text starts one
-# column (64 pixels, 48 points) left of C6's.
-word_box(4 left left_x left_y)
-word_box(4 ref2 ref2_x ref2_y)
-hundredths(${left_x} left_x)
-hundredths(${ref2_x} ref2_x)
-math(EXPR dx "${ref2_x} - ${left_x}")
-if(NOT dx EQUAL 4800)
-  message(FATAL_ERROR "the merged text on page 4 starts ${dx} hundredths of a point left of C6's, not 48 points\n${boxes}")
-endif()
+# On each page the merged range's text starts a row or a column before the
+# text of a cell of the page, both placed alike in their cells: A2:A3, cut
+# by the break above row 3, starts on page 2 one row (20 pixels, 15 points)
+# above B3; B5:C5, cut by the break left of column C, starts on page 4 one
+# column (64 pixels, 48 points) left of C6.
+foreach(_case "2;one;ref;y;1500" "4;left;ref2;x;4800")
+  list(GET _case 0 _page)
+  list(GET _case 1 _merged)
+  list(GET _case 2 _cell)
+  list(GET _case 3 _axis)
+  list(GET _case 4 _want)
+  word_start(${_page} ${_merged} ${_axis} _at_merged)
+  word_start(${_page} ${_cell} ${_axis} _at_cell)
+  math(EXPR _apart "${_at_cell} - ${_at_merged}")
+  if(NOT _apart EQUAL _want)
+    message(FATAL_ERROR "page ${_page}: '${_merged}' starts ${_apart} hundredths of a point before '${_cell}' along ${_axis}, not ${_want}\n${boxes}")
+  endif()
+endforeach()
