@@ -13,7 +13,11 @@ written to tools/kg-sheet/tests/data/:
   myfn(3) (the spelling another program may leave);
 - fills.xlsx: A1 with a gradient fill (stops FF0000 then 0000FF) and a
   conditional format on B1 whose differential format gives only an fgColor
-  (00B050) with no pattern type.
+  (00B050) with no pattern type;
+- print_ranges.xlsx: A1 and E21 each in a print range of their own
+  (A1:C10,E21:F30, as Calc and Excel write two ranges) and pages across
+  then down: the reader keeps the first range and pages down then across,
+  which printing says.
 
 The encryption follows the published Office document cryptography (the
 reverse of what formats/xlsx/encrypted_workbook.cpp reads); AES comes from
@@ -193,6 +197,17 @@ def main():
         '<sheetData><row r="1"><c r="A1" s="1"><v>1</v></c><c r="B1"><v>5</v></c></row></sheetData>'
         '<conditionalFormatting sqref="B1"><cfRule type="cellIs" dxfId="0" priority="1" operator="greaterThan">'
         '<formula>1</formula></cfRule></conditionalFormatting>', styles=styles))
+
+    write("print_ranges.xlsx", print_ranges_book())
+
+
+def print_ranges_book():
+    return book(
+        '<sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>first range</t></is></c></row>'
+        '<row r="21"><c r="E21" t="inlineStr"><is><t>second range</t></is></c></row></sheetData>'
+        '<pageSetup pageOrder="overThenDown"/>',
+        '<definedNames><definedName name="_xlnm.Print_Area" localSheetId="0">'
+        'Sheet1!$A$1:$C$10,Sheet1!$E$21:$F$30</definedName></definedNames>')
 
 
 if __name__ == "__main__":

@@ -201,7 +201,7 @@ int cmd_exec(Args args) {
     book.read_path = book_path;
     book.warnings = std::move(read->warnings);
     book.repair = repair;
-    book.engine.push_workbook(OpenWorkbook(std::move(read->workbook), book_path, book_path));
+    book.engine.push_workbook(OpenWorkbook(std::move(read->workbook), book_path, book_title(book_path)));
     book.opened = book.engine.workbooks[0].workbook;
     book.doc_id = book.engine.workbooks[0].doc_id;
     const std::string save_path = out.empty() ? book_path : out;

@@ -1,7 +1,9 @@
 // kg-sheet pdf BOOK OUT.pdf [--sheet NAME]: opens a workbook file (JSON or any
 // format the spreadsheet reads) as the engine opens a document and exports the active sheet (or
 // the named one) as PDF through the `file.exportPdf` command, honouring the
-// sheet's page setup. Prints {"pages", "bytes", "path"}; for OUT "-" the
+// sheet's page setup. Prints {"pages", "bytes", "path"} and, when the read
+// lost something of the book (a second print range, a page order), its
+// "warnings", each also on standard error; for OUT "-" the
 // document goes to standard output (never to a terminal) and that report to
 // standard error. A PDF cut at the page limit is written, its report holds
 // "cut", the cut is said on standard error and the exit status is 1.
@@ -9,11 +11,11 @@
 
 #include "base/base64.h"
 #include "components/engine/cmd/assembly/all_commands.h"
-#include "components/engine/io/workbook_file.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
 #include "components/ui-desktop/theme/print_text_fonts.h"
 #include "tools/cli/cli.h"
+#include "tools/kg-sheet/read_book.h"
 
 namespace kg::cli {
 namespace {
@@ -47,10 +49,10 @@ int cmd_pdf(Args args) {
     if (auto allowed = check_output(out_path, OutputKind::binary); !allowed) return fail(allowed.error());
     // Text the standard fonts cannot carry prints in the machine's faces.
     hand_print_text_fonts_to_pdf();
-    auto wb = io::load_workbook_file(book_path);
-    if (!wb.ok()) return fail(wb.error());
+    auto read = read_book(book_path);
+    if (!read.ok()) return fail(read.error());
     Engine engine(all_commands());
-    engine.push_workbook(OpenWorkbook(std::move(*wb), book_path, book_path));
+    engine.push_workbook(OpenWorkbook(std::move(read->workbook), book_path, book_title(book_path)));
     if (sheet_name) {
         const auto index = sheet_index_by_name(*engine.workbooks[0].workbook, *sheet_name);
         if (!index) return fail(Error{"no_such_sheet", "no sheet named `" + *sheet_name + "`"});
@@ -59,7 +61,9 @@ int cmd_pdf(Args args) {
     if (!is_standard_output(out_path)) {
         const CmdResult result = execute_command(engine, "file.exportPdf", Json{{"path", out_path}});
         if (!result.ok()) return fail(Error{"command_failed", result.error().text()});
-        const int printed = print_json(*result);
+        Json output = *result;
+        add_warnings(output, read->warnings);
+        const int printed = print_json(output);
         return report_cut(*result) ? 1 : printed;
     }
     // Without a path the command answers with the document's bytes.
@@ -70,6 +74,7 @@ int cmd_pdf(Args args) {
     if (auto written = write_output(out_path, *pdf, OutputKind::binary); !written) return fail(written.error());
     result->erase("base64");
     (*result)["path"] = out_path;
+    add_warnings(*result, read->warnings);
     const int printed = print_json(*result, report_stream(out_path));
     return report_cut(*result) ? 1 : printed;
 }

@@ -30,6 +30,11 @@ Result<ReadBook> read_book(const std::string& path, const std::optional<std::str
     return ReadBook{std::move(opened->workbook), std::move(opened->warnings)};
 }
 
+std::string book_title(const std::string& path) {
+    std::string title = sheet::io::path_file_name(path);
+    return title.empty() ? std::string("Book") : title;
+}
+
 void add_warnings(Json& output, const std::vector<std::string>& warnings) {
     if (!warnings.empty()) output["warnings"] = warnings;
 }

@@ -23,6 +23,11 @@ struct ReadBook {
 // The workbook at `path` with its warnings, each already written on stderr.
 Result<ReadBook> read_book(const std::string& path, const std::optional<std::string>& password = {});
 
+// The title of the document read from `path`: its file name, as the
+// spreadsheet titles a file it opens (a header's file name field prints it,
+// and a PDF takes it as its title), "Book" for a path without one.
+std::string book_title(const std::string& path);
+
 // Adds {"warnings": [...]} to a command's output when the read had any.
 void add_warnings(Json& output, const std::vector<std::string>& warnings);
 

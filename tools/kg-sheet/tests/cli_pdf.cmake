@@ -12,6 +12,12 @@ expect_run(ARGS pdf print.json only.pdf --sheet data EXIT 0 STDOUT "\"pages\": 3
 expect_run(ARGS pdf print.json x.pdf --sheet Nope EXIT 1 STDERR "no sheet named `Nope`")
 expect_run(ARGS pdf print.json EXIT 2 STDERR "pdf takes")
 expect_run(ARGS pdf print.json /no/such/dir/x.pdf EXIT 1 STDERR "/no/such/dir/.*No such file or directory")
+# What the read could not keep of a book's page setup (a second print range,
+# pages across then down) is said beside the PDF, in the report and on
+# standard error: the pages printed hold only the first range.
+expect_run(ARGS pdf "${CMAKE_CURRENT_LIST_DIR}/data/print_ranges.xlsx" ranges.pdf EXIT 0
+           STDOUT "\"pages\": 1,.*\"warnings\": .*page order.*print ranges after the first were skipped"
+           STDERR "warning: .*page order.*\n.*warning: sheet \"Sheet1\": print ranges after the first were skipped")
 
 # A sheet of more pages than a PDF holds (1,100 rows and three columns, a
 # page each) is written cut at the limit: the report and standard error say
@@ -35,6 +41,28 @@ if(NOT EXISTS "${CMAKE_CURRENT_BINARY_DIR}/cut.pdf")
   message(FATAL_ERROR "the cut PDF was not written")
 endif()
 
+# Manual breaks around hidden rows and columns print no blank pages: row 5
+# and column B are hidden and each has a break of its own (rows 5 and 6,
+# columns B and C), so the rows and columns between the breaks show
+# nothing. Two pages, each numbered of two: rows 1 to 4, then 6 to 10. The
+# book is named by its whole path, and the footer's file name field prints
+# its file name alone (it printed the path as given).
+file(REMOVE hidden.json)
+expect_run(ARGS new hidden.json EXIT 0)
+set(_rows "")
+foreach(_row RANGE 1 10)
+  string(APPEND _rows "[\"r${_row}\", ${_row}],")
+endforeach()
+string(REGEX REPLACE ",$" "" _rows "${_rows}")
+file(WRITE hidden.jsonl
+"{\"command\": \"range.setValues\", \"args\": {\"range\": \"A1:B10\", \"values\": [${_rows}]}}
+{\"command\": \"home.hideRows\", \"args\": {\"rows\": \"5:5\"}}
+{\"command\": \"home.hideColumns\", \"args\": {\"cols\": \"B:B\"}}
+{\"command\": \"pageLayout.pageSetup\", \"args\": {\"rowBreaks\": [5, 6], \"colBreaks\": [\"B\", \"C\"], \"footer\": \"&L&F&CPage &P of &N\"}}
+")
+expect_run(ARGS exec hidden.json --script hidden.jsonl EXIT 0 STDOUT "\"saved\":true")
+expect_run(ARGS pdf "${CMAKE_CURRENT_BINARY_DIR}/hidden.json" hidden.pdf EXIT 0 STDOUT "\"pages\": 2,")
+
 file(READ "${CMAKE_CURRENT_BINARY_DIR}/out.pdf" _head LIMIT 8)
 if(NOT _head MATCHES "^%PDF-1.7")
   message(FATAL_ERROR "out.pdf does not start with a PDF header: ${_head}")
@@ -53,6 +81,18 @@ endif()
 if(NOT info MATCHES "Pages: +3\n" OR NOT info MATCHES "Page size: +841.89 x 595.28 pts")
   message(FATAL_ERROR "pdfinfo reports another layout:\n${info}")
 endif()
+foreach(_page_text "1;r1 r2 r3 r4 hidden.json Page 1 of 2" "2;r6 r7 r8 r9 r10 hidden.json Page 2 of 2")
+  list(GET _page_text 0 _page)
+  list(GET _page_text 1 _want)
+  execute_process(COMMAND ${PDFTOTEXT} -f ${_page} -l ${_page} -layout hidden.pdf - OUTPUT_VARIABLE text)
+  string(REGEX REPLACE "[ \n\t\r]+" " " text "${text}")
+  string(STRIP "${text}" text)
+  string(REGEX REPLACE "[^ -~]" "" text "${text}")
+  string(STRIP "${text}" text)
+  if(NOT text STREQUAL _want)
+    message(FATAL_ERROR "page ${_page} around the hidden row and column holds '${text}', not '${_want}'")
+  endif()
+endforeach()
 # A B5 sheet prints on the JIS B5 page (182 x 257 mm), the page its saved
 # workbook's paper code names.
 file(REMOVE b5.json)

@@ -46,7 +46,7 @@ constexpr double kMaxNeighbourReach = 20'000;
 
 float grid_width(float scale) { return std::min(0.5f, std::max(0.1f, 0.35f * scale)); }
 
-float pt_per_px(const PrintedPage& area) { return 0.75f * area.scale; }
+float pt_per_px(const PrintedPage& area) { return area.scale; }
 
 PageRect range_rect(const PrintedPage& area, const RangeRef& range) { return page_print_range_rect(area, range); }
 
@@ -128,6 +128,8 @@ struct CellJob {
     const PrintedPage& area;
     const std::vector<RangeRef>& merges;
     float s;
+    // The page's scale (1 prints at 100 %): what font sizes are multiplied by.
+    float print_scale;
 };
 
 std::optional<RangeRef> merge_at(const std::vector<RangeRef>& merges, CellRef at) {
@@ -318,7 +320,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     // Measured and drawn as one: the cell's face where the page shapes its
     // text (see drawn_text_width), the standard font it maps to otherwise.
     const pdf::PdfTextFont face_font(font, style.font.name);
-    float size = std::clamp(style.font.size, 1.0f, 409.0f) * job.area.scale;
+    float size = std::clamp(style.font.size, 1.0f, 409.0f) * job.print_scale;
     const bool is_number = rec.value.is_number();
     pdf::PdfColor color = pdf_color_of(resolve_color(style.font.color, job.workbook.theme).value_or(Rgb8{0, 0, 0}));
     if (!rec.rule_font_color && !sheet.show_formulas && rec.format_color) color = pdf_color_of(format_color_rgb(*rec.format_color));
@@ -357,13 +359,13 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     // smaller, off the line's baseline.
     const bool whole_script = runs.empty() && !rec.fill && style.font.vert != VertAlign::Baseline;
     if (whole_script) runs.push_back(PrintedRun{text, style.font, color});
-    float width = runs.empty() ? pdf::drawn_text_width(face_font, text, size) : size_printed_runs(runs, job.area.scale);
+    float width = runs.empty() ? pdf::drawn_text_width(face_font, text, size) : size_printed_runs(runs, job.print_scale);
     if (!wraps && text_shrinks_to_fit(al, rec.fill.has_value()) && width > avail && width > 0) {
         if (runs.empty()) {
             size = std::max(1.0f, avail * size / width);
             width = pdf::drawn_text_width(face_font, text, size);
         } else {
-            width = size_printed_runs(runs, job.area.scale * avail / width);
+            width = size_printed_runs(runs, job.print_scale * avail / width);
         }
     }
     // The tallest run sets the line's height.
@@ -382,7 +384,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
                                                       : pdf::drawn_text_width(face_font, "#", hash_size));
         if (whole_script) {
             runs.front().text = text;
-            width = size_printed_runs(runs, job.area.scale);
+            width = size_printed_runs(runs, job.print_scale);
         } else {
             width = pdf::drawn_text_width(face_font, text, size);
         }
@@ -725,12 +727,15 @@ PrintedPage layout_area(const Sheet& sheet, PageSpan rows, PageSpan cols, float 
     PrintedPage area;
     area.mirrored = mirrored;
     area.sheet = &sheet;
-    area.scale = scale;
+    // Sheet pixels to page points, as the positions below are laid out: the
+    // shared page geometry places rows and columns off this page (a merged
+    // range begun on the page before) by it.
+    const float s = 0.75f * scale;
+    area.scale = s;
     area.first_row = rows.first;
     area.last_row = rows.last;
     area.first_col = cols.first;
     area.last_col = cols.last;
-    const float s = 0.75f * scale;
     area.col_x.push_back(x);
     for (std::uint64_t c = cols.first; c <= cols.last; ++c) area.col_x.push_back(area.col_x.back() + column_width(sheet, static_cast<std::uint32_t>(c)) * s);
     area.row_y.push_back(y);
@@ -822,7 +827,7 @@ void draw_page(pdf::PdfPage& page, const Workbook& workbook, const PagePlan& pla
                     }
                     for (const float gy : area.row_y) page.draw_line(area.col_x.front(), gy, area.col_x.back(), gy, line, kGridColor, {});
                 }
-                draw_area_cells(page, area, workbook, plan.sheet, plan.settings.gridlines, rules);
+                draw_area_cells(page, area, plan.scale, workbook, plan.sheet, plan.settings.gridlines, rules);
                 page.restore_state();
             }
             if (headings) {
@@ -864,7 +869,7 @@ void draw_page(pdf::PdfPage& page, const Workbook& workbook, const PagePlan& pla
         page.save_state();
         page.clip_rect(body->col_x.front(), body->row_y.front(), body->col_x.back() - body->col_x.front(),
                        body->row_y.back() - body->row_y.front());
-        draw_area_drawings(page, *body, workbook, plan.sheet);
+        draw_area_drawings(page, *body, plan.scale, workbook, plan.sheet);
         page.restore_state();
     }
     if (headings) {
@@ -892,8 +897,8 @@ void draw_page(pdf::PdfPage& page, const Workbook& workbook, const PagePlan& pla
 
 }  // namespace
 
-void draw_area_cells(pdf::PdfPage& page, const PrintedPage& area, const Workbook& workbook, std::uint32_t sheet_index,
-                     bool gridlines, const CfCoverCache* rules) {
+void draw_area_cells(pdf::PdfPage& page, const PrintedPage& area, float print_scale, const Workbook& workbook,
+                     std::uint32_t sheet_index, bool gridlines, const CfCoverCache* rules) {
     if (sheet_index >= workbook.sheet_count()) return;
     const Sheet& sheet = workbook.sheet(sheet_index);
     const RangeRef box{{area.first_row, area.first_col}, {area.last_row, area.last_col}};
@@ -902,7 +907,7 @@ void draw_area_cells(pdf::PdfPage& page, const PrintedPage& area, const Workbook
         if (range_intersection(m, box)) merges.push_back(m);
     }
     const float s = pt_per_px(area);
-    const CellJob job{workbook, sheet, sheet_index, area, merges, s};
+    const CellJob job{workbook, sheet, sheet_index, area, merges, s, print_scale};
     std::vector<CellRef> positions;
     for (const CellRef& at : visit_list(sheet, area, merges)) {
         if (!position_visited(sheet, at)) continue;
@@ -933,7 +938,7 @@ void draw_area_cells(pdf::PdfPage& page, const PrintedPage& area, const Workbook
         if (v.record.fill_color) page.fill_rect(r.x, r.y, r.width, r.height, pdf_color_of(*v.record.fill_color));
         if (gridlines && v.merge) {
             if (!v.record.fill_color) page.fill_rect(r.x, r.y, r.width, r.height, kWhite);
-            page.stroke_rect(r.x, r.y, r.width, r.height, grid_width(area.scale), kGridColor);
+            page.stroke_rect(r.x, r.y, r.width, r.height, grid_width(print_scale), kGridColor);
         }
         if (v.record.data_bar) draw_data_bar(page, *v.record.data_bar, r, s, area.mirrored);
         if (v.record.icon) draw_rule_icon(page, *v.record.icon, r, s, area.mirrored);
@@ -971,7 +976,7 @@ void draw_area_cells(pdf::PdfPage& page, const PrintedPage& area, const Workbook
     }
 }
 
-void draw_area_drawings(pdf::PdfPage& page, const PrintedPage& body, const Workbook& workbook,
+void draw_area_drawings(pdf::PdfPage& page, const PrintedPage& body, float print_scale, const Workbook& workbook,
                         std::uint32_t sheet_index) {
     if (sheet_index >= workbook.sheet_count()) return;
     const Sheet& sheet = workbook.sheet(sheet_index);
@@ -1011,7 +1016,7 @@ void draw_area_drawings(pdf::PdfPage& page, const PrintedPage& body, const Workb
             const Shape& shape = sheet.shapes[slot.index];
             const auto rect = mapped(shape.anchor, shape.kind == ShapeKind::Line || shape.kind == ShapeKind::Arrow);
             if (!rect) continue;
-            draw_shape(page, shape, workbook.theme, rect->x, rect->y, rect->width, rect->height, s, body.scale);
+            draw_shape(page, shape, workbook.theme, rect->x, rect->y, rect->width, rect->height, s, print_scale);
         } else if (const Chart& chart = sheet.charts[slot.index]; const auto rect = mapped(chart.anchor)) {
             draw_printed_chart(page, workbook, sheet_index, chart, *rect, s);
         }

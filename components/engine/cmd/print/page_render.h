@@ -45,12 +45,14 @@ std::optional<ObservedPrintPage> observe_print_page(const Workbook& workbook, co
 // in-cell pictures. `gridlines` outlines merged ranges so no gridline shows
 // inside them. `rules`: the sheet's conditional formats worked out for the
 // whole print job (cf_sheet_rules), else null and gathered for this area.
-void draw_area_cells(kg::formats::pdf::PdfPage& page, const PrintedPage& area, const Workbook& workbook,
-                     std::uint32_t sheet_index, bool gridlines, const CfCoverCache* rules);
+// `print_scale` is the page's scale (1 at 100 %), the area's own `scale`
+// its page points per sheet pixel.
+void draw_area_cells(kg::formats::pdf::PdfPage& page, const PrintedPage& area, float print_scale,
+                     const Workbook& workbook, std::uint32_t sheet_index, bool gridlines, const CfCoverCache* rules);
 
 // Sparklines in their cells, then floating pictures, shapes and charts of
 // the body area, each kind in the sheet's order.
-void draw_area_drawings(kg::formats::pdf::PdfPage& page, const PrintedPage& body, const Workbook& workbook,
-                        std::uint32_t sheet_index);
+void draw_area_drawings(kg::formats::pdf::PdfPage& page, const PrintedPage& body, float print_scale,
+                        const Workbook& workbook, std::uint32_t sheet_index);
 
 }  // namespace kg::sheet

@@ -107,8 +107,8 @@ void render_chart_primitives(pdf::PdfPage& page, const std::vector<ChartShape>& 
 void draw_area_sparklines(pdf::PdfPage& page, const PrintedPage& body, const Workbook& workbook,
                           std::uint32_t sheet_index) {
     const Sheet& sheet = workbook.sheet(sheet_index);
-    // Page points per point of the drawing (0.75 x the scale per sheet pixel).
-    const auto k = static_cast<float>(0.75f * body.scale * kPixelsPerPoint);
+    // Page points per point of the drawing (the page points per sheet pixel).
+    const auto k = static_cast<float>(body.scale * kPixelsPerPoint);
     if (!(k > 0)) return;
     for (const Sparkline& sparkline : sheet.sparklines) {
         const CellRef cell = sparkline.cell;
@@ -117,7 +117,7 @@ void draw_area_sparklines(pdf::PdfPage& page, const PrintedPage& body, const Wor
             continue;
         const std::vector<std::optional<double>> values = sparkline_values(workbook, sheet_index, sparkline);
         // Inset from the cell's borders as the grid draws it.
-        const float inset = kSparklineInset * 0.75f * body.scale;
+        const float inset = kSparklineInset * body.scale;
         PageRect rect = page_print_range_rect(body, RangeRef::cell(cell));
         rect.x += inset;
         rect.y += inset;

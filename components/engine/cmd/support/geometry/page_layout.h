@@ -123,6 +123,8 @@ struct PrintedPage {
     std::uint32_t first_col = 0;
     std::uint32_t last_col = 0;
     const Sheet* sheet = nullptr;
+    // Page points per sheet pixel: rows and columns off the page are placed
+    // from the first cached position by their sheet offsets times this.
     float scale = 1;
 };
 

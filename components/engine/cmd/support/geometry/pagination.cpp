@@ -46,7 +46,10 @@ std::uint32_t decimal_digits(std::uint64_t n) {
 }
 
 // One axis of the band cutting: the lines first..last, their sizes, the
-// room on the page, repeated titles and manual breaks.
+// room on the page, repeated titles and manual breaks. Lines of no size
+// (hidden) never make a band of their own, which would print as a blank
+// page: while a band holds only such lines a break or a full page does not
+// end it, and such lines at the end of the area join the band before them.
 template <typename SizeOf>
 std::vector<PageSpan> cut_bands(std::uint32_t first, std::uint32_t last, double room, SizeOf size_of,
                                 const std::optional<LinePair>& titles, const std::vector<std::uint32_t>& breaks,
@@ -69,7 +72,7 @@ std::vector<PageSpan> cut_bands(std::uint32_t first, std::uint32_t last, double 
         const double h = size_of(r);
         while (next_break != breaks.end() && *next_break < r) ++next_break;
         const bool is_break = next_break != breaks.end() && *next_break == r;
-        if (r > start && (is_break || sum + h > budget + 0.01)) {
+        if (r > start && sum > 0 && (is_break || sum + h > budget + 0.01)) {
             bands.push_back({start, r - 1});
             if (bands.size() >= limit) return bands;
             start = r;
@@ -77,7 +80,8 @@ std::vector<PageSpan> cut_bands(std::uint32_t first, std::uint32_t last, double 
             budget = budget_for(r);
         }
         if (r == last) {
-            bands.push_back({start, r});
+            if (sum + h > 0 || bands.empty()) bands.push_back({start, r});
+            else bands.back().last = r;
             break;
         }
         sum += h;
