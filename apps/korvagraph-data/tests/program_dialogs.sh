@@ -225,7 +225,7 @@ click Replace button
 wait_for '{"method":"cell.get","params":{"cell":"A4"}}' '"input":"pear"' || fail "the Replace button replaced nothing"
 ask '{"method":"ui.inspect"}' | holds '"tab":"Replace"' || fail "the Replace button changed the page"
 run edit.undo '{"steps":2}'
-ask '{"method":"cell.get","params":{"cell":"A4"}}' | holds '"input":null\|"empty"' || true
+ask '{"method":"cell.get","params":{"cell":"A4"}}' | holds -i '"input":"pear' && fail "two undos left A4 filled"
 ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
 wait_for '{"method":"ui.inspect"}' '"dialog":null' || fail "Escape did not close Find and Replace"
 
