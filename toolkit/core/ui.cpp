@@ -311,7 +311,7 @@ Response Ui::add_button(const ButtonOptions& options) {
         const Rect text = (options.text_at_left ? Align2::left_center() : Align2::center_center()).align_size_within(inner, layout->size());
         p.add(TextShape{options.text, font, {}, {text.x, text.y}, options.text_color.value_or(wv.fg_stroke.color), 0, std::nullopt});
     }
-    WidgetInfo info{WidgetType::Button, options.text, enabled_};
+    WidgetInfo info{options.role, options.text, enabled_};
     if (options.selected) info.selected = true;
     r.widget_info(std::move(info));
     return r;

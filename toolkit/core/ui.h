@@ -130,6 +130,9 @@ struct ButtonOptions {
     // A stop of Tab that Enter and Space choose; off for a control the
     // pointer alone uses (a title bar's close button, whose work Escape does).
     bool focusable = true;
+    // What the button is to the inspection and screen readers: a page's tab
+    // drawn as a button is a tab, not a second button of its name.
+    WidgetType role = WidgetType::Button;
 };
 
 class Ui {

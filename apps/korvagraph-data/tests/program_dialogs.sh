@@ -213,7 +213,19 @@ pear true false 3
 pear false true 2
 Pear_pie true true 1
 TABLE
-run edit.undo '{}'
+# The Replace tab and the Replace button share their name: the role picks
+# one (the tab shows the page, the button replaces the "Pear pie" found).
+click Find tab
+wait_for '{"method":"ui.inspect"}' '"tab":"Find"' || fail "the Find tab"
+click 'Find Next'
+wait_for '{"method":"document.inspect"}' '"activeCell":"A4"' || fail "Find Next did not find Pear pie"
+click Replace tab
+wait_for '{"method":"ui.inspect"}' '"tab":"Replace"' || fail "the Replace tab"
+click Replace button
+wait_for '{"method":"cell.get","params":{"cell":"A4"}}' '"input":"pear"' || fail "the Replace button replaced nothing"
+ask '{"method":"ui.inspect"}' | holds '"tab":"Replace"' || fail "the Replace button changed the page"
+run edit.undo '{"steps":2}'
+ask '{"method":"cell.get","params":{"cell":"A4"}}' | holds -i '"input":"pear' && fail "two undos left A4 filled"
 ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
 wait_for '{"method":"ui.inspect"}' '"dialog":null' || fail "Escape did not close Find and Replace"
 

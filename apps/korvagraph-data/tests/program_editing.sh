@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The editing road of the real program under SDL's dummy video driver,
 # driven through its control channel: values typed into cells and a formula
-# into the formula bar, a reference pointed with the arrows, Escape, a
-# refused formula, copy and paste, undo and redo, typing across cells with
-# Tab, a failed save and a save as .xlsx that LibreOffice Calc opens with the
-# same values and formulas; then the window's own file dialog: a PDF
-# exported, a new workbook saved, one opened, and Save in the prompt before
-# the window closes.
+# into the formula bar (the cell showing it as it is typed), a reference
+# pointed with the arrows, Escape, a refused formula, copy and paste, undo
+# and redo, typing across cells with Tab, a failed save and a save as .xlsx
+# that LibreOffice Calc opens with the same values and formulas; then the
+# window's own file dialog: a PDF exported, a new workbook saved, one
+# opened, and Save in the prompt before the window closes.
 set -euo pipefail
 program=$1 client=$2 root=$3 compare=$4 golden=$5 golden_drag=$6
 . "$(dirname "$0")/control_session.sh"
@@ -49,6 +49,9 @@ ask "{\"method\":\"ui.click\",\"params\":{\"x\":400,\"y\":$bar_y}}" >/dev/null
 until_reply '{"method":"ui.inspect"}' '"formulaBar":true' "a click on the formula bar opened no edit there"
 ask '{"method":"ui.text","params":{"text":"=SUM(A1:A3)"}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"text":"=SUM\(A1:A3\)"' "the formula bar did not take the text"
+# The cell shows the text as the bar edits it (its editor only mirrors the bar's).
+until_reply '{"method":"ui.widgets","params":{"name":"Cell editor"}}' '"focused":false.*"value":"=SUM\(A1:A3\)"' \
+    "the cell does not follow the formula bar's edit"
 ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
 until_reply '{"method":"cell.get","params":{"cell":"A4"}}' '"input":"=SUM\(A1:A3\)"' "A4"
 input_of A4 | holds '"value":6' || fail "A4's value: $(input_of A4)"

@@ -560,14 +560,18 @@ void show_formula_bar(SpreadsheetUi& ui, toolkit::Context& ctx) {
 }
 
 void show_cell_editor(SpreadsheetUi& ui, toolkit::Ui& region) {
-    if (!ui.cell_edit || ui.cell_edit->in_formula_bar || !ui.grid.last_layout || !ui.grid.grid_rect) return;
+    // While the formula bar is the editing place the cell still shows the
+    // text as it is typed there (the editor below only mirrors it).
+    if (!ui.cell_edit || !ui.grid.last_layout || !ui.grid.grid_rect) return;
     const OpenWorkbook* doc = ui.engine.active_document();
     if (!doc || !doc->workbook) return;
     if (doc->workbook->active_sheet != ui.cell_edit->sheet || ui.cell_edit->sheet >= doc->workbook->sheets.size()) {
         // A formula pointing at another sheet: its cell is not shown, so the
         // formula bar takes the keys (Enter and Tab still enter it).
-        ui.cell_edit->in_formula_bar = true;
-        ui.cell_edit->focus_request = true;
+        if (!ui.cell_edit->in_formula_bar) {
+            ui.cell_edit->in_formula_bar = true;
+            ui.cell_edit->focus_request = true;
+        }
         return;
     }
     const Workbook& wb = *doc->workbook;

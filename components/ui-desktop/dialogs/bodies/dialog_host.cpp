@@ -79,6 +79,14 @@ void form_check_row(Ui& cell, DialogState& state, const FieldSpec& f) {
     if (toolkit::checkbox(cell, on, f.label).changed()) state.values[f.key] = on;
 }
 
+// A frameless button shown selected, under the role given.
+toolkit::Response chosen_label(Ui& area, bool selected, const std::string& text, toolkit::WidgetType role) {
+    toolkit::ButtonOptions options(text, {}, false);
+    options.selected = selected;
+    options.role = role;
+    return area.add_button(options);
+}
+
 }  // namespace
 
 std::string dialog_tr(const SpreadsheetUi& ui, std::string_view key) {
@@ -86,9 +94,11 @@ std::string dialog_tr(const SpreadsheetUi& ui, std::string_view key) {
 }
 
 toolkit::Response selectable_label(Ui& area, bool selected, const std::string& text) {
-    toolkit::ButtonOptions options(text, {}, false);
-    options.selected = selected;
-    return area.add_button(options);
+    return chosen_label(area, selected, text, toolkit::WidgetType::Button);
+}
+
+toolkit::Response dialog_page_tab(Ui& area, bool selected, const std::string& text) {
+    return chosen_label(area, selected, text, toolkit::WidgetType::Tab);
 }
 
 toolkit::Response list_row(Ui& area, bool selected, const std::string& text, toolkit::Size min_size) {

@@ -59,6 +59,10 @@ inline constexpr double kDialogButtonRowHeight = 26;
 std::string dialog_tr(const SpreadsheetUi& ui, std::string_view key);
 // A label that can be chosen: a frameless button shown selected.
 toolkit::Response selectable_label(toolkit::Ui& area, bool selected, const std::string& text);
+// A page's tab in a dialog's row of pages: drawn as a selectable label,
+// named a tab (role "tab"), so that it is told apart from a button of the
+// same name ("Replace").
+toolkit::Response dialog_page_tab(toolkit::Ui& area, bool selected, const std::string& text);
 // A row of a list: its text from the left, at least `min_size`, filled
 // while selected or hovered.
 toolkit::Response list_row(toolkit::Ui& area, bool selected, const std::string& text, toolkit::Size min_size);

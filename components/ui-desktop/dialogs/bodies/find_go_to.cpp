@@ -53,7 +53,7 @@ void find_results_list(Ui& area, SpreadsheetUi& ui, const Json& results) {
 void find_replace_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& /*keep_open*/) {
     area.horizontal([&](Ui& row) {
         for (const char* tab : {"Find", "Replace"})
-            if (selectable_label(row, state.tab == tab, tab).clicked()) state.tab = tab;
+            if (dialog_page_tab(row, state.tab == tab, tab).clicked()) state.tab = tab;
     });
     const bool replace = state.tab == "Replace";
     std::string what = find_text_value(state.values, "what"), with = find_text_value(state.values, "with");

@@ -143,7 +143,7 @@ namespace kg::sheet::ui {
 void about_body(toolkit::Ui& area, DialogState& state) {
     area.horizontal([&](toolkit::Ui& strip) {
         for (const char* tab : {"About", "Contributors", "Models"})
-            if (selectable_label(strip, state.tab == tab, tab).clicked()) state.tab = tab;
+            if (dialog_page_tab(strip, state.tab == tab, tab).clicked()) state.tab = tab;
     });
     area.separator();
     if (state.tab == "Contributors") return credits_view(area, built_in_contributors());

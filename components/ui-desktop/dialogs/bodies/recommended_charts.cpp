@@ -85,7 +85,7 @@ void recommended_charts_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bo
     const std::string shown_tab = state.tab == kAllTab ? kAllTab : kRecommendedTab;
     area.horizontal([&](Ui& strip) {
         for (const char* tab : {kRecommendedTab, kAllTab}) {
-            if (selectable_label(strip, shown_tab == tab, tab).clicked() && shown_tab != tab) {
+            if (dialog_page_tab(strip, shown_tab == tab, tab).clicked() && shown_tab != tab) {
                 state.tab = tab;
                 select_chart_choice(state, 0);
             }
