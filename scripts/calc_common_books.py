@@ -17,8 +17,9 @@ footer, print area and repeated rows, a tab colour), sheet "Summary"
 DATE and ROUND over the other sheets and over names of the book), a
 hidden sheet "Rates" read by the lookups, and sheet "Locked" (protected).
 "schedule": one sheet of dates and durations in many formats, a
-protected sheet with unlocked cells, notes and a page fitted to one page
-wide. "budget": sheet "Q1 budget" (codes of three sections, of conditions
+protected sheet with unlocked cells, notes, a filled column and a
+coloured row each with a cell cleared of that look, and a page fitted to
+one page wide. "budget": sheet "Q1 budget" (codes of three sections, of conditions
 and of texts among digits, HLOOKUP, COUNTIF, SUBTOTAL, SUMPRODUCT, texts
 and dates of formulas, a name of the sheet, borders of every line, a
 diagonal, alignments, turned and shrunk texts, runs over two lines, an
@@ -40,7 +41,7 @@ looks, layout and page setup of its OpenDocument book and of our package
 of it (that import takes formulas as their results, names, validations,
 conditional formats and protection not at all), in the terms a package
 keeps (`package_terms`) and but where Calc's own package of the book shows
-what ours does; it exits 1 when kg-sheet fails or a difference is found.
+what ours does, and the looks of the report's empty probe cells; it exits 1 when kg-sheet fails or a difference is found.
 
 Calc writes no view settings for a hidden document: the frozen panes are
 put into its package as Excel writes them. The colour scale and the data
@@ -230,6 +231,13 @@ def make_schedule(doc):
     sheet.getCellRangeByName("E3").IsTextWrapped = True
     sheet.getCellRangeByName("E2:E4").HoriJustify = enum("com.sun.star.table.CellHoriJustify", "RIGHT")
     sheet.Annotations.insertNew(sheet.getCellRangeByName("A2").CellAddress, "the first shift")
+    # A filled column and a coloured row, with a cell of each cleared of
+    # its line's look (the report's probes K30 and M20; B20 keeps the row's).
+    sheet.Columns.getByIndex(10).CellBackColor = 0xFCE4D6
+    sheet.Rows.getByIndex(19).CharColor = 0x375623
+    sheet.Rows.getByIndex(19).CellBackColor = 0xDDEBF7
+    for ref in ("K30", "M20"):
+        sheet.getCellRangeByName(ref).clearContents(uno.getConstantByName("com.sun.star.sheet.CellFlags.HARDATTR"))
     free = uno.createUnoStruct("com.sun.star.util.CellProtection")
     free.IsLocked = False
     sheet.getCellRangeByName("E2:E4").CellProtection = free
@@ -523,6 +531,10 @@ def main():
                                           lambda path, a, b: own.get(path) == b or
                                           ("/cols/" in path and path.endswith("/width") and
                                            whole.widths_match(a or 0, b or 0)))
+        # The looks of cells that hold nothing: a plain cell inside a filled
+        # column or row stays plain, the line's other cells keep its look.
+        probes = [{e["name"]: e["probes"] for e in reports[path]["sheets"]} for path in (calc, ours)]
+        found += whole.report_differences(probes[0], probes[1], label, lambda path, a, b: False)
     sys.exit(1 if found else 0)
 
 

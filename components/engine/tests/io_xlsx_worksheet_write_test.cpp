@@ -15,6 +15,7 @@
 #include "components/model/workbook/pivots.h"
 #include "components/model/workbook/print_settings.h"
 #include "components/model/workbook/protection.h"
+#include "components/model/workbook/sheet_access.h"
 #include "components/model/workbook/sheet_anchor.h"
 #include "components/model/workbook/tables_filters.h"
 #include "components/model/workbook/validations_cond_formats.h"
@@ -186,6 +187,34 @@ TEST(XlsxWorksheetWrite, PlainCellInStyledLineNamesTheDefaultStyle) {
     ASSERT_TRUE(again);
     EXPECT_EQ(again->workbook.sheet(0).cells.get(0, 1)->style, 0u);
     EXPECT_EQ(again->workbook.sheet(0).cells.get(2, 0)->style, 0u);
+}
+
+// A blank plain cell in a formatted column or row is written naming the
+// default format and read back plain; where the line lost its format it is
+// written bare and read back as nothing.
+TEST(XlsxWorksheetWrite, BlankPlainCellInStyledLineKeepsItsPlainLook) {
+    Workbook wb = one_sheet();
+    Sheet& s = *wb.sheet_mut(0);
+    Style bold = default_style();
+    bold.font.bold = true;
+    const std::uint32_t styled = wb.styles.intern(bold);
+    s.cols[1] = LineInfo{std::nullopt, false, 0, false, styled, false};
+    s.rows[4] = LineInfo{std::nullopt, false, 0, false, styled, false};
+    for (const CellRef at : {CellRef{2, 1}, CellRef{4, 0}, CellRef{2, 3}})
+        s.cells.set(at.row, at.col, Cell{Value(), nullptr, kPlainStyle});
+    const std::string xml = written(wb);
+    EXPECT_HAS(xml, "<c r=\"B3\" s=\"0\"/>");
+    EXPECT_HAS(xml, "<c r=\"A5\" s=\"0\"/>");
+    EXPECT_HAS(xml, "<c r=\"D3\"/>");
+    auto again = read_xlsx_workbook(*write_xlsx_workbook(wb));
+    ASSERT_TRUE(again);
+    const Sheet& read = again->workbook.sheet(0);
+    for (const CellRef at : {CellRef{2, 1}, CellRef{4, 0}}) {
+        ASSERT_NE(read.cells.get(at.row, at.col), nullptr);
+        EXPECT_FALSE(again->workbook.styles.get(effective_style_id(read, at.row, at.col)).font.bold);
+    }
+    EXPECT_EQ(read.cells.get(2, 3), nullptr);
+    EXPECT_TRUE(again->workbook.styles.get(effective_style_id(read, 3, 1)).font.bold);  // the column's look elsewhere
 }
 
 TEST(XlsxWorksheetWrite, RowsInBlocksAsInOnePass) {
