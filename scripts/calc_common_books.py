@@ -215,6 +215,13 @@ def make_sales(doc):
     return "Orders", SALES_RULES
 
 
+# The sheets whose empty probe cells (the report's "probes") are looked at
+# on the OpenDocument road too. Elsewhere a column's default format in an
+# OpenDocument book reaches only as far as its rows, which that import
+# gives the whole column.
+PROBED_SHEETS = ("Shifts",)
+
+
 def make_schedule(doc):
     sheet = doc.Sheets.getByIndex(0)
     sheet.Name = "Shifts"
@@ -231,13 +238,15 @@ def make_schedule(doc):
     sheet.getCellRangeByName("E3").IsTextWrapped = True
     sheet.getCellRangeByName("E2:E4").HoriJustify = enum("com.sun.star.table.CellHoriJustify", "RIGHT")
     sheet.Annotations.insertNew(sheet.getCellRangeByName("A2").CellAddress, "the first shift")
-    # A filled column and a coloured row, with a cell of each cleared of
-    # its line's look (the report's probes K30 and M20; B20 keeps the row's).
+    # A filled column with a cell cleared of its look, and a coloured row
+    # with a cell given the plain look back (the report's probes K30 and
+    # M20; B20 keeps the row's).
     sheet.Columns.getByIndex(10).CellBackColor = 0xFCE4D6
+    sheet.getCellRangeByName("K30").clearContents(uno.getConstantByName("com.sun.star.sheet.CellFlags.HARDATTR"))
     sheet.Rows.getByIndex(19).CharColor = 0x375623
     sheet.Rows.getByIndex(19).CellBackColor = 0xDDEBF7
-    for ref in ("K30", "M20"):
-        sheet.getCellRangeByName(ref).clearContents(uno.getConstantByName("com.sun.star.sheet.CellFlags.HARDATTR"))
+    sheet.getCellRangeByName("M20").CellBackColor = -1
+    sheet.getCellRangeByName("M20").CharColor = -1
     free = uno.createUnoStruct("com.sun.star.util.CellProtection")
     free.IsLocked = False
     sheet.getCellRangeByName("E2:E4").CellProtection = free
@@ -533,7 +542,8 @@ def main():
                                            whole.widths_match(a or 0, b or 0)))
         # The looks of cells that hold nothing: a plain cell inside a filled
         # column or row stays plain, the line's other cells keep its look.
-        probes = [{e["name"]: e["probes"] for e in reports[path]["sheets"]} for path in (calc, ours)]
+        probes = [{e["name"]: e["probes"] for e in reports[path]["sheets"] if e["name"] in PROBED_SHEETS}
+                  for path in (calc, ours)]
         found += whole.report_differences(probes[0], probes[1], label, lambda path, a, b: False)
     sys.exit(1 if found else 0)
 
