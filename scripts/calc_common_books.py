@@ -41,7 +41,8 @@ looks, layout and page setup of its OpenDocument book and of our package
 of it (that import takes formulas as their results, names, validations,
 conditional formats and protection not at all), in the terms a package
 keeps (`package_terms`) and but where Calc's own package of the book shows
-what ours does, and the looks of the report's empty probe cells; it exits 1 when kg-sheet fails or a difference is found.
+what ours does, and the looks of the report's empty probe cells; it exits
+1 when kg-sheet fails or a difference is found.
 
 Calc writes no view settings for a hidden document: the frozen panes are
 put into its package as Excel writes them. The colour scale and the data

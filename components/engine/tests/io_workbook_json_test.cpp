@@ -253,8 +253,8 @@ TEST(IoWorkbookJson, KeepsABlankPlainCellInAFormattedColumn) {
     s.cols[1].style = wb.styles.intern(bold);
     s.cells.set(2, 1, Cell{Value(), nullptr, kPlainStyle});
     const std::string text = write_ok(wb);
-    EXPECT_NE(one_line(text).find(R"("2": {"1": {"value": {"t": "Empty"}, "formula": null, "style": 0}})"), std::string::npos)
-        << one_line(text);
+    const std::string listed = R"("2": {"1": {"value": {"t": "Empty"}, "formula": null, "style": 0}})";
+    EXPECT_NE(one_line(text).find(listed), std::string::npos) << one_line(text);
     auto back = read_workbook_json(text);
     ASSERT_TRUE(back.ok()) << back.error().text();
     const Cell* cell = back->sheet(0).cells.get(2, 1);

@@ -106,8 +106,9 @@ TEST(Clear, CellsLeftPlainInAFormattedLineStayPlain) {
     ASSERT_TRUE(run(engine, "edit.clearContents", R"({"range":"B3"})").ok());
     const Workbook& now = *engine.active_document()->workbook;
     for (const CellRef at : {CellRef{1, 1}, CellRef{2, 1}, CellRef{5, 0}}) {
-        EXPECT_NE(cell_at(engine, at.row, at.col), nullptr) << at.row << "," << at.col;
-        EXPECT_FALSE(now.styles.get(effective_style_id(now.sheet(0), at.row, at.col)).font.bold) << at.row << "," << at.col;
+        SCOPED_TRACE(cell_ref_to_a1(at));
+        EXPECT_NE(cell_at(engine, at.row, at.col), nullptr);
+        EXPECT_FALSE(now.styles.get(effective_style_id(now.sheet(0), at.row, at.col)).font.bold);
     }
     EXPECT_EQ(cell_at(engine, 1, 3), nullptr);  // nothing to keep off: no cell left
     EXPECT_TRUE(now.styles.get(effective_style_id(now.sheet(0), 3, 1)).font.bold);  // the column elsewhere
