@@ -288,7 +288,7 @@ private:
 };
 
 // The default style named by a cell of its own, for a blank cell inside a
-// formatted row or column that a file or a clear left plain: unlike style 0
+// formatted row or column that a file left plain: unlike style 0
 // it keeps the cell stored, so the cell does not take its line's format.
 // Being past the end of any style table it reads as style 0 everywhere a
 // style is looked up (shown, printed, derived); writers write it as 0.

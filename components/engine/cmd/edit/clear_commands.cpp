@@ -83,15 +83,11 @@ CmdResult clear_ranges(Engine& engine, const kg::Json& args, ClearKind kind) {
                     case ClearKind::All:
                         remove_cell_and_picture(sheet, placed.row, placed.col);
                         break;
-                    // A cell left plain in a formatted row or column stays
-                    // plain: it keeps a style of its own, not the line's.
                     case ClearKind::Contents:
-                        keep_plain_in_styled_line(sheet, placed.row, placed.col, placed.cell);
                         set_cell_at(sheet, placed.row, placed.col, std::move(placed.cell));
                         break;
                     case ClearKind::Formats:
                         placed.cell.style = 0;
-                        keep_plain_in_styled_line(sheet, placed.row, placed.col, placed.cell);
                         sheet.cells.set(placed.row, placed.col, std::move(placed.cell));
                         break;
                     case ClearKind::Comments:

@@ -82,41 +82,6 @@ TEST(Clear, EachKindRemovesItsPart) {
     }
 }
 
-// A cell cleared of its formats, or a plain one of its contents, inside a
-// formatted column or row stays plain and stored (it shows no line look);
-// undo brings back what was there.
-TEST(Clear, CellsLeftPlainInAFormattedLineStayPlain) {
-    Workbook wb = new_workbook();
-    Style bold = wb.styles.get(0);
-    bold.font.bold = true;
-    const std::uint32_t bold_id = wb.styles.intern(bold);
-    Style italic = wb.styles.get(0);
-    italic.font.italic = true;
-    const std::uint32_t italic_id = wb.styles.intern(italic);
-    Sheet& s = *wb.sheet_mut(0);
-    s.cols[1].style = bold_id;
-    s.rows[5].style = bold_id;
-    put(wb, 1, 1, Value(), italic_id);  // B2, a format of its own
-    put(wb, 2, 1, Value::number(5));    // B3, plain with a value
-    put(wb, 5, 0, Value(), italic_id);  // A6, in the formatted row
-    put(wb, 1, 3, Value(), italic_id);  // D2, in no formatted line
-    Engine engine = engine_with(wb);
-    const std::string before = cmdtest::saved_text(engine);
-    ASSERT_TRUE(run(engine, "edit.clearFormats", R"({"range":"A2:D2,A6"})").ok());
-    ASSERT_TRUE(run(engine, "edit.clearContents", R"({"range":"B3"})").ok());
-    const Workbook& now = *engine.active_document()->workbook;
-    for (const CellRef at : {CellRef{1, 1}, CellRef{2, 1}, CellRef{5, 0}}) {
-        SCOPED_TRACE(cell_ref_to_a1(at));
-        EXPECT_NE(cell_at(engine, at.row, at.col), nullptr);
-        EXPECT_FALSE(now.styles.get(effective_style_id(now.sheet(0), at.row, at.col)).font.bold);
-    }
-    EXPECT_EQ(cell_at(engine, 1, 3), nullptr);  // nothing to keep off: no cell left
-    EXPECT_TRUE(now.styles.get(effective_style_id(now.sheet(0), 3, 1)).font.bold);  // the column elsewhere
-    ASSERT_TRUE(run(engine, "edit.undo").ok());
-    ASSERT_TRUE(run(engine, "edit.undo").ok());
-    EXPECT_EQ(cmdtest::saved_text(engine), before);
-}
-
 TEST(Clear, CheckBoxesAreUncheckedFirstThenRemoved) {
     Workbook wb = new_workbook();
     const std::uint32_t box = wb.styles.with_number_format(0, "checkbox");
