@@ -17,8 +17,9 @@ footer, print area and repeated rows, a tab colour), sheet "Summary"
 DATE and ROUND over the other sheets and over names of the book), a
 hidden sheet "Rates" read by the lookups, and sheet "Locked" (protected).
 "schedule": one sheet of dates and durations in many formats, a
-protected sheet with unlocked cells, notes and a page fitted to one page
-wide. "budget": sheet "Q1 budget" (codes of three sections, of conditions
+protected sheet with unlocked cells, notes, a filled column and a
+coloured row each with a cell cleared of that look, and a page fitted to
+one page wide. "budget": sheet "Q1 budget" (codes of three sections, of conditions
 and of texts among digits, HLOOKUP, COUNTIF, SUBTOTAL, SUMPRODUCT, texts
 and dates of formulas, a name of the sheet, borders of every line, a
 diagonal, alignments, turned and shrunk texts, runs over two lines, an
@@ -40,7 +41,8 @@ looks, layout and page setup of its OpenDocument book and of our package
 of it (that import takes formulas as their results, names, validations,
 conditional formats and protection not at all), in the terms a package
 keeps (`package_terms`) and but where Calc's own package of the book shows
-what ours does; it exits 1 when kg-sheet fails or a difference is found.
+what ours does, and the looks of the report's empty probe cells; it exits
+1 when kg-sheet fails or a difference is found.
 
 Calc writes no view settings for a hidden document: the frozen panes are
 put into its package as Excel writes them. The colour scale and the data
@@ -214,6 +216,13 @@ def make_sales(doc):
     return "Orders", SALES_RULES
 
 
+# The sheets whose empty probe cells (the report's "probes") are looked at
+# on the OpenDocument road too. Elsewhere a column's default format in an
+# OpenDocument book reaches only as far as its rows, which that import
+# gives the whole column.
+PROBED_SHEETS = ("Shifts",)
+
+
 def make_schedule(doc):
     sheet = doc.Sheets.getByIndex(0)
     sheet.Name = "Shifts"
@@ -230,6 +239,15 @@ def make_schedule(doc):
     sheet.getCellRangeByName("E3").IsTextWrapped = True
     sheet.getCellRangeByName("E2:E4").HoriJustify = enum("com.sun.star.table.CellHoriJustify", "RIGHT")
     sheet.Annotations.insertNew(sheet.getCellRangeByName("A2").CellAddress, "the first shift")
+    # A filled column with a cell cleared of its look, and a coloured row
+    # with a cell given the plain look back (the report's probes K30 and
+    # M20; B20 keeps the row's).
+    sheet.Columns.getByIndex(10).CellBackColor = 0xFCE4D6
+    sheet.getCellRangeByName("K30").clearContents(uno.getConstantByName("com.sun.star.sheet.CellFlags.HARDATTR"))
+    sheet.Rows.getByIndex(19).CharColor = 0x375623
+    sheet.Rows.getByIndex(19).CellBackColor = 0xDDEBF7
+    sheet.getCellRangeByName("M20").CellBackColor = -1
+    sheet.getCellRangeByName("M20").CharColor = -1
     free = uno.createUnoStruct("com.sun.star.util.CellProtection")
     free.IsLocked = False
     sheet.getCellRangeByName("E2:E4").CellProtection = free
@@ -523,6 +541,11 @@ def main():
                                           lambda path, a, b: own.get(path) == b or
                                           ("/cols/" in path and path.endswith("/width") and
                                            whole.widths_match(a or 0, b or 0)))
+        # The looks of cells that hold nothing: a plain cell inside a filled
+        # column or row stays plain, the line's other cells keep its look.
+        probes = [{e["name"]: e["probes"] for e in reports[path]["sheets"] if e["name"] in PROBED_SHEETS}
+                  for path in (calc, ours)]
+        found += whole.report_differences(probes[0], probes[1], label, lambda path, a, b: False)
     sys.exit(1 if found else 0)
 
 

@@ -232,6 +232,9 @@ bool read_cell_store(JsonReader& r, CellStore& out) {
                             return r.fail_at_last("column " + std::to_string(col) + " is outside the sheet");
                         Cell cell;
                         if (!read_cell(r, cell)) return false;
+                        // A blank cell is listed only to stay plain inside a
+                        // formatted row or column.
+                        if (cell.is_empty()) cell.style = kPlainStyle;
                         out.set(static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(col), std::move(cell));
                         return true;
                     });

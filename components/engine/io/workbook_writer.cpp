@@ -227,7 +227,7 @@ public:
                 w_.null();
             }
             w_.key("style");
-            w_.u64(cell.style);
+            w_.u64(cell.style == kPlainStyle ? 0 : cell.style);  // a blank cell listed with 0 reads back plain
             w_.end_object();
         });
         if (row >= 0) w_.end_object(), w_.end_object(), w_.end_object();

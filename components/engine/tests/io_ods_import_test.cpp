@@ -1058,6 +1058,47 @@ TEST(OdsImport, NumberStylesBecomeFormatCodes) {
 // the default cell style; the named style it is based on is kept by its
 // shown name; a column's or row's default cell style formats its empty
 // cells and is taken by its cells without a style of their own.
+// An empty cell naming the default style inside a formatted column or row
+// stays plain (it is kept with a style of its own); one naming no style
+// takes its line's, and elsewhere naming the default style is nothing. A
+// package saved of it keeps the plain cell plain.
+TEST(OdsImport, EmptyDefaultCellInAFormattedLineStaysPlain) {
+    const std::string yellow =
+        "<style:style style:name=\"ce1\" style:family=\"table-cell\" style:parent-style-name=\"Default\">"
+        "<style:table-cell-properties fo:background-color=\"#ffff00\"/></style:style>";
+    auto read = import_ods_workbook(ods_with(
+        "<table:table table:name=\"S\">"
+        "<table:table-column table:number-columns-repeated=\"2\" table:default-cell-style-name=\"ce1\"/>"
+        "<table:table-column table:default-cell-style-name=\"Default\"/>"
+        "<table:table-row><table:table-cell table:style-name=\"Default\"/><table:table-cell/>"
+        "<table:table-cell table:style-name=\"Default\"/></table:table-row>"
+        "<table:table-row table:default-cell-style-name=\"ce1\"><table:table-cell table:number-columns-repeated=\"2\"/>"
+        "<table:table-cell table:style-name=\"Default\"/></table:table-row>"
+        "</table:table>",
+        kMime, yellow));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    const auto check = [](const Workbook& wb) {
+        const Sheet& sheet = wb.sheet(0);
+        const auto filled = [&](const char* a1) {
+            const CellRef at = *parse_cell_ref(a1);
+            return wb.styles.get(effective_style_id(sheet, at.row, at.col)).fill.pattern == FillPattern::Solid;
+        };
+        for (const char* plain : {"A1", "C2"}) {
+            const CellRef at = *parse_cell_ref(plain);
+            EXPECT_NE(sheet.cells.get(at.row, at.col), nullptr) << plain;
+            EXPECT_FALSE(filled(plain)) << plain;
+        }
+        for (const char* yellow_cell : {"B1", "A2", "B2"}) EXPECT_TRUE(filled(yellow_cell)) << yellow_cell;
+        EXPECT_EQ(sheet.cells.get(0, 2), nullptr);
+    };
+    check(read->workbook);
+    auto bytes = save_workbook(read->workbook, "plain.xlsx", WorkbookFileKind::Xlsx);
+    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
+    auto again = read_workbook_bytes("plain.xlsx", *bytes, false);
+    ASSERT_TRUE(again.ok()) << again.error().message;
+    check(again->workbook);
+}
+
 TEST(OdsImport, CellStylesAreKept) {
     const std::string common =
         "<style:default-style style:family=\"table-cell\"><style:text-properties style:font-name=\"Liberation Sans\" "

@@ -243,6 +243,26 @@ TEST(IoWorkbookJson, KeepsEachCellsNamedStyle) {
     }
 }
 
+// A blank plain cell in a formatted column is listed with the default
+// format and read back plain, the text written again the same.
+TEST(IoWorkbookJson, KeepsABlankPlainCellInAFormattedColumn) {
+    Workbook wb = new_workbook();
+    Style bold = default_style();
+    bold.font.bold = true;
+    Sheet& s = *wb.sheet_mut(0);
+    s.cols[1].style = wb.styles.intern(bold);
+    s.cells.set(2, 1, Cell{Value(), nullptr, kPlainStyle});
+    const std::string text = write_ok(wb);
+    const std::string listed = R"("2": {"1": {"value": {"t": "Empty"}, "formula": null, "style": 0}})";
+    EXPECT_NE(one_line(text).find(listed), std::string::npos) << one_line(text);
+    auto back = read_workbook_json(text);
+    ASSERT_TRUE(back.ok()) << back.error().text();
+    const Cell* cell = back->sheet(0).cells.get(2, 1);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_FALSE(back->styles.get(cell->style).font.bold);
+    expect_round_trip(text);
+}
+
 // One value alone, read by the routine that reads every value of the
 // document.
 kg::Result<Value, JsonReadError> read_value_text(std::string_view text) {

@@ -452,6 +452,32 @@ TEST(XlsbImport, CellFormatsOfEveryRecordKind) {
     EXPECT_EQ(style_at(own->workbook, 0, 4).fill.fg, Color{});
 }
 
+// A blank cell of the plain format (xf 0 or one like it) in a formatted
+// column or row stays plain; elsewhere it is nothing.
+TEST(XlsbImport, BlankPlainCellInAFormattedLineStaysPlain) {
+    StylesRecords styles;
+    styles.fonts = font({});
+    styles.fills = fill(0) + fill(17);
+    styles.borders = border();
+    styles.style_xfs = xf({0xFFFF});
+    styles.cell_xfs = xf({}) + xf({0, 14}) + xf({});
+    styles.styles = named_style(0, "Normal");
+    std::string part = sheet_part(row(0) + cell(BrtCellBlank, 1, {}, 0) + cell(BrtCellBlank, 3, {}, 0) +
+                                  row(3, 1, 300, 0x40) + cell(BrtCellBlank, 0, {}, 2));
+    part = record(BrtBeginSheet) + columns(1, 1, 10 * 256, 1) + part.substr(record(BrtBeginSheet).size());
+    BookLayout book = one_sheet(part);
+    book.styles = styles_part(styles);
+    auto read = import_xlsb_workbook(book_bytes(book));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    const Workbook& wb = read->workbook;
+    for (const CellRef at : {CellRef{0, 1}, CellRef{3, 0}}) {
+        EXPECT_NE(wb.sheet(0).cells.get(at.row, at.col), nullptr) << at.row << "," << at.col;
+        EXPECT_EQ(style_at(wb, at.row, at.col).number_format(), "General") << at.row << "," << at.col;
+    }
+    EXPECT_EQ(wb.sheet(0).cells.get(0, 3), nullptr);
+    EXPECT_EQ(style_at(wb, 1, 1).number_format(), "m/d/yyyy");  // the column's format elsewhere
+}
+
 // A formatted book: the cells keep their formats, named styles, the theme,
 // column widths and row heights through an xlsx save.
 TEST(XlsbImport, FormattedBookKeepsItsLookThroughAnXlsxSave) {

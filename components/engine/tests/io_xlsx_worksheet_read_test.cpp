@@ -98,6 +98,41 @@ TEST(XlsxWorksheetRead, RowsContinueAndTakeTheirHeightStyleAndOutline) {
     EXPECT_TRUE(r.has_warning("sheet \"S\": 2 cells or rows outside the 1,048,576 × 16,384 grid were dropped"));
 }
 
+// A blank cell naming a plain format (xf 0, or xf 2 alike) inside a
+// formatted column or row was cleared of the line's look: it stays plain.
+// Elsewhere, or naming no format at all, it is nothing. Read in one go and
+// in pieces (the columns' formats come after the rows either way).
+TEST(XlsxWorksheetRead, BlankPlainCellInAFormattedLineStaysPlain) {
+    std::vector<formats::opc::ZipEntry> styles = {
+        {"xl/styles.xml",
+         "<styleSheet><fonts><font/></fonts><fills><fill/></fills><borders><border/></borders>"
+         "<cellXfs><xf/><xf numFmtId=\"10\"/><xf/></cellXfs></styleSheet>"}};
+    const std::string body =
+        "<cols><col min=\"2\" max=\"2\" style=\"1\"/></cols><sheetData>"
+        "<row r=\"3\"><c r=\"A3\" s=\"0\"/><c r=\"B3\" s=\"0\"/><c r=\"C3\" s=\"2\"/><c r=\"D3\"/></row>"
+        "<row r=\"4\"><c r=\"B4\"/><c r=\"C4\" s=\"2\"/></row>"
+        "<row r=\"5\" s=\"1\" customFormat=\"1\"><c r=\"A5\" s=\"2\"/><c r=\"B5\"/></row>"
+        "<row r=\"6\" s=\"0\" customFormat=\"1\"><c r=\"B6\" s=\"0\"/></row></sheetData>";
+    for (std::size_t pieces : {1u, 3u}) {
+        SCOPED_TRACE(pieces);
+        XlsxReadLimits limits;
+        limits.rows_in_pieces_from_bytes = pieces > 1 ? 0 : SIZE_MAX;
+        limits.row_pieces = pieces;
+        const Sheet s = read_sheet(body, "", styles, limits).sheet;
+        for (const char* plain : {"B3", "A5"}) {
+            const CellRef at = *parse_cell_ref(plain);
+            ASSERT_NE(s.cells.get(at.row, at.col), nullptr) << plain;
+            EXPECT_EQ(s.cells.get(at.row, at.col)->style, kPlainStyle) << plain;
+        }
+        // No line format to keep off; a cell naming no format; a row's own
+        // plain format already wins over the column's.
+        for (const char* none : {"A3", "C3", "D3", "B4", "C4", "B5", "B6"}) {
+            const CellRef at = *parse_cell_ref(none);
+            EXPECT_EQ(s.cells.get(at.row, at.col), nullptr) << none;
+        }
+    }
+}
+
 TEST(XlsxWorksheetRead, CellValuesByType) {
     const ReadSheet r = read_sheet(
         "<sheetData><row r=\"1\">"

@@ -15,6 +15,7 @@
 #include "components/model/workbook/pivots.h"
 #include "components/model/workbook/print_settings.h"
 #include "components/model/workbook/protection.h"
+#include "components/model/workbook/sheet_access.h"
 #include "components/model/workbook/sheet_anchor.h"
 #include "components/model/workbook/tables_filters.h"
 #include "components/model/workbook/validations_cond_formats.h"
@@ -163,7 +164,9 @@ TEST(XlsxWorksheetWrite, FormulasErrorsAndSpills) {
 // and after the cells and at the sheet's last row, table headers, spilled
 // values and formulas of every kind cross the blocks' edges here.
 // A plain cell in a formatted column or row names the default style: Calc
-// gives a cell without a style its line's (a date format, borders).
+// gives a cell without a style its line's (a date format, borders). A blank
+// one kept plain there reads back plain; where no line has a format it is
+// written bare and read back as nothing.
 TEST(XlsxWorksheetWrite, PlainCellInStyledLineNamesTheDefaultStyle) {
     Workbook wb = one_sheet();
     Sheet& s = *wb.sheet_mut(0);
@@ -176,8 +179,12 @@ TEST(XlsxWorksheetWrite, PlainCellInStyledLineNamesTheDefaultStyle) {
     for (std::uint32_t r = 0; r < 4; ++r)
         for (std::uint32_t c = 0; c < 2; ++c) s.cells.set(r, c, Cell{Value::number(1), nullptr, 0});
     s.cells.set(1, 1, Cell{Value::number(2), nullptr, styled});
+    for (const CellRef at : {CellRef{5, 1}, CellRef{2, 2}, CellRef{5, 3}})
+        s.cells.set(at.row, at.col, Cell{Value(), nullptr, kPlainStyle});
     const std::string xml = written(wb);
     const std::string own = " s=\"" + std::to_string(styled) + "\"";
+    EXPECT_HAS(xml, "<c r=\"C3\" s=\"0\"/>");
+    EXPECT_HAS(xml, "<c r=\"B6\" s=\"0\"/><c r=\"D6\"/>");
     EXPECT_HAS(xml, "<c r=\"A1\"><v>1</v></c><c r=\"B1\" s=\"0\"><v>1</v></c>");
     EXPECT_HAS(xml, "<c r=\"A2\"><v>1</v></c><c r=\"B2\"" + own + "><v>2</v></c>");
     EXPECT_HAS(xml, "<c r=\"A3\" s=\"0\"><v>1</v></c><c r=\"B3\" s=\"0\"><v>1</v></c>");
@@ -186,6 +193,13 @@ TEST(XlsxWorksheetWrite, PlainCellInStyledLineNamesTheDefaultStyle) {
     ASSERT_TRUE(again);
     EXPECT_EQ(again->workbook.sheet(0).cells.get(0, 1)->style, 0u);
     EXPECT_EQ(again->workbook.sheet(0).cells.get(2, 0)->style, 0u);
+    const Sheet& read = again->workbook.sheet(0);
+    for (const CellRef at : {CellRef{5, 1}, CellRef{2, 2}}) {
+        ASSERT_NE(read.cells.get(at.row, at.col), nullptr);
+        EXPECT_FALSE(again->workbook.styles.get(effective_style_id(read, at.row, at.col)).font.bold);
+    }
+    EXPECT_EQ(read.cells.get(5, 3), nullptr);
+    EXPECT_TRUE(again->workbook.styles.get(effective_style_id(read, 6, 1)).font.bold);  // the column's look elsewhere
 }
 
 TEST(XlsxWorksheetWrite, RowsInBlocksAsInOnePass) {

@@ -287,6 +287,13 @@ private:
     std::size_t size_ = 0;                  // the records the current block has room for
 };
 
+// The default style named by a cell of its own, for a blank cell inside a
+// formatted row or column that a file left plain: unlike style 0
+// it keeps the cell stored, so the cell does not take its line's format.
+// Being past the end of any style table it reads as style 0 everywhere a
+// style is looked up (shown, printed, derived); writers write it as 0.
+inline constexpr std::uint32_t kPlainStyle = UINT32_MAX;
+
 struct Cell {
     Value value;            // Empty, or the result of the formula
     SharedFormula formula;  // null for a constant

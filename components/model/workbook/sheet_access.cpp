@@ -86,9 +86,18 @@ void put_cell_picture(Sheet& sheet, std::uint32_t row, std::uint32_t col, std::s
 
 std::uint32_t effective_style_id(const Sheet& sheet, std::uint32_t row, std::uint32_t col) {
     if (const Cell* cell = sheet.cells.get(row, col)) return cell->style;
+    return line_style_id(sheet, row, col);
+}
+
+std::uint32_t line_style_id(const Sheet& sheet, std::uint32_t row, std::uint32_t col) {
     if (auto it = sheet.rows.find(row); it != sheet.rows.end() && it->second.style) return *it->second.style;
     if (auto it = sheet.cols.find(col); it != sheet.cols.end() && it->second.style) return *it->second.style;
     return 0;
+}
+
+void keep_plain_in_styled_line(const Sheet& sheet, std::uint32_t row, std::uint32_t col, Cell& cell) {
+    if (cell.style == 0 && cell.value.is_empty() && !cell.formula && line_style_id(sheet, row, col) != 0)
+        cell.style = kPlainStyle;
 }
 
 std::optional<RangeRef> find_merge_at(const Sheet& sheet, std::uint32_t row, std::uint32_t col) {

@@ -45,6 +45,12 @@ void put_cell_picture(Sheet& sheet, std::uint32_t row, std::uint32_t col, std::s
 // ---- styles, merges, tables, filters
 // The stored cell's style (even 0); else the row's; else the column's; else 0.
 std::uint32_t effective_style_id(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
+// What a place without a stored cell shows: the row's style; else the column's; else 0.
+std::uint32_t line_style_id(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
+// A blank cell of style 0 where the row or column has a format gets
+// kPlainStyle, so that it stays stored and plain instead of taking the
+// line's format.
+void keep_plain_in_styled_line(const Sheet& sheet, std::uint32_t row, std::uint32_t col, Cell& cell);
 std::optional<RangeRef> find_merge_at(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
 // The merged ranges that share at least one cell with `rect`, in list order.
 std::vector<RangeRef> merges_overlapping(const std::vector<RangeRef>& merges, const RangeRef& rect);

@@ -272,6 +272,9 @@ OdsStatus finish_ods_cell(OdsImportState& state, const OdsCellRecord& cell) {
     if (std::optional<OdsCellValue> taken = ods_cell_value(cell, state.workbook.date_system)) {
         entry.value = std::move(taken->value);
         entry.style = entry.value.is_empty() && style == line_style ? 0 : style;
+        // An empty cell naming the default style in a formatted line is
+        // plain there: it is kept with a style of its own.
+        if (entry.value.is_empty() && cell.style_name && style == 0 && line_style != 0) entry.style = kPlainStyle;
         // The format a value's type implies where its style gives none.
         if (taken->format && state.workbook.styles.get(entry.style).number_format() == "General")
             entry.style = ods_format_style(state, entry.style, *taken->format);

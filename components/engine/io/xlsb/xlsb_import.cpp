@@ -497,11 +497,14 @@ XlsbStatus read_xlsb_cells(std::string_view part, Sheet& sheet, const SharedStri
                 if (auto s = f.skip(*extra); !s) return s;
             }
             if (auto done = f.finish(); !done) return done;
-            const std::uint32_t id = style_id(style_ids, *style & 0xFFFFFF);
-            if (!value->is_empty() || id != 0) {
+            Cell read{std::move(*value), nullptr, style_id(style_ids, *style & 0xFFFFFF)};
+            // A blank cell of the plain format in a formatted row or column
+            // (their records come before the cells) is plain there.
+            keep_plain_in_styled_line(sheet, *row, *c, read);
+            if (!read.is_empty()) {
                 if (++budget.cells > kMaxCells) return xlsb_too_large("XLSB exceeds 1 million imported cells");
-                if (value->is_text()) formatted.keep(value->as_text(), std::move(runs));
-                set_cell_at(sheet, *row, *c, Cell{std::move(*value), nullptr, id});
+                if (read.value.is_text()) formatted.keep(read.value.as_text(), std::move(runs));
+                set_cell_at(sheet, *row, *c, std::move(read));
             }
         } else if ((record.type == kWsFmtInfo || record.type == kColInfo) && !data_open) {
             if (auto read = record.type == kWsFmtInfo ? read_sheet_format(record.payload, sheet, digit_width)

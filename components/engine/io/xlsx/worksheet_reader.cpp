@@ -600,6 +600,7 @@ Result<Sheet, SpreadsheetFileError> read_worksheet_against(const WorksheetReadCo
                                                         " cells or rows outside the 1,048,576 × 16,384 grid were dropped");
     if (root)
         if (auto read = read_children(ctx, *rels, part, *root, sheet); !read) return read.error();
+    prune_plain_cells(sheet, rows);
     if (first_screen == nullptr)
         if (auto notes = read_related_notes(ctx, *rels, part, sheet); !notes) return notes.error();
     if (root_out != nullptr && root) *root_out = std::move(*root);

@@ -43,6 +43,9 @@ struct RowReadState {
     std::vector<PlacedCell> given_again;
     std::unordered_set<std::uint32_t> given_again_rows;
     std::uint64_t skipped = 0;    // rows and cells outside the grid
+    // Blank cells naming a plain format in rows without one, kept plain
+    // until the columns' formats tell whether they need to be.
+    std::uint64_t plain_cells = 0;
     std::uint64_t rows_seen = 0;  // row elements handed over
     std::uint32_t next_row = 0;
     // The sheet's own default row height in pixels: a row whose height is
@@ -79,6 +82,7 @@ struct ReadyRows {
         std::uint64_t cell_bytes = 0;  // the budget's estimate of its cells but the pending ones
         std::uint32_t runs = 0, warnings = 0, pending = 0, pictures = 0, masters = 0, arrays = 0, lines = 0;
         std::uint32_t skipped = 0;
+        std::uint32_t plain_cells = 0;  // see RowReadState::plain_cells
         std::uint32_t next_row = 0;
         std::uint32_t count = 1;
         bool placed = false;  // a row's own place is in the grid
@@ -167,6 +171,9 @@ void merge_given_again_rows(Sheet& sheet, RowReadState& state);
 // are read and merged; the values count against the read's cell budget,
 // and past it are left to the calculation, with a warning.
 void keep_spilled_values(const WorksheetReadContext& ctx, Sheet& sheet, const RowReadState& state);
+// Drops the blank cells the rows kept plain (RowReadState::plain_cells)
+// that lie in no formatted row or column. Called once the columns are read.
+void prune_plain_cells(Sheet& sheet, const RowReadState& state);
 class RowStreamReader;
 RowPiecesRead read_rows_in_pieces(const WorksheetReadContext& context, Sheet& sheet, RowReadState& state,
                                   const std::vector<std::string_view>& pieces, const formats::opc::XmlLimits& limits,

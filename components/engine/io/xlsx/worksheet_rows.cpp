@@ -23,6 +23,7 @@
 #include "components/engine/io/xlsx/worksheet_reader_parts.h"
 #include "components/model/rewrite/reference_rewrites.h"
 #include "components/model/workbook/cell_text_limit.h"
+#include "components/model/workbook/sheet_access.h"
 #include "formats/xlsx/xml_text.h"
 
 namespace kg::sheet::io {
@@ -328,6 +329,7 @@ void read_sheet_row(const WorksheetReadContext& ctx, RowReadState& state, const 
                 last.runs = done.runs;
                 last.pending = done.pending;
                 last.skipped += done.skipped;
+                last.plain_cells += done.plain_cells;
                 if (done.placed) last.next_row = done.next_row;
                 last.placed = last.placed || done.placed;
                 ++last.count;
@@ -409,6 +411,14 @@ void read_sheet_row(const WorksheetReadContext& ctx, RowReadState& state, const 
             cells.push_back(PlacedCell{at.row, at.col, std::move(cell)});
             continue;
         }
+        // A blank cell naming a plain format is plain inside a formatted
+        // row or column: kept with a style of its own. The columns' formats
+        // come after the rows: where the row has none, the cell is kept
+        // until they are known (prune_plain_cells).
+        if (cell.is_empty() && attrs.s && !(line.style && *line.style == 0)) {
+            cell.style = kPlainStyle;
+            if (!line.style) ++done.plain_cells;
+        }
         if (cell.is_empty()) continue;
         done.cell_bytes += estimated_cell_bytes(cell);
         cells.push_back(PlacedCell{at.row, at.col, std::move(cell)});
@@ -475,6 +485,7 @@ bool store_ready_rows(const WorksheetReadContext& ctx, Sheet& sheet, RowReadStat
     for (const ReadyRows::Row& row : ready.rows) {
         state.rows_seen += row.count;
         state.skipped += row.skipped;
+        state.plain_cells += row.plain_cells;
         if (row.placed) state.next_row = row.next_row;
         const std::uint32_t first_run = runs, first_picture = pictures;
         const bool had_pending = row.pending > pending;
@@ -612,6 +623,16 @@ void keep_spilled_values(const WorksheetReadContext& ctx, Sheet& sheet, const Ro
         x::push_import_warning_owned(*ctx.warnings, "sheet \"" + sheet.name +
                                                         "\": some spilled values of dynamic arrays were too many to keep; "
                                                         "they show again once the workbook is calculated");
+}
+
+void prune_plain_cells(Sheet& sheet, const RowReadState& state) {
+    if (state.plain_cells == 0) return;
+    std::vector<CellRef> unneeded;
+    sheet.cells.for_each([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
+        if (cell.style == kPlainStyle && cell.value.is_empty() && !cell.formula && line_style_id(sheet, row, col) == 0)
+            unneeded.push_back(CellRef{row, col});
+    });
+    for (const CellRef& at : unneeded) (void)sheet.cells.remove(at.row, at.col);
 }
 
 void ReadyRows::clear() {
