@@ -127,10 +127,14 @@ bool take_table_columns(const Table& table, std::uint64_t& kept) {
     return true;
 }
 
+bool totals_row_is_only_row(const Table& table) {
+    return table.totals_row && table.range.start.row == table.range.end.row;
+}
+
 void settle_read_table(const CellStore& cells, Table& table, std::vector<std::string>& names_in_workbook) {
-    // A totals row that would be the table's only row is none: a save
-    // leaves a table of only that row out.
-    if (table.totals_row && table.range.start.row == table.range.end.row) table.totals_row = false;
+    // A totals row that would be the table's only row is none, as a save
+    // writes it.
+    if (totals_row_is_only_row(table)) table.totals_row = false;
     const std::uint32_t width = table.range.end.col - table.range.start.col + 1;
     // Columns past the range hold no cells of the table.
     if (table.columns.size() > width) table.columns.resize(width);
@@ -184,8 +188,18 @@ bool settle_sheet_tables(Sheet& sheet, std::uint64_t& kept_columns, std::vector<
     return all;
 }
 
-std::string write_table_part(const Table& table, const std::vector<std::string>& column_names, std::uint32_t id,
+std::string write_table_part(const Table& model, const std::vector<std::string>& column_names, std::uint32_t id,
                              std::vector<std::string>& names_on_sheet, WorksheetWriteState& state) {
+    // A table has no form whose totals row is its only row: that row is
+    // written as the table's data row, its cells as they are (no header
+    // names over them).
+    Table lone_row;
+    if (totals_row_is_only_row(model)) {
+        lone_row = model;
+        lone_row.totals_row = false;
+        lone_row.header_row = false;
+    }
+    const Table& table = totals_row_is_only_row(model) ? lone_row : model;
     const std::string name = table_name_for_file(table.name, id, names_on_sheet);
     std::string out(x::kXmlDeclaration);
     out += "<table xmlns=\"" + std::string(x::kMainNamespace) + "\" id=\"" + std::to_string(id) + "\" name=\"" +

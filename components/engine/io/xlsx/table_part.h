@@ -42,6 +42,11 @@ inline constexpr std::string_view kTablesPastColumnLimit =
 // `kept` counts, which it then joins.
 bool take_table_columns(const Table& table, std::uint64_t& kept);
 
+// Whether a table's totals row is its only row: the saved part has no form
+// for it, and writes the row as the table's data row (the worksheet
+// writer's header names left off it).
+bool totals_row_is_only_row(const Table& table);
+
 // A table just read from a file made what its saved part holds, so that a
 // save gives it back as read: one column per column of its range (columns
 // past the range dropped, missing ones named after their header cells or
@@ -60,7 +65,8 @@ void settle_read_table(const CellStore& cells, Table& table, std::vector<std::st
 bool settle_sheet_tables(Sheet& sheet, std::uint64_t& kept_columns, std::vector<std::string>& names_in_workbook);
 
 // The part text of one table, under the name `table_name_for_file` gives;
-// `id` numbers the table and its part.
+// `id` numbers the table and its part. A totals row that is the table's
+// only row is written as its data row (no header row, no totals row).
 std::string write_table_part(const Table& table, const std::vector<std::string>& column_names, std::uint32_t id,
                              std::vector<std::string>& names_on_sheet, WorksheetWriteState& state);
 
