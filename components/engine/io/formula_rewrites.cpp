@@ -80,11 +80,20 @@ void rewrite_all_formula_texts(Workbook& workbook, const HostedRewrite& rewrite)
             next.array = cell.formula->array;
             replaced.emplace_back(CellRef{row, col}, make_formula(std::move(next)));
         });
-        if (replaced.empty() && !has_object_formulas(sheet)) continue;
+        if (replaced.empty()) continue;
         Sheet* writable = workbook.sheet_mut(s);
         for (auto& [at, formula] : replaced) {
             if (Cell* cell = writable->cells.get_mut(at.row, at.col)) cell->formula = std::move(formula);
         }
+    }
+    rewrite_formula_texts_beside_cells(workbook, rewrite);
+}
+
+void rewrite_formula_texts_beside_cells(Workbook& workbook, const HostedRewrite& rewrite) {
+    for (std::size_t s = 0; s < workbook.sheet_count(); ++s) {
+        if (!has_object_formulas(workbook.sheet(s))) continue;
+        Sheet* writable = workbook.sheet_mut(s);
+        const std::string host = writable->name;
         rewrite_object_formulas(*writable, [&](Expr tree) { return rewrite(host, std::move(tree)); });
     }
     for (DefinedName& name : workbook.names) {

@@ -22,6 +22,9 @@ using HostedRewrite = std::function<Expr(std::string_view host, Expr tree)>;
 // A cell's formula is replaced only when its printed text changes; texts that
 // do not parse stay as they are. Chart series `bubble_sizes` are left alone.
 void rewrite_all_formula_texts(Workbook& workbook, const HostedRewrite& rewrite);
+// The same for every formula text but the cells': for a caller that
+// rewrites the cells its own way.
+void rewrite_formula_texts_beside_cells(Workbook& workbook, const HostedRewrite& rewrite);
 
 // The formulas of a sheet's conditional formats (their thresholds too),
 // validations and tables' calculated columns; a text is replaced only when

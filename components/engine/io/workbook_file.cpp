@@ -57,11 +57,14 @@ kg::Result<Workbook> workbook_from_json_text(std::string_view text, std::vector<
     out.styles.rebuild_index();
     if (out.sheets.empty()) return new_workbook();
     // Tables as a package saves them (a column list as wide as the range,
-    // names the format holds), so that a save gives them back as read.
+    // names the format holds, each table's its own in the workbook), so
+    // that a save gives them back as read.
     std::uint64_t table_columns = 0;
+    std::vector<std::string> table_names;
     bool all_tables = true;
     for (std::size_t i = 0; i < out.sheet_count(); ++i)
-        if (!out.sheet(i).tables.empty()) all_tables = settle_sheet_tables(*out.sheet_mut(i), table_columns) && all_tables;
+        if (!out.sheet(i).tables.empty())
+            all_tables = settle_sheet_tables(*out.sheet_mut(i), table_columns, table_names) && all_tables;
     if (!all_tables) warnings.emplace_back(kTablesPastColumnLimit);
     drop_filters_beside_tables(out, warnings);
     return out;

@@ -322,6 +322,58 @@ TEST(IoWorkbookOpen, JsonTablesPastTheReadsColumnsAreLeftOut) {
     EXPECT_NE(std::find(opened->warnings.begin(), opened->warnings.end(), kTablesPastColumnLimit), opened->warnings.end());
 }
 
+// Table names are the workbook's, not a sheet's: a later table whose name
+// (as the format holds it) an earlier sheet's table has takes the unique
+// form of it, from a JSON book and from a package the per-sheet writer
+// saved alike, the slicer on it following; a save and open keeps them.
+TEST(IoWorkbookOpen, TableNamesAreUniqueInTheWorkbook) {
+    Workbook wb = new_workbook();
+    wb.push_sheet(new_sheet("Sheet2"));
+    for (std::uint32_t i = 0; i < 2; ++i) {
+        Sheet& s = *wb.sheet_mut(i);
+        set_cell_at(s, 0, 0, Cell{Value::text("Region"), nullptr, 0});
+        set_cell_at(s, 0, 2, Cell{Value::text("Region"), nullptr, 0});
+        for (std::uint32_t r = 1; r < 3; ++r) {
+            set_cell_at(s, r, 0, Cell{Value::text(r == 1 ? "East" : "West"), nullptr, 0});
+            set_cell_at(s, r, 2, Cell{Value::text("North"), nullptr, 0});
+        }
+        Table data;
+        data.id = 2 * i + 1;
+        data.name = i == 0 ? "Data" : "DATA";
+        data.range = *parse_range_ref("A1:A3");
+        data.columns = {TableColumn{"Region", {}, {}, {}, {}, {}}};
+        Table cleaned = data;
+        cleaned.id = 2 * i + 2;
+        cleaned.name = i == 0 ? "(a" : "_a";  // both "_a" in a file
+        cleaned.range = *parse_range_ref("C1:C3");
+        s.tables = {data, cleaned};
+    }
+    Slicer slicer;
+    slicer.table = "DATA";
+    slicer.column = "Region";
+    slicer.anchor = Anchor{CellRef{0, 4}, 0, 0, 144, 180, AnchorMode::MoveAndSize};
+    wb.sheet_mut(1)->slicers.push_back(slicer);
+    const std::pair<const char*, std::string> files[] = {{"book.json", *write_workbook_json(wb)},
+                                                         {"book.xlsx", *save_workbook_as(wb, "book.xlsx")}};
+    for (const auto& [path, bytes] : files) {
+        SCOPED_TRACE(path);
+        auto opened = open_workbook_file(path, bytes, std::nullopt, false);
+        ASSERT_TRUE(opened.ok()) << opened.error().message;
+        auto saved = save_workbook_as(opened->workbook, "again.xlsx");
+        ASSERT_TRUE(saved.ok());
+        auto reopened = open_workbook_file("again.xlsx", *saved, std::nullopt, false);
+        ASSERT_TRUE(reopened.ok()) << reopened.error().message;
+        for (const Workbook* book : {&opened->workbook, &reopened->workbook}) {
+            std::vector<std::string> names;
+            for (std::size_t i = 0; i < book->sheet_count(); ++i)
+                for (const Table& t : book->sheet(i).tables) names.push_back(t.name);
+            EXPECT_EQ(names, (std::vector<std::string>{"Data", "_a", "DATA2", "_a2"}));
+            ASSERT_EQ(book->sheet(1).slicers.size(), 1u);
+            EXPECT_EQ(book->sheet(1).slicers[0].table, "DATA2");
+        }
+    }
+}
+
 TEST(IoWorkbookSave, FormatByExtension) {
     Workbook wb = new_workbook();
     set_cell_at(*wb.sheet_mut(0), 0, 0, Cell{Value::text("a<b"), nullptr, 0});

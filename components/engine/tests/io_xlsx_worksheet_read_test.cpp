@@ -569,8 +569,8 @@ TEST(XlsxWorksheetRead, TableNamesAsASaveWritesThem) {
     }
 }
 
-// A totals row that would be a table's only row is none, so that the save,
-// which leaves a table of only that row out, keeps the table.
+// A totals row that would be a table's only row is none, as a save writes
+// such a table.
 TEST(XlsxWorksheetRead, ATotalsRowThatWouldBeATablesOnlyRowIsNone) {
     const auto [first, second] = read_tables_twice(
         "<sheetData/>", {"<table id=\"1\" name=\"One\" displayName=\"One\" ref=\"A1:B1\" totalsRowCount=\"1\"/>",

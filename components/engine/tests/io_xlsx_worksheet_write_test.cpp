@@ -443,17 +443,20 @@ TEST(XlsxWorksheetWrite, TableParts) {
     data1.name = data2.name = "Data";
     data1.range = *parse_range_ref("H1:H3");
     data2.range = *parse_range_ref("J1:J3");
+    // A totals row as the table's only row: written as its data row, its
+    // cell kept (no header name over it).
     Table only_totals;
-    only_totals.name = "Gone";
+    only_totals.name = "Lone";
     only_totals.range = *parse_range_ref("L1:M1");
     only_totals.totals_row = true;
+    set_cell_at(s, 0, 11, Cell{Value::text("Total"), nullptr, 0});
     s.tables = {sales, only_totals, cell_like, data1, data2};
     s.autofilter = AutoFilter{*parse_range_ref("B2:C3"), {}};  // inside a table: the table's own filter stands
     auto bytes = write_xlsx_workbook(wb);
     ASSERT_TRUE(bytes);
     const std::string xml = part_of(*bytes, "xl/worksheets/sheet1.xml");
     EXPECT_HAS(xml, "<c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c><c r=\"C1\" t=\"s\"><v>2</v></c>");
-    EXPECT_HAS(xml, "<tableParts count=\"4\"><tablePart r:id=\"rId1\"/>");
+    EXPECT_HAS(xml, "<tableParts count=\"5\"><tablePart r:id=\"rId1\"/>");
     EXPECT_LACKS(xml, "<autoFilter");
     const std::string t1 = part_of(*bytes, "xl/tables/table1.xml");
     EXPECT_HAS(t1, "id=\"1\" name=\"My_Table\" displayName=\"My_Table\" ref=\"A1:D10\" totalsRowCount=\"1\">"
@@ -461,10 +464,12 @@ TEST(XlsxWorksheetWrite, TableParts) {
                    "totalsRowFunction=\"sum\"/><tableColumn id=\"2\" name=\"sales2\" totalsRowLabel=\"Total\"/>"
                    "<tableColumn id=\"3\" name=\"Column3\"/><tableColumn id=\"4\" name=\"Column4\"/></tableColumns>"
                    "<tableStyleInfo name=\"TableStyleMedium2\"");
-    EXPECT_HAS(part_of(*bytes, "xl/tables/table2.xml"), "name=\"Table2\"");
-    EXPECT_HAS(part_of(*bytes, "xl/tables/table3.xml"), "name=\"Data\"");
-    EXPECT_HAS(part_of(*bytes, "xl/tables/table4.xml"), "name=\"Data2\"");
-    EXPECT_EQ(part_of(*bytes, "xl/tables/table5.xml"), "");
+    EXPECT_HAS(part_of(*bytes, "xl/tables/table2.xml"),
+               "name=\"Lone\" displayName=\"Lone\" ref=\"L1:M1\" headerRowCount=\"0\" totalsRowShown=\"0\">");
+    EXPECT_HAS(xml, "<c r=\"L1\" t=\"s\">");
+    EXPECT_HAS(part_of(*bytes, "xl/tables/table3.xml"), "name=\"Table3\"");
+    EXPECT_HAS(part_of(*bytes, "xl/tables/table4.xml"), "name=\"Data\"");
+    EXPECT_HAS(part_of(*bytes, "xl/tables/table5.xml"), "name=\"Data2\"");
 }
 
 // The sheet's filter made over a table by the table's button: its criteria

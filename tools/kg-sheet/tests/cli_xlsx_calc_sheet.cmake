@@ -5,7 +5,9 @@
 # everything it found in its own book (calc_sheet_features.expected.json,
 # written by scripts/gen-calc-xlsx-sheet-fixtures.py). A copy whose table
 # part lists one column of two, under a name no table may carry, opens in
-# Calc the same but for the table's name.
+# Calc the same but for the table's name, and with a second table, on
+# another sheet, whose name is the first's once cleaned: both are kept,
+# under names of their own.
 require_calc_bridge("the Calc check of sheet features")
 
 get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
@@ -18,12 +20,29 @@ expect_run(ARGS convert "${_data}/calc_sheet_features.xlsx" ours.xlsx EXIT 0 STD
 # no table may carry (the Scores table listing "Name" alone, displayed as
 # "(cores"): kg-sheet's copy names the missing column after its header cell
 # and the table "_cores", and Calc finds the whole book as in its own but
-# for that name, the header cells kept.
+# for that name, the header cells kept. The Picture sheet gets a table
+# of its own over A1:A2 named "_cores", which the cleaned name of the first
+# takes: kg-sheet's copy names it "_cores2", and Calc finds both tables.
 execute_process(COMMAND /usr/bin/python3 -c "
 import sys, zipfile
 src, out = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED)
+def mend(text, old, new):
+    if old not in text:
+        sys.exit('the fixture lacks ' + old)
+    return text.replace(old, new)
 for item in src.infolist():
     data = src.read(item)
+    if item.filename == 'xl/worksheets/sheet6.xml':
+        data = mend(data.decode(), '<drawing r:id=\"rId1\"/></worksheet>',
+                    '<drawing r:id=\"rId1\"/><tableParts count=\"1\"><tablePart r:id=\"rId9\"/></tableParts></worksheet>').encode()
+    if item.filename == 'xl/worksheets/_rels/sheet6.xml.rels':
+        data = mend(data.decode(), '</Relationships>',
+                    '<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/table\" '
+                    'Target=\"../tables/table9.xml\"/></Relationships>').encode()
+    if item.filename == '[Content_Types].xml':
+        data = mend(data.decode(), '</Types>',
+                    '<Override PartName=\"/xl/tables/table9.xml\" '
+                    'ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.table+xml\"/></Types>').encode()
     if item.filename == 'xl/tables/table1.xml':
         text = data.decode()
         for old, new in (('displayName=\"Scores\"', 'displayName=\"(cores\"'),
@@ -34,6 +53,10 @@ for item in src.infolist():
             text = text.replace(old, new)
         data = text.encode()
     out.writestr(item, data)
+out.writestr('xl/tables/table9.xml',
+             '<table xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" id=\"9\" name=\"_cores\" '
+             'displayName=\"_cores\" ref=\"A1:A2\" totalsRowShown=\"0\"><autoFilter ref=\"A1:A2\"/>'
+             '<tableColumns count=\"1\"><tableColumn id=\"1\" name=\"picture below\"/></tableColumns></table>')
 out.close()
 " "${_data}/calc_sheet_features.xlsx" narrow.xlsx RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
@@ -54,6 +77,8 @@ for sheet in want:
     for table in sheet['tables']:
         if table['name'] == 'Scores':
             table['name'] = '_cores'
+    if sheet['name'] == 'Picture':
+        sheet['tables'] = [{'autofilter': True, 'header': True, 'name': '_cores2', 'range': 'A1:A2', 'totals': False}]
 if got != want:
     for w, g in zip(want, got):
         if w != g:

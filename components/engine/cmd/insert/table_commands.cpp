@@ -1,7 +1,9 @@
 // The table commands of the Insert and Table tabs: making a table from a
 // range (with a header row inserted when the range has none), the style
-// options, the total row and its functions, renaming (with the formulas that
-// name the table) and turning a table back into plain cells.
+// options, the total row and its functions, renaming (with the formulas,
+// names, rules and slicers that name the table) and turning a table back
+// into plain cells.
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -15,6 +17,7 @@
 #include "components/engine/cmd/support/edits/structural_edit.h"
 #include "components/engine/cmd/support/names/default_names.h"
 #include "components/engine/cmd/support/names/name_text.h"
+#include "components/engine/io/formula_rewrites.h"
 #include "components/model/display/table_style.h"
 #include "components/model/formula/expr.h"
 #include "components/engine/lib/args.h"
@@ -24,6 +27,7 @@
 #include "components/engine/lib/table_header_scan.h"
 #include "components/model/rewrite/map_expr_refs.h"
 #include "components/model/rewrite/reference_rewrites.h"
+#include "components/model/workbook/drawings.h"
 #include "components/model/workbook/sheet_access.h"
 #include "components/model/workbook/tables_filters.h"
 
@@ -369,6 +373,24 @@ CmdResult cmd_table_rename(Engine& engine, kg::Json args) {
                 cell.formula = make_formula(std::move(formula));
                 target_sheet->cells.set(at.row, at.col, std::move(cell));
             }
+        }
+        // Everything else that names the table follows it too, or a save
+        // would write a slicer, name or rule of a table no longer there:
+        // defined names, chart series, sparkline and pivot sources, rules,
+        // calculated columns, kept controls' links, and slicers.
+        std::vector<std::string> hiding_sheets;
+        for (std::uint32_t s = 0; s < ctx.workbook.sheet_count(); ++s)
+            if (sheet_has_local_name(ctx.workbook, s, old_name)) hiding_sheets.push_back(ctx.workbook.sheet(s).name);
+        io::rewrite_formula_texts_beside_cells(ctx.workbook, [&](std::string_view host, Expr tree) {
+            const bool hidden = std::find(hiding_sheets.begin(), hiding_sheets.end(), host) != hiding_sheets.end();
+            return renamed_in_tree(std::move(tree), old_name, name, !hidden);
+        });
+        for (std::uint32_t s = 0; s < ctx.workbook.sheet_count(); ++s) {
+            const auto& slicers = ctx.workbook.sheet(s).slicers;
+            if (std::none_of(slicers.begin(), slicers.end(), [&](const Slicer& x) { return kg::ascii_iequals(x.table, old_name); }))
+                continue;
+            for (Slicer& slicer : ctx.workbook.sheet_mut(s)->slicers)
+                if (kg::ascii_iequals(slicer.table, old_name)) slicer.table = name;
         }
         ctx.full_recalc = true;
         return kg::Json();

@@ -102,11 +102,11 @@ Table table_with_sheet_filter(const Sheet& sheet, std::size_t index) {
     return table;
 }
 
-std::string table_name_for_file(std::string_view model_name, std::uint32_t id, std::vector<std::string>& names_on_sheet) {
+std::string table_name_for_file(std::string_view model_name, std::uint32_t id, std::vector<std::string>& names_taken) {
     std::string name = clean_table_name(model_name);
     if (name.empty() || !starts_like_name(name) || reads_as_cell(name)) name = "Table" + std::to_string(id);
     auto taken = [&](const std::string& candidate) {
-        for (const std::string& n : names_on_sheet)
+        for (const std::string& n : names_taken)
             if (ascii_iequals(n, candidate)) return true;
         return false;
     };
@@ -116,7 +116,7 @@ std::string table_name_for_file(std::string_view model_name, std::uint32_t id, s
                 name += std::to_string(k);
                 break;
             }
-    names_on_sheet.push_back(name);
+    names_taken.push_back(name);
     return name;
 }
 
@@ -127,10 +127,14 @@ bool take_table_columns(const Table& table, std::uint64_t& kept) {
     return true;
 }
 
-void settle_read_table(const CellStore& cells, Table& table, std::vector<std::string>& names_on_sheet) {
-    // A totals row that would be the table's only row is none: a save
-    // leaves a table of only that row out.
-    if (table.totals_row && table.range.start.row == table.range.end.row) table.totals_row = false;
+bool totals_row_is_only_row(const Table& table) {
+    return table.totals_row && table.range.start.row == table.range.end.row;
+}
+
+void settle_read_table(const CellStore& cells, Table& table, std::vector<std::string>& names_in_workbook) {
+    // A totals row that would be the table's only row is none, as a save
+    // writes it.
+    if (totals_row_is_only_row(table)) table.totals_row = false;
     const std::uint32_t width = table.range.end.col - table.range.start.col + 1;
     // Columns past the range hold no cells of the table.
     if (table.columns.size() > width) table.columns.resize(width);
@@ -145,10 +149,10 @@ void settle_read_table(const CellStore& cells, Table& table, std::vector<std::st
     }
     const std::vector<std::string> names = table_column_names(table);
     for (std::size_t i = 0; i < width; ++i) table.columns[i].name = names[i];
-    table.name = table_name_for_file(table.name, table.id, names_on_sheet);
+    table.name = table_name_for_file(table.name, table.id, names_in_workbook);
 }
 
-bool settle_sheet_tables(Sheet& sheet, std::uint64_t& kept_columns) {
+bool settle_sheet_tables(Sheet& sheet, std::uint64_t& kept_columns, std::vector<std::string>& names_in_workbook) {
     // Each slicer's table and column as they are found now (the first of
     // the name), to name them again once settled.
     struct SlicerPlace {
@@ -163,12 +167,11 @@ bool settle_sheet_tables(Sheet& sheet, std::uint64_t& kept_columns) {
                 place = SlicerPlace{t, sheet.tables[t].column_index_by_name(slicer.column)};
         places.push_back(place);
     }
-    std::vector<std::string> names_on_sheet;
     std::vector<Table> kept;
     std::vector<std::optional<std::size_t>> kept_at(sheet.tables.size());
     for (std::size_t t = 0; t < sheet.tables.size(); ++t) {
         if (!take_table_columns(sheet.tables[t], kept_columns)) continue;
-        settle_read_table(sheet.cells, sheet.tables[t], names_on_sheet);
+        settle_read_table(sheet.cells, sheet.tables[t], names_in_workbook);
         kept_at[t] = kept.size();
         kept.push_back(std::move(sheet.tables[t]));
     }
@@ -185,8 +188,18 @@ bool settle_sheet_tables(Sheet& sheet, std::uint64_t& kept_columns) {
     return all;
 }
 
-std::string write_table_part(const Table& table, const std::vector<std::string>& column_names, std::uint32_t id,
+std::string write_table_part(const Table& model, const std::vector<std::string>& column_names, std::uint32_t id,
                              std::vector<std::string>& names_on_sheet, WorksheetWriteState& state) {
+    // A table has no form whose totals row is its only row: that row is
+    // written as the table's data row, its cells as they are (no header
+    // names over them).
+    Table lone_row;
+    if (totals_row_is_only_row(model)) {
+        lone_row = model;
+        lone_row.totals_row = false;
+        lone_row.header_row = false;
+    }
+    const Table& table = totals_row_is_only_row(model) ? lone_row : model;
     const std::string name = table_name_for_file(table.name, id, names_on_sheet);
     std::string out(x::kXmlDeclaration);
     out += "<table xmlns=\"" + std::string(x::kMainNamespace) + "\" id=\"" + std::to_string(id) + "\" name=\"" +

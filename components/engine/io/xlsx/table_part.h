@@ -23,9 +23,10 @@ Table table_with_sheet_filter(const Sheet& sheet, std::size_t index);
 
 // The name a table is saved under: `model_name` cleaned to what the format
 // holds ("Table{id}" where nothing usable is left) and made unique among
-// `names_on_sheet` (the tables of the sheet named so far), to which it is
-// added.
-std::string table_name_for_file(std::string_view model_name, std::uint32_t id, std::vector<std::string>& names_on_sheet);
+// `names_taken` (ASCII case ignored; a name clashing takes the first free
+// "{name}{k}", k from 2), to which it is added. A save passes the tables of
+// the sheet named so far; a read the tables of the workbook read so far.
+std::string table_name_for_file(std::string_view model_name, std::uint32_t id, std::vector<std::string>& names_taken);
 
 // The columns of the tables one workbook read keeps in all (four tables as
 // wide as the sheet): a table's model holds a record a column, which a save
@@ -41,23 +42,31 @@ inline constexpr std::string_view kTablesPastColumnLimit =
 // `kept` counts, which it then joins.
 bool take_table_columns(const Table& table, std::uint64_t& kept);
 
+// Whether a table's totals row is its only row: the saved part has no form
+// for it, and writes the row as the table's data row (the worksheet
+// writer's header names left off it).
+bool totals_row_is_only_row(const Table& table);
+
 // A table just read from a file made what its saved part holds, so that a
 // save gives it back as read: one column per column of its range (columns
 // past the range dropped, missing ones named after their header cells or
 // "ColumnN"), the names `table_column_names` gives, the table's name from
-// `table_name_for_file` with its id, and no totals row where it would be
-// the table's only row.
-void settle_read_table(const CellStore& cells, Table& table, std::vector<std::string>& names_on_sheet);
+// `table_name_for_file` with its id among `names_in_workbook` (the tables
+// of the workbook read so far: a structured reference names one table of
+// the workbook, and a second of the name is refused by the other program),
+// and no totals row where it would be the table's only row.
+void settle_read_table(const CellStore& cells, Table& table, std::vector<std::string>& names_in_workbook);
 
 // Every table of a sheet read from elsewhere than a package's table parts
 // (a JSON workbook) settled as `settle_read_table` does, the sheet's
 // slicers following their tables' and columns' names; a table past the
 // columns `kept_columns` counts for the workbook (`take_table_columns`) is
 // left out. False when one was.
-bool settle_sheet_tables(Sheet& sheet, std::uint64_t& kept_columns);
+bool settle_sheet_tables(Sheet& sheet, std::uint64_t& kept_columns, std::vector<std::string>& names_in_workbook);
 
 // The part text of one table, under the name `table_name_for_file` gives;
-// `id` numbers the table and its part.
+// `id` numbers the table and its part. A totals row that is the table's
+// only row is written as its data row (no header row, no totals row).
 std::string write_table_part(const Table& table, const std::vector<std::string>& column_names, std::uint32_t id,
                              std::vector<std::string>& names_on_sheet, WorksheetWriteState& state);
 

@@ -98,6 +98,7 @@ Result<void, SpreadsheetFileError> SheetObjectsReader::table_parts(const XmlNode
     const FilterReadContext filters{context.differential_formats, context.warnings};
     std::vector<std::string> names_on_sheet;
     for (const Table& t : sheet.tables) names_on_sheet.push_back(t.name);
+    std::vector<std::string>& names_taken = context.table_names != nullptr ? *context.table_names : names_on_sheet;
     std::uint64_t kept_on_sheet = 0;
     std::uint64_t& kept_columns = context.table_columns != nullptr ? *context.table_columns : kept_on_sheet;
     for (const XmlNode* entry : x::xml_children(element, "tablePart")) {
@@ -142,7 +143,7 @@ Result<void, SpreadsheetFileError> SheetObjectsReader::table_parts(const XmlNode
             }
         // The model holds the table as its saved part will: a column list
         // as wide as the range, the names a save writes.
-        settle_read_table(sheet.cells, t, names_on_sheet);
+        settle_read_table(sheet.cells, t, names_taken);
         t.style.clear();
         t.banded_rows = t.banded_cols = t.first_col = t.last_col = false;
         if (const XmlNode* info = x::xml_child(root, "tableStyleInfo")) {

@@ -48,6 +48,9 @@ struct WorksheetReadContext {
     // The columns of the tables kept so far, workbook-wide, against
     // kMaxReadTableColumns (may be null: per sheet).
     std::uint64_t* table_columns = nullptr;
+    // The names of the tables read so far, workbook-wide (may be null: per
+    // sheet): a later table of a name takes the unique form of it.
+    std::vector<std::string>* table_names = nullptr;
     std::uint32_t* object_counter = nullptr;  // the next drawing-object id, workbook-wide
     const std::vector<FileSlicerCache>* slicer_caches = nullptr;  // the workbook's table slicer caches; may be null
     std::size_t* slicers_read = nullptr;  // workbook-wide, against kMaxFileSlicers (may be null: per sheet)

@@ -636,6 +636,7 @@ Result<Sheet, SpreadsheetFileError> read_worksheet(const WorksheetReadContext& c
     const std::uint64_t cell_bytes = ctx.cell_bytes != nullptr ? *ctx.cell_bytes : 0;
     const std::uint32_t tables = ctx.table_counter != nullptr ? *ctx.table_counter : 0;
     const std::uint64_t table_columns = ctx.table_columns != nullptr ? *ctx.table_columns : 0;
+    const std::size_t table_names = ctx.table_names != nullptr ? ctx.table_names->size() : 0;
     const std::uint32_t objects = ctx.object_counter != nullptr ? *ctx.object_counter : 0;
     const std::size_t slicers = ctx.slicers_read != nullptr ? *ctx.slicers_read : 0;
     auto sheet = read_worksheet_against(ctx, part, name, root_out, row_default, streamed.get());
@@ -645,6 +646,7 @@ Result<Sheet, SpreadsheetFileError> read_worksheet(const WorksheetReadContext& c
     if (ctx.cell_bytes != nullptr) *ctx.cell_bytes = cell_bytes;
     if (ctx.table_counter != nullptr) *ctx.table_counter = tables;
     if (ctx.table_columns != nullptr) *ctx.table_columns = table_columns;
+    if (ctx.table_names != nullptr) ctx.table_names->resize(table_names);
     if (ctx.object_counter != nullptr) *ctx.object_counter = objects;
     if (ctx.slicers_read != nullptr) *ctx.slicers_read = slicers;
     const float found = sheet->default_row_height;

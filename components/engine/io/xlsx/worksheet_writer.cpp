@@ -724,15 +724,14 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
     std::vector<std::size_t> tables;
     std::vector<std::vector<std::string>> column_names;
     for (std::size_t t = 0; t < sheet.tables.size(); ++t) {
-        const Table& table = sheet.tables[t];
-        if (table.totals_row && table.range.start.row == table.range.end.row) continue;
         tables.push_back(t);
-        column_names.push_back(table_column_names(table));
+        column_names.push_back(table_column_names(sheet.tables[t]));
     }
     std::map<CellRef, std::string> headers;
     for (std::size_t k = 0; k < tables.size(); ++k) {
         const Table& table = sheet.tables[tables[k]];
-        if (!table.header_row) continue;
+        // A totals row that is the table's only row keeps its cells.
+        if (!table.header_row || totals_row_is_only_row(table)) continue;
         for (std::size_t i = 0; i < column_names[k].size(); ++i)
             headers[CellRef{table.range.start.row, table.range.start.col + static_cast<std::uint32_t>(i)}] = column_names[k][i];
     }

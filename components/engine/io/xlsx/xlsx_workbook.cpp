@@ -559,6 +559,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
     }
     std::uint32_t table_counter = 0;
     std::uint64_t table_columns = 0;
+    std::vector<std::string> table_names;
     std::uint32_t object_counter = 1;
     WorksheetReadContext context;
     context.package = &package;
@@ -576,6 +577,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
     context.date1904 = wb.date_system == DateSystem::D1904;
     context.table_counter = &table_counter;
     context.table_columns = &table_columns;
+    context.table_names = &table_names;
     context.object_counter = &object_counter;
     auto slicer_caches = read_slicer_caches(package, workbook_part, rel_ids, root, warnings);
     if (!slicer_caches) return slicer_caches.error();

@@ -1,12 +1,16 @@
 // The table commands: making tables (header detection, inserted header
 // rows, unique column names, the refusals), style options, the total row,
-// renaming with formulas and converting back to a range.
+// renaming with formulas, names, rules and slicers, and converting back to
+// a range.
 #include <gtest/gtest.h>
 
+#include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/tests/command_test_support.h"
+#include "components/model/workbook/drawings.h"
 #include "components/model/workbook/sheet_geometry.h"
 #include "components/model/workbook/tables_filters.h"
+#include "components/model/workbook/validations_cond_formats.h"
 
 namespace kg::sheet::table_commands_test {
 namespace {
@@ -247,6 +251,34 @@ TEST(TableCommands, RenameRewritesFormulasOnEverySheet) {
     EXPECT_TRUE(run(e, "table.rename", R"({"table":"Sales","name":"SALES"})").ok());
     EXPECT_EQ(error_text(run(e, "table.rename", R"({"table":"SALES"})")), "invalid parameters for `table.rename`: missing `name`");
     EXPECT_EQ(error_text(run(e, "table.rename", R"({"table":"SALES","name":"Sales?"})")), "The name that you entered is not valid.");
+}
+
+// Everything that names a renamed table follows it, so a save keeps it:
+// the slicer (which the writer would drop as naming no table), a defined
+// name and a rule's formula.
+TEST(TableCommands, RenameCarriesSlicersNamesAndRulesThroughASave) {
+    Engine e = sales_book();
+    ASSERT_TRUE(run(e, "insert.table", R"({"range":"A1:B4"})").ok());
+    ASSERT_TRUE(run(e, "selection.set", R"({"range":"A2"})").ok());
+    ASSERT_TRUE(run(e, "table.insertSlicer").ok());
+    ASSERT_TRUE(run(e, "formulas.defineName", R"j({"name":"Total","refersTo":"=SUM(Table1[Sales])"})j").ok());
+    ASSERT_TRUE(run(e, "data.validation", R"j({"range":"D2","type":"custom","formula1":"=D2<=SUM(Table1[Sales])"})j").ok());
+    ASSERT_TRUE(run(e, "table.rename", R"({"table":"Table1","name":"Regions"})").ok());
+    const auto saved = io::write_xlsx_workbook(*e.active_document()->workbook);
+    ASSERT_TRUE(saved);
+    const auto reopened = io::read_xlsx_workbook(*saved);
+    ASSERT_TRUE(reopened);
+    for (const Workbook* wb : {e.active_document()->workbook.get(), &reopened->workbook}) {
+        const Sheet& s = wb->sheet(0);
+        ASSERT_EQ(s.tables.size(), 1u);
+        EXPECT_EQ(s.tables[0].name, "Regions");
+        ASSERT_EQ(s.slicers.size(), 1u);
+        EXPECT_EQ(s.slicers[0].table, "Regions");
+        ASSERT_EQ(wb->names.size(), 1u);
+        EXPECT_EQ(wb->names[0].formula, "SUM(Regions[Sales])");
+        ASSERT_EQ(s.validations.size(), 1u);
+        EXPECT_EQ(s.validations[0].f1, "D2<=SUM(Regions[Sales])");
+    }
 }
 
 TEST(TableCommands, ConvertToRangeKeepsTheLookAndTheFormulas) {

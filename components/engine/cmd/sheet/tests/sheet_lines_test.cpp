@@ -280,6 +280,51 @@ TEST(LineCommands, SheetItemsFollowColumnEdits) {
 // format's formulas and thresholds and a calculated column follow the lines
 // inserted and deleted, on their own sheet and from another; a filter's
 // criteria keep to their columns.
+// Rows deleted from a table with a totals row: a table keeps a data row
+// (its totals row becomes an empty one, the columns keeping their totals),
+// a deleted totals row is no longer the table's, and a save keeps the
+// table either way (one of only a totals row would be left out).
+TEST(LineCommands, ATableLosingRowsKeepsADataRow) {
+    struct Case {
+        const char* name;
+        bool header;
+        const char* deleted;
+        const char* range;      // the table's range after
+        const char* last_cell;  // what column B of the table's last row shows after
+    };
+    const Case cases[] = {
+        {"all data rows", true, "22:25", "B21:D22", ""},
+        {"all data rows, no header row", false, "22:25", "B22:D22", ""},
+        {"the totals row", true, "26:26", "B21:D25", "d25"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workbook wb = lines_book();
+        Sheet& s = *wb.sheet_mut(0);
+        Table t = three_column_table(RangeRef{{c.header ? 20u : 21u, 1}, {25, 3}});  // B21:D26 or B22:D26
+        t.header_row = c.header;
+        t.totals_row = true;
+        t.columns[2].totals = TotalsFunction::Sum;
+        s.tables.push_back(t);
+        for (std::uint32_t r = 21; r < 25; ++r) s.cells.set(r, 1, Cell{Value::text("d" + std::to_string(r + 1)), nullptr, 0});
+        s.cells.set(25, 1, Cell{Value::text("Total"), nullptr, 0});
+        Engine engine = engine_with(std::move(wb));
+        ASSERT_TRUE(run(engine, "home.deleteRows", std::string(R"({"rows":")") + c.deleted + R"("})").ok());
+        const auto saved = io::write_xlsx_workbook(*engine.active_document()->workbook);
+        ASSERT_TRUE(saved);
+        const auto reopened = io::read_xlsx_workbook(*saved);
+        ASSERT_TRUE(reopened);
+        for (const Workbook* book : {engine.active_document()->workbook.get(), &reopened->workbook}) {
+            ASSERT_EQ(book->sheet(0).tables.size(), 1u);
+            const Table& kept = book->sheet(0).tables[0];
+            EXPECT_EQ(range_ref_to_a1(kept.range), c.range);
+            EXPECT_FALSE(kept.totals_row);
+            EXPECT_EQ(value_display_text(cell_value_at(book->sheet(0), kept.range.end.row, 1)), c.last_cell);
+        }
+        EXPECT_EQ(sheet_of(engine, 0).tables[0].columns[2].totals, TotalsFunction::Sum);
+    }
+}
+
 TEST(LineCommands, RuleFormulasAndFilterColumnsFollowLineEdits) {
     Workbook wb = lines_book();
     Sheet& s = *wb.sheet_mut(0);

@@ -293,6 +293,27 @@ void adjust_table_columns(Table& table, std::uint32_t start, std::uint32_t count
 
 namespace {
 
+// A table losing rows `first`..`last` (whole rows, or the cells of all its
+// columns), `before` its range before the edit: a deleted totals row is no
+// longer the table's, and a table left with no data row keeps one, as the
+// other program keeps it: its totals row becomes an empty data row (its
+// cells removed as turning the row off removes them; the columns keep
+// their functions and labels for the next time it is turned on). A save
+// has no form for a table without a data row.
+void keep_a_data_row(Sheet& sheet, Table& table, const RangeRef& before, std::uint32_t first, std::uint32_t last) {
+    if (!table.totals_row) return;
+    if (before.end.row >= first && before.end.row <= last) {
+        table.totals_row = false;
+        return;
+    }
+    if (table.range.end.row - table.range.start.row + 1 > (table.header_row ? 2u : 1u)) return;
+    table.totals_row = false;
+    for (std::uint32_t c = table.range.start.col;; ++c) {
+        remove_cell_and_picture(sheet, table.range.end.row, c);
+        if (c == table.range.end.col) break;
+    }
+}
+
 void rebase_cond_formats_for_deleted_lines(std::vector<CondFormat>& rules, const RangeRef& deleted) {
     for (CondFormat& cf : rules) {
         const std::optional<CellRef> kept = anchor_after_deleted_lines(cf.ranges, deleted);
@@ -346,12 +367,16 @@ void shift_sheet_for_lines(Sheet& sheet, EditAxis axis, std::uint32_t start, std
             continue;
         }
         const std::size_t before = table.columns.size();
+        const RangeRef old_range = table.range;
         if (axis == EditAxis::Cols) {
             adjust_table_columns(table, start, count, insert);
             move_filter_columns(table.filter, table.range.start.col, to->start.col, start, count, insert);
         }
         table.range = *to;
         if (table.header_row && table.columns.size() > before) write_new_header_cells(sheet, table, start, count);
+        if (axis == EditAxis::Rows && !insert && count > 0)
+            keep_a_data_row(sheet, table, old_range, start,
+                            static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{start} + count - 1, kLastRow)));
     }
     retain_tables_with_range(sheet.tables);
 
@@ -420,6 +445,8 @@ void shift_sheet_for_cells(Sheet& sheet, const StructuralEdit& edit) {
         return sideways && range.start.row >= sideways->first.start.row && range.end.row <= sideways->first.end.row;
     };
     const std::uint32_t shifted_cols = sideways ? sideways->first.end.col - sideways->first.start.col + 1 : 0;
+    const auto* up = std::get_if<DeleteCells>(&edit);
+    if (up != nullptr && up->axis != EditAxis::Rows) up = nullptr;
     for (Table& table : sheet.tables) {
         const bool through = through_rows(table.range);
         if (through) adjust_table_columns(table, sideways->first.start.col, shifted_cols, sideways->second);
@@ -427,7 +454,12 @@ void shift_sheet_for_cells(Sheet& sheet, const StructuralEdit& edit) {
         if (through && to)
             move_filter_columns(table.filter, table.range.start.col, to->start.col, sideways->first.start.col,
                                 shifted_cols, sideways->second);
+        const RangeRef old_range = table.range;
         table.range = to.value_or(RangeRef{});
+        // Cells deleted up through every column of the table take its rows
+        // as deleted rows do.
+        if (to && up != nullptr && up->range.start.col <= old_range.start.col && old_range.end.col <= up->range.end.col)
+            keep_a_data_row(sheet, table, old_range, up->range.start.row, up->range.end.row);
     }
     retain_tables_with_range(sheet.tables);
 
