@@ -331,7 +331,7 @@ std::optional<double> guard_chart_sheet_edit(HostApp& app, bool flush) {
     if (auto failed = std::exchange(app.change_failure, std::nullopt); failed && app.ui.notice == failed)
         app.ui.notice.reset();
     const GridRows grid = first_sheet_grid(engine);
-    Json series = series_data_of_rows(chart.document, grid);
+    Json series = series_data_of_rows(chart.document, labels_as_shown(engine, chart.document, grid));
     const auto [used_rows, used_columns] = grid_used_extent(grid);
     Json sheet_cells = link::build_sheet_cells(first_sheet_formulas(engine),
                                                collect_sheet_fills(engine, used_rows, used_columns),
