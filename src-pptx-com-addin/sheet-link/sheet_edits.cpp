@@ -25,6 +25,15 @@ bool chart_is_excel_linked(IDispatch* app, std::string_view chart_ref) {
     return doc != record->end() && excel::origin_is_excel(*doc);
 }
 
+// Why an edit did not reach its chart, as the data sheet shows it to the
+// user: a chart the presentations no longer hold is said plainly (the
+// lookup's own text names the chart by its internal reference, which the
+// log keeps).
+std::string failure_for_data_sheet(const OpError& e) {
+    if (e.code == "not_found") return "the chart was deleted or its presentation closed";
+    return e.message;
+}
+
 void run_open_source_step(IDispatch* app, SheetLinkState& link, const LinkSender& sender) {
     std::optional<std::string> request;
     {
@@ -131,7 +140,7 @@ void apply_one_data_sheet_change(IDispatch* app) {
     if (!written) {
         const OpError& e = written.error();
         write_log("WARN", "data sheet: writing the edit to " + session->chart_ref + " failed: " + e.message + " (" + e.code + ")");
-        (void)sender.send(FailedMessage{edit->chart_ref, std::uint64_t(edit->seq), e.message});
+        (void)sender.send(FailedMessage{edit->chart_ref, std::uint64_t(edit->seq), failure_for_data_sheet(e)});
         data_sheet_last_write() = Json{{"seq", edit->seq},
                                        {"chart_ref", session->chart_ref},
                                        {"received_at_ms", edit->received_at_ms},

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/unicode_text.h"
+#include "components/model/display/cell_text.h"
 #include "components/model/workbook/sheet_access.h"
 #include "components/model/workbook/sheet_geometry.h"
 #include "components/ui-desktop/icons/vector_icons.h"
@@ -218,6 +219,50 @@ GridRows first_sheet_grid(const sheet::Engine& engine) {
     GridRows rows(std::size_t(used->end.row) + 1, std::vector<link::DataCell>(std::size_t(used->end.col) + 1));
     for (std::uint32_t r = 0; r <= used->end.row; ++r)
         for (std::uint32_t c = 0; c <= used->end.col; ++c) rows[r][c] = cell_grid_value(sheet::cell_value_at(first, r, c));
+    return rows;
+}
+
+namespace {
+
+// Whether the chart's category axis (the left one of a horizontal chart)
+// writes its labels as dates.
+bool category_axis_reads_dates(const Json& document) {
+    const Json* at = &document;
+    const auto orientation = document.is_object() ? document.find("orientation") : document.end();
+    const bool horizontal = document.is_object() && orientation != document.end() && *orientation == "horizontal";
+    for (const char* key : {"axes", horizontal ? "left" : "bottom", "labels", "dateFormat", "treatAsDate"}) {
+        if (!at->is_object()) return false;
+        const auto next = at->find(key);
+        if (next == at->end()) return false;
+        at = &*next;
+    }
+    return *at == true;
+}
+
+}  // namespace
+
+GridRows labels_as_shown(const sheet::Engine& engine, const Json& document, GridRows rows) {
+    const sheet::OpenWorkbook* doc = engine.active_document();
+    if (!doc || !doc->workbook || doc->workbook->sheet_count() == 0) return rows;
+    const sheet::Workbook& book = *doc->workbook;
+    const sheet::Sheet& first = book.sheet(0);
+    const link::ChartGrid shape = link::grid_with_cells(document, {});
+    const bool scatter = shape.kind == link::ChartKind::Scatter;
+    const bool date_axis = category_axis_reads_dates(document);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            link::DataCell& cell = rows[r][c];
+            const bool label = r == 0 || (c == 0 && !scatter);
+            if (!label || cell.kind != link::DataCell::Kind::Number) continue;
+            // Categories run down the first column of a turned grid, along
+            // the first row of another.
+            const bool category = !scatter && (shape.transposed ? c == 0 && r > 0 : r == 0 && c > 0);
+            if (category && date_axis) continue;
+            const auto row = std::uint32_t(r), column = std::uint32_t(c);
+            if (book.styles.get(sheet::effective_style_id(first, row, column)).number_format() == "General") continue;
+            std::string shown = sheet::cell_formatted_text(book, 0, row, column);
+            if (!trim_unicode_space(shown).empty()) cell = link::DataCell::of_text(std::move(shown));
+        }
     return rows;
 }
 

@@ -84,6 +84,12 @@ sheet::link::DataCell cell_grid_value(const sheet::Value& value);
 // The active workbook's first sheet from A1 to its last used cell; one
 // empty cell when it has none (or there is no workbook).
 GridRows first_sheet_grid(const sheet::Engine& engine);
+// The grid as the chart is to take it: a number in a label cell whose
+// number format is not General (a date or a percentage typed as a category
+// or series name) becomes the text the sheet shows for it, so that the
+// chart names it as the sheet does. The categories of a date axis keep
+// their serial days, which that axis reads as dates on purpose.
+GridRows labels_as_shown(const sheet::Engine& engine, const Json& document, GridRows rows);
 // The pair (document number, edit counter) of the active workbook; (0, 0)
 // without one.
 using WorkbookVersion = std::pair<std::uint64_t, std::uint64_t>;

@@ -196,7 +196,7 @@ bool handle_addin_line(HostShared& shared, PipeWriter& writer, std::string_view 
                    },
                    [&](link::FailedMessage& m) {
                        if (shared.chart_ref.copy() == m.chart_ref) {
-                           shared.failure.put(m.message);
+                           shared.failure.put(ChangeFailure{m.seq, m.message});
                            wake(shared);
                        } else {
                            log_warn(kHostLogTarget, "pptx host: the add-in could not apply change " +

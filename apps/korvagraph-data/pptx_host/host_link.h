@@ -87,8 +87,14 @@ private:
     T value_{};
 };
 
+// A change the add-in could not write into the chart: its number and why.
+struct ChangeFailure {
+    std::uint64_t seq = 0;
+    std::string message;
+};
+
 struct HostShared {
-    Slot<std::optional<std::string>> failure;
+    Slot<std::optional<ChangeFailure>> failure;
     Slot<std::optional<std::string>> notice_mirror;
     Slot<std::optional<std::string>> chart_ref;
     Slot<std::int64_t> owner;  // the owner asked for last; 0: none

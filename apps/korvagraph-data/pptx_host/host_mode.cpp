@@ -60,6 +60,20 @@ std::vector<link::SheetFormulaCell> first_sheet_formulas(const sheet::Engine& en
     return out;
 }
 
+// The add-in answers a change only when it could not write it. Each change
+// carries the sheet's whole data, so the failure of one older than the
+// last sent is past: the later one either reaches the chart or fails in
+// its turn. A failure shown stays until the next change goes out.
+void show_change_failure(HostApp& app, const ChangeFailure& failure) {
+    if (failure.seq < app.seq) {
+        log_info(kHostLogTarget, "pptx host: change " + std::to_string(failure.seq) + " failed (" + failure.message +
+                                     "); change " + std::to_string(app.seq) + " has been sent since");
+        return;
+    }
+    set_notice(app, "This change did not reach the chart: " + failure.message, true);
+    app.change_failure = app.ui.notice;
+}
+
 }  // namespace
 
 std::vector<link::SheetFill> collect_sheet_fills(const sheet::Engine& engine, std::uint32_t rows, std::uint32_t columns) {
@@ -231,6 +245,7 @@ void load_pending_open(HostApp& app, PendingOpen open) {
                          series_data_of_rows(open.document, loaded) != series_data_of_rows(open.document, rows);
     sheet::ui::process_pending_ui_requests(app.ui);
     app.ui.notice.reset();
+    app.change_failure.reset();
     if (restored.stale > 0)
         set_notice(app, std::to_string(restored.stale) +
                             " formula(s) were removed because the chart's data was changed elsewhere; the values were kept.",
@@ -313,8 +328,10 @@ std::optional<double> guard_chart_sheet_edit(HostApp& app, bool flush) {
     app.last_push_ms = now;
     app.last_pushed = workbook_version(engine);
     ++app.seq;
+    if (auto failed = std::exchange(app.change_failure, std::nullopt); failed && app.ui.notice == failed)
+        app.ui.notice.reset();
     const GridRows grid = first_sheet_grid(engine);
-    Json series = series_data_of_rows(chart.document, grid);
+    Json series = series_data_of_rows(chart.document, labels_as_shown(engine, chart.document, grid));
     const auto [used_rows, used_columns] = grid_used_extent(grid);
     Json sheet_cells = link::build_sheet_cells(first_sheet_formulas(engine),
                                                collect_sheet_fills(engine, used_rows, used_columns),
@@ -363,8 +380,7 @@ std::optional<double> pptx_host_update(HostApp& app, toolkit::Context& ctx, bool
         load_pending_open(app, std::move(*open));
         ctx.request_repaint();
     }
-    if (auto failure = shared.failure.take())
-        set_notice(app, "This change did not reach the chart: " + *failure, true);
+    if (auto failure = shared.failure.take()) show_change_failure(app, *failure);
     const auto pending_close = shared.pending_close.take();
     const bool by_key = std::exchange(app.close_by_key, false);
     if (close_asked || pending_close || by_key) {

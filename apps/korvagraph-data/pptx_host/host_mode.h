@@ -64,6 +64,9 @@ struct HostApp {
     WorkbookVersion last_guarded{0, 0};
     std::uint64_t seq = 0;
     std::optional<bool> transposed_to_send;
+    // The notice of the add-in's failure to write the last change, as it
+    // was set: the next change sent takes it away (if it still shows).
+    std::optional<sheet::ui::Notice> change_failure;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     bool close_by_key = false;
     bool hidden_with_owner = false;  // hidden while its owner is minimised

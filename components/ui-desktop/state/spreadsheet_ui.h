@@ -90,6 +90,7 @@ struct Notice {
     std::string text;
     std::optional<std::pair<std::string, std::string>> action;
     bool warning = false;
+    friend bool operator==(const Notice&, const Notice&) = default;
 };
 
 

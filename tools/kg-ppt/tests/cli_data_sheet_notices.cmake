@@ -1,0 +1,65 @@
+# The notice of a chart's data sheet (the real program in PowerPoint-host
+# mode, under SDL's dummy video driver) says what happened to the last
+# change and goes when it is over: a change the add-in refuses shows its
+# reason; the next change that reaches the chart takes it away, and a
+# later refusal shows again. A change typed after the chart was deleted on
+# the slide says so plainly, with no internal reference in it.
+unset(ENV{KG_PPT_DATA_SHEET})
+include(${CMAKE_CURRENT_LIST_DIR}/data_sheet_script.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/script_replies.cmake)
+file(REMOVE_RECURSE notices.pptx notices_out.pptx config)
+set(_env SDL_VIDEODRIVER=dummy CELLFORGE_CONTROL_PORT=0 XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/config)
+expect_run(ARGS new notices.pptx --slides 1 EXIT 0)
+execute_process(COMMAND ${KG_TOOL} insert notices.pptx --slide 1 --type pie
+                RESULT_VARIABLE rc OUTPUT_VARIABLE _inserted)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "insert failed: exit ${rc}")
+endif()
+string(JSON _ref GET "${_inserted}" chart_ref)
+
+set(_script "")
+set(_n 0)
+set(_held "")
+macro(data_sheet method params)
+  add_line("{\"action\": \"data_sheet\", \"method\": \"${method}\", \"params\": ${params}}")
+endmacro()
+macro(sheet_command command params)
+  data_sheet(command "{\"command\": \"${command}\", \"params\": ${params}}")
+endmacro()
+# Waits until the add-in's state (with the program's own answer) holds HOLDS.
+macro(state_holds holds)
+  add_line("{\"action\": \"settle\", \"ms\": 120000, \"until\": {\"method\": \"GetDataSheetState\", \"holds\": {${holds}}}}")
+  list(APPEND _held ${_n})
+endmacro()
+set(_refused "This change did not reach the chart: the chart has no values to draw")
+
+add_line("{\"action\": \"call\", \"method\": \"OpenDataSheet\", \"request\": {\"chart_ref\": \"${_ref}\"}}")
+state_holds("\"/showing\": \"${_ref}\", \"/sheet/chart_ref\": \"${_ref}\", \"/visible\": true")
+# The pie's values are row 2 of the sheet: without it there is nothing to
+# draw, and the add-in refuses change 1.
+sheet_command(home.deleteRows "{\"rows\": \"2:10\"}")
+state_holds("\"/last_write/seq\": 1, \"/sheet/notice\": \"${_refused}\"")
+# Undone, the values are back: change 2 is written and the notice goes.
+sheet_command(edit.undo "{}")
+state_holds("\"/last_write/seq\": 2, \"/last_write/error\": null, \"/sheet/notice\": null")
+# A later refusal is told again.
+sheet_command(home.deleteRows "{\"rows\": \"2:10\"}")
+state_holds("\"/last_write/seq\": 3, \"/sheet/notice\": \"${_refused}\"")
+sheet_command(edit.undo "{}")
+state_holds("\"/last_write/seq\": 4, \"/last_write/error\": null, \"/sheet/notice\": null")
+# The chart deleted on the slide, then a value typed in its sheet.
+add_line("{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}")
+add_line("{\"action\": \"key\", \"key\": \"Delete\"}")
+add_line("{\"action\": \"settle\", \"ms\": 120000, \"until\": {\"method\": \"ListCharts\", \"holds\": {\"/charts\": []}}}")
+list(APPEND _held ${_n})
+sheet_command(cell.set "{\"cell\": \"B2\", \"input\": \"50\"}")
+state_holds("\"/last_write/seq\": 5, \"/sheet/notice\": \"This change did not reach the chart: the chart was deleted or its presentation closed\"")
+
+file(WRITE notices.jsonl "${_script}")
+run_data_sheet_script(notices.pptx notices.jsonl notices_out.pptx ENV ${_env})
+foreach(_at IN LISTS _held)
+  line_is(${_at} "\"held\":true")
+endforeach()
+if(out MATCHES "\"notice\":\"[^\"]*pptcom:")
+  message(FATAL_ERROR "a notice names the chart by its internal reference:\n${out}")
+endif()
