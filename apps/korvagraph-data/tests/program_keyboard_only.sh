@@ -4,7 +4,8 @@
 # and typed text only): Tab in Go To reaches Special…, OK and Cancel, not
 # only its reference box; Enter in Find and Replace's search box finds the
 # next match and leaves the keys with the box, so more typing reaches it
-# and a message about the search hands the focus back to it; a colour
+# and a message about the search hands the focus back to it; Insert
+# Function's matches are chosen by Up and Down and reached by Tab; a colour
 # swatch that Tab reaches in Format Cells shows that it holds the focus; a
 # sheet that Shift+F11 leaves for a new one keeps its selection for
 # Ctrl+PageUp.
@@ -80,7 +81,29 @@ expect_focus "Find what: text_edit" "the closed message over Find and Replace"
 key Escape
 eventually no_dialog || fail "Escape did not close Find and Replace"
 
-# 3. Format Cells on its Font tab (Ctrl+Shift+F): a colour swatch that Tab
+# 3. Insert Function (Shift+F3): Down in the search box chooses the next
+# match, Tab goes on from the box through the matches to OK, and OK starts
+# the formula with the chosen function.
+key F3 shift
+until_reply '{"method":"ui.inspect"}' '"name":"insertFunction"' "Shift+F3 opened no Insert Function"
+expect_focus "Search: text_edit" "Insert Function as it opens"
+type_text sumif
+until_reply '{"method":"ui.inspect"}' '"SUMIFS ' "the search for sumif listed no SUMIFS"
+key Down
+until_reply '{"method":"ui.inspect"}' '"selected":1' "Down in the search box did not choose the second match"
+seen=
+for _ in 1 2 3; do
+    key Tab
+    settle 1
+    seen="$seen[$(focused)]"
+done
+[[ $seen == *"[   OK    button]" ]] || fail "Tab from Insert Function's search box went $seen, not through the matches to OK"
+key Enter
+until_reply '{"method":"ui.inspect"}' '"edit":\{[^}]*"text":"=SUMIFS\("' "OK did not start the formula with SUMIFS"
+key Escape
+until_reply '{"method":"ui.inspect"}' '"edit":null' "Escape did not end the formula"
+
+# 4. Format Cells on its Font tab (Ctrl+Shift+F): a colour swatch that Tab
 # reaches looks other than when the focus has moved on to the next one.
 # The parts of the two screenshots round the swatch are compared.
 region_differs() {
@@ -140,7 +163,7 @@ region_differs "$work/swatch-focused.png" "$work/swatch-left.png" $around ||
 key Escape
 eventually no_dialog || fail "Escape did not close Format Cells"
 
-# 4. Sheets: a new sheet (Shift+F11) becomes active; Ctrl+PageUp goes back
+# 5. Sheets: a new sheet (Shift+F11) becomes active; Ctrl+PageUp goes back
 # to the sheet left, with the cell it had selected.
 key F5
 eventually dialog_is "Go To" || fail "F5 opened no Go To the second time"
