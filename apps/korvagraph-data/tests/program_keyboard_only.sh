@@ -6,9 +6,9 @@
 # next match and leaves the keys with the box, so more typing reaches it
 # and a message about the search hands the focus back to it; Insert
 # Function's matches are chosen by Up and Down and reached by Tab; a colour
-# swatch that Tab reaches in Format Cells shows that it holds the focus; a
-# sheet that Shift+F11 leaves for a new one keeps its selection for
-# Ctrl+PageUp.
+# swatch that Tab reaches in Format Cells shows that it holds the focus;
+# Tab along the window's own controls moves no cell; a sheet that Shift+F11
+# leaves for a new one keeps its selection for Ctrl+PageUp.
 set -euo pipefail
 program=$1 client=$2
 . "$(dirname "$0")/control_session.sh"
@@ -163,7 +163,16 @@ region_differs "$work/swatch-focused.png" "$work/swatch-left.png" $around ||
 key Escape
 eventually no_dialog || fail "Escape did not close Format Cells"
 
-# 5. Sheets: a new sheet (Shift+F11) becomes active; Ctrl+PageUp goes back
+# 5. Tab from the name box walks the formula bar's buttons and the title
+# bar: the keys are theirs, the active cell stays where it is.
+click_widget "Name box"
+expect_focus "Name box text_edit" "a click on the name box"
+for _ in $(seq 1 9); do key Tab; done
+expect_focus "Home button" "Tab nine times from the name box"
+selection_is D4 || fail "Tab along the window's controls moved the active cell: $(ask '{"method":"document.inspect"}' | head -c 200)"
+key Escape
+
+# 6. Sheets: a new sheet (Shift+F11) becomes active; Ctrl+PageUp goes back
 # to the sheet left, with the cell it had selected.
 key F5
 eventually dialog_is "Go To" || fail "F5 opened no Go To the second time"
