@@ -27,6 +27,16 @@ import json, sys
 print(next((w["name"] + " " + w["role"] for w in json.load(sys.stdin)["result"] if w["state"]["focused"]), ""))'
 }
 focused_is() { [ "$(focused)" = "$1" ]; }
+# Where N presses of Tab take the focus, one "[Name role]" a press.
+tab_walk() {
+    local walk=
+    for _ in $(seq 1 "$1"); do
+        key Tab
+        settle 1
+        walk="$walk[$(focused)]"
+    done
+    printf '%s\n' "$walk"
+}
 expect_focus() { eventually focused_is "$1" || fail "$2: the focus is on '$(focused)', not '$1'"; }
 dialog_is() { reply_holds '{"method":"ui.inspect"}' "\"title\":\"$1\""; }
 no_dialog() { reply_holds '{"method":"ui.inspect"}' '"dialog":null'; }
@@ -44,12 +54,7 @@ eventually dialog_is "Go To" || fail "F5 opened no Go To"
 expect_focus "Reference: text_edit" "Go To as it opens"
 key Tab
 expect_focus "Special… button" "Tab from Go To's reference box"
-seen=
-for _ in 1 2 3; do
-    key Tab
-    settle 1
-    seen="$seen[$(focused)]"
-done
+seen=$(tab_walk 3)
 [ "$seen" = "[   OK    button][ Cancel  button][Reference: text_edit]" ] ||
     fail "Tab in Go To went $seen, not to OK, Cancel and back to the reference box"
 type_text C5
@@ -91,12 +96,7 @@ type_text sumif
 until_reply '{"method":"ui.inspect"}' '"SUMIFS ' "the search for sumif listed no SUMIFS"
 key Down
 until_reply '{"method":"ui.inspect"}' '"selected":1' "Down in the search box did not choose the second match"
-seen=
-for _ in 1 2 3; do
-    key Tab
-    settle 1
-    seen="$seen[$(focused)]"
-done
+seen=$(tab_walk 3)
 [[ $seen == *"[   OK    button]" ]] || fail "Tab from Insert Function's search box went $seen, not through the matches to OK"
 key Enter
 until_reply '{"method":"ui.inspect"}' '"edit":\{[^}]*"text":"=SUMIFS\("' "OK did not start the formula with SUMIFS"
