@@ -7,7 +7,8 @@
 # and a message about the search hands the focus back to it; Insert
 # Function's matches are chosen by Up and Down and reached by Tab; a colour
 # swatch that Tab reaches in Format Cells shows that it holds the focus;
-# Tab along the window's own controls moves no cell; a sheet that Shift+F11
+# Tab along the window's own controls moves no cell; a key tip's group
+# opens its menu with the entries' letters; a sheet that Shift+F11
 # leaves for a new one keeps its selection for Ctrl+PageUp.
 set -euo pipefail
 program=$1 client=$2
@@ -172,7 +173,24 @@ expect_focus "Home button" "Tab nine times from the name box"
 selection_is D4 || fail "Tab along the window's controls moved the active cell: $(ask '{"method":"document.inspect"}' | head -c 200)"
 key Escape
 
-# 6. Sheets: a new sheet (Shift+F11) becomes active; Ctrl+PageUp goes back
+# 6. Key tips: Alt, H, I opens the Insert menu, whose entries show their
+# letters; Escape takes the I back and closes it; Alt, H, I, R inserts a row.
+menu_shows() { ask '{"method":"ui.widgets","params":{"name":"Insert Sheet Rows"}}' | holds '"role":"menu_item"'; }
+key AltLeft
+until_reply '{"method":"ui.inspect"}' '"keyTips":""' "Alt did not start key tips"
+key H
+key I
+until_reply '{"method":"ui.inspect"}' '"keyTips":"HI"' "H, I did not stay in key-tip mode"
+eventually menu_shows || fail "Alt, H, I did not open the Insert menu"
+key Escape
+until_reply '{"method":"ui.inspect"}' '"keyTips":"H"' "Escape did not take the I back"
+eventually not menu_shows || fail "Escape left the Insert menu open"
+key I
+key R
+until_reply '{"method":"engine.journal"}' '"command":"home.insertRows"' "Alt, H, I, R inserted no row"
+eventually not menu_shows || fail "the Insert menu stayed open after its key tip ran"
+
+# 7. Sheets: a new sheet (Shift+F11) becomes active; Ctrl+PageUp goes back
 # to the sheet left, with the cell it had selected.
 key F5
 eventually dialog_is "Go To" || fail "F5 opened no Go To the second time"
