@@ -207,14 +207,22 @@ void OpenWorkbook::set_active_sheet(std::uint32_t index) {
     const std::size_t count = workbook->sheet_count();
     const std::uint32_t old = workbook->active_sheet;
     if (index >= count || index == old) return;
+    remember_active_selection();
     if (sheet_selections.size() < count) sheet_selections.resize(count, Selection::one_cell({0, 0}));
-    if (old < sheet_selections.size()) sheet_selections[old] = selection;
     auto next = std::make_shared<Workbook>(*workbook);
     next->active_sheet = index;
     const bool was_saved = workbook == saved;
     workbook = std::move(next);
     if (was_saved) saved = workbook;
     selection = sheet_selections[index];
+}
+
+void OpenWorkbook::remember_active_selection() {
+    const std::size_t count = workbook->sheet_count();
+    const std::uint32_t active = workbook->active_sheet;
+    if (active >= count) return;
+    if (sheet_selections.size() < count) sheet_selections.resize(count, Selection::one_cell({0, 0}));
+    sheet_selections[active] = selection;
 }
 
 void record_view_state(OpenWorkbook& document, std::span<const ViewPosition> positions) {

@@ -161,6 +161,9 @@ public:
     // switching sheets never marks the document modified. Nothing happens
     // for an index past the sheets or for the active sheet itself.
     void set_active_sheet(std::uint32_t index);
+    // Remembers the selection of the active sheet, as a command that makes
+    // another sheet active (a sheet it inserts) must before it does.
+    void remember_active_selection();
     bool modified() const { return workbook != saved; }
     // The document shows a first screen while the whole file is read.
     bool reading_whole() const;

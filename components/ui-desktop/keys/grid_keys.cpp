@@ -48,6 +48,19 @@ void select_cell(SpreadsheetUi& ui, CellRef cell) {
     ui.scroll_to_active_cell = true;
 }
 
+// Whether the keyboard focus, drawn (moved there by the keys), is on a
+// control other than the cells, or was as the frame began.
+bool keys_on_other_control(const toolkit::Context& ctx) {
+    if (!ctx.focus_visible()) return false;
+    const auto other = [&](const std::optional<toolkit::Id>& id) {
+        if (!id) return false;
+        for (const toolkit::WidgetRecord& r : ctx.previous_widgets())
+            if (r.id == *id) return !(r.info && r.info->type == toolkit::WidgetType::Grid);
+        return false;
+    };
+    return other(ctx.memory().focused) || other(ctx.focus_at_frame_start());
+}
+
 // A pressed key: a shortcut of the key map (true), else the table of keys
 // the key map leaves (false).
 bool handle_key(SpreadsheetUi& ui, toolkit::Context& ctx, const toolkit::KeyEvent& k) {
@@ -206,10 +219,12 @@ void handle_grid_keys(SpreadsheetUi& ui, toolkit::Context& ctx) {
     // An open menu, list or palette has the keys: arrows walk its entries,
     // typing is not typed into the cell behind it.
     if (memory.any_popup_open()) return;
-    // A control of the ribbon, a task pane or the bars that the keyboard
-    // moved to (F6, then Tab) has the keys: Tab walks its region, typing
-    // starts no cell edit. A click on a pane's button leaves them here.
-    if (ctx.focused_region() && ctx.focus_visible()) return;
+    // A control that the keyboard moved to (F6, then Tab; Tab from the name
+    // box along the title bar, the tab row and the formula bar) or left in
+    // this frame has the keys, unless it is the cells: Tab walks the
+    // controls, typing starts no cell edit, and neither moves the active
+    // cell. A click on a pane's button leaves them here.
+    if (keys_on_other_control(ctx)) return;
     const toolkit::Id editor = toolkit::Id::make(kCellEditorId), bar = toolkit::Id::make(kFormulaBarId);
     if (memory.focused && (*memory.focused == editor || *memory.focused == bar)) memory.focused.reset();
     // The name box, or any other text field (a ribbon or pane field, drawn

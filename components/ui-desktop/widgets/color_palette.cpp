@@ -28,8 +28,8 @@ Color color_of_text(std::string_view text) {
 }
 
 // One swatch: its fill, the grey outline of the theme rows and the orange
-// mark while hovered or under the cursor, named by its colour's text. True
-// when clicked.
+// mark while hovered, under the cursor or reached by Tab, named by its
+// colour's text. True when clicked.
 bool swatch(toolkit::Ui& ui, const std::string& text, bool outlined, bool marked) {
     Color fill = color_of_text(text);
     fill.a = 1;
@@ -37,7 +37,7 @@ bool swatch(toolkit::Ui& ui, const std::string& text, bool outlined, bool marked
     response.widget_info(toolkit::WidgetInfo{toolkit::WidgetType::Button, text, response.enabled});
     ui.painter().rect_filled(rect, 1, fill);
     if (outlined) ui.painter().rect_stroke(rect, 1, {1, Color::rgb(0xC8C8C8)});
-    if (response.hovered() || marked) {
+    if (response.hovered() || marked || (response.has_focus() && ui.ctx().focus_visible())) {
         toolkit::RectShape mark;
         mark.rect = rect.inflated(1);
         mark.radii = toolkit::CornerRadii::all(1);

@@ -425,6 +425,8 @@ CmdResult cmd_data_forecast_sheet(Engine& engine, kg::Json args) {
     ForecastSheetEdit edit{t_format, v_format, name, table_name, chart_id, table_id, tail, t_range, v_range, titles,
                            cols, stats_col, chart_col, periods, h, fitted, last_row, points, *future, o};
     std::size_t new_index = 0;
+    // The forecast's new sheet becomes active: the sheet left keeps its selection.
+    engine.active_document()->remember_active_selection();
     CmdResult done = run_edit_transaction(engine,
                                           [&](EditContext& ctx) { return edit_txn_forecast_sheet(ctx, edit, new_index); });
     if (!done.ok()) return done;

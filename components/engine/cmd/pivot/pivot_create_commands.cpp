@@ -87,6 +87,8 @@ CmdResult cmd_insert_pivot_table(Engine& engine, kg::Json args) {
     };
 
     std::optional<std::size_t> inserted_at;
+    // A PivotTable on a new sheet makes it active: the sheet left keeps its selection.
+    if (!*destination) engine.active_document()->remember_active_selection();
     CmdResult done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         Workbook& w = ctx.workbook;
         PivotTable pivot = new_pivot_table();

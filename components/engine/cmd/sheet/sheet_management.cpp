@@ -208,6 +208,8 @@ CmdResult cmd_home_insert_sheet(Engine& engine, kg::Json args) {
     const std::optional<std::uint64_t> before = arg_index(args, "before");
     const auto p = static_cast<std::uint32_t>(
         std::min<std::uint64_t>(wb.sheet_count(), before.value_or(std::uint64_t{wb.active_sheet} + 1)));
+    // The new sheet becomes active: the sheet left keeps its selection.
+    engine.active_document()->remember_active_selection();
     CmdResult done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         Workbook& w = ctx.workbook;
         w.sheets.insert(w.sheets.begin() + p, std::make_shared<const Sheet>(new_sheet(name)));

@@ -28,7 +28,11 @@ bool find_bool_value(const Json& values, const char* key) {
 void find_text_box(Ui& row, std::string& text, double width, const char* salt, bool take_focus = false) {
     const toolkit::Id id = row.make_persistent_id(salt);
     if (take_focus) row.memory().request_focus(id);
-    toolkit::TextEdit::singleline(text).id(id).desired_width(width).name(salt).show(row);
+    const toolkit::Response box = toolkit::TextEdit::singleline(text).id(id).desired_width(width).name(salt).show(row).response;
+    // Enter ends a single-line edit, but here it runs Find Next and the
+    // dialog stays: the field keeps the keys, so Enter again finds the next
+    // match and a message about the search hands the focus back to it.
+    if (box.lost_focus() && row.input().key_pressed(toolkit::Key::Enter)) row.memory().request_focus(id);
 }
 
 // One row of Find All's results.
@@ -123,14 +127,22 @@ void find_replace_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& /*
 
 void go_to_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, bool& keep_open) {
     std::string reference = find_text_value(state.values, "reference");
+    bool picked = false;
     if (const OpenWorkbook* doc = ui.engine.active_document())
         for (const std::string& name : defined_name_texts(doc->workbook->names))
-            if (selectable_label(area, false, name).clicked()) reference = name;
+            if (selectable_label(area, false, name).clicked()) {
+                reference = name;
+                picked = true;
+            }
     area.horizontal([&](Ui& row) {
         row.label("Reference:");
         toolkit::TextEdit edit = toolkit::TextEdit::singleline(reference);
         toolkit::Response box = edit.id(row.make_persistent_id("reference")).name("Reference:").show(row).response;
-        if (!box.has_focus()) box.request_focus();
+        // The box takes the keys as the dialog opens, after a name is picked
+        // from the list and whenever nothing holds them; Tab still moves on
+        // to Special…, OK and Cancel.
+        if (!box.has_focus() && (!state.focus_placed || picked || !row.memory().focused)) box.request_focus();
+        state.focus_placed = true;
     });
     state.values["reference"] = reference;
     bool special = false;

@@ -37,6 +37,7 @@ bool function_matches_search(const SpreadsheetUi& ui, std::string_view search, c
 }
 
 void insert_function_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& /*apply*/, bool& keep_open) {
+    bool search_focused = false;
     area.horizontal([&](toolkit::Ui& row) {
         row.label("Search:");
         toolkit::Response box = toolkit::TextEdit::singleline(state.query)
@@ -46,7 +47,11 @@ void insert_function_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& 
                                     .name("Search:")
                                     .show(row)
                                     .response;
-        if (!box.has_focus()) box.request_focus();
+        // The box takes the keys as the dialog opens and whenever nothing
+        // holds them; Tab still moves on to the list, OK and Cancel.
+        if (!box.has_focus() && (!state.focus_placed || !row.memory().focused)) box.request_focus();
+        state.focus_placed = true;
+        search_focused = box.has_focus();
     });
     const std::string search = ascii_lower(state.query);
     std::vector<const Json*> matches;
@@ -54,6 +59,11 @@ void insert_function_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& 
         if (matches.size() >= kFunctionMatchLimit) break;
         if (function_matches_search(ui, search, entry)) matches.push_back(&entry);
     }
+    // Up and Down in the search box choose among the matches, as typing
+    // narrows them.
+    if (search_focused && !matches.empty())
+        for (const toolkit::Key k : {toolkit::Key::ArrowDown, toolkit::Key::ArrowUp})
+            if (area.input().key_pressed(k)) state.selected = toolkit::list_key_step(state.selected, matches.size(), 1, k);
     bool accept = false;
     toolkit::ScrollArea::vertical("functions").max_height(260).show(area, [&](toolkit::Ui& list) {
         for (std::size_t i = 0; i < matches.size(); ++i) {

@@ -236,6 +236,7 @@ void number_group(SpreadsheetUi& ui, const Style& st, toolkit::Ui& body) {
 void large_menu_button(SpreadsheetUi& ui, toolkit::Ui& body, int n, const char* label, const char* tooltip,
                        const Ids& ids, const MenuBody& menu, bool steps, bool column = true) {
     const Response r = ribbon_large_button(body, icon(n), label, tooltip, true);
+    if (steps) hold_menu_for_key_tip_step(ui, body, r, ids);
     ribbon_dropdown(body, r, r.clicked(), false, menu, column);
     if (steps) step_badges(ui, body, r, ids);
     else commands_key_tip(ui, body, r.rect, ids);
@@ -254,6 +255,7 @@ void styles_group(SpreadsheetUi& ui, toolkit::Ui& body) {
 void small_menu_button(SpreadsheetUi& ui, toolkit::Ui& col, int n, const char* label, const Ids& ids,
                        const MenuBody& menu) {
     const Response r = ribbon_small_button(col, icon(n), label, label, true);
+    hold_menu_for_key_tip_step(ui, col, r, ids);
     ribbon_dropdown(col, r, r.clicked(), false, menu);
     step_badges(ui, col, r, ids);
 }
@@ -283,15 +285,17 @@ void editing_group(SpreadsheetUi& ui, toolkit::Ui& body) {
             split(ui, row, 37, std::nullopt, "AutoSum (Ctrl+Shift+T)", "formulas.autoSum", Json::object(),
                   [&](toolkit::Ui& m) { data_sheet_autosum_menu(ui, m); });
         });
+        const Ids fill_ids{"edit.fillDown", "edit.fillRight", "edit.fillUp", "edit.fillLeft", "dialog:series", "edit.flashFill"};
         const Response fill = ribbon_small_button(col, IconKind::Fill, "", "Fill", true);
+        hold_menu_for_key_tip_step(ui, col, fill, fill_ids);
         ribbon_dropdown(col, fill, fill.clicked(), false, [&](toolkit::Ui& m) { fill_menu(ui, m); });
-        step_badges(ui, col, fill,
-                    {"edit.fillDown", "edit.fillRight", "edit.fillUp", "edit.fillLeft", "dialog:series", "edit.flashFill"});
+        step_badges(ui, col, fill, fill_ids);
+        const Ids clear_ids{"edit.clearAll", "edit.clearFormats", "edit.clearContents", "edit.clearComments",
+                            "edit.clearHyperlinks"};
         const Response clear = ribbon_small_button(col, IconKind::Clear, "", "Clear", true);
+        hold_menu_for_key_tip_step(ui, col, clear, clear_ids);
         ribbon_dropdown(col, clear, clear.clicked(), false, [&](toolkit::Ui& m) { clear_menu(ui, m); });
-        step_badges(ui, col, clear,
-                    {"edit.clearAll", "edit.clearFormats", "edit.clearContents", "edit.clearComments",
-                     "edit.clearHyperlinks"});
+        step_badges(ui, col, clear, clear_ids);
     });
     large_menu_button(ui, body, 40, "Sort &\nFilter", "Sort & Filter",
                       {"data.sortAscending", "data.sortDescending", "dialog:sort", "data.filter", "data.clearFilter",

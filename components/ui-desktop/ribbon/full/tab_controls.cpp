@@ -39,6 +39,28 @@ void step_badges(SpreadsheetUi& ui, toolkit::Ui& at, const toolkit::Response& r,
         ribbon_key_tips(ui, at, keys, r.rect.x + r.rect.width / 2, r.rect.bottom());
 }
 
+void hold_menu_for_key_tip_step(SpreadsheetUi& ui, toolkit::Ui& area, const toolkit::Response& opener,
+                                const std::vector<std::string>& ids) {
+    const toolkit::Id popup = opener.id.with("menu");
+    const toolkit::Id held_id = popup.with("held by key tips");
+    toolkit::Memory& memory = area.memory();
+    const std::optional<std::string>& typed = ui.key_tips.typed;
+    const bool step = typed && typed->size() > 1 &&
+                      keytip_badge_for_commands(std::string_view(*typed).substr(0, typed->size() - 1), ids) == *typed;
+    bool held = memory.data.get_temp<bool>(held_id).value_or(false);
+    if (held && !memory.is_popup_open(popup)) {  // closed since, by a click or a choice
+        memory.data.remove<bool>(held_id);
+        held = false;
+    }
+    if (step && !memory.is_popup_open(popup)) {
+        memory.open_popup_above(area.layer_id().id, popup);
+        memory.data.insert_temp(held_id, true);
+    } else if (!step && held) {
+        memory.close_popup(popup);
+        memory.data.remove<bool>(held_id);
+    }
+}
+
 void run_tab_action(SpreadsheetUi& ui, std::string_view id, std::string_view args) {
     Json parsed = Json::parse(args);
     if (id.starts_with("dialog:")) open_dialog(ui, std::string(id.substr(7)), std::move(parsed));

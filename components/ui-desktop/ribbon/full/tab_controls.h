@@ -30,6 +30,14 @@ void ribbon_dropdown(toolkit::Ui& area, const toolkit::Response& opener, bool cl
 // One badge for each group key one letter on that the commands lie under.
 void step_badges(SpreadsheetUi& ui, toolkit::Ui& at, const toolkit::Response& r, const std::vector<std::string>& ids);
 
+// Holds the drop-down of `opener` open while the key tips typed so far are
+// the group key its badge showed (Alt, H, I opens Insert's menu, whose
+// entries then show their letters), and closes it once they are not (the
+// entry's letter typed, Escape, the mode left); a menu opened otherwise is
+// left alone.
+void hold_menu_for_key_tip_step(SpreadsheetUi& ui, toolkit::Ui& area, const toolkit::Response& opener,
+                                const std::vector<std::string>& ids);
+
 // What a click on a button runs: "dialog:<kind>" opens the dialog, any other
 // id goes to the command road; `args` is JSON text ("{}" when empty).
 void run_tab_action(SpreadsheetUi& ui, std::string_view id, std::string_view args);

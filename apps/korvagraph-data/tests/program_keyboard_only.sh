@@ -1,0 +1,207 @@
+#!/usr/bin/env bash
+# The window worked with the keyboard alone, in the real program (SDL's
+# dummy video driver, driven through the control channel with key presses
+# and typed text only): Tab in Go To reaches Special…, OK and Cancel, not
+# only its reference box; Enter in Find and Replace's search box finds the
+# next match and leaves the keys with the box, so more typing reaches it
+# and a message about the search hands the focus back to it; Insert
+# Function's matches are chosen by Up and Down and reached by Tab; a colour
+# swatch that Tab reaches in Format Cells shows that it holds the focus;
+# Tab along the window's own controls moves no cell; a key tip's group
+# opens its menu with the entries' letters; a sheet that Shift+F11
+# leaves for a new one keeps its selection for Ctrl+PageUp.
+set -euo pipefail
+program=$1 client=$2
+. "$(dirname "$0")/control_session.sh"
+
+key() {
+    local mods=
+    for m in "${@:2}"; do mods="$mods,\"$m\":true"; done
+    ask "{\"method\":\"ui.key\",\"params\":{\"key\":\"$1\"$mods}}" >/dev/null || fail "key $1 $*"
+}
+type_text() { ask "{\"method\":\"ui.text\",\"params\":{\"text\":\"$1\"}}" >/dev/null || fail "text $1"; }
+# The name and role of the widget that holds the keyboard focus in the last
+# frame ("Name role"), or nothing.
+focused() {
+    ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c '
+import json, sys
+print(next((w["name"] + " " + w["role"] for w in json.load(sys.stdin)["result"] if w["state"]["focused"]), ""))'
+}
+focused_is() { [ "$(focused)" = "$1" ]; }
+# Where N presses of Tab take the focus, one "[Name role]" a press.
+tab_walk() {
+    local walk=
+    for _ in $(seq 1 "$1"); do
+        key Tab
+        settle 1
+        walk="$walk[$(focused)]"
+    done
+    printf '%s\n' "$walk"
+}
+expect_focus() { eventually focused_is "$1" || fail "$2: the focus is on '$(focused)', not '$1'"; }
+dialog_is() { reply_holds '{"method":"ui.inspect"}' "\"title\":\"$1\""; }
+no_dialog() { reply_holds '{"method":"ui.inspect"}' '"dialog":null'; }
+selection_is() { reply_holds '{"method":"document.inspect"}' "\"activeCell\":\"$1\""; }
+
+start_program
+run cell.set '{"cell":"B2","input":"apple"}'
+run cell.set '{"cell":"D4","input":"apple"}'
+settle
+
+# 1. Go To (F5): the reference box takes the keys as it opens, and Tab goes
+# on from it to the dialog's buttons and round.
+key F5
+eventually dialog_is "Go To" || fail "F5 opened no Go To"
+expect_focus "Reference: text_edit" "Go To as it opens"
+key Tab
+expect_focus "Special… button" "Tab from Go To's reference box"
+seen=$(tab_walk 3)
+[ "$seen" = "[   OK    button][ Cancel  button][Reference: text_edit]" ] ||
+    fail "Tab in Go To went $seen, not to OK, Cancel and back to the reference box"
+type_text C5
+key Enter
+eventually selection_is C5 || fail "Go To C5 by the keys did not select C5"
+eventually no_dialog || fail "Enter left Go To open"
+
+# 2. Find and Replace (Ctrl+F): Enter in the search box finds the next
+# match and the box keeps the keys.
+key Home ctrl
+key F ctrl
+eventually dialog_is "Find and Replace" || fail "Ctrl+F opened no Find and Replace"
+expect_focus "Find what: text_edit" "Find and Replace as it opens"
+type_text apple
+key Enter
+eventually selection_is B2 || fail "Enter in the search box found no B2"
+expect_focus "Find what: text_edit" "Enter in the search box"
+key Enter
+eventually selection_is D4 || fail "Enter again did not find the next match, D4"
+# What is typed next still reaches the box; a search that finds nothing
+# tells so, and its message gives the focus back to the box.
+type_text "s!"
+until_reply '{"method":"ui.inspect"}' '"what":"apples!"' "the keys typed after Enter did not reach the search box"
+key Enter
+until_reply '{"method":"ui.inspect"}' '"message":\{"text"' "a search for what is not there showed no message"
+key Enter
+until_reply '{"method":"ui.inspect"}' '"message":null' "Enter did not close the message"
+expect_focus "Find what: text_edit" "the closed message over Find and Replace"
+key Escape
+eventually no_dialog || fail "Escape did not close Find and Replace"
+
+# 3. Insert Function (Shift+F3): Down in the search box chooses the next
+# match, Tab goes on from the box through the matches to OK, and OK starts
+# the formula with the chosen function.
+key F3 shift
+until_reply '{"method":"ui.inspect"}' '"name":"insertFunction"' "Shift+F3 opened no Insert Function"
+expect_focus "Search: text_edit" "Insert Function as it opens"
+type_text sumif
+until_reply '{"method":"ui.inspect"}' '"SUMIFS ' "the search for sumif listed no SUMIFS"
+key Down
+until_reply '{"method":"ui.inspect"}' '"selected":1' "Down in the search box did not choose the second match"
+seen=$(tab_walk 3)
+[[ $seen == *"[   OK    button]" ]] || fail "Tab from Insert Function's search box went $seen, not through the matches to OK"
+key Enter
+until_reply '{"method":"ui.inspect"}' '"edit":\{[^}]*"text":"=SUMIFS\("' "OK did not start the formula with SUMIFS"
+key Escape
+until_reply '{"method":"ui.inspect"}' '"edit":null' "Escape did not end the formula"
+
+# 4. Format Cells on its Font tab (Ctrl+Shift+F): a colour swatch that Tab
+# reaches looks other than when the focus has moved on to the next one.
+# The parts of the two screenshots round the swatch are compared.
+region_differs() {
+    /usr/bin/python3 - "$@" <<'PY'
+import struct, sys, zlib
+def rows(path, last):
+    data = open(path, "rb").read()
+    at, idat = 8, b""
+    while at < len(data):
+        n, = struct.unpack(">I", data[at:at + 4]); kind = data[at + 4:at + 8]; body = data[at + 8:at + 8 + n]; at += 12 + n
+        if kind == b"IHDR": width, _, depth, colour = struct.unpack(">IIBB", body[:10])
+        elif kind == b"IDAT": idat += body
+    bpp = {2: 3, 6: 4}[colour]; raw = zlib.decompress(idat); stride = width * bpp
+    prev, out, p = bytearray(stride), [], 0
+    for _ in range(last + 1):
+        f = raw[p]; line = bytearray(raw[p + 1:p + 1 + stride]); p += 1 + stride
+        for x in range(stride):
+            a = line[x - bpp] if x >= bpp else 0; b = prev[x]; c = prev[x - bpp] if x >= bpp else 0
+            if f == 1: line[x] = (line[x] + a) & 255
+            elif f == 2: line[x] = (line[x] + b) & 255
+            elif f == 3: line[x] = (line[x] + (a + b) // 2) & 255
+            elif f == 4:
+                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        out.append(line); prev = line
+    return out, bpp
+l, t, r, b = (int(float(v)) for v in sys.argv[3:7])
+(one, bpp), (two, _) = rows(sys.argv[1], b), rows(sys.argv[2], b)
+changed = sum(one[y][x * bpp:(x + 1) * bpp] != two[y][x * bpp:(x + 1) * bpp] for y in range(t, b + 1) for x in range(l, r + 1))
+sys.exit(0 if changed >= 8 else 1)
+PY
+}
+focused_rect() {
+    ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c '
+import json, sys
+w = next(w for w in json.load(sys.stdin)["result"] if w["state"]["focused"])
+l, t, r, b = w["rect"]
+print(l - 3, t - 3, r + 3, b + 3)'
+}
+key F ctrl shift
+eventually dialog_is "Format Cells" || fail "Ctrl+Shift+F opened no Format Cells"
+until_reply '{"method":"ui.inspect"}' '"tab":"Font"' "Ctrl+Shift+F did not open the Font tab"
+for _ in $(seq 1 60); do
+    focused_is "#0E2841 button" && break
+    key Tab
+    settle 1
+done
+expect_focus "#0E2841 button" "Tab through the Font tab"
+around=$(focused_rect)
+ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/swatch-focused.png\"}}" | holds '"width":1440' || fail "screenshot"
+key Tab
+expect_focus "#156082 button" "Tab from the swatch"
+ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/swatch-left.png\"}}" | holds '"width":1440' || fail "screenshot"
+# shellcheck disable=SC2086
+region_differs "$work/swatch-focused.png" "$work/swatch-left.png" $around ||
+    fail "the swatch Tab reached looked the same with the focus and without it (kept as $(keep_failed "$work/swatch-focused.png" swatch-focused.png))"
+key Escape
+eventually no_dialog || fail "Escape did not close Format Cells"
+
+# 5. Tab from the name box walks the formula bar's buttons and the title
+# bar: the keys are theirs, the active cell stays where it is.
+click_widget "Name box"
+expect_focus "Name box text_edit" "a click on the name box"
+for _ in $(seq 1 9); do key Tab; done
+expect_focus "Home button" "Tab nine times from the name box"
+selection_is D4 || fail "Tab along the window's controls moved the active cell: $(ask '{"method":"document.inspect"}' | head -c 200)"
+key Escape
+
+# 6. Key tips: Alt, H, I opens the Insert menu, whose entries show their
+# letters; Escape takes the I back and closes it; Alt, H, I, R inserts a row.
+menu_shows() { ask '{"method":"ui.widgets","params":{"name":"Insert Sheet Rows"}}' | holds '"role":"menu_item"'; }
+key AltLeft
+until_reply '{"method":"ui.inspect"}' '"keyTips":""' "Alt did not start key tips"
+key H
+key I
+until_reply '{"method":"ui.inspect"}' '"keyTips":"HI"' "H, I did not stay in key-tip mode"
+eventually menu_shows || fail "Alt, H, I did not open the Insert menu"
+key Escape
+until_reply '{"method":"ui.inspect"}' '"keyTips":"H"' "Escape did not take the I back"
+eventually not menu_shows || fail "Escape left the Insert menu open"
+key I
+key R
+until_reply '{"method":"engine.journal"}' '"command":"home.insertRows"' "Alt, H, I, R inserted no row"
+eventually not menu_shows || fail "the Insert menu stayed open after its key tip ran"
+
+# 7. Sheets: a new sheet (Shift+F11) becomes active; Ctrl+PageUp goes back
+# to the sheet left, with the cell it had selected.
+key F5
+eventually dialog_is "Go To" || fail "F5 opened no Go To the second time"
+type_text C5
+key Enter
+eventually selection_is C5 || fail "Go To C5 did not select C5 the second time"
+key F11 shift
+until_reply '{"method":"document.inspect"}' '"activeCell":"A1","activeSheet":1' "Shift+F11 made no new sheet active"
+key PageUp ctrl
+until_reply '{"method":"document.inspect"}' '"activeSheet":0' "Ctrl+PageUp did not go back to the first sheet"
+eventually selection_is C5 || fail "the sheet left for a new one lost its selection: $(ask '{"method":"document.inspect"}' | head -c 200)"
+
+quit_program
+echo "keyboard only: ok"
