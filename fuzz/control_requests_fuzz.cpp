@@ -1,14 +1,18 @@
-// A control-channel request as the window's frame carries it out: its method
-// (those that act on the window alone: synthetic input, the window's size,
-// its settings, dialogs, the cell editor) and its params, on a fresh window.
-// Every reply is a JSON object with a boolean "ok", a refusal carries its
-// error text, a request whose params its method does not take is refused
-// with that error and changes nothing, and no request asks for a frame the
-// painter cannot hold or queues input past the bound.
+// Control-channel requests as the window's frame carries them out: up to
+// eight, one a line, each in a frame of its own on one fresh window, so that
+// a later request meets what an earlier one opened (a dialog to set, a cell
+// edit to type into). Their methods are those that act on the window alone
+// (synthetic input, the window's size, its settings, dialogs, the cell
+// editor, the catalogue). Every reply is a JSON object with a boolean "ok",
+// a refusal carries its error text, a request whose params its method does
+// not take is refused with that error and changes nothing, and no request
+// asks for a frame the painter cannot hold or queues input past the bound.
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/json.h"
 #include "components/engine/cmd/assembly/all_commands.h"
@@ -27,25 +31,43 @@ constexpr std::string_view kWindowMethods[] = {
     "ui.click",    "ui.drag",        "ui.release",         "ui.key",           "ui.text",        "ui.touch",
     "ui.cell.click", "ui.cell.drag", "engine.commands",    "engine.journal",   "ui.untranslated"};
 
+constexpr std::size_t kMaxRequests = 8;
+
+struct Request {
+    std::string method;
+    kg::Json params;
+};
+
+// The request a line holds, if it is one of the window's own methods; a
+// dialog that reads the disk (the file chooser) or the machine is left out.
+std::optional<Request> window_request(std::string_view line) {
+    auto request = kg::parse_json(line, kg::JsonLimits{1 << 16, 64});
+    if (!request || !request->is_object()) return std::nullopt;
+    const auto method_at = request->find("method");
+    if (method_at == request->end() || !method_at->is_string()) return std::nullopt;
+    Request r{method_at->get<std::string>(), kg::Json::object()};
+    if (std::find(std::begin(kWindowMethods), std::end(kWindowMethods), r.method) == std::end(kWindowMethods)) return std::nullopt;
+    if (const auto params_at = request->find("params"); params_at != request->end()) r.params = *params_at;
+    if (r.method == "ui.dialog" && r.params.is_object()) {
+        const auto name = r.params.find("name");
+        if (name != r.params.end() && name->is_string() && (*name == "fileChooser" || *name == "open" || *name == "saveAs"))
+            return std::nullopt;
+    }
+    return r;
+}
+
 }  // namespace
 
 KG_FUZZ_TARGET(control_requests) {
     using namespace kg::sheet::ui;
-    auto request = kg::parse_json(std::string_view(reinterpret_cast<const char*>(data), size), kg::JsonLimits{1 << 16, 64});
-    if (!request || !request->is_object()) return 0;
-    const auto method_at = request->find("method");
-    if (method_at == request->end() || !method_at->is_string()) return 0;
-    const std::string method = method_at->get<std::string>();
-    if (std::find(std::begin(kWindowMethods), std::end(kWindowMethods), method) == std::end(kWindowMethods)) return 0;
-    // A dialog that reads the disk (the file chooser) or the machine is left out.
-    const auto params_at = request->find("params");
-    const kg::Json params = params_at == request->end() ? kg::Json::object() : *params_at;
-    if (method == "ui.dialog") {
-        const auto name = params.is_object() ? params.find("name") : params.end();
-        if (params.is_object() && name != params.end() && name->is_string() &&
-            (*name == "fileChooser" || *name == "open" || *name == "saveAs"))
-            return 0;
+    std::vector<Request> requests;
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    for (std::size_t at = 0; at < input.size() && requests.size() < kMaxRequests;) {
+        const std::size_t end = std::min(input.find('\n', at), input.size());
+        if (auto r = window_request(input.substr(at, end - at))) requests.push_back(std::move(*r));
+        at = end + 1;
     }
+    if (requests.empty()) return 0;
 
     static const std::shared_ptr<kg::toolkit::FontSet> fonts = *kg::toolkit::FontSet::create(kg::toolkit::installed_font_families());
     kg::sheet::Engine engine(kg::sheet::all_commands());
@@ -53,19 +75,27 @@ KG_FUZZ_TARGET(control_requests) {
     SpreadsheetUi ui = new_spreadsheet_ui(std::move(engine), {});
     kg::platform::TestClock clock;
     kg::toolkit::HeadlessWindow window(fonts, clock, {1440, 900, 1, kg::toolkit::Color::rgb(0xFFFFFF), false});
-    const std::optional<std::string> refused = refused_control_params(method, params);
-    ControlOutcome outcome;
-    const auto frame = window.run_frame({}, [&](kg::toolkit::Context& ctx) { outcome = control_request(ui, ctx, method, params); }, false);
-    KG_FUZZ_EXPECT(frame.ok());
-    if (const auto* reply = std::get_if<kg::Json>(&outcome)) {
-        KG_FUZZ_EXPECT(reply->is_object() && reply->contains("ok") && (*reply)["ok"].is_boolean());
-        if ((*reply)["ok"] == false) KG_FUZZ_EXPECT((*reply)["error"].is_string() && !(*reply)["error"].get<std::string>().empty());
-        if (refused) {
-            KG_FUZZ_EXPECT((*reply)["ok"] == false && (*reply)["error"] == *refused);
-            KG_FUZZ_EXPECT(ui.injected_input.empty() && !ui.dialog && window.width() == 1440 && window.height() == 900);
+    for (const Request& request : requests) {
+        const std::optional<std::string> refused = refused_control_params(request.method, request.params);
+        const std::size_t queued = ui.injected_input.size();
+        const std::optional<std::string> dialog = ui.dialog ? std::optional(ui.dialog->kind) : std::nullopt;
+        const double width = window.width(), height = window.height();
+        ControlOutcome outcome;
+        const auto frame = window.run_frame(
+            {}, [&](kg::toolkit::Context& ctx) { outcome = control_request(ui, ctx, request.method, request.params); }, false);
+        KG_FUZZ_EXPECT(frame.ok());
+        if (const auto* reply = std::get_if<kg::Json>(&outcome)) {
+            KG_FUZZ_EXPECT(reply->is_object() && reply->contains("ok") && (*reply)["ok"].is_boolean());
+            if ((*reply)["ok"] == false) KG_FUZZ_EXPECT((*reply)["error"].is_string() && !(*reply)["error"].get<std::string>().empty());
+            if (refused) {
+                KG_FUZZ_EXPECT((*reply)["ok"] == false && (*reply)["error"] == *refused);
+                const std::optional<std::string> dialog_after = ui.dialog ? std::optional(ui.dialog->kind) : std::nullopt;
+                KG_FUZZ_EXPECT(ui.injected_input.size() == queued && dialog_after == dialog && window.width() == width &&
+                               window.height() == height);
+            }
         }
+        KG_FUZZ_EXPECT(ui.injected_input.size() <= kMaxQueuedInputBatches);
+        KG_FUZZ_EXPECT(static_cast<double>(window.width()) * window.height() <= kg::toolkit::kMaxFrameArea);
     }
-    KG_FUZZ_EXPECT(ui.injected_input.size() <= kMaxQueuedInputBatches);
-    KG_FUZZ_EXPECT(static_cast<double>(window.width()) * window.height() <= kg::toolkit::kMaxFrameArea);
     return 0;
 }
