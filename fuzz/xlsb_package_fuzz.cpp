@@ -37,7 +37,7 @@ KG_FUZZ_TARGET(xlsb_package) {
             KG_FUZZ_EXPECT(merge.end.row <= kg::sheet::kLastRow && merge.end.col <= kg::sheet::kLastCol);
         sheet.cells.for_each_in_range(kg::sheet::RangeRef{{0, 0}, {kg::sheet::kLastRow, kg::sheet::kLastCol}},
                                       [&](std::uint32_t, std::uint32_t, const kg::sheet::Cell& cell) {
-                                          KG_FUZZ_EXPECT(cell.style < wb.styles.size() || cell.style == kPlainStyle);
+                                          KG_FUZZ_EXPECT(cell.style < wb.styles.size() || cell.style == kg::sheet::kPlainStyle);
                                           return true;
                                       });
         for (const kg::sheet::LineMap* lines : {&sheet.rows, &sheet.cols})
