@@ -160,8 +160,6 @@ std::string& data_sheet_renderer_arg() {
     return renderer;
 }
 
-bool prewarm_under_way() { return g_prewarm_running.load(); }
-
 void cancel_prewarm() { g_prewarm_cancelled.store(true); }
 
 void prewarm_worker_main(std::int64_t owner, std::string renderer) {

@@ -60,8 +60,6 @@ std::string& data_sheet_renderer_arg();
 // start itself runs on its own thread. Never waits.
 void prewarm_data_sheet_helper();
 void prewarm_worker_main(std::int64_t owner, std::string renderer);
-// Tests: whether a prewarm runs now.
-bool prewarm_under_way();
 // A prewarm under way releases what it starts instead of keeping it (the
 // next prewarm starts afresh).
 void cancel_prewarm();

@@ -342,7 +342,7 @@ TEST_F(SheetLink, DisconnectionReturnsOnceTheLinksThreadsHaveEnded) {
 
     prewarm_data_sheet_helper();
     stop_data_sheet_on_disconnect();
-    EXPECT_FALSE(prewarm_under_way());
+    EXPECT_EQ(live_worker_threads("kg-sheet-prewarm"), 0u);
     EXPECT_FALSE(data_sheet_slot().process);
     EXPECT_EQ(pipe_threads().load(), 0);
     EXPECT_EQ(live_worker_threads(), 0u);
