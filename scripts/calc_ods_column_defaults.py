@@ -17,7 +17,9 @@ below the last row element nor past a row's last cell; the column is
 formatted whole only where every row of the sheet writes a cell in it.
 The book and Calc's report are components/engine/tests/data/ods/
 column_defaults.fods and column_defaults.calc.json, which
-io_ods_import_test.cpp reads."""
+io_ods_import_test.cpp reads; the CTest
+kg-sheet_cli_calc_ods_column_defaults reports kg-sheet's package of the
+book too and compares both with that report."""
 import json
 import os
 import sys
