@@ -657,6 +657,16 @@ TEST(FormatPainter, IntoAnotherBookBringsTheNamedStyleItLacks) {
     EXPECT_EQ(now.styles.get(now.sheet(0).cells.get(0, 2)->style), based);
 }
 
+// `range` of the engine's first book copied and pasted at `at` into
+// `target`, opened as a second book, which is then the active one.
+void paste_into_another_book(Engine& engine, Workbook target, const char* range, const char* at) {
+    const std::size_t target_doc = engine.push_workbook(OpenWorkbook(std::move(target), std::nullopt, "Book2"));
+    engine.active = 0;
+    ASSERT_TRUE(run(engine, "edit.copy", std::string(R"({"range":")") + range + R"("})").ok());
+    engine.active = target_doc;
+    ASSERT_TRUE(run(engine, "edit.paste", std::string(R"({"at":")") + at + R"("})").ok());
+}
+
 // A cell pasted into another book brings the definition of its named style
 // where that book has no style of the name; where it has one, that
 // definition stands (names ignoring case) and the cell keeps its own look.
@@ -681,11 +691,7 @@ TEST(Clipboard, PasteIntoAnotherBookBringsTheNamedStylesItLacks) {
     Workbook target = new_workbook();
     target.cell_styles = {{"shared", underlined}};
     Engine engine = engine_with(source);
-    const std::size_t target_doc = engine.push_workbook(OpenWorkbook(target, std::nullopt, "Book2"));
-    engine.active = 0;
-    ASSERT_TRUE(run(engine, "edit.copy", R"({"range":"A1:A2"})").ok());
-    engine.active = target_doc;
-    ASSERT_TRUE(run(engine, "edit.paste", R"({"at":"C1"})").ok());
+    paste_into_another_book(engine, target, "A1:A2", "C1");
     ASSERT_TRUE(run(engine, "edit.paste", R"({"at":"E1"})").ok());
     const Workbook& now = *engine.active_document()->workbook;
     EXPECT_EQ(now.cell_styles, (std::vector<std::pair<std::string, Style>>{{"shared", underlined}, {"Mine", bold}}));
@@ -720,11 +726,7 @@ TEST(Clipboard, PlainCellsLandPlainInAFormattedColumn) {
     bold.font.bold = true;
     target.sheet_mut(0)->cols[2].style = target.styles.intern(bold);  // C:C
     Engine engine = engine_with(source);
-    const std::size_t target_doc = engine.push_workbook(OpenWorkbook(target, std::nullopt, "Book2"));
-    engine.active = 0;
-    ASSERT_TRUE(run(engine, "edit.copy", R"({"range":"A1:A3"})").ok());
-    engine.active = target_doc;
-    ASSERT_TRUE(run(engine, "edit.paste", R"({"at":"C1"})").ok());
+    paste_into_another_book(engine, target, "A1:A3", "C1");
     ASSERT_TRUE(run(engine, "edit.copy", R"({"range":"E1"})").ok());
     ASSERT_TRUE(run(engine, "edit.paste", R"({"at":"C5"})").ok());
     ASSERT_TRUE(run(engine, "edit.pasteSpecial", R"({"at":"C6","what":"formats"})").ok());
