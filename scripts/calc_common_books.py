@@ -216,13 +216,6 @@ def make_sales(doc):
     return "Orders", SALES_RULES
 
 
-# The sheets whose empty probe cells (the report's "probes") are looked at
-# on the OpenDocument road too. Elsewhere a column's default format in an
-# OpenDocument book reaches only as far as its rows, which that import
-# gives the whole column.
-PROBED_SHEETS = ("Shifts",)
-
-
 def make_schedule(doc):
     sheet = doc.Sheets.getByIndex(0)
     sheet.Name = "Shifts"
@@ -543,8 +536,7 @@ def main():
                                            whole.widths_match(a or 0, b or 0)))
         # The looks of cells that hold nothing: a plain cell inside a filled
         # column or row stays plain, the line's other cells keep its look.
-        probes = [{e["name"]: e["probes"] for e in reports[path]["sheets"] if e["name"] in PROBED_SHEETS}
-                  for path in (calc, ours)]
+        probes = [{e["name"]: e["probes"] for e in reports[path]["sheets"]} for path in (calc, ours)]
         found += whole.report_differences(probes[0], probes[1], label, lambda path, a, b: False)
     sys.exit(1 if found else 0)
 

@@ -1074,6 +1074,10 @@ TEST(OdsImport, EmptyDefaultCellInAFormattedLineStaysPlain) {
         "<table:table-cell table:style-name=\"Default\"/></table:table-row>"
         "<table:table-row table:default-cell-style-name=\"ce1\"><table:table-cell table:number-columns-repeated=\"2\"/>"
         "<table:table-cell table:style-name=\"Default\"/></table:table-row>"
+        // The rest of the sheet's rows, as Calc writes them: the columns'
+        // styles reach every row.
+        "<table:table-row table:number-rows-repeated=\"1048574\"><table:table-cell "
+        "table:number-columns-repeated=\"3\"/></table:table-row>"
         "</table:table>",
         kMime, yellow));
     ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
@@ -1097,6 +1101,46 @@ TEST(OdsImport, EmptyDefaultCellInAFormattedLineStaysPlain) {
     auto again = read_workbook_bytes("plain.xlsx", *bytes, false);
     ASSERT_TRUE(again.ok()) << again.error().message;
     check(again->workbook);
+}
+
+// A column's default cell style formats the cells the rows write in that
+// column, not the places below the last row element or past a row's last
+// cell; the whole column only when every row of the sheet writes a cell
+// there. column_defaults.fods (scripts/calc_ods_column_defaults.py) has a
+// sheet a case, column B of the yellow default style; the looks of B at
+// the probed rows (Y yellow, . plain) are Calc's, as the script reported
+// them. A package saved of the book shows the same.
+TEST(OdsImport, ColumnDefaultStyleReachesTheWrittenCells) {
+    constexpr std::uint32_t kProbes[] = {1, 2, 3, 4, 6, 10, 11, 100, 1048576};
+    auto calc = kg::parse_json(data_file("ods/column_defaults.calc.json"));
+    ASSERT_TRUE(calc.ok() && calc->is_object() && !calc->empty());
+    auto read = open_workbook_file("column_defaults.fods", data_file("ods/column_defaults.fods"), std::nullopt, false);
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    auto bytes = save_workbook(read->workbook, "columns.xlsx", WorkbookFileKind::Xlsx);
+    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
+    auto again = read_workbook_bytes("columns.xlsx", *bytes, false);
+    ASSERT_TRUE(again.ok()) << again.error().message;
+    const auto looks_of = [&](const Workbook& wb, const std::string& name) {
+        const std::optional<std::size_t> index = sheet_index_by_name(wb, name);
+        if (!index) return std::string("no sheet");
+        std::string looks;
+        for (std::uint32_t probe : kProbes) {
+            const Style& style =
+                wb.styles.get(effective_style_id(wb.sheet(*index), probe - 1, 1));
+            looks += style.fill.pattern == FillPattern::Solid && style.fill.fg == Color::from_rgb(0xFFFF00) ? 'Y' : '.';
+        }
+        return looks;
+    };
+    for (const auto& [name, looks] : calc->items()) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(looks_of(read->workbook, name), looks);
+        EXPECT_EQ(looks_of(again->workbook, name), looks);
+        // Only a column every row writes in is formatted whole.
+        const std::optional<std::size_t> index = sheet_index_by_name(read->workbook, name);
+        ASSERT_TRUE(index);
+        const Sheet& sheet = read->workbook.sheet(*index);
+        EXPECT_EQ(sheet.cols.contains(1) && sheet.cols.at(1).style.has_value(), name == "to_the_end");
+    }
 }
 
 TEST(OdsImport, CellStylesAreKept) {
@@ -1179,8 +1223,9 @@ TEST(OdsImport, CellStylesAreKept) {
     EXPECT_EQ(style_at(5).align.rotation, 255);
     EXPECT_EQ(style_at(6).align.rotation, 45);
     EXPECT_EQ(style_at(7).align.h, HAlign::Fill);
-    ASSERT_TRUE(sheet.cols.contains(1) && sheet.cols.at(1).style);
-    EXPECT_EQ(wb.styles.get(*sheet.cols.at(1).style).fill.fg, Color::from_rgb(0xFFFF00));
+    // The one row the sheet writes is all its column's style reaches.
+    EXPECT_FALSE(sheet.cols.contains(1));
+    EXPECT_EQ(wb.styles.get(effective_style_id(sheet, 1, 1)).fill.pattern, FillPattern::None);
     EXPECT_FALSE(sheet.cols.contains(0));
     ASSERT_EQ(wb.cell_styles.size(), 2u);
     EXPECT_EQ(wb.cell_styles[0].first, "Good News");

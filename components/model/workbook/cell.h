@@ -288,8 +288,9 @@ private:
 };
 
 // The default style named by a cell of its own, for a blank cell inside a
-// formatted row or column that a file left plain: unlike style 0
-// it keeps the cell stored, so the cell does not take its line's format.
+// formatted row or column that a file or a format given to the cell left
+// plain: unlike style 0 it keeps the cell stored, so the cell does not take
+// its line's format.
 // Being past the end of any style table it reads as style 0 everywhere a
 // style is looked up (shown, printed, derived); writers write it as 0.
 inline constexpr std::uint32_t kPlainStyle = UINT32_MAX;

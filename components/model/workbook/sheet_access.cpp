@@ -58,11 +58,13 @@ void set_value_keep_style(Sheet& sheet, std::uint32_t row, std::uint32_t col, Va
 void set_cell_style_at(Sheet& sheet, std::uint32_t row, std::uint32_t col, std::uint32_t style) {
     if (Cell* cell = sheet.cells.get_mut(row, col)) {
         cell->style = style;
+        keep_plain_in_styled_line(sheet, row, col, *cell);
         if (cell->is_empty()) sheet.cells.remove(row, col);  // style 0 on a bare cell: nothing left
         return;
     }
     Cell cell;
     cell.style = style;
+    keep_plain_in_styled_line(sheet, row, col, cell);
     sheet.cells.set(row, col, std::move(cell));
 }
 
@@ -96,8 +98,8 @@ std::uint32_t line_style_id(const Sheet& sheet, std::uint32_t row, std::uint32_t
 }
 
 void keep_plain_in_styled_line(const Sheet& sheet, std::uint32_t row, std::uint32_t col, Cell& cell) {
-    if (cell.style == 0 && cell.value.is_empty() && !cell.formula && line_style_id(sheet, row, col) != 0)
-        cell.style = kPlainStyle;
+    if ((cell.style != 0 && cell.style != kPlainStyle) || !cell.value.is_empty() || cell.formula) return;
+    cell.style = line_style_id(sheet, row, col) != 0 ? kPlainStyle : 0;
 }
 
 std::optional<RangeRef> find_merge_at(const Sheet& sheet, std::uint32_t row, std::uint32_t col) {

@@ -34,7 +34,10 @@ std::string cell_input_text_at(const Sheet& sheet, std::uint32_t row, std::uint3
 void set_cell_at(Sheet& sheet, std::uint32_t row, std::uint32_t col, Cell cell);
 // A constant with the style effective there (a row or column style becomes the cell's own).
 void set_value_keep_style(Sheet& sheet, std::uint32_t row, std::uint32_t col, Value value);
-// Restyles the stored cell, or stores an Empty cell with that style.
+// Restyles the stored cell, or stores an Empty cell with that style: the
+// place then shows that style. A blank cell given the plain style inside a
+// formatted row or column keeps kPlainStyle (keep_plain_in_styled_line), so
+// a cell made plain does not take the line's format instead.
 void set_cell_style_at(Sheet& sheet, std::uint32_t row, std::uint32_t col, std::uint32_t style);
 std::optional<Cell> remove_cell_and_picture(Sheet& sheet, std::uint32_t row, std::uint32_t col);
 // Removes the pictures and cells of a normalised range; returns the cells.
@@ -49,7 +52,8 @@ std::uint32_t effective_style_id(const Sheet& sheet, std::uint32_t row, std::uin
 std::uint32_t line_style_id(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
 // A blank cell of style 0 where the row or column has a format gets
 // kPlainStyle, so that it stays stored and plain instead of taking the
-// line's format.
+// line's format; a blank kPlainStyle cell elsewhere gets style 0 (nothing
+// to keep off, so nothing to store).
 void keep_plain_in_styled_line(const Sheet& sheet, std::uint32_t row, std::uint32_t col, Cell& cell);
 std::optional<RangeRef> find_merge_at(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
 // The merged ranges that share at least one cell with `rect`, in list order.

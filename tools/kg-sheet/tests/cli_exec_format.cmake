@@ -17,3 +17,25 @@ file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/format.jsonl"
 expect_run(ARGS exec format.json --script format.jsonl EXIT 1
   STDOUT "^{\"result\":{\"on\":true}}\n{\"result\":null}\n{\"result\":null}\n[^\n]*The number must be between 1 and 409.[^\n]*\n{\"saved\":true}\n$")
 expect_run(ARGS cells format.json Data!A2 EXIT 0 STDOUT "\"display\": \"42.0\"")
+
+# A blank cell set back to General in a column of the Number format, and a
+# blank plain cell pasted into it, keep the plain format through a package
+# saved and read back: a number typed there shows as typed, while the
+# column's other cells show its format.
+file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/plain.jsonl"
+"{\"command\": \"home.numberFormat\", \"args\": {\"range\": \"Data!D:D\", \"format\": \"Number\"}}
+{\"command\": \"home.numberFormat\", \"args\": {\"range\": \"Data!D2\", \"format\": \"General\"}}
+{\"command\": \"edit.copy\", \"args\": {\"range\": \"Data!F1\"}}
+{\"command\": \"edit.paste\", \"args\": {\"at\": \"D3\"}}
+")
+expect_run(ARGS exec format.json --script plain.jsonl --out plain.json EXIT 0 STDOUT "{\"saved\":true}\n$")
+expect_run(ARGS convert plain.json plain.xlsx EXIT 0)
+expect_run(ARGS convert plain.xlsx plain_back.json EXIT 0)
+file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/typed.jsonl"
+"{\"command\": \"cell.set\", \"args\": {\"cell\": \"Data!D2\", \"input\": \"5\"}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"Data!D3\", \"input\": \"7\"}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"Data!D4\", \"input\": \"9\"}}
+")
+expect_run(ARGS exec plain_back.json --script typed.jsonl EXIT 0 STDOUT "{\"saved\":true}\n$")
+expect_run(ARGS cells plain_back.json Data!D2:D4 EXIT 0
+  STDOUT "\"display\": \"5\".*\"display\": \"7\".*\"display\": \"9.00\"")

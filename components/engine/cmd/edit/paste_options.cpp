@@ -505,6 +505,7 @@ CmdResult cmd_edit_paste_special(Engine& engine, kg::Json args) {
                             before_picture = pic->second;
                         Cell made = before;
                         std::shared_ptr<const CellPicture> made_picture = before_picture;
+                        bool takes_source_style = false;
 
                         if (pc.link) {
                             std::string text = cell_ref_to_a1(from);
@@ -520,6 +521,7 @@ CmdResult cmd_edit_paste_special(Engine& engine, kg::Json args) {
                             made_picture = src.picture;
                             if (pc.what == PasteWhat::All || pc.what == PasteWhat::AllExceptBorders) {
                                 made.style = remap_style(src.style);
+                                takes_source_style = true;
                                 if (pc.what == PasteWhat::AllExceptBorders) {
                                     const Borders kept = ctx.workbook.styles.get(before.style).borders;
                                     made.style = derive_style_paste(ctx.workbook.styles, made.style, kept);
@@ -538,6 +540,7 @@ CmdResult cmd_edit_paste_special(Engine& engine, kg::Json args) {
                             }
                         } else if (pc.what == PasteWhat::Formats) {
                             made.style = remap_style(src.style);
+                            takes_source_style = true;
                         }
                         if (operates && !made.formula && !pc.link) {
                             combine_with_target(pc.operation, before, before_picture, made, made_picture,
@@ -562,6 +565,9 @@ CmdResult cmd_edit_paste_special(Engine& engine, kg::Json args) {
                         const bool leaves_cell =
                             !pc.link && (pc.what == PasteWhat::Comments || pc.what == PasteWhat::ColumnWidths);
                         if (!leaves_cell) {
+                            // A plain source cell lands plain, not in the
+                            // look of the target's formatted row or column.
+                            if (takes_source_style) keep_plain_in_styled_line(writable, to.row, to.col, made);
                             set_cell_at(writable, to.row, to.col, std::move(made));
                             if (made_picture) writable.cell_pictures[to] = made_picture;
                         }

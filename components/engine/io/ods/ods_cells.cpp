@@ -376,7 +376,58 @@ OdsStatus apply_ods_row(OdsImportState& state, const OdsRow& row) {
         }
     }
     state.next_row = static_cast<std::uint32_t>(std::min<std::uint64_t>(end, kSheetRows));
+    if (state.next_row > first) {
+        auto& reach = state.row_reach;
+        const std::uint32_t count = state.next_row - first;
+        if (!reach.empty() && reach.back()[2] == row.next_column && reach.back()[0] + reach.back()[1] == first)
+            reach.back()[1] += count;
+        else
+            reach.push_back({first, count, row.next_column});
+    }
     return {};
+}
+
+void settle_ods_column_styles(OdsImportState& state) {
+    Sheet& sheet = *state.sheet;
+    // The columns every row of the sheet writes a cell in: [0, whole).
+    std::uint32_t whole = 0;
+    if (state.next_row >= kSheetRows && !state.row_reach.empty()) {
+        whole = kSheetColumns;
+        for (const auto& run : state.row_reach) whole = std::min(whole, run[2]);
+    }
+    // What is left of each run after its whole columns: (first, end, style).
+    std::vector<std::array<std::uint32_t, 3>> partial;
+    for (const auto& [first, count, style] : state.column_styles) {
+        const std::uint32_t end = first + count;
+        const std::uint32_t split = std::clamp(whole, first, end);
+        if (split > first)
+            format_ods_lines(state, sheet.cols, first, split - first, kSheetColumns,
+                             [style = style](LineInfo& line) { line.style = style; });
+        if (end > split) partial.push_back({split, end, style});
+    }
+    if (partial.empty()) return;
+    // Row by row, so that each step writes or passes a stored cell (the
+    // work stays within the cells the import may hold and those budgeted
+    // here). A row of a style of its own keeps that style for its empty
+    // cells.
+    for (const auto& [first_row, rows, reach] : state.row_reach) {
+        if (partial.front()[0] >= reach) continue;
+        for (std::uint32_t row = first_row; row < first_row + rows; ++row) {
+            if (auto it = sheet.rows.find(row); it != sheet.rows.end() && it->second.style) continue;
+            for (const auto& [first, end, style] : partial) {
+                if (first >= reach) break;
+                for (std::uint32_t col = first; col < std::min(end, reach); ++col) {
+                    if (sheet.cells.get(row, col) != nullptr) continue;
+                    if (state.column_format_cells >= kMaxCells) {
+                        formats::xlsx::push_import_warning(state.warnings, kEmptyFormatsLostWarning);
+                        return;
+                    }
+                    ++state.column_format_cells;
+                    sheet.cells.set(row, col, Cell{Value(), nullptr, style});
+                }
+            }
+        }
+    }
 }
 
 void hide_ods_lines(OdsImportState& state, LineMap& lines, std::uint32_t first, std::uint32_t count, std::uint32_t limit) {

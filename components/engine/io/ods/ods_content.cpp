@@ -497,11 +497,9 @@ private:
                 return broken;
             auto style = line_style(attributes);
             if (!style) return style.error();
-            if (*style != 0 && first < kSheetColumns) {
-                const std::uint32_t n = std::min(*count, kSheetColumns - first);
-                st.column_styles.push_back({first, n, *style});
-                format_ods_lines(st, st.sheet->cols, first, n, kSheetColumns, [&](LineInfo& line) { line.style = *style; });
-            }
+            // Given to the column or to its written cells at the sheet's end.
+            if (*style != 0 && first < kSheetColumns)
+                st.column_styles.push_back({first, std::min(*count, kSheetColumns - first), *style});
         }
         return {};
     }
@@ -721,6 +719,7 @@ private:
         st.sheet_columns = {};
         st.sheet_rows = {};
         st.column_styles.clear();
+        st.row_reach.clear();
         st.sized_columns.clear();
         st.sized_rows.clear();
         st.columns_settled = false;
@@ -955,6 +954,7 @@ private:
             st.header_columns.reset();
         }
         if (st.sheet && d == st.table_depth) {
+            settle_ods_column_styles(st);
             if (!st.columns_settled) settle_ods_line_sizes(st, true);
             settle_ods_line_sizes(st, false);
             if (!(st.sheet_named_as_link && st.sheet_has_link_source)) {

@@ -367,6 +367,10 @@ struct OdsImportState {
     std::optional<OdsOpenNumberStyle> open_number_style;
     // The column default cell styles of the sheet: (first column, count, style).
     std::vector<std::array<std::uint32_t, 3>> column_styles;
+    // The sheet's rows as the file writes them: runs of (first row, count,
+    // the columns their cells reach). A column's default cell style formats
+    // the cells a row writes in it, not the places no row element reaches.
+    std::vector<std::array<std::uint32_t, 3>> row_reach;
     // Lines given a format or size so far, import-wide (past kMaxHiddenLines
     // they keep the sheet's).
     std::uint64_t styled_lines = 0;
@@ -402,6 +406,10 @@ struct OdsImportState {
     std::optional<OdsCellRecord> cell;
     std::map<std::pair<std::uint32_t, std::string>, std::uint32_t> format_cache;  // (style, number-format code) -> style id
     std::uint64_t cells_written = 0, merges_written = 0, text_bytes = 0;  // saturating; notes count as cells
+    // The empty cells given their column's default style at the sheets'
+    // ends, import-wide: a budget of their own, so that they never make
+    // the values of a later sheet too many.
+    std::uint64_t column_format_cells = 0;
 };
 
 OdsImportState new_ods_import_state();
@@ -475,6 +483,12 @@ void hide_ods_lines(OdsImportState& state, LineMap& lines, std::uint32_t first, 
 // import's budget of formatted and sized lines lasts.
 void format_ods_lines(OdsImportState& state, LineMap& lines, std::uint32_t first, std::uint32_t count, std::uint32_t limit,
                       const std::function<void(LineInfo&)>& change);
+// At the sheet's end, the column default cell styles: a column whose cells
+// every row of the sheet writes takes its style whole; in another the
+// empty cells written there without a style of their own get it, while
+// a budget of a million such cells lasts (the rest of the column stays
+// plain, as Calc shows it).
+void settle_ods_column_styles(OdsImportState& state);
 // The sizes of the sheet's columns (at its first row, or its end) or rows
 // (at its end): the size most of its sized lines have is the sheet's
 // default (of several equally common, the last given), and every line

@@ -657,6 +657,16 @@ TEST(FormatPainter, IntoAnotherBookBringsTheNamedStyleItLacks) {
     EXPECT_EQ(now.styles.get(now.sheet(0).cells.get(0, 2)->style), based);
 }
 
+// `range` of the engine's first book copied and pasted at `at` into
+// `target`, opened as a second book, which is then the active one.
+void paste_into_another_book(Engine& engine, Workbook target, const char* range, const char* at) {
+    const std::size_t target_doc = engine.push_workbook(OpenWorkbook(std::move(target), std::nullopt, "Book2"));
+    engine.active = 0;
+    ASSERT_TRUE(run(engine, "edit.copy", std::string(R"({"range":")") + range + R"("})").ok());
+    engine.active = target_doc;
+    ASSERT_TRUE(run(engine, "edit.paste", std::string(R"({"at":")") + at + R"("})").ok());
+}
+
 // A cell pasted into another book brings the definition of its named style
 // where that book has no style of the name; where it has one, that
 // definition stands (names ignoring case) and the cell keeps its own look.
@@ -681,11 +691,7 @@ TEST(Clipboard, PasteIntoAnotherBookBringsTheNamedStylesItLacks) {
     Workbook target = new_workbook();
     target.cell_styles = {{"shared", underlined}};
     Engine engine = engine_with(source);
-    const std::size_t target_doc = engine.push_workbook(OpenWorkbook(target, std::nullopt, "Book2"));
-    engine.active = 0;
-    ASSERT_TRUE(run(engine, "edit.copy", R"({"range":"A1:A2"})").ok());
-    engine.active = target_doc;
-    ASSERT_TRUE(run(engine, "edit.paste", R"({"at":"C1"})").ok());
+    paste_into_another_book(engine, target, "A1:A2", "C1");
     ASSERT_TRUE(run(engine, "edit.paste", R"({"at":"E1"})").ok());
     const Workbook& now = *engine.active_document()->workbook;
     EXPECT_EQ(now.cell_styles, (std::vector<std::pair<std::string, Style>>{{"shared", underlined}, {"Mine", bold}}));
@@ -699,6 +705,50 @@ TEST(Clipboard, PasteIntoAnotherBookBringsTheNamedStylesItLacks) {
     ASSERT_TRUE(run(engine, "edit.undo").ok());
     ASSERT_TRUE(run(engine, "edit.undo").ok());
     EXPECT_EQ(engine.active_document()->workbook->cell_styles.size(), 1u);
+}
+
+// A plain cell pasted into a formatted column lands plain, not in the
+// column's look: from another book a blank cell a file left plain there,
+// a cell holding a value and a place holding no cell; from the same book a
+// place holding no cell, pasted whole or as its formats alone, and one
+// painted with the format painter. A package saved of the book keeps them
+// plain; the column's other cells keep its look.
+TEST(Clipboard, PlainCellsLandPlainInAFormattedColumn) {
+    Workbook source = new_workbook();
+    Style yellow = default_style();
+    yellow.fill = Fill{FillPattern::Solid, Color::from_rgb(0xFFFF00), {}};
+    Sheet& from = *source.sheet_mut(0);
+    from.cols[0].style = source.styles.intern(yellow);
+    from.cells.set(0, 0, Cell{Value::number(1), nullptr, 0});   // A1: 1, plain
+    from.cells.set(1, 0, Cell{Value(), nullptr, kPlainStyle});  // A2: blank and plain; A3: no cell
+    Workbook target = new_workbook();
+    Style bold = default_style();
+    bold.font.bold = true;
+    target.sheet_mut(0)->cols[2].style = target.styles.intern(bold);  // C:C
+    Engine engine = engine_with(source);
+    paste_into_another_book(engine, target, "A1:A3", "C1");
+    ASSERT_TRUE(run(engine, "edit.copy", R"({"range":"E1"})").ok());
+    ASSERT_TRUE(run(engine, "edit.paste", R"({"at":"C5"})").ok());
+    ASSERT_TRUE(run(engine, "edit.pasteSpecial", R"({"at":"C6","what":"formats"})").ok());
+    engine.active_document()->selection = Selection{{*parse_range_ref("E1")}, {0, 4}, {0, 4}};
+    ASSERT_TRUE(run(engine, "edit.formatPainter").ok());
+    ASSERT_TRUE(run(engine, "edit.formatPainter", R"({"apply":"C7"})").ok());
+    const auto check = [](const Workbook& book, const char* label) {
+        SCOPED_TRACE(label);
+        const auto bold_at = [&](const char* a1) {
+            const CellRef at = *parse_cell_ref(a1);
+            return book.styles.get(effective_style_id(book.sheet(0), at.row, at.col)).font.bold;
+        };
+        for (const char* plain : {"C1", "C2", "C3", "C5", "C6", "C7"}) EXPECT_FALSE(bold_at(plain)) << plain;
+        for (const char* line : {"C4", "C8"}) EXPECT_TRUE(bold_at(line)) << line;
+        EXPECT_EQ(value_display_text(cell_value_at(book.sheet(0), 0, 2)), "1");
+    };
+    check(*engine.active_document()->workbook, "pasted");
+    auto bytes = io::write_xlsx_workbook(*engine.active_document()->workbook);
+    ASSERT_TRUE(bytes.ok());
+    auto again = io::read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(again.ok());
+    check(again->workbook, "saved and read back");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "components/engine/cmd/format/tests/format_support.h"
 #include "components/engine/cmd/support/styles/style_args.h"
+#include "components/engine/io/workbook_file.h"
 
 namespace kg::sheet {
 namespace {
@@ -296,6 +297,57 @@ TEST(FormatApplication, LimitsWholeLinesAndSharedStyles) {
     ASSERT_TRUE(run(engine, "home.fontColor", R"({"range":"B10:B20","color":"#FF0000"})").ok());
     EXPECT_EQ(book(engine).sheet(0).cells.size(), cells);
     EXPECT_EQ(book(engine).styles.size(), styles);
+}
+
+// A blank cell given the plain look inside a formatted column keeps it (a
+// plain style of its own) instead of showing the column's look again:
+// un-bolded in a bold column; a plain cell of a filled column, as a file
+// left it, made bold and back, or given a format that changes nothing; its
+// borders taken off in a boxed column. A package saved of it keeps them
+// plain; a clear of formats lets the column's look apply again, and undo
+// brings back what was there.
+TEST(FormatApplication, ACellMadePlainInAFormattedColumnStaysPlain) {
+    Workbook wb = new_workbook();
+    Sheet& sheet = *wb.sheet_mut(0);
+    Style yellow = default_style();
+    yellow.fill = Fill{FillPattern::Solid, Color::from_rgb(0xFFFF00), {}};
+    sheet.cols[3].style = wb.styles.intern(yellow);  // D:D
+    for (std::uint32_t row : {2u, 6u}) sheet.cells.set(row, 3, Cell{Value(), nullptr, kPlainStyle});  // D3, D7
+    Style boxed = default_style();
+    boxed.borders.left = boxed.borders.right = boxed.borders.top = boxed.borders.bottom =
+        BorderLine{BorderStyle::Thin, Color::automatic()};
+    sheet.cols[5].style = wb.styles.intern(boxed);  // F:F
+    Engine engine = cmdtest::engine_with(std::move(wb));
+    ASSERT_TRUE(run(engine, "home.bold", R"({"range":"B:B","on":true})").ok());
+    const std::string before = cmdtest::saved_text(engine);
+    for (const char* step : {R"({"range":"B2","on":false})", R"({"range":"D3","on":true})", R"({"range":"D3","on":false})"})
+        ASSERT_TRUE(run(engine, "home.bold", step).ok()) << step;
+    ASSERT_TRUE(run(engine, "home.italic", R"({"range":"D7","on":false})").ok());
+    ASSERT_TRUE(run(engine, "home.borders", R"({"range":"F2","preset":"none"})").ok());
+    const auto check = [](const Workbook& book, const char* label) {
+        SCOPED_TRACE(label);
+        const auto style = [&](const char* a1) -> const Style& {
+            const CellRef at = *parse_cell_ref(a1);
+            return book.styles.get(effective_style_id(book.sheet(0), at.row, at.col));
+        };
+        EXPECT_FALSE(style("B2").font.bold);
+        EXPECT_TRUE(style("B3").font.bold);
+        for (const char* plain : {"D3", "D7"}) EXPECT_EQ(style(plain).fill.pattern, FillPattern::None) << plain;
+        EXPECT_EQ(style("D4").fill.pattern, FillPattern::Solid);
+        EXPECT_EQ(style("F2").borders.left.style, BorderStyle::None);
+        EXPECT_EQ(style("F3").borders.left.style, BorderStyle::Thin);
+    };
+    check(book(engine), "in the book");
+    auto bytes = io::save_workbook(book(engine), "plain.xlsx", io::WorkbookFileKind::Xlsx);
+    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
+    auto again = io::read_workbook_bytes("plain.xlsx", *bytes, false);
+    ASSERT_TRUE(again.ok()) << again.error().message;
+    check(again->workbook, "saved and read back");
+
+    ASSERT_TRUE(run(engine, "edit.clearFormats", R"({"range":"B2"})").ok());
+    EXPECT_TRUE(style_at(engine, "B2").font.bold);
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(run(engine, "edit.undo").ok()) << i;
+    EXPECT_EQ(cmdtest::saved_text(engine), before);
 }
 
 }  // namespace

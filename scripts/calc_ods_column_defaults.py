@@ -1,0 +1,94 @@
+#!/usr/bin/python3
+"""How far a column's default cell style reaches in an OpenDocument
+spreadsheet, as LibreOffice Calc reads it.
+
+    /usr/bin/python3 scripts/calc_ods_column_defaults.py make OUT.fods
+    /usr/bin/python3 scripts/calc_ods_column_defaults.py BOOK.fods OUT.json
+
+"make" writes a flat OpenDocument book of our own: one sheet a case, each
+with three columns, the second of the yellow default cell style "ce1" and
+the others of "Default", and rows written as the case says (how many, how
+far their cells reach, a cell naming "Default"). The other form opens the
+book in Calc and reports, per sheet, the look of column B at the probed
+rows as one letter each: Y yellow, . plain.
+
+Calc formats the cells the rows write in such a column, not the places
+below the last row element nor past a row's last cell; the column is
+formatted whole only where every row of the sheet writes a cell in it.
+The book and Calc's report are components/engine/tests/data/ods/
+column_defaults.fods and column_defaults.calc.json, which
+io_ods_import_test.cpp reads; the CTest
+kg-sheet_cli_calc_ods_column_defaults reports kg-sheet's package of the
+book too and compares both with that report."""
+import json
+import os
+import sys
+
+PROBES = [1, 2, 3, 4, 6, 10, 11, 100, 1048576]
+
+TEXT = '<table:table-cell office:value-type="string"><text:p>x</text:p></table:table-cell>'
+BLANK = '<table:table-cell/>'
+PLAIN = '<table:table-cell table:style-name="Default"/>'
+
+
+def row(cells, repeated=1):
+    times = ' table:number-rows-repeated="%d"' % repeated if repeated > 1 else ''
+    return '<table:table-row%s>%s</table:table-row>' % (times, ''.join(cells))
+
+
+# sheet name -> its rows
+CASES = [
+    ("one_row", row([TEXT, BLANK, BLANK])),
+    ("three_rows", row([TEXT, BLANK, BLANK]) + row([BLANK, TEXT, BLANK]) + row([BLANK] * 3)),
+    ("repeated_to_10", row([TEXT, BLANK, BLANK]) + row([BLANK] * 3, 9)),
+    ("value_in_row_6", row([TEXT, BLANK, BLANK]) + row([BLANK] * 3, 4) + row([BLANK, TEXT, BLANK])),
+    ("plain_cell", row([TEXT, BLANK, BLANK]) + row([BLANK, PLAIN, BLANK]) + row([BLANK] * 3, 8)),
+    ("short_rows", row([TEXT]) + row([TEXT], 2)),
+    ("to_the_end", row([TEXT, BLANK, BLANK]) + row([BLANK] * 3, 1048575)),
+    ("to_one_before_the_end", row([TEXT, BLANK, BLANK]) + row([BLANK] * 3, 1048574)),
+    ("short_rows_to_the_end", row([TEXT]) + row([BLANK], 1048575)),
+]
+
+COLUMNS = ('<table:table-column table:default-cell-style-name="Default"/>'
+           '<table:table-column table:default-cell-style-name="ce1"/>'
+           '<table:table-column table:default-cell-style-name="Default"/>')
+
+DOCUMENT = '''<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" \
+xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" \
+xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" \
+xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" \
+xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" \
+office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:styles><style:style style:name="Default" style:family="table-cell"/></office:styles>
+<office:automatic-styles><style:style style:name="ce1" style:family="table-cell" style:parent-style-name="Default">\
+<style:table-cell-properties fo:background-color="#ffff00"/></style:style></office:automatic-styles>
+<office:body><office:spreadsheet>
+%s
+</office:spreadsheet></office:body></office:document>
+'''
+
+
+def make(path):
+    tables = '\n'.join('<table:table table:name="%s">%s%s</table:table>' % (name, COLUMNS, rows)
+                       for name, rows in CASES)
+    with open(path, 'w', encoding='utf-8') as f:
+        f.write(DOCUMENT % tables)
+
+
+def report(doc):
+    out = {}
+    for name, _ in CASES:
+        sheet = doc.Sheets.getByName(name)
+        out[name] = ''.join('Y' if sheet.getCellRangeByName('B%d' % r).CellBackColor == 0xFFFF00 else '.'
+                            for r in PROBES)
+    return out
+
+
+if __name__ == '__main__':
+    if len(sys.argv) == 3 and sys.argv[1] == 'make':
+        make(sys.argv[2])
+    else:
+        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+        import calc_bridge as bridge
+        bridge.dump_document_json(report)
