@@ -79,7 +79,7 @@ TEST(TableTools, ResizeKeepsADataRow) {
         t.columns = {TableColumn{"a", {}, {}, {}, {}, {}}, TableColumn{"b", {}, {}, {}, {}, {}}};
         wb.sheet_mut(0)->tables.push_back(t);
         Engine e = cmdtest::engine_with(std::move(wb));
-        const CmdResult r = run(e, "table.resize", std::string(R"({"table":"Table1","range":")") + c.range + ""}");
+        const CmdResult r = run(e, "table.resize", std::string(R"({"table":"Table1","range":")") + c.range + "\"}");
         if (c.refused) EXPECT_EQ(error_text(r), "A table must keep at least one row of data.");
         else EXPECT_TRUE(r.ok()) << error_text(r);
         EXPECT_EQ(range_ref_to_a1(book(e).sheet(0).tables.at(0).range), c.refused ? "A1:B5" : c.range);

@@ -386,7 +386,7 @@ TEST(LineCommands, DeletingATablesHeaderRowAloneIsRefused) {
         wb.sheet_mut(0)->tables.push_back(three_column_table(RangeRef{{20, 1}, {24, 3}}));  // B21:D25
         Engine engine = engine_with(std::move(wb));
         const auto before = engine.active_document()->workbook;
-        EXPECT_EQ(error_text(run(engine, "home.deleteRows", std::string(R"({"rows":")") + rows + ""}")),
+        EXPECT_EQ(error_text(run(engine, "home.deleteRows", std::string(R"({"rows":")") + rows + "\"}")),
                   "This operation isn't allowed: it would shift cells in a table on your worksheet.");
         EXPECT_EQ(engine.active_document()->workbook, before);
     }
