@@ -315,9 +315,6 @@ void keep_a_data_row(Sheet& sheet, Table& table, const RangeRef& before, std::ui
     }
 }
 
-// Whether an edit's table loop left the table to be removed.
-bool table_is_gone(const Table& table) { return table.range == RangeRef{} || table.columns.empty(); }
-
 // The tables marked in `shrunk` that lost rows and kept their header row
 // alone: each takes the row that came up under its header as its data row,
 // its cells as they are. Where that row lies past the sheet's end or in
