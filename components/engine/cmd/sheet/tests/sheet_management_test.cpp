@@ -217,6 +217,9 @@ TEST(SheetCommands, CopyCarriesItsTablesUnderNamesOfTheirOwn) {
     for (const SharedSheet& sheet : reopened->workbook.sheets)
         for (const Table& table : sheet->tables) tables += table.name + "@" + sheet->name + " ";
     EXPECT_EQ(tables, "Sales@Data Sales3@Data (2) Sales2@Other ");
+    ASSERT_EQ(reopened->workbook.sheet(1).slicers.size(), 1u);
+    EXPECT_EQ(reopened->workbook.sheet(1).slicers[0].table, "Sales3");
+    EXPECT_EQ(reopened->workbook.sheet(0).slicers.at(0).table, "Sales");
 
     // A second copy takes the next free name.
     ASSERT_TRUE(run(engine, "sheet.move", R"({"sheet":0,"to":3,"copy":true})").ok());
