@@ -65,26 +65,47 @@ void rewrite_rule_formulas(Sheet& sheet, const std::function<Expr(Expr)>& rewrit
             if (column.formula) column.formula = rewrite_if_changed(*column.formula, rewrite);
 }
 
+namespace {
+
+// The sheet's cells whose formula text the rewrite changes, with their new
+// formulas (array ranges kept).
+std::vector<std::pair<CellRef, SharedFormula>> rewritten_cell_formulas(const Sheet& sheet,
+                                                                      const std::function<Expr(Expr)>& rewrite) {
+    std::vector<std::pair<CellRef, SharedFormula>> replaced;
+    sheet.cells.for_each([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
+        if (!cell.formula) return;
+        std::optional<Expr> tree = cell.formula->ast_copy();
+        if (!tree) return;
+        Expr rewritten = rewrite(std::move(*tree));
+        if (expr_to_formula_text(rewritten) == cell.formula->text()) return;
+        Formula next = formula_from_expr(std::move(rewritten));
+        next.array = cell.formula->array;
+        replaced.emplace_back(CellRef{row, col}, make_formula(std::move(next)));
+    });
+    return replaced;
+}
+
+void set_cell_formulas(Sheet& sheet, std::vector<std::pair<CellRef, SharedFormula>>& replaced) {
+    for (auto& [at, formula] : replaced) {
+        if (Cell* cell = sheet.cells.get_mut(at.row, at.col)) cell->formula = std::move(formula);
+    }
+}
+
+}  // namespace
+
+void rewrite_sheet_formula_texts(Sheet& sheet, const std::function<Expr(Expr)>& rewrite) {
+    auto replaced = rewritten_cell_formulas(sheet, rewrite);
+    set_cell_formulas(sheet, replaced);
+    rewrite_object_formulas(sheet, rewrite);
+}
+
 void rewrite_all_formula_texts(Workbook& workbook, const HostedRewrite& rewrite) {
     for (std::size_t s = 0; s < workbook.sheet_count(); ++s) {
         const Sheet& sheet = workbook.sheet(s);
         const std::string host = sheet.name;
-        std::vector<std::pair<CellRef, SharedFormula>> replaced;
-        sheet.cells.for_each([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
-            if (!cell.formula) return;
-            std::optional<Expr> tree = cell.formula->ast_copy();
-            if (!tree) return;
-            Expr rewritten = rewrite(host, std::move(*tree));
-            if (expr_to_formula_text(rewritten) == cell.formula->text()) return;
-            Formula next = formula_from_expr(std::move(rewritten));
-            next.array = cell.formula->array;
-            replaced.emplace_back(CellRef{row, col}, make_formula(std::move(next)));
-        });
+        auto replaced = rewritten_cell_formulas(sheet, [&](Expr tree) { return rewrite(host, std::move(tree)); });
         if (replaced.empty()) continue;
-        Sheet* writable = workbook.sheet_mut(s);
-        for (auto& [at, formula] : replaced) {
-            if (Cell* cell = writable->cells.get_mut(at.row, at.col)) cell->formula = std::move(formula);
-        }
+        set_cell_formulas(*workbook.sheet_mut(s), replaced);
     }
     rewrite_formula_texts_beside_cells(workbook, rewrite);
 }

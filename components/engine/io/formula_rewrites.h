@@ -22,6 +22,10 @@ using HostedRewrite = std::function<Expr(std::string_view host, Expr tree)>;
 // A cell's formula is replaced only when its printed text changes; texts that
 // do not parse stay as they are. Chart series `bubble_sizes` are left alone.
 void rewrite_all_formula_texts(Workbook& workbook, const HostedRewrite& rewrite);
+// One sheet's formula texts with a rewrite of its own: its cells' formulas
+// (replaced only when their text changes) and its objects' (below); for a
+// sheet not yet in a workbook, such as a copy being made.
+void rewrite_sheet_formula_texts(Sheet& sheet, const std::function<Expr(Expr)>& rewrite);
 // The same for every formula text but the cells': for a caller that
 // rewrites the cells its own way.
 void rewrite_formula_texts_beside_cells(Workbook& workbook, const HostedRewrite& rewrite);

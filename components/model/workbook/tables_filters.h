@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <utility>
 #include <variant>
@@ -147,6 +148,12 @@ struct Table {
 
     // The first column whose name equals `name`, ASCII case-insensitively.
     std::optional<std::size_t> column_index_by_name(std::string_view name) const;
+    // Whether a row of the range is neither the header row nor the totals
+    // row: a table always has one (a saved table has no form without).
+    bool has_data_row() const;
 };
+
+// What a command that would leave a table without a data row answers.
+inline constexpr std::string_view kTableNeedsDataRow = "A table must keep at least one row of data.";
 
 }  // namespace kg::sheet

@@ -215,6 +215,11 @@ std::string clean_sheet_name_chars(std::string_view text, std::size_t maximum) {
 
 // ---------------------------------------------------------------- [SECTION] object records
 
+bool Table::has_data_row() const {
+    const std::uint64_t rows = std::uint64_t{range.end.row} - range.start.row + 1;
+    return rows > (header_row ? 1u : 0u) + (totals_row ? 1u : 0u);
+}
+
 std::optional<std::size_t> Table::column_index_by_name(std::string_view wanted) const {
     for (std::size_t i = 0; i < columns.size(); ++i) {
         if (ascii_iequals(columns[i].name, wanted)) return i;

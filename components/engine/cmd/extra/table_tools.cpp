@@ -41,6 +41,14 @@ CmdResult cmd_table_resize(Engine& engine, kg::Json args) {
             return CmdError::msg("The headers must remain in the same row, and the resulting table range must overlap the "
                                  "original table range.");
         }
+        // The header row and the totals row stay the table's first and last
+        // rows: a range of no more rows than they are would leave the table
+        // without a data row, which no saved table can be.
+        Table resized;
+        resized.range = *range;
+        resized.header_row = t.header_row;
+        resized.totals_row = t.totals_row;
+        if (!resized.has_data_row()) return CmdError::msg(std::string(kTableNeedsDataRow));
         // A column still inside the table keeps its name and settings,
         // whatever its header cell shows (a number in a format, a text
         // another program left): structured references keep their meaning.

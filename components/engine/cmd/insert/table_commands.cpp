@@ -243,6 +243,13 @@ std::string table_name_or_default(std::optional<std::string_view> given, const W
     return name.empty() ? std::string("Table") : name;
 }
 
+// Whether a table over `range` with a header row has a data row.
+bool range_holds_data_row(const RangeRef& range) {
+    Table probe;
+    probe.range = range;
+    return probe.has_data_row();
+}
+
 bool tables_in_shift_path(const Sheet& sheet, const RangeRef& range) {
     return std::any_of(sheet.tables.begin(), sheet.tables.end(), [&](const Table& t) {
         return t.range.end.row >= range.start.row && overlaps_columns(t.range, range);
@@ -260,6 +267,14 @@ CmdResult cmd_insert_table(Engine& engine, kg::Json args) {
     if (doc == nullptr || sheet_index >= doc->workbook->sheet_count()) return CmdError::no_workbook();
     const Workbook& wb = *doc->workbook;
     const Sheet& sheet = wb.sheet(sheet_index);
+    const bool header = detect_table_headers(arg_bool(args, "header"), &sheet, range);
+    // A header row alone is no table: the row under it becomes its data row
+    // (a table made over a header row gets an empty one), and is checked as
+    // the rest of the range is.
+    if (header && !range_holds_data_row(range)) {
+        if (range.end.row == kLastRow) return CmdError::msg(std::string(kTableNeedsDataRow));
+        range.end.row += 1;
+    }
     for (const Table& t : sheet.tables) {
         if (range_intersection(t.range, range)) return CmdError::msg("A table can't overlap another table.");
     }
@@ -267,7 +282,6 @@ CmdResult cmd_insert_table(Engine& engine, kg::Json args) {
     if (multi_cell_array_meets(sheet, range) || any_spill_overlaps(sheet, range))
         return CmdError::msg("Multi-cell array formulas aren't allowed in tables.");
     if (range.row_count() * range.col_count() > kMaxTableCells) return CmdError::invalid_params("insert.table", "range too large");
-    const bool header = detect_table_headers(arg_bool(args, "header"), &sheet, range);
     const std::string name = table_name_or_default(arg_str(args, "name"), wb);
     if (!is_valid_table_name(name)) return CmdError::msg(kNameInvalid);
     bool taken = table_name_taken(wb, name, std::nullopt);

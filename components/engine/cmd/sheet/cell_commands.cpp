@@ -18,8 +18,6 @@
 namespace kg::sheet {
 namespace {
 
-constexpr std::string_view kTableShiftText =
-    "This operation isn't allowed: it would shift cells in a table on your worksheet.";
 constexpr std::string_view kCellShiftOffSheetText =
     "To prevent possible loss of data, Excel cannot shift nonblank cells off of the worksheet.";
 
@@ -43,22 +41,6 @@ kg::Json whole_line_args(const RangeRef& range, bool rows, std::uint32_t sheet) 
     }
     args["sheet"] = sheet;
     return args;
-}
-
-bool table_blocks_shift(const Table& table, const RangeRef& r, bool horizontal, bool insert) {
-    const RangeRef& t = table.range;
-    if (horizontal) {
-        const bool rows_meet = t.end.row >= r.start.row && r.end.row >= t.start.row;
-        const bool rows_inside = t.start.row >= r.start.row && t.end.row <= r.end.row;
-        return rows_meet && t.end.col >= r.start.col && !rows_inside;
-    }
-    if (t.end.col < r.start.col || t.end.row < r.start.row || r.end.col < t.start.col) return false;
-    const bool header_hit = !insert && table.header_row && r.start.row <= t.start.row && t.start.row <= r.end.row;
-    if (header_hit) {
-        const bool covers = r.end.row >= t.end.row && r.start.col <= t.start.col && t.end.col <= r.end.col;
-        return !covers;
-    }
-    return t.start.col < r.start.col || r.end.col < t.end.col;
 }
 
 // Cells that an insertion would push past the last row or column: refused,

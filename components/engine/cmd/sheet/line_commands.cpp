@@ -174,6 +174,22 @@ kg::Result<bool, CmdError> check_line_edit_protection(const Engine& engine, std:
     return CmdError::msg(std::string(kProtectedSheetText));
 }
 
+bool table_blocks_shift(const Table& table, const RangeRef& r, bool horizontal, bool insert) {
+    const RangeRef& t = table.range;
+    if (horizontal) {
+        const bool rows_meet = t.end.row >= r.start.row && r.end.row >= t.start.row;
+        const bool rows_inside = t.start.row >= r.start.row && t.end.row <= r.end.row;
+        return rows_meet && t.end.col >= r.start.col && !rows_inside;
+    }
+    if (t.end.col < r.start.col || t.end.row < r.start.row || r.end.col < t.start.col) return false;
+    const bool header_hit = !insert && table.header_row && r.start.row <= t.start.row && t.start.row <= r.end.row;
+    if (header_hit) {
+        const bool covers = r.end.row >= t.end.row && r.start.col <= t.start.col && t.end.col <= r.end.col;
+        return !covers;
+    }
+    return t.start.col < r.start.col || r.end.col < t.end.col;
+}
+
 void forget_clipboard_of_active_workbook(Engine& engine) {
     const OpenWorkbook* doc = engine.active_document();
     if (doc != nullptr && engine.clipboard && engine.clipboard->source_doc == doc->doc_id) engine.clipboard.reset();
@@ -230,6 +246,17 @@ CmdResult delete_lines_or_cells(Engine& engine, const kg::Json& args, EditAxis a
     for (const DeleteBlock& b : *blocks) {
         auto allowed = check_line_edit_protection(engine, *sheet, axis, b.start, b.count, false);
         if (!allowed.ok()) return std::move(allowed).error();
+    }
+    // A table's header row goes only with the whole table: the blocks are
+    // apart (adjacent ones merged), so one block holds all of its rows.
+    if (axis == EditAxis::Rows) {
+        const OpenWorkbook* doc = engine.active_document();
+        if (doc != nullptr && *sheet < doc->workbook->sheet_count()) {
+            for (const Table& table : doc->workbook->sheet(*sheet).tables)
+                for (const DeleteBlock& b : *blocks)
+                    if (table_blocks_shift(table, RangeRef::whole_rows(b.start, b.start + b.count - 1), false, false))
+                        return CmdError::msg(std::string(kTableShiftText));
+        }
     }
     const std::uint32_t sheet_index = *sheet;
     const std::uint32_t limit = line_edit_limit(axis);

@@ -22,6 +22,8 @@
 #include "components/model/rewrite/map_expr_refs.h"
 #include "components/model/rewrite/reference_rewrites.h"
 #include "components/model/workbook/charts.h"
+#include "components/model/workbook/drawings.h"
+#include "components/model/workbook/tables_filters.h"
 #include "components/model/workbook/style.h"
 
 namespace kg::sheet {
@@ -87,17 +89,61 @@ CmdResult move_sheet(EditContext& ctx, std::uint32_t s, std::uint64_t to) {
     return kg::Json(nullptr);
 }
 
+// A copied sheet's tables: each takes a name of its own in the workbook
+// (and a new id), and what on the copy names a table of it (its cells'
+// formulas, its objects' and rules' formula texts, its calculated columns,
+// its own defined names, its slicers) names the copy's table; formulas
+// elsewhere keep naming the source's. A plain name of a table's text stays
+// where the copy has a sheet-level name of that text, which hides the table
+// there.
+void carry_copied_tables(Workbook& wb, Sheet& copy, std::vector<DefinedName>& own_names) {
+    if (copy.tables.empty()) return;
+    struct Renamed {
+        std::string from;
+        std::string to;
+        bool keep_names;
+    };
+    std::vector<Renamed> renames;
+    std::uint32_t id = next_drawing_object_id(wb);
+    for (Table& table : copy.tables) {
+        const auto chosen = [&](std::string_view name) {
+            return std::any_of(renames.begin(), renames.end(), [&](const Renamed& r) { return kg::ascii_iequals(r.to, name); });
+        };
+        std::string name = copied_table_name(wb, table.name, chosen);
+        const bool hidden = std::any_of(own_names.begin(), own_names.end(),
+                                        [&](const DefinedName& n) { return kg::ascii_iequals(n.name, table.name); });
+        renames.push_back(Renamed{table.name, name, hidden});
+        table.name = std::move(name);
+        table.id = id;
+        if (id < UINT32_MAX) ++id;
+    }
+    const auto follow = [&](Expr tree) {
+        return map_expr_refs(std::move(tree), [&](Expr node) {
+            for (const Renamed& r : renames) node = rename_table_in_reference(std::move(node), r.from, r.to, r.keep_names);
+            return node;
+        });
+    };
+    io::rewrite_sheet_formula_texts(copy, follow);
+    for (DefinedName& name : own_names) name.formula = rewrite_formula_text(name.formula, follow);
+    for (Slicer& slicer : copy.slicers)
+        for (const Renamed& r : renames)
+            if (kg::ascii_iequals(slicer.table, r.from)) {
+                slicer.table = r.to;
+                break;
+            }
+}
+
 CmdResult copy_sheet(EditContext& ctx, std::uint32_t s, std::uint64_t to) {
     Workbook& wb = ctx.workbook;
     const std::size_t n = wb.sheet_count();
     const Sheet& source = wb.sheet(s);
     std::shared_ptr<Sheet> copy = clone_sheet_cmd(source);
-    copy->tables.clear();
     copy->package_parts = nullptr;
     copy->name = copied_sheet_name(wb, source.name);
     const std::string old_name = source.name;
     const auto p = static_cast<std::uint32_t>(std::min<std::uint64_t>(n, to));
     std::vector<DefinedName> twins = copy_sheet_scoped_names(wb.names, s, old_name, copy->name, p);
+    carry_copied_tables(wb, *copy, twins);
     for (DefinedName& name : wb.names)
         if (name.scope && *name.scope >= p) *name.scope += 1;
     for (DefinedName& twin : twins) wb.names.push_back(std::move(twin));

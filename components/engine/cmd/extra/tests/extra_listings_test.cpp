@@ -3,6 +3,7 @@
 
 #include "components/engine/cmd/extra/listings.h"
 #include "components/engine/tests/command_test_support.h"
+#include "components/model/workbook/tables_filters.h"
 
 namespace kg::sheet {
 namespace {
@@ -41,12 +42,21 @@ TEST(ExtraListings, WindowsAndConnections) {
     engine.hidden_windows.clear();
     ASSERT_TRUE(cmdtest::run(engine, "range.setValues", R"({"range": "A1:B3", "values": [["x", "y"], [1, 2], [3, 4]]})").ok());
     ASSERT_TRUE(cmdtest::run(engine, "insert.table", R"({"range": "A1:B3"})").ok());
+    // A table over a header row alone gets the row below as its data row;
+    // one a file holds without a data row lists none.
     ASSERT_TRUE(cmdtest::run(engine, "insert.table", R"({"range": "D1:E1", "header": true})").ok());
-    const kg::Json tables = table_connections_json(*engine.active_document()->workbook);
-    ASSERT_EQ(tables.size(), 2u) << tables.dump();
+    Workbook book = *engine.active_document()->workbook;
+    Table bare = book.sheet(0).tables.at(1);
+    bare.name = "Bare";
+    bare.range = *parse_range_ref("G1:H1");
+    book.sheet_mut(0)->tables.push_back(bare);
+    const kg::Json tables = table_connections_json(book);
+    ASSERT_EQ(tables.size(), 3u) << tables.dump();
     EXPECT_EQ(tables[0]["rows"], 2);
     EXPECT_EQ(tables[0]["range"], "A1:B3");
-    EXPECT_EQ(tables[1]["rows"], 0) << tables.dump();
+    EXPECT_EQ(tables[1]["rows"], 1) << tables.dump();
+    EXPECT_EQ(tables[1]["range"], "D1:E2");
+    EXPECT_EQ(tables[2]["rows"], 0) << tables.dump();
 }
 
 TEST(ExtraListings, RangeRowsInPreviewForm) {

@@ -48,6 +48,44 @@ TEST(TableTools, ResizeKeepsTheColumnsThatStay) {
     EXPECT_EQ(t.columns[1].totals, TotalsFunction::Max);
 }
 
+// A resize never leaves a table without a data row: a range of its header
+// row alone, or of its header and totals rows, is refused and changes
+// nothing; one data row is enough, with or without a header row.
+TEST(TableTools, ResizeKeepsADataRow) {
+    struct Case {
+        const char* name;
+        bool header;
+        bool totals;
+        const char* range;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"header row alone", true, false, "A1:B1", true},
+        {"header and totals rows", true, true, "A1:B2", true},
+        {"one data row between them", true, true, "A1:B3", false},
+        {"header and one data row", true, false, "A1:B2", false},
+        {"no header row, totals row alone", false, true, "A1:B1", true},
+        {"no header row, one data row", false, false, "A1:B1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workbook wb = new_workbook();
+        Table t;
+        t.id = 1;
+        t.name = "Table1";
+        t.range = *parse_range_ref("A1:B5");
+        t.header_row = c.header;
+        t.totals_row = c.totals;
+        t.columns = {TableColumn{"a", {}, {}, {}, {}, {}}, TableColumn{"b", {}, {}, {}, {}, {}}};
+        wb.sheet_mut(0)->tables.push_back(t);
+        Engine e = cmdtest::engine_with(std::move(wb));
+        const CmdResult r = run(e, "table.resize", std::string(R"({"table":"Table1","range":")") + c.range + "\"}");
+        if (c.refused) EXPECT_EQ(error_text(r), "A table must keep at least one row of data.");
+        else EXPECT_TRUE(r.ok()) << error_text(r);
+        EXPECT_EQ(range_ref_to_a1(book(e).sheet(0).tables.at(0).range), c.refused ? "A1:B5" : c.range);
+    }
+}
+
 // Headers that differ from their columns' names (as another program may
 // leave them) keep those names through a resize; new columns are named
 // after their headers, made unique, and the headers show the names.

@@ -166,6 +166,29 @@ TEST(TableCommands, Refusals) {
     }
 }
 
+// A header row alone makes a table with the row below as its data row; a
+// table in that row, or a header row in the sheet's last row, refuses it.
+TEST(TableCommands, HeaderRowAloneTakesTheRowBelowAsData) {
+    Engine e = sales_book();
+    const CmdResult r = run(e, "insert.table", R"({"range":"A1:B1","header":true})");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ(r->at("range"), "A1:B2");
+    EXPECT_EQ(column_names(sheet0(e).tables.at(0)), "Region,Sales");
+    EXPECT_EQ(shown(e, "A2"), "North");
+
+    Engine stacked = sales_book();
+    ASSERT_TRUE(run(stacked, "insert.table", R"({"range":"A2:B4","header":false})").ok());
+    ASSERT_TRUE(run(stacked, "range.setValues", R"({"range":"A1","values":[["x","y"]]})").ok());
+    EXPECT_EQ(error_text(run(stacked, "insert.table", R"({"range":"A1:B1","header":true})")),
+              "A table can't overlap another table.");
+
+    Engine last = engine_with_new_book();
+    ASSERT_TRUE(run(last, "range.setValues", R"({"range":"A1048576","values":[["x"]]})").ok());
+    EXPECT_EQ(error_text(run(last, "insert.table", R"({"range":"A1048576","header":true})")),
+              "A table must keep at least one row of data.");
+    EXPECT_TRUE(last.active_document()->workbook->sheet(0).tables.empty());
+}
+
 TEST(TableCommands, NoHeaderRefusesToPushContentOffTheSheet) {
     Engine e = engine_with_new_book();
     ASSERT_TRUE(run(e, "range.setValues", R"({"range":"A1","values":[[1],[2]]})").ok());

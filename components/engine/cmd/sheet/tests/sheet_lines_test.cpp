@@ -325,6 +325,78 @@ TEST(LineCommands, ATableLosingRowsKeepsADataRow) {
     }
 }
 
+// A table with a header row and no totals row losing all its data rows,
+// to whole-row deletion or to cells deleted up through its columns, takes
+// the row that came up under its header as its data row; where that row is
+// another table's, its header row becomes its data row instead. A save
+// then writes the table as it is.
+TEST(LineCommands, ATableLosingItsDataRowsTakesTheRowBelow) {
+    struct Case {
+        const char* name;
+        const char* command;
+        const char* args;
+        bool table_below;
+        const char* range;  // the table's range after
+        bool header_row;
+    };
+    const Case cases[] = {
+        {"rows", "home.deleteRows", R"({"rows":"22:25"})", false, "B21:D22", true},
+        {"cells up", "home.deleteCells", R"({"range":"B22:D25","shift":"up"})", false, "B21:D22", true},
+        {"rows, a table below", "home.deleteRows", R"({"rows":"22:25"})", true, "B21:D21", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workbook wb = lines_book();
+        Sheet& s = *wb.sheet_mut(0);
+        s.tables.push_back(three_column_table(RangeRef{{20, 1}, {24, 3}}));  // B21:D25
+        for (std::uint32_t col = 0; col < 3; ++col)
+            s.cells.set(20, 1 + col, Cell{Value::text(std::string(1, char('A' + col))), nullptr, 0});
+        s.cells.set(25, 1, Cell{Value::text("below"), nullptr, 0});  // B26
+        if (c.table_below) {
+            Table below = three_column_table(RangeRef{{25, 1}, {26, 3}});  // B26:D27
+            below.id = 2;
+            below.name = "Below";
+            s.tables.push_back(below);
+        }
+        Engine engine = engine_with(std::move(wb));
+        const CmdResult done = run(engine, c.command, c.args);
+        ASSERT_TRUE(done.ok()) << error_text(done);
+        const auto saved = io::write_xlsx_workbook(*engine.active_document()->workbook);
+        ASSERT_TRUE(saved);
+        const auto reopened = io::read_xlsx_workbook(*saved);
+        ASSERT_TRUE(reopened);
+        for (const Workbook* book : {engine.active_document()->workbook.get(), &reopened->workbook}) {
+            ASSERT_EQ(book->sheet(0).tables.size(), c.table_below ? 2u : 1u);
+            const Table& kept = book->sheet(0).tables[0];
+            EXPECT_EQ(range_ref_to_a1(kept.range), c.range);
+            EXPECT_EQ(kept.header_row, c.header_row);
+            EXPECT_EQ(value_display_text(cell_value_at(book->sheet(0), 20, 1)), "A");
+            EXPECT_TRUE(kept.has_data_row());
+        }
+        EXPECT_EQ(value_display_text(cell_value_at(sheet_of(engine, 0), 21, 1)), "below");
+    }
+}
+
+// A table's header row goes only with the whole table: deleting rows that
+// hold it and not all the table's rows is refused and changes nothing.
+TEST(LineCommands, DeletingATablesHeaderRowAloneIsRefused) {
+    for (const char* rows : {"21:21", "20:22", "21:22,24:24"}) {
+        SCOPED_TRACE(rows);
+        Workbook wb = lines_book();
+        wb.sheet_mut(0)->tables.push_back(three_column_table(RangeRef{{20, 1}, {24, 3}}));  // B21:D25
+        Engine engine = engine_with(std::move(wb));
+        const auto before = engine.active_document()->workbook;
+        EXPECT_EQ(error_text(run(engine, "home.deleteRows", std::string(R"({"rows":")") + rows + "\"}")),
+                  "This operation isn't allowed: it would shift cells in a table on your worksheet.");
+        EXPECT_EQ(engine.active_document()->workbook, before);
+    }
+    Workbook wb = lines_book();
+    wb.sheet_mut(0)->tables.push_back(three_column_table(RangeRef{{20, 1}, {24, 3}}));
+    Engine engine = engine_with(std::move(wb));
+    ASSERT_TRUE(run(engine, "home.deleteRows", R"({"rows":"20:26"})").ok());
+    EXPECT_TRUE(sheet_of(engine, 0).tables.empty());
+}
+
 TEST(LineCommands, RuleFormulasAndFilterColumnsFollowLineEdits) {
     Workbook wb = lines_book();
     Sheet& s = *wb.sheet_mut(0);

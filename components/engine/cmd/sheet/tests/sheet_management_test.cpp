@@ -2,8 +2,10 @@
 // colours, the active sheet, insertion and deletion with their references.
 #include <gtest/gtest.h>
 
+#include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "components/engine/tests/command_test_support.h"
 #include "components/model/workbook/charts.h"
+#include "components/model/workbook/drawings.h"
 #include "components/model/workbook/tables_filters.h"
 
 namespace kg::sheet::management_test {
@@ -104,7 +106,7 @@ TEST(SheetCommands, MoveAndCopyKeepLocalNamesInStep) {
     }
 }
 
-TEST(SheetCommands, CopiesAreNamedWithinTheLimitAndLoseTables) {
+TEST(SheetCommands, CopiesAreNamedWithinTheLimit) {
     Workbook wb = sheets_book({"Budget", "Budget (2)"});
     Table t;
     t.id = 1;
@@ -116,8 +118,9 @@ TEST(SheetCommands, CopiesAreNamedWithinTheLimitAndLoseTables) {
     Engine engine = engine_with(wb);
     ASSERT_TRUE(run(engine, "sheet.move", R"({"sheet":0,"to":1,"copy":true})").ok());
     EXPECT_EQ(names_in_order(engine), "Budget,Budget (3),Budget (2)");
-    EXPECT_TRUE(book(engine).sheet(1).tables.empty());
-    EXPECT_EQ(book(engine).sheet(0).tables.size(), 1u);
+    // T2 would read as a cell: the copy's table is T_2.
+    EXPECT_EQ(book(engine).sheet(1).tables.at(0).name, "T_2");
+    EXPECT_EQ(book(engine).sheet(0).tables.at(0).name, "T");
     ASSERT_EQ(book(engine).names.size(), 2u);
     EXPECT_EQ(book(engine).names[1].formula, "='Budget (3)'!$A$1");
     EXPECT_EQ(book(engine).names[1].scope, 1u);
@@ -126,6 +129,101 @@ TEST(SheetCommands, CopiesAreNamedWithinTheLimitAndLoseTables) {
     Engine long_engine = engine_with(sheets_book({long_name.c_str()}));
     ASSERT_TRUE(run(long_engine, "sheet.move", R"({"to":1,"copy":true})").ok());
     EXPECT_EQ(book(long_engine).sheet(1).name, "Quarterly results for 2024 (2)");
+}
+
+// A copied sheet carries its tables whole (range, columns with their
+// totals, style and options, filter) under names free in the workbook and
+// new ids; what on the copy names them (cell formulas by structured
+// reference or plain name, its own names, its slicers) names the copy's,
+// while the source and other sheets keep naming the source's table, and a
+// table of another sheet stays named as it was. A save keeps all three.
+TEST(SheetCommands, CopyCarriesItsTablesUnderNamesOfTheirOwn) {
+    Workbook wb = sheets_book({"Data", "Other"});
+    Sheet& data = *wb.sheet_mut(0);
+    const char* rows[][2] = {{"Region", "Amount"}, {"North", nullptr}, {"South", nullptr}, {"East", nullptr}};
+    for (std::uint32_t r = 0; r < 4; ++r) {
+        data.cells.set(r, 0, Cell{Value::text(rows[r][0]), nullptr, 0});
+        data.cells.set(r, 1, r == 0 ? Cell{Value::text(rows[r][1]), nullptr, 0} : Cell{Value::number(10.0 * r), nullptr, 0});
+    }
+    data.cells.set(4, 0, Cell{Value::text("Total"), nullptr, 0});
+    data.cells.set(4, 1, formula_cell("=SUBTOTAL(109,Sales[Amount])"));
+    data.cells.set(0, 3, formula_cell("=SUM(Sales[Amount])"));
+    data.cells.set(1, 3, formula_cell("=ROWS(Sales)"));
+    data.cells.set(2, 3, formula_cell("=SUM(Sales2[x])"));
+    Table sales;
+    sales.id = 7;
+    sales.name = "Sales";
+    sales.range = *parse_range_ref("A1:B5");
+    sales.totals_row = true;
+    sales.columns = {column_named("Region"), column_named("Amount")};
+    sales.columns[0].totals_label = "Total";
+    sales.columns[1].totals = TotalsFunction::Sum;
+    sales.style = "TableStyleLight9";
+    sales.banded_cols = true;
+    sales.filter = {FilterColumn{0, FilterValues{{"North", "East"}, false}}};
+    data.tables.push_back(sales);
+    Slicer slicer;
+    slicer.id = 8;
+    slicer.table = "Sales";
+    slicer.column = "Region";
+    data.slicers.push_back(slicer);
+    Sheet& other = *wb.sheet_mut(1);
+    other.cells.set(0, 0, Cell{Value::text("x"), nullptr, 0});
+    other.cells.set(1, 0, Cell{Value::number(5), nullptr, 0});
+    other.cells.set(3, 0, formula_cell("=SUM(Sales[Amount])"));
+    Table other_table;
+    other_table.id = 9;
+    other_table.name = "Sales2";
+    other_table.range = *parse_range_ref("A1:A2");
+    other_table.columns = {column_named("x")};
+    other.tables.push_back(other_table);
+    wb.names.push_back(DefinedName{"Amounts", 0u, "=Sales[Amount]", "", false});
+    Engine engine = engine_with(wb);
+
+    ASSERT_TRUE(run(engine, "sheet.move", R"({"sheet":0,"to":1,"copy":true})").ok());
+    ASSERT_EQ(names_in_order(engine), "Data,Data (2),Other");
+    const Sheet& copy = book(engine).sheet(1);
+    ASSERT_EQ(copy.tables.size(), 1u);
+    const Table& copied = copy.tables[0];
+    EXPECT_EQ(copied.name, "Sales3");
+    EXPECT_GT(copied.id, 9u);
+    EXPECT_EQ(range_ref_to_a1(copied.range), "A1:B5");
+    EXPECT_EQ(copied.columns[1].totals, TotalsFunction::Sum);
+    EXPECT_EQ(copied.columns[0].totals_label, std::optional<std::string>("Total"));
+    EXPECT_EQ(copied.style, "TableStyleLight9");
+    EXPECT_TRUE(copied.banded_cols && copied.totals_row && copied.header_row);
+    EXPECT_EQ(copied.filter, sales.filter);
+    EXPECT_EQ(formula_at(engine, 1, 4, 1), "SUBTOTAL(109,Sales3[Amount])");
+    EXPECT_EQ(formula_at(engine, 1, 0, 3), "SUM(Sales3[Amount])");
+    EXPECT_EQ(formula_at(engine, 1, 1, 3), "ROWS(Sales3)");
+    EXPECT_EQ(formula_at(engine, 1, 2, 3), "SUM(Sales2[x])");
+    EXPECT_EQ(cmdtest::value_at(engine, 1, 0, 3).as_number(), 60.0);
+    EXPECT_EQ(copy.slicers.at(0).table, "Sales3");
+    // The source and the other sheet keep the source's table.
+    EXPECT_EQ(book(engine).sheet(0).tables.at(0).name, "Sales");
+    EXPECT_EQ(formula_at(engine, 0, 0, 3), "SUM(Sales[Amount])");
+    EXPECT_EQ(formula_at(engine, 2, 3, 0), "SUM(Sales[Amount])");
+    EXPECT_EQ(book(engine).sheet(0).slicers.at(0).table, "Sales");
+    ASSERT_EQ(book(engine).names.size(), 2u);
+    EXPECT_EQ(book(engine).names[0].formula, "=Sales[Amount]");
+    EXPECT_EQ(book(engine).names[1].formula, "=Sales3[Amount]");
+    EXPECT_EQ(book(engine).names[1].scope, 1u);
+
+    const auto saved = io::write_xlsx_workbook(book(engine));
+    ASSERT_TRUE(saved);
+    const auto reopened = io::read_xlsx_workbook(*saved);
+    ASSERT_TRUE(reopened);
+    std::string tables;
+    for (const SharedSheet& sheet : reopened->workbook.sheets)
+        for (const Table& table : sheet->tables) tables += table.name + "@" + sheet->name + " ";
+    EXPECT_EQ(tables, "Sales@Data Sales3@Data (2) Sales2@Other ");
+    ASSERT_EQ(reopened->workbook.sheet(1).slicers.size(), 1u);
+    EXPECT_EQ(reopened->workbook.sheet(1).slicers[0].table, "Sales3");
+    EXPECT_EQ(reopened->workbook.sheet(0).slicers.at(0).table, "Sales");
+
+    // A second copy takes the next free name.
+    ASSERT_TRUE(run(engine, "sheet.move", R"({"sheet":0,"to":3,"copy":true})").ok());
+    EXPECT_EQ(book(engine).sheet(3).tables.at(0).name, "Sales4");
 }
 
 TEST(SheetCommands, RenameRewritesEveryReference) {

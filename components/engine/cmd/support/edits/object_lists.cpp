@@ -33,9 +33,9 @@ std::size_t retain_cond_formats_with_ranges(std::vector<CondFormat>& list) { ret
 std::size_t retain_validations_with_ranges(std::vector<Validation>& list) { return object_lists_without_ranges(list); }
 std::size_t retain_edit_ranges_with_ranges(std::vector<EditRange>& list) { return object_lists_without_ranges(list); }
 
-std::size_t retain_tables_with_range(std::vector<Table>& list) {
-    return std::erase_if(list, [](const Table& t) { return t.range == RangeRef{} || t.columns.empty(); });
-}
+bool table_is_gone(const Table& table) { return table.range == RangeRef{} || table.columns.empty(); }
+
+std::size_t retain_tables_with_range(std::vector<Table>& list) { return std::erase_if(list, table_is_gone); }
 
 DrawingKind drawing_kind_named(std::string_view kind) {
     if (kind == "chart") return DrawingKind::Chart;

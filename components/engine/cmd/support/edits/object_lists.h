@@ -32,6 +32,9 @@ std::size_t retain_cond_formats_with_ranges(std::vector<CondFormat>& list);
 std::size_t retain_validations_with_ranges(std::vector<Validation>& list);
 std::size_t retain_edit_ranges_with_ranges(std::vector<EditRange>& list);
 std::size_t retain_tables_with_range(std::vector<Table>& list);
+// Whether an edit left the table to go: its range deleted (the all-zero
+// range) or no column left.
+bool table_is_gone(const Table& table);
 
 // Every chart, picture, shape or slicer with that id.
 template <class Object>

@@ -298,8 +298,9 @@ namespace {
 // longer the table's, and a table left with no data row keeps one, as the
 // other program keeps it: its totals row becomes an empty data row (its
 // cells removed as turning the row off removes them; the columns keep
-// their functions and labels for the next time it is turned on). A save
-// has no form for a table without a data row.
+// their functions and labels for the next time it is turned on). A table
+// left with its header row alone is given a row by `give_data_rows`. A
+// save has no form for a table without a data row.
 void keep_a_data_row(Sheet& sheet, Table& table, const RangeRef& before, std::uint32_t first, std::uint32_t last) {
     if (!table.totals_row) return;
     if (before.end.row >= first && before.end.row <= last) {
@@ -311,6 +312,29 @@ void keep_a_data_row(Sheet& sheet, Table& table, const RangeRef& before, std::ui
     for (std::uint32_t c = table.range.start.col;; ++c) {
         remove_cell_and_picture(sheet, table.range.end.row, c);
         if (c == table.range.end.col) break;
+    }
+}
+
+// The tables marked in `shrunk` that lost rows and kept their header row
+// alone: each takes the row that came up under its header as its data row,
+// its cells as they are. Where that row lies past the sheet's end or in
+// another table, the header row itself becomes the data row (its cells
+// keep the column names as texts), so that no table claims a header over
+// nothing.
+void give_data_rows(std::vector<Table>& tables, const std::vector<bool>& shrunk) {
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        Table& table = tables[i];
+        if (!shrunk[i] || table_is_gone(table) || table.has_data_row()) continue;
+        RangeRef grown = table.range;
+        bool free = grown.end.row < kLastRow;
+        if (free) {
+            grown.end.row += 1;
+            const RangeRef below{{grown.end.row, grown.start.col}, {grown.end.row, grown.end.col}};
+            for (std::size_t k = 0; k < tables.size() && free; ++k)
+                if (k != i && !table_is_gone(tables[k]) && range_intersection(tables[k].range, below)) free = false;
+        }
+        if (free) table.range = grown;
+        else table.header_row = false;
     }
 }
 
@@ -359,7 +383,9 @@ void shift_sheet_for_lines(Sheet& sheet, EditAxis axis, std::uint32_t start, std
     retain_edit_ranges_with_ranges(sheet.edit_ranges);
     retain_validations_with_ranges(sheet.validations);
 
-    for (Table& table : sheet.tables) {
+    std::vector<bool> shrunk(sheet.tables.size(), false);
+    for (std::size_t t = 0; t < sheet.tables.size(); ++t) {
+        Table& table = sheet.tables[t];
         const std::optional<RangeRef> to = map_range_through_edit(table.range, edit);
         if (!to) {
             table.range = RangeRef{};
@@ -374,10 +400,13 @@ void shift_sheet_for_lines(Sheet& sheet, EditAxis axis, std::uint32_t start, std
         }
         table.range = *to;
         if (table.header_row && table.columns.size() > before) write_new_header_cells(sheet, table, start, count);
-        if (axis == EditAxis::Rows && !insert && count > 0)
+        if (axis == EditAxis::Rows && !insert && count > 0) {
             keep_a_data_row(sheet, table, old_range, start,
                             static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{start} + count - 1, kLastRow)));
+            shrunk[t] = true;
+        }
     }
+    give_data_rows(sheet.tables, shrunk);
     retain_tables_with_range(sheet.tables);
 
     if (sheet.autofilter) {
@@ -447,7 +476,9 @@ void shift_sheet_for_cells(Sheet& sheet, const StructuralEdit& edit) {
     const std::uint32_t shifted_cols = sideways ? sideways->first.end.col - sideways->first.start.col + 1 : 0;
     const auto* up = std::get_if<DeleteCells>(&edit);
     if (up != nullptr && up->axis != EditAxis::Rows) up = nullptr;
-    for (Table& table : sheet.tables) {
+    std::vector<bool> shrunk(sheet.tables.size(), false);
+    for (std::size_t t = 0; t < sheet.tables.size(); ++t) {
+        Table& table = sheet.tables[t];
         const bool through = through_rows(table.range);
         if (through) adjust_table_columns(table, sideways->first.start.col, shifted_cols, sideways->second);
         const std::optional<RangeRef> to = map_range_through_edit(table.range, edit);
@@ -458,9 +489,12 @@ void shift_sheet_for_cells(Sheet& sheet, const StructuralEdit& edit) {
         table.range = to.value_or(RangeRef{});
         // Cells deleted up through every column of the table take its rows
         // as deleted rows do.
-        if (to && up != nullptr && up->range.start.col <= old_range.start.col && old_range.end.col <= up->range.end.col)
+        if (to && up != nullptr && up->range.start.col <= old_range.start.col && old_range.end.col <= up->range.end.col) {
             keep_a_data_row(sheet, table, old_range, up->range.start.row, up->range.end.row);
+            shrunk[t] = true;
+        }
     }
+    give_data_rows(sheet.tables, shrunk);
     retain_tables_with_range(sheet.tables);
 
     if (sheet.autofilter) {

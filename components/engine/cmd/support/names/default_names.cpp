@@ -4,6 +4,7 @@
 
 #include "base/unicode_text.h"
 #include "base/utf8.h"
+#include "components/engine/cmd/support/names/name_text.h"
 #include "components/model/workbook/pivots.h"
 #include "components/model/workbook/protection.h"
 #include "components/model/workbook/sheet_access.h"
@@ -12,6 +13,7 @@ namespace kg::sheet {
 namespace {
 
 constexpr std::size_t kDefaultNamesSheetChars = 31;
+constexpr std::size_t kDefaultNamesTableChars = 255;
 constexpr std::uint64_t kDefaultNamesUnbounded = UINT64_MAX;
 constexpr std::uint32_t kDefaultNamesLastReport = 10000;
 
@@ -55,6 +57,23 @@ std::string copied_sheet_name(const Workbook& workbook, std::string_view source)
 std::string next_table_name(const Workbook& workbook) {
     return first_free_unbounded(1, [](std::uint64_t n) { return numbered_name("Table", n); },
                                 [&](std::string_view name) { return find_table_by_name(workbook, name).has_value(); });
+}
+
+std::string copied_table_name(const Workbook& workbook, std::string_view source,
+                              const std::function<bool(std::string_view)>& taken_too) {
+    const auto make = [&](std::uint64_t n) {
+        const std::string digits = std::to_string(n);
+        std::string name = std::string(kg::utf8_prefix(source, kDefaultNamesTableChars - digits.size())) + digits;
+        if (!is_valid_table_name(name))
+            name = std::string(kg::utf8_prefix(source, kDefaultNamesTableChars - digits.size() - 1)) + "_" + digits;
+        return name;
+    };
+    const auto taken = [&](std::string_view name) {
+        if (find_table_by_name(workbook, name) || taken_too(name)) return true;
+        return std::any_of(workbook.names.begin(), workbook.names.end(),
+                           [&](const DefinedName& n) { return kg::ascii_iequals(n.name, name); });
+    };
+    return first_free_unbounded(2, make, taken);
 }
 
 std::string next_pivot_table_name(const Workbook& workbook) {

@@ -6,6 +6,7 @@
 //   routine                        candidate n                    n from, to
 //   copied_sheet_name              source cut, " (n)"             2, unbounded
 //   next_table_name                "Table" n                      1, unbounded
+//   copied_table_name              source n (source "_" n)        2, unbounded
 //   next_pivot_table_name          "PivotTable" n                 1, unbounded
 //   next_calc_field_name           "Field" n                      1, unbounded
 //   next_edit_range_title          "Range" n                      1, unbounded
@@ -39,6 +40,13 @@ std::optional<std::string> first_free_numbered_name(std::uint64_t& counter, std:
 // " (n)"; never longer than 31 characters. Budget gives Budget (2).
 std::string copied_sheet_name(const Workbook& workbook, std::string_view source);
 std::string next_table_name(const Workbook& workbook);
+// The name of a copy of the table `source`: the source name followed by n,
+// free among the workbook's tables and defined names and not `taken_too`
+// (names chosen for other copies of one edit). Where that would not be a
+// table name (Tax2 reads as a cell, or past 255 characters), the source
+// name is cut to fit and "_" goes before n: Tax_2.
+std::string copied_table_name(const Workbook& workbook, std::string_view source,
+                              const std::function<bool(std::string_view)>& taken_too);
 std::string next_pivot_table_name(const Workbook& workbook);
 std::string next_calc_field_name(const PivotTable& pivot);
 std::string next_edit_range_title(const Sheet& sheet);
