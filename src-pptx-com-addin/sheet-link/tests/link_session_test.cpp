@@ -426,9 +426,10 @@ TEST_F(SheetLink, AChartThatGoesIsToldToItsDataSheetOncePerGoing) {
     switch_data_sheet_to_selection(app_obj.get(), std::nullopt, false);
     switch_data_sheet_to_selection(app_obj.get(), std::nullopt, true);
     EXPECT_TRUE(eventually([&] { return told() == 1; })) << received();
-    EXPECT_NE(received().find(R"({"chartRef":"pptcom:c1","message":"the chart was deleted or its presentation closed","seq":0,"type":"failed")"),
-              std::string::npos)
-        << received();
+    const std::string told_line =
+        R"({"chartRef":"pptcom:c1","message":"the chart was deleted or its presentation closed","seq":0,)"
+        R"("type":"failed")";
+    EXPECT_NE(received().find(told_line), std::string::npos) << received();
     ASSERT_TRUE(current_data_sheet_chart());  // the session stays, for a deletion undone
     // Back, seen on a change of the selection, then gone again.
     chart = add_chart(slide1, "c1");

@@ -361,8 +361,13 @@ std::optional<PopupChoice> run_choice_popup(const PressTarget& target, const too
         }
         ComPtr<IDispatch> app;
         with_overlay_state([&](OverlayState& s) { app = s.application; });
-        ColourPopupSpec spec{toolbar_colour_sections(target.document, presentation_theme_colours(app.get())), std::nullopt, title,
-                             place.anchor, place.scale, place.owner, place.from_keyboard};
+        ColourPopupSpec spec{toolbar_colour_sections(target.document, presentation_theme_colours(app.get())),
+                             std::nullopt,
+                             title,
+                             place.anchor,
+                             place.scale,
+                             place.owner,
+                             place.from_keyboard};
         if (list.current && *list.current < list.options.size() && list.options[*list.current].value.is_string())
             spec.current = list.options[*list.current].value.get<std::string>();
         press_state().open = std::move(open);

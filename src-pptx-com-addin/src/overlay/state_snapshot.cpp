@@ -80,10 +80,10 @@ Json selection_json(const OverlayState& s) {
 // that opens the colour picker.
 bool has_colour_choice(const std::vector<toolbar::ToolbarControl>& controls) {
     for (const toolbar::ToolbarControl& c : controls) {
-        if (const auto* choice = std::get_if<toolbar::ChoiceAction>(&c.action); choice && opens_colour_picker(choice->options))
-            return true;
-        if (const auto* panel = std::get_if<toolbar::PanelAction>(&c.action); panel && has_colour_choice(panel->controls))
-            return true;
+        const auto* choice = std::get_if<toolbar::ChoiceAction>(&c.action);
+        if (choice && opens_colour_picker(choice->options)) return true;
+        const auto* panel = std::get_if<toolbar::PanelAction>(&c.action);
+        if (panel && has_colour_choice(panel->controls)) return true;
     }
     return false;
 }
