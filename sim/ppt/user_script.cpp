@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <functional>
 #include <cmath>
 #include <optional>
 #include <set>
@@ -629,6 +630,24 @@ std::optional<std::string> normalize_script_colour(std::string_view text) {
     return out;
 }
 
+// Whether the toolbar's control of that id (a panel's cell too) is a list
+// that opens the colour picker: the state gives it what the picker offers.
+bool opens_colour_picker(const Json& bar, const std::string& id) {
+    std::function<bool(const Json&)> in = [&](const Json& controls) {
+        if (!controls.is_array()) return false;
+        for (const Json& c : controls) {
+            if (!c.is_object()) continue;
+            if (c.value("id", "") == id) return c.contains("picker");
+            if (c.contains("cells") && in(c["cells"])) return true;
+        }
+        return false;
+    };
+    if (!bar.contains("groups") || !bar["groups"].is_array()) return false;
+    for (const Json& g : bar["groups"])
+        if (g.is_object() && g.contains("controls") && in(g["controls"])) return true;
+    return false;
+}
+
 // The pick inside the popup a toolbar press opened: in the colour picker
 // ("picking") a click on the swatch of that colour (or on the entry of
 // that name, "Custom Color..."), in a list ("choice")
@@ -788,6 +807,27 @@ Result<Json> run_toolbar(UserSession& s, const Json& f) {
     }
     if (!centre) {
         if (!s.toolbar) return Error{"no_toolbar_control", "the module toolbar shows no control \"" + id + "\""};
+        // A cell of a panel whose list opens the colour picker: pressed as
+        // a click presses it, the picker takes the pick as its first input.
+        if (f.contains("choose") && opens_colour_picker(*bar, id)) {
+            std::optional<Result<Json>> picked;
+            pw::set_modal_input_source([&]() -> bool {
+                if (picked) return outer ? outer() : false;
+                picked = choose_in_toolbar_popup(s, f.at("choose").get<std::string>());
+                return true;
+            });
+            auto pressed = s.toolbar(id, std::nullopt);
+            pw::set_modal_input_source(outer);
+            if (!pressed) return pressed.error();
+            if (!picked) return Error{"no_choice", "the press opened no list of options"};
+            if (!*picked) return picked->error();
+            s.host.run_loop();
+            Json out = std::move(*pressed);
+            out["chosen"] = f.at("choose");
+            auto after = module_toolbar_state(s);
+            out["written"] = wrote(after ? after->value("last_press", Json()) : Json());
+            return out;
+        }
         const std::optional<std::string> option =
             f.contains("choose") ? std::optional<std::string>(field_text(f, "choose")) : std::nullopt;
         auto out = s.toolbar(id, option);
@@ -905,14 +945,21 @@ Result<Json> run_format_bar(UserSession& s, const Json& f) {
 }
 
 // Module-toolbar controls as the state lists them (a panel's cells after
-// their control): id, label and the options of a list.
+// their control): id, label and the options of a list; for a list that
+// opens the colour picker, what "choose" picks there (the swatches' colour
+// texts and "Custom Color..."), not the list's own labels.
 void toolbar_controls_of(const Json& controls, Json& out) {
     if (!controls.is_array()) return;
     for (const Json& c : controls) {
         if (!c.is_object()) continue;
         Json entry{{"id", c.value("id", "")}};
         if (c.contains("label")) entry["label"] = c["label"];
-        if (c.contains("options")) entry["options"] = c["options"];
+        if (c.contains("picker")) {
+            entry["options"] = c["picker"];
+            entry["picker"] = true;
+        } else if (c.contains("options")) {
+            entry["options"] = c["options"];
+        }
         out.push_back(std::move(entry));
         if (c.contains("cells")) toolbar_controls_of(c["cells"], out);
     }

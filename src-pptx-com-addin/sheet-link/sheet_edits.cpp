@@ -30,7 +30,7 @@ bool chart_is_excel_linked(IDispatch* app, std::string_view chart_ref) {
 // lookup's own text names the chart by its internal reference, which the
 // log keeps).
 std::string failure_for_data_sheet(const OpError& e) {
-    if (e.code == "not_found") return "the chart was deleted or its presentation closed";
+    if (e.code == "not_found") return std::string(kChartGoneText);
     return e.message;
 }
 

@@ -8,6 +8,7 @@
 #include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/host/worker_threads.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
+#include "src-pptx-com-addin/src/native/chart_ref.h"
 
 namespace kg::addin::sheet {
 
@@ -15,6 +16,7 @@ namespace pw = platform::window;
 
 using kg::sheet::link::AddinMessage;
 using kg::sheet::link::CloseMessage;
+using kg::sheet::link::FailedMessage;
 using kg::sheet::link::OpenMessage;
 using kg::sheet::link::OwnerMessage;
 using kg::sheet::link::QuitMessage;
@@ -207,10 +209,54 @@ void stop_data_sheet_on_disconnect() {
     end_data_sheet_threads();
 }
 
+namespace {
+
+// What the selection was at the last tick that found the data sheet open:
+// the chart selected, several charts, or the host's selection type.
+std::string& seen_selection() {
+    thread_local std::string seen;
+    return seen;
+}
+
+// A chart goes with the selection (deleted, cut, its slide or presentation
+// closed): when the selection changes and the session's chart is in no
+// open presentation, the data sheet is told at once, once. It stays open
+// with what it holds: a value typed there is answered with the same
+// reason when it is sent, and a deletion undone makes its edits reach the
+// chart again.
+void tell_data_sheet_if_chart_gone(IDispatch* app, std::string now) {
+    std::string& seen = seen_selection();
+    if (seen == now) return;
+    seen = std::move(now);
+    auto& session = data_sheet_session();
+    if (!session) return;
+    LookupContext own_fields_only;
+    own_fields_only.overlay = OverlayView::none;
+    auto found = resolve_chart_ref(app, session->chart_ref, own_fields_only);
+    if (found) {
+        session->told_gone = false;
+        return;
+    }
+    if (found.error().code != "not_found" || session->told_gone) return;
+    DataSheetSlot& slot = data_sheet_slot();
+    PoisonGuard guard(slot.lock);
+    if (guard.poisoned() || !slot.process) return;
+    // Numbered 0: it answers no change of the sheet's.
+    if (!slot.process->sender.send(FailedMessage{session->helper_ref, 0, std::string(kChartGoneText)})) return;
+    session->told_gone = true;
+    write_log("INFO", "data sheet: " + session->chart_ref + " is in no open presentation; the data sheet is told");
+}
+
+}  // namespace
+
 void switch_data_sheet_to_selection(IDispatch* app, std::optional<std::string_view> selected, bool several) {
     const auto current = current_data_sheet_chart();
-    if (!current) return;
+    if (!current) {
+        seen_selection().clear();
+        return;
+    }
     if (selected && !several) {
+        seen_selection() = "chart " + std::string(*selected);
         if (*selected == *current) return;
         auto r = open_or_switch_data_sheet(app, *selected, true);
         if (!r)
@@ -218,13 +264,14 @@ void switch_data_sheet_to_selection(IDispatch* app, std::optional<std::string_vi
                                   " (" + r.error().code + ")");
         return;
     }
-    if (several) return;
+    if (several) return tell_data_sheet_if_chart_gone(app, "several");
     auto selection = dispatch_get_path(app, "ActiveWindow.Selection");
     if (!selection) return;
     auto type = dispatch_get_f64(selection->get(), "Type");
     if (!type) return;
     if (*type >= 2)
         if (auto& session = data_sheet_session()) session->epoch_known = false;
+    tell_data_sheet_if_chart_gone(app, "type " + std::to_string(*type));
 }
 
 void refresh_data_sheet_if_showing(IDispatch* app, std::string_view chart_ref) {

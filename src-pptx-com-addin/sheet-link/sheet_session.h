@@ -29,7 +29,14 @@ struct DataSheetSession {
     bool epoch_known = false;
     std::uint64_t epoch = 0;
     std::uint64_t writes = 0;
+    // The data sheet was told that its chart is in no open presentation
+    // (deleted, cut, or its presentation closed); cleared when the chart is
+    // found again (the deletion undone).
+    bool told_gone = false;
 };
+// Why an edit cannot reach a chart that the open presentations no longer
+// hold, as the data sheet shows it.
+inline constexpr std::string_view kChartGoneText = "the chart was deleted or its presentation closed";
 std::optional<DataSheetSession>& data_sheet_session();  // this thread's
 // The session an open or switch replaced: the data sheet's last edit of the
 // chart it showed, sent as it takes the next one, is still written there.

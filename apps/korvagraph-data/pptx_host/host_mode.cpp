@@ -63,9 +63,12 @@ std::vector<link::SheetFormulaCell> first_sheet_formulas(const sheet::Engine& en
 // The add-in answers a change only when it could not write it. Each change
 // carries the sheet's whole data, so the failure of one older than the
 // last sent is past: the later one either reaches the chart or fails in
-// its turn. A failure shown stays until the next change goes out.
+// its turn. A failure numbered 0 answers no change (a request of the
+// sheet's own, such as Open in Excel, or the chart gone from the
+// presentations): it is never past. A failure shown stays until the next
+// change goes out.
 void show_change_failure(HostApp& app, const ChangeFailure& failure) {
-    if (failure.seq < app.seq) {
+    if (failure.seq != 0 && failure.seq < app.seq) {
         log_info(kHostLogTarget, "pptx host: change " + std::to_string(failure.seq) + " failed (" + failure.message +
                                      "); change " + std::to_string(app.seq) + " has been sent since");
         return;

@@ -398,6 +398,52 @@ TEST_F(SheetLink, TheDataButtonOpensAChartBringsItToTheFrontAndReopensItHidden) 
     EXPECT_EQ((*again)["cold"], false);
 }
 
+// The chart shown goes from the presentations: the first change of the
+// selection after it tells the data sheet, once, with a failure numbered 0;
+// the chart back (the deletion undone) and gone again is told again.
+TEST_F(SheetLink, AChartThatGoesIsToldToItsDataSheetOncePerGoing) {
+    auto chart = add_chart(slide1, "c1");
+    const std::filesystem::path received_log = program_log();
+    ASSERT_TRUE(open_or_switch_data_sheet(app_obj.get(), chart_ref(), false));
+    const auto received = [&] {
+        std::ifstream in(received_log);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const auto told = [&] {
+        const std::string all = received();
+        std::size_t n = 0;
+        for (auto at = all.find("the chart was deleted or its presentation closed"); at != std::string::npos;
+             at = all.find("the chart was deleted or its presentation closed", at + 1))
+            ++n;
+        return n;
+    };
+    // Selected, then gone: several selection changes tell it once.
+    switch_data_sheet_to_selection(app_obj.get(), chart_ref(), false);
+    app->delete_shape(chart);
+    switch_data_sheet_to_selection(app_obj.get(), std::nullopt, true);
+    switch_data_sheet_to_selection(app_obj.get(), std::nullopt, false);
+    switch_data_sheet_to_selection(app_obj.get(), std::nullopt, true);
+    EXPECT_TRUE(eventually([&] { return told() == 1; })) << received();
+    const std::string told_line =
+        R"({"chartRef":"pptcom:c1","message":"the chart was deleted or its presentation closed","seq":0,)"
+        R"("type":"failed")";
+    EXPECT_NE(received().find(told_line), std::string::npos) << received();
+    ASSERT_TRUE(current_data_sheet_chart());  // the session stays, for a deletion undone
+    // Back, seen on a change of the selection, then gone again.
+    chart = add_chart(slide1, "c1");
+    switch_data_sheet_to_selection(app_obj.get(), chart_ref(), false);
+    switch_data_sheet_to_selection(app_obj.get(), std::nullopt, true);
+    app->delete_shape(chart);
+    switch_data_sheet_to_selection(app_obj.get(), chart_ref("other"), true);
+    switch_data_sheet_to_selection(app_obj.get(), std::nullopt, false);
+    // The close behind them shows every line before it has been read.
+    EXPECT_TRUE(close_data_sheet());
+    EXPECT_TRUE(eventually([&] { return received().find(R"("type":"close")") != std::string::npos; }));
+    EXPECT_EQ(told(), 2u) << received();
+}
+
 TEST_F(SheetLink, ASourceRequestForAChartNotLinkedToExcelIsAnsweredWithWhy) {
     add_chart(slide1, "c1");
     plan(R"({"open_source":true})");

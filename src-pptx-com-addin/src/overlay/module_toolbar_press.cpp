@@ -336,36 +336,6 @@ std::optional<PopupPlace> popup_place(const std::string& id, bool from_keyboard)
     return out;
 }
 
-// The presentation's theme colours 1 to 10 as "#RRGGBB", duplicates
-// dropped; what cannot be read is left out.
-std::vector<std::string> presentation_theme_colours() {
-    ComPtr<IDispatch> app;
-    with_overlay_state([&](OverlayState& s) { app = s.application; });
-    std::vector<std::string> out;
-    if (!app) return out;
-    auto scheme = dispatch_get_path(app.get(), "ActivePresentation.SlideMaster.Theme.ThemeColorScheme");
-    if (!scheme) return out;
-    for (std::int32_t i = 1; i <= 10; ++i) {
-        auto colour = dispatch_call_object(scheme->get(), "Colors", {platform::com::make_i4(i)});
-        if (!colour) continue;
-        // The number clamped to 0 .. 4294967295, read as 0xBBGGRR.
-        auto rgb = dispatch_get_f64(colour->get(), "RGB");
-        if (!rgb || std::isnan(*rgb)) continue;
-        const auto value = std::uint32_t(std::clamp(*rgb, 0.0, 4294967295.0));
-        const std::string text = hex_colour_text(std::int32_t(value & 0xFFFFFF));
-        if (std::find(out.begin(), out.end(), text) == out.end()) out.push_back(text);
-    }
-    return out;
-}
-
-// A choice whose every option is a colour opens the colour picker.
-bool colour_choice(const toolbar::ListValue& list) {
-    if (list.options.empty()) return false;
-    std::vector<std::pair<std::string, Json>> entries;
-    for (const toolbar::ToolbarOption& o : list.options) entries.emplace_back(o.label, o.value);
-    return popups::color_texts_all(entries).has_value();
-}
-
 // What the user chose in a choice's popup: an option, or a colour of the
 // picker.
 struct PopupChoice {
@@ -383,14 +353,21 @@ std::optional<PopupChoice> run_choice_popup(const PressTarget& target, const too
                     std::nullopt};
     for (const toolbar::ToolbarOption& option : list.options) open.options.push_back(option.label);
     const std::string title = toolbar_popup_title(item.label);
-    if (colour_choice(list)) {
+    if (opens_colour_picker(list.options)) {
         const ToolbarPopupWindows& windows = toolbar_popup_windows();
         if (!windows.run_colour) {
             write_log("INFO", "module toolbar: colour picker not shown (no popup window)");
             return std::nullopt;
         }
-        ColourPopupSpec spec{toolbar_colour_sections(target.document, presentation_theme_colours()), std::nullopt, title,
-                             place.anchor, place.scale, place.owner, place.from_keyboard};
+        ComPtr<IDispatch> app;
+        with_overlay_state([&](OverlayState& s) { app = s.application; });
+        ColourPopupSpec spec{toolbar_colour_sections(target.document, presentation_theme_colours(app.get())),
+                             std::nullopt,
+                             title,
+                             place.anchor,
+                             place.scale,
+                             place.owner,
+                             place.from_keyboard};
         if (list.current && *list.current < list.options.size() && list.options[*list.current].value.is_string())
             spec.current = list.options[*list.current].value.get<std::string>();
         press_state().open = std::move(open);

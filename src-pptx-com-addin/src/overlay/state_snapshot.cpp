@@ -76,21 +76,38 @@ Json selection_json(const OverlayState& s) {
                 {"elements_px", overlay::element_boxes(elements, element_keys, pixel_mapping(*s.model))}};
 }
 
+// Whether a control of the toolbar (or of one of its panels) is a choice
+// that opens the colour picker.
+bool has_colour_choice(const std::vector<toolbar::ToolbarControl>& controls) {
+    for (const toolbar::ToolbarControl& c : controls) {
+        const auto* choice = std::get_if<toolbar::ChoiceAction>(&c.action);
+        if (choice && opens_colour_picker(choice->options)) return true;
+        const auto* panel = std::get_if<toolbar::PanelAction>(&c.action);
+        if (panel && has_colour_choice(panel->controls)) return true;
+    }
+    return false;
+}
+
 // What the module toolbar was asked to show: the selected element's own
 // toolbar ("element", its groups and controls) or the chart-level one.
 // One control: id, label, pressed; a choice's option labels ("options")
-// and the index of the current one ("current"); a panel's controls
-// ("cells", in the same form).
-Json module_toolbar_control_json(const toolbar::ToolbarControl& c) {
+// and the index of the current one ("current"); a choice that opens the
+// colour picker also what the picker lets the user pick ("picker": the
+// swatches' colour texts and "Custom Color...", the names a pick takes,
+// where its options may be named colours the picker does not show); a
+// panel's controls ("cells", in the same form).
+Json module_toolbar_control_json(const toolbar::ToolbarControl& c, const std::vector<std::string>& picker) {
     Json out{{"id", c.id}, {"label", c.label}, {"pressed", c.pressed}};
     if (const auto* choice = std::get_if<toolbar::ChoiceAction>(&c.action)) {
         Json labels = Json::array();
         for (const toolbar::ToolbarOption& o : choice->options) labels.push_back(o.label);
         out["options"] = std::move(labels);
         out["current"] = choice->current ? Json(*choice->current) : Json(nullptr);
+        if (opens_colour_picker(choice->options)) out["picker"] = picker;
     } else if (const auto* panel = std::get_if<toolbar::PanelAction>(&c.action)) {
         Json cells = Json::array();
-        for (const toolbar::ToolbarControl& cell : panel->controls) cells.push_back(module_toolbar_control_json(cell));
+        for (const toolbar::ToolbarControl& cell : panel->controls)
+            cells.push_back(module_toolbar_control_json(cell, picker));
         out["cells"] = std::move(cells);
     }
     return out;
@@ -193,7 +210,7 @@ void add_module_toolbar_shown(const ModuleToolbarRequest& r, const std::unordere
                         {"focus", focus ? Json(*focus) : Json(nullptr)}};
 }
 
-Json module_toolbar_json(const ModuleToolbarRequest& r) {
+Json module_toolbar_json(const ModuleToolbarRequest& r, const std::vector<std::string>& picker) {
     const Json press = module_toolbar_press_report();
     // The controls' screen boxes as last laid out, by id.
     std::unordered_map<std::string, ControlBox> boxes;
@@ -209,7 +226,7 @@ Json module_toolbar_json(const ModuleToolbarRequest& r) {
         // choice or a panel none.
         std::vector<ControlItem> items;
         for (const toolbar::ToolbarControl& c : g.controls) {
-            controls.push_back(module_toolbar_control_json(c));
+            controls.push_back(module_toolbar_control_json(c, picker));
             ControlItem item{c.id, c.label, true, std::nullopt, std::nullopt};
             if (std::holds_alternative<toolbar::CommandAction>(c.action)) item.pressed = c.pressed;
             if (const auto it = boxes.find(c.id); it != boxes.end()) item.rect = it->second;
@@ -371,7 +388,7 @@ Json label_notice_json(const OverlayState& s) {
     return plan::label_cap_notice(model.flagged_label_count, model.data_label_count);
 }
 
-Json overlay_json(const OverlayState& s) {
+Json overlay_json(const OverlayState& s, const std::vector<std::string>& picker) {
     Json o{{"installed", true},
            {"visible", s.visible},
            {"hidden_reason", s.hidden_reason.empty() ? Json(nullptr) : Json(s.hidden_reason)},
@@ -403,7 +420,7 @@ Json overlay_json(const OverlayState& s) {
            {"context_menu", chart_menu_report()},
            {"last_menu_choice", last_chart_menu_choice()},
            {"popup_menu", overlay_menu_popup_report()},
-           {"module_toolbar", module_toolbar_json(s.toolbar)},
+           {"module_toolbar", module_toolbar_json(s.toolbar, picker)},
            {"chart_outline_px", nullptr},
            {"slide_pane_px", nullptr},
            {"dpi", nullptr},
@@ -749,10 +766,10 @@ std::function<Json()>& ribbon_snapshot_cell() {
 
 void set_ribbon_snapshot(std::function<Json()> snapshot) { ribbon_snapshot_cell() = std::move(snapshot); }
 
-void overlay_state_snapshot(const OverlayState& s, Json& out) {
+void overlay_state_snapshot(const OverlayState& s, Json& out, const std::vector<std::string>& picker) {
     out["korvagraph_selection"] = selection_json(s);
     out["text_edit"] = text_edit_json(s);
-    out["overlay"] = overlay_json(s);
+    out["overlay"] = overlay_json(s, picker);
     out["overlay"]["outlines"] = outline_records(s);
     out["overlay"]["resize_handles_px"] = resize_handle_records(s, false);
     out["overlay"]["resize_sides_px"] = resize_handle_records(s, true);
@@ -810,9 +827,25 @@ Json overlay_state_reply(IDispatch* application) {
     // document's selected charts are the ones the overlay now holds.
     if (application) follow_selection(application, false);
     Json reply = refresh_slide_view_state(application);
+    // What the toolbar's colour picker would offer, read from the host
+    // before the state is taken (only when a colour choice shows).
+    ModuleToolbarRequest toolbar;
+    Json document;
+    ComPtr<platform::com::IDispatch> host;
+    with_overlay_state([&](OverlayState& s) {
+        toolbar = s.toolbar;
+        if (s.model && s.model->model) document = s.model->model->document;
+        host = s.application;
+    });
+    std::vector<std::string> picker;
+    for (const toolbar::ToolbarControlGroup& g : toolbar.groups)
+        if (has_colour_choice(g.controls)) {
+            picker = colour_picker_choices(toolbar_colour_sections(document, presentation_theme_colours(host.get())));
+            break;
+        }
     bool built = false;
     run_guarded(GuardArea::overlay, "overlay state", [&] {
-        built = with_overlay_state([&](OverlayState& s) { overlay_state_snapshot(s, reply); });
+        built = with_overlay_state([&](OverlayState& s) { overlay_state_snapshot(s, reply, picker); });
     });
     if (!built) {
         reply["korvagraph_selection"] = nullptr;
@@ -823,9 +856,7 @@ Json overlay_state_reply(IDispatch* application) {
     reply["menu"] = Json{{"open", chart_menu_open()}, {"show", chart_menu_report()}, {"last", copy_chart_menu_outcome().value_or(nullptr)}};
     add_menu_look(reply["menu"]);
     reply["ribbon"] = ribbon_snapshot_cell() ? ribbon_snapshot_cell()() : Json(nullptr);
-    ModuleToolbarRequest toolbar;
-    with_overlay_state([&](OverlayState& s) { toolbar = s.toolbar; });
-    reply["module_toolbar"] = module_toolbar_json(toolbar);
+    reply["module_toolbar"] = module_toolbar_json(toolbar, picker);
     reply["convert_suggestion"] = application && reply["korvagraph_selection"].is_null()
                                       ? convert_suggestion_json(application)
                                       : Json(nullptr);

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "base/json.h"
 #include "src-pptx-com-addin/com/dispatch_call.h"
@@ -15,8 +17,10 @@
 
 namespace kg::addin {
 
-// The overlay keys added to `out` from a taken state.
-void overlay_state_snapshot(const OverlayState& s, Json& out);
+// The overlay keys added to `out` from a taken state; `picker`: what the
+// module toolbar's colour picker offers (read from the host beforehand,
+// empty when no colour choice shows).
+void overlay_state_snapshot(const OverlayState& s, Json& out, const std::vector<std::string>& picker);
 // The Excel watch's part of the snapshot ("excel_marks"), lent by the COM server.
 void set_excel_marks_snapshot(std::function<Json()> snapshot);
 // The ribbon's state object ("ribbon": loaded, convert_visible, …), lent by the COM server.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "platform/com/unknown.h"
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_control.h"
 #include "src-pptx-com-addin/ui/kit/panel_layout.h"
@@ -79,5 +80,19 @@ std::string toolbar_popup_title(std::string_view label);
 // when empty) and "Standard" (the swatch palette, its first rows banded).
 std::vector<kit::SwatchGroup> toolbar_colour_sections(const Json& document,
                                                       const std::vector<std::string>& presentation_colours);
+
+// The presentation's theme colours 1 to 10 as "#RRGGBB", duplicates
+// dropped; what cannot be read is left out (all of them without an
+// application).
+std::vector<std::string> presentation_theme_colours(platform::com::IDispatch* application);
+
+// A choice whose every option is a colour opens the colour picker, not a
+// list: what the user picks there is a swatch of its sections.
+bool opens_colour_picker(const std::vector<toolbar::ToolbarOption>& options);
+
+// What the colour picker of these sections lets the user pick, by the
+// names a pick takes: each swatch's colour text once, in the order the
+// picker shows them, then the entry "Custom Color...".
+std::vector<std::string> colour_picker_choices(const std::vector<kit::SwatchGroup>& sections);
 
 }  // namespace kg::addin
