@@ -186,6 +186,56 @@ TEST(UpdateCommand, RunsTheCheckedSetupSilently) {
     EXPECT_EQ(slurp(marker), "setup 1.9.17 /S\n");
 }
 
+// The setup of the next release is a build of this program: the update runs
+// it as it runs any new setup, and the built program takes that command line
+// as a silent install. A command line it refuses is a failed update.
+TEST(UpdateCommand, RunsABuiltSetupAsTheNewRelease) {
+    UpdateHome home;
+    const fs::path data = home.root() / "data";
+    const std::string file = (data / "korvagraph" / "stand-ins" / "registry.json").string();
+    // The registry passes to and from the new setup through the file it reads.
+    home.system().store_registry = [&]() -> Result<void> {
+        auto text = home.registry.save_text();
+        if (!text.ok()) return text.error();
+        write_text(file, *text);
+        return {};
+    };
+    home.system().reload_registry = [&]() -> Result<void> {
+        auto loaded = home.registry.load_file(file);
+        if (!loaded.ok()) return loaded.error();
+        return {};
+    };
+    home.runner.pass_through = true;
+    home.runner.substitute_program = KG_SETUP_PROGRAM;
+    home.runner.environment = {{"HOME", (home.root() / "home").string()},
+                               {"USERPROFILE", (home.root() / "home").string()},
+                               {"XDG_DATA_HOME", data.string()},
+                               {"LOCALAPPDATA", (home.root() / "local").string()},
+                               {"TMPDIR", (home.root() / "tmp").string()}};
+    const std::string before = *user_store(home.registry).read_string(product_key_path(), "Current");
+
+    ASSERT_EQ(home.run({"update", "--quiet"}), 0) << home.err() << home.runner.output.second;
+    EXPECT_EQ(home.runner.runs.at(0).args, std::vector<std::string>{"/S"});
+    EXPECT_EQ(home.out(), "");
+    EXPECT_EQ(home.runner.output, (std::pair<std::string, std::string>{"", ""}));
+    // The built setup installed itself and its build, and made that build current.
+    EXPECT_EQ(slurp(home.installed_setup()), slurp(KG_SETUP_PROGRAM));
+    const auto current = user_store(home.registry).read_string(product_key_path(), "Current");
+    ASSERT_TRUE(current);
+    EXPECT_NE(*current, before);
+    EXPECT_TRUE(fs::exists(home.folder() + "/versions/" + *current + "/kg_ppt_addin.dll"));
+    EXPECT_EQ(home.last_log_line(), "2027-01-15T08:00:00Z installed 1.9.16: updated from 1.9.16 to 1.9.17");
+    EXPECT_TRUE(download_folders(home).empty());
+
+    home.runner.substitute_args = std::vector<std::string>{"/Q"};
+    EXPECT_EQ(home.run({"update", "--quiet"}), 1);
+    EXPECT_EQ(home.err(), "Korvagraph for PowerPoint: the setup of 1.9.17 failed (exit code: 1)\n");
+    EXPECT_NE(home.runner.output.second.find("unknown command /Q"), std::string::npos) << home.runner.output.second;
+    EXPECT_EQ(home.last_log_line(),
+              "2027-01-15T08:00:00Z installed 1.9.16: failed: the setup of 1.9.17 failed (exit code: 1)");
+    EXPECT_TRUE(download_folders(home).empty());
+}
+
 TEST(UpdateCommand, ReportsTheSetupsExitCode) {
     UpdateHome home;
     home.runner.exit_code = 3221225477u;
