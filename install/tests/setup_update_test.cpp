@@ -313,6 +313,34 @@ TEST(UpdateCommand, RefusesTamperedFeedsAndInstallersAndRunsNothing) {
     }
 }
 
+// A feed past its bound is fetched only up to that bound, per user and per
+// machine alike; nothing of it stays, and nothing runs.
+TEST(UpdateCommand, AFeedPastItsBoundStopsItsDownload) {
+    for (const bool per_machine : {false, true}) {
+        SCOPED_TRACE(per_machine ? "per machine" : "per user");
+        UpdateHome home;
+        const std::string programs = (home.root() / "programs").string();
+        if (per_machine) {
+            auto machine = machine_store(home.registry);
+            home.env["ProgramW6432"] = programs;
+            ASSERT_TRUE(machine.write_string(product_key_path(), "Version", "1.9.16").ok());
+            ASSERT_TRUE(machine.write_string(product_key_path(), "InstallFolder", programs + "/Korvagraph").ok());
+            fs::create_directories(programs + "/Korvagraph");
+        }
+        home.server().put("/kg/feed.json", std::string(17u << 20, ' '));
+        EXPECT_EQ(home.run(per_machine ? std::vector<std::string>{"update", "--machine"}
+                                       : std::vector<std::string>{"update"}),
+                  1);
+        EXPECT_EQ(home.err(), "Korvagraph for PowerPoint: the feed is larger than 16 MiB; not updating\n");
+        EXPECT_TRUE(download_folders(home).empty());
+        if (per_machine) {
+            EXPECT_FALSE(fs::exists(programs + "/Korvagraph/updates/feed.json"));
+        }
+        EXPECT_TRUE(home.runner.runs.empty());
+        EXPECT_FALSE(fs::exists(home.stand_ins() / "msi" / "requests.jsonl"));
+    }
+}
+
 TEST(UpdateCommand, IfDueChecksAtMostEveryFourHours) {
     UpdateHome home;
     auto store = user_store(home.registry);
