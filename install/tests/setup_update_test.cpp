@@ -39,6 +39,21 @@ struct UpdateHome : SetupHome {
                    dump_compact(Json{{sha256_hex(slurp(signed_data("setup-1.9.17.exe"))), publisher},
                                      {sha256_hex(slurp(signed_data("update-1.9.17.msi"))), publisher}}));
     }
+    // The registry saved to the file before the new setup runs and read
+    // from it again after, as the program does around the setup it starts.
+    void keep_registry_in(const std::string& file) {
+        system().store_registry = [this, file]() -> Result<void> {
+            auto text = registry.save_text();
+            if (!text.ok()) return text.error();
+            write_text(file, *text);
+            return {};
+        };
+        system().reload_registry = [this, file]() -> Result<void> {
+            auto loaded = registry.load_file(file);
+            if (!loaded.ok()) return loaded.error();
+            return {};
+        };
+    }
     std::string last_log_line() const {
         const std::string log = slurp(folder() + "/update.log");
         const auto end = log.rfind('\n');
@@ -80,17 +95,7 @@ TEST(UpdateCommand, InstallsANewerSignedReleaseFromTheFeed) {
 TEST(UpdateCommand, KeepsWhatTheNewSetupWroteToTheRegistryFile) {
     UpdateHome home;
     const std::string file = (home.root() / "registry.json").string();
-    home.system().store_registry = [&]() -> Result<void> {
-        auto text = home.registry.save_text();
-        if (!text.ok()) return text.error();
-        write_text(file, *text);
-        return {};
-    };
-    home.system().reload_registry = [&]() -> Result<void> {
-        auto loaded = home.registry.load_file(file);
-        if (!loaded.ok()) return loaded.error();
-        return {};
-    };
+    home.keep_registry_in(file);
     std::optional<std::string> seen;
     home.runner.while_running = [&] {
         platform::MemoryRegistry setup;
@@ -194,17 +199,7 @@ TEST(UpdateCommand, RunsABuiltSetupAsTheNewRelease) {
     const fs::path data = home.root() / "data";
     const std::string file = (data / "korvagraph" / "stand-ins" / "registry.json").string();
     // The registry passes to and from the new setup through the file it reads.
-    home.system().store_registry = [&]() -> Result<void> {
-        auto text = home.registry.save_text();
-        if (!text.ok()) return text.error();
-        write_text(file, *text);
-        return {};
-    };
-    home.system().reload_registry = [&]() -> Result<void> {
-        auto loaded = home.registry.load_file(file);
-        if (!loaded.ok()) return loaded.error();
-        return {};
-    };
+    home.keep_registry_in(file);
     home.runner.pass_through = true;
     home.runner.substitute_program = KG_SETUP_PROGRAM;
     home.runner.environment = {{"HOME", (home.root() / "home").string()},

@@ -48,13 +48,9 @@ TEST(Download, AFilePastTheLimitStopsThereWithItsOwnKind) {
     std::thread server([listener] {
         const int client = ::accept(listener, nullptr, nullptr);
         if (client < 0) return;
-        std::string request;
-        char buffer[4096];
-        while (request.find("\r\n\r\n") == std::string::npos) {
-            const ssize_t n = ::read(client, buffer, sizeof buffer);
-            if (n <= 0) break;
-            request.append(buffer, static_cast<std::size_t>(n));
-        }
+        // The request is not looked at: the answer is the same for any.
+        char request[4096];
+        (void)!::read(client, request, sizeof request);
         const std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
         (void)!::write(client, head.data(), head.size());
         // Until the client goes away, up to 8 MiB.
