@@ -4,6 +4,7 @@
 
 #include "base/file_read.h"
 #include "base/file_replace.h"
+#include "components/kg-mcp-connect/client_status.h"
 #include "components/kg-mcp-connect/config_paths.h"
 #include "components/kg-mcp-connect/json5_read.h"
 #include "components/kg-mcp-connect/toml_edit.h"
@@ -93,6 +94,19 @@ Result<void> disconnect_json(Json& config, const McpServerSpec& wanted, McpProvi
     return {};
 }
 
+std::string backup_path(const std::string& path) { return path + ".korvagraph-backup"; }
+
+// The text of the copy an earlier save kept beside the file, when it is one
+// this system wrote: a regular file (never a link or a device), readable
+// within the bound.
+std::optional<std::string> read_backup(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(backup_path(path), ec))) return std::nullopt;
+    auto text = read_text(backup_path(path));
+    if (!text.ok() || !*text) return std::nullopt;
+    return std::move(**text);
+}
+
 // Reads one file, applies the change and writes it back.
 Result<void> edit_file(const std::string& path, const McpServerSpec& wanted, McpProvider provider, bool connect) {
     auto text = read_text(path);
@@ -100,6 +114,42 @@ Result<void> edit_file(const std::string& path, const McpServerSpec& wanted, Mcp
     auto edited = edited_config_text(provider, text->value_or(""), wanted, path, connect);
     if (!edited.ok()) return edited.error();
     return save_config_file(path, *edited);
+}
+
+// Takes the own entry out of one file. When nothing changed the file since it
+// was connected (it is exactly what connecting made of the copy kept beside
+// it, and that copy names no server program of ours), the copy is the file as
+// it was: it goes back byte for byte, with the comments and layout a JSON
+// rewrite loses. Otherwise the entry is removed from the file as it now is,
+// the user's later entries kept. Either way the copy has served and goes; a
+// file that holds no own entry is edited as before.
+Result<void> disconnect_file(const std::string& path, const McpServerSpec& wanted, McpProvider provider) {
+    auto text = read_text(path);
+    if (!text.ok()) return text.error();
+    const std::string current = text->value_or("");
+    auto value = config_value_from_text(provider, current, path);
+    if (!value.ok()) return value.error();
+    if (!own_entry_command_in(*value, wanted, provider)) return edit_file(path, wanted, provider, false);
+    const std::optional<std::string> backup = read_backup(path);
+    std::optional<std::string> restored;
+    if (backup) {
+        auto before = config_value_from_text(provider, *backup, backup_path(path));
+        auto connected = edited_config_text(provider, *backup, wanted, path, true);
+        if (before.ok() && !own_entry_command_in(*before, wanted, provider) && connected.ok() && *connected == current)
+            restored = *backup;
+    }
+    if (!restored) {
+        auto edited = edited_config_text(provider, current, wanted, path, false);
+        if (!edited.ok()) return edited.error();
+        restored = std::move(*edited);
+    }
+    if (auto saved = replace_file(path, *restored); !saved.ok())
+        return config_failure("Could not write " + path + ": " + saved.error().message);
+    if (backup) {
+        std::error_code ignored;
+        fs::remove(backup_path(path), ignored);
+    }
+    return {};
 }
 
 std::string joined(const std::vector<std::string>& texts, std::string_view separator) {
@@ -170,8 +220,8 @@ Result<void> save_config_file(const std::string& path, const std::string& text) 
     auto old = read_text(path);
     if (old.ok() && *old) {
         if (**old == text) return {};
-        if (auto kept = replace_file(path + ".korvagraph-backup", **old); !kept.ok())
-            return config_failure("Could not write " + path + ".korvagraph-backup: " + kept.error().message);
+        if (auto kept = replace_file(backup_path(path), **old); !kept.ok())
+            return config_failure("Could not write " + backup_path(path) + ": " + kept.error().message);
     }
     if (auto saved = replace_file(path, text); !saved.ok())
         return config_failure("Could not write " + path + ": " + saved.error().message);
@@ -193,7 +243,7 @@ Result<std::string> disconnect_provider(const McpServerSpec& wanted, McpProvider
     for (const std::string& path : config_paths(wanted, provider)) {
         if (!config_file_exists(path)) continue;
         processed.push_back(path);
-        if (auto done = edit_file(path, wanted, provider, false); !done.ok()) failures.push_back(done.error().message);
+        if (auto done = disconnect_file(path, wanted, provider); !done.ok()) failures.push_back(done.error().message);
     }
     if (processed.empty())
         return std::string(provider_display_name(provider)) + " was not connected (" +

@@ -28,7 +28,9 @@ Result<CommandLine> parse_command_line(const std::vector<std::string>& args) {
         "--client takes claude-desktop, claude-code, codex, cursor, opencode or antigravity");
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--quiet") line.quiet = true;
+        // "/S" is how the updater of an installed release runs the setup of
+        // the next one: a silent install, the same as --quiet.
+        if (a == "--quiet" || a == "/S") line.quiet = true;
         else if (a == "--machine") line.machine = true;
         else if (a == "--if-due") line.if_due = true;
         else if (a == "--now") line.now = true;
@@ -170,7 +172,7 @@ Result<void> run_command(System& system, const CommandLine& line) {
 }
 
 constexpr std::string_view kUsage =
-    "usage: kg_pptx_setup COMMAND [--quiet]\n"
+    "usage: kg_pptx_setup COMMAND [--quiet | /S]\n"
     "       kg_pptx_setup --help | --version\n"
     "\n"
     "commands:\n"

@@ -39,10 +39,12 @@ Result<std::string> check_update_url(std::string_view url) {
     return failure("refusing " + std::string(url) + ": updates come over HTTPS");
 }
 
-Result<void> download_with_curl(System& system, const std::string& url, const std::string& path) {
+Result<void> download_with_curl(System& system, const std::string& url, const std::string& path,
+                                std::uint64_t max_bytes) {
     if (auto checked = check_update_url(url); !checked.ok()) return checked.error();
-    auto done = system.downloader.download({url, path, true, true, 120, 209715200});
-    if (!done.ok()) return failure("download of " + url + " failed: " + trim_white(done.error().message));
+    auto done = system.downloader.download({url, path, true, true, 120, max_bytes});
+    if (!done.ok())
+        return Error{done.error().code, "download of " + url + " failed: " + trim_white(done.error().message)};
     return {};
 }
 
@@ -107,10 +109,14 @@ UpdateCheckResult fetch_update(System& system, const std::string& feed_url, bool
     auto host = check_update_url(feed_url);
     if (!host.ok()) return failed(host.error().message);
     const std::string feed_path = download_folder + "/feed.json";
-    if (auto got = download_with_curl(system, feed_url, feed_path); !got.ok()) return failed(got.error().message);
+    // The feed is fetched only as far as the bound it is read within: a
+    // larger one stops at that bound, and nothing of it is kept.
+    const std::string too_large =
+        "the feed is larger than " + std::to_string(kFeedLimits.max_bytes >> 20) + " MiB; not updating";
+    if (auto got = download_with_curl(system, feed_url, feed_path, kFeedLimits.max_bytes); !got.ok())
+        return failed(got.error().code == "too_large" ? too_large : got.error().message);
     auto bytes = read_file_within(feed_path, kFeedLimits.max_bytes);
-    if (!bytes.ok() && bytes.error().code == "too_large")
-        return failed("the feed is larger than " + std::to_string(kFeedLimits.max_bytes >> 20) + " MiB; not updating");
+    if (!bytes.ok() && bytes.error().code == "too_large") return failed(too_large);
     if (!bytes.ok()) return failed(bytes.error().message);
     if (!is_valid_utf8(*bytes)) return failed("stream did not contain valid UTF-8");
     auto offer = read_update_feed(*bytes, per_machine, system.settings.update_key, unix_now(system));

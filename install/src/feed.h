@@ -2,6 +2,7 @@
 // installer of the scope and check it.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -12,6 +13,9 @@
 #include "install/src/setup_system.h"
 
 namespace kg::setup {
+
+// The largest installer file an update downloads.
+inline constexpr std::uint64_t kMaxSetupDownloadBytes = 209715200;
 
 struct UpdateOffer {
     std::string version;
@@ -33,7 +37,10 @@ UpdateCheckResult fetch_update(System& system, const std::string& feed_url, bool
                                const std::string& download_folder);
 // The URL's host in lower case, or the refusal.
 Result<std::string> check_update_url(std::string_view url);
-Result<void> download_with_curl(System& system, const std::string& url, const std::string& path);
+// A download within `max_bytes` (a setup: 200 MiB); a failure keeps the
+// downloader's kind ("too_large" past the bound).
+Result<void> download_with_curl(System& system, const std::string& url, const std::string& path,
+                                std::uint64_t max_bytes = kMaxSetupDownloadBytes);
 Result<UpdateOffer> read_update_feed(std::string_view feed_bytes, bool per_machine, std::string_view update_key,
                                      std::uint64_t now);
 Result<UpdateOffer> feed_offer(const Json& payload, bool per_machine);

@@ -32,6 +32,8 @@ TEST(CommandLine, ParsesOptionsAnywhereAndRefusesTheFirstBadArgument) {
         {{"--"}, "unknown argument --", ""},
         {{"--frobnicate", "--client", "nope"}, "unknown argument --frobnicate", ""},
         {{"-x"}, "", "-x"},
+        {{"/S"}, "", "install"},
+        {{"/s"}, "", "/s"},
         {{"status", "--client"}, "--client takes claude-desktop, claude-code, codex, cursor, opencode or antigravity", ""},
         {{"status", "--client", "foo"}, "--client takes claude-desktop, claude-code, codex, cursor, opencode or antigravity", ""},
         {{"register-mcp", "--client", "Claude-Desktop"}, "", "register-mcp"},
@@ -52,6 +54,10 @@ TEST(CommandLine, ParsesOptionsAnywhereAndRefusesTheFirstBadArgument) {
     EXPECT_FALSE(feed->quiet);
     EXPECT_FALSE(parse_command_line({"update", "--feed"})->feed);
     EXPECT_EQ(parse_command_line({"--client", "Claude-Desktop"})->client, 0);
+    // "/S", the silent install an update asks of the new setup, is --quiet.
+    EXPECT_TRUE(parse_command_line({"/S"})->quiet);
+    EXPECT_TRUE(parse_command_line({"uninstall", "/S"})->quiet);
+    EXPECT_FALSE(parse_command_line({"/s"})->quiet);
 }
 
 TEST(CommandLine, ReportsFailuresOnStandardErrorWithStatusOne) {

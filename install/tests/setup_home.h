@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -146,7 +147,12 @@ public:
         if (pass_through) {
             platform::RunLimits limits;
             limits.environment = environment;
-            return platform::run_program_limited(request, limits);
+            platform::LaunchRequest real = request;
+            if (!substitute_program.empty()) real.program = substitute_program;
+            if (substitute_args) real.args = *substitute_args;
+            auto ran = platform::run_program_limited(real, limits);
+            if (ran.ok()) output = {ran->out, ran->err};
+            return ran;
         }
         platform::ProgramRun r;
         r.exit_code = exit_code;
@@ -161,6 +167,12 @@ public:
     std::uint32_t exit_code = 0;
     bool refuse = false;
     bool pass_through = false;  // run the program for real
+    // What runs for real in the requested program's place, and with which
+    // arguments (none: the requested ones).
+    std::string substitute_program;
+    std::optional<std::vector<std::string>> substitute_args;
+    // What the program run for real wrote: its output and error output.
+    std::pair<std::string, std::string> output;
     // What the program does while it runs, in this process's place.
     std::function<void()> while_running;
     // What the program run for real has in its environment besides this

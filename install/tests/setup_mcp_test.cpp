@@ -60,5 +60,57 @@ TEST(McpCommands, LeavesOtherProgramsAndReportsBrokenFiles) {
     EXPECT_EQ(home.run({"unregister-mcp"}), 1);
 }
 
+// Uninstall undoes what register-mcp did to the clients' files: a file no one
+// changed since goes back byte for byte (comments and layout too), one the
+// user changed keeps their entries; the copy kept beside each file goes.
+TEST(McpCommands, UninstallPutsTheClientsFilesBackAndLeavesNoCopy) {
+    SetupHome home;
+    const fs::path user = home.root() / "home";
+    const fs::path cursor = user / ".cursor" / "mcp.json";
+    const fs::path codex = user / ".codex" / "config.toml";
+    const std::string cursor_before = "// the user's own servers\n{\n  \"mcpServers\": {\"other\": {\"command\": \"node\",},},\n}\n";
+    const std::string codex_before = "# models\nmodel = \"o3\"\n\n[mcp_servers.other]\ncommand = \"node\"\n";
+    auto copy_of = [](const fs::path& file) { return fs::path(file.string() + ".korvagraph-backup"); };
+
+    write_text(cursor, cursor_before);
+    write_text(codex, codex_before);
+    ASSERT_EQ(home.run({"--quiet"}), 0);
+    ASSERT_EQ(home.run({"register-mcp", "--quiet"}), 0) << home.err();
+    ASSERT_NE(slurp(cursor).find("korvagraph-powerpoint"), std::string::npos);
+    ASSERT_NE(slurp(codex).find("korvagraph-powerpoint"), std::string::npos);
+    ASSERT_EQ(home.run({"uninstall"}), 0) << home.err();
+    EXPECT_EQ(home.out(), "ChatGPT/Codex: removed korvagraph-powerpoint\nCursor: removed korvagraph-powerpoint\n"
+                          "Korvagraph for PowerPoint removed for this user\n");
+    EXPECT_EQ(slurp(cursor), cursor_before);
+    EXPECT_EQ(slurp(codex), codex_before);
+    for (const fs::path& file : {cursor, codex}) EXPECT_FALSE(fs::exists(fs::symlink_status(copy_of(file)))) << file;
+
+    // An entry the user added while connected stays; ours and the copy go.
+    ASSERT_EQ(home.run({"--quiet"}), 0);
+    ASSERT_EQ(home.run({"register-mcp", "--quiet"}), 0);
+    Json connected = Json::parse(slurp(cursor));
+    connected["mcpServers"]["mine"] = Json{{"command", "python3"}};
+    write_text(cursor, connected.dump());
+    ASSERT_EQ(home.run({"uninstall", "--quiet"}), 0) << home.err();
+    const Json after = Json::parse(slurp(cursor));
+    EXPECT_EQ(after["mcpServers"], (Json{{"other", {{"command", "node"}}}, {"mine", {{"command", "python3"}}}}));
+    EXPECT_EQ(slurp(codex), codex_before);
+    for (const fs::path& file : {cursor, codex}) EXPECT_FALSE(fs::exists(fs::symlink_status(copy_of(file)))) << file;
+
+    // A link in the copy's place is none of ours: it stays, and what it
+    // names is neither read back nor removed.
+    write_text(cursor, cursor_before);
+    ASSERT_EQ(home.run({"--quiet"}), 0);
+    ASSERT_EQ(home.run({"register-mcp", "--quiet", "--client", "cursor"}), 0);
+    const fs::path victim = home.root() / "victim.json";
+    write_text(victim, "{}");
+    fs::remove(copy_of(cursor));
+    fs::create_symlink(victim, copy_of(cursor));
+    ASSERT_EQ(home.run({"uninstall", "--quiet"}), 0) << home.err();
+    EXPECT_EQ(Json::parse(slurp(cursor))["mcpServers"], (Json{{"other", {{"command", "node"}}}}));
+    EXPECT_TRUE(fs::is_symlink(copy_of(cursor)));
+    EXPECT_EQ(slurp(victim), "{}");
+}
+
 }  // namespace
 }  // namespace kg::setup::test

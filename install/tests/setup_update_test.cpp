@@ -39,6 +39,21 @@ struct UpdateHome : SetupHome {
                    dump_compact(Json{{sha256_hex(slurp(signed_data("setup-1.9.17.exe"))), publisher},
                                      {sha256_hex(slurp(signed_data("update-1.9.17.msi"))), publisher}}));
     }
+    // The registry saved to the file before the new setup runs and read
+    // from it again after, as the program does around the setup it starts.
+    void keep_registry_in(const std::string& file) {
+        system().store_registry = [this, file]() -> Result<void> {
+            auto text = registry.save_text();
+            if (!text.ok()) return text.error();
+            write_text(file, *text);
+            return {};
+        };
+        system().reload_registry = [this, file]() -> Result<void> {
+            auto loaded = registry.load_file(file);
+            if (!loaded.ok()) return loaded.error();
+            return {};
+        };
+    }
     std::string last_log_line() const {
         const std::string log = slurp(folder() + "/update.log");
         const auto end = log.rfind('\n');
@@ -80,17 +95,7 @@ TEST(UpdateCommand, InstallsANewerSignedReleaseFromTheFeed) {
 TEST(UpdateCommand, KeepsWhatTheNewSetupWroteToTheRegistryFile) {
     UpdateHome home;
     const std::string file = (home.root() / "registry.json").string();
-    home.system().store_registry = [&]() -> Result<void> {
-        auto text = home.registry.save_text();
-        if (!text.ok()) return text.error();
-        write_text(file, *text);
-        return {};
-    };
-    home.system().reload_registry = [&]() -> Result<void> {
-        auto loaded = home.registry.load_file(file);
-        if (!loaded.ok()) return loaded.error();
-        return {};
-    };
+    home.keep_registry_in(file);
     std::optional<std::string> seen;
     home.runner.while_running = [&] {
         platform::MemoryRegistry setup;
@@ -186,6 +191,46 @@ TEST(UpdateCommand, RunsTheCheckedSetupSilently) {
     EXPECT_EQ(slurp(marker), "setup 1.9.17 /S\n");
 }
 
+// The setup of the next release is a build of this program: the update runs
+// it as it runs any new setup, and the built program takes that command line
+// as a silent install. A command line it refuses is a failed update.
+TEST(UpdateCommand, RunsABuiltSetupAsTheNewRelease) {
+    UpdateHome home;
+    const fs::path data = home.root() / "data";
+    const std::string file = (data / "korvagraph" / "stand-ins" / "registry.json").string();
+    // The registry passes to and from the new setup through the file it reads.
+    home.keep_registry_in(file);
+    home.runner.pass_through = true;
+    home.runner.substitute_program = KG_SETUP_PROGRAM;
+    home.runner.environment = {{"HOME", (home.root() / "home").string()},
+                               {"USERPROFILE", (home.root() / "home").string()},
+                               {"XDG_DATA_HOME", data.string()},
+                               {"LOCALAPPDATA", (home.root() / "local").string()},
+                               {"TMPDIR", (home.root() / "tmp").string()}};
+    const std::string before = *user_store(home.registry).read_string(product_key_path(), "Current");
+
+    ASSERT_EQ(home.run({"update", "--quiet"}), 0) << home.err() << home.runner.output.second;
+    EXPECT_EQ(home.runner.runs.at(0).args, std::vector<std::string>{"/S"});
+    EXPECT_EQ(home.out(), "");
+    EXPECT_EQ(home.runner.output, (std::pair<std::string, std::string>{"", ""}));
+    // The built setup installed itself and its build, and made that build current.
+    EXPECT_EQ(slurp(home.installed_setup()), slurp(KG_SETUP_PROGRAM));
+    const auto current = user_store(home.registry).read_string(product_key_path(), "Current");
+    ASSERT_TRUE(current);
+    EXPECT_NE(*current, before);
+    EXPECT_TRUE(fs::exists(home.folder() + "/versions/" + *current + "/kg_ppt_addin.dll"));
+    EXPECT_EQ(home.last_log_line(), "2027-01-15T08:00:00Z installed 1.9.16: updated from 1.9.16 to 1.9.17");
+    EXPECT_TRUE(download_folders(home).empty());
+
+    home.runner.substitute_args = std::vector<std::string>{"/Q"};
+    EXPECT_EQ(home.run({"update", "--quiet"}), 1);
+    EXPECT_EQ(home.err(), "Korvagraph for PowerPoint: the setup of 1.9.17 failed (exit code: 1)\n");
+    EXPECT_NE(home.runner.output.second.find("unknown command /Q"), std::string::npos) << home.runner.output.second;
+    EXPECT_EQ(home.last_log_line(),
+              "2027-01-15T08:00:00Z installed 1.9.16: failed: the setup of 1.9.17 failed (exit code: 1)");
+    EXPECT_TRUE(download_folders(home).empty());
+}
+
 TEST(UpdateCommand, ReportsTheSetupsExitCode) {
     UpdateHome home;
     home.runner.exit_code = 3221225477u;
@@ -260,6 +305,34 @@ TEST(UpdateCommand, RefusesTamperedFeedsAndInstallersAndRunsNothing) {
         EXPECT_NE(home.last_log_line().find("installed 1.9.16: failed: "), std::string::npos);
         EXPECT_TRUE(download_folders(home).empty());
         EXPECT_EQ(read_apps_entry_version(home.registry), "1.9.16");
+    }
+}
+
+// A feed past its bound is fetched only up to that bound, per user and per
+// machine alike; nothing of it stays, and nothing runs.
+TEST(UpdateCommand, AFeedPastItsBoundStopsItsDownload) {
+    for (const bool per_machine : {false, true}) {
+        SCOPED_TRACE(per_machine ? "per machine" : "per user");
+        UpdateHome home;
+        const std::string programs = (home.root() / "programs").string();
+        if (per_machine) {
+            auto machine = machine_store(home.registry);
+            home.env["ProgramW6432"] = programs;
+            ASSERT_TRUE(machine.write_string(product_key_path(), "Version", "1.9.16").ok());
+            ASSERT_TRUE(machine.write_string(product_key_path(), "InstallFolder", programs + "/Korvagraph").ok());
+            fs::create_directories(programs + "/Korvagraph");
+        }
+        home.server().put("/kg/feed.json", std::string(17u << 20, ' '));
+        EXPECT_EQ(home.run(per_machine ? std::vector<std::string>{"update", "--machine"}
+                                       : std::vector<std::string>{"update"}),
+                  1);
+        EXPECT_EQ(home.err(), "Korvagraph for PowerPoint: the feed is larger than 16 MiB; not updating\n");
+        EXPECT_TRUE(download_folders(home).empty());
+        if (per_machine) {
+            EXPECT_FALSE(fs::exists(programs + "/Korvagraph/updates/feed.json"));
+        }
+        EXPECT_TRUE(home.runner.runs.empty());
+        EXPECT_FALSE(fs::exists(home.stand_ins() / "msi" / "requests.jsonl"));
     }
 }
 

@@ -20,7 +20,9 @@ struct DownloadRequest {
 };
 
 // Errors: "download_failed" with the transfer's own error line ("The
-// requested URL returned error: 404", "Maximum file size exceeded").
+// requested URL returned error: 404"); "too_large" (its line "Maximum file
+// size exceeded") when the file is past `max_bytes`, whether the server
+// announced its length or sent more than that.
 class Downloader {
 public:
     virtual ~Downloader() = default;

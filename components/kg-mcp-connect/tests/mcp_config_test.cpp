@@ -21,6 +21,7 @@ struct EditCase {
     std::string after;   // the file's text afterwards
     std::string outcome; // success text with "@" for the path, or the failure text's start
     bool succeeds = true;
+    bool takes_own_out = false;  // a disconnect that removes an entry of ours: no copy is kept
 };
 
 std::string at_path(std::string text, const std::string& path) {
@@ -54,7 +55,7 @@ TEST(McpConfigEdits, ConnectAndDisconnectGiveTheseFiles) {
          "Removed Korvagraph for PowerPoint from @"},
         {"own entry removed, an empty table gained", McpProvider::ClaudeCode, false,
          "{\"a\": 1, \"mcpServers\": {\"korvagraph-powerpoint\": {\"command\": \"C:\\\\K\\\\KG-PPTX-MCP.EXE\"}}}",
-         "{\n  \"a\": 1,\n  \"mcpServers\": {}\n}\n", "Removed Korvagraph for PowerPoint from @"},
+         "{\n  \"a\": 1,\n  \"mcpServers\": {}\n}\n", "Removed Korvagraph for PowerPoint from @", true, true},
         {"OpenCode moves an old own entry under servers", McpProvider::OpenCode, true,
          fixture("opencode_old_layout.json"),
          "{\n  \"$schema\": \"https://opencode.ai/config.json\",\n  \"mcp\": {\n    \"search\": {\n      \"type\": \"remote\",\n"
@@ -73,7 +74,7 @@ TEST(McpConfigEdits, ConnectAndDisconnectGiveTheseFiles) {
          "Connected ChatGPT/Codex to @"},
         {"TOML: disconnect removes the own table and its sub-tables", McpProvider::Codex, false, codex_own,
          "# ChatGPT/Codex settings\n[mcp_servers.docs]\ncommand = \"docs-server\"\n",
-         "Removed Korvagraph for PowerPoint from @"},
+         "Removed Korvagraph for PowerPoint from @", true, true},
         {"TOML: a foreign entry stays on disconnect", McpProvider::Codex, false, codex, codex,
          "Removed Korvagraph for PowerPoint from @"},
         {"TOML: an entry only its env table made gains its own header after it", McpProvider::Codex, true,
@@ -143,13 +144,66 @@ TEST(McpConfigEdits, ConnectAndDisconnectGiveTheseFiles) {
         const std::string text = outcome.ok() ? *outcome : outcome.error().message;
         EXPECT_EQ(text.rfind(at_path(c.outcome, path), 0), 0u) << text;
         EXPECT_EQ(slurp(path), c.after);
-        // The file as it was is kept beside it whenever it changed.
-        const bool changed = !c.before.empty() && c.before != c.after;
+        // The file as it was is kept beside it whenever it changed, unless
+        // what changed was an entry of ours taken out.
+        const bool changed = !c.before.empty() && c.before != c.after && !c.takes_own_out;
         EXPECT_EQ(fs::exists(path + ".korvagraph-backup"), changed);
         if (changed) {
             EXPECT_EQ(slurp(path + ".korvagraph-backup"), c.before);
         }
     }
+}
+
+// Disconnect undoes connect: a file nobody changed since goes back to the
+// copy kept beside it, byte for byte (a foreign entry connect replaced
+// included); one changed since loses only the own entry. The copy goes.
+TEST(McpConfigEdits, DisconnectPutsBackWhatConnectChanged) {
+    struct Case {
+        const char* label;
+        McpProvider provider;
+        std::string before;
+    } cases[] = {
+        {"hand-written JSONC", McpProvider::Cursor, fixture("cursor_hand_written.jsonc")},
+        {"TOML with comments", McpProvider::Codex, fixture("codex_config.toml")},
+        {"an empty file", McpProvider::Antigravity, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        McpHome home;
+        const McpServerSpec wanted = home.wanted(kCommand);
+        const std::string path = primary_config_path(wanted, c.provider);
+        const std::string copy = path + ".korvagraph-backup";
+        write_text(path, c.before);
+        ASSERT_TRUE(connect_provider(wanted, c.provider).ok());
+        ASSERT_NE(slurp(path), c.before);
+        ASSERT_TRUE(fs::exists(copy));
+        ASSERT_TRUE(disconnect_provider(wanted, c.provider).ok());
+        EXPECT_EQ(slurp(path), c.before);
+        EXPECT_FALSE(fs::exists(copy));
+    }
+    // Changed since: the user's new entry and comments stay, ours goes.
+    McpHome home;
+    const McpServerSpec wanted = home.wanted(kCommand);
+    const std::string path = primary_config_path(wanted, McpProvider::Codex);
+    write_text(path, fixture("codex_config.toml"));
+    ASSERT_TRUE(connect_provider(wanted, McpProvider::Codex).ok());
+    write_text(path, slurp(path) + "\n[mcp_servers.mine]   # added by hand\ncommand = \"mine\"\n");
+    ASSERT_TRUE(disconnect_provider(wanted, McpProvider::Codex).ok());
+    const std::string after = slurp(path);
+    EXPECT_EQ(after.find("kg-pptx-mcp"), std::string::npos) << after;
+    EXPECT_NE(after.find("[mcp_servers.mine]   # added by hand\ncommand = \"mine\""), std::string::npos) << after;
+    EXPECT_NE(after.find("command = \"docs-server\"   # another server"), std::string::npos) << after;
+    EXPECT_FALSE(fs::exists(path + ".korvagraph-backup"));
+    // A copy that itself holds an entry of ours is no file to go back to.
+    const std::string opencode = primary_config_path(wanted, McpProvider::OpenCode);
+    write_text(opencode, fixture("opencode_old_layout.json"));
+    ASSERT_TRUE(connect_provider(wanted, McpProvider::OpenCode).ok());
+    ASSERT_TRUE(disconnect_provider(wanted, McpProvider::OpenCode).ok());
+    const Json left = parse_json5(slurp(opencode)).value();
+    EXPECT_FALSE(left["mcp"].contains("korvagraph-powerpoint"));
+    EXPECT_EQ(left["mcp"]["servers"], Json::object());
+    EXPECT_EQ(left["mcp"]["search"]["type"], "remote");
+    EXPECT_FALSE(fs::exists(opencode + ".korvagraph-backup"));
 }
 
 // Inside strings and comments those characters are read as they stand.

@@ -78,11 +78,15 @@ public:
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
         const CURLcode code = curl_easy_perform(curl);
         curl_easy_cleanup(curl);
-        if (sink.over) return Error{"download_failed", "Maximum file size exceeded"};
+        // Past the limit, by the bytes counted as they came or by the length
+        // the server announced: a kind of its own, so a caller can say which
+        // bound its file broke.
+        if (sink.over) return Error{"too_large", "Maximum file size exceeded"};
         if (sink.failed) return Error{"download_failed", "could not write " + request.path};
         if (code != CURLE_OK) {
             std::string line = error_line[0] ? error_line : curl_easy_strerror(code);
-            return Error{"download_failed", "curl: (" + std::to_string(static_cast<int>(code)) + ") " + line};
+            return Error{code == CURLE_FILESIZE_EXCEEDED ? "too_large" : "download_failed",
+                         "curl: (" + std::to_string(static_cast<int>(code)) + ") " + line};
         }
         if (!sink.file->commit().ok()) return Error{"download_failed", "could not write " + request.path};
         return {};
