@@ -168,31 +168,33 @@ std::optional<pdf::PdfFaceReach> line_ink_reach(const pdf::PdfTextFont& font, st
     return pdf::PdfFaceReach{kInkAscent, *depth};
 }
 
-// How deep the standard fonts' letters reach below the baseline at most.
-constexpr float kInkDepth = 0.25f;
-
-// The em of a text's own line where the page draws it: the embedded face's
-// ascent and descent, which is how far apart Calc prints the lines of a
-// wrapped text and the height it fits a row to per line; in a standard font
-// its letters' whole reach.
+// The ems of a text's own line where the page draws it, as close as its
+// lines may stand: the embedded face's ascent and descent; in a standard
+// font an em (its letters reach 0.72 em above the baseline and 0.21 below).
+// Calc fits a row to about 1.02 em a line, and prints the lines that far
+// apart.
 float own_line_em(const pdf::PdfTextFont& font, std::string_view text) {
     if (const auto face = pdf::drawn_face_reach(font, text)) return face->ascent + face->descent;
-    return kInkAscent + kInkDepth;
+    return 1.0f;
 }
 
 // The step from one line of a wrapped level text to the next: 1.2 of the
 // line's size, or closer in a cell too low for its lines so, down to the
-// text's own line (`own_line()`, points, asked only then), so that a row
-// fitted as Calc fits one shows every line. `room` is the cell's height
-// within its insets; a line reaches 0.8 of its size above its baseline and
-// 0.22 below.
+// text's own line (`own_line()`, points, asked only then), where that lets
+// every line show: a row fitted as Calc fits one shows them all. A cell too
+// low for its lines even so keeps the step, and its alignment says which
+// show. `room` is the cell's height within its insets, `height` its whole;
+// a line reaches 0.8 of its size above its baseline and 0.22 below.
 template <typename OwnLine>
-float wrapped_line_pitch(std::size_t lines, float line_size, float room, const OwnLine& own_line) {
+float wrapped_line_pitch(std::size_t lines, float line_size, float room, float height, const OwnLine& own_line) {
     const float natural = 1.2f * line_size;
     if (lines < 2) return natural;
-    const float fitted = (room - 1.02f * line_size) / static_cast<float>(lines - 1);
+    const float steps = static_cast<float>(lines - 1);
+    const float fitted = (room - 1.02f * line_size) / steps;
     if (!(fitted < natural)) return natural;
-    return std::max(fitted, std::min(own_line(), natural));
+    const float closest = std::min(own_line(), natural);
+    if (1.02f * line_size + steps * closest > height) return natural;
+    return std::max(fitted, closest);
 }
 
 // The underline and strike-through a font asks for, under a text `width`
@@ -504,7 +506,8 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     // their step, as close as their face spaces lines.
     float pitch = lh;
     if (wraps && rotation == 0)
-        pitch = wrapped_line_pitch(runs.empty() ? lines.size() : run_lines.size(), line_size, cell.height - 4 * s, [&] {
+        pitch = wrapped_line_pitch(runs.empty() ? lines.size() : run_lines.size(), line_size, cell.height - 4 * s,
+                                   cell.height, [&] {
             if (runs.empty()) return own_line_em(face_font, text) * size;
             float own_line = 0;
             for (const PrintedRun& run : runs)

@@ -1360,6 +1360,65 @@ TEST(PageRender, TextsThatFitTheirCellDrawWithoutAClip) {
     EXPECT_EQ(page.compare(page.rfind("BT\n", second) - 10, 10, "15 re W n\n"), 0);
 }
 
+// A wrapped text in a row Calc fitted to its lines (11.2 points a line of
+// 11-point text, and 1.45 more) prints every line whole inside the row,
+// aligned at the top, middle or bottom: the lines stand closer, never nearer
+// than an em in a standard font. At 1.2 em they ran out of the row, past its
+// top when aligned at the bottom, where the first line was cut off. A row
+// with room keeps them 1.2 em apart.
+TEST(PageRender, AWrappedTextPrintsEveryLineInARowCalcFitted) {
+    namespace pdf = kg::formats::pdf;
+    // Each word on a line of its own in a 40-pixel column.
+    const struct {
+        const char* text;
+        std::size_t lines;
+        float row_points;
+        VAlign v;
+    } cases[] = {{"one two six", 3, 35.05f, VAlign::Bottom},
+                 {"one two six", 3, 35.05f, VAlign::Center},
+                 {"one two six", 3, 35.05f, VAlign::Top},
+                 {"one two six ten bag cup fig", 7, 79.85f, VAlign::Bottom},
+                 {"one two six ten bag cup fig", 7, 79.85f, VAlign::Top},
+                 {"one two six", 3, 44.25f, VAlign::Bottom}};  // the row our fit gives 3 lines
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.row_points) + " points, aligned " +
+                     std::to_string(static_cast<int>(c.v)));
+        Workbook wb = new_workbook();
+        const auto style = page_style_with(wb, [&](Style& s) {
+            s.align.wrap = true;
+            s.align.v = c.v;
+            s.fill.pattern = FillPattern::Solid;
+            s.fill.fg = Color::from_rgb(0xFFF2CC);
+        });
+        put_cell(wb, "A1", Value::text(c.text), style);
+        wb.sheet_mut(0)->cols[0].size = 40.0f;
+        LineInfo& row = wb.sheet_mut(0)->rows[0];
+        row.size = c.row_points / 0.75f;
+        row.custom = true;
+        pdf::PdfPageRecorder recorder;
+        ASSERT_TRUE(observe_print_page(wb, plan_print_job(wb, PrintScope{}), 1, "", "", recorder));
+        std::optional<pdf::PdfRecordedRect> cell;
+        std::vector<pdf::PdfRecordedText> lines;
+        for (const auto& call : recorder.calls()) {
+            if (const auto* r = std::get_if<pdf::PdfRecordedRect>(&call); r && r->fill == 0xCCF2FFu) cell = *r;
+            if (const auto* t = std::get_if<pdf::PdfRecordedText>(&call)) lines.push_back(*t);
+        }
+        ASSERT_TRUE(cell);
+        ASSERT_EQ(lines.size(), c.lines);
+        const float top = cell->y, bottom = cell->y + cell->h;
+        // The standard font's letters reach 0.72 em above the baseline and 0.21 below.
+        for (const auto& line : lines) {
+            EXPECT_GE(line.baseline - 0.72f * line.size, top) << line.text;
+            EXPECT_LE(line.baseline + 0.21f * line.size, bottom) << line.text;
+        }
+        const float pitch = lines[1].baseline - lines[0].baseline;
+        EXPECT_GE(pitch, lines[0].size - 1e-3f);
+        if (c.lines == 3 && c.row_points > 40) {
+            EXPECT_FLOAT_EQ(pitch, 1.2f * lines[0].size);
+        }
+    }
+}
+
 // A face that reaches half an em below its baseline (a long descender on
 // "J"), which the shaper draws all text of the face "Deep" in.
 class DeepFace final : public kg::formats::pdf::PdfFontFace {
