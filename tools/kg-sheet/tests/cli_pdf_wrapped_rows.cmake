@@ -14,10 +14,7 @@ if(NOT POPPLER_FOUND)
   message(STATUS "poppler-utils missing: the PDF is not opened")
   return()
 endif()
-execute_process(COMMAND ${PDFTOTEXT} -bbox wrapped.pdf - RESULT_VARIABLE rc OUTPUT_VARIABLE boxes ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "pdftotext -bbox: exit ${rc}\n${err}")
-endif()
+pdf_word_boxes(wrapped.pdf boxes)
 
 # Where WORD's box starts and ends down the page, in hundredths of a point.
 function(word_span word top bottom)
