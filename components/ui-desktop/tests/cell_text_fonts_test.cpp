@@ -9,7 +9,9 @@
 #include "components/model/display/cell_text.h"
 #include "components/ui-desktop/grid/cell_fonts.h"
 #include "components/ui-desktop/theme/cell_text_fonts.h"
+#include "components/ui-desktop/theme/print_text_fonts.h"
 #include "components/ui-desktop/theme/ui_fonts.h"
+#include "formats/pdf/pdf_writer.h"
 #include "toolkit/fonts/text_layout.h"
 
 namespace kg::sheet {
@@ -95,6 +97,53 @@ TEST(CellTextFonts, WrappedTextFitsItsRowToTheWordsLines) {
     const LineMap& rows = engine.active_document()->workbook->sheet(0).rows;
     ASSERT_TRUE(rows.contains(0));
     EXPECT_EQ(rows.at(0).size.value_or(0), std::ceil(lines * 11 * 96.0 / 72 * 1.22 + 5));
+}
+
+// A wrapped text fitted in the window's faces and printed in the machine's:
+// at each column width the row holds every line the page prints, each
+// whole inside the row (a line the fit did not count was printed above the
+// row's top, where it was cut off).
+TEST(CellTextFonts, AFittedRowHoldsEveryLineItPrints) {
+    hand_cell_text_fonts_to_engine(ui::build_font_set(ui::UiLanguage::En, ui::FontSource{}), "cell",
+                                   ui::cell_font_family);
+    const auto shaper = MachinePdfTextShaper::create();
+    ASSERT_TRUE(shaper);
+    formats::pdf::set_pdf_text_shaper(shaper);
+    struct Restore {
+        ~Restore() {
+            set_cell_text_measure(nullptr);
+            formats::pdf::set_pdf_text_shaper(nullptr);
+        }
+    } restore;
+    const std::string text = "Quarterly revenue of the northern regions, adjusted for the season";
+    for (const int width : {40, 52, 64, 90, 131}) {
+        SCOPED_TRACE("column width " + std::to_string(width));
+        Engine engine = cmdtest::engine_with(new_workbook());
+        ASSERT_TRUE(cmdtest::run(engine, "home.columnWidth", R"({"cols":"A:A","width":)" + std::to_string(width) + "}").ok());
+        ASSERT_TRUE(cmdtest::run(engine, "home.fillColor", R"({"range":"A1","color":"#FFF2CC"})").ok());
+        ASSERT_TRUE(cmdtest::run(engine, "home.wrapText", R"({"range":"A1"})").ok());
+        ASSERT_TRUE(cmdtest::run(engine, "range.setValues", R"({"range":"A1","values":[[")" + text + R"("]]})").ok());
+        const auto drawn = cmdtest::run(engine, "file.printPreview", R"({"page":1,"drawing":true})");
+        ASSERT_TRUE(drawn.ok());
+        std::optional<kg::Json> cell;
+        std::vector<kg::Json> lines;
+        for (const kg::Json& call : (*drawn)["drawing"]["calls"]) {
+            if (call["op"] == "rect" && call.value("fill", 0) == 0xFFF2CC) cell = call;
+            if (call["op"] == "text") lines.push_back(call);
+        }
+        ASSERT_TRUE(cell);
+        const double top = (*cell)["y"], bottom = top + (*cell)["h"].get<double>();
+        // More than one line at each width, as many as the row was fitted to.
+        const LineMap& rows = engine.active_document()->workbook->sheet(0).rows;
+        ASSERT_TRUE(rows.contains(0));
+        ASSERT_GT(lines.size(), 1u);
+        EXPECT_EQ(rows.at(0).size.value_or(0), std::ceil(static_cast<double>(lines.size()) * 11 * 96.0 / 72 * 1.22 + 5));
+        for (const kg::Json& line : lines) {
+            const double baseline = line["y"], size = line["size"];
+            EXPECT_GE(baseline - 0.8 * size, top) << line.dump();
+            EXPECT_LE(baseline + 0.22 * size, bottom) << line.dump();
+        }
+    }
 }
 
 // A machine of no fonts of the window's own lists, whose configuration shows

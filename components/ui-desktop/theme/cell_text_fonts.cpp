@@ -24,12 +24,18 @@ FontCellTextMeasure::FontCellTextMeasure(std::shared_ptr<toolkit::FontSet> fonts
 
 FontCellTextMeasure::FontCellTextMeasure(std::vector<toolkit::FontFamilySpec> families, std::string family,
                                          CellFamilyOf family_of)
+    : FontCellTextMeasure(
+          [families = std::move(families)] { return families; }, std::move(family), std::move(family_of)) {}
+
+FontCellTextMeasure::FontCellTextMeasure(CellFontFamilies families, std::string family, CellFamilyOf family_of)
     : pending_(std::move(families)), family_(std::move(family)), family_of_(std::move(family_of)) {}
 
 toolkit::FontSet* FontCellTextMeasure::fonts_locked() const {
-    if (!pending_.empty()) {
-        if (auto made = toolkit::FontSet::create(pending_)) fonts_ = std::move(*made);
-        pending_.clear();
+    if (pending_) {
+        const std::vector<toolkit::FontFamilySpec> families = pending_();
+        pending_ = nullptr;
+        if (!families.empty())
+            if (auto made = toolkit::FontSet::create(families)) fonts_ = std::move(*made);
         if (fonts_ && !fonts_->find_family(family_)) family_.clear();
     }
     return fonts_.get();
@@ -49,10 +55,11 @@ float FontCellTextMeasure::face_line_width(std::string_view face, std::string_vi
                                            bool italic) const {
     if (!family_of_) return line_width(line, font_size, bold);
     if (!(font_size > 0) || !std::isfinite(font_size)) return 0.0f;
-    const std::string family = family_of_(face, bold, italic);
     const std::lock_guard<std::mutex> hold(lock_);
     toolkit::FontSet* fonts = fonts_locked();
     if (!fonts) return 0.0f;
+    // Asked once the set is made: finding its families registers them.
+    const std::string family = family_of_(face, bold, italic);
     const auto width = toolkit::text_width(*fonts, face_request(*fonts, family, font_size, bold, italic), line);
     return width.ok() ? grid_units(*width) : 0.0f;
 }
@@ -69,10 +76,10 @@ toolkit::FontRequest FontCellTextMeasure::face_request(toolkit::FontSet& fonts, 
 std::uint64_t FontCellTextMeasure::face_wrapped_lines(std::string_view face, std::string_view line, float font_size,
                                                       bool bold, bool italic, float width) const {
     if (!(font_size > 0) || !std::isfinite(font_size) || !(width > 0) || !std::isfinite(width)) return 0;
-    const std::string family = family_of_ ? family_of_(face, bold, italic) : std::string();
     const std::lock_guard<std::mutex> hold(lock_);
     toolkit::FontSet* fonts = fonts_locked();
     if (!fonts) return 0;
+    const std::string family = family_of_ ? family_of_(face, bold, italic) : std::string();
     toolkit::LayoutOptions options;
     options.max_width = static_cast<double>(width) * kSheetUnitPoints;
     options.wrap = true;
@@ -88,6 +95,11 @@ void hand_cell_text_fonts_to_engine(std::shared_ptr<toolkit::FontSet> fonts, std
 
 void hand_cell_text_fonts_to_engine(std::vector<toolkit::FontFamilySpec> families, std::string family,
                                     CellFamilyOf family_of) {
+    set_cell_text_measure(
+        std::make_shared<FontCellTextMeasure>(std::move(families), std::move(family), std::move(family_of)));
+}
+
+void hand_cell_text_fonts_to_engine(CellFontFamilies families, std::string family, CellFamilyOf family_of) {
     set_cell_text_measure(
         std::make_shared<FontCellTextMeasure>(std::move(families), std::move(family), std::move(family_of)));
 }

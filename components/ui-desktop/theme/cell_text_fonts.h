@@ -27,6 +27,9 @@ constexpr float kSheetUnitPoints = 0.8f;
 // thread, so the measurer takes a lock: commands may run on any thread.
 // The family the grid draws a style's face in (the grid's cell_font_family).
 using CellFamilyOf = std::function<std::string(std::string_view face, bool bold, bool italic)>;
+// The families of a set, found when first asked (finding the machine's
+// faces reads font files).
+using CellFontFamilies = std::function<std::vector<toolkit::FontFamilySpec>()>;
 
 class FontCellTextMeasure final : public CellTextMeasure {
 public:
@@ -35,6 +38,9 @@ public:
     // The set made from these families when the measurer is first asked (a
     // window's start measures nothing); widths are 0 when it cannot be made.
     FontCellTextMeasure(std::vector<toolkit::FontFamilySpec> families, std::string family, CellFamilyOf family_of);
+    // The same with the families found then too: `family_of` is first asked
+    // after they are.
+    FontCellTextMeasure(CellFontFamilies families, std::string family, CellFamilyOf family_of);
     float line_width(std::string_view line, float font_size, bool bold) const override;
     // In the family `family_of` names for the face, as the grid asks for it
     // (regular weight, upright: each styled family holds its styled face);
@@ -55,7 +61,7 @@ private:
     toolkit::FontSet* fonts_locked() const;
 
     mutable std::shared_ptr<toolkit::FontSet> fonts_;
-    mutable std::vector<toolkit::FontFamilySpec> pending_;
+    mutable CellFontFamilies pending_;
     mutable std::string family_;
     CellFamilyOf family_of_;
     mutable std::mutex lock_;
@@ -68,5 +74,8 @@ void hand_cell_text_fonts_to_engine(std::shared_ptr<toolkit::FontSet> fonts, std
 // The same with a set made from the families at the first measure.
 void hand_cell_text_fonts_to_engine(std::vector<toolkit::FontFamilySpec> families, std::string family,
                                     CellFamilyOf family_of);
+// The same with the families found at the first measure: what kg-sheet
+// hands the engine, whose commands mostly measure nothing.
+void hand_cell_text_fonts_to_engine(CellFontFamilies families, std::string family, CellFamilyOf family_of);
 
 }  // namespace kg::sheet

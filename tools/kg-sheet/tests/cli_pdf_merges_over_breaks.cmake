@@ -14,10 +14,7 @@ if(NOT POPPLER_FOUND)
   message(STATUS "poppler-utils missing: the PDF is not opened")
   return()
 endif()
-execute_process(COMMAND ${PDFTOTEXT} -bbox merges.pdf - RESULT_VARIABLE rc OUTPUT_VARIABLE boxes ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "pdftotext -bbox: exit ${rc}\n${err}")
-endif()
+pdf_word_boxes(merges.pdf boxes)
 string(REGEX MATCHALL "<page[^>]*>[^<]*(<word[^<]*</word>[^<]*)*</page>" pages "${boxes}")
 
 # Where WORD starts on page PAGE (from 1) along AXIS (x or y), in hundredths

@@ -32,6 +32,15 @@ function(pdf_text_lines pdf var)
   set(${var} "${lines}" PARENT_SCOPE)
 endfunction()
 
+# pdftotext's boxes of the PDF's words (-bbox, as XHTML) into VAR.
+function(pdf_word_boxes pdf var)
+  execute_process(COMMAND ${PDFTOTEXT} -bbox ${pdf} - RESULT_VARIABLE rc OUTPUT_VARIABLE boxes ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "pdftotext -bbox: exit ${rc}\n${err}")
+  endif()
+  set(${var} "${boxes}" PARENT_SCOPE)
+endfunction()
+
 # The first lines of LINES are the texts that follow, in order.
 function(expect_lines lines)
   set(_i 0)

@@ -168,6 +168,35 @@ std::optional<pdf::PdfFaceReach> line_ink_reach(const pdf::PdfTextFont& font, st
     return pdf::PdfFaceReach{kInkAscent, *depth};
 }
 
+// The ems of a text's own line where the page draws it, as close as its
+// lines may stand: the embedded face's ascent and descent; in a standard
+// font an em (its letters reach 0.72 em above the baseline and 0.21 below).
+// Calc fits a row to about 1.02 em a line, and prints the lines that far
+// apart.
+float own_line_em(const pdf::PdfTextFont& font, std::string_view text) {
+    if (const auto face = pdf::drawn_face_reach(font, text)) return face->ascent + face->descent;
+    return 1.0f;
+}
+
+// The step from one line of a wrapped level text to the next: 1.2 of the
+// line's size, or closer in a cell too low for its lines so, down to the
+// text's own line (`own_line()`, points, asked only then), where that lets
+// every line show: a row fitted as Calc fits one shows them all. A cell too
+// low for its lines even so keeps the step, and its alignment says which
+// show. `room` is the cell's height within its insets, `height` its whole;
+// a line reaches 0.8 of its size above its baseline and 0.22 below.
+template <typename OwnLine>
+float wrapped_line_pitch(std::size_t lines, float line_size, float room, float height, const OwnLine& own_line) {
+    const float natural = 1.2f * line_size;
+    if (lines < 2) return natural;
+    const float steps = static_cast<float>(lines - 1);
+    const float fitted = (room - 1.02f * line_size) / steps;
+    if (!(fitted < natural)) return natural;
+    const float closest = std::min(own_line(), natural);
+    if (1.02f * line_size + steps * closest > height) return natural;
+    return std::max(fitted, closest);
+}
+
 // The underline and strike-through a font asks for, under a text `width`
 // long from (x, baseline) at a size, along the direction (along_x,
 // along_y) of its line on the page (a turned text's), level by default.
@@ -473,14 +502,27 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     if (wraps && level) wrap_at(avail);
     else if (wraps)
         fitted_turned_line_length(cell.height - 2 * inset, avail, std::clamp(rotation, -90, 90), line_size, wrap_at);
+    // A wrapped level text's lines draw closer in a row too low for them at
+    // their step, as close as their face spaces lines.
+    float pitch = lh;
+    if (wraps && rotation == 0)
+        pitch = wrapped_line_pitch(runs.empty() ? lines.size() : run_lines.size(), line_size, cell.height - 4 * s,
+                                   cell.height, [&] {
+            if (runs.empty()) return own_line_em(face_font, text) * size;
+            float own_line = 0;
+            for (const PrintedRun& run : runs)
+                own_line = std::max(
+                    own_line, own_line_em(pdf::PdfTextFont(font_number(run.font), run.font.name), run.text) * run.full);
+            return own_line;
+        });
     if (!runs.empty()) lines.assign(run_lines.size(), std::string());
     const auto n = static_cast<float>(std::max<std::size_t>(1, lines.size()));
 
     float first_baseline = 0;
     switch (al.v) {
     case VAlign::Top: first_baseline = cell.y + 2 * s + 0.8f * line_size; break;
-    case VAlign::Bottom: first_baseline = cell.y + cell.height - 2 * s - 0.22f * line_size - (n - 1) * lh; break;
-    default: first_baseline = cell.y + 0.5f * (cell.height - n * lh) + 0.5f * lh + 0.33f * line_size; break;
+    case VAlign::Bottom: first_baseline = cell.y + cell.height - 2 * s - 0.22f * line_size - (n - 1) * pitch; break;
+    default: first_baseline = cell.y + 0.5f * (cell.height - n * pitch) + 0.5f * pitch + 0.33f * line_size; break;
     }
 
     const CellRef at = rec.at;
@@ -525,7 +567,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     bool inside = !stacked && rotation == 0 && style.font.underline == Underline::None && !style.font.strike && runs.empty();
     for (std::size_t i = 0; inside && i < lines.size(); ++i) {
         const auto ink = line_ink_reach(face_font, lines[i]);
-        const float baseline = first_baseline + static_cast<float>(i) * lh;
+        const float baseline = first_baseline + static_cast<float>(i) * pitch;
         const float lw = pdf::drawn_text_width(face_font, lines[i], size);
         const float x = line_x(lw);
         inside = ink && x >= clip_left && x + lw <= clip_right && baseline - ink->ascent * size >= cell.y &&
@@ -613,7 +655,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         }
     } else if (!run_lines.empty()) {
         for (std::size_t i = 0; i < run_lines.size(); ++i) {
-            const float baseline = first_baseline + static_cast<float>(i) * lh;
+            const float baseline = first_baseline + static_cast<float>(i) * pitch;
             if (baseline < cell.y - lh || baseline - line_size > cell.y + cell.height) continue;
             float lw = 0;
             for (const PrintedRun& run : run_lines[i]) lw += run.width;
@@ -627,7 +669,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         }
     } else {
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            const float baseline = first_baseline + static_cast<float>(i) * lh;
+            const float baseline = first_baseline + static_cast<float>(i) * pitch;
             if (baseline < cell.y - lh || baseline - size > cell.y + cell.height) continue;
             const float lw = pdf::drawn_text_width(face_font, lines[i], size);
             const float x = shown_x(line_x(lw), lw);

@@ -1360,6 +1360,74 @@ TEST(PageRender, TextsThatFitTheirCellDrawWithoutAClip) {
     EXPECT_EQ(page.compare(page.rfind("BT\n", second) - 10, 10, "15 re W n\n"), 0);
 }
 
+// A wrapped text in a row Calc fitted to its lines (11.2 points a line of
+// 11-point text, and 1.45 more) prints every line whole inside the row,
+// aligned at the top, middle or bottom: the lines stand closer, never nearer
+// than an em in a standard font. At 1.2 em they ran out of the row, past its
+// top when aligned at the bottom, where the first line was cut off. A row
+// with room keeps them 1.2 em apart.
+TEST(PageRender, AWrappedTextPrintsEveryLineInARowCalcFitted) {
+    namespace pdf = kg::formats::pdf;
+    // Each word on a line of its own in a 40-pixel column; a text kept in
+    // parts prints its runs on the same lines.
+    const char* bold_first = "<r><rPr><b/></rPr><t>one</t></r><r><t xml:space=\"preserve\"> two six</t></r>";
+    const struct {
+        const char* text;
+        std::size_t lines;
+        float row_points;
+        VAlign v;
+        const char* runs;
+    } cases[] = {{"one two six", 3, 35.05f, VAlign::Bottom, nullptr},
+                 {"one two six", 3, 35.05f, VAlign::Center, nullptr},
+                 {"one two six", 3, 35.05f, VAlign::Top, nullptr},
+                 {"one two six ten bag cup fig", 7, 79.85f, VAlign::Bottom, nullptr},
+                 {"one two six ten bag cup fig", 7, 79.85f, VAlign::Top, nullptr},
+                 {"one two six", 3, 35.05f, VAlign::Bottom, bold_first},
+                 {"one two six", 3, 44.25f, VAlign::Bottom, nullptr}};  // the row our fit gives 3 lines
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.runs ? " in runs" : "") + " in " + std::to_string(c.row_points) +
+                     " points, aligned " + std::to_string(static_cast<int>(c.v)));
+        Workbook wb = new_workbook();
+        const auto style = page_style_with(wb, [&](Style& s) {
+            s.align.wrap = true;
+            s.align.v = c.v;
+            s.fill.pattern = FillPattern::Solid;
+            s.fill.fg = Color::from_rgb(0xFFF2CC);
+        });
+        if (c.runs) keep_runs(wb, c.text, c.runs);
+        put_cell(wb, "A1", Value::text(c.text), style);
+        wb.sheet_mut(0)->cols[0].size = 40.0f;
+        LineInfo& row = wb.sheet_mut(0)->rows[0];
+        row.size = c.row_points / 0.75f;
+        row.custom = true;
+        pdf::PdfPageRecorder recorder;
+        ASSERT_TRUE(observe_print_page(wb, plan_print_job(wb, PrintScope{}), 1, "", "", recorder));
+        std::optional<pdf::PdfRecordedRect> cell;
+        std::vector<pdf::PdfRecordedText> texts;
+        std::vector<float> baselines;  // the lines'
+        for (const auto& call : recorder.calls()) {
+            if (const auto* r = std::get_if<pdf::PdfRecordedRect>(&call); r && r->fill == 0xCCF2FFu) cell = *r;
+            if (const auto* t = std::get_if<pdf::PdfRecordedText>(&call)) {
+                texts.push_back(*t);
+                if (baselines.empty() || std::abs(t->baseline - baselines.back()) > 1e-3f) baselines.push_back(t->baseline);
+            }
+        }
+        ASSERT_TRUE(cell);
+        ASSERT_EQ(baselines.size(), c.lines);
+        const float top = cell->y, bottom = cell->y + cell->h;
+        // The standard font's letters reach 0.72 em above the baseline and 0.21 below.
+        for (const auto& text : texts) {
+            EXPECT_GE(text.baseline - 0.72f * text.size, top) << text.text;
+            EXPECT_LE(text.baseline + 0.21f * text.size, bottom) << text.text;
+        }
+        const float pitch = baselines[1] - baselines[0], size = texts[0].size;
+        EXPECT_GE(pitch, size - 1e-3f);
+        if (c.lines == 3 && c.row_points > 40) {
+            EXPECT_FLOAT_EQ(pitch, 1.2f * size);
+        }
+    }
+}
+
 // A face that reaches half an em below its baseline (a long descender on
 // "J"), which the shaper draws all text of the face "Deep" in.
 class DeepFace final : public kg::formats::pdf::PdfFontFace {
