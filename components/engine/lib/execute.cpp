@@ -16,6 +16,7 @@ struct Snapshot {
     std::uint64_t doc_id = 0;
     SharedWorkbook workbook;
     Selection selection;
+    std::vector<Selection> sheet_selections;
 };
 
 OpenWorkbook* document_by_id(Engine& engine, std::uint64_t doc_id) {
@@ -97,7 +98,7 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
 
     std::optional<Snapshot> snapshot;
     if (const OpenWorkbook* doc = engine.active_document())
-        snapshot = Snapshot{doc->doc_id, doc->workbook, doc->selection};
+        snapshot = Snapshot{doc->doc_id, doc->workbook, doc->selection, doc->sheet_selections};
     if (args.is_null()) args = kg::Json::object();
 
     std::string action = spec->undoable && snapshot ? undo_action(spec->id, args, snapshot->selection) : std::string();
@@ -121,6 +122,7 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
             if (OpenWorkbook* doc = document_by_id(engine, snapshot->doc_id)) {
                 doc->workbook = snapshot->workbook;
                 doc->selection = snapshot->selection;
+                doc->sheet_selections = snapshot->sheet_selections;
                 rebuild_dependency_graph(doc->calc.graph, *doc->workbook);
             }
         }
@@ -144,7 +146,8 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
         OpenWorkbook* doc = document_by_id(engine, snapshot->doc_id);
         if (doc != nullptr && doc->workbook != snapshot->workbook) {
             doc->undo.push_back(UndoEntry{undo_label(spec->label), std::move(snapshot->selection),
-                                          std::move(snapshot->workbook), std::move(action)});
+                                          std::move(snapshot->workbook), std::move(action),
+                                          std::move(snapshot->sheet_selections)});
             if (doc->undo.size() > kMaxUndoEntries) doc->undo.erase(doc->undo.begin());
             doc->redo.clear();
             ++doc->edit_count;
