@@ -72,6 +72,9 @@ struct UndoEntry {
     // command that inserts, deletes or copies sheets shifts them with the
     // sheets, so they go back with the workbook.
     std::vector<Selection> sheet_selections;
+    // Where the calculation of that workbook met a cycle: the status bar and
+    // the error check name them, so they go back with it.
+    std::vector<CellKey> circular_cells;
 };
 
 struct CommandLogEntry {

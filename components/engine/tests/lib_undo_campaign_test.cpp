@@ -133,6 +133,8 @@ const std::vector<Case>& cases() {
         {"cell.set", R"({"cell":"B3","input":"=1+1"})"},
         {"cell.set", R"({"cell":"A1","input":"Area"})"},
         {"cell.set", R"({"cell":"C3","input":"7"})"},
+        {"cell.set", R"({"cell":"H6","input":"=H6+1"})"},
+        {"cell.set", R"({"cell":"H6","input":"=4"})", {{"cell.set", R"({"cell":"H6","input":"=H7"})"}, {"cell.set", R"({"cell":"H7","input":"=H6"})"}}},
         {"cell.set", R"~({"cell":"J1","input":"=ROW(A1:A2)","array":true})~"},
         {"range.setValues", R"({"range":"C2","values":[[true,"x"],[null,3]]})"},
         {"range.fill", R"({"range":"J2:J4","input":"=ROW()+1"})"},
@@ -471,6 +473,7 @@ struct Done {
     std::string before;
     Selection selection_before;
     std::vector<Selection> sheet_selections_before;
+    std::vector<CellKey> circular_before;
     std::string after;
     std::size_t entries = 0;  // the undo entries it left
 };
@@ -494,6 +497,7 @@ std::optional<Done> run_step(Engine& engine, const Step& c) {
     done.before = saved_text(engine);
     done.selection_before = doc.selection;
     done.sheet_selections_before = doc.sheet_selections;
+    done.circular_before = doc.calc.circular_cells;
     const std::size_t entries = doc.undo.size();
     const CmdResult result = run(engine, c.id, with_ids(engine, c.args));
     OpenWorkbook& now = *engine.active_document();
@@ -536,6 +540,8 @@ void walk_back_and_forth(Engine& engine, const std::vector<Done>& done) {
             EXPECT_EQ(engine.active_document()->sheet_selections, it->sheet_selections_before)
                 << "undo of " << it->label << ": the sheets' remembered selections";
         }
+        EXPECT_EQ(engine.active_document()->calc.circular_cells, it->circular_before)
+            << "undo of " << it->label << ": the cycles met";
     }
     for (std::size_t i = 0; i < done.size(); ++i) {
         const Done& d = done[i];
@@ -612,6 +618,33 @@ TEST(UndoCampaign, SeededRunsComeBackExactly) {
     }
 }
 
+
+// The cycles the calculation met go back and forth with the workbook: the
+// status bar and the error check no longer name a cycle an undo took away,
+// and name again one it brought back.
+TEST(UndoCampaign, CyclesMetGoBackWithTheWorkbook) {
+    Engine engine = cmdtest::engine_with_new_book();
+    const auto status = [&engine] {
+        return circular_reference_status(engine.active_document()->calc, *engine.active_document()->workbook);
+    };
+    const auto checked = [&engine] {
+        const CmdResult r = run(engine, "formulas.errorChecking");
+        return r.ok() ? (*r)["circular"].dump() : error_text(r);
+    };
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A1","input":"=A1+1"})").ok());
+    ASSERT_EQ(status(), "Circular References: Sheet1!A1");
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    EXPECT_EQ(status(), "");
+    EXPECT_EQ(checked(), "[]");
+    ASSERT_TRUE(run(engine, "edit.redo").ok());
+    EXPECT_EQ(status(), "Circular References: Sheet1!A1");
+
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A1","input":"=5"})").ok());
+    ASSERT_EQ(status(), "");
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    EXPECT_EQ(status(), "Circular References: Sheet1!A1");
+    EXPECT_EQ(checked(), R"(["Sheet1!A1"])");
+}
 
 // What the user sees of the remembered selections: each sheet shows again
 // the cells it had selected once a command that added, removed or copied

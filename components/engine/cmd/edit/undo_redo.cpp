@@ -26,13 +26,16 @@ CmdResult step_history(Engine& engine, const kg::Json& args, Direction dir) {
         from.pop_back();
         // Undo keeps the undone command's earlier selection for a redo; redo
         // gives the next undo the selection current now.
-        // The other sheets' remembered selections go with the workbook: the
-        // entry taken gives its own back, the entry made keeps those now.
+        // The other sheets' remembered selections and the cycles the
+        // calculation met go with the workbook: the entry taken gives its own
+        // back, the entry made keeps those now.
         Selection kept = dir == Direction::Undo ? entry.selection : doc->selection;
-        to.push_back(UndoEntry{entry.label, std::move(kept), doc->workbook, entry.action, doc->sheet_selections});
+        to.push_back(UndoEntry{entry.label, std::move(kept), doc->workbook, entry.action, doc->sheet_selections,
+                               doc->calc.circular_cells});
         doc->workbook = std::move(entry.workbook);
         doc->selection = std::move(entry.selection);
         doc->sheet_selections = std::move(entry.sheet_selections);
+        doc->calc.circular_cells = std::move(entry.circular_cells);
         label = std::move(entry.label);
     }
     if (doc->workbook != before) carry_watch_store(*before, doc->workbook);
