@@ -405,6 +405,8 @@ const std::vector<Case>& cases() {
         {"formulas.calculateNow", "{}"},
         {"edit.find", R"({"what":"Ink","all":true})"},
         {"review.showAllNotes", R"({"on":true})"},
+        {"formulas.watchWindow", R"({"add":"Data!C2"})"},
+        {"view.customViews", R"({"delete":"Mine"})", {{"view.customViews", R"({"save":"Mine"})"}}},
     };
     return table;
 }
@@ -454,17 +456,49 @@ void json_differences(const kg::Json& a, const kg::Json& b, const std::string& p
     out.push_back(path + ": " + shortened(a) + " vs " + shortened(b));
 }
 
-// Empty when the two saved forms are the same, else where they differ.
+// The hidden names undo and redo leave as they are (the watch list, the
+// custom views), taken out of a saved form, and the ones taken.
+bool kept_through_undo(const kg::Json& name) {
+    const auto it = name.find("name");
+    return it != name.end() && it->is_string() && (*it == "_zr_watch" || *it == "_zr_custom_views");
+}
+
+kg::Json without_kept(kg::Json book) {
+    if (auto names = book.find("names"); names != book.end() && names->is_array()) {
+        kg::Json rest = kg::Json::array();
+        for (const kg::Json& n : *names)
+            if (!kept_through_undo(n)) rest.push_back(n);
+        *names = std::move(rest);
+    }
+    return book;
+}
+
+std::string kept_names(const std::string& text) {
+    if (text.find("_zr_watch") == std::string::npos && text.find("_zr_custom_views") == std::string::npos) return "[]";
+    auto book = kg::parse_json(text);
+    kg::Json kept = kg::Json::array();
+    if (book.ok()) {
+        if (auto names = book->find("names"); names != book->end() && names->is_array())
+            for (const kg::Json& n : *names)
+                if (kept_through_undo(n)) kept.push_back(n);
+    }
+    return kept.dump();
+}
+
+// Empty when the two saved forms are the same (the names kept through undo
+// left out), else where they differ.
 std::string difference(const std::string& got, const std::string& want) {
     if (got == want) return {};
     auto a = kg::parse_json(got);
     auto b = kg::parse_json(want);
     if (!a.ok() || !b.ok()) return "(unreadable saved form)";
+    a = without_kept(std::move(*a));
+    b = without_kept(std::move(*b));
     std::vector<std::string> out;
     json_differences(*a, *b, "", out);
     std::string text;
     for (const std::string& line : out) text += "\n    " + line;
-    return text.empty() ? "(same JSON, other text)" : text;
+    return text;
 }
 
 // What a command did, for the walk back and forth.
@@ -535,6 +569,7 @@ void walk_back_and_forth(Engine& engine, const std::vector<Done>& done) {
         ASSERT_TRUE(run(engine, "edit.undo", steps).ok()) << it->label;
         ASSERT_EQ(difference(saved_text(engine), it->before), "")
             << "undo of " << it->label << " did not give the workbook back";
+        EXPECT_EQ(kept_names(saved_text(engine)), kept_names(last)) << "undo of " << it->label;
         if (it->entries == 1) {
             EXPECT_EQ(engine.active_document()->selection, it->selection_before) << "undo of " << it->label;
             EXPECT_EQ(engine.active_document()->sheet_selections, it->sheet_selections_before)
@@ -550,6 +585,7 @@ void walk_back_and_forth(Engine& engine, const std::vector<Done>& done) {
         const bool newest = i + 1 == done.size();
         ASSERT_EQ(difference(saved_text(engine), newest ? last : done[i + 1].before), "")
             << "redo of " << d.label << " did not give the change back";
+        EXPECT_EQ(kept_names(saved_text(engine)), kept_names(last)) << "redo of " << d.label;
         if (d.entries == 1) {
             EXPECT_EQ(engine.active_document()->sheet_selections,
                       newest ? last_sheet_selections : done[i + 1].sheet_selections_before)
@@ -644,6 +680,32 @@ TEST(UndoCampaign, CyclesMetGoBackWithTheWorkbook) {
     ASSERT_TRUE(run(engine, "edit.undo").ok());
     EXPECT_EQ(status(), "Circular References: Sheet1!A1");
     EXPECT_EQ(checked(), R"(["Sheet1!A1"])");
+}
+
+// A custom view is saved with the workbook but kept out of the undo list,
+// like the watch list: undoing or redoing an edit made before it neither
+// takes it away nor brings back one deleted since.
+TEST(UndoCampaign, CustomViewsStayThroughUndoAndRedo) {
+    Engine engine = engine_on(books()[1]);
+    const auto views = [&engine] {
+        const CmdResult r = run(engine, "view.customViews");
+        return r.ok() ? r->dump() : error_text(r);
+    };
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"J1","input":"typo"})").ok());
+    ASSERT_TRUE(run(engine, "view.customViews", R"({"save":"Overview"})").ok());
+    const std::string saved = views();
+    ASSERT_NE(saved, "{}");
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    EXPECT_EQ(cmdtest::value_at(engine, 0, 0, 9).kind(), ValueKind::Empty);
+    EXPECT_EQ(views(), saved);
+    ASSERT_TRUE(run(engine, "edit.redo").ok());
+    EXPECT_EQ(views(), saved);
+
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    ASSERT_TRUE(run(engine, "view.customViews", R"({"delete":"Overview"})").ok());
+    ASSERT_TRUE(run(engine, "edit.redo").ok());
+    EXPECT_EQ(cmdtest::value_at(engine, 0, 0, 9).as_text(), "typo");
+    EXPECT_EQ(views(), "{}");
 }
 
 // What the user sees of the remembered selections: each sheet shows again

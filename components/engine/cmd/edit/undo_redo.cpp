@@ -38,7 +38,10 @@ CmdResult step_history(Engine& engine, const kg::Json& args, Direction dir) {
         doc->calc.circular_cells = std::move(entry.circular_cells);
         label = std::move(entry.label);
     }
-    if (doc->workbook != before) carry_watch_store(*before, doc->workbook);
+    if (doc->workbook != before) {
+        carry_watch_store(*before, doc->workbook);
+        carry_custom_views_store(*before, doc->workbook);
+    }
     rebuild_dependency_graph(doc->calc.graph, *doc->workbook);
     ++doc->edit_count;
     return kg::Json{{dir == Direction::Undo ? "undone" : "redone", label}};
