@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <set>
@@ -658,7 +660,13 @@ TEST(UndoCampaign, EachCommandAloneComesBackExactly) {
 
 TEST(UndoCampaign, SeededRunsComeBackExactly) {
     // Seeds fixed so that a failure repeats; each run is 5 to 20 commands.
-    const std::uint32_t seeds[] = {1, 2, 3, 4, 5, 6, 7, 8};
+    // KG_UNDO_CAMPAIGN_SEEDS=n runs seeds 1..n instead, the longer campaign
+    // run by hand.
+    std::vector<std::uint32_t> seeds = {1, 2, 3, 4, 5, 6, 7, 8};
+    if (const char* more = std::getenv("KG_UNDO_CAMPAIGN_SEEDS")) {
+        seeds.clear();
+        for (std::uint32_t seed = 1; seed <= std::strtoul(more, nullptr, 10); ++seed) seeds.push_back(seed);
+    }
     const std::vector<Case>& table = cases();
     for (const Book& book : books()) {
         for (const std::uint32_t seed : seeds) {
