@@ -391,6 +391,27 @@ const std::vector<Case>& cases() {
         {"link.open", R"({"url":"List!A1"})"},
         {"pageLayout.background", R"({"clear":true})"},
         {"data.solverReport", R"({"reports":["answer"],"values":{"H4":3}})", {{"data.solver", R"({"objective":"H5","goal":"max","variables":"H4","constraints":[{"cell":"H4","op":"<=","value":9}]})"}}},
+        // refused arguments, some after a first step of the command
+        {"data.filterBy", R"({"column":"Z","values":["x"]})"},
+        {"chart.changeType", R"({"type":"nonsense"})"},
+        {"home.mergeCenter", R"({"range":"A1:XFD1048576"})"},
+        {"home.drawBorder", R"({"range":"A1:B2","edge":"diagonal"})"},
+        {"pageLayout.themeColors", R"({"colors":["#FFFFFF"]})"},
+        {"pageLayout.themeFonts", R"({"major":"Arial"})"},
+        {"table.removeDuplicates", R"({"table":"Sales","columns":["Nope"]})"},
+        {"data.getData", R"({"text":"[1,2"})"},
+        {"data.fromTextCsv", R"({"text":"","sheet":"Data"})"},
+        {"insert.pivotChart", R"({"type":"nonsense"})", {{"insert.pivotTable", R"({"source":"Data!A1:E8","rows":"Region","values":[{"field":"Sales"}]})"}}},
+        {"formulas.autoSum", R"({"range":"J20"})"},
+        {"automate.runScript", R"({"name":"Two"})",
+         {{"automate.newScript", R"({"name":"Two","commands":[{"command":"home.italic","params":{"range":"A2"}},{"command":"no.such","params":{}}]})"}}},
+        {"view.customViews", R"({"show":"Far"})",
+         {{"view.customViews", R"({"save":"Far"})"}, {"home.deleteSheet", R"({"sheet":0})"}}},
+        {"insert.symbol", R"({"char":""})"},
+        {"sheet.move", R"({"sheet":9,"to":0})"},
+        {"edit.autoFill", R"({"source":"C2:C3","target":"D9:D12"})"},
+        {"data.sort", R"({"range":"A1:F8","keys":[{"column":"Z"}]})"},
+        {"home.insertRows", R"({"rows":"1048576:1048576"})", {{"cell.set", R"({"cell":"A1048576","input":"end"})"}}},
         // commands of several steps, or that read what an earlier one left
         {"edit.copy", R"({"range":"A1:C3"})"},
         {"edit.cut", R"({"range":"H3:H5"})"},
@@ -537,6 +558,9 @@ struct Done {
     std::vector<CellKey> circular_before;
     std::string after;
     std::size_t entries = 0;  // the undo entries it left
+    // Its one entry is its own (not that of a command it ran after changing
+    // the selection itself): undo gives back the selection before it.
+    bool own_entry = false;
 };
 
 // The commands that leave no undo entry yet write the workbook: the sheet
@@ -565,6 +589,10 @@ std::optional<Done> run_step(Engine& engine, const Step& c) {
     EXPECT_EQ(now.doc_id, doc.doc_id) << done.label << ": the command left another document active";
     done.entries = now.undo.size() - std::min(now.undo.size(), entries);
     done.after = saved_text(engine);
+    if (done.entries == 1) {
+        const CommandSpec* spec = find_command_spec(engine.commands, c.id);
+        done.own_entry = spec != nullptr && now.undo.back().label == undo_label(spec->label);
+    }
     if (done.entries == 0) {
         if (std::getenv("KG_UNDO_CAMPAIGN_VERBOSE") != nullptr) std::fprintf(stderr, "NOENTRY %s -> %s\n", done.label.c_str(), error_text(result).c_str());
         if (!writes_without_undo(c.id)) {
@@ -597,7 +625,7 @@ void walk_back_and_forth(Engine& engine, const std::vector<Done>& done) {
         ASSERT_EQ(difference(saved_text(engine), it->before), "")
             << "undo of " << it->label << " did not give the workbook back";
         EXPECT_EQ(kept_names(saved_text(engine)), kept_names(last)) << "undo of " << it->label;
-        if (it->entries == 1) {
+        if (it->own_entry) {
             EXPECT_EQ(engine.active_document()->selection, it->selection_before) << "undo of " << it->label;
             EXPECT_EQ(engine.active_document()->sheet_selections, it->sheet_selections_before)
                 << "undo of " << it->label << ": the sheets' remembered selections";
