@@ -530,6 +530,7 @@ std::string kept_names(const std::string& text) {
             for (const kg::Json& n : *names)
                 if (kept_through_undo(n)) kept.push_back(n);
     }
+    std::sort(kept.begin(), kept.end(), [](const kg::Json& x, const kg::Json& y) { return x.dump() < y.dump(); });
     return kept.dump();
 }
 
@@ -561,6 +562,7 @@ struct Done {
     // Its one entry is its own (not that of a command it ran after changing
     // the selection itself): undo gives back the selection before it.
     bool own_entry = false;
+    bool writes_outside_undo = false;  // see writes_without_undo
 };
 
 // The commands that leave no undo entry yet write the workbook: the sheet
@@ -579,6 +581,7 @@ std::optional<Done> run_step(Engine& engine, const Step& c) {
     OpenWorkbook& doc = *engine.active_document();
     Done done;
     done.label = std::string(c.id) + " " + c.args;
+    done.writes_outside_undo = writes_without_undo(c.id);
     done.before = saved_text(engine);
     done.selection_before = doc.selection;
     done.sheet_selections_before = doc.sheet_selections;
@@ -614,38 +617,45 @@ void run_case(Engine& engine, const Case& c, std::vector<Done>& done) {
 
 // Undoes every command of `done`, newest first, checking each earlier
 // workbook, then redoes them all. A redo gives back the workbook as the
-// undo found it: the one before the next command (a view mode or a custom
-// view kept out of the undo list included), or for the newest, the last.
+// undo found it: the one the undo of the next command left (a view mode or a
+// custom view kept out of the undo list included), or for the newest, the
+// last. A command whose own steps change the workbook outside the undo list
+// (the custom view shown activates its sheet) is undone to the workbook its
+// first entry holds, which is not the one before it.
 void walk_back_and_forth(Engine& engine, const std::vector<Done>& done) {
     const std::string last = saved_text(engine);
     const std::vector<Selection> last_sheet_selections = engine.active_document()->sheet_selections;
-    for (auto it = done.rbegin(); it != done.rend(); ++it) {
-        const std::string steps = "{\"steps\":" + std::to_string(it->entries) + "}";
-        ASSERT_TRUE(run(engine, "edit.undo", steps).ok()) << it->label;
-        ASSERT_EQ(difference(saved_text(engine), it->before), "")
-            << "undo of " << it->label << " did not give the workbook back";
-        EXPECT_EQ(kept_names(saved_text(engine)), kept_names(last)) << "undo of " << it->label;
-        if (it->own_entry) {
-            EXPECT_EQ(engine.active_document()->selection, it->selection_before) << "undo of " << it->label;
-            EXPECT_EQ(engine.active_document()->sheet_selections, it->sheet_selections_before)
-                << "undo of " << it->label << ": the sheets' remembered selections";
+    std::vector<std::string> undone(done.size());
+    std::vector<std::vector<Selection>> undone_sheet_selections(done.size());
+    for (std::size_t i = done.size(); i-- > 0;) {
+        const Done& d = done[i];
+        const std::string steps = "{\"steps\":" + std::to_string(d.entries) + "}";
+        ASSERT_TRUE(run(engine, "edit.undo", steps).ok()) << d.label;
+        undone[i] = saved_text(engine);
+        undone_sheet_selections[i] = engine.active_document()->sheet_selections;
+        EXPECT_EQ(kept_names(undone[i]), kept_names(last)) << "undo of " << d.label;
+        if (d.writes_outside_undo) continue;
+        ASSERT_EQ(difference(undone[i], d.before), "") << "undo of " << d.label << " did not give the workbook back";
+        if (d.own_entry) {
+            EXPECT_EQ(engine.active_document()->selection, d.selection_before) << "undo of " << d.label;
+            EXPECT_EQ(engine.active_document()->sheet_selections, d.sheet_selections_before)
+                << "undo of " << d.label << ": the sheets' remembered selections";
         }
-        EXPECT_EQ(engine.active_document()->calc.circular_cells, it->circular_before)
-            << "undo of " << it->label << ": the cycles met";
+        EXPECT_EQ(engine.active_document()->calc.circular_cells, d.circular_before)
+            << "undo of " << d.label << ": the cycles met";
     }
     for (std::size_t i = 0; i < done.size(); ++i) {
         const Done& d = done[i];
         const std::string steps = "{\"steps\":" + std::to_string(d.entries) + "}";
         ASSERT_TRUE(run(engine, "edit.redo", steps).ok()) << d.label;
         const bool newest = i + 1 == done.size();
-        ASSERT_EQ(difference(saved_text(engine), newest ? last : done[i + 1].before), "")
+        const std::string text = saved_text(engine);
+        ASSERT_EQ(difference(text, newest ? last : undone[i + 1]), "")
             << "redo of " << d.label << " did not give the change back";
-        EXPECT_EQ(kept_names(saved_text(engine)), kept_names(last)) << "redo of " << d.label;
-        if (d.entries == 1) {
-            EXPECT_EQ(engine.active_document()->sheet_selections,
-                      newest ? last_sheet_selections : done[i + 1].sheet_selections_before)
-                << "redo of " << d.label << ": the sheets' remembered selections";
-        }
+        EXPECT_EQ(kept_names(text), kept_names(last)) << "redo of " << d.label;
+        EXPECT_EQ(engine.active_document()->sheet_selections,
+                  newest ? last_sheet_selections : undone_sheet_selections[i + 1])
+            << "redo of " << d.label << ": the sheets' remembered selections";
     }
 }
 
