@@ -25,10 +25,10 @@ CmdResult step_history(Engine& engine, const kg::Json& args, Direction dir) {
         UndoEntry entry = std::move(from.back());
         from.pop_back();
         // Undo keeps the undone command's earlier selection for a redo; redo
-        // gives the next undo the selection current now.
-        // The other sheets' remembered selections and the cycles the
-        // calculation met go with the workbook: the entry taken gives its own
-        // back, the entry made keeps those now.
+        // gives the next undo the selection current now. The other sheets'
+        // remembered selections and the cycles the calculation met go with
+        // the workbook: the entry taken gives its own back, the entry made
+        // keeps those now.
         Selection kept = dir == Direction::Undo ? entry.selection : doc->selection;
         to.push_back(UndoEntry{entry.label, std::move(kept), doc->workbook, entry.action, doc->sheet_selections,
                                doc->calc.circular_cells});
