@@ -68,6 +68,13 @@ struct UndoEntry {
     // What the user did, for the undo list (`undo_action`): `Typing "5" in
     // A1` for a typed cell; empty where the label says it all.
     std::string action;
+    // The selections the other sheets remembered before the command: a
+    // command that inserts, deletes or copies sheets shifts them with the
+    // sheets, so they go back with the workbook.
+    std::vector<Selection> sheet_selections;
+    // Where the calculation of that workbook met a cycle: the status bar and
+    // the error check name them, so they go back with it.
+    std::vector<CellKey> circular_cells;
 };
 
 struct CommandLogEntry {

@@ -16,6 +16,8 @@ struct Snapshot {
     std::uint64_t doc_id = 0;
     SharedWorkbook workbook;
     Selection selection;
+    std::vector<Selection> sheet_selections;
+    std::vector<CellKey> circular_cells;
 };
 
 OpenWorkbook* document_by_id(Engine& engine, std::uint64_t doc_id) {
@@ -97,7 +99,8 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
 
     std::optional<Snapshot> snapshot;
     if (const OpenWorkbook* doc = engine.active_document())
-        snapshot = Snapshot{doc->doc_id, doc->workbook, doc->selection};
+        snapshot = Snapshot{doc->doc_id, doc->workbook, doc->selection, doc->sheet_selections,
+                            doc->calc.circular_cells};
     if (args.is_null()) args = kg::Json::object();
 
     std::string action = spec->undoable && snapshot ? undo_action(spec->id, args, snapshot->selection) : std::string();
@@ -121,6 +124,8 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
             if (OpenWorkbook* doc = document_by_id(engine, snapshot->doc_id)) {
                 doc->workbook = snapshot->workbook;
                 doc->selection = snapshot->selection;
+                doc->sheet_selections = snapshot->sheet_selections;
+                doc->calc.circular_cells = snapshot->circular_cells;
                 rebuild_dependency_graph(doc->calc.graph, *doc->workbook);
             }
         }
@@ -144,7 +149,9 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
         OpenWorkbook* doc = document_by_id(engine, snapshot->doc_id);
         if (doc != nullptr && doc->workbook != snapshot->workbook) {
             doc->undo.push_back(UndoEntry{undo_label(spec->label), std::move(snapshot->selection),
-                                          std::move(snapshot->workbook), std::move(action)});
+                                          std::move(snapshot->workbook), std::move(action),
+                                          std::move(snapshot->sheet_selections),
+                                          std::move(snapshot->circular_cells)});
             if (doc->undo.size() > kMaxUndoEntries) doc->undo.erase(doc->undo.begin());
             doc->redo.clear();
             ++doc->edit_count;

@@ -3,6 +3,7 @@
 // criteria applied again. The filtered state of a row is its hidden flag.
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -34,7 +35,9 @@ const Sheet* active_sheet(const Engine& engine) {
     return &doc->workbook->sheet(doc->workbook->active_sheet);
 }
 
-CmdResult create_autofilter(Engine& engine, const kg::Json& args) {
+// The range a new AutoFilter of the active sheet takes, or why none can be
+// made there.
+kg::Result<RangeRef, CmdError> new_autofilter_range(Engine& engine, const kg::Json& args) {
     if (auto refused = protection_refusal(engine, ListAction::SetAutoFilter)) return std::move(*refused);
     auto resolved = resolve_data_range(engine, args);
     if (!resolved.ok()) return std::move(resolved).error();
@@ -48,6 +51,13 @@ CmdResult create_autofilter(Engine& engine, const kg::Json& args) {
     // beside it, whose criteria a file could not keep.
     if (!filter_range_fits_tables(*active_sheet(engine), range))
         return CmdError::msg(kFilterBesideTable);
+    return range;
+}
+
+CmdResult create_autofilter(Engine& engine, const kg::Json& args) {
+    auto planned = new_autofilter_range(engine, args);
+    if (!planned.ok()) return std::move(planned).error();
+    const RangeRef range = *planned;
     const std::uint32_t sheet_index = engine.active_document()->workbook->active_sheet;
     CmdResult done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         auto sheet = sheet_by_index_or_err(ctx.workbook, sheet_index);
@@ -263,13 +273,16 @@ CmdResult cmd_data_filter_by(Engine& engine, kg::Json args) {
     const Sheet* sheet = active_sheet(engine);
     if (sheet == nullptr) return CmdError::no_workbook();
     if (auto refused = protection_refusal(engine, ListAction::UseAutoFilter)) return std::move(*refused);
+    // A sheet without a filter gets one over the current region, in the same
+    // edit as the criterion: a column or criterion refused below leaves the
+    // sheet without one, as it was, instead of a filter no undo takes back.
+    std::optional<RangeRef> created;
     if (!sheet->autofilter) {
-        CmdResult made = create_autofilter(engine, kg::Json::object());
-        if (!made.ok()) return made;
-        sheet = active_sheet(engine);
-        if (sheet == nullptr || !sheet->autofilter) return CmdError::msg("no filter");
+        auto planned = new_autofilter_range(engine, kg::Json::object());
+        if (!planned.ok()) return std::move(planned).error();
+        created = *planned;
     }
-    const RangeRef range = sheet->autofilter->range;
+    const RangeRef range = created ? *created : sheet->autofilter->range;
     const auto column = args.find("column");
     const std::optional<std::uint32_t> col = column == args.end() ? std::nullopt : column_arg(*column, range.start.col);
     if (!col) {
@@ -288,6 +301,7 @@ CmdResult cmd_data_filter_by(Engine& engine, kg::Json args) {
     CmdResult done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
         if (!writable.ok()) return std::move(writable).error();
+        if (created) (*writable)->autofilter = AutoFilter{*created, {}};
         auto& criteria = (*writable)->autofilter->criteria;
         std::erase_if(criteria, [&](const FilterColumn& c) { return c.first == offset; });
         if (criterion) criteria.emplace_back(offset, std::move(*criterion));

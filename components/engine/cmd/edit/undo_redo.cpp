@@ -25,14 +25,23 @@ CmdResult step_history(Engine& engine, const kg::Json& args, Direction dir) {
         UndoEntry entry = std::move(from.back());
         from.pop_back();
         // Undo keeps the undone command's earlier selection for a redo; redo
-        // gives the next undo the selection current now.
+        // gives the next undo the selection current now. The other sheets'
+        // remembered selections and the cycles the calculation met go with
+        // the workbook: the entry taken gives its own back, the entry made
+        // keeps those now.
         Selection kept = dir == Direction::Undo ? entry.selection : doc->selection;
-        to.push_back(UndoEntry{entry.label, std::move(kept), doc->workbook, entry.action});
+        to.push_back(UndoEntry{entry.label, std::move(kept), doc->workbook, entry.action, doc->sheet_selections,
+                               doc->calc.circular_cells});
         doc->workbook = std::move(entry.workbook);
         doc->selection = std::move(entry.selection);
+        doc->sheet_selections = std::move(entry.sheet_selections);
+        doc->calc.circular_cells = std::move(entry.circular_cells);
         label = std::move(entry.label);
     }
-    if (doc->workbook != before) carry_watch_store(*before, doc->workbook);
+    if (doc->workbook != before) {
+        carry_watch_store(*before, doc->workbook);
+        carry_custom_views_store(*before, doc->workbook);
+    }
     rebuild_dependency_graph(doc->calc.graph, *doc->workbook);
     ++doc->edit_count;
     return kg::Json{{dir == Direction::Undo ? "undone" : "redone", label}};

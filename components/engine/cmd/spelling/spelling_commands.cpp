@@ -20,14 +20,17 @@ namespace {
 CmdResult run_as_body(Engine& engine, std::string_view id, kg::Json args) {
     const OpenWorkbook* doc = engine.active_document();
     const std::uint64_t doc_id = doc != nullptr ? doc->doc_id : 0;
-    const std::size_t undo_before = doc != nullptr ? doc->undo.size() : 0;
+    // Counted by the entries recorded, not by the list's length: a full list
+    // drops its oldest entry as the body's goes in.
+    const std::uint64_t recorded_before = doc != nullptr ? doc->edit_count : 0;
     const std::size_t log_before = engine.command_log.size();
     CmdResult result = execute_command(engine, id, std::move(args));
     if (!result.ok()) return result;
     if (engine.command_log.size() == log_before + 1 && engine.command_log.back().id == id)
         engine.command_log.pop_back();
     OpenWorkbook* after = engine.active_document();
-    if (after != nullptr && after->doc_id == doc_id && after->undo.size() == undo_before + 1) after->undo.pop_back();
+    if (after != nullptr && after->doc_id == doc_id && after->edit_count == recorded_before + 1 && !after->undo.empty())
+        after->undo.pop_back();
     return result;
 }
 

@@ -67,6 +67,34 @@ TEST(DataFilter, ColumnErrors) {
               "invalid parameters for `data.filterBy`: missing `column`");
 }
 
+// On a sheet without a filter, Filter Column makes one over the current
+// region in the same edit as its criterion: one undo takes both back, and a
+// column or criterion it refuses leaves the sheet as it was.
+TEST(DataFilter, FilterColumnWithoutAFilterIsOneEdit) {
+    const auto has_filter = [](const Engine& engine) {
+        return engine.active_document()->workbook->sheet(0).autofilter.has_value();
+    };
+    for (const char* refused : {R"({"column":"Z","values":["East"]})", R"({"column":7})",
+                                R"({"column":"A","dates":[{"year":2024,"month":13}]})"}) {
+        Engine engine = book_with(kList);
+        const std::string before = cmdtest::saved_text(engine);
+        const std::size_t entries = engine.active_document()->undo.size();
+        EXPECT_FALSE(run(engine, "data.filterBy", refused).ok()) << refused;
+        EXPECT_FALSE(has_filter(engine)) << refused;
+        EXPECT_EQ(cmdtest::saved_text(engine), before) << refused;
+        EXPECT_EQ(engine.active_document()->undo.size(), entries) << refused;
+    }
+    Engine engine = book_with(kList);
+    const std::size_t entries = engine.active_document()->undo.size();
+    ASSERT_TRUE(run(engine, "data.filterBy", R"({"column":"A","values":["east"]})").ok());
+    EXPECT_TRUE(has_filter(engine));
+    EXPECT_EQ(hidden_rows(engine), (std::vector<std::uint32_t>{3, 4}));
+    ASSERT_EQ(engine.active_document()->undo.size(), entries + 1);
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    EXPECT_FALSE(has_filter(engine));
+    EXPECT_TRUE(hidden_rows(engine).empty());
+}
+
 // A filter over part of a table and the cells beside it could not be kept
 // in a file (the table holds the filter over it): refused at the command,
 // whether its range is given or is the active cell's region.

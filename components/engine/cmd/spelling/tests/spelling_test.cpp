@@ -137,6 +137,22 @@ TEST_F(Spelling, ChangeSpelling) {
     EXPECT_TRUE(values_equal(cmdtest::value_at(engine, 0, 0, 0), Value::text("the Teh")));
 }
 
+// With the undo list full (100 entries), the change is still one step: the
+// next undo after it takes back the edit before, not a copy of the change.
+TEST_F(Spelling, ChangeSpellingIsOneStepWithAFullUndoList) {
+    Engine engine = engine_with_new_book();
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell": "A2", "input": "teh cat"})").ok());
+    for (int i = 1; i <= 100; ++i)
+        ASSERT_TRUE(run(engine, "cell.set", R"({"cell": "A1", "input": ")" + std::to_string(i) + "\"}").ok());
+    ASSERT_EQ(engine.active_document()->undo.size(), 100u);
+    ASSERT_TRUE(run(engine, "review.changeSpelling", R"({"cell": "A2", "word": "teh", "to": "the"})").ok());
+    EXPECT_EQ(engine.active_document()->undo.size(), 100u);
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    EXPECT_TRUE(values_equal(cmdtest::value_at(engine, 0, 1, 0), Value::text("teh cat")));
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    EXPECT_TRUE(values_equal(cmdtest::value_at(engine, 0, 0, 0), Value::number(99)));
+}
+
 TEST(SpellingWithoutWordList, IsRefusedWhileTheOtherCommandsWork) {
     override_system_word_list(std::make_shared<const WordList>());
     Engine engine = engine_with_new_book();

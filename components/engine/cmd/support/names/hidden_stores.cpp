@@ -50,15 +50,31 @@ void write_hidden_json_store(Workbook& workbook, std::string_view store, const k
     workbook.names.push_back(DefinedName{std::string(store), std::nullopt, std::move(formula), "", true});
 }
 
-void carry_watch_store(const Workbook& current, std::shared_ptr<const Workbook>& restored) {
-    const DefinedName* kept = first_named(current, kWatchStore);
-    const DefinedName* theirs = first_named(*restored, kWatchStore);
+namespace {
+
+// The restored workbook takes the current one's record of `store` (or loses
+// its own when the current has none), copied first when it differs.
+void carry_store(const Workbook& current, std::shared_ptr<const Workbook>& restored, std::string_view store,
+                 std::size_t (*remove)(std::vector<DefinedName>&)) {
+    const DefinedName* kept = first_named(current, store);
+    const DefinedName* theirs = first_named(*restored, store);
     if (kept == nullptr && theirs == nullptr) return;
     if (kept != nullptr && theirs != nullptr && *kept == *theirs) return;
     auto copy = std::make_shared<Workbook>(clone_workbook(*restored));
-    remove_watch_store_name(copy->names);
+    remove(copy->names);
     if (kept != nullptr) copy->names.push_back(*kept);
     restored = std::move(copy);
+}
+
+}  // namespace
+
+void carry_watch_store(const Workbook& current, std::shared_ptr<const Workbook>& restored) {
+    carry_store(current, restored, kWatchStore, remove_watch_store_name);
+}
+
+void carry_custom_views_store(const Workbook& current, std::shared_ptr<const Workbook>& restored) {
+    carry_store(current, restored, kCustomViewsStore,
+                [](std::vector<DefinedName>& names) { return remove_names_exact(names, kCustomViewsStore); });
 }
 
 }  // namespace kg::sheet

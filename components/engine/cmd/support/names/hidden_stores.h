@@ -34,5 +34,8 @@ void write_hidden_json_store(Workbook& workbook, std::string_view store, const k
 // the current one's `_zr_watch` record (or loses its own when the current
 // has none), copied first when it differs.
 void carry_watch_store(const Workbook& current, std::shared_ptr<const Workbook>& restored);
+// The same for the custom views: saving or deleting one leaves no undo
+// entry, so undo and redo of the edits around it leave the views as they are.
+void carry_custom_views_store(const Workbook& current, std::shared_ptr<const Workbook>& restored);
 
 }  // namespace kg::sheet
