@@ -709,6 +709,61 @@ TEST(XlsxSmallKeeps, TextsFormattedInPartsSurviveTheWorkbookFile) {
     EXPECT_EQ(plain->formatted_texts, nullptr);
 }
 
+// A save reads the kept runs of all its texts one after another: runs that
+// are refused (damaged, too deep, another text's, no runs) are written plain
+// and leave the texts after them as they would be alone. The shared strings'
+// bytes are those the save wrote when each text had a reader of its own.
+TEST(XlsxSmallKeeps, EveryTextOfASaveHasItsRunsReadAlone) {
+    const std::string deep = "<r><rPr><b/></rPr><t>deep</t></r><r><a><a><a><a><a><a><a><t>!</t></a></a></a></a></a></a></a></r>";
+    const FormattedTexts texts = {
+        {"a bold", "<r><t xml:space=\"preserve\">a </t></r><r><rPr><b/><o:glow xmlns:o=\"urn:o\"/></rPr><t>bold</t></r>"},
+        {"broken", "<r><rPr><b/></rPr><t>bro</t></r><r><t>ken</r>"},
+        {"c & d", "<r><rPr><i/></rPr><t>c &amp;</t></r><r><t xml:space=\"preserve\"> d</t></r>"},
+        {"deep!", deep},
+        {"elsewhere", "<r><rPr><b/></rPr><t>other</t></r>"},
+        {"fine", "<x:r xmlns:x=\"urn:main\"><x:rPr><x:sz val=\"9\"/></x:rPr><x:t>fine</x:t></x:r>"},
+        {"gone", "<!DOCTYPE r><r><rPr><b/></rPr><t>gone</t></r>"},
+        {"kana", "<t>kana</t><rPh sb=\"0\" eb=\"1\"><t>k</t></rPh><phoneticPr fontId=\"3\"/>"},
+    };
+    Workbook wb = new_workbook();
+    std::uint32_t row = 0;
+    for (const auto& [text, runs] : texts) {
+        Cell c;
+        c.value = Value::text(text);
+        wb.sheet_mut(0)->cells.set(row++, 0, std::move(c));
+    }
+    wb.formatted_texts = std::make_shared<const FormattedTexts>(texts);
+    auto bytes = write_xlsx_workbook(wb);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(small_book_part(*bytes, "xl/sharedStrings.xml"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+              "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"8\" uniqueCount=\"8\">"
+              "<si><r><t xml:space=\"preserve\">a </t></r><r><rPr><b/></rPr><t>bold</t></r></si>"
+              "<si><t>broken</t></si>"
+              "<si><r><rPr><i/></rPr><t>c &amp;</t></r><r><t xml:space=\"preserve\"> d</t></r></si>"
+              "<si><t>deep!</t></si>"
+              "<si><t>elsewhere</t></si>"
+              "<si><r><rPr><sz val=\"9\"/></rPr><t>fine</t></r></si>"
+              "<si><t>gone</t></si>"
+              "<si><t>kana</t><rPh sb=\"0\" eb=\"1\"><t>k</t></rPh><phoneticPr fontId=\"0\"/></si>"
+              "</sst>");
+
+    // Read back, the runs are those written, and a second save writes the same bytes.
+    auto back = read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(back) << x::fmt_open_error(back.error());
+    ASSERT_NE(back->workbook.formatted_texts, nullptr);
+    EXPECT_EQ(*back->workbook.formatted_texts,
+              (FormattedTexts{
+                  {"a bold", "<r><t xml:space=\"preserve\">a </t></r><r><rPr><b/></rPr><t>bold</t></r>"},
+                  {"c & d", "<r><rPr><i/></rPr><t>c &amp;</t></r><r><t xml:space=\"preserve\"> d</t></r>"},
+                  {"fine", "<r><rPr><sz val=\"9\"/></rPr><t>fine</t></r>"},
+                  {"kana", "<t>kana</t><rPh sb=\"0\" eb=\"1\"><t>k</t></rPh><phoneticPr fontId=\"0\"/>"},
+              }));
+    auto again = write_xlsx_workbook(back->workbook);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(small_book_part(*again, "xl/sharedStrings.xml"), small_book_part(*bytes, "xl/sharedStrings.xml"));
+}
+
 // What charts show that the model does not keep is named, each once.
 TEST(XlsxSmallKeeps, ChartDetailsNotKeptAreNamed) {
     auto tree = formats::opc::parse_xml(

@@ -126,7 +126,9 @@ private:
 std::optional<std::string> kept_text_runs(const formats::opc::XmlNode& item);
 // Kept runs from a saved workbook, checked before a save writes them: read
 // again as `kept_text_runs` reads them, and none unless they spell `text`.
-std::optional<std::string> checked_text_runs(std::string_view markup, std::string_view text);
+// A save reads each text's runs with one reader.
+std::optional<std::string> checked_text_runs(std::string_view markup, std::string_view text,
+                                             formats::opc::XmlReader& reader);
 // The runs to keep of a string item spelling `text`: none when the item
 // holds nothing its plain text does not (no run with a property, no
 // reading). `lost` when it does but they cannot be kept (plain text beside

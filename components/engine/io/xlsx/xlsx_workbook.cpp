@@ -124,10 +124,7 @@ XmlNode kept_phonetic_properties(const XmlNode& props) {
     return out;
 }
 
-void append_markup(std::string& out, const XmlNode& node) {
-    const std::string text = formats::opc::write_xml(node);
-    out.append(text, text.find('<' + node.name));
-}
+void append_markup(std::string& out, const XmlNode& node) { formats::opc::append_xml(out, node); }
 
 }  // namespace
 
@@ -153,11 +150,15 @@ std::optional<std::string> kept_text_runs(const XmlNode& item) {
     return text + runs + readings + settings;
 }
 
-std::optional<std::string> checked_text_runs(std::string_view markup, std::string_view text) {
+std::optional<std::string> checked_text_runs(std::string_view markup, std::string_view text,
+                                             formats::opc::XmlReader& reader) {
     formats::opc::XmlLimits limits;
     limits.max_bytes = markup.size() + 64;
     limits.max_depth = 8;
-    auto item = formats::opc::parse_xml("<si>" + std::string(markup) + "</si>", limits);
+    std::string item_text;
+    item_text.reserve(markup.size() + 9);
+    item_text.append("<si>").append(markup).append("</si>");
+    auto item = reader.parse(item_text, limits);
     if (!item || x::shared_string_item_text(*item) != text) return std::nullopt;
     return kept_text_runs(*item);
 }
@@ -1076,13 +1077,16 @@ Result<x::PackageWriter, SpreadsheetFileError> xlsx_package(const Workbook& wb, 
     sst += "<sst xmlns=\"";
     sst += x::kMainNamespace;
     sst += "\" count=\"" + std::to_string(strings.uses) + "\" uniqueCount=\"" + std::to_string(strings.strings.size()) + "\">";
+    formats::opc::XmlReader runs_reader;  // one for every text's runs
     for (const auto& s : strings.strings) {
         // A text formatted in parts gets its runs back, wherever a cell holds it.
         std::optional<std::string> runs;
         if (wb.formatted_texts)
             if (auto found = wb.formatted_texts->find(s); found != wb.formatted_texts->end())
-                runs = checked_text_runs(found->second, s);
-        sst += "<si>" + (runs ? *runs : x::write_text_element(s)) + "</si>";
+                runs = checked_text_runs(found->second, s, runs_reader);
+        sst += "<si>";
+        sst += runs ? *runs : x::write_text_element(s);
+        sst += "</si>";
     }
     sst += "</sst>";
     pw.add_part("xl/sharedStrings.xml", std::string(x::kSharedStringsContentType), std::move(sst));
