@@ -8,6 +8,7 @@
 #include "base/test_files.h"
 #include "components/engine/io/workbook_json.h"
 #include "components/engine/io/xlsx/chart_part.h"
+#include "components/engine/io/xlsx/worksheet_part.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "formats/opc/zip.h"
 
@@ -762,6 +763,53 @@ TEST(XlsxSmallKeeps, EveryTextOfASaveHasItsRunsReadAlone) {
     auto again = write_xlsx_workbook(back->workbook);
     ASSERT_TRUE(again);
     EXPECT_EQ(small_book_part(*again, "xl/sharedStrings.xml"), small_book_part(*bytes, "xl/sharedStrings.xml"));
+}
+
+// Markup that stands as the save writes kept runs is written without being
+// read; any other is read again. Both roads give the same answer.
+TEST(XlsxSmallKeeps, RunsKeptAsWrittenNeedNoReading) {
+    const struct {
+        std::string markup, text;
+        bool as_written;
+    } cases[] = {
+        {"<r><rPr><b/></rPr><t>bold</t></r><r><t xml:space=\"preserve\"> plain</t></r>", "bold plain", true},
+        {"<t>東京</t><rPh sb=\"0\" eb=\"2\"><t>トウキョウ</t></rPh><phoneticPr fontId=\"0\" type=\"Hiragana\"/>", "東京", true},
+        {"<r><rPr><rFont val=\"A &amp; B\"/><color rgb=\"&quot;x&#xA;\"/></rPr><t>a&lt;b&gt;&amp;&#xD;c]]&gt;</t></r>",
+         "a<b>&\rc]]>", true},
+        {"<r><rPr/><t></t></r><r><t>x_x0041_ caf\xC3\xA9</t></r>", "xA caf\xC3\xA9", true},
+        {"<r><rPr><u val=\"double\" x.y-z=\"1\"/></rPr><t>\"q\" 'a'</t></r>", "\"q\" 'a'", true},
+        {"<t xml:space=\"preserve\">  </t>", "  ", true},
+        // Read again: another form of the same runs, or runs that do not read.
+        {"<r><rPr><b></b></rPr><t>a</t></r>", "a", false},
+        {"<r><t>a</t></r> <r><rPr><b/></rPr><t>b</t></r>", "ab", false},
+        {"<r><rPr><b/><o:glow xmlns:o=\"urn:o\"/></rPr><t>a</t></r>", "a", false},
+        {"<r><rPr><b/></rPr><t>a&#x41;&quot;</t></r>", "aA\"", false},
+        {"<r><rPr><b/></rPr><t>a>b</t></r>", "a>b", false},
+        {"<r><rPr><b/></rPr><t xml:space=\"preserve\">a\rb</t></r>", "a\nb", false},
+        {"<r><rPr><sz val=\"1\t0\"/></rPr><t>a</t></r>", "a", false},
+        {"<r><rPr><b val=\"1\" val=\"2\"/></rPr><t>a</t></r>", "a", false},
+        {"<r><rPr><b/></rPr><t>a\x01</t></r>", "a\x01", false},
+        {"<r><rPr><b/></rPr><t>\xED\xA0\x80</t></r>", "\xED\xA0\x80", false},
+        {"<t>a</t><phoneticPr fontId=\"2\"/>", "a", false},
+        {"<t>a</t><phoneticPr fontId=\"0\"/><phoneticPr fontId=\"0\"/>", "a", false},
+        {"<r><t>a</t></r><t>b</t>", "ab", false},
+        {"<r><rPr><b/></rPr><t>other</t></r>", "a", false},
+        {"<rPh sb=\"0\"><t>x</t></rPh><r><rPr><b/></rPr><t>a</t></r>", "a", false},
+        {"<r><rPr><bb/></rPr><t>a</t></r>", "a", false},
+        {"<r><t>a</t></r></si><si><r><t>b</t></r>", "ab", false},
+        {"<r><rPr><b/></rPr><t>a</t></r><!-- c -->", "a", false},
+        {"", "", false},
+    };
+    formats::opc::XmlReader reader;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.markup);
+        EXPECT_EQ(runs_kept_as_written(c.markup, c.text), c.as_written);
+        const auto reread = reread_text_runs(c.markup, c.text, reader);
+        EXPECT_EQ(checked_text_runs(c.markup, c.text, reader), reread);
+        if (c.as_written) {
+            EXPECT_EQ(reread, c.markup);
+        }
+    }
 }
 
 // What charts show that the model does not keep is named, each once.
