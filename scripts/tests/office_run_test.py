@@ -10,17 +10,10 @@ import stat
 import subprocess
 import sys
 import tempfile
-import time
 
 SCRIPTS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-
-
-def eventually(condition, what, limit=120):
-    end = time.monotonic() + limit
-    while not condition():
-        if time.monotonic() > end:
-            sys.exit("still there: " + what)
-        time.sleep(0.1)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from calc_office_watch_test import eventually  # noqa: E402
 
 
 def office_processes(profile):
