@@ -11,7 +11,7 @@
 // 1,920 x 1,200 pixels, so that what they left open is drawn. Each input
 // starts with the interface's record of untranslated texts off and empty:
 // it belongs to the process, and an input that turned it on must not change
-// how the next one runs.
+// how the next one runs (nor, left on at its end, what else the process runs).
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -135,5 +135,8 @@ KG_FUZZ_TARGET(control_requests) {
         KG_FUZZ_EXPECT(drawn.ok());
         if (ready) break;
     }
+    // Off and empty again for whatever the process runs next.
+    record_untranslated(true);
+    record_untranslated(false);
     return 0;
 }
