@@ -32,11 +32,17 @@ endfunction()
 # on a fresh profile sometimes answers "source file could not be loaded"
 # for a good file when the machine is busy (its first start is still
 # settling); a conversion that leaves an output missing is therefore run
-# once more, on another fresh profile, before the test fails. The profile
-# is made in the temporary folder ($TMPDIR, else /tmp) and holds the
-# office's own temporary folder: both go when the conversion ends, whether
-# it converted, failed or ran out of time. One that runs out of time is
-# killed with every process of its office and not run again.
+# once more, on another fresh profile, before the test fails. Each run goes
+# through scripts/office_run.py: a profile of its own in the temporary folder
+# ($TMPDIR, else /tmp) holding the office's temporary folder, the office in a
+# process group of its own, killed whole when TIMEOUT runs out (and not run
+# again). Its profile and the files of its pipes go when the run ends,
+# whether it converted, failed or ran out of time, and also when a CTest
+# time-out kills the test with its whole process tree: the watcher that
+# office_run.py starts outside the tree ends the office and takes them away.
+# An office killed while it wrote an output leaves that output's lock file
+# (".~lock.NAME#", which makes the next conversion to it fail) and its
+# temporary files ("lu*.tmp") in OUTDIR: each try takes them away first.
 function(soffice_convert)
   cmake_parse_arguments(PARSE_ARGV 0 _sc "" "FILTER;OUTDIR;TIMEOUT" "INPUTS;OUTPUTS")
   find_program(SOFFICE soffice)
@@ -47,31 +53,33 @@ function(soffice_convert)
     set(_sc_TIMEOUT 600)
   endif()
   math(EXPR _backstop "${_sc_TIMEOUT} + 60")
+  get_filename_component(_scripts "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../scripts" ABSOLUTE)
   foreach(_try 1 2)
     foreach(_output IN LISTS _sc_OUTPUTS)
-      file(REMOVE "${_output}")
+      get_filename_component(_folder "${_output}" DIRECTORY)
+      get_filename_component(_name "${_output}" NAME)
+      if(_folder)
+        string(APPEND _folder "/")
+      endif()
+      file(REMOVE "${_output}" "${_folder}.~lock.${_name}#")
     endforeach()
-    _kg_office_folder(_profile kg-soffice)
-    file(MAKE_DIRECTORY "${_profile}/tmp")
-    # The launcher (a shell script that becomes oosplash) starts soffice.bin
-    # as its child, and a time-out that ends the launcher alone can leave
-    # soffice.bin converting into a profile already taken away. timeout(1)
-    # runs the office in a process group of its own and, when the time is
-    # up, kills the whole group, itself with it. CMake's own limit, later,
-    # only stands behind it.
-    execute_process(COMMAND timeout --signal=KILL ${_sc_TIMEOUT} /usr/bin/env "TMPDIR=${_profile}/tmp"
-                            ${SOFFICE} "-env:UserInstallation=file://${_profile}" --headless --norestore
+    file(GLOB _left "${_sc_OUTDIR}/lu*.tmp")
+    if(_left)
+      file(REMOVE ${_left})
+    endif()
+    # CMake's own limit only stands behind office_run.py's.
+    execute_process(COMMAND /usr/bin/python3 "${_scripts}/office_run.py" ${_sc_TIMEOUT}
+                            ${SOFFICE} --headless --norestore
                             --convert-to "${_sc_FILTER}" --outdir "${_sc_OUTDIR}" ${_sc_INPUTS}
                     RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err TIMEOUT ${_backstop})
-    file(REMOVE_RECURSE "${_profile}")
     _kg_missing_files(_missing ${_sc_OUTPUTS})
     if(_rc EQUAL 0 AND NOT _missing)
       return()
     endif()
     set(_failure "soffice could not convert ${_sc_INPUTS} (try ${_try} of 2): exit ${_rc}, missing ${_missing}\n${_out}\n${_err}")
     # A time-out is not the start-up fault: do not wait as long again.
-    # (timeout(1)'s kill ends itself too: CMake names that "Subprocess killed".)
-    if(_rc MATCHES "timeout|killed")
+    # (office_run.py answers 124; CMake names its own limit "Process terminated due to timeout".)
+    if(_rc EQUAL 124 OR _rc MATCHES "timeout|killed")
       string(PREPEND _failure "soffice was ended after ${_sc_TIMEOUT} s: ")
       break()
     endif()

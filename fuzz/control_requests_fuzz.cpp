@@ -7,6 +7,11 @@
 // a refusal carries its error text, a request whose params its method does
 // not take is refused with that error and changes nothing, and no request
 // asks for a frame the painter cannot hold or queues input past the bound.
+// After the requests the whole window is laid out and painted once, at most
+// 1,920 x 1,200 pixels, so that what they left open is drawn. Each input
+// starts with the interface's record of untranslated texts off and empty:
+// it belongs to the process, and an input that turned it on must not change
+// how the next one runs (nor, left on at its end, what else the process runs).
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -17,6 +22,8 @@
 #include "base/json.h"
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/ui-desktop/control/control_requests.h"
+#include "components/ui-desktop/language/translate.h"
+#include "components/ui-desktop/window/spreadsheet_frame.h"
 #include "fuzz/fuzz_target.h"
 #include "platform/clock/clock.h"
 #include "toolkit/core/headless.h"
@@ -32,6 +39,8 @@ constexpr std::string_view kWindowMethods[] = {
     "ui.cell.click", "ui.cell.drag", "engine.commands",    "engine.journal",   "ui.untranslated"};
 
 constexpr std::size_t kMaxRequests = 8;
+// The largest window painted after the requests.
+constexpr int kDrawnWidth = 1920, kDrawnHeight = 1200;
 
 struct Request {
     std::string method;
@@ -68,11 +77,18 @@ KG_FUZZ_TARGET(control_requests) {
         at = end + 1;
     }
     if (requests.empty()) return 0;
+    // Turning the record on forgets what it kept; then off, as a window starts.
+    record_untranslated(true);
+    record_untranslated(false);
 
     static const std::shared_ptr<kg::toolkit::FontSet> fonts = *kg::toolkit::FontSet::create(kg::toolkit::installed_font_families());
     kg::sheet::Engine engine(kg::sheet::all_commands());
     engine.new_untitled_workbook();
     SpreadsheetUi ui = new_spreadsheet_ui(std::move(engine), {});
+    // The interface's fonts, made once for every input (a Japanese
+    // interface makes its own when a frame switches to it).
+    static const UiFonts ui_fonts = build_ui_fonts(ui);
+    static const bool ui_fonts_non_japanese = ui.ui_state.language != UiLanguage::Ja;
     kg::platform::TestClock clock;
     kg::toolkit::HeadlessWindow window(fonts, clock, {1440, 900, 1, kg::toolkit::Color::rgb(0xFFFFFF), false});
     for (const Request& request : requests) {
@@ -97,5 +113,30 @@ KG_FUZZ_TARGET(control_requests) {
         KG_FUZZ_EXPECT(ui.injected_input.size() <= kMaxQueuedInputBatches);
         KG_FUZZ_EXPECT(static_cast<double>(window.width()) * window.height() <= kg::toolkit::kMaxFrameArea);
     }
+
+    // The window as the program shows it after the requests: the update
+    // (fonts, theme, zoom) and the whole layout, painted. The interface's
+    // fonts are put in first, as the program's first frames do; a request
+    // that switched to Japanese has the frame make that interface's own,
+    // which takes two frames more.
+    window.resize(std::min(window.width(), kDrawnWidth), std::min(window.height(), kDrawnHeight), 1);
+    install_ui_fonts(ui, window.ctx(), &ui_fonts);
+    ui.fonts_installed = ui.fonts_ready = true;
+    ui.fonts_non_japanese = ui_fonts_non_japanese;
+    for (int i = 0; i < 3; ++i) {
+        const bool ready = ui.fonts_ready && ui.fonts_non_japanese == (ui.ui_state.language != UiLanguage::Ja);
+        const auto drawn = window.run_frame(
+            {},
+            [&](kg::toolkit::Context& ctx) {
+                update_spreadsheet_ui(ui, ctx);
+                show_spreadsheet_ui(ui, ctx);
+            },
+            ready);
+        KG_FUZZ_EXPECT(drawn.ok());
+        if (ready) break;
+    }
+    // Off and empty again for whatever the process runs next.
+    record_untranslated(true);
+    record_untranslated(false);
     return 0;
 }

@@ -2,7 +2,9 @@
 // again and written again: the second read must succeed and the two written
 // texts must be the same bytes (what the reader keeps, the writer carries).
 // The runs of its texts formatted in parts are read as the grid and the
-// printed page read them: runs that are given spell their text.
+// printed page read them: runs that are given spell their text. Runs the
+// save writes as they stand, unread, because they already stand as it writes
+// them, read back to the same bytes.
 // Saved as a spreadsheet package, it reads back with every note saying what
 // it said: a note's kept runs (a JSON text from anyone) go into the package
 // only while they spell the note.
@@ -10,6 +12,7 @@
 #include <string_view>
 
 #include "components/engine/io/workbook_json.h"
+#include "components/engine/io/xlsx/worksheet_part.h"
 #include "components/engine/io/xlsx/text_runs.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "fuzz/fuzz_target.h"
@@ -21,8 +24,11 @@ KG_FUZZ_TARGET(workbook_json) {
         KG_FUZZ_EXPECT(!workbook.error().message.empty());
         return 0;
     }
+    kg::formats::opc::XmlReader reader;
     if (workbook->formatted_texts)
-        for (const auto& [plain, markup] : *workbook->formatted_texts)
+        for (const auto& [plain, markup] : *workbook->formatted_texts) {
+            if (kg::sheet::io::runs_kept_as_written(markup, plain))
+                KG_FUZZ_EXPECT(kg::sheet::io::reread_text_runs(markup, plain, reader) == markup);
             if (auto runs = kg::sheet::io::read_text_runs(markup, plain)) {
                 std::string spelled;
                 for (const auto& run : *runs) {
@@ -31,6 +37,7 @@ KG_FUZZ_TARGET(workbook_json) {
                 }
                 KG_FUZZ_EXPECT(spelled == plain);
             }
+        }
     // The reader takes sheet objects only when empty, so the writer has
     // nothing it must refuse.
     auto written = kg::sheet::io::write_workbook_json(*workbook);

@@ -140,7 +140,7 @@ def _tell_watch(line):
 def _note_sockets(office):
     """The pipes the office listens on now, noted for this script and its
     watcher."""
-    for path in _listening_pipes(office) - office.kg_sockets:
+    for path in _office_watch.listening_pipes(office.pid) - office.kg_sockets:
         office.kg_sockets.add(path)
         _tell_watch("socket %d %s" % (office.pid, path))
 
@@ -198,38 +198,6 @@ def _group_processes(office):
     """The live processes of the office's group (the launcher and
     soffice.bin): its own session, so the group's id is the launcher's."""
     return _office_watch.group_processes(office.pid)
-
-
-def _listening_pipes(office):
-    """The files of the office's pipes (OSL_PIPE_*, in /tmp whatever TMPDIR
-    says): the paths of the Unix sockets its processes hold."""
-    import os
-    inodes = set()
-    for pid in _group_processes(office):
-        try:
-            fds = os.listdir("/proc/%d/fd" % pid)
-        except OSError:
-            continue
-        for fd in fds:
-            try:
-                target = os.readlink("/proc/%d/fd/%s" % (pid, fd))
-            except OSError:
-                continue
-            if target.startswith("socket:["):
-                inodes.add(target[len("socket:["):-1])
-    paths = set()
-    if not inodes:
-        return paths
-    try:
-        with open("/proc/net/unix") as f:
-            next(f, None)
-            for line in f:
-                fields = line.split()
-                if len(fields) >= 8 and fields[6] in inodes and os.path.basename(fields[7]).startswith("OSL_PIPE_"):
-                    paths.add(fields[7])
-    except OSError:
-        pass
-    return paths
 
 
 def _forget_office(office):

@@ -49,6 +49,38 @@ def group_processes(group, naming=None):
     return found
 
 
+def listening_pipes(group):
+    """The files of the pipes of an office whose launcher leads the process
+    group `group` (OSL_PIPE_*, in /tmp whatever TMPDIR says): the paths of
+    the Unix sockets its processes hold."""
+    inodes = set()
+    for pid in group_processes(group):
+        try:
+            fds = os.listdir("/proc/%d/fd" % pid)
+        except OSError:
+            continue
+        for fd in fds:
+            try:
+                target = os.readlink("/proc/%d/fd/%s" % (pid, fd))
+            except OSError:
+                continue
+            if target.startswith("socket:["):
+                inodes.add(target[len("socket:["):-1])
+    paths = set()
+    if not inodes:
+        return paths
+    try:
+        with open("/proc/net/unix") as f:
+            next(f, None)
+            for line in f:
+                fields = line.split()
+                if len(fields) >= 8 and fields[6] in inodes and os.path.basename(fields[7]).startswith("OSL_PIPE_"):
+                    paths.add(fields[7])
+    except OSError:
+        pass
+    return paths
+
+
 def remove_sockets(paths):
     """Removes the files of an ended office's pipes (what is still a socket
     there)."""

@@ -4,6 +4,8 @@
 
 #include <expat.h>
 
+#include <sys/random.h>
+
 #include <algorithm>
 
 #include "base/xml_escape.h"
@@ -275,8 +277,10 @@ namespace {
 // pieces of 1 MiB was scanned some 800 MB over (2.4 s instead of 0.3 s).
 constexpr std::size_t kChunk = std::size_t{1} << 30;
 
-Result<XmlNode> parse_counted(std::string_view text, const XmlLimits& limits, std::size_t& elements,
-                              const XmlStream* stream = nullptr) {
+// Reads the text with a parser made or reset for it: the handlers set, and
+// the parser left for its owner to free or reset.
+Result<XmlNode> parse_with(XML_Parser parser, std::string_view text, const XmlLimits& limits, std::size_t& elements,
+                           const XmlStream* stream) {
     if (text.size() > limits.max_bytes)
         return Error{"bad_xml", "the XML is larger than " + std::to_string(limits.max_bytes) + " bytes"};
     std::optional<std::string> plain;
@@ -284,8 +288,7 @@ Result<XmlNode> parse_counted(std::string_view text, const XmlLimits& limits, st
     ParseState st;
     st.limits = &limits;
     st.stream = stream;
-    st.parser = XML_ParserCreate("UTF-8");
-    if (!st.parser) return Error{"bad_xml", "cannot start the XML reader"};
+    st.parser = parser;
     XML_SetUserData(st.parser, &st);
     XML_SetElementHandler(st.parser, on_start, on_end);
     XML_SetCharacterDataHandler(st.parser, on_text);
@@ -314,8 +317,19 @@ Result<XmlNode> parse_counted(std::string_view text, const XmlLimits& limits, st
     } else {
         result = std::move(st.root);
     }
-    XML_ParserFree(st.parser);
+    XML_SetUserData(st.parser, nullptr);
     elements = st.elements;
+    return result;
+}
+
+Result<XmlNode> parse_counted(std::string_view text, const XmlLimits& limits, std::size_t& elements,
+                              const XmlStream* stream = nullptr) {
+    if (text.size() > limits.max_bytes)
+        return Error{"bad_xml", "the XML is larger than " + std::to_string(limits.max_bytes) + " bytes"};
+    const XML_Parser parser = XML_ParserCreate("UTF-8");
+    if (!parser) return Error{"bad_xml", "cannot start the XML reader"};
+    auto result = parse_with(parser, text, limits, elements, stream);
+    XML_ParserFree(parser);
     return result;
 }
 
@@ -340,6 +354,31 @@ Result<XmlNode> parse_xml(std::string_view text, const XmlLimits& limits, XmlBud
 Result<XmlNode> parse_xml_stream(std::string_view text, const XmlLimits& limits, const XmlStream& stream) {
     std::size_t elements = 0;
     return parse_counted(text, limits, elements, &stream);
+}
+
+XmlReader::XmlReader() {
+    // A salt of 0 would have expat draw one for every document again.
+    unsigned long salt = 0;
+    if (::getrandom(&salt, sizeof salt, 0) == static_cast<ssize_t>(sizeof salt)) salt_ = salt;
+}
+
+XmlReader::~XmlReader() {
+    if (parser_) XML_ParserFree(parser_);
+}
+
+Result<XmlNode> XmlReader::parse(std::string_view text, const XmlLimits& limits) {
+    if (text.size() > limits.max_bytes)
+        return Error{"bad_xml", "the XML is larger than " + std::to_string(limits.max_bytes) + " bytes"};
+    if (parser_ && used_ && !XML_ParserReset(parser_, "UTF-8")) {
+        XML_ParserFree(parser_);
+        parser_ = nullptr;
+    }
+    if (!parser_) parser_ = XML_ParserCreate("UTF-8");
+    if (!parser_) return Error{"bad_xml", "cannot start the XML reader"};
+    if (salt_ != 0) XML_SetHashSalt(parser_, salt_);
+    used_ = true;
+    std::size_t elements = 0;
+    return parse_with(parser_, text, limits, elements, nullptr);
 }
 
 namespace {
@@ -444,5 +483,7 @@ std::string write_xml(const XmlNode& root) {
     write_node(out, root);
     return out;
 }
+
+void append_xml(std::string& out, const XmlNode& node) { write_node(out, node); }
 
 }  // namespace kg::formats::opc

@@ -20,6 +20,8 @@
 
 #include "base/result.h"
 
+struct XML_ParserStruct;  // expat's parser
+
 namespace kg::formats::opc {
 
 struct XmlNode {
@@ -57,6 +59,27 @@ struct XmlLimits {
 
 // The root element. Errors: "bad_xml" with the line and column.
 Result<XmlNode> parse_xml(std::string_view text, const XmlLimits& limits = {});
+
+// One reader for many small documents read in turn (the kept runs of each
+// text a save writes): its expat parser is made once, on the first read,
+// and reset between documents, so that a document costs its reading alone,
+// not a parser's making (its tables, a hash salt from the system's random
+// source). One salt is drawn for the reader and given to each document.
+// Reads as `parse_xml` does, with the same answers; not for two threads.
+class XmlReader {
+public:
+    XmlReader();
+    ~XmlReader();
+    XmlReader(const XmlReader&) = delete;
+    XmlReader& operator=(const XmlReader&) = delete;
+
+    Result<XmlNode> parse(std::string_view text, const XmlLimits& limits = {});
+
+private:
+    ::XML_ParserStruct* parser_ = nullptr;
+    unsigned long salt_ = 0;
+    bool used_ = false;
+};
 
 // Elements left to read over several parts: a reader of a whole package
 // bounds its elements in all, not only per part.
@@ -113,5 +136,8 @@ Result<std::size_t> parse_xml_content(std::string_view content, const XmlLimits&
 // The declaration <?xml version="1.0" encoding="UTF-8" standalone="yes"?>,
 // CR LF, then the tree without added white space.
 std::string write_xml(const XmlNode& root);
+// The node as `write_xml` writes it, without the declaration, appended to
+// `out` (an element written into a part being put together).
+void append_xml(std::string& out, const XmlNode& node);
 
 }  // namespace kg::formats::opc

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -268,7 +269,16 @@ bool JsonReader::read_number(JsonNumber& out) {
 bool JsonReader::read_f32(float& out) {
     double d = 0;
     if (!read_f64(d, "f32")) return false;
-    out = static_cast<float>(d);
+    // A number that rounds past a float's largest value has no float (the
+    // conversion is undefined, and an infinity the writer cannot write): it
+    // is refused as a number past a double's largest is. One above the
+    // largest that still rounds to it (the largest's shortest text,
+    // "3.4028235e38", reads so) is the largest.
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    constexpr double kRoundsPastLargest = 0x1.ffffffp127;  // halfway to 2^128
+    const double size = std::fabs(d);
+    if (size >= kRoundsPastLargest) return fail_at_last("number out of range");
+    out = static_cast<float>(size > kLargest ? std::copysign(kLargest, d) : d);
     return true;
 }
 

@@ -437,6 +437,13 @@ TEST(IoWorkbookJson, RefusesWhatTheModelCannotHold) {
         t.replace(t.find(from), from.size(), "\"cells\": {\"bands\": " + cells + ",");
         return t;
     };
+    auto with_left_margin = [&](const std::string& left) {
+        std::string t = base;
+        const std::size_t margins = t.find("\"margins\": [");
+        const std::size_t first = t.find_first_of("0123456789", margins);
+        t.replace(first, t.find_first_of(",", first) - first, left);
+        return t;
+    };
     struct Case { std::string text; const char* want; };
     const Case cases[] = {
         {with_cells(R"({"0": {"rows": {"64": {}}}})"), "row 64 does not belong in band 0"},
@@ -446,12 +453,23 @@ TEST(IoWorkbookJson, RefusesWhatTheModelCannotHold) {
         {with_cells(R"({"0": {"rows": {"0": {"0": [{"t": "Number", "v": 1}, null]}}}})"),
          "invalid length 2, expected struct Cell with 3 elements"},
         {"[]", "invalid length 0, expected struct Workbook with 17 elements"},
+        // A page margin that rounds past a float's largest value (it would be
+        // written as null).
+        {with_left_margin("1e39"), "number out of range"},
+        {with_left_margin("-3.4028236e38"), "number out of range"},
     };
     for (const Case& c : cases) {
         auto wb = read_workbook_json(c.text);
         ASSERT_FALSE(wb.ok()) << c.want;
         EXPECT_EQ(wb.error().message, c.want);
     }
+    // The largest a float holds reads, and writes the same bytes again.
+    auto largest = read_workbook_json(with_left_margin("3.40282356e38"));
+    ASSERT_TRUE(largest.ok()) << largest.error().message;
+    const std::string written = write_ok(*largest);
+    auto again = read_workbook_json(written);
+    ASSERT_TRUE(again.ok()) << again.error().message;
+    EXPECT_EQ(write_ok(*again), written);
 }
 
 }  // namespace

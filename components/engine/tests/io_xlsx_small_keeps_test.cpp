@@ -8,6 +8,7 @@
 #include "base/test_files.h"
 #include "components/engine/io/workbook_json.h"
 #include "components/engine/io/xlsx/chart_part.h"
+#include "components/engine/io/xlsx/worksheet_part.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "formats/opc/zip.h"
 
@@ -707,6 +708,108 @@ TEST(XlsxSmallKeeps, TextsFormattedInPartsSurviveTheWorkbookFile) {
     auto plain = read_workbook_json(*write_workbook_json(new_workbook()));
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->formatted_texts, nullptr);
+}
+
+// A save reads the kept runs of all its texts one after another: runs that
+// are refused (damaged, too deep, another text's, no runs) are written plain
+// and leave the texts after them as they would be alone. The shared strings'
+// bytes are those the save wrote when each text had a reader of its own.
+TEST(XlsxSmallKeeps, EveryTextOfASaveHasItsRunsReadAlone) {
+    const std::string deep = "<r><rPr><b/></rPr><t>deep</t></r><r><a><a><a><a><a><a><a><t>!</t></a></a></a></a></a></a></a></r>";
+    const FormattedTexts texts = {
+        {"a bold", "<r><t xml:space=\"preserve\">a </t></r><r><rPr><b/><o:glow xmlns:o=\"urn:o\"/></rPr><t>bold</t></r>"},
+        {"broken", "<r><rPr><b/></rPr><t>bro</t></r><r><t>ken</r>"},
+        {"c & d", "<r><rPr><i/></rPr><t>c &amp;</t></r><r><t xml:space=\"preserve\"> d</t></r>"},
+        {"deep!", deep},
+        {"elsewhere", "<r><rPr><b/></rPr><t>other</t></r>"},
+        {"fine", "<x:r xmlns:x=\"urn:main\"><x:rPr><x:sz val=\"9\"/></x:rPr><x:t>fine</x:t></x:r>"},
+        {"gone", "<!DOCTYPE r><r><rPr><b/></rPr><t>gone</t></r>"},
+        {"kana", "<t>kana</t><rPh sb=\"0\" eb=\"1\"><t>k</t></rPh><phoneticPr fontId=\"3\"/>"},
+    };
+    Workbook wb = new_workbook();
+    std::uint32_t row = 0;
+    for (const auto& [text, runs] : texts) {
+        Cell c;
+        c.value = Value::text(text);
+        wb.sheet_mut(0)->cells.set(row++, 0, std::move(c));
+    }
+    wb.formatted_texts = std::make_shared<const FormattedTexts>(texts);
+    auto bytes = write_xlsx_workbook(wb);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(small_book_part(*bytes, "xl/sharedStrings.xml"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+              "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"8\" uniqueCount=\"8\">"
+              "<si><r><t xml:space=\"preserve\">a </t></r><r><rPr><b/></rPr><t>bold</t></r></si>"
+              "<si><t>broken</t></si>"
+              "<si><r><rPr><i/></rPr><t>c &amp;</t></r><r><t xml:space=\"preserve\"> d</t></r></si>"
+              "<si><t>deep!</t></si>"
+              "<si><t>elsewhere</t></si>"
+              "<si><r><rPr><sz val=\"9\"/></rPr><t>fine</t></r></si>"
+              "<si><t>gone</t></si>"
+              "<si><t>kana</t><rPh sb=\"0\" eb=\"1\"><t>k</t></rPh><phoneticPr fontId=\"0\"/></si>"
+              "</sst>");
+
+    // Read back, the runs are those written, and a second save writes the same bytes.
+    auto back = read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(back) << x::fmt_open_error(back.error());
+    ASSERT_NE(back->workbook.formatted_texts, nullptr);
+    EXPECT_EQ(*back->workbook.formatted_texts,
+              (FormattedTexts{
+                  {"a bold", "<r><t xml:space=\"preserve\">a </t></r><r><rPr><b/></rPr><t>bold</t></r>"},
+                  {"c & d", "<r><rPr><i/></rPr><t>c &amp;</t></r><r><t xml:space=\"preserve\"> d</t></r>"},
+                  {"fine", "<r><rPr><sz val=\"9\"/></rPr><t>fine</t></r>"},
+                  {"kana", "<t>kana</t><rPh sb=\"0\" eb=\"1\"><t>k</t></rPh><phoneticPr fontId=\"0\"/>"},
+              }));
+    auto again = write_xlsx_workbook(back->workbook);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(small_book_part(*again, "xl/sharedStrings.xml"), small_book_part(*bytes, "xl/sharedStrings.xml"));
+}
+
+// Markup that stands as the save writes kept runs is written without being
+// read; any other is read again. Both roads give the same answer.
+TEST(XlsxSmallKeeps, RunsKeptAsWrittenNeedNoReading) {
+    const struct {
+        std::string markup, text;
+        bool as_written;
+    } cases[] = {
+        {"<r><rPr><b/></rPr><t>bold</t></r><r><t xml:space=\"preserve\"> plain</t></r>", "bold plain", true},
+        {"<t>東京</t><rPh sb=\"0\" eb=\"2\"><t>トウキョウ</t></rPh><phoneticPr fontId=\"0\" type=\"Hiragana\"/>", "東京", true},
+        {"<r><rPr><rFont val=\"A &amp; B\"/><color rgb=\"&quot;x&#xA;\"/></rPr><t>a&lt;b&gt;&amp;&#xD;c]]&gt;</t></r>",
+         "a<b>&\rc]]>", true},
+        {"<r><rPr/><t></t></r><r><t>x_x0041_ caf\xC3\xA9</t></r>", "xA caf\xC3\xA9", true},
+        {"<r><rPr><u val=\"double\" x.y-z=\"1\"/></rPr><t>\"q\" 'a'</t></r>", "\"q\" 'a'", true},
+        {"<t xml:space=\"preserve\">  </t>", "  ", true},
+        // Read again: another form of the same runs, or runs that do not read.
+        {"<r><rPr><b></b></rPr><t>a</t></r>", "a", false},
+        {"<r><t>a</t></r> <r><rPr><b/></rPr><t>b</t></r>", "ab", false},
+        {"<r><rPr><b/><o:glow xmlns:o=\"urn:o\"/></rPr><t>a</t></r>", "a", false},
+        {"<r><rPr><b/></rPr><t>a&#x41;&quot;</t></r>", "aA\"", false},
+        {"<r><rPr><b/></rPr><t>a>b</t></r>", "a>b", false},
+        {"<r><rPr><b/></rPr><t xml:space=\"preserve\">a\rb</t></r>", "a\nb", false},
+        {"<r><rPr><sz val=\"1\t0\"/></rPr><t>a</t></r>", "a", false},
+        {"<r><rPr><b val=\"1\" val=\"2\"/></rPr><t>a</t></r>", "a", false},
+        {"<r><rPr><b/></rPr><t>a\x01</t></r>", "a\x01", false},
+        {"<r><rPr><b/></rPr><t>\xED\xA0\x80</t></r>", "\xED\xA0\x80", false},
+        {"<t>a</t><phoneticPr fontId=\"2\"/>", "a", false},
+        {"<t>a</t><phoneticPr fontId=\"0\"/><phoneticPr fontId=\"0\"/>", "a", false},
+        {"<r><t>a</t></r><t>b</t>", "ab", false},
+        {"<r><rPr><b/></rPr><t>other</t></r>", "a", false},
+        {"<rPh sb=\"0\"><t>x</t></rPh><r><rPr><b/></rPr><t>a</t></r>", "a", false},
+        {"<r><rPr><bb/></rPr><t>a</t></r>", "a", false},
+        {"<r><t>a</t></r></si><si><r><t>b</t></r>", "ab", false},
+        {"<r><rPr><b/></rPr><t>a</t></r><!-- c -->", "a", false},
+        {"", "", false},
+    };
+    formats::opc::XmlReader reader;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.markup);
+        EXPECT_EQ(runs_kept_as_written(c.markup, c.text), c.as_written);
+        const auto reread = reread_text_runs(c.markup, c.text, reader);
+        EXPECT_EQ(checked_text_runs(c.markup, c.text, reader), reread);
+        if (c.as_written) {
+            EXPECT_EQ(reread, c.markup);
+        }
+    }
 }
 
 // What charts show that the model does not keep is named, each once.

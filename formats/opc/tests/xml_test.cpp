@@ -75,6 +75,55 @@ TEST(Xml, RefusesHostileDocuments) {
     }
 }
 
+// One reader for many documents answers each as a reader of its own does:
+// the same tree or the same refusal, whatever the documents before it were
+// (one it refused part-way, one cut short, one over a bound).
+TEST(Xml, AReaderKeptForManyDocumentsAnswersEachAsAlone) {
+    XmlLimits tight;
+    tight.max_depth = 3;
+    tight.max_elements = 6;
+    tight.max_attributes = 2;
+    tight.max_bytes = 80;
+    XmlLimits doctype_skipped;
+    doctype_skipped.skip_doctype = true;
+    const struct {
+        std::string text;
+        XmlLimits limits;
+    } documents[] = {
+        {"<si><r><rPr><b/></rPr><t xml:space=\"preserve\">a &amp; b</t></r></si>", {}},
+        {"<si><r><t>cut", {}},
+        {"<si><a><b><c><d/></c></b></a></si>", tight},
+        {"<si><r><t>after the deep one</t></r></si>", tight},
+        {"<r a='1' b='2' c='3'/>", tight},
+        {"<!DOCTYPE r [<!ENTITY a \"aaaa\">]><r>&a;</r>", {}},
+        {"<!DOCTYPE r [<!ENTITY a \"aaaa\">]><r>&a; &amp;</r>", doctype_skipped},
+        {"<r>" + std::string(100, 'x') + "</r>", tight},
+        {"", {}},
+        {"<r>\xff</r>", {}},
+        {"<x:si xmlns:x=\"urn:x\"><x:t>\xC3\xA9</x:t><!-- note --><?pi?></x:si>", {}},
+        {"<si><r><t>last</t></r></si>", tight},
+    };
+    XmlReader reader;
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& d : documents) {
+            SCOPED_TRACE(d.text);
+            const auto alone = parse_xml(d.text, d.limits);
+            const auto kept = reader.parse(d.text, d.limits);
+            ASSERT_EQ(kept.ok(), alone.ok());
+            if (alone) {
+                EXPECT_EQ(*kept, *alone);
+            } else {
+                EXPECT_EQ(kept.error().code, alone.error().code);
+                EXPECT_EQ(kept.error().message, alone.error().message);
+            }
+        }
+    }
+    // The tree of the first document, written back without a declaration.
+    std::string written = "[";
+    append_xml(written, *reader.parse(documents[0].text));
+    EXPECT_EQ(written, "[" + documents[0].text);
+}
+
 TEST(Xml, SkipsADocumentTypeDeclarationWhenAskedAndNeverExpandsItsEntities) {
     XmlLimits limits;
     limits.skip_doctype = true;

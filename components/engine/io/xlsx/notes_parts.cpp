@@ -24,10 +24,10 @@ std::string note_text(const Comment& c) {
 
 // A note's text element: its kept runs while they spell what the note says,
 // else its author line in bold, as the file had it, and the text plain.
-std::string note_text_element(const Comment& c) {
+std::string note_text_element(const Comment& c, kg::formats::opc::XmlReader& reader) {
     const std::string text = note_text(c);
     if (!c.runs.empty())
-        if (auto runs = checked_text_runs(c.runs, c.author_line + text)) return "<text>" + *runs + "</text>";
+        if (auto runs = checked_text_runs(c.runs, c.author_line + text, reader)) return "<text>" + *runs + "</text>";
     std::string out = "<text>", rest = text;
     if (!c.author_line.empty()) {
         std::string name = c.author_line;
@@ -109,11 +109,12 @@ std::string write_comments_part(const Sheet& sheet, const SheetThreadIds& thread
     for (const std::string& a : authors) out += "<author>" + x::escape_xml_text(x::escape_ooxml_string(a)) + "</author>";
     out += "</authors><commentList>";
     std::size_t i = 0;
+    kg::formats::opc::XmlReader runs_reader;  // one for every note's runs
     for (const auto& [at, c] : sheet.comments) {
         out += "<comment ref=\"" + cell_ref_to_a1(at) + "\" authorId=\"" + std::to_string(author_of[i++]) + "\"";
         if (auto ids = thread_ids.find(at); ids != thread_ids.end())
             out += " shapeId=\"0\" xr:uid=\"" + ids->second.front() + "\"";
-        out += ">" + note_text_element(c) + "</comment>";
+        out += ">" + note_text_element(c, runs_reader) + "</comment>";
     }
     return out + "</commentList></comments>";
 }

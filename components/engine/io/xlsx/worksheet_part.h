@@ -125,8 +125,16 @@ private:
 // item without text or runs, or with plain text beside runs.
 std::optional<std::string> kept_text_runs(const formats::opc::XmlNode& item);
 // Kept runs from a saved workbook, checked before a save writes them: read
-// again as `kept_text_runs` reads them, and none unless they spell `text`.
-std::optional<std::string> checked_text_runs(std::string_view markup, std::string_view text);
+// again as `kept_text_runs` reads them, and none unless they spell `text`
+// (`reread_text_runs`); markup that already stands as `kept_text_runs` writes
+// it and spells `text` (`runs_kept_as_written`, a quick look that reads no
+// tree) is written as it stands, the same bytes. A save reads each text's
+// runs with one reader.
+std::optional<std::string> checked_text_runs(std::string_view markup, std::string_view text,
+                                             formats::opc::XmlReader& reader);
+std::optional<std::string> reread_text_runs(std::string_view markup, std::string_view text,
+                                            formats::opc::XmlReader& reader);
+bool runs_kept_as_written(std::string_view markup, std::string_view text);
 // The runs to keep of a string item spelling `text`: none when the item
 // holds nothing its plain text does not (no run with a property, no
 // reading). `lost` when it does but they cannot be kept (plain text beside

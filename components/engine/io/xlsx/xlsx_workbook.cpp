@@ -10,6 +10,7 @@
 #include "base/ascii_text.h"
 #include "base/unicode_text.h"
 #include "base/usable_cores.h"
+#include "base/xml_escape.h"
 #include "base/utf8.h"
 #include "components/model/formula/printer.h"
 #include "components/engine/io/formula_rewrites.h"
@@ -124,10 +125,7 @@ XmlNode kept_phonetic_properties(const XmlNode& props) {
     return out;
 }
 
-void append_markup(std::string& out, const XmlNode& node) {
-    const std::string text = formats::opc::write_xml(node);
-    out.append(text, text.find('<' + node.name));
-}
+void append_markup(std::string& out, const XmlNode& node) { formats::opc::append_xml(out, node); }
 
 }  // namespace
 
@@ -153,13 +151,173 @@ std::optional<std::string> kept_text_runs(const XmlNode& item) {
     return text + runs + readings + settings;
 }
 
-std::optional<std::string> checked_text_runs(std::string_view markup, std::string_view text) {
+namespace {
+
+// A quick look at kept runs that stand as `kept_text_runs` writes them: the
+// text, or runs each of an optional property list (known properties, empty
+// elements) and one text, then the readings (each with one text) and at most
+// one settings element naming font 0 first; nothing between the elements,
+// and every text and attribute value escaped as the package writer escapes
+// it. Such markup reads back to itself. `spelled` gathers the texts of the
+// text or of the runs, as the item's text is made of them. Markup of any
+// other form (which may be just as good) is left to the XML reader.
+class KeptRunsLook {
+public:
+    explicit KeptRunsLook(std::string_view markup) : s_(markup) {}
+
+    bool as_written(std::string& spelled) {
+        if (at("<t")) {
+            if (!text_element(&spelled)) return false;
+        } else {
+            if (!at("<r>")) return false;
+            while (at("<r>"))
+                if (!run(spelled)) return false;
+        }
+        while (at("<rPh"))
+            if (!reading()) return false;
+        if (at("<phoneticPr") && !settings()) return false;
+        return at_ == s_.size() && elements_ < formats::opc::XmlLimits{}.max_elements;
+    }
+
+private:
+    std::string_view s_;
+    std::size_t at_ = 0;
+    std::size_t elements_ = 1;  // the item's own element
+    std::vector<std::pair<std::string_view, std::string_view>> attributes_;  // of the element being read
+    std::string raw_;
+
+    bool at(std::string_view literal) const { return s_.substr(at_, literal.size()) == literal; }
+    bool take(std::string_view literal) {
+        if (!at(literal)) return false;
+        at_ += literal.size();
+        return true;
+    }
+
+    // The characters up to `end` as the reader gives them (into raw_),
+    // when the writer would write them back byte for byte.
+    bool escaped_as_written(char end, const XmlEscapeRules& rules) {
+        const std::size_t stop = s_.find(end, at_);
+        if (stop == std::string_view::npos) return false;
+        const std::string_view written = s_.substr(at_, stop - at_);
+        raw_.clear();
+        for (std::size_t i = 0; i < written.size();) {
+            if (written[i] != '&') {
+                raw_ += written[i++];
+                continue;
+            }
+            static constexpr std::pair<std::string_view, char> kReferences[] = {
+                {"&amp;", '&'}, {"&lt;", '<'},    {"&gt;", '>'},    {"&quot;", '"'},
+                {"&apos;", '\''}, {"&#x9;", '\t'}, {"&#xA;", '\n'}, {"&#xD;", '\r'}};
+            const auto* found = std::find_if(std::begin(kReferences), std::end(kReferences),
+                                             [&](const auto& r) { return written.substr(i, r.first.size()) == r.first; });
+            if (found == std::end(kReferences)) return false;
+            raw_ += found->second;
+            i += found->first.size();
+        }
+        if (xml_escaped(raw_, rules) != written) return false;
+        at_ = stop;
+        return true;
+    }
+
+    // ` name="value"`..., names without a prefix, none twice.
+    bool attributes() {
+        attributes_.clear();
+        // Plain ASCII names: a letter or "_" first, then letters, digits, "_", "-", ".".
+        const auto name_char = [](char c, bool first) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
+                   (!first && ((c >= '0' && c <= '9') || c == '-' || c == '.'));
+        };
+        while (take(" ")) {
+            const std::size_t name_at = at_;
+            while (at_ < s_.size() && name_char(s_[at_], at_ == name_at)) ++at_;
+            const std::string_view name = s_.substr(name_at, at_ - name_at);
+            if (name.empty() || !take("=\"")) return false;
+            const std::size_t value_at = at_;
+            if (!escaped_as_written('"', kXmlEscapeAttribute)) return false;
+            const std::string_view value = s_.substr(value_at, at_ - value_at);
+            ++at_;
+            for (const auto& a : attributes_)
+                if (a.first == name) return false;
+            if (attributes_.size() == formats::opc::XmlLimits{}.max_attributes) return false;
+            attributes_.emplace_back(name, value);
+        }
+        return true;
+    }
+
+    bool text_element(std::string* spelled) {
+        if (!take("<t>")) {
+            if (!take("<t xml:space=\"") || !escaped_as_written('"', kXmlEscapeAttribute) || !take("\">")) return false;
+        }
+        if (!escaped_as_written('<', kXmlEscapeText)) return false;
+        if (spelled != nullptr) *spelled += raw_;
+        ++elements_;
+        return take("</t>");
+    }
+
+    bool run(std::string& spelled) {
+        take("<r>");
+        ++elements_;
+        if (take("<rPr/>")) {
+            ++elements_;
+        } else if (take("<rPr>")) {
+            ++elements_;
+            do {
+                if (!property()) return false;
+            } while (!take("</rPr>"));
+        }
+        return text_element(&spelled) && take("</r>");
+    }
+
+    bool property() {
+        if (!take("<")) return false;
+        const auto* name = std::find_if(std::begin(kRunPropertyNames), std::end(kRunPropertyNames), [&](std::string_view n) {
+            return at(n) && at_ + n.size() < s_.size() && (s_[at_ + n.size()] == ' ' || s_[at_ + n.size()] == '/');
+        });
+        if (name == std::end(kRunPropertyNames)) return false;
+        at_ += name->size();
+        ++elements_;
+        return attributes() && take("/>");
+    }
+
+    bool reading() {
+        take("<rPh");
+        ++elements_;
+        return attributes() && take(">") && text_element(nullptr) && take("</rPh>");
+    }
+
+    bool settings() {
+        take("<phoneticPr");
+        ++elements_;
+        if (!attributes() || !take("/>") || attributes_.empty()) return false;
+        if (attributes_.front() != std::pair<std::string_view, std::string_view>{"fontId", "0"}) return false;
+        return std::none_of(attributes_.begin() + 1, attributes_.end(), [](const auto& a) { return a.first == "fontId"; });
+    }
+};
+
+}  // namespace
+
+bool runs_kept_as_written(std::string_view markup, std::string_view text) {
+    std::string spelled;
+    return KeptRunsLook(markup).as_written(spelled) && x::unescape_ooxml_string(spelled) == text;
+}
+
+std::optional<std::string> reread_text_runs(std::string_view markup, std::string_view text,
+                                            formats::opc::XmlReader& reader) {
     formats::opc::XmlLimits limits;
     limits.max_bytes = markup.size() + 64;
     limits.max_depth = 8;
-    auto item = formats::opc::parse_xml("<si>" + std::string(markup) + "</si>", limits);
+    std::string item_text;
+    item_text.reserve(markup.size() + 9);
+    item_text.append("<si>").append(markup).append("</si>");
+    auto item = reader.parse(item_text, limits);
     if (!item || x::shared_string_item_text(*item) != text) return std::nullopt;
     return kept_text_runs(*item);
+}
+
+std::optional<std::string> checked_text_runs(std::string_view markup, std::string_view text,
+                                             formats::opc::XmlReader& reader) {
+    if (runs_kept_as_written(markup, text)) return std::string(markup);
+    return reread_text_runs(markup, text, reader);
 }
 
 std::optional<std::string> formatted_runs_of(const XmlNode& item, const std::string& text, bool& lost) {
@@ -1076,13 +1234,16 @@ Result<x::PackageWriter, SpreadsheetFileError> xlsx_package(const Workbook& wb, 
     sst += "<sst xmlns=\"";
     sst += x::kMainNamespace;
     sst += "\" count=\"" + std::to_string(strings.uses) + "\" uniqueCount=\"" + std::to_string(strings.strings.size()) + "\">";
+    formats::opc::XmlReader runs_reader;  // one for every text's runs
     for (const auto& s : strings.strings) {
         // A text formatted in parts gets its runs back, wherever a cell holds it.
         std::optional<std::string> runs;
         if (wb.formatted_texts)
             if (auto found = wb.formatted_texts->find(s); found != wb.formatted_texts->end())
-                runs = checked_text_runs(found->second, s);
-        sst += "<si>" + (runs ? *runs : x::write_text_element(s)) + "</si>";
+                runs = checked_text_runs(found->second, s, runs_reader);
+        sst += "<si>";
+        sst += runs ? *runs : x::write_text_element(s);
+        sst += "</si>";
     }
     sst += "</sst>";
     pw.add_part("xl/sharedStrings.xml", std::string(x::kSharedStringsContentType), std::move(sst));
