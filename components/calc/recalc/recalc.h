@@ -43,6 +43,9 @@ struct CalcEngine {
     // work): a hostile iteration limit then costs no more than that.
     std::uint64_t iteration_step_budget = kIterationStepBudget;
     ClosureMemo closure_memo;
+    // The formulas the last recalculation cut short with #CALC! because its
+    // passes had spent their step budget (kMaxPassSteps); 0 when none.
+    std::uint64_t formulas_over_budget = 0;
 };
 
 // Rebuilds the graph and recalculates every formula cell (whatever the
@@ -75,5 +78,8 @@ std::vector<CellKey> affected_closure(const CalcEngine& engine, const std::vecto
 // "Circular References: Sheet1!A1" for the first cell of the last pass that
 // met a cycle; empty when there was none.
 std::string circular_reference_status(const CalcEngine& engine, const Workbook& workbook);
+// "Calculation stopped: ..." when the last recalculation cut formulas short
+// for the work it had done; empty otherwise.
+std::string calculation_budget_status(const CalcEngine& engine);
 
 }  // namespace kg::sheet
