@@ -16,6 +16,7 @@
 
 #include "components/calc/recalc/cell_key.h"
 #include "components/calc/recalc/dependency_graph.h"
+#include "components/calc/recalc/recalc_host.h"
 
 namespace kg::sheet {
 
@@ -42,6 +43,10 @@ struct CalcEngine {
     // its first round (as much as one evaluation may spend, under a second of
     // work): a hostile iteration limit then costs no more than that.
     std::uint64_t iteration_step_budget = kIterationStepBudget;
+    // The steps and the result memory one pass may spend over all its
+    // formulas (RecalcHost::set_budgets).
+    std::uint64_t pass_step_budget = kMaxPassSteps;
+    std::uint64_t pass_result_bytes = kMaxPassResultBytes;
     ClosureMemo closure_memo;
     // The formulas the last recalculation cut short with #CALC! because its
     // passes had spent their step budget (kMaxPassSteps); 0 when none.

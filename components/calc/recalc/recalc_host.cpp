@@ -274,11 +274,11 @@ bool RecalcHost::charge_result(const Value& v) {
         bytes += data.size() * sizeof(Value);
         for (const Value& e : data) bytes += text_bytes(e);
     }
-    if (bytes <= kMaxPassResultBytes - std::min(result_bytes_, kMaxPassResultBytes)) {
+    if (bytes <= result_byte_budget_ - std::min(result_bytes_, result_byte_budget_)) {
         result_bytes_ += bytes;
         return true;
     }
-    result_bytes_ = kMaxPassResultBytes;
+    result_bytes_ = result_byte_budget_;
     steps_spent_ = std::max(steps_spent_, pass_step_budget_);
     return false;
 }

@@ -172,8 +172,12 @@ public:
     // Evaluation steps (nodes and array elements, as the evaluation budget
     // counts them) spent by every formula evaluated so far in this pass.
     std::uint64_t steps_spent() const { return steps_spent_; }
-    // The steps the pass may spend (kMaxPassSteps unless set).
-    void set_step_budget(std::uint64_t steps) { pass_step_budget_ = steps; }
+    // The steps the pass may spend and the bytes its results may hold
+    // (kMaxPassSteps and kMaxPassResultBytes unless set).
+    void set_budgets(std::uint64_t steps, std::uint64_t result_bytes) {
+        pass_step_budget_ = steps;
+        result_byte_budget_ = result_bytes;
+    }
     // The formulas that ended in #CALC! because the pass had spent its
     // step budget (each counted once, where it finished).
     std::uint64_t formulas_over_budget() const { return formulas_over_budget_; }
@@ -290,6 +294,7 @@ private:
     EvalContext* running_ = nullptr;
     std::uint64_t formulas_over_budget_ = 0;
     std::uint64_t result_bytes_ = 0;  // held by the texts and arrays of the results so far
+    std::uint64_t result_byte_budget_ = kMaxPassResultBytes;
     // Charges a finished result's texts and array to the pass's result
     // memory; false, with the step budget spent, once that is over.
     bool charge_result(const Value& v);
