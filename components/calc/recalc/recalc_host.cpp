@@ -228,6 +228,8 @@ Value RecalcHost::evaluate_formula_cell(std::size_t i) {
     steps_in_flight_ -= outer_steps;
     // Cut short by the pass's budget rather than by its own.
     if (context.steps > context.step_budget && context.step_budget < kMaxEvalSteps) {
+        // Even when the charge that spent it was the formula's last.
+        v = Value::error(CellError::Calc);
         ++formulas_over_budget_;
     } else if (!charge_result(v)) {
         v = Value::error(CellError::Calc);

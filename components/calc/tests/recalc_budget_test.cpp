@@ -11,17 +11,17 @@ namespace {
 
 using test::Book;
 
-std::string cell(char column, int row) { return std::string(1, column) + std::to_string(row); }
+std::string budget_cell(char column, int row) { return std::string(1, column) + std::to_string(row); }
 
 // A1:B500 hold numbers; each of C1:C(n) sums both columns (a walk over the
 // stored cells, 1,000 cells each).
 Book summing_book(int n) {
     Book b;
     for (int r = 1; r <= 500; ++r) {
-        b.type(cell('A', r), "1");
-        b.type(cell('B', r), "1");
+        b.type(budget_cell('A', r), "1");
+        b.type(budget_cell('B', r), "1");
     }
-    for (int r = 1; r <= n; ++r) b.type(cell('C', r), "=SUM($A$1:$B$500)");
+    for (int r = 1; r <= n; ++r) b.type(budget_cell('C', r), "=SUM($A$1:$B$500)");
     return b;
 }
 
@@ -39,7 +39,7 @@ TEST(RecalcBudget, APassPastItsStepsEndsInCalcAndSaysSo) {
     EXPECT_EQ(b.show("C1"), "1000");
     EXPECT_EQ(b.show("C40"), "#CALC!");
     int summed = 0;
-    for (int r = 1; r <= 40; ++r) summed += b.show(cell('C', r)) == "1000";
+    for (int r = 1; r <= 40; ++r) summed += b.show(budget_cell('C', r)) == "1000";
     EXPECT_GE(summed, 5);
     EXPECT_LE(summed, 11);
     EXPECT_EQ(b.engine.formulas_over_budget, static_cast<std::uint64_t>(40 - summed));
@@ -61,12 +61,12 @@ TEST(RecalcBudget, NestedCellsShareThePassBudget) {
     // budget per level.
     Book b = summing_book(0);
     const int n = 60;
-    for (int r = 1; r < n; ++r) b.type(cell('D', r), "=SUM($A$1:$B$500)+" + cell('D', r + 1));
-    b.type(cell('D', n), "=SUM($A$1:$B$500)");
+    for (int r = 1; r < n; ++r) b.type(budget_cell('D', r), "=SUM($A$1:$B$500)+" + budget_cell('D', r + 1));
+    b.type(budget_cell('D', n), "=SUM($A$1:$B$500)");
     b.engine.pass_step_budget = 20'000;
     b.full();
     int summed = 0;
-    for (int r = 1; r <= n; ++r) summed += b.show(cell('D', r)) != "#CALC!";
+    for (int r = 1; r <= n; ++r) summed += b.show(budget_cell('D', r)) != "#CALC!";
     EXPECT_LE(summed, 11);
     EXPECT_EQ(b.show("D1"), "#CALC!");
     EXPECT_GT(b.engine.formulas_over_budget, 0u);
@@ -76,7 +76,7 @@ TEST(RecalcBudget, ResultsHoldBoundedMemory) {
     // Forty texts of 1,000 characters against a budget of 10,000 bytes: the
     // ones past it end in #CALC!, as the steps' budget ends them.
     Book b;
-    for (int r = 1; r <= 40; ++r) b.type(cell('A', r), "=REPT(\"x\",1000)");
+    for (int r = 1; r <= 40; ++r) b.type(budget_cell('A', r), "=REPT(\"x\",1000)");
     b.engine.pass_result_bytes = 10'000;
     b.full();
     EXPECT_EQ(b.show("A1").size(), 1002u);  // quoted
@@ -89,7 +89,7 @@ TEST(RecalcBudget, ResultsHoldBoundedMemory) {
     // showing one long text stay within the same budget.
     Book shared;
     shared.type("A1", std::string(5'000, 'y'));
-    for (int r = 1; r <= 40; ++r) shared.type(cell('B', r), "=$A$1");
+    for (int r = 1; r <= 40; ++r) shared.type(budget_cell('B', r), "=$A$1");
     shared.engine.pass_result_bytes = 10'000;
     shared.full();
     EXPECT_EQ(shared.show("B40").size(), 5'002u);
@@ -97,7 +97,7 @@ TEST(RecalcBudget, ResultsHoldBoundedMemory) {
 
     // Arrays count their cells.
     Book arrays;
-    for (int r = 1; r <= 10; ++r) arrays.type(cell('A', r * 20), "=SEQUENCE(1,100)");
+    for (int r = 1; r <= 10; ++r) arrays.type(budget_cell('A', r * 20), "=SEQUENCE(1,100)");
     arrays.engine.pass_result_bytes = 100 * sizeof(Value) * 3;
     arrays.full();
     EXPECT_EQ(arrays.show("A60"), "1");
@@ -109,7 +109,7 @@ TEST(RecalcBudget, ASheetOfMutualReadersListsBoundedCycles) {
     // running, a cycle at every one; the pass lists a bounded number and the
     // status names the first.
     Book b;
-    for (int r = 1; r <= 300; ++r) b.type(cell('B', r), "=SUM(B:B)+1");
+    for (int r = 1; r <= 300; ++r) b.type(budget_cell('B', r), "=SUM(B:B)+1");
     b.full();
     EXPECT_EQ(b.show("B1"), "#CIRC!");
     ASSERT_FALSE(b.engine.circular_cells.empty());
