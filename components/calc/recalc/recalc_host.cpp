@@ -231,9 +231,6 @@ Value RecalcHost::evaluate_formula_cell(std::size_t i) {
         // Even when the charge that spent it was the formula's last.
         v = Value::error(CellError::Calc);
         ++formulas_over_budget_;
-    } else if (!charge_result(v)) {
-        v = Value::error(CellError::Calc);
-        ++formulas_over_budget_;
     }
     steps_spent_ += context.steps;
     // What the waiting evaluation may still spend shrinks to what the pass
@@ -258,6 +255,12 @@ Value RecalcHost::evaluate_formula_cell(std::size_t i) {
         return v;
     }
     deep_tainted_ = outer_deep;
+    // The result is kept: its texts and array count against the pass's
+    // memory for results (a result put off above is not kept, nor counted).
+    if (!charge_result(v)) {
+        v = Value::error(CellError::Calc);
+        ++formulas_over_budget_;
+    }
     // Only an empty or array result changes.
     if (v.is_empty() || v.is_array()) v = normalise_result(i, std::move(v));
     keep_result(i, v);
