@@ -204,6 +204,7 @@ int cmd_exec(Args args) {
     book.engine.push_workbook(OpenWorkbook(std::move(read->workbook), book_path, book_title(book_path)));
     book.opened = book.engine.workbooks[0].workbook;
     book.doc_id = book.engine.workbooks[0].doc_id;
+    warn_if_calculation_stopped(book.engine.workbooks[0].calc);
     const std::string save_path = out.empty() ? book_path : out;
     // A command that writes a PDF (file.exportPdf, a save as .pdf) prints as
     // `kg-sheet pdf` does: in the cells' faces, every character carried.

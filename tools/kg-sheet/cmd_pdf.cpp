@@ -53,6 +53,7 @@ int cmd_pdf(Args args) {
     if (!read.ok()) return fail(read.error());
     Engine engine(all_commands());
     engine.push_workbook(OpenWorkbook(std::move(read->workbook), book_path, book_title(book_path)));
+    warn_if_calculation_stopped(engine.workbooks[0].calc);
     if (sheet_name) {
         const auto index = sheet_index_by_name(*engine.workbooks[0].workbook, *sheet_name);
         if (!index) return fail(Error{"no_such_sheet", "no sheet named `" + *sheet_name + "`"});

@@ -35,6 +35,10 @@ std::string book_title(const std::string& path) {
     return title.empty() ? std::string("Book") : title;
 }
 
+void warn_if_calculation_stopped(const sheet::CalcEngine& calc) {
+    if (std::string stopped = sheet::calculation_budget_status(calc); !stopped.empty()) warn(Error{"warning", stopped});
+}
+
 void add_warnings(Json& output, const std::vector<std::string>& warnings) {
     if (!warnings.empty()) output["warnings"] = warnings;
 }

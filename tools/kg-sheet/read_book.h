@@ -11,6 +11,7 @@
 
 #include "base/json.h"
 #include "base/result.h"
+#include "components/calc/recalc/recalc.h"
 #include "components/model/workbook/workbook.h"
 
 namespace kg::cli {
@@ -27,6 +28,11 @@ Result<ReadBook> read_book(const std::string& path, const std::optional<std::str
 // spreadsheet titles a file it opens (a header's file name field prints it,
 // and a PDF takes it as its title), "Book" for a path without one.
 std::string book_title(const std::string& path);
+
+// A "warning" line on stderr when opening the document left formulas in
+// #CALC! because its calculation spent its budget (the file is read whole:
+// saving it keeps every formula).
+void warn_if_calculation_stopped(const sheet::CalcEngine& calc);
 
 // Adds {"warnings": [...]} to a command's output when the read had any.
 void add_warnings(Json& output, const std::vector<std::string>& warnings);

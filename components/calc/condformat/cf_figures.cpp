@@ -278,6 +278,7 @@ CfCoverCache cf_sheet_rules(const Sheet& sheet) {
 CfStatsCache cf_drawing_cache(const CfCoverCache& rules) {
     CfStatsCache cache;
     cache.covers = rules.by_rule;
+    cache.formula_steps_left = rules.formula_steps_per_drawing;
     for (std::size_t i = 0; i < rules.figures.size(); ++i)
         if (rules.figures[i]) cache.stats.emplace(i, rules.figures[i]->stats);
     return cache;

@@ -189,7 +189,7 @@ std::optional<CfOverlay> render_conditional_formats(CfStatsCache& cache, const W
         static const CfRangeStats kNoStats;
         const CfRangeStats* stats = &kNoStats;
         if (cf_rule_reads_figures(format.rule.kind)) stats = &cf_rule_figures(cache, s, i);
-        const CfRuleInput in{workbook, sheet, row, col, anchor, format, *stats, value, now};
+        const CfRuleInput in{workbook, sheet, row, col, anchor, format, *stats, value, now, cache.formula_steps_left};
         const CfRule& rule = format.rule;
         const auto points = [&] { return cf_scale_points(workbook, sheet, row, col, *stats, format); };
         switch (rule.kind) {

@@ -53,9 +53,14 @@ bool cf_time_period_holds(std::string_view period, double v, double now, DateSys
 bool cf_style_rule_holds(const CfRuleInput& in) {
     const CfRule& rule = in.format.rule;
     const Value& v = in.value;
+    // A formula the drawing's budget cut short leaves the rule not holding.
+    bool cut = false;
     const auto evaluate = [&](const std::string& text) {
-        return evaluate_formula_text_at(in.workbook, in.sheet, in.row, in.col,
-                                        cf_formula_for_cell(text, in.anchor.row, in.anchor.col, in.row, in.col));
+        const Value v = evaluate_formula_text_at(in.workbook, in.sheet, in.row, in.col,
+                                                 cf_formula_for_cell(text, in.anchor.row, in.anchor.col, in.row, in.col),
+                                                 in.steps_left);
+        cut = cut || (in.steps_left == 0 && v.is_error() && v.as_error() == CellError::Calc);
+        return v;
     };
     std::string text;
     const std::string needle = [&] {
@@ -68,6 +73,7 @@ bool cf_style_rule_holds(const CfRuleInput& in) {
             if (v.is_error()) return false;
             const Value a = evaluate(rule.a);
             const Value b = rule.b ? evaluate(*rule.b) : Value();
+            if (cut) return false;
             const Ordering va = compare_values(v, a);
             switch (rule.op) {
                 case CfOperator::Equal: return va == Ordering::Equal;
@@ -90,7 +96,7 @@ bool cf_style_rule_holds(const CfRuleInput& in) {
         }
         case CfRuleKind::Expression: {
             const auto b = value_to_bool(evaluate(rule.formula));
-            return b.ok() && b.value();
+            return !cut && b.ok() && b.value();
         }
         case CfRuleKind::ContainsText: return text_of(v, text) && text.find(needle) != std::string::npos;
         case CfRuleKind::NotContainsText: return text_of(v, text) && text.find(needle) == std::string::npos;

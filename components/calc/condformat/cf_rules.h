@@ -30,6 +30,8 @@ struct CfRuleInput {
     const CfRangeStats& stats;
     const Value& value;
     double now;
+    // The drawing's budget for rule formulas (CfStatsCache::formula_steps_left).
+    std::uint64_t& steps_left;
 };
 
 // True when a style rule (every kind but scales, bars and icons) holds.

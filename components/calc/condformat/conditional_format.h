@@ -61,6 +61,16 @@ std::size_t cf_top10_position(const CfRule& rule, std::size_t count);
 // where they are worked out).
 struct CfKeptFigures;
 
+// The evaluation steps the rule formulas of one drawing may spend together
+// (each cell a rule covers evaluates its formula again): past them a rule
+// whose formula is still to be evaluated does not hold, so a rule over the
+// whole sheet whose formula reads a million cells costs one drawing a
+// bounded moment. A print job spends kMaxCfPrintSteps over all its pages,
+// each page at least kMinCfPageSteps.
+inline constexpr std::uint64_t kMaxCfDrawingSteps = 20'000'000;
+inline constexpr std::uint64_t kMaxCfPrintSteps = 200'000'000;
+inline constexpr std::uint64_t kMinCfPageSteps = 100'000;
+
 // What a view keeps of a sheet's rules from one drawing to the next (by
 // rule index): a cover is built again only when its rule's ranges are no
 // longer the ones it was built from; the figures are worked out again only
@@ -69,6 +79,10 @@ struct CfKeptFigures;
 struct CfCoverCache {
     std::vector<std::shared_ptr<const RangeCover>> by_rule;
     std::vector<std::shared_ptr<const CfKeptFigures>> figures;
+    // What each drawing made from these may spend on rule formulas
+    // (CfStatsCache::formula_steps_left); a print job shares its budget
+    // among its pages.
+    std::uint64_t formula_steps_per_drawing = kMaxCfDrawingSteps;
 };
 
 // What a drawing of one sheet keeps of its rules, each built the first time
@@ -85,6 +99,8 @@ struct CfStatsCache {
     // hold no formula; a formula threshold is evaluated at each cell drawn.
     std::map<std::size_t, std::vector<double>> points;
     std::map<std::size_t, std::vector<std::pair<double, Rgb8>>> scale_stops;
+    // The steps the drawing's rule formulas may still spend.
+    std::uint64_t formula_steps_left = kMaxCfDrawingSteps;
 };
 
 struct CfDataBar {

@@ -122,6 +122,7 @@ class SumCountVisitor final : public AreaVisitor {
 public:
     explicit SumCountVisitor(bool stop_on_error) : stop_on_error_(stop_on_error) {}
     bool visit(const Value& v) override {
+        ++visited;
         if (v.is_number()) {
             sum += v.as_number();
             ++count;
@@ -133,6 +134,7 @@ public:
     }
     double sum = 0;
     std::uint64_t count = 0;
+    std::uint64_t visited = 0;  // stored cells walked
     std::optional<CellError> error;
 
 private:
@@ -204,6 +206,11 @@ EvalResult accumulate(EvalContext& context, Accumulate what, std::span<const Exp
         }
         SumCountVisitor visitor(what != Accumulate::Count);
         if (context.host.visit_area(area.sheet, area.rect(), visitor)) {
+            // Each stored cell walked costs two steps (the walk settles the
+            // formulas among them, then reads them), as each read into an
+            // array costs one: a sum over a sheet of a hundred thousand
+            // formulas in each of them is that many steps each.
+            charge_steps(context, 2 * visitor.visited);
             if (visitor.error) t.note_error(*visitor.error);
             t.sum += visitor.sum;
             t.count = add_saturating(t.count, visitor.count);

@@ -65,6 +65,19 @@ Value evaluate_formula_text_at(const Workbook& workbook, std::uint64_t sheet, st
     return evaluate_expr_at(workbook, sheet, row, col, *tree);
 }
 
+Value evaluate_formula_text_at(const Workbook& workbook, std::uint64_t sheet, std::uint32_t row, std::uint32_t col,
+                               std::string_view text, std::uint64_t& steps_left) {
+    if (steps_left == 0) return Value::error(CellError::Calc);
+    ParseResult<Expr> parsed = parse_formula(text, false);
+    if (!parsed.ok()) return Value::error(CellError::Name);
+    WorkbookEvalHost host(workbook, clock_now_serial());
+    EvalContext context(host, sheet, row, col);
+    context.step_budget = std::min(context.step_budget, steps_left);
+    Value value = eval_value_or_calc(context, parsed.value());
+    steps_left -= std::min(context.steps, steps_left);
+    return budget_spent(context) ? Value::error(CellError::Calc) : value;
+}
+
 // ---- dependencies --------------------------------------------------------------------------
 
 namespace {

@@ -28,6 +28,12 @@ Value evaluate_expr_at(const Workbook& workbook, std::uint64_t sheet, std::uint3
 // gives #NAME?.
 Value evaluate_formula_text_at(const Workbook& workbook, std::uint64_t sheet, std::uint32_t row,
                                std::uint32_t col, std::string_view text);
+// The same within what is left of a budget shared by many evaluations (the
+// formulas of a drawing's conditional formats): the evaluation may spend
+// at most `steps_left` (and its own limit), which is lowered by what it
+// spent; an evaluation cut short by it gives #CALC!.
+Value evaluate_formula_text_at(const Workbook& workbook, std::uint64_t sheet, std::uint32_t row,
+                               std::uint32_t col, std::string_view text, std::uint64_t& steps_left);
 
 // ---- the steps every part of the evaluator uses
 EvalResult eval_expr(EvalContext& context, const Expr& expr);

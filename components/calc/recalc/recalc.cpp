@@ -374,6 +374,7 @@ void write_back_passes(CalcEngine& engine, Workbook& workbook, std::vector<CellK
         std::optional<RecalcHost> pass_host;
         RecalcHost& host = pass_host.emplace(workbook, std::move(formulas), engine.random_state, clock_now_serial());
         host.set_iterative(workbook.calc.iterative);
+        host.set_budgets(engine.pass_step_budget, engine.pass_result_bytes);
         host.set_keep_unknown_function_values(keep_unknown_function_values);
         host.set_spills_before(spills_before);
         run_with_eval_stack([&] {
@@ -391,9 +392,12 @@ void write_back_passes(CalcEngine& engine, Workbook& workbook, std::vector<CellK
             }
             if (workbook.calc.iterative && !host.cycle_members().empty()) iterate(host, workbook.calc, engine.iteration_step_budget);
         });
-        profile("  eval " + std::to_string(host.result_count()) + " formulas " + ms(now_unix_millis() - started) + " ms");
+        profile("  eval " + std::to_string(host.result_count()) + " formulas " + ms(now_unix_millis() - started) + " ms, " +
+                std::to_string(host.steps_spent()) + " steps");
         engine.last_formula_count = host.result_count();
         engine.circular_cells = host.circular_cells();
+        if (pass == 1) engine.formulas_over_budget = 0;
+        engine.formulas_over_budget += host.formulas_over_budget();
 
         const double write_started = now_unix_millis();
         write_results(host, workbook);
@@ -639,6 +643,13 @@ std::string circular_reference_status(const CalcEngine& engine, const Workbook& 
     const CellKey& k = engine.circular_cells.front();
     if (k.sheet >= workbook.sheet_count()) return "";
     return "Circular References: " + workbook.sheet(k.sheet).name + "!" + cell_ref_to_a1(CellRef{k.row, k.col});
+}
+
+std::string calculation_budget_status(const CalcEngine& engine) {
+    if (engine.formulas_over_budget == 0) return "";
+    const std::uint64_t n = engine.formulas_over_budget;
+    return "Calculation stopped: the formulas need more work than one calculation may do (" + std::to_string(n) +
+           (n == 1 ? " cell shows" : " cells show") + " #CALC!)";
 }
 
 }  // namespace kg::sheet

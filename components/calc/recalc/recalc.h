@@ -16,6 +16,7 @@
 
 #include "components/calc/recalc/cell_key.h"
 #include "components/calc/recalc/dependency_graph.h"
+#include "components/calc/recalc/recalc_host.h"
 
 namespace kg::sheet {
 
@@ -42,7 +43,14 @@ struct CalcEngine {
     // its first round (as much as one evaluation may spend, under a second of
     // work): a hostile iteration limit then costs no more than that.
     std::uint64_t iteration_step_budget = kIterationStepBudget;
+    // The steps and the result memory one pass may spend over all its
+    // formulas (RecalcHost::set_budgets).
+    std::uint64_t pass_step_budget = kMaxPassSteps;
+    std::uint64_t pass_result_bytes = kMaxPassResultBytes;
     ClosureMemo closure_memo;
+    // The formulas the last recalculation cut short with #CALC! because its
+    // passes had spent their step budget (kMaxPassSteps); 0 when none.
+    std::uint64_t formulas_over_budget = 0;
 };
 
 // Rebuilds the graph and recalculates every formula cell (whatever the
@@ -75,5 +83,8 @@ std::vector<CellKey> affected_closure(const CalcEngine& engine, const std::vecto
 // "Circular References: Sheet1!A1" for the first cell of the last pass that
 // met a cycle; empty when there was none.
 std::string circular_reference_status(const CalcEngine& engine, const Workbook& workbook);
+// "Calculation stopped: ..." when the last recalculation cut formulas short
+// for the work it had done; empty otherwise.
+std::string calculation_budget_status(const CalcEngine& engine);
 
 }  // namespace kg::sheet

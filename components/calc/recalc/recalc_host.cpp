@@ -203,7 +203,7 @@ Value RecalcHost::evaluate_formula_cell(std::size_t i) {
             if (!put_off_) put_off_ = cell;
             return Value::error(CellError::Circ);
         }
-        circular_cells_.push_back(cell);
+        note_circular(cell);
         return Value::error(CellError::Circ);
     }
 
@@ -216,8 +216,27 @@ Value RecalcHost::evaluate_formula_cell(std::size_t i) {
 
     const PassFormula& pf = formulas_[i];
     EvalContext context(*this, cell.sheet, cell.row, cell.col);
+    // The pass's budget bounds this evaluation's own: the steps of the
+    // evaluations waiting on it count as spent while it runs.
+    EvalContext* const outer = running_;
+    const std::uint64_t outer_steps = outer != nullptr ? outer->steps : 0;
+    steps_in_flight_ += outer_steps;
+    context.step_budget = std::min(context.step_budget, pass_steps_left());
+    running_ = &context;
     Value v = pf.tree != nullptr ? eval_value_or_calc(context, *pf.tree) : eval_shared_follower(context, pf.formula());
+    running_ = outer;
+    steps_in_flight_ -= outer_steps;
+    // Cut short by the pass's budget rather than by its own.
+    if (context.steps > context.step_budget && context.step_budget < kMaxEvalSteps) {
+        // Even when the charge that spent it was the formula's last.
+        v = Value::error(CellError::Calc);
+        ++formulas_over_budget_;
+    }
     steps_spent_ += context.steps;
+    // What the waiting evaluation may still spend shrinks to what the pass
+    // has left.
+    if (outer != nullptr)
+        outer->step_budget = std::min(outer->step_budget, outer->steps + pass_steps_left());
     if (context.unknown_function && keep_unknown_function_values_) {
         v = pf.stored->value;
         keep_spill_before(cell, v);
@@ -236,11 +255,37 @@ Value RecalcHost::evaluate_formula_cell(std::size_t i) {
         return v;
     }
     deep_tainted_ = outer_deep;
+    // The result is kept: its texts and array count against the pass's
+    // memory for results (a result put off above is not kept, nor counted).
+    if (!charge_result(v)) {
+        v = Value::error(CellError::Calc);
+        ++formulas_over_budget_;
+    }
     // Only an empty or array result changes.
     if (v.is_empty() || v.is_array()) v = normalise_result(i, std::move(v));
     keep_result(i, v);
     ++done_count_;
     return v;
+}
+
+bool RecalcHost::charge_result(const Value& v) {
+    // A text shared with a cell or another value costs nothing more.
+    const auto text_bytes = [](const Value& t) -> std::uint64_t {
+        return t.is_text() && t.shared_text().use_count() == 1 ? t.as_text().size() : 0;
+    };
+    std::uint64_t bytes = text_bytes(v);
+    if (v.is_array() && v.shared_array().use_count() == 1) {
+        const std::vector<Value>& data = v.as_array().data;
+        bytes += data.size() * sizeof(Value);
+        for (const Value& e : data) bytes += text_bytes(e);
+    }
+    if (bytes <= result_byte_budget_ - std::min(result_bytes_, result_byte_budget_)) {
+        result_bytes_ += bytes;
+        return true;
+    }
+    result_bytes_ = result_byte_budget_;
+    steps_spent_ = std::max(steps_spent_, pass_step_budget_);
+    return false;
 }
 
 void RecalcHost::evaluate_root(std::size_t root) {
@@ -282,7 +327,7 @@ void RecalcHost::evaluate_root(std::size_t root) {
         if (depth_as_cycle_) {
             // Even with the limit as a cycle the cell could not finish (no
             // stack left at all): it is a circular reference.
-            circular_cells_.push_back(cell_at(top));
+            note_circular(cell_at(top));
             keep_result(top, Value::error(CellError::Circ));
             ++done_count_;
             continue;

@@ -39,6 +39,21 @@ struct Expr;
 inline constexpr std::uint64_t kMaxCellNesting = 2000;  // the 2,001st nested cell is put off
 // Arrays larger than this (cells) give #NUM! in array formulas.
 inline constexpr std::uint64_t kMaxArrayFormulaCells = 16'000'000;
+// The evaluation steps one pass may spend over all its formulas. Each
+// formula's own budget (kMaxEvalSteps) bounds one cell, not a book of a
+// hundred thousand cells each spending most of it: once the pass has spent
+// this much, every formula still running or still to run gives #CALC!, as
+// one evaluation over its budget does (a few seconds of work).
+inline constexpr std::uint64_t kMaxPassSteps = 400'000'000;
+// The memory the results of one pass may hold in texts and arrays: each
+// result is bounded (a text by its length, an array by its cells), a
+// hundred thousand of them are not. A result past this gives #CALC! and
+// spends the step budget, so the formulas after it do too.
+inline constexpr std::uint64_t kMaxPassResultBytes = std::uint64_t{1} << 30;
+// The cells of a cycle a pass lists (circular_cells): the first is the one
+// the status shows; a sheet of formulas that all read one another meets a
+// cycle at every read, a list growing with the square of its formulas.
+inline constexpr std::size_t kMaxCircularCellsListed = 1000;
 
 // One formula cell of a pass with its tree. The workbook does not change
 // while a pass evaluates, so the stored cell (its formula, its value) and
@@ -157,6 +172,15 @@ public:
     // Evaluation steps (nodes and array elements, as the evaluation budget
     // counts them) spent by every formula evaluated so far in this pass.
     std::uint64_t steps_spent() const { return steps_spent_; }
+    // The steps the pass may spend and the bytes its results may hold
+    // (kMaxPassSteps and kMaxPassResultBytes unless set).
+    void set_budgets(std::uint64_t steps, std::uint64_t result_bytes) {
+        pass_step_budget_ = steps;
+        result_byte_budget_ = result_bytes;
+    }
+    // The formulas that ended in #CALC! because the pass had spent its
+    // step budget (each counted once, where it finished).
+    std::uint64_t formulas_over_budget() const { return formulas_over_budget_; }
 
 private:
     // Suspended: waiting on evaluate_root's work list for a cell put off
@@ -263,6 +287,26 @@ private:
     std::vector<std::optional<std::optional<RangeRef>>> used_extents_;  // by sheet, once worked out
     std::uint64_t& random_state_;
     std::uint64_t steps_spent_ = 0;
+    std::uint64_t pass_step_budget_ = kMaxPassSteps;
+    // The steps of the evaluations waiting on a nested one (counted when it
+    // starts), and the innermost evaluation running.
+    std::uint64_t steps_in_flight_ = 0;
+    EvalContext* running_ = nullptr;
+    std::uint64_t formulas_over_budget_ = 0;
+    std::uint64_t result_bytes_ = 0;  // held by the texts and arrays of the results so far
+    std::uint64_t result_byte_budget_ = kMaxPassResultBytes;
+    // Charges a finished result's texts and array to the pass's result
+    // memory; false, with the step budget spent, once that is over.
+    bool charge_result(const Value& v);
+    // The steps the pass may still spend, counting those of the
+    // evaluations waiting on the one running.
+    std::uint64_t pass_steps_left() const {
+        const std::uint64_t spent = steps_spent_ + steps_in_flight_;
+        return spent >= pass_step_budget_ ? 0 : pass_step_budget_ - spent;
+    }
+    void note_circular(const CellKey& cell) {
+        if (circular_cells_.size() < kMaxCircularCellsListed) circular_cells_.push_back(cell);
+    }
     double now_;
     std::uint64_t depth_ = 0;
     bool iterative_ = false;

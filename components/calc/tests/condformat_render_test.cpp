@@ -45,6 +45,36 @@ Value column_of(Workbook& wb, std::initializer_list<const char*> inputs) {
     return Value();
 }
 
+TEST(ConditionalFormat, RuleFormulasOfADrawingSpendABoundedBudget) {
+    // Each cell of A1:A40 evaluates the rule's sum over 1,000 stored cells
+    // again; a drawing with room for a few of them leaves the rest unstyled
+    // rather than spending without end.
+    Workbook wb = new_workbook();
+    for (int r = 1; r <= 500; ++r) {
+        put(wb, "B" + std::to_string(r), "1");
+        put(wb, "C" + std::to_string(r), "1");
+    }
+    CondFormat f = rule_on(range("A1", "A40"), CfRuleKind::Expression);
+    f.rule.formula = "SUM($B$1:$C$500)>0";
+    f.rule.style.font.bold = true;
+    wb.sheet_mut(0)->cond_formats = {f};
+    const auto styled_cells = [&](std::uint64_t budget) {
+        CfStatsCache cache;
+        cache.formula_steps_left = budget;
+        int n = 0;
+        for (std::uint32_t r = 0; r < 40; ++r) {
+            const auto o = render_conditional_formats(cache, wb, 0, r, 0, 45658.5);
+            n += o && o->style;
+        }
+        return n;
+    };
+    EXPECT_EQ(styled_cells(kMaxCfDrawingSteps), 40);
+    const int few = styled_cells(10'000);
+    EXPECT_GE(few, 2);
+    EXPECT_LE(few, 5);
+    EXPECT_EQ(styled_cells(0), 0);
+}
+
 TEST(ConditionalFormat, PrioritiesMergeAndStop) {
     Workbook wb = new_workbook();
     put(wb, "A1", "5");

@@ -26,10 +26,11 @@ struct CalcBookkeeping {
     std::vector<CellKey> circular_cells;
     std::uint64_t random_state = 0;
     std::uint64_t last_formula_count = 0;
+    std::uint64_t formulas_over_budget = 0;
 };
 
 CalcBookkeeping keep_bookkeeping(const CalcEngine& calc) {
-    return CalcBookkeeping{calc.circular_cells, calc.random_state, calc.last_formula_count};
+    return CalcBookkeeping{calc.circular_cells, calc.random_state, calc.last_formula_count, calc.formulas_over_budget};
 }
 
 // After a pass against a working copy that is then dropped: the graph is
@@ -38,6 +39,7 @@ void restore_calc(CalcEngine& calc, CalcBookkeeping kept, const Workbook& workbo
     calc.circular_cells = std::move(kept.circular_cells);
     calc.random_state = kept.random_state;
     calc.last_formula_count = kept.last_formula_count;
+    calc.formulas_over_budget = kept.formulas_over_budget;
     rebuild_dependency_graph(calc.graph, workbook);
 }
 

@@ -85,6 +85,8 @@ TEST(TextReplacing, SubstituteAndRepeat) {
         {"SUBSTITUTE", {s_basics("\xC3\xA9t\xC3\xA9"), s_basics("\xC3\xA9"), s_basics("e")}, "\"ete\""},
         {"REPT", {s_basics("ab"), n_basics(-1)}, "#VALUE!"},
         {"REPT", {s_basics("ab"), n_basics(2.7)}, "\"abab\""},
+        {"REPT", {s_basics("\xC3\xA9z"), n_basics(5)}, "\"\xC3\xA9z\xC3\xA9z\xC3\xA9z\xC3\xA9z\xC3\xA9z\""},
+        {"REPT", {s_basics(""), n_basics(100)}, "\"\""},
         {"REPT", {s_basics("ab"), n_basics(16'384)}, "#VALUE!"},
     });
     EXPECT_EQ(call("REPT", {s_basics("ab"), n_basics(16'383)}).as_text().size(), 32'766u);

@@ -73,8 +73,14 @@ Value fn_rept(FunctionArgs args, FunctionContext&) {
     const double n = std::trunc(times.value());
     const double chars = static_cast<double>(count_scalars(text.value()));
     if (chars * n > 32'767) return finish_result(CellError::Value);
+    // Doubling what is built: a 32,767-character result in 15 copies, not
+    // one append per repeat.
+    const std::string& piece = text.value();
+    const std::size_t want = piece.empty() ? 0 : static_cast<std::size_t>(n) * piece.size();
     std::string out;
-    for (double i = 0; i < n && !text.value().empty(); ++i) out += text.value();
+    out.reserve(want);
+    if (want != 0) out = piece;
+    while (out.size() < want) out.append(out, 0, std::min(out.size(), want - out.size()));
     return finish_result(text_value(std::move(out)));
 }
 

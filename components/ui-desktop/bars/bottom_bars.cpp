@@ -65,6 +65,7 @@ std::vector<StatusNotice> status_notices(const SpreadsheetUi& ui) {
     if (wb.calc.mode == CalcMode::Manual) out.push_back({tr("Calculate"), false});
     if (std::string circular = circular_reference_status(doc->calc, wb); !circular.empty())
         out.push_back({std::move(circular), true});
+    if (std::string stopped = calculation_budget_status(doc->calc); !stopped.empty()) out.push_back({std::move(stopped), true});
     if (ui.copy_marker && !ui.cell_edit) out.push_back({tr("Select destination and press Enter or choose Paste"), false});
     return out;
 }

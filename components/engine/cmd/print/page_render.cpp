@@ -1126,6 +1126,10 @@ PrintedPdf render_print_pages(const Workbook& workbook, const std::vector<PagePl
         if (plan.sheet < workbook.sheet_count() && !workbook.sheet(plan.sheet).cond_formats.empty() && !rules.contains(plan.sheet))
             rules.emplace(plan.sheet, cf_sheet_rules(workbook.sheet(plan.sheet)));
     }
+    // The rule formulas of the whole job spend a bounded budget, shared
+    // evenly among its pages (the same on any number of threads).
+    for (auto& [sheet, sheet_rules] : rules)
+        sheet_rules.formula_steps_per_drawing = std::max(kMinCfPageSteps, kMaxCfPrintSteps / std::max<std::size_t>(1, jobs.size()));
     const auto failed = run_parallel_jobs(jobs.size(), std::min<std::size_t>(8, jobs.size() / 4), [&](std::size_t i) {
         const auto sheet_rules = rules.find(jobs[i].plan->sheet);
         draw_page(document.pages[i], workbook, *jobs[i].plan, jobs[i].entry, jobs[i].context,

@@ -1,0 +1,121 @@
+// What one recalculation pass may spend over all its formulas: steps (each
+// formula's own budget bounds one cell, not a sheet of them), the memory its
+// results hold, and the cycles it lists. Budgets are lowered here so that a
+// small book reaches them; the pass treats them as it treats its defaults.
+#include <gtest/gtest.h>
+
+#include "components/calc/tests/recalc_support.h"
+
+namespace kg::sheet {
+namespace {
+
+using test::Book;
+
+std::string budget_cell(char column, int row) { return std::string(1, column) + std::to_string(row); }
+
+// A1:B500 hold numbers; each of C1:C(n) sums both columns (a walk over the
+// stored cells, 1,000 cells each).
+Book summing_book(int n) {
+    Book b;
+    for (int r = 1; r <= 500; ++r) {
+        b.type(budget_cell('A', r), "1");
+        b.type(budget_cell('B', r), "1");
+    }
+    for (int r = 1; r <= n; ++r) b.type(budget_cell('C', r), "=SUM($A$1:$B$500)");
+    return b;
+}
+
+TEST(RecalcBudget, APassPastItsStepsEndsInCalcAndSaysSo) {
+    Book plenty = summing_book(40);
+    plenty.full();
+    EXPECT_EQ(plenty.shows({"C1", "C40"}), "1000 1000");
+    EXPECT_EQ(plenty.engine.formulas_over_budget, 0u);
+    EXPECT_EQ(calculation_budget_status(plenty.engine), "");
+
+    // Room for about ten of the forty sums.
+    Book b = summing_book(40);
+    b.engine.pass_step_budget = 20'000;
+    b.full();
+    EXPECT_EQ(b.show("C1"), "1000");
+    EXPECT_EQ(b.show("C40"), "#CALC!");
+    int summed = 0;
+    for (int r = 1; r <= 40; ++r) summed += b.show(budget_cell('C', r)) == "1000";
+    EXPECT_GE(summed, 5);
+    EXPECT_LE(summed, 11);
+    EXPECT_EQ(b.engine.formulas_over_budget, static_cast<std::uint64_t>(40 - summed));
+    EXPECT_EQ(calculation_budget_status(b.engine),
+              "Calculation stopped: the formulas need more work than one calculation may do (" +
+                  std::to_string(40 - summed) + " cells show #CALC!)");
+
+    // A later recalculation within the budget clears the notice.
+    b.engine.pass_step_budget = kMaxPassSteps;
+    b.full();
+    EXPECT_EQ(b.show("C40"), "1000");
+    EXPECT_EQ(calculation_budget_status(b.engine), "");
+}
+
+TEST(RecalcBudget, NestedCellsShareThePassBudget) {
+    // D1 reads D2, which reads D3, ... each also summing 1,000 cells: the
+    // whole chain is one nested evaluation, and the cells waiting on the
+    // nested ones count what they spent, so the chain cannot spend a
+    // budget per level.
+    Book b = summing_book(0);
+    const int n = 60;
+    for (int r = 1; r < n; ++r) b.type(budget_cell('D', r), "=SUM($A$1:$B$500)+" + budget_cell('D', r + 1));
+    b.type(budget_cell('D', n), "=SUM($A$1:$B$500)");
+    b.engine.pass_step_budget = 20'000;
+    b.full();
+    int summed = 0;
+    for (int r = 1; r <= n; ++r) summed += b.show(budget_cell('D', r)) != "#CALC!";
+    EXPECT_LE(summed, 11);
+    EXPECT_EQ(b.show("D1"), "#CALC!");
+    EXPECT_GT(b.engine.formulas_over_budget, 0u);
+}
+
+TEST(RecalcBudget, ResultsHoldBoundedMemory) {
+    // Forty texts of 1,000 characters against a budget of 10,000 bytes: the
+    // ones past it end in #CALC!, as the steps' budget ends them.
+    Book b;
+    for (int r = 1; r <= 40; ++r) b.type(budget_cell('A', r), "=REPT(\"x\",1000)");
+    b.engine.pass_result_bytes = 10'000;
+    b.full();
+    EXPECT_EQ(b.show("A1").size(), 1002u);  // quoted
+    EXPECT_EQ(b.show("A10").size(), 1002u);
+    EXPECT_EQ(b.show("A11"), "#CALC!");
+    EXPECT_EQ(b.show("A40"), "#CALC!");
+    EXPECT_EQ(b.engine.formulas_over_budget, 30u);
+
+    // A text a result shares with its cell costs nothing: forty cells each
+    // showing one long text stay within the same budget.
+    Book shared;
+    shared.type("A1", std::string(5'000, 'y'));
+    for (int r = 1; r <= 40; ++r) shared.type(budget_cell('B', r), "=$A$1");
+    shared.engine.pass_result_bytes = 10'000;
+    shared.full();
+    EXPECT_EQ(shared.show("B40").size(), 5'002u);
+    EXPECT_EQ(shared.engine.formulas_over_budget, 0u);
+
+    // Arrays count their cells.
+    Book arrays;
+    for (int r = 1; r <= 10; ++r) arrays.type(budget_cell('A', r * 20), "=SEQUENCE(1,100)");
+    arrays.engine.pass_result_bytes = 100 * sizeof(Value) * 3;
+    arrays.full();
+    EXPECT_EQ(arrays.show("A60"), "1");
+    EXPECT_EQ(arrays.show("A80"), "#CALC!");
+}
+
+TEST(RecalcBudget, ASheetOfMutualReadersListsBoundedCycles) {
+    // Every formula of B sums the whole of B: each read meets the others
+    // running, a cycle at every one; the pass lists a bounded number and the
+    // status names the first.
+    Book b;
+    for (int r = 1; r <= 300; ++r) b.type(budget_cell('B', r), "=SUM(B:B)+1");
+    b.full();
+    EXPECT_EQ(b.show("B1"), "#CIRC!");
+    ASSERT_FALSE(b.engine.circular_cells.empty());
+    EXPECT_LE(b.engine.circular_cells.size(), kMaxCircularCellsListed);
+    EXPECT_EQ(circular_reference_status(b.engine, b.wb).rfind("Circular References: Sheet1!B", 0), 0u);
+}
+
+}  // namespace
+}  // namespace kg::sheet
