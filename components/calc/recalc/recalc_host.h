@@ -43,8 +43,11 @@ inline constexpr std::uint64_t kMaxArrayFormulaCells = 16'000'000;
 // formula's own budget (kMaxEvalSteps) bounds one cell, not a book of a
 // hundred thousand cells each spending most of it: once the pass has spent
 // this much, every formula still running or still to run gives #CALC!, as
-// one evaluation over its budget does (a few seconds of work).
-inline constexpr std::uint64_t kMaxPassSteps = 400'000'000;
+// one evaluation over its budget does. A billion steps is a few seconds of
+// the cheapest steps (a SUMPRODUCT's cells) and under twenty of the dearest
+// (arrays built through LAMBDA): room for a heavy model of tens of thousands
+// of conditional sums over large ranges, while a hostile book stops.
+inline constexpr std::uint64_t kMaxPassSteps = 1'000'000'000;
 // The memory the results of one pass may hold in texts and arrays: each
 // result is bounded (a text by its length, an array by its cells), a
 // hundred thousand of them are not. A result past this gives #CALC! and
