@@ -27,11 +27,9 @@ system's and the note says "differs" and why (OVERRIDES below).
 """
 import importlib.util
 import os
-import re
 
 import uno  # noqa: F401  (python3-uno)
 from com.sun.star.beans import PropertyValue
-from com.sun.star.table import CellRangeAddress
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "components", "calc", "tests", "data", "calc_lookup.tsv")
@@ -282,6 +280,69 @@ CASES = [
     '=IFNA(MATCH({"apple","zzz"},A1:A12,0),0)', '=IFERROR(VLOOKUP({"cherry","zzz"},A1:B12,2,FALSE),"none")',
     '=SUM(IFERROR(C1:C12,0))', '=IFERROR(C5:C7,"bad")', '=IFNA(C5:C7,"na")', '=IFERROR(INDEX(B1:B12,20),"out")',
     '=SUM(IFERROR(1/(G1:G12-3),0))',
+    # More edges: wildcards outside exact match, criteria of other kinds,
+    # shapes that do not pair, formats with conditions and fills.
+    '=MATCH("b*",E1:E12,1)', '=MATCH(TRUE,{FALSE,TRUE},0)', '=MATCH(2,{1,2,3},0.5)', '=MATCH(A8,B1:B12,0)',
+    '=MATCH("cat",E1:E12,-1)', '=HLOOKUP("c",J2:Q3,2,TRUE)', '=VLOOKUP("bz",E1:F12,2,TRUE)',
+    '=VLOOKUP(45400,F1:G12,2,TRUE)', '=LOOKUP("zzz",E1:E12)', '=LOOKUP(5,{1,"a",3,"b",7})',
+    ('=XLOOKUP("B*",A1:A12,B1:B12,,2,-1)', '=LOOKUP(2,1/(LEFT(A1:A12,1)="b"),B1:B12)'),
+    ('=XLOOKUP(3,D1:D12,E1:E12,,0,2)', '=INDEX(E1:E12,MATCH(3,D1:D12,0))'),
+    ('=XLOOKUP(4,D1:D12,E1:E12,,0,2)', '=INDEX(E1:E12,MATCH(4,D1:D12,0))'),
+    ('=XLOOKUP(100,' + DESC + ',' + DESC + ',,-1,-2)', '=INDEX(' + DESC + ',MATCH(100,' + DESC + ',-1)+1)'),
+    ('=XLOOKUP("cherry",A1:A12,B1:B12,"none")', '=IFNA(INDEX(B1:B12,MATCH("cherry",A1:A12,0)),"none")'),
+    ('=XLOOKUP(1,A1:B2,B1:B2)', W(("error", "#VALUE!"))),
+    ('=XMATCH(100,' + DESC + ',-1,-2)', '=MATCH(100,' + DESC + ',-1)+1'),
+    ('=XMATCH("*a",A1:A12,2,-1)', '=LOOKUP(2,1/(RIGHT(A1:A12,1)="a"),ROW(A1:A12))'),
+    ('=XMATCH(21,D1:D12,0,2)', '=MATCH(21,D1:D12,0)'),
+    ('=XMATCH(4,D1:D12,0,2)', '=MATCH(4,D1:D12,0)'),
+    ('=SUM(XLOOKUP("bee",E1:E12,D1:D12):D12)', '=SUM(INDEX(D1:D12,MATCH("bee",E1:E12,0)):D12)'),
+    ('=XLOOKUP(E1:E3,E1:E12,D1:D12)', '=INDEX(D1:D12,MATCH(E1:E3,E1:E12,0))'),
+    '=INDEX(A1:B2,0,0)', '=INDEX(B1:B12,0,1)', '=INDEX(J1:Q3,0,0)', '=SUM(INDEX(D1:D12,3):INDEX(D1:D12,5))',
+    '=INDEX(D1:E12,MATCH("fox",E1:E12,0),1)', '=INDEX(B1:B12,MATCH(MAX(G1:G12),G1:G12,0))',
+    '=OFFSET(A1,0,0,2,2)', '=SUM(OFFSET(B1:C2,0,0))', '=OFFSET(B1,0,0,1048577,1)', '=SUM(OFFSET(D5,0,0,-3,-1))',
+    '=OFFSET(D1,-1,0,3)', '=SUM(OFFSET(D12,-2,0,3))', '=OFFSET(E3,0,0,1,1)&"!"',
+    '=SUM(INDIRECT("B"&MATCH("cherry",A1:A12,0)&":B12"))', '=INDIRECT("D"&{1,2})', '=INDIRECT("'"'"'Sheet1'"'"'!B4")',
+    '=INDIRECT(" B3")', '=INDIRECT("A1048577")',
+    '=CHOOSE(1.9,"a","b")', '=CHOOSE(2,B1:B3,D1:D3)', '=CHOOSE({2;1},"a","b")',
+    '=COUNTIF(A1:A12,"<>5")', '=COUNTIF(A1:A12,">=10")', '=COUNTIF(A1:A12,"=5")', '=COUNTIF(A1:A12,"<5")',
+    '=COUNTIF(A1:A12," apple")', '=COUNTIF(A1:A12,"?*")', '=COUNTIF(A1:A12,"~")', '=COUNTIF(A1:A12,"*~*")',
+    '=COUNTIF(A1:A12,">")', '=COUNTIF(B1:B12,">")', '=COUNTIF(B1:B12,"<")', '=COUNTIF(A1:A12,"<")',
+    '=COUNTIF(C1:C12,TRUE)', '=COUNTIF(C1:C12,"TRUE")', '=COUNTIF(C1:C12,"<>#N/A")', '=COUNTIF(C1:C12,">text")',
+    '=COUNTIF(F1:F12,"1/15/2024")', '=COUNTIF(F1:F12,"Jan 15, 2024")', '=COUNTIF(B1:B12,"1e2")',
+    '=COUNTIF(B1:B12,"$100")', '=COUNTIF(B1:B12,"50%")', '=COUNTIF(B1:B12,"<=1E+2")', '=COUNTIF(B1:B12,"=1e2")',
+    '=COUNTIFS(B1:B12,">20",B1:B12,"<90")', '=COUNTIFS(B1:B12,">20",J1:Q1,">0")', '=COUNTIFS(D1:E12,"<>")',
+    '=SUMIFS(B1:B12,H1:H12,{"x";"y";"z"})', '=SUMIF(B1:B12,">=50",G1)', '=AVERAGEIF(H1:H12,"x",B1)',
+    '=MAXIFS(B1:B12,A1:A12,"")', '=MINIFS(B1:B12,C1:C12,"<>")', '=SUMIF(A1:A12,"*",B1:B12)',
+    '=SUMIF(C1:C12,"*",B1:B12)', '=SUMIFS(B1:B12,A1:A12,"<>*e*",H1:H12,"x")',
+    '=SUMPRODUCT(5)', '=SUMPRODUCT(B1:B3,J1:L1)', '=SUMPRODUCT(--(C1:C12>0))', '=SUMPRODUCT(LEN(E1:E12))',
+    '=SUMPRODUCT((E1:E12>"d")*D1:D12)', '=SUMPRODUCT(B1:B4*C1:C4)',
+    '=TEXT(0.5,"0.00;-0.00;0.00")', '=TEXT(1234567890,"#,##0.0,,")', '=TEXT(-0.0001,"0.0%")',
+    '=TEXT(150,"[>=100]""big"";""small""")', '=TEXT(50,"[>=100]""big"";""small""")', '=TEXT(45306,"mmm-yy")',
+    '=TEXT(0.25,"h AM/PM")', '=TEXT(1.23456/86400,"ss.00")', '=TEXT(0.375,"0 ?/8")', '=TEXT(123456789,"00000-0000")',
+    '=TEXT("abc","@ ""units""")', '=TEXT(1234,"#,##0_);(#,##0)")', '=TEXT(-1234,"#,##0_);(#,##0)")',
+    '=TEXT(-1,"mmm")', '=TEXT(0,"yyyy")', '=TEXT(60,"d mmm yyyy")', '=TEXT(61,"d mmm yyyy")', '=TEXT(1,"dddd")',
+    '=TEXT(1E+10,"0")', '=TEXT(0.00001,"General")', '=TEXT(123456789012,"General")', '=TEXT(1.5,"0.0 ""h""")',
+    '=TEXT(45306.999999,"yyyy-mm-dd hh:mm")', '=TEXT(2.75,"d ""days"" h ""h""")', '=TEXT(-2.5,"[h]:mm")',
+    '=TEXT(1234.5678,"#,##0.00 ;(#,##0.00)")', '=TEXT(0.1,"#%")', '=TEXT(12,"0,000")', '=TEXT(7,"\$0")',
+    '=TEXT(0.5,"mm:ss")', '=TEXT(1,"[s]")', '=TEXT(5,"0;0;0;""t""@")', '=TEXT("x","0;0;0;""t""@")',
+    '=TEXT(1.5,"#.#")', '=TEXT(0.5,"#.#")', '=TEXT(3,"0.00E+00")', '=TEXT(-123.456,"0.0E+0")',
+    ('=SEQUENCE(2.7)', '=ROW(A1:A2)'),
+    ('=SEQUENCE(2,,5)', '=4+ROW(A1:A2)'),
+    ('=SORT({3;"b";"a";1})', W([[1], [3], ["a"], ["b"]])),
+    ('=SORT(D1:E4,1,-1,FALSE)', W([[5, "dog"], [3, "cat"], [2, "bee"], [1, "ant"]])),
+    ('=SORT(J1:L2,1,-1,TRUE)', W([[5, 3, 1], ["c", "b", "a"]])),
+    ('=UNIQUE(H1:H6&G1:G6)', W([["x3"], ["y1"], ["x4"], ["z1"], ["y5"], ["x9"]])),
+    ('=UNIQUE(J2:Q2,TRUE)', W([["a", "b", "c", "d", "e", "f", "g", "h"]])),
+    ('=FILTER(A1:A12,A1:A12="apple")', W([["apple"], ["APPLE"]])),
+    ('=FILTER(D1:E3,{1;0;1})', W([[1, "ant"], [3, "cat"]])),
+    ('=FILTER(D1:E3,{1,0})', W([[1], [2], [3]])),
+    ('=SORTBY(D1:D4,{2;1;2;1})', W([[2], [5], [1], [3]])),
+    '=TEXTJOIN(",",TRUE,"",A8)', '=TEXTJOIN(",",TRUE,D1:E2)', '=TEXTJOIN(",",FALSE,A8,A8)',
+    '=IFERROR(MATCH(E1:E3,{"bee","cat"},0),0)', '=SUMIF(A1:A12,E1:E3,B1:B12)', '=COUNTIF(A1:A12,A1:A3)',
+    '=COUNTIF(G1:G12,G1:G4)', '=INDEX(D1:E12,{1;2},{1,2})', '=VLOOKUP(D1:D3,D1:E12,2,FALSE)',
+    '=SUMIFS(B1:B12,G1:G12,">"&{2,4})', '=SUMPRODUCT(COUNTIF(A1:A12,{"apple","cherry"}))',
+    '=MATCH(MAX(B1:B12),B1:B12,0)', '=INDEX(E1:E12,MATCH(TRUE,D1:D12>20,0))', '=ROWS(INDIRECT("A1:C5"))',
+    '=TEXT(G1:G3,"00")', '=TEXT({1.5;-1.5},"0.0;(0.0)")', '=IFNA(VLOOKUP("zzz",A1:B12,2,FALSE),"")',
 ]
 
 # Where this system deliberately follows Excel and Calc differs: formula ->
@@ -291,6 +352,8 @@ WILD = "wildcards match texts only, never numbers, as in Excel"
 NUMBER_TEXT = "a number criterion also matches a text that reads as that number, as in Excel"
 ORDER = ("this system orders texts by their lower-cased code points, so ~ sorts after the letters"
          " (Calc and Excel put punctuation first)")
+DAY0 = "serials count from 0 January 1900 and keep 29 February 1900, as Excel's 1900 date system does"
+GENERAL = "General writes at most 11 characters, in scientific form below 1E-4, as Excel's General does"
 SECOND = "a time is rounded to the nearest second before it is written"
 OVERRIDES = {
     '=SUM(OFFSET(B3,0,0,-2,1))': (50, "a negative height grows the area upwards from the offset row, as in Excel"),
@@ -316,6 +379,22 @@ OVERRIDES = {
     '=IFERROR({1,#N/A,3},0)': ([[1, 0, 3]], "an array constant may hold error literals, as in Excel"),
     '=TEXT(0.5208333333,"hh:mm:ss")': ("12:30:00", SECOND),
     '=TEXT(0.999999,"h:mm:ss")': ("0:00:00", SECOND + ", and a whole day wraps to 0 hours"),
+    '=MATCH("b*",E1:E12,1)': (1, "wildcards work in exact matches only; an approximate match compares the text"),
+    '=MATCH("cat",E1:E12,-1)': (12, "approximate matches search by halves, as Excel does, so data out of the"
+                                     " promised order gives another position than Calc's scan"),
+    '=SUM(OFFSET(D5,0,0,-3,-1))': (16, "a negative height or width grows the area upwards or leftwards, as in Excel"),
+    '=INDIRECT("D"&{1,2})': (1, "INDIRECT reads one text: of an array, its first element"),
+    '=INDIRECT("\'Sheet1\'!B4")': (40, "Excel's A1 syntax names the sheet before \"!\" (Calc's own syntax uses \".\")"),
+    '=INDIRECT(" B3")': (30, "the text is read as a formula reads a reference: spaces around it are allowed"),
+    '=SUMIF(C1:C12,"*",B1:B12)': (100, WILD),
+    '=TEXT(-1,"mmm")': (("error", "#VALUE!"), "a negative date cannot be shown, as in Excel"),
+    '=TEXT(-2.5,"[h]:mm")': (("error", "#VALUE!"),
+                             "a negative time with a one-section format cannot be shown, as in Excel"),
+    '=TEXT(0,"yyyy")': ("1900", DAY0),
+    '=TEXT(60,"d mmm yyyy")': ("29 Feb 1900", DAY0),
+    '=TEXT(2.75,"d ""days"" h ""h""")': ("2 days 18 h", DAY0),
+    '=TEXT(0.00001,"General")': ("1E-05", GENERAL),
+    '=TEXT(123456789012,"General")': ("1.23457E+11", GENERAL),
 }
 
 

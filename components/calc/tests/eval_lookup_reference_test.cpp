@@ -120,9 +120,9 @@ TEST(EvalLookupReference, AgreesWithCalc) {
         }
         for (std::uint64_t r = 0; r < rows; ++r) {
             for (std::uint64_t c = 0; c < cols; ++c) {
-                const std::string why = lookup_table::mismatch(array_get_broadcast(got.as_array(), r, c), f[3 + r * cols + c]);
-                EXPECT_EQ(why, "") << f[0] << " at " << r << "," << c << " want " << f[3 + r * cols + c] << "  "
-                                   << f[1];
+                const std::string& want = f[3 + r * cols + c];
+                const std::string why = lookup_table::mismatch(array_get_broadcast(got.as_array(), r, c), want);
+                EXPECT_EQ(why, "") << f[0] << " at " << r << "," << c << " want " << want << "  " << f[1];
             }
         }
     }
