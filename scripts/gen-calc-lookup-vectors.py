@@ -59,6 +59,8 @@ COLUMNS = {
     # unsorted numbers with duplicates and a category
     "G": [3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8],
     "H": ["x", "y", "x", "z", "y", "x", "x", "z", "y", "x", "y", "z"],
+    # an empty text (a formula's ""), a blank, a text, a zero
+    "I": [("text", '=""'), BLANK, "x", 0],
 }
 # A horizontal block J1:Q3: sorted numbers, texts, amounts.
 ROWS = {
@@ -342,7 +344,19 @@ CASES = [
     '=COUNTIF(G1:G12,G1:G4)', '=INDEX(D1:E12,{1;2},{1,2})', '=VLOOKUP(D1:D3,D1:E12,2,FALSE)',
     '=SUMIFS(B1:B12,G1:G12,">"&{2,4})', '=SUMPRODUCT(COUNTIF(A1:A12,{"apple","cherry"}))',
     '=MATCH(MAX(B1:B12),B1:B12,0)', '=INDEX(E1:E12,MATCH(TRUE,D1:D12>20,0))', '=ROWS(INDIRECT("A1:C5"))',
-    '=TEXT(G1:G3,"00")', '=TEXT({1.5;-1.5},"0.0;(0.0)")', '=IFNA(VLOOKUP("zzz",A1:B12,2,FALSE),"")',
+    '=TEXT(G1:G3,"00")', '=COUNTIF(I1:I4,"")', '=COUNTIF(I1:I4,"=")', '=COUNTIF(I1:I4,"<>")',
+    '=COUNTBLANK(I1:I4)', '=COUNTA(I1:I4)', '=SUMIF(I1:I4,"",B1:B4)', '=SUMIF(I1:I4,"=",B1:B4)',
+    '=MATCH("",I1:I4,0)', '=VLOOKUP("",I1:I4,1,FALSE)', '=COUNTIFS(I1:I4,"",B1:B4,">0")',
+    '=TEXTJOIN(",",TRUE,I1:I4)', '=TEXTJOIN(",",FALSE,I1:I4)', '=SUMIF(I1:I4,"<>",B1:B4)', '=COUNTIF(I1:I4,0)',
+    ('=XLOOKUP("",I1:I4,B1:B4)', '=INDEX(B1:B4,MATCH("",I1:I4,0))'),
+    '=INDEX(D1:E3,2)', '=LOOKUP("zzz",D1:D12)', '=AVERAGEIF(H1:H12,"x",B3)', '=MATCH(100,B1:B14)',
+    '=TEXT(0,"0.00E+00")', '=TEXT(12,"#")', '=TEXT(0,"#")', '=TEXT(0.5,"#")', '=TEXT(1/3,"?/?")',
+    '=TEXT(0.3333,"# ??/??")', '=TEXT(2.5,"# ?/?")', '=TEXT(-2.5,"# ?/?")', '=TEXT(5,"# ?/?")', '=TEXT(0.1,"# ?/4")',
+    '=TEXT(45306.5,"dddd, mmmm dd, yyyy hh:mm AM/PM")', '=TEXT(45306,"mmmmm")', '=TEXT(45306,"yy")',
+    '=TEXT(45306,"[$-409]mmmm d")', '=TEXT(0.75,"h A/P")', '=TEXT(0.5+1.5/86400,"hh:mm:ss.000")', '=TEXT(1,"[ss]")',
+    '=TEXT(45306.5,"yyyy mm")', '=TEXT(45306.5,"mm:ss")', '=TEXT(45306.5,"h:mm")', '=TEXT(1/24,"[m]")',
+    '=TEXT(12.345,"#,##0.0%")', '=TEXT(1234.5,"#,##0.00 \\X")', '=TEXT(-0.5,"0")', '=TEXT(-0.5,"0;0")',
+    '=TEXT(1234.5,"0.0,")', '=TEXT(0.000012345,"0.00E+00")', '=TEXT(99999.5,"#,##0")', '=TEXT(1.005,"0.00")', '=TEXT({1.5;-1.5},"0.0;(0.0)")', '=IFNA(VLOOKUP("zzz",A1:B12,2,FALSE),"")',
 ]
 
 # Where this system deliberately follows Excel and Calc differs: formula ->
@@ -394,6 +408,8 @@ OVERRIDES = {
     '=TEXT(60,"d mmm yyyy")': ("29 Feb 1900", DAY0),
     '=TEXT(2.75,"d ""days"" h ""h""")': ("2 days 18 h", DAY0),
     '=TEXT(0.00001,"General")': ("1E-05", GENERAL),
+    '=TEXT(0.1,"# ?/4")': ("0    ", "a zero fraction is blanked to its whole width, the fixed denominator included"),
+    '=TEXT(0.75,"h A/P")': ("6 P", "A/P is written in the case the code gives it, as in Excel"),
     '=TEXT(123456789012,"General")': ("1.23457E+11", GENERAL),
 }
 
@@ -436,6 +452,8 @@ def put(cell, v):
 def data_token(v):
     if v is None:
         return None
+    if isinstance(v, tuple) and v[0] == "text":
+        return "s:"
     if isinstance(v, tuple):
         return "e:" + ("#N/A" if v[1] == "=NA()" else "#DIV/0!")
     return vectors.token(v)
