@@ -356,7 +356,21 @@ CASES = [
     '=TEXT(45306,"[$-409]mmmm d")', '=TEXT(0.75,"h A/P")', '=TEXT(0.5+1.5/86400,"hh:mm:ss.000")', '=TEXT(1,"[ss]")',
     '=TEXT(45306.5,"yyyy mm")', '=TEXT(45306.5,"mm:ss")', '=TEXT(45306.5,"h:mm")', '=TEXT(1/24,"[m]")',
     '=TEXT(12.345,"#,##0.0%")', '=TEXT(1234.5,"#,##0.00 \\X")', '=TEXT(-0.5,"0")', '=TEXT(-0.5,"0;0")',
-    '=TEXT(1234.5,"0.0,")', '=TEXT(0.000012345,"0.00E+00")', '=TEXT(99999.5,"#,##0")', '=TEXT(1.005,"0.00")', '=TEXT({1.5;-1.5},"0.0;(0.0)")', '=IFNA(VLOOKUP("zzz",A1:B12,2,FALSE),"")',
+    '=VLOOKUP(4,C1:C12,1,TRUE)', '=MATCH(100,A1:A12,1)', '=COUNTIF(A1:A12,"<>*star")', '=COUNTIF(A1:A12,">=a*")',
+    '=COUNTIF(A1:A12,"<>"&"")', '=COUNTIF(A1:A12,"==apple")', '=COUNTIF(B1:B12,"40 ")', '=COUNTIF(C1:C12,NA())',
+    '=COUNTIF(A1:A12,"~~*")', '=COUNTIF(A1:A12,"*~?*")', '=SUMIFS(J3:Q3,J1:Q1,">5")',
+    '=COUNTIFS(B1:B8,">0",J1:Q1,">0")', '=AVERAGEIFS(C1:C12,B1:B12,">0")', '=SUMIF(A1:A12,"b*",C1:C12)',
+    '=TEXT(12345,"##0.0E+0")', '=TEXT(TRUE,"0")', '=TEXT(45306,"[h]")', '=TEXT(1.999999999,"0")',
+    '=TEXT(0,"0%;-0%;""zero""")', '=TEXT(1,"[=1]""one"";0")', '=TEXT(2,"[=1]""one"";0")',
+    ('=OFFSET((B1,D1),0,0)', '=OFFSET((B1~D1),0,0)'),
+    '=SUM(INDIRECT("C2",FALSE))', '=SUM(INDIRECT("R2",FALSE))', '=SUM(INDIRECT("B:B"))', '=SUM(INDIRECT("2:2"))',
+    '=SUM(INDIRECT("R1C1:R2C2",FALSE))', '=SUM(CHOOSE(1,B1,B2):B4)', '=HLOOKUP("cz",J2:Q3,2)',
+    ('=XLOOKUP(5,A1:A12,B1:B12)', '=INDEX(B1:B12,MATCH(5,A1:A12,0))'),
+    ('=XMATCH("hen",E1:E12,0,2)', '=MATCH("hen",E1:E12,0)'),
+    ('=XLOOKUP("~~*",A1:A12,B1:B12,,2)', '=INDEX(B1:B12,MATCH("~~*",A1:A12,0))'),
+    '=TEXTJOIN(",",TRUE,1E+20,0.1+0.2)', '=TEXTJOIN(",",TRUE,1/3)',
+    '=TEXT(1234.5,"0.0,")', '=TEXT(0.000012345,"0.00E+00")', '=TEXT(99999.5,"#,##0")', '=TEXT(1.005,"0.00")',
+    '=TEXT({1.5;-1.5},"0.0;(0.0)")', '=IFNA(VLOOKUP("zzz",A1:B12,2,FALSE),"")',
 ]
 
 # Where this system deliberately follows Excel and Calc differs: formula ->
@@ -368,6 +382,9 @@ ORDER = ("this system orders texts by their lower-cased code points, so ~ sorts 
          " (Calc and Excel put punctuation first)")
 DAY0 = "serials count from 0 January 1900 and keep 29 February 1900, as Excel's 1900 date system does"
 GENERAL = "General writes at most 11 characters, in scientific form below 1E-4, as Excel's General does"
+HALVES = ("approximate matches search by halves, as Excel does, so data out of the promised order gives"
+          " another position than Calc's scan")
+R1C1 = "R1C1 text names cells and ranges of cells only (R<n>C<n>); a whole row or column has no R1C1 form here"
 SECOND = "a time is rounded to the nearest second before it is written"
 OVERRIDES = {
     '=SUM(OFFSET(B3,0,0,-2,1))': (50, "a negative height grows the area upwards from the offset row, as in Excel"),
@@ -394,8 +411,7 @@ OVERRIDES = {
     '=TEXT(0.5208333333,"hh:mm:ss")': ("12:30:00", SECOND),
     '=TEXT(0.999999,"h:mm:ss")': ("0:00:00", SECOND + ", and a whole day wraps to 0 hours"),
     '=MATCH("b*",E1:E12,1)': (1, "wildcards work in exact matches only; an approximate match compares the text"),
-    '=MATCH("cat",E1:E12,-1)': (12, "approximate matches search by halves, as Excel does, so data out of the"
-                                     " promised order gives another position than Calc's scan"),
+    '=MATCH("cat",E1:E12,-1)': (12, HALVES),
     '=SUM(OFFSET(D5,0,0,-3,-1))': (16, "a negative height or width grows the area upwards or leftwards, as in Excel"),
     '=INDIRECT("D"&{1,2})': (1, "INDIRECT reads one text: of an array, its first element"),
     '=INDIRECT("\'Sheet1\'!B4")': (40, "Excel's A1 syntax names the sheet before \"!\" (Calc's own syntax uses \".\")"),
@@ -408,6 +424,14 @@ OVERRIDES = {
     '=TEXT(60,"d mmm yyyy")': ("29 Feb 1900", DAY0),
     '=TEXT(2.75,"d ""days"" h ""h""")': ("2 days 18 h", DAY0),
     '=TEXT(0.00001,"General")': ("1E-05", GENERAL),
+    '=VLOOKUP(4,C1:C12,1,TRUE)': (0, HALVES),
+    '=COUNTIF(A1:A12,">=a*")': (9, ORDER + "; a comparison takes the text literally, wildcards and all"),
+    '=COUNTIF(C1:C12,NA())': (1, "an error criterion counts the cells holding that error, as in Excel"),
+    '=AVERAGEIFS(C1:C12,B1:B12,">0")': (("error", "#N/A"), "the first error of the range in row order is the result"),
+    '=TEXT(TRUE,"0")': ("TRUE", "a truth value is not a number: TEXT writes it as TRUE or FALSE, as Excel does"),
+    '=SUM(INDIRECT("C2",FALSE))': (("error", "#REF!"), R1C1),
+    '=SUM(INDIRECT("R2",FALSE))': (("error", "#REF!"), R1C1),
+    '=TEXTJOIN(",",TRUE,1E+20,0.1+0.2)': ("1E+20,0.3", "numbers are joined in their General text, as in Excel"),
     '=TEXT(0.1,"# ?/4")': ("0    ", "a zero fraction is blanked to its whole width, the fixed denominator included"),
     '=TEXT(0.75,"h A/P")': ("6 P", "A/P is written in the case the code gives it, as in Excel"),
     '=TEXT(123456789012,"General")': ("1.23457E+11", GENERAL),
