@@ -277,6 +277,12 @@ CASES = [
     '=TEXTJOIN(",",TRUE,C1:C4)', '=TEXTJOIN({",",";"},TRUE,E1:E4)', '=TEXTJOIN(",",TRUE,C1:C12)',
     '=TEXTJOIN("",TRUE,J2:Q2)', '=TEXTJOIN(", ",TRUE,IF(H1:H12="x",E1:E12,""))', '=TEXTJOIN("/",FALSE,J1:L2)',
     '=TEXTJOIN(",",TRUE,F1:F2)',
+    # Whole columns and rows: blanks beyond the data count too.
+    '=COUNTIF(A:A,"apple")', '=SUMIF(A:A,"a*",B:B)', '=MATCH("cherry",A:A,0)', '=VLOOKUP("cherry",A:B,2,FALSE)',
+    '=COUNTIF(A:A,"")', '=COUNTIF(A:A,"=")', '=COUNTBLANK(A:A)', '=COUNTIF(B:B,"<>")', '=COUNTIFS(A:A,"",B:B,"")',
+    '=COUNTIF(1:1,">5")', '=SUMIFS(B:B,H:H,"x")', '=AVERAGEIF(H:H,"y",B:B)', '=MAXIFS(B:B,H:H,"z")',
+    '=COUNTIF(A:A,"<>apple")', '=SUMIF(A:A,"",B:B)', '=COUNTIF(E:E,"<c")', '=MATCH(1E+300,D:D)',
+    '=LOOKUP(2,1/(A:A="apple"),B:B)', '=SUMPRODUCT((H1:H12="x")*(B1:B12))', '=ROWS(A:A)', '=COUNTA(1:1)',
     # IFERROR and IFNA over arrays
     '=IFERROR(1/(G1:G4-1),"x")', '=IFERROR({1,#N/A,3},0)', '=IFERROR(B1:B3/{1;0;2},-1)',
     '=IFNA(MATCH({"apple","zzz"},A1:A12,0),0)', '=IFERROR(VLOOKUP({"cherry","zzz"},A1:B12,2,FALSE),"none")',
