@@ -17,9 +17,13 @@ namespace kg::sheet {
 
 // One evaluated argument. An Empty value with from_reference clear is an
 // omitted argument; with the flag set it is a referenced empty cell.
+// `cut_blanks` counts the cells of a reference left out of `value` because
+// they lie past the sheet's used extent (whole columns and rows are read only
+// that far): all of them are empty, and what counts blanks counts them too.
 struct EvalArg {
     Value value;
     bool from_reference = false;
+    std::uint64_t cut_blanks = 0;
 };
 
 // The argument list an implementation receives.

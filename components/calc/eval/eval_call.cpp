@@ -366,9 +366,15 @@ std::optional<ExactLookup> exact_lookup(EvalContext& context, const Value& needl
 EvalArg to_eval_arg(EvalContext& context, const EvalResult& r) {
     if (!r.is_reference()) return EvalArg{deref_result(context, r), false};
     const AreaList& areas = r.areas();
-    if (areas.size() <= 1) return EvalArg{deref_result(context, r), true};
+    if (areas.size() <= 1) {
+        EvalArg arg{deref_result(context, r), true};
+        if (areas.size() == 1 && arg.value.is_array()) arg.cut_blanks = cells_cut_from_area(context, areas[0]);
+        return arg;
+    }
     std::vector<Value> all;
+    std::uint64_t cut = 0;
     for (const Area& a : areas) {
+        cut += cells_cut_from_area(context, a);
         const Value v = read_area_value(context, a);
         if (v.is_array()) {
             const Array& arr = v.as_array();
@@ -377,7 +383,7 @@ EvalArg to_eval_arg(EvalContext& context, const EvalResult& r) {
             all.push_back(v);
         }
     }
-    return EvalArg{Value::array(row_array_from_values(std::move(all))), true};
+    return EvalArg{Value::array(row_array_from_values(std::move(all))), true, cut};
 }
 
 bool is_special_form(std::string_view name) {

@@ -195,6 +195,11 @@ Area clip_to_used_extent(EvalContext& context, const Area& area) {
     return out;
 }
 
+std::uint64_t cells_cut_from_area(EvalContext& context, const Area& area) {
+    if (area.is_cell() || area.cells() <= kAreaReadThreshold) return 0;
+    return area.cells() - clip_to_used_extent(context, area).cells();
+}
+
 Value read_area_value(EvalContext& context, const Area& area) {
     if (area.is_cell()) return context.host.cell_value(area.sheet, area.row1, area.col1);
     const Area cut = area.cells() > kAreaReadThreshold ? clip_to_used_extent(context, area) : area;

@@ -57,6 +57,8 @@ Value read_area_value(EvalContext& context, const Area& area);
 // reading values: what asks for a reference's shape (ROW, COLUMN, ROWS,
 // COLUMNS) sees the whole reference, so unrelated data cannot change it.
 Area clip_to_used_extent(EvalContext& context, const Area& area);
+// The number of the area's cells read_area_value leaves out (all empty).
+std::uint64_t cells_cut_from_area(EvalContext& context, const Area& area);
 // Arithmetic and comparison of two values by binary operator code 0..11,
 // element-wise over arrays.
 Value combine_values(EvalContext& context, int op, const Value& left, const Value& right);

@@ -76,7 +76,18 @@ ValueOr<std::vector<double>> masked_numbers(FunctionArgs args) {
 Value fn_countifs(FunctionArgs args, FunctionContext&) {
     const auto mask = build_mask(args, 0);
     if (!mask.ok()) return finish_result(mask.error());
-    const auto count = std::count(mask.value().set.begin(), mask.value().set.end(), std::uint8_t{1});
+    const auto& set = mask.value().set;
+    auto count = static_cast<std::uint64_t>(std::count(set.begin(), set.end(), std::uint8_t{1}));
+    // The cells of whole columns or rows past the used extent are empty: they
+    // count when every range lost the same cells and every criterion takes
+    // an empty cell.
+    const std::uint64_t cut = args[0].cut_blanks;
+    bool blanks_count = cut > 0;
+    for (std::size_t i = 0; blanks_count && i + 1 < args.size(); i += 2) {
+        blanks_count = args[i].cut_blanks == cut &&
+                       criterion_matches(criterion_from_value_cut(value_to_scalar(args[i + 1].value)), Value());
+    }
+    if (blanks_count) count += cut;
     return finish_result(Value::number(static_cast<double>(count)));
 }
 

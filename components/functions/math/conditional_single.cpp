@@ -62,6 +62,8 @@ Value fn_countif(FunctionArgs args, FunctionContext&) {
     std::size_t count = 0;
     for (const Value& cell : range->data)
         if (criterion_matches(criterion.value(), cell)) ++count;
+    // The cells of a whole column or row past the used extent are empty.
+    if (args[0].cut_blanks > 0 && criterion_matches(criterion.value(), Value())) count += args[0].cut_blanks;
     return finish_result(Value::number(static_cast<double>(count)));
 }
 

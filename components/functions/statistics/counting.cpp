@@ -49,6 +49,7 @@ Value fn_countblank(FunctionArgs args, FunctionContext&) {
     const auto blank = [](const Value& v) { return v.is_empty() || (v.is_text() && v.as_text().empty()); };
     double count = 0;
     for (const EvalArg& arg : args) {
+        count += static_cast<double>(arg.cut_blanks);  // past the used extent: empty
         if (arg.value.is_array()) {
             for (const Value& element : arg.value.as_array().data)
                 if (blank(element)) ++count;
