@@ -162,16 +162,21 @@ void follow_renamed_chart(std::string_view old_ref, std::string_view new_ref) {
         if (*held && (*held)->chart_ref == old_ref) (*held)->chart_ref = std::string(new_ref);
 }
 
+namespace {
+
+// No program, its window closed, its pipe ended, or a lock poisoned.
+bool data_sheet_gone() {
+    DataSheetSlot& slot = data_sheet_slot();
+    PoisonGuard guard(slot.lock);
+    if (guard.poisoned() || !slot.process || !slot.process->link) return true;
+    PoisonGuard link_guard(slot.process->link->lock);
+    return link_guard.poisoned() || slot.process->link->closed_by_sheet || slot.process->link->pipe_ended;
+}
+
+}  // namespace
+
 std::optional<std::string> current_data_sheet_chart() {
-    bool gone = true;
-    {
-        DataSheetSlot& slot = data_sheet_slot();
-        PoisonGuard guard(slot.lock);
-        if (!guard.poisoned() && slot.process && slot.process->link) {
-            PoisonGuard link_guard(slot.process->link->lock);
-            gone = link_guard.poisoned() || slot.process->link->closed_by_sheet || slot.process->link->pipe_ended;
-        }
-    }
+    const bool gone = data_sheet_gone();
     auto& session = data_sheet_session();
     if (gone) {
         session.reset();
@@ -235,8 +240,11 @@ void note_host_change() { host_changed() = true; }
 // answered with the same reason when it is sent, and a deletion undone
 // makes its edits reach the chart again.
 void tell_data_sheet_if_chart_gone(IDispatch* app) {
-    if (!current_data_sheet_chart()) return;
+    // The session is left as it is here: an edit the data sheet sent as
+    // its window closed still waits to be written with it, and the tick's
+    // selection check ends it after that.
     auto& session = data_sheet_session();
+    if (!session || data_sheet_gone()) return;
     LookupContext own_fields_only;
     own_fields_only.overlay = OverlayView::none;
     auto found = resolve_chart_ref(app, session->chart_ref, own_fields_only);
