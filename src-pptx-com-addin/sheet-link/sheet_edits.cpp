@@ -154,6 +154,7 @@ void apply_one_data_sheet_change(IDispatch* app) {
     session->epoch = counter;
     session->epoch_known = true;
     session->writes += 1;
+    session->told_gone = false;  // written, so there: a later going is told again
     data_sheet_last_write() = Json{{"seq", edit->seq},
                                    {"chart_ref", report.chart_ref},
                                    {"joined", joined},

@@ -1,5 +1,7 @@
 #include "src-pptx-com-addin/sheet-link/sheet_session.h"
 
+#include <utility>
+
 #include "base/try.h"
 #include "src-pptx-com-addin/sheet-link/link_windows.h"
 #include "src-pptx-com-addin/sheet-link/sheet_title.h"
@@ -160,16 +162,21 @@ void follow_renamed_chart(std::string_view old_ref, std::string_view new_ref) {
         if (*held && (*held)->chart_ref == old_ref) (*held)->chart_ref = std::string(new_ref);
 }
 
+namespace {
+
+// No program, its window closed, its pipe ended, or a lock poisoned.
+bool data_sheet_gone() {
+    DataSheetSlot& slot = data_sheet_slot();
+    PoisonGuard guard(slot.lock);
+    if (guard.poisoned() || !slot.process || !slot.process->link) return true;
+    PoisonGuard link_guard(slot.process->link->lock);
+    return link_guard.poisoned() || slot.process->link->closed_by_sheet || slot.process->link->pipe_ended;
+}
+
+}  // namespace
+
 std::optional<std::string> current_data_sheet_chart() {
-    bool gone = true;
-    {
-        DataSheetSlot& slot = data_sheet_slot();
-        PoisonGuard guard(slot.lock);
-        if (!guard.poisoned() && slot.process && slot.process->link) {
-            PoisonGuard link_guard(slot.process->link->lock);
-            gone = link_guard.poisoned() || slot.process->link->closed_by_sheet || slot.process->link->pipe_ended;
-        }
-    }
+    const bool gone = data_sheet_gone();
     auto& session = data_sheet_session();
     if (gone) {
         session.reset();
@@ -212,24 +219,32 @@ void stop_data_sheet_on_disconnect() {
 namespace {
 
 // What the selection was at the last tick that found the data sheet open:
-// the chart selected, several charts, or the host's selection type.
+// the chart selected, several charts, the host's selection type, or no
+// selection to read (no window).
 std::string& seen_selection() {
     thread_local std::string seen;
     return seen;
 }
 
-// A chart goes with the selection (deleted, cut, its slide or presentation
-// closed): when the selection changes and the session's chart is in no
-// open presentation, the data sheet is told at once, once. It stays open
-// with what it holds: a value typed there is answered with the same
-// reason when it is sent, and a deletion undone makes its edits reach the
-// chart again.
-void tell_data_sheet_if_chart_gone(IDispatch* app, std::string now) {
-    std::string& seen = seen_selection();
-    if (seen == now) return;
-    seen = std::move(now);
+// A host event came since the last tick's check.
+bool& host_changed() {
+    thread_local bool changed = false;
+    return changed;
+}
+
+}  // namespace
+
+void note_host_change() { host_changed() = true; }
+
+// The data sheet stays open with what it holds: a value typed there is
+// answered with the same reason when it is sent, and a deletion undone
+// makes its edits reach the chart again.
+void tell_data_sheet_if_chart_gone(IDispatch* app) {
+    // The session is left as it is here: an edit the data sheet sent as
+    // its window closed still waits to be written with it, and the tick's
+    // selection check ends it after that.
     auto& session = data_sheet_session();
-    if (!session) return;
+    if (!session || data_sheet_gone()) return;
     LookupContext own_fields_only;
     own_fields_only.overlay = OverlayView::none;
     auto found = resolve_chart_ref(app, session->chart_ref, own_fields_only);
@@ -247,9 +262,8 @@ void tell_data_sheet_if_chart_gone(IDispatch* app, std::string now) {
     write_log("INFO", "data sheet: " + session->chart_ref + " is in no open presentation; the data sheet is told");
 }
 
-}  // namespace
-
 void switch_data_sheet_to_selection(IDispatch* app, std::optional<std::string_view> selected, bool several) {
+    const bool changed = std::exchange(host_changed(), false);
     const auto current = current_data_sheet_chart();
     if (!current) {
         seen_selection().clear();
@@ -264,14 +278,22 @@ void switch_data_sheet_to_selection(IDispatch* app, std::optional<std::string_vi
                                   " (" + r.error().code + ")");
         return;
     }
-    if (several) return tell_data_sheet_if_chart_gone(app, "several");
-    auto selection = dispatch_get_path(app, "ActiveWindow.Selection");
-    if (!selection) return;
-    auto type = dispatch_get_f64(selection->get(), "Type");
-    if (!type) return;
-    if (*type >= 2)
-        if (auto& session = data_sheet_session()) session->epoch_known = false;
-    tell_data_sheet_if_chart_gone(app, "type " + std::to_string(*type));
+    // With no chart of this session's selected, the chart may have gone:
+    // with the selection (deleted, cut), or with the selection as it was
+    // (a slide deleted among the selected ones, an undo, its presentation
+    // closed), which a host event marks.
+    std::string now = "several";
+    if (!several) {
+        now = "no window";
+        if (auto selection = dispatch_get_path(app, "ActiveWindow.Selection"))
+            if (auto type = dispatch_get_f64(selection->get(), "Type")) {
+                if (*type >= 2)
+                    if (auto& session = data_sheet_session()) session->epoch_known = false;
+                now = "type " + std::to_string(*type);
+            }
+    }
+    if (std::exchange(seen_selection(), now) == now && !changed) return;
+    tell_data_sheet_if_chart_gone(app);
 }
 
 void refresh_data_sheet_if_showing(IDispatch* app, std::string_view chart_ref) {

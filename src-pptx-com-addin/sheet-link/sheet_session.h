@@ -57,6 +57,17 @@ void stop_data_sheet_on_disconnect();
 // A released program's threads end within moments: its pipes are broken.
 inline constexpr std::chrono::milliseconds kDataSheetThreadsBound{5000};
 void switch_data_sheet_to_selection(IDispatch* app, std::optional<std::string_view> selected, bool several);
+// The chart the data sheet edits may go with no change of the selection
+// (a slide deleted while slides stay selected, an undo, its presentation
+// closed): a host event marks it, and the next selection check looks for
+// the chart although the selection is as it was.
+void note_host_change();
+// When this thread's session's chart is in no open presentation, the data
+// sheet is told at once, once per going (a `failed` numbered 0 with
+// kChartGoneText); the chart found again makes a later going told again.
+// The one check behind the selection's changes, the host's events and the
+// automation's operations.
+void tell_data_sheet_if_chart_gone(IDispatch* app);
 void refresh_data_sheet_if_showing(IDispatch* app, std::string_view chart_ref);
 bool close_data_sheet();
 

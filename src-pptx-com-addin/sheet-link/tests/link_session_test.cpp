@@ -444,6 +444,62 @@ TEST_F(SheetLink, AChartThatGoesIsToldToItsDataSheetOncePerGoing) {
     EXPECT_EQ(told(), 2u) << received();
 }
 
+// A chart that goes with the selection as it was (a slide deleted while
+// slides stay selected, an undo, its presentation closed) is told at the
+// host event's tick, or at once after an operation of the automation.
+TEST_F(SheetLink, AChartThatGoesWithTheSelectionUnchangedIsToldAtTheHostsEvent) {
+    const std::filesystem::path received_log = program_log();
+    const auto told = [&] {
+        std::ifstream in(received_log);
+        std::ostringstream text;
+        text << in.rdbuf();
+        const std::string all = text.str();
+        std::size_t n = 0;
+        for (auto at = all.find("the chart was deleted or its presentation closed"); at != std::string::npos;
+             at = all.find("the chart was deleted or its presentation closed", at + 1))
+            ++n;
+        return n;
+    };
+    const auto closed_after_told = [&](std::size_t n) {
+        // The close behind the checks shows every line before it was read.
+        EXPECT_TRUE(close_data_sheet());
+        EXPECT_TRUE(link_reaches([](SheetLinkState& l) { return l.closed_by_sheet; }));
+        EXPECT_EQ(told(), n);
+    };
+
+    // Gone with nothing selected before and after: the tick alone does
+    // not look, the host's event makes it look, once.
+    auto chart = add_chart(slide1, "c1");
+    ASSERT_TRUE(open_or_switch_data_sheet(app_obj.get(), chart_ref(), false));
+    switch_data_sheet_to_selection(app_obj.get(), std::nullopt, false);
+    app->delete_shape(chart);
+    switch_data_sheet_to_selection(app_obj.get(), std::nullopt, false);
+    note_host_change();
+    switch_data_sheet_to_selection(app_obj.get(), std::nullopt, false);
+    note_host_change();
+    switch_data_sheet_to_selection(app_obj.get(), std::nullopt, false);
+    closed_after_told(1);
+
+    // The same check after an operation of the automation, at once.
+    chart = add_chart(slide1, "c1");
+    ASSERT_TRUE(open_or_switch_data_sheet(app_obj.get(), chart_ref(), false));
+    tell_data_sheet_if_chart_gone(app_obj.get());
+    app->delete_shape(chart);
+    tell_data_sheet_if_chart_gone(app_obj.get());
+    tell_data_sheet_if_chart_gone(app_obj.get());
+    closed_after_told(2);
+
+    // Its presentation closed: no window's selection to read is a change
+    // of its own, and the chart is in no open presentation.
+    add_chart(slide1, "c1");
+    ASSERT_TRUE(open_or_switch_data_sheet(app_obj.get(), chart_ref(), false));
+    switch_data_sheet_to_selection(app_obj.get(), std::nullopt, false);
+    app->close_presentation(pres);
+    switch_data_sheet_to_selection(app_obj.get(), std::nullopt, false);
+    ASSERT_TRUE(current_data_sheet_chart());  // the data sheet stays, with what it holds
+    closed_after_told(3);
+}
+
 TEST_F(SheetLink, ASourceRequestForAChartNotLinkedToExcelIsAnsweredWithWhy) {
     add_chart(slide1, "c1");
     plan(R"({"open_source":true})");

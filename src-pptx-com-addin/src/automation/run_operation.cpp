@@ -55,13 +55,16 @@ OpResult<Json> run_body(const AutomationHost& host, std::string_view operation, 
     if (ui == 0 || ui != current_thread_id())
         return op_error_new("wrong_thread", "called off PowerPoint's thread; the object model is not safe there");
     const auto entry = find_operation(operation);
-    if (entry && !entry->needs_sign_in) return entry->body(host, arguments);
-    if (!host.signed_in || !host.signed_in())
-        return op_error_new("signed_out", "sign in to Korvagraph in PowerPoint first (the ribbon's Sign in)");
-    if (!entry)
-        return op_error_new("unknown_operation", "no operation " + dump_compact(Json(std::string(operation))) +
-                                                     closest_names_note(operation_names(), operation, 3));
-    return entry->body(host, arguments);
+    if (!entry || entry->needs_sign_in) {
+        if (!host.signed_in || !host.signed_in())
+            return op_error_new("signed_out", "sign in to Korvagraph in PowerPoint first (the ribbon's Sign in)");
+        if (!entry)
+            return op_error_new("unknown_operation", "no operation " + dump_compact(Json(std::string(operation))) +
+                                                         closest_names_note(operation_names(), operation, 3));
+    }
+    OpResult<Json> outcome = entry->body(host, arguments);
+    if (host.after_operation) host.after_operation();
+    return outcome;
 }
 
 }  // namespace

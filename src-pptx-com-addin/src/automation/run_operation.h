@@ -52,6 +52,10 @@ struct AutomationHost {
     std::function<OpResult<Json>(std::string_view chart_ref)> toggle_data_sheet;
     std::function<bool()> close_data_sheet;
     std::function<Json()> data_sheet_state;
+    // Run after each operation that ran on the UI thread, whatever its
+    // outcome: an operation may have removed the chart the data sheet
+    // edits (deleted shapes or slides, a presentation closed).
+    std::function<void()> after_operation;
 };
 
 // This thread's id, as the UI thread id is recorded.

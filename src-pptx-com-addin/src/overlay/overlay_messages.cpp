@@ -599,6 +599,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             return pw::LResult(0);
         case kOverlayEvent:
             keep_overlay_awake();
+            if (const auto& mark = data_sheet_steps().host_changed) mark();
             with_overlay_state([&](OverlayState& s) {
                 s.events += 1;
                 IDispatch* app = s.application.get();

@@ -38,13 +38,16 @@ const ExcelWatchStep& excel_watch_step();
 // nothing): each tick's switch of an open data sheet to the shown selected
 // chart ("sync.gridsheet"), the edit the link announced (WM_APP+8), the
 // opening of a chart's data (an error as {message, code}), and the start
-// of the data-sheet program ahead of use when the overlay takes a chart.
+// of the data-sheet program ahead of use when the overlay takes a chart,
+// and the mark of a host event (the chart the data sheet edits may have
+// gone with the selection as it was; the tick's switch then looks).
 struct DataSheetSteps {
     std::function<void(IDispatch* application, std::optional<std::string_view> chart_ref, bool several)> follow;
     std::function<void(IDispatch* application)> apply_change;
     std::function<std::optional<std::pair<std::string, std::string>>(IDispatch* application, std::string_view chart_ref)>
         open_for_chart;
     std::function<void()> prewarm;
+    std::function<void()> host_changed;
 };
 void set_data_sheet_steps(DataSheetSteps steps);
 const DataSheetSteps& data_sheet_steps();

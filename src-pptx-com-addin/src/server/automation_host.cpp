@@ -76,6 +76,7 @@ platform::com::ComPtr<platform::com::IDispatch> make_addin_automation_object(
     };
     host.close_data_sheet = [] { return sheet::close_data_sheet(); };
     host.data_sheet_state = [] { return sheet::data_sheet_state_json(); };
+    host.after_operation = [app = host.application] { sheet::tell_data_sheet_if_chart_gone(app.get()); };
     return make_automation_object(std::move(host));
 }
 

@@ -31,6 +31,7 @@ void install_data_sheet_link(platform::com::ComPtr<platform::com::IDispatch> app
         return std::pair{r.error().message, r.error().code};
     };
     steps.prewarm = [] { sheet::prewarm_data_sheet_helper(); };
+    steps.host_changed = [] { sheet::note_host_change(); };
     set_data_sheet_steps(std::move(steps));
     follow_chart_renames("data sheet", [](std::string_view old_ref, std::string_view new_ref) {
         sheet::follow_renamed_chart(old_ref, new_ref);

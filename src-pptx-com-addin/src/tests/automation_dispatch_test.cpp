@@ -118,6 +118,28 @@ TEST_F(AutomationDispatch, TheFrameGuardsThreadAndSignIn) {
     EXPECT_EQ(call("ListPresentations")["op"], "ListPresentations");
 }
 
+// What runs after an operation (the data sheet's check of its chart) runs
+// after every operation that ran, failed or not, signed in or not, and
+// after nothing that was refused before it ran.
+TEST_F(AutomationDispatch, TheStepAfterAnOperationFollowsEveryOperationThatRan) {
+    int after = 0;
+    host.after_operation = [&] { ++after; };
+    struct Row {
+        bool on_ui_thread, signed_in;
+        const char* op;
+        int runs;
+    };
+    for (const Row& row : {Row{false, true, "Ping", 0}, Row{true, false, "ListPresentations", 0},
+                           Row{true, true, "NoSuchThing", 0}, Row{true, false, "Ping", 1},
+                           Row{true, true, "ListPresentations", 1}, Row{true, true, "DeleteShapes", 1}}) {
+        after = 0;
+        host.ui_thread_id = [ui = row.on_ui_thread] { return ui ? current_thread_id() : std::uint64_t(1); };
+        signed_in = row.signed_in;
+        (void)call(row.op);
+        EXPECT_EQ(after, row.runs) << row.op;
+    }
+}
+
 TEST_F(AutomationDispatch, TheAccountOperationsRunSignedOutAndAnswerTheState) {
     signed_in = false;
     std::vector<bool> forced;

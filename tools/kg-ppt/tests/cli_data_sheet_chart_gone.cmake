@@ -1,0 +1,99 @@
+# A chart that goes while its data sheet (the real program in
+# PowerPoint-host mode, under SDL's dummy video driver) is open is told to
+# the sheet at once, also when the selection does not change: its slide
+# deleted, its shapes deleted through the automation, an undo that takes
+# it away, its presentation closed while a value is being typed in its
+# sheet (the value is kept and, entered, answered with the same reason).
+# A deletion undone makes the sheet's changes reach the chart again.
+unset(ENV{KG_PPT_DATA_SHEET})
+include(${CMAKE_CURRENT_LIST_DIR}/data_sheet_script.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/script_replies.cmake)
+file(REMOVE_RECURSE gone.pptx gone_out.pptx config)
+set(_env SDL_VIDEODRIVER=dummy CELLFORGE_CONTROL_PORT=0 XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/config)
+expect_run(ARGS new gone.pptx --slides 3 EXIT 0)
+foreach(_slide 1 2 3)
+  execute_process(COMMAND ${KG_TOOL} insert gone.pptx --slide ${_slide} --type pie
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE _inserted)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "insert failed: exit ${rc}")
+  endif()
+  string(JSON _ref${_slide} GET "${_inserted}" chart_ref)
+endforeach()
+execute_process(COMMAND ${KG_TOOL} call gone.pptx ListCharts "{}" RESULT_VARIABLE rc OUTPUT_VARIABLE _listed)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "ListCharts failed: exit ${rc}\n${_listed}")
+endif()
+string(JSON _shape2 GET "${_listed}" charts 1 shape_id)
+
+set(_script "")
+set(_n 0)
+set(_held "")
+macro(data_sheet method params)
+  add_line("{\"action\": \"data_sheet\", \"method\": \"${method}\", \"params\": ${params}}")
+endmacro()
+macro(sheet_command command params)
+  data_sheet(command "{\"command\": \"${command}\", \"params\": ${params}}")
+endmacro()
+macro(call method request)
+  add_line("{\"action\": \"call\", \"method\": \"${method}\", \"request\": ${request}}")
+endmacro()
+macro(state_holds holds)
+  add_line("{\"action\": \"settle\", \"ms\": 120000, \"until\": {\"method\": \"GetDataSheetState\", \"holds\": {${holds}}}}")
+  list(APPEND _held ${_n})
+endmacro()
+set(_told "is in no open presentation. the data sheet is told")
+set(_deleted "This change did not reach the chart: the chart was deleted or its presentation closed")
+
+# Nothing selected throughout: the slide deleted is told by the deletion's
+# own call.
+call(OpenDataSheet "{\"chart_ref\": \"${_ref1}\"}")
+state_holds("\"/showing\": \"${_ref1}\", \"/visible\": true, \"/sheet/notice\": null")
+call(DeleteSlide "{\"index\": 1}")
+set(_slide_deleted ${_n})
+state_holds("\"/showing\": \"${_ref1}\", \"/visible\": true, \"/sheet/notice\": \"${_deleted}\"")
+
+# The shapes of the chart on what is now slide 1 deleted through the
+# automation; the user's undo brings them back, and a change reaches it.
+call(OpenDataSheet "{\"chart_ref\": \"${_ref2}\"}")
+state_holds("\"/showing\": \"${_ref2}\", \"/sheet/notice\": null")
+call(DeleteShapes "{\"index\": 1, \"shape_ids\": [${_shape2}]}")
+set(_shapes_deleted ${_n})
+state_holds("\"/showing\": \"${_ref2}\", \"/sheet/notice\": \"${_deleted}\"")
+add_line("{\"action\": \"undo\"}")
+sheet_command(cell.set "{\"cell\": \"B2\", \"input\": \"7\"}")
+state_holds("\"/last_write/seq\": 1, \"/last_write/error\": null, \"/sheet/notice\": null")
+
+# A chart the user's undo takes away: made by the automation beside the
+# one shown, selected by the user (the data sheet follows it), then nothing
+# selected and the making undone.
+call(CreateChart "{\"index\": 1, \"document\": {\"chartType\": \"pie\", \"seriesData\": [[\"\", \"A\", \"B\"], [\"S\", 1, 2]]}}")
+add_line("{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}")
+state_holds("\"/last_open/switch\": true, \"/sheet/notice\": null, \"/visible\": true")
+add_line("{\"action\": \"select\", \"shapes\": []}")
+add_line("{\"action\": \"undo\"}")
+add_line("{\"action\": \"settle\", \"ms\": 120000, \"until\": {\"method\": \"ListCharts\", \"holds\": {\"/charts/0/chart_ref\": \"${_ref2}\", \"/charts/1/chart_ref\": \"${_ref3}\"}}}")
+list(APPEND _held ${_n})
+state_holds("\"/visible\": true, \"/sheet/notice\": \"${_deleted}\"")
+
+# The presentation closed while a value is typed in the sheet of its last
+# chart: told as the close is heard; the value stays and, entered, is
+# answered with the same reason.
+call(OpenDataSheet "{\"chart_ref\": \"${_ref3}\"}")
+state_holds("\"/showing\": \"${_ref3}\", \"/sheet/notice\": null")
+sheet_command(selection.set "{\"cell\": \"B2\"}")
+data_sheet(ui.edit.begin "{\"text\": \"40\"}")
+add_line("{\"action\": \"close\"}")
+set(_closed ${_n})
+state_holds("\"/showing\": \"${_ref3}\", \"/visible\": true, \"/sheet/notice\": \"${_deleted}\"")
+data_sheet(ui.edit.commit "{}")
+state_holds("\"/changes\": 2, \"/last_write/seq\": 1, \"/last_write/chart_ref\": \"${_ref3}\", \"/sheet/notice\": \"${_deleted}\"")
+
+file(WRITE gone.jsonl "${_script}")
+run_data_sheet_script(gone.pptx gone.jsonl gone_out.pptx ENV ${_env})
+foreach(_at IN LISTS _held)
+  line_is(${_at} "\"held\":true")
+endforeach()
+foreach(_at ${_slide_deleted} ${_shapes_deleted} ${_closed})
+  line_is(${_at} "${_told}")
+endforeach()
+line_is(${_closed} "\"closed\":true")
