@@ -485,13 +485,10 @@ TEST(XlsxWorksheetRead, HyperlinksPageSetupAndProtection) {
     EXPECT_TRUE(open->select_locked && open->select_unlocked && !open->sort && !open->password);
 }
 
-// Each table part `parts` holds as xl/tables/tableN.xml (N from 1), with
-// the sheet's relationships to them and the sheet's list of them after
-// `rows` (the sheet's sheetData); read, saved and read again.
-struct TablesReadTwice {
-    Workbook first, second;
-};
-TablesReadTwice read_tables_twice(const std::string& rows, const std::vector<std::string>& parts) {
+// A one-sheet package with each table part `parts` holds as
+// xl/tables/tableN.xml (N from 1), the sheet's relationships to them and
+// the sheet's list of them after `rows` (the sheet's sheetData).
+std::string tables_package(const std::string& rows, const std::vector<std::string>& parts) {
     std::string rels, list;
     std::vector<formats::opc::ZipEntry> more;
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -500,7 +497,15 @@ TablesReadTwice read_tables_twice(const std::string& rows, const std::vector<std
         list += "<tablePart r:id=\"rId" + n + "\"/>";
         more.push_back({"xl/tables/table" + n + ".xml", parts[i]});
     }
-    auto first = read_xlsx_workbook(sheet_package(rows + "<tableParts>" + list + "</tableParts>", rels, std::move(more)));
+    return sheet_package(rows + "<tableParts>" + list + "</tableParts>", rels, std::move(more));
+}
+
+// The tables_package of `rows` and `parts` read, saved and read again.
+struct TablesReadTwice {
+    Workbook first, second;
+};
+TablesReadTwice read_tables_twice(const std::string& rows, const std::vector<std::string>& parts) {
+    auto first = read_xlsx_workbook(tables_package(rows, parts));
     EXPECT_TRUE(first) << (first ? "" : x::fmt_open_error(first.error()));
     if (!first) return {};
     auto saved = write_xlsx_workbook(first->workbook);
@@ -604,15 +609,9 @@ TEST(XlsxWorksheetRead, ATableWithoutADataRowIsGivenOne) {
     const std::vector<std::string> parts = {table("Head", "A1:B1"), table("Boxed", "D1:E1"), table("Under", "D2:E3"),
                                             table("Totaled", "G1:G2", "totalsRowCount=\"1\""),
                                             table("Bottom", "J1048576:K1048576")};
-    std::string rels, list;
-    std::vector<formats::opc::ZipEntry> more;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const std::string n = std::to_string(i + 1);
-        rels += "<Relationship Id=\"rId" + n + "\" Type=\"x/table\" Target=\"../tables/table" + n + ".xml\"/>";
-        list += "<tablePart r:id=\"rId" + n + "\"/>";
-        more.push_back({"xl/tables/table" + n + ".xml", parts[i]});
-    }
-    const ReadSheet r = read_sheet(rows + "<tableParts>" + list + "</tableParts>", rels, std::move(more));
+    const auto read = read_xlsx_workbook(tables_package(rows, parts));
+    ASSERT_TRUE(read);
+    const ReadSheet r{read->workbook.sheet(0), read->warnings.texts};
     struct Want {
         const char* range;
         bool header, totals;
