@@ -371,7 +371,7 @@ void shift_sheet_for_lines(Sheet& sheet, EditAxis axis, std::uint32_t start, std
         if (table.header_row && table.columns.size() > before) write_new_header_cells(sheet, table, start, count);
         if (axis == EditAxis::Rows && !insert && count > 0) {
             drop_deleted_totals_row(table, old_range, start,
-                            static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{start} + count - 1, kLastRow)));
+                                    static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{start} + count - 1, kLastRow)));
             shrunk[t] = true;
         }
     }
