@@ -66,6 +66,9 @@ kg::Result<Workbook> workbook_from_json_text(std::string_view text, std::vector<
         if (!out.sheet(i).tables.empty())
             all_tables = settle_sheet_tables(*out.sheet_mut(i), table_columns, table_names) && all_tables;
     if (!all_tables) warnings.emplace_back(kTablesPastColumnLimit);
+    for (std::size_t i = 0; i < out.sheet_count(); ++i)
+        if (!out.sheet(i).tables.empty())
+            for (std::string& text : give_read_tables_data_rows(*out.sheet_mut(i))) warnings.push_back(std::move(text));
     drop_filters_beside_tables(out, warnings);
     return out;
 }

@@ -485,13 +485,10 @@ TEST(XlsxWorksheetRead, HyperlinksPageSetupAndProtection) {
     EXPECT_TRUE(open->select_locked && open->select_unlocked && !open->sort && !open->password);
 }
 
-// Each table part `parts` holds as xl/tables/tableN.xml (N from 1), with
-// the sheet's relationships to them and the sheet's list of them after
-// `rows` (the sheet's sheetData); read, saved and read again.
-struct TablesReadTwice {
-    Workbook first, second;
-};
-TablesReadTwice read_tables_twice(const std::string& rows, const std::vector<std::string>& parts) {
+// A one-sheet package with each table part `parts` holds as
+// xl/tables/tableN.xml (N from 1), the sheet's relationships to them and
+// the sheet's list of them after `rows` (the sheet's sheetData).
+std::string tables_package(const std::string& rows, const std::vector<std::string>& parts) {
     std::string rels, list;
     std::vector<formats::opc::ZipEntry> more;
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -500,7 +497,15 @@ TablesReadTwice read_tables_twice(const std::string& rows, const std::vector<std
         list += "<tablePart r:id=\"rId" + n + "\"/>";
         more.push_back({"xl/tables/table" + n + ".xml", parts[i]});
     }
-    auto first = read_xlsx_workbook(sheet_package(rows + "<tableParts>" + list + "</tableParts>", rels, std::move(more)));
+    return sheet_package(rows + "<tableParts>" + list + "</tableParts>", rels, std::move(more));
+}
+
+// The tables_package of `rows` and `parts` read, saved and read again.
+struct TablesReadTwice {
+    Workbook first, second;
+};
+TablesReadTwice read_tables_twice(const std::string& rows, const std::vector<std::string>& parts) {
+    auto first = read_xlsx_workbook(tables_package(rows, parts));
     EXPECT_TRUE(first) << (first ? "" : x::fmt_open_error(first.error()));
     if (!first) return {};
     auto saved = write_xlsx_workbook(first->workbook);
@@ -573,8 +578,8 @@ TEST(XlsxWorksheetRead, TableNamesAsASaveWritesThem) {
 // such a table.
 TEST(XlsxWorksheetRead, ATotalsRowThatWouldBeATablesOnlyRowIsNone) {
     const auto [first, second] = read_tables_twice(
-        "<sheetData/>", {"<table id=\"1\" name=\"One\" displayName=\"One\" ref=\"A1:B1\" totalsRowCount=\"1\"/>",
-                         "<table id=\"2\" name=\"Two\" displayName=\"Two\" ref=\"D1:E2\" totalsRowCount=\"1\"/>"});
+        "<sheetData/>", {"<table id=\"1\" name=\"One\" displayName=\"One\" ref=\"A1:B1\" headerRowCount=\"0\" totalsRowCount=\"1\"/>",
+                         "<table id=\"2\" name=\"Two\" displayName=\"Two\" ref=\"D1:E3\" totalsRowCount=\"1\"/>"});
     for (const Workbook* wb : {&first, &second}) {
         ASSERT_EQ(wb->sheet_count(), 1u);
         const Sheet& s = wb->sheet(0);
@@ -583,6 +588,64 @@ TEST(XlsxWorksheetRead, ATotalsRowThatWouldBeATablesOnlyRowIsNone) {
         EXPECT_FALSE(s.tables[0].totals_row);
         EXPECT_TRUE(s.tables[1].totals_row);
     }
+}
+
+// A table without a data row is given one as an edit gives it, with a
+// warning: a header row alone takes the row under it (its cells as they
+// are), or becomes the data row where that row lies in another table or
+// past the sheet; a totals row under the header alone becomes an empty
+// data row. A save and a second read keep the tables so.
+TEST(XlsxWorksheetRead, ATableWithoutADataRowIsGivenOne) {
+    const std::string rows =
+        "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Region</t></is></c>"
+        "<c r=\"G1\" t=\"inlineStr\"><is><t>Amount</t></is></c></row>"
+        "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>North</t></is></c><c r=\"B2\"><v>5</v></c>"
+        "<c r=\"G2\"><f>SUBTOTAL(109,Totaled[Amount])</f><v>0</v></c></row>"
+        "<row r=\"1048576\"><c r=\"J1048576\" t=\"inlineStr\"><is><t>Last</t></is></c></row></sheetData>";
+    const auto table = [](const char* name, const char* ref, const char* more = "") {
+        return "<table id=\"1\" name=\"" + std::string(name) + "\" displayName=\"" + name + "\" ref=\"" + ref + "\" " +
+               more + "/>";
+    };
+    const std::vector<std::string> parts = {table("Head", "A1:B1"), table("Boxed", "D1:E1"), table("Under", "D2:E3"),
+                                            table("Totaled", "G1:G2", "totalsRowCount=\"1\""),
+                                            table("Bottom", "J1048576:K1048576")};
+    const auto read = read_xlsx_workbook(tables_package(rows, parts));
+    ASSERT_TRUE(read);
+    const ReadSheet r{read->workbook.sheet(0), read->warnings.texts};
+    struct Want {
+        const char* range;
+        bool header, totals;
+    };
+    const Want wants[] = {{"A1:B2", true, false}, {"D1:E1", false, false}, {"D2:E3", true, false},
+                          {"G1:G2", true, false}, {"J1048576:K1048576", false, false}};
+    const auto check = [&](const Sheet& s) {
+        ASSERT_EQ(s.tables.size(), std::size(wants));
+        for (std::size_t i = 0; i < std::size(wants); ++i) {
+            SCOPED_TRACE(s.tables[i].name);
+            EXPECT_EQ(range_ref_to_a1(s.tables[i].range), wants[i].range);
+            EXPECT_EQ(s.tables[i].header_row, wants[i].header);
+            EXPECT_EQ(s.tables[i].totals_row, wants[i].totals);
+            EXPECT_TRUE(s.tables[i].has_data_row());
+        }
+    };
+    check(r.sheet);
+    EXPECT_EQ(value_at(r.sheet, 1, 0).as_text(), "North");
+    EXPECT_EQ(value_at(r.sheet, 1, 1).as_number(), 5);
+    EXPECT_EQ(r.sheet.cells.get(1, 6), nullptr);  // the totals row's formula went with the row
+    EXPECT_TRUE(r.has_warning("The table 'Head' on sheet 'S' (A1:B1) had no data row; it was given one at A1:B2."));
+    EXPECT_TRUE(r.has_warning("The table 'Totaled' on sheet 'S' (G1:G2) had no data row; it was given one at G1:G2."));
+    EXPECT_EQ(std::count_if(r.warnings.begin(), r.warnings.end(),
+                            [](const std::string& w) { return w.find("had no data row") != std::string::npos; }),
+              4);
+
+    Workbook wb = new_workbook();
+    *wb.sheet_mut(0) = r.sheet;
+    const auto saved = write_xlsx_workbook(wb);
+    ASSERT_TRUE(saved);
+    const auto again = read_xlsx_workbook(*saved);
+    ASSERT_TRUE(again);
+    check(again->workbook.sheet(0));
+    for (const std::string& w : again->warnings.texts) EXPECT_EQ(w.find("had no data row"), std::string::npos) << w;
 }
 
 // A workbook read keeps tables up to 65536 columns in all (a column record

@@ -130,6 +130,30 @@ RangeRef table_filter_range(const Table& table) {
     return range;
 }
 
+bool give_table_a_data_row(Sheet& sheet, std::size_t index) {
+    Table& table = sheet.tables[index];
+    if (table.has_data_row()) return false;
+    if (table.totals_row) {
+        table.totals_row = false;
+        for (std::uint32_t c = table.range.start.col;; ++c) {
+            remove_cell_and_picture(sheet, table.range.end.row, c);
+            if (c == table.range.end.col) break;
+        }
+        return true;
+    }
+    bool free = table.range.end.row < kLastRow;
+    if (free) {
+        const std::uint32_t row = table.range.end.row + 1;
+        const RangeRef below{{row, table.range.start.col}, {row, table.range.end.col}};
+        for (std::size_t k = 0; k < sheet.tables.size() && free; ++k)
+            if (k != index && !sheet.tables[k].columns.empty() && range_intersection(sheet.tables[k].range, below))
+                free = false;
+    }
+    if (free) sheet.tables[index].range.end.row += 1;
+    else sheet.tables[index].header_row = false;
+    return true;
+}
+
 const Table* table_under_autofilter(const Sheet& sheet) {
     if (!sheet.autofilter) return nullptr;
     for (const Table& t : sheet.tables)

@@ -62,6 +62,17 @@ const Table* find_table_at(const Sheet& sheet, std::uint32_t row, std::uint32_t 
 // The range a table's filter covers: its header and data rows, without the
 // totals row (kept when it is the table's only row).
 RangeRef table_filter_range(const Table& table);
+// The sheet's table at `index` given a data row where it has none
+// (`Table::has_data_row`), as the other program keeps a table and as a
+// saved table needs one: a totals row becomes an empty data row (its cells
+// removed, as turning the row off removes them; the columns keep their
+// functions and labels for the next time it is turned on); a table with
+// its header row alone takes the row under it as its data row, its cells
+// as they are, or, where that row lies past the sheet's end or in another
+// table of the sheet (one with columns), its header row becomes its data
+// row (its cells keep the column names as texts). False when the table
+// had a data row.
+bool give_table_a_data_row(Sheet& sheet, std::size_t index);
 // The first table that shares a cell with the sheet's auto-filter (the
 // filter is then that table's: a file keeps it in the table).
 const Table* table_under_autofilter(const Sheet& sheet);

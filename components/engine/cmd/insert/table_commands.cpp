@@ -133,6 +133,9 @@ CmdResult switch_total_row(Sheet& sheet, std::size_t index, bool on, EditContext
     Table& t = sheet.tables[index];
     if (on == t.totals_row) return kg::Json();
     if (on) {
+        // A table without a data row takes one first, so that the totals
+        // row never stands alone under its header.
+        give_table_a_data_row(sheet, index);
         if (t.range.end.row == kLastRow) return CmdError::msg("There's no room below the table for the total row.");
         t.totals_row = true;
         t.range.end.row += 1;
@@ -147,6 +150,9 @@ CmdResult switch_total_row(Sheet& sheet, std::size_t index, bool on, EditContext
             remove_cell_and_picture(sheet, old_last, c);
             if (c == t.range.end.col) break;
         }
+        // A table of its header and totals rows alone keeps the totals
+        // row's place as its (empty) data row.
+        give_table_a_data_row(sheet, index);
     }
     ctx.full_recalc = true;
     return kg::Json();

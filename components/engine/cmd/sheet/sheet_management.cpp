@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "components/model/rewrite/reference_rewrites.h"
 #include "components/model/workbook/charts.h"
 #include "components/model/workbook/drawings.h"
+#include "components/model/workbook/pivots.h"
 #include "components/model/workbook/tables_filters.h"
 #include "components/model/workbook/style.h"
 
@@ -89,8 +92,8 @@ CmdResult move_sheet(EditContext& ctx, std::uint32_t s, std::uint64_t to) {
     return kg::Json(nullptr);
 }
 
-// A copied sheet's tables: each takes a name of its own in the workbook
-// (and a new id), and what on the copy names a table of it (its cells'
+// A copied sheet's tables: each takes a name of its own in the workbook,
+// and what on the copy names a table of it (its cells'
 // formulas, its objects' and rules' formula texts, its calculated columns,
 // its own defined names, its slicers) names the copy's table; formulas
 // elsewhere keep naming the source's. A plain name of a table's text stays
@@ -104,7 +107,6 @@ void carry_copied_tables(Workbook& wb, Sheet& copy, std::vector<DefinedName>& ow
         bool keep_names;
     };
     std::vector<Renamed> renames;
-    std::uint32_t id = next_drawing_object_id(wb);
     for (Table& table : copy.tables) {
         const auto chosen = [&](std::string_view name) {
             return std::any_of(renames.begin(), renames.end(), [&](const Renamed& r) { return kg::ascii_iequals(r.to, name); });
@@ -114,8 +116,6 @@ void carry_copied_tables(Workbook& wb, Sheet& copy, std::vector<DefinedName>& ow
                                         [&](const DefinedName& n) { return kg::ascii_iequals(n.name, table.name); });
         renames.push_back(Renamed{table.name, name, hidden});
         table.name = std::move(name);
-        table.id = id;
-        if (id < UINT32_MAX) ++id;
     }
     const auto follow = [&](Expr tree) {
         return map_expr_refs(std::move(tree), [&](Expr node) {
@@ -133,6 +133,56 @@ void carry_copied_tables(Workbook& wb, Sheet& copy, std::vector<DefinedName>& ow
             }
 }
 
+// A copied sheet's tables, charts, pictures, shapes and slicers take new
+// ids from the workbook's one id space, in that order, each list in its own
+// order, so that no two objects of the workbook share one (the window's
+// selection and the object commands find an object by its id). The copy's
+// stacking order names its own objects by their new ids; an entry naming
+// no object of the sheet goes.
+void renumber_copied_objects(const Workbook& wb, Sheet& copy) {
+    std::uint32_t next = next_drawing_object_id(wb);
+    const auto take = [&] {
+        const std::uint32_t id = next;
+        if (next < UINT32_MAX) ++next;
+        return id;
+    };
+    // (kind, old id) -> the new ids of the objects that had it, in list order.
+    std::map<std::pair<DrawingKind, std::uint32_t>, std::deque<std::uint32_t>> renumbered;
+    const auto renumber = [&](DrawingKind kind, auto& list) {
+        for (auto& object : list) {
+            const std::uint32_t id = take();
+            renumbered[{kind, object.id}].push_back(id);
+            object.id = id;
+        }
+    };
+    for (Table& table : copy.tables) table.id = take();
+    renumber(DrawingKind::Chart, copy.charts);
+    renumber(DrawingKind::Image, copy.images);
+    renumber(DrawingKind::Shape, copy.shapes);
+    for (Slicer& slicer : copy.slicers) slicer.id = take();
+    std::vector<DrawingRef> stacking;
+    for (const DrawingRef& ref : copy.stacking) {
+        const auto it = renumbered.find({ref.kind, ref.id});
+        if (it == renumbered.end() || it->second.empty()) continue;
+        stacking.push_back(DrawingRef{ref.kind, it->second.front()});
+        it->second.pop_front();
+    }
+    copy.stacking = std::move(stacking);
+}
+
+// A chart of the copy bound to a PivotTable of the source that the copy
+// holds too is bound to the copy's.
+void bind_copied_pivot_charts(Sheet& copy, std::string_view source_name) {
+    for (Chart& chart : copy.charts) {
+        if (!chart.pivot) continue;
+        const auto [sheet, pivot] = split_sheet_qualified_ref(*chart.pivot);
+        if (!sheet || !kg::ascii_iequals(*sheet, source_name)) continue;
+        const bool held = std::any_of(copy.pivots.begin(), copy.pivots.end(),
+                                      [&](const PivotTable& p) { return kg::ascii_iequals(p.name, pivot); });
+        if (held) chart.pivot = quote_sheet_name(copy.name) + "!" + std::string(pivot);
+    }
+}
+
 CmdResult copy_sheet(EditContext& ctx, std::uint32_t s, std::uint64_t to) {
     Workbook& wb = ctx.workbook;
     const std::size_t n = wb.sheet_count();
@@ -144,6 +194,8 @@ CmdResult copy_sheet(EditContext& ctx, std::uint32_t s, std::uint64_t to) {
     const auto p = static_cast<std::uint32_t>(std::min<std::uint64_t>(n, to));
     std::vector<DefinedName> twins = copy_sheet_scoped_names(wb.names, s, old_name, copy->name, p);
     carry_copied_tables(wb, *copy, twins);
+    renumber_copied_objects(wb, *copy);
+    bind_copied_pivot_charts(*copy, old_name);
     for (DefinedName& name : wb.names)
         if (name.scope && *name.scope >= p) *name.scope += 1;
     for (DefinedName& twin : twins) wb.names.push_back(std::move(twin));

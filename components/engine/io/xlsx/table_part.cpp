@@ -188,6 +188,17 @@ bool settle_sheet_tables(Sheet& sheet, std::uint64_t& kept_columns, std::vector<
     return all;
 }
 
+std::vector<std::string> give_read_tables_data_rows(Sheet& sheet) {
+    std::vector<std::string> warnings;
+    for (std::size_t t = 0; t < sheet.tables.size(); ++t) {
+        const std::string was = range_ref_to_a1(sheet.tables[t].range);
+        if (!give_table_a_data_row(sheet, t)) continue;
+        warnings.push_back("The table '" + sheet.tables[t].name + "' on sheet '" + sheet.name + "' (" + was +
+                           ") had no data row; it was given one at " + range_ref_to_a1(sheet.tables[t].range) + ".");
+    }
+    return warnings;
+}
+
 std::string write_table_part(const Table& model, const std::vector<std::string>& column_names, std::uint32_t id,
                              std::vector<std::string>& names_on_sheet, WorksheetWriteState& state) {
     // A table has no form whose totals row is its only row: that row is

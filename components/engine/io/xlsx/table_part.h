@@ -64,6 +64,13 @@ void settle_read_table(const CellStore& cells, Table& table, std::vector<std::st
 // left out. False when one was.
 bool settle_sheet_tables(Sheet& sheet, std::uint64_t& kept_columns, std::vector<std::string>& names_in_workbook);
 
+// The tables of a sheet just read that hold no data row (a range of the
+// header row alone, or of the header and totals rows) given one as an edit
+// gives it (`give_table_a_data_row`), so that a save writes a table the
+// other program opens and turning the totals row on leaves a data row; the
+// warnings that name each, for the read's warnings.
+std::vector<std::string> give_read_tables_data_rows(Sheet& sheet);
+
 // The part text of one table, under the name `table_name_for_file` gives;
 // `id` numbers the table and its part. A totals row that is the table's
 // only row is written as its data row (no header row, no totals row).

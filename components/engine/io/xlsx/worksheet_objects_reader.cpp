@@ -172,6 +172,9 @@ Result<void, SpreadsheetFileError> SheetObjectsReader::table_parts(const XmlNode
         sheet.tables.push_back(std::move(t));
         table_ids.push_back(std::move(ids));
     }
+    // A table has a data row, whatever the file gave it.
+    for (std::string& text : give_read_tables_data_rows(sheet))
+        if (context.warnings != nullptr) x::push_import_warning_owned(*context.warnings, std::move(text));
     return {};
 }
 

@@ -233,6 +233,50 @@ TEST(TableCommands, TotalRowTogglesAndFunctionsWriteSubtotals) {
     EXPECT_EQ(t->columns[1].totals, TotalsFunction::Sum);
 }
 
+// The total row toggled on a table without a data row (one kept from
+// elsewhere) keeps one: the row under a header alone becomes the data row,
+// its cells kept, and the totals go below it; toggled off under a header
+// alone, the totals row's place stays the (empty) data row.
+TEST(TableCommands, TotalRowKeepsADataRow) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    const char* cells[][2] = {{"A1", "Region"}, {"B1", "Sales"}, {"A2", "North"}, {"D1", "Item"}, {"D2", "Total"}};
+    for (const auto& [at, text] : cells) {
+        const CellRef ref = *parse_cell_ref(at);
+        s.cells.set(ref.row, ref.col, Cell{Value::text(text), nullptr, 0});
+    }
+    s.cells.set(1, 1, Cell{Value::number(5), nullptr, 0});
+    const auto table = [](const char* name, const char* range, std::vector<const char*> names, bool totals) {
+        Table t;
+        t.id = 1;
+        t.name = name;
+        t.range = *parse_range_ref(range);
+        t.totals_row = totals;
+        for (const char* n : names) {
+            TableColumn column;
+            column.name = n;
+            t.columns.push_back(std::move(column));
+        }
+        return t;
+    };
+    s.tables = {table("Head", "A1:B1", {"Region", "Sales"}, false), table("Totaled", "D1:D2", {"Item"}, true)};
+    Engine e = cmdtest::engine_with(wb);
+
+    ASSERT_TRUE(run(e, "table.totalRow", R"({"table":"Head","on":true})").ok());
+    const Table* head = &sheet0(e).tables.at(0);
+    EXPECT_EQ(range_ref_to_a1(head->range), "A1:B3");
+    EXPECT_TRUE(head->header_row && head->totals_row);
+    EXPECT_EQ(shown(e, "A2") + "," + shown(e, "B2"), "North,5");
+    EXPECT_EQ(shown(e, "A3"), "Total");
+    EXPECT_EQ(formula_at(e, "B3"), "SUBTOTAL(109,Head[Sales])");
+
+    ASSERT_TRUE(run(e, "table.totalRow", R"({"table":"Totaled","on":false})").ok());
+    const Table& totaled = sheet0(e).tables.at(1);
+    EXPECT_EQ(range_ref_to_a1(totaled.range), "D1:D2");
+    EXPECT_TRUE(totaled.header_row && !totaled.totals_row && totaled.has_data_row());
+    EXPECT_EQ(shown(e, "D2"), "");
+}
+
 TEST(TableCommands, StyleOptionsAndTargets) {
     Engine e = sales_book();
     ASSERT_TRUE(run(e, "insert.table", R"({"range":"A1:B4"})").ok());

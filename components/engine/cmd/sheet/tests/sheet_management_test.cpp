@@ -317,5 +317,85 @@ TEST(SheetCommands, DeleteSheetRetargetsReferences) {
     EXPECT_EQ(book(engine).active_sheet, 0u);  // the last one went: the one before
 }
 
+// A copied sheet's objects take ids no other object of the workbook has,
+// its stacking order following them, and a chart bound to a PivotTable the
+// copy holds is bound to the copy's; the source keeps its own.
+TEST(SheetCommands, CopyGivesItsObjectsIdsOfTheirOwn) {
+    Workbook wb = sheets_book({"Data", "Other"});
+    Sheet& data = *wb.sheet_mut(0);
+    data.cells.set(0, 0, Cell{Value::text("Region"), nullptr, 0});
+    data.cells.set(1, 0, Cell{Value::text("North"), nullptr, 0});
+    Table table;
+    table.id = 1;
+    table.name = "Sales";
+    table.range = *parse_range_ref("A1:A2");
+    table.columns = {column_named("Region")};
+    data.tables.push_back(table);
+    Chart bound;
+    bound.id = 2;
+    bound.pivot = "Data!Pivot";
+    Chart plain;
+    plain.id = 3;
+    data.charts = {bound, plain};
+    Image image;
+    image.id = 4;
+    data.images.push_back(image);
+    Shape shape;
+    shape.id = 5;
+    data.shapes.push_back(shape);
+    Slicer slicer;
+    slicer.id = 6;
+    slicer.table = "Sales";
+    slicer.column = "Region";
+    data.slicers.push_back(slicer);
+    PivotTable pivot;
+    pivot.id = 40;
+    pivot.name = "Pivot";
+    pivot.anchor = CellRef{0, 5};
+    data.pivots.push_back(pivot);
+    // Back to front: the shape, the second chart, the picture, the first
+    // chart; an entry naming nothing on the sheet.
+    data.stacking = {{DrawingKind::Shape, 5}, {DrawingKind::Chart, 3}, {DrawingKind::Image, 4},
+                     {DrawingKind::Chart, 2}, {DrawingKind::Chart, 99}};
+    Shape elsewhere;
+    elsewhere.id = 9;
+    wb.sheet_mut(1)->shapes.push_back(elsewhere);
+    Engine engine = engine_with(wb);
+
+    ASSERT_TRUE(run(engine, "sheet.move", R"({"sheet":0,"to":2,"copy":true})").ok());
+    const Workbook& after = book(engine);
+    const Sheet& copy = after.sheet(2);
+    ASSERT_EQ(copy.name, "Data (2)");
+    std::vector<std::uint32_t> ids;
+    for (const SharedSheet& sheet : after.sheets) {
+        for (const Table& t : sheet->tables) ids.push_back(t.id);
+        for (const Chart& c : sheet->charts) ids.push_back(c.id);
+        for (const Image& i : sheet->images) ids.push_back(i.id);
+        for (const Shape& s : sheet->shapes) ids.push_back(s.id);
+        for (const Slicer& s : sheet->slicers) ids.push_back(s.id);
+    }
+    // The source and the other sheet keep theirs; the copy's follow the
+    // largest id the workbook had, in its lists' order.
+    EXPECT_EQ(ids, (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 15}));
+    EXPECT_EQ(copy.stacking, (std::vector<DrawingRef>{{DrawingKind::Shape, 14}, {DrawingKind::Chart, 12},
+                                                      {DrawingKind::Image, 13}, {DrawingKind::Chart, 11}}));
+    EXPECT_EQ(drawing_stack(copy), drawing_stack(after.sheet(0)));
+    EXPECT_EQ(copy.charts[0].pivot, std::optional<std::string>("'Data (2)'!Pivot"));
+    EXPECT_EQ(copy.charts[1].pivot, std::nullopt);
+    EXPECT_EQ(after.sheet(0).charts[0].pivot, std::optional<std::string>("Data!Pivot"));
+    EXPECT_EQ(after.sheet(0).stacking.size(), 5u);
+
+    // The copy's chart moved onto the source sheet is the one a command
+    // there addresses by its id, not the source's chart.
+    const std::string moved = std::to_string(copy.charts[1].id);
+    ASSERT_TRUE(run(engine, "chart.move", R"({"chart":)" + moved + R"(,"sheet":"Data"})").ok());
+    ASSERT_TRUE(run(engine, "sheet.activate", R"({"sheet":0})").ok());
+    ASSERT_TRUE(run(engine, "chart.set", R"({"chart":)" + moved + R"(,"title":"Moved"})").ok());
+    const Sheet& source = book(engine).sheet(0);
+    ASSERT_EQ(source.charts.size(), 3u);
+    EXPECT_EQ(source.charts[1].title, std::nullopt);
+    EXPECT_EQ(source.charts[2].title, std::optional<std::string>("Moved"));
+}
+
 }  // namespace
 }  // namespace kg::sheet::management_test

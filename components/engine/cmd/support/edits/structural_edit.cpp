@@ -295,47 +295,16 @@ namespace {
 
 // A table losing rows `first`..`last` (whole rows, or the cells of all its
 // columns), `before` its range before the edit: a deleted totals row is no
-// longer the table's, and a table left with no data row keeps one, as the
-// other program keeps it: its totals row becomes an empty data row (its
-// cells removed as turning the row off removes them; the columns keep
-// their functions and labels for the next time it is turned on). A table
-// left with its header row alone is given a row by `give_data_rows`. A
-// save has no form for a table without a data row.
-void keep_a_data_row(Sheet& sheet, Table& table, const RangeRef& before, std::uint32_t first, std::uint32_t last) {
-    if (!table.totals_row) return;
-    if (before.end.row >= first && before.end.row <= last) {
-        table.totals_row = false;
-        return;
-    }
-    if (table.range.end.row - table.range.start.row + 1 > (table.header_row ? 2u : 1u)) return;
-    table.totals_row = false;
-    for (std::uint32_t c = table.range.start.col;; ++c) {
-        remove_cell_and_picture(sheet, table.range.end.row, c);
-        if (c == table.range.end.col) break;
-    }
+// longer the table's.
+void drop_deleted_totals_row(Table& table, const RangeRef& before, std::uint32_t first, std::uint32_t last) {
+    if (table.totals_row && before.end.row >= first && before.end.row <= last) table.totals_row = false;
 }
 
-// The tables marked in `shrunk` that lost rows and kept their header row
-// alone: each takes the row that came up under its header as its data row,
-// its cells as they are. Where that row lies past the sheet's end or in
-// another table, the header row itself becomes the data row (its cells
-// keep the column names as texts), so that no table claims a header over
-// nothing.
-void give_data_rows(std::vector<Table>& tables, const std::vector<bool>& shrunk) {
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-        Table& table = tables[i];
-        if (!shrunk[i] || table_is_gone(table) || table.has_data_row()) continue;
-        RangeRef grown = table.range;
-        bool free = grown.end.row < kLastRow;
-        if (free) {
-            grown.end.row += 1;
-            const RangeRef below{{grown.end.row, grown.start.col}, {grown.end.row, grown.end.col}};
-            for (std::size_t k = 0; k < tables.size() && free; ++k)
-                if (k != i && !table_is_gone(tables[k]) && range_intersection(tables[k].range, below)) free = false;
-        }
-        if (free) table.range = grown;
-        else table.header_row = false;
-    }
+// The tables marked in `shrunk` that lost rows and are left without a data
+// row keep one, as the other program keeps it (`give_table_a_data_row`).
+void give_data_rows(Sheet& sheet, const std::vector<bool>& shrunk) {
+    for (std::size_t i = 0; i < sheet.tables.size(); ++i)
+        if (shrunk[i] && !table_is_gone(sheet.tables[i])) give_table_a_data_row(sheet, i);
 }
 
 void rebase_cond_formats_for_deleted_lines(std::vector<CondFormat>& rules, const RangeRef& deleted) {
@@ -401,12 +370,12 @@ void shift_sheet_for_lines(Sheet& sheet, EditAxis axis, std::uint32_t start, std
         table.range = *to;
         if (table.header_row && table.columns.size() > before) write_new_header_cells(sheet, table, start, count);
         if (axis == EditAxis::Rows && !insert && count > 0) {
-            keep_a_data_row(sheet, table, old_range, start,
-                            static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{start} + count - 1, kLastRow)));
+            drop_deleted_totals_row(table, old_range, start,
+                                    static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{start} + count - 1, kLastRow)));
             shrunk[t] = true;
         }
     }
-    give_data_rows(sheet.tables, shrunk);
+    give_data_rows(sheet, shrunk);
     retain_tables_with_range(sheet.tables);
 
     if (sheet.autofilter) {
@@ -490,11 +459,11 @@ void shift_sheet_for_cells(Sheet& sheet, const StructuralEdit& edit) {
         // Cells deleted up through every column of the table take its rows
         // as deleted rows do.
         if (to && up != nullptr && up->range.start.col <= old_range.start.col && old_range.end.col <= up->range.end.col) {
-            keep_a_data_row(sheet, table, old_range, up->range.start.row, up->range.end.row);
+            drop_deleted_totals_row(table, old_range, up->range.start.row, up->range.end.row);
             shrunk[t] = true;
         }
     }
-    give_data_rows(sheet.tables, shrunk);
+    give_data_rows(sheet, shrunk);
     retain_tables_with_range(sheet.tables);
 
     if (sheet.autofilter) {
