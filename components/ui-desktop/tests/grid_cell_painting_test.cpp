@@ -738,6 +738,34 @@ std::pair<double, double> face_reach(toolkit::FontSet& fonts, const toolkit::Fon
     return {m.ascent, m.descent};
 }
 
+// The lines of a plain wrapped text as drawn in its cell, their step, and
+// whether each one's letters stand within the cell's rows.
+struct DrawnLines {
+    std::size_t count = 0;
+    double step = 0, natural = 0, top = 0;
+    bool all_whole = true;
+};
+DrawnLines drawn_lines(const Painted& p, const Book& book, const std::string& text, std::uint32_t row,
+                       std::uint32_t col) {
+    auto fonts = paint_fonts();
+    DrawnLines out;
+    const toolkit::Rect cell = cell_screen_rect(p.layout, book.sheet(), row, col);
+    for (const toolkit::TextShape& t : p.texts()) {
+        if (t.text != text || !cell.contains({t.origin.x + 1, t.origin.y + 1})) continue;
+        const auto laid = toolkit::layout_text(*fonts, t.font, t.text, t.layout).value();
+        const auto [ascent, descent] = face_reach(*fonts, t.font);
+        out.count = laid.lines().size();
+        out.natural = toolkit::layout_text(*fonts, t.font, "x").value().size().height;
+        out.top = t.origin.y - cell.y;
+        if (out.count > 1) out.step = laid.lines()[1].baseline - laid.lines()[0].baseline;
+        for (const toolkit::TextLine& line : laid.lines()) {
+            const double baseline = t.origin.y + line.baseline;
+            out.all_whole = out.all_whole && baseline - ascent >= cell.y && baseline + descent <= cell.bottom();
+        }
+    }
+    return out;
+}
+
 // Seven wrapped lines in a row Calc fits them to (79.85 points, 106.47
 // pixels: 11.2 points a line of 11-point text, and 1.45) all show whole,
 // plain or in runs, aligned at the bottom or the top: they stand closer than
@@ -759,41 +787,19 @@ TEST(CellPainting, WrappedLinesStandCloserInARowFittedToThem) {
     book.run("home.rowHeight", R"({"rows":"4:4","height":60})");
     const Painted p = paint(book);
     auto fonts = paint_fonts();
-    // The lines of a plain wrapped text as drawn, their step, and whether
-    // each one's letters stand within the cell's rows.
-    struct Lines {
-        std::size_t count = 0;
-        double step = 0, natural = 0, top = 0;
-        bool all_whole = true;
-    };
     const auto lines_of = [&](const std::string& text, std::uint32_t row, std::uint32_t col) {
-        Lines out;
-        const toolkit::Rect cell = cell_screen_rect(p.layout, book.sheet(), row, col);
-        for (const toolkit::TextShape& t : p.texts()) {
-            if (t.text != text || !cell.contains({t.origin.x + 1, t.origin.y + 1})) continue;
-            const auto laid = toolkit::layout_text(*fonts, t.font, t.text, t.layout).value();
-            const auto [ascent, descent] = face_reach(*fonts, t.font);
-            out.count = laid.lines().size();
-            out.natural = toolkit::layout_text(*fonts, t.font, "x").value().size().height;
-            out.top = t.origin.y - cell.y;
-            if (out.count > 1) out.step = laid.lines()[1].baseline - laid.lines()[0].baseline;
-            for (const toolkit::TextLine& line : laid.lines()) {
-                const double baseline = t.origin.y + line.baseline;
-                out.all_whole = out.all_whole && baseline - ascent >= cell.y && baseline + descent <= cell.bottom();
-            }
-        }
-        return out;
+        return drawn_lines(p, book, text, row, col);
     };
     for (const auto& [text, col] : {std::pair{plain, 1u}, std::pair{"ash elm fig oak yew bay gum", 2u}}) {
-        const Lines fitted = lines_of(text, 1, col);
+        const DrawnLines fitted = lines_of(text, 1, col);
         ASSERT_EQ(fitted.count, 7u) << text;
         EXPECT_TRUE(fitted.all_whole) << text;
         EXPECT_LT(fitted.step, fitted.natural - 2) << text;
     }
-    const Lines tall = lines_of(plain, 2, 1);
+    const DrawnLines tall = lines_of(plain, 2, 1);
     ASSERT_EQ(tall.count, 7u);
     EXPECT_NEAR(tall.step, tall.natural, 1e-9);
-    const Lines low = lines_of(plain, 3, 1);
+    const DrawnLines low = lines_of(plain, 3, 1);
     ASSERT_EQ(low.count, 7u);
     EXPECT_NEAR(low.step, low.natural, 1e-9);
     EXPECT_NEAR(low.top, 1.5 * p.layout.scale, 1e-9);
@@ -805,6 +811,32 @@ TEST(CellPainting, WrappedLinesStandCloserInARowFittedToThem) {
         const auto [ascent, descent] = face_reach(*fonts, run->font);
         EXPECT_GE(run->origin.y, d2.y) << run->text;
         EXPECT_LE(run->origin.y + ascent + descent, d2.bottom()) << run->text;
+    }
+}
+
+// The row fit wraps an indented text in the room its indent leaves, as the
+// grid draws it: the fitted row holds every line, left or right aligned
+// (the fit broke it in the whole column's room, a line or more too few).
+TEST(CellPainting, AFittedRowHoldsEveryLineOfAnIndentedText) {
+    hand_cell_text_fonts_to_engine(paint_fonts(), "cell", cell_font_family);
+    struct Restore {
+        ~Restore() { set_cell_text_measure(nullptr); }
+    } restore;
+    const char* const text = "one two six ten bag cup elk fig oak yew ash elm gum bay";
+    for (const char* const h : {"Left", "Right"}) {
+        Book book;
+        book.run("selection.set", R"({"range":"B2:B3"})").run("home.columnWidth", R"({"width":100})");
+        book.set("B2", text).set("B3", text);
+        book.run("home.formatCells",
+                 Json{{"range", "B2"}, {"style", {{"align", {{"wrap", true}, {"indent", 4}, {"h", h}}}}}}.dump().c_str());
+        book.run("home.formatCells", R"({"range":"B3","style":{"align":{"wrap":true}}})");
+        book.run("home.autofitRowHeight", R"({"rows":"2:3"})");
+        const Painted p = paint(book);
+        const DrawnLines indented = drawn_lines(p, book, text, 1, 1), plain = drawn_lines(p, book, text, 2, 1);
+        ASSERT_GT(indented.count, plain.count) << h;
+        EXPECT_TRUE(indented.all_whole) << h << ": " << indented.count << " lines in "
+                                        << book.sheet().rows.at(1).size.value_or(0);
+        EXPECT_TRUE(plain.all_whole) << h;
     }
 }
 
