@@ -343,7 +343,7 @@ public:
             if (OdsStatus read = read_link(attributes); !read) return fail(read.error());
         if (ns == kTable && (local == "table-header-rows" || local == "table-header-columns") && st.sheet && !st.row)
             (local == "table-header-rows" ? st.header_rows : st.header_columns) =
-                std::pair{st.stack.size(), local == "table-header-rows" ? st.next_row : st.sheet_columns.lines};
+                std::pair{st.stack.size(), local == "table-header-rows" ? ods_rows_read(st) : st.sheet_columns.lines};
         if (ns == kTable && local == "null-date")
             if (OdsStatus read = read_null_date(attributes); !read) return fail(read.error());
         if (OdsStatus opened = open_element(kind, attributes); !opened) return fail(opened.error());
@@ -602,6 +602,10 @@ private:
         case K::Row:
             if (st.sheet && d > st.table_depth && stack_range_is(st.table_depth + 1, d, {K::RowContainer})) {
                 if (!st.columns_settled) settle_ods_line_sizes(st, true);
+                // The row before takes this row's default cell style.
+                auto style = line_style(attributes);
+                if (!style) return style.error();
+                if (OdsStatus written = write_read_ods_row(st, *style); !written) return written;
                 auto count = add_lines(attributes, "number-rows-repeated", st.row_heights, st.sheet->default_row_height,
                                        st.sheet_rows, kSheetRows, st.sized_rows, &st.fixed_row_styles);
                 if (!count) return count.error();
@@ -612,12 +616,10 @@ private:
                                               st.next_row, *count, true);
                     !broken)
                     return broken;
-                auto style = line_style(attributes);
-                if (!style) return style.error();
-                if (*style != 0)
-                    format_ods_lines(st, st.sheet->rows, st.next_row, *count, kSheetRows,
-                                     [&](LineInfo& line) { line.style = *style; });
-                st.row = OdsRow{{}, d, *count, 0, *style};
+                st.row = OdsRow{};
+                st.row->row_depth = d;
+                st.row->rows_repeated = *count;
+                st.row->own_default_style = *style;
             }
             break;
         case K::Cell:
@@ -725,6 +727,7 @@ private:
         st.columns_settled = false;
         st.table_depth = 3;
         st.next_row = 0;
+        st.read_row.reset();
         return {};
     }
 
@@ -931,20 +934,19 @@ private:
         }
         if (st.cell && st.cell->paragraph_depth == d) st.cell->paragraph_depth.reset();
         if (st.cell && st.cell->cell_depth == d) {
-            const OdsCellRecord cell = std::move(*st.cell);
+            OdsCellRecord cell = std::move(*st.cell);
             st.cell.reset();
-            if (OdsStatus finished = finish_ods_cell(st, cell); !finished) return finished;
+            if (OdsStatus kept = keep_ods_cell(st, std::move(cell)); !kept) return kept;
         }
         if (st.row && st.row->row_depth == d) {
-            const OdsRow row = std::move(*st.row);
+            OdsRow row = std::move(*st.row);
             st.row.reset();
-            if (st.sheet)
-                if (OdsStatus applied = apply_ods_row(st, row); !applied) return applied;
+            if (st.sheet) st.read_row = std::move(row);
         }
         // Header rows and columns print on every page.
         if (st.sheet && st.header_rows && st.header_rows->first == d) {
-            if (st.next_row > st.header_rows->second)
-                st.sheet->print.title_rows = std::pair{st.header_rows->second, st.next_row - 1};
+            if (const std::uint32_t read = ods_rows_read(st); read > st.header_rows->second)
+                st.sheet->print.title_rows = std::pair{st.header_rows->second, read - 1};
             st.header_rows.reset();
         }
         if (st.sheet && st.header_columns && st.header_columns->first == d) {
@@ -954,6 +956,10 @@ private:
             st.header_columns.reset();
         }
         if (st.sheet && d == st.table_depth) {
+            // The last row's cells take its own default cell style.
+            if (st.read_row)
+                if (OdsStatus written = write_read_ods_row(st, st.read_row->own_default_style); !written)
+                    return written;
             settle_ods_column_styles(st);
             if (!st.columns_settled) settle_ods_line_sizes(st, true);
             settle_ods_line_sizes(st, false);

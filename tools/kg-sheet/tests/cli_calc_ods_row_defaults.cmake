@@ -1,0 +1,17 @@
+# The book of row default styles (components/engine/tests/data/ods/
+# row_defaults.fods, made by scripts/calc_ods_row_defaults.py: a sheet a
+# case of rows naming a yellow default cell style) converted by kg-sheet to
+# a spreadsheet package: Calc shows the probed cells in it as it shows the
+# book itself, the answers the reader's test keeps (row_defaults.calc.json),
+# and still reads the book so.
+require_calc_bridge("the Calc check of what an OpenDocument row's default cell style formats")
+
+set(_data "${CMAKE_CURRENT_LIST_DIR}/../../../components/engine/tests/data/ods")
+file(REMOVE ours.xlsx book.calc.json ours.calc.json)
+expect_run(ARGS convert "${_data}/row_defaults.fods" ours.xlsx EXIT 0 STDOUT "\"sheets\": 18")
+calc_script(calc_ods_row_defaults.py ARGS "${_data}/row_defaults.fods" book.calc.json - ours.xlsx ours.calc.json
+            OUTPUTS book.calc.json ours.calc.json FAILURE "Calc could not read the books")
+calc_report_same("${_data}/row_defaults.calc.json" book.calc.json
+                 "Calc reads the book otherwise than the answers kept with it")
+calc_report_same("${_data}/row_defaults.calc.json" ours.calc.json
+                 "Calc finds other looks in kg-sheet's package of the book")
