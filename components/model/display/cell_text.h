@@ -91,7 +91,7 @@ double fitted_turned_line_length(double height, double width, int rotation, doub
 // on paper alike: its `natural` step, or closer in a cell too low for its
 // lines so, down to the text's own line (`own_line()`: its face's ascent and
 // descent, asked only then), where that lets every line show: a row fitted
-// as Calc fits one (about 1.12 em a line) shows them all. `first` is the
+// as Calc fits one (about 1.02 em a line) shows them all. `first` is the
 // room one line takes, `room` the cell's height within its insets, `height`
 // its whole. A cell too low for its lines even so keeps the natural step:
 // which lines show is then the vertical alignment's to say.
