@@ -265,19 +265,16 @@ OdsStatus finish_ods_cell(OdsImportState& state, const OdsCellRecord& cell) {
     if (!state.row) return {};
     OdsRow& row = *state.row;
     OdsRowCell entry;
-    // A cell without a style of its own takes its row's default (the one
-    // write_read_ods_row hands it) or its column's. An empty one of its
-    // column's style is left to the column's format, which reaches the
-    // cells the rows write (settle_ods_column_styles).
-    const std::uint32_t column_style = column_style_at(state, row.next_column);
-    const std::uint32_t line_style = row.default_style != 0 ? row.default_style : column_style;
+    // A cell without a style of its own takes its row's or column's, which
+    // the line's format already gives it when it is empty.
+    const std::uint32_t line_style = row.default_style != 0 ? row.default_style : column_style_at(state, row.next_column);
     const std::uint32_t style = cell.style_name ? ods_cell_style_id(state, *cell.style_name) : line_style;
     if (std::optional<OdsCellValue> taken = ods_cell_value(cell, state.workbook.date_system)) {
         entry.value = std::move(taken->value);
-        entry.style = entry.value.is_empty() && style == column_style ? 0 : style;
+        entry.style = entry.value.is_empty() && style == line_style ? 0 : style;
         // An empty cell naming the default style in a formatted line is
         // plain there: it is kept with a style of its own.
-        if (entry.value.is_empty() && cell.style_name && style == 0 && column_style != 0) entry.style = kPlainStyle;
+        if (entry.value.is_empty() && cell.style_name && style == 0 && line_style != 0) entry.style = kPlainStyle;
         // The format a value's type implies where its style gives none.
         if (taken->format && state.workbook.styles.get(entry.style).number_format() == "General")
             entry.style = ods_format_style(state, entry.style, *taken->format);
@@ -318,49 +315,6 @@ OdsStatus finish_ods_cell(OdsImportState& state, const OdsCellRecord& cell) {
     }
     row.next_column = static_cast<std::uint32_t>(end);
     return {};
-}
-
-OdsStatus keep_ods_cell(OdsImportState& state, OdsCellRecord cell) {
-    if (!state.row) return {};
-    OdsRow& row = *state.row;
-    const std::uint64_t first = row.columns_read;
-    row.columns_read = saturating_add(row.columns_read, cell.columns_repeated);
-    if (first >= kSheetColumns) {
-        // Past the width: content or a style of its own fails as the cell's
-        // writing would; of the plain ones (trivial unless the row's default
-        // style reaches them) one stands for all.
-        const bool content = cell.value_type || cell.value || !cell.text.empty() || cell.note || cell.link ||
-                             cell.has_formula || cell.columns_spanned >= 2 || cell.rows_spanned >= 2;
-        if (content || (cell.style_name && ods_cell_style_id(state, *cell.style_name) != 0))
-            return ods_too_large("ODS row exceeds worksheet width");
-        if (cell.style_name || row.plain_past_width) return {};
-        row.plain_past_width = true;
-    }
-    row.cells.push_back(std::move(cell));
-    return {};
-}
-
-OdsStatus write_read_ods_row(OdsImportState& state, std::uint32_t default_style) {
-    if (!state.read_row) return {};
-    OdsRow row = std::move(*state.read_row);
-    state.read_row.reset();
-    std::vector<OdsCellRecord> cells = std::move(row.cells);
-    row.default_style = default_style;
-    // The cells finish against the row as they would have as they closed.
-    std::optional<OdsRow> open = std::move(state.row);
-    state.row = std::move(row);
-    OdsStatus status = {};
-    for (const OdsCellRecord& cell : cells)
-        if (status = finish_ods_cell(state, cell); !status) break;
-    OdsRow finished = std::move(*state.row);
-    state.row = std::move(open);
-    if (!status) return status;
-    return apply_ods_row(state, finished);
-}
-
-std::uint32_t ods_rows_read(const OdsImportState& state) {
-    const std::uint64_t waiting = state.read_row ? state.read_row->rows_repeated : 0;
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{state.next_row} + waiting, kSheetRows));
 }
 
 OdsStatus apply_ods_row(OdsImportState& state, const OdsRow& row) {

@@ -343,7 +343,7 @@ public:
             if (OdsStatus read = read_link(attributes); !read) return fail(read.error());
         if (ns == kTable && (local == "table-header-rows" || local == "table-header-columns") && st.sheet && !st.row)
             (local == "table-header-rows" ? st.header_rows : st.header_columns) =
-                std::pair{st.stack.size(), local == "table-header-rows" ? ods_rows_read(st) : st.sheet_columns.lines};
+                std::pair{st.stack.size(), local == "table-header-rows" ? st.next_row : st.sheet_columns.lines};
         if (ns == kTable && local == "null-date")
             if (OdsStatus read = read_null_date(attributes); !read) return fail(read.error());
         if (OdsStatus opened = open_element(kind, attributes); !opened) return fail(opened.error());
@@ -602,10 +602,6 @@ private:
         case K::Row:
             if (st.sheet && d > st.table_depth && stack_range_is(st.table_depth + 1, d, {K::RowContainer})) {
                 if (!st.columns_settled) settle_ods_line_sizes(st, true);
-                // The row before takes this row's default cell style.
-                auto style = line_style(attributes);
-                if (!style) return style.error();
-                if (OdsStatus written = write_read_ods_row(st, *style); !written) return written;
                 auto count = add_lines(attributes, "number-rows-repeated", st.row_heights, st.sheet->default_row_height,
                                        st.sheet_rows, kSheetRows, st.sized_rows, &st.fixed_row_styles);
                 if (!count) return count.error();
@@ -616,10 +612,12 @@ private:
                                               st.next_row, *count, true);
                     !broken)
                     return broken;
-                st.row = OdsRow{};
-                st.row->row_depth = d;
-                st.row->rows_repeated = *count;
-                st.row->own_default_style = *style;
+                auto style = line_style(attributes);
+                if (!style) return style.error();
+                if (*style != 0)
+                    format_ods_lines(st, st.sheet->rows, st.next_row, *count, kSheetRows,
+                                     [&](LineInfo& line) { line.style = *style; });
+                st.row = OdsRow{{}, d, *count, 0, *style};
             }
             break;
         case K::Cell:
@@ -727,7 +725,6 @@ private:
         st.columns_settled = false;
         st.table_depth = 3;
         st.next_row = 0;
-        st.read_row.reset();
         return {};
     }
 
@@ -934,19 +931,20 @@ private:
         }
         if (st.cell && st.cell->paragraph_depth == d) st.cell->paragraph_depth.reset();
         if (st.cell && st.cell->cell_depth == d) {
-            OdsCellRecord cell = std::move(*st.cell);
+            const OdsCellRecord cell = std::move(*st.cell);
             st.cell.reset();
-            if (OdsStatus kept = keep_ods_cell(st, std::move(cell)); !kept) return kept;
+            if (OdsStatus finished = finish_ods_cell(st, cell); !finished) return finished;
         }
         if (st.row && st.row->row_depth == d) {
-            OdsRow row = std::move(*st.row);
+            const OdsRow row = std::move(*st.row);
             st.row.reset();
-            if (st.sheet) st.read_row = std::move(row);
+            if (st.sheet)
+                if (OdsStatus applied = apply_ods_row(st, row); !applied) return applied;
         }
         // Header rows and columns print on every page.
         if (st.sheet && st.header_rows && st.header_rows->first == d) {
-            if (const std::uint32_t read = ods_rows_read(st); read > st.header_rows->second)
-                st.sheet->print.title_rows = std::pair{st.header_rows->second, read - 1};
+            if (st.next_row > st.header_rows->second)
+                st.sheet->print.title_rows = std::pair{st.header_rows->second, st.next_row - 1};
             st.header_rows.reset();
         }
         if (st.sheet && st.header_columns && st.header_columns->first == d) {
@@ -956,10 +954,6 @@ private:
             st.header_columns.reset();
         }
         if (st.sheet && d == st.table_depth) {
-            // The last row's cells take its own default cell style.
-            if (st.read_row)
-                if (OdsStatus written = write_read_ods_row(st, st.read_row->own_default_style); !written)
-                    return written;
             settle_ods_column_styles(st);
             if (!st.columns_settled) settle_ods_line_sizes(st, true);
             settle_ods_line_sizes(st, false);

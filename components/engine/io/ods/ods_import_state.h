@@ -198,14 +198,6 @@ struct OdsRow {
     std::uint32_t rows_repeated = 1;
     std::uint32_t next_column = 0;
     std::uint32_t default_style = 0;  // for its cells without a style of their own
-    // Its own default cell style (table:default-cell-style-name). Calc
-    // gives the cells a row writes the default style of the row after it,
-    // the last row its own, and formats nothing past a row's last cell:
-    // the row's cells wait as read until the next row names that style.
-    std::uint32_t own_default_style = 0;
-    std::vector<OdsCellRecord> cells;
-    std::uint64_t columns_read = 0;  // how far its cells reach, saturating
-    bool plain_past_width = false;   // a cell without style or content kept past the sheet's width
 };
 
 // A sheet's columns or rows as the file sizes them, in pixels: runs of
@@ -411,8 +403,6 @@ struct OdsImportState {
     // -columns), printed on every page: their depth and first line.
     std::optional<std::pair<std::size_t, std::uint32_t>> header_rows, header_columns;
     std::optional<OdsRow> row;
-    // The row read last, its cells not written yet (OdsRow::own_default_style).
-    std::optional<OdsRow> read_row;
     std::optional<OdsCellRecord> cell;
     std::map<std::pair<std::uint32_t, std::string>, std::uint32_t> format_cache;  // (style, number-format code) -> style id
     std::uint64_t cells_written = 0, merges_written = 0, text_bytes = 0;  // saturating; notes count as cells
@@ -486,15 +476,6 @@ std::string ods_number_format_code(const OdsImportState& state, std::string_view
 // ---- finished cells and rows (ods_cells.cpp)
 OdsStatus finish_ods_cell(OdsImportState& state, const OdsCellRecord& cell);
 OdsStatus apply_ods_row(OdsImportState& state, const OdsRow& row);
-// A finished cell kept with its open row until the row's cells are written;
-// a cell past the sheet's width that holds something fails at once.
-OdsStatus keep_ods_cell(OdsImportState& state, OdsCellRecord cell);
-// The row read last written, its cells taking `default_style` where they
-// name no style of their own (the next row's default, or at the sheet's
-// end its own).
-OdsStatus write_read_ods_row(OdsImportState& state, std::uint32_t default_style);
-// The rows read so far, the one whose cells wait included.
-std::uint32_t ods_rows_read(const OdsImportState& state);
 // `count` lines from `first` (within `limit`) marked hidden, while the
 // import's budget lasts.
 void hide_ods_lines(OdsImportState& state, LineMap& lines, std::uint32_t first, std::uint32_t count, std::uint32_t limit);
