@@ -531,6 +531,14 @@ bool runs_may_change_height(const Workbook& wb, const Cell& cell) {
     return runs && std::any_of(runs->begin(), runs->end(), [](const io::TextRun& run) { return run.size.has_value(); });
 }
 
+// The width a wrapped cell's text breaks into lines in, in sheet pixels: its
+// column's less the room kept from each side and its indent (9 pixels a
+// step), as the grid and the printed page wrap it.
+float wrap_width(const Sheet& sheet, std::uint32_t col, const Alignment& align) {
+    return std::max(column_width(sheet, col), 1.0f) - static_cast<float>(2 * kCellTextInset) -
+           9.0f * static_cast<float>(align.indent);
+}
+
 // The size a fit gives row r of sheet s: none when no cell of the row needs
 // fitting or the fitted height is the sheet's default. `merged` is moved to
 // the row.
@@ -561,8 +569,7 @@ std::optional<float> fitted_row_size(const Workbook& wb, std::uint32_t s, std::u
             if (runs) {
                 // Each line as tall as its largest run.
                 std::optional<float> width;
-                if (text_wraps(st.align))
-                    width = std::max(column_width(sheet, col), 1.0f) - static_cast<float>(2 * kCellTextInset);
+                if (text_wraps(st.align)) width = wrap_width(sheet, col, st.align);
                 const std::vector<float> sizes = run_line_sizes(*runs, st.font, width);
                 if (sizes.size() == 1) {
                     const double big = sizes.front();
@@ -577,7 +584,7 @@ std::optional<float> fitted_row_size(const Workbook& wb, std::uint32_t s, std::u
             }
             std::uint64_t lines = 0;
             if (text_wraps(st.align)) {
-                const float width = std::max(column_width(sheet, col), 1.0f) - static_cast<float>(2 * kCellTextInset);
+                const float width = wrap_width(sheet, col, st.align);
                 lines = std::max<std::uint64_t>(
                     1, wrapped_line_count(text, st.font.size, st.font.bold, width, st.font.name, st.font.italic));
             } else {

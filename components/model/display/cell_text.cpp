@@ -118,6 +118,17 @@ TurnedBlock turned_box(double longest, double depth, int rotation) {
     return {depth, longest * cs + depth * sn, longest * sn + depth * cs};
 }
 
+double wrapped_line_pitch(std::size_t lines, double natural, double first, double room, double height,
+                          const std::function<double()>& own_line) {
+    if (lines < 2) return natural;
+    const double steps = static_cast<double>(lines - 1);
+    const double fitted = (room - first) / steps;
+    if (!(fitted < natural)) return natural;
+    const double closest = std::min(own_line(), natural);
+    if (!(first + steps * closest <= height)) return natural;
+    return std::max(fitted, closest);
+}
+
 double fitted_turned_line_length(double height, double width, int rotation, double shortest,
                                  const std::function<TurnedBlock(double)>& lay_out) {
     constexpr int kRounds = 8;

@@ -87,6 +87,16 @@ TurnedBlock turned_box(double longest, double depth, int rotation);
 // so a caller may keep the lines that call laid out.
 double fitted_turned_line_length(double height, double width, int rotation, double shortest,
                                  const std::function<TurnedBlock(double)>& lay_out);
+// The step from one line of a wrapped level text to the next, on screen and
+// on paper alike: its `natural` step, or closer in a cell too low for its
+// lines so, down to the text's own line (`own_line()`: its face's ascent and
+// descent, asked only then), where that lets every line show: a row fitted
+// as Calc fits one (about 1.02 em a line) shows them all. `first` is the
+// room one line takes, `room` the cell's height within its insets, `height`
+// its whole. A cell too low for its lines even so keeps the natural step:
+// which lines show is then the vertical alignment's to say.
+double wrapped_line_pitch(std::size_t lines, double natural, double first, double room, double height,
+                          const std::function<double()>& own_line);
 // The room a text on one line has along the way it is drawn, in a room
 // `width` wide and `height` tall (its cell's, less the insets): a level
 // text's is the width; a turned line's is as long as a lone line may be

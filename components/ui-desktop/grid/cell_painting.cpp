@@ -509,6 +509,23 @@ void paint_line_of_pieces(const toolkit::Painter& texts, LaidRuns& line, toolkit
     if (mirrored) keep_whole_when_mirrored(texts, first, at.x, at.x + line.line.width);
 }
 
+// How far a face's letters reach above and below the baseline at a size
+// (its ascent and descent, the line gap left out): as close as its lines
+// may stand.
+double own_line_height(toolkit::FontSet& fonts, const toolkit::FontRequest& font) {
+    const std::size_t family = fonts.find_family(font.family).value_or(0);
+    const toolkit::FontMetrics m = fonts.metrics(fonts.match_face(family, font.weight, font.italic), font.size);
+    return m.ascent + m.descent;
+}
+
+// The step between a wrapped text's lines in its cell (`cell`: its rows,
+// the text kept 1.5 pixels at the zoom `sc` from top and bottom): the
+// lines' own height, closer in a row too low for them by the rule the
+// printed page follows, so a row fitted to its lines shows every one.
+double wrapped_step(std::size_t lines, double natural, double own, const Rect& cell, double sc) {
+    return wrapped_line_pitch(lines, natural, own, cell.height - 3 * sc, cell.height, [own] { return own; });
+}
+
 // Where a wrapped text's lines may stand: the left edge of a left-aligned
 // one, the right edge of a right-aligned one, the centre of a centred one.
 struct WrapEdges {
@@ -524,8 +541,21 @@ void paint_wrapped_runs(const toolkit::Painter& texts, toolkit::Context& ctx, co
                         std::size_t max_lines, bool mirrored) {
     std::vector<LaidRuns> lines =
         wrap_pieces(ctx, run_pieces(runs, st.font, color, theme, length, scale), options.max_width, max_lines);
+    // The lines draw closer in a row too low for them, each step shortened
+    // alike: the tallest line's against its tallest run's own line.
+    double natural = 0, own = 0;
+    for (const LaidRuns& line : lines) {
+        natural = std::max(natural, line.line.height);
+        for (const LaidRuns::Piece& piece : line.pieces) {
+            toolkit::FontRequest full = piece.font;
+            full.size = std::max(piece.full, piece.font.size);
+            own = std::max(own, own_line_height(ctx.fonts(), full));
+        }
+    }
+    const double pitch = lines.size() > 1 && natural > 0 ? wrapped_step(lines.size(), natural, own, cell, sc) : natural;
+    const double closer = natural > 0 && pitch < natural ? pitch / natural : 1.0;
     double height = 0;
-    for (const LaidRuns& line : lines) height += line.line.height;
+    for (const LaidRuns& line : lines) height += line.line.height * closer;
     const double top = cell.y + 1.5 * sc, bottom = std::max(top, cell.bottom() - height - 1.5 * sc);
     double y = st.align.v == VAlign::Top ? top : st.align.v == VAlign::Bottom ? bottom : (top + bottom) / 2;
     const Rect clip = toolkit::intersect(texts.clip_rect(), cell);
@@ -534,8 +564,9 @@ void paint_wrapped_runs(const toolkit::Painter& texts, toolkit::Context& ctx, co
         const double x = options.align == toolkit::TextAlign::Center  ? edges.centre - w / 2
                          : options.align == toolkit::TextAlign::Right ? edges.right - w
                                                                       : edges.left;
+        const double step = line.line.height * closer;
         paint_line_of_pieces(texts, line, {x, y}, clip, mirrored);
-        y += line.line.height;
+        y += step;
     }
 }
 
@@ -545,7 +576,18 @@ void paint_wrapped_runs(const toolkit::Painter& texts, toolkit::Context& ctx, co
 void paint_wrapped_text(const toolkit::Painter& texts, const std::string& text, const toolkit::FontRequest& font,
                         const toolkit::LayoutOptions& options, VAlign v, TkColor color, WrapEdges edges,
                         const Rect& cell, double sc, bool mirrored) {
-    const auto laid = texts.ctx().layout_text(text, font, options);
+    toolkit::Context& ctx = texts.ctx();
+    auto laid = ctx.layout_text(text, font, options);
+    toolkit::LayoutOptions spaced = options;
+    if (laid && laid->lines().size() > 1) {
+        const double natural = laid->lines().front().height;
+        const double pitch =
+            wrapped_step(laid->lines().size(), natural, own_line_height(ctx.fonts(), font), cell, sc);
+        if (pitch < natural) {
+            spaced.line_spacing = options.line_spacing * pitch / natural;
+            laid = ctx.layout_text(text, font, spaced);
+        }
+    }
     const toolkit::Size size = laid ? laid->size() : toolkit::Size{};
     const double width = options.max_width;
     const double x = options.align == toolkit::TextAlign::Center  ? edges.centre - width / 2
@@ -553,7 +595,7 @@ void paint_wrapped_text(const toolkit::Painter& texts, const std::string& text, 
                                                                   : edges.left;
     const double top = cell.y + 1.5 * sc, bottom = std::max(top, cell.bottom() - size.height - 1.5 * sc);
     const double y = v == VAlign::Top ? top : v == VAlign::Bottom ? bottom : (top + bottom) / 2;
-    toolkit::TextShape shape{text, font, options, {x, y}, color, 0, toolkit::intersect(texts.clip_rect(), cell)};
+    toolkit::TextShape shape{text, font, spaced, {x, y}, color, 0, toolkit::intersect(texts.clip_rect(), cell)};
     // A right-to-left sheet mirrors the text's box whole, its lines kept
     // where they stand in it; each line must mirror on its own, as the page
     // prints it (a left-aligned text's lines start at the cell's right). So

@@ -730,6 +730,116 @@ TEST(CellPainting, ARightToLeftSheetMirrorsItsColumnsNotItsTexts) {
     EXPECT_GT(c->origin.x, a->origin.x + a->font.size / 2);
 }
 
+// How far the face of a text shape's font reaches above and below its
+// baseline.
+std::pair<double, double> face_reach(toolkit::FontSet& fonts, const toolkit::FontRequest& font) {
+    const toolkit::FontMetrics m =
+        fonts.metrics(fonts.match_face(fonts.find_family(font.family).value_or(0), font.weight, font.italic), font.size);
+    return {m.ascent, m.descent};
+}
+
+// The lines of a plain wrapped text as drawn in its cell, their step, and
+// whether each one's letters stand within the cell's rows.
+struct DrawnLines {
+    std::size_t count = 0;
+    double step = 0, natural = 0, top = 0;
+    bool all_whole = true;
+};
+DrawnLines drawn_lines(const Painted& p, const Book& book, const std::string& text, std::uint32_t row,
+                       std::uint32_t col) {
+    auto fonts = paint_fonts();
+    DrawnLines out;
+    const toolkit::Rect cell = cell_screen_rect(p.layout, book.sheet(), row, col);
+    for (const toolkit::TextShape& t : p.texts()) {
+        if (t.text != text || !cell.contains({t.origin.x + 1, t.origin.y + 1})) continue;
+        const auto laid = toolkit::layout_text(*fonts, t.font, t.text, t.layout).value();
+        const auto [ascent, descent] = face_reach(*fonts, t.font);
+        out.count = laid.lines().size();
+        out.natural = toolkit::layout_text(*fonts, t.font, "x").value().size().height;
+        out.top = t.origin.y - cell.y;
+        if (out.count > 1) out.step = laid.lines()[1].baseline - laid.lines()[0].baseline;
+        for (const toolkit::TextLine& line : laid.lines()) {
+            const double baseline = t.origin.y + line.baseline;
+            out.all_whole = out.all_whole && baseline - ascent >= cell.y && baseline + descent <= cell.bottom();
+        }
+    }
+    return out;
+}
+
+// Seven wrapped lines in a row Calc fits them to (79.85 points, 106.47
+// pixels: 11.2 points a line of 11-point text, and 1.45) all show whole,
+// plain or in runs, aligned at the bottom or the top: they stand closer than
+// their font's line height, as on paper (a step of the line height ran the
+// last line out of the row). A taller row keeps the line height; in a row
+// too low for the lines even at their closest they keep it too and show
+// from the top, whatever the alignment.
+TEST(CellPainting, WrappedLinesStandCloserInARowFittedToThem) {
+    Book book;
+    const char* const plain = "red fox jam hat cow pen ink";
+    book.run("selection.set", R"({"range":"B2:D4"})").run("home.columnWidth", R"({"width":40})");
+    book.set("B2", plain).set("C2", "ash elm fig oak yew bay gum").set("B3", plain).set("B4", plain);
+    book.runs("D2", "one two six ten bag cup elk",
+              "<r><rPr><b/></rPr><t>one</t></r><r><t xml:space=\"preserve\"> two six ten bag cup elk</t></r>");
+    book.run("home.formatCells", R"({"range":"B2:D4","style":{"align":{"wrap":true}}})");
+    book.run("home.formatCells", R"({"range":"C2","style":{"align":{"v":"Top"}}})");
+    book.run("home.rowHeight", R"({"rows":"2:2","height":106.47})");
+    book.run("home.rowHeight", R"({"rows":"3:3","height":160})");
+    book.run("home.rowHeight", R"({"rows":"4:4","height":60})");
+    const Painted p = paint(book);
+    auto fonts = paint_fonts();
+    const auto lines_of = [&](const std::string& text, std::uint32_t row, std::uint32_t col) {
+        return drawn_lines(p, book, text, row, col);
+    };
+    for (const auto& [text, col] : {std::pair{plain, 1u}, std::pair{"ash elm fig oak yew bay gum", 2u}}) {
+        const DrawnLines fitted = lines_of(text, 1, col);
+        ASSERT_EQ(fitted.count, 7u) << text;
+        EXPECT_TRUE(fitted.all_whole) << text;
+        EXPECT_LT(fitted.step, fitted.natural - 2) << text;
+    }
+    const DrawnLines tall = lines_of(plain, 2, 1);
+    ASSERT_EQ(tall.count, 7u);
+    EXPECT_NEAR(tall.step, tall.natural, 1e-9);
+    const DrawnLines low = lines_of(plain, 3, 1);
+    ASSERT_EQ(low.count, 7u);
+    EXPECT_NEAR(low.step, low.natural, 1e-9);
+    EXPECT_NEAR(low.top, 1.5 * p.layout.scale, 1e-9);
+    // In runs: the first run's line and the last's within the row too.
+    const toolkit::Rect d2 = cell_screen_rect(p.layout, book.sheet(), 1, 3);
+    const toolkit::TextShape *first = p.text("one"), *last = p.text("elk");
+    ASSERT_TRUE(first && last);
+    for (const toolkit::TextShape* run : {first, last}) {
+        const auto [ascent, descent] = face_reach(*fonts, run->font);
+        EXPECT_GE(run->origin.y, d2.y) << run->text;
+        EXPECT_LE(run->origin.y + ascent + descent, d2.bottom()) << run->text;
+    }
+}
+
+// The row fit wraps an indented text in the room its indent leaves, as the
+// grid draws it: the fitted row holds every line, left or right aligned
+// (the fit broke it in the whole column's room, a line or more too few).
+TEST(CellPainting, AFittedRowHoldsEveryLineOfAnIndentedText) {
+    hand_cell_text_fonts_to_engine(paint_fonts(), "cell", cell_font_family);
+    struct Restore {
+        ~Restore() { set_cell_text_measure(nullptr); }
+    } restore;
+    const char* const text = "one two six ten bag cup elk fig oak yew ash elm gum bay";
+    for (const char* const h : {"Left", "Right"}) {
+        Book book;
+        book.run("selection.set", R"({"range":"B2:B3"})").run("home.columnWidth", R"({"width":100})");
+        book.set("B2", text).set("B3", text);
+        book.run("home.formatCells",
+                 Json{{"range", "B2"}, {"style", {{"align", {{"wrap", true}, {"indent", 4}, {"h", h}}}}}}.dump().c_str());
+        book.run("home.formatCells", R"({"range":"B3","style":{"align":{"wrap":true}}})");
+        book.run("home.autofitRowHeight", R"({"rows":"2:3"})");
+        const Painted p = paint(book);
+        const DrawnLines indented = drawn_lines(p, book, text, 1, 1), plain = drawn_lines(p, book, text, 2, 1);
+        ASSERT_GT(indented.count, plain.count) << h;
+        EXPECT_TRUE(indented.all_whole) << h << ": " << indented.count << " lines in "
+                                        << book.sheet().rows.at(1).size.value_or(0);
+        EXPECT_TRUE(plain.all_whole) << h;
+    }
+}
+
 // A wrapped turned text shows all its lines, one beside the next across the
 // turn, in runs too. Where the cell has room for it, the block of lines
 // turned stays inside the cell whole (the first line's far end not cut off

@@ -6,7 +6,9 @@
 # holds seven lines at the height Calc fits them to (79.85 points: 11.2 a
 # line of 11-point text, and 1.45), aligned at the bottom in A4 and at the
 # top in B4; printed 1.2 em apart they ran out of the row past its top and
-# past its bottom.
+# past its bottom. Row 7 is fitted to a text indented four steps, wrapped
+# in the room its indent leaves (fitted in the whole column's room, its
+# row was lines too low, and its first lines printed above it).
 cmake_policy(SET CMP0007 NEW)
 include(${CMAKE_CURRENT_LIST_DIR}/pdf_checks.cmake)
 scripted_pdf(wrapped wrapped_rows_book.jsonl)
@@ -41,3 +43,4 @@ endfunction()
 
 expect_stacked(top one two six ten bag cup mid red fox jam hat cow pen ink end)
 expect_stacked(mid ash elm fig oak yew bay gum end)
+expect_stacked(above cat boa below)

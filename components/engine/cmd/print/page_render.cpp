@@ -178,25 +178,6 @@ float own_line_em(const pdf::PdfTextFont& font, std::string_view text) {
     return 1.0f;
 }
 
-// The step from one line of a wrapped level text to the next: 1.2 of the
-// line's size, or closer in a cell too low for its lines so, down to the
-// text's own line (`own_line()`, points, asked only then), where that lets
-// every line show: a row fitted as Calc fits one shows them all. A cell too
-// low for its lines even so keeps the step, and its alignment says which
-// show. `room` is the cell's height within its insets, `height` its whole;
-// a line reaches 0.8 of its size above its baseline and 0.22 below.
-template <typename OwnLine>
-float wrapped_line_pitch(std::size_t lines, float line_size, float room, float height, const OwnLine& own_line) {
-    const float natural = 1.2f * line_size;
-    if (lines < 2) return natural;
-    const float steps = static_cast<float>(lines - 1);
-    const float fitted = (room - 1.02f * line_size) / steps;
-    if (!(fitted < natural)) return natural;
-    const float closest = std::min(own_line(), natural);
-    if (1.02f * line_size + steps * closest > height) return natural;
-    return std::max(fitted, closest);
-}
-
 // The underline and strike-through a font asks for, under a text `width`
 // long from (x, baseline) at a size, along the direction (along_x,
 // along_y) of its line on the page (a turned text's), level by default.
@@ -506,15 +487,19 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     // their step, as close as their face spaces lines.
     float pitch = lh;
     if (wraps && rotation == 0)
-        pitch = wrapped_line_pitch(runs.empty() ? lines.size() : run_lines.size(), line_size, cell.height - 4 * s,
-                                   cell.height, [&] {
-            if (runs.empty()) return own_line_em(face_font, text) * size;
-            float own_line = 0;
-            for (const PrintedRun& run : runs)
-                own_line = std::max(
-                    own_line, own_line_em(pdf::PdfTextFont(font_number(run.font), run.font.name), run.text) * run.full);
-            return own_line;
-        });
+        // A line's ink reaches 0.8 of its size above its baseline and 0.22
+        // below; lines stand 1.2 of it apart unless the row is too low.
+        pitch = static_cast<float>(wrapped_line_pitch(
+            runs.empty() ? lines.size() : run_lines.size(), 1.2f * line_size, 1.02f * line_size, cell.height - 4 * s,
+            cell.height, [&]() -> double {
+                if (runs.empty()) return own_line_em(face_font, text) * size;
+                float own_line = 0;
+                for (const PrintedRun& run : runs)
+                    own_line = std::max(own_line, own_line_em(pdf::PdfTextFont(font_number(run.font), run.font.name),
+                                                              run.text) *
+                                                      run.full);
+                return own_line;
+            }));
     if (!runs.empty()) lines.assign(run_lines.size(), std::string());
     const auto n = static_cast<float>(std::max<std::size_t>(1, lines.size()));
 
