@@ -18,6 +18,11 @@ struct Snapshot {
     Selection selection;
     std::vector<Selection> sheet_selections;
     std::vector<CellKey> circular_cells;
+    // The history as it stood: inner commands a command runs record entries
+    // of their own (and empty the redo list), which a failure takes back.
+    std::vector<UndoEntry> undo;
+    std::vector<UndoEntry> redo;
+    std::uint64_t edit_count = 0;
 };
 
 OpenWorkbook* document_by_id(Engine& engine, std::uint64_t doc_id) {
@@ -100,7 +105,7 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
     std::optional<Snapshot> snapshot;
     if (const OpenWorkbook* doc = engine.active_document())
         snapshot = Snapshot{doc->doc_id, doc->workbook, doc->selection, doc->sheet_selections,
-                            doc->calc.circular_cells};
+                            doc->calc.circular_cells, doc->undo, doc->redo, doc->edit_count};
     if (args.is_null()) args = kg::Json::object();
 
     std::string action = spec->undoable && snapshot ? undo_action(spec->id, args, snapshot->selection) : std::string();
@@ -126,6 +131,9 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
                 doc->selection = snapshot->selection;
                 doc->sheet_selections = snapshot->sheet_selections;
                 doc->calc.circular_cells = snapshot->circular_cells;
+                doc->undo = std::move(snapshot->undo);
+                doc->redo = std::move(snapshot->redo);
+                doc->edit_count = snapshot->edit_count;
                 rebuild_dependency_graph(doc->calc.graph, *doc->workbook);
             }
         }
