@@ -373,10 +373,6 @@ void update_circular_cells(CalcEngine& engine, const Walk& reached, const std::v
     listed.insert(listed.end(), met.begin(), met.end());
 }
 
-}  // namespace
-
-namespace {
-
 // The passes of recalc_write_back; `sorted` when the first pass's cells are
 // already sorted without repeats. With `graph_pending` the graph is built
 // from the workbook's formulas after the first pass has evaluated (its
@@ -571,7 +567,11 @@ void recalc_cells(CalcEngine& engine, Workbook& workbook, const std::vector<Cell
     // again if it still meets one. A cycle whose cells only read the changed
     // one is reached again below through the graph.
     update_circular_cells(
-        engine, [&](const auto& take) { for (const CellKey& k : changed) take(k); }, {});
+        engine,
+        [&](const auto& take) {
+            for (const CellKey& k : changed) take(k);
+        },
+        {});
     if (workbook.calc.mode == CalcMode::Manual) {
         recalc_write_back(engine, workbook, changed);
         return;
