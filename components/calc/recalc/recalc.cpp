@@ -348,6 +348,33 @@ std::vector<CellKey> affected_closure(const CalcEngine& engine, const std::vecto
 
 namespace {
 
+// The cycle list kept between passes names the cells where a cycle was met.
+// A pass over only some formulas says nothing about the cycles it did not
+// reach, so it updates the list instead of replacing it: the cells listed
+// that `reached` holds lose their entries (what is still a cycle there is
+// met again), the others keep theirs, and `met` is added after them.
+// `reached` is called with a function that takes each cell in turn.
+template <class Walk>
+void update_circular_cells(CalcEngine& engine, const Walk& reached, const std::vector<CellKey>& met) {
+    std::vector<CellKey>& listed = engine.circular_cells;
+    if (!listed.empty()) {
+        std::vector<CellKey> sorted = listed;
+        std::sort(sorted.begin(), sorted.end());
+        sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+        std::vector<bool> gone(sorted.size(), false);
+        reached([&](const CellKey& k) {
+            const auto it = std::lower_bound(sorted.begin(), sorted.end(), k);
+            if (it != sorted.end() && *it == k) gone[static_cast<std::size_t>(it - sorted.begin())] = true;
+        });
+        std::erase_if(listed, [&](const CellKey& k) {
+            return gone[static_cast<std::size_t>(std::lower_bound(sorted.begin(), sorted.end(), k) - sorted.begin())];
+        });
+    }
+    listed.insert(listed.end(), met.begin(), met.end());
+    // Kept across passes, the list stays within what one pass may list.
+    if (listed.size() > kMaxCircularCellsListed) listed.resize(kMaxCircularCellsListed);
+}
+
 // The passes of recalc_write_back; `sorted` when the first pass's cells are
 // already sorted without repeats. With `graph_pending` the graph is built
 // from the workbook's formulas after the first pass has evaluated (its
@@ -369,7 +396,8 @@ void write_back_passes(CalcEngine& engine, Workbook& workbook, std::vector<CellK
         bool anchors_before = false;
         for (std::size_t s = 0; s < workbook.sheet_count() && !anchors_before; ++s)
             anchors_before = !workbook.sheet(s).spill_anchors.empty();
-        PassFormulas formulas = pass == 1 && first ? std::move(*first) : pass_formulas(workbook, cells);
+        const bool every_formula = pass == 1 && first.has_value();
+        PassFormulas formulas = every_formula ? std::move(*first) : pass_formulas(workbook, cells);
         if (!anchors_before) std::vector<CellKey>().swap(cells);
         std::optional<RecalcHost> pass_host;
         RecalcHost& host = pass_host.emplace(workbook, std::move(formulas), engine.random_state, clock_now_serial());
@@ -395,7 +423,17 @@ void write_back_passes(CalcEngine& engine, Workbook& workbook, std::vector<CellK
         profile("  eval " + std::to_string(host.result_count()) + " formulas " + ms(now_unix_millis() - started) + " ms, " +
                 std::to_string(host.steps_spent()) + " steps");
         engine.last_formula_count = host.result_count();
-        engine.circular_cells = host.circular_cells();
+        if (every_formula) {
+            // Every formula of the workbook: the list is this pass's alone.
+            engine.circular_cells = host.circular_cells();
+        } else {
+            update_circular_cells(
+                engine,
+                [&](const auto& take) {
+                    for (std::size_t i = 0; i < host.formulas().size(); ++i) take(host.cell_at(i));
+                },
+                host.circular_cells());
+        }
         if (pass == 1) engine.formulas_over_budget = 0;
         engine.formulas_over_budget += host.formulas_over_budget();
 
@@ -496,6 +534,7 @@ void recalc_every_formula(CalcEngine& engine, Workbook& workbook, bool graph_kep
     }
     PassFormulas formulas = pass_formulas_of_workbook(workbook);
     if (formulas.formulas.empty()) {
+        engine.circular_cells.clear();
         if (graph_kept) rebuild_dependency_graph(engine.graph, workbook);
         return;
     }
@@ -529,6 +568,16 @@ void recalc_cells(CalcEngine& engine, Workbook& workbook, const std::vector<Cell
         }
     }
     compact_dirty_indexes(engine.graph);
+    // A changed cell's own cycle entry goes: a cell now without a formula is
+    // in no cycle, and one with a formula is evaluated again below, listed
+    // again if it still meets one. A cycle whose cells only read the changed
+    // one is reached again below through the graph.
+    update_circular_cells(
+        engine,
+        [&](const auto& take) {
+            for (const CellKey& k : changed) take(k);
+        },
+        {});
     if (workbook.calc.mode == CalcMode::Manual) {
         recalc_write_back(engine, workbook, changed);
         return;

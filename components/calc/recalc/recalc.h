@@ -35,7 +35,9 @@ struct ClosureMemo {
 
 // The recalculation state of one open document.
 struct CalcEngine {
-    std::vector<CellKey> circular_cells;  // where the last pass met a cycle, in the order met
+    // Where the passes met a cycle, in the order met: a whole calculation's,
+    // then kept up by the passes of each edit for the cells they reach.
+    std::vector<CellKey> circular_cells;
     DependencyGraph graph;
     std::uint64_t random_state = 0x9E3779B97F4A7C15ull;
     std::uint64_t last_formula_count = 0;

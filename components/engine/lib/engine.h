@@ -241,6 +241,18 @@ struct FinishedOpen {
     CmdResult reply;
 };
 
+// The undo history of a document as a running command found it, taken only
+// once that command runs a command of its own (execute_command), so that a
+// failure after its inner commands ran gives back the entries they recorded
+// and the redo list they emptied.
+struct HistoryKept {
+    std::uint64_t doc_id = 0;
+    bool taken = false;
+    std::vector<UndoEntry> undo;
+    std::vector<UndoEntry> redo;
+    std::uint64_t edit_count = 0;
+};
+
 // Places inside an edit transaction where tests inject a fault.
 enum class EditStep : std::uint8_t { Copied, Body, HeaderSync, LockedCheck, ArrayCheck, Recalc, RowFit };
 
@@ -304,6 +316,9 @@ public:
     // recalc_opens_on_worker.
     bool first_screen_next_open = false;
     std::vector<FinishedOpen> finished_opens;
+    // The commands running now, outermost first: each one's history as it
+    // found it (execute_command).
+    std::vector<HistoryKept*> running_commands;
 
     // Tests only: called at each step of an edit transaction; may return an
     // error (the transaction fails there) or throw (an unexpected failure).

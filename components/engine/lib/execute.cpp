@@ -20,6 +20,21 @@ struct Snapshot {
     std::vector<CellKey> circular_cells;
 };
 
+// The running command's place in Engine::running_commands while its handler
+// runs, whatever way the handler leaves.
+class RunningCommand {
+public:
+    RunningCommand(Engine& engine, HistoryKept& history) : engine_(engine) {
+        engine_.running_commands.push_back(&history);
+    }
+    ~RunningCommand() { engine_.running_commands.pop_back(); }
+    RunningCommand(const RunningCommand&) = delete;
+    RunningCommand& operator=(const RunningCommand&) = delete;
+
+private:
+    Engine& engine_;
+};
+
 OpenWorkbook* document_by_id(Engine& engine, std::uint64_t doc_id) {
     for (OpenWorkbook& doc : engine.workbooks) {
         if (doc.doc_id == doc_id) return &doc;
@@ -107,7 +122,24 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
     std::optional<CmdResult> result;
     std::optional<std::string> failure;
     const kg::Json logged_args = spec->logged ? command_log_params_copy(args) : kg::Json();
+    // Run by another command: that one's history is kept before the first
+    // of its inner commands changes it (copied once, and only for commands
+    // made of commands).
+    if (!engine.running_commands.empty()) {
+        HistoryKept& outer = *engine.running_commands.back();
+        if (!outer.taken) {
+            if (const OpenWorkbook* doc = document_by_id(engine, outer.doc_id)) {
+                outer.undo = doc->undo;
+                outer.redo = doc->redo;
+                outer.edit_count = doc->edit_count;
+                outer.taken = true;
+            }
+        }
+    }
+    HistoryKept history;
+    history.doc_id = snapshot ? snapshot->doc_id : 0;
     try {
+        const RunningCommand running(engine, history);
         if (spec->handler == nullptr) {
             result = CmdError::msg("command `" + spec->id + "` is not implemented yet");
         } else {
@@ -126,6 +158,11 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
                 doc->selection = snapshot->selection;
                 doc->sheet_selections = snapshot->sheet_selections;
                 doc->calc.circular_cells = snapshot->circular_cells;
+                if (history.taken) {
+                    doc->undo = std::move(history.undo);
+                    doc->redo = std::move(history.redo);
+                    doc->edit_count = history.edit_count;
+                }
                 rebuild_dependency_graph(doc->calc.graph, *doc->workbook);
             }
         }

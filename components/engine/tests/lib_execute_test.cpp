@@ -90,6 +90,59 @@ TEST(ExecuteCommand, UnexpectedFailureRestoresTheDocument) {
     EXPECT_EQ(engine.command_log.size(), 1u);
 }
 
+// A command made of steps that fails in its own code after its steps ran:
+// the document goes back, and so does its history (the steps' entries go,
+// the redo list and the edit count come back), so an undo never shows a
+// state that was not committed.
+TEST(ExecuteCommand, UnexpectedFailureAfterInnerCommandsRestoresTheHistory) {
+    Engine engine = engine_with_new_book();
+    std::vector<CommandSpec> table(all_commands().begin(), all_commands().end());
+    CommandSpec steps;
+    steps.id = "test.stepsThenFail";
+    steps.label = "Steps";
+    steps.logged = true;
+    steps.undoable = true;
+    steps.handler = [](Engine& e, kg::Json) -> CmdResult {
+        for (const char* cell : {"C1", "C2"}) {
+            const CmdResult done = run(e, "cell.set", std::string(R"({"cell":")") + cell + R"(","input":"9"})");
+            if (!done.ok()) return done;
+        }
+        throw std::runtime_error("after the steps");
+    };
+    table.push_back(steps);
+    engine.commands = table;
+
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A1","input":"1"})").ok());
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A2","input":"2"})").ok());
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    OpenWorkbook& doc = *engine.active_document();
+    const SharedWorkbook before = doc.workbook;
+    const std::uint64_t edits = doc.edit_count;
+    ASSERT_EQ(doc.undo.size(), 1u);
+    ASSERT_EQ(doc.redo.size(), 1u);
+    const UndoEntry kept = doc.undo[0];
+
+    EXPECT_EQ(error_text(run(engine, "test.stepsThenFail")),
+              "internal error in `test.stepsThenFail` (the workbook was kept as it was): after the steps");
+    EXPECT_EQ(doc.workbook, before);
+    ASSERT_EQ(doc.undo.size(), 1u);
+    EXPECT_EQ(doc.undo[0].workbook, kept.workbook);
+    EXPECT_EQ(doc.edit_count, edits);
+    ASSERT_EQ(doc.redo.size(), 1u);
+
+    // The history still works as before the failure: redo brings A2 back,
+    // two undos give the empty book.
+    ASSERT_TRUE(run(engine, "edit.redo").ok());
+    ASSERT_TRUE(cmdtest::value_at(engine, 0, 1, 0).is_number());
+    EXPECT_EQ(cmdtest::value_at(engine, 0, 1, 0).as_number(), 2.0);
+    EXPECT_TRUE(cmdtest::value_at(engine, 0, 0, 2).is_empty());
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    EXPECT_TRUE(cmdtest::value_at(engine, 0, 0, 0).is_empty());
+    EXPECT_TRUE(cmdtest::value_at(engine, 0, 0, 2).is_empty());
+    EXPECT_EQ(error_text(run(engine, "edit.undo")), "command `edit.undo` is not available right now: nothing to undo");
+}
+
 TEST(ExecuteCommand, LogKeepsArgumentsWithoutPasswordsAtAnyDepth) {
     Engine engine = engine_with_new_book();
     EXPECT_FALSE(execute_command(engine, "window.activate", nullptr).ok());  // no index: not logged

@@ -238,11 +238,34 @@ CmdResult cmd_sheet_move(Engine& engine, kg::Json args) {
     const std::optional<std::uint64_t> to = arg_index(args, "to");
     if (!to) return CmdError::invalid_params("sheet.move", "missing `to`");
     const std::uint32_t s = *sheet;
-    return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+    OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return CmdError::no_workbook();
+    // Each sheet's remembered selection goes with it (a copy starts with its
+    // source's), and the sheet made active shows its own.
+    doc->remember_active_selection();
+    const std::size_t count = doc->workbook->sheet_count();
+    std::vector<Selection> saved = doc->sheet_selections;
+    if (saved.size() < count) saved.resize(count, Selection::one_cell({0, 0}));
+    CmdResult done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         if (s >= ctx.workbook.sheet_count()) return CmdError::invalid_params("sheet.move", "no such sheet");
         ctx.full_recalc = true;
-        return copy ? copy_sheet(ctx, s, *to) : move_sheet(ctx, s, *to);
+        CmdResult moved = copy ? copy_sheet(ctx, s, *to) : move_sheet(ctx, s, *to);
+        if (moved.ok()) ctx.selection = saved[s];
+        return moved;
     });
+    if (!done.ok()) return done;
+    OpenWorkbook* open = engine.active_document();
+    const auto at = static_cast<std::ptrdiff_t>(open->workbook->active_sheet);
+    if (copy) {
+        Selection source = saved[s];
+        saved.insert(saved.begin() + at, std::move(source));
+    } else {
+        Selection moving = std::move(saved[s]);
+        saved.erase(saved.begin() + s);
+        saved.insert(saved.begin() + at, std::move(moving));
+    }
+    open->sheet_selections = std::move(saved);
+    return done;
 }
 
 CmdResult cmd_sheet_rename(Engine& engine, kg::Json args) {

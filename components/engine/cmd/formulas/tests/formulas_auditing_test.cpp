@@ -70,6 +70,54 @@ TEST(FormulaAuditing, TracesErrorsAndShowFormulas) {
     EXPECT_EQ(ok_json(run(engine, "formulas.removeArrows")), kg::Json(nullptr));
 }
 
+// Two cycles, A1 <-> B1 and D1 on itself, found by a whole calculation. An
+// edit that breaks one takes it off the list (the error check and the status
+// bar stop naming it) and leaves the other listed; an edit that reaches no
+// cycle leaves both.
+TEST(FormulaAuditing, CycleListFollowsTheEditsOfItsCells) {
+    struct Step {
+        const char* id;
+        const char* args;
+    };
+    struct Case {
+        const char* what;
+        bool manual;
+        std::vector<Step> steps;
+        std::vector<std::string> circular;
+    };
+    const auto set = [](const char* args) { return Step{"cell.set", args}; };
+    const Case cases[] = {
+        {"a constant over the cycle's first cell", false, {set(R"({"cell":"A1","input":"5"})")}, {"Sheet1!D1"}},
+        {"a constant over its other cell", false, {set(R"({"cell":"B1","input":"7"})")}, {"Sheet1!D1"}},
+        {"the self-reference cleared", false, {set(R"({"cell":"D1","input":""})")}, {"Sheet1!A1"}},
+        {"both broken", false, {set(R"({"cell":"A1","input":"5"})"), set(R"({"cell":"D1","input":"6"})")}, {}},
+        {"cleared with the command", false, {{"edit.clearContents", R"({"range":"A1:D1"})"}}, {}},
+        {"a cycle cell read from outside", false, {set(R"({"cell":"F1","input":"=D1*2"})")}, {"Sheet1!A1", "Sheet1!D1"}},
+        {"a cycle typed again", false, {set(R"({"cell":"B1","input":"=A1"})")}, {"Sheet1!D1", "Sheet1!A1"}},
+        {"manual calculation", true, {set(R"({"cell":"A1","input":"5"})")}, {"Sheet1!D1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine engine = engine_with_new_book();
+        type(engine, "A1", "=B1+1");
+        type(engine, "B1", "=A1+1");
+        type(engine, "D1", "=D1");
+        if (c.manual) {
+            ASSERT_TRUE(run(engine, "formulas.calculationOptions", R"({"mode":"manual"})").ok());
+        }
+        ASSERT_TRUE(run(engine, "formulas.calculateNow").ok());
+        ASSERT_EQ(ok_json(run(engine, "formulas.errorChecking"))["circular"], kg::Json::parse(R"(["Sheet1!A1","Sheet1!D1"])"));
+        for (const Step& step : c.steps) {
+            const CmdResult done = run(engine, step.id, step.args);
+            ASSERT_TRUE(done.ok()) << step.id << " " << step.args << ": " << error_text(done);
+        }
+        EXPECT_EQ(ok_json(run(engine, "formulas.errorChecking"))["circular"], kg::Json(c.circular));
+        const OpenWorkbook& doc = *engine.active_document();
+        EXPECT_EQ(circular_reference_status(doc.calc, *doc.workbook),
+                  c.circular.empty() ? std::string() : "Circular References: " + c.circular.front());
+    }
+}
+
 TEST(FormulaAuditing, WatchWindowListIsKeptOutOfTheUndoHistory) {
     Engine engine = engine_with_new_book();
     type(engine, "B5", "=2+3");

@@ -106,6 +106,43 @@ TEST(SheetCommands, MoveAndCopyKeepLocalNamesInStep) {
     }
 }
 
+// Each sheet remembers its own selection: A at B2, B at C3, C at D4 (the
+// active sheet's is the document's). A move or a copy takes them with the
+// sheets; the sheet made active shows its own.
+TEST(SheetCommands, MoveAndCopyCarryEachSheetsSelection) {
+    const auto at = [](std::uint32_t row, std::uint32_t col) { return Selection::one_cell({row, col}); };
+    struct Case {
+        const char* args;
+        std::vector<Selection> remembered;  // by sheet, after the command
+    };
+    const Case cases[] = {
+        {R"({"sheet":0,"to":2})", {at(2, 2), at(3, 3), at(1, 1)}},
+        {R"({"sheet":2,"to":0})", {at(3, 3), at(1, 1), at(2, 2)}},
+        {R"({"sheet":1,"to":1})", {at(1, 1), at(2, 2), at(3, 3)}},
+        {R"({"sheet":0,"to":2,"copy":true})", {at(1, 1), at(2, 2), at(1, 1), at(3, 3)}},
+        {R"({"sheet":2,"to":9,"copy":true})", {at(1, 1), at(2, 2), at(3, 3), at(3, 3)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        Workbook wb = sheets_book({"A", "B", "C"});
+        wb.active_sheet = 2;
+        Engine engine = engine_with(wb);
+        OpenWorkbook& doc = *engine.active_document();
+        doc.sheet_selections = {at(1, 1), at(2, 2), at(0, 0)};
+        doc.selection = at(3, 3);
+        const CmdResult r = run(engine, "sheet.move", c.args);
+        ASSERT_TRUE(r.ok()) << error_text(r);
+        const std::uint32_t active = book(engine).active_sheet;
+        EXPECT_EQ(doc.selection, c.remembered[active]);
+        doc.remember_active_selection();
+        EXPECT_EQ(doc.sheet_selections, c.remembered);
+        for (std::uint32_t i = 0; i < c.remembered.size(); ++i) {
+            doc.set_active_sheet(i);
+            EXPECT_EQ(doc.selection, c.remembered[i]) << "sheet " << i;
+        }
+    }
+}
+
 TEST(SheetCommands, CopiesAreNamedWithinTheLimit) {
     Workbook wb = sheets_book({"Budget", "Budget (2)"});
     Table t;
