@@ -175,9 +175,9 @@ std::optional<LegendWrapLimit> legend_wrap_limit(const ChartContext& context, co
 }
 
 std::vector<std::string> wrap_legend_item(const ChartContext& context, std::string_view text,
-                                          const SizedWidth& measure) {
+                                          const std::optional<LegendWrapLimit>& limit, const SizedWidth& measure) {
     const LegendOptions& legend = legend_of(context);
-    return wrap_at_limit(text, legend_wrap_limit(context, measure), legend_line_bound(context),
+    return wrap_at_limit(text, limit, legend_line_bound(context),
                          bind(measure, 1.333 * legend_font_size(legend), legend_family(legend)));
 }
 

@@ -62,8 +62,11 @@ std::optional<LegendWrapLimit> legend_wrap_limit(const ChartContext& context, co
 
 // An entry's lines: wrapped only when the limit exists and the text is wider;
 // a line wider than half the canvas (7 em at least) shortened with "…".
+// `limit` is legend_wrap_limit with the same measure, found once for the
+// legend: it measures every word of every entry, and found again for each
+// entry it made a legend of n entries measure n times as many words.
 std::vector<std::string> wrap_legend_item(const ChartContext& context, std::string_view text,
-                                          const SizedWidth& measure);
+                                          const std::optional<LegendWrapLimit>& limit, const SizedWidth& measure);
 
 struct LegendEntrySize {
     double width = 0;

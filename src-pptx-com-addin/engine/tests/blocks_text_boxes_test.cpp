@@ -107,10 +107,10 @@ TEST(WrapLegendItem, AtMostThreeLinesAtTheLimit) {
     ASSERT_TRUE(limit);
     EXPECT_DOUBLE_EQ(limit->width, 800 * 0.25 - (4.5 + 1.3 * 11));
     EXPECT_EQ(limit->lines, 3u);
-    const std::vector<std::string> lines = wrap_legend_item(context, name, half_em_width);
+    const std::vector<std::string> lines = wrap_legend_item(context, name, limit, half_em_width);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0] + " " + lines[1] + " " + lines[2], name);  // the rest joins the third line
-    EXPECT_EQ(wrap_legend_item(context, "short", half_em_width), std::vector<std::string>{"short"});
+    EXPECT_EQ(wrap_legend_item(context, "short", limit, half_em_width), std::vector<std::string>{"short"});
     // A horizontal legend never wraps.
     const ChartContext horizontal = blocks_context({{"legend", {{"orientation", "horizontal"}}}});
     EXPECT_FALSE(legend_wrap_limit(horizontal, half_em_width));
@@ -138,8 +138,8 @@ TEST(WrapLegendItem, AWordWiderThanHalfTheCanvasIsShortened) {
         const std::optional<LegendWrapLimit> limit = legend_wrap_limit(context, half_em_width);
         EXPECT_EQ(limit.has_value(), std::string_view(orientation) == "vertical");
         EXPECT_DOUBLE_EQ(limit ? limit->width : 400, 400);
-        EXPECT_EQ(wrap_legend_item(context, word, half_em_width), std::vector<std::string>{cut});
-        EXPECT_EQ(wrap_legend_item(context, "S2", half_em_width), std::vector<std::string>{"S2"});
+        EXPECT_EQ(wrap_legend_item(context, word, limit, half_em_width), std::vector<std::string>{cut});
+        EXPECT_EQ(wrap_legend_item(context, "S2", limit, half_em_width), std::vector<std::string>{"S2"});
         const double widest = half_em_width(cut, 1.333 * 11, "") + marker;
         const bool vertical = std::string_view(orientation) == "vertical";
         EXPECT_DOUBLE_EQ(legend_dimensions(context, half_em_width).first,
