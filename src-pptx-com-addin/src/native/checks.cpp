@@ -9,7 +9,6 @@
 #include "base/try.h"
 #include "platform/com/bstr.h"
 #include "src-pptx-com-addin/com/om_args.h"
-#include "src-pptx-com-addin/engine/build/chart_build.h"
 #include "src-pptx-com-addin/host/env.h"
 #include "src-pptx-com-addin/host/host_clock.h"
 #include "src-pptx-com-addin/host/log.h"
@@ -82,11 +81,6 @@ std::optional<bool> variant_is_true(Variant value) {
     bool b = false;
     if (FAILED(VariantToBoolean(*value, &b))) return std::nullopt;
     return b;
-}
-
-OpResult<bool> check_drawn_shape_count(std::size_t shapes) {
-    if (shapes < 2) return op_error_new("unsupported_chart", std::string(chart::kNoValuesMessage));
-    return true;
 }
 
 OpResult<bool> check_presentation_editable(IDispatch* application, IDispatch* presentation) {

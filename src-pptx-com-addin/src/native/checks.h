@@ -6,7 +6,6 @@
 // before the first write into the slide. No check changes the presentation.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -23,13 +22,6 @@ namespace kg::addin {
 // Format 1 passes; an empty marker is "not_found"; a newer format is
 // "newer_version" (logged at WARN); anything else "unreadable_chart".
 OpResult<bool> check_stored_format(const NativeTags& tags, std::string_view chart_id);
-
-// A chart is the group of its shapes, and a group takes two shapes at least:
-// a drawing of fewer (its frame alone: a pie or donut with no slice above 0)
-// shows nothing and could not be grouped. "unsupported_chart" with the
-// engine's "the chart has no values to draw", asked before a shape is drawn
-// or changed.
-OpResult<bool> check_drawn_shape_count(std::size_t shapes);
 
 // No slide show running, the presentation neither read-only (-1) nor final.
 OpResult<bool> check_presentation_editable(IDispatch* application, IDispatch* presentation);

@@ -260,9 +260,8 @@ OpResult<RedrawOutcome> redraw_chart_in_place(IDispatch* slide, IDispatch* group
     ShapeDiff diff = diff_chart_shapes(old_specs, specs);
     const std::string text = document_to_json_text(out.document);
     // Refused before a shape changes, so that the shapes never show a
-    // drawing whose document was not stored, nor a group of one shape.
+    // drawing whose document was not stored.
     if (auto size = check_stored_document_size(text); !size) return powerpoint_error(std::move(size).error());
-    KG_TRY(check_drawn_shape_count(specs.size()));
     NativeTags tags{"1", chart_id, text};
     {
         LooseShapes loose;

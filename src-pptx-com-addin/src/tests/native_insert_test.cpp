@@ -207,26 +207,6 @@ TEST_F(RedrawChart, ReadBackGivesTheDocumentUnchanged) {
     EXPECT_EQ((*elements)["elements"][0]["key"], "frame");
 }
 
-// A pie given data with no slice above 0 draws its frame alone: the redraw
-// is refused as an insert is, and the chart keeps its slices and document
-// (once it became a group of that one shape).
-TEST_F(RedrawChart, NothingToShowKeepsTheChart) {
-    InsertOptions options;
-    options.document = *chart::default_document_for_type("pie");
-    auto inserted = insert_native_chart(app_obj.get(), options);
-    ASSERT_TRUE(inserted.ok()) << inserted.error().message;
-    const std::size_t items = slide1->shapes[0]->items.size();
-    const std::string stored = slide1->shapes[0]->tags.get("KGNATIVEDOC");
-    Json zero = *options.document;
-    zero["seriesData"] = Json::parse(R"([["Category", "Value"], ["North", 0], ["South", 0]])");
-    auto r = redraw_native_chart(app_obj.get(), inserted->chart_ref, zero);
-    ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error(), (OpError{"unsupported_chart", "the chart has no values to draw"}));
-    ASSERT_EQ(slide1->shapes.size(), 1u);
-    EXPECT_EQ(slide1->shapes[0]->items.size(), items);
-    EXPECT_EQ(slide1->shapes[0]->tags.get("KGNATIVEDOC"), stored);
-}
-
 TEST_F(RedrawChart, ChangedDocumentUpdatesShapesInPlace) {
     const std::string ref = insert_bar();
     const auto group_before = slide1->shapes[0];
