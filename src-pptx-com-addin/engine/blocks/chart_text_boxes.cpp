@@ -86,10 +86,21 @@ double block_pixel_size(const TextBlockOptions& options) {
     return options.font_size ? *options.font_size * 4 / 3 : 44.0 / 3;
 }
 
+// The widest a legend entry's line may be: half the canvas, and at least the
+// 7 em a vertical legend's wrap limit never goes below. A wider line (a
+// word that cannot wrap, or what a last line gathers) is shortened with
+// "…": one entry wider than the canvas would squeeze the plot to nothing.
+double legend_line_bound(const ChartContext& context) {
+    return std::fmax(context.model.canvas_width * 0.5, legend_font_size(legend_of(context)) * 7 * 1.333);
+}
+
 std::vector<std::string> wrap_at_limit(std::string_view text, const std::optional<LegendWrapLimit>& limit,
-                                       const text::WidthCallback& measure) {
-    if (limit && measure(text) > limit->width) return text::wrap_text_to_width(text, limit->width, limit->lines, measure);
-    return {std::string(text)};
+                                       double bound, const text::WidthCallback& measure) {
+    std::vector<std::string> lines;
+    if (limit && measure(text) > limit->width) lines = text::wrap_text_to_width(text, limit->width, limit->lines, measure);
+    else lines.emplace_back(text);
+    for (std::string& line : lines) line = text::shorten_to_width(line, bound, measure);
+    return lines;
 }
 
 void measure_title_block(ChartContext& context, const CartesianLayoutParams& options, const SizedWidth& measure,
@@ -158,13 +169,15 @@ std::optional<LegendWrapLimit> legend_wrap_limit(const ChartContext& context, co
     const double w2 = m * 7 * 1.333;
     const double limit = std::isnan(w1) ? w2 : std::max(w1, w2);
     const text::WidthCallback width_of = bind(measure, 1.333 * m, legend_family(legend));
-    return LegendWrapLimit{widest_word_width(context.model.series_entries, limit, width_of), 3};
+    // Raised to the widest word, but never past the bound of a line.
+    const double raised = widest_word_width(context.model.series_entries, limit, width_of);
+    return LegendWrapLimit{std::fmin(raised, std::fmax(limit, legend_line_bound(context))), 3};
 }
 
 std::vector<std::string> wrap_legend_item(const ChartContext& context, std::string_view text,
-                                          const SizedWidth& measure) {
+                                          const std::optional<LegendWrapLimit>& limit, const SizedWidth& measure) {
     const LegendOptions& legend = legend_of(context);
-    return wrap_at_limit(text, legend_wrap_limit(context, measure),
+    return wrap_at_limit(text, limit, legend_line_bound(context),
                          bind(measure, 1.333 * legend_font_size(legend), legend_family(legend)));
 }
 
@@ -195,11 +208,11 @@ namespace {
 
 // Each legend entry's widest line and line count, wrapped at the limit.
 std::vector<LegendEntrySize> legend_item_extents(const std::vector<SeriesEntry>& names,
-                                                 const std::optional<LegendWrapLimit>& limit,
+                                                 const std::optional<LegendWrapLimit>& limit, double bound,
                                                  const text::WidthCallback& width_of) {
     std::vector<LegendEntrySize> entries;
     for (const SeriesEntry& entry : names) {
-        const std::vector<std::string> lines = wrap_at_limit(entry.name, limit, width_of);
+        const std::vector<std::string> lines = wrap_at_limit(entry.name, limit, bound, width_of);
         double widest = 0;
         for (const std::string& line : lines) widest = std::max(widest, width_of(line));
         entries.push_back({widest, lines.size()});
@@ -229,7 +242,7 @@ std::pair<double, double> legend_dimensions(const ChartContext& context, const S
 
     const std::optional<LegendWrapLimit> limit = legend_wrap_limit(context, measure);
     const text::WidthCallback width_of = bind(measure, px, legend_family(legend));
-    const std::vector<LegendEntrySize> entries = legend_item_extents(names, limit, width_of);
+    const std::vector<LegendEntrySize> entries = legend_item_extents(names, limit, legend_line_bound(context), width_of);
     const std::size_t n = entries.size();
     const double canvas_width = context.model.canvas_width;
     const double canvas_height = context.model.canvas_height;

@@ -56,12 +56,17 @@ struct LegendWrapLimit {
 };
 
 // Present for vertical legends only: max(canvas / 4 - marker, 7 em), raised
-// to the widest single word of the entry names.
+// to the widest single word of the entry names but not past half the
+// canvas (or that base when it is wider).
 std::optional<LegendWrapLimit> legend_wrap_limit(const ChartContext& context, const SizedWidth& measure);
 
-// An entry's lines: wrapped only when the limit exists and the text is wider.
+// An entry's lines: wrapped only when the limit exists and the text is wider;
+// a line wider than half the canvas (7 em at least) shortened with "…".
+// `limit` is legend_wrap_limit with the same measure, found once for the
+// legend: it measures every word of every entry, and found again for each
+// entry it made a legend of n entries measure n times as many words.
 std::vector<std::string> wrap_legend_item(const ChartContext& context, std::string_view text,
-                                          const SizedWidth& measure);
+                                          const std::optional<LegendWrapLimit>& limit, const SizedWidth& measure);
 
 struct LegendEntrySize {
     double width = 0;

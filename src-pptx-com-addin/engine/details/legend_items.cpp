@@ -193,9 +193,10 @@ void add_legend_items(DetailsBuild& build) {
     double x = legend_start_x(build, *rect);
     double y = rect->y + kLegendItemInset;
     std::size_t icons = 0;
+    const std::optional<LegendWrapLimit> limit = legend_wrap_limit(build.context, measure);
     for (const SeriesEntry& entry : entries) {
         const std::size_t i = entry.index;
-        std::vector<std::string> lines = wrap_legend_item(build.context, entry.name, measure);
+        std::vector<std::string> lines = wrap_legend_item(build.context, entry.name, limit, measure);
         if (lines.empty()) lines.emplace_back();
         double widest = 0;
         for (const std::string& line : lines) widest = std::max(widest, text_width(build, line, look.px, look.family));

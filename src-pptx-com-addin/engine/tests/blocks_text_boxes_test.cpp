@@ -107,19 +107,44 @@ TEST(WrapLegendItem, AtMostThreeLinesAtTheLimit) {
     ASSERT_TRUE(limit);
     EXPECT_DOUBLE_EQ(limit->width, 800 * 0.25 - (4.5 + 1.3 * 11));
     EXPECT_EQ(limit->lines, 3u);
-    const std::vector<std::string> lines = wrap_legend_item(context, name, half_em_width);
+    const std::vector<std::string> lines = wrap_legend_item(context, name, limit, half_em_width);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0] + " " + lines[1] + " " + lines[2], name);  // the rest joins the third line
-    EXPECT_EQ(wrap_legend_item(context, "short", half_em_width), std::vector<std::string>{"short"});
+    EXPECT_EQ(wrap_legend_item(context, "short", limit, half_em_width), std::vector<std::string>{"short"});
     // A horizontal legend never wraps.
     const ChartContext horizontal = blocks_context({{"legend", {{"orientation", "horizontal"}}}});
     EXPECT_FALSE(legend_wrap_limit(horizontal, half_em_width));
 }
 
 TEST(WrapLegendItem, TheWidestWordRaisesTheLimit) {
-    const std::string word(60, 'w');
+    const std::string word(40, 'w');  // 293 px: above the limit, below half the canvas
     const ChartContext context = blocks_context({{"seriesData", Json::array({Json::array({"", "A"}), Json::array({word, 1})})}});
     EXPECT_DOUBLE_EQ(legend_wrap_limit(context, half_em_width)->width, half_em_width(word, 1.333 * 11, ""));
+}
+
+// A name that cannot wrap (one word of 10,000 characters) once made a legend
+// wider than the canvas, and the plot beside it a few pixels wide. Its line
+// is cut at half the canvas (400 px: 54 characters of 7.33 px, the last "…"),
+// vertical or horizontal, and the grid is no wider.
+TEST(WrapLegendItem, AWordWiderThanHalfTheCanvasIsShortened) {
+    const std::string word(10'000, 'w');
+    const std::string cut = std::string(53, 'w') + "\u2026";
+    const double marker = 4.5 + 1.3 * 11;
+    for (const char* orientation : {"vertical", "horizontal"}) {
+        SCOPED_TRACE(orientation);
+        const ChartContext context = blocks_context(
+            {{"legend", {{"orientation", orientation}}},
+             {"seriesData", Json::array({Json::array({"", "A"}), Json::array({word, 1}), Json::array({"S2", 2})})}});
+        const std::optional<LegendWrapLimit> limit = legend_wrap_limit(context, half_em_width);
+        EXPECT_EQ(limit.has_value(), std::string_view(orientation) == "vertical");
+        EXPECT_DOUBLE_EQ(limit ? limit->width : 400, 400);
+        EXPECT_EQ(wrap_legend_item(context, word, limit, half_em_width), std::vector<std::string>{cut});
+        EXPECT_EQ(wrap_legend_item(context, "S2", limit, half_em_width), std::vector<std::string>{"S2"});
+        const double widest = half_em_width(cut, 1.333 * 11, "") + marker;
+        const bool vertical = std::string_view(orientation) == "vertical";
+        EXPECT_DOUBLE_EQ(legend_dimensions(context, half_em_width).first,
+                         vertical ? widest : widest + 9.5 + half_em_width("S2", 1.333 * 11, "") + marker);
+    }
 }
 
 TEST(BuildChartContext, TitleBlocksMeasuredFromTheirMarkup) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/engine/drawing/draw_layer.h"
 #include "src-pptx-com-addin/engine/drawing/drawing_json.h"
+#include "src-pptx-com-addin/engine/text/text_measurer.h"
 
 namespace kg::chart {
 namespace {
@@ -344,4 +346,35 @@ TEST(BuildChart, EntryVariants) {
 }
 
 }  // namespace
+// A host that counts how often it measures each text (every character 6 pt).
+class CountingMeasurer : public text::TextMeasurer {
+public:
+    std::map<std::string, std::size_t, std::less<>> calls;
+    Result<double> measure(std::string_view text, const text::FontSpec&) override {
+        ++calls[std::string(text)];
+        return 6.0 * static_cast<double>(text.size());
+    }
+    bool has_font(const text::FontSpec&) override { return true; }
+};
+
+// The legend's wrap limit measures every word of every series name. It was
+// found again for each entry drawn, so that a legend of n series measured
+// each name about n times more (a 1,000-series chart spent most of its 15 s
+// insert there): the times one name is measured do not grow with the legend.
+TEST(BuildChart, ALegendMeasuresANameAsOftenWhateverItsLength) {
+    const auto calls_for_first_name = [](int series) {
+        Json document = build_default_of("stackedBar");
+        Json rows = Json::array({Json::array({"", "A"})});
+        for (int i = 0; i < series; ++i) rows.push_back(Json::array({"Name" + std::to_string(i), i + 1}));
+        document["seriesData"] = rows;
+        CountingMeasurer measurer;
+        const text::OracleMeasurements measurements;
+        EXPECT_TRUE(build_chart(document, measurements, &measurer).ok()) << series;
+        return measurer.calls["Name0"];
+    };
+    const std::size_t few = calls_for_first_name(20);
+    EXPECT_GT(few, 0u);
+    EXPECT_EQ(calls_for_first_name(200), few);
+}
+
 }  // namespace kg::chart

@@ -99,6 +99,19 @@ std::string cap_text_lines(std::string_view text, std::uint64_t max_lines, doubl
     return truncate_with_ellipsis(chars, lo);
 }
 
+std::string shorten_to_width(std::string_view text, double max_width, const WidthCallback& measure) {
+    if (!(max_width > 0) || measure(text) <= max_width) return std::string(text);
+    const std::vector<char32_t> chars = decode_utf8(text);
+    std::size_t lo = 0;  // "…" alone when not even one character fits
+    std::size_t hi = chars.empty() ? 0 : chars.size() - 1;
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo + 1) / 2;
+        if (measure(truncate_with_ellipsis(chars, mid)) <= max_width) lo = mid;
+        else hi = mid - 1;
+    }
+    return truncate_with_ellipsis(chars, lo);
+}
+
 std::vector<std::string> wrap_text_to_width(std::string_view text, double max_width, std::size_t max_lines,
                                             const WidthCallback& measure) {
     std::vector<std::string> lines;

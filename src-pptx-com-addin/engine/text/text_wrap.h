@@ -48,6 +48,12 @@ std::size_t count_wrapped_lines(std::string_view text, double max_width, const W
 std::string cap_text_lines(std::string_view text, std::uint64_t max_lines, double available_width,
                            const WidthCallback& measure);
 
+// The text when it is no wider than `max_width`, else its longest prefix
+// that fits with "…" after it (truncate_with_ellipsis), "…" alone when
+// no prefix does. A width that is not positive keeps the text. Measures the
+// text once and then about log2 of its characters prefixes.
+std::string shorten_to_width(std::string_view text, double max_width, const WidthCallback& measure);
+
 // Greedy wrapping at Unicode white space with a line budget: once
 // `max_lines` lines exist, further words join the last line unmeasured. No
 // words give one empty line.

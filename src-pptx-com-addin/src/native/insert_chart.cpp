@@ -67,6 +67,11 @@ OpResult<NativeDrawReport> insert_native_chart(IDispatch* application, const Ins
         top = (*sh - drawing.height) * 0.5;
     }
     const std::vector<ShapeSpec> specs = native_shape_specs(drawing, left, top);
+    // A chart is a group, and a group takes two shapes at least: a drawing of
+    // the frame alone (a pie or donut with no slice above 0) has nothing to
+    // show, and is refused before a shape is drawn rather than leaving that
+    // shape ungrouped on the slide.
+    if (specs.size() < 2) return op_error_new("unsupported_chart", std::string(chart::kNoValuesMessage));
     report.layout_ms = ms_since(t1);
 
     if (auto u = start_undo_entry(application); !u) return powerpoint_error(std::move(u).error());

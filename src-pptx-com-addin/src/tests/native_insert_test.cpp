@@ -91,7 +91,18 @@ TEST_F(InsertChart, RefusalsChangeNothing) {
          {"unsupported_chart", "chart type \"radar\" is not drawn yet"}},
         {"too large", 0, big, {"powerpoint", "the chart document is " + big_bytes + " bytes; the limit is 4194304"}},
     };
-    for (const Case& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    // A pie or donut with no slice above 0 draws its frame alone, one shape
+    // that cannot be grouped: once the host's "Group" error, that shape left
+    // on the slide.
+    for (const char* type : {"pie", "donut"})
+        for (const char* rows : {R"([["Category", "Value"]])", R"([["Category", "Value"], ["A", 0], ["B", 0]])",
+                                 R"([["Category", "Value"], ["A", -4], ["B", null]])"}) {
+            Json doc = *chart::default_document_for_type(type);
+            doc["seriesData"] = Json::parse(rows);
+            all.push_back({type, 0, doc, {"unsupported_chart", "the chart has no values to draw"}});
+        }
+    for (const Case& c : all) {
         SetUp();
         InsertOptions options;
         app->slide_shows = c.slide_shows;
