@@ -204,16 +204,18 @@ CmdResult cmd_home_insert_copied_cells(Engine& engine, kg::Json args) {
     const std::uint64_t doc_id = doc->doc_id;
     const SharedWorkbook before = doc->workbook;
     const Selection selection_before = doc->selection;
+    // The lists as they were: a full undo list loses its oldest entry to
+    // each inner command, so cutting the inner entries off the end would
+    // take more than this command's one step from the history.
+    std::vector<UndoEntry> undo_before = doc->undo;
     std::vector<UndoEntry> redo_before = doc->redo;
-    const std::uint64_t count_before = doc->edit_count;
     auto done = insert_clipboard_block(engine, clip, *sheet, target.row, target.col, shift, *move);
 
     // The inner commands ran on the active document (none of them changes
     // which one it is); their undo entries give way to this command's own.
     doc = engine.active_document();
     if (doc == nullptr || doc->doc_id != doc_id) return CmdError::internal(kCommandId, "the active document changed");
-    const std::uint64_t steps = doc->edit_count - count_before;
-    doc->undo.resize(doc->undo.size() - std::min<std::uint64_t>(steps, doc->undo.size()));
+    doc->undo = std::move(undo_before);
 
     if (!done.ok()) {
         doc->workbook = before;

@@ -147,6 +147,23 @@ TEST(InsertCopiedCells, WholeSheetAndEmptyClipboard) {
               "The copy area is the whole sheet; there is no room to insert it.");
 }
 
+TEST(InsertCopiedCells, IsOneStepWithAFullUndoList) {
+    Engine engine = engine_with(numbered_book());
+    for (int i = 1; i <= 100; ++i)
+        ASSERT_TRUE(run(engine, "cell.set", R"({"cell": "J1", "input": ")" + std::to_string(i) + "\"}").ok());
+    ASSERT_EQ(engine.active_document()->undo.size(), 100u);
+    ASSERT_TRUE(run(engine, "edit.copy", R"({"range": "A2:B2"})").ok());
+    ASSERT_TRUE(run(engine, "home.insertCopiedCells", R"({"at": "A5", "shift": "down"})").ok());
+    EXPECT_EQ(engine.active_document()->undo.size(), 100u);
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    EXPECT_EQ(number_at(engine, "A5"), 50.0);
+    // The typed values before the insert are all still there to undo.
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    EXPECT_EQ(number_at(engine, "J1"), 99.0);
+    for (int i = 0; i < 98; ++i) ASSERT_TRUE(run(engine, "edit.undo").ok());
+    EXPECT_EQ(number_at(engine, "J1"), 1.0);
+}
+
 TEST(InsertCopiedCells, CutFromAnotherWorkbookIsACopy) {
     Engine engine = engine_with(numbered_book());
     engine.push_workbook(OpenWorkbook(numbered_book(), std::nullopt, "Book2"));
