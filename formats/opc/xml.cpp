@@ -347,7 +347,7 @@ Result<XmlNode> parse_xml(std::string_view text, const XmlLimits& limits, XmlBud
     auto tree = parse_counted(text, bounded, elements);
     budget.elements -= std::min(elements, budget.elements);
     if (!tree && bounded.max_elements < limits.max_elements && elements > bounded.max_elements)
-        return Error{"bad_xml", tree.error().message + " (the parts' elements in all)"};
+        return Error{"bad_xml", "more than " + std::to_string(budget.bound) + " elements (the parts' elements in all)"};
     return tree;
 }
 

@@ -85,6 +85,8 @@ private:
 // bounds its elements in all, not only per part.
 struct XmlBudget {
     std::size_t elements = 0;
+    // The budget as it was given, for the message when it runs out.
+    std::size_t bound = elements;
 };
 // As above, reading at most the budget's elements and taking them from it.
 Result<XmlNode> parse_xml(std::string_view text, const XmlLimits& limits, XmlBudget& budget);

@@ -75,9 +75,10 @@ TEST(PptxHostile, CountsAreBounded) {
         {"nodes", [](PptxLimits& l) { l.shapes.max_nodes = 3; }, "more than 3 points"},
         {"entries", [](PptxLimits& l) { l.package.zip.max_entries = 10; }, "entries"},
         {"xml", [](PptxLimits& l) { l.package.xml.max_elements = 50; }, "elements"},
-        {"elements in all", [](PptxLimits& l) { l.max_elements = 400; }, "(the parts' elements in all)"},
+        // The message names the bound, not what was left of it.
+        {"elements in all", [](PptxLimits& l) { l.max_elements = 400; }, "more than 400 elements (the parts' elements in all)"},
         {"relationships' elements in all", [](PptxLimits& l) { l.package.max_total_elements = 20; },
-         "(the parts' elements in all)"},
+         "more than 20 elements (the parts' elements in all)"},
         {"tag bytes in all", [](PptxLimits& l) { l.max_total_tag_bytes = 100; }, "take more than 100 bytes in all"},
         {"inflated in all", [](PptxLimits& l) { l.package.zip.total_ratio_floor = 0, l.package.zip.max_ratio = 1; },
          "inflates more than 1 times its size"},
