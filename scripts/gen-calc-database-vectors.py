@@ -119,15 +119,7 @@ def main():
     lines = ["# function\tfield\tcriteria\texpected\tnote (written by scripts/gen-calc-database-vectors.py)"]
     for function, token, name, cell in cases:
         lines.append(line_for(function, token, name, vectors.result_token(function, cell)))
-    doc.close(True)
-    try:
-        desktop.terminate()
-    except Exception:
-        pass
-    proc.wait(timeout=60)
-    with open(OUT, "w", encoding="utf-8") as f:
-        f.write("\n".join(lines) + "\n")
-    print("wrote %d cases to %s" % (len(cases), os.path.normpath(OUT)))
+    vectors.finish(doc, desktop, proc, lines, OUT, len(cases))
 
 
 if __name__ == "__main__":

@@ -241,6 +241,19 @@ def connect(pipe, profile):
     sys.exit("gen-calc-function-vectors: LibreOffice did not answer")
 
 
+
+def finish(doc, desktop, proc, lines, out, count):
+    """Closes the book and the office, then writes the table's lines to out."""
+    doc.close(True)
+    try:
+        desktop.terminate()
+    except Exception:
+        pass
+    proc.wait(timeout=60)
+    with open(out, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+    print("wrote %d cases to %s" % (count, os.path.normpath(out)))
+
 def main():
     profile = tempfile.mkdtemp(prefix="kg-calc-profile-")
     proc, ctx = connect("kgcalcvectors%d" % os.getpid(), profile)
@@ -267,15 +280,7 @@ def main():
             note = "differs (Calc: %s): %s" % (expected, reason)
             expected = ours
         lines.append("\t".join([function, expected, note] + arg_tokens))
-    doc.close(True)
-    try:
-        desktop.terminate()
-    except Exception:
-        pass
-    proc.wait(timeout=60)
-    with open(OUT, "w", encoding="utf-8") as f:
-        f.write("\n".join(lines) + "\n")
-    print("wrote %d cases to %s" % (len(CASES), os.path.normpath(OUT)))
+    finish(doc, desktop, proc, lines, OUT, len(CASES))
 
 
 if __name__ == "__main__":

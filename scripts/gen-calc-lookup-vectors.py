@@ -596,15 +596,7 @@ def main():
             note = "differs (Calc: %s): %s" % (" ".join(tokens), reason)
             tokens = written_tokens(ours)
         lines.append("\t".join([formula, note] + tokens))
-    doc.close(True)
-    try:
-        desktop.terminate()
-    except Exception:
-        pass
-    proc.wait(timeout=60)
-    with open(OUT, "w", encoding="utf-8") as f:
-        f.write("\n".join(lines) + "\n")
-    print("wrote %d cases to %s" % (len(CASES), os.path.normpath(OUT)))
+    vectors.finish(doc, desktop, proc, lines, OUT, len(CASES))
 
 
 if __name__ == "__main__":
