@@ -175,8 +175,9 @@ void renumber_copied_objects(const Workbook& wb, Sheet& copy) {
 void bind_copied_pivot_charts(Sheet& copy, std::string_view source_name) {
     for (Chart& chart : copy.charts) {
         if (!chart.pivot) continue;
-        const auto [sheet, pivot] = split_sheet_qualified_ref(*chart.pivot);
+        const auto [sheet, rest] = split_sheet_qualified_ref(*chart.pivot);
         if (!sheet || !kg::ascii_iequals(*sheet, source_name)) continue;
+        const auto pivot = rest;  // a lambda may not name a structured binding
         const bool held = std::any_of(copy.pivots.begin(), copy.pivots.end(),
                                       [&](const PivotTable& p) { return kg::ascii_iequals(p.name, pivot); });
         if (held) chart.pivot = quote_sheet_name(copy.name) + "!" + std::string(pivot);
