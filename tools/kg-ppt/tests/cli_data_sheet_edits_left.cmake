@@ -25,9 +25,6 @@ endforeach()
 
 set(_script "")
 set(_n 0)
-macro(data_sheet method params)
-  add_line("{\"action\": \"data_sheet\", \"method\": \"${method}\", \"params\": ${params}}")
-endmacro()
 # The data sheet of the first chart, shown.
 macro(open_first)
   add_line("{\"action\": \"call\", \"method\": \"OpenDataSheet\", \"request\": {\"chart_ref\": \"${_ref1}\"}}")

@@ -35,3 +35,17 @@ function(reply_field n var)
   endif()
   set(${var} "${_value}" PARENT_SCOPE)
 endfunction()
+
+# Script lines (add_line, script_replies.cmake): a request to the data sheet,
+# one of its commands, and a wait until the add-in's state (with the
+# program's own answer) holds HOLDS, its line noted in _held.
+macro(data_sheet method params)
+  add_line("{\"action\": \"data_sheet\", \"method\": \"${method}\", \"params\": ${params}}")
+endmacro()
+macro(sheet_command command params)
+  data_sheet(command "{\"command\": \"${command}\", \"params\": ${params}}")
+endmacro()
+macro(state_holds holds)
+  add_line("{\"action\": \"settle\", \"ms\": 120000, \"until\": {\"method\": \"GetDataSheetState\", \"holds\": {${holds}}}}")
+  list(APPEND _held ${_n})
+endmacro()
