@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "toolkit/core/text_edit.h"
-
 namespace kg::toolkit {
 namespace {
 
@@ -334,13 +332,6 @@ Response Ui::separator() {
     Response r = interact(frame, id_.with(auto_counter_++), Sense::hover());
     r.widget_info({WidgetType::Separator, "", enabled_});
     return r;
-}
-
-Response Ui::text_edit_singleline(std::string& text, std::optional<double> width, std::optional<Id> id) {
-    TextEdit edit = TextEdit::singleline(text);
-    if (width) edit.desired_width(*width);
-    if (id) edit.id(*id);
-    return edit.show(*this).response;
 }
 
 }  // namespace kg::toolkit

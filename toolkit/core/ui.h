@@ -27,9 +27,6 @@ struct Align2 {
     static constexpr Align2 left_center() { return {Align::Min, Align::Center}; }
     static constexpr Align2 center_center() { return {Align::Center, Align::Center}; }
     static constexpr Align2 right_center() { return {Align::Max, Align::Center}; }
-    static constexpr Align2 left_bottom() { return {Align::Min, Align::Max}; }
-    static constexpr Align2 center_bottom() { return {Align::Center, Align::Max}; }
-    static constexpr Align2 right_bottom() { return {Align::Max, Align::Max}; }
     // The rectangle of a size whose point at this alignment lies at `pos`.
     Rect anchor_size(Point pos, Size size) const;
     // A rectangle of a size aligned inside a frame.
@@ -55,11 +52,6 @@ struct Layout {
     Layout with_main_wrap(bool wrap) const {
         Layout l = *this;
         l.main_wrap = wrap;
-        return l;
-    }
-    Layout with_cross_justify(bool justify) const {
-        Layout l = *this;
-        l.cross_justify = justify;
         return l;
     }
     bool horizontal() const { return main_dir == Direction::LeftToRight || main_dir == Direction::RightToLeft; }
@@ -156,10 +148,9 @@ public:
     void set_enabled(bool enabled) { enabled_ = enabled; }
 
     // Ids: a persistent id made from this region's id and a salt, and the
-    // id of the next widget that has none of its own (a counter per region).
+    // id of the next widget that has none of its own (a counter per region),
+    // used up (for widgets that interact by hand).
     Id make_persistent_id(std::string_view salt) const { return id_.with(salt); }
-    Id next_auto_id() const { return id_.with(auto_counter_); }
-    // The next auto id, used up (for widgets that interact by hand).
     Id take_auto_id() { return id_.with(auto_counter_++); }
 
     Rect max_rect() const { return max_rect_; }
@@ -197,8 +188,6 @@ public:
     template <class F>
     auto vertical(F&& add) { return scope_with(Layout::top_down(Align::Min), std::forward<F>(add)); }
     template <class F>
-    auto vertical_centered(F&& add) { return scope_with(Layout::top_down(Align::Center), std::forward<F>(add)); }
-    template <class F>
     auto with_layout(Layout layout, F&& add) { return scope_with(layout, std::forward<F>(add)); }
     // A region with a layout over the room left; a horizontal one aligns its
     // items within that whole height unless `row_height` is given.
@@ -229,10 +218,6 @@ public:
     Response button(const std::string& text) { return add_button({text}); }
     Response add_button(const ButtonOptions& options);
     Response separator();
-    // A single-line text field (`TextEdit::singleline` with the style's
-    // width); Enter and Escape end editing. Changed when edited.
-    Response text_edit_singleline(std::string& text, std::optional<double> width = std::nullopt,
-                                  std::optional<Id> id = std::nullopt);
 
     // The visuals of an interactive widget in its state.
     const WidgetVisuals& widget_visuals(const Response& response) const;

@@ -1,6 +1,7 @@
 // Input to response: every sense of a widget from scripted events.
 #include <gtest/gtest.h>
 
+#include "toolkit/core/text_edit.h"
 #include "toolkit/tests/core_test_support.h"
 
 namespace kg::toolkit {
@@ -215,7 +216,7 @@ TEST(CoreResponse, TextFieldTakesFocusOnPressAndEditsText) {
     std::string text = "ab";
     Response field;
     w.app = [&](Context& ctx) {
-        CentralPanel().show(ctx, [&](Ui& ui) { field = ui.text_edit_singleline(text, 120); });
+        CentralPanel().show(ctx, [&](Ui& ui) { field = TextEdit::singleline(text).desired_width(120).show(ui).response; });
     };
     w.frame();
     const Point on{field.rect.right() - 5, field.rect.y + 5};  // past the text: the cursor at its end
