@@ -186,8 +186,8 @@ void BM_SaveAndLoadFile(benchmark::State& state) {
         (std::filesystem::temp_directory_path() / ("kg_bench_book_" + std::to_string(::getpid()) + ".json")).string();
     for (auto _ : state) {
         if (!io::save_workbook_json_file(workbook(), path).ok()) state.SkipWithError("save failed");
-        auto back = io::load_workbook_json_file(path);
-        if (!back.ok() || back->sheet(0).cells.size() != std::uint64_t{kRows} * kCols) state.SkipWithError("load failed");
+        auto back = io::load_opened_workbook_file(path);
+        if (!back.ok() || back->workbook.sheet(0).cells.size() != std::uint64_t{kRows} * kCols) state.SkipWithError("load failed");
     }
     std::remove(path.c_str());
     state.counters["peak_rss_mb"] = peak_rss_mb();

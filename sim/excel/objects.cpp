@@ -524,11 +524,11 @@ Result<WorkbookPtr> SimExcel::open_workbook(const std::string& path) {
             active = i;
             return workbooks[i];
         }
-    auto loaded = sheet::io::load_workbook_file(path);
+    auto loaded = sheet::io::load_opened_workbook_file(path);
     if (!loaded) return loaded.error();
     auto wb = std::make_shared<SimWorkbook>();
     wb->full_name = path;
-    wb->book = std::move(*loaded);
+    wb->book = std::move(loaded->workbook);
     workbooks.push_back(wb);
     active = workbooks.size() - 1;
     selection = {CellBlock{}};

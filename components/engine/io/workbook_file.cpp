@@ -146,13 +146,6 @@ kg::Result<std::string> read_file_bytes_limited(const std::string& path) {
     return read_open_file(path, *file);
 }
 
-kg::Result<Workbook> load_workbook_json_file(const std::string& path) {
-    auto text = read_file_bytes_limited(path);
-    if (!text.ok()) return text.error();
-    std::vector<std::string> warnings;
-    return workbook_from_json_text(*text, warnings);
-}
-
 namespace {
 
 std::string lower_extension(const std::string& path) {
@@ -442,12 +435,6 @@ kg::Result<OpenedWorkbook> load_opened_workbook_file(const std::string& path,
                          "We can't open '" + file_name_of(path) + "': the file changed while it was being read."};
     }
     return opened;
-}
-
-kg::Result<Workbook> load_workbook_file(const std::string& path, const std::optional<std::string>& password) {
-    auto opened = load_opened_workbook_file(path, password);
-    if (!opened.ok()) return opened.error();
-    return std::move(opened->workbook);
 }
 
 std::optional<WorkbookFileKind> file_kind_from_extension(std::string_view path) {

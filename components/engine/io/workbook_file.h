@@ -29,9 +29,6 @@ inline constexpr std::uint64_t kMaxWorkbookFileBytes = std::uint64_t{2} << 30;  
 // "not a regular file": pipes, devices and folders are never read).
 kg::Result<std::string> read_file_bytes_limited(const std::string& path);
 
-// Errors: those of read_file_bytes_limited, and "invalid_workbook_json" with
-// the reader's text ("... at line L column C").
-kg::Result<Workbook> load_workbook_json_file(const std::string& path);
 // Saved as kg::replace_file saves (a fresh temporary file renamed over the
 // old one, which keeps its mode; links followed to their file; a target that
 // is not a regular file refused). Errors: the writer's, "io_error",
@@ -41,18 +38,19 @@ kg::Result<Workbook> load_workbook_json_file(const std::string& path);
 kg::Result<void> save_workbook_json_file(const Workbook& workbook, const std::string& path,
                                          std::uint64_t max_bytes = kMaxWorkbookJsonBytes);
 
-// Loading reads the file (within read_file_bytes_limited's bounds; a file
-// of 1 MiB or more is mapped, not copied) and opens its bytes as
-// open_workbook_file does, by content first and extension second; the
-// password, when given, opens a password-protected package. A file that
-// another program shortens while it is read is refused ("file_changed":
-// "We can't open 'NAME': the file changed while it was being read."); one
-// whose pages the disk cannot give gives the error a read of it gives
-// ("io_error": the path, ": " and "Input/output error").
-kg::Result<Workbook> load_workbook_file(const std::string& path, const std::optional<std::string>& password = {});
+// A workbook file read (within read_file_bytes_limited's bounds; a file of
+// 1 MiB or more is mapped, not copied) and its bytes opened as
+// open_workbook_file opens them, by content first and extension second; the
+// password, when given, opens a password-protected package. The read's
+// warnings come with it: a workbook read with warnings lost content, so it
+// is not saved back over its file unasked. A file that another program
+// shortens while it is read is refused ("file_changed": "We can't open
+// 'NAME': the file changed while it was being read."); one whose pages the
+// disk cannot give gives the error a read of it gives ("io_error": the
+// path, ": " and "Input/output error"). The other errors are
+// read_file_bytes_limited's and open_workbook_file's (a native JSON
+// workbook that does not read: "invalid_workbook_json").
 struct OpenedWorkbook;
-// The same with the read's warnings: a tool shows them, and a workbook read
-// with warnings lost content, so it is not saved back over its file unasked.
 kg::Result<OpenedWorkbook> load_opened_workbook_file(const std::string& path,
                                                      const std::optional<std::string>& password = {});
 // The bytes save_workbook_as makes for the path's extension, written with

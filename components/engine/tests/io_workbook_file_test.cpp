@@ -47,10 +47,10 @@ TEST(IoWorkbookFile, SaveThenLoad) {
     wb.sheet_mut(0)->cells.set(2, 1, Cell{Value::number(7), nullptr, 0});
     ASSERT_TRUE(save_workbook_json_file(wb, path).ok());
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
-    auto back = load_workbook_json_file(path);
+    auto back = load_opened_workbook_file(path);
     ASSERT_TRUE(back.ok()) << back.error().message;
-    EXPECT_EQ(back->sheet(0).cells.get(2, 1)->value.as_number(), 7.0);
-    EXPECT_EQ(slurp(path), *write_workbook_json(*back));
+    EXPECT_EQ(back->workbook.sheet(0).cells.get(2, 1)->value.as_number(), 7.0);
+    EXPECT_EQ(slurp(path), *write_workbook_json(back->workbook));
 }
 
 // One long text used by many cells is written at every use: the text is
@@ -116,14 +116,14 @@ TEST(IoWorkbookFile, XlsxIsWrittenAsItIsMade) {
     ASSERT_TRUE(whole.ok());
     EXPECT_TRUE(slurp(path) == *whole);
     ASSERT_GE(whole->size(), std::size_t{1} << 20);
-    auto back = load_workbook_file(path);
+    auto back = load_opened_workbook_file(path);
     ASSERT_TRUE(back.ok()) << back.error().message;
-    EXPECT_EQ(back->sheet(0).cells.get(29'999, 1)->value.as_text(), "t29999");
-    EXPECT_TRUE(*save_workbook_as(*back, path) == *whole);
+    EXPECT_EQ(back->workbook.sheet(0).cells.get(29'999, 1)->value.as_text(), "t29999");
+    EXPECT_TRUE(*save_workbook_as(back->workbook, path) == *whole);
     {
         // Shortened while it is read: the open fails, it does not crash.
         CutFilesWhileRead cut(path);
-        const auto changed = load_workbook_file(path);
+        const auto changed = load_opened_workbook_file(path);
         ASSERT_FALSE(changed.ok());
         EXPECT_EQ(changed.error().code, "file_changed");
         kg::test_files::write_text(path, *whole);
@@ -172,11 +172,12 @@ TEST(IoWorkbookFile, LoadErrors) {
     const TempDir dir("kg-io-file");
     const fs::path p = dir.path() / "bad.json";
     std::ofstream(p) << "{\n  \"sheets\": [\n    {\"name\": 5}";
-    auto r = load_workbook_json_file(p.string());
+    auto r = load_opened_workbook_file(p.string());
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().code, "invalid_workbook_json");
-    EXPECT_EQ(r.error().message, "invalid type: integer `5`, expected a string at line 3 column 14");
-    EXPECT_EQ(load_workbook_json_file((dir.path() / "missing.json").string()).error().code, "not_found");
+    EXPECT_EQ(r.error().message, "not a Spreadsheet editor JSON workbook: invalid type: integer `5`, expected a string "
+                                 "at line 3 column 14");
+    EXPECT_EQ(load_opened_workbook_file((dir.path() / "missing.json").string()).error().code, "not_found");
 }
 
 TEST(IoWorkbookFile, OnlyRegularFilesAreRead) {
@@ -192,7 +193,7 @@ TEST(IoWorkbookFile, OnlyRegularFilesAreRead) {
     // So is a workbook's open, whatever its name says it holds.
     for (const char* name : {"pipe.xlsx", "pipe.csv", "pipe.json"}) {
         ASSERT_EQ(::mkfifo((dir.path() / name).c_str(), 0600), 0);
-        auto opened = load_workbook_file((dir.path() / name).string(), std::nullopt);
+        auto opened = load_opened_workbook_file((dir.path() / name).string(), std::nullopt);
         ASSERT_FALSE(opened.ok()) << name;
         EXPECT_EQ(opened.error().code, "io_error") << name;
     }
@@ -209,10 +210,10 @@ TEST(IoWorkbookFile, NoSheetsGivesANewWorkbook) {
     wb.sheets.clear();
     const std::string path = (dir.path() / "empty.json").string();
     ASSERT_TRUE(save_workbook_json_file(wb, path).ok());
-    auto back = load_workbook_json_file(path);
+    auto back = load_opened_workbook_file(path);
     ASSERT_TRUE(back.ok());
-    ASSERT_EQ(back->sheet_count(), 1u);
-    EXPECT_EQ(back->sheet(0).name, "Sheet1");
+    ASSERT_EQ(back->workbook.sheet_count(), 1u);
+    EXPECT_EQ(back->workbook.sheet(0).name, "Sheet1");
 }
 
 // The folder of a file, made absolute lexically; the file need not exist.

@@ -90,9 +90,9 @@ protected:
     Json document() { return (*read_native_chart_record(app_obj.get(), ref_))["document"]; }
     // Types a number into the workbook, as a user in a spreadsheet does.
     void edit_book(std::uint32_t row, std::uint32_t column, double value) {
-        auto book = sheet::io::load_workbook_file(book_);
+        auto book = sheet::io::load_opened_workbook_file(book_);
         ASSERT_TRUE(book);
-        sheet::Workbook edited = *book;
+        sheet::Workbook edited = book->workbook;
         auto& sheet = *edited.sheet_mut(0);
         auto cell = *sheet.cells.get(row, column);
         cell.value = sheet::Value::number(value);
