@@ -1,6 +1,7 @@
 #include "src-pptx-com-addin/engine/seed/seed_drawing.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -203,18 +204,18 @@ std::uint8_t side_key_code(std::string_view key) {
 // more under its side's name. The side of an axis that draws no labels is
 // excluded.
 std::vector<LabelGroupTexts> axis_label_group_texts(const ChartDrawing& drawing, const ChartModel& model) {
-    std::vector<LabelGroupTexts> groups;
-    groups.reserve(4);
-    for (const Side side : {Side::Top, Side::Bottom, Side::Left, Side::Right}) {
-        LabelGroupTexts group;
+    constexpr std::array<Side, 4> kSides{Side::Top, Side::Bottom, Side::Left, Side::Right};
+    std::array<std::vector<LabelGroupTexts::Text>, 4> texts;
+    for (const DrawElement& e : drawing.elements)
+        if (e.kind == ElementKind::AxisLabel && e.side && e.text)
+            texts[drawing_side_code(*e.side)].push_back({e.text->text, e.width / kPointsPerPixel, e.visible != 0});
+    std::vector<LabelGroupTexts> groups(kSides.size());
+    for (std::size_t i = 0; i < kSides.size(); ++i) {
+        const Side side = kSides[i];
+        LabelGroupTexts& group = groups[i];
         group.excluded = !model.axes.sides[side].labels_shown();
-        std::vector<LabelGroupTexts::Text> texts;
-        for (const DrawElement& e : drawing.elements)
-            if (e.kind == ElementKind::AxisLabel && e.side == side && e.text)
-                texts.push_back({e.text->text, e.width / kPointsPerPixel, e.visible != 0});
-        group.parts[drawing_side_code(side)] = texts;
-        group.sides.emplace_back(std::string(side_name(side)), std::move(texts));
-        groups.push_back(std::move(group));
+        group.parts[drawing_side_code(side)] = texts[i];
+        group.sides.emplace_back(std::string(side_name(side)), std::move(texts[i]));
     }
     return groups;
 }
