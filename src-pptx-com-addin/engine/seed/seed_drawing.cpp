@@ -212,10 +212,11 @@ std::vector<LabelGroupTexts> axis_label_group_texts(const ChartDrawing& drawing,
     std::vector<LabelGroupTexts> groups(kSides.size());
     for (std::size_t i = 0; i < kSides.size(); ++i) {
         const Side side = kSides[i];
+        const std::uint8_t code = drawing_side_code(side);
         LabelGroupTexts& group = groups[i];
         group.excluded = !model.axes.sides[side].labels_shown();
-        group.parts[drawing_side_code(side)] = texts[i];
-        group.sides.emplace_back(std::string(side_name(side)), std::move(texts[i]));
+        group.parts[code] = texts[code];
+        group.sides.emplace_back(std::string(side_name(side)), std::move(texts[code]));
     }
     return groups;
 }
