@@ -122,6 +122,21 @@ ElementShape element_shape(const DrawElement& element);
 // of the bounds (0 for a negative or NaN radius).
 double capped_corner_radius(const DrawElement& element, double radius);
 
+// The widths of one label group's texts, in points: by part tag (0 to 3),
+// each text with its flag, and by side (0 top, 1 bottom, 2 left, 3 right or
+// any other side key).
+struct LabelWidth {
+    std::string text;
+    double width = 0;
+    bool flag = false;
+    friend bool operator==(const LabelWidth&, const LabelWidth&) = default;
+};
+struct LabelWidthTables {
+    std::map<std::uint8_t, std::vector<LabelWidth>> by_part;
+    std::map<std::uint8_t, std::vector<LabelWidth>> by_side;  // flags clear
+    friend bool operator==(const LabelWidthTables&, const LabelWidthTables&) = default;
+};
+
 // Keys and values of one padding pass summary.
 using PaddingPassSummary = std::pair<std::map<std::string, double>, std::map<std::string, double>>;
 
@@ -130,6 +145,9 @@ struct ChartDrawing {
     std::string generator;  // kGeneratorName for every drawing the build returns
     std::vector<DrawElement> elements;  // painting order, back to front
     std::vector<PaddingPassSummary> padding_passes;  // always empty from the build
+    // The seed's axis label widths, one pair of tables per label group;
+    // always empty from the build.
+    std::vector<LabelWidthTables> label_widths;
     std::vector<std::string> unserved_requests;
     std::optional<std::uint32_t> padding_pass_count;
     bool padding_unsettled = false;

@@ -1,6 +1,7 @@
 #include "src-pptx-com-addin/engine/seed/seed_drawing.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -190,7 +191,58 @@ std::vector<PaddingPassSummary> seed_pass_summaries(const ChartPaddings& padding
     return out;
 }
 
+std::uint8_t side_key_code(std::string_view key) {
+    if (key == "top") return 0;
+    if (key == "bottom") return 1;
+    if (key == "left") return 2;
+    return 3;
+}
+
+// The axis labels of the chart, one group per side in the drawing's side
+// order (top, bottom, left, right): a group holds the labels drawn on its
+// side, under the tag of that side, each flagged when it is shown, and once
+// more under its side's name. The side of an axis that draws no labels is
+// excluded.
+std::vector<LabelGroupTexts> axis_label_group_texts(const ChartDrawing& drawing, const ChartModel& model) {
+    constexpr std::array<Side, 4> kSides{Side::Top, Side::Bottom, Side::Left, Side::Right};
+    std::array<std::vector<LabelGroupTexts::Text>, 4> texts;
+    for (const DrawElement& e : drawing.elements)
+        if (e.kind == ElementKind::AxisLabel && e.side && e.text)
+            texts[drawing_side_code(*e.side)].push_back({e.text->text, e.width / kPointsPerPixel, e.visible != 0});
+    std::vector<LabelGroupTexts> groups(kSides.size());
+    for (std::size_t i = 0; i < kSides.size(); ++i) {
+        const Side side = kSides[i];
+        const std::uint8_t code = drawing_side_code(side);
+        LabelGroupTexts& group = groups[i];
+        group.excluded = !model.axes.sides[side].labels_shown();
+        group.parts[code] = texts[code];
+        group.sides.emplace_back(std::string(side_name(side)), std::move(texts[code]));
+    }
+    return groups;
+}
+
 }  // namespace
+
+std::vector<LabelWidthTables> label_width_tables(const std::vector<LabelGroupTexts>& groups) {
+    std::vector<LabelWidthTables> out;
+    for (const LabelGroupTexts& group : groups) {
+        if (group.excluded) continue;
+        LabelWidthTables tables;
+        for (std::uint8_t tag = 0; tag < group.parts.size(); ++tag) {
+            std::vector<LabelWidth>& list = tables.by_part[tag];
+            list.clear();
+            for (const LabelGroupTexts::Text& t : group.parts[tag])
+                list.push_back({t.text, t.width * kPointsPerPixel, t.flag});
+        }
+        for (const auto& [key, texts] : group.sides) {
+            std::vector<LabelWidth>& list = tables.by_side[side_key_code(key)];
+            list.clear();
+            for (const LabelGroupTexts::Text& t : texts) list.push_back({t.text, t.width * kPointsPerPixel, false});
+        }
+        out.push_back(std::move(tables));
+    }
+    return out;
+}
 
 std::vector<DrawElement> annotation_shape_elements(const std::vector<annotations::AnnotationShape>& shapes) {
     std::vector<DrawElement> out;
@@ -248,6 +300,8 @@ ChartDrawing build_seed_drawing(const std::string& chart_id, const ChartLayout& 
     append_seed_elements(drawing, std::move(leadlines));
     append_seed_elements(drawing, seed_annotation_frames(layout, metrics));
     append_seed_elements(drawing, seed_direct_label_elements(layout, metrics));
+
+    drawing.label_widths = label_width_tables(axis_label_group_texts(drawing, model));
 
     const ChartPaddings& paddings = layout.paddings;
     drawing.padding_passes = seed_pass_summaries(paddings);

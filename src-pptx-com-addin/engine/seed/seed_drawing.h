@@ -16,10 +16,15 @@
 //   details, leadlines ("leadline-dataLabel-..."), annotation frames, direct labels
 //
 // Its side data comes from the paddings: one summary per padding pass, the
-// unserved requests, the pass count and the settled flag.
+// unserved requests, the pass count and the settled flag; and the widths of
+// its axis labels, one pair of tables per side whose axis draws labels
+// (`label_width_tables`).
 #pragma once
 
+#include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/json.h"
 #include "src-pptx-com-addin/engine/annotations/annotation_shape.h"
@@ -35,6 +40,26 @@ inline constexpr std::string_view kSeedGeneratorName = "engine-seed (E8 port)";
 // `recorded` and `host` may be null; they measure texts as the layout did.
 ChartDrawing build_seed_drawing(const std::string& chart_id, const ChartLayout& layout,
                                 const text::OracleLookup* recorded, text::TextMeasurer* host);
+
+// One label group of a laid-out chart: its texts by part tag (0 to 3), each
+// with its flag, and its texts by side key ("top", "bottom", "left",
+// "right"), widths in canvas pixels. A group marked excluded gives no tables.
+struct LabelGroupTexts {
+    struct Text {
+        std::string text;
+        double width = 0;  // px
+        bool flag = false;
+    };
+    bool excluded = false;
+    std::array<std::vector<Text>, 4> parts;
+    std::vector<std::pair<std::string, std::vector<Text>>> sides;  // in order; flags unused
+};
+
+// One pair of width tables per group not excluded, in group order: by part
+// tag, each text {text, width × 0.75, flag}; by side, "top" 0, "bottom" 1,
+// "left" 2, any other key 3, each text {text, width × 0.75}. A later entry
+// on a key replaces the earlier one. Widths leave in points.
+std::vector<LabelWidthTables> label_width_tables(const std::vector<LabelGroupTexts>& groups);
 
 // One frame per annotation shape, standing for the whole annotation:
 // "annotation:{key}", group key = the key, kind 13, marked, the shape's

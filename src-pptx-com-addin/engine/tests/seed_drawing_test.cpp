@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "src-pptx-com-addin/engine/tests/layout_test_support.h"
+#include "src-pptx-com-addin/engine/build/build_layout.h"
 #include "src-pptx-com-addin/engine/details/chart_details.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/engine/layout/cartesian_layout.h"
@@ -13,6 +15,7 @@
 #include "src-pptx-com-addin/engine/layout/element_frames.h"
 #include "src-pptx-com-addin/engine/seed/seed_drawing.h"
 #include "src-pptx-com-addin/engine/size_key/size_key_placement.h"
+#include "src-pptx-com-addin/engine/text/default_oracle.h"
 
 namespace kg::chart {
 namespace {
@@ -297,6 +300,63 @@ TEST(SeedDrawing, OneFramePerAnnotationShape) {
     EXPECT_EQ(out[0].id, "annotation:b");
     EXPECT_DOUBLE_EQ(out[0].x, 7.5);
     EXPECT_DOUBLE_EQ(out[0].height, 15);
+}
+
+// Width tables per label group, in points: a group marked excluded gives
+// none; by side, "right" and an unknown key share key 3, the later winning.
+TEST(SeedDrawing, LabelWidthTablesPerGroup) {
+    LabelGroupTexts skipped;
+    skipped.excluded = true;
+    skipped.parts[0] = {{"gone", 40, true}};
+    LabelGroupTexts group;
+    group.parts[1] = {{"Q1", 20, true}, {"Q2", 8, false}};
+    group.parts[3] = {{"x", 4, true}};
+    group.sides = {{"bottom", {{"Q1", 20, true}}},
+                   {"right", {{"r", 12, false}}},
+                   {"middle", {{"m", 16, false}}},
+                   {"top", {{"t", 2, false}}}};
+    const std::vector<LabelWidthTables> tables = label_width_tables({skipped, group});
+    ASSERT_EQ(tables.size(), 1u);
+    using Widths = std::vector<LabelWidth>;
+    EXPECT_EQ(tables[0].by_part, (std::map<std::uint8_t, Widths>{
+                                     {0, {}}, {1, {{"Q1", 15, true}, {"Q2", 6, false}}}, {2, {}}, {3, {{"x", 3, true}}}}));
+    EXPECT_EQ(tables[0].by_side, (std::map<std::uint8_t, Widths>{
+                                     {0, {{"t", 1.5, false}}}, {1, {{"Q1", 15, false}}}, {3, {{"m", 12, false}}}}));
+}
+
+// The seed measures its axis labels side by side: each side lists the labels
+// drawn there at their widths; an axis whose labels are hidden gives no
+// tables.
+TEST(SeedDrawing, CarriesTheWidthsOfItsAxisLabels) {
+    const text::OracleMeasurements oracle = text::load_oracle_measurements();
+    Json document = default_of("stackedBar");
+    const auto seed_with = [&](const Json& doc) {
+        const std::optional<ChartLayout> layout = layout_for_build(doc, &oracle, nullptr);
+        EXPECT_TRUE(layout);
+        return layout ? build_seed_drawing("w", *layout, &oracle.lookup, nullptr) : ChartDrawing{};
+    };
+    const ChartDrawing drawing = seed_with(document);
+    std::map<std::uint8_t, std::vector<LabelWidth>> sides;
+    for (const DrawElement& e : drawing.elements)
+        if (e.kind == ElementKind::AxisLabel && e.side && e.text)
+            sides[drawing_side_code(*e.side)].push_back({e.text->text, e.width, false});
+    ASSERT_FALSE(sides.empty());
+    std::map<std::uint8_t, std::vector<LabelWidth>> measured;
+    for (const LabelWidthTables& tables : drawing.label_widths)
+        for (const auto& [side, texts] : tables.by_side) measured[side] = texts;
+    ASSERT_EQ(measured.size(), sides.size());
+    for (const auto& [side, texts] : sides) {
+        ASSERT_EQ(measured[side].size(), texts.size()) << int(side);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(measured[side][i].text, texts[i].text);
+            EXPECT_NEAR(measured[side][i].width, texts[i].width, 1e-9);
+        }
+    }
+
+    document["axes"]["left"]["labels"]["visible"] = false;
+    const ChartDrawing hidden = seed_with(document);
+    for (const LabelWidthTables& tables : hidden.label_widths) EXPECT_FALSE(tables.by_side.contains(2));
+    EXPECT_EQ(hidden.label_widths.size() + 1, drawing.label_widths.size());
 }
 
 }  // namespace

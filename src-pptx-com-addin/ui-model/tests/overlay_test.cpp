@@ -297,16 +297,21 @@ TEST(OverlayShapes, PathsOutlinesAndStyles) {
 }
 
 TEST(OverlayLookupMaps, TextsOutlinesAndGridKeys) {
+    // Owners: a later piece of one id replaces the earlier; a hidden piece,
+    // a piece naming no owner and a piece of another kind link nothing.
     DrawElement a = drawn("annotation-a-text", ElementKind::Annotation, 0, 0, 10, 10);
-    a.text = chart::TextStyle{};
-    a.text->text = "first";
+    a.key = "first";
     DrawElement b = a;
-    b.text->text = "second";
+    b.key = "a";
+    DrawElement hidden = drawn("annotation-c-line", ElementKind::Annotation, 0, 0, 10, 10);
+    hidden.key = "c";
+    hidden.visible = 0;
     DrawElement bare = drawn("annotation-b-text", ElementKind::Annotation, 0, 0, 10, 10);
-    std::unordered_map<std::string, std::string> texts;
-    element_texts_by_id(texts, {a, b, bare});
-    EXPECT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts["annotation-a-text"], "second");
+    DrawElement box = drawn("textbox:t", ElementKind::TextBox, 0, 0, 10, 10);
+    box.key = "t";
+    std::unordered_map<std::string, std::string> owners;
+    element_texts_by_id(owners, {a, b, hidden, bare, box});
+    EXPECT_EQ(owners, (std::unordered_map<std::string, std::string>{{"annotation-a-text", "a"}}));
 
     DrawElement marker = drawn("point-0-0", ElementKind::Point, 0, 0, 4, 4);
     marker.visible = 0;

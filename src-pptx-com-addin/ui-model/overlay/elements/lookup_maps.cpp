@@ -5,7 +5,7 @@ namespace kg::addin::overlay {
 void element_texts_by_id(std::unordered_map<std::string, std::string>& map,
                          const std::vector<chart::DrawElement>& elements) {
     for (const chart::DrawElement& e : elements)
-        if (e.visible != 0 && e.kind == chart::ElementKind::Annotation && e.text) map[e.id] = e.text->text;
+        if (e.visible != 0 && e.kind == chart::ElementKind::Annotation && e.key) map[e.id] = *e.key;
 }
 
 void element_outlines_by_id(std::unordered_map<std::string, ElementOutline>& map,

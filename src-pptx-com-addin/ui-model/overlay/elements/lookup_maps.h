@@ -14,7 +14,9 @@
 
 namespace kg::addin::overlay {
 
-// id → text of every drawn annotation element (kind 13) with a text block.
+// id → owner of every drawn piece of an annotation, level line, shaded region
+// or connector (kind 13) that names one: the text it carries in its `key`.
+// The overlay outlines the pieces of one owner as one (`linked_ids`).
 void element_texts_by_id(std::unordered_map<std::string, std::string>& map,
                          const std::vector<chart::DrawElement>& elements);
 // id → outline of every drawn element (or point marker) that has one: axis

@@ -49,6 +49,7 @@ Result<OverlayModel> new_overlay_model(std::string chart_id, std::string documen
     model.bar_padding = number_or_zero(chart::get_document_path(model.document, "bar.padding"));
     model.elements = overlay_elements_of_drawing(drawing.value(), left_pt, top_pt);
     element_outlines_by_id(model.hit_shapes, drawing.value().elements, left_pt, top_pt);
+    element_texts_by_id(model.linked_ids, drawing.value().elements);
 
     bool insets_found = false;
     for (const chart::DrawElement& e : drawing.value().elements) {
@@ -56,9 +57,6 @@ Result<OverlayModel> new_overlay_model(std::string chart_id, std::string documen
             ++model.data_label_count;
             if (e.visible) ++model.flagged_label_count;
         }
-        // The pieces of an annotation, a level line or a connector name what
-        // they belong to; the overlay outlines them as one.
-        if (e.kind == chart::ElementKind::Annotation && e.key && !e.key->empty()) model.linked_ids.emplace(e.id, *e.key);
         if (!insets_found && e.kind == chart::ElementKind::PlotArea && e.width > 0 && e.height > 0) {
             insets_found = true;
             model.plot_inset_origin[0] = e.x;
