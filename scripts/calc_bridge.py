@@ -225,8 +225,16 @@ def store_and_close(doc, path, filter_name):
     """Stores the document at `path` with the office's export filter
     `filter_name` (e.g. "calc8", "Calc Office Open XML") and closes it."""
     import os
+    from com.sun.star.lang import DisposedException
     doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(path)), (prop("FilterName", filter_name),))
-    doc.close(True)
+    try:
+        doc.close(True)
+    except DisposedException:
+        # The office now and then dies closing a document it has stored
+        # (seen under load). The store had returned, so the file is whole;
+        # the office itself is ended by end_office.
+        if not os.path.isfile(path) or os.path.getsize(path) == 0:
+            raise
 
 
 def make_new_book(path, build):
