@@ -241,6 +241,27 @@ const std::vector<PartsCase>& commands_made_of_parts() {
     return table;
 }
 
+// The small book with one edit undone (a redo entry for the command to
+// empty, or to leave when it fails), then the case's set-up.
+void set_up(Engine& engine, const PartsCase& c) {
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"F9","input":"undone"})").ok());
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    for (const auto& [id, args] : c.setup) ASSERT_TRUE(run(engine, id, args).ok()) << id;
+}
+
+// What a command finds of the history and the log.
+struct Found {
+    Selection selection;
+    std::size_t entries = 0;
+    std::size_t lines = 0;
+    std::uint64_t edits = 0;
+};
+
+Found found_in(const Engine& engine) {
+    const OpenWorkbook& doc = *engine.active_document();
+    return Found{doc.selection, doc.undo.size(), engine.command_log.size(), doc.edit_count};
+}
+
 // Each is one undo step and one log line, its own, however many commands it
 // runs inside: undo gives back the workbook and the selection exactly, redo
 // the change, and the redo list it found is emptied as by any edit.
@@ -248,32 +269,27 @@ TEST(UndoRestores, CommandsMadeOfPartsAreOneStepAndOneLogLine) {
     for (const PartsCase& c : commands_made_of_parts()) {
         SCOPED_TRACE(std::string(c.id) + " " + c.args);
         Engine engine = small_book();
-        ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"F9","input":"undone"})").ok());
-        ASSERT_TRUE(run(engine, "edit.undo").ok());
-        for (const auto& [id, args] : c.setup) ASSERT_TRUE(run(engine, id, args).ok()) << id;
+        ASSERT_NO_FATAL_FAILURE(set_up(engine, c));
         OpenWorkbook& doc = *engine.active_document();
+        const Found found = found_in(engine);
         const std::string before = saved_text(engine);
-        const Selection selection = doc.selection;
-        const std::size_t entries = doc.undo.size();
-        const std::size_t lines = engine.command_log.size();
-        const std::uint64_t edits = doc.edit_count;
 
         const CmdResult done = run(engine, c.id, c.args);
         ASSERT_TRUE(done.ok()) << error_text(done);
         const std::string after = saved_text(engine);
         ASSERT_NE(after, before);
-        ASSERT_EQ(doc.undo.size(), entries + 1);
+        ASSERT_EQ(doc.undo.size(), found.entries + 1);
         EXPECT_EQ(doc.undo.back().label, undo_label(find_command_spec(all_commands(), c.id)->label));
         EXPECT_TRUE(doc.redo.empty());
-        EXPECT_EQ(doc.edit_count, edits + 1);
-        ASSERT_EQ(engine.command_log.size(), lines + 1);
+        EXPECT_EQ(doc.edit_count, found.edits + 1);
+        ASSERT_EQ(engine.command_log.size(), found.lines + 1);
         EXPECT_EQ(engine.command_log.back().id, c.id);
         EXPECT_EQ(engine.command_log.back().args, cmdtest::args_of(c.args));
 
         ASSERT_TRUE(run(engine, "edit.undo").ok());
         EXPECT_EQ(saved_text(engine), before);
-        EXPECT_EQ(doc.selection, selection);
-        EXPECT_EQ(doc.undo.size(), entries);
+        EXPECT_EQ(doc.selection, found.selection);
+        EXPECT_EQ(doc.undo.size(), found.entries);
         ASSERT_TRUE(run(engine, "edit.redo").ok());
         EXPECT_EQ(saved_text(engine), after);
     }
@@ -287,15 +303,10 @@ TEST(UndoRestores, CommandMadeOfPartsThatFailsLeavesNoTrace) {
         if (std::string_view(c.id) == "review.changeSpelling") continue;  // one step only
         SCOPED_TRACE(std::string(c.id) + " " + c.args);
         Engine engine = small_book();
-        ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"F9","input":"undone"})").ok());
-        ASSERT_TRUE(run(engine, "edit.undo").ok());
-        for (const auto& [id, args] : c.setup) ASSERT_TRUE(run(engine, id, args).ok()) << id;
+        ASSERT_NO_FATAL_FAILURE(set_up(engine, c));
         OpenWorkbook& doc = *engine.active_document();
+        const Found found = found_in(engine);
         const SharedWorkbook before = doc.workbook;
-        const Selection selection = doc.selection;
-        const std::size_t entries = doc.undo.size();
-        const std::size_t lines = engine.command_log.size();
-        const std::uint64_t edits = doc.edit_count;
         const bool had_clipboard = engine.clipboard.has_value();
         int bodies = 0;
         engine.edit_fault_probe = [&bodies](EditStep step) -> std::optional<CmdError> {
@@ -306,11 +317,11 @@ TEST(UndoRestores, CommandMadeOfPartsThatFailsLeavesNoTrace) {
         EXPECT_EQ(error_text(run(engine, c.id, c.args)), "refused here");
         engine.edit_fault_probe = nullptr;
         EXPECT_EQ(doc.workbook, before);
-        EXPECT_EQ(doc.selection, selection);
-        EXPECT_EQ(doc.undo.size(), entries);
+        EXPECT_EQ(doc.selection, found.selection);
+        EXPECT_EQ(doc.undo.size(), found.entries);
         EXPECT_EQ(doc.redo.size(), 1u);
-        EXPECT_EQ(doc.edit_count, edits);
-        EXPECT_EQ(engine.command_log.size(), lines);
+        EXPECT_EQ(doc.edit_count, found.edits);
+        EXPECT_EQ(engine.command_log.size(), found.lines);
         EXPECT_EQ(engine.clipboard.has_value(), had_clipboard);
         // The history works on: redo gives back the edit undone before.
         ASSERT_TRUE(run(engine, "edit.redo").ok());
