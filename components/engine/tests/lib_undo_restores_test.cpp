@@ -329,5 +329,25 @@ TEST(UndoRestores, CommandMadeOfPartsThatFailsLeavesNoTrace) {
     }
 }
 
+// A script's steps stay its own, and a step made of parts is still one:
+// the entries and log lines of the typed cell, the subtotal and the run.
+TEST(UndoRestores, ScriptStepsStayTheirOwnAroundAStepMadeOfParts) {
+    Engine engine = small_book();
+    ASSERT_TRUE(run(engine, "automate.newScript",
+                    R"({"name":"S","commands":[{"command":"cell.set","params":{"cell":"F1","input":"x"}},)"
+                    R"({"command":"data.subtotal","params":{"range":"A1:B5"}}]})")
+                    .ok());
+    const Found found = found_in(engine);
+    ASSERT_TRUE(run(engine, "automate.runScript", R"({"name":"S"})").ok());
+    const OpenWorkbook& doc = *engine.active_document();
+    const std::vector<std::string> ids = {"cell.set", "data.subtotal", "automate.runScript"};
+    ASSERT_EQ(doc.undo.size(), found.entries + ids.size());
+    ASSERT_EQ(engine.command_log.size(), found.lines + ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        EXPECT_EQ(doc.undo[found.entries + i].label, undo_label(find_command_spec(all_commands(), ids[i])->label));
+        EXPECT_EQ(engine.command_log[found.lines + i].id, ids[i]);
+    }
+}
+
 }  // namespace
 }  // namespace kg::sheet
