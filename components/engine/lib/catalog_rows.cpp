@@ -44,6 +44,7 @@ std::vector<CommandSpec> specs_from_rows(std::span<const CatalogRow> rows) {
         spec.handler = row.handler;
         spec.logged = row.logged;
         spec.undoable = row.undoable;
+        spec.inner_steps = row.inner_steps;
         out.push_back(std::move(spec));
     }
     return out;

@@ -17,7 +17,8 @@ enum class Enabled : std::uint8_t { OpenWorkbook, Always, CanUndo, CanRedo, Clip
 // One catalog row as written in the module's table. `shortcut` null: none;
 // `menu` the path's entries joined with "|" ("" for none); `handler` the
 // command's routine, left out (null) while it is not built: running the
-// command then answers that it is not implemented yet.
+// command then answers that it is not implemented yet; `inner_steps` Folded
+// for a command whose inner commands are parts of it.
 struct CatalogRow {
     const char* id;
     const char* label;
@@ -28,6 +29,7 @@ struct CatalogRow {
     bool logged;
     bool undoable;
     CommandHandler handler = nullptr;
+    InnerSteps inner_steps = InnerSteps::Own;
 };
 
 std::vector<CommandSpec> specs_from_rows(std::span<const CatalogRow> rows);

@@ -244,10 +244,15 @@ struct FinishedOpen {
 // The undo history of a document as a running command found it, taken only
 // once that command runs a command of its own (execute_command), so that a
 // failure after its inner commands ran gives back the entries they recorded
-// and the redo list they emptied.
+// and the redo list they emptied. Nothing is taken while the command folds
+// its inner commands into itself: they record no entry then.
 struct HistoryKept {
     std::uint64_t doc_id = 0;
     bool taken = false;
+    // The command's inner commands are parts of one command (its own, or
+    // one it runs inside of): they add no undo entry, no log line and no
+    // edit to the count; that command records the one step.
+    bool folding = false;
     std::vector<UndoEntry> undo;
     std::vector<UndoEntry> redo;
     std::uint64_t edit_count = 0;
@@ -289,6 +294,10 @@ public:
     std::size_t active = 0;
     Prefs prefs;
     std::vector<CommandLogEntry> command_log;
+    // How many of the oldest log lines trimming has dropped: a place in the
+    // log counted from its first line ever (this plus a length) stays right
+    // across a trim.
+    std::uint64_t command_log_trimmed = 0;
     std::vector<UiRequest> ui_requests;
     std::vector<std::size_t> hidden_windows;
     std::string ink_tool;

@@ -118,14 +118,18 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
                             doc->calc.circular_cells};
     if (args.is_null()) args = kg::Json::object();
 
-    std::string action = spec->undoable && snapshot ? undo_action(spec->id, args, snapshot->selection) : std::string();
+    // Run as a part of a command that folds its inner commands into itself:
+    // that command keeps the log line and the undo entry for all its parts.
+    const bool part = !engine.running_commands.empty() && engine.running_commands.back()->folding;
+    std::string action =
+        spec->undoable && snapshot && !part ? undo_action(spec->id, args, snapshot->selection) : std::string();
     std::optional<CmdResult> result;
     std::optional<std::string> failure;
-    const kg::Json logged_args = spec->logged ? command_log_params_copy(args) : kg::Json();
+    const kg::Json logged_args = spec->logged && !part ? command_log_params_copy(args) : kg::Json();
     // Run by another command: that one's history is kept before the first
     // of its inner commands changes it (copied once, and only for commands
-    // made of commands).
-    if (!engine.running_commands.empty()) {
+    // made of commands whose steps are their own).
+    if (!engine.running_commands.empty() && !part) {
         HistoryKept& outer = *engine.running_commands.back();
         if (!outer.taken) {
             if (const OpenWorkbook* doc = document_by_id(engine, outer.doc_id)) {
@@ -138,6 +142,8 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
     }
     HistoryKept history;
     history.doc_id = snapshot ? snapshot->doc_id : 0;
+    history.folding = part || spec->inner_steps == InnerSteps::Folded;
+    const std::uint64_t log_at = engine.command_log_trimmed + engine.command_log.size();
     try {
         const RunningCommand running(engine, history);
         if (spec->handler == nullptr) {
@@ -151,9 +157,13 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
         failure = "panic";
     }
 
-    if (failure) {
+    // Puts the document back as the command found it, with the history and
+    // the log lines its inner commands added taken back: the log then never
+    // names a command whose change is gone.
+    const auto take_back = [&](bool rebuild_always) {
         if (snapshot) {
             if (OpenWorkbook* doc = document_by_id(engine, snapshot->doc_id)) {
+                const bool changed = doc->workbook != snapshot->workbook;
                 doc->workbook = snapshot->workbook;
                 doc->selection = snapshot->selection;
                 doc->sheet_selections = snapshot->sheet_selections;
@@ -163,26 +173,37 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
                     doc->redo = std::move(history.redo);
                     doc->edit_count = history.edit_count;
                 }
-                rebuild_dependency_graph(doc->calc.graph, *doc->workbook);
+                if (changed || rebuild_always) rebuild_dependency_graph(doc->calc.graph, *doc->workbook);
             }
         }
+        const std::uint64_t kept = log_at > engine.command_log_trimmed ? log_at - engine.command_log_trimmed : 0;
+        if (kept < engine.command_log.size())
+            engine.command_log.erase(engine.command_log.begin() + static_cast<std::ptrdiff_t>(kept),
+                                     engine.command_log.end());
+    };
+    if (failure) {
+        take_back(true);
         return CmdError::internal(spec->id, std::move(*failure));
     }
+    // A command made of parts that fails is none of them.
+    if (!result->ok() && spec->inner_steps == InnerSteps::Folded) take_back(false);
 
-    if (result->ok() && spec->logged) {
+    if (result->ok() && spec->logged && !part) {
         engine.command_log.push_back(CommandLogEntry{spec->id, logged_args});
         if (engine.command_log.size() > kMaxCommandLog) {
+            const std::size_t dropped = engine.command_log.size() - kCommandLogTrimTo;
             engine.command_log.erase(engine.command_log.begin(),
-                                     engine.command_log.end() - static_cast<std::ptrdiff_t>(kCommandLogTrimTo));
+                                     engine.command_log.begin() + static_cast<std::ptrdiff_t>(dropped));
+            engine.command_log_trimmed += dropped;
         }
     }
 
     // The safe rule, kept on purpose: a command that fails leaves no undo
     // entry, even one that changed the workbook before failing. Its change
     // never reaches the document (the edit transaction works on a copy and
-    // drops it; commands made of steps put the document back), so an entry
+    // drops it; commands made of parts are put back above), so an entry
     // would undo nothing, or undo the user's previous edit in its stead.
-    if (spec->undoable && snapshot && result->ok()) {
+    if (spec->undoable && snapshot && result->ok() && !part) {
         OpenWorkbook* doc = document_by_id(engine, snapshot->doc_id);
         if (doc != nullptr && doc->workbook != snapshot->workbook) {
             doc->undo.push_back(UndoEntry{undo_label(spec->label), std::move(snapshot->selection),

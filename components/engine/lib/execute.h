@@ -18,7 +18,13 @@ struct Selection;
 inline constexpr std::size_t kMaxCommandLog = 10'000;     // a longer log ...
 inline constexpr std::size_t kCommandLogTrimTo = 5'001;   // ... keeps its newest entries
 
-// Null arguments stand for an empty object.
+// Null arguments stand for an empty object. A command may run others
+// through here: as steps of their own (each logged and recorded as its
+// flags say), or, for a command whose catalog row folds them
+// (`InnerSteps::Folded`), as its parts: they log and record nothing, the
+// command records its one log line and undo entry, and when it fails the
+// document is put back as it found it. A command that throws is put back
+// with its history, and the log loses the lines its inner commands added.
 CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args);
 // The result, or the display text of the error.
 kg::Result<kg::Json, std::string> execute_command_text_error(Engine& engine, std::string_view id, kg::Json args);

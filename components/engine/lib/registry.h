@@ -4,6 +4,7 @@
 // modules' catalogs into one table and an Engine is made with it.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,6 +30,13 @@ std::optional<std::string> can_redo(const Engine& engine);
 std::optional<std::string> clipboard_not_empty(const Engine& engine);
 std::optional<std::string> has_comments(const Engine& engine);
 
+// How the commands a command runs through execute_command are kept. Own:
+// each is a command of its own, with its own log line and undo entry, kept
+// when a later step fails (scripts, imports, thin front ends). Folded: they
+// are the parts of this one command, which records one log line and one
+// undo entry for all of them, and whose failure takes back every part.
+enum class InnerSteps : std::uint8_t { Own, Folded };
+
 struct CommandSpec {
     std::optional<std::string> shortcut;
     std::string id;
@@ -41,6 +49,7 @@ struct CommandSpec {
     CommandHandler handler = nullptr;
     bool logged = false;
     bool undoable = false;
+    InnerSteps inner_steps = InnerSteps::Own;
 };
 
 // One command as listed for the current engine state.

@@ -90,12 +90,9 @@ TEST(ExecuteCommand, UnexpectedFailureRestoresTheDocument) {
     EXPECT_EQ(engine.command_log.size(), 1u);
 }
 
-// A command made of steps that fails in its own code after its steps ran:
-// the document goes back, and so does its history (the steps' entries go,
-// the redo list and the edit count come back), so an undo never shows a
-// state that was not committed.
-TEST(ExecuteCommand, UnexpectedFailureAfterInnerCommandsRestoresTheHistory) {
-    Engine engine = engine_with_new_book();
+// The whole table and test.stepsThenFail: two cells typed through
+// execute_command, then an unexpected failure.
+std::vector<CommandSpec> with_steps_then_fail() {
     std::vector<CommandSpec> table(all_commands().begin(), all_commands().end());
     CommandSpec steps;
     steps.id = "test.stepsThenFail";
@@ -110,6 +107,16 @@ TEST(ExecuteCommand, UnexpectedFailureAfterInnerCommandsRestoresTheHistory) {
         throw std::runtime_error("after the steps");
     };
     table.push_back(steps);
+    return table;
+}
+
+// A command made of steps that fails in its own code after its steps ran:
+// the document goes back, and so does its history (the steps' entries go,
+// the redo list and the edit count come back), so an undo never shows a
+// state that was not committed.
+TEST(ExecuteCommand, UnexpectedFailureAfterInnerCommandsRestoresTheHistory) {
+    Engine engine = engine_with_new_book();
+    const std::vector<CommandSpec> table = with_steps_then_fail();
     engine.commands = table;
 
     ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A1","input":"1"})").ok());
@@ -121,10 +128,14 @@ TEST(ExecuteCommand, UnexpectedFailureAfterInnerCommandsRestoresTheHistory) {
     ASSERT_EQ(doc.undo.size(), 1u);
     ASSERT_EQ(doc.redo.size(), 1u);
     const UndoEntry kept = doc.undo[0];
+    const std::size_t lines = engine.command_log.size();
 
     EXPECT_EQ(error_text(run(engine, "test.stepsThenFail")),
               "internal error in `test.stepsThenFail` (the workbook was kept as it was): after the steps");
     EXPECT_EQ(doc.workbook, before);
+    // Nor does the log name the steps whose change is gone.
+    EXPECT_EQ(engine.command_log.size(), lines);
+    EXPECT_EQ(engine.command_log.back().id, "edit.undo");
     ASSERT_EQ(doc.undo.size(), 1u);
     EXPECT_EQ(doc.undo[0].workbook, kept.workbook);
     EXPECT_EQ(doc.edit_count, edits);
@@ -141,6 +152,21 @@ TEST(ExecuteCommand, UnexpectedFailureAfterInnerCommandsRestoresTheHistory) {
     EXPECT_TRUE(cmdtest::value_at(engine, 0, 0, 0).is_empty());
     EXPECT_TRUE(cmdtest::value_at(engine, 0, 0, 2).is_empty());
     EXPECT_EQ(error_text(run(engine, "edit.undo")), "command `edit.undo` is not available right now: nothing to undo");
+}
+
+// The first step's line trims a full log; the failure still takes back just
+// the steps' lines, and the newest lines from before stay.
+TEST(ExecuteCommand, UnexpectedFailureTakesBackInnerLogLinesAcrossATrim) {
+    Engine engine = engine_with_new_book();
+    const std::vector<CommandSpec> table = with_steps_then_fail();
+    engine.commands = table;
+    for (int i = 0; i < 10'000; ++i) engine.command_log.push_back(CommandLogEntry{"window.activate", kg::Json{{"n", i}}});
+    EXPECT_FALSE(run(engine, "test.stepsThenFail").ok());
+    ASSERT_EQ(engine.command_log.size(), 5'000u);
+    EXPECT_EQ(engine.command_log.front().args, (kg::Json{{"n", 5'000}}));
+    EXPECT_EQ(engine.command_log.back().args, (kg::Json{{"n", 9'999}}));
+    ASSERT_TRUE(run(engine, "window.activate", R"({"index":0})").ok());
+    EXPECT_EQ(engine.command_log.size(), 5'001u);
 }
 
 TEST(ExecuteCommand, LogKeepsArgumentsWithoutPasswordsAtAnyDepth) {

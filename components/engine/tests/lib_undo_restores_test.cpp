@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "components/engine/tests/command_test_support.h"
@@ -217,6 +219,134 @@ TEST(UndoRestores, TableRemoveDuplicatesBringsTheRowsBack) {
     EXPECT_EQ(engine.active_document()->undo.back().label, "Remove Duplicates");
     ASSERT_TRUE(run(engine, "edit.undo").ok());
     EXPECT_EQ(saved_text(engine), before);
+}
+
+struct PartsCase {
+    const char* id;
+    const char* args;
+    std::vector<std::pair<const char*, const char*>> setup;
+};
+
+// The commands made of other commands that the user sees as one: the copied
+// rows inserted, the cut rows moved, the subtotals, the spelling changes.
+const std::vector<PartsCase>& commands_made_of_parts() {
+    static const std::vector<PartsCase> table = {
+        {"home.insertCopiedCells", R"({"at":"A4"})", {{"edit.copy", R"({"range":"2:3"})"}}},
+        {"home.insertCopiedCells", R"({"at":"A5"})", {{"edit.cut", R"({"range":"2:2"})"}}},
+        {"home.insertCopiedCells", R"({"at":"D2","shift":"right"})", {{"edit.copy", R"({"range":"A2:B3"})"}}},
+        {"data.subtotal", R"({"range":"A1:B5"})", {}},
+        {"review.changeSpelling", R"({"cell":"A2","word":"b","to":"bee"})", {}},
+        {"review.changeSpelling", R"({"word":"b","to":"bee","all":true})", {}},
+    };
+    return table;
+}
+
+// The small book with one edit undone (a redo entry for the command to
+// empty, or to leave when it fails), then the case's set-up.
+void set_up(Engine& engine, const PartsCase& c) {
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"F9","input":"undone"})").ok());
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    for (const auto& [id, args] : c.setup) ASSERT_TRUE(run(engine, id, args).ok()) << id;
+}
+
+// What a command finds of the history and the log.
+struct Found {
+    Selection selection;
+    std::size_t entries = 0;
+    std::size_t lines = 0;
+    std::uint64_t edits = 0;
+};
+
+Found found_in(const Engine& engine) {
+    const OpenWorkbook& doc = *engine.active_document();
+    return Found{doc.selection, doc.undo.size(), engine.command_log.size(), doc.edit_count};
+}
+
+// Each is one undo step and one log line, its own, however many commands it
+// runs inside: undo gives back the workbook and the selection exactly, redo
+// the change, and the redo list it found is emptied as by any edit.
+TEST(UndoRestores, CommandsMadeOfPartsAreOneStepAndOneLogLine) {
+    for (const PartsCase& c : commands_made_of_parts()) {
+        SCOPED_TRACE(std::string(c.id) + " " + c.args);
+        Engine engine = small_book();
+        ASSERT_NO_FATAL_FAILURE(set_up(engine, c));
+        OpenWorkbook& doc = *engine.active_document();
+        const Found found = found_in(engine);
+        const std::string before = saved_text(engine);
+
+        const CmdResult done = run(engine, c.id, c.args);
+        ASSERT_TRUE(done.ok()) << error_text(done);
+        const std::string after = saved_text(engine);
+        ASSERT_NE(after, before);
+        ASSERT_EQ(doc.undo.size(), found.entries + 1);
+        EXPECT_EQ(doc.undo.back().label, undo_label(find_command_spec(all_commands(), c.id)->label));
+        EXPECT_TRUE(doc.redo.empty());
+        EXPECT_EQ(doc.edit_count, found.edits + 1);
+        ASSERT_EQ(engine.command_log.size(), found.lines + 1);
+        EXPECT_EQ(engine.command_log.back().id, c.id);
+        EXPECT_EQ(engine.command_log.back().args, cmdtest::args_of(c.args));
+
+        ASSERT_TRUE(run(engine, "edit.undo").ok());
+        EXPECT_EQ(saved_text(engine), before);
+        EXPECT_EQ(doc.selection, found.selection);
+        EXPECT_EQ(doc.undo.size(), found.entries);
+        ASSERT_TRUE(run(engine, "edit.redo").ok());
+        EXPECT_EQ(saved_text(engine), after);
+    }
+}
+
+// A step refused after the first one went in: the command is none of it.
+// The workbook, the selection, both lists, the edit count, the log and the
+// clipboard are as the command found them.
+TEST(UndoRestores, CommandMadeOfPartsThatFailsLeavesNoTrace) {
+    for (const PartsCase& c : commands_made_of_parts()) {
+        if (std::string_view(c.id) == "review.changeSpelling") continue;  // one step only
+        SCOPED_TRACE(std::string(c.id) + " " + c.args);
+        Engine engine = small_book();
+        ASSERT_NO_FATAL_FAILURE(set_up(engine, c));
+        OpenWorkbook& doc = *engine.active_document();
+        const Found found = found_in(engine);
+        const SharedWorkbook before = doc.workbook;
+        const bool had_clipboard = engine.clipboard.has_value();
+        int bodies = 0;
+        engine.edit_fault_probe = [&bodies](EditStep step) -> std::optional<CmdError> {
+            if (step == EditStep::Body && ++bodies == 2) return CmdError::msg("refused here");
+            return std::nullopt;
+        };
+
+        EXPECT_EQ(error_text(run(engine, c.id, c.args)), "refused here");
+        engine.edit_fault_probe = nullptr;
+        EXPECT_EQ(doc.workbook, before);
+        EXPECT_EQ(doc.selection, found.selection);
+        EXPECT_EQ(doc.undo.size(), found.entries);
+        EXPECT_EQ(doc.redo.size(), 1u);
+        EXPECT_EQ(doc.edit_count, found.edits);
+        EXPECT_EQ(engine.command_log.size(), found.lines);
+        EXPECT_EQ(engine.clipboard.has_value(), had_clipboard);
+        // The history works on: redo gives back the edit undone before.
+        ASSERT_TRUE(run(engine, "edit.redo").ok());
+        EXPECT_EQ(cmdtest::value_at(engine, 0, 8, 5).as_text(), "undone");
+    }
+}
+
+// A script's steps stay its own, and a step made of parts is still one:
+// the entries and log lines of the typed cell, the subtotal and the run.
+TEST(UndoRestores, ScriptStepsStayTheirOwnAroundAStepMadeOfParts) {
+    Engine engine = small_book();
+    ASSERT_TRUE(run(engine, "automate.newScript",
+                    R"({"name":"S","commands":[{"command":"cell.set","params":{"cell":"F1","input":"x"}},)"
+                    R"({"command":"data.subtotal","params":{"range":"A1:B5"}}]})")
+                    .ok());
+    const Found found = found_in(engine);
+    ASSERT_TRUE(run(engine, "automate.runScript", R"({"name":"S"})").ok());
+    const OpenWorkbook& doc = *engine.active_document();
+    const std::vector<std::string> ids = {"cell.set", "data.subtotal", "automate.runScript"};
+    ASSERT_EQ(doc.undo.size(), found.entries + ids.size());
+    ASSERT_EQ(engine.command_log.size(), found.lines + ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        EXPECT_EQ(doc.undo[found.entries + i].label, undo_label(find_command_spec(all_commands(), ids[i])->label));
+        EXPECT_EQ(engine.command_log[found.lines + i].id, ids[i]);
+    }
 }
 
 }  // namespace

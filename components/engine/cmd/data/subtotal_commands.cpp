@@ -2,14 +2,14 @@
 // a grand total under it, built from other commands run one by one
 // (row insertion, cell entry, bold, grouping), bottom-up so that the rows
 // worked out at the start stay right for the runs still to do; all of them
-// one undo entry, and nothing kept when one fails. data.flashFill
+// one undo entry, and nothing kept when one fails (the steps are folded
+// into the command by its catalog row). data.flashFill
 // is the edit module's flash fill under the data menu.
 #include <string>
 #include <vector>
 
 #include "components/engine/cmd/data/data_commands.h"
 #include "components/engine/cmd/data/data_range.h"
-#include "components/calc/recalc/dependency_graph.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
@@ -123,32 +123,10 @@ CmdResult cmd_data_subtotal(Engine& engine, kg::Json args) {
         // A list of one row: nothing under its header to total.
         return kg::Json{{"groups", 0}};
     }
-    // The steps are commands of their own; together they are this one
-    // command: their undo entries and log lines give way to its one entry
-    // (made by execute_command around it), and when a step fails the
-    // document goes back to where it was before the first.
-    OpenWorkbook* doc = engine.active_document();
-    const std::uint64_t doc_id = doc->doc_id;
-    const SharedWorkbook workbook_before = doc->workbook;
-    const Selection selection_before = doc->selection;
-    std::vector<UndoEntry> undo_before = doc->undo;
-    std::vector<UndoEntry> redo_before = doc->redo;
-    const std::uint64_t count_before = doc->edit_count;
-    const std::size_t log_before = engine.command_log.size();
-    CmdResult done = run_subtotal_steps(engine, list, group_col, fn, totals, runs);
-    if (engine.command_log.size() >= log_before)
-        engine.command_log.erase(engine.command_log.begin() + static_cast<std::ptrdiff_t>(log_before), engine.command_log.end());
-    doc = engine.active_document();
-    if (doc == nullptr || doc->doc_id != doc_id) return CmdError::internal("data.subtotal", "the active document changed");
-    doc->undo = std::move(undo_before);
-    doc->edit_count = count_before;
-    if (!done.ok()) {
-        doc->workbook = workbook_before;
-        doc->selection = selection_before;
-        doc->redo = std::move(redo_before);
-        rebuild_dependency_graph(doc->calc.graph, *doc->workbook);
-    }
-    return done;
+    // The steps are the parts of this one command (its catalog row folds
+    // them): execute_command records its one undo entry and log line, and
+    // puts the document back as it was before the first step when one fails.
+    return run_subtotal_steps(engine, list, group_col, fn, totals, runs);
 }
 
 CmdResult cmd_data_flash_fill(Engine& engine, kg::Json args) {

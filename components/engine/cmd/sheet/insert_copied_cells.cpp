@@ -2,8 +2,8 @@
 // target cell and pastes it there. Whole rows or columns insert whole lines,
 // other blocks shift cells down or right; a cut of whole lines from the same
 // document is moved (inserted, pasted, then deleted at its old place). The
-// steps run as commands of their own, whose undo entries are folded into
-// the one entry of this command.
+// steps run through execute_command as the parts of this one command (its
+// catalog row folds them): one undo entry and one log line, its own.
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "components/calc/recalc/dependency_graph.h"
 #include "components/engine/cmd/sheet/line_commands.h"
 #include "components/engine/cmd/sheet/sheet_commands.h"
 #include "components/engine/cmd/support/edits/structural_edit.h"
@@ -201,30 +200,17 @@ CmdResult cmd_home_insert_copied_cells(Engine& engine, kg::Json args) {
     auto move = decide_move(clip, doc->doc_id, *sheet, target);
     if (!move.ok()) return std::move(move).error();
 
+    // execute_command puts the document back when a step fails; the
+    // clipboard, which the steps change, comes back here.
     const std::uint64_t doc_id = doc->doc_id;
-    const SharedWorkbook before = doc->workbook;
-    const Selection selection_before = doc->selection;
-    // The lists as they were: a full undo list loses its oldest entry to
-    // each inner command, so cutting the inner entries off the end would
-    // take more than this command's one step from the history.
-    std::vector<UndoEntry> undo_before = doc->undo;
-    std::vector<UndoEntry> redo_before = doc->redo;
     auto done = insert_clipboard_block(engine, clip, *sheet, target.row, target.col, shift, *move);
-
-    // The inner commands ran on the active document (none of them changes
-    // which one it is); their undo entries give way to this command's own.
-    doc = engine.active_document();
-    if (doc == nullptr || doc->doc_id != doc_id) return CmdError::internal(kCommandId, "the active document changed");
-    doc->undo = std::move(undo_before);
-
     if (!done.ok()) {
-        doc->workbook = before;
-        doc->selection = selection_before;
-        doc->redo = std::move(redo_before);
-        rebuild_dependency_graph(doc->calc.graph, *doc->workbook);
         engine.clipboard = clip;
         return std::move(done).error();
     }
+    // None of the steps changes which document is active.
+    doc = engine.active_document();
+    if (doc == nullptr || doc->doc_id != doc_id) return CmdError::internal(kCommandId, "the active document changed");
     const RangeRef block = done->block;
     doc->selection = Selection{{block}, block.start, block.start};
     forget_clipboard_of_active_workbook(engine);

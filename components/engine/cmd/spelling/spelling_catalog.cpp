@@ -10,7 +10,7 @@ namespace {
 constexpr CatalogRow kSpellingCatalogRows[] = {
     {"review.spelling", "Spelling", "F7", "Review|Proofing", "{range?, sheet?} → misspelled words with cells and suggestions", Enabled::OpenWorkbook, false, false, cmd_review_spelling},
     {"review.addToDictionary", "Add to Dictionary", nullptr, "", "{word}", Enabled::OpenWorkbook, true, false, cmd_review_add_to_dictionary},
-    {"review.changeSpelling", "Change", nullptr, "", "{cell, word, to, all?: bool}", Enabled::OpenWorkbook, true, true, cmd_review_change_spelling},
+    {"review.changeSpelling", "Change", nullptr, "", "{cell, word, to, all?: bool}", Enabled::OpenWorkbook, true, true, cmd_review_change_spelling, InnerSteps::Folded},
     {"review.thesaurus", "Thesaurus", nullptr, "Review|Proofing", "{word} → related words (words sharing the stem in the dictionary)", Enabled::OpenWorkbook, false, false, cmd_review_thesaurus},
 };
 

@@ -12,29 +12,7 @@
 #include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
-namespace {
 
-// Runs another command as the body of this one: its own undo entry and log
-// line are taken back, so the change is one undo step and one log line
-// (this command's), and replaying the log does not apply it twice.
-CmdResult run_as_body(Engine& engine, std::string_view id, kg::Json args) {
-    const OpenWorkbook* doc = engine.active_document();
-    const std::uint64_t doc_id = doc != nullptr ? doc->doc_id : 0;
-    // Counted by the entries recorded, not by the list's length: a full list
-    // drops its oldest entry as the body's goes in.
-    const std::uint64_t recorded_before = doc != nullptr ? doc->edit_count : 0;
-    const std::size_t log_before = engine.command_log.size();
-    CmdResult result = execute_command(engine, id, std::move(args));
-    if (!result.ok()) return result;
-    if (engine.command_log.size() == log_before + 1 && engine.command_log.back().id == id)
-        engine.command_log.pop_back();
-    OpenWorkbook* after = engine.active_document();
-    if (after != nullptr && after->doc_id == doc_id && after->edit_count == recorded_before + 1 && !after->undo.empty())
-        after->undo.pop_back();
-    return result;
-}
-
-}  // namespace
 CmdResult cmd_review_spelling(Engine& engine, kg::Json args) {
     const std::shared_ptr<const WordList> list = system_word_list();
     if (list->empty())
@@ -85,7 +63,7 @@ CmdResult cmd_review_change_spelling(Engine& engine, kg::Json args) {
     const auto to = arg_str(args, "to");
     if (!to) return CmdError::invalid_params("review.changeSpelling", "missing `to`");
     if (arg_bool(args, "all") == true) {
-        return run_as_body(engine, "edit.replace",
+        return execute_command(engine, "edit.replace",
                                kg::Json{{"what", *word}, {"with", *to}, {"matchCase", true}, {"all", true}});
     }
     const OpenWorkbook* doc = engine.active_document();
@@ -98,7 +76,7 @@ CmdResult cmd_review_change_spelling(Engine& engine, kg::Json args) {
     if (!word->empty()) {
         if (const std::size_t at = input.find(*word); at != std::string::npos) input.replace(at, word->size(), *to);
     }
-    return run_as_body(engine, "cell.set", kg::Json{{"cell", cell_ref_to_a1(**cell)}, {"input", input}});
+    return execute_command(engine, "cell.set", kg::Json{{"cell", cell_ref_to_a1(**cell)}, {"input", input}});
 }
 
 CmdResult cmd_review_thesaurus(Engine&, kg::Json args) {

@@ -17,8 +17,9 @@ inline constexpr std::size_t kMaxSpellingIssues = 500;
 CmdResult cmd_review_spelling(Engine& engine, kg::Json args);
 // {word}: kept in the user dictionary while the program runs.
 CmdResult cmd_review_add_to_dictionary(Engine& engine, kg::Json args);
-// {cell, word, to, all?}: the first occurrence in the cell, or every one in
-// the sheet through edit.replace.
+// {cell, word, to, all?}: the first occurrence in the cell (through
+// cell.set), or every one in the sheet through edit.replace; that command
+// is folded into this one (one undo step, one log line).
 CmdResult cmd_review_change_spelling(Engine& engine, kg::Json args);
 // {word} → words sharing its stem.
 CmdResult cmd_review_thesaurus(Engine& engine, kg::Json args);

@@ -74,6 +74,41 @@ TEST(Subtotal, OneUndoEntryAllOrNothing) {
     EXPECT_TRUE(failing.command_log.empty());
 }
 
+// A long history is not copied while the steps run: they record nothing,
+// so no entry of the undo list is held a second time (a kept copy would
+// hold each entry's workbook twice), and the one entry comes on top.
+TEST(Subtotal, StepsDoNotCopyALongHistory) {
+    Engine engine = book_with(R"([["K","V"],["x",1],["x",2],["y",3]])");
+    for (int i = 1; i <= 1000; ++i)
+        ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"J1","input":")" + std::to_string(i) + "\"}").ok());
+    OpenWorkbook& doc = *engine.active_document();
+    ASSERT_EQ(doc.undo.size(), kMaxUndoEntries);
+    const auto holders = [&doc] {
+        std::vector<long> counts;
+        for (const UndoEntry& e : doc.undo) counts.push_back(e.workbook.use_count());
+        return counts;
+    };
+    const std::vector<long> before = holders();
+    const SharedWorkbook oldest = doc.undo.front().workbook;
+    std::size_t steps = 0;
+    bool held_once = true;
+    engine.edit_fault_probe = [&](EditStep step) -> std::optional<CmdError> {
+        if (step != EditStep::Body) return std::nullopt;
+        ++steps;
+        // The copy held above adds one to the oldest entry's count.
+        std::vector<long> now = holders();
+        --now.front();
+        held_once = held_once && now == before;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(run(engine, "data.subtotal", R"({"range":"A1:B4"})").ok());
+    EXPECT_GT(steps, 5u);
+    EXPECT_TRUE(held_once) << "the undo list was copied while the steps ran";
+    ASSERT_EQ(doc.undo.size(), kMaxUndoEntries);
+    EXPECT_EQ(doc.undo.back().label, "Subtotal");
+    EXPECT_NE(doc.undo.front().workbook, oldest);  // the one new entry pushed out the oldest
+}
+
 TEST(Validation, SetSplitsOlderRuleAndClearRemoves) {
     Engine engine = cmdtest::engine_with_new_book();
     ASSERT_TRUE(run(engine, "data.validation", R"({"range":"B1:B10","type":"whole","formula1":"0","formula2":"10"})").ok());
