@@ -146,9 +146,9 @@ void remove_own_copy(const std::string& path, const KeptCopy& copy) {
 }
 
 // The folders are created; the old text (when given) is kept beside the file
-// as this system's copy (readable by this user alone, like the file's
-// secrets may need); the new text goes through a temporary file renamed over
-// the old one.
+// as this system's copy, readable by this user alone (the file may hold the
+// keys of other servers); the new text goes through a temporary file renamed
+// over the old one.
 Result<void> save_config_file(const std::string& path, const std::string& text, const std::string* keep) {
     std::error_code ec;
     const fs::path folder = fs::path(path).parent_path();
