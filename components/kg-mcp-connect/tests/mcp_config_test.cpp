@@ -154,6 +154,9 @@ TEST(McpConfigEdits, ConnectAndDisconnectGiveTheseFiles) {
         EXPECT_EQ(fs::exists(path + ".korvagraph-backup"), c.keeps_copy);
         if (c.keeps_copy) {
             EXPECT_EQ(slurp(path + ".korvagraph-backup"), kKeptMarker + c.before);
+            // The old file may hold other servers' keys: the copy is the user's alone.
+            const fs::perms mode = fs::status(path + ".korvagraph-backup").permissions();
+            EXPECT_EQ(mode & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
         }
     }
 }
