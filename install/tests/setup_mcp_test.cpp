@@ -53,7 +53,8 @@ TEST(McpCommands, LeavesOtherProgramsAndReportsBrokenFiles) {
     // Once register-mcp has replaced that entry with ours, uninstall takes
     // ours out and brings the other program's back under our name never.
     ASSERT_EQ(home.run({"register-mcp", "--client", "cursor"}), 0);
-    ASSERT_EQ(home.run({"uninstall", "--quiet"}), 0) << home.err();
+    ASSERT_EQ(home.run({"uninstall"}), 0) << home.err();
+    EXPECT_EQ(home.out(), "Cursor: removed korvagraph-powerpoint\nKorvagraph for PowerPoint removed for this user\n");
     EXPECT_EQ(Json::parse(slurp(user / ".cursor" / "mcp.json"))["mcpServers"], (Json{{"x", {{"command", "y"}}}}));
     ASSERT_EQ(home.run({"--quiet"}), 0);
     write_text(user / ".cursor" / "mcp.json", "{ not json");
