@@ -1,5 +1,9 @@
 #include "components/kg-mcp-connect/client_config.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <filesystem>
 
 #include "base/file_read.h"
@@ -96,59 +100,118 @@ Result<void> disconnect_json(Json& config, const McpServerSpec& wanted, McpProvi
 
 std::string backup_path(const std::string& path) { return path + ".korvagraph-backup"; }
 
-// The text of the copy an earlier save kept beside the file, when it is one
-// this system wrote: a regular file (never a link or a device), readable
-// within the bound.
-std::optional<std::string> read_backup(const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(fs::symlink_status(backup_path(path), ec))) return std::nullopt;
-    auto text = read_text(backup_path(path));
-    if (!text.ok() || !*text) return std::nullopt;
-    return std::move(**text);
+// The first line of every copy this system keeps; the file as it was
+// follows it byte for byte. A file of that name without it is someone
+// else's: it is never restored, written over or removed.
+constexpr std::string_view kept_copy_marker =
+    "Kept by Korvagraph before it changed the file beside this one; that file as it was follows this line.\n";
+
+// Whether no other user can change what the folder holding `path` holds:
+// it belongs to this user (or the administrator) and neither its group nor
+// others may write it. A copy there can be trusted to be the one kept.
+bool folder_only_ours(const std::string& path) {
+    std::string folder = fs::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+    return (info.st_uid == ::geteuid() || info.st_uid == 0) && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-// Reads one file, applies the change and writes it back.
-Result<void> edit_file(const std::string& path, const McpServerSpec& wanted, McpProvider provider, bool connect) {
+// What lies at the copy's name beside a configuration file.
+struct KeptCopy {
+    enum class Kind : std::uint8_t { None, Ours, Foreign } kind = Kind::None;
+    std::string text;  // ours: the file as it was
+};
+
+// Ours is a regular file (never a link or a device) of this user that
+// neither group nor others may write, holding the marker line; anything
+// else there is foreign.
+KeptCopy kept_copy(const std::string& path) {
+    const std::string copy = backup_path(path);
+    struct stat info {};
+    if (::lstat(copy.c_str(), &info) != 0) {
+        return {errno == ENOENT ? KeptCopy::Kind::None : KeptCopy::Kind::Foreign, {}};
+    }
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return {KeptCopy::Kind::Foreign, {}};
+    auto text = read_file_within(copy, max_config_bytes + kept_copy_marker.size());
+    if (!text.ok() || !text->starts_with(kept_copy_marker)) return {KeptCopy::Kind::Foreign, {}};
+    return {KeptCopy::Kind::Ours, text->substr(kept_copy_marker.size())};
+}
+
+void remove_own_copy(const std::string& path, const KeptCopy& copy) {
+    if (copy.kind != KeptCopy::Kind::Ours) return;
+    std::error_code ignored;
+    fs::remove(backup_path(path), ignored);
+}
+
+// The folders are created; the old text (when given) is kept beside the file
+// as this system's copy, readable by this user alone (the file may hold the
+// keys of other servers); the new text goes through a temporary file renamed
+// over the old one.
+Result<void> save_config_file(const std::string& path, const std::string& text, const std::string* keep) {
+    std::error_code ec;
+    const fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty()) {
+        fs::create_directories(folder, ec);
+        if (ec) return config_failure("Could not create " + folder.string() + ": " + ec.message());
+    }
+    if (keep) {
+        if (auto kept = replace_file(backup_path(path), std::string(kept_copy_marker) + *keep, 0600); !kept.ok())
+            return config_failure("Could not write " + backup_path(path) + ": " + kept.error().message);
+    }
+    if (auto saved = replace_file(path, text); !saved.ok())
+        return config_failure("Could not write " + path + ": " + saved.error().message);
+    return {};
+}
+
+// Writes the entry into one file. The file as it was is kept beside it when
+// connecting changes it and that copy can later put it back: the old file
+// holds no entry of the server's name (a copy with one would bring back an
+// entry that is not ours, or an old one of ours), the folder is only this
+// user's, and the name is free or holds a copy of ours. A copy already kept
+// before an earlier connect stays when the file still holds our entry.
+Result<void> connect_file(const std::string& path, const McpServerSpec& wanted, McpProvider provider) {
     auto text = read_text(path);
     if (!text.ok()) return text.error();
-    auto edited = edited_config_text(provider, text->value_or(""), wanted, path, connect);
+    auto edited = edited_config_text(provider, text->value_or(""), wanted, path, true);
     if (!edited.ok()) return edited.error();
-    return save_config_file(path, *edited);
+    if (!*text) return save_config_file(path, *edited, nullptr);
+    if (**text == *edited) return {};
+    auto before = config_value_from_text(provider, **text, path);
+    const bool keep = before.ok() && !server_entry_in(*before, wanted, provider) && folder_only_ours(path) &&
+                      kept_copy(path).kind != KeptCopy::Kind::Foreign;
+    return save_config_file(path, *edited, keep ? &**text : nullptr);
 }
 
 // Takes the own entry out of one file. When nothing changed the file since it
-// was connected (it is exactly what connecting made of the copy kept beside
-// it, and that copy names no server program of ours), the copy is the file as
-// it was: it goes back byte for byte, with the comments and layout a JSON
-// rewrite loses. Otherwise the entry is removed from the file as it now is,
-// the user's later entries kept. Either way the copy has served and goes; a
-// file that holds no own entry is edited as before.
+// was connected (it is exactly what connecting made of the copy of ours kept
+// beside it, the copy holds no entry of the server's name and lies in a
+// folder only this user may change), the copy is the file as it was: it goes
+// back byte for byte, with the comments and layout a JSON rewrite loses.
+// Otherwise the entry is removed from the file as it now is, the user's later
+// entries kept. Either way our copy has served and goes. A file that holds
+// no own entry is not written at all, and whatever lies beside it stays.
 Result<void> disconnect_file(const std::string& path, const McpServerSpec& wanted, McpProvider provider) {
     auto text = read_text(path);
     if (!text.ok()) return text.error();
     const std::string current = text->value_or("");
     auto value = config_value_from_text(provider, current, path);
     if (!value.ok()) return value.error();
-    if (!own_entry_command_in(*value, wanted, provider)) return edit_file(path, wanted, provider, false);
-    const std::optional<std::string> backup = read_backup(path);
-    std::optional<std::string> restored;
-    if (backup) {
-        auto before = config_value_from_text(provider, *backup, backup_path(path));
-        auto connected = edited_config_text(provider, *backup, wanted, path, true);
-        if (before.ok() && !own_entry_command_in(*before, wanted, provider) && connected.ok() && *connected == current)
-            restored = *backup;
+    auto without = edited_config_text(provider, current, wanted, path, false);
+    if (!without.ok()) return without.error();
+    if (!own_entry_command_in(*value, wanted, provider)) return {};
+    const KeptCopy copy = kept_copy(path);
+    std::string restored = std::move(*without);
+    if (copy.kind == KeptCopy::Kind::Ours && folder_only_ours(path)) {
+        auto before = config_value_from_text(provider, copy.text, backup_path(path));
+        auto connected = edited_config_text(provider, copy.text, wanted, path, true);
+        if (before.ok() && !server_entry_in(*before, wanted, provider) && connected.ok() && *connected == current)
+            restored = copy.text;
     }
-    if (!restored) {
-        auto edited = edited_config_text(provider, current, wanted, path, false);
-        if (!edited.ok()) return edited.error();
-        restored = std::move(*edited);
-    }
-    if (auto saved = replace_file(path, *restored); !saved.ok())
+    if (auto saved = replace_file(path, restored); !saved.ok())
         return config_failure("Could not write " + path + ": " + saved.error().message);
-    if (backup) {
-        std::error_code ignored;
-        fs::remove(backup_path(path), ignored);
-    }
+    remove_own_copy(path, copy);
     return {};
 }
 
@@ -210,29 +273,11 @@ Result<std::string> config_json_text(const Json& value, const std::string& path)
     }
 }
 
-Result<void> save_config_file(const std::string& path, const std::string& text) {
-    std::error_code ec;
-    const fs::path folder = fs::path(path).parent_path();
-    if (!folder.empty()) {
-        fs::create_directories(folder, ec);
-        if (ec) return config_failure("Could not create " + folder.string() + ": " + ec.message());
-    }
-    auto old = read_text(path);
-    if (old.ok() && *old) {
-        if (**old == text) return {};
-        if (auto kept = replace_file(backup_path(path), **old); !kept.ok())
-            return config_failure("Could not write " + backup_path(path) + ": " + kept.error().message);
-    }
-    if (auto saved = replace_file(path, text); !saved.ok())
-        return config_failure("Could not write " + path + ": " + saved.error().message);
-    return {};
-}
-
 Result<std::string> connect_provider(const McpServerSpec& wanted, McpProvider provider) {
     const std::vector<std::string> paths = config_paths(wanted, provider);
     std::vector<std::string> failures;
     for (const std::string& path : paths)
-        if (auto done = edit_file(path, wanted, provider, true); !done.ok()) failures.push_back(done.error().message);
+        if (auto done = connect_file(path, wanted, provider); !done.ok()) failures.push_back(done.error().message);
     if (!failures.empty()) return config_failure(joined(failures, " "));
     return "Connected " + std::string(provider_display_name(provider)) + " to " + joined(paths, " and ");
 }

@@ -13,7 +13,8 @@ namespace kg::mcp {
 
 // Writes the entry into every candidate file of the client.
 Result<std::string> connect_provider(const McpServerSpec& wanted, McpProvider provider);
-// Removes the system's own entries from every candidate file that exists.
+// Removes the system's own entries from every candidate file that exists;
+// a file that holds none is left as it is.
 Result<std::string> disconnect_provider(const McpServerSpec& wanted, McpProvider provider);
 // The JSON text offered for copying by hand.
 std::string config_snippet(const McpServerSpec& wanted);
@@ -35,10 +36,5 @@ Result<std::string> edited_config_text(McpProvider provider, const std::string& 
 // Serialises a configuration value as the clients' files are written: two
 // spaces, sorted keys, one line feed at the end.
 Result<std::string> config_json_text(const Json& value, const std::string& path);
-
-// Saves a configuration file: the folders are created, the file as it was
-// is kept beside it as "<name>.korvagraph-backup" when the text changes, and
-// the new text goes through a temporary file renamed over the old one.
-Result<void> save_config_file(const std::string& path, const std::string& text);
 
 }  // namespace kg::mcp

@@ -187,17 +187,16 @@ EntryCount count_own_entries(const McpServerSpec& wanted, McpProvider provider) 
     return count;
 }
 
+bool server_entry_in(const Json& config, const McpServerSpec& wanted, McpProvider provider) {
+    return find_entry(config, wanted, provider) != nullptr;
+}
+
 bool server_entry_present(const McpServerSpec& wanted, McpProvider provider, const std::string& name) {
     McpServerSpec named = wanted;
     named.server_name = name;
     for (const std::string& path : config_paths(wanted, provider)) {
         auto config = read_config_value(provider, path);
-        if (!config.ok() || !*config) continue;
-        if (find_entry(**config, named, provider)) return true;
-        if (provider == McpProvider::OpenCode) {
-            const Json& c = **config;
-            if (c.contains("mcp") && c["mcp"].is_object() && c["mcp"].contains(name)) return true;
-        }
+        if (config.ok() && *config && server_entry_in(**config, named, provider)) return true;
     }
     return false;
 }

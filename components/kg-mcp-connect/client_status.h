@@ -47,6 +47,10 @@ struct EntryCount {
     int candidates = 0;
 };
 EntryCount count_own_entries(const McpServerSpec& wanted, McpProvider provider);
+// Whether one file's value holds an entry named `server_name` where the
+// client keeps entries (for OpenCode under "mcp" or "mcp"."servers"),
+// whatever its content.
+bool server_entry_in(const Json& config, const McpServerSpec& wanted, McpProvider provider);
 // Whether any readable candidate file holds an entry of that name, whatever
 // its content.
 bool server_entry_present(const McpServerSpec& wanted, McpProvider provider, const std::string& name);

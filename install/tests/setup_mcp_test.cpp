@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "base/json.h"
 #include "install/tests/setup_home.h"
 
@@ -42,8 +44,19 @@ TEST(McpCommands, LeavesOtherProgramsAndReportsBrokenFiles) {
     const fs::path user = home.root() / "home";
     write_text(user / ".cursor" / "mcp.json",
                R"({"mcpServers": {"korvagraph-powerpoint": {"command": "/usr/bin/other", "args": []}, "x": {"command": "y"}}})");
+    const std::string foreign = slurp(user / ".cursor" / "mcp.json");
     ASSERT_EQ(home.run({"unregister-mcp"}), 0);
     EXPECT_EQ(home.out(), "Cursor: not changed (korvagraph-powerpoint there runs another program)\n");
+    // Nothing of ours was there: the file is not rewritten and no copy is made.
+    EXPECT_EQ(slurp(user / ".cursor" / "mcp.json"), foreign);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(user / ".cursor" / "mcp.json.korvagraph-backup")));
+    // Once register-mcp has replaced that entry with ours, uninstall takes
+    // ours out and brings the other program's back under our name never.
+    ASSERT_EQ(home.run({"register-mcp", "--client", "cursor"}), 0);
+    ASSERT_EQ(home.run({"uninstall"}), 0) << home.err();
+    EXPECT_EQ(home.out(), "Cursor: removed korvagraph-powerpoint\nKorvagraph for PowerPoint removed for this user\n");
+    EXPECT_EQ(Json::parse(slurp(user / ".cursor" / "mcp.json"))["mcpServers"], (Json{{"x", {{"command", "y"}}}}));
+    ASSERT_EQ(home.run({"--quiet"}), 0);
     write_text(user / ".cursor" / "mcp.json", "{ not json");
     EXPECT_EQ(home.run({"register-mcp", "--client", "cursor"}), 1);
     EXPECT_EQ(home.err().rfind("Korvagraph for PowerPoint: Cursor: Existing " + (user / ".cursor" / "mcp.json").string() +
@@ -110,6 +123,66 @@ TEST(McpCommands, UninstallPutsTheClientsFilesBackAndLeavesNoCopy) {
     EXPECT_EQ(Json::parse(slurp(cursor))["mcpServers"], (Json{{"other", {{"command", "node"}}}}));
     EXPECT_TRUE(fs::is_symlink(copy_of(cursor)));
     EXPECT_EQ(slurp(victim), "{}");
+}
+
+// Uninstall puts a file back from a copy only when it can trust the copy to
+// be the one register-mcp kept: ours by its first line, a regular file of
+// this user that no one else may write, in a folder no one else may write.
+// Otherwise the file loses our entry alone, and a copy that is not ours is
+// left as it lies; register-mcp never writes over one either.
+TEST(McpCommands, UninstallPutsBackOnlyItsOwnCopy) {
+    SetupHome home;
+    const fs::path cursor = home.root() / "home" / ".cursor" / "mcp.json";
+    const fs::path folder = cursor.parent_path();
+    const fs::path copy = cursor.string() + ".korvagraph-backup";
+    const std::string before = "// the user's own servers\n{\"mcpServers\": {\"other\": {\"command\": \"node\"}}}\n";
+    // The file less our entry, as a JSON rewrite writes it.
+    const std::string merged = "{\n  \"mcpServers\": {\n    \"other\": {\n      \"command\": \"node\"\n    }\n  }\n}\n";
+    write_text(cursor, before);
+
+    // A file of the copy's name that is not ours survives the connect.
+    write_text(copy, "mine\n");
+    ASSERT_EQ(home.run({"--quiet"}), 0);
+    ASSERT_EQ(home.run({"register-mcp", "--quiet", "--client", "cursor"}), 0) << home.err();
+    EXPECT_EQ(slurp(copy), "mine\n");
+    ASSERT_EQ(home.run({"uninstall", "--quiet"}), 0) << home.err();
+    EXPECT_EQ(slurp(cursor), merged);
+    EXPECT_EQ(slurp(copy), "mine\n");
+
+    const struct {
+        const char* label;
+        std::function<void()> spoil;  // after register-mcp kept its copy
+        bool copy_stays;
+    } cases[] = {
+        // Planted as the file was, less a comment: the old rule (the file is
+        // what connecting that text gives) would have put it back.
+        {"a copy without our first line", [&] { write_text(copy, "// planted\n" + before); }, true},
+        {"our copy made writable by its group",
+         [&] { fs::permissions(copy, fs::perms::group_write, fs::perm_options::add); }, true},
+        {"a folder others may write", [&] { fs::permissions(folder, fs::perms::others_write, fs::perm_options::add); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove(copy);
+        fs::permissions(folder, fs::perms::others_write, fs::perm_options::remove);
+        write_text(cursor, before);
+        ASSERT_EQ(home.run({"--quiet"}), 0);
+        ASSERT_EQ(home.run({"register-mcp", "--quiet", "--client", "cursor"}), 0) << home.err();
+        ASSERT_TRUE(fs::is_regular_file(copy));
+        c.spoil();
+        ASSERT_EQ(home.run({"uninstall"}), 0) << home.err();
+        EXPECT_EQ(home.out(), "Cursor: removed korvagraph-powerpoint\nKorvagraph for PowerPoint removed for this user\n");
+        EXPECT_EQ(slurp(cursor), merged);
+        EXPECT_EQ(fs::exists(fs::symlink_status(copy)), c.copy_stays);
+    }
+    // No copy is kept at all in a folder others may write.
+    fs::remove(copy);
+    write_text(cursor, before);
+    ASSERT_EQ(home.run({"--quiet"}), 0);
+    ASSERT_EQ(home.run({"register-mcp", "--quiet", "--client", "cursor"}), 0) << home.err();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(copy)));
+    fs::permissions(folder, fs::perms::others_write, fs::perm_options::remove);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 # of the first widget of the last frame with that name) and `click_widget
 # NAME` (a click there), `settle [N]` (waits N frames). Needs `compare`
 # (png_compare) set for `shot`.
-work=$(mktemp -d)
+. "$(dirname "${BASH_SOURCE[0]}")/work_folder.sh"
 pid=
 client_pid= client_port= client_in= client_out=
 # The program is waited for before its folder goes: it writes its settings
@@ -42,12 +42,14 @@ fail() {
     exit 1
 }
 # Copies FILE out of the work folder for a look after a failed session, to
-# the temporary folder under a name of its own made from NAME
-# ("top.got.png" → "top.got.XXXXXX.png": two runs side by side never write
-# over each other's), and prints where it went.
+# the kept folder (beside the tests' work folders in the build tree, or the
+# temporary folder) under a name of its own made from NAME ("top.got.png" →
+# "top.got.XXXXXX.png": two runs side by side never write over each
+# other's), and prints where it went.
 keep_failed() {
     local kept
-    kept=$(mktemp --suffix=".${2##*.}" "${TMPDIR:-/tmp}/${2%.*}.XXXXXX") && cp "$1" "$kept" && printf '%s\n' "$kept"
+    mkdir -p "$kept_folder" &&
+        kept=$(mktemp --suffix=".${2##*.}" "$kept_folder/${2%.*}.XXXXXX") && cp "$1" "$kept" && printf '%s\n' "$kept"
 }
 # Every wait on the program's state is a wait on that state, asked again
 # and again; the time limit only ends a session whose program hangs. It is

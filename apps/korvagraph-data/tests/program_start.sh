@@ -6,7 +6,7 @@
 set -euo pipefail
 program=$1
 book=$2
-work=$(mktemp -d)
+. "$(dirname "$0")/work_folder.sh"
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state CELLFORGE_LOG=info LANG=C.UTF-8
 unset APPDATA CELLFORGE_NO_PREFS LC_ALL LC_MESSAGES || true

@@ -11,6 +11,8 @@ namespace kg::mcp::test {
 namespace {
 
 constexpr const char* kCommand = "/opt/korvagraph/kg-pptx-mcp.exe";
+const std::string kKeptMarker =
+    "Kept by Korvagraph before it changed the file beside this one; that file as it was follows this line.\n";
 
 // One configuration file before and after an edit.
 struct EditCase {
@@ -21,7 +23,7 @@ struct EditCase {
     std::string after;   // the file's text afterwards
     std::string outcome; // success text with "@" for the path, or the failure text's start
     bool succeeds = true;
-    bool takes_own_out = false;  // a disconnect that removes an entry of ours: no copy is kept
+    bool keeps_copy = false;  // the file as it was kept beside it
 };
 
 std::string at_path(std::string text, const std::string& path) {
@@ -42,20 +44,21 @@ TEST(McpConfigEdits, ConnectAndDisconnectGiveTheseFiles) {
         {"white space only counts as empty", McpProvider::Antigravity, true, " \n\t\n",
          "{\n  \"mcpServers\": {\n    \"korvagraph-powerpoint\": {\n      \"args\": [],\n      \"command\": "
          "\"/opt/korvagraph/kg-pptx-mcp.exe\"\n    }\n  }\n}\n",
-         "Connected Antigravity to @"},
+         "Connected Antigravity to @", true, true},
         {"hand-written JSONC, foreign entry replaced", McpProvider::Cursor, true, cursor,
          "{\n  \"mcpServers\": {\n    \"korvagraph-powerpoint\": {\n      \"args\": [],\n      \"command\": "
          "\"/opt/korvagraph/kg-pptx-mcp.exe\",\n      \"type\": \"stdio\"\n    },\n    \"other\": {\n      \"args\": [\n"
          "        \"server.js\"\n      ],\n      \"command\": \"node\"\n    }\n  },\n  \"retries\": 16,\n  \"theme\": \"dark\"\n}\n",
          "Connected Cursor to @"},
-        {"a foreign entry stays on disconnect", McpProvider::Cursor, false, cursor,
-         "{\n  \"mcpServers\": {\n    \"korvagraph-powerpoint\": {\n      \"args\": [\n        \"--x\"\n      ],\n"
-         "      \"command\": \"C:/tools/other.exe\"\n    },\n    \"other\": {\n      \"args\": [\n        \"server.js\"\n"
-         "      ],\n      \"command\": \"node\"\n    }\n  },\n  \"retries\": 16,\n  \"theme\": \"dark\"\n}\n",
+        // Nothing of ours to take out: the file is not rewritten (its
+        // comments and layout stay) and no copy is made.
+        {"a foreign entry stays on disconnect", McpProvider::Cursor, false, cursor, cursor,
          "Removed Korvagraph for PowerPoint from @"},
+        {"a file without entries stays on disconnect", McpProvider::Antigravity, false, "// none yet\n{}\n",
+         "// none yet\n{}\n", "Removed Korvagraph for PowerPoint from @"},
         {"own entry removed, an empty table gained", McpProvider::ClaudeCode, false,
          "{\"a\": 1, \"mcpServers\": {\"korvagraph-powerpoint\": {\"command\": \"C:\\\\K\\\\KG-PPTX-MCP.EXE\"}}}",
-         "{\n  \"a\": 1,\n  \"mcpServers\": {}\n}\n", "Removed Korvagraph for PowerPoint from @", true, true},
+         "{\n  \"a\": 1,\n  \"mcpServers\": {}\n}\n", "Removed Korvagraph for PowerPoint from @"},
         {"OpenCode moves an old own entry under servers", McpProvider::OpenCode, true,
          fixture("opencode_old_layout.json"),
          "{\n  \"$schema\": \"https://opencode.ai/config.json\",\n  \"mcp\": {\n    \"search\": {\n      \"type\": \"remote\",\n"
@@ -74,7 +77,7 @@ TEST(McpConfigEdits, ConnectAndDisconnectGiveTheseFiles) {
          "Connected ChatGPT/Codex to @"},
         {"TOML: disconnect removes the own table and its sub-tables", McpProvider::Codex, false, codex_own,
          "# ChatGPT/Codex settings\n[mcp_servers.docs]\ncommand = \"docs-server\"\n",
-         "Removed Korvagraph for PowerPoint from @", true, true},
+         "Removed Korvagraph for PowerPoint from @"},
         {"TOML: a foreign entry stays on disconnect", McpProvider::Codex, false, codex, codex,
          "Removed Korvagraph for PowerPoint from @"},
         {"TOML: an entry only its env table made gains its own header after it", McpProvider::Codex, true,
@@ -86,7 +89,7 @@ TEST(McpConfigEdits, ConnectAndDisconnectGiveTheseFiles) {
          "a = \"\"\"x\\\n  \u0416\"\"\"\n",
          "a = \"\"\"x\\\n  \u0416\"\"\"\n\n[mcp_servers.korvagraph-powerpoint]\ncommand = \"/opt/korvagraph/kg-pptx-mcp.exe\"\n"
          "args = []\n",
-         "Connected ChatGPT/Codex to @"},
+         "Connected ChatGPT/Codex to @", true, true},
         {"TOML: a value over several lines is replaced whole, dotted keys stay", McpProvider::Codex, true,
          "[mcp_servers.korvagraph-powerpoint]\ncommand = \"other.exe\"\nargs = [\n  \"--a\",  # first\n]\n"
          "env.A = \"1\"\nenv.B = \"2\"\n",
@@ -144,27 +147,34 @@ TEST(McpConfigEdits, ConnectAndDisconnectGiveTheseFiles) {
         const std::string text = outcome.ok() ? *outcome : outcome.error().message;
         EXPECT_EQ(text.rfind(at_path(c.outcome, path), 0), 0u) << text;
         EXPECT_EQ(slurp(path), c.after);
-        // The file as it was is kept beside it whenever it changed, unless
-        // what changed was an entry of ours taken out.
-        const bool changed = !c.before.empty() && c.before != c.after && !c.takes_own_out;
-        EXPECT_EQ(fs::exists(path + ".korvagraph-backup"), changed);
-        if (changed) {
-            EXPECT_EQ(slurp(path + ".korvagraph-backup"), c.before);
+        // A connect keeps the file as it was beside it, after our marker
+        // line, when it changes a file that held no entry of the server's
+        // name: a copy that holds one could only bring back an entry that
+        // is not ours.
+        EXPECT_EQ(fs::exists(path + ".korvagraph-backup"), c.keeps_copy);
+        if (c.keeps_copy) {
+            EXPECT_EQ(slurp(path + ".korvagraph-backup"), kKeptMarker + c.before);
+            // The old file may hold other servers' keys: the copy is the user's alone.
+            const fs::perms mode = fs::status(path + ".korvagraph-backup").permissions();
+            EXPECT_EQ(mode & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
         }
     }
 }
 
 // Disconnect undoes connect: a file nobody changed since goes back to the
-// copy kept beside it, byte for byte (a foreign entry connect replaced
-// included); one changed since loses only the own entry. The copy goes.
+// copy kept beside it, byte for byte; one changed since loses only the own
+// entry; a foreign entry that connect replaced is not brought back. The
+// copy goes.
 TEST(McpConfigEdits, DisconnectPutsBackWhatConnectChanged) {
     struct Case {
         const char* label;
         McpProvider provider;
         std::string before;
     } cases[] = {
-        {"hand-written JSONC", McpProvider::Cursor, fixture("cursor_hand_written.jsonc")},
-        {"TOML with comments", McpProvider::Codex, fixture("codex_config.toml")},
+        {"hand-written JSONC", McpProvider::Cursor,
+         "// mine\n{\n  mcpServers: {'other': {command: \"node\",},},  /* by hand */\n  theme: 'dark',\n}\n"},
+        {"TOML with comments", McpProvider::Codex,
+         "# settings\nmodel = \"gpt-5\"   # the default\n\n[mcp_servers.docs]\ncommand = \"docs-server\"\n"},
         {"an empty file", McpProvider::Antigravity, ""},
     };
     for (const Case& c : cases) {
@@ -180,6 +190,23 @@ TEST(McpConfigEdits, DisconnectPutsBackWhatConnectChanged) {
         ASSERT_TRUE(disconnect_provider(wanted, c.provider).ok());
         EXPECT_EQ(slurp(path), c.before);
         EXPECT_FALSE(fs::exists(copy));
+    }
+    // Another program under the server's name, which connect replaced: the
+    // file untouched since, disconnect still leaves no entry of that name.
+    for (const auto& [provider, name] : {std::pair{McpProvider::Cursor, "cursor_hand_written.jsonc"},
+                                         std::pair{McpProvider::Codex, "codex_config.toml"}}) {
+        SCOPED_TRACE(name);
+        McpHome home;
+        const McpServerSpec wanted = home.wanted(kCommand);
+        const std::string path = primary_config_path(wanted, provider);
+        write_text(path, fixture(name));
+        ASSERT_TRUE(connect_provider(wanted, provider).ok());
+        ASSERT_TRUE(disconnect_provider(wanted, provider).ok());
+        const Json left = config_value_from_text(provider, slurp(path), path).value();
+        const Json& servers = left[provider == McpProvider::Codex ? "mcp_servers" : "mcpServers"];
+        EXPECT_FALSE(servers.contains("korvagraph-powerpoint")) << slurp(path);
+        EXPECT_TRUE(servers.contains(provider == McpProvider::Codex ? "docs" : "other")) << slurp(path);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(path + ".korvagraph-backup")));
     }
     // Changed since: the user's new entry and comments stay, ours goes.
     McpHome home;
