@@ -293,6 +293,12 @@ CASES = [
     '=SUM(B:B*Two!A:A)', '=SUMIF(Two!A:A,">1",B:B)', '=SUMIFS(B:B,Two!A:A,">1")', '=COUNTIFS(Two!A:A,"",B:B,">100")',
     '=COUNTIFS(Two!A:A,"",A:A,"")', '=AVERAGEIFS(Two!A:A,B:B,"<25")', '=MAXIFS(B:B,Two!A:A,"")',
     '=COUNTIFS(1:1,">5",Two!1:1,"")', '=SUMPRODUCT((Two!A:A>1)*(H:H="x"))',
+    # Blanks past the cells counted through comparisons and arithmetic, and
+    # areas of one size that start on different rows.
+    '=SUMPRODUCT(--(A:A=""))', '=SUMPRODUCT(--(Two!A:A=""))', '=SUMPRODUCT((Two!A:A="")*(B:B>100))',
+    '=SUMIF(Two!A:A,"",B:B)', '=SUMPRODUCT((A1:A1048575<>"")*(B2:B1048576>0))',
+    '=COUNTIFS(A1:A1048575,"<>",B2:B1048576,">0")', '=SUMPRODUCT(--(Two!A1:A1048575=""),--(B2:B1048576=""))',
+    '=SUMPRODUCT(Two!A:A+B:B)',
     # IFERROR and IFNA over arrays
     '=IFERROR(1/(G1:G4-1),"x")', '=IFERROR({1,#N/A,3},0)', '=IFERROR(B1:B3/{1;0;2},-1)',
     '=IFNA(MATCH({"apple","zzz"},A1:A12,0),0)', '=IFERROR(VLOOKUP({"cherry","zzz"},A1:B12,2,FALSE),"none")',
