@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 #include "components/calc/eval/eval_internal.h"
@@ -225,45 +224,19 @@ std::pair<std::uint64_t, std::uint64_t> value_shape(const Value& v) {
     return {1, 1};
 }
 
-namespace {
-
-// Two arrays of which one or both stand for a larger area than they hold
-// (whole columns or rows of sheets whose cells end at different rows), of
-// one size on the grid: the block of the larger of the two, each side's
-// cells past its own block taken from its tail, and a tail of the operator
-// on the two tails' values. None when the sizes differ: the blocks then
-// meet as they are.
-std::optional<Value> combine_cut_arrays(EvalContext& context, int op, const Array& a, const Array& b) {
-    if (!array_has_tail(a) && !array_has_tail(b)) return std::nullopt;
-    const auto grid = array_grid_shape(a);
-    if (grid != array_grid_shape(b)) return std::nullopt;
-    const std::uint64_t rows = std::max(a.rows, b.rows), cols = std::max(a.cols, b.cols);
-    if (rows * cols > kMaxAreaCells) return Value::error(CellError::Num);
-    if (!charge_steps(context, rows * cols)) return Value::error(CellError::Calc);
-    Array out{rows, cols, {}};
-    out.data.reserve(rows * cols);
-    for (std::uint64_t r = 0; r < rows; ++r) {
-        for (std::uint64_t c = 0; c < cols; ++c) {
-            out.data.push_back(combine_scalars(context, op, array_get_grid(a, r, c), array_get_grid(b, r, c)));
-            if (!charge_built_text(context, out.data.back())) return Value::error(CellError::Calc);
-        }
-    }
-    if (rows < grid.first || cols < grid.second) {
-        const Value fill = combine_scalars(context, op, array_get_grid(a, grid.first - 1, grid.second - 1),
-                                           array_get_grid(b, grid.first - 1, grid.second - 1));
-        if (!charge_built_text(context, fill)) return Value::error(CellError::Calc);
-        out.tail = ArrayTail{grid.first, grid.second, fill};
-    }
-    return Value::array(std::move(out));
-}
-
-}  // namespace
-
 Value combine_values(EvalContext& context, int op, const Value& left, const Value& right) {
     if (left.is_array() && right.is_array()) {
         const Array& a = left.as_array();
         const Array& b = right.as_array();
-        if (std::optional<Value> cut = combine_cut_arrays(context, op, a, b)) return std::move(*cut);
+        // Arrays of which one or both stand for a larger area than they hold
+        // (whole columns or rows of sheets whose cells end at different rows)
+        // meet cell for cell over the larger block when the areas are of one
+        // size, each side's cells past its own block taken from its tail, and
+        // the result's tail is the operator on the two tails' values. Other
+        // arrays meet as they are, a single row or column repeated.
+        const auto grid = array_grid_shape(a);
+        const bool lined_up = (array_has_tail(a) || array_has_tail(b)) && grid == array_grid_shape(b);
+        Value (*const at)(const Array&, std::uint64_t, std::uint64_t) = lined_up ? array_get_grid : array_get_broadcast;
         const std::uint64_t rows = std::max(a.rows, b.rows), cols = std::max(a.cols, b.cols);
         if (rows * cols > kMaxAreaCells) return Value::error(CellError::Num);
         if (!charge_steps(context, rows * cols)) return Value::error(CellError::Calc);
@@ -271,9 +244,16 @@ Value combine_values(EvalContext& context, int op, const Value& left, const Valu
         out.data.reserve(rows * cols);
         for (std::uint64_t r = 0; r < rows; ++r) {
             for (std::uint64_t c = 0; c < cols; ++c) {
-                out.data.push_back(combine_scalars(context, op, array_get_broadcast(a, r, c), array_get_broadcast(b, r, c)));
+                out.data.push_back(combine_scalars(context, op, at(a, r, c), at(b, r, c)));
                 if (!charge_built_text(context, out.data.back())) return Value::error(CellError::Calc);
             }
+        }
+        if (lined_up && (rows < grid.first || cols < grid.second)) {
+            // The last cell of the area lies past both blocks.
+            Value fill = combine_scalars(context, op, at(a, grid.first - 1, grid.second - 1),
+                                         at(b, grid.first - 1, grid.second - 1));
+            if (!charge_built_text(context, fill)) return Value::error(CellError::Calc);
+            out.tail = ArrayTail{grid.first, grid.second, std::move(fill)};
         }
         return Value::array(std::move(out));
     }
