@@ -426,6 +426,12 @@ constexpr Case kCases[] = {
     {"=MAXIFS(Sheet1!A:A,Z:Z,\"\")", "5"},
     {"=SUMPRODUCT((Sheet1!A:A>2)*(Z:Z=\"\"))", "3"},
     {"=COUNTIFS(Sheet1!1:1,\">0\",2:2,\"\")", "1"},
+    // Blanks past the cells counted through operators, and areas of one size
+    // that start on different rows.
+    {"=SUMPRODUCT(--(Sheet1!A:A=\"\"))", "1048571"},
+    {"=SUMPRODUCT(--(Z:Z=\"\"))", "1048574"},
+    {"=SUMPRODUCT((Z1:Z1048575>0)*(Sheet1!A2:A1048576>0))", "2"},
+    {"=COUNTIFS(Z2:Z1048576,\"\",Sheet1!A1:A1048575,\">0\")", "4"},
 };
 
 test::Book book() {
