@@ -11,33 +11,40 @@ namespace kg::sheet {
 
 namespace {
 
-const Array* cut_array(const EvalArg& arg) {
-    if (!arg.value.is_array() || !array_has_tail(arg.value.as_array())) return nullptr;
-    return &arg.value.as_array();
+// An argument handed over whole whose array stands for a larger area (see
+// ArrayTail). Arrays at a scalar parameter are left as they are: they lift
+// the call once per element, and growing a range to their size would
+// multiply the work of every element by it.
+const Array* cut_array(const FunctionDescriptor& descriptor, std::span<const EvalArg> args, std::size_t i) {
+    if (descriptor.arg_kind(i) != ArgKind::Whole) return nullptr;
+    const Value& v = args[i].value;
+    if (!v.is_array() || !array_has_tail(v.as_array())) return nullptr;
+    return &v.as_array();
 }
 
-// The arguments with the arrays of each size grown to that size's largest
-// block; none when no argument needs growing.
-std::optional<std::vector<EvalArg>> lined_up_args(std::span<const EvalArg> args) {
+// The arguments with the arrays of each area size grown to that size's
+// largest block; none when no argument needs growing.
+std::optional<std::vector<EvalArg>> lined_up_args(const FunctionDescriptor& descriptor, std::span<const EvalArg> args) {
     std::optional<std::vector<EvalArg>> out;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const Array* first = cut_array(args[i]);
+        const Array* first = cut_array(descriptor, args, i);
         if (first == nullptr) continue;
         const auto grid = array_grid_shape(*first);
         bool seen = false;
         for (std::size_t j = 0; j < i && !seen; ++j) {
-            const Array* other = cut_array(args[j]);
+            const Array* other = cut_array(descriptor, args, j);
             seen = other != nullptr && array_grid_shape(*other) == grid;
         }
         if (seen) continue;  // its size's arrays are lined up already
         std::uint64_t rows = 0, cols = 0;
-        for (const EvalArg& arg : args) {
-            if (!arg.value.is_array() || array_grid_shape(arg.value.as_array()) != grid) continue;
-            rows = std::max(rows, arg.value.as_array().rows);
-            cols = std::max(cols, arg.value.as_array().cols);
+        for (std::size_t j = 0; j < args.size(); ++j) {
+            const Value& v = args[j].value;
+            if (descriptor.arg_kind(j) != ArgKind::Whole || !v.is_array() || array_grid_shape(v.as_array()) != grid) continue;
+            rows = std::max(rows, v.as_array().rows);
+            cols = std::max(cols, v.as_array().cols);
         }
         for (std::size_t j = i; j < args.size(); ++j) {
-            const Array* a = cut_array(args[j]);
+            const Array* a = cut_array(descriptor, args, j);
             if (a == nullptr || array_grid_shape(*a) != grid || (a->rows == rows && a->cols == cols)) continue;
             if (!out) out.emplace(args.begin(), args.end());
             const std::uint64_t added = rows * cols - a->rows * a->cols;
@@ -56,7 +63,7 @@ Value call_worksheet_function(const FunctionDescriptor& descriptor, std::span<co
     const std::size_t n = args.size();
     if (n > kMaxFunctionArgs || n < descriptor.min_args || n > descriptor.max_args)
         return Value::error(CellError::Value);
-    if (std::optional<std::vector<EvalArg>> lined_up = lined_up_args(args))
+    if (std::optional<std::vector<EvalArg>> lined_up = lined_up_args(descriptor, args))
         return lift_scalar_args(descriptor, *lined_up, context);
     return lift_scalar_args(descriptor, args, context);
 }
