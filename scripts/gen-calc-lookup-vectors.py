@@ -11,7 +11,8 @@ The book is set up as an imported xlsx workbook is: wildcards (* ? ~) on in
 criteria and lookups, regular expressions off, criteria "=" and "<>" applying
 to whole cells, case ignored.
 
-The table opens with the data block, one "@<cell>\\t<token>" line per cell,
+The table opens with the data block, one "@<cell>\\t<token>" line per cell
+("@Two!<cell>" on the second sheet),
 which the test types into its own book. Then one line per formula: formula
 (Excel syntax), note, then the result: one token, or "a:<rows>x<cols>"
 followed by rows*cols tokens row by row. Tokens: n:<number>, s:<text> (\\t,
@@ -69,6 +70,10 @@ ROWS = {
     3: [100, 200, 300, 400, 500, 600, 700, 800],
 }
 DESC = "{233,144,89,55,34,21,13,8,5,3,2,1}"
+# A second sheet whose cells end before the first sheet's: whole columns and
+# rows of both sheets still line up, row for row.
+OTHER_SHEET = "Two"
+OTHER_SHEET_CELLS = {"A1": 1, "A2": 2, "A3": 3}
 
 
 def W(value):
@@ -283,6 +288,17 @@ CASES = [
     '=COUNTIF(1:1,">5")', '=SUMIFS(B:B,H:H,"x")', '=AVERAGEIF(H:H,"y",B:B)', '=MAXIFS(B:B,H:H,"z")',
     '=COUNTIF(A:A,"<>apple")', '=SUMIF(A:A,"",B:B)', '=COUNTIF(E:E,"<c")', '=MATCH(1E+300,D:D)',
     '=LOOKUP(2,1/(A:A="apple"),B:B)', '=SUMPRODUCT((H1:H12="x")*(B1:B12))', '=ROWS(A:A)', '=COUNTA(1:1)',
+    # Whole columns and rows of two sheets whose cells end at different rows.
+    '=COUNTIFS(B:B,">15",Two!A:A,">1")', '=SUMPRODUCT((B:B>15)*(Two!A:A>1))', '=SUMPRODUCT(B:B,Two!A:A)',
+    '=SUM(B:B*Two!A:A)', '=SUMIF(Two!A:A,">1",B:B)', '=SUMIFS(B:B,Two!A:A,">1")', '=COUNTIFS(Two!A:A,"",B:B,">100")',
+    '=COUNTIFS(Two!A:A,"",A:A,"")', '=AVERAGEIFS(Two!A:A,B:B,"<25")', '=MAXIFS(B:B,Two!A:A,"")',
+    '=COUNTIFS(1:1,">5",Two!1:1,"")', '=SUMPRODUCT((Two!A:A>1)*(H:H="x"))',
+    # Blanks past the cells counted through comparisons and arithmetic, and
+    # areas of one size that start on different rows.
+    '=SUMPRODUCT(--(A:A=""))', '=SUMPRODUCT(--(Two!A:A=""))', '=SUMPRODUCT((Two!A:A="")*(B:B>100))',
+    '=SUMIF(Two!A:A,"",B:B)', '=SUMPRODUCT((A1:A1048575<>"")*(B2:B1048576>0))',
+    '=COUNTIFS(A1:A1048575,"<>",B2:B1048576,">0")', '=SUMPRODUCT(--(Two!A1:A1048575=""),--(B2:B1048576=""))',
+    '=SUMPRODUCT(Two!A:A+B:B)',
     # IFERROR and IFNA over arrays
     '=IFERROR(1/(G1:G4-1),"x")', '=IFERROR({1,#N/A,3},0)', '=IFERROR(B1:B3/{1;0;2},-1)',
     '=IFNA(MATCH({"apple","zzz"},A1:A12,0),0)', '=IFERROR(VLOOKUP({"cherry","zzz"},A1:B12,2,FALSE),"none")',
@@ -392,7 +408,12 @@ HALVES = ("approximate matches search by halves, as Excel does, so data out of t
           " another position than Calc's scan")
 R1C1 = "R1C1 text names cells and ranges of cells only (R<n>C<n>); a whole row or column has no R1C1 form here"
 SECOND = "a time is rounded to the nearest second before it is written"
+# Calc stops a criterion range of another sheet where that sheet's cells end;
+# in Excel every row of the column is tested, blanks past the cells too.
+PAST_THE_CELLS = "blanks past the other sheet's cells meet the blank criterion, as in Excel"
 OVERRIDES = {
+    '=COUNTIFS(Two!A:A,"",B:B,">100")': (2, PAST_THE_CELLS),
+    '=COUNTIFS(1:1,">5",Two!1:1,"")': (7, PAST_THE_CELLS),
     '=SUM(OFFSET(B3,0,0,-2,1))': (50, "a negative height grows the area upwards from the offset row, as in Excel"),
     '=INDIRECT("Sheet1!B2")': (20, "Excel's A1 syntax names the sheet before \"!\" (Calc's own syntax uses \".\")"),
     '=COUNTIF(A1:A12,5)': (1, NUMBER_TEXT),
@@ -446,7 +467,8 @@ OVERRIDES = {
 
 def to_calc(formula):
     """Excel syntax to Calc's: ";" between arguments, "|" between the rows of
-    an array constant and ";" between its columns."""
+    an array constant and ";" between its columns, "$Two." for "Two!"."""
+    formula = formula.replace(OTHER_SHEET + "!", "$" + OTHER_SHEET + ".")
     out = []
     quoted = False
     depth = 0
@@ -497,6 +519,8 @@ def data_cells():
     for r, values in ROWS.items():
         for c, v in enumerate(values):
             cells.append(("%s%d" % (chr(ord("J") + c), r), v))
+    for name, v in OTHER_SHEET_CELLS.items():
+        cells.append((OTHER_SHEET + "!" + name, v))
     return cells
 
 
@@ -540,8 +564,11 @@ def main():
     doc.IgnoreCase = True
     doc.LookUpLabels = False
     sheet = doc.Sheets.getByIndex(0)
+    doc.Sheets.insertNewByName(OTHER_SHEET, 1)
+    second = doc.Sheets.getByName(OTHER_SHEET)
     for name, v in data_cells():
-        put(sheet.getCellRangeByName(name), v)
+        where, name = (second, name.split("!")[1]) if "!" in name else (sheet, name)
+        put(where.getCellRangeByName(name), v)
     # Pass 1: the size of every result, each formula entered as an array
     # formula (Excel evaluates every formula so).
     asked = []

@@ -5,7 +5,8 @@
 //   R = 1,000, 10,000 and 100,000: built and fully calculated, then A1
 //   edited on a copy (as an edit transaction does) and recalculated;
 // - one edit with a small closure in a workbook of a million cells;
-// - 100,000 independent formulas, and a chain of 100,000 formulas.
+// - 100,000 independent formulas, and a chain of 100,000 formulas;
+// - whole columns of a small sheet in a book whose cells reach row 1,000,000.
 //
 // Instructions of the evaluation of the R = 10,000 edit (callgrind, kg-sheet
 // recalc): 229 M, 197 M once finished roots return at once and function names
@@ -210,6 +211,53 @@ void BM_Chain(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_Chain)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Whole columns of a sheet of three rows in a book where another sheet has
+// a cell on row 1,000,000: 300 each of SUMPRODUCT((Data!A:A=1)*Data!B:B),
+// SUMIF(Data!A:A,1,Data!B:B) and COUNTIF(Data!A:A,1), fully calculated. A
+// whole column is read as far as its own sheet's cells go, and areas of one
+// size are lined up only within one operator or call, so the far cell costs
+// nothing here (cutting at the book's last row instead made it 1,000 times
+// slower).
+void BM_WholeColumnsOfSmallSheetInLargeBook(benchmark::State& state) {
+    Workbook base = new_workbook();
+    base.push_sheet(new_sheet("Data"));
+    base.push_sheet(new_sheet("Far"));
+    const double a[] = {1, 2, 1}, b[] = {10, 20, 30};
+    for (std::uint32_t r = 0; r < 3; ++r) {
+        Cell x, y;
+        x.value = Value::number(a[r]);
+        y.value = Value::number(b[r]);
+        base.sheet_mut(1)->cells.set(r, 0, std::move(x));
+        base.sheet_mut(1)->cells.set(r, 1, std::move(y));
+    }
+    Cell far;
+    far.value = Value::number(1);
+    base.sheet_mut(2)->cells.set(999'999, 0, std::move(far));
+    const char* formulas[] = {"=SUMPRODUCT((Data!A:A=1)*Data!B:B)", "=SUMIF(Data!A:A,1,Data!B:B)", "=COUNTIF(Data!A:A,1)"};
+    constexpr std::uint32_t kRows = 300;
+    for (std::uint32_t c = 0; c < 3; ++c) {
+        const Expr tree = parse_formula(formulas[c], false).value();
+        for (std::uint32_t r = 0; r < kRows; ++r) base.sheet_mut(0)->cells.set(r, c, cell_from_formula(formula_from_expr(tree)));
+    }
+    for (auto _ : state) {
+        Calculated c{base, {}};
+        recalc_full(c.engine, c.wb);
+        state.PauseTiming();
+        const Sheet& s = c.wb.sheet(0);
+        for (std::uint32_t r = 0; r < kRows; ++r) {
+            const Value sp = cell_value_at(s, r, 0), si = cell_value_at(s, r, 1), ci = cell_value_at(s, r, 2);
+            if (!sp.is_number() || sp.as_number() != 40 || !si.is_number() || si.as_number() != 40 || !ci.is_number() ||
+                ci.as_number() != 2) {
+                state.SkipWithError("wrong whole-column answer");
+                break;
+            }
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows * 3);
+}
+BENCHMARK(BM_WholeColumnsOfSmallSheetInLargeBook)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Value construction, error literals, coercions and arrays.
 #include "components/core/value.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cmath>
@@ -219,6 +220,48 @@ Array array_transpose(const Array& array) {
         }
     }
     return t;
+}
+
+bool array_has_tail(const Array& array) {
+    const ArrayTail& t = array.tail;
+    if (array.rows == 0 || array.cols == 0 || t.rows < array.rows || t.cols < array.cols) return false;
+    // A grid's sides stay far below 2^32, so the cell count never wraps.
+    if (t.rows > UINT32_MAX || t.cols > UINT32_MAX) return false;
+    return (t.rows > array.rows || t.cols > array.cols) && array.data.size() == array.rows * array.cols;
+}
+
+std::uint64_t array_tail_cells(const Array& array) {
+    if (!array_has_tail(array)) return 0;
+    return array.tail.rows * array.tail.cols - array.rows * array.cols;
+}
+
+std::pair<std::uint64_t, std::uint64_t> array_grid_shape(const Array& array) {
+    if (array_has_tail(array)) return {array.tail.rows, array.tail.cols};
+    return {array.rows, array.cols};
+}
+
+Value array_get_grid(const Array& array, std::uint64_t row, std::uint64_t col) {
+    if (row < array.rows && col < array.cols) {
+        const std::uint64_t i = row * array.cols + col;
+        return i < array.data.size() ? array.data[i] : Value::error(CellError::NA);
+    }
+    if (array_has_tail(array) && row < array.tail.rows && col < array.tail.cols) return array.tail.fill;
+    return Value::error(CellError::NA);
+}
+
+Array array_grown(const Array& array, std::uint64_t rows, std::uint64_t cols) {
+    if (!array_has_tail(array) || (rows <= array.rows && cols <= array.cols)) return array;
+    rows = std::min(std::max(rows, array.rows), array.tail.rows);
+    cols = std::min(std::max(cols, array.cols), array.tail.cols);
+    Array out{rows, cols, {}};
+    out.data.reserve(rows * cols);
+    for (std::uint64_t r = 0; r < rows; ++r) {
+        for (std::uint64_t c = 0; c < cols; ++c) {
+            out.data.push_back(r < array.rows && c < array.cols ? array.data[r * array.cols + c] : array.tail.fill);
+        }
+    }
+    out.tail = array.tail;
+    return out;
 }
 
 Value value_from_array(Array array) { return Value::array(std::move(array)); }

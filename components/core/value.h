@@ -280,12 +280,29 @@ private:
 };
 static_assert(sizeof(Value) == 16, "a value is its scalar or pointer and its kind");
 
+// What an array stands for past the block it holds. An area read only as
+// far as its sheet's cells go (a whole column or row) keeps the size of the
+// area here, every cell past the block being `fill`: Empty as read, and
+// what an operator made of Empty after it (A:A="" gives TRUE). Zero rows:
+// the array holds all it stands for.
+struct ArrayTail {
+    std::uint64_t rows = 0;
+    std::uint64_t cols = 0;
+    Value fill;
+};
+
 // A rectangle of values, row-major: element (r, c) is data[r * cols + c].
-// Readers never trust that data holds exactly rows * cols elements.
+// Readers never trust that data holds exactly rows * cols elements. A
+// reader that knows nothing of `tail` sees the block held, as it was read.
 struct Array {
     std::uint64_t rows = 0;
     std::uint64_t cols = 0;
     std::vector<Value> data;
+    ArrayTail tail;
+
+    Array() = default;
+    Array(std::uint64_t r, std::uint64_t c, std::vector<Value> values = {})
+        : rows(r), cols(c), data(std::move(values)) {}
 };
 
 // A coercion's outcome: the converted value or the cell error it met.
@@ -350,6 +367,20 @@ Array column_array_from_values(std::vector<Value> values);
 Value array_get_broadcast(const Array& array, std::uint64_t row, std::uint64_t col);
 // Rows and columns exchanged; missing source elements become Empty.
 Array array_transpose(const Array& array);
+// True when the array's tail stands for cells past its block: a block of
+// every value it claims, inside a larger tail rectangle.
+bool array_has_tail(const Array& array);
+// The cells the tail stands for past the block (0 without a tail).
+std::uint64_t array_tail_cells(const Array& array);
+// The rows and columns the array stands for: its tail's, or its own.
+std::pair<std::uint64_t, std::uint64_t> array_grid_shape(const Array& array);
+// Element (row, col) of the rectangle the array stands for: the block's
+// value, the tail's fill past it, #N/A outside the rectangle.
+Value array_get_grid(const Array& array, std::uint64_t row, std::uint64_t col);
+// The block grown to rows x cols (inside the rectangle it stands for) with
+// the tail's fill, the tail kept; an array without a tail is returned as
+// it is.
+Array array_grown(const Array& array, std::uint64_t rows, std::uint64_t cols);
 Value value_from_array(Array array);
 // Row-major values with their dimensions; none when the count is not
 // rows x cols (callers report #CALC!).

@@ -1,17 +1,70 @@
 #include "components/functions/function_call.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "components/functions/function_registry.h"
 
 namespace kg::sheet {
 
+namespace {
+
+// An argument handed over whole whose array stands for a larger area (see
+// ArrayTail). Arrays at a scalar parameter are left as they are: they lift
+// the call once per element, and growing a range to their size would
+// multiply the work of every element by it.
+const Array* cut_array(const FunctionDescriptor& descriptor, std::span<const EvalArg> args, std::size_t i) {
+    if (descriptor.arg_kind(i) != ArgKind::Whole) return nullptr;
+    const Value& v = args[i].value;
+    if (!v.is_array() || !array_has_tail(v.as_array())) return nullptr;
+    return &v.as_array();
+}
+
+// The arguments with the arrays of each area size grown to that size's
+// largest block; none when no argument needs growing.
+std::optional<std::vector<EvalArg>> lined_up_args(const FunctionDescriptor& descriptor, std::span<const EvalArg> args) {
+    std::optional<std::vector<EvalArg>> out;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const Array* first = cut_array(descriptor, args, i);
+        if (first == nullptr) continue;
+        const auto grid = array_grid_shape(*first);
+        bool seen = false;
+        for (std::size_t j = 0; j < i && !seen; ++j) {
+            const Array* other = cut_array(descriptor, args, j);
+            seen = other != nullptr && array_grid_shape(*other) == grid;
+        }
+        if (seen) continue;  // its size's arrays are lined up already
+        std::uint64_t rows = 0, cols = 0;
+        for (std::size_t j = 0; j < args.size(); ++j) {
+            const Value& v = args[j].value;
+            if (descriptor.arg_kind(j) != ArgKind::Whole || !v.is_array() || array_grid_shape(v.as_array()) != grid) continue;
+            rows = std::max(rows, v.as_array().rows);
+            cols = std::max(cols, v.as_array().cols);
+        }
+        for (std::size_t j = i; j < args.size(); ++j) {
+            const Array* a = cut_array(descriptor, args, j);
+            if (a == nullptr || array_grid_shape(*a) != grid || (a->rows == rows && a->cols == cols)) continue;
+            if (!out) out.emplace(args.begin(), args.end());
+            const std::uint64_t added = rows * cols - a->rows * a->cols;
+            EvalArg& grown = (*out)[j];
+            grown.value = Value::array(array_grown(*a, rows, cols));
+            grown.cut_blanks -= std::min(grown.cut_blanks, added);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 Value call_worksheet_function(const FunctionDescriptor& descriptor, std::span<const EvalArg> args,
                               FunctionContext& context) {
     const std::size_t n = args.size();
     if (n > kMaxFunctionArgs || n < descriptor.min_args || n > descriptor.max_args)
         return Value::error(CellError::Value);
+    if (std::optional<std::vector<EvalArg>> lined_up = lined_up_args(descriptor, args))
+        return lift_scalar_args(descriptor, *lined_up, context);
     return lift_scalar_args(descriptor, args, context);
 }
 

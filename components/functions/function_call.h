@@ -35,7 +35,12 @@ inline constexpr std::size_t kMaxFunctionArgs = 255;
 inline constexpr std::uint64_t kMaxArrayCells = 10'000'000;
 
 // The argument-count check (#VALUE! before anything runs), then
-// lift_scalar_args.
+// lift_scalar_args. Arrays handed over whole (not lifted) that stand for
+// areas of one size on the grid (whole columns of sheets whose cells end at
+// different rows: see ArrayTail) are first grown to the largest block among
+// them, so that they pair cell for cell as the areas do; a grown argument's
+// `cut_blanks` loses the cells added. The cost stays that of the call's
+// largest array.
 Value call_worksheet_function(const FunctionDescriptor& descriptor, std::span<const EvalArg> args,
                               FunctionContext& context);
 

@@ -11,6 +11,7 @@
 //   Binary      0..11 values (chains unwound iteratively), 12..14 references
 //   Func        eval_call.cpp; Call (a LAMBDA applied) needs a lambda callee
 //   Missing     Empty;  Paren  the inner result unchanged
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -68,6 +69,7 @@ Value apply_sign(EvalContext& context, UnaryOp op, const Value& v) {
         Array out{a.rows, a.cols, {}};
         out.data.reserve(a.data.size());
         for (const Value& e : a.data) out.data.push_back(apply_sign(context, op, e));
+        if (array_has_tail(a)) out.tail = ArrayTail{a.tail.rows, a.tail.cols, apply_sign(context, op, a.tail.fill)};
         return Value::array(std::move(out));
     }
     if (op == UnaryOp::Plus && v.is_text()) return v;
@@ -226,6 +228,15 @@ Value combine_values(EvalContext& context, int op, const Value& left, const Valu
     if (left.is_array() && right.is_array()) {
         const Array& a = left.as_array();
         const Array& b = right.as_array();
+        // Arrays of which one or both stand for a larger area than they hold
+        // (whole columns or rows of sheets whose cells end at different rows)
+        // meet cell for cell over the larger block when the areas are of one
+        // size, each side's cells past its own block taken from its tail, and
+        // the result's tail is the operator on the two tails' values. Other
+        // arrays meet as they are, a single row or column repeated.
+        const auto grid = array_grid_shape(a);
+        const bool lined_up = (array_has_tail(a) || array_has_tail(b)) && grid == array_grid_shape(b);
+        Value (*const at)(const Array&, std::uint64_t, std::uint64_t) = lined_up ? array_get_grid : array_get_broadcast;
         const std::uint64_t rows = std::max(a.rows, b.rows), cols = std::max(a.cols, b.cols);
         if (rows * cols > kMaxAreaCells) return Value::error(CellError::Num);
         if (!charge_steps(context, rows * cols)) return Value::error(CellError::Calc);
@@ -233,9 +244,16 @@ Value combine_values(EvalContext& context, int op, const Value& left, const Valu
         out.data.reserve(rows * cols);
         for (std::uint64_t r = 0; r < rows; ++r) {
             for (std::uint64_t c = 0; c < cols; ++c) {
-                out.data.push_back(combine_scalars(context, op, array_get_broadcast(a, r, c), array_get_broadcast(b, r, c)));
+                out.data.push_back(combine_scalars(context, op, at(a, r, c), at(b, r, c)));
                 if (!charge_built_text(context, out.data.back())) return Value::error(CellError::Calc);
             }
+        }
+        if (lined_up && (rows < grid.first || cols < grid.second)) {
+            // The last cell of the area lies past both blocks.
+            Value fill = combine_scalars(context, op, at(a, grid.first - 1, grid.second - 1),
+                                         at(b, grid.first - 1, grid.second - 1));
+            if (!charge_built_text(context, fill)) return Value::error(CellError::Calc);
+            out.tail = ArrayTail{grid.first, grid.second, std::move(fill)};
         }
         return Value::array(std::move(out));
     }
@@ -247,6 +265,12 @@ Value combine_values(EvalContext& context, int op, const Value& left, const Valu
         for (const Value& e : a.data) {
             out.data.push_back(left.is_array() ? combine_scalars(context, op, e, right) : combine_scalars(context, op, left, e));
             if (!charge_built_text(context, out.data.back())) return Value::error(CellError::Calc);
+        }
+        if (array_has_tail(a)) {
+            const Value& f = a.tail.fill;
+            Value fill = left.is_array() ? combine_scalars(context, op, f, right) : combine_scalars(context, op, left, f);
+            if (!charge_built_text(context, fill)) return Value::error(CellError::Calc);
+            out.tail = ArrayTail{a.tail.rows, a.tail.cols, std::move(fill)};
         }
         return Value::array(std::move(out));
     }

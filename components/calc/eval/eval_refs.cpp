@@ -207,7 +207,12 @@ Value read_area_value(EvalContext& context, const Area& area) {
     if (!charge_steps(context, cut.cells())) return Value::error(CellError::Calc);
     std::vector<Value> values = context.host.read_area(cut.sheet, cut.rect());
     if (values.size() != cut.cells()) return Value::error(CellError::Value);
-    return Value::array(Array{cut.rows(), cut.cols(), std::move(values)});
+    Array out{cut.rows(), cut.cols(), std::move(values)};
+    // The cells cut off are empty: the array keeps the area's size, so that
+    // operators and the arguments of one call line it up with areas of the
+    // same size whose sheets' cells end elsewhere.
+    if (cut.cells() != area.cells()) out.tail = ArrayTail{area.rows(), area.cols(), Value()};
+    return Value::array(std::move(out));
 }
 
 Value deref_result(EvalContext& context, const EvalResult& result) {

@@ -50,7 +50,8 @@ Value eval_value_or_calc(EvalContext& context, const Expr& expr);
 // with zero or several areas #VALUE!.
 Value deref_result(EvalContext& context, const EvalResult& result);
 // One cell's value, or an Array of the area (cut to the used extent when it
-// has more than 16,384 cells; more than 16,000,000 cells give #NUM!).
+// has more than 16,384 cells, the array's tail then keeping the area's size;
+// more than 16,000,000 cells give #NUM!).
 Value read_area_value(EvalContext& context, const Area& area);
 // The area ended at the sheet's last used row and column, never before its
 // own start; a sheet without used cells leaves its top-left cell. Only for
@@ -60,7 +61,9 @@ Area clip_to_used_extent(EvalContext& context, const Area& area);
 // The number of the area's cells read_area_value leaves out (all empty).
 std::uint64_t cells_cut_from_area(EvalContext& context, const Area& area);
 // Arithmetic and comparison of two values by binary operator code 0..11,
-// element-wise over arrays.
+// element-wise over arrays. Arrays that stand for areas of one size (see
+// ArrayTail) meet cell for cell over the larger block, and the result's
+// tail is the operator on their tails' values.
 Value combine_values(EvalContext& context, int op, const Value& left, const Value& right);
 // A finite number as a Number (-0 as +0), anything else #NUM!. Inline:
 // every arithmetic operator's result passes through it.

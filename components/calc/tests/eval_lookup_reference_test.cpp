@@ -1,8 +1,9 @@
 // Lookup, reference, criteria, TEXT and dynamic-array formulas over a small
-// sheet of data, against results computed once by LibreOffice Calc
-// (scripts/gen-calc-lookup-vectors.py). The table holds the data block
-// ("@<cell>" lines) and one formula per line; rows noted "differs" hold the
-// result this system gives deliberately (Excel's) and say why.
+// sheet of data (and a second sheet of a few cells), against results
+// computed once by LibreOffice Calc (scripts/gen-calc-lookup-vectors.py).
+// The table holds the data block ("@<cell>" lines) and one formula per line;
+// rows noted "differs" hold the result this system gives deliberately
+// (Excel's) and say why.
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -92,10 +93,19 @@ TEST(EvalLookupReference, AgreesWithCalc) {
         for (std::string part; std::getline(fields, part, '\t');) f.push_back(part);
         ASSERT_GE(f.size(), 2u) << line;
         if (line[0] == '@') {
-            const CellRef c = test::at(f[0].substr(1));
+            // "@Two!A1" is a cell of the second sheet.
+            std::string name = f[0].substr(1);
+            std::size_t sheet = 0;
+            if (const std::size_t bang = name.find('!'); bang != std::string::npos) {
+                ASSERT_EQ(name.substr(0, bang), "Two") << line;
+                if (wb.sheet_count() < 2) wb.push_sheet(new_sheet("Two"));
+                sheet = 1;
+                name = name.substr(bang + 1);
+            }
+            const CellRef c = test::at(name);
             Cell cell;
             cell.value = lookup_table::value_of(f[1]);
-            set_cell_at(*wb.sheet_mut(0), c.row, c.col, std::move(cell));
+            set_cell_at(*wb.sheet_mut(sheet), c.row, c.col, std::move(cell));
         } else {
             ASSERT_GE(f.size(), 3u) << line;
             formulas.push_back(std::move(f));

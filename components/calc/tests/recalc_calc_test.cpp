@@ -403,5 +403,67 @@ TEST(RecalcWriteBack, UnchangedResultsKeepSharedBands) {
     EXPECT_EQ(b.wb.sheet(0).cells.shared_band_count(before.sheet(0).cells), b.wb.sheet(0).cells.band_count() - 1);
 }
 
+namespace whole_lines {
+
+// Whole columns (and rows) of two sheets whose cells end at different rows
+// (and columns): Sheet1 holds A1:A5 = 1..5, Data holds Z1:Z2 = 1, 2. Areas
+// of one size on the grid are one size wherever each sheet's cells end, as
+// in Excel; the blanks past the cells count where a criterion takes blanks.
+struct Case {
+    const char* formula;
+    const char* want;
+};
+constexpr Case kCases[] = {
+    {"=COUNTIFS(Z:Z,\">0\",Sheet1!A:A,\">0\")", "2"},
+    {"=SUMPRODUCT((Z:Z>0)*(Sheet1!A:A>0))", "2"},
+    {"=SUMPRODUCT(Z:Z,Sheet1!A:A)", "5"},
+    {"=SUM(Z:Z*Sheet1!A:A)", "5"},
+    {"=SUMIF(Z:Z,\">0\",Sheet1!A:A)", "3"},
+    {"=SUMIFS(Sheet1!A:A,Z:Z,\">0\")", "3"},
+    {"=COUNTIFS(Z:Z,\"\",Sheet1!A:A,\"\")", "1048571"},
+    {"=COUNTIFS(Sheet1!A:A,\">2\",Z:Z,\"\")", "3"},
+    {"=AVERAGEIFS(Sheet1!A:A,Z:Z,\"\")", "4"},
+    {"=MAXIFS(Sheet1!A:A,Z:Z,\"\")", "5"},
+    {"=SUMPRODUCT((Sheet1!A:A>2)*(Z:Z=\"\"))", "3"},
+    {"=COUNTIFS(Sheet1!1:1,\">0\",2:2,\"\")", "1"},
+    // Blanks past the cells counted through operators, and areas of one size
+    // that start on different rows.
+    {"=SUMPRODUCT(--(Sheet1!A:A=\"\"))", "1048571"},
+    {"=SUMPRODUCT(--(Z:Z=\"\"))", "1048574"},
+    {"=SUMPRODUCT((Z1:Z1048575>0)*(Sheet1!A2:A1048576>0))", "2"},
+    {"=COUNTIFS(Z2:Z1048576,\"\",Sheet1!A1:A1048575,\">0\")", "4"},
+};
+
+test::Book book() {
+    test::Book b;
+    b.wb.push_sheet(new_sheet("Data"));
+    for (int r = 1; r <= 5; ++r) b.type("A" + std::to_string(r), std::to_string(r));
+    b.type("Z1", "1", 1);
+    b.type("Z2", "2", 1);
+    return b;
+}
+
+}  // namespace whole_lines
+
+// One answer whichever road computes it: the evaluator alone, a full
+// recalculation, and the recalculation after the formula is entered. The
+// formula cell widens its own sheet's cells on the last two roads only.
+TEST(RecalcFull, WholeColumnsOfDifferentSheetsLineUpOnEveryRoad) {
+    using whole_lines::kCases;
+    const test::Book plain = whole_lines::book();
+    for (const auto& c : kCases) EXPECT_EQ(test::eval_text(plain.wb, c.formula, "B10", 1), c.want) << c.formula;
+
+    test::Book full = whole_lines::book();
+    test::Book entered = whole_lines::book();
+    for (std::size_t i = 0; i < std::size(kCases); ++i) full.type("B" + std::to_string(10 + i), kCases[i].formula, 1);
+    full.full();
+    for (std::size_t i = 0; i < std::size(kCases); ++i) {
+        const std::string cell = "B" + std::to_string(10 + i);
+        entered.edit(cell, kCases[i].formula, 1);
+        EXPECT_EQ(full.show(cell, 1), kCases[i].want) << "full: " << kCases[i].formula;
+        EXPECT_EQ(entered.show(cell, 1), kCases[i].want) << "entered: " << kCases[i].formula;
+    }
+}
+
 }  // namespace
 }  // namespace kg::sheet

@@ -48,6 +48,23 @@ Value fn_sumproduct(FunctionArgs args, FunctionContext&) {
         }
         sum += product;
     }
+    // Arrays that stand for whole columns or rows hold their blocks only:
+    // when every factor does, for areas of one size, the cells past the
+    // blocks add the product of the tails' values once per cell.
+    bool tails = true;
+    for (const Factor& f : factors) {
+        tails = tails && array_has_tail(*f.array) && f.array->tail.rows == factors.front().array->tail.rows &&
+                f.array->tail.cols == factors.front().array->tail.cols;
+    }
+    if (tails) {
+        double product = 1.0;
+        for (const Factor& f : factors) {
+            const Value& v = f.array->tail.fill;
+            if (v.is_error()) return finish_result(v.as_error());
+            product *= v.is_number() ? v.as_number() : 0.0;
+        }
+        sum += product * static_cast<double>(array_tail_cells(*factors.front().array));
+    }
     return finish_result(Value::number(sum));
 }
 

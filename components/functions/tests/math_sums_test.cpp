@@ -43,6 +43,44 @@ TEST(SumProduct, MultipliesMatchingElements) {
     });
 }
 
+// A column read from a whole column cut where its sheet's cells end: the
+// cells held, and the tail standing for the rest of `rows` with `fill`.
+Value cut(std::vector<Value> cells, std::uint64_t rows, Value fill = empty()) {
+    Array a{cells.size(), 1, std::move(cells)};
+    a.tail = ArrayTail{rows, 1, std::move(fill)};
+    return Value::array(std::move(a));
+}
+// The same read as a reference argument, counting the empty cells cut off.
+EvalArg cut_ref(std::vector<Value> cells, std::uint64_t rows) {
+    const std::uint64_t held = cells.size();
+    return EvalArg{cut(std::move(cells), rows), true, rows - held};
+}
+
+TEST(SumProduct, CountsTheCellsPastCutColumnsOnce) {
+    check({
+        {"SUMPRODUCT", {typed(cut({num(1), num(0)}, 10, num(1)))}, "9", "8 cells past the block hold 1"},
+        {"SUMPRODUCT", {typed(cut({num(2)}, 5, num(1))), typed(cut({num(3), num(4)}, 5, num(2)))}, "16",
+         "2*3 + 1*4, then 3 cells of 1*2"},
+        {"SUMPRODUCT", {typed(cut({num(1)}, 5, boolean(true))), typed(cut({num(1)}, 5, num(7)))}, "1",
+         "a truth value past the block is 0"},
+        {"SUMPRODUCT", {typed(cut({num(1)}, 4, err(CellError::Div0)))}, "#DIV/0!"},
+        {"SUMPRODUCT", {typed(cut({num(1)}, 4, num(1))), typed(cut({num(1)}, 6, num(1)))}, "1",
+         "columns of different sizes: the blocks alone"},
+    });
+}
+
+TEST(ConditionalAggregates, CutColumnsOfOneSizeLineUp) {
+    check({
+        {"COUNTIFS", {cut_ref({num(1), num(2)}, 10), typed(txt(">0")), cut_ref({num(5)}, 10), typed(txt(""))}, "1"},
+        {"COUNTIFS", {cut_ref({num(1)}, 10), typed(txt("")), cut_ref({num(1), num(2), empty()}, 10), typed(txt(""))}, "8",
+         "the third row and the 7 rows past both blocks"},
+        {"SUMIFS", {cut_ref({num(1), num(2), num(3)}, 10), cut_ref({txt("a")}, 10), typed(txt(""))}, "5"},
+        {"SUMIF", {cut_ref({txt("a")}, 10), typed(txt("")), cut_ref({num(1), num(2), num(3)}, 10)}, "5"},
+        {"COUNTIFS", {cut_ref({num(1)}, 10), typed(txt("")), cut_ref({num(1), num(2)}, 20), typed(txt(""))}, "#VALUE!",
+         "areas of different sizes"},
+    });
+}
+
 TEST(PairwiseSums, PairElementsInRowMajorOrder) {
     const Value square = arr(2, 2, {num(1), num(2), num(3), num(4)});
     const Value line = row({num(4), num(3), num(2), num(1)});

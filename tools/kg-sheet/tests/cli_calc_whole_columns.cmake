@@ -1,0 +1,24 @@
+# Whole columns of two sheets whose cells end at different rows line up on
+# both roads: the formula as entered (exec) and a full recalculation of the
+# saved book (calc). Sheet1 holds A1:A5 = 1..5, Data holds Z1:Z2 = 1, 2.
+file(REMOVE lines.json lines.calc.json)
+expect_run(ARGS new lines.json --sheets 2 EXIT 0)
+set(_steps "{\"command\": \"sheet.rename\", \"args\": {\"sheet\": \"Sheet2\", \"name\": \"Data\"}}\n")
+foreach(_r 1 2 3 4 5)
+  string(APPEND _steps "{\"command\": \"cell.set\", \"args\": {\"cell\": \"Sheet1!A${_r}\", \"value\": \"${_r}\"}}\n")
+endforeach()
+string(APPEND _steps "{\"command\": \"cell.set\", \"args\": {\"cell\": \"Data!Z1\", \"value\": \"1\"}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"Data!Z2\", \"value\": \"2\"}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"Data!B1\", \"input\": \"=COUNTIFS(Z:Z,\\\">0\\\",Sheet1!A:A,\\\">0\\\")\"}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"Data!B2\", \"input\": \"=SUMPRODUCT((Z:Z>0)*(Sheet1!A:A>0))\"}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"Data!B3\", \"input\": \"=SUMIF(Z:Z,\\\">0\\\",Sheet1!A:A)\"}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"Data!B4\", \"input\": \"=COUNTIFS(Z:Z,\\\"\\\",Sheet1!A:A,\\\"\\\")\"}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"Data!B5\", \"input\": \"=SUMPRODUCT(--(Sheet1!A:A=\\\"\\\"))\"}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"Data!B6\", \"input\": \"=SUMPRODUCT((Z1:Z1048575>0)*(Sheet1!A2:A1048576>0))\"}}
+")
+file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/lines.jsonl" "${_steps}")
+expect_run(ARGS exec lines.json --script lines.jsonl EXIT 0 STDOUT
+  "{\"cell\":\"B1\",\"value\":\"2\"}}\n[^\n]*{\"cell\":\"B2\",\"value\":\"2\"}}\n[^\n]*{\"cell\":\"B3\",\"value\":\"3\"}}\n[^\n]*{\"cell\":\"B4\",\"value\":\"1048571\"}}\n[^\n]*{\"cell\":\"B5\",\"value\":\"1048571\"}}\n[^\n]*{\"cell\":\"B6\",\"value\":\"2\"}}\n{\"saved\":true}")
+expect_run(ARGS calc lines.json --out lines.calc.json EXIT 0)
+expect_run(ARGS cells lines.calc.json Data!B1:B6 EXIT 0 STDOUT
+  "\"display\": \"2\"[^$]*\"display\": \"2\"[^$]*\"display\": \"3\"[^$]*\"display\": \"1048571\"[^$]*\"display\": \"1048571\"[^$]*\"display\": \"2\"")
