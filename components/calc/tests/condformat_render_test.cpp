@@ -75,6 +75,80 @@ TEST(ConditionalFormat, RuleFormulasOfADrawingSpendABoundedBudget) {
     EXPECT_EQ(styled_cells(0), 0);
 }
 
+// A formula of few nodes but a long text pays for reading the text at each
+// cell: 40 cells of a 4,000-byte constant do not fit a budget of 10,000.
+TEST(ConditionalFormat, ALongRuleFormulaPaysForItsReading) {
+    Workbook wb = new_workbook();
+    CondFormat f = rule_on(range("A1", "A40"), CfRuleKind::Expression);
+    f.rule.formula = "LEN(\"" + std::string(4000, 'x') + "\")>0";
+    f.rule.style.font.bold = true;
+    wb.sheet_mut(0)->cond_formats = {f};
+    const auto styled_cells = [&](std::uint64_t budget) {
+        CfStatsCache cache;
+        cache.formula_steps_left = budget;
+        int n = 0;
+        for (std::uint32_t r = 0; r < 40; ++r) {
+            const auto o = render_conditional_formats(cache, wb, 0, r, 0, 45658.5);
+            n += o && o->style;
+        }
+        return n;
+    };
+    EXPECT_EQ(styled_cells(kMaxCfDrawingSteps), 40);
+    const int few = styled_cells(10'000);
+    EXPECT_GE(few, 15);
+    EXPECT_LE(few, 25);
+}
+
+TEST(ConditionalFormat, ThresholdFormulasSpendTheDrawingsBudget) {
+    // A scale, a bar and an icon set whose threshold sums 1,000 stored cells
+    // again at each cell of A1:A40: the drawing's budget bounds these
+    // formulas as it bounds a style rule's, and a cell past it shows nothing
+    // of the rule (nor hides its value for it).
+    Workbook wb = new_workbook();
+    for (int r = 1; r <= 500; ++r) {
+        put(wb, "B" + std::to_string(r), "1");
+        put(wb, "C" + std::to_string(r), "1");
+    }
+    for (int r = 1; r <= 40; ++r) put(wb, "A" + std::to_string(r), std::to_string(r));
+    const CfValue heavy{CfValue::Kind::Formula, 0, "SUM($B$1:$C$500)"};
+    const CfValue zero{CfValue::Kind::Number, 0, {}};
+    CondFormat scale = rule_on(range("A1", "A40"), CfRuleKind::ColorScale);
+    scale.rule.stops = {{zero, Color::from_rgb(0xFFFFFF)}, {heavy, Color::from_rgb(0xFF0000)}};
+    CondFormat bar = rule_on(range("A1", "A40"), CfRuleKind::DataBar);
+    bar.rule.min = zero;
+    bar.rule.max = heavy;
+    bar.rule.show_value = false;
+    CondFormat icons = rule_on(range("A1", "A40"), CfRuleKind::IconSet);
+    icons.rule.set = "3Arrows";
+    icons.rule.thresholds = {zero, heavy};
+    icons.rule.show_value = false;
+    for (const CondFormat& f : {scale, bar, icons}) {
+        wb.sheet_mut(0)->cond_formats = {f};
+        const auto drawn_cells = [&](std::uint64_t budget) {
+            CfStatsCache cache;
+            cache.formula_steps_left = budget;
+            int n = 0;
+            for (std::uint32_t r = 0; r < 40; ++r) {
+                const auto o = render_conditional_formats(cache, wb, 0, r, 0, 45658.5);
+                const bool drawn = o && (o->color_scale || o->data_bar || o->icon);
+                EXPECT_EQ(o.has_value(), drawn) << "row " << r + 1;
+                if (o) {
+                    EXPECT_EQ(o->hide_value, !f.rule.show_value);
+                }
+                n += drawn;
+            }
+            EXPECT_LT(cache.formula_steps_left, budget == 0 ? 1 : budget) << "the thresholds spend the budget";
+            return n;
+        };
+        const std::string kind = f.rule.kind == CfRuleKind::ColorScale ? "scale" : f.rule.kind == CfRuleKind::DataBar ? "bar" : "icons";
+        EXPECT_EQ(drawn_cells(kMaxCfDrawingSteps), 40) << kind;
+        const int few = drawn_cells(10'000);
+        EXPECT_GE(few, 2) << kind;
+        EXPECT_LE(few, 5) << kind;
+        EXPECT_EQ(drawn_cells(0), 0) << kind;
+    }
+}
+
 TEST(ConditionalFormat, PrioritiesMergeAndStop) {
     Workbook wb = new_workbook();
     put(wb, "A1", "5");
@@ -209,18 +283,19 @@ TEST(ConditionalFormat, ColorScaleStopsOverTheRange) {
                     {CfValue{CfValue::Kind::Number, 20, {}}, Color::from_rgb(0xFF0000)},
                     {max_point(), Color::from_rgb(0xFF0000)}};
     const CfRangeStats stats = cf_range_stats(wb.sheet(0), f);
-    const auto stops = color_scale_stops(wb, 0, 0, 0, stats, f);
+    std::uint64_t steps = kMaxCfDrawingSteps;
+    const auto stops = color_scale_stops(wb, 0, 0, 0, stats, f, steps).value();
     ASSERT_EQ(stops.size(), 3u);
     EXPECT_EQ(stops[0], (std::pair<double, Rgb8>{2.0, Rgb8{0xFF, 0xFF, 0xFF}})) << "an automatic colour is white";
     EXPECT_EQ(stops[1].first, 20.0);
     EXPECT_EQ(stops[2], (std::pair<double, Rgb8>{42.0, Rgb8{0xFF, 0x00, 0x00}}));
     f.rule.kind = CfRuleKind::DataBar;
-    EXPECT_TRUE(color_scale_stops(wb, 0, 0, 0, stats, f).empty());
+    EXPECT_TRUE(color_scale_stops(wb, 0, 0, 0, stats, f, steps).value().empty());
     f.rule.min = CfValue{CfValue::Kind::Percentile, 50, {}};
     f.rule.max = max_point();
     // The figures gather what the rule reads: a percentile needs its own.
     const CfRangeStats bar_stats = cf_range_stats(wb.sheet(0), f);
-    EXPECT_EQ(cf_scale_points(wb, 0, 0, 0, bar_stats, f), (std::vector<double>{22.0, 42.0}));
+    EXPECT_EQ(cf_scale_points(wb, 0, 0, 0, bar_stats, f, steps), (std::vector<double>{22.0, 42.0}));
 }
 
 // One drawing's cache serves every cell and rule of the frame: the points
