@@ -46,70 +46,24 @@ Value column_of(Workbook& wb, std::initializer_list<const char*> inputs) {
 }
 
 TEST(ConditionalFormat, RuleFormulasOfADrawingSpendABoundedBudget) {
-    // Each cell of A1:A40 evaluates the rule's sum over 1,000 stored cells
-    // again; a drawing with room for a few of them leaves the rest unstyled
-    // rather than spending without end.
-    Workbook wb = new_workbook();
-    for (int r = 1; r <= 500; ++r) {
-        put(wb, "B" + std::to_string(r), "1");
-        put(wb, "C" + std::to_string(r), "1");
-    }
-    CondFormat f = rule_on(range("A1", "A40"), CfRuleKind::Expression);
-    f.rule.formula = "SUM($B$1:$C$500)>0";
-    f.rule.style.font.bold = true;
-    wb.sheet_mut(0)->cond_formats = {f};
-    const auto styled_cells = [&](std::uint64_t budget) {
-        CfStatsCache cache;
-        cache.formula_steps_left = budget;
-        int n = 0;
-        for (std::uint32_t r = 0; r < 40; ++r) {
-            const auto o = render_conditional_formats(cache, wb, 0, r, 0, 45658.5);
-            n += o && o->style;
-        }
-        return n;
-    };
-    EXPECT_EQ(styled_cells(kMaxCfDrawingSteps), 40);
-    const int few = styled_cells(10'000);
-    EXPECT_GE(few, 2);
-    EXPECT_LE(few, 5);
-    EXPECT_EQ(styled_cells(0), 0);
-}
-
-// A formula of few nodes but a long text pays for reading the text at each
-// cell: 40 cells of a 4,000-byte constant do not fit a budget of 10,000.
-TEST(ConditionalFormat, ALongRuleFormulaPaysForItsReading) {
-    Workbook wb = new_workbook();
-    CondFormat f = rule_on(range("A1", "A40"), CfRuleKind::Expression);
-    f.rule.formula = "LEN(\"" + std::string(4000, 'x') + "\")>0";
-    f.rule.style.font.bold = true;
-    wb.sheet_mut(0)->cond_formats = {f};
-    const auto styled_cells = [&](std::uint64_t budget) {
-        CfStatsCache cache;
-        cache.formula_steps_left = budget;
-        int n = 0;
-        for (std::uint32_t r = 0; r < 40; ++r) {
-            const auto o = render_conditional_formats(cache, wb, 0, r, 0, 45658.5);
-            n += o && o->style;
-        }
-        return n;
-    };
-    EXPECT_EQ(styled_cells(kMaxCfDrawingSteps), 40);
-    const int few = styled_cells(10'000);
-    EXPECT_GE(few, 15);
-    EXPECT_LE(few, 25);
-}
-
-TEST(ConditionalFormat, ThresholdFormulasSpendTheDrawingsBudget) {
-    // A scale, a bar and an icon set whose threshold sums 1,000 stored cells
-    // again at each cell of A1:A40: the drawing's budget bounds these
-    // formulas as it bounds a style rule's, and a cell past it shows nothing
-    // of the rule (nor hides its value for it).
+    // Each cell of A1:A40 evaluates the rule's formula again: a sum over
+    // 1,000 stored cells, or few nodes but a 4,000-byte text, which pays for
+    // reading it each time; a scale's, a bar's and an icon set's threshold
+    // spend the same budget. A drawing with room for a few of them leaves
+    // the rest without the rule (nor hides their value for it) rather than
+    // spending without end.
     Workbook wb = new_workbook();
     for (int r = 1; r <= 500; ++r) {
         put(wb, "B" + std::to_string(r), "1");
         put(wb, "C" + std::to_string(r), "1");
     }
     for (int r = 1; r <= 40; ++r) put(wb, "A" + std::to_string(r), std::to_string(r));
+    const auto expression = [](std::string formula) {
+        CondFormat f = rule_on(range("A1", "A40"), CfRuleKind::Expression);
+        f.rule.formula = std::move(formula);
+        f.rule.style.font.bold = true;
+        return f;
+    };
     const CfValue heavy{CfValue::Kind::Formula, 0, "SUM($B$1:$C$500)"};
     const CfValue zero{CfValue::Kind::Number, 0, {}};
     CondFormat scale = rule_on(range("A1", "A40"), CfRuleKind::ColorScale);
@@ -122,30 +76,36 @@ TEST(ConditionalFormat, ThresholdFormulasSpendTheDrawingsBudget) {
     icons.rule.set = "3Arrows";
     icons.rule.thresholds = {zero, heavy};
     icons.rule.show_value = false;
-    for (const CondFormat& f : {scale, bar, icons}) {
-        wb.sheet_mut(0)->cond_formats = {f};
-        const auto drawn_cells = [&](std::uint64_t budget) {
+    const struct {
+        const char* name;
+        CondFormat format;
+        int fewest, most;  // shown within a budget of 10,000
+    } cases[] = {{"sum", expression("SUM($B$1:$C$500)>0"), 2, 5},
+                 {"long text", expression("LEN(\"" + std::string(4000, 'x') + "\")>0"), 15, 25},
+                 {"scale", scale, 2, 5},
+                 {"bar", bar, 2, 5},
+                 {"icons", icons, 2, 5}};
+    for (const auto& c : cases) {
+        wb.sheet_mut(0)->cond_formats = {c.format};
+        const auto shown_cells = [&](std::uint64_t budget) {
             CfStatsCache cache;
             cache.formula_steps_left = budget;
             int n = 0;
             for (std::uint32_t r = 0; r < 40; ++r) {
                 const auto o = render_conditional_formats(cache, wb, 0, r, 0, 45658.5);
-                const bool drawn = o && (o->color_scale || o->data_bar || o->icon);
-                EXPECT_EQ(o.has_value(), drawn) << "row " << r + 1;
-                if (o) {
-                    EXPECT_EQ(o->hide_value, !f.rule.show_value);
-                }
-                n += drawn;
+                const bool shown = o && (o->style || o->color_scale || o->data_bar || o->icon);
+                EXPECT_EQ(o.has_value(), shown) << c.name << ", row " << r + 1;
+                EXPECT_EQ(o && o->hide_value, shown && !c.format.rule.show_value) << c.name << ", row " << r + 1;
+                n += shown;
             }
-            EXPECT_LT(cache.formula_steps_left, budget == 0 ? 1 : budget) << "the thresholds spend the budget";
+            EXPECT_LT(cache.formula_steps_left, std::max<std::uint64_t>(budget, 1)) << c.name << " spends the budget";
             return n;
         };
-        const std::string kind = f.rule.kind == CfRuleKind::ColorScale ? "scale" : f.rule.kind == CfRuleKind::DataBar ? "bar" : "icons";
-        EXPECT_EQ(drawn_cells(kMaxCfDrawingSteps), 40) << kind;
-        const int few = drawn_cells(10'000);
-        EXPECT_GE(few, 2) << kind;
-        EXPECT_LE(few, 5) << kind;
-        EXPECT_EQ(drawn_cells(0), 0) << kind;
+        EXPECT_EQ(shown_cells(kMaxCfDrawingSteps), 40) << c.name;
+        const int few = shown_cells(10'000);
+        EXPECT_GE(few, c.fewest) << c.name;
+        EXPECT_LE(few, c.most) << c.name;
+        EXPECT_EQ(shown_cells(0), 0) << c.name;
     }
 }
 
