@@ -472,6 +472,7 @@ PdfTextPart drawn_text_part(const PdfTextFont& font, std::string_view text, floa
         for (const PdfGlyph& g : run.glyphs) {
             const std::size_t cluster = bytes;
             if (!g.text.empty()) {
+                if (g.text.size() > text.size() - bytes) return whole_text(text);
                 if (text.substr(bytes, g.text.size()) != g.text && !(g.text == " " && text[bytes] == '\t'))
                     return whole_text(text);
                 bytes += g.text.size();
