@@ -10,10 +10,16 @@
 // that workbook as .xlsx for the script.
 //
 // The columns a 100,000-row sheet's overflowing texts add to its printout.
+//
+// 10,000 rows of different 32,767-character texts exported, with the
+// process's peak memory.
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <cstring>
 #include <iostream>
+#include <string>
 
 #include "base/file_replace.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
@@ -136,6 +142,38 @@ void BM_WidenByOverflowingTexts(benchmark::State& state) {
     state.counters["cells"] = static_cast<double>(sheet.cells.size());
 }
 BENCHMARK(BM_WidenByOverflowingTexts)->Unit(benchmark::kMillisecond);
+
+// Exporting 10,000 rows whose cells each hold a different text of 32,767
+// characters (the longest a cell holds) running off the page: each page
+// puts on itself what the cells show, so the export's memory is the
+// workbook's and a page's, not every text again on every page. The peak
+// resident memory of the process (the workbook's 330 MB included) is a
+// counter; each run checks the page count and that the file stays small.
+void BM_ExportPdfLongTexts(benchmark::State& state) {
+    Workbook wb = new_workbook();
+    Sheet& sheet = *wb.sheet_mut(0);
+    for (std::uint32_t r = 0; r < 10'000; ++r) {
+        std::string text = std::to_string(r) + ' ';
+        text.resize(32'767, 'x');
+        sheet.cells.set(r, 0, Cell{Value::text(std::move(text)), nullptr, 0});
+    }
+    Engine engine(all_commands());
+    engine.push_workbook(OpenWorkbook(std::move(wb), std::nullopt, "Book1"));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const CmdResult result = execute_command(engine, "file.exportPdf", kg::Json::object());
+        if (!result.ok() || (*result)["pages"].get<std::int64_t>() < 100 || (*result)["bytes"].get<std::size_t>() > 20'000'000) {
+            state.SkipWithError("the export failed, has too few pages or is too large");
+            break;
+        }
+        bytes = (*result)["bytes"].get<std::size_t>();
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_ExportPdfLongTexts)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace kg::sheet

@@ -413,6 +413,102 @@ float drawn_text_width(const PdfTextFont& font, std::string_view text, float siz
     return standard_text_width(font.standard, text, size);
 }
 
+namespace {
+
+// The whole text as a part: drawn as it stands.
+PdfTextPart whole_text(std::string_view text) { return PdfTextPart{0, text.size(), 0}; }
+
+// Where the standard font writes the text: the characters with an advance
+// reaching into [from, to], each advance its width.
+PdfTextPart standard_text_part(int font, std::string_view text, float size, double from, double to) {
+    const double scale = static_cast<double>(size) / 1000.0;
+    PdfTextPart part{text.size(), text.size(), 0};
+    double pen = 0;
+    bool started = false;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t at = pos;
+        const double right = pen + standard_glyph_width(font, next_scalar(text, pos)) * scale;
+        if (!started && right > from) {
+            started = true;
+            part.begin = at;
+            part.offset = static_cast<float>(pen);
+        }
+        if (pen >= to) {
+            part.end = at;
+            break;
+        }
+        pen = right;
+    }
+    if (!started) return PdfTextPart{text.size(), text.size(), 0};
+    return part;
+}
+
+}  // namespace
+
+PdfTextPart drawn_text_part(const PdfTextFont& font, std::string_view text, float size, float from, float to) {
+    if (text.empty() || !finite(size) || size <= 0 || !finite(from) || !finite(to)) return whole_text(text);
+    // An em on either side: italic overhangs and marks stray that far at most.
+    const double lo = static_cast<double>(from) - size;
+    const double hi = static_cast<double>(to) + size;
+    if (hi <= lo) return PdfTextPart{0, 0, 0};
+    const std::shared_ptr<const PdfTextShaper> shaper = pdf_text_shaper();
+    const int standard = font.standard_index();
+    const PdfTextFont face_font(standard, font.face);
+    const bool standard_road = !shaper || (winansi_carries(text) && !shaper->shapes_all_text(face_font));
+    if (standard_road) return standard_text_part(standard, text, size, lo, hi);
+    const std::optional<PdfShapedLine> line = shaped_for_drawing(text, face_font);
+    // Not shaped whole: the standard font writes it, but a part alone might
+    // be shaped.
+    if (!line) return whole_text(text);
+    // The clusters in drawing order must be the text's own: each glyph's
+    // characters follow the last one's.
+    const double scale = static_cast<double>(size) / 1000.0;
+    std::size_t bytes = 0;  // the characters of the glyphs up to here
+    std::optional<std::size_t> begin;
+    std::size_t end = text.size();
+    double first_left = 0;
+    bool ended = false;
+    for (const PdfGlyphRun& run : line->runs) {
+        for (const PdfGlyph& g : run.glyphs) {
+            const std::size_t cluster = bytes;
+            if (!g.text.empty()) {
+                if (g.text.size() > text.size() - bytes) return whole_text(text);
+                if (text.substr(bytes, g.text.size()) != g.text && !(g.text == " " && text[bytes] == '\t'))
+                    return whole_text(text);
+                bytes += g.text.size();
+            }
+            if (ended) continue;
+            const double left = (static_cast<double>(run.x) + g.x) * scale;
+            const double right = left + static_cast<double>(g.width) * scale;
+            if (!begin && right > lo && !g.text.empty()) {
+                begin = cluster;
+                first_left = left;
+            }
+            if (left >= hi && !g.text.empty()) {
+                end = cluster;
+                ended = true;
+            }
+        }
+    }
+    if (bytes != text.size()) return whole_text(text);
+    if (!begin) return PdfTextPart{text.size(), text.size(), 0};
+    if (*begin == 0 && end == text.size()) return whole_text(text);
+    const std::string_view kept = text.substr(*begin, end - std::min(end, *begin));
+    if (kept.empty()) return PdfTextPart{*begin, *begin, 0};
+    // The part is shaped alone where draw_text draws it: its first glyph
+    // goes where the whole line has it.
+    const std::optional<PdfShapedLine> alone = shaped_for_drawing(kept, face_font);
+    if (!alone) return whole_text(text);
+    double alone_left = 0;
+    for (const PdfGlyphRun& run : alone->runs) {
+        if (!run.glyphs.empty()) {
+            alone_left = (static_cast<double>(run.x) + run.glyphs.front().x) * scale;
+            break;
+        }
+    }
+    return PdfTextPart{*begin, *begin + kept.size(), static_cast<float>(first_left - alone_left)};
+}
+
 std::optional<PdfFaceReach> drawn_face_reach(const PdfTextFont& font, std::string_view text) {
     const std::optional<PdfShapedLine> line = shaped_for_drawing(text, font);
     if (!line) return std::nullopt;

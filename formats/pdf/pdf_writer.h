@@ -229,6 +229,21 @@ float standard_text_width(int font, std::string_view text, float size);
 // draw_text shapes it, the standard font's otherwise (text WinAnsi carries
 // in a face the shaper leaves to the standard font, or without a shaper).
 float drawn_text_width(const PdfTextFont& font, std::string_view text, float size);
+// The part of a text that can show between `from` and `to` points along its
+// line when draw_text draws it from the line's start at `size`: its bytes
+// [begin, end), whole clusters, which draw_text draws `offset` points along
+// the line where the whole text draws them, an em kept on either side for
+// ink that strays past a glyph's advance. A text far longer than what its
+// cell shows (tens of thousands of characters running off the page) is
+// drawn and kept as the little that shows. The whole text where no part
+// alone draws the same: glyphs the shaper put out of the text's order
+// (right-to-left runs), or a part that would take the other road.
+struct PdfTextPart {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    float offset = 0;
+};
+PdfTextPart drawn_text_part(const PdfTextFont& font, std::string_view text, float size, float from, float to);
 // How far above and below its baseline a text reaches where draw_text draws
 // it in embedded faces: the faces' own ascent and descent, in ems (the
 // largest of the line's runs). Nothing where the standard font writes it.

@@ -284,8 +284,9 @@ CfStatsCache cf_drawing_cache(const CfCoverCache& rules) {
     return cache;
 }
 
-double cf_scale_point_value(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col,
-                            const CfRangeStats& stats, const CfValue& threshold) {
+std::optional<double> cf_scale_point_value(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row,
+                                           std::uint32_t col, const CfRangeStats& stats, const CfValue& threshold,
+                                           std::uint64_t& steps_left) {
     const double lo = stats.lo;
     const double hi = stats.hi;
     switch (threshold.kind) {
@@ -301,7 +302,8 @@ double cf_scale_point_value(const Workbook& workbook, std::uint32_t sheet, std::
             return a + place.fraction * (b - a);
         }
         case CfValue::Kind::Formula: {
-            const Value v = evaluate_formula_text_at(workbook, sheet, row, col, threshold.formula);
+            const Value v = evaluate_formula_text_at(workbook, sheet, row, col, threshold.formula, steps_left);
+            if (cf_formula_cut(v, steps_left)) return std::nullopt;
             const auto x = value_to_number(v, workbook.date_system);
             return x.ok() ? x.value() : 0;
         }
@@ -344,24 +346,31 @@ std::vector<CfValue> thresholds_of(const CfRule& rule) {
 
 }  // namespace
 
-std::vector<double> cf_scale_points(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row,
-                                    std::uint32_t col, const CfRangeStats& stats, const CondFormat& format) {
+std::optional<std::vector<double>> cf_scale_points(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row,
+                                                   std::uint32_t col, const CfRangeStats& stats,
+                                                   const CondFormat& format, std::uint64_t& steps_left) {
     std::vector<double> out;
     if (sheet >= workbook.sheet_count()) return out;
-    for (const CfValue& t : thresholds_of(format.rule))
-        out.push_back(cf_scale_point_value(workbook, sheet, row, col, stats, t));
+    for (const CfValue& t : thresholds_of(format.rule)) {
+        const std::optional<double> value = cf_scale_point_value(workbook, sheet, row, col, stats, t, steps_left);
+        if (!value) return std::nullopt;
+        out.push_back(*value);
+    }
     return out;
 }
 
-std::vector<std::pair<double, Rgb8>> color_scale_stops(const Workbook& workbook, std::uint32_t sheet,
-                                                       std::uint32_t row, std::uint32_t col,
-                                                       const CfRangeStats& stats, const CondFormat& format) {
+std::optional<std::vector<std::pair<double, Rgb8>>> color_scale_stops(const Workbook& workbook, std::uint32_t sheet,
+                                                                      std::uint32_t row, std::uint32_t col,
+                                                                      const CfRangeStats& stats,
+                                                                      const CondFormat& format,
+                                                                      std::uint64_t& steps_left) {
     std::vector<std::pair<double, Rgb8>> out;
     if (format.rule.kind != CfRuleKind::ColorScale) return out;
-    const std::vector<double> values = cf_scale_points(workbook, sheet, row, col, stats, format);
-    for (std::size_t i = 0; i < values.size() && i < format.rule.stops.size(); ++i) {
+    const std::optional<std::vector<double>> values = cf_scale_points(workbook, sheet, row, col, stats, format, steps_left);
+    if (!values) return std::nullopt;
+    for (std::size_t i = 0; i < values->size() && i < format.rule.stops.size(); ++i) {
         const std::optional<Rgb8> rgb = resolve_color(format.rule.stops[i].second, workbook.theme);
-        out.emplace_back(values[i], rgb.value_or(Rgb8{0xFF, 0xFF, 0xFF}));
+        out.emplace_back((*values)[i], rgb.value_or(Rgb8{0xFF, 0xFF, 0xFF}));
     }
     return out;
 }

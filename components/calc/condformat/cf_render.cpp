@@ -94,17 +94,19 @@ bool has_formula_threshold(const CfRule& rule) {
 }
 
 // What `make` gives for the rule `rule`: kept in `kept` for the drawing when
-// no threshold is a formula (the same for every cell), else made for this
-// cell into `scratch`.
+// no threshold is a formula (the same for every cell, and never cut short
+// as it evaluates nothing), else made for this cell into `scratch`; null
+// when the drawing's budget cut a threshold formula short.
 template <class T, class Make>
-const T& rule_points(std::map<std::size_t, T>& kept, T& scratch, std::size_t rule, const CfRuleInput& in, Make&& make) {
+const T* rule_points(std::map<std::size_t, T>& kept, std::optional<T>& scratch, std::size_t rule, const CfRuleInput& in,
+                     Make&& make) {
     if (has_formula_threshold(in.format.rule)) {
         scratch = make();
-        return scratch;
+        return scratch ? &*scratch : nullptr;
     }
     const auto it = kept.find(rule);
-    if (it != kept.end()) return it->second;
-    return kept.emplace(rule, make()).first->second;
+    if (it != kept.end()) return &it->second;
+    return &kept.emplace(rule, make().value_or(T{})).first->second;
 }
 
 }  // namespace
@@ -191,31 +193,44 @@ std::optional<CfOverlay> render_conditional_formats(CfStatsCache& cache, const W
         if (cf_rule_reads_figures(format.rule.kind)) stats = &cf_rule_figures(cache, s, i);
         const CfRuleInput in{workbook, sheet, row, col, anchor, format, *stats, value, now, cache.formula_steps_left};
         const CfRule& rule = format.rule;
-        const auto points = [&] { return cf_scale_points(workbook, sheet, row, col, *stats, format); };
+        const auto points = [&] {
+            return cf_scale_points(workbook, sheet, row, col, *stats, format, cache.formula_steps_left);
+        };
+        // A rule whose threshold formula the budget cut short draws nothing
+        // in this cell (nor hides its value), as a style rule cut short does
+        // not hold.
         switch (rule.kind) {
             case CfRuleKind::ColorScale:
                 if (value.is_number() && !overlay.color_scale) {
-                    std::vector<std::pair<double, Rgb8>> scratch;
-                    const auto& stops = rule_points(cache.scale_stops, scratch, i, in, [&] {
-                        return color_scale_stops(workbook, sheet, row, col, *stats, format);
+                    std::optional<std::vector<std::pair<double, Rgb8>>> scratch;
+                    const auto* stops = rule_points(cache.scale_stops, scratch, i, in, [&] {
+                        return color_scale_stops(workbook, sheet, row, col, *stats, format, cache.formula_steps_left);
                     });
-                    overlay.color_scale = scale_color(stops, value.as_number());
+                    if (stops == nullptr) break;
+                    overlay.color_scale = scale_color(*stops, value.as_number());
                     produced = true;
                 }
                 break;
             case CfRuleKind::DataBar:
                 if (value.is_number()) {
-                    std::vector<double> scratch;
-                    if (!overlay.data_bar)
-                        overlay.data_bar = data_bar(in, rule_points(cache.points, scratch, i, in, points), value.as_number());
+                    if (!overlay.data_bar) {
+                        std::optional<std::vector<double>> scratch;
+                        const auto* bounds = rule_points(cache.points, scratch, i, in, points);
+                        if (bounds == nullptr) break;
+                        overlay.data_bar = data_bar(in, *bounds, value.as_number());
+                    }
                     if (!rule.show_value) overlay.hide_value = true;
                     produced = true;
                 }
                 break;
             case CfRuleKind::IconSet:
                 if (value.is_number()) {
-                    std::vector<double> scratch;
-                    if (!overlay.icon) overlay.icon = icon(in, rule_points(cache.points, scratch, i, in, points), value.as_number());
+                    if (!overlay.icon) {
+                        std::optional<std::vector<double>> scratch;
+                        const auto* bounds = rule_points(cache.points, scratch, i, in, points);
+                        if (bounds == nullptr) break;
+                        overlay.icon = icon(in, *bounds, value.as_number());
+                    }
                     if (!rule.show_value) overlay.hide_value = true;
                     produced = true;
                 }

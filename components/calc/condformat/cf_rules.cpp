@@ -56,10 +56,15 @@ bool cf_style_rule_holds(const CfRuleInput& in) {
     // A formula the drawing's budget cut short leaves the rule not holding.
     bool cut = false;
     const auto evaluate = [&](const std::string& text) {
+        // Once the budget is spent the formula is not even moved to the cell.
+        if (in.steps_left == 0) {
+            cut = true;
+            return Value::error(CellError::Calc);
+        }
         const Value v = evaluate_formula_text_at(in.workbook, in.sheet, in.row, in.col,
                                                  cf_formula_for_cell(text, in.anchor.row, in.anchor.col, in.row, in.col),
                                                  in.steps_left);
-        cut = cut || (in.steps_left == 0 && v.is_error() && v.as_error() == CellError::Calc);
+        cut = cut || cf_formula_cut(v, in.steps_left);
         return v;
     };
     std::string text;

@@ -34,6 +34,12 @@ struct CfRuleInput {
     std::uint64_t& steps_left;
 };
 
+// Whether a rule formula's value is the drawing's budget cutting it short
+// (#CALC! with nothing left) rather than what the formula gives.
+inline bool cf_formula_cut(const Value& v, std::uint64_t steps_left) {
+    return steps_left == 0 && v.is_error() && v.as_error() == CellError::Calc;
+}
+
 // True when a style rule (every kind but scales, bars and icons) holds.
 bool cf_style_rule_holds(const CfRuleInput& in);
 

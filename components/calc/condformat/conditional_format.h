@@ -166,22 +166,30 @@ void layer_rule_style(Style& style, const Style& rule);
 
 // A threshold's value: Min/Max the smallest/largest number (0 without any),
 // Percent of the span, Percentile interpolated, a Formula evaluated at the
-// cell (0 when it gives no number).
-double cf_scale_point_value(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col,
-                            const CfRangeStats& stats, const CfValue& threshold);
+// cell (0 when it gives no number) within what is left of the drawing's
+// budget for rule formulas (`steps_left`, lowered by what it spends, as
+// the style rules' formulas spend it): nothing when the budget cut the
+// formula short, so the rule draws nothing there.
+std::optional<double> cf_scale_point_value(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row,
+                                           std::uint32_t col, const CfRangeStats& stats, const CfValue& threshold,
+                                           std::uint64_t& steps_left);
 // The value of each threshold of the rule over its figures, in stop order: a
 // colour scale's stops, a data bar's minimum and maximum, the thresholds an
 // icon set of n icons compares with (n - 1 of them: the given ones without
 // the first when n are given, else the even percentages). A formula
-// threshold is evaluated at (row, col), the cell being drawn.
-std::vector<double> cf_scale_points(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row,
-                                    std::uint32_t col, const CfRangeStats& stats, const CondFormat& format);
+// threshold is evaluated at (row, col), the cell being drawn, within
+// `steps_left`; nothing when one was cut short.
+std::optional<std::vector<double>> cf_scale_points(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row,
+                                                   std::uint32_t col, const CfRangeStats& stats,
+                                                   const CondFormat& format, std::uint64_t& steps_left);
 // A colour scale's stops: each threshold's value (as cf_scale_points) and
 // its colour under the workbook theme, an automatic colour white; none for
-// another kind of rule.
-std::vector<std::pair<double, Rgb8>> color_scale_stops(const Workbook& workbook, std::uint32_t sheet,
-                                                       std::uint32_t row, std::uint32_t col,
-                                                       const CfRangeStats& stats, const CondFormat& format);
+// another kind of rule; nothing when a formula threshold was cut short.
+std::optional<std::vector<std::pair<double, Rgb8>>> color_scale_stops(const Workbook& workbook, std::uint32_t sheet,
+                                                                      std::uint32_t row, std::uint32_t col,
+                                                                      const CfRangeStats& stats,
+                                                                      const CondFormat& format,
+                                                                      std::uint64_t& steps_left);
 // Channel-wise, t cut to 0..1, rounded.
 Rgb8 interpolate_color(Rgb8 from, Rgb8 to, double t);
 // A rule formula written for the anchor, as if copied to (row, col).

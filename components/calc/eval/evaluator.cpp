@@ -67,7 +67,15 @@ Value evaluate_formula_text_at(const Workbook& workbook, std::uint64_t sheet, st
 
 Value evaluate_formula_text_at(const Workbook& workbook, std::uint64_t sheet, std::uint32_t row, std::uint32_t col,
                                std::string_view text, std::uint64_t& steps_left) {
-    if (steps_left == 0) return Value::error(CellError::Calc);
+    // Reading the text is work too, which a long formula of few nodes (a
+    // long text constant) would otherwise do again and again for nothing:
+    // a step for every kParseBytesPerStep bytes.
+    const std::uint64_t reading = text.size() / kParseBytesPerStep;
+    if (steps_left <= reading) {
+        steps_left = 0;
+        return Value::error(CellError::Calc);
+    }
+    steps_left -= reading;
     ParseResult<Expr> parsed = parse_formula(text, false);
     if (!parsed.ok()) return Value::error(CellError::Name);
     WorkbookEvalHost host(workbook, clock_now_serial());

@@ -31,7 +31,9 @@ Value evaluate_formula_text_at(const Workbook& workbook, std::uint64_t sheet, st
 // The same within what is left of a budget shared by many evaluations (the
 // formulas of a drawing's conditional formats): the evaluation may spend
 // at most `steps_left` (and its own limit), which is lowered by what it
-// spent; an evaluation cut short by it gives #CALC!.
+// spent, reading the text a step for every kParseBytesPerStep bytes; an
+// evaluation cut short by it gives #CALC!.
+inline constexpr std::uint64_t kParseBytesPerStep = 8;
 Value evaluate_formula_text_at(const Workbook& workbook, std::uint64_t sheet, std::uint32_t row,
                                std::uint32_t col, std::string_view text, std::uint64_t& steps_left);
 

@@ -126,8 +126,9 @@ TEST(ConditionalFormatFigures, ThresholdsMatchTheSortedNumbers) {
             for (const auto& stop : rule.stops) thresholds.push_back(stop.first);
             if (rule.kind == CfRuleKind::IconSet) thresholds = rule.thresholds;
             if (rule.kind == CfRuleKind::DataBar) thresholds = {rule.min, rule.max};
+            std::uint64_t steps = kMaxCfDrawingSteps;
             for (const CfValue& t : thresholds)
-                EXPECT_EQ(cf_scale_point_value(wb, 0, 0, 1, stats, t), sorted_point(sorted, t))
+                EXPECT_EQ(cf_scale_point_value(wb, 0, 0, 1, stats, t, steps), sorted_point(sorted, t))
                     << data.name << ", " << name << ", threshold " << t.number;
         }
     }
@@ -189,7 +190,8 @@ TEST(ConditionalFormatFigures, KeptFiguresServeOnlyTheRuleTheyWereGatheredFor) {
     EXPECT_EQ(figures().hi, 8);
     rule.stops.back().first = point(CfValue::Kind::Percentile, 50);
     wb.sheet_mut(0)->cond_formats = {over_column_b(rule)};
-    EXPECT_EQ(cf_scale_point_value(wb, 0, 0, 1, figures(), rule.stops.back().first), 4);
+    std::uint64_t steps = kMaxCfDrawingSteps;
+    EXPECT_EQ(cf_scale_point_value(wb, 0, 0, 1, figures(), rule.stops.back().first, steps), 4);
     CfRule top;
     top.kind = CfRuleKind::Top10;
     top.rank = 2;

@@ -46,33 +46,67 @@ Value column_of(Workbook& wb, std::initializer_list<const char*> inputs) {
 }
 
 TEST(ConditionalFormat, RuleFormulasOfADrawingSpendABoundedBudget) {
-    // Each cell of A1:A40 evaluates the rule's sum over 1,000 stored cells
-    // again; a drawing with room for a few of them leaves the rest unstyled
-    // rather than spending without end.
+    // Each cell of A1:A40 evaluates the rule's formula again: a sum over
+    // 1,000 stored cells, or few nodes but a 4,000-byte text, which pays for
+    // reading it each time; a scale's, a bar's and an icon set's threshold
+    // spend the same budget. A drawing with room for a few of them leaves
+    // the rest without the rule (nor hides their value for it) rather than
+    // spending without end.
     Workbook wb = new_workbook();
     for (int r = 1; r <= 500; ++r) {
         put(wb, "B" + std::to_string(r), "1");
         put(wb, "C" + std::to_string(r), "1");
     }
-    CondFormat f = rule_on(range("A1", "A40"), CfRuleKind::Expression);
-    f.rule.formula = "SUM($B$1:$C$500)>0";
-    f.rule.style.font.bold = true;
-    wb.sheet_mut(0)->cond_formats = {f};
-    const auto styled_cells = [&](std::uint64_t budget) {
-        CfStatsCache cache;
-        cache.formula_steps_left = budget;
-        int n = 0;
-        for (std::uint32_t r = 0; r < 40; ++r) {
-            const auto o = render_conditional_formats(cache, wb, 0, r, 0, 45658.5);
-            n += o && o->style;
-        }
-        return n;
+    for (int r = 1; r <= 40; ++r) put(wb, "A" + std::to_string(r), std::to_string(r));
+    const auto expression = [](std::string formula) {
+        CondFormat f = rule_on(range("A1", "A40"), CfRuleKind::Expression);
+        f.rule.formula = std::move(formula);
+        f.rule.style.font.bold = true;
+        return f;
     };
-    EXPECT_EQ(styled_cells(kMaxCfDrawingSteps), 40);
-    const int few = styled_cells(10'000);
-    EXPECT_GE(few, 2);
-    EXPECT_LE(few, 5);
-    EXPECT_EQ(styled_cells(0), 0);
+    const CfValue heavy{CfValue::Kind::Formula, 0, "SUM($B$1:$C$500)"};
+    const CfValue zero{CfValue::Kind::Number, 0, {}};
+    CondFormat scale = rule_on(range("A1", "A40"), CfRuleKind::ColorScale);
+    scale.rule.stops = {{zero, Color::from_rgb(0xFFFFFF)}, {heavy, Color::from_rgb(0xFF0000)}};
+    CondFormat bar = rule_on(range("A1", "A40"), CfRuleKind::DataBar);
+    bar.rule.min = zero;
+    bar.rule.max = heavy;
+    bar.rule.show_value = false;
+    CondFormat icons = rule_on(range("A1", "A40"), CfRuleKind::IconSet);
+    icons.rule.set = "3Arrows";
+    icons.rule.thresholds = {zero, heavy};
+    icons.rule.show_value = false;
+    const struct {
+        const char* name;
+        CondFormat format;
+        int fewest, most;  // shown within a budget of 10,000
+    } cases[] = {{"sum", expression("SUM($B$1:$C$500)>0"), 2, 5},
+                 {"long text", expression("LEN(\"" + std::string(4000, 'x') + "\")>0"), 15, 25},
+                 {"scale", scale, 2, 5},
+                 {"bar", bar, 2, 5},
+                 {"icons", icons, 2, 5}};
+    for (const auto& c : cases) {
+        wb.sheet_mut(0)->cond_formats = {c.format};
+        const auto shown_cells = [&](std::uint64_t budget) {
+            CfStatsCache cache;
+            cache.formula_steps_left = budget;
+            int n = 0;
+            for (std::uint32_t r = 0; r < 40; ++r) {
+                const auto o = render_conditional_formats(cache, wb, 0, r, 0, 45658.5);
+                const bool shown = o && (o->style || o->color_scale || o->data_bar || o->icon);
+                EXPECT_EQ(o.has_value(), shown) << c.name << ", row " << r + 1;
+                EXPECT_EQ(o && o->hide_value, shown && !c.format.rule.show_value) << c.name << ", row " << r + 1;
+                n += shown;
+            }
+            EXPECT_LT(cache.formula_steps_left, std::max<std::uint64_t>(budget, 1)) << c.name << " spends the budget";
+            return n;
+        };
+        EXPECT_EQ(shown_cells(kMaxCfDrawingSteps), 40) << c.name;
+        const int few = shown_cells(10'000);
+        EXPECT_GE(few, c.fewest) << c.name;
+        EXPECT_LE(few, c.most) << c.name;
+        EXPECT_EQ(shown_cells(0), 0) << c.name;
+    }
 }
 
 TEST(ConditionalFormat, PrioritiesMergeAndStop) {
@@ -209,18 +243,19 @@ TEST(ConditionalFormat, ColorScaleStopsOverTheRange) {
                     {CfValue{CfValue::Kind::Number, 20, {}}, Color::from_rgb(0xFF0000)},
                     {max_point(), Color::from_rgb(0xFF0000)}};
     const CfRangeStats stats = cf_range_stats(wb.sheet(0), f);
-    const auto stops = color_scale_stops(wb, 0, 0, 0, stats, f);
+    std::uint64_t steps = kMaxCfDrawingSteps;
+    const auto stops = color_scale_stops(wb, 0, 0, 0, stats, f, steps).value();
     ASSERT_EQ(stops.size(), 3u);
     EXPECT_EQ(stops[0], (std::pair<double, Rgb8>{2.0, Rgb8{0xFF, 0xFF, 0xFF}})) << "an automatic colour is white";
     EXPECT_EQ(stops[1].first, 20.0);
     EXPECT_EQ(stops[2], (std::pair<double, Rgb8>{42.0, Rgb8{0xFF, 0x00, 0x00}}));
     f.rule.kind = CfRuleKind::DataBar;
-    EXPECT_TRUE(color_scale_stops(wb, 0, 0, 0, stats, f).empty());
+    EXPECT_TRUE(color_scale_stops(wb, 0, 0, 0, stats, f, steps).value().empty());
     f.rule.min = CfValue{CfValue::Kind::Percentile, 50, {}};
     f.rule.max = max_point();
     // The figures gather what the rule reads: a percentile needs its own.
     const CfRangeStats bar_stats = cf_range_stats(wb.sheet(0), f);
-    EXPECT_EQ(cf_scale_points(wb, 0, 0, 0, bar_stats, f), (std::vector<double>{22.0, 42.0}));
+    EXPECT_EQ(cf_scale_points(wb, 0, 0, 0, bar_stats, f, steps), (std::vector<double>{22.0, 42.0}));
 }
 
 // One drawing's cache serves every cell and rule of the frame: the points

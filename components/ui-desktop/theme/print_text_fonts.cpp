@@ -18,6 +18,9 @@ namespace {
 namespace pdf = formats::pdf;
 
 constexpr std::size_t kMaxKeptLines = 4096;
+// The glyphs of the kept lines together (each some 60 bytes with its
+// characters): thousands of distinct long texts must not keep gigabytes.
+constexpr std::size_t kMaxKeptGlyphs = 1'000'000;
 constexpr std::size_t kMaxShapedBytes = 64 * 1024;
 constexpr std::size_t kMaxNamedFaces = 256;
 
@@ -232,10 +235,15 @@ std::shared_ptr<const pdf::PdfShapedLine> MachinePdfTextShaper::kept_line(std::s
     }
     line.width = static_cast<float>(pen);
     if (line.runs.empty()) return nullptr;
+    std::size_t glyphs = 0;
+    for (const pdf::PdfGlyphRun& run : line.runs) glyphs += run.glyphs.size();
     auto kept = std::make_shared<const pdf::PdfShapedLine>(std::move(line));
     const std::lock_guard<std::shared_mutex> write(kept_lock_);
-    if (lines_.size() >= kMaxKeptLines) lines_.clear();
-    lines_.emplace(std::move(key), kept);
+    if (lines_.size() >= kMaxKeptLines || kept_glyphs_ + glyphs > kMaxKeptGlyphs) {
+        lines_.clear();
+        kept_glyphs_ = 0;
+    }
+    if (lines_.emplace(std::move(key), kept).second) kept_glyphs_ += glyphs;
     return kept;
 }
 

@@ -25,7 +25,8 @@ namespace kg::sheet {
 // Courier), in the font's weight and style, with the script fallbacks of the
 // machine's font list. A font set belongs to one thread, so the shaper takes
 // a lock: exports may run on any thread. Shaped lines are kept (a line is
-// measured before it is drawn), read by the page's threads at once.
+// measured before it is drawn), read by the page's threads at once; so many
+// lines and glyphs at most, past which the kept ones are dropped.
 class MachinePdfTextShaper final : public formats::pdf::PdfTextShaper {
 public:
     // Nothing when the machine has none of the families.
@@ -68,6 +69,7 @@ private:
     mutable std::shared_mutex kept_lock_;
     // By font, face and text.
     mutable std::unordered_map<std::string, std::shared_ptr<const formats::pdf::PdfShapedLine>> lines_;
+    mutable std::size_t kept_glyphs_ = 0;  // of the lines in lines_
     mutable std::unordered_map<std::string, bool> all_text_;  // shapes_all_text by font and face
 };
 

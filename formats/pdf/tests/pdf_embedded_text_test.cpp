@@ -257,5 +257,93 @@ TEST(PdfEmbeddedText, GlyphsAwayFromTheirAdvancesAreMovedThere) {
         << page.content;
 }
 
+// Each character one glyph in the text's order: "i" 300 thousandths wide,
+// the others 600, a "V" after an "A" drawn 80 closer, as a kerned face.
+class InOrderShaper final : public PdfTextShaper {
+public:
+    std::optional<PdfShapedLine> shape(std::string_view utf8, const PdfTextFont&) const override {
+        PdfShapedLine line;
+        PdfGlyphRun run;
+        run.face = face;
+        float x = 0;
+        char32_t before = 0;
+        for (const char32_t c : decode_utf8(utf8)) {
+            if (before == U'A' && c == U'V') x -= 80;
+            PdfGlyph g;
+            g.glyph = static_cast<std::uint32_t>(c);
+            g.width = c == U'i' ? 300 : 600;
+            g.x = x;
+            g.text = encode_utf8(&c, &c + 1);
+            run.glyphs.push_back(g);
+            x += g.width;
+            before = c;
+        }
+        line.runs.push_back(run);
+        line.width = x;
+        return line;
+    }
+    bool shapes_all_text(const PdfTextFont&) const override { return true; }
+    std::shared_ptr<FakeFace> face = std::make_shared<FakeFace>();
+};
+
+// A long text drawn from its start keeps of itself what may show between
+// two distances along its line (and an em either side), drawn where the
+// whole text draws it; what the shaper reorders, or a part that would
+// change road, stays whole.
+TEST(PdfEmbeddedText, ATextsPartBetweenTwoPlacesDrawsWhereTheWholeDoes) {
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += (i % 7 == 0) ? "AV" : (i % 3 == 0 ? "i" : "m");
+    const auto check = [&](const PdfTextFont& font, float from, float to) {
+        const PdfTextPart part = drawn_text_part(font, text, 10, from, to);
+        EXPECT_LT(part.end - part.begin, 200u) << "from " << from;
+        const std::string_view before = std::string_view(text).substr(0, part.begin);
+        const std::string_view kept = std::string_view(text).substr(part.begin, part.end - part.begin);
+        // Where the whole text has the part's first character, and the
+        // part reaching from an em before `from` to an em past `to`.
+        EXPECT_NEAR(part.offset + drawn_text_width(font, kept.substr(0, 1), 10),
+                    drawn_text_width(font, text.substr(0, part.begin + 1), 10), 1e-2f);
+        EXPECT_LE(drawn_text_width(font, before, 10), from - 10 + 1e-2f);
+        EXPECT_GE(part.offset + drawn_text_width(font, kept, 10), to + 10 - 1e-2f);
+    };
+    check(PdfTextFont(0), 100, 300);  // the standard font, no shaper
+    check(PdfTextFont(0), 3000, 3500);
+    const PdfTextPart none = drawn_text_part(PdfTextFont(0), text, 10, 1e6f, 1e6f + 10);
+    EXPECT_EQ(none.begin, none.end) << "nothing shows past the text's end";
+    const PdfTextPart all = drawn_text_part(PdfTextFont(0), "short", 10, -5, 500);
+    EXPECT_EQ(all.begin, 0u);
+    EXPECT_EQ(all.end, 5u);
+    {
+        const ShaperScope scope(std::make_shared<InOrderShaper>());
+        check(PdfTextFont(0, "Kerned"), 100, 300);
+        check(PdfTextFont(0, "Kerned"), 3000, 3500);
+    }
+    {
+        // Drawn right to left: no part alone draws the same.
+        const ShaperScope scope(std::make_shared<FakeShaper>());
+        const std::string other = text + "\xD0\x96";
+        const PdfTextPart whole = drawn_text_part(PdfTextFont(0), other, 10, 100, 300);
+        EXPECT_EQ(whole.begin, 0u);
+        EXPECT_EQ(whole.end, other.size());
+    }
+    {
+        // Its last character takes the whole text to the shaper; a part
+        // of Latin letters alone would print in the standard font.
+        auto in_order = std::make_shared<InOrderShaper>();
+        struct LatinStandard final : PdfTextShaper {
+            std::shared_ptr<InOrderShaper> inner;
+            std::optional<PdfShapedLine> shape(std::string_view t, const PdfTextFont& f) const override {
+                return inner->shape(t, f);
+            }
+        };
+        auto shaper = std::make_shared<LatinStandard>();
+        shaper->inner = in_order;
+        const ShaperScope scope(shaper);
+        const std::string other = text + "\xD0\x96";
+        const PdfTextPart whole = drawn_text_part(PdfTextFont(0), other, 10, 100, 300);
+        EXPECT_EQ(whole.begin, 0u);
+        EXPECT_EQ(whole.end, other.size());
+    }
+}
+
 }  // namespace
 }  // namespace kg::formats::pdf

@@ -143,10 +143,20 @@ CmdResult auto_fill_range(EditContext& ctx, std::uint32_t sheet_index, const Ran
             const CellRef to = at(positions[k], line);
             Cell cell = cells[n - w0].value_or(Cell{});
             const Cell* there = read->cells.get(to.row, to.col);
+            // A blank source that shows no format (kept plain, or with no
+            // line format over it) leaves a target in a formatted row or
+            // column plain as well, rather than removed to take that line's
+            // format; a blank source showing its own line's format still
+            // leaves the target to its line.
+            const bool plain_source = cell.style == kPlainStyle || (cell.style == 0 && line_style_id(*read, from.row, from.col) == 0);
+            const auto keep_plain = [&](Cell& made) {
+                if (plain_source) keep_plain_in_styled_line(*read, to.row, to.col, made);
+            };
             if (mode == FillMode::Values) cell.style = there ? there->style : 0;
             if (mode == FillMode::Formats) {
                 cell.value = there ? there->value : Value();
                 cell.formula = there ? there->formula : nullptr;
+                keep_plain(cell);
                 if (auto failed = write(to, std::move(cell), nullptr)) return std::move(*failed);
                 continue;
             }
@@ -173,6 +183,7 @@ CmdResult auto_fill_range(EditContext& ctx, std::uint32_t sheet_index, const Ran
             const auto pic = read->cell_pictures.find(from);
             // The picture is the source's, which this line never writes.
             const std::shared_ptr<const CellPicture> picture = pic != read->cell_pictures.end() ? pic->second : nullptr;
+            if (mode != FillMode::Values) keep_plain(cell);
             const bool blank = cell.value.is_empty() && !cell.formula && cell.style == 0;
             std::optional<Cell> kept = blank ? std::nullopt : std::optional<Cell>(std::move(cell));
             if (auto failed = write(to, std::move(kept), picture ? &picture : nullptr)) return std::move(*failed);

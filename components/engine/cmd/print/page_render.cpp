@@ -262,6 +262,56 @@ std::vector<std::vector<PrintedRun>> wrap_printed_runs(const std::vector<Printed
     return lines;
 }
 
+// What of a line of text can show in a clip: the distances along the line,
+// drawn from (x, y) along (along_x, along_y), at which a point reaching
+// `reach` from the line (its letters' height) may fall inside the box
+// [left, right] x [top, bottom]; none inside when from > to.
+struct AlongSpan {
+    float from;
+    float to;
+};
+AlongSpan shown_along(float x, float y, float along_x, float along_y, float left, float right, float top, float bottom,
+                      float reach) {
+    AlongSpan span{std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max()};
+    const auto slab = [&](float start, float step, float lo, float hi) {
+        lo -= reach, hi += reach;
+        if (std::abs(step) < 1e-6f) {
+            if (start < lo || start > hi) span = {1, 0};
+            return;
+        }
+        float a = (lo - start) / step, b = (hi - start) / step;
+        if (a > b) std::swap(a, b);
+        span.from = std::max(span.from, a);
+        span.to = std::min(span.to, b);
+    };
+    slab(x, along_x, left, right);
+    slab(y, along_y, top, bottom);
+    return span;
+}
+
+// A line of text drawn as page.draw_text draws it, past kWholeTextBytes
+// only the part that can show in the clip box: a cell's text of tens of
+// thousands of characters puts on the page what its cell and the
+// neighbours it runs over show, not the whole text again on every page.
+// A shorter one is drawn whole under its clip, so a reader still finds all
+// of it in the file.
+constexpr std::size_t kWholeTextBytes = 512;
+void draw_shown_text(pdf::PdfPage& page, float x, float baseline, float size, const pdf::PdfTextFont& font,
+                     pdf::PdfColor color, std::string_view text, float angle, const PageRect& clip) {
+    if (text.size() <= kWholeTextBytes) {
+        page.draw_text(x, baseline, size, font, color, text, angle);
+        return;
+    }
+    const float along_x = std::cos(angle), along_y = std::sin(angle);
+    const AlongSpan span =
+        shown_along(x, baseline, along_x, along_y, clip.x, clip.x + clip.width, clip.y, clip.y + clip.height, size);
+    if (!(span.from <= span.to)) return;
+    const pdf::PdfTextPart part = pdf::drawn_text_part(font, text, size, span.from, span.to);
+    if (part.begin >= part.end) return;
+    page.draw_text(x + part.offset * along_x, baseline + part.offset * along_y, size, font, color,
+                   text.substr(part.begin, part.end - part.begin), angle);
+}
+
 // A rule's data bar, drawn as the grid draws it; a gradient in narrow
 // strips of its colours (the page has no shading of its own). A mirrored
 // page's bar grows from the cell's right.
@@ -558,9 +608,11 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         inside = ink && x >= clip_left && x + lw <= clip_right && baseline - ink->ascent * size >= cell.y &&
                  baseline + ink->descent * size <= cell.y + cell.height;
     }
+    // The text's clip on the page; a text inside it draws whole.
+    const PageRect shown_clip{shown_x(clip_left, clip_right - clip_left), cell.y, clip_right - clip_left, cell.height};
     if (!inside) {
         page.save_state();
-        page.clip_rect(shown_x(clip_left, clip_right - clip_left), cell.y, clip_right - clip_left, cell.height);
+        page.clip_rect(shown_clip.x, shown_clip.y, shown_clip.width, shown_clip.height);
     }
 
     if (stacked) {
@@ -624,7 +676,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
             x += shift;
             // The underline and strike-through turn with the line.
             if (run_lines.empty()) {
-                page.draw_text(x, y, size, face_font, color, lines[i], -r);
+                draw_shown_text(page, x, y, size, face_font, color, lines[i], -r, shown_clip);
                 draw_text_lines(page, style.font, color, x, y, line_length(i), size, along_x, along_y);
                 continue;
             }
@@ -632,8 +684,8 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
             float along = 0;
             for (const PrintedRun& run : run_lines[i]) {
                 const float rx = x + along * along_x + run.raise * up_x, ry = y + along * along_y + run.raise * up_y;
-                page.draw_text(rx, ry, run.size, pdf::PdfTextFont(font_number(run.font), run.font.name), run.color,
-                               run.text, -r);
+                draw_shown_text(page, rx, ry, run.size, pdf::PdfTextFont(font_number(run.font), run.font.name),
+                                run.color, run.text, -r, shown_clip);
                 draw_text_lines(page, run.font, run.color, rx, ry, run.width, run.size, along_x, along_y);
                 along += run.width;
             }
@@ -646,8 +698,9 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
             for (const PrintedRun& run : run_lines[i]) lw += run.width;
             float x = shown_x(line_x(lw), lw);
             for (const PrintedRun& run : run_lines[i]) {
-                page.draw_text(x, baseline - run.raise, run.size, pdf::PdfTextFont(font_number(run.font), run.font.name),
-                               run.color, run.text);
+                draw_shown_text(page, x, baseline - run.raise, run.size,
+                                pdf::PdfTextFont(font_number(run.font), run.font.name), run.color, run.text, 0,
+                                shown_clip);
                 draw_text_lines(page, run.font, run.color, x, baseline - run.raise, run.width, run.size);
                 x += run.width;
             }
@@ -658,7 +711,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
             if (baseline < cell.y - lh || baseline - size > cell.y + cell.height) continue;
             const float lw = pdf::drawn_text_width(face_font, lines[i], size);
             const float x = shown_x(line_x(lw), lw);
-            page.draw_text(x, baseline, size, face_font, color, lines[i]);
+            draw_shown_text(page, x, baseline, size, face_font, color, lines[i], 0, shown_clip);
             draw_text_lines(page, style.font, color, x, baseline, lw, size);
         }
     }

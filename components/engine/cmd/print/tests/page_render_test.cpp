@@ -1286,6 +1286,40 @@ TEST(PageRender, ATextRunningOutOfTheUsedColumnsPrintsWhole) {
     EXPECT_NE(cut.find("98.4 723 48 15 re W n\nBT"), std::string::npos);
 }
 
+// A text of the longest length a cell holds puts on the page only what its
+// cell and the empty neighbours it runs over show, wherever it is aligned
+// and turned: its start at the left, its end at the right, its middle
+// centred; not the whole text for every cell of every page.
+TEST(PageRender, ALongTextDrawsOnlyWhatItsCellShows) {
+    Workbook wb = new_workbook();
+    std::string text = "start";
+    for (int i = 0; text.size() < 32'760; ++i) text += ' ' + std::to_string(i);
+    text.resize(32'763);
+    text += " end";
+    const std::uint32_t right = page_style_with(wb, [](Style& s) { s.align.h = HAlign::Right; });
+    const std::uint32_t centre = page_style_with(wb, [](Style& s) { s.align.h = HAlign::Center; });
+    const std::uint32_t turned = page_style_with(wb, [](Style& s) { s.align.rotation = 30; });
+    put_cell(wb, "A1", Value::text(text));
+    put_cell(wb, "E3", Value::text(text), right);
+    put_cell(wb, "E5", Value::text(text), centre);
+    put_cell(wb, "A7", Value::text(text), turned);
+    wb.sheet_mut(0)->rows[6].size = 60.0f;
+    std::vector<std::string> drawn;
+    for (const auto& t : printed_texts(wb))
+        if (t.text.size() > 20) drawn.push_back(t.text);
+    ASSERT_EQ(drawn.size(), 4u);
+    for (const std::string& part : drawn) {
+        EXPECT_LT(part.size(), 600u);
+        EXPECT_NE(text.find(part), std::string::npos) << "whole characters of the text, in order";
+    }
+    EXPECT_TRUE(drawn[0].starts_with("start 0 1 2")) << drawn[0];
+    EXPECT_TRUE(drawn[1].ends_with(" end")) << drawn[1];
+    EXPECT_FALSE(drawn[2].starts_with("start") || drawn[2].ends_with(" end")) << drawn[2];
+    EXPECT_TRUE(drawn[3].starts_with("start 0 1 2")) << drawn[3];
+    // The page's content holds those parts, not four texts of 32,767.
+    EXPECT_LT(contents(print(wb).bytes)[0].size(), 8'000u);
+}
+
 TEST(PageRender, AFillRepeatsAcrossItsCellInWholeCopies) {
     Workbook wb = new_workbook();
     Sheet& sheet = *wb.sheet_mut(0);
