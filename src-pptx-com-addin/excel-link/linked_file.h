@@ -27,8 +27,6 @@ struct LinkWorkbookFile {
 };
 
 Result<LinkWorkbookFile, LinkSourceError> open_link_workbook_file(const std::string& path);
-// The same for bytes already read (the file's name for the readers' texts).
-Result<LinkWorkbookFile, LinkSourceError> open_link_workbook_bytes(const std::string& name, std::string_view bytes);
 Result<RangeGrid, LinkSourceError> read_file_range(const LinkWorkbookFile& file, const SheetRange& range);
 Result<std::pair<SheetRange, RangeGrid>, LinkSourceError> read_link_from_file(const LinkWorkbookFile& file,
                                                                                 std::string_view link_id);
