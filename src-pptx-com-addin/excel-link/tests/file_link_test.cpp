@@ -9,6 +9,7 @@
 #include "base/test_files.h"
 #include "components/engine/io/workbook_file.h"
 #include "components/model/workbook/workbook.h"
+#include "formats/xlsx/tests/encryption_fixture.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/excel-link/file_link.h"
 #include "src-pptx-com-addin/excel-link/link_names.h"
@@ -61,6 +62,16 @@ TEST(LinkedFile, OpeningFailuresAreLinkErrors) {
     EXPECT_EQ(text.error().kind, LinkSourceError::Kind::ReadFailed);
     EXPECT_FALSE(file_holds_link((dir / "text.xlsx").string(), "x"));
     EXPECT_FALSE(file_holds_link(calc_book().string(), "x"));
+    // Encrypted with Excel's default password, a package the spreadsheet
+    // program opens without asking: a link reads no encrypted workbook.
+    const std::string locked = (dir / "locked.xlsx").string();
+    kg::test_files::write_text(locked, formats::xlsx::testing::agile_file(kg::test_files::slurp(calc_book()),
+                                                                          sheet::io::kExcelDefaultPassword));
+    ASSERT_TRUE(sheet::io::load_opened_workbook_file(locked));
+    auto refused = open_link_workbook_file(locked);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(link_source_error_text(refused.error(), "locked.xlsx"),
+              "Can't read locked.xlsx: not a workbook this version can read");
 }
 
 TEST(LinkedFile, ProbesSkipSharesAndDevices) {
