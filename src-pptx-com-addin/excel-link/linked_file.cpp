@@ -43,6 +43,7 @@ Result<LinkWorkbookFile, LinkSourceError> open_link_workbook_file(const std::str
     }
     LinkWorkbookFile file;
     file.styled = opened->package;
+    file.writable = opened->package && !opened->imported && opened->warnings.empty();
     const auto& book = opened->workbook;
     for (const auto& name_record : book.names) {
         std::string full = name_record.name;

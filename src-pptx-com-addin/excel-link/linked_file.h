@@ -23,6 +23,10 @@ namespace kg::addin::excel {
 struct LinkWorkbookFile {
     std::shared_ptr<const sheet::Workbook> workbook;
     bool styled = false;  // a spreadsheet package: number formats and fills are read
+    // Read whole, as a package this version writes back: no part of it was
+    // lost in the read (no import warning) and it is no data-only import.
+    // Only such a workbook may be saved back over its file.
+    bool writable = false;
     DefinedNames names;   // (name, refers-to) in the file's order; sheet-scoped ones as "Sheet!name"
 };
 

@@ -9,6 +9,7 @@
 #include "base/test_files.h"
 #include "components/engine/io/workbook_file.h"
 #include "components/model/workbook/workbook.h"
+#include "formats/opc/zip.h"
 #include "formats/xlsx/tests/encryption_fixture.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/excel-link/file_link.h"
@@ -243,8 +244,27 @@ TEST_F(FileLink, ALargeWorkbookIsMappedAndOneShortenedWhileReadIsRefused) {
 }
 
 TEST_F(FileLink, RefusesWhatItCannotLink) {
+    // An OpenDocument spreadsheet under a package's name reads as data
+    // only: saved back with the link's names it would lose the rest.
+    const std::string imported = (dir_ / "imported.xlsx").string();
+    const std::string ods = *formats::opc::write_zip(
+        {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+         {"content.xml",
+          "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+          "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+          "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:spreadsheet>"
+          "<table:table table:name=\"Data\"><table:table-row><table:table-cell/>"
+          "<table:table-cell office:value-type=\"string\"><text:p>Q1</text:p></table:table-cell></table:table-row>"
+          "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>North</text:p></table:table-cell>"
+          "<table:table-cell office:value-type=\"float\" office:value=\"5\"/></table:table-row></table:table>"
+          "</office:spreadsheet></office:body></office:document-content>"}});
+    kg::test_files::write_text(imported, ods);
+    ASSERT_TRUE(read_file_range(*open_link_workbook_file(imported), *parse_refers_to("Data!A1:B2")));
     struct Case { std::string path; std::string range; std::string error; };
     const std::vector<Case> cases = {
+        {imported, "Data!A1:B2",
+         "Korvagraph can't add the link to imported.xlsx without losing what it couldn't read of it. Open the workbook "
+         "in Excel and link the chart to a selection there."},
         {book_, "Data!A1:A4", "Select at least two rows and two columns: names along one edge and numbers next to them."},
         {book_, "Data!A1,B2", "Select one rectangular range on one sheet, such as Sheet1!B2:E9."},
         {book_, "Other!A1:B2", "The link in book.xlsx no longer points at a range."},
@@ -258,6 +278,7 @@ TEST_F(FileLink, RefusesWhatItCannotLink) {
         EXPECT_EQ(r.error().message, c.error);
     }
     EXPECT_FALSE(read_excel_link(document()));
+    EXPECT_TRUE(kg::test_files::slurp(imported) == ods);
     auto unlinked = refresh_chart_from_workbook_file(app_obj.get(), ref_, "t", std::nullopt);
     ASSERT_FALSE(unlinked);
     EXPECT_EQ(unlinked.error().message, "This chart is not linked to Excel.");
