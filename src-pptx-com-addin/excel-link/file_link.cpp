@@ -32,6 +32,12 @@ bool is_spreadsheet_package_name(std::string_view path) {
 Result<std::string> write_link_names(const std::string& path, const LinkWorkbookFile& file,
                                      const std::string& link_id, const SheetRange& range,
                                      LinkOrientation orientation) {
+    // Saved back, a workbook not read whole would lose what the read could
+    // not keep: the file is left as it is.
+    if (!file.writable)
+        return link_error("Korvagraph can't add the link to " + file_name_of_path(path) +
+                          " without losing what it couldn't read of it. Open the workbook in Excel and link the "
+                          "chart to a selection there.");
     sheet::Workbook book = *file.workbook;
     std::string workbook_id;
     for (const auto& [name, refers_to] : file.names) {

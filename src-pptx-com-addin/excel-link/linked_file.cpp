@@ -3,7 +3,6 @@
 #include "base/unicode_text.h"
 #include "components/engine/io/workbook_file.h"
 #include "components/model/workbook/workbook.h"
-#include "formats/xlsx/file_kind.h"
 #include "src-pptx-com-addin/excel-link/range_mapping.h"
 
 namespace kg::addin::excel {
@@ -30,15 +29,21 @@ GridCell grid_cell_of(const sheet::Value& value) {
 
 }  // namespace
 
-Result<LinkWorkbookFile, LinkSourceError> open_link_workbook_bytes(const std::string& name, std::string_view bytes) {
-    const auto kind = formats::xlsx::sniff_file_kind(bytes);
-    if (kind != formats::xlsx::FileKind::Xlsx && kind != formats::xlsx::FileKind::Xlsb &&
-        kind != formats::xlsx::FileKind::Ods)
-        return LinkSourceError{LinkSourceError::Kind::ReadFailed, "not a workbook this version can read"};
-    auto opened = sheet::io::read_workbook_bytes(name, bytes, false);
-    if (!opened) return LinkSourceError{LinkSourceError::Kind::ReadFailed, opened.error().message};
+Result<LinkWorkbookFile, LinkSourceError> open_link_workbook_file(const std::string& path) {
+    // The workbook's values, as the spreadsheet program itself opens its
+    // files: mapped when large, refused when another program cuts it while it
+    // is read; the format by the content alone, no password asked, no rows
+    // refitted.
+    sheet::io::WorkbookFileOpen how;
+    how.values_only = true;
+    auto opened = sheet::io::load_opened_workbook_file(path, how);
+    if (!opened) {
+        if (opened.error().code == "not_found") return LinkSourceError{LinkSourceError::Kind::NotFound, {}};
+        return LinkSourceError{LinkSourceError::Kind::ReadFailed, opened.error().message};
+    }
     LinkWorkbookFile file;
-    file.styled = kind == formats::xlsx::FileKind::Xlsx;
+    file.styled = opened->package;
+    file.writable = opened->package && !opened->imported && opened->warnings.empty();
     const auto& book = opened->workbook;
     for (const auto& name_record : book.names) {
         std::string full = name_record.name;
@@ -48,15 +53,6 @@ Result<LinkWorkbookFile, LinkSourceError> open_link_workbook_bytes(const std::st
     }
     file.workbook = std::make_shared<const sheet::Workbook>(std::move(opened->workbook));
     return file;
-}
-
-Result<LinkWorkbookFile, LinkSourceError> open_link_workbook_file(const std::string& path) {
-    auto bytes = sheet::io::read_file_bytes_limited(path);
-    if (!bytes) {
-        if (bytes.error().code == "not_found") return LinkSourceError{LinkSourceError::Kind::NotFound, {}};
-        return LinkSourceError{LinkSourceError::Kind::ReadFailed, bytes.error().message};
-    }
-    return open_link_workbook_bytes(path, *bytes);
 }
 
 Result<RangeGrid, LinkSourceError> read_file_range(const LinkWorkbookFile& file, const SheetRange& range) {

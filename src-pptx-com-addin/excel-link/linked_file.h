@@ -23,12 +23,14 @@ namespace kg::addin::excel {
 struct LinkWorkbookFile {
     std::shared_ptr<const sheet::Workbook> workbook;
     bool styled = false;  // a spreadsheet package: number formats and fills are read
+    // Read whole, as a package this version writes back: no part of it was
+    // lost in the read (no import warning) and it is no data-only import.
+    // Only such a workbook may be saved back over its file.
+    bool writable = false;
     DefinedNames names;   // (name, refers-to) in the file's order; sheet-scoped ones as "Sheet!name"
 };
 
 Result<LinkWorkbookFile, LinkSourceError> open_link_workbook_file(const std::string& path);
-// The same for bytes already read (the file's name for the readers' texts).
-Result<LinkWorkbookFile, LinkSourceError> open_link_workbook_bytes(const std::string& name, std::string_view bytes);
 Result<RangeGrid, LinkSourceError> read_file_range(const LinkWorkbookFile& file, const SheetRange& range);
 Result<std::pair<SheetRange, RangeGrid>, LinkSourceError> read_link_from_file(const LinkWorkbookFile& file,
                                                                                 std::string_view link_id);

@@ -21,7 +21,9 @@ bool same_file(const std::string& a, const std::string& b) {
 }  // namespace
 
 Result<ReadBook> read_book(const std::string& path, const std::optional<std::string>& password) {
-    auto opened = sheet::io::load_opened_workbook_file(path, password);
+    sheet::io::WorkbookFileOpen how;
+    how.password = password;
+    auto opened = sheet::io::load_opened_workbook_file(path, how);
     if (!opened.ok()) return opened.error();
     // Where the book was read from, so a save into another folder re-bases
     // the relative links to other files that its kept parts hold.

@@ -97,53 +97,49 @@ kg::Result<kg::RegularFile> open_file_limited(const std::string& path) {
     return std::move(*file);
 }
 
-kg::Result<std::string> read_open_file(const std::string& path, const kg::RegularFile& file) {
+// The file's bytes up to the size it had when opened; `shortened` says
+// whether its end came first (another program cut it meanwhile).
+kg::Result<std::string> read_open_file(const std::string& path, const kg::RegularFile& file, bool& shortened) {
     std::string text;
     text.resize(static_cast<std::size_t>(file.size()));
     std::size_t got = 0;
+    shortened = false;
     while (got < text.size()) {
         ssize_t n = ::read(file.fd(), text.data() + got, text.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return io_error(path);
-        if (n == 0) break;  // the file shrank while being read
+        if (n == 0) {
+            shortened = true;
+            break;
+        }
         got += static_cast<std::size_t>(n);
     }
     text.resize(got);
     return text;
 }
 
-// A file's bytes for one open: a large file mapped, so that a reader gives
-// back the pages it has read (a package's sheet parts as they are
-// inflated), a small one read.
-struct FileBytes {
-    explicit FileBytes(kg::RegularFile open) : file(std::move(open)) {}
-    kg::RegularFile file;  // open until the read is done: a cut mapping asks it why
-    std::string text;
-    kg::MappedFile mapped;
-    std::string_view bytes() const { return mapped.mapped() ? mapped.bytes() : std::string_view(text); }
-};
-
 constexpr std::size_t kMapFilesFrom = std::size_t{1} << 20;
-
-kg::Result<FileBytes> file_bytes_limited(const std::string& path) {
-    auto file = open_file_limited(path);
-    if (!file.ok()) return file.error();
-    FileBytes out(std::move(*file));
-    if (out.file.size() >= kMapFilesFrom)
-        out.mapped = kg::MappedFile(out.file.fd(), static_cast<std::size_t>(out.file.size()));
-    if (out.mapped.mapped()) return out;
-    auto text = read_open_file(path, out.file);
-    if (!text.ok()) return text.error();
-    out.text = std::move(*text);
-    return out;
-}
 
 }  // namespace
 
 kg::Result<std::string> read_file_bytes_limited(const std::string& path) {
     auto file = open_file_limited(path);
     if (!file.ok()) return file.error();
-    return read_open_file(path, *file);
+    bool shortened = false;
+    return read_open_file(path, *file, shortened);
+}
+
+kg::Result<WorkbookFileBytes> read_workbook_file_bytes(const std::string& path) {
+    auto file = open_file_limited(path);
+    if (!file.ok()) return file.error();
+    WorkbookFileBytes out(std::move(*file));
+    if (out.file_.size() >= kMapFilesFrom)
+        out.mapped_ = kg::MappedFile(out.file_.fd(), static_cast<std::size_t>(out.file_.size()));
+    if (out.mapped_.mapped()) return out;
+    auto text = read_open_file(path, out.file_, out.shortened_);
+    if (!text.ok()) return text.error();
+    out.text_ = std::move(*text);
+    return out;
 }
 
 namespace {
@@ -419,22 +415,43 @@ void name_sheet_from_file_stem(Workbook& workbook, std::string_view name) {
     workbook.sheet_mut(0)->name = std::move(cleaned);
 }
 
-kg::Result<OpenedWorkbook> load_opened_workbook_file(const std::string& path,
-                                                     const std::optional<std::string>& password) {
-    auto bytes = file_bytes_limited(path);
-    if (!bytes.ok()) return bytes.error();
-    auto opened = open_workbook_file(path, bytes->bytes(), password, false);
+kg::Result<void> WorkbookFileBytes::read_whole(const std::string& path) const {
     // Pages of a mapped file that could not be read (the file was shortened,
-    // or the disk failed) read as zeros: whatever was made of them is not
-    // the file, and is dropped. A file as it was mapped had all its pages,
-    // so the fault was the disk's: the error a read of the file gives.
-    if (bytes->mapped.cut()) {
-        if (bytes->mapped.cut_cause(bytes->file.fd()) == kg::CutCause::read_error)
-            return kg::Error{"io_error", path + ": " + std::strerror(EIO)};
+    // or the disk failed) read as zeros. A file as it was mapped had all its
+    // pages, so the fault was the disk's: the error a read of the file gives.
+    if (mapped_.cut() && mapped_.cut_cause(file_.fd()) == kg::CutCause::read_error)
+        return kg::Error{"io_error", path + ": " + std::strerror(EIO)};
+    if (mapped_.cut() || shortened_)
         return kg::Error{"file_changed",
                          "We can't open '" + file_name_of(path) + "': the file changed while it was being read."};
-    }
+    return {};
+}
+
+namespace {
+
+bool is_spreadsheet_package(FileKind kind) {
+    return kind == FileKind::Xlsx || kind == FileKind::Xlsb || kind == FileKind::Ods;
+}
+
+}  // namespace
+
+kg::Result<OpenedWorkbook> load_opened_workbook_file(const std::string& path, const WorkbookFileBytes& file,
+                                                     const WorkbookFileOpen& how) {
+    const std::string_view bytes = file.bytes();
+    kg::Result<OpenedWorkbook> opened =
+        !how.values_only ? open_workbook_file(path, bytes, how.password, how.keep_text)
+        : is_spreadsheet_package(formats::xlsx::sniff_file_kind(bytes))
+            ? read_workbook_bytes(path, bytes, false)
+            : kg::Result<OpenedWorkbook>(kg::Error{"unsupported_format", "not a workbook this version can read"});
+    // Whatever was made of bytes that were not the file's is dropped.
+    if (auto whole = file.read_whole(path); !whole.ok()) return whole.error();
     return opened;
+}
+
+kg::Result<OpenedWorkbook> load_opened_workbook_file(const std::string& path, const WorkbookFileOpen& how) {
+    auto file = read_workbook_file_bytes(path);
+    if (!file.ok()) return file.error();
+    return load_opened_workbook_file(path, *file, how);
 }
 
 std::optional<WorkbookFileKind> file_kind_from_extension(std::string_view path) {

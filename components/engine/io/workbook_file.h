@@ -11,8 +11,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "base/file_read.h"
+#include "base/mapped_file.h"
 #include "base/result.h"
 #include "components/engine/io/workbook_json.h"
 #include "components/model/workbook/workbook.h"
@@ -38,21 +41,63 @@ kg::Result<std::string> read_file_bytes_limited(const std::string& path);
 kg::Result<void> save_workbook_json_file(const Workbook& workbook, const std::string& path,
                                          std::uint64_t max_bytes = kMaxWorkbookJsonBytes);
 
-// A workbook file read (within read_file_bytes_limited's bounds; a file of
-// 1 MiB or more is mapped, not copied) and its bytes opened as
-// open_workbook_file opens them, by content first and extension second; the
-// password, when given, opens a password-protected package. The read's
-// warnings come with it: a workbook read with warnings lost content, so it
-// is not saved back over its file unasked. A file that another program
-// shortens while it is read is refused ("file_changed": "We can't open
-// 'NAME': the file changed while it was being read."); one whose pages the
-// disk cannot give gives the error a read of it gives ("io_error": the
-// path, ": " and "Input/output error"). The other errors are
-// read_file_bytes_limited's and open_workbook_file's (a native JSON
-// workbook that does not read: "invalid_workbook_json").
 struct OpenedWorkbook;
-kg::Result<OpenedWorkbook> load_opened_workbook_file(const std::string& path,
-                                                     const std::optional<std::string>& password = {});
+
+// A workbook file's bytes, read for one open within
+// read_file_bytes_limited's bounds: a file of 1 MiB or more is mapped, not
+// copied (the readers give back the pages they are done with), a smaller
+// one read whole. The file stays open while the bytes live; they are used
+// at once and dropped, never kept. Errors: read_file_bytes_limited's.
+class WorkbookFileBytes {
+public:
+    WorkbookFileBytes(WorkbookFileBytes&&) = default;
+    std::string_view bytes() const { return mapped_.mapped() ? mapped_.bytes() : std::string_view(text_); }
+    // Asked once what was made of the bytes is done: a file that another
+    // program shortened while it was read gave fewer bytes, or zeros where
+    // its mapped pages went ("file_changed": "We can't open 'NAME': the
+    // file changed while it was being read."); one whose mapped pages the
+    // disk could not give gives the error a read of it gives ("io_error":
+    // the path, ": " and "Input/output error"). Either way what was made of
+    // the bytes is not the file.
+    kg::Result<void> read_whole(const std::string& path) const;
+
+private:
+    friend kg::Result<WorkbookFileBytes> read_workbook_file_bytes(const std::string& path);
+    explicit WorkbookFileBytes(kg::RegularFile file) : file_(std::move(file)) {}
+    kg::RegularFile file_;  // open until the bytes go: a cut mapping asks it why
+    std::string text_;
+    kg::MappedFile mapped_;
+    bool shortened_ = false;  // a read that met the file's end before its size
+};
+kg::Result<WorkbookFileBytes> read_workbook_file_bytes(const std::string& path);
+
+// How a workbook file is opened from its path.
+struct WorkbookFileOpen {
+    // Opens a password-protected package; an empty one counts as given.
+    std::optional<std::string> password;
+    // Delimited text imported without converting fields (`csvAsText`).
+    bool keep_text = false;
+    // Read for its cells' values (a linked chart's source): only a
+    // spreadsheet package by its content (xlsx and xlsm, xlsb, ods), whatever
+    // its name; any other file, a password-protected one too, is refused
+    // ("unsupported_format": "not a workbook this version can read"), and
+    // its rows are not refitted (row heights are no values).
+    bool values_only = false;
+};
+
+// The one road from a workbook file's path to an open workbook: its bytes
+// (read_workbook_file_bytes) opened as open_workbook_file opens them, by
+// content first and extension second (or as `how.values_only` says), then
+// checked to have been the whole file (WorkbookFileBytes::read_whole). The
+// read's warnings come with it: a workbook read with warnings lost
+// content, so it is not saved back over its file unasked. Errors:
+// read_workbook_file_bytes's, read_whole's, then open_workbook_file's (a
+// native JSON workbook that does not read: "invalid_workbook_json").
+kg::Result<OpenedWorkbook> load_opened_workbook_file(const std::string& path, const WorkbookFileOpen& how = {});
+// The same for bytes already read from `path` (an open that showed a first
+// screen from them before the whole read).
+kg::Result<OpenedWorkbook> load_opened_workbook_file(const std::string& path, const WorkbookFileBytes& file,
+                                                     const WorkbookFileOpen& how);
 // The bytes save_workbook_as makes for the path's extension, written with
 // write_file_replacing (a JSON or .xlsx workbook in pieces, as below).
 kg::Result<void> save_workbook_file(const Workbook& workbook, const std::string& path);

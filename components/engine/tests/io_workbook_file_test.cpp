@@ -193,7 +193,7 @@ TEST(IoWorkbookFile, OnlyRegularFilesAreRead) {
     // So is a workbook's open, whatever its name says it holds.
     for (const char* name : {"pipe.xlsx", "pipe.csv", "pipe.json"}) {
         ASSERT_EQ(::mkfifo((dir.path() / name).c_str(), 0600), 0);
-        auto opened = load_opened_workbook_file((dir.path() / name).string(), std::nullopt);
+        auto opened = load_opened_workbook_file((dir.path() / name).string());
         ASSERT_FALSE(opened.ok()) << name;
         EXPECT_EQ(opened.error().code, "io_error") << name;
     }

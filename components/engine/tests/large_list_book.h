@@ -1,8 +1,10 @@
 // A workbook whose active sheet is large enough for the window to show its
 // first screen while the rest is read: "List", 14,000 rows of a number, a
 // text and a formula (A*2, its value saved), a merged range after its
-// rows, then a small second sheet "Notes"; and the same package with the
-// list's part failing its CRC check.
+// rows, then a small second sheet "Notes"; the same with a third sheet of
+// texts that do not pack, which makes its package large enough to be read
+// through a mapping; and the same package with the list's part failing its
+// CRC check.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -33,6 +35,24 @@ inline Workbook large_list_workbook() {
     Sheet notes = new_sheet("Notes");
     notes.cells.set(0, 0, Cell{Value::text("a note"), nullptr, 0});
     wb.push_sheet(std::move(notes));
+    return wb;
+}
+
+// "Filler": 30,000 texts of 64 hexadecimal digits, each its own.
+inline Workbook large_list_workbook_to_map() {
+    Workbook wb = large_list_workbook();
+    Sheet filler = new_sheet("Filler");
+    std::uint64_t x = 1;
+    static constexpr char kDigits[] = "0123456789abcdef";
+    for (std::uint32_t r = 0; r < 30'000; ++r) {
+        std::string text;
+        for (int i = 0; i < 64; ++i) {
+            x = x * 6364136223846793005u + 1442695040888963407u;
+            text += kDigits[x >> 60];
+        }
+        filler.cells.set(r, 0, Cell{Value::text(std::move(text)), nullptr, 0});
+    }
+    wb.push_sheet(std::move(filler));
     return wb;
 }
 

@@ -1,6 +1,8 @@
 // The engine's documents: titles, new workbooks, sheet switching, closing.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -370,6 +372,39 @@ TEST(FirstScreenOpen, AFileTheWholeReadRefusesIsClosedWithAWholeOpensRefusal) {
     EXPECT_EQ(error_text(engine.finished_opens[0].reply), error_text(refused));
     EXPECT_NE(error_text(refused).find("CRC"), std::string::npos) << error_text(refused);
     // No part of it stays: a fresh book in its place.
+    ASSERT_EQ(engine.workbooks.size(), 1u);
+    EXPECT_FALSE(engine.workbooks[0].path);
+    EXPECT_EQ(engine.workbooks[0].title, "Book1");
+}
+
+// A file large enough to be mapped: the whole read on the worker reads the
+// pages the first screen came from, not a copy; shortened by another program
+// before the whole read gets to them, it is refused, and nothing of it stays.
+TEST(FirstScreenOpen, AMappedFileShortenedBeforeTheWholeReadIsRefused) {
+    const std::string bytes = cmdtest::large_list_bytes(cmdtest::large_list_workbook_to_map());
+    ASSERT_GE(bytes.size(), std::size_t{1} << 20);
+    {
+        HeldFirstScreenOpen whole(bytes, "first-screen-mapped.xlsx");
+        ASSERT_TRUE(whole.reply->ok()) << error_text(*whole.reply);
+        ASSERT_TRUE(whole.engine.active_document()->reading_whole());
+        whole.release();
+        EXPECT_TRUE(whole.engine.settle_open_recalcs(true));
+        ASSERT_EQ(whole.engine.finished_opens.size(), 1u);
+        ASSERT_TRUE(whole.engine.finished_opens[0].reply.ok()) << error_text(whole.engine.finished_opens[0].reply);
+        EXPECT_EQ(whole.list().cells.size(), 3u * cmdtest::kLargeListRows);
+        EXPECT_EQ(whole.engine.active_document()->workbook->sheet(2).cells.size(), 30'000u);
+    }
+    HeldFirstScreenOpen open(bytes, "first-screen-cut.xlsx");
+    Engine& engine = open.engine;
+    ASSERT_TRUE(open.reply->ok()) << error_text(*open.reply);
+    ASSERT_TRUE(engine.active_document()->reading_whole());
+    ASSERT_EQ(::truncate(open.path.c_str(), static_cast<off_t>(bytes.size() / 2)), 0);
+
+    open.release();
+    EXPECT_TRUE(engine.settle_open_recalcs(true));
+    ASSERT_EQ(engine.finished_opens.size(), 1u);
+    EXPECT_EQ(error_text(engine.finished_opens[0].reply),
+              "We can't open 'first-screen-cut.xlsx': the file changed while it was being read.");
     ASSERT_EQ(engine.workbooks.size(), 1u);
     EXPECT_FALSE(engine.workbooks[0].path);
     EXPECT_EQ(engine.workbooks[0].title, "Book1");

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
+#include "base/mapped_file.h"
 #include "base/test_files.h"
 #include "components/engine/io/workbook_file.h"
 #include "components/model/workbook/workbook.h"
+#include "formats/opc/zip.h"
+#include "formats/xlsx/tests/encryption_fixture.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/excel-link/file_link.h"
 #include "src-pptx-com-addin/excel-link/link_names.h"
@@ -58,6 +63,16 @@ TEST(LinkedFile, OpeningFailuresAreLinkErrors) {
     EXPECT_EQ(text.error().kind, LinkSourceError::Kind::ReadFailed);
     EXPECT_FALSE(file_holds_link((dir / "text.xlsx").string(), "x"));
     EXPECT_FALSE(file_holds_link(calc_book().string(), "x"));
+    // Encrypted with Excel's default password, a package the spreadsheet
+    // program opens without asking: a link reads no encrypted workbook.
+    const std::string locked = (dir / "locked.xlsx").string();
+    kg::test_files::write_text(locked, formats::xlsx::testing::agile_file(kg::test_files::slurp(calc_book()),
+                                                                          sheet::io::kExcelDefaultPassword));
+    ASSERT_TRUE(sheet::io::load_opened_workbook_file(locked));
+    auto refused = open_link_workbook_file(locked);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(link_source_error_text(refused.error(), "locked.xlsx"),
+              "Can't read locked.xlsx: not a workbook this version can read");
 }
 
 TEST(LinkedFile, ProbesSkipSharesAndDevices) {
@@ -149,9 +164,107 @@ TEST_F(FileLink, LinksRefreshesAndFollowsTheNamedRange) {
     EXPECT_EQ(read_excel_link(document())->path, (dir_ / "deck" / "book.xlsx").string());
 }
 
+// Counts the files mapped for a read; with a path to cut, shortens that
+// file to half its size once its mapping numbered `cut_at` (from 1) is made,
+// as another program shortening it while it is read would.
+int g_mappings = 0;
+int g_cut_at = 0;
+std::string g_cut_path;
+void note_mapped_file(int, std::size_t size) {
+    if (++g_mappings == g_cut_at && ::truncate(g_cut_path.c_str(), static_cast<off_t>(size / 2)) != 0)
+        ADD_FAILURE() << "truncate failed";
+}
+struct WatchMappedFiles {
+    explicit WatchMappedFiles(std::string cut = {}, int cut_at = 1) {
+        g_mappings = 0;
+        g_cut_at = cut.empty() ? 0 : cut_at;
+        g_cut_path = std::move(cut);
+        kg::set_file_mapped_hook_for_tests(note_mapped_file);
+    }
+    ~WatchMappedFiles() { kg::set_file_mapped_hook_for_tests(nullptr); }
+};
+
+// A workbook of 1 MiB or more is read through a mapping, as the spreadsheet
+// program reads it, and links and refreshes as a small one does; one that
+// another program shortens while it is read is refused (the link is not
+// made, the refresh keeps the chart's data), never read short.
+TEST_F(FileLink, ALargeWorkbookIsMappedAndOneShortenedWhileReadIsRefused) {
+    std::string large;
+    {
+        auto book = sheet::io::load_opened_workbook_file(book_);
+        ASSERT_TRUE(book) << book.error().message;
+        sheet::Sheet filler = sheet::new_sheet("Filler");
+        std::uint64_t x = 1;
+        for (std::uint32_t r = 0; r < 30'000; ++r) {
+            std::string text;
+            for (int i = 0; i < 64; ++i) {
+                x = x * 6364136223846793005u + 1442695040888963407u;
+                text += "0123456789abcdef"[x >> 60];
+            }
+            filler.cells.set(r, 0, sheet::Cell{sheet::Value::text(std::move(text)), nullptr, 0});
+        }
+        book->workbook.push_sheet(std::move(filler));
+        ASSERT_TRUE(sheet::io::save_workbook_file(book->workbook, book_));
+        large = kg::test_files::slurp(book_);
+        ASSERT_GE(large.size(), std::size_t{1} << 20);
+    }
+    const auto link = [&] {
+        return link_chart_to_workbook_file(app_obj.get(), ref_, book_, "Data!A1:D4", LinkOrientation::Columns,
+                                           "2025-01-01T00:00:00Z", std::nullopt);
+    };
+    const std::string cut_text = "Can't read book.xlsx: We can't open 'book.xlsx': the file changed while it was being read.";
+    {
+        const WatchMappedFiles cut(book_);
+        auto refused = link();
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error().message, cut_text);
+        EXPECT_FALSE(read_excel_link(document()));
+    }
+    kg::test_files::write_text(book_, large);
+    {
+        const WatchMappedFiles watch;
+        auto linked = link();
+        ASSERT_TRUE(linked) << linked.error().message;
+        EXPECT_EQ(g_mappings, 1);
+    }
+    const std::string linked_data =
+        R"([["","Q1","Q2","Q3"],["North",1250.5,1410,1575.75],["South",980,1022.5,1130],["East",410.25,530,615.5]])";
+    EXPECT_EQ(dump_compact(document()["seriesData"]), linked_data);
+    edit_book(1, 1, 4321);
+    {
+        // The refresh looks for the link in the file, then reads it: cut
+        // under the read.
+        const WatchMappedFiles cut(book_, 2);
+        auto refused = refresh_chart_from_workbook_file(app_obj.get(), ref_, "2025-01-02T00:00:00Z", std::nullopt);
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error().message, cut_text);
+        EXPECT_EQ(g_mappings, 2);
+    }
+    EXPECT_EQ(dump_compact(document()["seriesData"]), linked_data);
+}
+
 TEST_F(FileLink, RefusesWhatItCannotLink) {
+    // An OpenDocument spreadsheet under a package's name reads as data
+    // only: saved back with the link's names it would lose the rest.
+    const std::string imported = (dir_ / "imported.xlsx").string();
+    const std::string ods = *formats::opc::write_zip(
+        {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+         {"content.xml",
+          "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+          "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+          "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:spreadsheet>"
+          "<table:table table:name=\"Data\"><table:table-row><table:table-cell/>"
+          "<table:table-cell office:value-type=\"string\"><text:p>Q1</text:p></table:table-cell></table:table-row>"
+          "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>North</text:p></table:table-cell>"
+          "<table:table-cell office:value-type=\"float\" office:value=\"5\"/></table:table-row></table:table>"
+          "</office:spreadsheet></office:body></office:document-content>"}});
+    kg::test_files::write_text(imported, ods);
+    ASSERT_TRUE(read_file_range(*open_link_workbook_file(imported), *parse_refers_to("Data!A1:B2")));
     struct Case { std::string path; std::string range; std::string error; };
     const std::vector<Case> cases = {
+        {imported, "Data!A1:B2",
+         "Korvagraph can't add the link to imported.xlsx without losing what it couldn't read of it. Open the workbook "
+         "in Excel and link the chart to a selection there."},
         {book_, "Data!A1:A4", "Select at least two rows and two columns: names along one edge and numbers next to them."},
         {book_, "Data!A1,B2", "Select one rectangular range on one sheet, such as Sheet1!B2:E9."},
         {book_, "Other!A1:B2", "The link in book.xlsx no longer points at a range."},
@@ -165,6 +278,7 @@ TEST_F(FileLink, RefusesWhatItCannotLink) {
         EXPECT_EQ(r.error().message, c.error);
     }
     EXPECT_FALSE(read_excel_link(document()));
+    EXPECT_TRUE(kg::test_files::slurp(imported) == ods);
     auto unlinked = refresh_chart_from_workbook_file(app_obj.get(), ref_, "t", std::nullopt);
     ASSERT_FALSE(unlinked);
     EXPECT_EQ(unlinked.error().message, "This chart is not linked to Excel.");

@@ -1,10 +1,11 @@
 // Opening, saving, encoding, closing and exporting whole documents. Paths
 // come from the caller: they are only ever read whole as regular files
-// (read_file_bytes_limited) and written through io::write_file_replacing; no path
-// reaches a shell.
+// (io::load_opened_workbook_file) and written through
+// io::write_file_replacing; no path reaches a shell.
 #include <sys/stat.h>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -150,7 +151,7 @@ kg::Json opened_reply(const Engine& engine, std::size_t index, const std::vector
 // The first screen shown at once, the file read whole on the open's
 // worker; the open ends (warnings, import notices, a damaged read, or the
 // refusal) as a whole open would, once that read has ended.
-CmdResult open_first_screen(Engine& engine, const std::string& path, std::string bytes, Workbook screen) {
+CmdResult open_first_screen(Engine& engine, const std::string& path, io::WorkbookFileBytes file, Workbook screen) {
     const std::optional<WorkbookFileKind> name_kind = io::file_kind_from_extension(path);
     std::string title = io::path_file_name(path);
     if (title.empty()) title = "Book";
@@ -158,9 +159,12 @@ CmdResult open_first_screen(Engine& engine, const std::string& path, std::string
     screen.source_dir = dir;
     auto read = std::make_shared<WholeOpenRead>();
     OpenWorkbook::WholeReadOnWorker whole;
+    // The worker reads the same bytes the first screen came from, while the
+    // file stays open; they go with the read.
     whole.read = [read, path, dir = std::move(dir),
-                  bytes = std::make_shared<const std::string>(std::move(bytes))]() -> std::optional<Workbook> {
-        auto opened = io::open_workbook_file(path, *bytes, std::nullopt, false);
+                  file = std::make_shared<io::WorkbookFileBytes>(std::move(file))]() mutable -> std::optional<Workbook> {
+        auto opened = io::load_opened_workbook_file(path, *file, {});
+        file.reset();
         if (!opened.ok()) {
             read->refusal = opened.error().message;
             return std::nullopt;
@@ -196,7 +200,8 @@ CmdResult cmd_file_open(Engine& engine, kg::Json args) {
     const std::optional<std::string> path = arg_text(args, "path");
     const std::optional<std::string> base64 = arg_text(args, "base64");
     std::string name;
-    std::string bytes;
+    std::string bytes;                         // given as base64
+    std::optional<io::WorkbookFileBytes> file;  // or read from `path`
     if (base64) {
         name = arg_text(args, "name").value_or("Book.xlsx");
         auto decoded = decode_base64_argument(*base64);
@@ -215,21 +220,26 @@ CmdResult cmd_file_open(Engine& engine, kg::Json args) {
                 return kg::Json{{"alreadyOpen", true}, {"index", i}};
             }
         }
-        auto read = io::read_file_bytes_limited(*path);
+        auto read = io::read_workbook_file_bytes(*path);
         if (!read.ok()) return CmdError::msg(read.error().message);
-        bytes = std::move(*read);
+        file.emplace(std::move(*read));
         name = *path;
     } else {
         queue_dialog(engine, "open");
         return kg::Json(nullptr);
     }
 
-    if (first_screen && path && !arg_text(args, "password") && !arg_true(args, "csvAsText") &&
+    if (first_screen && file && !arg_text(args, "password") && !arg_true(args, "csvAsText") &&
         !is_import_only(io::file_kind_from_extension(name)))
-        if (auto screen = io::read_workbook_first_screen(name, bytes, kFirstScreenRows, kFirstScreenFromBytes))
-            return open_first_screen(engine, *path, std::move(bytes), std::move(*screen));
+        if (auto screen = io::read_workbook_first_screen(name, file->bytes(), kFirstScreenRows, kFirstScreenFromBytes))
+            return open_first_screen(engine, *path, std::move(*file), std::move(*screen));
 
-    auto opened = io::open_workbook_file(name, bytes, arg_text(args, "password"), arg_true(args, "csvAsText"));
+    io::WorkbookFileOpen how;
+    how.password = arg_text(args, "password");
+    how.keep_text = arg_true(args, "csvAsText");
+    auto opened = file ? io::load_opened_workbook_file(name, *file, how)
+                       : io::open_workbook_file(name, bytes, how.password, how.keep_text);
+    file.reset();  // the file is closed (and its mapping gone) before the document is made
     if (!opened.ok()) return CmdError::msg(opened.error().message);
 
     const std::optional<WorkbookFileKind> name_kind = io::file_kind_from_extension(name);

@@ -3,12 +3,15 @@
 // remembers afterwards.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "base/base64.h"
+#include "base/mapped_file.h"
 #include "base/test_files.h"
 #include "formats/opc/zip.h"
 #include "components/engine/tests/command_test_support.h"
@@ -119,6 +122,53 @@ TEST_F(FileCommands, OpenErrorsAndDialog) {
     EXPECT_NE(error_text(run(engine, "file.open", arg_path("path", dir_.string() + "/"))).find("not a regular file"),
               std::string::npos);
     EXPECT_EQ(engine.workbooks.size(), 1u);
+}
+
+// Counts the files mapped for an open; with a path to cut, shortens that
+// file to half its size once it is mapped, before a byte of it is read, as
+// another program shortening it while it is read would.
+int g_mappings = 0;
+std::string g_cut_path;
+void note_mapped_file(int, std::size_t size) {
+    ++g_mappings;
+    if (!g_cut_path.empty() && ::truncate(g_cut_path.c_str(), static_cast<off_t>(size / 2)) != 0)
+        ADD_FAILURE() << "truncate failed";
+}
+struct WatchMappedFiles {
+    explicit WatchMappedFiles(std::string cut = {}) {
+        g_mappings = 0;
+        g_cut_path = std::move(cut);
+        kg::set_file_mapped_hook_for_tests(note_mapped_file);
+    }
+    ~WatchMappedFiles() { kg::set_file_mapped_hook_for_tests(nullptr); }
+};
+
+// A file of 1 MiB or more is mapped, not copied, and opens whole; one that
+// another program shortens while it is read is refused, not opened short
+// (its rows past the cut would be lost, or zeros), and nothing is opened.
+TEST_F(FileCommands, ALargeFileIsMappedAndOneShortenedWhileReadIsRefused) {
+    std::string text;
+    std::uint32_t rows = 0;
+    for (; text.size() < (std::size_t{5} << 18); ++rows) text += std::to_string(rows) + "," + std::string(2000, 'x') + "\n";
+    const std::string rows_csv = path("rows.csv");
+    write(rows_csv, text);
+    {
+        Engine engine = engine_with_new_book();
+        const WatchMappedFiles watch;
+        const CmdResult r = run(engine, "file.open", arg_path("path", rows_csv));
+        ASSERT_TRUE(r.ok()) << error_text(r);
+        EXPECT_EQ(g_mappings, 1);
+        EXPECT_EQ(cmdtest::value_at(engine, 0, rows - 1, 0).as_number(), rows - 1.0);
+        EXPECT_EQ(cmdtest::value_at(engine, 0, rows - 1, 1).as_text(), std::string(2000, 'x'));
+    }
+    {
+        Engine engine = engine_with_new_book();
+        const WatchMappedFiles cut(rows_csv);
+        const CmdResult r = run(engine, "file.open", arg_path("path", rows_csv));
+        EXPECT_EQ(error_text(r), "We can't open 'rows.csv': the file changed while it was being read.");
+        ASSERT_EQ(engine.workbooks.size(), 1u);
+        EXPECT_FALSE(engine.workbooks[0].path);
+    }
 }
 
 TEST_F(FileCommands, OpenFromBase64HasNoPathAndCsvAsTextKeepsTexts) {
