@@ -36,13 +36,15 @@ bool clustered_horizontal(const ChartContext& c) { return c.model.horizontal && 
 bool waterfall_vertical(const ChartContext& c) { return vertical(c) && mode_is(c, Mode::Waterfall); }
 bool waterfall_horizontal(const ChartContext& c) { return c.model.horizontal && mode_is(c, Mode::Waterfall); }
 
+// Arrows over vertical bars need room above them; on 100 % charts only the
+// bars of shares carry arrows (at their 100 % tops), not Mekko or area charts.
+bool arrows_over_bars(const ChartContext& c) {
+    return vertical(c) && (!mode_is(c, Mode::HundredPercent) || (!c.model.is_mekko && !c.model.is_area));
+}
 bool cagr_top(const ChartContext& c) {
-    return vertical(c) && !mode_is(c, Mode::HundredPercent) && !c.model.mekko_widths &&
-           has(annotations(c).cagrs);
+    return arrows_over_bars(c) && !c.model.mekko_widths && has(annotations(c).cagrs);
 }
-bool difference_vertical(const ChartContext& c) {
-    return vertical(c) && !mode_is(c, Mode::HundredPercent) && has(annotations(c).difference_arrows);
-}
+bool difference_vertical(const ChartContext& c) { return arrows_over_bars(c) && has(annotations(c).difference_arrows); }
 bool arrows_horizontal(const ChartContext& c) {
     return c.model.horizontal && (has(annotations(c).difference_arrows) || has(annotations(c).cagrs));
 }
