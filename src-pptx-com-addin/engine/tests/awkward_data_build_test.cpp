@@ -114,5 +114,23 @@ TEST(AwkwardDataBuild, ArrowsOnHundredPercentBarsStandAtTheTopsAndCountTheTotals
     }
 }
 
+std::vector<std::string> texts_of(const ChartDrawing& drawing, std::string_view prefix) {
+    std::vector<std::string> texts;
+    for (const DrawElement& e : drawing.elements)
+        if (std::string_view(e.id).starts_with(prefix) && e.text) texts.push_back(e.text->text);
+    return texts;
+}
+
+// Values beyond the document's finite range are bounded for the sums; the
+// header's numbers are names and read as written.
+TEST(AwkwardDataBuild, NumericCategoryHeadersKeepTheirText) {
+    Json doc = *default_document_for_type("clusteredBar");
+    doc["seriesData"] = Json::parse(R"([["", 1e300, -1e300, 1e-300, 2.5, 7], ["S1", 1, 2, 3, 4, 5]])");
+    const Result<ChartDrawing> drawing = build(doc);
+    ASSERT_TRUE(drawing) << drawing.error().message;
+    EXPECT_EQ(texts_of(*drawing, "axisLabel-bottom-"),
+              (std::vector<std::string>{"1e+300", "-1e+300", "1e-300", "2.5", "7"}));
+}
+
 }  // namespace
 }  // namespace kg::chart
