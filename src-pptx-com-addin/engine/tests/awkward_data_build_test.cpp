@@ -132,5 +132,45 @@ TEST(AwkwardDataBuild, NumericCategoryHeadersKeepTheirText) {
               (std::vector<std::string>{"1e+300", "-1e+300", "1e-300", "2.5", "7"}));
 }
 
+Json many_series(int count) {
+    Json data = Json::array({Json::array({"", "A", "B"})});
+    for (int i = 0; i < count; ++i) data.push_back(Json::array({"S" + std::to_string(i), i % 7, i % 5}));
+    return data;
+}
+
+// A legend of many series fills the columns (rows) it was sized for; one
+// that would need more than half the canvas shows its first entries only,
+// and every item stays on the canvas beside a plot that keeps its room.
+TEST(AwkwardDataBuild, LegendsOfManySeriesStayOnTheCanvas) {
+    struct Case {
+        int series;
+        bool horizontal;  // the legend's orientation, at the chart's bottom
+        bool all_shown;
+    };
+    for (const Case& c : {Case{60, false, true}, Case{500, false, false}, Case{1000, false, false},
+                          Case{60, true, true}, Case{500, true, false}}) {
+        SCOPED_TRACE(std::to_string(c.series) + (c.horizontal ? " series, horizontal legend" : " series"));
+        Json doc = *default_document_for_type("stackedBar");
+        doc["seriesData"] = many_series(c.series);
+        if (c.horizontal) {
+            doc["legend"]["orientation"] = "horizontal";
+            doc["legend"]["position"] = "bottom";
+        }
+        const Result<ChartDrawing> drawing = build(doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        expect_on_canvas(*drawing, "legendIcon-");
+        expect_on_canvas(*drawing, "legendText-");
+        const std::vector<std::string> names = texts_of(*drawing, "legendText-");
+        ASSERT_FALSE(names.empty());
+        EXPECT_EQ(names.front(), "S0");
+        if (c.all_shown) EXPECT_EQ(names.size(), static_cast<std::size_t>(c.series));
+        else EXPECT_LT(names.size(), static_cast<std::size_t>(c.series));
+        const DrawElement* plot = element(*drawing, "plotArea");
+        ASSERT_TRUE(plot);
+        if (c.horizontal) EXPECT_GE(plot->height, drawing->height / 4);
+        else EXPECT_GE(plot->width, drawing->width / 4);
+    }
+}
+
 }  // namespace
 }  // namespace kg::chart
