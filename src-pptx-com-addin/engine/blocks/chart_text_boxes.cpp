@@ -306,9 +306,10 @@ LegendArrangement legend_arrangement(const ChartContext& context, const SizedWid
     if (fits(all) || n == 1) return {n, all.rows, all.size.first, all.size.second};
 
     // Too many entries to stand on the canvas: the most of the first ones,
-    // in drawing order, whose grid fits; one at least.
+    // in drawing order, whose grid fits. A single entry always does (one
+    // column, one row).
     if (legend.reverse_order) std::reverse(entries.begin(), entries.end());
-    std::size_t lo = 1, hi = n - 1;
+    std::size_t lo = 2, hi = n - 1;
     LegendGrid best = grid_of(1);
     while (lo <= hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
@@ -320,7 +321,7 @@ LegendArrangement legend_arrangement(const ChartContext& context, const SizedWid
             hi = mid - 1;
         }
     }
-    return {lo - 1 > 0 ? lo - 1 : 1, best.rows, best.size.first, best.size.second};
+    return {best.count, best.rows, best.size.first, best.size.second};
 }
 
 std::pair<double, double> legend_dimensions(const ChartContext& context, const SizedWidth& measure) {
