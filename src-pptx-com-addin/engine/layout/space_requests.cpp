@@ -36,10 +36,11 @@ bool clustered_horizontal(const ChartContext& c) { return c.model.horizontal && 
 bool waterfall_vertical(const ChartContext& c) { return vertical(c) && mode_is(c, Mode::Waterfall); }
 bool waterfall_horizontal(const ChartContext& c) { return c.model.horizontal && mode_is(c, Mode::Waterfall); }
 
-// Arrows over vertical bars need room above them; on 100 % charts only the
-// bars of shares carry arrows (at their 100 % tops), not Mekko or area charts.
+// Arrows over vertical bars need room above them; of the 100 % charts only
+// stacked 100 % bars carry arrows (at their 100 % tops), not Mekko, area or
+// pie charts.
 bool arrows_over_bars(const ChartContext& c) {
-    return vertical(c) && (!mode_is(c, Mode::HundredPercent) || (!c.model.is_mekko && !c.model.is_area));
+    return vertical(c) && (!mode_is(c, Mode::HundredPercent) || c.model.chart_type == "stackedBar100");
 }
 bool cagr_top(const ChartContext& c) {
     return arrows_over_bars(c) && !c.model.mekko_widths && has(annotations(c).cagrs);
