@@ -16,9 +16,11 @@ steps), written to OUT_DIR/<type>__<case>.json and drawn with
 `BUILD_DIR/tools/kg-engine/kg-engine build DOC --svg OUT_DIR/<type>__<case>.svg`.
 A build may refuse a document ("no_values", "data_too_large"); one that ends
 by a signal, a sanitizer report or past S seconds (10 by default) is a fault.
-Prints one line per case (exit status, seconds, first line of stderr) and
-exits 1 when any case is a fault. Open the SVGs (rsvg-convert) to look for
-plainly wrong pictures.
+Prints one line per case (exit status, seconds, first line of stderr, and how
+many drawn elements leave the canvas by more than 2 pt, with the first one's
+id) and exits 1 when any case is a fault. Open the SVGs (rsvg-convert) to
+look for plainly wrong pictures; the cases with elements off the canvas are
+the first to open.
 """
 import argparse
 import concurrent.futures
@@ -187,20 +189,56 @@ def documents():
             yield kind, case, document
 
 
+# Drawn elements may reach this far (points) past the canvas' edges: a
+# block's frame includes its inset.
+EDGE_SLACK = 2
+# Elements that frame others and are not drawn as shapes (plot area, blocks).
+UNDRAWN_KINDS = {0, 11}
+
+
+def off_canvas(drawing):
+    """The visible elements of a drawing (its JSON) that leave the canvas."""
+    width, height = drawing.get('width', 0), drawing.get('height', 0)
+    out = []
+    for e in drawing.get('elements', []):
+        if not e.get('visible', 1) or e.get('kind') in UNDRAWN_KINDS:
+            continue
+        if e.get('path'):
+            xs = [c[1] for c in e['path'] if c[0] != 3] + [c[3] for c in e['path'] if c[0] == 2]
+            ys = [c[2] for c in e['path'] if c[0] != 3] + [c[4] for c in e['path'] if c[0] == 2]
+            if not xs:
+                continue
+            box = (min(xs), min(ys), max(xs), max(ys))
+        else:
+            x, y = e.get('x', 0), e.get('y', 0)
+            box = (x, y, x + e.get('width', 0), y + e.get('height', 0))
+        if (box[0] < -EDGE_SLACK or box[1] < -EDGE_SLACK or box[2] > width + EDGE_SLACK or
+                box[3] > height + EDGE_SLACK):
+            out.append(e.get('id', '?'))
+    return out
+
+
 def run(engine, out, kind, case, document, seconds):
     stem = os.path.join(out, kind + '__' + case)
     with open(stem + '.json', 'w', encoding='utf-8') as f:
         json.dump(document, f, ensure_ascii=False)
     start = time.monotonic()
     try:
-        done = subprocess.run([engine, 'build', stem + '.json', '--svg', stem + '.svg'], capture_output=True,
-                              text=True, errors='replace', timeout=seconds)
+        done = subprocess.run([engine, 'build', stem + '.json', '--svg', stem + '.svg', '--json'],
+                              capture_output=True, text=True, errors='replace', timeout=seconds)
     except subprocess.TimeoutExpired:
         return kind, case, 'timeout', seconds, 'past %g s' % seconds, True
     took = time.monotonic() - start
     first = done.stderr.strip().splitlines()[0] if done.stderr.strip() else ''
     fault = done.returncode < 0 or 'Sanitizer' in done.stderr or 'runtime error' in done.stderr or (
         done.returncode != 0 and 'no_values' not in first and 'data_too_large' not in first)
+    if done.returncode == 0:
+        try:
+            outside = off_canvas(json.loads(done.stdout))
+        except ValueError:
+            outside = []
+        if outside:
+            first = ('%d off the canvas (%s) ' % (len(outside), outside[0]) + first).strip()
     return kind, case, done.returncode, took, first[:160], fault
 
 

@@ -222,7 +222,50 @@ std::vector<LegendEntrySize> legend_item_extents(const std::vector<SeriesEntry>&
 
 }  // namespace
 
-std::pair<double, double> legend_dimensions(const ChartContext& context, const SizedWidth& measure) {
+namespace {
+
+struct LegendGrid {
+    std::size_t count = 0;  // entries
+    std::size_t rows = 0;
+    std::pair<double, double> size;
+};
+
+// The grid of `entries`: a vertical legend (`vertical`) adds columns while
+// it is taller than `height_limit`, a horizontal one adds rows while it is
+// wider than `width_limit`.
+LegendGrid legend_grid(std::span<const LegendEntrySize> entries, const LegendGridMetrics& metrics, bool vertical,
+                       double height_limit, double width_limit) {
+    const std::size_t n = entries.size();
+    if (n == 0) return {};
+    // Neighbouring column counts often give the same number of rows, and so
+    // the same grid: each grid is computed once, which keeps a legend of very
+    // many entries from taking quadratic time.
+    const auto rows_for = [n](std::size_t columns) { return (n + columns - 1) / columns; };
+    if (vertical) {
+        std::size_t columns = 1;
+        std::pair<double, double> grid = legend_grid_size(entries, columns, metrics);
+        while (grid.second > height_limit && columns < n) {
+            const std::size_t rows = rows_for(columns);
+            while (columns < n && rows_for(columns + 1) == rows) ++columns;
+            if (columns < n) grid = legend_grid_size(entries, ++columns, metrics);
+        }
+        return {n, rows_for(columns), grid};
+    }
+    LegendGrid grid;
+    std::size_t last_columns = 0;
+    for (std::size_t rows = 1; rows <= n; ++rows) {
+        const std::size_t columns = rows_for(rows);
+        if (columns == last_columns) continue;
+        last_columns = columns;
+        grid = {n, rows_for(columns), legend_grid_size(entries, columns, metrics)};
+        if (grid.size.first <= width_limit) break;
+    }
+    return grid;
+}
+
+}  // namespace
+
+LegendArrangement legend_arrangement(const ChartContext& context, const SizedWidth& measure) {
     const LegendOptions& legend = legend_of(context);
     const double s = legend_font_size(legend);
     const double px = 1.333 * s;
@@ -236,40 +279,54 @@ std::pair<double, double> legend_dimensions(const ChartContext& context, const S
     metrics.row_gap = std::max(gaps.entry - item_gap, 0.0);
 
     const std::vector<SeriesEntry>& names = context.model.series_entries;
-    if (names.empty()) return {0, 0};
+    if (names.empty()) return {};
     const double f = largest_axis_label_font_size(context);
     const double b = f > 0 ? 2 * std::max(std::floor(f * 4 / 12 * 2 + 0.5) * 0.5, 1.0) : 8.0;
 
     const std::optional<LegendWrapLimit> limit = legend_wrap_limit(context, measure);
     const text::WidthCallback width_of = bind(measure, px, legend_family(legend));
-    const std::vector<LegendEntrySize> entries = legend_item_extents(names, limit, legend_line_bound(context), width_of);
+    std::vector<LegendEntrySize> entries = legend_item_extents(names, limit, legend_line_bound(context), width_of);
     const std::size_t n = entries.size();
+    const bool vertical = limit.has_value();
     const double canvas_width = context.model.canvas_width;
     const double canvas_height = context.model.canvas_height;
-    // Neighbouring column counts often give the same number of rows, and so
-    // the same grid: each grid is computed once, which keeps a legend of very
-    // many entries from taking quadratic time.
-    const auto rows_for = [n](std::size_t columns) { return (n + columns - 1) / columns; };
-    if (limit) {
-        std::size_t columns = 1;
-        std::pair<double, double> grid = legend_grid_size(entries, columns, metrics);
-        while (grid.second > std::max(metrics.first_line, canvas_height - b) && columns < n) {
-            const std::size_t rows = rows_for(columns);
-            while (columns < n && rows_for(columns + 1) == rows) ++columns;
-            if (columns < n) grid = legend_grid_size(entries, ++columns, metrics);
+    const double height_limit = std::max(metrics.first_line, canvas_height - b);
+    const double width_limit = canvas_width - b;
+    const auto grid_of = [&](std::size_t count) {
+        return legend_grid(std::span<const LegendEntrySize>(entries).first(count), metrics, vertical, height_limit,
+                           width_limit);
+    };
+    // One column (one row) always stands: its entries are bounded and it fits
+    // the canvas' height (width) or needs no second one.
+    const auto fits = [&](const LegendGrid& grid) {
+        if (vertical) return grid.rows >= grid.count || grid.size.first <= canvas_width * 0.5;
+        return grid.rows <= 1 || grid.size.second <= canvas_height * 0.5;
+    };
+    const LegendGrid all = grid_of(n);
+    if (fits(all) || n == 1) return {n, all.rows, all.size.first, all.size.second};
+
+    // Too many entries to stand on the canvas: the most of the first ones,
+    // in drawing order, whose grid fits. A single entry always does (one
+    // column, one row).
+    if (legend.reverse_order) std::reverse(entries.begin(), entries.end());
+    std::size_t lo = 2, hi = n - 1;
+    LegendGrid best = grid_of(1);
+    while (lo <= hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        const LegendGrid grid = grid_of(mid);
+        if (fits(grid)) {
+            best = grid;
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
         }
-        return grid;
     }
-    std::pair<double, double> grid;
-    std::size_t last_columns = 0;
-    for (std::size_t rows = 1; rows <= n; ++rows) {
-        const std::size_t columns = rows_for(rows);
-        if (columns == last_columns) continue;
-        last_columns = columns;
-        grid = legend_grid_size(entries, columns, metrics);
-        if (grid.first <= canvas_width - b) break;
-    }
-    return grid;
+    return {best.count, best.rows, best.size.first, best.size.second};
+}
+
+std::pair<double, double> legend_dimensions(const ChartContext& context, const SizedWidth& measure) {
+    const LegendArrangement arrangement = legend_arrangement(context, measure);
+    return {arrangement.width, arrangement.height};
 }
 
 void build_chart_context(ChartContext& context, const CartesianLayoutParams& options, const SizedWidth& measure) {

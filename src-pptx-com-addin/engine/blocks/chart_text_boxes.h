@@ -86,7 +86,23 @@ struct LegendGridMetrics {
 std::pair<double, double> legend_grid_size(std::span<const LegendEntrySize> entries, std::size_t columns,
                                            const LegendGridMetrics& metrics);
 
-// The legend grid of the chart's listed series; (0, 0) without entries.
+// How a legend's entries stand: the first `shown` entries fill `rows` rows
+// column by column, in a grid of `width` x `height` pixels. Every entry is
+// shown while the grid has one column (a horizontal legend: one row) or
+// takes at most half the canvas across the way it grows (a vertical legend's
+// width, a horizontal one's height); a legend of more
+// entries than that shows as many of the first ones as fit, in the order it
+// draws them (reversed under `legend.reverseOrder`), so that it stays on the
+// canvas and leaves the plot room.
+struct LegendArrangement {
+    std::size_t shown = 0;
+    std::size_t rows = 0;
+    double width = 0;
+    double height = 0;
+};
+LegendArrangement legend_arrangement(const ChartContext& context, const SizedWidth& measure);
+
+// The size of the legend's grid (legend_arrangement); (0, 0) without entries.
 std::pair<double, double> legend_dimensions(const ChartContext& context, const SizedWidth& measure);
 
 // Measures the legend, title, subtitle, footnote and axis titles and writes

@@ -189,20 +189,68 @@ void add_legend_items(DetailsBuild& build) {
     const SizedWidth measure = [&metrics](std::string_view text, double size, std::string_view family) {
         return metrics.measure_width(text, size, family);
     };
+    // The entries stand in the grid the legend was sized for; those that do
+    // not fit the canvas are left out.
+    const LegendArrangement arrangement = legend_arrangement(build.context, measure);
+    if (arrangement.shown < entries.size()) entries.resize(arrangement.shown);
 
-    double x = legend_start_x(build, *rect);
-    double y = rect->y + kLegendItemInset;
-    std::size_t icons = 0;
+    struct Item {
+        std::size_t series = 0;
+        std::vector<std::string> lines;
+        double widest = 0;
+        double first = 0;   // the first line's height
+        double height = 0;  // all lines
+    };
+    std::vector<Item> items;
+    items.reserve(entries.size());
     const std::optional<LegendWrapLimit> limit = legend_wrap_limit(build.context, measure);
     for (const SeriesEntry& entry : entries) {
-        const std::size_t i = entry.index;
-        std::vector<std::string> lines = wrap_legend_item(build.context, entry.name, limit, measure);
-        if (lines.empty()) lines.emplace_back();
-        double widest = 0;
-        for (const std::string& line : lines) widest = std::max(widest, text_width(build, line, look.px, look.family));
-        const double first =
-            recorded_text_height(build, lines.front(), look.px).value_or(ratio_line_height(look.px, look.family));
-        const double height = first + static_cast<double>(lines.size() - 1) * 1.15 * look.s * 1.333;
+        Item item;
+        item.series = entry.index;
+        item.lines = wrap_legend_item(build.context, entry.name, limit, measure);
+        if (item.lines.empty()) item.lines.emplace_back();
+        for (const std::string& line : item.lines)
+            item.widest = std::max(item.widest, text_width(build, line, look.px, look.family));
+        item.first =
+            recorded_text_height(build, item.lines.front(), look.px).value_or(ratio_line_height(look.px, look.family));
+        item.height = item.first + static_cast<double>(item.lines.size() - 1) * 1.15 * look.s * 1.333;
+        items.push_back(std::move(item));
+    }
+
+    // One column (or, horizontal, one row) runs on item by item; a grid of
+    // several fills its columns top to bottom, each as wide as its widest
+    // item and each row as deep as its deepest.
+    const std::size_t rows = std::clamp<std::size_t>(arrangement.rows, 1, std::max<std::size_t>(items.size(), 1));
+    const bool grid = horizontal ? rows > 1 : rows < items.size();
+    const auto item_width = [&look](const Item& item) { return look.symbol + look.gaps.marker + item.widest; };
+    const auto item_step = [&look](const Item& item) { return item.height - item.first + look.row; };
+    std::vector<double> column_x, row_y;
+    const double x0 = legend_start_x(build, *rect);
+    const double y0 = rect->y + kLegendItemInset;
+    if (grid) {
+        column_x.assign((items.size() + rows - 1) / rows, 0.0);
+        row_y.assign(rows, 0.0);
+        std::vector<double> widths(column_x.size(), 0.0), steps(rows, 0.0);
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            widths[k / rows] = std::max(widths[k / rows], item_width(items[k]));
+            steps[k % rows] = std::max(steps[k % rows], item_step(items[k]));
+        }
+        double x = x0, y = y0;
+        for (std::size_t c = 0; c < column_x.size(); ++c, x += widths[c - 1] + look.gaps.entry) column_x[c] = x;
+        for (std::size_t r = 0; r < rows; ++r, y += steps[r - 1]) row_y[r] = y;
+    }
+
+    double x = x0;
+    double y = y0;
+    std::size_t icons = 0;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        const Item& item = items[k];
+        const std::size_t i = item.series;
+        if (grid) {
+            x = column_x[k / rows];
+            y = row_y[k % rows];
+        }
+        const std::vector<std::string>& lines = item.lines;
 
         const std::optional<std::string> color = series_color(build, i);
         const bool line_series = model.line_series && i < model.line_series->is_line.size() &&
@@ -222,19 +270,19 @@ void add_legend_items(DetailsBuild& build) {
         }
 
         std::string joined, key = "text:";
-        for (std::size_t k = 0; k < lines.size(); ++k) {
-            joined += (k ? "\n" : "") + lines[k];
-            key += lines[k];
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            joined += (l ? "\n" : "") + lines[l];
+            key += lines[l];
         }
         DrawElement text = legend_element("legendText-" + std::to_string(i), ElementKind::LegendItem,
-                                          x + look.symbol + look.gaps.marker, y + (look.row - first) / 2, widest,
-                                          height);
+                                          x + look.symbol + look.gaps.marker, y + (look.row - item.first) / 2,
+                                          item.widest, item.height);
         text.key = std::move(key);
         text.text = read_font_style(joined, legend_text_style(build.context), "left");
         build.elements.push_back(std::move(text));
 
-        if (horizontal) x += look.symbol + look.gaps.marker + widest + look.gaps.entry;
-        else y += height - first + look.row;
+        if (horizontal) x += item_width(item) + look.gaps.entry;
+        else y += item_step(item);
     }
 }
 

@@ -77,6 +77,21 @@ std::string format_fixed_half_up(double magnitude, std::uint64_t decimals) {
     // (the tie probe below would cut a tail off a three-letter text).
     if (!std::isfinite(magnitude)) return plain_number_text(magnitude);
     if (decimals > kMaxFormatDecimals) decimals = kMaxFormatDecimals;
+    // Asked for at least as many decimals as the number's shortest text has,
+    // nothing is rounded: that text, padded with zeros. The binary value's
+    // further digits tell nothing about the number (0.1 with 20 decimals is
+    // 0.10000000000000000000, not 0.10000000000000000555; 1e100 a 1 and 100
+    // zeros, not 10000000000000000159...).
+    std::string shortest = plain_decimal(magnitude);
+    const std::size_t point = shortest.find('.');
+    const std::size_t fraction = point == std::string::npos ? 0 : shortest.size() - point - 1;
+    if (decimals >= fraction) {
+        if (decimals > fraction) {
+            if (point == std::string::npos) shortest += '.';
+            shortest.append(static_cast<std::size_t>(decimals) - fraction, '0');
+        }
+        return shortest;
+    }
     // A whole number has only zeros after the point: never half-way.
     if (std::trunc(magnitude) == magnitude) return fixed_exact(magnitude, decimals);
     const std::string probe = fixed_exact(magnitude, decimals + kTieDigits);
@@ -92,7 +107,7 @@ PreparedNumberFormat prepare_number_format(const Json& format) {
     const Json& custom = json_member(format, "customFormat");
     prepared.custom = true;
     const std::optional<double> scale_down = json_number(custom_field(custom, "scaleDown"));
-    prepared.scale = scale_down ? std::pow(10.0, *scale_down) : 1.0;
+    prepared.scale_down = scale_down.value_or(0.0);
     prepared.decimals = decimal_places(custom);
     prepared.trim_decimals = json_is_false(custom_field(custom, "forceDecimals"));
     prepared.thousands = text_field(custom, "thousandSeparator", ",");
@@ -108,7 +123,7 @@ std::string format_number(double value, const Json& format) {
 
 std::string format_number(double value, const PreparedNumberFormat& format) {
     if (!format.custom) return plain_number_text(value);
-    const double v = value / format.scale;
+    const double v = scaled_down(value, format.scale_down);
     // A value that is not finite (or becomes so through the scale) has no
     // digits to group: it is written in the plain form.
     if (!std::isfinite(v)) return plain_number_text(v);
@@ -141,8 +156,19 @@ std::string format_number(double value, const PreparedNumberFormat& format) {
     return result;
 }
 
+double scaled_down(double value, double power) {
+    if (power == 0) return value;
+    // Within +-300 the power of ten is a normal double; beyond, it is
+    // subnormal (imprecise), zero or infinite on its own.
+    if (std::fabs(power) <= 300) return value / std::pow(10.0, power);
+    // Zero stays zero under any scale (0 / 10^-400 would be 0 / 0).
+    if (value == 0 && !std::isnan(power)) return value;
+    const double half = std::trunc(power / 2);
+    return value / std::pow(10.0, half) / std::pow(10.0, power - half);
+}
+
 std::uint32_t decimals_needed(double value, double scale_down) {
-    const double v = value / std::pow(10.0, scale_down);
+    const double v = scaled_down(value, scale_down);
     if (v == 0 || !std::isfinite(v) || v - std::trunc(v) < 1e-6) return 0;
     std::string text = plain_number_text(v);
     const std::size_t point = text.find('.');

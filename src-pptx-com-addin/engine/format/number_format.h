@@ -32,7 +32,7 @@ std::string format_number(double value, const Json& format);
 // same texts as format_number with the value it was read from.
 struct PreparedNumberFormat {
     bool custom = false;  // else the plain form
-    double scale = 1;     // 10^scaleDown
+    double scale_down = 0;  // the value is divided by 10 to this power
     std::uint64_t decimals = 0;
     bool trim_decimals = false;  // `forceDecimals` false: trailing zeros dropped
     std::string thousands = ",", decimal_point = ".", prefix, postfix;
@@ -43,6 +43,9 @@ std::string format_number(double value, const PreparedNumberFormat& format);
 // `magnitude` (never negative) with exactly `decimals` decimals, rounded half
 // away from zero on its exact binary value: 2.5 -> "3", 0.125 -> "0.13",
 // but 2.675 -> "2.67" because its binary value lies just below the half.
+// With at least as many decimals as the shortest text that reads back as the
+// same double, that text padded with zeros: 0.1 with 20 decimals gives
+// 0.1 and 19 zeros, not the binary value's 0.10000000000000000555.
 // `decimals` above kMaxFormatDecimals is treated as kMaxFormatDecimals; a
 // magnitude that is not finite gives its plain form ("NaN", "inf").
 std::string format_fixed_half_up(double magnitude, std::uint64_t decimals);
@@ -50,6 +53,11 @@ std::string format_fixed_half_up(double magnitude, std::uint64_t decimals);
 // Shortest round-trip text without exponent: "3", "0.1", "-0", "NaN", "inf",
 // "-inf". The plain form of format_number.
 std::string plain_number_text(double value);
+
+// value / 10^power, exact as far as the result is representable: the power
+// is split when 10^power alone leaves the double range, so 0 stays 0 and
+// 1e-300 under the power -400 gives 1e100 (where 10^-400 itself is 0).
+double scaled_down(double value, double power);
 
 // Decimals needed to show value / 10^scale_down without loss, at most 6;
 // 0 for whole, negative and non-finite values.

@@ -7,6 +7,7 @@
 #include "src-pptx-com-addin/engine/format/number_format.h"
 #include "src-pptx-com-addin/engine/layout/total_labels.h"
 #include "src-pptx-com-addin/engine/level_lines/annotation_context.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_anchors.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/model/waterfall_columns.h"
 
@@ -50,8 +51,10 @@ public:
         return {std::fmin(a, b), std::fmax(a, b)};
     }
 
+    // `label_value` is the number the bar's total label shows; it stands
+    // above the bar when that is >= 0, else below.
     void push_bar_anchor(std::uint64_t kind, std::uint64_t row, std::uint64_t category, double x0, double x1,
-                         double value, double top_value, double bottom_value, bool with_label) {
+                         double value, double top_value, double bottom_value, bool with_label, double label_value) {
         ArrowAnchor a;
         a.kind = kind;
         a.row = row;
@@ -62,9 +65,9 @@ public:
         a.value = value;
         const double bottom_px = pixel(bottom_value);
         const double top_px = pixel(top_value);
-        if (with_label && value != 0) {
-            const Rect box = total_label_box(metrics_, totals_text(context_, value), a.centre,
-                                             value >= 0 ? top_px : bottom_px, value >= 0, map_.horizontal);
+        if (with_label && label_value != 0) {
+            const Rect box = total_label_box(metrics_, totals_text(context_, label_value), a.centre,
+                                             label_value >= 0 ? top_px : bottom_px, label_value >= 0, map_.horizontal);
             a.has_label = true;
             a.label = oriented_box(box, map_.horizontal);
         }
@@ -141,13 +144,20 @@ public:
                     const double v = model.value_at(s, c);
                     const double x0 = position + static_cast<double>(k) * w;
                     push_bar_anchor(1, s, c, x0, x0 + w, v, std::fmax(v, 0.0), std::fmin(v, 0.0),
-                                    shown && context_.total_label_shown(c, s));
+                                    shown && context_.total_label_shown(c, s), v);
                 }
                 continue;
             }
             const double width = c < inputs_.widths.size() ? inputs_.widths[c] : inputs_.category_width;
             const double p = positive[c], q = negative[c];
-            push_bar_anchor(0, 0, c, position, position + width, p + q, p, q, shown && context_.total_label_enabled(c));
+            const bool label = shown && context_.total_label_enabled(c);
+            if (const std::optional<double> top = share_stack_top(context_, c)) {
+                // Bars of shares stand from 0 to their 100 % top, labelled
+                // with the sum of the values' magnitudes.
+                push_bar_anchor(0, 0, c, position, position + width, p + q, *top, 0, label, p - q);
+                continue;
+            }
+            push_bar_anchor(0, 0, c, position, position + width, p + q, p, q, label, p + q);
         }
     }
 

@@ -6,8 +6,10 @@
 //   clustered      one anchor per visible series of a category, each a
 //                  1/n-wide slot of the category (reversed under
 //                  `bar.reverseStackOrder`)
-//   stacked, 100 % one anchor per category: the net stack sum, from the
+//   stacked        one anchor per category: the net stack sum, from the
 //                  negative to the positive stack end
+//   100 %          the same net sum, the bar from 0 to its 100 % top (Mekko
+//                  charts: as stacked)
 //
 // Boxes of labels the chart already placed are merged into the label box of
 // the bar they sit beyond, or become obstacle-only anchors.

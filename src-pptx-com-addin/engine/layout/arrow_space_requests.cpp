@@ -39,6 +39,14 @@ struct ArrowEstimate {
         return series ? context.model.value_at(*series, category) : category_total_value(measure, category);
     }
 
+    // Where that end stands on the value axis: a column total of a chart
+    // whose bars show shares stands at the top of its stack.
+    double end_level(std::size_t category, std::optional<std::size_t> series) const {
+        if (!series)
+            if (const std::optional<double> top = share_stack_top(context, category)) return *top;
+        return end_value(category, series);
+    }
+
     bool negative_side(double v) const { return v < 0 && !waterfall(); }
 
     // The bar end plus the room its label takes (signed: up for positive bars).
@@ -53,15 +61,18 @@ struct ArrowEstimate {
     // no series pair: the sum of all series' values in a waterfall, else the
     // category's total.
     double positive_clearance(std::size_t category) const {
+        if (const std::optional<double> top = share_stack_top(context, category)) return *top;
         if (!waterfall()) return category_total_value(measure, category);
         double v = 0;
         for (std::size_t s = 0; s < context.model.series_values.size(); ++s) v += context.model.value_at(s, category);
         return v;
     }
 
-    // On the negative side: the category's total in a waterfall, else the
-    // stack's negative sum.
+    // On the negative side: the category's total in a waterfall, nothing
+    // where the bars show shares (their stacks stand on 0), else the stack's
+    // negative sum.
     double negative_clearance(std::size_t category) const {
+        if (share_stack_top(context, category)) return 0;
         return waterfall() ? category_total_value(measure, category) : input.totals.negative_at(category);
     }
 };
@@ -174,8 +185,8 @@ void cagr_arrow_top_request(const SpaceRequestInput& input, ClaimsMap& claims) {
         const std::optional<std::size_t> sb = pair ? std::optional(pair->second) : std::nullopt;
         const double va = est.end_value(entry.start, sa);
         const double vb = est.end_value(entry.end, sb);
-        double ya = est.bar_end(entry.start, va, sa);
-        double yb = est.bar_end(entry.end, vb, sb);
+        double ya = est.bar_end(entry.start, est.end_level(entry.start, sa), sa);
+        double yb = est.bar_end(entry.end, est.end_level(entry.end, sb), sb);
         if (entry.start != entry.end) {
             const double d = (static_cast<double>(entry.end) - static_cast<double>(entry.start)) * k;
             // The lower end is raised, as the arrow is drawn, whichever way
@@ -216,8 +227,8 @@ void difference_arrow_top_request(const SpaceRequestInput& input, ClaimsMap& cla
         const auto pair = series_pair(est.context, *entry.entry);
         const std::optional<std::size_t> sa = pair ? std::optional(pair->first) : std::nullopt;
         const std::optional<std::size_t> sb = pair ? std::optional(pair->second) : std::nullopt;
-        const double va = est.end_value(entry.start, sa);
-        const double vb = est.end_value(entry.end, sb);
+        const double va = est.end_level(entry.start, sa);
+        const double vb = est.end_level(entry.end, sb);
         if (va < 0 && vb < 0) continue;  // the arrow runs below the bars
         double top = std::min(est.bar_end(entry.start, va, sa), est.bar_end(entry.end, vb, sb)) - 15;
         top -= difference_label_pill_reach(entry.entry->style.font_size) + 1;
@@ -383,13 +394,15 @@ void arrow_side_request(const SpaceRequestInput& input, ClaimsMap& claims) {
         const double vb = est.end_value(entry.end, sb);
         const double hw =
             widest_part(annotations::level_label_lines(input.metrics, entry.entry->style, va, vb)) * 0.5 + 4;
-        if (va < 0 && vb < 0) {  // the arrow stands left of the bars
-            double low = std::min(side.x_of(va) - side.extent(entry.start, sa, true),
-                                  side.x_of(vb) - side.extent(entry.end, sb, true)) - 18;
+        const double la = est.end_level(entry.start, sa);
+        const double lb = est.end_level(entry.end, sb);
+        if (la < 0 && lb < 0) {  // the arrow stands left of the bars
+            double low = std::min(side.x_of(la) - side.extent(entry.start, sa, true),
+                                  side.x_of(lb) - side.extent(entry.end, sb, true)) - 18;
             if (const auto q = outermost_between(side, entry.start, entry.end, pair, true); q && *q < low) low = *q - 8;
             left = std::max(left, left_pad.start - (low - hw));
         } else {
-            double high = std::max(side.end_x(va, entry.start, sa), side.end_x(vb, entry.end, sb)) + 18;
+            double high = std::max(side.end_x(la, entry.start, sa), side.end_x(lb, entry.end, sb)) + 18;
             if (const auto q = outermost_between(side, entry.start, entry.end, pair, false); q && *q > high)
                 high = *q + 8;
             right = std::max(right, hw + high - limit);
@@ -403,8 +416,8 @@ void arrow_side_request(const SpaceRequestInput& input, ClaimsMap& claims) {
         const std::optional<std::size_t> sb = pair ? std::optional(pair->second) : std::nullopt;
         const double va = est.end_value(entry.start, sa);
         const double vb = est.end_value(entry.end, sb);
-        double xa = side.end_x(va, entry.start, sa);
-        double xb = side.end_x(vb, entry.end, sb);
+        double xa = side.end_x(est.end_level(entry.start, sa), entry.start, sa);
+        double xb = side.end_x(est.end_level(entry.end, sb), entry.end, sb);
         if (entry.start != entry.end) {
             const double d = (static_cast<double>(entry.end) - static_cast<double>(entry.start)) * k;
             // The lower end is raised outward (to the right), as the arrow

@@ -36,13 +36,16 @@ bool clustered_horizontal(const ChartContext& c) { return c.model.horizontal && 
 bool waterfall_vertical(const ChartContext& c) { return vertical(c) && mode_is(c, Mode::Waterfall); }
 bool waterfall_horizontal(const ChartContext& c) { return c.model.horizontal && mode_is(c, Mode::Waterfall); }
 
+// Arrows over vertical bars need room above them; of the 100 % charts only
+// stacked 100 % bars carry arrows (at their 100 % tops), not Mekko, area or
+// pie charts.
+bool arrows_over_bars(const ChartContext& c) {
+    return vertical(c) && (!mode_is(c, Mode::HundredPercent) || c.model.chart_type == "stackedBar100");
+}
 bool cagr_top(const ChartContext& c) {
-    return vertical(c) && !mode_is(c, Mode::HundredPercent) && !c.model.mekko_widths &&
-           has(annotations(c).cagrs);
+    return arrows_over_bars(c) && !c.model.mekko_widths && has(annotations(c).cagrs);
 }
-bool difference_vertical(const ChartContext& c) {
-    return vertical(c) && !mode_is(c, Mode::HundredPercent) && has(annotations(c).difference_arrows);
-}
+bool difference_vertical(const ChartContext& c) { return arrows_over_bars(c) && has(annotations(c).difference_arrows); }
 bool arrows_horizontal(const ChartContext& c) {
     return c.model.horizontal && (has(annotations(c).difference_arrows) || has(annotations(c).cagrs));
 }

@@ -83,6 +83,12 @@ double endpoint_value(const AnnotationContext& context, std::uint64_t column, co
     return stacked_column_total(context, column);
 }
 
+double endpoint_level(const AnnotationContext& context, std::uint64_t column, const Endpoint& endpoint) {
+    if (std::holds_alternative<ColumnTotalEndpoint>(endpoint))
+        if (const std::optional<double> top = share_stack_top(context.chart(), column)) return *top;
+    return endpoint_value(context, column, endpoint);
+}
+
 double endpoint_label_offset(const AnnotationContext& context, double value, std::uint64_t column,
                              const Endpoint& endpoint) {
     if (!context.extents) return 0;

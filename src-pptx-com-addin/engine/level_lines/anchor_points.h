@@ -43,6 +43,11 @@ using Endpoint = std::variant<ColumnTotalEndpoint, SeriesRowEndpoint>;
 // sum as the value axis recorded them.
 double endpoint_value(const AnnotationContext& context, std::uint64_t column, const Endpoint& endpoint);
 
+// Where that end stands on the value axis: `endpoint_value`, except for a
+// column total of a chart whose bars show shares, which stands at the top of
+// its stack (`share_stack_top`) while the arrow's text counts the values.
+double endpoint_level(const AnnotationContext& context, std::uint64_t column, const Endpoint& endpoint);
+
 // How far an end at `value` must move along the value axis to clear the label
 // at the column's end: negative (upward, rightward) on the positive side,
 // positive below. Waterfall columns in vertical charts keep their labels

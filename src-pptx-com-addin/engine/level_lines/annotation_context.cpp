@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "src-pptx-com-addin/engine/category/category_bands.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_anchors.h"
 #include "src-pptx-com-addin/engine/level_lines/level_line_placement.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/model/series_entries.h"
@@ -108,6 +109,7 @@ double column_extreme_value(const AnnotationContext& context, std::size_t column
             if (!model.missing_at(s, column)) sum += model.value_at(s, column);
         return sum;
     }
+    if (const std::optional<double> top = share_stack_top(context.chart(), column)) return *top;
     return stacked_column_total(context, column);
 }
 

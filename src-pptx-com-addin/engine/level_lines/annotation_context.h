@@ -78,7 +78,8 @@ using SeriesPair = std::pair<std::uint64_t, std::uint64_t>;
 // series pair, the larger (positive side) or smaller (negative side) of the
 // two cells, the first when they do not compare; without one, the waterfall
 // column's end (negative side) or the sum of its values (positive side) in
-// waterfall charts, else the column's stacked total.
+// waterfall charts, the top of its stack on charts whose bars show shares
+// (`share_stack_top`), else the column's stacked total.
 double column_extreme_value(const AnnotationContext& context, std::size_t column,
                             const std::optional<SeriesPair>& pair, bool negative_side);
 

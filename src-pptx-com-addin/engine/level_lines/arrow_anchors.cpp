@@ -42,7 +42,13 @@ double percent_share_before(const ChartContext& context, std::uint64_t column, s
     return before;
 }
 
+std::optional<double> share_stack_top(const ChartContext& context, std::uint64_t column) {
+    if (!shows_shares(context.model)) return std::nullopt;
+    return absolute_column_sum(context.model, column) > 0 ? 100 : 0;
+}
+
 double anchor_category_total(const ChartContext& context, std::uint64_t column) {
+    if (const std::optional<double> top = share_stack_top(context, column)) return *top;
     const ChartModel& model = context.model;
     double positive = 0, negative = 0;
     for (std::size_t s = 0; s < model.series_count(); ++s) {
@@ -50,7 +56,6 @@ double anchor_category_total(const ChartContext& context, std::uint64_t column) 
         if (v >= 0) positive += v;
         else negative += v;
     }
-    if (shows_shares(model)) return absolute_column_sum(model, column) > 0 ? 100 : 0;
     return positive == 0 ? negative : positive;
 }
 

@@ -69,9 +69,16 @@ SegmentValue series_segment_value(const ChartContext& context, std::uint64_t col
 // before `series` in the column; 0 when the column sums to nothing.
 double percent_share_before(const ChartContext& context, std::uint64_t column, std::uint64_t series);
 
+// Where a column's whole stack ends on the value axis of a chart whose bars
+// show shares (100 % charts other than Mekko ones): 100 when any value of the
+// column is not 0, else 0. None on every other chart, whose stacks end at
+// their sums. Arrows that join column totals stand there, while their texts
+// keep counting the column's values.
+std::optional<double> share_stack_top(const ChartContext& context, std::uint64_t column);
+
 // The category total an anchor stands on: the sum of the column's values
 // >= 0, or of its negative values when that is exactly 0; on 100 % charts
-// (not Mekko) 100 when any value is not 0, else 0.
+// (not Mekko) `share_stack_top`.
 double anchor_category_total(const ChartContext& context, std::uint64_t column);
 
 struct LevelArrowAnchor {

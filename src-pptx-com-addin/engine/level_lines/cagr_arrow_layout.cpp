@@ -85,10 +85,14 @@ std::vector<annotations::AnnotationShape> layout_cagr_arrows(const AnnotationCon
         const Endpoint end_end = pair ? Endpoint{SeriesRowEndpoint{pair->second}} : Endpoint{ColumnTotalEndpoint{}};
         const double start_value = endpoint_value(context, a, start_end);
         const double end_value = endpoint_value(context, b, end_end);
-        const double plain_e = value_pixel(start_value), plain_f = value_pixel(end_value);
+        // The ends stand where the columns end on the value axis; the rate
+        // counts the columns' values.
+        const double start_level = endpoint_level(context, a, start_end);
+        const double end_level = endpoint_level(context, b, end_end);
+        const double plain_e = value_pixel(start_level), plain_f = value_pixel(end_level);
         const double sign = horizontal ? -1 : 1;
-        double e = plain_e + sign * endpoint_label_offset(context, start_value, a, start_end);
-        double f = plain_f + sign * endpoint_label_offset(context, end_value, b, end_end);
+        double e = plain_e + sign * endpoint_label_offset(context, start_level, a, start_end);
+        double f = plain_f + sign * endpoint_label_offset(context, end_level, b, end_end);
 
         if (a != b) {
             const double g = cagr_category_pitch(context, a, b);

@@ -117,7 +117,11 @@ std::vector<annotations::AnnotationShape> layout_difference_arrows(const Annotat
         const Endpoint end_end = pair ? Endpoint{SeriesRowEndpoint{pair->second}} : Endpoint{ColumnTotalEndpoint{}};
         const double start_value = line_chart ? visible_line_sum(chart, a) : endpoint_value(context, a, start_end);
         const double end_value = line_chart ? visible_line_sum(chart, b) : endpoint_value(context, b, end_end);
-        bool negative = !line_chart && start_value < 0 && end_value < 0;
+        // The ends stand where the columns end on the value axis; the label
+        // counts the columns' values.
+        const double start_level = line_chart ? start_value : endpoint_level(context, a, start_end);
+        const double end_level = line_chart ? end_value : endpoint_level(context, b, end_end);
+        bool negative = !line_chart && start_level < 0 && end_level < 0;
         double p1 = category_anchor_position(context, a, difference_row(start_end)) + offsets[i].start_dx;
         double p2 = category_anchor_position(context, b, difference_row(end_end)) + offsets[i].end_dx;
 
@@ -138,8 +142,8 @@ std::vector<annotations::AnnotationShape> layout_difference_arrows(const Annotat
             }
             return horizontal ? pixel - extent : pixel + extent;
         };
-        double e1 = outer(start_value, a, start_end);
-        double e2 = outer(end_value, b, end_end);
+        double e1 = outer(start_level, a, start_end);
+        double e2 = outer(end_level, b, end_end);
 
         const bool up_or_left = horizontal ? negative : !negative;
         double k = up_or_left ? std::fmin(e1, e2) - 18 : std::fmax(e1, e2) + 18;

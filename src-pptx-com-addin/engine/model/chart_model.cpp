@@ -219,7 +219,10 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
 
     // Category labels: the header row's cells after the first, written as
     // dates when the category axis (left when horizontal) is a date axis.
-    const std::span<const Json> header{data[0].get_ref<const Json::array_t&>()};
+    // They are names, not amounts: read from the document as it stands, so
+    // that a header of 1e300 reads 1e+300 and not the bounded 1e+100.
+    const Json& source_header = json_member(source, "seriesData")[0];
+    const std::span<const Json> header{source_header.get_ref<const Json::array_t&>()};
     const std::span<const Json> categories = header.empty() ? header : header.subspan(1);
     const char* category_side = horizontal ? "left" : "bottom";
     const DateAxisFormat date_format =

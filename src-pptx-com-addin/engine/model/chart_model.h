@@ -182,7 +182,8 @@ bool chart_type_is_modelled(const Json& document);
 // `seriesData` is unusable (not an array, empty, or a header row that is not
 // an array) or larger than a chart takes (check_chart_data_size). Bad cells
 // never fail: they become missing values. Numbers are read clamped into the
-// document's finite range (number_bounds.h). The model's chart type and its
+// document's finite range (number_bounds.h), except the header row's, which
+// name the categories as written. The model's chart type and its
 // copy of the document hold the resolved chart type.
 std::optional<ChartModel> build_chart_model(const Json& document);
 

@@ -70,7 +70,9 @@ TEST(LegendDimensions, HorizontalLegendAddsRowsWhileTooWide) {
 }
 
 // The legend grid search computes each distinct grid once; its answers must
-// be those of trying every column (vertical) or row (horizontal) count.
+// be those of trying every column (vertical) or row (horizontal) count. A
+// grid of several columns (rows) wider (taller) than half the canvas shows
+// fewer entries and stays within that half.
 TEST(LegendDimensions, SameGridsAsTryingEveryCount) {
     for (const bool vertical : {true, false}) {
         for (int n : {1, 2, 5, 13, 31}) {
@@ -83,18 +85,25 @@ TEST(LegendDimensions, SameGridsAsTryingEveryCount) {
                 std::vector<LegendEntrySize> entries;
                 for (int i = 1; i <= n; ++i) entries.push_back({half_em_width("S" + std::to_string(i), px, ""), 1});
                 std::pair<double, double> expected;
+                bool one_line = true;  // one column (vertical) or one row
                 if (vertical) {
                     std::size_t c = 1;
                     expected = legend_grid_size(entries, c, m);
                     while (expected.second > std::max(m.first_line, canvas - 8) && c < entries.size())
                         expected = legend_grid_size(entries, ++c, m);
+                    one_line = (entries.size() + c - 1) / c >= entries.size();
                 } else {
                     for (std::size_t rows = 1; rows <= entries.size(); ++rows) {
                         expected = legend_grid_size(entries, (entries.size() + rows - 1) / rows, m);
+                        one_line = rows == 1;
                         if (expected.first <= canvas * 2 - 8) break;
                     }
                 }
-                EXPECT_EQ(legend_dimensions(context, half_em_width), expected) << vertical << " " << n << " " << canvas;
+                const auto got = legend_dimensions(context, half_em_width);
+                const bool fits = one_line || (vertical ? expected.first <= canvas : expected.second <= canvas / 2);
+                if (fits) EXPECT_EQ(got, expected) << vertical << " " << n << " " << canvas;
+                else if (vertical) EXPECT_LE(got.first, canvas) << n << " " << canvas;
+                else EXPECT_LE(got.second, canvas / 2) << n << " " << canvas;
             }
         }
     }

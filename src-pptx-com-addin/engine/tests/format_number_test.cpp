@@ -72,7 +72,31 @@ TEST(FormatNumber, OtherModesWriteThePlainShortestText) {
 
 TEST(FormatNumber, NonFiniteValuesInTheCustomFormAreWrittenPlain) {
     EXPECT_EQ(format_number(std::nan(""), custom_number({{"postfix", "%"}})), "NaN");
-    EXPECT_EQ(format_number(5, custom_number({{"scaleDown", -400}})), "inf");  // scale 0
+    EXPECT_EQ(format_number(5, custom_number({{"scaleDown", -400}})), "inf");  // 5e400
+}
+
+// Scales beyond the double range and decimals beyond the number's own
+// digits: the labels read the number, not 10^-400's zero or the binary
+// value's tail.
+TEST(FormatNumber, AwkwardScalesAndDecimalsWriteTheNumber) {
+    const FormatCase cases[] = {
+        {0, custom_number({{"scaleDown", -400}}), "0"},                    // not 0 / 0
+        {-0.0, custom_number({{"scaleDown", 400}}), "0"},
+        {5e-300, custom_number({{"scaleDown", -310}}), "50,000,000,000"},  // 10^-310 alone is subnormal
+        {3e300, custom_number({{"scaleDown", 310}, {"decimalPlaces", 11}}), "0.00000000030"},
+        {7, custom_number({{"scaleDown", -400}, {"prefix", "$"}}), "inf"},   // 7e400: beyond the doubles
+        {0.1, custom_number({{"decimalPlaces", 20}}), "0.10000000000000000000"},
+        {0.1, custom_number({{"decimalPlaces", 17}}), "0.10000000000000000"},
+        {2.675, custom_number({{"decimalPlaces", 20}}), "2.67500000000000000000"},
+        {2.675, custom_number({{"decimalPlaces", 2}}), "2.67"},  // fewer decimals: the binary value rounds
+        {1e23, custom_number({}), "100,000,000,000,000,000,000,000"},
+        {-1e23, custom_number({{"decimalPlaces", 1}}), "-100,000,000,000,000,000,000,000.0"},
+        {123456789012345680, custom_number({}), "123,456,789,012,345,680"},
+    };
+    for (const FormatCase& c : cases)
+        EXPECT_EQ(format_number(c.value, c.format), c.expected) << c.value << " " << c.format.dump();
+    const std::string hundred = format_number(1e100, custom_number({{"thousandSeparator", ""}}));
+    EXPECT_EQ(hundred, "1" + std::string(100, '0'));
 }
 
 TEST(FormatNumber, HugeDecimalCountsAreCappedAtTheSupportedMaximum) {

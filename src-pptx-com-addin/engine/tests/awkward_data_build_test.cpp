@@ -1,0 +1,176 @@
+// Charts built from awkward data and options: what they draw stays on the
+// canvas and reads what the data says.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src-pptx-com-addin/engine/build/chart_build.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/util/feature_switches.h"
+
+namespace kg::chart {
+namespace {
+
+const text::OracleMeasurements kNoMeasurements;
+
+Result<ChartDrawing> build(const Json& doc) { return build_chart_without_measurer(doc, kNoMeasurements); }
+
+const DrawElement* element(const ChartDrawing& drawing, std::string_view id) {
+    for (const DrawElement& e : drawing.elements)
+        if (e.id == id) return &e;
+    return nullptr;
+}
+
+struct Box {
+    double x0, y0, x1, y1;
+};
+
+// The element's extent in points: its path's points, else its bounds.
+Box extent(const DrawElement& e) {
+    if (!e.path || e.path->empty()) return {e.x, e.y, e.x + e.width, e.y + e.height};
+    Box box{1e300, 1e300, -1e300, -1e300};
+    const auto add = [&box](double x, double y) {
+        box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y)};
+    };
+    for (const PathCommand& c : *e.path) {
+        if (c.verb == PathVerb::Close) continue;
+        add(c.a, c.b);
+        if (c.verb == PathVerb::QuadTo) add(c.c, c.d);
+    }
+    return box;
+}
+
+// Every drawn element whose id starts with `prefix` lies on the canvas.
+void expect_on_canvas(const ChartDrawing& drawing, std::string_view prefix) {
+    std::size_t seen = 0;
+    for (const DrawElement& e : drawing.elements) {
+        if (!std::string_view(e.id).starts_with(prefix) || !e.visible) continue;
+        ++seen;
+        const Box b = extent(e);
+        EXPECT_TRUE(b.x0 >= 0 && b.y0 >= 0 && b.x1 <= drawing.width && b.y1 <= drawing.height)
+            << e.id << " spans (" << b.x0 << ", " << b.y0 << ") to (" << b.x1 << ", " << b.y1 << ") on a "
+            << drawing.width << " x " << drawing.height << " canvas";
+    }
+    EXPECT_GT(seen, 0u) << "nothing drawn starts with " << prefix;
+}
+
+// The outer end of the bars along the value axis: the smallest y of an
+// upright chart, the largest x of a chart on its side.
+double bar_tops(const ChartDrawing& drawing, bool horizontal) {
+    double top = horizontal ? -1e300 : 1e300;
+    for (const DrawElement& e : drawing.elements) {
+        if (e.kind != ElementKind::Segment) continue;
+        top = horizontal ? std::max(top, e.x + e.width) : std::min(top, e.y);
+    }
+    return top;
+}
+
+class ArrowGeometryForThisThread {
+public:
+    explicit ArrowGeometryForThisThread(bool on) : saved_(engine_tls_flag()) { engine_tls_flag() = on ? 1 : 0; }
+    ~ArrowGeometryForThisThread() { engine_tls_flag() = saved_; }
+
+private:
+    std::uint8_t saved_;
+};
+
+// Totals 350, 480, 680 and 670 on a 100 % chart: every bar ends at 100 %,
+// while the arrows' texts count the totals (350 -> 680 is +94 %, 350 -> 670
+// over three steps +24 % a year).
+TEST(AwkwardDataBuild, ArrowsOnHundredPercentBarsStandAtTheTopsAndCountTheTotals) {
+    for (const bool horizontal : {false, true}) {
+        for (const bool geometry : {false, true}) {
+            SCOPED_TRACE(std::string(horizontal ? "horizontal" : "vertical") + (geometry ? ", arrow geometry" : ""));
+            const ArrowGeometryForThisThread geometry_switch(geometry);
+            Json doc = *default_document_for_type("stackedBar100");
+            if (horizontal) doc["orientation"] = "horizontal";
+            doc["seriesData"] = Json::parse(R"([["", "A", "B", "C", "D"], ["S1", 200, 350, 500, 280],
+                                                ["S2", 100, 50, 120, 300], ["S3", 50, 80, 60, 90]])");
+            doc["annotations"]["cagrs"] = {{"g", {{"start", 0}, {"end", 3}}}};
+            doc["annotations"]["differenceArrows"] = {{"d", {{"start", 0}, {"end", 2}}}};
+            const Result<ChartDrawing> drawing = build(doc);
+            ASSERT_TRUE(drawing) << drawing.error().message;
+
+            const DrawElement* rate = element(*drawing, "annotation-g-text-percentage");
+            const DrawElement* change = element(*drawing, "annotation-d-text-percentage");
+            ASSERT_TRUE(rate && rate->text && change && change->text);
+            EXPECT_EQ(rate->text->text, "+24%");
+            EXPECT_EQ(change->text->text, "+94%");
+            expect_on_canvas(*drawing, "annotation-");
+
+            // Both arrows' ends lie beyond the bars' 100 % tops, not inside
+            // the bars at the totals' places on the percent axis.
+            const double top = bar_tops(*drawing, horizontal);
+            for (const char* id : {"annotation-g-head", "annotation-d-head"}) {
+                const Box head = extent(*element(*drawing, id));
+                if (horizontal) EXPECT_GE(head.x0, top - 0.5) << id;
+                else EXPECT_LE(head.y1, top + 0.5) << id;
+            }
+        }
+    }
+}
+
+std::vector<std::string> texts_of(const ChartDrawing& drawing, std::string_view prefix) {
+    std::vector<std::string> texts;
+    for (const DrawElement& e : drawing.elements)
+        if (std::string_view(e.id).starts_with(prefix) && e.text) texts.push_back(e.text->text);
+    return texts;
+}
+
+// Values beyond the document's finite range are bounded for the sums; the
+// header's numbers are names and read as written.
+TEST(AwkwardDataBuild, NumericCategoryHeadersKeepTheirText) {
+    Json doc = *default_document_for_type("clusteredBar");
+    doc["seriesData"] = Json::parse(R"([["", 1e300, -1e300, 1e-300, 2.5, 7], ["S1", 1, 2, 3, 4, 5]])");
+    const Result<ChartDrawing> drawing = build(doc);
+    ASSERT_TRUE(drawing) << drawing.error().message;
+    EXPECT_EQ(texts_of(*drawing, "axisLabel-bottom-"),
+              (std::vector<std::string>{"1e+300", "-1e+300", "1e-300", "2.5", "7"}));
+}
+
+Json many_series(int count) {
+    Json data = Json::array({Json::array({"", "A", "B"})});
+    for (int i = 0; i < count; ++i) data.push_back(Json::array({"S" + std::to_string(i), i % 7, i % 5}));
+    return data;
+}
+
+// A legend of many series fills the columns (rows) it was sized for; one
+// that would need more than half the canvas shows its first entries only,
+// and every item stays on the canvas beside a plot that keeps its room.
+TEST(AwkwardDataBuild, LegendsOfManySeriesStayOnTheCanvas) {
+    struct Case {
+        int series;
+        bool horizontal;  // the legend's orientation, at the chart's bottom
+        bool all_shown;
+    };
+    for (const Case& c : {Case{60, false, true}, Case{500, false, false}, Case{1000, false, false},
+                          Case{60, true, true}, Case{500, true, false}}) {
+        SCOPED_TRACE(std::to_string(c.series) + (c.horizontal ? " series, horizontal legend" : " series"));
+        Json doc = *default_document_for_type("stackedBar");
+        doc["seriesData"] = many_series(c.series);
+        if (c.horizontal) {
+            doc["legend"]["orientation"] = "horizontal";
+            doc["legend"]["position"] = "bottom";
+        }
+        const Result<ChartDrawing> drawing = build(doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        expect_on_canvas(*drawing, "legendIcon-");
+        expect_on_canvas(*drawing, "legendText-");
+        const std::vector<std::string> names = texts_of(*drawing, "legendText-");
+        ASSERT_FALSE(names.empty());
+        EXPECT_EQ(names.front(), "S0");
+        if (c.all_shown) EXPECT_EQ(names.size(), static_cast<std::size_t>(c.series));
+        else EXPECT_LT(names.size(), static_cast<std::size_t>(c.series));
+        const DrawElement* plot = element(*drawing, "plotArea");
+        ASSERT_TRUE(plot);
+        if (c.horizontal) EXPECT_GE(plot->height, drawing->height / 4);
+        else EXPECT_GE(plot->width, drawing->width / 4);
+    }
+}
+
+}  // namespace
+}  // namespace kg::chart
