@@ -590,7 +590,7 @@ TEST(XlsxWorksheetRead, ClashingTableNamesTakeTheFirstFreeNumber) {
     TableNamesTaken taken;
     for (const Step& step : steps) {
         if (step.name == nullptr) {
-            taken.truncate(2);
+            taken.keep_first(2);
             continue;
         }
         EXPECT_EQ(table_name_for_file(step.name, step.id, taken), step.want) << step.name << " " << step.id;

@@ -180,89 +180,93 @@ private:
     std::vector<std::int64_t> best_;
 };
 
+// A table with its header row alone asks whether the row under it is free:
+// no other table with columns has a cell there, in the tables' ranges as
+// they are (`held`) or in the row a table asking before it took (the row
+// under its range, on the columns of its range). A table's own range never
+// holds the row under it, so no table meets itself.
+struct RowAsk {
+    std::size_t table;
+    std::uint32_t row;  // the row under the table
+    bool held = false;
+};
+
+// Each ask answered: `held` when the row under its table is not free. The
+// asks come in list order.
+void answer_row_asks(const std::vector<Table>& tables, std::vector<RowAsk>& asks) {
+    std::vector<std::uint32_t> firsts;
+    std::vector<std::size_t> with_columns;
+    for (std::size_t k = 0; k < tables.size(); ++k) {
+        firsts.push_back(tables[k].range.start.col);
+        if (!tables[k].columns.empty() && tables[k].range.start.row <= tables[k].range.end.row) with_columns.push_back(k);
+    }
+    std::sort(firsts.begin(), firsts.end());
+    firsts.erase(std::unique(firsts.begin(), firsts.end()), firsts.end());
+    ColumnSpans spans(firsts);
+    // The asks by row, in list order within a row.
+    std::vector<std::size_t> by_row(asks.size());
+    for (std::size_t q = 0; q < asks.size(); ++q) by_row[q] = q;
+    std::stable_sort(by_row.begin(), by_row.end(), [&](std::size_t x, std::size_t y) { return asks[x].row < asks[y].row; });
+    // The ranges held, down the rows: a range joins at its first row and
+    // leaves after its last one.
+    std::stable_sort(with_columns.begin(), with_columns.end(), [&](std::size_t x, std::size_t y) {
+        return tables[x].range.start.row < tables[y].range.start.row;
+    });
+    const auto ends_later = [&](std::size_t x, std::size_t y) { return tables[x].range.end.row > tables[y].range.end.row; };
+    std::vector<std::size_t> in;  // a heap of the ranges joined, the one ending first on top
+    std::size_t next = 0;
+    for (const std::size_t q : by_row) {
+        RowAsk& ask = asks[q];
+        for (; next < with_columns.size() && tables[with_columns[next]].range.start.row <= ask.row; ++next) {
+            const RangeRef& r = tables[with_columns[next]].range;
+            spans.insert(r.start.col, r.end.col);
+            in.push_back(with_columns[next]);
+            std::push_heap(in.begin(), in.end(), ends_later);
+        }
+        while (!in.empty() && tables[in.front()].range.end.row < ask.row) {
+            const RangeRef& r = tables[in.front()].range;
+            spans.erase(r.start.col, r.end.col);
+            std::pop_heap(in.begin(), in.end(), ends_later);
+            in.pop_back();
+        }
+        const RangeRef& own = tables[ask.table].range;
+        ask.held = spans.meets(own.start.col, own.end.col);
+    }
+    for (const std::size_t k : in) spans.erase(tables[k].range.start.col, tables[k].range.end.col);
+    // The rows taken: a table with columns that takes the row under it
+    // holds it for the tables after it asking of the same row (their ranges
+    // end on the same row). Asked in list order, a row at a time; the spans
+    // of one row are taken out again before the next.
+    std::vector<std::size_t> taken;
+    for (std::size_t q = 0; q < by_row.size(); ++q) {
+        RowAsk& ask = asks[by_row[q]];
+        const RangeRef& own = tables[ask.table].range;
+        if (!ask.held) ask.held = spans.meets(own.start.col, own.end.col);
+        if (!ask.held && !tables[ask.table].columns.empty()) {
+            spans.insert(own.start.col, own.end.col);
+            taken.push_back(ask.table);
+        }
+        if (q + 1 == by_row.size() || asks[by_row[q + 1]].row != ask.row) {
+            for (const std::size_t k : taken) spans.erase(tables[k].range.start.col, tables[k].range.end.col);
+            taken.clear();
+        }
+    }
+}
+
 }  // namespace
 
 bool give_table_a_data_row(Sheet& sheet, std::size_t index) { return !give_tables_data_rows(sheet, {index}).empty(); }
 
 std::vector<std::size_t> give_tables_data_rows(Sheet& sheet, const std::vector<std::size_t>& indexes) {
     std::vector<Table>& tables = sheet.tables;
-    // A table with its header row alone asks whether the row under it is
-    // free: no other table with columns has a cell there. Those are the
-    // tables' ranges as they are now (`held`), or the row a table asked
-    // before it took (`taken`, the row under its range, on the columns of
-    // its range). A table's own range never holds the row under it, so no
-    // table meets itself.
-    struct Ask {
-        std::size_t table;
-        std::uint32_t row;  // the row under the table
-        bool held = false;
-    };
-    std::vector<Ask> asks;
+    std::vector<RowAsk> asks;
     for (const std::size_t i : indexes) {
         const Table& t = tables[i];
         if (!t.has_data_row() && !t.totals_row && t.range.end.row < kLastRow) asks.push_back({i, t.range.end.row + 1});
     }
-    if (!asks.empty()) {
-        std::vector<std::uint32_t> firsts;
-        std::vector<std::size_t> with_columns;
-        for (std::size_t k = 0; k < tables.size(); ++k) {
-            firsts.push_back(tables[k].range.start.col);
-            if (!tables[k].columns.empty() && tables[k].range.start.row <= tables[k].range.end.row) with_columns.push_back(k);
-        }
-        std::sort(firsts.begin(), firsts.end());
-        firsts.erase(std::unique(firsts.begin(), firsts.end()), firsts.end());
-        // The ranges held, down the rows: a range joins at its first row
-        // and leaves after its last one. The asks by row, in list order
-        // within a row.
-        ColumnSpans spans(firsts);
-        std::vector<std::size_t> by_row(asks.size());
-        for (std::size_t q = 0; q < asks.size(); ++q) by_row[q] = q;
-        std::stable_sort(by_row.begin(), by_row.end(), [&](std::size_t x, std::size_t y) { return asks[x].row < asks[y].row; });
-        std::stable_sort(with_columns.begin(), with_columns.end(), [&](std::size_t x, std::size_t y) {
-            return tables[x].range.start.row < tables[y].range.start.row;
-        });
-        const auto ends_later = [&](std::size_t x, std::size_t y) { return tables[x].range.end.row > tables[y].range.end.row; };
-        std::vector<std::size_t> in;  // a heap of the ranges joined, the one ending first on top
-        std::size_t next = 0;
-        for (const std::size_t q : by_row) {
-            Ask& ask = asks[q];
-            for (; next < with_columns.size() && tables[with_columns[next]].range.start.row <= ask.row; ++next) {
-                const RangeRef& r = tables[with_columns[next]].range;
-                spans.insert(r.start.col, r.end.col);
-                in.push_back(with_columns[next]);
-                std::push_heap(in.begin(), in.end(), ends_later);
-            }
-            while (!in.empty() && tables[in.front()].range.end.row < ask.row) {
-                const RangeRef& r = tables[in.front()].range;
-                spans.erase(r.start.col, r.end.col);
-                std::pop_heap(in.begin(), in.end(), ends_later);
-                in.pop_back();
-            }
-            const RangeRef& own = tables[ask.table].range;
-            ask.held = spans.meets(own.start.col, own.end.col);
-        }
-        for (const std::size_t k : in) spans.erase(tables[k].range.start.col, tables[k].range.end.col);
-        // The rows taken: a table that takes the row under it holds it for
-        // the tables after it asking of the same row (their ranges end on
-        // the same row). Asked in list order, a row at a time; the spans of
-        // one row are taken out again before the next.
-        std::vector<std::size_t> taken;
-        for (std::size_t q = 0; q < by_row.size(); ++q) {
-            Ask& ask = asks[by_row[q]];
-            const RangeRef& own = tables[ask.table].range;
-            if (!ask.held) ask.held = spans.meets(own.start.col, own.end.col);
-            if (!ask.held && !tables[ask.table].columns.empty()) {
-                spans.insert(own.start.col, own.end.col);
-                taken.push_back(ask.table);
-            }
-            if (q + 1 == by_row.size() || asks[by_row[q + 1]].row != ask.row) {
-                for (const std::size_t k : taken) spans.erase(tables[k].range.start.col, tables[k].range.end.col);
-                taken.clear();
-            }
-        }
-    }
+    if (!asks.empty()) answer_row_asks(tables, asks);
     std::vector<bool> row_below_free(tables.size(), false);
-    for (const Ask& ask : asks) row_below_free[ask.table] = !ask.held;
+    for (const RowAsk& ask : asks) row_below_free[ask.table] = !ask.held;
     std::vector<std::size_t> given;
     for (const std::size_t i : indexes) {
         Table& table = tables[i];

@@ -12,7 +12,7 @@ void TableNamesTaken::add(std::string_view name) {
     added_.push_back(std::move(folded));
 }
 
-void TableNamesTaken::truncate(std::size_t count) {
+void TableNamesTaken::keep_first(std::size_t count) {
     while (added_.size() > count) {
         const auto it = counts_.find(added_.back());
         if (it != counts_.end() && --it->second == 0) counts_.erase(it);

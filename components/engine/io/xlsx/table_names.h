@@ -14,7 +14,7 @@ namespace kg::sheet::io {
 // ignored), each looked up at once rather than against every name before
 // it: a sheet may hold tens of thousands of tables. For a name a clash has
 // numbered ("{name}{k}"), the number it took last is kept: names are only
-// added (until `truncate`), so every number below it is still taken, and a
+// added (until `keep_first`), so every number below it is still taken, and a
 // run of tables of one name costs each a step rather than a walk through
 // the numbers of those before it.
 class TableNamesTaken {
@@ -24,7 +24,7 @@ public:
     std::size_t size() const { return added_.size(); }
     // Back to the first `count` names added (a sheet read again gives back
     // the names its first read took).
-    void truncate(std::size_t count);
+    void keep_first(std::size_t count);
     // The smallest k from 2 for which `name` followed by k is not taken.
     std::uint32_t first_free_number(std::string_view name);
 
