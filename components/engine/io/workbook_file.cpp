@@ -60,7 +60,7 @@ kg::Result<Workbook> workbook_from_json_text(std::string_view text, std::vector<
     // names the format holds, each table's its own in the workbook), so
     // that a save gives them back as read.
     std::uint64_t table_columns = 0;
-    std::vector<std::string> table_names;
+    TableNamesTaken table_names;
     bool all_tables = true;
     for (std::size_t i = 0; i < out.sheet_count(); ++i)
         if (!out.sheet(i).tables.empty())

@@ -574,6 +574,30 @@ TEST(XlsxWorksheetRead, TableNamesAsASaveWritesThem) {
     }
 }
 
+// A clashing name takes the first free "{name}{k}", k from 2, letter case
+// ignored; names a sheet's second read takes back free their numbers again.
+TEST(XlsxWorksheetRead, ClashingTableNamesTakeTheFirstFreeNumber) {
+    struct Step {
+        const char* name;
+        std::uint32_t id;
+        const char* want;  // null: back to the first two names given
+    };
+    const Step steps[] = {
+        {"Sales", 1, "Sales"},    {"sales", 2, "sales2"},   {"SALES", 3, "SALES3"}, {"Sales2", 4, "Sales22"},
+        {"Sales", 5, "Sales4"},   {"B2", 6, "Table6"},      {"Table6", 7, "Table62"}, {nullptr, 0, nullptr},
+        {"Sales", 8, "Sales3"},   {"Sales", 9, "Sales4"},   {"Sales2", 10, "Sales22"},
+    };
+    TableNamesTaken taken;
+    for (const Step& step : steps) {
+        if (step.name == nullptr) {
+            taken.keep_first(2);
+            continue;
+        }
+        EXPECT_EQ(table_name_for_file(step.name, step.id, taken), step.want) << step.name << " " << step.id;
+    }
+    EXPECT_EQ(taken.size(), 5u);
+}
+
 // A totals row that would be a table's only row is none, as a save writes
 // such a table.
 TEST(XlsxWorksheetRead, ATotalsRowThatWouldBeATablesOnlyRowIsNone) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "components/model/workbook/sheet_access.h"
 #include "components/model/workbook/sheet_geometry.h"
 
@@ -268,6 +270,99 @@ TEST(Geometry, TextOverflowRunsOverFreeNeighbours) {
         EXPECT_EQ(got.first_col, c.want.first_col) << c.row << "," << c.col;
         EXPECT_EQ(got.last_col, c.want.last_col) << c.row << "," << c.col;
     }
+}
+
+// The data rows given to many tables at once are those given one table
+// after the other by the plain rule: a table of its header row alone takes
+// the row under it unless that row lies past the sheet's end or meets
+// another table with columns (as the tables stand when its turn comes),
+// and otherwise makes its header row its data row; a totals row alone with
+// the header becomes the data row. Compared on small sheets crowded with
+// tables of every kind, overlapping ones, ones at the sheet's last row and
+// ones whose rows run the wrong way among them.
+TEST(TableDataRows, ManyAtOnceAsOneAfterAnother) {
+    const auto one_after_another = [](Sheet& sheet, const std::vector<std::size_t>& indexes) {
+        std::vector<std::size_t> given;
+        for (const std::size_t index : indexes) {
+            Table& table = sheet.tables[index];
+            if (table.has_data_row()) continue;
+            given.push_back(index);
+            if (table.totals_row) {
+                table.totals_row = false;
+                continue;
+            }
+            bool free = table.range.end.row < kLastRow;
+            const std::uint32_t row = table.range.end.row + 1;
+            for (std::size_t k = 0; k < sheet.tables.size() && free; ++k)
+                if (k != index && !sheet.tables[k].columns.empty() &&
+                    range_intersection(sheet.tables[k].range, RangeRef{{row, table.range.start.col}, {row, table.range.end.col}}))
+                    free = false;
+            if (free) table.range.end.row += 1;
+            else table.header_row = false;
+        }
+        return given;
+    };
+    const auto table = [](std::uint32_t r1, std::uint32_t c1, std::uint32_t r2, std::uint32_t c2, bool header,
+                          bool totals, bool columns) {
+        Table t;
+        t.range = RangeRef{{r1, c1}, {r2, c2}};
+        t.header_row = header;
+        t.totals_row = totals;
+        if (columns) t.columns.resize(c2 - c1 + 1);
+        return t;
+    };
+    std::vector<std::vector<Table>> sheets = {
+        // The first takes row 2, which the second then asks for.
+        {table(1, 0, 1, 1, true, false, true), table(1, 1, 1, 2, true, false, true)},
+        // The first takes row 2, which holds the second.
+        {table(1, 0, 1, 1, true, false, true), table(2, 1, 4, 1, true, false, true)},
+        // A table without columns holds no row.
+        {table(1, 0, 1, 1, true, false, true), table(2, 1, 4, 1, true, false, false)},
+        // At the sheet's last row; a header and totals row alone.
+        {table(kLastRow, 0, kLastRow, 3, true, false, true), table(5, 0, 6, 3, true, true, true)},
+    };
+    std::mt19937 random(20270102);
+    const auto below = [&](std::uint32_t n) { return static_cast<std::uint32_t>(random() % n); };
+    for (int s = 0; s < 3000; ++s) {
+        std::vector<Table> tables;
+        const std::uint32_t count = 1 + below(12);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint32_t r1 = below(10) == 0 ? kLastRow - below(2) : below(8);
+            const std::uint32_t c1 = below(8);
+            std::uint32_t r2 = std::min(kLastRow, r1 + (below(3) == 0 ? below(4) : 0));
+            const std::uint32_t c2 = c1 + below(3);
+            // Now and then rows the wrong way round, as a hand-written
+            // workbook may give them (a read keeps no table whose columns
+            // run so: it would count four thousand million of them).
+            if (below(15) == 0 && r1 > 0) r2 = r1 - 1;
+            tables.push_back(table(r1, c1, r2, c2, below(5) != 0, below(4) == 0, below(6) != 0));
+        }
+        sheets.push_back(std::move(tables));
+    }
+    for (std::size_t s = 0; s < sheets.size(); ++s) {
+        Sheet at_once = new_sheet("S");
+        at_once.tables = sheets[s];
+        Sheet one_by_one = at_once;
+        // Every table, and every other one.
+        for (const bool every_other : {false, true}) {
+            std::vector<std::size_t> indexes;
+            for (std::size_t i = 0; i < at_once.tables.size(); i += every_other ? 2 : 1) indexes.push_back(i);
+            Sheet a = at_once, b = one_by_one;
+            EXPECT_EQ(give_tables_data_rows(a, indexes), one_after_another(b, indexes)) << "sheet " << s;
+            for (std::size_t i = 0; i < a.tables.size(); ++i) {
+                EXPECT_EQ(a.tables[i].range, b.tables[i].range) << "sheet " << s << ", table " << i;
+                EXPECT_EQ(a.tables[i].header_row, b.tables[i].header_row) << "sheet " << s << ", table " << i;
+                EXPECT_EQ(a.tables[i].totals_row, b.tables[i].totals_row) << "sheet " << s << ", table " << i;
+            }
+        }
+    }
+    // The first case as it comes out: the first table grew, the second lost
+    // its header row to it.
+    Sheet first = new_sheet("S");
+    first.tables = sheets[0];
+    EXPECT_EQ(give_tables_data_rows(first, {0, 1}), (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(first.tables[0].range, (RangeRef{{1, 0}, {2, 1}}));
+    EXPECT_FALSE(first.tables[1].header_row);
 }
 
 }  // namespace

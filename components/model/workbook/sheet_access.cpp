@@ -1,6 +1,7 @@
 #include "components/model/workbook/sheet_access.h"
 
 #include <algorithm>
+#include <set>
 
 namespace kg::sheet {
 
@@ -130,28 +131,161 @@ RangeRef table_filter_range(const Table& table) {
     return range;
 }
 
-bool give_table_a_data_row(Sheet& sheet, std::size_t index) {
-    Table& table = sheet.tables[index];
-    if (table.has_data_row()) return false;
-    if (table.totals_row) {
-        table.totals_row = false;
-        for (std::uint32_t c = table.range.start.col;; ++c) {
-            remove_cell_and_picture(sheet, table.range.end.row, c);
-            if (c == table.range.end.col) break;
+namespace {
+
+// Column spans (first, last) of the tables of a sheet, each keyed by its
+// first column among `firsts` (every first column the spans may have,
+// ascending, each once), asked whether one of them meets the columns
+// a..b: first <= b and last >= a, the test `range_intersection` makes on
+// columns. A tree over the first columns holds the largest last column
+// under each node.
+class ColumnSpans {
+public:
+    explicit ColumnSpans(std::vector<std::uint32_t> firsts)
+        : firsts_(std::move(firsts)), lasts_(firsts_.size()), best_(2 * firsts_.size(), kNone) {}
+
+    void insert(std::uint32_t first, std::uint32_t last) {
+        const std::size_t at = slot(first);
+        lasts_[at].insert(last);
+        update(at);
+    }
+    void erase(std::uint32_t first, std::uint32_t last) {
+        const std::size_t at = slot(first);
+        lasts_[at].erase(lasts_[at].find(last));
+        update(at);
+    }
+    bool meets(std::uint32_t a, std::uint32_t b) const {
+        // The spans whose first column is at most b: slots 0 .. end - 1.
+        const auto end = static_cast<std::size_t>(std::upper_bound(firsts_.begin(), firsts_.end(), b) - firsts_.begin());
+        std::int64_t best = kNone;
+        for (std::size_t lo = firsts_.size(), hi = end + firsts_.size(); lo < hi; lo /= 2, hi /= 2) {
+            if (lo & 1) best = std::max(best, best_[lo++]);
+            if (hi & 1) best = std::max(best, best_[--hi]);
         }
-        return true;
+        return best >= std::int64_t{a};
     }
-    bool free = table.range.end.row < kLastRow;
-    if (free) {
-        const std::uint32_t row = table.range.end.row + 1;
-        const RangeRef below{{row, table.range.start.col}, {row, table.range.end.col}};
-        for (std::size_t k = 0; k < sheet.tables.size() && free; ++k)
-            if (k != index && !sheet.tables[k].columns.empty() && range_intersection(sheet.tables[k].range, below))
-                free = false;
+
+private:
+    static constexpr std::int64_t kNone = -1;
+    std::size_t slot(std::uint32_t first) const {
+        return static_cast<std::size_t>(std::lower_bound(firsts_.begin(), firsts_.end(), first) - firsts_.begin());
     }
-    if (free) sheet.tables[index].range.end.row += 1;
-    else sheet.tables[index].header_row = false;
-    return true;
+    void update(std::size_t at) {
+        std::size_t node = at + firsts_.size();
+        best_[node] = lasts_[at].empty() ? kNone : std::int64_t{*lasts_[at].rbegin()};
+        for (node /= 2; node >= 1; node /= 2) best_[node] = std::max(best_[2 * node], best_[2 * node + 1]);
+    }
+    std::vector<std::uint32_t> firsts_;
+    std::vector<std::multiset<std::uint32_t>> lasts_;
+    std::vector<std::int64_t> best_;
+};
+
+// A table with its header row alone asks whether the row under it is free:
+// no other table with columns has a cell there, in the tables' ranges as
+// they are (`held`) or in the row a table asking before it took (the row
+// under its range, on the columns of its range). A table's own range never
+// holds the row under it, so no table meets itself.
+struct RowAsk {
+    std::size_t table;
+    std::uint32_t row;  // the row under the table
+    bool held = false;
+};
+
+// Each ask answered: `held` when the row under its table is not free. The
+// asks come in list order.
+void answer_row_asks(const std::vector<Table>& tables, std::vector<RowAsk>& asks) {
+    std::vector<std::uint32_t> firsts;
+    std::vector<std::size_t> with_columns;
+    for (std::size_t k = 0; k < tables.size(); ++k) {
+        firsts.push_back(tables[k].range.start.col);
+        if (!tables[k].columns.empty() && tables[k].range.start.row <= tables[k].range.end.row) with_columns.push_back(k);
+    }
+    std::sort(firsts.begin(), firsts.end());
+    firsts.erase(std::unique(firsts.begin(), firsts.end()), firsts.end());
+    ColumnSpans spans(firsts);
+    // The asks by row, in list order within a row.
+    std::vector<std::size_t> by_row(asks.size());
+    for (std::size_t q = 0; q < asks.size(); ++q) by_row[q] = q;
+    std::stable_sort(by_row.begin(), by_row.end(), [&](std::size_t x, std::size_t y) { return asks[x].row < asks[y].row; });
+    // The ranges held, down the rows: a range joins at its first row and
+    // leaves after its last one.
+    std::stable_sort(with_columns.begin(), with_columns.end(), [&](std::size_t x, std::size_t y) {
+        return tables[x].range.start.row < tables[y].range.start.row;
+    });
+    const auto ends_later = [&](std::size_t x, std::size_t y) { return tables[x].range.end.row > tables[y].range.end.row; };
+    std::vector<std::size_t> in;  // a heap of the ranges joined, the one ending first on top
+    std::size_t next = 0;
+    for (const std::size_t q : by_row) {
+        RowAsk& ask = asks[q];
+        for (; next < with_columns.size() && tables[with_columns[next]].range.start.row <= ask.row; ++next) {
+            const RangeRef& r = tables[with_columns[next]].range;
+            spans.insert(r.start.col, r.end.col);
+            in.push_back(with_columns[next]);
+            std::push_heap(in.begin(), in.end(), ends_later);
+        }
+        while (!in.empty() && tables[in.front()].range.end.row < ask.row) {
+            const RangeRef& r = tables[in.front()].range;
+            spans.erase(r.start.col, r.end.col);
+            std::pop_heap(in.begin(), in.end(), ends_later);
+            in.pop_back();
+        }
+        const RangeRef& own = tables[ask.table].range;
+        ask.held = spans.meets(own.start.col, own.end.col);
+    }
+    for (const std::size_t k : in) spans.erase(tables[k].range.start.col, tables[k].range.end.col);
+    // The rows taken: a table with columns that takes the row under it
+    // holds it for the tables after it asking of the same row (their ranges
+    // end on the same row). Asked in list order, a row at a time; the spans
+    // of one row are taken out again before the next.
+    std::vector<std::size_t> taken;
+    for (std::size_t q = 0; q < by_row.size(); ++q) {
+        RowAsk& ask = asks[by_row[q]];
+        const RangeRef& own = tables[ask.table].range;
+        if (!ask.held) ask.held = spans.meets(own.start.col, own.end.col);
+        if (!ask.held && !tables[ask.table].columns.empty()) {
+            spans.insert(own.start.col, own.end.col);
+            taken.push_back(ask.table);
+        }
+        if (q + 1 == by_row.size() || asks[by_row[q + 1]].row != ask.row) {
+            for (const std::size_t k : taken) spans.erase(tables[k].range.start.col, tables[k].range.end.col);
+            taken.clear();
+        }
+    }
+}
+
+}  // namespace
+
+bool give_table_a_data_row(Sheet& sheet, std::size_t index) { return !give_tables_data_rows(sheet, {index}).empty(); }
+
+std::vector<std::size_t> give_tables_data_rows(Sheet& sheet, const std::vector<std::size_t>& indexes) {
+    std::vector<Table>& tables = sheet.tables;
+    std::vector<RowAsk> asks;
+    for (const std::size_t i : indexes) {
+        const Table& t = tables[i];
+        if (!t.has_data_row() && !t.totals_row && t.range.end.row < kLastRow) asks.push_back({i, t.range.end.row + 1});
+    }
+    if (!asks.empty()) answer_row_asks(tables, asks);
+    std::vector<bool> row_below_free(tables.size(), false);
+    for (const RowAsk& ask : asks) row_below_free[ask.table] = !ask.held;
+    std::vector<std::size_t> given;
+    for (const std::size_t i : indexes) {
+        Table& table = tables[i];
+        if (table.has_data_row()) continue;
+        given.push_back(i);
+        if (table.totals_row) {
+            // The totals row becomes an empty data row.
+            table.totals_row = false;
+            for (std::uint32_t c = table.range.start.col;; ++c) {
+                remove_cell_and_picture(sheet, table.range.end.row, c);
+                if (c == table.range.end.col) break;
+            }
+        } else if (row_below_free[i]) {
+            table.range.end.row += 1;
+        } else {
+            table.header_row = false;
+        }
+    }
+    return given;
 }
 
 const Table* table_under_autofilter(const Sheet& sheet) {

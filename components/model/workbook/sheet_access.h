@@ -73,6 +73,12 @@ RangeRef table_filter_range(const Table& table);
 // row (its cells keep the column names as texts). False when the table
 // had a data row.
 bool give_table_a_data_row(Sheet& sheet, std::size_t index);
+// The tables `indexes` names (ascending, each once) each given a data row
+// where it has none, in that order, as `give_table_a_data_row` one after
+// the other gives them (a table sees the rows those before it took); the
+// indexes of those given one. Linear-logarithmic in the sheet's tables, so
+// that a read of tens of thousands of them does not ask each of the others.
+std::vector<std::size_t> give_tables_data_rows(Sheet& sheet, const std::vector<std::size_t>& indexes);
 // The first table that shares a cell with the sheet's auto-filter (the
 // filter is then that table's: a file keeps it in the table).
 const Table* table_under_autofilter(const Sheet& sheet);

@@ -104,6 +104,16 @@ std::uint32_t next_drawing_object_id(const Workbook& workbook) {
     return top == UINT32_MAX ? top : top + 1;
 }
 
+std::uint32_t next_pivot_table_id(const Workbook& workbook) {
+    std::optional<std::uint32_t> largest;
+    for (const SharedSheet& sheet : workbook.sheets) {
+        for (const PivotTable& p : sheet->pivots) largest = std::max(largest.value_or(0), p.id);
+    }
+    std::uint32_t candidate = 1;
+    if (largest) candidate = *largest == UINT32_MAX ? UINT32_MAX : *largest + 1;
+    return std::max(candidate, next_drawing_object_id(workbook));
+}
+
 std::vector<DrawingSlot> drawing_stack(const Sheet& sheet) {
     struct Entry {
         DrawingSlot slot;

@@ -234,6 +234,9 @@ const DefinedName* find_defined_name(const Workbook& workbook, std::string_view 
 std::optional<std::pair<std::size_t, std::size_t>> find_table_by_name(const Workbook& workbook, std::string_view name);
 // One more than the largest id of every chart, image, shape, table and slicer.
 std::uint32_t next_drawing_object_id(const Workbook& workbook);
+// One more than the largest PivotTable id of the workbook (1 for none,
+// saturating), but never below the next drawing object's id.
+std::uint32_t next_pivot_table_id(const Workbook& workbook);
 // Every chart, picture and shape of the sheet, back to front: the order of
 // `stacking`, then the objects it does not list, by id.
 std::vector<DrawingSlot> drawing_stack(const Sheet& sheet);

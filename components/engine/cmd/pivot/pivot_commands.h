@@ -111,9 +111,6 @@ CmdResult cmd_pivot_value_settings(Engine& engine, kg::Json args);
 // Adds, changes or deletes a calculated field; without `name` asks for the dialog.
 CmdResult cmd_pivot_calculated_field(Engine& engine, kg::Json args);
 
-// One more than the largest PivotTable id of the workbook (1 for none,
-// saturating), but never below the next drawing object's id.
-std::uint32_t next_pivot_table_id(const Workbook& workbook);
 // Whether a PivotTable on any sheet has the name (ASCII case-insensitive).
 bool pivot_name_in_use(const Workbook& workbook, std::string_view name);
 // The first of PivotTable1, PivotTable2, ... that no PivotTable has.

@@ -36,16 +36,6 @@ kg::Json json_value_as_list(const kg::Json& args, std::string_view key) {
 
 }  // namespace
 
-std::uint32_t next_pivot_table_id(const Workbook& workbook) {
-    std::optional<std::uint32_t> largest;
-    for (const SharedSheet& sheet : workbook.sheets) {
-        for (const PivotTable& p : sheet->pivots) largest = std::max(largest.value_or(0), p.id);
-    }
-    std::uint32_t candidate = 1;
-    if (largest) candidate = *largest == UINT32_MAX ? UINT32_MAX : *largest + 1;
-    return std::max(candidate, next_drawing_object_id(workbook));
-}
-
 bool pivot_name_in_use(const Workbook& workbook, std::string_view name) {
     for (const SharedSheet& sheet : workbook.sheets) {
         for (const PivotTable& p : sheet->pivots) {

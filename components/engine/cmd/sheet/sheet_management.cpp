@@ -138,8 +138,8 @@ void carry_copied_tables(Workbook& wb, Sheet& copy, std::vector<DefinedName>& ow
 // order, so that no two objects of the workbook share one (the window's
 // selection and the object commands find an object by its id). The copy's
 // stacking order names its own objects by their new ids; an entry naming
-// no object of the sheet goes.
-void renumber_copied_objects(const Workbook& wb, Sheet& copy) {
+// no object of the sheet goes. The id after the last one taken is returned.
+std::uint32_t renumber_copied_objects(const Workbook& wb, Sheet& copy) {
     std::uint32_t next = next_drawing_object_id(wb);
     const auto take = [&] {
         const std::uint32_t id = next;
@@ -168,19 +168,39 @@ void renumber_copied_objects(const Workbook& wb, Sheet& copy) {
         it->second.pop_front();
     }
     copy.stacking = std::move(stacking);
+    return next;
 }
 
-// A chart of the copy bound to a PivotTable of the source that the copy
-// holds too is bound to the copy's.
-void bind_copied_pivot_charts(Sheet& copy, std::string_view source_name) {
+// A copied sheet's PivotTables are PivotTables of their own: the commands
+// find one by its name or its id anywhere in the workbook, and a saved book
+// names each once. Each takes the first free "PivotTable" n (the copy's
+// earlier ones counting) and an id past every PivotTable's and drawing
+// object's, the copy's renumbered objects (`objects_next`) included, in
+// list order. A chart of the copy bound to a PivotTable of the source that
+// the copy holds is bound to the copy's under its new name.
+void carry_copied_pivots(const Workbook& wb, Sheet& copy, std::string_view source_name, std::uint32_t objects_next) {
+    if (copy.pivots.empty()) return;
+    std::uint32_t next = std::max(next_pivot_table_id(wb), objects_next);
+    std::vector<std::pair<std::string, std::string>> renamed;  // (source's name, copy's name), list order
+    for (PivotTable& pivot : copy.pivots) {
+        const auto chosen = [&](std::string_view name) {
+            return std::any_of(renamed.begin(), renamed.end(),
+                               [&](const auto& r) { return kg::ascii_iequals(r.second, name); });
+        };
+        std::string name = next_pivot_table_name(wb, chosen);
+        renamed.emplace_back(pivot.name, name);
+        pivot.name = std::move(name);
+        pivot.id = next;
+        if (next < UINT32_MAX) ++next;
+    }
     for (Chart& chart : copy.charts) {
         if (!chart.pivot) continue;
         const auto [sheet, rest] = split_sheet_qualified_ref(*chart.pivot);
         if (!sheet || !kg::ascii_iequals(*sheet, source_name)) continue;
         const auto pivot = rest;  // a lambda may not name a structured binding
-        const bool held = std::any_of(copy.pivots.begin(), copy.pivots.end(),
-                                      [&](const PivotTable& p) { return kg::ascii_iequals(p.name, pivot); });
-        if (held) chart.pivot = quote_sheet_name(copy.name) + "!" + std::string(pivot);
+        const auto held = std::find_if(renamed.begin(), renamed.end(),
+                                       [&](const auto& r) { return kg::ascii_iequals(r.first, pivot); });
+        if (held != renamed.end()) chart.pivot = quote_sheet_name(copy.name) + "!" + held->second;
     }
 }
 
@@ -195,8 +215,7 @@ CmdResult copy_sheet(EditContext& ctx, std::uint32_t s, std::uint64_t to) {
     const auto p = static_cast<std::uint32_t>(std::min<std::uint64_t>(n, to));
     std::vector<DefinedName> twins = copy_sheet_scoped_names(wb.names, s, old_name, copy->name, p);
     carry_copied_tables(wb, *copy, twins);
-    renumber_copied_objects(wb, *copy);
-    bind_copied_pivot_charts(*copy, old_name);
+    carry_copied_pivots(wb, *copy, old_name, renumber_copied_objects(wb, *copy));
     for (DefinedName& name : wb.names)
         if (name.scope && *name.scope >= p) *name.scope += 1;
     for (DefinedName& twin : twins) wb.names.push_back(std::move(twin));

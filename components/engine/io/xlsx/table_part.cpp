@@ -102,21 +102,11 @@ Table table_with_sheet_filter(const Sheet& sheet, std::size_t index) {
     return table;
 }
 
-std::string table_name_for_file(std::string_view model_name, std::uint32_t id, std::vector<std::string>& names_taken) {
+std::string table_name_for_file(std::string_view model_name, std::uint32_t id, TableNamesTaken& names_taken) {
     std::string name = clean_table_name(model_name);
     if (name.empty() || !starts_like_name(name) || reads_as_cell(name)) name = "Table" + std::to_string(id);
-    auto taken = [&](const std::string& candidate) {
-        for (const std::string& n : names_taken)
-            if (ascii_iequals(n, candidate)) return true;
-        return false;
-    };
-    if (taken(name))
-        for (std::uint32_t k = 2;; ++k)
-            if (!taken(name + std::to_string(k))) {
-                name += std::to_string(k);
-                break;
-            }
-    names_taken.push_back(name);
+    if (names_taken.contains(name)) name += std::to_string(names_taken.first_free_number(name));
+    names_taken.add(name);
     return name;
 }
 
@@ -131,7 +121,7 @@ bool totals_row_is_only_row(const Table& table) {
     return table.totals_row && table.range.start.row == table.range.end.row;
 }
 
-void settle_read_table(const CellStore& cells, Table& table, std::vector<std::string>& names_in_workbook) {
+void settle_read_table(const CellStore& cells, Table& table, TableNamesTaken& names_in_workbook) {
     // A totals row that would be the table's only row is none, as a save
     // writes it.
     if (totals_row_is_only_row(table)) table.totals_row = false;
@@ -152,7 +142,7 @@ void settle_read_table(const CellStore& cells, Table& table, std::vector<std::st
     table.name = table_name_for_file(table.name, table.id, names_in_workbook);
 }
 
-bool settle_sheet_tables(Sheet& sheet, std::uint64_t& kept_columns, std::vector<std::string>& names_in_workbook) {
+bool settle_sheet_tables(Sheet& sheet, std::uint64_t& kept_columns, TableNamesTaken& names_in_workbook) {
     // Each slicer's table and column as they are found now (the first of
     // the name), to name them again once settled.
     struct SlicerPlace {
@@ -189,18 +179,22 @@ bool settle_sheet_tables(Sheet& sheet, std::uint64_t& kept_columns, std::vector<
 }
 
 std::vector<std::string> give_read_tables_data_rows(Sheet& sheet) {
-    std::vector<std::string> warnings;
-    for (std::size_t t = 0; t < sheet.tables.size(); ++t) {
-        const std::string was = range_ref_to_a1(sheet.tables[t].range);
-        if (!give_table_a_data_row(sheet, t)) continue;
-        warnings.push_back("The table '" + sheet.tables[t].name + "' on sheet '" + sheet.name + "' (" + was +
-                           ") had no data row; it was given one at " + range_ref_to_a1(sheet.tables[t].range) + ".");
+    std::vector<std::size_t> all(sheet.tables.size());
+    std::vector<RangeRef> was(sheet.tables.size());
+    for (std::size_t t = 0; t < all.size(); ++t) {
+        all[t] = t;
+        was[t] = sheet.tables[t].range;
     }
+    std::vector<std::string> warnings;
+    for (const std::size_t t : give_tables_data_rows(sheet, all))
+        warnings.push_back("The table '" + sheet.tables[t].name + "' on sheet '" + sheet.name + "' (" +
+                           range_ref_to_a1(was[t]) + ") had no data row; it was given one at " +
+                           range_ref_to_a1(sheet.tables[t].range) + ".");
     return warnings;
 }
 
 std::string write_table_part(const Table& model, const std::vector<std::string>& column_names, std::uint32_t id,
-                             std::vector<std::string>& names_on_sheet, WorksheetWriteState& state) {
+                             TableNamesTaken& names_on_sheet, WorksheetWriteState& state) {
     // A table has no form whose totals row is its only row: that row is
     // written as the table's data row, its cells as they are (no header
     // names over them).

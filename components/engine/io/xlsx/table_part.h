@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "components/engine/io/xlsx/table_names.h"
 #include "components/engine/io/xlsx/worksheet_part.h"
 
 namespace kg::sheet::io {
@@ -26,7 +27,7 @@ Table table_with_sheet_filter(const Sheet& sheet, std::size_t index);
 // `names_taken` (ASCII case ignored; a name clashing takes the first free
 // "{name}{k}", k from 2), to which it is added. A save passes the tables of
 // the sheet named so far; a read the tables of the workbook read so far.
-std::string table_name_for_file(std::string_view model_name, std::uint32_t id, std::vector<std::string>& names_taken);
+std::string table_name_for_file(std::string_view model_name, std::uint32_t id, TableNamesTaken& names_taken);
 
 // The columns of the tables one workbook read keeps in all (four tables as
 // wide as the sheet): a table's model holds a record a column, which a save
@@ -55,14 +56,14 @@ bool totals_row_is_only_row(const Table& table);
 // of the workbook read so far: a structured reference names one table of
 // the workbook, and a second of the name is refused by the other program),
 // and no totals row where it would be the table's only row.
-void settle_read_table(const CellStore& cells, Table& table, std::vector<std::string>& names_in_workbook);
+void settle_read_table(const CellStore& cells, Table& table, TableNamesTaken& names_in_workbook);
 
 // Every table of a sheet read from elsewhere than a package's table parts
 // (a JSON workbook) settled as `settle_read_table` does, the sheet's
 // slicers following their tables' and columns' names; a table past the
 // columns `kept_columns` counts for the workbook (`take_table_columns`) is
 // left out. False when one was.
-bool settle_sheet_tables(Sheet& sheet, std::uint64_t& kept_columns, std::vector<std::string>& names_in_workbook);
+bool settle_sheet_tables(Sheet& sheet, std::uint64_t& kept_columns, TableNamesTaken& names_in_workbook);
 
 // The tables of a sheet just read that hold no data row (a range of the
 // header row alone, or of the header and totals rows) given one as an edit
@@ -75,6 +76,6 @@ std::vector<std::string> give_read_tables_data_rows(Sheet& sheet);
 // `id` numbers the table and its part. A totals row that is the table's
 // only row is written as its data row (no header row, no totals row).
 std::string write_table_part(const Table& table, const std::vector<std::string>& column_names, std::uint32_t id,
-                             std::vector<std::string>& names_on_sheet, WorksheetWriteState& state);
+                             TableNamesTaken& names_on_sheet, WorksheetWriteState& state);
 
 }  // namespace kg::sheet::io

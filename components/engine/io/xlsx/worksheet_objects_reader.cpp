@@ -96,9 +96,9 @@ void SheetObjectsReader::hyperlinks(const XmlNode& element, Sheet& sheet) {
 
 Result<void, SpreadsheetFileError> SheetObjectsReader::table_parts(const XmlNode& element, Sheet& sheet) {
     const FilterReadContext filters{context.differential_formats, context.warnings};
-    std::vector<std::string> names_on_sheet;
-    for (const Table& t : sheet.tables) names_on_sheet.push_back(t.name);
-    std::vector<std::string>& names_taken = context.table_names != nullptr ? *context.table_names : names_on_sheet;
+    TableNamesTaken names_on_sheet;
+    for (const Table& t : sheet.tables) names_on_sheet.add(t.name);
+    TableNamesTaken& names_taken = context.table_names != nullptr ? *context.table_names : names_on_sheet;
     std::uint64_t kept_on_sheet = 0;
     std::uint64_t& kept_columns = context.table_columns != nullptr ? *context.table_columns : kept_on_sheet;
     for (const XmlNode* entry : x::xml_children(element, "tablePart")) {

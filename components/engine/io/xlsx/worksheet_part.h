@@ -21,6 +21,7 @@
 #include "components/engine/io/xlsx/digit_width.h"
 #include "components/engine/io/xlsx/kept_parts.h"
 #include "components/engine/io/xlsx/part_relationships.h"
+#include "components/engine/io/xlsx/table_names.h"
 #include "components/model/workbook/workbook.h"
 #include "formats/xlsx/errors.h"
 #include "formats/xlsx/package.h"
@@ -50,7 +51,7 @@ struct WorksheetReadContext {
     std::uint64_t* table_columns = nullptr;
     // The names of the tables read so far, workbook-wide (may be null: per
     // sheet): a later table of a name takes the unique form of it.
-    std::vector<std::string>* table_names = nullptr;
+    TableNamesTaken* table_names = nullptr;
     std::uint32_t* object_counter = nullptr;  // the next drawing-object id, workbook-wide
     const std::vector<FileSlicerCache>* slicer_caches = nullptr;  // the workbook's table slicer caches; may be null
     std::size_t* slicers_read = nullptr;  // workbook-wide, against kMaxFileSlicers (may be null: per sheet)

@@ -646,7 +646,7 @@ Result<Sheet, SpreadsheetFileError> read_worksheet(const WorksheetReadContext& c
     if (ctx.cell_bytes != nullptr) *ctx.cell_bytes = cell_bytes;
     if (ctx.table_counter != nullptr) *ctx.table_counter = tables;
     if (ctx.table_columns != nullptr) *ctx.table_columns = table_columns;
-    if (ctx.table_names != nullptr) ctx.table_names->resize(table_names);
+    if (ctx.table_names != nullptr) ctx.table_names->keep_first(table_names);
     if (ctx.object_counter != nullptr) *ctx.object_counter = objects;
     if (ctx.slicers_read != nullptr) *ctx.slicers_read = slicers;
     const float found = sheet->default_row_height;

@@ -1022,7 +1022,7 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
     }
     // 24. tables
     std::string table_refs;
-    std::vector<std::string> names_on_sheet;
+    TableNamesTaken names_on_sheet;
     for (std::size_t k = 0; k < tables.size(); ++k) {
         const std::uint32_t id = ++state.tables;
         const std::string t = std::to_string(id);

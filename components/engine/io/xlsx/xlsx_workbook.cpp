@@ -717,7 +717,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
     }
     std::uint32_t table_counter = 0;
     std::uint64_t table_columns = 0;
-    std::vector<std::string> table_names;
+    TableNamesTaken table_names;
     std::uint32_t object_counter = 1;
     WorksheetReadContext context;
     context.package = &package;

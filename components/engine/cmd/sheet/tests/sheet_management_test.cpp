@@ -355,8 +355,10 @@ TEST(SheetCommands, DeleteSheetRetargetsReferences) {
 }
 
 // A copied sheet's objects take ids no other object of the workbook has,
-// its stacking order following them, and a chart bound to a PivotTable the
-// copy holds is bound to the copy's; the source keeps its own.
+// its stacking order following them; its PivotTable takes the first free
+// default name and an id past every PivotTable's and object's, and a chart
+// bound to a PivotTable the copy holds is bound to the copy's; the source
+// keeps its own.
 TEST(SheetCommands, CopyGivesItsObjectsIdsOfTheirOwn) {
     Workbook wb = sheets_book({"Data", "Other"});
     Sheet& data = *wb.sheet_mut(0);
@@ -417,7 +419,11 @@ TEST(SheetCommands, CopyGivesItsObjectsIdsOfTheirOwn) {
     EXPECT_EQ(copy.stacking, (std::vector<DrawingRef>{{DrawingKind::Shape, 14}, {DrawingKind::Chart, 12},
                                                       {DrawingKind::Image, 13}, {DrawingKind::Chart, 11}}));
     EXPECT_EQ(drawing_stack(copy), drawing_stack(after.sheet(0)));
-    EXPECT_EQ(copy.charts[0].pivot, std::optional<std::string>("'Data (2)'!Pivot"));
+    ASSERT_EQ(copy.pivots.size(), 1u);
+    EXPECT_EQ(copy.pivots[0].name, "PivotTable1");
+    EXPECT_EQ(copy.pivots[0].id, 41u);
+    EXPECT_EQ(after.sheet(0).pivots[0].name, "Pivot");
+    EXPECT_EQ(copy.charts[0].pivot, std::optional<std::string>("'Data (2)'!PivotTable1"));
     EXPECT_EQ(copy.charts[1].pivot, std::nullopt);
     EXPECT_EQ(after.sheet(0).charts[0].pivot, std::optional<std::string>("Data!Pivot"));
     EXPECT_EQ(after.sheet(0).stacking.size(), 5u);

@@ -303,8 +303,10 @@ void drop_deleted_totals_row(Table& table, const RangeRef& before, std::uint32_t
 // The tables marked in `shrunk` that lost rows and are left without a data
 // row keep one, as the other program keeps it (`give_table_a_data_row`).
 void give_data_rows(Sheet& sheet, const std::vector<bool>& shrunk) {
+    std::vector<std::size_t> kept;
     for (std::size_t i = 0; i < sheet.tables.size(); ++i)
-        if (shrunk[i] && !table_is_gone(sheet.tables[i])) give_table_a_data_row(sheet, i);
+        if (shrunk[i] && !table_is_gone(sheet.tables[i])) kept.push_back(i);
+    give_tables_data_rows(sheet, kept);
 }
 
 void rebase_cond_formats_for_deleted_lines(std::vector<CondFormat>& rules, const RangeRef& deleted) {
