@@ -289,7 +289,11 @@ public:
     const OpenWorkbook* active_document() const;
 
     std::span<const CommandSpec> commands;
-    std::optional<std::size_t> recording_start;
+    // While actions are recorded: the log's length when recording began,
+    // counted from its first line ever (`command_log_trimmed` plus the
+    // length), so a trim during the recording leaves it pointing at the same
+    // line.
+    std::optional<std::uint64_t> recording_start;
     std::vector<OpenWorkbook> workbooks;
     std::size_t active = 0;
     Prefs prefs;

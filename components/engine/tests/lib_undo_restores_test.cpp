@@ -35,13 +35,10 @@ TEST(UndoRestores, EveryChangingCommandComesBackExactly) {
     };
     // A case may first set the book up (a table, a chart, a group to take
     // apart); the workbook after the set-up is the one undo must give back.
-    // A command built of other commands leaves their entries too; its own,
-    // the newest, goes back to the workbook before all of them.
     struct Case {
         const char* id;
         const char* args;
         std::vector<Step> setup = {};
-        bool composite = false;
     };
     const Step table{"insert.table", R"({"range":"A1:B5","name":"T"})"};
     const Step chart{"insert.chart", R"({"range":"A1:B5","type":"column"})"};
@@ -73,10 +70,10 @@ TEST(UndoRestores, EveryChangingCommandComesBackExactly) {
         {"home.fontColor", R"({"range":"A1","color":"#C00000"})"},
         {"home.fillColor", R"({"range":"A1:B2","color":"#FFFF00"})"},
         {"home.borders", R"({"range":"A1:B2","preset":"all"})"},
-        {"home.drawBorder", R"({"range":"A1:B2","edge":"grid"})", {}, true},
-        {"pageLayout.themeFonts", R"({"major":"Arial","minor":"Georgia"})", {}, true},
-        {"chart.changeType", R"({"type":"line"})", {chart}, true},
-        {"insert.symbol", R"({"char":"€"})", {}, true},
+        {"home.drawBorder", R"({"range":"A1:B2","edge":"grid"})"},
+        {"pageLayout.themeFonts", R"({"major":"Arial","minor":"Georgia"})"},
+        {"chart.changeType", R"({"type":"line"})", {chart}},
+        {"insert.symbol", R"({"char":"€"})"},
         {"home.alignCenter", R"({"range":"A1:A5"})"},
         {"home.wrapText", R"({"range":"A1"})"},
         {"home.increaseIndent", R"({"range":"A2"})"},
@@ -187,11 +184,7 @@ TEST(UndoRestores, EveryChangingCommandComesBackExactly) {
         ASSERT_TRUE(done.ok()) << error_text(done);
         const std::string after = saved_text(engine);
         EXPECT_NE(after, before) << "the command changed nothing";
-        if (c.composite) {
-            ASSERT_GT(engine.active_document()->undo.size(), entries + 1);
-        } else {
-            ASSERT_EQ(engine.active_document()->undo.size(), entries + 1);
-        }
+        ASSERT_EQ(engine.active_document()->undo.size(), entries + 1);
         EXPECT_EQ(engine.active_document()->undo.back().label, undo_label(find_command_spec(all_commands(), c.id)->label));
         ASSERT_TRUE(run(engine, "edit.undo").ok());
         EXPECT_EQ(saved_text(engine), before);
@@ -204,9 +197,8 @@ TEST(UndoRestores, EveryChangingCommandComesBackExactly) {
     }
 }
 
-// Remove Duplicates of a table runs the data command inside, which records
-// its own entry; the table command's entry, the newest, goes back to the
-// workbook before either ran.
+// Remove Duplicates of a table hands its work to the data command, as a part
+// of its own: one entry, the table command's, goes back to the workbook.
 TEST(UndoRestores, TableRemoveDuplicatesBringsTheRowsBack) {
     Engine engine = small_book();
     ASSERT_TRUE(run(engine, "insert.table", R"({"range":"A1:B4","name":"T"})").ok());
@@ -215,7 +207,7 @@ TEST(UndoRestores, TableRemoveDuplicatesBringsTheRowsBack) {
     const CmdResult done = run(engine, "table.removeDuplicates", R"({"table":"T"})");
     ASSERT_TRUE(done.ok()) << error_text(done);
     EXPECT_NE(saved_text(engine), before);
-    ASSERT_GT(engine.active_document()->undo.size(), entries);
+    ASSERT_EQ(engine.active_document()->undo.size(), entries + 1);
     EXPECT_EQ(engine.active_document()->undo.back().label, "Remove Duplicates");
     ASSERT_TRUE(run(engine, "edit.undo").ok());
     EXPECT_EQ(saved_text(engine), before);
@@ -225,18 +217,34 @@ struct PartsCase {
     const char* id;
     const char* args;
     std::vector<std::pair<const char*, const char*>> setup;
+    bool one_part = false;  // runs a single inner command
 };
 
+// A 2 x 2 picture of our own (red, green, blue, white).
+constexpr const char* kSmallPng =
+    "iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAIAAAD91JpzAAAAEUlEQVR4nGP4zwAEUOL///8AI+wF+9WqHmYAAAAASUVORK5CYII=";
+
 // The commands made of other commands that the user sees as one: the copied
-// rows inserted, the cut rows moved, the subtotals, the spelling changes.
+// rows inserted, the cut rows moved, the subtotals, the spelling changes,
+// and the front ends that hand their action to another command.
 const std::vector<PartsCase>& commands_made_of_parts() {
+    static const std::string background = std::string(R"({"base64":")") + kSmallPng + "\"}";
     static const std::vector<PartsCase> table = {
         {"home.insertCopiedCells", R"({"at":"A4"})", {{"edit.copy", R"({"range":"2:3"})"}}},
         {"home.insertCopiedCells", R"({"at":"A5"})", {{"edit.cut", R"({"range":"2:2"})"}}},
         {"home.insertCopiedCells", R"({"at":"D2","shift":"right"})", {{"edit.copy", R"({"range":"A2:B3"})"}}},
         {"data.subtotal", R"({"range":"A1:B5"})", {}},
-        {"review.changeSpelling", R"({"cell":"A2","word":"b","to":"bee"})", {}},
-        {"review.changeSpelling", R"({"word":"b","to":"bee","all":true})", {}},
+        {"review.changeSpelling", R"({"cell":"A2","word":"b","to":"bee"})", {}, true},
+        {"review.changeSpelling", R"({"word":"b","to":"bee","all":true})", {}, true},
+        {"chart.changeType", R"({"type":"line"})", {{"insert.chart", R"({"range":"A1:B5","type":"column"})"}}, true},
+        {"table.removeDuplicates", R"({"table":"T"})", {{"insert.table", R"({"range":"A1:B5","name":"T"})"}}, true},
+        {"data.flashFill", R"({"range":"C2:C5"})", {{"cell.set", R"({"cell":"C2","input":"n2"})"}}, true},
+        {"pageLayout.themeColors", R"({"name":"Ocean"})", {}, true},
+        {"pageLayout.themeFonts", R"({"major":"Arial","minor":"Georgia"})", {}, true},
+        {"pageLayout.background", background.c_str(), {}, true},
+        {"home.drawBorder", R"({"range":"A1:B2","edge":"grid"})", {}, true},
+        {"insert.symbol", R"({"char":"€"})", {{"selection.set", R"({"cell":"A3"})"}}, true},
+        {"formulas.autoSum", R"({"range":"B6"})", {}, true},
     };
     return table;
 }
@@ -266,8 +274,9 @@ Found found_in(const Engine& engine) {
 // runs inside: undo gives back the workbook and the selection exactly, redo
 // the change, and the redo list it found is emptied as by any edit.
 TEST(UndoRestores, CommandsMadeOfPartsAreOneStepAndOneLogLine) {
-    for (const PartsCase& c : commands_made_of_parts()) {
-        SCOPED_TRACE(std::string(c.id) + " " + c.args);
+    // Each case in a function of its own, so that one failing case ends
+    // only itself.
+    const auto check = [](const PartsCase& c) {
         Engine engine = small_book();
         ASSERT_NO_FATAL_FAILURE(set_up(engine, c));
         OpenWorkbook& doc = *engine.active_document();
@@ -292,6 +301,39 @@ TEST(UndoRestores, CommandsMadeOfPartsAreOneStepAndOneLogLine) {
         EXPECT_EQ(doc.undo.size(), found.entries);
         ASSERT_TRUE(run(engine, "edit.redo").ok());
         EXPECT_EQ(saved_text(engine), after);
+    };
+    for (const PartsCase& c : commands_made_of_parts()) {
+        SCOPED_TRACE(std::string(c.id) + " " + c.args);
+        check(c);
+    }
+}
+
+// What the log keeps of the command, replayed step by step through the
+// dispatcher as a script does, does it once: on a fresh copy of the book
+// the replay gives the same workbook, its saved form byte for byte.
+TEST(UndoRestores, CommandsMadeOfPartsReplayOnceFromTheLog) {
+    // Each case in a function of its own, so that one failing case ends
+    // only itself.
+    const auto check = [](const PartsCase& c) {
+        Engine engine = small_book();
+        ASSERT_NO_FATAL_FAILURE(set_up(engine, c));
+        Engine fresh = small_book();
+        ASSERT_NO_FATAL_FAILURE(set_up(fresh, c));
+        ASSERT_EQ(saved_text(fresh), saved_text(engine));
+        const std::size_t mark = engine.command_log.size();
+
+        const CmdResult done = run(engine, c.id, c.args);
+        ASSERT_TRUE(done.ok()) << error_text(done);
+        for (std::size_t i = mark; i < engine.command_log.size(); ++i) {
+            const CommandLogEntry& line = engine.command_log[i];
+            const CmdResult replayed = execute_command(fresh, line.id, line.args);
+            ASSERT_TRUE(replayed.ok()) << line.id << ": " << error_text(replayed);
+        }
+        EXPECT_EQ(saved_text(fresh), saved_text(engine));
+    };
+    for (const PartsCase& c : commands_made_of_parts()) {
+        SCOPED_TRACE(std::string(c.id) + " " + c.args);
+        check(c);
     }
 }
 
@@ -300,7 +342,7 @@ TEST(UndoRestores, CommandsMadeOfPartsAreOneStepAndOneLogLine) {
 // clipboard are as the command found them.
 TEST(UndoRestores, CommandMadeOfPartsThatFailsLeavesNoTrace) {
     for (const PartsCase& c : commands_made_of_parts()) {
-        if (std::string_view(c.id) == "review.changeSpelling") continue;  // one step only
+        if (c.one_part) continue;
         SCOPED_TRACE(std::string(c.id) + " " + c.args);
         Engine engine = small_book();
         ASSERT_NO_FATAL_FAILURE(set_up(engine, c));

@@ -26,7 +26,7 @@ constexpr CatalogRow kDataCatalogRows[] = {
     {"data.showDetail", "Show Detail", nullptr, "Data|Outline", "{rows? | cols? | by?, level?: 1-7}", Enabled::OpenWorkbook, true, true, cmd_data_show_detail},
     {"data.showLevels", "Show Outline Levels", nullptr, "", "{rows?: 1-8, cols?: 1-8} (1 shows only the top-level summaries, as the outline's level buttons)", Enabled::OpenWorkbook, true, true, cmd_data_show_levels},
     {"data.subtotal", "Subtotal", nullptr, "Data|Outline", "{range?, groupBy: \"A\", function?: sum|count|average|max|min|product, columns: [\"C\"], header?: true}", Enabled::OpenWorkbook, true, true, cmd_data_subtotal, InnerSteps::Folded},
-    {"data.flashFill", "Flash Fill", nullptr, "Data|Data Tools", "{range?}", Enabled::OpenWorkbook, true, true, cmd_data_flash_fill},
+    {"data.flashFill", "Flash Fill", nullptr, "Data|Data Tools", "{range?}", Enabled::OpenWorkbook, true, true, cmd_data_flash_fill, InnerSteps::Folded},
 };
 
 }  // namespace

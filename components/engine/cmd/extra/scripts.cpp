@@ -111,12 +111,21 @@ CmdResult cmd_automate_record_actions(Engine& engine, kg::Json args) {
     const bool stop = args.is_object() && args.contains("stop") && args["stop"] == kg::Json(true);
     if (!engine.recording_start) {
         if (stop) return kg::Json{{"recording", false}};
-        engine.recording_start = engine.command_log.size();
+        engine.recording_start = engine.command_log_trimmed + engine.command_log.size();
         return kg::Json{{"recording", true}};
     }
-    const std::size_t start = *engine.recording_start;
+    const std::uint64_t start = *engine.recording_start;
     engine.recording_start.reset();
-    kg::Json steps = recorded_actions_json(engine.command_log, start);
+    // The log keeps only its newest lines: a recording whose first steps
+    // were trimmed away would save a script that replays the end of what
+    // was done without its beginning. It ends unsaved, saying so.
+    if (start < engine.command_log_trimmed) {
+        return CmdError::msg("The recording was stopped and not saved: it ran past the " +
+                             std::to_string(kMaxCommandLog) + " commands the command log holds, and its first " +
+                             std::to_string(engine.command_log_trimmed - start) + " are no longer in it.");
+    }
+    kg::Json steps =
+        recorded_actions_json(engine.command_log, static_cast<std::size_t>(start - engine.command_log_trimmed));
     const std::string name(arg_str(args, "name").value_or("Script " + std::to_string(start)));
     const std::size_t count = steps.size();
     auto saved = execute_command(engine, "automate.newScript", kg::Json{{"commands", std::move(steps)}, {"name", name}});

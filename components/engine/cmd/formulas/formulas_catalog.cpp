@@ -8,7 +8,7 @@ namespace kg::sheet {
 namespace {
 
 constexpr CatalogRow kFormulasCatalogRows[] = {
-    {"formulas.autoSum", "AutoSum", "Cmd+Shift+T", "Formulas|Function Library", "{function?: SUM|AVERAGE|COUNT|MAX|MIN, range?}", Enabled::OpenWorkbook, true, true, cmd_formulas_auto_sum},
+    {"formulas.autoSum", "AutoSum", "Cmd+Shift+T", "Formulas|Function Library", "{function?: SUM|AVERAGE|COUNT|MAX|MIN, range?}", Enabled::OpenWorkbook, true, true, cmd_formulas_auto_sum, InnerSteps::Folded},
     {"formulas.insertFunction", "Insert Function…", "Shift+F3", "Formulas|Function Library", "{name?: \"VLOOKUP\"} (UI opens the dialog; with a name, starts the formula in the active cell)", Enabled::OpenWorkbook, true, true, cmd_formulas_insert_function},
     {"formulas.functions", "List Functions", nullptr, "", "{category?, search?} → [{name, category, signature, description}]", Enabled::Always, false, false, cmd_formulas_functions},
     {"formulas.defineName", "Define Name…", nullptr, "Formulas|Defined Names", "{name, refersTo?: \"=Sheet1!$A$1:$A$10\" (default: the selection), scope?: \"Workbook\"|sheet name, comment?, oldName?, oldScope?} (oldName: edit that name (Name Manager › Edit); a new name also renames it in formulas)", Enabled::OpenWorkbook, true, true, cmd_formulas_define_name},

@@ -221,10 +221,12 @@ TEST(ChartDesign, SelectData) {
 
 TEST(ChartDesign, ChangeTypeMoveAndFormat) {
     Engine e = chart_book();
+    const std::size_t lines = e.command_log.size();
     ASSERT_TRUE(run(e, "chart.changeType", R"({"type":"line","subtype":"markers"})").ok());
     EXPECT_EQ(chart(e).kind, ChartKind::LineMarkers);
+    // The chart.set it runs is its part: one log line, its own.
+    ASSERT_EQ(e.command_log.size(), lines + 1);
     EXPECT_EQ(e.command_log.back().id, "chart.changeType");
-    EXPECT_EQ(e.command_log[e.command_log.size() - 2].id, "chart.set");
     EXPECT_EQ(error_text(run(e, "chart.changeType", R"({"chart":42,"type":"bar"})")), "invalid parameters for `chart`: no such chart");
 
     ASSERT_TRUE(run(e, "chart.formatSelection", R"({"series":1,"color":"#00FF00"})").ok());

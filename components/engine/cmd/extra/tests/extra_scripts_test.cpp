@@ -89,7 +89,7 @@ TEST(Scripts, RecordingSavesTheLoggedCommands) {
     EXPECT_EQ(cmdtest::saved_text(engine).find("\"pw\""), std::string::npos);
 
     ASSERT_TRUE(run(engine, "automate.recordActions").ok());
-    const std::size_t start = *engine.recording_start;
+    const std::uint64_t start = *engine.recording_start;
     EXPECT_EQ(ok_json(run(engine, "automate.recordActions")),
               kg::Json({{"recording", false}, {"saved", "Script " + std::to_string(start)}, {"steps", 0}}));
 
@@ -98,6 +98,65 @@ TEST(Scripts, RecordingSavesTheLoggedCommands) {
     Engine vba = cmdtest::engine_with(std::move(with_macros));
     EXPECT_EQ(ok_json(run(vba, "view.macros")),
               kg::Json::parse(R"j([{"executed":false,"kind":"vba","name":"(VBA)","size":2048,"steps":0}])j"));
+}
+
+// Lines standing for commands run earlier, put straight into the log so
+// that a trim comes within a few real commands.
+void fill_log(Engine& engine, std::size_t lines) {
+    for (std::size_t i = 0; i < lines; ++i)
+        engine.command_log.push_back(CommandLogEntry{"cell.set", kg::Json{{"cell", "Z1"}, {"input", "earlier"}}});
+}
+
+// The log drops its oldest lines when it is full; a recording keeps to the
+// commands run since it began, whatever the trim moved.
+TEST(Scripts, RecordingSpanningALogTrimHoldsWhatWasRecorded) {
+    Engine engine = engine_with_new_book();
+    fill_log(engine, kMaxCommandLog - 10);
+    const std::uint64_t began = engine.command_log.size();
+    ASSERT_TRUE(run(engine, "automate.recordActions").ok());
+    for (int row = 1; row <= 12; ++row) {
+        const std::string args = R"({"cell":"A)" + std::to_string(row) + R"(","input":")" + std::to_string(row) + "\"}";
+        ASSERT_TRUE(run(engine, "cell.set", args).ok());
+    }
+    ASSERT_GT(engine.command_log_trimmed, 0u) << "the log was not trimmed";
+    EXPECT_EQ(ok_json(run(engine, "automate.recordActions", R"({"stop":true,"name":"Rows"})")),
+              kg::Json({{"recording", false}, {"saved", "Rows"}, {"steps", 12}}));
+    // Replayed on the cleared cells, the script gives back those twelve and
+    // nothing run before the recording.
+    ASSERT_TRUE(run(engine, "edit.clearContents", R"({"range":"A1:A12"})").ok());
+    EXPECT_EQ(ok_json(run(engine, "automate.runScript", R"({"name":"Rows"})")), kg::Json({{"ran", 12}}));
+    for (std::uint32_t row = 0; row < 12; ++row)
+        EXPECT_EQ(value_display_text(cmdtest::value_at(engine, 0, row, 0)), std::to_string(row + 1));
+    EXPECT_TRUE(cmdtest::value_at(engine, 0, 0, 25).is_empty());
+
+    // The default name counts from the log's first line ever.
+    ASSERT_TRUE(run(engine, "automate.recordActions").ok());
+    const std::uint64_t start = *engine.recording_start;
+    EXPECT_EQ(start, engine.command_log_trimmed + engine.command_log.size() - 1);
+    EXPECT_GT(start, began);
+    EXPECT_EQ(ok_json(run(engine, "automate.recordActions")),
+              kg::Json({{"recording", false}, {"saved", "Script " + std::to_string(start)}, {"steps", 0}}));
+}
+
+// A recording whose first lines the trim dropped would save the end of
+// what was done without its beginning: it ends unsaved, with a refusal.
+TEST(Scripts, RecordingWhoseFirstStepsWereTrimmedIsRefused) {
+    Engine engine = engine_with_new_book();
+    const std::size_t began = engine.command_log.size();
+    ASSERT_TRUE(run(engine, "automate.recordActions").ok());
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A1","input":"first"})").ok());
+    fill_log(engine, kMaxCommandLog - engine.command_log.size());
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A2","input":"last"})").ok());
+    ASSERT_GT(engine.command_log_trimmed, 0u) << "the log was not trimmed";
+    const CmdResult stopped = run(engine, "automate.recordActions", R"({"stop":true,"name":"Lost"})");
+    ASSERT_FALSE(stopped.ok());
+    EXPECT_EQ(stopped.error().kind, CmdErrorKind::Message);
+    EXPECT_EQ(error_text(stopped),
+              "The recording was stopped and not saved: it ran past the 10000 commands the command log holds, "
+              "and its first " + std::to_string(kMaxCommandLog + 1 - kCommandLogTrimTo - began) +
+                  " are no longer in it.");
+    EXPECT_FALSE(engine.recording_start.has_value());
+    EXPECT_EQ(ok_json(run(engine, "automate.allScripts")), kg::Json::array());
 }
 
 }  // namespace
