@@ -16,7 +16,7 @@
 
 #include "base/json.h"
 #include "platform/com/unknown.h"
-#include "src-pptx-com-addin/plan/chart_key.h"
+#include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/op_error.h"
 #include "src-pptx-com-addin/sheet-link/sheet_process.h"
 
