@@ -245,13 +245,19 @@ void tell_data_sheet_if_chart_gone(IDispatch* app) {
     // selection check ends it after that.
     auto& session = data_sheet_session();
     if (!session || data_sheet_gone()) return;
+    if (session->found_at && chart_is_at(app, session->chart_ref, *session->found_at)) {
+        session->told_gone = false;
+        return;
+    }
     LookupContext own_fields_only;
     own_fields_only.overlay = OverlayView::none;
     auto found = resolve_chart_ref(app, session->chart_ref, own_fields_only);
     if (found) {
+        session->found_at = found->key;
         session->told_gone = false;
         return;
     }
+    session->found_at.reset();
     if (found.error().code != "not_found" || session->told_gone) return;
     DataSheetSlot& slot = data_sheet_slot();
     PoisonGuard guard(slot.lock);

@@ -16,6 +16,7 @@
 
 #include "base/json.h"
 #include "platform/com/unknown.h"
+#include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/op_error.h"
 #include "src-pptx-com-addin/sheet-link/sheet_process.h"
 
@@ -33,6 +34,10 @@ struct DataSheetSession {
     // (deleted, cut, or its presentation closed); cleared when the chart is
     // found again (the deletion undone).
     bool told_gone = false;
+    // Where the last look found the chart: checked first, so that the look
+    // after every operation and host event reads one slide while the chart
+    // stays there; the presentations are searched only when it is not.
+    std::optional<ChartKey> found_at{};
 };
 // Why an edit cannot reach a chart that the open presentations no longer
 // hold, as the data sheet shows it.
@@ -66,7 +71,9 @@ void note_host_change();
 // sheet is told at once, once per going (a `failed` numbered 0 with
 // kChartGoneText); the chart found again makes a later going told again.
 // The one check behind the selection's changes, the host's events and the
-// automation's operations.
+// automation's operations. The chart still where the last check found it
+// costs a read of that slide; moved, copied or gone, the presentations are
+// searched (and the place found is kept).
 void tell_data_sheet_if_chart_gone(IDispatch* app);
 void refresh_data_sheet_if_showing(IDispatch* app, std::string_view chart_ref);
 bool close_data_sheet();

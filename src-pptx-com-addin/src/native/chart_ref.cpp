@@ -169,6 +169,42 @@ std::vector<OpResult<ResolvedChart>> resolve_chart_refs(IDispatch* application, 
     return out;
 }
 
+bool chart_is_at(IDispatch* application, std::string_view ref, const ChartKey& key) {
+    if (!is_valid_chart_ref(ref)) return false;
+    const std::string_view id = ref.substr(kChartRefPrefix.size());
+    auto presentations = dispatch_get_object(application, "Presentations");
+    if (!presentations) return false;
+    auto count = dispatch_get_f64(presentations->get(), "Count");
+    if (!count) return false;
+    for (std::int32_t i = 1; i <= om_count(*count); ++i) {
+        auto pres = item(presentations->get(), i);
+        if (!pres) return false;
+        auto full = dispatch_get_string(pres->get(), "FullName");
+        if (!full || *full != key.presentation) continue;
+        // Another open deck may carry the same name (two unsaved ones):
+        // each of that name is asked.
+        auto slides = dispatch_get_object(pres->get(), "Slides");
+        if (!slides) continue;
+        Variant slide_id(make_i4(saturating_cast<std::int32_t>(double(key.slide_id))));
+        auto slide = dispatch_call_object(slides->get(), "FindBySlideID", {*slide_id});
+        if (!slide) continue;
+        auto shapes = dispatch_get_object(slide->get(), "Shapes");
+        if (!shapes) continue;
+        auto shape_count = dispatch_get_f64(shapes->get(), "Count");
+        if (!shape_count) continue;
+        for (std::int32_t j = 1; j <= om_count(*shape_count); ++j) {
+            auto shape = item(shapes->get(), j);
+            if (!shape) break;
+            auto shape_id = dispatch_get_f64(shape->get(), "Id");
+            if (!shape_id || om_id(*shape_id) != key.shape_id) continue;
+            auto tag = read_shape_tag(shape->get(), kTagId);
+            if (tag && *tag == id) return true;
+            break;  // shape ids are unique on a slide
+        }
+    }
+    return false;
+}
+
 OpResult<ResolvedChart> resolve_chart_ref(IDispatch* application, std::string_view ref, const LookupContext& context) {
     return std::move(resolve_chart_refs(application, {std::string(ref)}, context).front());
 }

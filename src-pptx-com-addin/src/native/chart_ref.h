@@ -66,6 +66,14 @@ OpResult<ResolvedChart> resolve_chart_ref(IDispatch* application, std::string_vi
 // result is what resolve_chart_ref gives for that ref.
 std::vector<OpResult<ResolvedChart>> resolve_chart_refs(IDispatch* application, const std::vector<std::string>& refs,
                                                         const LookupContext& context = {});
+// Whether the open presentation named key.presentation holds, on its slide
+// key.slide_id, a top-level shape with Id key.shape_id carrying ref's chart
+// id: the place an earlier lookup found the chart, checked at the cost of
+// one slide's shapes where a lookup reads every shape of every deck. True
+// means the lookup would find the chart too; false (moved, deleted, its
+// slide or presentation gone, or a failed read) says nothing, and only a
+// lookup tells where it is or that it is nowhere.
+bool chart_is_at(IDispatch* application, std::string_view ref, const ChartKey& key);
 // The same lookup; a missing chart (or any error) gives none.
 std::optional<ResolvedChart> find_native_chart(IDispatch* application, std::string_view ref,
                                                const LookupContext& context = {});

@@ -180,5 +180,52 @@ TEST_F(Lookup, ManyRefsResolveInOnePassAsEachAlone) {
     }
 }
 
+// A place an earlier lookup found is confirmed only where a top-level shape
+// of that id on that slide of that deck still carries the chart's id; the
+// confirmation reads that slide alone, however many the decks hold.
+TEST_F(Lookup, APlaceIsConfirmedOnlyWhereTheChartStillStands) {
+    auto c = add_chart(slide1, "c");
+    auto plain = app->add_shape(*slide1, sim::ppt::msoAutoShape, 0, 0, 5, 5);
+    auto d = add_chart(slide2, "d");
+    struct Row {
+        const char* ref;
+        ChartKey key;
+        bool there;
+    };
+    for (const Row& row : {Row{"pptcom:c", {"Presentation1", 256, c->id}, true},
+                           Row{"pptcom:d", {"Presentation1", 257, d->id}, true},
+                           Row{"pptcom:d", {"Presentation1", 256, c->id}, false},   // another chart's place
+                           Row{"pptcom:c", {"Presentation1", 257, c->id}, false},   // another slide
+                           Row{"pptcom:c", {"Presentation1", 256, plain->id}, false},
+                           Row{"pptcom:c", {"Presentation1", 999, c->id}, false},   // no such slide
+                           Row{"pptcom:c", {"Other", 256, c->id}, false},           // no such deck
+                           Row{"pptcom:a/b", {"Presentation1", 256, c->id}, false}}) {
+        EXPECT_EQ(chart_is_at(app_obj.get(), row.ref, row.key), row.there) << row.ref << " " << row.key.slide_id;
+    }
+
+    DispatchCallStats& stats = dispatch_call_stats();
+    const ChartKey at{"Presentation1", 256, c->id};
+    std::uint64_t before = stats.count;
+    ASSERT_TRUE(chart_is_at(app_obj.get(), "pptcom:c", at));
+    const std::uint64_t two_slides = stats.count - before;
+    for (std::size_t i = 3; i <= 40; ++i) add_chart(app->add_slide(*pres, i), "e" + std::to_string(i));
+    before = stats.count;
+    ASSERT_TRUE(chart_is_at(app_obj.get(), "pptcom:c", at));
+    EXPECT_EQ(stats.count - before, two_slides);
+
+    // Grouped into another shape, deleted, its deck closed: not there.
+    auto box = app->add_shape(*slide1, sim::ppt::msoAutoShape, 0, 0, 5, 5);
+    auto outer = app->group_shapes({c, box});
+    ASSERT_TRUE(outer);
+    EXPECT_FALSE(chart_is_at(app_obj.get(), "pptcom:c", at));
+    EXPECT_TRUE(chart_is_at(app_obj.get(), "pptcom:d", {"Presentation1", 257, d->id}));
+    app->delete_shape(d);
+    EXPECT_FALSE(chart_is_at(app_obj.get(), "pptcom:d", {"Presentation1", 257, d->id}));
+    auto e = add_chart(slide2, "e");
+    ASSERT_TRUE(chart_is_at(app_obj.get(), "pptcom:e", {"Presentation1", 257, e->id}));
+    app->close_presentation(pres);
+    EXPECT_FALSE(chart_is_at(app_obj.get(), "pptcom:e", {"Presentation1", 257, e->id}));
+}
+
 }  // namespace
 }  // namespace kg::addin

@@ -12,12 +12,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/script_replies.cmake)
 file(REMOVE_RECURSE notices.pptx notices_out.pptx config)
 set(_env SDL_VIDEODRIVER=dummy CELLFORGE_CONTROL_PORT=0 XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/config)
 expect_run(ARGS new notices.pptx --slides 1 EXIT 0)
-execute_process(COMMAND ${KG_TOOL} insert notices.pptx --slide 1 --type pie
-                RESULT_VARIABLE rc OUTPUT_VARIABLE _inserted)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "insert failed: exit ${rc}")
-endif()
-string(JSON _ref GET "${_inserted}" chart_ref)
+insert_pie(notices.pptx 1 _ref)
 
 set(_script "")
 set(_n 0)
@@ -47,7 +42,6 @@ state_holds("\"/last_write/seq\": 4, \"/sheet/notice\": \"This change did not re
 # is answered with the same reason.
 sheet_command(selection.set "{\"cell\": \"B2\"}")
 data_sheet(ui.edit.begin "{\"text\": \"40\"}")
-set(_deleted "This change did not reach the chart: the chart was deleted or its presentation closed")
 add_line("{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}")
 add_line("{\"action\": \"key\", \"key\": \"Delete\"}")
 add_line("{\"action\": \"settle\", \"ms\": 120000, \"until\": {\"method\": \"ListCharts\", \"holds\": {\"/charts\": []}}}")

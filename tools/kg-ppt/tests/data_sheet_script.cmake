@@ -49,3 +49,25 @@ macro(state_holds holds)
   add_line("{\"action\": \"settle\", \"ms\": 120000, \"until\": {\"method\": \"GetDataSheetState\", \"holds\": {${holds}}}}")
   list(APPEND _held ${_n})
 endmacro()
+
+# insert_pie(<deck> <slide> <var>): a pie chart inserted on slide <slide> by
+# `kg-ppt insert`; its chart_ref in <var>.
+function(insert_pie deck slide var)
+  execute_process(COMMAND ${KG_TOOL} insert ${deck} --slide ${slide} --type pie
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE _inserted)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "insert failed: exit ${rc}")
+  endif()
+  string(JSON _ref GET "${_inserted}" chart_ref)
+  set(${var} "${_ref}" PARENT_SCOPE)
+endfunction()
+
+# A script line calling an operation of the add-in's automation object.
+macro(call method request)
+  add_line("{\"action\": \"call\", \"method\": \"${method}\", \"request\": ${request}}")
+endmacro()
+
+# The add-in's log line when it tells the data sheet its chart is in no
+# open presentation, and the notice the sheet then shows.
+set(_told "is in no open presentation. the data sheet is told")
+set(_deleted "This change did not reach the chart: the chart was deleted or its presentation closed")
