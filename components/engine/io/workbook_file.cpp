@@ -123,10 +123,13 @@ constexpr std::size_t kMapFilesFrom = std::size_t{1} << 20;
 }  // namespace
 
 kg::Result<std::string> read_file_bytes_limited(const std::string& path) {
-    auto file = open_file_limited(path);
+    // Read as a workbook is, so that a file cut while read is refused by the
+    // same check rather than taken whole from the bytes that came.
+    auto file = read_workbook_file_bytes(path);
     if (!file.ok()) return file.error();
-    bool shortened = false;
-    return read_open_file(path, *file, shortened);
+    std::string bytes(file->bytes());
+    if (auto whole = file->read_whole(path); !whole.ok()) return whole.error();
+    return bytes;
 }
 
 kg::Result<WorkbookFileBytes> read_workbook_file_bytes(const std::string& path) {

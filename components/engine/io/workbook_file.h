@@ -26,10 +26,14 @@ namespace kg::sheet::io {
 // Files larger than this are refused before reading.
 inline constexpr std::uint64_t kMaxWorkbookFileBytes = std::uint64_t{2} << 30;  // 2 GiB
 
-// A whole file, when it holds at most kMaxWorkbookFileBytes bytes. Errors:
-// "file_too_large" ("files larger than 2 GB aren't supported"), "not_found"
-// and "io_error" whose message is the path, ": " and the system's text (or
-// "not a regular file": pipes, devices and folders are never read).
+// A whole file, when it holds at most kMaxWorkbookFileBytes bytes, read as
+// read_workbook_file_bytes reads it and checked as read_whole checks it.
+// Errors: "file_too_large" ("files larger than 2 GB aren't supported"),
+// "not_found" and "io_error" whose message is the path, ": " and the
+// system's text (or "not a regular file": pipes, devices and folders are
+// never read); "file_changed" for a file another program shortened while it
+// was read (its message names the file: "We can't open 'NAME': the file
+// changed while it was being read.").
 kg::Result<std::string> read_file_bytes_limited(const std::string& path);
 
 // Saved as kg::replace_file saves (a fresh temporary file renamed over the
@@ -47,7 +51,8 @@ struct OpenedWorkbook;
 // read_file_bytes_limited's bounds: a file of 1 MiB or more is mapped, not
 // copied (the readers give back the pages they are done with), a smaller
 // one read whole. The file stays open while the bytes live; they are used
-// at once and dropped, never kept. Errors: read_file_bytes_limited's.
+// at once and dropped, never kept. Errors: read_file_bytes_limited's but
+// "file_changed", which read_whole gives.
 class WorkbookFileBytes {
 public:
     WorkbookFileBytes(WorkbookFileBytes&&) = default;

@@ -14,6 +14,7 @@
 #include "base/test_files.h"
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/io/workbook_json.h"
+#include "components/engine/tests/command_test_support.h"
 #include "components/model/workbook/charts.h"
 
 namespace kg::sheet::io {
@@ -156,6 +157,44 @@ TEST(IoWorkbookFile, FileShortenedWhileReadIsRefused) {
     ASSERT_FALSE(opened.ok());
     EXPECT_EQ(opened.error().code, "file_changed");
     EXPECT_EQ(opened.error().message, "We can't open 'rows.csv': the file changed while it was being read.");
+}
+
+// A picture inserted from a file, or data imported from one, is refused
+// when the file is shortened while it is read, as an open is, rather than
+// made of the bytes that came as though they were the whole file.
+TEST(IoWorkbookFile, CommandsReadingAPathRefuseAFileShortenedWhileRead) {
+    const TempDir dir("kg-io-file");
+    struct Case {
+        const char* command;
+        const char* name;
+        std::string bytes;  // 1 MiB or more: read through a mapping, which the cut reaches
+    };
+    std::string picture("GIF89a\x01\x00\x01\x00", 10);
+    picture.resize(std::size_t{2} << 20, '\0');
+    std::string rows = "n,text\n";
+    for (int r = 0; rows.size() < (std::size_t{5} << 18); ++r) rows += std::to_string(r) + "," + std::string(2000, 'x') + "\n";
+    const Case cases[] = {{"insert.picture", "logo.gif", picture}, {"data.fromTextCsv", "rows.csv", rows}};
+    for (const Case& c : cases) {
+        const std::string path = (dir.path() / c.name).string();
+        kg::test_files::write_text(path, c.bytes);
+        Engine engine = cmdtest::engine_with_new_book();
+        {
+            CutFilesWhileRead cut(path);
+            const CmdResult r = execute_command(engine, c.command, kg::Json{{"path", path}});
+            EXPECT_EQ(cmdtest::error_text(r),
+                      "We can't open '" + std::string(c.name) + "': the file changed while it was being read.")
+                << c.command;
+            EXPECT_TRUE(engine.active_document()->undo.empty()) << c.command;
+        }
+        kg::test_files::write_text(path, c.bytes);
+        const CmdResult whole = execute_command(engine, c.command, kg::Json{{"path", path}});
+        EXPECT_TRUE(whole.ok()) << c.command << ": " << cmdtest::error_text(whole);
+    }
+    const std::string path = (dir.path() / "rows.csv").string();
+    CutFilesWhileRead cut(path);
+    const auto read = read_file_bytes_limited(path);
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().code, "file_changed");
 }
 
 TEST(IoWorkbookFile, SaveOntoAFolderIsRefused) {

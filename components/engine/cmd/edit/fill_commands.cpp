@@ -77,26 +77,64 @@ CmdResult auto_fill_range(EditContext& ctx, std::uint32_t sheet_index, const Ran
     auto at = [&](std::uint32_t along, std::uint32_t across) {
         return horizontal ? CellRef{across, along} : CellRef{along, across};
     };
-    // A line outside the stored cells and in-cell pictures copies empty
-    // positions over empty ones, which changes nothing: a source of whole
-    // columns or rows (a selection) fills the used lines only.
+    // The lines holding stored cells or in-cell pictures are filled cell by
+    // cell; none on a sheet without any.
     const std::optional<RangeRef> used = stored_extent(sheet);
-    if (!used) return kg::Json(nullptr);
-    const std::uint32_t first_line = std::max(b1, horizontal ? used->start.row : used->start.col);
-    const std::uint32_t last_line = std::min(b2, horizontal ? used->end.row : used->end.col);
+    std::uint32_t first_line = 1;
+    std::uint32_t last_line = 0;
     // A source running past the stored cells along the fill holds an empty
     // position in every line, so no line is a series: only the source cells
     // the target positions copy are read (the nearest ones, when the target
     // reaches less far than the source is long).
-    const bool gapped = s_a1 < (horizontal ? used->start.col : used->start.row) ||
-                        s_a2 > (horizontal ? used->end.col : used->end.row);
+    bool gapped = true;
+    if (used) {
+        first_line = std::max(b1, horizontal ? used->start.row : used->start.col);
+        last_line = std::min(b2, horizontal ? used->end.row : used->end.col);
+        gapped = s_a1 < (horizontal ? used->start.col : used->start.row) ||
+                 s_a2 > (horizontal ? used->end.col : used->end.row);
+    }
     const std::uint32_t window = gapped ? static_cast<std::uint32_t>(std::min<std::uint64_t>(m, positions.size())) : m;
     const std::uint32_t w0 = forward ? 0 : m - window;
+    const auto source_position = [&](std::size_t k) {
+        return forward ? static_cast<std::uint32_t>(k % m) : m - 1 - static_cast<std::uint32_t>(k % m);
+    };
+    // A line outside them copies empty positions over empty ones, which
+    // changes nothing, except where a formatted row or column crosses it: a
+    // blank source showing no format leaves a target there plain, as it does
+    // in a line with stored cells. Its source and targets show only the
+    // formats of the lines along the fill (a row's wins over a column's), so
+    // which targets those are is the same in every such line that has no
+    // format of its own; the others are not visited (a source of whole
+    // columns or rows fills the used lines and these only).
+    const auto along_style = [&](std::uint32_t a) {
+        const auto& lines = horizontal ? sheet.cols : sheet.rows;
+        const auto it = lines.find(a);
+        return it != lines.end() && it->second.style && *it->second.style != 0;
+    };
+    const auto across_style = [&](std::uint32_t line) {
+        const auto& lines = horizontal ? sheet.rows : sheet.cols;
+        const auto it = lines.find(line);
+        return it != lines.end() && it->second.style && *it->second.style != 0;
+    };
+    std::vector<std::size_t> plain_targets;  // the positions kept plain in an empty line
+    if (mode != FillMode::Values)
+        for (std::size_t k = 0; k < positions.size(); ++k)
+            if (along_style(positions[k]) && !along_style(s_a1 + source_position(k))) plain_targets.push_back(k);
+    std::vector<std::uint32_t> empty_lines;
+    if (!plain_targets.empty())
+        for (std::uint64_t line = b1; line <= b2; ++line) {
+            if (first_line <= last_line && line == first_line) {
+                line = last_line;  // the stored lines are filled cell by cell
+                continue;
+            }
+            if (!across_style(static_cast<std::uint32_t>(line))) empty_lines.push_back(static_cast<std::uint32_t>(line));
+        }
     // A target wholly beyond the source is filled from the source onwards,
     // so the cells written are bounded here as well as the target's (a
     // directional fill writes inside its range, which is bounded already).
-    if (first_line <= last_line && std::uint64_t{last_line - first_line + 1} * positions.size() > kMaxFillRangeCells)
-        return CmdError::invalid_params("edit.autoFill", "range too large");
+    const std::uint64_t writes = (first_line <= last_line ? std::uint64_t{last_line - first_line + 1} * positions.size() : 0) +
+                                 std::uint64_t{empty_lines.size()} * plain_targets.size();
+    if (writes > kMaxFillRangeCells) return CmdError::invalid_params("edit.autoFill", "range too large");
 
     // The sheet is copied for writing at the first write (none when the fill
     // changes nothing); reads then go to the copy, whose lines not yet
@@ -138,7 +176,7 @@ CmdResult auto_fill_range(EditContext& ctx, std::uint32_t sheet_index, const Ran
             }
         }
         for (std::size_t k = 0; k < positions.size(); ++k) {
-            const std::uint32_t n = forward ? static_cast<std::uint32_t>(k % m) : m - 1 - static_cast<std::uint32_t>(k % m);
+            const std::uint32_t n = source_position(k);
             const CellRef from = at(s_a1 + n, line);
             const CellRef to = at(positions[k], line);
             Cell cell = cells[n - w0].value_or(Cell{});
@@ -189,6 +227,13 @@ CmdResult auto_fill_range(EditContext& ctx, std::uint32_t sheet_index, const Ran
             if (auto failed = write(to, std::move(kept), picture ? &picture : nullptr)) return std::move(*failed);
         }
     }
+    for (const std::uint32_t line : empty_lines)
+        for (const std::size_t k : plain_targets) {
+            const CellRef to = at(positions[k], line);
+            Cell cell;
+            keep_plain_in_styled_line(*read, to.row, to.col, cell);
+            if (auto failed = write(to, std::move(cell), nullptr)) return std::move(*failed);
+        }
     return kg::Json(nullptr);
 }
 
