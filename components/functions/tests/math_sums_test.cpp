@@ -111,7 +111,7 @@ TEST(Aggregates, CountTheCellsPastCutColumnsByTheirFill) {
         {"COUNTA", {ref(cut({num(1), txt("a")}, kColumn))}, "2"},
         {"AVERAGE", {typed(cut({num(5)}, 4, num(1)))}, "2"},
         {"AVERAGE", {typed(cut({txt("a")}, 4, boolean(true)))}, "#DIV/0!", "no numbers"},
-        {"AVERAGEA", {typed(cut({num(6)}, 4, boolean(true)))}, "3", "TRUE counts 1"},
+        {"AVERAGEA", {typed(cut({num(6)}, 4, boolean(true)))}, "2.25", "TRUE counts 1"},
         {"MAX", {typed(cut({num(-5), num(-2)}, kColumn, num(0)))}, "0"},
         {"MIN", {typed(cut({num(5)}, kColumn, num(1)))}, "1"},
         {"MIN", {typed(cut({num(5)}, kColumn, boolean(false)))}, "5", "truth values in arrays are skipped"},
