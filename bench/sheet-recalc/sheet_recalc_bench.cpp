@@ -259,7 +259,11 @@ void calculate_whole_columns(benchmark::State& state, std::span<const char* cons
                 right = v.is_number() && v.as_number() == answers[col];
             }
         }
-        if (!right) state.SkipWithError("wrong whole-column answer");
+        if (!right) {
+            // The timer stays paused: a skipped run ends here.
+            state.SkipWithError("wrong whole-column answer");
+            break;
+        }
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kWholeColumnRows * formulas.size());
