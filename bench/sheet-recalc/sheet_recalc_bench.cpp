@@ -286,7 +286,9 @@ BENCHMARK(BM_WholeColumnsOfSmallSheetInLargeBook)->Unit(benchmark::kMillisecond)
 
 // The aggregates of expressions over the same whole column, 300 each of
 // SUM(--(Data!A:A="")), COUNT(1/(Data!A:A="")) and MAX(Data!B:B*(Data!A:A=1)):
-// the 1,048,573 blank rows past the block are counted, not read one by one.
+// the 1,048,573 blank rows past the block are counted, not read one by one
+// (Release, load 20: 0.17 ms of CPU for the 900 formulas, as the three of
+// the benchmark above, which read the same column).
 void BM_AggregatesOfWholeColumnExpressions(benchmark::State& state) {
     const char* const formulas[] = {"=SUM(--(Data!A:A=\"\"))", "=COUNT(1/(Data!A:A=\"\"))",
                                     "=MAX(Data!B:B*(Data!A:A=1))"};
