@@ -299,6 +299,11 @@ CASES = [
     '=SUMIF(Two!A:A,"",B:B)', '=SUMPRODUCT((A1:A1048575<>"")*(B2:B1048576>0))',
     '=COUNTIFS(A1:A1048575,"<>",B2:B1048576,">0")', '=SUMPRODUCT(--(Two!A1:A1048575=""),--(B2:B1048576=""))',
     '=SUMPRODUCT(Two!A:A+B:B)',
+    # The aggregates of arrays count the cells past the cut by their value.
+    '=SUM(--(A:A=""))', '=SUM(--(Two!A:A=""))', '=SUMSQ(2*(Two!A:A=""))', '=COUNT(1/(A:A=""))',
+    '=COUNTA(Two!A:A="")', '=AVERAGE(--(Two!A:A=""))', '=AVERAGEA(Two!A:A="")', '=MAX(--(Two!A:A=""))',
+    '=MIN(--(Two!A:A<>""))', '=PRODUCT((Two!A:A="")-2)', '=PRODUCT(2-(Two!A:A<>""))', '=--AND(Two!A:A<>"")',
+    '=--OR(Two!A:A="")', '=--XOR(Two!A:A="")', '=SUM(--(Two!1:2=""))', '=COUNT(1/(Two!1:2=""))',
     # IFERROR and IFNA over arrays
     '=IFERROR(1/(G1:G4-1),"x")', '=IFERROR({1,#N/A,3},0)', '=IFERROR(B1:B3/{1;0;2},-1)',
     '=IFNA(MATCH({"apple","zzz"},A1:A12,0),0)', '=IFERROR(VLOOKUP({"cherry","zzz"},A1:B12,2,FALSE),"none")',

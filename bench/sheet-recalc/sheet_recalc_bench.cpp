@@ -6,7 +6,9 @@
 //   edited on a copy (as an edit transaction does) and recalculated;
 // - one edit with a small closure in a workbook of a million cells;
 // - 100,000 independent formulas, and a chain of 100,000 formulas;
-// - whole columns of a small sheet in a book whose cells reach row 1,000,000.
+// - whole columns of a small sheet in a book whose cells reach row 1,000,000,
+//   read by SUMPRODUCT and the criteria functions and by the aggregates of
+//   expressions over them.
 //
 // Instructions of the evaluation of the R = 10,000 edit (callgrind, kg-sheet
 // recalc): 229 M, 197 M once finished roots return at once and function names
@@ -50,6 +52,7 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "components/calc/recalc/recalc.h"
@@ -212,14 +215,11 @@ void BM_Chain(benchmark::State& state) {
 }
 BENCHMARK(BM_Chain)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Whole columns of a sheet of three rows in a book where another sheet has
-// a cell on row 1,000,000: 300 each of SUMPRODUCT((Data!A:A=1)*Data!B:B),
-// SUMIF(Data!A:A,1,Data!B:B) and COUNTIF(Data!A:A,1), fully calculated. A
-// whole column is read as far as its own sheet's cells go, and areas of one
-// size are lined up only within one operator or call, so the far cell costs
-// nothing here (cutting at the book's last row instead made it 1,000 times
-// slower).
-void BM_WholeColumnsOfSmallSheetInLargeBook(benchmark::State& state) {
+// A book of a sheet Data of three rows (A: 1, 2, 1; B: 10, 20, 30) and a
+// sheet Far with a cell on row 1,000,000, and kWholeColumnRows rows of each
+// formula on the first sheet, a column per formula.
+constexpr std::uint32_t kWholeColumnRows = 300;
+Workbook small_sheet_in_large_book(std::span<const char* const> formulas) {
     Workbook base = new_workbook();
     base.push_sheet(new_sheet("Data"));
     base.push_sheet(new_sheet("Far"));
@@ -234,30 +234,68 @@ void BM_WholeColumnsOfSmallSheetInLargeBook(benchmark::State& state) {
     Cell far;
     far.value = Value::number(1);
     base.sheet_mut(2)->cells.set(999'999, 0, std::move(far));
-    const char* formulas[] = {"=SUMPRODUCT((Data!A:A=1)*Data!B:B)", "=SUMIF(Data!A:A,1,Data!B:B)", "=COUNTIF(Data!A:A,1)"};
-    constexpr std::uint32_t kRows = 300;
-    for (std::uint32_t c = 0; c < 3; ++c) {
+    for (std::uint32_t c = 0; c < formulas.size(); ++c) {
         const Expr tree = parse_formula(formulas[c], false).value();
-        for (std::uint32_t r = 0; r < kRows; ++r) base.sheet_mut(0)->cells.set(r, c, cell_from_formula(formula_from_expr(tree)));
+        for (std::uint32_t r = 0; r < kWholeColumnRows; ++r)
+            base.sheet_mut(0)->cells.set(r, c, cell_from_formula(formula_from_expr(tree)));
     }
+    return base;
+}
+
+// Calculates the book fully once per iteration and checks every row of each
+// formula's column against its answer.
+void calculate_whole_columns(benchmark::State& state, std::span<const char* const> formulas,
+                             std::span<const double> answers) {
+    const Workbook base = small_sheet_in_large_book(formulas);
     for (auto _ : state) {
         Calculated c{base, {}};
         recalc_full(c.engine, c.wb);
         state.PauseTiming();
         const Sheet& s = c.wb.sheet(0);
-        for (std::uint32_t r = 0; r < kRows; ++r) {
-            const Value sp = cell_value_at(s, r, 0), si = cell_value_at(s, r, 1), ci = cell_value_at(s, r, 2);
-            if (!sp.is_number() || sp.as_number() != 40 || !si.is_number() || si.as_number() != 40 || !ci.is_number() ||
-                ci.as_number() != 2) {
-                state.SkipWithError("wrong whole-column answer");
-                break;
+        bool right = true;
+        for (std::uint32_t r = 0; r < kWholeColumnRows && right; ++r) {
+            for (std::uint32_t col = 0; col < answers.size() && right; ++col) {
+                const Value v = cell_value_at(s, r, col);
+                right = v.is_number() && v.as_number() == answers[col];
             }
+        }
+        if (!right) {
+            // The timer stays paused: a skipped run ends here.
+            state.SkipWithError("wrong whole-column answer");
+            break;
         }
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kRows * 3);
+    state.SetItemsProcessed(state.iterations() * kWholeColumnRows * formulas.size());
+}
+
+// Whole columns of a sheet of three rows in a book where another sheet has
+// a cell on row 1,000,000: 300 each of SUMPRODUCT((Data!A:A=1)*Data!B:B),
+// SUMIF(Data!A:A,1,Data!B:B) and COUNTIF(Data!A:A,1), fully calculated. A
+// whole column is read as far as its own sheet's cells go, and areas of one
+// size are lined up only within one operator or call, so the far cell costs
+// nothing here (cutting at the book's last row instead made it 1,000 times
+// slower).
+void BM_WholeColumnsOfSmallSheetInLargeBook(benchmark::State& state) {
+    const char* const formulas[] = {"=SUMPRODUCT((Data!A:A=1)*Data!B:B)", "=SUMIF(Data!A:A,1,Data!B:B)",
+                                    "=COUNTIF(Data!A:A,1)"};
+    const double answers[] = {40, 40, 2};
+    calculate_whole_columns(state, formulas, answers);
 }
 BENCHMARK(BM_WholeColumnsOfSmallSheetInLargeBook)->Unit(benchmark::kMillisecond);
+
+// The aggregates of expressions over the same whole column, 300 each of
+// SUM(--(Data!A:A="")), COUNT(1/(Data!A:A="")) and MAX(Data!B:B*(Data!A:A=1)):
+// the 1,048,573 blank rows past the block are counted, not read one by one
+// (Release, load 20: 0.17 ms of CPU for the 900 formulas, as the three of
+// the benchmark above, which read the same column).
+void BM_AggregatesOfWholeColumnExpressions(benchmark::State& state) {
+    const char* const formulas[] = {"=SUM(--(Data!A:A=\"\"))", "=COUNT(1/(Data!A:A=\"\"))",
+                                    "=MAX(Data!B:B*(Data!A:A=1))"};
+    const double answers[] = {1'048'573, 1'048'573, 30};
+    calculate_whole_columns(state, formulas, answers);
+}
+BENCHMARK(BM_AggregatesOfWholeColumnExpressions)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 // AND, OR, XOR and NOT.
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 
 #include "components/functions/logical/logical_functions.h"
 #include "components/functions/util/args.h"
@@ -9,8 +11,8 @@ namespace kg::sheet {
 namespace {
 
 struct Truths {
-    std::size_t count = 0;
-    std::size_t true_count = 0;
+    std::uint64_t count = 0;
+    std::uint64_t true_count = 0;
 };
 
 // Truth values from every argument: numbers (not 0) and truth values count;
@@ -18,9 +20,9 @@ struct Truths {
 // are converted; the first error ends the walk.
 ValueOr<Truths> collect_truths(FunctionArgs args) {
     Truths truths;
-    const auto add = [&](bool b) {
-        ++truths.count;
-        if (b) ++truths.true_count;
+    const auto add = [&](bool b, std::uint64_t times = 1) {
+        truths.count += times;
+        if (b) truths.true_count += times;
     };
     for (const EvalArg& arg : args) {
         const Value& value = arg.value;
@@ -28,13 +30,20 @@ ValueOr<Truths> collect_truths(FunctionArgs args) {
             case ValueKind::Number: add(value.as_number() != 0); break;
             case ValueKind::Bool: add(value.as_bool()); break;
             case ValueKind::Error: return value.as_error();
-            case ValueKind::Array:
-                for (const Value& element : value.as_array().data) {
-                    if (element.is_number()) add(element.as_number() != 0);
-                    else if (element.is_bool()) add(element.as_bool());
-                    else if (element.is_error()) return element.as_error();
-                }
+            case ValueKind::Array: {
+                // The cells past a whole column's block count by their fill.
+                std::optional<CellError> error;
+                const auto read = [&](const Value& element, std::uint64_t times) {
+                    if (element.is_number()) add(element.as_number() != 0, times);
+                    else if (element.is_bool()) add(element.as_bool(), times);
+                    else if (element.is_error()) error = element.as_error();
+                    return !error;
+                };
+                walk_array_runs(
+                    value.as_array(), [&](const Value& element) { return read(element, 1); }, read);
+                if (error) return *error;
                 break;
+            }
             case ValueKind::Empty:
             case ValueKind::Text: {
                 if (arg.from_reference) break;

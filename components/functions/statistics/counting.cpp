@@ -22,8 +22,17 @@ Value fn_count(FunctionArgs args, FunctionContext&) {
                 if (!arg.from_reference && parse_cell_number_text(value.as_text(), DateSystem::D1900)) ++count;
                 break;
             case ValueKind::Array:
-                for (const Value& element : value.as_array().data)
-                    if (element.is_number()) ++count;
+                // The cells past a whole column's block count by their fill.
+                walk_array_runs(
+                    value.as_array(),
+                    [&](const Value& element) {
+                        if (element.is_number()) ++count;
+                        return true;
+                    },
+                    [&](const Value& fill, std::uint64_t cells) {
+                        if (fill.is_number()) count += static_cast<double>(cells);
+                        return true;
+                    });
                 break;
             default: break;
         }
@@ -36,8 +45,16 @@ Value fn_counta(FunctionArgs args, FunctionContext&) {
     for (const EvalArg& arg : args) {
         const Value& value = arg.value;
         if (value.is_array()) {
-            for (const Value& element : value.as_array().data)
-                if (!element.is_empty()) ++count;
+            walk_array_runs(
+                value.as_array(),
+                [&](const Value& element) {
+                    if (!element.is_empty()) ++count;
+                    return true;
+                },
+                [&](const Value& fill, std::uint64_t cells) {
+                    if (!fill.is_empty()) count += static_cast<double>(cells);
+                    return true;
+                });
         } else if (!value.is_empty() || !arg.from_reference) {
             ++count;
         }

@@ -1,6 +1,7 @@
 // Means, standard deviations, variances, extremes and the moment statistics
 // (DEVSQ, AVEDEV, GEOMEAN, HARMEAN, SKEW, SKEW.P, KURT), STANDARDIZE.
 #include <cmath>
+#include <optional>
 
 #include "components/functions/statistics/list_stats.h"
 #include "components/functions/statistics/statistics_functions.h"
@@ -21,10 +22,6 @@ Value over_list(const Numbers& numbers, Statistic statistic) {
 
 double count(const std::vector<double>& x) { return static_cast<double>(x.size()); }
 
-ValueOr<double> mean(const std::vector<double>& x) {
-    if (x.empty()) return CellError::Div0;
-    return mean_of(x);
-}
 ValueOr<double> var_s(const std::vector<double>& x) {
     if (x.size() < 2) return CellError::Div0;
     return squared_deviations(x) / (count(x) - 1);
@@ -40,18 +37,6 @@ ValueOr<double> stdev_s(const std::vector<double>& x) {
 ValueOr<double> stdev_p(const std::vector<double>& x) {
     const auto v = var_p(x);
     return v.ok() ? ValueOr<double>(std::sqrt(v.value())) : v;
-}
-ValueOr<double> minimum(const std::vector<double>& x) {
-    if (x.empty()) return 0.0;
-    double best = x.front();
-    for (double v : x) best = std::fmin(best, v);
-    return best;
-}
-ValueOr<double> maximum(const std::vector<double>& x) {
-    if (x.empty()) return 0.0;
-    double best = x.front();
-    for (double v : x) best = std::fmax(best, v);
-    return best;
 }
 ValueOr<double> devsq(const std::vector<double>& x) {
     if (x.empty()) return CellError::Num;
@@ -115,10 +100,37 @@ ValueOr<double> kurt(const std::vector<double>& x) {
            3 * (n - 1) * (n - 1) / ((n - 2) * (n - 3));
 }
 
+// The statistics that count the cells past the blocks of whole columns
+// (their fill once per cell) without writing them out.
+using RunStatistic = ValueOr<double> (*)(const NumberRuns& x);
+
+Value over_runs(const ValueOr<NumberRuns>& runs, RunStatistic statistic) {
+    if (!runs.ok()) return finish_result(runs.error());
+    return finish_result(statistic(runs.value()));
+}
+
+ValueOr<double> mean(const NumberRuns& x) {
+    if (x.empty()) return CellError::Div0;
+    double sum = 0;
+    for (double v : x.numbers) sum += v;
+    for (const RepeatedNumber& r : x.repeats) sum += r.value * static_cast<double>(r.count);
+    return sum / x.size();
+}
+// The least or greatest number (NaN skipped); 0 for an empty list.
+ValueOr<double> extreme(const NumberRuns& x, bool greatest) {
+    std::optional<double> best;
+    const auto take = [&](double v) { best = !best ? v : greatest ? std::fmax(*best, v) : std::fmin(*best, v); };
+    for (double v : x.numbers) take(v);
+    for (const RepeatedNumber& r : x.repeats) take(r.value);
+    return best.value_or(0.0);
+}
+ValueOr<double> minimum(const NumberRuns& x) { return extreme(x, false); }
+ValueOr<double> maximum(const NumberRuns& x) { return extreme(x, true); }
+
 }  // namespace
 
-Value fn_average(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers(args), mean); }
-Value fn_averagea(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers_a(args), mean); }
+Value fn_average(FunctionArgs args, FunctionContext&) { return over_runs(collect_number_runs(args), mean); }
+Value fn_averagea(FunctionArgs args, FunctionContext&) { return over_runs(collect_number_runs_a(args), mean); }
 Value fn_stdev_s(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers(args), stdev_s); }
 Value fn_stdev_p(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers(args), stdev_p); }
 Value fn_stdeva(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers_a(args), stdev_s); }
@@ -127,10 +139,10 @@ Value fn_var_s(FunctionArgs args, FunctionContext&) { return over_list(collect_n
 Value fn_var_p(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers(args), var_p); }
 Value fn_vara(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers_a(args), var_s); }
 Value fn_varpa(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers_a(args), var_p); }
-Value fn_min(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers(args), minimum); }
-Value fn_mina(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers_a(args), minimum); }
-Value fn_max(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers(args), maximum); }
-Value fn_maxa(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers_a(args), maximum); }
+Value fn_min(FunctionArgs args, FunctionContext&) { return over_runs(collect_number_runs(args), minimum); }
+Value fn_mina(FunctionArgs args, FunctionContext&) { return over_runs(collect_number_runs_a(args), minimum); }
+Value fn_max(FunctionArgs args, FunctionContext&) { return over_runs(collect_number_runs(args), maximum); }
+Value fn_maxa(FunctionArgs args, FunctionContext&) { return over_runs(collect_number_runs_a(args), maximum); }
 Value fn_devsq(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers(args), devsq); }
 Value fn_avedev(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers(args), avedev); }
 Value fn_geomean(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers(args), geomean); }

@@ -81,6 +81,53 @@ TEST(ConditionalAggregates, CutColumnsOfOneSizeLineUp) {
     });
 }
 
+// The aggregates count the cells past a cut column by its fill: 1,048,570
+// cells stand past the blocks below, and none is written out.
+TEST(Aggregates, CountTheCellsPastCutColumnsByTheirFill) {
+    constexpr std::uint64_t kColumn = 1'048'576;
+    const auto ones = [&] { return typed(cut({num(2), empty(), txt("a")}, kColumn, num(1))); };
+    const auto truths = [&](bool fill) { return typed(cut({boolean(true), num(0)}, kColumn, boolean(fill))); };
+    // A whole row's block of two rows: the tail adds columns, so its first
+    // cell comes right after the block's first row.
+    Array rows{2, 1, {num(1), err(CellError::NA)}};
+    rows.tail = ArrayTail{2, 3, err(CellError::Div0)};
+    check({
+        {"SUM", {ones()}, "1048575", "2 and 1,048,573 ones"},
+        {"SUM", {typed(cut({num(1)}, kColumn, boolean(true)))}, "1", "truth values in arrays are skipped"},
+        {"SUM", {ref(cut({num(1), num(2)}, kColumn))}, "3", "blanks past a plain column add nothing"},
+        {"SUMSQ", {typed(cut({num(3)}, 5, num(2)))}, "25"},
+        {"SUM", {typed(cut({num(1), err(CellError::NA)}, 5, err(CellError::Div0)))}, "#N/A", "the block's error comes first"},
+        {"SUM", {typed(Value::array(rows))}, "#DIV/0!", "the tail's first cell comes before the block's second row"},
+        {"PRODUCT", {typed(cut({num(3)}, kColumn, num(1)))}, "3"},
+        {"PRODUCT", {typed(cut({num(3)}, 4, num(-1)))}, "-3", "three cells of -1"},
+        {"PRODUCT", {typed(cut({num(3)}, kColumn, num(2)))}, "#NUM!", "2 to the millionth power"},
+        {"PRODUCT", {typed(cut({num(0)}, kColumn, num(2))), typed(cut({num(5)}, kColumn, num(3)))}, "0",
+         "a product of 0 stays 0"},
+        {"PRODUCT", {typed(cut({num(5)}, kColumn, num(0.5)))}, "0", "an underflow"},
+        {"COUNT", {ones(), typed(cut({num(1)}, kColumn, boolean(true)))}, "1048575"},
+        {"COUNT", {ref(cut({num(1), txt("a")}, kColumn))}, "1"},
+        {"COUNTA", {ones()}, "1048575", "the empty cell of the block is skipped"},
+        {"COUNTA", {typed(cut({num(1)}, kColumn, txt("")))}, "1048576", "an empty text counts"},
+        {"COUNTA", {ref(cut({num(1), txt("a")}, kColumn))}, "2"},
+        {"AVERAGE", {typed(cut({num(5)}, 4, num(1)))}, "2"},
+        {"AVERAGE", {typed(cut({txt("a")}, 4, boolean(true)))}, "#DIV/0!", "no numbers"},
+        {"AVERAGEA", {typed(cut({num(6)}, 4, boolean(true)))}, "2.25", "TRUE counts 1"},
+        {"MAX", {typed(cut({num(-5), num(-2)}, kColumn, num(0)))}, "0"},
+        {"MIN", {typed(cut({num(5)}, kColumn, num(1)))}, "1"},
+        {"MIN", {typed(cut({num(5)}, kColumn, boolean(false)))}, "5", "truth values in arrays are skipped"},
+        {"MINA", {typed(cut({num(5)}, kColumn, boolean(false)))}, "0"},
+        {"MAX", {typed(cut({num(1)}, 2, err(CellError::Value)))}, "#VALUE!"},
+        {"AND", {truths(true)}, "FALSE", "the block holds 0"},
+        {"AND", {typed(cut({boolean(true)}, kColumn, boolean(false)))}, "FALSE"},
+        {"AND", {typed(cut({boolean(true)}, kColumn, boolean(true)))}, "TRUE"},
+        {"OR", {typed(cut({num(0)}, kColumn, boolean(true)))}, "TRUE"},
+        {"OR", {typed(cut({txt("a")}, kColumn, txt("b")))}, "#VALUE!", "no truth values"},
+        {"OR", {typed(cut({num(1)}, 3, err(CellError::NA)))}, "#N/A"},
+        {"XOR", {typed(cut({boolean(false)}, 4, boolean(true)))}, "TRUE", "three TRUEs"},
+        {"XOR", {typed(cut({boolean(true)}, 4, boolean(true)))}, "FALSE", "four TRUEs"},
+    });
+}
+
 TEST(PairwiseSums, PairElementsInRowMajorOrder) {
     const Value square = arr(2, 2, {num(1), num(2), num(3), num(4)});
     const Value line = row({num(4), num(3), num(2), num(1)});

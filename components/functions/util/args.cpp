@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "components/functions/util/unicode_text.h"
 
@@ -79,9 +80,20 @@ namespace {
 
 enum class CollectMode { Numbers, NumbersA };
 
-// Shared walk of collect_numbers and collect_numbers_a.
-ValueOr<std::vector<double>> collect(std::span<const EvalArg> args, CollectMode mode) {
-    std::vector<double> numbers;
+// An array element as the collectors read it: a number, or none.
+std::optional<double> array_element_number(const Value& element, CollectMode mode) {
+    if (element.is_number()) return element.as_number();
+    if (mode == CollectMode::NumbersA) {
+        if (element.is_bool()) return element.as_bool() ? 1.0 : 0.0;
+        if (element.is_text()) return 0.0;
+    }
+    return std::nullopt;
+}
+
+// Shared walk of every number collector.
+ValueOr<NumberRuns> collect(std::span<const EvalArg> args, CollectMode mode) {
+    NumberRuns runs;
+    std::vector<double>& numbers = runs.numbers;
     for (const EvalArg& arg : args) {
         const Value& value = arg.value;
         switch (value.kind()) {
@@ -104,30 +116,52 @@ ValueOr<std::vector<double>> collect(std::span<const EvalArg> args, CollectMode 
                     numbers.push_back(n.value());
                 }
                 break;
-            case ValueKind::Array:
-                for (const Value& element : value.as_array().data) {
-                    if (element.is_number()) {
-                        numbers.push_back(element.as_number());
-                    } else if (element.is_error()) {
-                        return element.as_error();
-                    } else if (mode == CollectMode::NumbersA) {
-                        if (element.is_bool()) numbers.push_back(element.as_bool() ? 1.0 : 0.0);
-                        else if (element.is_text()) numbers.push_back(0.0);
+            case ValueKind::Array: {
+                std::optional<CellError> error;
+                const auto read = [&](const Value& element, std::uint64_t count) {
+                    if (element.is_error()) {
+                        error = element.as_error();
+                        return false;
                     }
-                }
+                    if (const std::optional<double> n = array_element_number(element, mode)) {
+                        if (count == 1) numbers.push_back(*n);
+                        else runs.repeats.push_back(RepeatedNumber{*n, count});
+                    }
+                    return true;
+                };
+                walk_array_runs(
+                    value.as_array(), [&](const Value& element) { return read(element, 1); }, read);
+                if (error) return *error;
                 break;
+            }
         }
     }
-    return numbers;
+    return runs;
 }
 
 }  // namespace
 
+double NumberRuns::size() const {
+    double n = static_cast<double>(numbers.size());
+    for (const RepeatedNumber& r : repeats) n += static_cast<double>(r.count);
+    return n;
+}
+
 ValueOr<std::vector<double>> collect_numbers(std::span<const EvalArg> args) {
-    return collect(args, CollectMode::Numbers);
+    ValueOr<NumberRuns> runs = collect(args, CollectMode::Numbers);
+    if (!runs.ok()) return runs.error();
+    return std::move(runs.value().numbers);
 }
 
 ValueOr<std::vector<double>> collect_numbers_a(std::span<const EvalArg> args) {
+    ValueOr<NumberRuns> runs = collect(args, CollectMode::NumbersA);
+    if (!runs.ok()) return runs.error();
+    return std::move(runs.value().numbers);
+}
+
+ValueOr<NumberRuns> collect_number_runs(std::span<const EvalArg> args) { return collect(args, CollectMode::Numbers); }
+
+ValueOr<NumberRuns> collect_number_runs_a(std::span<const EvalArg> args) {
     return collect(args, CollectMode::NumbersA);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -44,6 +45,11 @@ bool arg_given(std::span<const EvalArg> args, std::size_t i);
 // ---- Number collectors ----------------------------------------------------------
 // Arguments in order, arrays in row-major order; the first error met is the result.
 
+// An array that stands for a whole column or row holds its block only (see
+// ArrayTail); every cell past the block holds the tail's fill, and an error
+// there is met as the cells' order meets it. The collectors below that
+// return a plain list leave the numbers past the blocks out.
+
 // Numbers always; inside arrays only Number elements; a scalar Text or Bool is
 // converted when typed or computed and skipped when it came from a cell;
 // Empty skipped; unreadable typed text #VALUE!.
@@ -51,6 +57,43 @@ ValueOr<std::vector<double>> collect_numbers(std::span<const EvalArg> args);
 // Also counts truth values (1/0) and text: referenced or array text as 0,
 // typed text converted. Empty skipped.
 ValueOr<std::vector<double>> collect_numbers_a(std::span<const EvalArg> args);
+
+// A number that stands `count` times in the list (the cells past a block).
+struct RepeatedNumber {
+    double value = 0;
+    std::uint64_t count = 0;
+};
+// The list of collect_numbers / collect_numbers_a with the numbers past the
+// blocks counted, never written out one by one.
+struct NumberRuns {
+    std::vector<double> numbers;
+    std::vector<RepeatedNumber> repeats;
+    // How many numbers the list holds.
+    double size() const;
+    bool empty() const { return size() == 0; }
+};
+ValueOr<NumberRuns> collect_number_runs(std::span<const EvalArg> args);
+ValueOr<NumberRuns> collect_number_runs_a(std::span<const EvalArg> args);
+// Walks the cells of an array in row-major order over the rectangle it
+// stands for, the cells past its block as one run: `cell(value)` for each
+// element of the block and `run(fill, count)` once, where the first cell past
+// the block falls (after the block's first row when the tail adds columns,
+// after the whole block otherwise). Each call returns false to stop the walk,
+// and the walk then returns false.
+template <class Cell, class Run>
+bool walk_array_runs(const Array& array, Cell cell, Run run) {
+    const std::uint64_t tail = array_tail_cells(array);
+    // The block's index before which the first cell past it falls.
+    const std::uint64_t run_at = tail == 0 ? array.data.size()
+                                 : array.tail.cols > array.cols ? std::min<std::uint64_t>(array.cols, array.data.size())
+                                                                : array.data.size();
+    for (std::uint64_t i = 0; i < array.data.size(); ++i) {
+        if (i == run_at && !run(array.tail.fill, tail)) return false;
+        if (!cell(array.data[i])) return false;
+    }
+    if (tail != 0 && run_at == array.data.size() && !run(array.tail.fill, tail)) return false;
+    return true;
+}
 // One value: Empty none, a Number itself, an array its Number elements, Text
 // and Bool converted.
 ValueOr<std::vector<double>> value_numbers(const Value& value);
