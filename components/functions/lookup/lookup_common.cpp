@@ -1,5 +1,6 @@
 #include "components/functions/lookup/lookup_functions.h"
 #include "components/functions/util/args.h"
+#include "components/core/value.h"
 
 namespace kg::sheet::lookup_detail {
 
@@ -31,8 +32,9 @@ const Value& cell_at(const Array& array, std::uint64_t r, std::uint64_t c) {
     return i < array.data.size() ? array.data[i] : kEmpty;
 }
 
+// The cell a lookup found, copied out of its table: an empty cell gives 0.
 Value found_cell(const Value& cell) {
-    return finish_result(*empty_to_zero(cell));
+    return finish_result(*empty_to_zero(clone_value_ref_opt(&cell)));
 }
 
 }  // namespace kg::sheet::lookup_detail
