@@ -7,7 +7,8 @@
 // ops/present/N: a deck of N slides, each with a title, two boxes and a
 // chart (five top-level shapes), the data sheet showing the chart of the
 // last slide, which stays there. ops/gone/N: the same deck with that chart
-// deleted before the run; the data sheet is told once, at the first look.
+// deleted before the run; the data sheet is told once, at the first look,
+// which searches the deck; the later looks glance at the open decks only.
 //
 // Counters: the object-model calls per operation. Each run checks its
 // answer: the chart present is never told gone; the chart gone is told

@@ -155,6 +155,7 @@ void apply_one_data_sheet_change(IDispatch* app) {
     session->epoch_known = true;
     session->writes += 1;
     session->told_gone = false;  // written, so there: a later going is told again
+    session->gone_mark.reset();
     data_sheet_last_write() = Json{{"seq", edit->seq},
                                    {"chart_ref", report.chart_ref},
                                    {"joined", joined},

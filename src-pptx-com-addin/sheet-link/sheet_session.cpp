@@ -159,7 +159,10 @@ OpResult<Json> open_or_switch_data_sheet(IDispatch* app, std::string_view chart_
 
 void follow_renamed_chart(std::string_view old_ref, std::string_view new_ref) {
     for (std::optional<DataSheetSession>* held : {&data_sheet_session(), &data_sheet_left_session()})
-        if (*held && (*held)->chart_ref == old_ref) (*held)->chart_ref = std::string(new_ref);
+        if (*held && (*held)->chart_ref == old_ref) {
+            (*held)->chart_ref = std::string(new_ref);
+            (*held)->gone_mark.reset();  // the mark spoke of the old id
+        }
 }
 
 namespace {
@@ -232,9 +235,17 @@ bool& host_changed() {
     return changed;
 }
 
+std::uint64_t& host_changes() {
+    thread_local std::uint64_t changes = 0;
+    return changes;
+}
+
 }  // namespace
 
-void note_host_change() { host_changed() = true; }
+void note_host_change() {
+    host_changed() = true;
+    ++host_changes();
+}
 
 // The data sheet stays open with what it holds: a value typed there is
 // answered with the same reason when it is sent, and a deletion undone
@@ -245,10 +256,19 @@ void tell_data_sheet_if_chart_gone(IDispatch* app) {
     // selection check ends it after that.
     auto& session = data_sheet_session();
     if (!session || data_sheet_gone()) return;
-    if (session->found_at && chart_is_at(app, session->chart_ref, *session->found_at)) {
-        session->told_gone = false;
-        return;
-    }
+    if (session->found_at)
+        if (auto at = chart_is_at(app, session->chart_ref, *session->found_at)) {
+            session->found_at = std::move(*at);
+            session->told_gone = false;
+            return;
+        }
+    // Read before the search, so that a deck that changes after it is not
+    // taken as seen.
+    std::optional<std::vector<DeckOutline>> decks = read_deck_outlines(app);
+    if (const auto& mark = session->gone_mark;
+        mark && decks && mark->host_changes == host_changes() && mark->decks == *decks)
+        return;  // searched and told, and nothing since could bring it back
+    session->gone_mark.reset();
     LookupContext own_fields_only;
     own_fields_only.overlay = OverlayView::none;
     auto found = resolve_chart_ref(app, session->chart_ref, own_fields_only);
@@ -258,13 +278,23 @@ void tell_data_sheet_if_chart_gone(IDispatch* app) {
         return;
     }
     session->found_at.reset();
-    if (found.error().code != "not_found" || session->told_gone) return;
+    // A failed read of the host proves nothing: the next look searches.
+    if (found.error().code != "not_found") return;
+    // Marked once told (a message that could not be sent is tried again).
+    const auto mark_gone = [&] {
+        if (decks) session->gone_mark = ChartGoneMark{host_changes(), std::move(*decks)};
+    };
+    if (session->told_gone) {
+        mark_gone();
+        return;
+    }
     DataSheetSlot& slot = data_sheet_slot();
     PoisonGuard guard(slot.lock);
     if (guard.poisoned() || !slot.process) return;
     // Numbered 0: it answers no change of the sheet's.
     if (!slot.process->sender.send(FailedMessage{session->helper_ref, 0, std::string(kChartGoneText)})) return;
     session->told_gone = true;
+    mark_gone();
     write_log("INFO", "data sheet: " + session->chart_ref + " is in no open presentation; the data sheet is told");
 }
 
@@ -276,7 +306,10 @@ void switch_data_sheet_to_selection(IDispatch* app, std::optional<std::string_vi
         return;
     }
     if (selected && !several) {
-        seen_selection() = "chart " + std::string(*selected);
+        // Another selection is a change of the host: what the user did
+        // there (an undo, a paste) may have brought a gone chart back.
+        std::string now = "chart " + std::string(*selected);
+        if (std::exchange(seen_selection(), now) != now) ++host_changes();
         if (*selected == *current) return;
         auto r = open_or_switch_data_sheet(app, *selected, true);
         if (!r)
@@ -298,7 +331,9 @@ void switch_data_sheet_to_selection(IDispatch* app, std::optional<std::string_vi
                 now = "type " + std::to_string(*type);
             }
     }
-    if (std::exchange(seen_selection(), now) == now && !changed) return;
+    const bool reselected = std::exchange(seen_selection(), now) != now;
+    if (reselected) ++host_changes();
+    if (!reselected && !changed) return;
     tell_data_sheet_if_chart_gone(app);
 }
 

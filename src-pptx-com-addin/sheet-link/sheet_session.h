@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/json.h"
 #include "platform/com/unknown.h"
@@ -23,6 +24,14 @@
 namespace kg::addin::sheet {
 
 using platform::com::IDispatch;
+
+// What stood when a search last missed the chart: this thread's count of
+// host changes (the host's events and the changes of the selection the
+// selection check saw) and the open decks at a glance.
+struct ChartGoneMark {
+    std::uint64_t host_changes = 0;
+    std::vector<DeckOutline> decks;
+};
 
 struct DataSheetSession {
     std::string helper_ref;  // the reference the data sheet was sent and speaks of
@@ -38,6 +47,13 @@ struct DataSheetSession {
     // after every operation and host event reads one slide while the chart
     // stays there; the presentations are searched only when it is not.
     std::optional<ChartKey> found_at{};
+    // Set when a search found the chart in no open presentation and the
+    // data sheet was told: what could bring it back then. Until the host
+    // changes (one of its events, or another selection, which is where an
+    // undo or a paste in the host shows: it raises no event of its own) or
+    // the open decks do (one opened or reopened, slides back), no look
+    // searches again; a look then costs a glance at the decks.
+    std::optional<ChartGoneMark> gone_mark{};
 };
 // Why an edit cannot reach a chart that the open presentations no longer
 // hold, as the data sheet shows it.
@@ -72,8 +88,11 @@ void note_host_change();
 // kChartGoneText); the chart found again makes a later going told again.
 // The one check behind the selection's changes, the host's events and the
 // automation's operations. The chart still where the last check found it
-// costs a read of that slide; moved, copied or gone, the presentations are
-// searched (and the place found is kept).
+// (or rebuilt on that slide) costs a read of that slide; moved or copied,
+// the presentations are searched (and the place found is kept). Gone and
+// told, it is searched for again only once the host or its open decks
+// changed (the session's gone_mark): until then a look costs a glance at
+// the decks, however many slides they hold.
 void tell_data_sheet_if_chart_gone(IDispatch* app);
 void refresh_data_sheet_if_showing(IDispatch* app, std::string_view chart_ref);
 bool close_data_sheet();

@@ -169,16 +169,16 @@ std::vector<OpResult<ResolvedChart>> resolve_chart_refs(IDispatch* application, 
     return out;
 }
 
-bool chart_is_at(IDispatch* application, std::string_view ref, const ChartKey& key) {
-    if (!is_valid_chart_ref(ref)) return false;
+std::optional<ChartKey> chart_is_at(IDispatch* application, std::string_view ref, const ChartKey& key) {
+    if (!is_valid_chart_ref(ref)) return std::nullopt;
     const std::string_view id = ref.substr(kChartRefPrefix.size());
     auto presentations = dispatch_get_object(application, "Presentations");
-    if (!presentations) return false;
+    if (!presentations) return std::nullopt;
     auto count = dispatch_get_f64(presentations->get(), "Count");
-    if (!count) return false;
+    if (!count) return std::nullopt;
     for (std::int32_t i = 1; i <= om_count(*count); ++i) {
         auto pres = item(presentations->get(), i);
-        if (!pres) return false;
+        if (!pres) return std::nullopt;
         auto full = dispatch_get_string(pres->get(), "FullName");
         if (!full || *full != key.presentation) continue;
         // Another open deck may carry the same name (two unsaved ones):
@@ -192,17 +192,49 @@ bool chart_is_at(IDispatch* application, std::string_view ref, const ChartKey& k
         if (!shapes) continue;
         auto shape_count = dispatch_get_f64(shapes->get(), "Count");
         if (!shape_count) continue;
-        for (std::int32_t j = 1; j <= om_count(*shape_count); ++j) {
+        const std::int32_t n = om_count(*shape_count);
+        // The shape of that Id first: while the chart stays, one tag is read.
+        for (std::int32_t j = 1; j <= n; ++j) {
             auto shape = item(shapes->get(), j);
             if (!shape) break;
             auto shape_id = dispatch_get_f64(shape->get(), "Id");
             if (!shape_id || om_id(*shape_id) != key.shape_id) continue;
             auto tag = read_shape_tag(shape->get(), kTagId);
-            if (tag && *tag == id) return true;
+            if (tag && *tag == id) return key;
             break;  // shape ids are unique on a slide
         }
+        // Rebuilt on its slide: the first shape there carrying the id.
+        for (std::int32_t j = 1; j <= n; ++j) {
+            auto shape = item(shapes->get(), j);
+            if (!shape) break;
+            auto tag = read_shape_tag(shape->get(), kTagId);
+            if (!tag || *tag != id) continue;
+            auto shape_id = dispatch_get_f64(shape->get(), "Id");
+            if (!shape_id) break;
+            return ChartKey{key.presentation, key.slide_id, om_id(*shape_id)};
+        }
     }
-    return false;
+    return std::nullopt;
+}
+
+std::optional<std::vector<DeckOutline>> read_deck_outlines(IDispatch* application) {
+    auto presentations = dispatch_get_object(application, "Presentations");
+    if (!presentations) return std::nullopt;
+    auto count = dispatch_get_f64(presentations->get(), "Count");
+    if (!count) return std::nullopt;
+    std::vector<DeckOutline> out;
+    for (std::int32_t i = 1; i <= om_count(*count); ++i) {
+        auto pres = item(presentations->get(), i);
+        if (!pres) return std::nullopt;
+        auto full = dispatch_get_string(pres->get(), "FullName");
+        if (!full) return std::nullopt;
+        auto slides = dispatch_get_object(pres->get(), "Slides");
+        if (!slides) return std::nullopt;
+        auto slide_count = dispatch_get_f64(slides->get(), "Count");
+        if (!slide_count) return std::nullopt;
+        out.push_back(DeckOutline{std::move(*full), om_count(*slide_count)});
+    }
+    return out;
 }
 
 OpResult<ResolvedChart> resolve_chart_ref(IDispatch* application, std::string_view ref, const LookupContext& context) {

@@ -66,14 +66,29 @@ OpResult<ResolvedChart> resolve_chart_ref(IDispatch* application, std::string_vi
 // result is what resolve_chart_ref gives for that ref.
 std::vector<OpResult<ResolvedChart>> resolve_chart_refs(IDispatch* application, const std::vector<std::string>& refs,
                                                         const LookupContext& context = {});
-// Whether the open presentation named key.presentation holds, on its slide
-// key.slide_id, a top-level shape with Id key.shape_id carrying ref's chart
-// id: the place an earlier lookup found the chart, checked at the cost of
-// one slide's shapes where a lookup reads every shape of every deck. True
-// means the lookup would find the chart too; false (moved, deleted, its
-// slide or presentation gone, or a failed read) says nothing, and only a
-// lookup tells where it is or that it is nowhere.
-bool chart_is_at(IDispatch* application, std::string_view ref, const ChartKey& key);
+// Where on the slide key.slide_id of the open presentation named
+// key.presentation the chart of ref stands: the top-level shape with Id
+// key.shape_id when it still carries ref's chart id, else the first
+// top-level shape of that slide that does (a chart rebuilt in place is a
+// new group with a new Id). It checks the place an earlier lookup found at
+// the cost of that one slide's shapes where a lookup reads every shape of
+// every deck. A place means the lookup would find the chart too; none
+// (moved to another slide, deleted, its slide or presentation gone, or a
+// failed read) says nothing, and only a lookup tells where it is or that it
+// is nowhere.
+std::optional<ChartKey> chart_is_at(IDispatch* application, std::string_view ref, const ChartKey& key);
+
+// One open presentation at a glance: its FullName and its number of slides.
+struct DeckOutline {
+    std::string name;
+    std::int32_t slides = 0;
+    friend bool operator==(const DeckOutline&, const DeckOutline&) = default;
+};
+// The open presentations at a glance, in the host's order, at the cost of a
+// few reads a deck (none of their slides or shapes); none when a read
+// fails. Two outlines that differ say that a deck was opened, closed or
+// reopened, or that slides came or went.
+std::optional<std::vector<DeckOutline>> read_deck_outlines(IDispatch* application);
 // The same lookup; a missing chart (or any error) gives none.
 std::optional<ResolvedChart> find_native_chart(IDispatch* application, std::string_view ref,
                                                const LookupContext& context = {});

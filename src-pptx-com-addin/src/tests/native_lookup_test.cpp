@@ -180,51 +180,86 @@ TEST_F(Lookup, ManyRefsResolveInOnePassAsEachAlone) {
     }
 }
 
-// A place an earlier lookup found is confirmed only where a top-level shape
-// of that id on that slide of that deck still carries the chart's id; the
-// confirmation reads that slide alone, however many the decks hold.
+// A place an earlier lookup found is confirmed where a top-level shape of
+// that id on that slide of that deck still carries the chart's id; a chart
+// rebuilt on that slide under a new shape Id is found there. Either reads
+// that slide alone, however many the decks hold.
 TEST_F(Lookup, APlaceIsConfirmedOnlyWhereTheChartStillStands) {
     auto c = add_chart(slide1, "c");
     auto plain = app->add_shape(*slide1, sim::ppt::msoAutoShape, 0, 0, 5, 5);
     auto d = add_chart(slide2, "d");
+    const ChartKey c_at{"Presentation1", 256, c->id}, d_at{"Presentation1", 257, d->id};
     struct Row {
         const char* ref;
         ChartKey key;
-        bool there;
+        std::optional<ChartKey> at;
     };
-    for (const Row& row : {Row{"pptcom:c", {"Presentation1", 256, c->id}, true},
-                           Row{"pptcom:d", {"Presentation1", 257, d->id}, true},
-                           Row{"pptcom:d", {"Presentation1", 256, c->id}, false},   // another chart's place
-                           Row{"pptcom:c", {"Presentation1", 257, c->id}, false},   // another slide
-                           Row{"pptcom:c", {"Presentation1", 256, plain->id}, false},
-                           Row{"pptcom:c", {"Presentation1", 999, c->id}, false},   // no such slide
-                           Row{"pptcom:c", {"Other", 256, c->id}, false},           // no such deck
-                           Row{"pptcom:a/b", {"Presentation1", 256, c->id}, false}}) {
-        EXPECT_EQ(chart_is_at(app_obj.get(), row.ref, row.key), row.there) << row.ref << " " << row.key.slide_id;
+    for (const Row& row : {Row{"pptcom:c", c_at, c_at},
+                           Row{"pptcom:d", d_at, d_at},
+                           Row{"pptcom:d", c_at, std::nullopt},                            // another chart's slide
+                           Row{"pptcom:c", {"Presentation1", 257, c->id}, std::nullopt},  // another slide
+                           Row{"pptcom:c", {"Presentation1", 256, plain->id}, c_at},      // rebuilt there
+                           Row{"pptcom:c", {"Presentation1", 256, 9999}, c_at},
+                           Row{"pptcom:c", {"Presentation1", 999, c->id}, std::nullopt},  // no such slide
+                           Row{"pptcom:c", {"Other", 256, c->id}, std::nullopt},          // no such deck
+                           Row{"pptcom:a/b", c_at, std::nullopt}}) {
+        EXPECT_EQ(chart_is_at(app_obj.get(), row.ref, row.key), row.at) << row.ref << " " << row.key.slide_id;
     }
 
     DispatchCallStats& stats = dispatch_call_stats();
-    const ChartKey at{"Presentation1", 256, c->id};
+    const ChartKey stale{"Presentation1", 256, plain->id};
     std::uint64_t before = stats.count;
-    ASSERT_TRUE(chart_is_at(app_obj.get(), "pptcom:c", at));
+    ASSERT_TRUE(chart_is_at(app_obj.get(), "pptcom:c", c_at));
     const std::uint64_t two_slides = stats.count - before;
+    before = stats.count;
+    ASSERT_TRUE(chart_is_at(app_obj.get(), "pptcom:c", stale));
+    const std::uint64_t two_slides_rebuilt = stats.count - before;
     for (std::size_t i = 3; i <= 40; ++i) add_chart(app->add_slide(*pres, i), "e" + std::to_string(i));
     before = stats.count;
-    ASSERT_TRUE(chart_is_at(app_obj.get(), "pptcom:c", at));
+    ASSERT_TRUE(chart_is_at(app_obj.get(), "pptcom:c", c_at));
     EXPECT_EQ(stats.count - before, two_slides);
+    before = stats.count;
+    ASSERT_TRUE(chart_is_at(app_obj.get(), "pptcom:c", stale));
+    EXPECT_EQ(stats.count - before, two_slides_rebuilt);
 
     // Grouped into another shape, deleted, its deck closed: not there.
     auto box = app->add_shape(*slide1, sim::ppt::msoAutoShape, 0, 0, 5, 5);
     auto outer = app->group_shapes({c, box});
     ASSERT_TRUE(outer);
-    EXPECT_FALSE(chart_is_at(app_obj.get(), "pptcom:c", at));
-    EXPECT_TRUE(chart_is_at(app_obj.get(), "pptcom:d", {"Presentation1", 257, d->id}));
+    EXPECT_FALSE(chart_is_at(app_obj.get(), "pptcom:c", c_at));
+    EXPECT_TRUE(chart_is_at(app_obj.get(), "pptcom:d", d_at));
     app->delete_shape(d);
-    EXPECT_FALSE(chart_is_at(app_obj.get(), "pptcom:d", {"Presentation1", 257, d->id}));
+    EXPECT_FALSE(chart_is_at(app_obj.get(), "pptcom:d", d_at));
     auto e = add_chart(slide2, "e");
     ASSERT_TRUE(chart_is_at(app_obj.get(), "pptcom:e", {"Presentation1", 257, e->id}));
     app->close_presentation(pres);
     EXPECT_FALSE(chart_is_at(app_obj.get(), "pptcom:e", {"Presentation1", 257, e->id}));
+}
+
+// The open decks at a glance: names and slide counts, in the host's order,
+// at a cost that does not grow with their slides; a slide added, a deck
+// opened or closed changes them; a failed read gives none.
+TEST_F(Lookup, TheDeckOutlinesTellOfDecksAndSlidesComingAndGoing) {
+    add_chart(slide1, "c");
+    EXPECT_EQ(read_deck_outlines(app_obj.get()), (std::vector<DeckOutline>{{"Presentation1", 2}}));
+    DispatchCallStats& stats = dispatch_call_stats();
+    std::uint64_t before = stats.count;
+    ASSERT_TRUE(read_deck_outlines(app_obj.get()));
+    const std::uint64_t cost = stats.count - before;
+    for (std::size_t i = 3; i <= 30; ++i) add_chart(app->add_slide(*pres, i), "e" + std::to_string(i));
+    before = stats.count;
+    EXPECT_EQ(read_deck_outlines(app_obj.get()), (std::vector<DeckOutline>{{"Presentation1", 30}}));
+    EXPECT_EQ(stats.count - before, cost);
+    app->add_presentation();
+    EXPECT_EQ(read_deck_outlines(app_obj.get()),
+              (std::vector<DeckOutline>{{"Presentation1", 30}, {"Presentation2", 0}}));
+    app->close_presentation(pres);
+    EXPECT_EQ(read_deck_outlines(app_obj.get()), (std::vector<DeckOutline>{{"Presentation2", 0}}));
+    sim::ppt::FaultRule unreadable;
+    unreadable.member = "FullName";
+    unreadable.object = "Presentation";
+    app->faults.push_back(std::move(unreadable));
+    EXPECT_EQ(read_deck_outlines(app_obj.get()), std::nullopt);
 }
 
 }  // namespace
