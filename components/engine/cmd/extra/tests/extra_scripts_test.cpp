@@ -3,6 +3,7 @@
 // recording from the command log.
 #include <gtest/gtest.h>
 
+#include "components/engine/cmd/support/names/hidden_stores.h"
 #include "components/engine/tests/command_test_support.h"
 
 namespace kg::sheet::scripts_test {
@@ -153,10 +154,30 @@ TEST(Scripts, RecordingWhoseFirstStepsWereTrimmedIsRefused) {
     EXPECT_EQ(stopped.error().kind, CmdErrorKind::Message);
     EXPECT_EQ(error_text(stopped),
               "The recording was stopped and not saved: it ran past the 10000 commands the command log holds, "
-              "and its first " + std::to_string(kMaxCommandLog + 1 - kCommandLogTrimTo - began) +
+              "and its first " + std::to_string(kMaxCommandLog - kCommandLogTrimTo - began) +
                   " are no longer in it.");
     EXPECT_FALSE(engine.recording_start.has_value());
     EXPECT_EQ(ok_json(run(engine, "automate.allScripts")), kg::Json::array());
+}
+
+// The line a trim drops last may be the recording's own start command:
+// every step it recorded is still in the log, and it saves them all.
+TEST(Scripts, RecordingWhoseStartLineAloneWasTrimmedIsSaved) {
+    Engine engine = engine_with_new_book();
+    const std::size_t dropped = kMaxCommandLog + 1 - kCommandLogTrimTo;
+    fill_log(engine, dropped - 1 - engine.command_log.size());
+    ASSERT_TRUE(run(engine, "automate.recordActions").ok());
+    const std::uint64_t start = *engine.recording_start;
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A1","input":"first"})").ok());
+    fill_log(engine, kMaxCommandLog - engine.command_log.size());
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A2","input":"last"})").ok());
+    ASSERT_EQ(engine.command_log_trimmed, start + 1) << "the trim did not stop at the start line";
+    EXPECT_EQ(ok_json(run(engine, "automate.recordActions", R"({"stop":true,"name":"Whole"})")),
+              kg::Json({{"recording", false}, {"saved", "Whole"}, {"steps", kCommandLogTrimTo}}));
+    const kg::Json steps = read_hidden_json_store(*engine.active_document()->workbook, kScriptsStore)["Whole"];
+    ASSERT_EQ(steps.size(), kCommandLogTrimTo);
+    EXPECT_EQ(steps.front(), kg::Json::parse(R"({"command":"cell.set","params":{"cell":"A1","input":"first"}})"));
+    EXPECT_EQ(steps.back(), kg::Json::parse(R"({"command":"cell.set","params":{"cell":"A2","input":"last"}})"));
 }
 
 }  // namespace
