@@ -59,6 +59,32 @@ TEST(Scripts, SaveListRunAndDelete) {
     EXPECT_EQ(ok_json(run(engine, "view.macros")).size(), 2u);
 }
 
+// A run is one entry on the undo list, the steps' own entries folded into
+// it: the next undo takes back what was done before the run, and never
+// brings a step of the run back. Its steps stay in the log, each once.
+TEST(Scripts, ARunIsOneUndoEntry) {
+    Engine engine = engine_with_new_book();
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"B1","input":"mine"})").ok());
+    ASSERT_TRUE(run(engine, "automate.newScript", R"({"name":"Two","commands":[
+        {"command":"cell.set","params":{"cell":"A1","input":"1"}},
+        {"command":"cell.set","params":{"cell":"A1","input":"2"}}]})")
+                    .ok());
+    const std::size_t undo = engine.active_document()->undo.size();
+    const std::size_t log = engine.command_log.size();
+    ASSERT_TRUE(run(engine, "automate.runScript", R"({"name":"Two"})").ok());
+    EXPECT_EQ(engine.active_document()->undo.size(), undo + 1);
+    ASSERT_EQ(engine.command_log.size(), log + 3);
+    EXPECT_EQ(engine.command_log[log].args, kg::Json::parse(R"({"cell":"A1","input":"1"})"));
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    EXPECT_EQ(a1_text(engine), "(none)");
+    ASSERT_TRUE(run(engine, "edit.undo").ok());  // the script's saving
+    ASSERT_TRUE(run(engine, "edit.undo").ok());  // B1
+    EXPECT_EQ(a1_text(engine), "(none)");
+    EXPECT_TRUE(cmdtest::value_at(engine, 0, 0, 1).is_empty());
+    ASSERT_TRUE(run(engine, "edit.redo", R"({"steps":3})").ok());
+    EXPECT_EQ(a1_text(engine), "2");
+}
+
 TEST(Scripts, StepsThatLeaveTheWorkbookAreRefused) {
     for (const char* step : {R"({"command":"file.save","params":{"path":"/tmp/kg-script-escape.xlsx"}})",
                              R"({"command":"file.open","params":{"path":"/etc/passwd"}})",
