@@ -138,15 +138,16 @@ CmdResult cmd_page_layout_background(Engine& engine, kg::Json args) {
     picture["alt"] = "Sheet background";
     picture["at"] = "A1";
     CmdResult added = execute_command(engine, "insert.picture", std::move(picture));
-    // Refused, or no picture yet (the interface's chooser was asked for):
-    // the sheet keeps the background it had.
+    // Refused, no picture yet (the interface's chooser was asked for), or a
+    // picture put into cell A1, which is no floating background: the sheet
+    // keeps the background it had.
     if (!added.ok() || !added->is_object()) return added;
+    const auto id = added->find("image");
+    if (id == added->end() || !id->is_number_unsigned()) return added;
     // A sheet has one background: the new one takes the earlier one's
     // place. Both steps are parts of this command, so one undo puts the
     // earlier background back.
-    std::optional<std::uint32_t> kept;
-    if (const auto id = added->find("image"); id != added->end() && id->is_number_unsigned())
-        kept = id->get<std::uint32_t>();
+    const auto kept = id->get<std::uint32_t>();
     CmdResult replaced = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         auto sheet = sheet_by_index_or_err(ctx.workbook, ctx.workbook.active_sheet);
         if (!sheet.ok()) return std::move(sheet).error();
