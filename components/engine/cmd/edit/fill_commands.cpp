@@ -366,8 +366,8 @@ CmdResult run_directional_fill(Engine& engine, const kg::Json& args, int row_ste
         along.source = s_along;
         carries.push_back(along);
     }
-    // A range whole both ways carries across only the rows or columns the
-    // cut kept: past them the lines of the other kind have taken the look.
+    // A range whole both ways carries across only over the rows or columns
+    // the cut kept, so that no fill gives a million lines a format.
     if (whole_across && (meets || !whole_along)) {
         LineLookCarry across;
         across.columns = !vertical;
