@@ -128,7 +128,8 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
     const kg::Json logged_args = spec->logged && !part ? command_log_params_copy(args) : kg::Json();
     // Run by another command: that one's history is kept before the first
     // of its inner commands changes it (copied once, and only for commands
-    // made of commands whose steps are their own).
+    // made of commands whose steps are their own): a run that fails or
+    // throws gets it back, one that succeeds puts its own entry on it.
     if (!engine.running_commands.empty() && !part) {
         HistoryKept& outer = *engine.running_commands.back();
         if (!outer.taken) {
@@ -206,6 +207,10 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
     if (spec->undoable && snapshot && result->ok() && !part) {
         OpenWorkbook* doc = document_by_id(engine, snapshot->doc_id);
         if (doc != nullptr && doc->workbook != snapshot->workbook) {
+            // Its entry takes back the whole run, the steps of its own
+            // included, so it stands in the place of the entries those steps
+            // left: a second undo would otherwise bring its first steps back.
+            if (history.taken) doc->undo = std::move(history.undo);
             doc->undo.push_back(UndoEntry{undo_label(spec->label), std::move(snapshot->selection),
                                           std::move(snapshot->workbook), std::move(action),
                                           std::move(snapshot->sheet_selections),

@@ -31,10 +31,12 @@ std::optional<std::string> clipboard_not_empty(const Engine& engine);
 std::optional<std::string> has_comments(const Engine& engine);
 
 // How the commands a command runs through execute_command are kept. Own:
-// each is a command of its own, with its own log line and undo entry, kept
-// when a later step fails (scripts, imports). Folded: they are the parts of
+// each is a command of its own, with its own log line, kept when a later
+// step fails (scripts: a recording of a run holds its steps); when the
+// command succeeds with an undo entry, that one entry stands for the steps'
+// entries. Folded: they are the parts of
 // this one command, which records one log line and one undo entry for all of
-// them, and whose failure takes back every part (commands made of steps, and
+// them, and whose failure takes back every part (commands made of steps, imports, and
 // the thin front ends that hand their action to another command: one press
 // of Undo takes the action back, and a replayed log runs it once).
 enum class InnerSteps : std::uint8_t { Own, Folded };

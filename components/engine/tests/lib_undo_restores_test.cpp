@@ -372,7 +372,8 @@ TEST(UndoRestores, CommandMadeOfPartsThatFailsLeavesNoTrace) {
 }
 
 // A script's steps stay its own, and a step made of parts is still one:
-// the entries and log lines of the typed cell, the subtotal and the run.
+// the log lines of the typed cell, the subtotal and the run. The run's one
+// undo entry stands for its steps' entries.
 TEST(UndoRestores, ScriptStepsStayTheirOwnAroundAStepMadeOfParts) {
     Engine engine = small_book();
     ASSERT_TRUE(run(engine, "automate.newScript",
@@ -383,12 +384,10 @@ TEST(UndoRestores, ScriptStepsStayTheirOwnAroundAStepMadeOfParts) {
     ASSERT_TRUE(run(engine, "automate.runScript", R"({"name":"S"})").ok());
     const OpenWorkbook& doc = *engine.active_document();
     const std::vector<std::string> ids = {"cell.set", "data.subtotal", "automate.runScript"};
-    ASSERT_EQ(doc.undo.size(), found.entries + ids.size());
+    ASSERT_EQ(doc.undo.size(), found.entries + 1);
+    EXPECT_EQ(doc.undo.back().label, "Run Script");
     ASSERT_EQ(engine.command_log.size(), found.lines + ids.size());
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        EXPECT_EQ(doc.undo[found.entries + i].label, undo_label(find_command_spec(all_commands(), ids[i])->label));
-        EXPECT_EQ(engine.command_log[found.lines + i].id, ids[i]);
-    }
+    for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(engine.command_log[found.lines + i].id, ids[i]);
 }
 
 }  // namespace

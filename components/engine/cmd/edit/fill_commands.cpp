@@ -237,10 +237,69 @@ CmdResult auto_fill_range(EditContext& ctx, std::uint32_t sheet_index, const Ran
     return kg::Json(nullptr);
 }
 
-// Fill down, right, up and left: the source edge copied over the range.
-CmdResult edit_txn_fill_directional(Engine& engine, std::uint32_t sheet, const RangeRef& source, const RangeRef& target) {
-    return run_edit_transaction(engine,
-                                [&](EditContext& ctx) { return auto_fill_range(ctx, sheet, source, target, FillMode::Copy); });
+// A fill of whole rows or columns reaches past the used cells, where it
+// writes no cell: there the look its source shows becomes the own format
+// of the lines the targets lie in, so a cell far below a column filled
+// down shows the source's format as a filled cell does.
+struct LineLookCarry {
+    bool columns = false;                // the lines given the look: columns, else rows
+    std::uint32_t first = 1, last = 0;   // their indexes (none when first > last)
+    // The look comes from the source cell at `source` along each line (a
+    // column filled down from its row 0), or, with `from_source_line`, from
+    // the format of the source line `source` itself, of the same kind (a
+    // row filled down from the row above, past the used columns).
+    bool from_source_line = false;
+    std::uint32_t source = 0;
+};
+
+// The lines whose format the carry changes, each with its new format (0:
+// none), in line order.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> carried_looks(const Sheet& sheet, const LineLookCarry& carry) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> changes;
+    const LineMap& lines = carry.columns ? sheet.cols : sheet.rows;
+    const auto style_of = [&lines](std::uint32_t at) {
+        const auto it = lines.find(at);
+        return it != lines.end() ? it->second.style.value_or(0) : 0;
+    };
+    for (std::uint64_t i = carry.first; i <= carry.last; ++i) {
+        const auto line = static_cast<std::uint32_t>(i);
+        std::uint32_t look = 0;
+        if (carry.from_source_line) look = style_of(carry.source);
+        else look = carry.columns ? effective_style_id(sheet, carry.source, line) : effective_style_id(sheet, line, carry.source);
+        if (look == kPlainStyle) look = 0;
+        if (look != style_of(line)) changes.emplace_back(line, look);
+    }
+    return changes;
+}
+
+std::optional<CmdError> carry_source_looks(EditContext& ctx, std::uint32_t sheet_index, const LineLookCarry& carry) {
+    if (sheet_index >= ctx.workbook.sheet_count()) return std::nullopt;
+    const auto changes = carried_looks(ctx.workbook.sheet(sheet_index), carry);
+    if (changes.empty()) return std::nullopt;
+    auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
+    if (!writable.ok()) return std::move(writable).error();
+    LineMap& lines = carry.columns ? (*writable)->cols : (*writable)->rows;
+    for (const auto& [line, look] : changes) {
+        LineInfo& info = lines[line];
+        info.style = look != 0 ? std::optional<std::uint32_t>(look) : std::nullopt;
+        if (info == LineInfo{}) lines.erase(line);
+    }
+    return std::nullopt;
+}
+
+// Fill down, right, up and left: the source edge copied over the range
+// (when `cells` is set), then the source's look carried past the used cells.
+CmdResult edit_txn_fill_directional(Engine& engine, std::uint32_t sheet, bool cells, const RangeRef& source,
+                                    const RangeRef& target, const std::vector<LineLookCarry>& carries) {
+    return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+        if (cells) {
+            CmdResult filled = auto_fill_range(ctx, sheet, source, target, FillMode::Copy);
+            if (!filled.ok()) return filled;
+        }
+        for (const LineLookCarry& carry : carries)
+            if (auto failed = carry_source_looks(ctx, sheet, carry)) return std::move(*failed);
+        return kg::Json(nullptr);
+    });
 }
 
 // Autofill from the source over the target in the given mode.
@@ -257,15 +316,23 @@ CmdResult run_directional_fill(Engine& engine, const kg::Json& args, int row_ste
     RangeRef r = *range;
     const bool whole_cols = r.start.row == 0 && r.end.row == kLastRow;
     const bool whole_rows = r.start.col == 0 && r.end.col == kLastCol;
+    const bool vertical = row_step != 0;
+    // Along the fill and across it: the range spans the sheet that way.
+    const bool whole_along = vertical ? whole_cols : whole_rows;
+    const bool whole_across = vertical ? whole_rows : whole_cols;
+    bool meets = true;  // the range holds used cells to fill one by one
     if (whole_cols || whole_rows) {
         const std::optional<RangeRef> used = sheet_used_range(engine.active_document()->workbook->sheet(*sheet));
-        if (!used) return kg::Json(nullptr);
-        const RangeRef cut{{std::max(r.start.row, used->start.row), std::max(r.start.col, used->start.col)},
-                           {std::min(r.end.row, used->end.row), std::min(r.end.col, used->end.col)}};
-        if (cut.start.row > cut.end.row || cut.start.col > cut.end.col) return kg::Json(nullptr);
-        r = cut;
+        if (used) {
+            const RangeRef cut{{std::max(r.start.row, used->start.row), std::max(r.start.col, used->start.col)},
+                               {std::min(r.end.row, used->end.row), std::min(r.end.col, used->end.col)}};
+            meets = cut.start.row <= cut.end.row && cut.start.col <= cut.end.col;
+            if (meets) r = cut;
+        } else {
+            meets = false;
+        }
     }
-    if (cell_count(r) > kMaxFillRangeCells) return CmdError::invalid_params("edit.fill", "range too large");
+    if (meets && cell_count(r) > kMaxFillRangeCells) return CmdError::invalid_params("edit.fill", "range too large");
     RangeRef src = r;
     if (row_step == 1) {
         if (r.row_count() == 1 && r.start.row != 0) r.start.row -= 1;
@@ -278,7 +345,48 @@ CmdResult run_directional_fill(Engine& engine, const kg::Json& args, int row_ste
     } else {
         src = RangeRef{{r.start.row, r.end.col}, r.end};
     }
-    return edit_txn_fill_directional(engine, *sheet, src, r);
+
+    // Past the used cells the fill writes no cell. Along it (a column filled
+    // down beyond the last used row), each filled line takes its source
+    // cell's look, when the cut left the source at the sheet's edge where
+    // the whole line's fill starts; across it (a row filled down, in the
+    // columns past the used ones), each target line takes the source line's
+    // format.
+    std::vector<LineLookCarry> carries;
+    const std::uint32_t along_last = vertical ? kLastRow : kLastCol;
+    const std::uint32_t s_along = vertical ? src.start.row : src.start.col;  // one row or column
+    const bool forward = row_step + col_step > 0;
+    const std::uint32_t r_along1 = vertical ? r.start.row : r.start.col;
+    const std::uint32_t r_along2 = vertical ? r.end.row : r.end.col;
+    if (whole_along && meets && (forward ? s_along == 0 && r_along2 < along_last : s_along == along_last && r_along1 > 0)) {
+        LineLookCarry along;
+        along.columns = vertical;
+        along.first = vertical ? r.start.col : r.start.row;
+        along.last = vertical ? r.end.col : r.end.row;
+        along.source = s_along;
+        carries.push_back(along);
+    }
+    // A range whole both ways carries across only over the rows or columns
+    // the cut kept, so that no fill gives a million lines a format.
+    if (whole_across && (meets || !whole_along)) {
+        LineLookCarry across;
+        across.columns = !vertical;
+        across.from_source_line = true;
+        across.source = s_along;
+        if (r_along1 < r_along2) {  // the source line is one edge of the range, the targets the rest
+            across.first = forward ? r_along1 + 1 : r_along1;
+            across.last = forward ? r_along2 : r_along2 - 1;
+            carries.push_back(across);
+        }
+    }
+    if (!meets) {
+        // No cell to fill: a fill that carries no look changes nothing.
+        const Sheet& shown = engine.active_document()->workbook->sheet(*sheet);
+        if (std::none_of(carries.begin(), carries.end(),
+                         [&](const LineLookCarry& carry) { return !carried_looks(shown, carry).empty(); }))
+            return kg::Json(nullptr);
+    }
+    return edit_txn_fill_directional(engine, *sheet, meets, src, r, carries);
 }
 
 // `key` of autofill's arguments: none when absent; a value that is no range

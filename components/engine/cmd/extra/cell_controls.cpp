@@ -130,14 +130,32 @@ CmdResult cmd_page_layout_background(Engine& engine, kg::Json args) {
         return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
             auto sheet = sheet_by_index_or_err(ctx.workbook, ctx.workbook.active_sheet);
             if (!sheet.ok()) return std::move(sheet).error();
-            remove_sheet_background_images((*sheet)->images);
+            remove_sheet_backgrounds(**sheet, std::nullopt);
             return kg::Json(nullptr);
         });
     }
     kg::Json picture = object_copy(args);
     picture["alt"] = "Sheet background";
     picture["at"] = "A1";
-    return execute_command(engine, "insert.picture", std::move(picture));
+    CmdResult added = execute_command(engine, "insert.picture", std::move(picture));
+    // Refused, no picture yet (the interface's chooser was asked for), or a
+    // picture put into cell A1, which is no floating background: the sheet
+    // keeps the background it had.
+    if (!added.ok() || !added->is_object()) return added;
+    const auto id = added->find("image");
+    if (id == added->end() || !id->is_number_unsigned()) return added;
+    // A sheet has one background: the new one takes the earlier one's
+    // place. Both steps are parts of this command, so one undo puts the
+    // earlier background back.
+    const auto kept = id->get<std::uint32_t>();
+    CmdResult replaced = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+        auto sheet = sheet_by_index_or_err(ctx.workbook, ctx.workbook.active_sheet);
+        if (!sheet.ok()) return std::move(sheet).error();
+        remove_sheet_backgrounds(**sheet, kept);
+        return kg::Json(nullptr);
+    });
+    if (!replaced.ok()) return replaced;
+    return added;
 }
 
 CmdResult cmd_home_draw_border(Engine& engine, kg::Json args) {

@@ -4,6 +4,7 @@
 // steps that would leave the workbook (files, links, the network) stop the
 // run with a refusal, because a script arrives inside a workbook from
 // anywhere.
+#include <algorithm>
 #include <string>
 
 #include "components/engine/cmd/extra/listings.h"
@@ -118,14 +119,18 @@ CmdResult cmd_automate_record_actions(Engine& engine, kg::Json args) {
     engine.recording_start.reset();
     // The log keeps only its newest lines: a recording whose first steps
     // were trimmed away would save a script that replays the end of what
-    // was done without its beginning. It ends unsaved, saying so.
-    if (start < engine.command_log_trimmed) {
+    // was done without its beginning. It ends unsaved, saying so. The line
+    // at `start` is the recording's own start command, which is no step of
+    // it: a trim that dropped that line alone leaves every step in the log.
+    const std::uint64_t first_step = start + 1;
+    if (first_step < engine.command_log_trimmed) {
         return CmdError::msg("The recording was stopped and not saved: it ran past the " +
                              std::to_string(kMaxCommandLog) + " commands the command log holds, and its first " +
-                             std::to_string(engine.command_log_trimmed - start) + " are no longer in it.");
+                             std::to_string(engine.command_log_trimmed - first_step) + " are no longer in it.");
     }
+    const std::uint64_t kept_from = std::max(start, engine.command_log_trimmed);
     kg::Json steps =
-        recorded_actions_json(engine.command_log, static_cast<std::size_t>(start - engine.command_log_trimmed));
+        recorded_actions_json(engine.command_log, static_cast<std::size_t>(kept_from - engine.command_log_trimmed));
     const std::string name(arg_str(args, "name").value_or("Script " + std::to_string(start)));
     const std::size_t count = steps.size();
     auto saved = execute_command(engine, "automate.newScript", kg::Json{{"commands", std::move(steps)}, {"name", name}});

@@ -45,7 +45,7 @@ constexpr CatalogRow kInsertCatalogRows[] = {
     {"insert.link", "Link", "Cmd+K", "Insert|Links", "{cell?, target: \"https://…\" | \"Book.xlsx\" | \"Sheet2!A1\" | \"mailto:…\", text?, tooltip?, remove?: bool}", Enabled::OpenWorkbook, true, true,
      cmd_insert_link},
     {"link.open", "Open Hyperlink", nullptr, "", "{url?: \"https://…\" | \"mailto:…\" | \"Sheet2!A1\", cell?} (default: the cell's link); only http, https and mailto are opened, any other scheme is an error; the UI asks before opening", Enabled::OpenWorkbook, true, true,
-     cmd_link_open},
+     cmd_link_open, InnerSteps::Folded},
     {"review.newNote", "New Note", "Shift+F2", "Review|Notes", "{cell?, text, author?}", Enabled::OpenWorkbook, true, true, cmd_review_new_note},
     {"review.newComment", "New Comment", "Cmd+Shift+F2", "Review|Comments", "{cell?, text, author?}", Enabled::OpenWorkbook, true, true, cmd_review_new_comment},
     {"review.replyComment", "Reply", nullptr, "", "{cell?, text, author?}", Enabled::OpenWorkbook, true, true, cmd_review_reply_comment},

@@ -280,6 +280,52 @@ TEST(DirectionalFill, SourcesTargetsAndLimits) {
     EXPECT_TRUE(empty.active_document()->undo.empty());
 }
 
+// Whole rows and columns are filled cell by cell over the used cells; past
+// them the lines take the look their source shows there. Cells in A2:C4;
+// A2 has the style `s`, column C and row 6 the style `t`.
+TEST(DirectionalFill, WholeLinesCarryTheSourceLookPastTheUsedCells) {
+    Workbook wb = new_workbook();
+    Style style = wb.styles.get(0);
+    style.num_fmt = make_shared_text("0.00");
+    const std::uint32_t s = wb.styles.intern(style);
+    style.num_fmt = make_shared_text("0%");
+    const std::uint32_t t = wb.styles.intern(style);
+    for (std::uint32_t r = 1; r <= 3; ++r)
+        for (std::uint32_t c = 0; c <= 2; ++c) wb.sheet_mut(0)->cells.set(r, c, Cell{Value::number(r * 10.0 + c), nullptr, 0});
+    wb.sheet_mut(0)->cells.get_mut(1, 0)->style = s;
+    wb.sheet_mut(0)->cols[2].style = t;
+    wb.sheet_mut(0)->rows[5].style = t;
+    const auto look = [](const Engine& e, std::uint32_t row, std::uint32_t col) {
+        return effective_style_id(e.active_document()->workbook->sheet(0), row, col);
+    };
+    const struct {
+        const char* command;
+        const char* range;
+        std::uint32_t row, col;  // a place past the used cells
+        std::uint32_t shown;     // its look after the fill
+    } cases[] = {
+        // Row 2 from A2 to the right: past column C it shows A2's look.
+        {"edit.fillRight", "2:2", 1, 500, s},
+        // B:B down starts at B2, not at the top of the column: the rows
+        // below keep their look, as do those above.
+        {"edit.fillDown", "B:B", 1000, 1, 0},
+        {"edit.fillUp", "B:B", 1000, 1, 0},
+        // B from C to the left, past the used rows: column C's format.
+        {"edit.fillLeft", "B:C", 1000, 1, t},
+        // Rows past the used ones, row 7 from row 6: row 6's format.
+        {"edit.fillDown", "6:7", 6, 1, t},
+    };
+    for (const auto& c : cases) {
+        Engine engine = engine_with(wb);
+        ASSERT_TRUE(run(engine, c.command, std::string(R"({"range":")") + c.range + R"("})").ok()) << c.command << c.range;
+        EXPECT_EQ(look(engine, c.row, c.col), c.shown) << c.command << " " << c.range;
+    }
+    // With no cell to fill and no look to carry, nothing changes.
+    Engine engine = engine_with(wb);
+    ASSERT_TRUE(run(engine, "edit.fillDown", R"({"range":"9:10"})").ok());
+    EXPECT_TRUE(engine.active_document()->undo.empty());
+}
+
 TEST(FillSeries, LinearGrowthAndDates) {
     struct Case {
         double start;

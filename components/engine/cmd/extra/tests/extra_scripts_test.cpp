@@ -3,6 +3,7 @@
 // recording from the command log.
 #include <gtest/gtest.h>
 
+#include "components/engine/cmd/support/names/hidden_stores.h"
 #include "components/engine/tests/command_test_support.h"
 
 namespace kg::sheet::scripts_test {
@@ -56,6 +57,32 @@ TEST(Scripts, SaveListRunAndDelete) {
     EXPECT_EQ(ok_json(run(engine, "automate.deleteScript", R"({"name":"missing"})")), kg::Json(nullptr));
     ASSERT_TRUE(run(engine, "automate.deleteScript", R"({"name":"Broken"})").ok());
     EXPECT_EQ(ok_json(run(engine, "view.macros")).size(), 2u);
+}
+
+// A run is one entry on the undo list, the steps' own entries folded into
+// it: the next undo takes back what was done before the run, and never
+// brings a step of the run back. Its steps stay in the log, each once.
+TEST(Scripts, ARunIsOneUndoEntry) {
+    Engine engine = engine_with_new_book();
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"B1","input":"mine"})").ok());
+    ASSERT_TRUE(run(engine, "automate.newScript", R"({"name":"Two","commands":[
+        {"command":"cell.set","params":{"cell":"A1","input":"1"}},
+        {"command":"cell.set","params":{"cell":"A1","input":"2"}}]})")
+                    .ok());
+    const std::size_t undo = engine.active_document()->undo.size();
+    const std::size_t log = engine.command_log.size();
+    ASSERT_TRUE(run(engine, "automate.runScript", R"({"name":"Two"})").ok());
+    EXPECT_EQ(engine.active_document()->undo.size(), undo + 1);
+    ASSERT_EQ(engine.command_log.size(), log + 3);
+    EXPECT_EQ(engine.command_log[log].args, kg::Json::parse(R"({"cell":"A1","input":"1"})"));
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    EXPECT_EQ(a1_text(engine), "(none)");
+    ASSERT_TRUE(run(engine, "edit.undo").ok());  // the script's saving
+    ASSERT_TRUE(run(engine, "edit.undo").ok());  // B1
+    EXPECT_EQ(a1_text(engine), "(none)");
+    EXPECT_TRUE(cmdtest::value_at(engine, 0, 0, 1).is_empty());
+    ASSERT_TRUE(run(engine, "edit.redo", R"({"steps":3})").ok());
+    EXPECT_EQ(a1_text(engine), "2");
 }
 
 TEST(Scripts, StepsThatLeaveTheWorkbookAreRefused) {
@@ -153,10 +180,30 @@ TEST(Scripts, RecordingWhoseFirstStepsWereTrimmedIsRefused) {
     EXPECT_EQ(stopped.error().kind, CmdErrorKind::Message);
     EXPECT_EQ(error_text(stopped),
               "The recording was stopped and not saved: it ran past the 10000 commands the command log holds, "
-              "and its first " + std::to_string(kMaxCommandLog + 1 - kCommandLogTrimTo - began) +
+              "and its first " + std::to_string(kMaxCommandLog - kCommandLogTrimTo - began) +
                   " are no longer in it.");
     EXPECT_FALSE(engine.recording_start.has_value());
     EXPECT_EQ(ok_json(run(engine, "automate.allScripts")), kg::Json::array());
+}
+
+// The line a trim drops last may be the recording's own start command:
+// every step it recorded is still in the log, and it saves them all.
+TEST(Scripts, RecordingWhoseStartLineAloneWasTrimmedIsSaved) {
+    Engine engine = engine_with_new_book();
+    const std::size_t dropped = kMaxCommandLog + 1 - kCommandLogTrimTo;
+    fill_log(engine, dropped - 1 - engine.command_log.size());
+    ASSERT_TRUE(run(engine, "automate.recordActions").ok());
+    const std::uint64_t start = *engine.recording_start;
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A1","input":"first"})").ok());
+    fill_log(engine, kMaxCommandLog - engine.command_log.size());
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A2","input":"last"})").ok());
+    ASSERT_EQ(engine.command_log_trimmed, start + 1) << "the trim did not stop at the start line";
+    EXPECT_EQ(ok_json(run(engine, "automate.recordActions", R"({"stop":true,"name":"Whole"})")),
+              kg::Json({{"recording", false}, {"saved", "Whole"}, {"steps", kCommandLogTrimTo}}));
+    const kg::Json steps = read_hidden_json_store(*engine.active_document()->workbook, kScriptsStore)["Whole"];
+    ASSERT_EQ(steps.size(), kCommandLogTrimTo);
+    EXPECT_EQ(steps.front(), kg::Json::parse(R"({"command":"cell.set","params":{"cell":"A1","input":"first"}})"));
+    EXPECT_EQ(steps.back(), kg::Json::parse(R"({"command":"cell.set","params":{"cell":"A2","input":"last"}})"));
 }
 
 }  // namespace

@@ -148,6 +148,9 @@ TEST(TableTools, RemoveDuplicatesRunsTheDataCommand) {
 
 TEST(DataImport, DelimitedTextBecomesATableOnANewSheet) {
     Engine e = engine_with_new_book();
+    ASSERT_TRUE(run(e, "cell.set", R"({"cell":"A1","input":"mine"})").ok());
+    const std::size_t log = e.command_log.size();
+    const std::size_t undo = e.active_document()->undo.size();
     const CmdResult r = run(e, "data.fromTextCsv", R"({"text":"a,b\n1,2\n3,4"})");
     ASSERT_TRUE(r.ok()) << error_text(r);
     EXPECT_EQ(*r, kg::parse_json(R"({"cols":2,"rows":3,"sheet":"Sheet2"})").value());
@@ -157,9 +160,36 @@ TEST(DataImport, DelimitedTextBecomesATableOnANewSheet) {
     EXPECT_EQ(column_names(t), "a,b");
     EXPECT_TRUE(cell_value_at(book(e).sheet(1), 2, 1).is_number());
     EXPECT_EQ(shown(e, 1, "B3"), "4");
-    // One undo takes the whole import back.
+    // The import is one step: one log line (a replay imports once) and one
+    // undo entry, which takes the whole import back; the next undo is the
+    // user's own edit before it, not a part of the import.
+    ASSERT_EQ(e.command_log.size(), log + 1);
+    EXPECT_EQ(e.command_log.back().id, "data.fromTextCsv");
+    EXPECT_EQ(e.active_document()->undo.size(), undo + 1);
     ASSERT_TRUE(run(e, "edit.undo").ok());
     EXPECT_EQ(book(e).sheet_count(), 1u);
+    EXPECT_EQ(shown(e, 0, "A1"), "mine");
+    ASSERT_TRUE(run(e, "edit.undo").ok());
+    EXPECT_EQ(book(e).sheet_count(), 1u);
+    EXPECT_EQ(shown(e, 0, "A1"), "");
+}
+
+// An import whose values cannot be written is no import at all: the sheet
+// it had added goes again, and it leaves no log line or undo entry.
+TEST(DataImport, AFailureAfterTheNewSheetLeavesNothing) {
+    Engine e = engine_with_new_book();
+    const std::size_t log = e.command_log.size();
+    int bodies = 0;
+    e.edit_fault_probe = [&bodies](EditStep step) -> std::optional<CmdError> {
+        if (step == EditStep::Body && ++bodies == 2) return CmdError::msg("no room for the values");
+        return std::nullopt;
+    };
+    EXPECT_EQ(error_text(run(e, "data.fromTextCsv", R"({"text":"a,b\n1,2"})")), "no room for the values");
+    e.edit_fault_probe = nullptr;
+    EXPECT_EQ(bodies, 2);  // the new sheet was made, then the values refused
+    EXPECT_EQ(book(e).sheet_count(), 1u);
+    EXPECT_EQ(e.command_log.size(), log);
+    EXPECT_TRUE(e.active_document()->undo.empty());
 }
 
 TEST(DataImport, DelimiterDetectionAndShapes) {

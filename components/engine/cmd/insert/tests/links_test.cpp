@@ -139,6 +139,30 @@ TEST(LinkOpen, PlacesInTheWorkbookAreSelected) {
     EXPECT_TRUE(engine.ui_requests.empty());
 }
 
+// Following a link to a place is one step the user took: the log holds
+// its own line and no go-to beside it, so a replay of the log (or a
+// recording of it) goes there once, as the user did.
+TEST(LinkOpen, APlaceFollowedIsOneLogLineThatReplaysTheSame) {
+    Engine engine = engine_with(link_book());
+    const std::size_t before = engine.command_log.size();
+    ASSERT_TRUE(run(engine, "automate.recordActions").ok());
+    ASSERT_TRUE(run(engine, "link.open", R"({"url": "#Sheet2!C5"})").ok());
+    EXPECT_FALSE(run(engine, "link.open", R"({"url": "Book.xlsx"})").ok());  // refused by the go-to: no line
+    ASSERT_EQ(engine.command_log.size(), before + 2);
+    const CommandLogEntry& line = engine.command_log.back();
+    EXPECT_EQ(line.id, "link.open");
+    EXPECT_EQ(line.args, kg::Json::parse(R"({"url": "#Sheet2!C5"})"));
+    EXPECT_EQ(*run(engine, "automate.recordActions", R"({"name": "Follow"})"),
+              kg::Json::parse(R"({"recording": false, "saved": "Follow", "steps": 1})"));
+
+    Engine replayed = engine_with(link_book());
+    for (std::size_t i = before; i < before + 2; ++i)
+        ASSERT_TRUE(run(replayed, engine.command_log[i].id, engine.command_log[i].args.dump()).ok());
+    EXPECT_EQ(replayed.active_document()->workbook->active_sheet, 1u);
+    EXPECT_EQ(replayed.active_document()->selection.active_cell, (CellRef{4, 2}));
+    EXPECT_EQ(replayed.command_log.back().id, "link.open");
+}
+
 TEST(InsertSymbol, AppendsToTheActiveCell) {
     Workbook wb = new_workbook();
     wb.sheet_mut(0)->cells.set(0, 0, Cell{Value::text("Price"), nullptr, 0});

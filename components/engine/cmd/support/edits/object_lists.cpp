@@ -45,8 +45,20 @@ DrawingKind drawing_kind_named(std::string_view kind) {
 
 std::size_t forget_stacking_place(Sheet& sheet, DrawingRef object) { return std::erase(sheet.stacking, object); }
 
-std::size_t remove_sheet_background_images(std::vector<Image>& list) {
-    return std::erase_if(list, [](const Image& image) { return image.alt == "Sheet background"; });
+namespace {
+bool is_background_other_than(const Image& image, std::optional<std::uint32_t> keep) {
+    return image.alt == "Sheet background" && (!keep || image.id != *keep);
+}
+}  // namespace
+
+std::size_t remove_sheet_background_images(std::vector<Image>& list, std::optional<std::uint32_t> keep) {
+    return std::erase_if(list, [&](const Image& image) { return is_background_other_than(image, keep); });
+}
+
+std::size_t remove_sheet_backgrounds(Sheet& sheet, std::optional<std::uint32_t> keep) {
+    for (const Image& image : sheet.images)
+        if (is_background_other_than(image, keep)) forget_stacking_place(sheet, {DrawingKind::Image, image.id});
+    return remove_sheet_background_images(sheet.images, keep);
 }
 
 std::size_t remove_sparklines_at(std::vector<Sparkline>& list, CellRef cell) {

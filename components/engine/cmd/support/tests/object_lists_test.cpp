@@ -49,6 +49,14 @@ TEST(ObjectLists, RulesTablesAndDrawings) {
     EXPECT_EQ(remove_sheet_background_images(images), 1u);
     EXPECT_EQ(remove_drawing_object_by_id(images, 7), 2u);
     EXPECT_TRUE(images.empty());
+    // A new background keeps its place while the earlier ones go.
+    images.resize(3);
+    for (std::uint32_t i = 0; i < 3; ++i) images[i].id = i + 1;
+    images[0].alt = images[2].alt = "Sheet background";
+    EXPECT_EQ(remove_sheet_background_images(images, 3u), 1u);
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0].id, 2u);
+    EXPECT_EQ(images[1].id, 3u);
 
     std::vector<Sparkline> lines(2);
     lines[0].cell = {4, 1};
