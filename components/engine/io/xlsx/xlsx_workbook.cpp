@@ -14,6 +14,7 @@
 #include "base/utf8.h"
 #include "components/model/formula/printer.h"
 #include "components/engine/io/formula_rewrites.h"
+#include "components/engine/io/object_ids.h"
 #include "components/engine/io/xlsx/cell_pictures.h"
 #include "components/engine/io/xlsx/dynamic_array_check.h"
 #include "components/engine/io/xlsx/file_formulas.h"
@@ -937,6 +938,11 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
         }
         if (dropped) wb.sheet_mut(i)->pivots = std::move(kept);
     }
+    // A command by name finds the first PivotTable of that name on its
+    // sheet: a later one of the sheet takes a name of its own.
+    std::vector<std::string> renamed_pivots;
+    make_sheet_pivot_names_unique(wb, renamed_pivots);
+    for (std::string& text : renamed_pivots) x::push_import_warning_owned(warnings, std::move(text));
     add_legacy_intersections(wb);
     // Calls of LAMBDA names take the names' own spelling, as typed formulas do.
     normalize_workbook_lambda_calls(wb);
