@@ -1,5 +1,6 @@
 // Native JSON workbooks from anyone. A text that reads is given unique
-// object ids and sheet PivotTable names as an open gives them, written, read
+// sheet names, object ids and sheet PivotTable names as an open gives them,
+// written, read
 // again and written again: the second read must succeed, need no more
 // renumbering, and the two written texts must be the same bytes (what the
 // reader keeps, the writer carries).
@@ -42,9 +43,11 @@ KG_FUZZ_TARGET(workbook_json) {
                 KG_FUZZ_EXPECT(spelled == plain);
             }
         }
-    // An open gives each object an id (and each PivotTable of a sheet a
-    // name) of its own; what it then saves needs no more of that.
+    // An open gives each sheet a name, each object an id and each
+    // PivotTable of a sheet a name of its own; what it then saves needs no
+    // more of that.
     std::vector<std::string> warnings;
+    kg::sheet::io::make_sheet_names_unique(*workbook, warnings);
     kg::sheet::io::make_object_ids_unique(*workbook, warnings);
     kg::sheet::io::make_sheet_pivot_names_unique(*workbook, warnings);
     // The reader takes sheet objects only when empty, so the writer has
@@ -55,6 +58,7 @@ KG_FUZZ_TARGET(workbook_json) {
     KG_FUZZ_EXPECT(reread.ok());
     if (!reread) return 0;
     std::vector<std::string> again;
+    kg::sheet::io::make_sheet_names_unique(*reread, again);
     kg::sheet::io::make_object_ids_unique(*reread, again);
     kg::sheet::io::make_sheet_pivot_names_unique(*reread, again);
     KG_FUZZ_EXPECT(again.empty());

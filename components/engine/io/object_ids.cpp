@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "base/ascii_text.h"
+#include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "components/model/workbook/charts.h"
 #include "components/model/workbook/drawings.h"
 #include "components/model/workbook/pivots.h"
@@ -13,7 +14,8 @@
 namespace kg::sheet::io {
 namespace {
 
-// PivotTables renamed are named one by one up to here; the rest are counted.
+// Sheets and PivotTables renamed are named one by one up to here; the rest
+// are counted.
 constexpr std::size_t kRenamesNamed = 20;
 
 // Fresh ids of one series: from the allocator's next id on while the series
@@ -116,6 +118,30 @@ void make_object_ids_unique(Workbook& workbook, std::vector<std::string>& warnin
     // Past the drawing objects renumbered above, as a new PivotTable's id is.
     IdSeries pivots(next_pivot_table_id(workbook), std::move(pivot_ids));
     renumber_kind(workbook, &Sheet::pivots, std::nullopt, {"PivotTable", "PivotTables"}, pivots, warnings);
+}
+
+void make_sheet_names_unique(Workbook& workbook, std::vector<std::string>& warnings) {
+    std::unordered_set<std::string> taken;  // the names of the sheets so far, in lower case
+    bool repeated = false;
+    for (const SharedSheet& sheet : workbook.sheets) repeated = !taken.insert(kg::ascii_lower(sheet->name)).second || repeated;
+    if (!repeated) return;
+    taken.clear();
+    const auto is_taken = [&](std::string_view name) { return taken.contains(kg::ascii_lower(name)); };
+    std::unordered_map<std::string, std::size_t> suffixes;
+    std::size_t renamed = 0;
+    for (std::size_t s = 0; s < workbook.sheet_count(); ++s) {
+        if (is_taken(workbook.sheet(s).name)) {
+            Sheet& sheet = *workbook.sheet_mut(s);
+            std::string name = fix_sheet_name(sheet.name, s, is_taken, &suffixes);
+            if (renamed++ < kRenamesNamed)
+                warnings.push_back("sheet \"" + sheet.name + "\" was renamed \"" + name +
+                                   "\": another sheet has that name");
+            sheet.name = std::move(name);
+        }
+        taken.insert(kg::ascii_lower(workbook.sheet(s).name));
+    }
+    if (renamed > kRenamesNamed)
+        warnings.push_back(std::to_string(renamed - kRenamesNamed) + " more sheets were renamed: another sheet has their name");
 }
 
 void make_sheet_pivot_names_unique(Workbook& workbook, std::vector<std::string>& warnings) {

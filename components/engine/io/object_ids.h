@@ -29,6 +29,13 @@ namespace kg::sheet::io {
 // warning for each kind renumbered, appended to `warnings`.
 void make_object_ids_unique(Workbook& workbook, std::vector<std::string>& warnings);
 
+// A sheet whose name (ASCII case-insensitively) an earlier sheet has is
+// renamed as a spreadsheet package's is (`fix_sheet_name`: " (2)", " (3)"
+// ... after its first 25 characters), with a warning each: formulas and
+// commands naming that sheet mean the first, which keeps it, and a package
+// cannot be saved with two.
+void make_sheet_names_unique(Workbook& workbook, std::vector<std::string>& warnings);
+
 // A PivotTable whose name (ASCII case-insensitively) an earlier PivotTable
 // of its sheet has takes the first free "PivotTable" n of the workbook, as
 // a new PivotTable would, with a warning each. The same name on two sheets

@@ -58,8 +58,10 @@ kg::Result<Workbook> workbook_from_json_text(std::string_view text, std::vector<
     Workbook out = std::move(*wb);
     out.styles.rebuild_index();
     if (out.sheets.empty()) return new_workbook();
-    // Commands find an object by its id and a PivotTable by its name: a
-    // later object of a taken one gets its own, the first keeps it.
+    // Commands find a sheet by its name, an object by its id and a
+    // PivotTable by its name: a later one of a taken one gets its own, the
+    // first keeps it.
+    make_sheet_names_unique(out, warnings);
     make_object_ids_unique(out, warnings);
     make_sheet_pivot_names_unique(out, warnings);
     // Tables as a package saves them (a column list as wide as the range,

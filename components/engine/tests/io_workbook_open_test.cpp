@@ -515,6 +515,24 @@ TEST(IoWorkbookOpen, RenumberingPastTheLastIdTakesTheLowestFreeOne) {
     EXPECT_EQ(ids, (std::vector<std::uint32_t>{UINT32_MAX, 1, 2, 3}));
 }
 
+// Sheets of one name: formulas and commands naming it mean the first,
+// which keeps it; a later one is renamed as a package's would be, with a
+// warning, so that the book can be saved as a package.
+TEST(IoWorkbookOpen, JsonSheetsOfOneNameAreRenamed) {
+    Workbook wb = new_workbook();
+    wb.sheet_mut(0)->name = "Data";
+    for (const char* name : {"data", "Data (2)", "Other"}) wb.push_sheet(new_sheet(name));
+    auto opened = open_workbook_file("book.json", *write_workbook_json(wb), std::nullopt, false);
+    ASSERT_TRUE(opened.ok()) << opened.error().message;
+    std::vector<std::string> names;
+    for (const SharedSheet& sheet : opened->workbook.sheets) names.push_back(sheet->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Data", "data (2)", "Data (2) (2)", "Other"}));
+    EXPECT_EQ(opened->warnings, (std::vector<std::string>{
+                                    "sheet \"data\" was renamed \"data (2)\": another sheet has that name",
+                                    "sheet \"Data (2)\" was renamed \"Data (2) (2)\": another sheet has that name"}));
+    EXPECT_TRUE(save_workbook_as(opened->workbook, "book.xlsx").ok());
+}
+
 // Two PivotTables of one name on one sheet: the later takes the first free
 // "PivotTable" n of the workbook, as a new one would; the same name on
 // another sheet is kept.
