@@ -1,6 +1,9 @@
-// Native JSON workbooks from anyone. A text that reads is written, read
-// again and written again: the second read must succeed and the two written
-// texts must be the same bytes (what the reader keeps, the writer carries).
+// Native JSON workbooks from anyone. A text that reads is given unique
+// sheet names, object ids and sheet PivotTable names as an open gives them,
+// written, read
+// again and written again: the second read must succeed, need no more
+// renumbering, and the two written texts must be the same bytes (what the
+// reader keeps, the writer carries).
 // The runs of its texts formatted in parts are read as the grid and the
 // printed page read them: runs that are given spell their text. Runs the
 // save writes as they stand, unread, because they already stand as it writes
@@ -10,7 +13,9 @@
 // only while they spell the note.
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "components/engine/io/object_ids.h"
 #include "components/engine/io/workbook_json.h"
 #include "components/engine/io/xlsx/worksheet_part.h"
 #include "components/engine/io/xlsx/text_runs.h"
@@ -38,12 +43,25 @@ KG_FUZZ_TARGET(workbook_json) {
                 KG_FUZZ_EXPECT(spelled == plain);
             }
         }
+    // An open gives each sheet a name, each object an id and each
+    // PivotTable of a sheet a name of its own; what it then saves needs no
+    // more of that.
+    std::vector<std::string> warnings;
+    kg::sheet::io::make_sheet_names_unique(*workbook, warnings);
+    kg::sheet::io::make_object_ids_unique(*workbook, warnings);
+    kg::sheet::io::make_sheet_pivot_names_unique(*workbook, warnings);
     // The reader takes sheet objects only when empty, so the writer has
     // nothing it must refuse.
     auto written = kg::sheet::io::write_workbook_json(*workbook);
     KG_FUZZ_EXPECT(written.ok());
     auto reread = kg::sheet::io::read_workbook_json(*written);
     KG_FUZZ_EXPECT(reread.ok());
+    if (!reread) return 0;
+    std::vector<std::string> again;
+    kg::sheet::io::make_sheet_names_unique(*reread, again);
+    kg::sheet::io::make_object_ids_unique(*reread, again);
+    kg::sheet::io::make_sheet_pivot_names_unique(*reread, again);
+    KG_FUZZ_EXPECT(again.empty());
     auto rewritten = kg::sheet::io::write_workbook_json(*reread);
     KG_FUZZ_EXPECT(rewritten.ok());
     KG_FUZZ_EXPECT(*rewritten == *written);

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "base/mapped_file.h"
 #include "components/model/display/clipboard_html.h"
 #include "components/engine/io/delimited_text.h"
+#include "components/engine/io/object_ids.h"
 #include "components/engine/io/ods/ods_import.h"
 #include "components/engine/io/xlsb/xlsb_import.h"
 #include "components/engine/io/workbook_json.h"
@@ -56,6 +58,12 @@ kg::Result<Workbook> workbook_from_json_text(std::string_view text, std::vector<
     Workbook out = std::move(*wb);
     out.styles.rebuild_index();
     if (out.sheets.empty()) return new_workbook();
+    // Commands find a sheet by its name, an object by its id and a
+    // PivotTable by its name: a later one of a taken one gets its own, the
+    // first keeps it.
+    make_sheet_names_unique(out, warnings);
+    make_object_ids_unique(out, warnings);
+    make_sheet_pivot_names_unique(out, warnings);
     // Tables as a package saves them (a column list as wide as the range,
     // names the format holds, each table's its own in the workbook), so
     // that a save gives them back as read.
@@ -97,11 +105,14 @@ kg::Result<kg::RegularFile> open_file_limited(const std::string& path) {
     return std::move(*file);
 }
 
+constinit std::atomic<void (*)(int, std::size_t)> g_read_hook{nullptr};
+
 // The file's bytes up to the size it had when opened; `shortened` says
 // whether its end came first (another program cut it meanwhile).
 kg::Result<std::string> read_open_file(const std::string& path, const kg::RegularFile& file, bool& shortened) {
     std::string text;
     text.resize(static_cast<std::size_t>(file.size()));
+    if (auto* hook = g_read_hook.load(std::memory_order_acquire)) hook(file.fd(), text.size());
     std::size_t got = 0;
     shortened = false;
     while (got < text.size()) {
@@ -130,6 +141,10 @@ kg::Result<std::string> read_file_bytes_limited(const std::string& path) {
     std::string bytes(file->bytes());
     if (auto whole = file->read_whole(path); !whole.ok()) return whole.error();
     return bytes;
+}
+
+void set_file_read_hook_for_tests(void (*hook)(int fd, std::size_t size)) {
+    g_read_hook.store(hook, std::memory_order_release);
 }
 
 kg::Result<WorkbookFileBytes> read_workbook_file_bytes(const std::string& path) {

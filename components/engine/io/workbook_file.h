@@ -75,6 +75,12 @@ private:
     bool shortened_ = false;  // a read that met the file's end before its size
 };
 kg::Result<WorkbookFileBytes> read_workbook_file_bytes(const std::string& path);
+// For tests: called with the file and its size once a file that is read,
+// not mapped (under 1 MiB, or one that cannot be mapped), is open, before
+// a byte of it is read, so that a test can shorten it there as another
+// program would; null for none. kg::set_file_mapped_hook_for_tests is the
+// same for a mapped file.
+void set_file_read_hook_for_tests(void (*hook)(int fd, std::size_t size));
 
 // How a workbook file is opened from its path.
 struct WorkbookFileOpen {

@@ -159,6 +159,59 @@ TEST(IoWorkbookFile, FileShortenedWhileReadIsRefused) {
     EXPECT_EQ(opened.error().message, "We can't open 'rows.csv': the file changed while it was being read.");
 }
 
+// Files under 1 MiB are read, not mapped: one shortened after it was
+// opened and before its bytes came is refused the same way, by the bytes
+// read and by an open, rather than taken whole from the half that came.
+int g_plain_reads = 0;
+void cut_read_file_to_half(int, std::size_t size) {
+    ++g_plain_reads;
+    if (!g_file_to_cut.empty() && ::truncate(g_file_to_cut.c_str(), static_cast<off_t>(size / 2)) != 0)
+        ADD_FAILURE() << "truncate failed";
+}
+
+TEST(IoWorkbookFile, SmallFileShortenedWhileReadIsRefused) {
+    const TempDir dir("kg-io-file");
+    const std::string path = (dir.path() / "rows.csv").string();
+    std::string text;
+    for (int r = 0; r < 100; ++r) text += std::to_string(r) + ",xyz\n";
+    struct WatchReads {
+        explicit WatchReads(std::string cut) {
+            g_plain_reads = 0;
+            g_file_to_cut = std::move(cut);
+            set_file_read_hook_for_tests(cut_read_file_to_half);
+        }
+        ~WatchReads() {
+            set_file_read_hook_for_tests(nullptr);
+            g_file_to_cut.clear();
+        }
+    };
+    {
+        kg::test_files::write_text(path, text);
+        const WatchReads watch("");
+        const auto read = read_file_bytes_limited(path);
+        ASSERT_TRUE(read.ok()) << read.error().message;
+        EXPECT_EQ(*read, text);
+        EXPECT_EQ(g_plain_reads, 1);
+    }
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open ? "open" : "bytes");
+        kg::test_files::write_text(path, text);
+        const WatchReads cut(path);
+        const auto refusal = [&]() -> std::optional<kg::Error> {
+            if (open) {
+                auto opened = load_opened_workbook_file(path);
+                return opened.ok() ? std::nullopt : std::optional(opened.error());
+            }
+            auto read = read_file_bytes_limited(path);
+            return read.ok() ? std::nullopt : std::optional(read.error());
+        }();
+        EXPECT_EQ(g_plain_reads, 1);
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->code, "file_changed");
+        EXPECT_EQ(refusal->message, "We can't open 'rows.csv': the file changed while it was being read.");
+    }
+}
+
 // A picture inserted from a file, or data imported from one, is refused
 // when the file is shortened while it is read, as an open is, rather than
 // made of the bytes that came as though they were the whole file.

@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "base/test_files.h"
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/io/workbook_json.h"
 #include "components/engine/io/xlsx/table_part.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
+#include "components/model/workbook/charts.h"
 #include "components/model/workbook/drawings.h"
+#include "components/model/workbook/pivots.h"
 #include "components/model/workbook/sheet_access.h"
 #include "formats/cfb/tests/compound_fixture.h"
 #include "formats/opc/zip.h"
@@ -372,6 +375,186 @@ TEST(IoWorkbookOpen, TableNamesAreUniqueInTheWorkbook) {
             EXPECT_EQ(book->sheet(1).slicers[0].table, "DATA2");
         }
     }
+}
+
+// Sheet "Data" with a table "Base" (id 9) over A1:A3 and two objects of one
+// kind both given the id 7 (by `add`), as a file edited by hand may have.
+std::string json_with_two_of_id_7(const std::function<void(Sheet&)>& add) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    s.name = "Data";
+    for (std::uint32_t r = 0; r < 3; ++r) set_cell_at(s, r, 0, Cell{Value::text(r == 0 ? "Region" : "East"), nullptr, 0});
+    Table base;
+    base.id = 9;
+    base.name = "Base";
+    base.range = *parse_range_ref("A1:A3");
+    base.columns = {TableColumn{"Region", {}, {}, {}, {}, {}}};
+    s.tables.push_back(base);
+    add(s);
+    return *write_workbook_json(wb);
+}
+
+// A later object of a kind whose id an earlier one has takes the next id
+// of the workbook (past every drawing object's, PivotTables' too), with a
+// warning: a command by id then finds one object, the first as before.
+// What is saved then opens as it was, without a warning.
+TEST(IoWorkbookOpen, JsonObjectsOfOneIdAreGivenIdsOfTheirOwn) {
+    const auto twice = [](auto& list, auto object, const char* second_name = nullptr) {
+        object.id = 7;
+        list.push_back(object);
+        if constexpr (requires { object.name; })
+            if (second_name != nullptr) object.name = second_name;
+        list.push_back(object);
+    };
+    struct Case {
+        const char* kind;
+        std::function<void(Sheet&)> add;
+        std::function<std::vector<std::uint32_t>(const Sheet&)> ids;
+    };
+    const auto ids_of = [](const auto& list) {
+        std::vector<std::uint32_t> out;
+        for (const auto& o : list) out.push_back(o.id);
+        return out;
+    };
+    const Case cases[] = {
+        {"chart", [&](Sheet& s) { twice(s.charts, Chart{}); }, [&](const Sheet& s) { return ids_of(s.charts); }},
+        {"picture", [&](Sheet& s) { twice(s.images, Image{}); }, [&](const Sheet& s) { return ids_of(s.images); }},
+        {"shape", [&](Sheet& s) { twice(s.shapes, Shape{}); }, [&](const Sheet& s) { return ids_of(s.shapes); }},
+        {"table",
+         [&](Sheet& s) {
+             Table t;
+             t.name = "First";
+             t.range = *parse_range_ref("C1:C3");
+             twice(s.tables, t, "Second");
+             s.tables.back().range = *parse_range_ref("E1:E3");
+         },
+         [&](const Sheet& s) { return ids_of(s.tables); }},
+        {"slicer",
+         [&](Sheet& s) {
+             Slicer slicer;
+             slicer.table = "Base";
+             slicer.column = "Region";
+             twice(s.slicers, slicer);
+         },
+         [&](const Sheet& s) { return ids_of(s.slicers); }},
+        {"PivotTable",
+         [&](Sheet& s) {
+             PivotTable p = new_pivot_table();
+             p.name = "First";
+             p.source = "Data!A1:A3";
+             twice(s.pivots, p, "Second");
+         },
+         [&](const Sheet& s) { return ids_of(s.pivots); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        auto opened = open_workbook_file("book.json", json_with_two_of_id_7(c.add), std::nullopt, false);
+        ASSERT_TRUE(opened.ok()) << opened.error().message;
+        const Sheet& sheet = opened->workbook.sheet(0);
+        const std::vector<std::uint32_t> ids = c.ids(sheet);
+        EXPECT_EQ(std::vector<std::uint32_t>(ids.end() - 2, ids.end()), (std::vector<std::uint32_t>{7, 10}));
+        EXPECT_EQ(sheet.tables[0].id, 9u);  // another kind's, and no duplicate
+        EXPECT_EQ(opened->warnings, (std::vector<std::string>{std::string(c.kind) + " 7 on sheet \"Data\" was given the id "
+                                                                                   "10: an earlier " + c.kind +
+                                                               " has its id"}));
+        const std::string saved = *write_workbook_json(opened->workbook);
+        auto again = open_workbook_file("book.json", saved, std::nullopt, false);
+        ASSERT_TRUE(again.ok()) << again.error().message;
+        EXPECT_TRUE(again->warnings.empty());
+        EXPECT_EQ(*write_workbook_json(again->workbook), saved);
+    }
+}
+
+// A sheet's stacking order names its own objects: a chart renumbered
+// because one on an earlier sheet has its id keeps its place in the
+// order; where the earlier one is on the same sheet, the order goes on
+// naming that one. Ids of one kind on two sheets are one series.
+TEST(IoWorkbookOpen, RenumberedObjectsKeepTheirPlaceInTheStackingOrder) {
+    Workbook wb = new_workbook();
+    wb.push_sheet(new_sheet("Other"));
+    Chart chart;
+    chart.id = 7;
+    Shape shape;
+    shape.id = 3;
+    wb.sheet_mut(0)->charts = {chart, chart};
+    wb.sheet_mut(0)->shapes = {shape};
+    wb.sheet_mut(0)->stacking = {{DrawingKind::Chart, 7}, {DrawingKind::Shape, 3}};
+    wb.sheet_mut(1)->charts = {chart};
+    wb.sheet_mut(1)->shapes = {shape};
+    wb.sheet_mut(1)->stacking = {{DrawingKind::Chart, 7}, {DrawingKind::Shape, 3}};
+    auto opened = open_workbook_file("book.json", *write_workbook_json(wb), std::nullopt, false);
+    ASSERT_TRUE(opened.ok()) << opened.error().message;
+    const Workbook& book = opened->workbook;
+    EXPECT_EQ(book.sheet(0).charts[0].id, 7u);
+    EXPECT_EQ(book.sheet(0).charts[1].id, 8u);
+    EXPECT_EQ(book.sheet(1).charts[0].id, 9u);
+    EXPECT_EQ(book.sheet(0).stacking, (std::vector<DrawingRef>{{DrawingKind::Chart, 7}, {DrawingKind::Shape, 3}}));
+    EXPECT_EQ(book.sheet(1).stacking, (std::vector<DrawingRef>{{DrawingKind::Chart, 9}, {DrawingKind::Shape, 10}}));
+    // The shapes 3 of two sheets are two shapes of one id too.
+    EXPECT_EQ(book.sheet(1).shapes[0].id, 10u);
+    EXPECT_EQ(opened->warnings,
+              (std::vector<std::string>{
+                  "chart 7 on sheet \"Sheet1\" was given the id 8: an earlier chart has its id; the workbook had 2 "
+                  "such charts in all, each given a new id",
+                  "shape 3 on sheet \"Other\" was given the id 10: an earlier shape has its id"}));
+}
+
+// Ids at the top of the range: the series has run out, so a later object
+// takes the lowest id no object has.
+TEST(IoWorkbookOpen, RenumberingPastTheLastIdTakesTheLowestFreeOne) {
+    Workbook wb = new_workbook();
+    Shape top;
+    top.id = UINT32_MAX;
+    Shape one;
+    one.id = 1;
+    wb.sheet_mut(0)->shapes = {top, one, top, top};
+    auto opened = open_workbook_file("book.json", *write_workbook_json(wb), std::nullopt, false);
+    ASSERT_TRUE(opened.ok()) << opened.error().message;
+    std::vector<std::uint32_t> ids;
+    for (const Shape& s : opened->workbook.sheet(0).shapes) ids.push_back(s.id);
+    EXPECT_EQ(ids, (std::vector<std::uint32_t>{UINT32_MAX, 1, 2, 3}));
+}
+
+// Sheets of one name: formulas and commands naming it mean the first,
+// which keeps it; a later one is renamed as a package's would be, with a
+// warning, so that the book can be saved as a package.
+TEST(IoWorkbookOpen, JsonSheetsOfOneNameAreRenamed) {
+    Workbook wb = new_workbook();
+    wb.sheet_mut(0)->name = "Data";
+    for (const char* name : {"data", "Data (2)", "Other"}) wb.push_sheet(new_sheet(name));
+    auto opened = open_workbook_file("book.json", *write_workbook_json(wb), std::nullopt, false);
+    ASSERT_TRUE(opened.ok()) << opened.error().message;
+    std::vector<std::string> names;
+    for (const SharedSheet& sheet : opened->workbook.sheets) names.push_back(sheet->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Data", "data (2)", "Data (2) (2)", "Other"}));
+    EXPECT_EQ(opened->warnings, (std::vector<std::string>{
+                                    "sheet \"data\" was renamed \"data (2)\": another sheet has that name",
+                                    "sheet \"Data (2)\" was renamed \"Data (2) (2)\": another sheet has that name"}));
+    EXPECT_TRUE(save_workbook_as(opened->workbook, "book.xlsx").ok());
+}
+
+// Two PivotTables of one name on one sheet: the later takes the first free
+// "PivotTable" n of the workbook, as a new one would; the same name on
+// another sheet is kept.
+TEST(IoWorkbookOpen, JsonPivotTablesOfOneNameOnASheetAreRenamed) {
+    Workbook wb = new_workbook();
+    wb.push_sheet(new_sheet("Other"));
+    const auto pivot = [](const char* name, std::uint32_t id) {
+        PivotTable p = new_pivot_table();
+        p.id = id;
+        p.name = name;
+        return p;
+    };
+    wb.sheet_mut(0)->pivots = {pivot("Sales", 1), pivot("SALES", 2), pivot("PivotTable1", 3)};
+    wb.sheet_mut(1)->pivots = {pivot("Sales", 4)};
+    auto opened = open_workbook_file("book.json", *write_workbook_json(wb), std::nullopt, false);
+    ASSERT_TRUE(opened.ok()) << opened.error().message;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < 2; ++i)
+        for (const PivotTable& p : opened->workbook.sheet(i).pivots) names.push_back(p.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Sales", "PivotTable2", "PivotTable1", "Sales"}));
+    EXPECT_EQ(opened->warnings, (std::vector<std::string>{"PivotTable \"SALES\" on sheet \"Sheet1\" was renamed "
+                                                          "\"PivotTable2\": an earlier PivotTable of the sheet has its name"}));
 }
 
 TEST(IoWorkbookSave, FormatByExtension) {

@@ -338,6 +338,42 @@ TEST(XlsxPivotWrite, WritesACacheWithItemsRecordsAndTheTableThatRefersToThem) {
     EXPECT_EQ(p.calculated_fields[0].formula, "=Sales*2");
 }
 
+// A package holding two PivotTables of one name on one sheet (our writer
+// writes them as it finds them): a command by name would only ever find
+// the first, so the later one takes the first free "PivotTable" n of the
+// workbook, with a warning. The same name on another sheet, as Excel's
+// files have it, is kept.
+TEST(XlsxPivotRead, APivotTableNamedAsAnEarlierOneOfItsSheetIsRenamed) {
+    Workbook wb = sales_workbook();
+    wb.push_sheet(new_sheet("Other"));
+    const auto pivot = [](const char* name, std::uint32_t row) {
+        PivotTable p = sales_pivot();
+        p.name = name;
+        p.anchor = CellRef{row, 6};
+        p.last_range.reset();
+        return p;
+    };
+    wb.sheet_mut(0)->pivots = {pivot("Sales", 0), pivot("SALES", 20), pivot("PivotTable1", 40)};
+    wb.sheet_mut(1)->pivots = {pivot("Sales", 0)};
+    auto bytes = write_xlsx_workbook(wb);
+    ASSERT_TRUE(bytes);
+    auto read = read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < read->workbook.sheet_count(); ++i)
+        for (const PivotTable& p : read->workbook.sheet(i).pivots) names.push_back(p.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Sales", "PivotTable2", "PivotTable1", "Sales"}));
+    const std::string warning = "PivotTable \"SALES\" on sheet \"Data\" was renamed \"PivotTable2\": an earlier "
+                                "PivotTable of the sheet has its name";
+    EXPECT_EQ(std::count(read->warnings.texts.begin(), read->warnings.texts.end(), warning), 1);
+    // Saved again, it reads back with the names it now has and no warning.
+    auto again = read_xlsx_workbook(*write_xlsx_workbook(read->workbook));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(std::count_if(again->warnings.texts.begin(), again->warnings.texts.end(),
+                            [](const std::string& t) { return t.find("was renamed") != std::string::npos; }),
+              0);
+}
+
 TEST(XlsxPivotWrite, PageFieldsNamesAndSkippedSources) {
     Workbook wb = sales_workbook();
     PivotTable p = new_pivot_table();

@@ -114,6 +114,26 @@ std::uint32_t next_pivot_table_id(const Workbook& workbook) {
     return std::max(candidate, next_drawing_object_id(workbook));
 }
 
+std::string first_free_pivot_table_name(std::uint64_t& counter, const std::function<bool(std::string_view)>& taken) {
+    // Finitely many objects hold a name, so a free one is always found.
+    for (;; ++counter) {
+        std::string candidate = "PivotTable" + std::to_string(counter);
+        if (!taken(candidate)) return candidate;
+    }
+}
+
+std::string next_pivot_table_name(const Workbook& workbook, const std::function<bool(std::string_view)>& taken_too) {
+    const auto taken = [&](std::string_view name) {
+        if (taken_too && taken_too(name)) return true;
+        return std::any_of(workbook.sheets.begin(), workbook.sheets.end(), [&](const SharedSheet& sheet) {
+            return std::any_of(sheet->pivots.begin(), sheet->pivots.end(),
+                               [&](const PivotTable& p) { return kg::ascii_iequals(p.name, name); });
+        });
+    };
+    std::uint64_t counter = 1;
+    return first_free_pivot_table_name(counter, taken);
+}
+
 std::vector<DrawingSlot> drawing_stack(const Sheet& sheet) {
     struct Entry {
         DrawingSlot slot;

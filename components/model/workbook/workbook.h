@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -237,6 +238,16 @@ std::uint32_t next_drawing_object_id(const Workbook& workbook);
 // One more than the largest PivotTable id of the workbook (1 for none,
 // saturating), but never below the next drawing object's id.
 std::uint32_t next_pivot_table_id(const Workbook& workbook);
+// The first "PivotTable" n, n from 1, that no PivotTable of the workbook has
+// (ASCII case-insensitively) and that is not `taken_too` (names chosen for
+// other PivotTables of one edit), when given: the name a new PivotTable takes.
+std::string next_pivot_table_name(const Workbook& workbook,
+                                  const std::function<bool(std::string_view)>& taken_too = {});
+// The same series from `counter` on, against `taken` alone; the counter is
+// left at the number of the name returned, so that a caller naming many
+// PivotTables at once (a file's read) goes on from there rather than
+// walking the taken names again.
+std::string first_free_pivot_table_name(std::uint64_t& counter, const std::function<bool(std::string_view)>& taken);
 // Every chart, picture and shape of the sheet, back to front: the order of
 // `stacking`, then the objects it does not list, by id.
 std::vector<DrawingSlot> drawing_stack(const Sheet& sheet);

@@ -14,6 +14,7 @@
 #include "base/utf8.h"
 #include "components/model/formula/printer.h"
 #include "components/engine/io/formula_rewrites.h"
+#include "components/engine/io/object_ids.h"
 #include "components/engine/io/xlsx/cell_pictures.h"
 #include "components/engine/io/xlsx/dynamic_array_check.h"
 #include "components/engine/io/xlsx/file_formulas.h"
@@ -523,13 +524,22 @@ void read_print_titles(const std::string& text, PrintSettings& print) {
 }  // namespace
 
 std::string fix_sheet_name(std::string_view name, std::size_t position, const Workbook& so_far) {
+    return fix_sheet_name(name, position, [&](std::string_view n) { return sheet_index_by_name(so_far, n).has_value(); });
+}
+
+std::string fix_sheet_name(std::string_view name, std::size_t position,
+                           const std::function<bool(std::string_view)>& taken,
+                           std::unordered_map<std::string, std::size_t>* next_suffix) {
     std::string kept = clean_sheet_name_chars(name, 31);
     if (trim_ascii_space(kept).empty()) kept = "Sheet" + std::to_string(position + 1);
-    if (!sheet_index_by_name(so_far, kept)) return kept;
+    if (!taken(kept)) return kept;
     const std::string stem = std::string(kg::utf8_prefix(kept, 25));
-    for (std::size_t k = 2;; ++k) {
+    std::size_t* resume = next_suffix != nullptr ? &next_suffix->try_emplace(ascii_lower(stem), 2).first->second : nullptr;
+    for (std::size_t k = resume != nullptr ? *resume : 2;; ++k) {
         std::string candidate = stem + " (" + std::to_string(k) + ")";
-        if (!sheet_index_by_name(so_far, candidate)) return candidate;
+        if (taken(candidate)) continue;
+        if (resume != nullptr) *resume = k + 1;
+        return candidate;
     }
 }
 
@@ -937,6 +947,11 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
         }
         if (dropped) wb.sheet_mut(i)->pivots = std::move(kept);
     }
+    // A command by name finds the first PivotTable of that name on its
+    // sheet: a later one of the sheet takes a name of its own.
+    std::vector<std::string> renamed_pivots;
+    make_sheet_pivot_names_unique(wb, renamed_pivots);
+    for (std::string& text : renamed_pivots) x::push_import_warning_owned(warnings, std::move(text));
     add_legacy_intersections(wb);
     // Calls of LAMBDA names take the names' own spelling, as typed formulas do.
     normalize_workbook_lambda_calls(wb);

@@ -9,8 +9,10 @@
 // faithfully (no sheet, a sheet name the format cannot hold).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "base/result.h"
 #include "components/engine/io/xlsx/digit_width.h"
@@ -122,6 +124,14 @@ Result<void, formats::xlsx::SpreadsheetFileError> write_xlsx_workbook_to(
 // 1-based position) for a blank one, " (2)", " (3)" ... after the first 25
 // characters when the workbook already has it.
 std::string fix_sheet_name(std::string_view name, std::size_t position, const Workbook& so_far);
+// The same with the names taken answered by `taken` (ASCII
+// case-insensitively, as sheet names compare). With `next_suffix` (one
+// map for one workbook's names, which are only ever added), the " (k)"
+// walk of a stem goes on from the last k it gave, so that many sheets of
+// one name are named without walking the taken ones again.
+std::string fix_sheet_name(std::string_view name, std::size_t position,
+                           const std::function<bool(std::string_view)>& taken,
+                           std::unordered_map<std::string, std::size_t>* next_suffix = nullptr);
 
 // "$A$1:$B$2", "$A:$C", "$1:$5" or "$A$1".
 std::string format_range_a1(const RangeRef& range);

@@ -76,17 +76,6 @@ std::string copied_table_name(const Workbook& workbook, std::string_view source,
     return first_free_unbounded(2, make, taken);
 }
 
-std::string next_pivot_table_name(const Workbook& workbook, const std::function<bool(std::string_view)>& taken_too) {
-    const auto taken = [&](std::string_view name) {
-        if (taken_too && taken_too(name)) return true;
-        return std::any_of(workbook.sheets.begin(), workbook.sheets.end(), [&](const SharedSheet& sheet) {
-            return std::any_of(sheet->pivots.begin(), sheet->pivots.end(),
-                               [&](const PivotTable& p) { return kg::ascii_iequals(p.name, name); });
-        });
-    };
-    return first_free_unbounded(1, [](std::uint64_t n) { return numbered_name("PivotTable", n); }, taken);
-}
-
 std::string next_calc_field_name(const PivotTable& pivot) {
     const auto taken = [&](std::string_view name) {
         return std::any_of(pivot.calculated_fields.begin(), pivot.calculated_fields.end(),

@@ -8,6 +8,7 @@
 //   next_table_name                "Table" n                      1, unbounded
 //   copied_table_name              source n (source "_" n)        2, unbounded
 //   next_pivot_table_name          "PivotTable" n                 1, unbounded
+//     (with the workbook model, workbook.h: a file's read names PivotTables too)
 //   next_calc_field_name           "Field" n                      1, unbounded
 //   next_edit_range_title          "Range" n                      1, unbounded
 //   scenario_summary_sheet_name    "Scenario Summary" [" " n]     1, unbounded
@@ -47,10 +48,6 @@ std::string next_table_name(const Workbook& workbook);
 // name is cut to fit and "_" goes before n: Tax_2.
 std::string copied_table_name(const Workbook& workbook, std::string_view source,
                               const std::function<bool(std::string_view)>& taken_too);
-// The first "PivotTable" n no PivotTable of the workbook has and that is not
-// `taken_too` (names chosen for other PivotTables of one edit), when given.
-std::string next_pivot_table_name(const Workbook& workbook,
-                                  const std::function<bool(std::string_view)>& taken_too = {});
 std::string next_calc_field_name(const PivotTable& pivot);
 std::string next_edit_range_title(const Sheet& sheet);
 // "Scenario Summary", then "Scenario Summary 2", ...
