@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -169,6 +170,46 @@ TEST(AwkwardDataBuild, LegendsOfManySeriesStayOnTheCanvas) {
         ASSERT_TRUE(plot);
         if (c.horizontal) EXPECT_GE(plot->height, drawing->height / 4);
         else EXPECT_GE(plot->width, drawing->width / 4);
+    }
+}
+
+
+// A custom bound that leaves 0 off the value axis (a minimum above the
+// values' zero line, a maximum below it) makes the bars grow from the axis
+// end; they stay inside the plot instead of running off the canvas.
+TEST(AwkwardDataBuild, ClusteredBarsGrowFromAnAxisThatLeavesZeroOut) {
+    struct Case {
+        const char* type;
+        const char* data;
+        double custom_min, custom_max;  // NaN: null
+        bool horizontal;
+    };
+    const double none = std::nan("");
+    const char* positive = R"([["", "Q1", "Q2", "Q3"], ["S1", 10, 20, 15], ["S2", 15, 10, 25]])";
+    const char* negative = R"([["", "Q1", "Q2", "Q3"], ["S1", -10, -20, -15], ["S2", -15, -10, -25]])";
+    const char* combo = R"([["", "Q1", "Q2", "Q3"], ["L", 10, 20, 15], ["S1", 15, 10, 25], ["S2", 8, 12, 18]])";
+    for (const Case& c : {Case{"clusteredBar", positive, 5, 5, false}, Case{"clusteredBar", positive, 5, none, true},
+                          Case{"clusteredBar", negative, none, -5, false}, Case{"combo", combo, 5, 5, false}}) {
+        SCOPED_TRACE(std::string(c.type) + (c.horizontal ? ", horizontal" : ""));
+        Json doc = *default_document_for_type(c.type);
+        doc["seriesData"] = Json::parse(c.data);
+        if (c.horizontal) doc["orientation"] = "horizontal";
+        const std::string value_axis = c.horizontal ? "bottom" : "left";
+        Json& labels = doc["axes"][value_axis]["labels"];
+        labels["customMin"] = std::isnan(c.custom_min) ? Json() : Json(c.custom_min);
+        labels["customMax"] = std::isnan(c.custom_max) ? Json() : Json(c.custom_max);
+        const Result<ChartDrawing> drawing = build(doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        expect_on_canvas(*drawing, "segment-");
+        const DrawElement* plot = element(*drawing, "plotArea");
+        ASSERT_TRUE(plot);
+        for (const DrawElement& e : drawing->elements) {
+            if (e.kind != ElementKind::Segment || !e.visible) continue;
+            // Each bar touches the plot's edge at the axis end it grows from.
+            if (c.horizontal) EXPECT_NEAR(e.x, plot->x, 1e-6) << e.id;
+            else if (c.custom_min > 0) EXPECT_NEAR(e.y + e.height, plot->y + plot->height, 1e-6) << e.id;
+            else EXPECT_NEAR(e.y, plot->y, 1e-6) << e.id;
+        }
     }
 }
 
