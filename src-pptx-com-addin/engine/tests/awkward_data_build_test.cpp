@@ -213,5 +213,31 @@ TEST(AwkwardDataBuild, ClusteredBarsGrowFromAnAxisThatLeavesZeroOut) {
     }
 }
 
+
+// A pie of a thousand slices has more outside labels than its label area can
+// stack: the labels (and leaders) that find no room are kept out of sight
+// instead of running down past the canvas; the first slices keep theirs.
+TEST(AwkwardDataBuild, PieLabelsBeyondTheirColumnAreHidden) {
+    for (const char* type : {"pie", "donut"}) {
+        SCOPED_TRACE(type);
+        Json doc = *default_document_for_type(type);
+        Json data = Json::array({Json::array({"Category", "Value"})});
+        for (int i = 0; i < 1000; ++i) data.push_back(Json::array({"C" + std::to_string(i), i % 9 + 1}));
+        doc["seriesData"] = data;
+        const Result<ChartDrawing> drawing = build(doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        expect_on_canvas(*drawing, "seriesLabel-");
+        expect_on_canvas(*drawing, "pieLeader-");
+        std::size_t hidden = 0;
+        for (const DrawElement& e : drawing->elements)
+            if (std::string_view(e.id).starts_with("seriesLabel-") && !e.visible) ++hidden;
+        EXPECT_GT(hidden, 0u);
+        const DrawElement* first = element(*drawing, "seriesLabel-0");
+        ASSERT_TRUE(first && first->text);
+        EXPECT_TRUE(first->visible);
+        EXPECT_EQ(first->text->text, "C0");
+    }
+}
+
 }  // namespace
 }  // namespace kg::chart
