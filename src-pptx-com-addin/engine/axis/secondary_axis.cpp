@@ -89,7 +89,7 @@ void cache_secondary_tick_step(const ChartModel& model, double axis_length, doub
 }
 
 double value_label_max_width(const ChartModel& model) {
-    return std::fmax(model.canvas_width, 0.0) * 0.25;  // NaN gives 0
+    return std::fmax(model.canvas_width, 0.0) * 0.2;  // NaN gives 0
 }
 
 double value_axis_label_extent(const ChartContext& context, const AxisOptions& axis, double primary_min,

@@ -239,9 +239,10 @@ Result<std::vector<PlacedPieLabel>> place_pie_labels(const text::TextMetrics& me
             }
             w.x = x;
             w.y = y;
-            // A column taller than the area runs on below it; those labels
-            // would be drawn past the bottom of the canvas.
-            w.hidden = y + height / 2 > B + 0.5;
+            // A column taller than the area runs on below it, and a label
+            // still wider than the area after its refit starts left of it:
+            // either would be drawn past the canvas.
+            w.hidden = y + height / 2 > B + 0.5 || w.fitted.width > R - L + 0.5;
         }
     }
 
