@@ -88,6 +88,10 @@ void cache_secondary_tick_step(const ChartModel& model, double axis_length, doub
     }
 }
 
+double value_label_max_width(const ChartModel& model) {
+    return std::fmax(model.canvas_width, 0.0) * 0.2;  // NaN gives 0
+}
+
 double value_axis_label_extent(const ChartContext& context, const AxisOptions& axis, double primary_min,
                                double primary_max, double primary_step, const std::optional<AxisScale>& secondary,
                                const MeasureWidth& measure) {
@@ -119,7 +123,7 @@ double value_axis_label_extent(const ChartContext& context, const AxisOptions& a
         double w = measure(format_number(v, format), size_px, family);
         widest = std::fmax(widest, w);  // a NaN width is ignored
     }
-    return widest;
+    return std::fmin(widest, value_label_max_width(model));
 }
 
 }  // namespace kg::chart

@@ -51,6 +51,13 @@ void cache_secondary_tick_step(const ChartModel& model, double axis_length, doub
 using MeasureWidth = std::function<double(std::string_view text, double size_px,
                                           std::string_view family)>;
 
+// The widest a value axis label or a total may be drawn: a fifth of the
+// canvas width, the width at which long category labels beside a plot wrap.
+// A longer label (a value near 1e100 written out digit by digit) is cut to
+// this width with "...", and the room kept for it beside the plot is no
+// wider, so the plot keeps its share of the canvas whatever the numbers.
+double value_label_max_width(const ChartModel& model);
+
 // The width in pixels of the wider of the axis' two end labels. The secondary
 // axis ("secondaryRange", when `secondary` is given: the scale the layout
 // settled) measures its own max and min with its step; any other axis the

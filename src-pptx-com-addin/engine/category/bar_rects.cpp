@@ -51,11 +51,22 @@ struct StackLevels {
     }
 };
 
+// The value clustered bars grow from: 0, or the end of the axis nearer to
+// it when a custom bound leaves 0 off the axis (a minimum above 0, a maximum
+// below 0), so that the bars start at the axis and stay inside the plot.
+double clustered_base_value(const AxisScale& scale) {
+    if (!(scale.min < scale.max)) return 0;
+    if (scale.min > 0) return scale.min;
+    if (scale.max < 0) return scale.max;
+    return 0;
+}
+
 void layout_clustered(const ChartContext& context, const BarAxisFrame& frame, double a, double length,
                       BarRectMap& rects) {
     const ChartModel& model = context.model;
     const std::vector<std::size_t> members = bar_series_order(context);
     const std::size_t n = model.category_count();
+    const double base = frame.pixel(clustered_base_value(frame.axis));
     for (std::size_t i = 0; i < n; ++i) {
         const CategoryBand band = bar_category_band(a, length, n, model.bar_padding, i);
         const double width = band.width / static_cast<double>(std::max<std::size_t>(members.size(), 1));
@@ -63,7 +74,7 @@ void layout_clustered(const ChartContext& context, const BarAxisFrame& frame, do
             double v = model.value_at(members[m], i);
             if (std::isnan(v)) v = 0;
             const CategoryBand strip{band.start + static_cast<double>(m) * width, width};
-            rects[{i, members[m]}] = frame.rect(strip, frame.pixel(0), frame.pixel(v));
+            rects[{i, members[m]}] = frame.rect(strip, base, frame.pixel(v));
         }
     }
 }

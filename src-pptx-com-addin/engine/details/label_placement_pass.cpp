@@ -31,6 +31,13 @@ PlacementProfile bar_label_profile(const DetailsBuild& build) {
 
 LabelBox plot_bounds(const DetailsBuild& build) { return box_of(build.plot); }
 
+// Whether a label box lies on the canvas.
+bool on_canvas(const LabelBox& box, const Size& canvas) {
+    constexpr double kSlack = 1e-6;
+    return box.x0 >= -kSlack && box.y0 >= -kSlack && box.x1 <= canvas.width + kSlack &&
+           box.y1 <= canvas.height + kSlack;
+}
+
 struct PlacedGroup {
     std::vector<std::optional<LabelBox>> boxes;  // per label; none when unplaced
     std::vector<LabelPoint> positions;           // placed positions (the anchor when unplaced)
@@ -53,6 +60,9 @@ PlacedGroup place_group(const DetailsBuild& build, const std::vector<DetailFreeL
     for (std::size_t i = 0; i < labels.size() && i < placed->size(); ++i) {
         const LabelCandidate& candidate = (*placed)[i];
         if (candidate.slot == CandidateSlot::Empty) continue;
+        // A label the placement found no room for on the canvas (it keeps its
+        // home place, past an edge) is left unplaced: it goes out unshown.
+        if (!on_canvas(candidate.rect, canvas)) continue;
         group.boxes[i] = candidate.rect;
         group.positions[i] = candidate.position;
     }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
+#include "src-pptx-com-addin/engine/axis_labels/text_fitting.h"
 #include "src-pptx-com-addin/engine/category/bar_rects.h"
 #include "src-pptx-com-addin/engine/category/category_bands.h"
 #include "src-pptx-com-addin/engine/details/details_build.h"
@@ -47,6 +49,11 @@ MeasuredText measure_total(const DetailsBuild& build, const TotalsFont& font, do
     MeasuredText m;
     m.text = format_number(value, format);
     m.width = text_width(build, m.text, font.px, font.family);
+    // A total runs to no more than a value axis label: longer numbers are cut.
+    if (const double max_width = value_label_max_width(build.model()); m.width > max_width) {
+        m.text = ellipsize_text(build.metrics, m.text, max_width, font.px, font.family);
+        m.width = text_width(build, m.text, font.px, font.family);
+    }
     if (oracle_height && build.metrics.oracle) {
         const auto it = build.metrics.oracle->find(text::make_measurement_key(m.text, font.family, font.px));
         if (it != build.metrics.oracle->end() && it->second.height > 0) {
@@ -95,7 +102,11 @@ DrawElement total_element(const DetailsBuild& build, std::string id, const Measu
 }
 
 // A fixed label goes out at once; its box, 2 px wider a side, is an obstacle.
+// A label centred over a bar at the plot's end keeps to the canvas: it moves
+// inwards rather than reach past the canvas edge.
 void emit_fixed(DetailsBuild& build, DrawElement element, double x, double y, double w, double h) {
+    const double canvas_width = build.model().canvas_width;
+    if (w <= canvas_width) x = std::clamp(x, 0.0, canvas_width - w);
     set_box_px(element, x, y, w, h);
     build.fixed_obstacles.push_back({std::nullopt, {x - 2, y, x + w + 2, y + h}, 1});
     build.elements.push_back(std::move(element));

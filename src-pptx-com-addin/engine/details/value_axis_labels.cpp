@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
+#include "src-pptx-com-addin/engine/axis_labels/text_fitting.h"
 #include "src-pptx-com-addin/engine/bands/plot_edge_bands.h"
 #include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
 #include "src-pptx-com-addin/engine/details/details_build.h"
@@ -33,13 +35,18 @@ void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, con
     const double d = axis_label_offset(axis.labels, axis.visible_tick_marks());
     const bool by_value = run.family == ValueLabelFamily::Beside;
     const Rect& plot = build.plot;
+    const double max_width = value_label_max_width(build.model());
 
     for (std::size_t i = 0; i < ticks.size(); ++i) {
         const TickPixel& tick = ticks[i];
         const std::string key = gridline_value_key(tick.value);
         if (axis.labels.tick_hidden(by_value, i, key)) continue;
-        const std::string text = format_number(tick.value, *run.number_format);
-        const double w = text_width(build, text, px, family);
+        std::string text = format_number(tick.value, *run.number_format);
+        double w = text_width(build, text, px, family);
+        if (w > max_width) {
+            text = ellipsize_text(build.metrics, text, max_width, px, family);
+            w = text_width(build, text, px, family);
+        }
         std::optional<double> recorded;
         if (by_value) recorded = recorded_text_height(build, text, px);
         const double h = recorded ? *recorded : ratio_line_height(px, family);

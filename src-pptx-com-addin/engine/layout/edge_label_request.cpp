@@ -64,8 +64,10 @@ void continuous_axis_edge_labels_request(const SpaceRequestInput& input, ClaimsM
         const std::optional<double> font = labels.font_size;
         const double px = font ? std::max(*font, 1.0) * 1.333 : 1.333;
         const std::string family = labels.family();
-        const double w1 = input.metrics.measure_width(format_number(ends.first, format), px, family);
-        const double w2 = input.metrics.measure_width(format_number(ends.last, format), px, family);
+        // Labels are cut to the widest a value label is drawn.
+        const double cap = value_label_max_width(model);
+        const double w1 = std::fmin(input.metrics.measure_width(format_number(ends.first, format), px, family), cap);
+        const double w2 = std::fmin(input.metrics.measure_width(format_number(ends.last, format), px, family), cap);
 
         auto position = [&](double v) {
             if (on_secondary) {

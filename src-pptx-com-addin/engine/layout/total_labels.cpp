@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/unicode_text.h"
+#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
 #include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
 #include "src-pptx-com-addin/engine/format/number_format.h"
 #include "src-pptx-com-addin/engine/json/json_read.h"
@@ -43,7 +44,9 @@ std::string totals_font_family(const ChartContext& context) {
 double totals_label_width(const text::TextMetrics& metrics, double value) {
     const ChartContext& context = *metrics.context;
     const std::string label = format_number(value, context.model.totals.number_format);
-    return metrics.measure_width(label, totals_font_px(context), totals_font_family(context));
+    // Drawn totals are cut to the widest a value label may be.
+    return std::fmin(metrics.measure_width(label, totals_font_px(context), totals_font_family(context)),
+                     value_label_max_width(context.model));
 }
 
 double category_total_value(const TotalsMeasure& m, std::size_t category) {

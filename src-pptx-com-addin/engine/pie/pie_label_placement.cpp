@@ -80,6 +80,7 @@ struct PieLabelWork {
     double anchor_y = 0;  // y0 of step 1
     double x = 0, y = 0;  // placed position (box centre)
     std::optional<std::pair<double, double>> stored;
+    bool hidden = false;  // below the label area after the column was spread
 };
 
 // Spreads the sorted heights of one column 2 px apart inside [top, bottom].
@@ -238,6 +239,10 @@ Result<std::vector<PlacedPieLabel>> place_pie_labels(const text::TextMetrics& me
             }
             w.x = x;
             w.y = y;
+            // A column taller than the area runs on below it, and a label
+            // still wider than the area after its refit starts left of it:
+            // either would be drawn past the canvas.
+            w.hidden = y + height / 2 > B + 0.5 || w.fitted.width > R - L + 0.5;
         }
     }
 
@@ -323,6 +328,7 @@ Result<std::vector<PlacedPieLabel>> place_pie_labels(const text::TextMetrics& me
         label.gap = gap;
         label.right = side > 0;
         label.manual = w.stored.has_value();
+        label.hidden = w.hidden;
         labels.push_back(std::move(label));
         centres.push_back(centre);
     }

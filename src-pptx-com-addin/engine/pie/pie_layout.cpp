@@ -173,6 +173,7 @@ void append_pie_outside_labels(const text::TextMetrics& metrics, const ChartPadd
             if (auto stroke = match_palette_color(connector_color)) leader.stroke = *stroke;
             leader.stroke_width = connector_width;
             leader.series = label.slice;
+            if (label.hidden) leader.visible = 0;
             elements.push_back(std::move(leader));
         }
         DrawElement text;
@@ -184,6 +185,7 @@ void append_pie_outside_labels(const text::TextMetrics& metrics, const ChartPadd
         text.height = label.box.height * kPointsPerPixel;
         text.text = read_font_style(label.text, series_labels, label.right ? "left" : "right");
         text.series = label.slice;
+        if (label.hidden) text.visible = 0;
         elements.push_back(std::move(text));
     }
 }

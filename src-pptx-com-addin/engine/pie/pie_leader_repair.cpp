@@ -36,7 +36,8 @@ bool pie_leaders_cross(const std::vector<PiePoint>& a, const std::vector<PiePoin
 std::vector<std::size_t> elbow_leader_labels(const std::vector<PlacedPieLabel>& labels, double side) {
     std::vector<std::size_t> members;
     for (std::size_t i = 0; i < labels.size(); ++i)
-        if (labels[i].side == side && !labels[i].manual && labels[i].leader.size() == 3) members.push_back(i);
+        if (labels[i].side == side && !labels[i].manual && !labels[i].hidden && labels[i].leader.size() == 3)
+            members.push_back(i);
     return members;
 }
 
@@ -107,7 +108,7 @@ void repair_pie_leader_crossings(std::vector<PlacedPieLabel>& labels, double sid
 void add_pie_leader_stubs(std::vector<PlacedPieLabel>& labels, const std::vector<PiePoint>& centres) {
     for (std::size_t i = 0; i < labels.size() && i < centres.size(); ++i) {
         const std::vector<PiePoint>& leader = labels[i].leader;
-        if (leader.size() < 2) continue;
+        if (leader.size() < 2 || labels[i].hidden) continue;
         const PiePoint p0 = leader[0];
         const PiePoint c = centres[i];
         const double d = std::hypot(p0.x - c.x, p0.y - c.y);
@@ -125,7 +126,7 @@ void add_pie_leader_stubs(std::vector<PlacedPieLabel>& labels, const std::vector
             stubbed.insert(stubbed.end(), leader.begin() + 1, leader.end());
             bool crossing = false;
             for (std::size_t j = 0; j < labels.size() && !crossing; ++j)
-                if (j != i && labels[j].leader.size() >= 2) crossing = pie_leaders_cross(stubbed, labels[j].leader);
+                if (j != i && !labels[j].hidden && labels[j].leader.size() >= 2) crossing = pie_leaders_cross(stubbed, labels[j].leader);
             if (!crossing) {
                 labels[i].leader = std::move(stubbed);
                 break;

@@ -76,6 +76,9 @@ struct PlacedPieLabel {
     double gap = 0;
     bool right = true;
     bool manual = false;  // placed at a stored offset
+    // Its column had no room left for it inside the label area: the label and
+    // its leader are kept out of sight rather than drawn past the canvas.
+    bool hidden = false;
 };
 
 // One line of the donut's centre label, before fitting.

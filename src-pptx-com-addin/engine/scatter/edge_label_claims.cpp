@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/rounding.h"
+#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
 #include "src-pptx-com-addin/engine/format/number_format.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/scatter/nice_scale.h"
@@ -55,8 +56,10 @@ void continuous_edge_label_claims(const text::TextMetrics& metrics, const AxisSc
     const Json format = number_format_for_value(labels.number_format, scale.step);
     const double px = std::max(labels.font_size.value_or(1.0), 1.0) * kClaimFontScale;
     const std::string family = labels.family();
-    const double low_width = metrics.measure_width(format_number(lo, format), px, family);
-    const double high_width = metrics.measure_width(format_number(hi, format), px, family);
+    // The labels are drawn no wider than a value label may be.
+    const double cap = value_label_max_width(metrics.context->model);
+    const double low_width = std::fmin(metrics.measure_width(format_number(lo, format), px, family), cap);
+    const double high_width = std::fmin(metrics.measure_width(format_number(hi, format), px, family), cap);
 
     double left_room = 0;
     double right_room = 0;

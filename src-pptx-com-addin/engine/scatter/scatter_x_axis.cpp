@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
 #include "src-pptx-com-addin/engine/axis/tick_steps.h"
 #include "src-pptx-com-addin/engine/axis/tick_values.h"
 #include "src-pptx-com-addin/engine/axis/value_range.h"
@@ -55,7 +56,8 @@ double scatter_x_tick_step(const text::TextMetrics& metrics, double low, double 
 
     double widest = 0;
     for (double v : {low, (low + high) / 2, high})
-        widest = std::max(widest, metrics.measure_width(format_number(v, format), px, family));
+        widest = std::max(widest, std::fmin(metrics.measure_width(format_number(v, format), px, family),
+                                            value_label_max_width(context.model)));
     const double label_extent = (widest > 0 ? widest : px) * kLabelSpacing;
 
     const double plot_width = context.model.canvas_width - padding_entry(left, "leftChartPadding").start -

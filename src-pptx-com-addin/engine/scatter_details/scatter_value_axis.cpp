@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
+#include "src-pptx-com-addin/engine/axis_labels/text_fitting.h"
 #include "src-pptx-com-addin/engine/bands/plot_edge_bands.h"
 #include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
 #include "src-pptx-com-addin/engine/format/number_format.h"
@@ -41,13 +43,18 @@ void layout_scatter_value_axis(const ChartLayout& layout, const text::TextMetric
         top = label_block_baseline(bottom.labels, base, 1, 0, px, family).y;
     }
     const Json format = number_format_for_value(bottom.labels.number_format, scale.step);
+    const double max_width = value_label_max_width(layout.context.model);
 
     for (std::size_t i = 0; i < ticks.size(); ++i) {
         const TickPixel& tick = ticks[i];
         const std::string key = gridline_value_key(tick.value);
         if (bottom.labels.tick_hidden(true, i, key)) continue;
-        const std::string text = format_number(tick.value, format);
-        const double w = metrics.measure_width(text, px, family);
+        std::string text = format_number(tick.value, format);
+        double w = metrics.measure_width(text, px, family);
+        if (w > max_width) {
+            text = ellipsize_text(metrics, text, max_width, px, family);
+            w = metrics.measure_width(text, px, family);
+        }
 
         DrawElement label;
         label.id = "axisLabel-bottom-" + std::to_string(i);

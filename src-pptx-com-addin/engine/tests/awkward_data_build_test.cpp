@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -169,6 +170,184 @@ TEST(AwkwardDataBuild, LegendsOfManySeriesStayOnTheCanvas) {
         ASSERT_TRUE(plot);
         if (c.horizontal) EXPECT_GE(plot->height, drawing->height / 4);
         else EXPECT_GE(plot->width, drawing->width / 4);
+    }
+}
+
+
+// A custom bound that leaves 0 off the value axis (a minimum above the
+// values' zero line, a maximum below it) makes the bars grow from the axis
+// end; they stay inside the plot instead of running off the canvas.
+TEST(AwkwardDataBuild, ClusteredBarsGrowFromAnAxisThatLeavesZeroOut) {
+    struct Case {
+        const char* type;
+        const char* data;
+        double custom_min, custom_max;  // NaN: null
+        bool horizontal;
+    };
+    const double none = std::nan("");
+    const char* positive = R"([["", "Q1", "Q2", "Q3"], ["S1", 10, 20, 15], ["S2", 15, 10, 25]])";
+    const char* negative = R"([["", "Q1", "Q2", "Q3"], ["S1", -10, -20, -15], ["S2", -15, -10, -25]])";
+    const char* combo = R"([["", "Q1", "Q2", "Q3"], ["L", 10, 20, 15], ["S1", 15, 10, 25], ["S2", 8, 12, 18]])";
+    for (const Case& c : {Case{"clusteredBar", positive, 5, 5, false}, Case{"clusteredBar", positive, 5, none, true},
+                          Case{"clusteredBar", negative, none, -5, false}, Case{"combo", combo, 5, 5, false}}) {
+        SCOPED_TRACE(std::string(c.type) + (c.horizontal ? ", horizontal" : ""));
+        Json doc = *default_document_for_type(c.type);
+        doc["seriesData"] = Json::parse(c.data);
+        if (c.horizontal) doc["orientation"] = "horizontal";
+        const std::string value_axis = c.horizontal ? "bottom" : "left";
+        Json& labels = doc["axes"][value_axis]["labels"];
+        labels["customMin"] = std::isnan(c.custom_min) ? Json() : Json(c.custom_min);
+        labels["customMax"] = std::isnan(c.custom_max) ? Json() : Json(c.custom_max);
+        const Result<ChartDrawing> drawing = build(doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        expect_on_canvas(*drawing, "segment-");
+        const DrawElement* plot = element(*drawing, "plotArea");
+        ASSERT_TRUE(plot);
+        for (const DrawElement& e : drawing->elements) {
+            if (e.kind != ElementKind::Segment || !e.visible) continue;
+            // Each bar touches the plot's edge at the axis end it grows from.
+            if (c.horizontal) EXPECT_NEAR(e.x, plot->x, 1e-6) << e.id;
+            else if (c.custom_min > 0) EXPECT_NEAR(e.y + e.height, plot->y + plot->height, 1e-6) << e.id;
+            else EXPECT_NEAR(e.y, plot->y, 1e-6) << e.id;
+        }
+    }
+}
+
+
+// A pie of a thousand slices has more outside labels than its label area can
+// stack: the labels (and leaders) that find no room are kept out of sight
+// instead of running down past the canvas; the first slices keep theirs.
+TEST(AwkwardDataBuild, PieLabelsBeyondTheirColumnAreHidden) {
+    for (const char* type : {"pie", "donut"}) {
+        SCOPED_TRACE(type);
+        Json doc = *default_document_for_type(type);
+        Json data = Json::array({Json::array({"Category", "Value"})});
+        for (int i = 0; i < 1000; ++i) data.push_back(Json::array({"C" + std::to_string(i), i % 9 + 1}));
+        doc["seriesData"] = data;
+        const Result<ChartDrawing> drawing = build(doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        expect_on_canvas(*drawing, "seriesLabel-");
+        expect_on_canvas(*drawing, "pieLeader-");
+        std::size_t hidden = 0;
+        for (const DrawElement& e : drawing->elements)
+            if (std::string_view(e.id).starts_with("seriesLabel-") && !e.visible) ++hidden;
+        EXPECT_GT(hidden, 0u);
+        const DrawElement* first = element(*drawing, "seriesLabel-0");
+        ASSERT_TRUE(first && first->text);
+        EXPECT_TRUE(first->visible);
+        EXPECT_EQ(first->text->text, "C0");
+    }
+}
+
+
+// The ids of the shown elements starting with `prefix` whose box leaves the
+// canvas across (x) or, with `upright` too, up or down (y).
+std::vector<std::string> off_canvas(const ChartDrawing& drawing, std::string_view prefix, bool upright) {
+    std::vector<std::string> ids;
+    for (const DrawElement& e : drawing.elements) {
+        if (!std::string_view(e.id).starts_with(prefix) || !e.visible) continue;
+        const Box b = extent(e);
+        const bool across = b.x0 >= -1e-9 && b.x1 <= drawing.width + 1e-9;
+        const bool up = b.y0 >= -1e-9 && b.y1 <= drawing.height + 1e-9;
+        if (!across || (upright && !up)) ids.push_back(e.id);
+    }
+    return ids;
+}
+
+Json scaled_values(Json doc, double factor) {
+    Json& rows = doc["seriesData"];
+    for (std::size_t r = 1; r < rows.size(); ++r)
+        for (std::size_t c = 1; c < rows[r].size(); ++c)
+            if (rows[r][c].is_number()) rows[r][c] = rows[r][c].get<double>() * factor;
+    return doc;
+}
+
+// Values near +-1e100 are written out digit by digit (130 characters and
+// more): value axis labels, totals and pie labels are cut or hidden so that
+// they stay on the canvas, and the plot keeps its room beside them.
+TEST(AwkwardDataBuild, HugeValuesKeepLabelsAndPlotOnTheCanvas) {
+    const std::vector<std::string> types{"barMekko", "bubble", "clusteredBar", "combo", "donut",
+                                         "line", "mekko", "pie", "scatter", "stackedArea",
+                                         "stackedArea100", "stackedBar", "stackedBar100", "waterfall"};
+    for (const std::string& type : types) {
+        for (const double sign : {1.0, -1.0}) {
+            for (const bool horizontal : {false, true}) {
+                const bool pie = type == "pie" || type == "donut";
+                const bool scatter = type == "scatter" || type == "bubble";
+                if (horizontal && (pie || scatter)) continue;
+                // A line whose every value is below zero is refused (no_values).
+                if (type == "line" && sign < 0) continue;
+                SCOPED_TRACE(type + (sign < 0 ? " negative" : " positive") + (horizontal ? ", horizontal" : ""));
+                Json doc = scaled_values(*default_document_for_type(type), sign * 1e99);
+                if (horizontal) doc["orientation"] = "horizontal";
+                Json& labels = doc["annotations"]["dataLabels"]["visible"];
+                labels = labels.is_array() ? Json(std::vector<bool>(labels.size(), true)) : Json(true);
+                const Result<ChartDrawing> drawing = build(doc);
+                ASSERT_TRUE(drawing) << drawing.error().message;
+                // The bottom labels of a scatter axis overhang the canvas' foot
+                // by a fraction of a point in every document: only their run
+                // across is checked.
+                EXPECT_EQ(off_canvas(*drawing, "axisLabel-", !scatter), std::vector<std::string>{});
+                for (const char* prefix : {"totalLabel-", "dataLabel-", "seriesLabel-", "pieLeader-"})
+                    EXPECT_EQ(off_canvas(*drawing, prefix, true), std::vector<std::string>{}) << prefix;
+                if (pie) continue;
+                const DrawElement* plot = element(*drawing, "plotArea");
+                ASSERT_TRUE(plot);
+                EXPECT_GE(plot->width, drawing->width / 5);
+                EXPECT_GE(plot->height, drawing->height / 3);
+            }
+        }
+    }
+}
+
+// A value axis label too long for the canvas is cut with "..." to a fifth of
+// the canvas width; the plot starts beside it.
+TEST(AwkwardDataBuild, HugeValueAxisLabelsAreCutToAFifthOfTheCanvas) {
+    const Json doc = scaled_values(*default_document_for_type("clusteredBar"), 1e99);
+    const Result<ChartDrawing> drawing = build(doc);
+    ASSERT_TRUE(drawing) << drawing.error().message;
+    const DrawElement* top = element(*drawing, "axisLabel-left-5");
+    const DrawElement* zero = element(*drawing, "axisLabel-left-0");
+    ASSERT_TRUE(top && top->text && zero && zero->text);
+    EXPECT_TRUE(std::string_view(top->text->text).starts_with("10,000,000,"));
+    EXPECT_TRUE(std::string_view(top->text->text).ends_with("...")) << top->text->text;
+    EXPECT_LE(top->width, drawing->width / 5);
+    EXPECT_EQ(zero->text->text, "0");
+    const DrawElement* plot = element(*drawing, "plotArea");
+    ASSERT_TRUE(plot);
+    EXPECT_GE(plot->x, top->x + top->width);
+}
+
+// Many labels along one value axis: labels the placement cannot keep on the
+// canvas (a clustered chart's 1,500 bar values) go out unshown; fixed totals
+// of the outermost category move inwards instead of past the canvas edge.
+TEST(AwkwardDataBuild, CrowdedTotalsStayOnTheCanvas) {
+    struct Case {
+        const char* type;
+        int series, categories;
+        bool horizontal;
+    };
+    for (const Case& c : {Case{"clusteredBar", 500, 3, false}, Case{"clusteredBar", 3, 500, false},
+                          Case{"stackedBar", 3, 500, false}, Case{"stackedBar100", 3, 500, false},
+                          Case{"mekko", 3, 500, false}, Case{"waterfall", 3, 500, false},
+                          Case{"stackedBar", 500, 3, true}}) {
+        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.series) + " x " + std::to_string(c.categories));
+        Json doc = *default_document_for_type(c.type);
+        Json header = Json::array({""});
+        for (int k = 0; k < c.categories; ++k) header.push_back("C" + std::to_string(k));
+        Json data = Json::array({header});
+        for (int s = 0; s < c.series; ++s) {
+            Json row = Json::array({"S" + std::to_string(s)});
+            // Values of up to six digits, the same for every run.
+            for (int k = 0; k < c.categories; ++k) row.push_back((s * 7919 + k * 104729) % 999983 + 1);
+            data.push_back(row);
+        }
+        doc["seriesData"] = data;
+        if (c.horizontal) doc["orientation"] = "horizontal";
+        const Result<ChartDrawing> drawing = build(doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        EXPECT_EQ(off_canvas(*drawing, "totalLabel-", true), std::vector<std::string>{});
+        EXPECT_EQ(off_canvas(*drawing, "leadline-", true), std::vector<std::string>{});
     }
 }
 
