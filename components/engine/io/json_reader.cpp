@@ -394,23 +394,26 @@ bool JsonReader::open(char open, std::string_view expected) {
     return true;
 }
 
-bool JsonReader::next_element(bool first, bool& more) {
+bool JsonReader::next_item(bool first, char close, bool& more) {
+    const bool list = close == ']';
     skip_ws();
-    if (at_end()) return fail_at_next("EOF while parsing a list");
-    if (peek() == ']') {
+    if (at_end()) return fail_at_next(list ? "EOF while parsing a list" : "EOF while parsing an object");
+    if (peek() == close) {
         more = false;
         return true;
     }
     if (!first) {
-        if (peek() != ',') return fail_at_next("expected `,` or `]`");
+        if (peek() != ',') return fail_at_next(list ? "expected `,` or `]`" : "expected `,` or `}`");
         ++pos_;
         skip_ws();
         if (at_end()) return fail_at_next("EOF while parsing a value");
-        if (peek() == ']') return fail_at_next("trailing comma");
+        if (peek() == close) return fail_at_next("trailing comma");
     }
     more = true;
     return true;
 }
+
+bool JsonReader::next_element(bool first, bool& more) { return next_item(first, ']', more); }
 
 bool JsonReader::close_array() {
     skip_ws();
@@ -428,19 +431,8 @@ bool JsonReader::close_array() {
 }
 
 bool JsonReader::next_member(bool first, bool& more, std::string_view& key) {
-    skip_ws();
-    if (at_end()) return fail_at_next("EOF while parsing an object");
-    if (peek() == '}') {
-        more = false;
-        return true;
-    }
-    if (!first) {
-        if (peek() != ',') return fail_at_next("expected `,` or `}`");
-        ++pos_;
-        skip_ws();
-        if (at_end()) return fail_at_next("EOF while parsing a value");
-        if (peek() == '}') return fail_at_next("trailing comma");
-    }
+    if (!next_item(first, '}', more)) return false;
+    if (!more) return true;
     if (peek() != '"') return fail_at_next("key must be a string");
     if (!scan_string(key, true)) return false;
     skip_ws();
