@@ -433,13 +433,16 @@ bool JsonReader::close_array() {
 bool JsonReader::next_member(bool first, bool& more, std::string_view& key) {
     if (!next_item(first, '}', more)) return false;
     if (!more) return true;
+    return read_member_key(key, true);
+}
+
+bool JsonReader::read_member_key(std::string_view& key, bool check_utf8) {
     if (peek() != '"') return fail_at_next("key must be a string");
-    if (!scan_string(key, true)) return false;
+    if (!scan_string(key, check_utf8)) return false;
     skip_ws();
     if (at_end()) return fail_at_next("EOF while parsing an object");
     if (peek() != ':') return fail_at_next("expected `:`");
     ++pos_;
-    more = true;
     return true;
 }
 
@@ -465,13 +468,8 @@ bool JsonReader::skip_value() {
                     continue;
                 }
                 if (c == '{') {
-                    if (peek() != '"') return fail_at_next("key must be a string");
                     std::string_view k;
-                    if (!scan_string(k, false)) return false;
-                    skip_ws();
-                    if (at_end()) return fail_at_next("EOF while parsing an object");
-                    if (peek() != ':') return fail_at_next("expected `:`");
-                    ++pos_;
+                    if (!read_member_key(k, false)) return false;
                 }
                 continue;
             }
@@ -506,13 +504,8 @@ bool JsonReader::skip_value() {
         if (at_end()) return fail_at_next("EOF while parsing a value");
         if (peek() == ']' || peek() == '}') return fail_at_next("trailing comma");
         if (open == '{') {
-            if (peek() != '"') return fail_at_next("key must be a string");
             std::string_view k;
-            if (!scan_string(k, false)) return false;
-            skip_ws();
-            if (at_end()) return fail_at_next("EOF while parsing an object");
-            if (peek() != ':') return fail_at_next("expected `:`");
-            ++pos_;
+            if (!read_member_key(k, false)) return false;
         }
         need_value = true;
     }

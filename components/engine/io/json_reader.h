@@ -160,6 +160,8 @@ private:
     // Past the ',' before the next item of the container that `close` (']'
     // or '}') ends: `more` false at its end, the close left to read.
     bool next_item(bool first, char close, bool& more);
+    // A member's key at the '"' and the ':' after it.
+    bool read_member_key(std::string_view& key, bool check_utf8);
     bool lex_number(JsonNumber& n);
     bool lex_literal(std::string_view word);
     bool scan_string(std::string_view& out, bool check_utf8);
