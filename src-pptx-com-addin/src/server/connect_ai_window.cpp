@@ -220,8 +220,8 @@ double connect_ai_busy_angle(const ConnectAiWindowState& state, double now_ms, b
 
 pw::Rect connect_ai_window_rect(const ConnectAiWindowState& state, double s, double ox, double oy) {
     const double h = connect::connect_ai_content_height(state.rows);
-    return pw::Rect{saturating_cast<std::int32_t>(ox), saturating_cast<std::int32_t>(oy), saturating_cast<std::int32_t>(std::ceil(connect::kConnectAiWidth * s + ox)),
-                    saturating_cast<std::int32_t>(std::ceil(h * s + oy))};
+    const auto px = [](double v) { return saturating_cast<std::int32_t>(v); };
+    return pw::Rect{px(ox), px(oy), px(std::ceil(connect::kConnectAiWidth * s + ox)), px(std::ceil(h * s + oy))};
 }
 
 kit::DrawList connect_ai_draw_list(const ConnectAiWindowState& state, double s, double ox, double oy,
@@ -359,12 +359,12 @@ ConnectAiAccessTree connect_ai_accessible_tree(const ConnectAiWindowState& state
     const pw::Rect window = connect_ai_window_rect(state, s, ox, oy);
     tree.root = KitAccessibleElement{"Connect AI agents", window.left, window.top, window.right, window.bottom,
                                      kConnectAiPaneType, true, 2, 2};
+    const auto px = [](double v) { return saturating_cast<std::int32_t>(v); };
     const std::vector<ConnectAiButton> buttons = connect_ai_layout(state);
     for (std::size_t p = 0; p < buttons.size(); ++p) {
         const ConnectAiButton& b = buttons[p];
-        tree.children.push_back(KitAccessibleElement{b.name, ox + saturating_cast<std::int32_t>(b.left * s), oy + saturating_cast<std::int32_t>(b.top * s),
-                                                     ox + saturating_cast<std::int32_t>(b.right * s), oy + saturating_cast<std::int32_t>(b.bottom * s),
-                                                     kConnectAiButtonType, true, 2, 2});
+        tree.children.push_back(KitAccessibleElement{b.name, ox + px(b.left * s), oy + px(b.top * s), ox + px(b.right * s),
+                                                     oy + px(b.bottom * s), kConnectAiButtonType, true, 2, 2});
         if (state.focused && *state.focused == b.ref) tree.focused = p;
     }
     const std::vector<double> tops = connect::connect_ai_row_tops(state.rows);
@@ -377,9 +377,8 @@ ConnectAiAccessTree connect_ai_accessible_tree(const ConnectAiWindowState& state
         const std::string detail = connect::client_status_with_hub_note(row);
         if (!detail.empty()) name += " " + detail;
         const double e = tops[i], h = connect::connect_ai_row_height(row);
-        tree.children.push_back(KitAccessibleElement{std::move(name), ox, oy + saturating_cast<std::int32_t>(e * s),
-                                                     ox + saturating_cast<std::int32_t>(440 * s), oy + saturating_cast<std::int32_t>((e + h) * s),
-                                                     kConnectAiTextType, true, 2, 2});
+        tree.children.push_back(KitAccessibleElement{std::move(name), ox, oy + px(e * s), ox + px(440 * s),
+                                                     oy + px((e + h) * s), kConnectAiTextType, true, 2, 2});
     }
     return tree;
 }
