@@ -9,6 +9,8 @@
 #include <limits>
 #include <string>
 
+#include "base/numbers.h"
+
 namespace kg::addin::handles {
 
 namespace {
@@ -23,15 +25,7 @@ double min_ignoring_nan(const std::vector<double>& values) {
     return out;
 }
 
-// min / max where a NaN operand yields the other.
-double fmin_nan(double a, double b) { return std::fmin(a, b); }
-double fmax_nan(double a, double b) { return std::fmax(a, b); }
-
-std::int64_t clamped_exponent(double k) {
-    if (std::isnan(k)) return 0;
-    constexpr double lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int64_t>(std::clamp(k, lo, hi));
-}
+std::int64_t clamped_exponent(double k) { return saturating_cast<std::int32_t>(k); }
 
 struct Candidate {
     double value;
@@ -144,8 +138,8 @@ double snap_axis_bound(const AxisBoundDrag& drag, double x, const TickStepProbe&
         return std::strong_order(b.step, a.step) < 0;  // larger step first
     });
 
-    const double lo_v = fmin_nan(drag.input.scale.lo, drag.input.scale.hi);
-    const double hi_v = fmax_nan(drag.input.scale.lo, drag.input.scale.hi);
+    const double lo_v = nan_min(drag.input.scale.lo, drag.input.scale.hi);
+    const double hi_v = nan_max(drag.input.scale.lo, drag.input.scale.hi);
     for (const Candidate& c : candidates) {
         const double g = c.value;
         const double a = drag.input.is_max ? lo_v : g;

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "base/numbers.h"
 #include "components/sheet-link/link_protocol.h"
 #include "src-pptx-com-addin/sheet-link/sheet_pipes.h"
 #include "src-pptx-com-addin/host/env.h"
@@ -38,12 +39,7 @@ std::optional<std::string> settings_data_sheet_program() {
     return path;
 }
 
-std::uint64_t pipe_stamp_us(double ms) {
-    const double us = ms * 1000;
-    if (!(us > 0)) return 0;
-    if (us >= 18446744073709551615.0) return std::numeric_limits<std::uint64_t>::max();
-    return std::uint64_t(us);
-}
+std::uint64_t pipe_stamp_us(double ms) { return saturating_cast<std::uint64_t>(ms * 1000); }
 
 // Each start's stamp is above the last one, so that two starts within one
 // microsecond (or on a clock that stands still) get names of their own.

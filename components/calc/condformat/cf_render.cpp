@@ -196,6 +196,19 @@ std::optional<CfOverlay> render_conditional_formats(CfStatsCache& cache, const W
         const auto points = [&] {
             return cf_scale_points(workbook, sheet, row, col, *stats, format, cache.formula_steps_left);
         };
+        // A data bar or an icon over a number: the first rule of its kind
+        // draws it from the rule's bounds; each such rule may hide the value.
+        const auto bounded_figure = [&](auto& figure, auto draw) {
+            if (!value.is_number()) return;
+            if (!figure) {
+                std::optional<std::vector<double>> scratch;
+                const auto* bounds = rule_points(cache.points, scratch, i, in, points);
+                if (bounds == nullptr) return;
+                figure = draw(*bounds);
+            }
+            if (!rule.show_value) overlay.hide_value = true;
+            produced = true;
+        };
         // A rule whose threshold formula the budget cut short draws nothing
         // in this cell (nor hides its value), as a style rule cut short does
         // not hold.
@@ -212,28 +225,14 @@ std::optional<CfOverlay> render_conditional_formats(CfStatsCache& cache, const W
                 }
                 break;
             case CfRuleKind::DataBar:
-                if (value.is_number()) {
-                    if (!overlay.data_bar) {
-                        std::optional<std::vector<double>> scratch;
-                        const auto* bounds = rule_points(cache.points, scratch, i, in, points);
-                        if (bounds == nullptr) break;
-                        overlay.data_bar = data_bar(in, *bounds, value.as_number());
-                    }
-                    if (!rule.show_value) overlay.hide_value = true;
-                    produced = true;
-                }
+                bounded_figure(overlay.data_bar, [&](const std::vector<double>& bounds) {
+                    return data_bar(in, bounds, value.as_number());
+                });
                 break;
             case CfRuleKind::IconSet:
-                if (value.is_number()) {
-                    if (!overlay.icon) {
-                        std::optional<std::vector<double>> scratch;
-                        const auto* bounds = rule_points(cache.points, scratch, i, in, points);
-                        if (bounds == nullptr) break;
-                        overlay.icon = icon(in, *bounds, value.as_number());
-                    }
-                    if (!rule.show_value) overlay.hide_value = true;
-                    produced = true;
-                }
+                bounded_figure(overlay.icon, [&](const std::vector<double>& bounds) {
+                    return icon(in, bounds, value.as_number());
+                });
                 break;
             default:
                 if (cf_style_rule_holds(in)) {

@@ -394,12 +394,7 @@ Value RecalcHost::normalise_result(std::size_t i, Value v) {
     return first;
 }
 
-bool RecalcHost::spill_blocked(const CellKey& anchor, std::uint64_t rows, std::uint64_t cols) const {
-    const auto [last_row, last_col] = spill_extent_end(anchor.row, anchor.col, rows, cols);
-    if (last_row > kLastRow || last_col > kLastCol) return true;
-    if (anchor.sheet >= workbook_.sheet_count()) return true;
-    const Sheet& sheet = workbook_.sheet(anchor.sheet);
-    const RangeRef extent{{anchor.row, anchor.col}, {static_cast<std::uint32_t>(last_row), static_cast<std::uint32_t>(last_col)}};
+bool spill_meets_sheet_content(const Sheet& sheet, CellRef anchor, const RangeRef& extent) {
     for (const RangeRef& m : sheet.merges) {
         if (range_intersection(m, extent)) return true;
     }
@@ -410,7 +405,16 @@ bool RecalcHost::spill_blocked(const CellKey& anchor, std::uint64_t rows, std::u
         if (!cell.value.is_empty() || cell.formula) taken = true;
         return !taken;
     });
-    if (taken) return true;
+    return taken;
+}
+
+bool RecalcHost::spill_blocked(const CellKey& anchor, std::uint64_t rows, std::uint64_t cols) const {
+    const auto [last_row, last_col] = spill_extent_end(anchor.row, anchor.col, rows, cols);
+    if (last_row > kLastRow || last_col > kLastCol) return true;
+    if (anchor.sheet >= workbook_.sheet_count()) return true;
+    const Sheet& sheet = workbook_.sheet(anchor.sheet);
+    const RangeRef extent{{anchor.row, anchor.col}, {static_cast<std::uint32_t>(last_row), static_cast<std::uint32_t>(last_col)}};
+    if (spill_meets_sheet_content(sheet, CellRef{anchor.row, anchor.col}, extent)) return true;
     // Values spilled by an earlier recalculation from an anchor outside this pass.
     const auto own = sheet.spill_anchors.find(CellRef{anchor.row, anchor.col});
     for (const auto& [other, other_extent] : sheet.spill_anchors) {

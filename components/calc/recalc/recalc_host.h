@@ -94,6 +94,12 @@ inline std::pair<std::uint64_t, std::uint64_t> spill_extent_end(std::uint32_t ro
     return {r, c};
 }
 
+struct Sheet;
+// Whether the sheet's own content stops an array at `anchor` spilling over
+// `extent`: a value or a formula in one of its cells besides the anchor, a
+// merged range meeting it, or a table at the anchor.
+bool spill_meets_sheet_content(const Sheet& sheet, CellRef anchor, const RangeRef& extent);
+
 // A sheet's spilled arrays as a full recalculation found them, before it
 // cleared the sheet's maps (Sheet::spilled, Sheet::spill_anchors).
 struct SpillsBefore {

@@ -27,21 +27,12 @@ RangeRef bounding_box(const RangeRef& a, const RangeRef& b) {
 // Values already spilled there count unless `own_spill` (the anchor's own,
 // unchanged extent).
 bool placement_blocked(const Sheet& sheet, CellRef anchor, const RangeRef& extent, bool own_spill = false) {
-    bool taken = false;
-    sheet.cells.for_each_in_range(extent, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
-        if (r == anchor.row && c == anchor.col) return true;
-        if (!cell.value.is_empty() || cell.formula) taken = true;
-        return !taken;
-    });
-    if (taken) return true;
+    if (spill_meets_sheet_content(sheet, anchor, extent)) return true;
     for (auto it = sheet.spilled.lower_bound(extent.start);
          !own_spill && it != sheet.spilled.end() && it->first.row <= extent.end.row; ++it) {
         if (extent.contains(it->first) && it->first != anchor) return true;
     }
-    for (const RangeRef& m : sheet.merges) {
-        if (range_intersection(m, extent)) return true;
-    }
-    return find_table_at(sheet, anchor.row, anchor.col) != nullptr;
+    return false;
 }
 
 // True when the anchor already spills exactly this array over this extent.

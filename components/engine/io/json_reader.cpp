@@ -394,23 +394,26 @@ bool JsonReader::open(char open, std::string_view expected) {
     return true;
 }
 
-bool JsonReader::next_element(bool first, bool& more) {
+bool JsonReader::next_item(bool first, char close, bool& more) {
+    const bool list = close == ']';
     skip_ws();
-    if (at_end()) return fail_at_next("EOF while parsing a list");
-    if (peek() == ']') {
+    if (at_end()) return fail_at_next(list ? "EOF while parsing a list" : "EOF while parsing an object");
+    if (peek() == close) {
         more = false;
         return true;
     }
     if (!first) {
-        if (peek() != ',') return fail_at_next("expected `,` or `]`");
+        if (peek() != ',') return fail_at_next(list ? "expected `,` or `]`" : "expected `,` or `}`");
         ++pos_;
         skip_ws();
         if (at_end()) return fail_at_next("EOF while parsing a value");
-        if (peek() == ']') return fail_at_next("trailing comma");
+        if (peek() == close) return fail_at_next("trailing comma");
     }
     more = true;
     return true;
 }
+
+bool JsonReader::next_element(bool first, bool& more) { return next_item(first, ']', more); }
 
 bool JsonReader::close_array() {
     skip_ws();
@@ -428,26 +431,18 @@ bool JsonReader::close_array() {
 }
 
 bool JsonReader::next_member(bool first, bool& more, std::string_view& key) {
-    skip_ws();
-    if (at_end()) return fail_at_next("EOF while parsing an object");
-    if (peek() == '}') {
-        more = false;
-        return true;
-    }
-    if (!first) {
-        if (peek() != ',') return fail_at_next("expected `,` or `}`");
-        ++pos_;
-        skip_ws();
-        if (at_end()) return fail_at_next("EOF while parsing a value");
-        if (peek() == '}') return fail_at_next("trailing comma");
-    }
+    if (!next_item(first, '}', more)) return false;
+    if (!more) return true;
+    return read_member_key(key, true);
+}
+
+bool JsonReader::read_member_key(std::string_view& key, bool check_utf8) {
     if (peek() != '"') return fail_at_next("key must be a string");
-    if (!scan_string(key, true)) return false;
+    if (!scan_string(key, check_utf8)) return false;
     skip_ws();
     if (at_end()) return fail_at_next("EOF while parsing an object");
     if (peek() != ':') return fail_at_next("expected `:`");
     ++pos_;
-    more = true;
     return true;
 }
 
@@ -473,13 +468,8 @@ bool JsonReader::skip_value() {
                     continue;
                 }
                 if (c == '{') {
-                    if (peek() != '"') return fail_at_next("key must be a string");
                     std::string_view k;
-                    if (!scan_string(k, false)) return false;
-                    skip_ws();
-                    if (at_end()) return fail_at_next("EOF while parsing an object");
-                    if (peek() != ':') return fail_at_next("expected `:`");
-                    ++pos_;
+                    if (!read_member_key(k, false)) return false;
                 }
                 continue;
             }
@@ -514,13 +504,8 @@ bool JsonReader::skip_value() {
         if (at_end()) return fail_at_next("EOF while parsing a value");
         if (peek() == ']' || peek() == '}') return fail_at_next("trailing comma");
         if (open == '{') {
-            if (peek() != '"') return fail_at_next("key must be a string");
             std::string_view k;
-            if (!scan_string(k, false)) return false;
-            skip_ws();
-            if (at_end()) return fail_at_next("EOF while parsing an object");
-            if (peek() != ':') return fail_at_next("expected `:`");
-            ++pos_;
+            if (!read_member_key(k, false)) return false;
         }
         need_value = true;
     }

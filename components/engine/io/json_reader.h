@@ -157,6 +157,11 @@ public:
     bool finish();
 
 private:
+    // Past the ',' before the next item of the container that `close` (']'
+    // or '}') ends: `more` false at its end, the close left to read.
+    bool next_item(bool first, char close, bool& more);
+    // A member's key at the '"' and the ':' after it.
+    bool read_member_key(std::string_view& key, bool check_utf8);
     bool lex_number(JsonNumber& n);
     bool lex_literal(std::string_view word);
     bool scan_string(std::string_view& out, bool check_utf8);
@@ -290,16 +295,8 @@ bool JsonReader::read_index_map(std::uint64_t max, std::string_view word, F&& re
     if (!open('{', "a map")) return false;
     bool more = false;
     for (bool first = true;; first = false) {
-        skip_ws();
-        if (at_end()) return fail_at_next("EOF while parsing an object");
-        if (peek() == '}') break;
-        if (!first) {
-            if (peek() != ',') return fail_at_next("expected `,` or `}`");
-            ++pos_;
-            skip_ws();
-            if (at_end()) return fail_at_next("EOF while parsing a value");
-            if (peek() == '}') return fail_at_next("trailing comma");
-        }
+        if (!next_item(first, '}', more)) return false;
+        if (!more) break;
         if (peek() != '"') return fail_at_next("key must be a string");
         ++pos_;
         if (at_end()) return fail_at_next("EOF while parsing a string");
@@ -321,7 +318,6 @@ bool JsonReader::read_index_map(std::uint64_t max, std::string_view word, F&& re
         if (peek() != ':') return fail_at_next("expected `:`");
         ++pos_;
         if (!read_item(n.u)) return false;
-        (void)more;
     }
     ++pos_;
     leave();

@@ -157,35 +157,26 @@ void JsonWriter::key(std::string_view name) {
     settle();
 }
 
-void JsonWriter::begin_object() {
+void JsonWriter::open(char bracket) {
     before_value();
-    out_.push_back('{');
+    out_.push_back(bracket);
     counts_.push_back(0);
     settle();
 }
 
-void JsonWriter::end_object() {
+// An empty container closes on its line: "{}", "[]".
+void JsonWriter::close(char bracket) {
     bool any = counts_.back() > 0;
     counts_.pop_back();
     if (any) newline_indent(counts_.size());
-    out_.push_back('}');
+    out_.push_back(bracket);
     settle();
 }
 
-void JsonWriter::begin_array() {
-    before_value();
-    out_.push_back('[');
-    counts_.push_back(0);
-    settle();
-}
-
-void JsonWriter::end_array() {
-    bool any = counts_.back() > 0;
-    counts_.pop_back();
-    if (any) newline_indent(counts_.size());
-    out_.push_back(']');
-    settle();
-}
+void JsonWriter::begin_object() { open('{'); }
+void JsonWriter::end_object() { close('}'); }
+void JsonWriter::begin_array() { open('['); }
+void JsonWriter::end_array() { close(']'); }
 
 void JsonWriter::null() {
     before_value();

@@ -56,6 +56,8 @@ public:
     void string(std::string_view text);
 
 private:
+    void open(char bracket);
+    void close(char bracket);
     void before_value();
     void newline_indent(std::size_t depth);
     // After each write: the bound checked, a full buffer drained.

@@ -200,41 +200,37 @@ kg::Error encryption_error(const formats::cfb::EncryptionError& e, const std::st
 
 using formats::xlsx::FileKind;
 
+// The workbook a spreadsheet file's reader gave, with its warnings: a
+// package is opened; binary workbooks and OpenDocument spreadsheets are
+// imported as data, the workbook marked so that saving never writes a
+// package over the file.
+kg::Result<OpenedWorkbook> opened_spreadsheet(const std::string& name,
+                                              Result<XlsxReadResult, formats::xlsx::SpreadsheetFileError> read,
+                                              bool package) {
+    if (!read.ok())
+        return kg::Error{"invalid_workbook_file", std::string(package ? "We can't open '" : "We can't import '") +
+                                                      name + "': " + formats::xlsx::fmt_open_error(read.error())};
+    OpenedWorkbook opened;
+    opened.workbook = std::move(read->workbook);
+    opened.package = package;
+    opened.imported = !package;
+    for (std::string& text : read->warnings.texts) opened.warnings.push_back(std::move(text));
+    return opened;
+}
+
 kg::Result<OpenedWorkbook> read_package(const std::string& name, std::string_view bytes, bool) {
     const auto digits = digit_width_measure();
     XlsxReadLimits limits;
     limits.digit_width = digits.get();
-    auto read = read_xlsx_workbook(bytes, limits);
-    if (!read.ok())
-        return kg::Error{"invalid_workbook_file",
-                         "We can't open '" + name + "': " + formats::xlsx::fmt_open_error(read.error())};
-    OpenedWorkbook opened;
-    opened.workbook = std::move(read->workbook);
-    opened.package = true;
-    for (std::string& text : read->warnings.texts) opened.warnings.push_back(std::move(text));
-    return opened;
-}
-
-// Binary workbooks and OpenDocument spreadsheets are imported as data: the
-// workbook is marked so that saving never writes a package over the file.
-kg::Result<OpenedWorkbook> imported_workbook(const std::string& name,
-                                             Result<XlsxReadResult, formats::xlsx::SpreadsheetFileError> read) {
-    if (!read.ok())
-        return kg::Error{"invalid_workbook_file",
-                         "We can't import '" + name + "': " + formats::xlsx::fmt_open_error(read.error())};
-    OpenedWorkbook opened;
-    opened.workbook = std::move(read->workbook);
-    opened.imported = true;
-    for (std::string& text : read->warnings.texts) opened.warnings.push_back(std::move(text));
-    return opened;
+    return opened_spreadsheet(name, read_xlsx_workbook(bytes, limits), true);
 }
 
 kg::Result<OpenedWorkbook> read_xlsb(const std::string& name, std::string_view bytes, bool) {
-    return imported_workbook(name, import_xlsb_workbook(bytes, digit_width_measure().get()));
+    return opened_spreadsheet(name, import_xlsb_workbook(bytes, digit_width_measure().get()), false);
 }
 
 kg::Result<OpenedWorkbook> read_ods(const std::string& name, std::string_view bytes, bool) {
-    return imported_workbook(name, import_ods_workbook(bytes));
+    return opened_spreadsheet(name, import_ods_workbook(bytes), false);
 }
 
 kg::Result<OpenedWorkbook> refuse_legacy(const std::string& name, std::string_view, bool) {

@@ -18,23 +18,9 @@ constexpr std::size_t kMaxFormattedTextBytes = std::size_t{512} << 20;
 
 template <class T>
 bool read_opt_u32_pair(JsonReader& r, std::optional<std::pair<T, T>>& out, std::string_view word) {
-    if (r.take_null()) return true;
-    if (r.failed()) return false;
-    std::pair<T, T> p{};
-    if (!r.read_pair([&] { return r.read_uint(p.first, word); }, [&] { return r.read_uint(p.second, word); }))
-        return false;
-    out = p;
-    return true;
-}
-
-// A number of 32 bits, or null for none.
-bool read_opt_u32(JsonReader& r, std::optional<std::uint32_t>& out) {
-    if (r.take_null()) return true;
-    if (r.failed()) return false;
-    std::uint32_t value = 0;
-    if (!r.read_uint(value, "u32")) return false;
-    out = value;
-    return true;
+    return read_optional(r, out, [&](std::pair<T, T>& p) {
+        return r.read_pair([&] { return r.read_uint(p.first, word); }, [&] { return r.read_uint(p.second, word); });
+    });
 }
 
 bool read_bytes(JsonReader& r, std::vector<std::uint8_t>& out) {
@@ -53,18 +39,11 @@ bool read_line_map(JsonReader& r, LineMap& out) {
         LineInfo info;
         if (!r.read_record("LineInfo", k, [&](std::size_t i) {
                 switch (i) {
-                case 0: {
-                    if (r.take_null()) return true;
-                    if (r.failed()) return false;
-                    float f = 0;
-                    if (!r.read_f32(f)) return false;
-                    info.size = f;
-                    return true;
-                }
+                case 0: return read_optional_f32(r, info.size);
                 case 1: return r.read_bool(info.hidden);
                 case 2: return r.read_uint(info.outline, "u8");
                 case 3: return r.read_bool(info.collapsed);
-                case 4: return read_opt_u32(r, info.style);
+                case 4: return read_optional_u32(r, info.style);
                 default: return r.read_bool(info.custom);
                 }
             }))
@@ -180,14 +159,7 @@ bool read_sheet(JsonReader& r, Sheet& s) {
                 return read_range_ref(r, s.merges.back());
             });
         case 8: return read_opt_u32_pair(r, s.freeze, "u32");
-        case 9: {
-            if (r.take_null()) return true;
-            if (r.failed()) return false;
-            Color c;
-            if (!read_color(r, c)) return false;
-            s.tab_color = c;
-            return true;
-        }
+        case 9: return read_optional_color(r, s.tab_color);
         case 10: return read_enum(r, kVisibilityNames, s.visibility);
         case 11: return r.read_bool(s.show_gridlines);
         case 12: return r.read_bool(s.show_headings);
@@ -208,14 +180,8 @@ bool read_sheet(JsonReader& r, Sheet& s) {
         case 26: return read_object_list(r, s.sparklines, [&](Sparkline& sp) { return read_sparkline(r, sp); });
         case 27: return read_object_list(r, s.slicers, [&](Slicer& sl) { return read_slicer(r, sl); });
         case 28: return read_object_list(r, s.pivots, [&](PivotTable& p) { return read_pivot_table(r, p); });
-        case 29: {
-            if (r.take_null()) return true;
-            if (r.failed()) return false;
-            SheetProtection p;
-            if (!read_sheet_protection(r, p)) return false;
-            s.protection = std::move(p);
-            return true;
-        }
+        case 29:
+            return read_optional(r, s.protection, [&](SheetProtection& p) { return read_sheet_protection(r, p); });
         case 30:
             return r.read_list([&] {
                 s.edit_ranges.emplace_back();
@@ -256,16 +222,15 @@ bool read_defined_name(JsonReader& r, DefinedName& n) {
     return r.read_record("DefinedName", k, [&](std::size_t i) {
         switch (i) {
         case 0: return r.read_string(n.name);
-        case 1: {
-            if (r.take_null()) return true;
-            if (r.failed()) return false;
-            std::uint64_t scope = 0;
-            if (!r.read_u64(scope, UINT64_MAX, "usize")) return false;
-            // Sheet positions past 2^32 name no sheet; they are kept as "no sheet" of
-            // the model's width rather than wrapped onto a real one.
-            n.scope = scope > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(scope);
-            return true;
-        }
+        case 1:
+            return read_optional(r, n.scope, [&](std::uint32_t& sheet) {
+                std::uint64_t scope = 0;
+                if (!r.read_u64(scope, UINT64_MAX, "usize")) return false;
+                // Sheet positions past 2^32 name no sheet; they are kept as "no sheet" of
+                // the model's width rather than wrapped onto a real one.
+                sheet = scope > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(scope);
+                return true;
+            });
         case 2: return r.read_string(n.formula);
         case 3: return r.read_string(n.comment);
         default: return r.read_bool(n.hidden);
@@ -363,14 +328,8 @@ bool read_workbook(JsonReader& r, Workbook& wb) {
         }
         case 7: return read_props(r, wb.props);
         case 8: return r.read_bool(wb.protected_structure);
-        case 9: {
-            if (r.take_null()) return true;
-            if (r.failed()) return false;
-            PasswordHash p;
-            if (!read_password_hash(r, p)) return false;
-            wb.structure_password = std::move(p);
-            return true;
-        }
+        case 9:
+            return read_optional(r, wb.structure_password, [&](PasswordHash& p) { return read_password_hash(r, p); });
         case 10:
             return r.read_list([&] {
                 wb.custom_lists.emplace_back();
@@ -387,22 +346,9 @@ bool read_workbook(JsonReader& r, Workbook& wb) {
                 return r.read_pair([&] { return r.read_string(entry.first); },
                                    [&] { return read_style(r, entry.second); });
             });
-        case 12: {
-            if (r.take_null()) return true;
-            if (r.failed()) return false;
-            std::vector<std::uint8_t> bytes;
-            if (!read_bytes(r, bytes)) return false;
-            wb.vba_project = std::move(bytes);
-            return true;
-        }
-        case 13: {
-            if (r.take_null()) return true;
-            if (r.failed()) return false;
-            std::uint8_t d = 0;
-            if (!r.read_uint(d, "u8")) return false;
-            wb.csv_delimiter = d;
-            return true;
-        }
+        case 12:
+            return read_optional(r, wb.vba_project, [&](std::vector<std::uint8_t>& bytes) { return read_bytes(r, bytes); });
+        case 13: return read_optional(r, wb.csv_delimiter, [&](std::uint8_t& d) { return r.read_uint(d, "u8"); });
         case 14: {
             auto books = std::make_shared<std::vector<ExternalBook>>();
             if (!r.read_list([&] { return read_external_book(r, books->emplace_back()); })) return false;
@@ -496,14 +442,7 @@ bool read_print_settings(JsonReader& r, PrintSettings& p) {
                           &p.margins.bottom, &p.margins.header, &p.margins.footer};
             return r.read_fixed_array(6, [&](std::size_t n) { return r.read_f32(*m[n]); });
         }
-        case 3: {
-            if (r.take_null()) return true;
-            if (r.failed()) return false;
-            RangeRef area;
-            if (!read_range_ref(r, area)) return false;
-            p.print_area = area;
-            return true;
-        }
+        case 3: return read_optional(r, p.print_area, [&](RangeRef& area) { return read_range_ref(r, area); });
         case 4: return read_opt_u32_pair(r, p.title_rows, "u32");
         case 5: return read_opt_u32_pair(r, p.title_cols, "u32");
         case 6: return r.read_uint(p.scale, "u16");
@@ -530,7 +469,7 @@ bool read_print_settings(JsonReader& r, PrintSettings& p) {
         case 21: return r.read_string(p.even_footer);
         case 22: return r.read_bool(p.hf_scale_with_doc);
         case 23: return r.read_bool(p.hf_align_with_margins);
-        default: return read_opt_u32(r, p.first_page_number);
+        default: return read_optional_u32(r, p.first_page_number);
         }
     });
 }
@@ -546,18 +485,8 @@ bool read_sheet_protection(JsonReader& r, SheetProtection& p) {
                      &p.delete_rows, &p.sort, &p.autofilter};
     return r.read_record("SheetProtection", k, [&](std::size_t i) -> bool {
         if (i >= 2) return r.read_bool(*flags[i - 2]);
-        if (r.take_null()) return true;
-        if (r.failed()) return false;
-        if (i == 0) {
-            PasswordHash h;
-            if (!read_password_hash(r, h)) return false;
-            p.password = std::move(h);
-            return true;
-        }
-        std::uint64_t h = 0;
-        if (!r.read_u64(h, UINT64_MAX, "u64")) return false;
-        p.password_hash = h;
-        return true;
+        if (i == 0) return read_optional(r, p.password, [&](PasswordHash& h) { return read_password_hash(r, h); });
+        return read_optional(r, p.password_hash, [&](std::uint64_t& h) { return r.read_u64(h, UINT64_MAX, "u64"); });
     });
 }
 
@@ -571,18 +500,8 @@ bool read_edit_range(JsonReader& r, EditRange& e) {
                 e.ranges.emplace_back();
                 return read_range_ref(r, e.ranges.back());
             });
-        if (r.take_null()) return true;
-        if (r.failed()) return false;
-        if (i == 2) {
-            PasswordHash h;
-            if (!read_password_hash(r, h)) return false;
-            e.password = std::move(h);
-            return true;
-        }
-        std::string sd;
-        if (!r.read_string(sd)) return false;
-        e.security_descriptor = std::move(sd);
-        return true;
+        if (i == 2) return read_optional(r, e.password, [&](PasswordHash& h) { return read_password_hash(r, h); });
+        return read_optional_text(r, e.security_descriptor);
     });
 }
 

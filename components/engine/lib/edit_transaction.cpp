@@ -9,6 +9,7 @@
 #include "components/calc/recalc/dependency_graph.h"
 #include "components/calc/recalc/recalc.h"
 #include "components/core/profile_switch.h"
+#include "components/engine/lib/args.h"
 #include "components/engine/lib/post_edit_checks.h"
 
 namespace kg::sheet {
@@ -74,6 +75,14 @@ std::string format_elapsed(std::uint64_t ns) {
         return out + u.name;
     }
     return std::to_string(ns) + "ns";
+}
+
+CmdResult edit_active_sheet(Engine& engine, const ActiveSheetBody& body) {
+    return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+        auto sheet = sheet_by_index_or_err(ctx.workbook, ctx.workbook.active_sheet);
+        if (!sheet.ok()) return std::move(sheet).error();
+        return body(ctx, **sheet);
+    });
 }
 
 CmdResult run_edit_transaction(Engine& engine, const EditBody& body) {

@@ -68,6 +68,11 @@ inline constexpr std::size_t kMaxAutoFitCells = 200'000;
 
 CmdResult run_edit_transaction(Engine& engine, const EditBody& body);
 
+// An edit of the workbook's active sheet: `body` gets the edit and the
+// sheet, and gives the command's result.
+using ActiveSheetBody = std::function<CmdResult(EditContext&, Sheet&)>;
+CmdResult edit_active_sheet(Engine& engine, const ActiveSheetBody& body);
+
 // The workbook record copied with its sheets shared.
 Workbook clone_workbook(const Workbook& workbook);
 // One sheet record copied with its cell bands shared.

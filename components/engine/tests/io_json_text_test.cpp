@@ -191,6 +191,10 @@ TEST(IoJsonReader, IntegerMapKeys) {
         {R"({"x7": 1})", "invalid value: expected key to be a number in quotes at line 1 column 3"},
         {R"({"7 ": 1})", "expected `\"` at line 1 column 4"},
         {R"({"-1": 1})", "invalid value: integer `-1`, expected u32 at line 1 column 4"},
+        {R"({})", ""},
+        {R"({"7": 1,})", "trailing comma at line 1 column 9"},
+        {R"({"7": 1 "8": 2})", "expected `,` or `}` at line 1 column 9"},
+        {R"({"7": 1)", "EOF while parsing an object at line 1 column 7"},
     };
     for (const Case& c : cases) {
         JsonReader r(c.text);

@@ -245,24 +245,16 @@ bool handle_grid_drags(GridDragState& st, const GridDragInput& in, std::vector<G
                        std::optional<std::string>& tip) {
     using Kind = GridDragState::Kind;
     const GridLayout& L = in.layout;
-    const Rect& area = L.cell_area;
     const RangeRef source = drag_source_range(in.selection);
-    const auto in_column_band = [&](Point p) {
-        return L.column_header_height > 0 && p.y >= area.top() - L.column_header_height && p.y < area.top() &&
-               p.x >= area.left();
-    };
-    const auto in_row_band = [&](Point p) {
-        return L.row_header_width > 0 && p.x >= area.left() - L.row_header_width && p.x < area.left() && p.y >= area.top();
-    };
 
     // Double clicks on a header border fit the line; on the fill handle they
     // fill down along the neighbouring column.
     if (in.double_click && in.press) {
         const Point p = *in.press;
         std::optional<GridCommand> fit;
-        if (in_column_band(p)) {
+        if (in_column_header_band(L, p)) {
             if (const auto hit = column_border_hit(L, in.sheet, p.x)) fit = autofit_column_width_command(in.selection, hit->line);
-        } else if (in_row_band(p)) {
+        } else if (in_row_header_band(L, p)) {
             if (const auto hit = row_border_hit(L, in.sheet, p.y)) fit = autofit_row_height_command(in.selection, hit->line);
         } else if (!in.editor_open && fill_handle_hit(L, in.sheet, source, p)) {
             fit = GridCommand{GridCommand::Road::Execute, "", Json()};
@@ -291,7 +283,7 @@ bool handle_grid_drags(GridDragState& st, const GridDragInput& in, std::vector<G
             st.columns_axis = true;
         } else if (in.freeze_allowed && in_row_freeze_grip(L, p)) {
             st.kind = Kind::Freeze;
-        } else if (in_column_band(p)) {
+        } else if (in_column_header_band(L, p)) {
             if (const auto hit = column_border_hit(L, in.sheet, p.x)) {
                 st.kind = Kind::ColumnResize;
                 st.line = hit->line;
@@ -304,7 +296,7 @@ bool handle_grid_drags(GridDragState& st, const GridDragInput& in, std::vector<G
                     st.source = source;
                 }
             }
-        } else if (in_row_band(p)) {
+        } else if (in_row_header_band(L, p)) {
             if (const auto hit = row_border_hit(L, in.sheet, p.y)) {
                 st.kind = Kind::RowResize;
                 st.line = hit->line;

@@ -155,6 +155,17 @@ bool point_in_cells_area(const GridLayout& l, toolkit::Point p) {
     return p.x >= l.cell_area.x && p.x <= l.cell_area.right() && p.y >= l.cell_area.y && p.y <= l.cell_area.bottom();
 }
 
+bool in_column_header_band(const GridLayout& l, toolkit::Point p) {
+    const toolkit::Rect& area = l.cell_area;
+    return l.column_header_height > 0 && p.y >= area.top() - l.column_header_height && p.y < area.top() &&
+           p.x >= area.left();
+}
+
+bool in_row_header_band(const GridLayout& l, toolkit::Point p) {
+    const toolkit::Rect& area = l.cell_area;
+    return l.row_header_width > 0 && p.x >= area.left() - l.row_header_width && p.x < area.left() && p.y >= area.top();
+}
+
 float row_scroll_offset(const GridLayout& l, std::uint32_t row) {
     return static_cast<float>(l.row_offsets->offset_of(row) - l.row_offsets->offset_of(l.frozen_rows));
 }

@@ -90,6 +90,11 @@ std::uint32_t row_at_y(const GridLayout& layout, float y);
 CellRef cell_at_point(const GridLayout& layout, toolkit::Point p);
 // Bounds included.
 bool point_in_cells_area(const GridLayout& layout, toolkit::Point p);
+// The column header band (above the cells, from the cells' left edge on) and
+// the row header band (left of the cells, from their top edge down); never
+// while the headings are hidden.
+bool in_column_header_band(const GridLayout& layout, toolkit::Point p);
+bool in_row_header_band(const GridLayout& layout, toolkit::Point p);
 // The scroll values that bring a row (column) to the start of the
 // scrolling part.
 float row_scroll_offset(const GridLayout& layout, std::uint32_t row);

@@ -265,6 +265,17 @@ bool in_corner_box(const GridLayout& layout, Point at) {
            at.y < area.y;
 }
 
+// The header line under a point: (true, column) on the column headers,
+// (false, row) on the row headers; none off them and on a line's border,
+// where a press sizes the line instead.
+std::optional<std::pair<bool, std::uint32_t>> header_line_at(const GridLayout& layout, const Sheet& s, Point at) {
+    if (in_column_header_band(layout, at) && !column_border_hit(layout, s, at.x))
+        return std::pair<bool, std::uint32_t>{true, column_at_x(layout, static_cast<float>(at.x))};
+    if (in_row_header_band(layout, at) && !row_border_hit(layout, s, at.y))
+        return std::pair<bool, std::uint32_t>{false, row_at_y(layout, static_cast<float>(at.y))};
+    return std::nullopt;
+}
+
 void run_grid_command(GridViewState& view, Engine& engine, std::string_view id, Json args) {
     if (view.run_command) view.run_command(id, std::move(args));
     else (void)execute_command_text_error(engine, id, std::move(args));
@@ -744,19 +755,10 @@ void take_outline_and_header_reference(const GridFrame& f, GridPointer& ptr) {
     // A drag over the column or row headers while the formula invites a
     // reference: the whole line pressed, then every line up to the pointer.
     if (response.drag_started() && view.header_click && s.show_headings && !view.pointing_drag)
-        if (const auto origin = input.press_origin()) {
-            const Point at = shown_x(*origin);
-            const Rect& area = layout.cell_area;
-            const bool on_columns = at.y >= area.y - layout.column_header_height && at.y < area.y && at.x >= area.x;
-            const bool on_rows = at.x >= area.x - layout.row_header_width && at.x < area.x && at.y >= area.y;
-            const bool on_border = (on_columns && column_border_hit(layout, s, at.x)) || (on_rows && row_border_hit(layout, s, at.y));
-            if ((on_columns || on_rows) && !on_border) {
-                const std::uint32_t line = on_columns ? column_at_x(layout, static_cast<float>(at.x))
-                                                      : row_at_y(layout, static_cast<float>(at.y));
-                const RangeRef lines = on_columns ? RangeRef::whole_columns(line, line) : RangeRef::whole_rows(line, line);
-                if (view.header_click(lines)) view.header_pointing = std::pair<bool, std::uint32_t>{on_columns, line};
-            }
-        }
+        if (const auto origin = input.press_origin())
+            if (const auto pressed = header_line_at(layout, s, shown_x(*origin)))
+                if (view.header_click(whole_lines(pressed->first, pressed->second, pressed->second)))
+                    view.header_pointing = pressed;
     if (view.header_pointing) {
         const auto [columns, from] = *view.header_pointing;
         const Rect& area = layout.cell_area;
@@ -764,8 +766,7 @@ void take_outline_and_header_reference(const GridFrame& f, GridPointer& ptr) {
             const Point at = shown_x(*pos);
             const std::uint32_t to = columns ? column_at_x(layout, static_cast<float>(std::clamp(at.x, area.x + 1, area.right() - 1)))
                                              : row_at_y(layout, static_cast<float>(std::clamp(at.y, area.y + 1, area.bottom() - 1)));
-            const std::uint32_t lo = std::min(from, to), hi = std::max(from, to);
-            (void)view.header_click(columns ? RangeRef::whole_columns(lo, hi) : RangeRef::whole_rows(lo, hi));
+            (void)view.header_click(whole_lines(columns, from, to));
             ctx.request_repaint();
         }
         if (!response.dragged()) view.header_pointing.reset();
@@ -885,13 +886,6 @@ void take_header_selection(const GridFrame& f, GridPointer& ptr) {
     // drag's press was offered above).
     if (s.show_headings && !view.pointing_drag && !view.header_pointing && view.drag_state.kind == GridDragState::Kind::None) {
         const Rect& area = layout.cell_area;
-        const auto header_line = [&](Point at) -> std::optional<std::pair<bool, std::uint32_t>> {
-            if (at.y >= area.y - layout.column_header_height && at.y < area.y && at.x >= area.x && !column_border_hit(layout, s, at.x))
-                return std::pair<bool, std::uint32_t>{true, column_at_x(layout, static_cast<float>(at.x))};
-            if (at.x >= area.x - layout.row_header_width && at.x < area.x && at.y >= area.y && !row_border_hit(layout, s, at.y))
-                return std::pair<bool, std::uint32_t>{false, row_at_y(layout, static_cast<float>(at.y))};
-            return std::nullopt;
-        };
         const toolkit::Modifiers mods = input.modifiers();
         const auto select_from_header = [&](bool columns, std::uint32_t line) {
             const RangeRef lines = header_press_lines(selection, columns, line, mods.shift);
@@ -904,15 +898,14 @@ void take_header_selection(const GridFrame& f, GridPointer& ptr) {
         };
         std::optional<std::pair<bool, std::uint32_t>> pressed;
         if (response.drag_started())
-            if (const auto origin = input.press_origin()) pressed = header_line(shown_x(*origin));
+            if (const auto origin = input.press_origin()) pressed = header_line_at(layout, s, shown_x(*origin));
         if (pressed) {
             view.header_selecting = std::pair<bool, std::uint32_t>{pressed->first, select_from_header(pressed->first, pressed->second)};
             click_at.reset();
         } else if (click_at && !view.header_selecting) {
-            const auto clicked = header_line(*click_at);
-            const bool editor_takes = clicked && view.header_click &&
-                                      view.header_click(clicked->first ? RangeRef::whole_columns(clicked->second, clicked->second)
-                                                                       : RangeRef::whole_rows(clicked->second, clicked->second));
+            const auto clicked = header_line_at(layout, s, *click_at);
+            const bool editor_takes =
+                clicked && view.header_click && view.header_click(whole_lines(clicked->first, clicked->second, clicked->second));
             if (clicked && !editor_takes) (void)select_from_header(clicked->first, clicked->second);
             if (clicked) click_at.reset();
         }
@@ -923,11 +916,9 @@ void take_header_selection(const GridFrame& f, GridPointer& ptr) {
         if (const auto pos = input.hover_pos(); pos && response.dragged() && area.width >= 2 && area.height >= 2) {
             const Point at = shown_x(*pos);
             const std::uint32_t to = columns ? column_at_x(layout, static_cast<float>(at.x)) : row_at_y(layout, static_cast<float>(at.y));
-            const std::uint32_t lo = std::min(from, to), hi = std::max(from, to);
-            execute_grid_command(
-                view, engine, "selection.set",
-                Json{{"range", range_ref_to_a1(columns ? RangeRef::whole_columns(lo, hi) : RangeRef::whole_rows(lo, hi))},
-                     {"active", cell_ref_to_a1(selection.active_cell)}});
+            execute_grid_command(view, engine, "selection.set",
+                                 Json{{"range", range_ref_to_a1(whole_lines(columns, from, to))},
+                                      {"active", cell_ref_to_a1(selection.active_cell)}});
             ctx.request_repaint();
         }
         if (!response.dragged()) view.header_selecting.reset();
@@ -999,21 +990,18 @@ void take_object_and_popup_clicks(const GridFrame& f, GridPointer& ptr) {
     for (const Point origin : menu_at) {
         if (!grid.contains(origin)) continue;
         const Point at = shown_x(origin);
-        const Rect& area = layout.cell_area;
         GridPopupRequest request{GridPopupRequest::Kind::CellMenu, {}, origin, {}};
         if (point_in_cells_area(layout, at)) {
             request.cell = cell_at_point(layout, at);
             // A secondary click outside the selection selects its cell first.
-            bool inside = false;
-            for (const RangeRef& r : selection.ranges)
-                inside = inside || (request.cell.row >= r.start.row && request.cell.row <= r.end.row &&
-                                    request.cell.col >= r.start.col && request.cell.col <= r.end.col);
+            const bool inside = std::any_of(selection.ranges.begin(), selection.ranges.end(),
+                                            [&](const RangeRef& r) { return r.contains(request.cell); });
             if (!inside)
                 execute_grid_command(view, engine, "selection.set", Json{{"range", cell_ref_to_a1(request.cell)}});
-        } else if (s.show_headings && at.y >= area.y - layout.column_header_height && at.y < area.y && at.x >= area.x) {
+        } else if (in_column_header_band(layout, at)) {
             request.kind = GridPopupRequest::Kind::ColumnMenu;
             request.cell = CellRef{0, column_at_x(layout, static_cast<float>(at.x))};
-        } else if (s.show_headings && at.x >= area.x - layout.row_header_width && at.x < area.x && at.y >= area.y) {
+        } else if (in_row_header_band(layout, at)) {
             request.kind = GridPopupRequest::Kind::RowMenu;
             request.cell = CellRef{row_at_y(layout, static_cast<float>(at.y)), 0};
         } else {

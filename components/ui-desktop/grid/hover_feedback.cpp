@@ -6,7 +6,6 @@ GridHover grid_hover_feedback(const GridHoverInput& in) {
     using toolkit::CursorIcon;
     using Kind = GridDragState::Kind;
     const GridLayout& L = in.layout;
-    const toolkit::Rect& area = L.cell_area;
     const toolkit::Point p = in.pointer;
     const bool freezing = in.drag.kind == Kind::Freeze;
     if ((in.freeze_allowed && in_column_freeze_grip(L, p)) || (freezing && in.drag.columns_axis))
@@ -14,9 +13,8 @@ GridHover grid_hover_feedback(const GridHoverInput& in) {
     if ((in.freeze_allowed && in_row_freeze_grip(L, p)) || (freezing && !in.drag.columns_axis))
         return {CursorIcon::ResizeVertical, "Drag to freeze rows", true};
     if (in.object_corner) return {CursorIcon::ResizeNwSe, "", false};
-    const bool in_columns = L.column_header_height > 0 && p.y >= area.top() - L.column_header_height && p.y < area.top() &&
-                            p.x >= area.left();
-    const bool in_rows = L.row_header_width > 0 && p.x >= area.left() - L.row_header_width && p.x < area.left() && p.y >= area.top();
+    const bool in_columns = in_column_header_band(L, p);
+    const bool in_rows = in_row_header_band(L, p);
     if (in_columns && column_border_hit(L, in.sheet, p.x)) return {CursorIcon::ResizeHorizontal, "", false};
     if (in_rows && row_border_hit(L, in.sheet, p.y)) return {CursorIcon::ResizeVertical, "", false};
     const RangeRef source = drag_source_range(in.selection);

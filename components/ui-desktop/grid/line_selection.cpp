@@ -6,14 +6,14 @@
 
 namespace kg::sheet::ui {
 
-RangeRef header_press_lines(const Selection& selection, bool columns, std::uint32_t line, bool shift) {
-    std::uint32_t lo = line, hi = line;
-    if (shift) {
-        const std::uint32_t anchor = columns ? selection.anchor.col : selection.anchor.row;
-        lo = std::min(anchor, line);
-        hi = std::max(anchor, line);
-    }
+RangeRef whole_lines(bool columns, std::uint32_t a, std::uint32_t b) {
+    const std::uint32_t lo = std::min(a, b), hi = std::max(a, b);
     return columns ? RangeRef::whole_columns(lo, hi) : RangeRef::whole_rows(lo, hi);
+}
+
+RangeRef header_press_lines(const Selection& selection, bool columns, std::uint32_t line, bool shift) {
+    const std::uint32_t anchor = columns ? selection.anchor.col : selection.anchor.row;
+    return whole_lines(columns, shift ? anchor : line, line);
 }
 
 Json select_lines_args(const Selection& selection, const RangeRef& lines, bool add, CellRef active) {

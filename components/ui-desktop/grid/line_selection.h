@@ -12,6 +12,9 @@
 
 namespace kg::sheet::ui {
 
+// The whole columns (or rows) from line `a` to line `b`, in either order.
+RangeRef whole_lines(bool columns, std::uint32_t a, std::uint32_t b);
+
 // The whole columns (or rows) a header press on `line` selects: the line
 // alone, or with Shift every line between the selection's anchor and it.
 RangeRef header_press_lines(const Selection& selection, bool columns, std::uint32_t line, bool shift);

@@ -36,6 +36,33 @@ TEST(GridGeometry, HeaderSizesFollowTheZoomAndTheLastReachableRow) {
     }
 }
 
+TEST(GridGeometry, HeaderBandsStandBesideTheCellsAndGoWithTheHeadings) {
+    Sheet sheet;
+    const GridLayout shown = grid_metrics_for_zoom(sheet, kView, 0, 0);  // headers 21 high, 28 wide
+    sheet.show_headings = false;
+    const GridLayout hidden = grid_metrics_for_zoom(sheet, kView, 0, 0);
+    const struct {
+        const GridLayout& layout;
+        toolkit::Point at;
+        bool columns, rows;
+    } cases[] = {
+        {shown, {100, 10}, true, false},
+        {shown, {28, 0}, true, false},    // the band's first point
+        {shown, {100, 21}, false, false}, // the cells' top edge
+        {shown, {10, 100}, false, true},
+        {shown, {27.9, 21}, false, true},
+        {shown, {10, 10}, false, false},  // the corner box
+        {shown, {100, 100}, false, false},
+        {hidden, {100, 0}, false, false},
+        {hidden, {0, 100}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y << (&c.layout == &hidden ? " hidden" : ""));
+        EXPECT_EQ(in_column_header_band(c.layout, c.at), c.columns);
+        EXPECT_EQ(in_row_header_band(c.layout, c.at), c.rows);
+    }
+}
+
 TEST(GridGeometry, CellsAndPointsAgreeFarDownAndAcrossHiddenLines) {
     Sheet sheet;
     sheet.cols[2] = LineInfo{};

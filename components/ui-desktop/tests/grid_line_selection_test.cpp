@@ -23,6 +23,12 @@ TEST(LineSelection, ShiftSpansFromTheAnchorLine) {
     EXPECT_EQ(range_ref_to_a1(header_press_lines(sel, false, 9, false)), "10:10");
 }
 
+TEST(LineSelection, WholeLinesRunEitherWay) {
+    EXPECT_EQ(range_ref_to_a1(whole_lines(true, 5, 2)), "C:F");
+    EXPECT_EQ(range_ref_to_a1(whole_lines(true, 2, 5)), "C:F");
+    EXPECT_EQ(range_ref_to_a1(whole_lines(false, 3, 3)), "4:4");
+}
+
 TEST(LineSelection, CtrlAddsKeepsOrTakesOut) {
     const struct {
         std::vector<RangeRef> selected;

@@ -64,6 +64,28 @@ const std::vector<std::uint32_t>* nearby_grid_hits(const LabelNeighbourhood& nea
     return &found;
 }
 
+// Adds an overlap of area `a` with a box of `weight`, counted or not, to
+// the sums. Every walk adds its overlaps through here, one by one in its
+// order, so walks over the same boxes give the same sums to the bit.
+void add_overlap(OverlapSummary& sums, double a, double weight, bool counted) {
+    sums.count += 1;
+    sums.area += a;
+    if (weight != 0) sums.weighted_area += a * weight;
+    if (counted) {
+        sums.counted_count += 1;
+        sums.counted_area += a;
+    }
+}
+
+// Both measures: a positive overlap adds to the raw area (when it is asked
+// for) and, unless the obstacle counts for its area only, to the overlaps.
+void add_measured_overlap(OverlapSummary& sums, double& raw_area, double a, double weight, bool counted,
+                          bool area_only, bool with_area) {
+    if (!(a > 0)) return;
+    if (with_area) raw_area += a;
+    if (!area_only) add_overlap(sums, a, weight, counted);
+}
+
 bool finite_label_box(const LabelBox& box) {
     return std::isfinite(box.x0) && std::isfinite(box.x1) && std::isfinite(box.y0) && std::isfinite(box.y1);
 }
@@ -78,14 +100,7 @@ OverlapSummary listed_obstacle_overlap(const PlacementContext& context, const La
         return summary;
     const auto add = [&](const NearbyBox& nearby) {
         const double a = box_overlap_area(box, nearby.rect);
-        if (!(a > 0)) return;
-        summary.count += 1;
-        summary.area += a;
-        if (nearby.weight != 0) summary.weighted_area += a * nearby.weight;
-        if (nearby.counted) {
-            summary.counted_count += 1;
-            summary.counted_area += a;
-        }
+        if (a > 0) add_overlap(summary, a, nearby.weight, nearby.counted);
     };
     if (context.obstacle_order && std::isfinite(box.x0) && std::isfinite(box.x1) && std::isfinite(box.y0) &&
         std::isfinite(box.y1)) {
@@ -171,17 +186,7 @@ std::optional<ObstacleMeasures> listed_obstacle_measures(const PlacementContext&
                 const double w = std::min(r.x1, o.rect.x1) - std::max(r.x0, o.rect.x0);
                 const double h = std::min(r.y1, o.rect.y1) - std::max(r.y0, o.rect.y0);
                 if (!(w > 0 && h > 0)) continue;
-                const double a = w * h;
-                if (!(a > 0)) continue;
-                measures.area += a;
-                if (o.area_only) continue;
-                summary.count += 1;
-                summary.area += a;
-                if (o.weight != 0) summary.weighted_area += a * o.weight;
-                if (o.counted) {
-                    summary.counted_count += 1;
-                    summary.counted_area += a;
-                }
+                add_measured_overlap(summary, measures.area, w * h, o.weight, o.counted, o.area_only, true);
             }
         };
         walk(first, end);
@@ -223,18 +228,12 @@ ObstacleMeasures run_obstacle_measures(const AxisOrder& order, const LabelNeighb
         first = prefix_end(after);
         end = prefix_end([&](const ReachableObstacle& o) { return !before(o); });
     }
-    double raw_area = 0, count = 0, area = 0, weighted_area = 0, counted_count = 0, counted_area = 0;
+    // The sums are kept in locals (in registers, not in the result the loop
+    // could alias).
+    OverlapSummary sums;
+    double raw_area = 0;
     const auto add = [&](double a, double weight, bool counted, bool area_only) {
-        if (!(a > 0)) return;
-        if (with_area) raw_area += a;
-        if (area_only) return;
-        count += 1;
-        area += a;
-        if (weight != 0) weighted_area += a * weight;
-        if (counted) {
-            counted_count += 1;
-            counted_area += a;
-        }
+        add_measured_overlap(sums, raw_area, a, weight, counted, area_only, with_area);
     };
     if (!run.all_area_only) {
         for (std::size_t j = first; j < end; ++j) {
@@ -291,7 +290,7 @@ ObstacleMeasures run_obstacle_measures(const AxisOrder& order, const LabelNeighb
         if (w > 0 && h > 0) add(w * h, line.weight, line.counted, false);
     }
     ObstacleMeasures measures;
-    measures.overlaps = {count, area, counted_count, counted_area, weighted_area};
+    measures.overlaps = sums;
     measures.area = raw_area;
     return measures;
 }
@@ -329,19 +328,10 @@ ObstacleMeasures indexed_obstacle_measures(const PlacementContext& context, std:
 
     // The sums are kept in locals (in registers, not in the result the loop
     // could alias), each added to in the same order as the listed walks.
-    double raw_area = 0, count = 0, area = 0, weighted_area = 0, counted_count = 0, counted_area = 0;
+    OverlapSummary sums;
+    double raw_area = 0;
     const auto add = [&](double w, double h, double weight, bool counted, bool area_only) {
-        const double a = w * h;
-        if (!(a > 0)) return;
-        if (with_area) raw_area += a;
-        if (area_only) return;
-        count += 1;
-        area += a;
-        if (weight != 0) weighted_area += a * weight;
-        if (counted) {
-            counted_count += 1;
-            counted_area += a;
-        }
+        add_measured_overlap(sums, raw_area, w * h, weight, counted, area_only, with_area);
     };
     // Only obstacles of the label's window range can be nearby ones.
     const std::size_t from = std::min(near.window_first, shapes.size());
@@ -391,7 +381,7 @@ ObstacleMeasures indexed_obstacle_measures(const PlacementContext& context, std:
         if (w > 0 && h > 0) add(w, h, line.weight, line.counted, false);
     }
     ObstacleMeasures measures;
-    measures.overlaps = {count, area, counted_count, counted_area, weighted_area};
+    measures.overlaps = sums;
     measures.area = raw_area;
     return measures;
 }
@@ -514,14 +504,7 @@ OverlapSummary label_overlaps_at(const PlacementContext& context, std::size_t la
     for (const PlacedNeighbour& neighbour : neighbours) {
         const double a = box_overlap_area(query, neighbour.occupied);
         const KindPairWeight pair = pairs[context.states[neighbour.label].kind];
-        const double t = (pair.ignore ? 0.0 : pair.weight) * stage.overlap_weight;
-        summary.count += 1;
-        summary.area += a;
-        if (pair.counted) {
-            summary.counted_count += 1;
-            summary.counted_area += a;
-        }
-        if (t != 0) summary.weighted_area += t * a;
+        add_overlap(summary, a, (pair.ignore ? 0.0 : pair.weight) * stage.overlap_weight, pair.counted);
     }
     return summary;
 }
@@ -553,7 +536,9 @@ OverlapSummary label_overlaps_at(const PlacementContext& context, std::size_t la
     // A label overlapping the query with positive area overlaps the reach
     // holding it, so the run holds every label the grid would report, in
     // the same ascending order; the sums are those of `label_overlaps_at`.
-    double count = 0, area = 0, counted_count = 0, counted_area = 0, weighted_area = 0;
+    // The sums are kept in a local (in registers, not in the result the
+    // loop could alias).
+    OverlapSummary sums;
     for (const PlacedRunEntry& e : run.entries) {
         // box_overlap_area's positive areas: both common lengths above 0
         // (a length at or below 0, or no number, leaves an area that is not
@@ -563,16 +548,10 @@ OverlapSummary label_overlaps_at(const PlacementContext& context, std::size_t la
         const double h = std::min(query.y1, e.occupied.y1) - std::max(query.y0, e.occupied.y0);
         if (!(h > 0)) continue;
         const double a = w * h;
-        if (!(a > 0)) continue;
-        count += 1;
-        area += a;
-        if (e.counted) {
-            counted_count += 1;
-            counted_area += a;
-        }
-        if (e.weight != 0) weighted_area += e.weight * a;
+        if (a > 0) add_overlap(sums, a, e.weight, e.counted);
     }
-    return {count, area, counted_count, counted_area, weighted_area};
+    const OverlapSummary result = sums;
+    return result;
 }
 
 ContainerFit container_fit(const LabelBox& box, const LabelBox& container, bool round, double radius, double share) {

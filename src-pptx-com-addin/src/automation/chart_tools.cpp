@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "base/numbers.h"
 #include "base/try.h"
 #include "platform/com/variant.h"
 #include "src-pptx-com-addin/engine/build/chart_build.h"
@@ -36,10 +37,7 @@ Json frame_json(IDispatch* group) {
     return frame ? chart_box_json(frame->left, frame->top, frame->width, frame->height) : Json(nullptr);
 }
 
-std::int32_t truncated_type(double v) {
-    if (std::isnan(v)) return 0;
-    return std::int32_t(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
-}
+std::int32_t truncated_type(double v) { return saturating_cast<std::int32_t>(v); }
 
 }  // namespace
 

@@ -93,6 +93,13 @@ OpResult<ComPtr<IDispatch>> resolve_slide(IDispatch* presentation, const Json& a
     return om_call(slides.get(), "Item", {std::int32_t(*index)});
 }
 
+OpResult<SlideTarget> resolve_slide_target(IDispatch* application, const Json& args) {
+    SlideTarget t;
+    KG_TRY_ASSIGN(t.presentation, resolve_presentation(application, args));
+    KG_TRY_ASSIGN(t.slide, resolve_slide(t.presentation.get(), args));
+    return t;
+}
+
 namespace {
 // "#RRGGBB" of the object's colour member, or null.
 Json colour_of(IDispatch* object, std::string_view member) {

@@ -2,6 +2,7 @@
 // target lookups every tool operation shares:
 //   resolve_presentation  "presentation" (FullName or Name), else the active one
 //   resolve_slide         "slide_id", else the 1-based "index"
+//   resolve_slide_target  the two together
 //   inspect_shape         one shape as a ShapeSummary
 // The readers of what a shape holds degrade to null or leave a key out rather
 // than fail; caps bound a reply: 20,000 characters and 500 runs per text,
@@ -24,6 +25,11 @@ std::optional<ComPtr<IDispatch>> find_presentation_by_name(std::vector<ComPtr<ID
 OpResult<std::vector<ComPtr<IDispatch>>> open_presentations(IDispatch* application);
 OpResult<ComPtr<IDispatch>> resolve_presentation(IDispatch* application, const Json& args);
 OpResult<ComPtr<IDispatch>> resolve_slide(IDispatch* presentation, const Json& args);
+// Both: the presentation the arguments name and the slide in it.
+struct SlideTarget {
+    ComPtr<IDispatch> presentation, slide;
+};
+OpResult<SlideTarget> resolve_slide_target(IDispatch* application, const Json& args);
 
 // Shape content readers.
 std::optional<Json> inspect_shape_text_runs(IDispatch* shape, bool with_runs);

@@ -21,17 +21,6 @@ namespace com = platform::com;
 
 namespace {
 
-struct SlideTarget {
-    ComPtr<IDispatch> presentation, slide;
-};
-
-OpResult<SlideTarget> resolve_slide_target(IDispatch* application, const Json& args) {
-    SlideTarget t;
-    KG_TRY_ASSIGN(t.presentation, resolve_presentation(application, args));
-    KG_TRY_ASSIGN(t.slide, resolve_slide(t.presentation.get(), args));
-    return t;
-}
-
 bool given(const Json& args, std::string_view key) {
     const Json* v = arg_of(args, key);
     return v && !v->is_null();

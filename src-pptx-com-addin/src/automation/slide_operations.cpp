@@ -11,39 +11,14 @@
 #include "src-pptx-com-addin/src/automation/om_calls.h"
 #include "src-pptx-com-addin/src/automation/run_operation.h"
 #include "src-pptx-com-addin/com/dispatch_call.h"
-#include "src-pptx-com-addin/src/native/checks.h"
 #include "src-pptx-com-addin/src/native/list_steps.h"
 
 namespace kg::addin {
 
 namespace com = platform::com;
 
-namespace {
-
-struct Target {
-    ComPtr<IDispatch> presentation, slide;
-};
-
-OpResult<Target> resolve_target(IDispatch* application, const Json& args) {
-    Target t;
-    KG_TRY_ASSIGN(t.presentation, resolve_presentation(application, args));
-    KG_TRY_ASSIGN(t.slide, resolve_slide(t.presentation.get(), args));
-    return t;
-}
-
-// The undo entry of an operation that checks and starts it in place.
-OpResult<void> check_and_start_undo(IDispatch* application, IDispatch* presentation) {
-    auto editable = check_presentation_editable(application, presentation);
-    if (!editable) return editable.error();
-    auto started = start_undo_entry(application);
-    if (!started) return powerpoint_error(started.error());
-    return {};
-}
-
-}  // namespace
-
 OpResult<Json> move_slide_op(IDispatch* application, const Json& args) {
-    KG_TRY_ASSIGN(auto t, resolve_target(application, args));
+    KG_TRY_ASSIGN(auto t, resolve_slide_target(application, args));
     KG_TRY_ASSIGN(auto slides, om_get(t.presentation.get(), "Slides"));
     KG_TRY_ASSIGN(const std::int64_t n, om_i64(slides.get(), "Count"));
     const auto to = whole_number(arg_of(args, "to_index"));
@@ -54,7 +29,7 @@ OpResult<Json> move_slide_op(IDispatch* application, const Json& args) {
 }
 
 OpResult<Json> go_to_slide_op(IDispatch* application, const Json& args) {
-    KG_TRY_ASSIGN(auto t, resolve_target(application, args));
+    KG_TRY_ASSIGN(auto t, resolve_slide_target(application, args));
     KG_TRY_ASSIGN(auto windows, om_get(t.presentation.get(), "Windows"));
     auto window = om_call(windows.get(), "Item", {1});
     if (!window || !*window) return op_error_new("no_window", "the presentation has no window");
@@ -65,9 +40,9 @@ OpResult<Json> go_to_slide_op(IDispatch* application, const Json& args) {
 }
 
 OpResult<Json> delete_slide_op(IDispatch* application, const Json& args) {
-    KG_TRY_ASSIGN(auto t, resolve_target(application, args));
+    KG_TRY_ASSIGN(auto t, resolve_slide_target(application, args));
     KG_TRY_ASSIGN(const std::int64_t id, om_i64(t.slide.get(), "SlideID"));
-    KG_TRY(check_and_start_undo(application, t.presentation.get()));
+    KG_TRY(begin_presentation_edit(application, t.presentation.get()));
     KG_TRY(om_run(t.slide.get(), "Delete"));
     KG_TRY_ASSIGN(auto slides, om_get(t.presentation.get(), "Slides"));
     KG_TRY_ASSIGN(const std::int64_t count, om_i64(slides.get(), "Count"));
@@ -75,10 +50,10 @@ OpResult<Json> delete_slide_op(IDispatch* application, const Json& args) {
 }
 
 OpResult<Json> delete_shapes_op(IDispatch* application, const Json& args) {
-    KG_TRY_ASSIGN(auto t, resolve_target(application, args));
+    KG_TRY_ASSIGN(auto t, resolve_slide_target(application, args));
     KG_TRY_ASSIGN(auto ids, read_shape_ids_arg(args));
     KG_TRY_ASSIGN(auto found, find_shapes_by_id(t.slide.get(), ids));
-    KG_TRY(check_and_start_undo(application, t.presentation.get()));
+    KG_TRY(begin_presentation_edit(application, t.presentation.get()));
     for (auto& shape : found.shapes) KG_TRY(om_run(shape.get(), "Delete"));
     KG_TRY_ASSIGN(const std::int64_t slide_id, om_i64(t.slide.get(), "SlideID"));
     return Json{{"slide_id", slide_id}, {"deleted", ids}};
@@ -130,7 +105,7 @@ OpResult<Json> add_slide_op(IDispatch* application, const Json& args) {
 }
 
 OpResult<Json> duplicate_slide_op(IDispatch* application, const Json& args) {
-    KG_TRY_ASSIGN(auto t, resolve_target(application, args));
+    KG_TRY_ASSIGN(auto t, resolve_slide_target(application, args));
     KG_TRY(begin_presentation_edit(application, t.presentation.get()));
     KG_TRY_ASSIGN(auto copies, om_call_args(t.slide.get(), "Duplicate", {}));
     KG_TRY_ASSIGN(auto copy, om_call(copies.get(), "Item", {1}));
@@ -138,10 +113,10 @@ OpResult<Json> duplicate_slide_op(IDispatch* application, const Json& args) {
 }
 
 OpResult<Json> set_slide_hidden_op(IDispatch* application, const Json& args) {
-    KG_TRY_ASSIGN(auto t, resolve_target(application, args));
+    KG_TRY_ASSIGN(auto t, resolve_slide_target(application, args));
     const Json* hidden = arg_of(args, "hidden");
     if (!hidden || !hidden->is_boolean()) return invalid_args("hidden is required (true or false)");
-    KG_TRY(check_and_start_undo(application, t.presentation.get()));
+    KG_TRY(begin_presentation_edit(application, t.presentation.get()));
     KG_TRY_ASSIGN(auto transition, om_get(t.slide.get(), "SlideShowTransition"));
     KG_TRY(om_put_i32(transition.get(), "Hidden", hidden->get<bool>() ? kTrue : kFalse));
     KG_TRY_ASSIGN(const std::int64_t id, om_i64(t.slide.get(), "SlideID"));
@@ -149,7 +124,7 @@ OpResult<Json> set_slide_hidden_op(IDispatch* application, const Json& args) {
 }
 
 OpResult<Json> set_notes_op(IDispatch* application, const Json& args) {
-    KG_TRY_ASSIGN(auto t, resolve_target(application, args));
+    KG_TRY_ASSIGN(auto t, resolve_slide_target(application, args));
     KG_TRY_ASSIGN(auto text, read_text_arg(args, "text"));
     if (!text) return invalid_args("text is required (empty text clears the notes)");
     KG_TRY_ASSIGN(auto placeholders, om_path(t.slide.get(), "NotesPage.Shapes.Placeholders"));

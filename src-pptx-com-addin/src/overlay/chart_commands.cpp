@@ -16,6 +16,33 @@
 
 namespace kg::addin {
 
+namespace {
+
+// Writes a toolbar command to the chart, with the overlay's state not held
+// (the change's own messages may need it): a refusal is logged as `what` on
+// the chart and shown, a change asks for a sync. Then `end_hover` clears the
+// pressed control's hover and the overlay syncs under `guard_name`.
+void write_toolbar_command(IDispatch* application, const std::string& chart_ref, const EditCommand& command,
+                           const char* guard_name, const std::string& what, void (*end_hover)(OverlayState&)) {
+    auto outcome = run_guarded(GuardArea::overlay, guard_name, [&] {
+        return set_native_chart_property(application, chart_ref, command, false);
+    });
+    if (outcome && !*outcome) {
+        write_log("WARN", what + " on " + chart_ref + " failed: " + (*outcome).error().message + " (" +
+                              (*outcome).error().code + ")");
+        show_refused_change(chart_ref, (*outcome).error().message);
+    } else if (outcome) {
+        with_overlay_state([&](OverlayState& s) { request_sync(s, (**outcome).chart_ref, "toolbar_command"); });
+    }
+    with_overlay_state([&](OverlayState& s) {
+        end_hover(s);
+        run_sync(s, guard_name);
+    });
+    keep_overlay_awake();
+}
+
+}  // namespace
+
 void run_orientation_arrow_command() {
     // The state is taken for short reads and writes only, never across the
     // change itself, whose own messages may need it.
@@ -33,21 +60,8 @@ void run_orientation_arrow_command() {
     const bool horizontal = current && current->is_string() && current->get<std::string>() == "horizontal";
     auto command = orientation_command(document, horizontal ? "vertical" : "horizontal");
     if (!command) return;
-    auto outcome = run_guarded(GuardArea::overlay, "orientation arrow", [&] {
-        return set_native_chart_property(application.get(), chart_ref, *command, false);
-    });
-    if (outcome && !*outcome) {
-        write_log("WARN", "orientation arrow on " + chart_ref + " failed: " + (*outcome).error().message + " (" +
-                              (*outcome).error().code + ")");
-        show_refused_change(chart_ref, (*outcome).error().message);
-    } else if (outcome) {
-        with_overlay_state([&](OverlayState& s) { request_sync(s, (**outcome).chart_ref, "toolbar_command"); });
-    }
-    with_overlay_state([](OverlayState& s) {
-        s.controller.orientation_hover = false;
-        run_sync(s, "orientation arrow");
-    });
-    keep_overlay_awake();
+    write_toolbar_command(application.get(), chart_ref, *command, "orientation arrow", "orientation arrow",
+                          [](OverlayState& s) { s.controller.orientation_hover = false; });
 }
 
 void run_axis_eye_command() {
@@ -66,21 +80,8 @@ void run_axis_eye_command() {
     if (!read || chart_ref.empty() || axis_id.empty() || !application) return;
     const std::optional<EditCommand> command = overlay::axis_visibility_command(document, axis_id);
     if (!command) return;
-    auto outcome = run_guarded(GuardArea::overlay, "show axis eye", [&] {
-        return set_native_chart_property(application.get(), chart_ref, *command, false);
-    });
-    if (outcome && !*outcome) {
-        write_log("WARN", "show axis on " + chart_ref + " failed: " + (*outcome).error().message + " (" +
-                              (*outcome).error().code + ")");
-        show_refused_change(chart_ref, (*outcome).error().message);
-    } else if (outcome) {
-        with_overlay_state([&](OverlayState& s) { request_sync(s, (**outcome).chart_ref, "toolbar_command"); });
-    }
-    with_overlay_state([](OverlayState& s) {
-        s.controller.axis_eye_hover = false;
-        run_sync(s, "show axis eye");
-    });
-    keep_overlay_awake();
+    write_toolbar_command(application.get(), chart_ref, *command, "show axis eye", "show axis",
+                          [](OverlayState& s) { s.controller.axis_eye_hover = false; });
 }
 
 }  // namespace kg::addin

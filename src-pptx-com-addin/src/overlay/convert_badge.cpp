@@ -35,10 +35,7 @@ const tk::Color kBadgeWhite = tk::Color::rgb(0xFFFFFF);
 
 bool badge_fits(double x, double y, double c, double w, double h) { return x >= 0 && y >= 0 && x + c <= w && y + c <= h; }
 
-std::int32_t badge_px(double v) {
-    if (std::isnan(v)) return 0;
-    return saturating_cast<std::int32_t>(v);
-}
+std::int32_t badge_px(double v) { return saturating_cast<std::int32_t>(v); }
 
 // The dismiss badge's centre on the circle's rim, 45 degrees up and right.
 std::pair<double, double> badge_dot_centre(const ConvertBadge& b) {

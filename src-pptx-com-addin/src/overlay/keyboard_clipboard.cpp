@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/numbers.h"
 #include "platform/com/variant.h"
 #include "src-pptx-com-addin/src/native/om_helpers.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
@@ -17,12 +18,7 @@ namespace {
 OpError no_chart(ComError error) { return OpError{"no_chart", std::move(error.message)}; }
 
 // A shape id read as a double, as a 64-bit integer (saturating, NaN 0).
-std::int64_t id_as_integer(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 9223372036854775807.0) return INT64_MAX;
-    if (v <= -9223372036854775808.0) return INT64_MIN;
-    return std::int64_t(v);
-}
+std::int64_t id_as_integer(double v) { return saturating_cast<std::int64_t>(v); }
 
 }  // namespace
 

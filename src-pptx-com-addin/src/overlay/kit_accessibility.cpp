@@ -6,6 +6,7 @@
 #include <map>
 #include <utility>
 
+#include "base/numbers.h"
 #include "platform/com/free_threaded_marshaler.h"
 #include "src-pptx-com-addin/src/overlay/toolbar_item_command.h"
 
@@ -23,13 +24,6 @@ std::map<pw::Hwnd, AccessibilitySource>& accessibility_registry() {
 
 // ProviderOptions_ServerSideProvider | ProviderOptions_UseComThreading.
 constexpr std::int32_t kKitProviderOptions = 2 | 32;
-
-std::int32_t kit_a11y_saturate(double v) {
-    if (std::isnan(v)) return 0;
-    if (v <= double(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
-    if (v >= double(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
-    return std::int32_t(v);
-}
 
 bool kit_a11y_contains(const pw::Rect& r, std::int32_t x, std::int32_t y) {
     return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
@@ -104,7 +98,7 @@ public:
     std::shared_ptr<pw::UiaProvider> ElementProviderFromPoint(double x, double y) const override {
         const auto snap = accessibility_snapshot(window_);
         if (!snap) return nullptr;
-        const std::int32_t px = kit_a11y_saturate(x), py = kit_a11y_saturate(y);
+        const std::int32_t px = saturating_cast<std::int32_t>(x), py = saturating_cast<std::int32_t>(y);
         for (std::size_t k = 0; k < snap->nodes.size(); ++k)
             if (kit_a11y_contains(snap->nodes[k].rect, px, py)) return make_kit_element_provider(window_, k);
         return nullptr;

@@ -206,6 +206,19 @@ ShapeColor prop_write_color(std::pair<std::int32_t, std::int32_t> c) {
     return {static_cast<std::uint32_t>(c.first), static_cast<std::uint32_t>(c.second)};
 }
 
+// A rounded rectangle's corner ratio: its first adjustment (0 when that is
+// no number).
+ComResult<bool> read_rounding(IDispatch* shape, ShapeSpec& s) {
+    KG_TRY_ASSIGN(auto adj, dispatch_get_object(shape, "Adjustments"));
+    Variant one(make_i4(1));
+    KG_TRY_ASSIGN(auto r, dispatch_invoke(adj.get(), "Item", kCallFlags, {*one}));
+    double radius = 0;
+    (void)VariantToDouble(*r, &radius);
+    s.rounding_ratio = radius;
+    s.rounding_present = true;
+    return true;
+}
+
 ComResult<bool> read_fill_and_line(IDispatch* shape, ShapeSpec& s, bool with_fill) {
     if (with_fill) {
         KG_TRY_ASSIGN(auto fill, dispatch_get_object(shape, "Fill"));
@@ -284,15 +297,7 @@ ComResult<bool> read_text_box(IDispatch* shape, ShapeSpec& s) {
         s.fill_color = prop_write_color(fc);
         s.opacity = 1.0 - transparency;
         KG_TRY_ASSIGN(auto type, get_i32(shape, "AutoShapeType"));
-        if (type == 5) {
-            KG_TRY_ASSIGN(auto adj, dispatch_get_object(shape, "Adjustments"));
-            Variant one(make_i4(1));
-            KG_TRY_ASSIGN(auto r, dispatch_invoke(adj.get(), "Item", kCallFlags, {*one}));
-            double radius = 0;
-            (void)VariantToDouble(*r, &radius);
-            s.rounding_ratio = radius;
-            s.rounding_present = true;
-        }
+        if (type == 5) KG_TRY(read_rounding(shape, s));
     }
     static constexpr std::string_view kReadMargins[] = {"MarginLeft", "MarginTop", "MarginRight", "MarginBottom"};
     for (std::size_t i = 0; i < 4; ++i) {
@@ -333,13 +338,7 @@ ComResult<ShapeSpec> read_shape_spec(IDispatch* shape) {
         if (v == -1) { s.y += s.h; s.h = -s.h; }
     }
     if (s.kind == ShapeKind::SideRoundedRectangle || s.kind == ShapeKind::RoundedRectangle) {
-        KG_TRY_ASSIGN(auto adj, dispatch_get_object(shape, "Adjustments"));
-        Variant one(make_i4(1));
-        KG_TRY_ASSIGN(auto r, dispatch_invoke(adj.get(), "Item", kCallFlags, {*one}));
-        double radius = 0;
-        (void)VariantToDouble(*r, &radius);
-        s.rounding_ratio = radius;
-        s.rounding_present = true;
+        KG_TRY(read_rounding(shape, s));
         if (s.kind == ShapeKind::SideRoundedRectangle) {
             KG_TRY_ASSIGN(auto rot, dispatch_get_f64(shape, "Rotation"));
             s.rounding_angle = rot;

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <numbers>
 
+#include "base/numbers.h"
 #include "base/utf8.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/message_loop.h"
@@ -78,23 +79,7 @@ const ConnectAiRow* connect_ai_row_at(const ConnectAiWindowState& state, std::si
 
 bool connect_ai_row_has_client(const ConnectAiRow& row) { return row.provider != connect::kNoClient; }
 
-std::int32_t connect_ai_sat32(double v) {
-    if (std::isnan(v)) return 0;
-    v = std::trunc(v);
-    if (v <= double(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
-    if (v >= double(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
-    return std::int32_t(v);
-}
-
 bool connect_ai_animating() { return pw::GetClientAreaAnimation().value_or(true); }
-
-void connect_ai_hide(pw::Hwnd hwnd) {
-    pw::ShowWindow(hwnd, false);
-    if (const pw::Hwnd main = find_main_window(); main != 0) {
-        pw::SetForegroundWindow(main);
-        pw::SetFocus(main);
-    }
-}
 
 // The busy marks turn every 30 ms while a row is busy and the system
 // animates inside windows.
@@ -235,8 +220,8 @@ double connect_ai_busy_angle(const ConnectAiWindowState& state, double now_ms, b
 
 pw::Rect connect_ai_window_rect(const ConnectAiWindowState& state, double s, double ox, double oy) {
     const double h = connect::connect_ai_content_height(state.rows);
-    return pw::Rect{connect_ai_sat32(ox), connect_ai_sat32(oy), connect_ai_sat32(std::ceil(connect::kConnectAiWidth * s + ox)),
-                    connect_ai_sat32(std::ceil(h * s + oy))};
+    const auto px = [](double v) { return saturating_cast<std::int32_t>(v); };
+    return pw::Rect{px(ox), px(oy), px(std::ceil(connect::kConnectAiWidth * s + ox)), px(std::ceil(h * s + oy))};
 }
 
 kit::DrawList connect_ai_draw_list(const ConnectAiWindowState& state, double s, double ox, double oy,
@@ -374,12 +359,12 @@ ConnectAiAccessTree connect_ai_accessible_tree(const ConnectAiWindowState& state
     const pw::Rect window = connect_ai_window_rect(state, s, ox, oy);
     tree.root = KitAccessibleElement{"Connect AI agents", window.left, window.top, window.right, window.bottom,
                                      kConnectAiPaneType, true, 2, 2};
+    const auto px = [](double v) { return saturating_cast<std::int32_t>(v); };
     const std::vector<ConnectAiButton> buttons = connect_ai_layout(state);
     for (std::size_t p = 0; p < buttons.size(); ++p) {
         const ConnectAiButton& b = buttons[p];
-        tree.children.push_back(KitAccessibleElement{b.name, ox + connect_ai_sat32(b.left * s), oy + connect_ai_sat32(b.top * s),
-                                                     ox + connect_ai_sat32(b.right * s), oy + connect_ai_sat32(b.bottom * s),
-                                                     kConnectAiButtonType, true, 2, 2});
+        tree.children.push_back(KitAccessibleElement{b.name, ox + px(b.left * s), oy + px(b.top * s), ox + px(b.right * s),
+                                                     oy + px(b.bottom * s), kConnectAiButtonType, true, 2, 2});
         if (state.focused && *state.focused == b.ref) tree.focused = p;
     }
     const std::vector<double> tops = connect::connect_ai_row_tops(state.rows);
@@ -392,9 +377,8 @@ ConnectAiAccessTree connect_ai_accessible_tree(const ConnectAiWindowState& state
         const std::string detail = connect::client_status_with_hub_note(row);
         if (!detail.empty()) name += " " + detail;
         const double e = tops[i], h = connect::connect_ai_row_height(row);
-        tree.children.push_back(KitAccessibleElement{std::move(name), ox, oy + connect_ai_sat32(e * s),
-                                                     ox + connect_ai_sat32(440 * s), oy + connect_ai_sat32((e + h) * s),
-                                                     kConnectAiTextType, true, 2, 2});
+        tree.children.push_back(KitAccessibleElement{std::move(name), ox, oy + px(e * s), ox + px(440 * s),
+                                                     oy + px((e + h) * s), kConnectAiTextType, true, 2, 2});
     }
     return tree;
 }
@@ -505,7 +489,7 @@ bool connect_ai_window_key(pw::Hwnd hwnd, std::uint32_t key) {
         return true;
     }
     if (key == pw::VK_ESCAPE) {
-        connect_ai_hide(hwnd);
+        hide_window_to_main(hwnd);
         return true;
     }
     return false;
@@ -518,7 +502,7 @@ void connect_ai_window_click(pw::Hwnd hwnd, const ConnectAiButtonRef& pressed) {
     const auto action = begin_connect_ai_row_action(state, button);
     if (button.kind == 2) copy_config_snippet_to_clipboard();
     if (button.kind == 3) {
-        connect_ai_hide(hwnd);
+        hide_window_to_main(hwnd);
         return;
     }
     if (action) start_connect_ai_worker(hwnd, action->first, action->second);

@@ -62,14 +62,6 @@ std::pair<double, double> settings_dips(pw::LParam l) {
     return {p.x / s, p.y / s};
 }
 
-void settings_hide(pw::Hwnd hwnd) {
-    pw::ShowWindow(hwnd, false);
-    if (const pw::Hwnd main = find_main_window(); main != 0) {
-        pw::SetForegroundWindow(main);
-        pw::SetFocus(main);
-    }
-}
-
 pw::LResult settings_handle_message(pw::Hwnd hwnd, std::uint32_t message, pw::WParam wparam, pw::LParam lparam) {
     SettingsWindowPart& part = settings_part();
     switch (message) {
@@ -237,7 +229,7 @@ void settings_window_click(pw::Hwnd hwnd, const SettingsAction& action) {
             }
             break;
         }
-        case SettingsAction::close: settings_hide(hwnd); return;
+        case SettingsAction::close: hide_window_to_main(hwnd); return;
         default: return;
     }
     if (pw::IsWindow(hwnd)) paint_settings_window(hwnd);
@@ -262,7 +254,7 @@ bool settings_window_key(pw::Hwnd hwnd, std::uint32_t key) {
         return true;
     }
     if (key == pw::VK_ESCAPE) {
-        settings_hide(hwnd);
+        hide_window_to_main(hwnd);
         return true;
     }
     return false;

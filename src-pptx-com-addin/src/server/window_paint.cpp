@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "src-pptx-com-addin/host/log.h"
+#include "src-pptx-com-addin/src/overlay/view_geometry.h"
 
 namespace kg::addin {
 
@@ -39,6 +40,14 @@ bool paint_window_content(std::string_view log_prefix, kit::KitPainter* painter,
                           const pw::Rect& rect, const kit::DrawList& list, bool show) {
     if (!painter) return false;
     return present_layered_frame(log_prefix, painter->renderer(), frames, hwnd, rect, painter->paint_list(list), show);
+}
+
+void hide_window_to_main(pw::Hwnd hwnd) {
+    pw::ShowWindow(hwnd, false);
+    if (const pw::Hwnd main = find_main_window(); main != 0) {
+        pw::SetForegroundWindow(main);
+        pw::SetFocus(main);
+    }
 }
 
 }  // namespace kg::addin

@@ -27,4 +27,8 @@ bool present_layered_frame(std::string_view what, toolkit::Renderer& renderer, L
                            platform::window::Hwnd window, const platform::window::Rect& rect,
                            const toolkit::PaintList& list, bool show);
 
+// Hides one of the add-in's windows and gives the focus back to
+// PowerPoint's main window, when there is one.
+void hide_window_to_main(platform::window::Hwnd hwnd);
+
 }  // namespace kg::addin

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "base/numbers.h"
 #include "src-pptx-com-addin/ui-model/editing/element_ids.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/editing/toolbar_reply.h"
@@ -30,13 +31,7 @@ const Json* line_series_lookup(const Json& override_object, const Json& options,
 }
 
 // 20 x the number, rounded half away from zero, held in the signed 64-bit range.
-std::int64_t line_series_slider_step(double value) {
-    const double step = std::round(20.0 * value);
-    if (std::isnan(step)) return 0;
-    if (step >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
-    if (step <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
-    return std::int64_t(step);
-}
+std::int64_t line_series_slider_step(double value) { return saturating_cast<std::int64_t>(std::round(20.0 * value)); }
 
 bool line_series_on_secondary_axis(const std::vector<Json>& secondary, std::uint64_t series) {
     const std::vector<std::int64_t> listed = integer_values(secondary);

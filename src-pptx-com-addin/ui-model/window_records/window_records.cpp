@@ -4,17 +4,12 @@
 #include <limits>
 #include <numbers>
 
+#include "base/numbers.h"
 #include "src-pptx-com-addin/ui-model/popups/color_text.h"
 
 namespace kg::addin {
 
-std::int32_t round_px(double v) {
-    if (std::isnan(v)) return 0;
-    const double r = std::round(v);
-    if (r >= double(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
-    if (r <= double(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
-    return std::int32_t(r);
-}
+std::int32_t round_px(double v) { return saturating_cast<std::int32_t>(std::round(v)); }
 
 namespace {
 

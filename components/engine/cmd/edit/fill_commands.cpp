@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/numbers.h"
 #include "components/engine/cmd/edit/edit_commands.h"
 #include "components/engine/cmd/edit/fill_series.h"
 #include "components/engine/lib/args.h"
@@ -414,20 +415,13 @@ struct SeriesRule {
     std::optional<double> stop;
 };
 
-std::int64_t saturating_i64(double x) {
-    if (std::isnan(x)) return 0;
-    if (x >= 9.2233720368547758e18) return std::numeric_limits<std::int64_t>::max();
-    if (x <= -9.2233720368547758e18) return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(x);
-}
-
 kg::Result<double, CmdError> next_series_member(const SeriesRule& rule, DateSystem dates, double o, double u,
                                                 std::int64_t i) {
     if (rule.type == "growth") return u * rule.step;
     if (rule.type != "date") return u + rule.step;
     const DateParts d = date_parts_from_serial(dates, u);
     if (!d.valid) return u + rule.step;
-    const std::int64_t t = saturating_i64(rule.step);
+    const std::int64_t t = saturating_cast<std::int64_t>(rule.step);
     if (rule.unit == "year" || rule.unit == "month") {
         std::int64_t months = 0;
         if (__builtin_mul_overflow(i, t, &months)) return u;
@@ -435,7 +429,7 @@ kg::Result<double, CmdError> next_series_member(const SeriesRule& rule, DateSyst
         return add_months_to_serial(dates, o, months).value_or(u);
     }
     if (rule.unit == "weekday") {
-        std::int64_t w = saturating_i64(std::fabs(rule.step));
+        std::int64_t w = saturating_cast<std::int64_t>(std::fabs(rule.step));
         const double dir = rule.step < 0 ? -1.0 : 1.0;
         double v = u;
         while (w > 0) {

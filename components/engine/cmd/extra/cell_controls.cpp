@@ -127,10 +127,8 @@ CmdResult cmd_page_layout_theme_fonts(Engine& engine, kg::Json args) {
 
 CmdResult cmd_page_layout_background(Engine& engine, kg::Json args) {
     if (args.is_object() && args.contains("clear") && args["clear"] == kg::Json(true)) {
-        return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
-            auto sheet = sheet_by_index_or_err(ctx.workbook, ctx.workbook.active_sheet);
-            if (!sheet.ok()) return std::move(sheet).error();
-            remove_sheet_backgrounds(**sheet, std::nullopt);
+        return edit_active_sheet(engine, [&](EditContext&, Sheet& sheet) -> CmdResult {
+            remove_sheet_backgrounds(sheet, std::nullopt);
             return kg::Json(nullptr);
         });
     }
@@ -148,10 +146,8 @@ CmdResult cmd_page_layout_background(Engine& engine, kg::Json args) {
     // place. Both steps are parts of this command, so one undo puts the
     // earlier background back.
     const auto kept = id->get<std::uint32_t>();
-    CmdResult replaced = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
-        auto sheet = sheet_by_index_or_err(ctx.workbook, ctx.workbook.active_sheet);
-        if (!sheet.ok()) return std::move(sheet).error();
-        remove_sheet_backgrounds(**sheet, kept);
+    CmdResult replaced = edit_active_sheet(engine, [&](EditContext&, Sheet& sheet) -> CmdResult {
+        remove_sheet_backgrounds(sheet, kept);
         return kg::Json(nullptr);
     });
     if (!replaced.ok()) return replaced;

@@ -72,10 +72,8 @@ CmdResult show_custom_view(Engine& engine, const kg::Json& view) {
             const auto row = whole_number((*it)[0], UINT32_MAX), col = whole_number((*it)[1], UINT32_MAX);
             if (row && col) freeze.emplace(static_cast<std::uint32_t>(*row), static_cast<std::uint32_t>(*col));
         }
-        auto done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
-            auto sheet = sheet_by_index_or_err(ctx.workbook, ctx.workbook.active_sheet);
-            if (!sheet.ok()) return std::move(sheet).error();
-            (*sheet)->freeze = freeze;
+        auto done = edit_active_sheet(engine, [&](EditContext&, Sheet& sheet) -> CmdResult {
+            sheet.freeze = freeze;
             return kg::Json(nullptr);
         });
         if (!done.ok()) return done;

@@ -63,12 +63,9 @@ void for_each_line(const std::vector<LineSpan>& spans, std::uint32_t most, Fn&& 
 // A body on the active sheet of the transaction.
 template <class Fn>
 CmdResult on_active_sheet(Engine& engine, bool full_recalc, Fn&& fn) {
-    if (engine.active_document() == nullptr) return CmdError::no_workbook();
-    return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+    return edit_active_sheet(engine, [&](EditContext& ctx, Sheet& sheet) -> CmdResult {
         ctx.full_recalc = full_recalc;
-        auto sheet = sheet_by_index_or_err(ctx.workbook, ctx.workbook.active_sheet);
-        if (!sheet.ok()) return std::move(sheet).error();
-        fn(ctx, **sheet);
+        fn(ctx, sheet);
         return kg::Json(nullptr);
     });
 }

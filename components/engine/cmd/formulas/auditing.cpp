@@ -58,10 +58,8 @@ CmdResult cmd_formulas_show_formulas(Engine& engine, kg::Json args) {
     const Workbook& wb = *doc->workbook;
     const bool shown = wb.active_sheet < wb.sheet_count() ? wb.sheet(wb.active_sheet).show_formulas : true;
     const bool on = arg_bool(args, "on").value_or(!shown);
-    return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
-        auto sheet = sheet_by_index_or_err(ctx.workbook, ctx.workbook.active_sheet);
-        if (!sheet.ok()) return std::move(sheet).error();
-        (*sheet)->show_formulas = on;
+    return edit_active_sheet(engine, [&](EditContext&, Sheet& sheet) -> CmdResult {
+        sheet.show_formulas = on;
         return kg::Json{{"on", on}};
     });
 }

@@ -19,16 +19,6 @@ namespace {
 
 constexpr std::size_t kMaxHeaderFooterChars = 255;
 
-// Runs `change` on the active sheet inside one edit transaction.
-template <typename Change>
-CmdResult on_active_sheet(Engine& engine, Change change) {
-    return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
-        auto sheet = sheet_by_index_or_err(ctx.workbook, ctx.workbook.active_sheet);
-        if (!sheet.ok()) return sheet.error();
-        return change(**sheet);
-    });
-}
-
 kg::Json freeze_json(const Sheet& sheet) {
     return kg::Json{{"freeze", io::json_from_opt_u32_pair(sheet.freeze)}};
 }
@@ -76,7 +66,7 @@ bool& view_option_flag(Sheet& sheet, std::string_view flag) {
 std::span<const ThemePreset> theme_presets() { return kViewThemePresets; }
 
 CmdResult edit_txn_freeze_panes(Engine& engine, std::optional<std::pair<std::uint32_t, std::uint32_t>> freeze) {
-    return on_active_sheet(engine, [&](Sheet& sheet) -> CmdResult {
+    return edit_active_sheet(engine, [&](EditContext&, Sheet& sheet) -> CmdResult {
         sheet.freeze = freeze;
         return freeze_json(sheet);
     });
@@ -84,7 +74,7 @@ CmdResult edit_txn_freeze_panes(Engine& engine, std::optional<std::pair<std::uin
 
 CmdResult edit_txn_view_option(Engine& engine, std::string_view flag, const kg::Json& args) {
     const auto on = arg_bool(args, "on");
-    return on_active_sheet(engine, [&](Sheet& sheet) -> CmdResult {
+    return edit_active_sheet(engine, [&](EditContext&, Sheet& sheet) -> CmdResult {
         bool& value = view_option_flag(sheet, flag);
         value = on.value_or(!value);
         return kg::Json{{"on", value}};
@@ -175,7 +165,7 @@ CmdResult cmd_page_layout_print_headings(Engine& engine, kg::Json args) {
 }
 
 CmdResult edit_txn_orientation(Engine& engine, bool landscape) {
-    return on_active_sheet(engine, [&](Sheet& sheet) -> CmdResult {
+    return edit_active_sheet(engine, [&](EditContext&, Sheet& sheet) -> CmdResult {
         sheet.print.orientation = landscape ? PageOrientation::Landscape : PageOrientation::Portrait;
         return kg::Json(nullptr);
     });
@@ -186,7 +176,7 @@ CmdResult cmd_page_layout_orientation(Engine& engine, kg::Json args) {
 }
 
 CmdResult edit_txn_paper_size(Engine& engine, const std::string& paper) {
-    return on_active_sheet(engine, [&](Sheet& sheet) -> CmdResult {
+    return edit_active_sheet(engine, [&](EditContext&, Sheet& sheet) -> CmdResult {
         sheet.print.paper = paper;
         return kg::Json(nullptr);
     });
@@ -197,7 +187,7 @@ CmdResult cmd_page_layout_size(Engine& engine, kg::Json args) {
 }
 
 CmdResult edit_txn_margins(Engine& engine, const std::optional<PageMargins>& preset, const kg::Json& args) {
-    return on_active_sheet(engine, [&](Sheet& sheet) -> CmdResult {
+    return edit_active_sheet(engine, [&](EditContext&, Sheet& sheet) -> CmdResult {
         PageMargins& m = sheet.print.margins;
         if (preset) m = *preset;
         const std::pair<const char*, float*> fields[] = {{"left", &m.left},     {"right", &m.right},
@@ -220,7 +210,7 @@ CmdResult cmd_page_layout_margins(Engine& engine, kg::Json args) {
 }
 
 CmdResult edit_txn_print_area(Engine& engine, bool clear, const RangeRef& range) {
-    return on_active_sheet(engine, [&](Sheet& sheet) -> CmdResult {
+    return edit_active_sheet(engine, [&](EditContext&, Sheet& sheet) -> CmdResult {
         if (clear) sheet.print.print_area.reset();
         else sheet.print.print_area = range;
         return kg::Json(nullptr);
@@ -236,7 +226,7 @@ CmdResult cmd_page_layout_print_area(Engine& engine, kg::Json args) {
 
 CmdResult edit_txn_print_titles(Engine& engine, std::optional<std::pair<std::uint32_t, std::uint32_t>> rows,
                                 std::optional<std::pair<std::uint32_t, std::uint32_t>> cols) {
-    return on_active_sheet(engine, [&](Sheet& sheet) -> CmdResult {
+    return edit_active_sheet(engine, [&](EditContext&, Sheet& sheet) -> CmdResult {
         sheet.print.title_rows = rows;
         sheet.print.title_cols = cols;
         return kg::Json(nullptr);
@@ -262,7 +252,7 @@ CmdResult edit_txn_scale_to_fit(Engine& engine, const kg::Json& args) {
     const bool fit = args.is_object() && (args.contains("width") || args.contains("height"));
     const std::uint16_t wide = args.is_object() ? page_count_arg(args, "width") : 0;
     const std::uint16_t tall = args.is_object() ? page_count_arg(args, "height") : 0;
-    return on_active_sheet(engine, [&](Sheet& sheet) -> CmdResult {
+    return edit_active_sheet(engine, [&](EditContext&, Sheet& sheet) -> CmdResult {
         if (scale && !std::isnan(*scale)) {
             sheet.print.scale = static_cast<std::uint16_t>(std::trunc(std::clamp(*scale, 10.0, 400.0)));
             sheet.print.fit_to.reset();
@@ -275,7 +265,7 @@ CmdResult edit_txn_scale_to_fit(Engine& engine, const kg::Json& args) {
 CmdResult cmd_page_layout_scale_to_fit(Engine& engine, kg::Json args) { return edit_txn_scale_to_fit(engine, args); }
 
 CmdResult edit_txn_page_breaks(Engine& engine, bool reset, bool insert, bool remove, CellRef at) {
-    return on_active_sheet(engine, [&](Sheet& sheet) -> CmdResult {
+    return edit_active_sheet(engine, [&](EditContext&, Sheet& sheet) -> CmdResult {
         auto& rows = sheet.print.row_breaks;
         auto& cols = sheet.print.col_breaks;
         if (reset) {

@@ -7,17 +7,11 @@
 #include <type_traits>
 #include <variant>
 
+#include "base/numbers.h"
+
 namespace kg::addin::overlay {
 
 namespace {
-
-std::int64_t saturate(double v) {
-    if (std::isnan(v)) return 0;
-    constexpr double two63 = 9223372036854775808.0;
-    if (v >= two63) return std::numeric_limits<std::int64_t>::max();
-    if (v < -two63) return std::numeric_limits<std::int64_t>::min();
-    return std::int64_t(v);
-}
 
 bool is_arrow_kind(std::string_view kind) {
     for (std::string_view k : {"arrow_end", "level_arrow_anchor", "level_arrow_spine", "difference_connector",
@@ -30,9 +24,9 @@ bool is_arrow_kind(std::string_view kind) {
 
 Json snapshot_number(double v) { return std::isfinite(v) ? Json(v) : Json(nullptr); }
 Json snapshot_single(float v) { return snapshot_number(double(v)); }
-std::int64_t snapshot_round(double v) { return saturate(std::round(v)); }
-std::int64_t snapshot_floor(double v) { return saturate(std::floor(v)); }
-std::int64_t snapshot_ceil(double v) { return saturate(std::ceil(v)); }
+std::int64_t snapshot_round(double v) { return saturating_cast<std::int64_t>(std::round(v)); }
+std::int64_t snapshot_floor(double v) { return saturating_cast<std::int64_t>(std::floor(v)); }
+std::int64_t snapshot_ceil(double v) { return saturating_cast<std::int64_t>(std::ceil(v)); }
 
 Json rectangle_object(const PixelMapping& m, double x, double y, double width, double height) {
     return Json{{"left", snapshot_single(float(x * m.scale_x + m.origin_x))},
