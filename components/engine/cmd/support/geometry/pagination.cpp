@@ -192,14 +192,20 @@ RangeRef widen_by_overflowing_texts(const Workbook& workbook, const Sheet& sheet
         const std::string line = one_line_text(shown.text);
         // Printed at a scale of 1 a sheet pixel is 0.75 point.
         const float size = std::clamp(style.font.size, 1.0f, 409.0f);
-        double width = formats::pdf::drawn_text_width(formats::pdf::PdfTextFont(font_number(style.font), style.font.name),
-                                                      line, size) / 0.75;
+        const double turn = std::clamp(static_cast<int>(al.rotation), -90, 90) * 0.017453292519943295;
+        const double along = al.rotation != 0 ? std::abs(std::cos(turn)) : 1.0;
+        // An overflow reaches its cap at an excess of the cap (twice it for
+        // a centred text, half each way): a wider line is measured only so
+        // far, its start alone shaped.
+        const double cap = (side == OverflowSide::Both ? 2 : 1) * kMaxTextOverflow;
+        const double capped = (cap + column_width(sheet, col)) * 0.75 / std::max(along, 1e-3);
+        double width = formats::pdf::drawn_text_width_within(
+                           formats::pdf::PdfTextFont(font_number(style.font), style.font.name), line, size,
+                           static_cast<float>(std::min(capped, 1e9))) /
+                       0.75;
         // A turned line runs over as far as its turned box is wide: its
         // length along the turn and its letters' height (1.02 em) across it.
-        if (al.rotation != 0) {
-            const double turn = std::clamp(static_cast<int>(al.rotation), -90, 90) * 0.017453292519943295;
-            width = width * std::abs(std::cos(turn)) + 1.02 * size / 0.75 * std::abs(std::sin(turn));
-        }
+        if (al.rotation != 0) width = width * along + 1.02 * size / 0.75 * std::abs(std::sin(turn));
         const double needed = width + 2 * kCellTextInset + (side == OverflowSide::Both ? 0.0 : al.indent * 9.0);
         if (find_merge_at(sheet, row, col)) return;
         const TextOverflow reach = text_overflow(sheet, row, col, side, needed - column_width(sheet, col), sheet.merges);
