@@ -437,9 +437,9 @@ struct ShapedStart {
 std::optional<ShapedStart> shaped_start(const PdfTextShaper& shaper, std::string_view text, const PdfTextFont& font,
                                         double reach) {
     if (text.size() <= kShapedWholeBytes || !(reach >= 0) || !(reach < 1e12)) return std::nullopt;
-    // Half an em a byte at first (what Latin letters take), then on at the
-    // width the start before showed a byte.
-    double guess = reach / 500.0 + 2.0 * kStartTailBytes;
+    // 0.4 em a byte at first (a little less than Latin words take), then
+    // on at the width a byte the start before showed.
+    double guess = reach / 400.0 + 2.0 * kStartTailBytes;
     while (guess < static_cast<double>(text.size() / 2)) {
         std::size_t cut = static_cast<std::size_t>(guess);
         while (cut > 0 && (static_cast<std::uint8_t>(text[cut]) & 0xC0) == 0x80) --cut;

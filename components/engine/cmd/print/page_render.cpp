@@ -441,6 +441,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     const bool from_left = runs.empty() && !wraps && al.rotation == 0 && !is_number && !rec.fill &&
                            side == Side::Left && !mirrored && !text_shrinks_to_fit(al, false);
     const float left_x = laid.x + icon_room + inset + indent;
+    // Such a line is the cell's only one, measured once into `width`.
     const auto line_width = [&](std::string_view line) {
         return from_left ? pdf::drawn_text_width_within(face_font, line, size, area_right - left_x + size)
                          : pdf::drawn_text_width(face_font, line, size);
@@ -614,7 +615,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     bool inside = !stacked && rotation == 0 && style.font.underline == Underline::None && !style.font.strike && runs.empty();
     for (std::size_t i = 0; inside && i < lines.size(); ++i) {
         const float baseline = first_baseline + static_cast<float>(i) * pitch;
-        const float lw = line_width(lines[i]);
+        const float lw = from_left ? width : line_width(lines[i]);
         const float x = line_x(lw);
         // The ink's height asks for the line's faces: only of a line that
         // fits across.
@@ -724,7 +725,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const float baseline = first_baseline + static_cast<float>(i) * pitch;
             if (baseline < cell.y - lh || baseline - size > cell.y + cell.height) continue;
-            const float lw = line_width(lines[i]);
+            const float lw = from_left ? width : line_width(lines[i]);
             const float x = shown_x(line_x(lw), lw);
             draw_shown_text(page, x, baseline, size, face_font, color, lines[i], 0, shown_clip);
             draw_text_lines(page, style.font, color, x, baseline, lw, size);
