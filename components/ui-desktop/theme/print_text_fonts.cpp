@@ -1,7 +1,6 @@
 #include "components/ui-desktop/theme/print_text_fonts.h"
 
 #include <algorithm>
-#include <bitset>
 #include <cmath>
 #include <future>
 #include <shared_mutex>
@@ -193,18 +192,17 @@ std::optional<pdf::PdfShapedLine> MachinePdfTextShaper::shape_start(std::string_
     if (bytes == 0 || utf8.size() > kMaxShapedBytes || text_font.face.size() > 255) return std::nullopt;
     // A line with right-to-left characters is reordered as a whole.
     if (platform::text::has_right_to_left(utf8)) return std::nullopt;
-    // The line's characters, each once, gathered outside the lock (the
-    // page's threads do this at once).
-    std::bitset<128> ascii;
+    // The line's characters other than printable ASCII, each once,
+    // gathered outside the lock (the page's threads do this at once).
     std::vector<char32_t> others;
     for (std::size_t pos = 0; pos < utf8.size();) {
         const auto lead = static_cast<std::uint8_t>(utf8[pos]);
-        if (lead < 128) {
-            ascii.set(lead);
+        if (lead >= 32 && lead < 127) {
             ++pos;
             continue;
         }
-        others.push_back(next_scalar(utf8, pos));
+        others.push_back(lead < 128 ? char32_t{lead} : next_scalar(utf8, pos));
+        if (lead < 128) ++pos;
     }
     std::sort(others.begin(), others.end());
     others.erase(std::unique(others.begin(), others.end()), others.end());
@@ -214,11 +212,12 @@ std::optional<pdf::PdfShapedLine> MachinePdfTextShaper::shape_start(std::string_
         const Shaping shaping = shaping_for(pdf::PdfTextFont(font, text_font.face));
         toolkit::FontSet& fonts = *shaping.fonts;
         // A character of the rest the face lacks could move a whole run of
-        // the line, the start's part of it too, to another face.
+        // the line, the start's part of it too, to another face. A face
+        // without every printable ASCII character is left whole lines.
         platform::text::FontFace& face =
             fonts.face(fonts.match_face(shaping.family, (font & 1) ? 700 : 400, (font & 2) != 0));
-        for (char32_t c = 0; c < 128; ++c)
-            if (ascii[c] && face.glyph_index(c) == 0) return std::nullopt;
+        for (char32_t c = 32; c < 127; ++c)
+            if (face.glyph_index(c) == 0) return std::nullopt;
         for (const char32_t c : others)
             if (face.glyph_index(c) == 0) return std::nullopt;
     }
