@@ -12,7 +12,8 @@
 // The columns a 100,000-row sheet's overflowing texts add to its printout.
 //
 // 10,000 rows of different 32,767-character texts exported, with the
-// process's peak memory.
+// process's peak memory: in the standard fonts, and shaped in the machine's
+// faces as `kg-sheet pdf` prints them (Calibri in Carlito).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -29,6 +30,8 @@
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
 #include "components/model/workbook/sheet_access.h"
+#include "components/ui-desktop/theme/print_text_fonts.h"
+#include "formats/pdf/pdf_writer.h"
 
 namespace kg::sheet {
 namespace {
@@ -149,7 +152,7 @@ BENCHMARK(BM_WidenByOverflowingTexts)->Unit(benchmark::kMillisecond);
 // workbook's and a page's, not every text again on every page. The peak
 // resident memory of the process (the workbook's 330 MB included) is a
 // counter; each run checks the page count and that the file stays small.
-void BM_ExportPdfLongTexts(benchmark::State& state) {
+void export_long_texts(benchmark::State& state) {
     Workbook wb = new_workbook();
     Sheet& sheet = *wb.sheet_mut(0);
     for (std::uint32_t r = 0; r < 10'000; ++r) {
@@ -173,7 +176,21 @@ void BM_ExportPdfLongTexts(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes);
     state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
+
+void BM_ExportPdfLongTexts(benchmark::State& state) { export_long_texts(state); }
 BENCHMARK(BM_ExportPdfLongTexts)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ExportPdfLongTextsShaped(benchmark::State& state) {
+    const std::shared_ptr<MachinePdfTextShaper> shaper = MachinePdfTextShaper::create();
+    if (!shaper) {
+        state.SkipWithError("the machine has none of the faces");
+        return;
+    }
+    formats::pdf::set_pdf_text_shaper(shaper);
+    export_long_texts(state);
+    formats::pdf::set_pdf_text_shaper(nullptr);
+}
+BENCHMARK(BM_ExportPdfLongTextsShaped)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace kg::sheet

@@ -415,6 +415,76 @@ float drawn_text_width(const PdfTextFont& font, std::string_view text, float siz
 
 namespace {
 
+// Lines up to this long are always shaped whole.
+constexpr std::size_t kShapedWholeBytes = 1024;
+// The last bytes of a start shaped alone, whose glyphs may stand otherwise
+// in the whole line (a kerning pair, a ligature or marks across the cut).
+constexpr std::size_t kStartTailBytes = 64;
+
+// A long line's start shaped alone: its first `bytes`, whose glyphs up to
+// `sure` thousandths of the em along it stand where the whole line has them.
+struct ShapedStart {
+    PdfShapedLine line;
+    std::size_t bytes = 0;
+    double sure = 0;
+};
+
+// The shortest start tried of a text on the shaper's road whose sure part
+// reaches `reach` thousandths of the em. Nothing, and the caller shapes the
+// whole line: a short text, a shaper that cannot shape a start alone, or a
+// start that would take half the text or more (a right-aligned or centred
+// text's part far along it, whose whole line is shaped to place it anyway).
+std::optional<ShapedStart> shaped_start(const PdfTextShaper& shaper, std::string_view text, const PdfTextFont& font,
+                                        double reach) {
+    if (text.size() <= kShapedWholeBytes || !(reach >= 0) || !(reach < 1e12)) return std::nullopt;
+    // 0.4 em a byte at first (a little less than Latin words take), then
+    // on at the width a byte the start before showed.
+    double guess = reach / 400.0 + 2.0 * kStartTailBytes;
+    while (guess < static_cast<double>(text.size() / 2)) {
+        std::size_t cut = static_cast<std::size_t>(guess);
+        while (cut > 0 && (static_cast<std::uint8_t>(text[cut]) & 0xC0) == 0x80) --cut;
+        if (cut <= kStartTailBytes) return std::nullopt;
+        std::optional<PdfShapedLine> line = shaper.shape_start(text, cut, font);
+        if (!line) return std::nullopt;
+        // The glyphs' characters in the text's order, each cluster whole;
+        // the sure part ends at the first cluster of the last bytes.
+        const std::size_t sure_bytes = cut - kStartTailBytes;
+        std::size_t bytes = 0;
+        std::optional<double> sure;
+        for (const PdfGlyphRun& run : line->runs) {
+            for (const PdfGlyph& g : run.glyphs) {
+                if (g.text.empty()) continue;
+                if (!sure && bytes >= sure_bytes) sure = static_cast<double>(run.x) + g.x;
+                if (g.text.size() > cut - bytes || text.substr(bytes, g.text.size()) != g.text) return std::nullopt;
+                bytes += g.text.size();
+            }
+        }
+        if (bytes != cut || !sure) return std::nullopt;
+        // A thousandth of the em on: rounded to points it still reaches.
+        if (*sure >= reach + 1.0) return ShapedStart{std::move(*line), cut, *sure};
+        guess = std::max(2.0 * guess, guess * reach / std::max(*sure, 1.0) * 1.25);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+float drawn_text_width_within(const PdfTextFont& font, std::string_view text, float size, float limit) {
+    if (text.size() <= kShapedWholeBytes || !finite(size) || size <= 0 || !finite(limit))
+        return drawn_text_width(font, text, size);
+    const double reach = static_cast<double>(limit) * 1000.0 / size;
+    const std::optional<float> shaped =
+        through_shaper(text, font, [&](const PdfTextShaper& shaper, std::string_view t) -> std::optional<float> {
+            if (const std::optional<ShapedStart> start = shaped_start(shaper, t, font, reach))
+                return static_cast<float>(start->sure);
+            return shaper.shaped_width(t, font);
+        });
+    if (shaped) return static_cast<float>(*shaped * static_cast<double>(size) / 1000.0);
+    return standard_text_width(font.standard, text, size);
+}
+
+namespace {
+
 // The whole text as a part: drawn as it stands.
 PdfTextPart whole_text(std::string_view text) { return PdfTextPart{0, text.size(), 0}; }
 
@@ -456,7 +526,18 @@ PdfTextPart drawn_text_part(const PdfTextFont& font, std::string_view text, floa
     const PdfTextFont face_font(standard, font.face);
     const bool standard_road = !shaper || (winansi_carries(text) && !shaper->shapes_all_text(face_font));
     if (standard_road) return standard_text_part(standard, text, size, lo, hi);
-    const std::optional<PdfShapedLine> line = shaped_for_drawing(text, face_font);
+    // A long text's start alone where it reaches past `hi`, else the whole line.
+    std::optional<PdfShapedLine> line;
+    std::size_t shaped_bytes = text.size();
+    const double hi_ems = hi * 1000.0 / size;
+    if (std::optional<ShapedStart> start = through_shaper(
+            text, face_font,
+            [&](const PdfTextShaper& s, std::string_view t) { return shaped_start(s, t, face_font, hi_ems); })) {
+        line = std::move(start->line);
+        shaped_bytes = start->bytes;
+    } else {
+        line = shaped_for_drawing(text, face_font);
+    }
     // Not shaped whole: the standard font writes it, but a part alone might
     // be shaped.
     if (!line) return whole_text(text);
@@ -490,7 +571,8 @@ PdfTextPart drawn_text_part(const PdfTextFont& font, std::string_view text, floa
             }
         }
     }
-    if (bytes != text.size()) return whole_text(text);
+    // A start ends inside its sure part, past `hi`.
+    if (bytes != shaped_bytes || (shaped_bytes < text.size() && !ended)) return whole_text(text);
     if (!begin) return PdfTextPart{text.size(), text.size(), 0};
     if (*begin == 0 && end == text.size()) return whole_text(text);
     const std::string_view kept = text.substr(*begin, end - std::min(end, *begin));

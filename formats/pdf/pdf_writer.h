@@ -138,6 +138,18 @@ public:
         (void)font;
         return false;
     }
+    // The line's first `bytes` (a character boundary) shaped as the whole
+    // line places them, save the glyphs of its last few characters (kerning,
+    // ligatures and marks across the cut): what placing and drawing the
+    // start of a long line needs, without shaping the rest. Nothing where
+    // the shaper cannot promise that short of shaping the whole line (a
+    // text it may reorder, characters that would change the faces of the
+    // line's runs); the default, which leaves every line shaped whole.
+    virtual std::optional<PdfShapedLine> shape_start(std::string_view utf8, std::size_t bytes,
+                                                     const PdfTextFont& font) const {
+        (void)utf8, (void)bytes, (void)font;
+        return std::nullopt;
+    }
 };
 
 // The program's shaper (none at first: text WinAnsi cannot carry then
@@ -229,6 +241,12 @@ float standard_text_width(int font, std::string_view text, float size);
 // draw_text shapes it, the standard font's otherwise (text WinAnsi carries
 // in a face the shaper leaves to the standard font, or without a shaper).
 float drawn_text_width(const PdfTextFont& font, std::string_view text, float size);
+// drawn_text_width where that is at most `limit` points; past it some width
+// beyond `limit` (where the part of a start of the text that the whole line
+// draws alike ends), found without shaping the rest of a long text: a line
+// whose end runs past its clip is placed by its start alone (a left-aligned
+// one, or one whose overflow is capped).
+float drawn_text_width_within(const PdfTextFont& font, std::string_view text, float size, float limit);
 // The part of a text that can show between `from` and `to` points along its
 // line when draw_text draws it from the line's start at `size`: its bytes
 // [begin, end), whole clusters, which draw_text draws `offset` points along

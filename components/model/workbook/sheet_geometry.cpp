@@ -133,7 +133,7 @@ bool cell_takes_overflow(const Sheet& sheet, std::uint32_t row, std::uint32_t co
 TextOverflow text_overflow(const Sheet& sheet, std::uint32_t row, std::uint32_t col, OverflowSide side, double excess,
                            const std::vector<RangeRef>& merges, std::uint32_t first_col, std::uint32_t last_col) {
     // Beyond this a text runs off any page or window.
-    constexpr double kMaxReach = 20'000;
+    constexpr double kMaxReach = kMaxTextOverflow;
     TextOverflow out{0, 0, col, col};
     if (!(excess > 0)) return out;
     const double want = side == OverflowSide::Both ? excess / 2 : excess;

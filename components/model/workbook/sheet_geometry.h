@@ -50,7 +50,8 @@ enum class OverflowSide : std::uint8_t { Right, Left, Both };
 // beyond the cell's left and right edges, and the columns it reaches. Whole
 // columns are taken until the excess (half of it each way when centred) is
 // covered; the first cell that may not be run over, the columns
-// `first_col` and `last_col` or 20,000 pixels end a side.
+// `first_col` and `last_col` or kMaxTextOverflow pixels end a side.
+constexpr double kMaxTextOverflow = 20'000;
 struct TextOverflow {
     double left = 0;
     double right = 0;

@@ -6,9 +6,11 @@
 #include <shared_mutex>
 
 #include "base/ascii_text.h"
+#include "base/utf8.h"
 #include "components/ui-desktop/theme/ui_fonts.h"
 #include "platform/text/font_catalog.h"
 #include "platform/text/font_subset.h"
+#include "platform/text/shaping.h"
 #include "platform/thread/thread.h"
 #include "toolkit/fonts/shaped_line.h"
 
@@ -62,6 +64,11 @@ public:
     bool shapes_all_text(const pdf::PdfTextFont& font) const override {
         const std::shared_ptr<MachinePdfTextShaper>& shaper = made_.get();
         return shaper && shaper->shapes_all_text(font);
+    }
+    std::optional<pdf::PdfShapedLine> shape_start(std::string_view utf8, std::size_t bytes,
+                                                  const pdf::PdfTextFont& font) const override {
+        const std::shared_ptr<MachinePdfTextShaper>& shaper = made_.get();
+        return shaper ? shaper->shape_start(utf8, bytes, font) : std::nullopt;
     }
 
 private:
@@ -176,6 +183,47 @@ std::optional<float> MachinePdfTextShaper::shaped_width(std::string_view utf8, c
     const std::shared_ptr<const pdf::PdfShapedLine> line = kept_line(utf8, font);
     if (!line) return std::nullopt;
     return line->width;
+}
+
+std::optional<pdf::PdfShapedLine> MachinePdfTextShaper::shape_start(std::string_view utf8, std::size_t bytes,
+                                                                   const pdf::PdfTextFont& text_font) const {
+    if (bytes >= utf8.size()) return shape(utf8, text_font);
+    // Past the bound the whole line is not shaped either.
+    if (bytes == 0 || utf8.size() > kMaxShapedBytes || text_font.face.size() > 255) return std::nullopt;
+    // A line with right-to-left characters is reordered as a whole.
+    if (platform::text::has_right_to_left(utf8)) return std::nullopt;
+    // The line's characters other than printable ASCII, each once,
+    // gathered outside the lock (the page's threads do this at once).
+    std::vector<char32_t> others;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const auto lead = static_cast<std::uint8_t>(utf8[pos]);
+        if (lead >= 32 && lead < 127) {
+            ++pos;
+            continue;
+        }
+        others.push_back(lead < 128 ? char32_t{lead} : next_scalar(utf8, pos));
+        if (lead < 128) ++pos;
+    }
+    std::sort(others.begin(), others.end());
+    others.erase(std::unique(others.begin(), others.end()), others.end());
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        const int font = text_font.standard_index();
+        const Shaping shaping = shaping_for(pdf::PdfTextFont(font, text_font.face));
+        toolkit::FontSet& fonts = *shaping.fonts;
+        // A character of the rest the face lacks could move a whole run of
+        // the line, the start's part of it too, to another face. A face
+        // without every printable ASCII character is left whole lines.
+        platform::text::FontFace& face =
+            fonts.face(fonts.match_face(shaping.family, (font & 1) ? 700 : 400, (font & 2) != 0));
+        for (char32_t c = 32; c < 127; ++c)
+            if (face.glyph_index(c) == 0) return std::nullopt;
+        for (const char32_t c : others)
+            if (face.glyph_index(c) == 0) return std::nullopt;
+    }
+    const std::shared_ptr<const pdf::PdfShapedLine> line = kept_line(utf8.substr(0, bytes), text_font);
+    if (!line) return std::nullopt;
+    return *line;
 }
 
 std::shared_ptr<const pdf::PdfShapedLine> MachinePdfTextShaper::kept_line(std::string_view utf8,

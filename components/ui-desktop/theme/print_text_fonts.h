@@ -34,6 +34,12 @@ public:
     std::optional<formats::pdf::PdfShapedLine> shape(std::string_view utf8,
                                                      const formats::pdf::PdfTextFont& font) const override;
     std::optional<float> shaped_width(std::string_view utf8, const formats::pdf::PdfTextFont& font) const override;
+    // A start of a line without right-to-left characters whose every
+    // character the font's own face has: each run of the whole line then
+    // keeps that face, as the start's do, and the start is shaped (and kept)
+    // as a line of its own.
+    std::optional<formats::pdf::PdfShapedLine> shape_start(std::string_view utf8, std::size_t bytes,
+                                                           const formats::pdf::PdfTextFont& font) const override;
     // True for a named face drawn as itself whose advances of the printable
     // ASCII characters, in the font's weight and style, are not the standard
     // font's (each within a thousandth of the em): Calibri (Carlito) and

@@ -3,6 +3,8 @@
 // carries left exactly as the standard fonts write it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <zlib.h>
 
 #include "base/utf8.h"
@@ -343,6 +345,77 @@ TEST(PdfEmbeddedText, ATextsPartBetweenTwoPlacesDrawsWhereTheWholeDoes) {
         EXPECT_EQ(whole.begin, 0u);
         EXPECT_EQ(whole.end, other.size());
     }
+}
+
+// The kerned shaper of above that also shapes a line's start alone (a
+// start of the kerned face is the whole line's but for its last pair), and
+// the longest text it was asked to shape.
+class StartShaper final : public PdfTextShaper {
+public:
+    std::optional<PdfShapedLine> shape(std::string_view utf8, const PdfTextFont& font) const override {
+        longest = std::max(longest, utf8.size());
+        return whole.shape(utf8, font);
+    }
+    bool shapes_all_text(const PdfTextFont&) const override { return true; }
+    std::optional<PdfShapedLine> shape_start(std::string_view utf8, std::size_t bytes,
+                                             const PdfTextFont& font) const override {
+        if (declines) return std::nullopt;
+        return shape(utf8.substr(0, bytes), font);
+    }
+    InOrderShaper whole;
+    bool declines = false;
+    mutable std::size_t longest = 0;
+};
+
+// A long text measured against a limit and cut to what shows between two
+// places: its start shaped alone answers as the whole line does (the same
+// part at the same place; the whole width up to the limit, past it a width
+// no less than the limit and no more than the whole), and the start alone
+// is shaped where what is asked lies near the line's start.
+TEST(PdfEmbeddedText, ALongTextsStartShapedAloneAnswersAsTheWholeLine) {
+    std::string text;
+    for (int i = 0; i < 20'000; ++i) text += (i % 7 == 0) ? "AV" : (i % 3 == 0 ? "i" : "m");
+    const PdfTextFont font(0, "Kerned");
+    const struct {
+        float from, to;
+        bool start_only;  // only a start of the text is shaped
+    } windows[] = {{-5, 300, true}, {100, 300, true}, {3000, 3500, true}, {40'000, 40'400, true},
+                   {150'000, 150'400, false}, {1e7f, 1e7f + 10, false}};
+    const float limits[] = {50, 400, 5000, 80'000, 1e8f};
+    std::vector<PdfTextPart> parts;
+    float full = 0;
+    {
+        const ShaperScope scope(std::make_shared<InOrderShaper>());
+        for (const auto& w : windows) parts.push_back(drawn_text_part(font, text, 10, w.from, w.to));
+        full = drawn_text_width(font, text, 10);
+    }
+    ASSERT_GT(full, 100'000);
+    const auto shaper = std::make_shared<StartShaper>();
+    const ShaperScope scope(shaper);
+    for (const bool declines : {false, true}) {
+        shaper->declines = declines;
+        for (std::size_t i = 0; i < std::size(windows); ++i) {
+            SCOPED_TRACE(std::to_string(windows[i].from) + (declines ? " declined" : ""));
+            shaper->longest = 0;
+            const PdfTextPart part = drawn_text_part(font, text, 10, windows[i].from, windows[i].to);
+            EXPECT_EQ(part.begin, parts[i].begin);
+            EXPECT_EQ(part.end, parts[i].end);
+            EXPECT_EQ(part.offset, parts[i].offset);
+            EXPECT_EQ(shaper->longest < text.size(), windows[i].start_only && !declines) << shaper->longest;
+        }
+        for (const float limit : limits) {
+            SCOPED_TRACE(limit);
+            const float width = drawn_text_width_within(font, text, 10, limit);
+            if (limit >= full || declines) {
+                EXPECT_EQ(width, full);
+            } else {
+                EXPECT_GE(width, limit);
+                EXPECT_LE(width, full);
+            }
+        }
+    }
+    // A short text is measured whole whatever the limit.
+    EXPECT_EQ(drawn_text_width_within(font, "mAVi", 10, 1), drawn_text_width(font, "mAVi", 10));
 }
 
 }  // namespace

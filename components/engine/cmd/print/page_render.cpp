@@ -419,7 +419,34 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     // smaller, off the line's baseline.
     const bool whole_script = runs.empty() && !rec.fill && style.font.vert != VertAlign::Baseline;
     if (whole_script) runs.push_back(PrintedRun{text, style.font, color});
-    float width = runs.empty() ? pdf::drawn_text_width(face_font, text, size) : size_printed_runs(runs, job.print_scale);
+    enum class Side { Left, Center, Right } side = Side::Left;
+    switch (laid_out_alignment(al.h, mirrored)) {
+    case HAlign::Center:
+    case HAlign::CenterAcross:
+    case HAlign::Distributed: side = Side::Center; break;
+    case HAlign::Right: side = Side::Right; break;
+    case HAlign::General:
+        if (is_number) side = Side::Right;
+        else if (rec.value.is_bool() || rec.value.is_error()) side = Side::Center;
+        break;
+    default: break;
+    }
+
+    // A level line that starts at its cell's left edge, drawn from there
+    // on: its ink past the page's area never shows, so it is measured only
+    // as far as the area reaches (and an em), and a long one's start alone
+    // is shaped. Its overflow, clip and what of it is drawn come out as
+    // with its whole width.
+    const float area_right = job.area.col_x.empty() ? laid.x + laid.width : job.area.col_x.back();
+    const bool from_left = runs.empty() && !wraps && al.rotation == 0 && !is_number && !rec.fill &&
+                           side == Side::Left && !mirrored && !text_shrinks_to_fit(al, false);
+    const float left_x = laid.x + icon_room + inset + indent;
+    // Such a line is the cell's only one, measured once into `width`.
+    const auto line_width = [&](std::string_view line) {
+        return from_left ? pdf::drawn_text_width_within(face_font, line, size, area_right - left_x + size)
+                         : pdf::drawn_text_width(face_font, line, size);
+    };
+    float width = runs.empty() ? line_width(text) : size_printed_runs(runs, job.print_scale);
     if (!wraps && text_shrinks_to_fit(al, rec.fill.has_value()) && width > avail && width > 0) {
         if (runs.empty()) {
             size = std::max(1.0f, avail * size / width);
@@ -468,19 +495,6 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         // Wrapped and turned texts keep the fill as one space.
         text = text_with_fill(std::move(text), FormatFill{" ", fill->position}, 1);
         width = pdf::drawn_text_width(face_font, text, size);
-    }
-
-    enum class Side { Left, Center, Right } side = Side::Left;
-    switch (laid_out_alignment(al.h, mirrored)) {
-    case HAlign::Center:
-    case HAlign::CenterAcross:
-    case HAlign::Distributed: side = Side::Center; break;
-    case HAlign::Right: side = Side::Right; break;
-    case HAlign::General:
-        if (is_number) side = Side::Right;
-        else if (rec.value.is_bool() || rec.value.is_error()) side = Side::Center;
-        break;
-    default: break;
     }
 
     const bool stacked = rotation == 255;
@@ -589,7 +603,6 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     }
 
     const float area_left = job.area.col_x.empty() ? laid.x : job.area.col_x.front();
-    const float area_right = job.area.col_x.empty() ? laid.x + laid.width : job.area.col_x.back();
     const float clip_left = std::max(laid.x - left_ext, area_left);
     const float clip_right = std::min(laid.x + laid.width + across + right_ext, area_right);
     // Horizontal lines whose ink stays inside the clip need none: most cells
@@ -597,16 +610,19 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     const auto line_x = [&](float lw) {
         if (side == Side::Center) return laid.x + 0.5f * (laid.width + across - lw);
         if (side == Side::Right) return laid.x + laid.width - inset - lw - indent;
-        return laid.x + icon_room + inset + indent;
+        return left_x;
     };
     bool inside = !stacked && rotation == 0 && style.font.underline == Underline::None && !style.font.strike && runs.empty();
     for (std::size_t i = 0; inside && i < lines.size(); ++i) {
-        const auto ink = line_ink_reach(face_font, lines[i]);
         const float baseline = first_baseline + static_cast<float>(i) * pitch;
-        const float lw = pdf::drawn_text_width(face_font, lines[i], size);
+        const float lw = from_left ? width : line_width(lines[i]);
         const float x = line_x(lw);
-        inside = ink && x >= clip_left && x + lw <= clip_right && baseline - ink->ascent * size >= cell.y &&
-                 baseline + ink->descent * size <= cell.y + cell.height;
+        // The ink's height asks for the line's faces: only of a line that
+        // fits across.
+        inside = x >= clip_left && x + lw <= clip_right;
+        if (!inside) break;
+        const auto ink = line_ink_reach(face_font, lines[i]);
+        inside = ink && baseline - ink->ascent * size >= cell.y && baseline + ink->descent * size <= cell.y + cell.height;
     }
     // The text's clip on the page; a text inside it draws whole.
     const PageRect shown_clip{shown_x(clip_left, clip_right - clip_left), cell.y, clip_right - clip_left, cell.height};
@@ -709,7 +725,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const float baseline = first_baseline + static_cast<float>(i) * pitch;
             if (baseline < cell.y - lh || baseline - size > cell.y + cell.height) continue;
-            const float lw = pdf::drawn_text_width(face_font, lines[i], size);
+            const float lw = from_left ? width : line_width(lines[i]);
             const float x = shown_x(line_x(lw), lw);
             draw_shown_text(page, x, baseline, size, face_font, color, lines[i], 0, shown_clip);
             draw_text_lines(page, style.font, color, x, baseline, lw, size);

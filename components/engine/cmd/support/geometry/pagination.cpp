@@ -169,8 +169,14 @@ std::optional<RangeRef> default_print_area(const Sheet& sheet) {
     return box;
 }
 
-RangeRef widen_by_overflowing_texts(const Workbook& workbook, const Sheet& sheet, RangeRef area) {
+RangeRef widen_by_overflowing_texts(const Workbook& workbook, const Sheet& sheet, RangeRef area,
+                                    std::uint32_t last_col) {
     if (sheet.show_formulas || area.end.col >= kLastCol) return area;
+    const std::uint32_t last = std::clamp(last_col, area.end.col, kLastCol);
+    const double last_right = column_left_offset(sheet, last) + column_width(sheet, last);
+    // The pixels from a column's right edge to the last one's (and one more
+    // for the sums' rounding), by column.
+    std::map<std::uint32_t, double> to_last;
     // Only the last cell of a row that holds something can run past the
     // area's right edge (a filled cell stops a text beside it): a typed or
     // spilled value alike. A right-to-left sheet's page is laid out as any
@@ -192,14 +198,22 @@ RangeRef widen_by_overflowing_texts(const Workbook& workbook, const Sheet& sheet
         const std::string line = one_line_text(shown.text);
         // Printed at a scale of 1 a sheet pixel is 0.75 point.
         const float size = std::clamp(style.font.size, 1.0f, 409.0f);
-        double width = formats::pdf::drawn_text_width(formats::pdf::PdfTextFont(font_number(style.font), style.font.name),
-                                                      line, size) / 0.75;
+        const double turn = std::clamp(static_cast<int>(al.rotation), -90, 90) * 0.017453292519943295;
+        const double along = al.rotation != 0 ? std::abs(std::cos(turn)) : 1.0;
+        // An overflow reaches its cap, or the last column asked about, at an
+        // excess of so many pixels (twice them for a centred text, half each
+        // way): a wider line is measured only so far, its start alone shaped.
+        auto [known, added] = to_last.try_emplace(col, 0.0);
+        if (added) known->second = std::max(last_right - column_left_offset(sheet, col + 1), 0.0) + 1.0;
+        const double cap = (side == OverflowSide::Both ? 2 : 1) * std::min(kMaxTextOverflow, known->second);
+        const double capped = (cap + column_width(sheet, col)) * 0.75 / std::max(along, 1e-3);
+        double width = formats::pdf::drawn_text_width_within(
+                           formats::pdf::PdfTextFont(font_number(style.font), style.font.name), line, size,
+                           static_cast<float>(std::min(capped, 1e9))) /
+                       0.75;
         // A turned line runs over as far as its turned box is wide: its
         // length along the turn and its letters' height (1.02 em) across it.
-        if (al.rotation != 0) {
-            const double turn = std::clamp(static_cast<int>(al.rotation), -90, 90) * 0.017453292519943295;
-            width = width * std::abs(std::cos(turn)) + 1.02 * size / 0.75 * std::abs(std::sin(turn));
-        }
+        if (al.rotation != 0) width = width * along + 1.02 * size / 0.75 * std::abs(std::sin(turn));
         const double needed = width + 2 * kCellTextInset + (side == OverflowSide::Both ? 0.0 : al.indent * 9.0);
         if (find_merge_at(sheet, row, col)) return;
         const TextOverflow reach = text_overflow(sheet, row, col, side, needed - column_width(sheet, col), sheet.merges);
@@ -226,7 +240,7 @@ RangeRef widen_by_overflowing_texts(const Workbook& workbook, const Sheet& sheet
         return false;
     });
     for (const auto& [row, end] : spilled_ends) widen_by(row, end.first, *end.second);
-    area.end.col = last_end;
+    area.end.col = std::min(last_end, last);
     return area;
 }
 
@@ -308,23 +322,35 @@ std::optional<PagePlan> paginate_sheet(const Workbook& workbook, std::uint32_t s
 
     if (range) plan.area = clip_print_range(sheet, normalized(*range));
     else plan.area = default_print_area(sheet).value_or(RangeRef::cell({0, 0}));
+    const Fit fit = !scope.fit_to_page ? Fit::Sheet : *scope.fit_to_page ? Fit::On : Fit::Off;
+    std::optional<std::pair<std::uint16_t, std::uint16_t>> fit_to;
+    if (fit == Fit::On) fit_to = std::pair<std::uint16_t, std::uint16_t>{1, 1};
+    else if (fit == Fit::Sheet && plan.settings.fit_to && *plan.settings.fit_to != std::pair<std::uint16_t, std::uint16_t>{0, 0})
+        fit_to = plan.settings.fit_to;
+
     // The columns a text runs into past the used ones print where the last
-    // page across has room for them (with no print area set).
-    const std::uint32_t overflow_end = !range && !sheet.print.print_area
-                                           ? widen_by_overflowing_texts(workbook, sheet, plan.area).end.col
-                                           : plan.area.end.col;
+    // page across has room for them (with no print area set): never past
+    // those a page's whole width takes at the smallest scale the plan may
+    // print at, so no text is measured further.
+    std::uint32_t overflow_end = plan.area.end.col;
+    if (!range && !sheet.print.print_area) {
+        const float smallest = fit_to ? kMinScale : static_cast<float>(std::clamp<int>(plan.settings.scale, 10, 400)) / 100.0f;
+        const double room = std::max(static_cast<double>(plan.page_width) - plan.margins[0] - plan.margins[1], 36.0) /
+                            (static_cast<double>(smallest) * 0.75);
+        std::uint32_t last = plan.area.end.col;
+        for (double used = 0; last < kLastCol;) {
+            used += column_width(sheet, last + 1);
+            if (used > room) break;
+            ++last;
+        }
+        overflow_end = widen_by_overflowing_texts(workbook, sheet, plan.area, last).end.col;
+    }
     plan.title_rows = limit_titles(plan.settings.title_rows, kLastRow);
     plan.title_cols = limit_titles(plan.settings.title_cols, kLastCol);
     if (plan.settings.headings) {
         plan.heading_width = 7.0f * static_cast<float>(decimal_digits(std::uint64_t{plan.area.end.row} + 1)) + 10.0f;
         plan.heading_height = std::clamp(sheet.default_row_height, 10.0f, 60.0f);
     }
-
-    const Fit fit = !scope.fit_to_page ? Fit::Sheet : *scope.fit_to_page ? Fit::On : Fit::Off;
-    std::optional<std::pair<std::uint16_t, std::uint16_t>> fit_to;
-    if (fit == Fit::On) fit_to = std::pair<std::uint16_t, std::uint16_t>{1, 1};
-    else if (fit == Fit::Sheet && plan.settings.fit_to && *plan.settings.fit_to != std::pair<std::uint16_t, std::uint16_t>{0, 0})
-        fit_to = plan.settings.fit_to;
 
     if (!fit_to) {
         plan.scale = static_cast<float>(std::clamp<int>(plan.settings.scale, 10, 400)) / 100.0f;

@@ -70,8 +70,11 @@ std::optional<RangeRef> default_print_area(const Sheet& sheet);
 // (text_overflow, as the grid shows them); only each row's last filled
 // cell is looked at. A sheet's plan without a print area prints those columns where the
 // last page across has room for them: a text at the used edge prints on
-// into the page's free width, never onto a page of its own.
-RangeRef widen_by_overflowing_texts(const Workbook& workbook, const Sheet& sheet, RangeRef area);
+// into the page's free width, never onto a page of its own. The area never
+// widens past `last_col`, and no text is measured further than reaching it
+// asks.
+RangeRef widen_by_overflowing_texts(const Workbook& workbook, const Sheet& sheet, RangeRef area,
+                                    std::uint32_t last_col = kLastCol);
 // The cells under a drawing object (the rows and columns of its near and far
 // corners, from its anchor cell, offsets and size) merged into `box`, which
 // becomes that range when it held none.

@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "components/engine/cmd/support/geometry/pagination.h"
+#include "components/model/display/cell_text.h"
+#include "formats/pdf/pdf_writer.h"
 #include "components/engine/io/xlsx/worksheet_element_readers.h"
 #include "components/model/workbook/charts.h"
 #include "components/model/workbook/drawings.h"
@@ -195,6 +197,40 @@ TEST(Pagination, Fitting) {
     // Fitting never enlarges.
     Workbook small = book_with("A1:B2");
     EXPECT_FLOAT_EQ(paginate_sheet(small, 0, fit_scope(true), std::nullopt)->scale, 1.0f);
+}
+
+// A text running past the used columns takes the columns the last page
+// across still has room for, at the sheet's scale or the one fitting
+// chooses: as many as the page holds for a text wider than any page, as
+// far as it reaches for a shorter one.
+TEST(Pagination, AnOverflowingTextTakesTheColumnsItsPageHasRoomFor) {
+    const struct {
+        int scale;
+        std::optional<bool> fit;
+        std::size_t length;
+    } cases[] = {{100, std::nullopt, 32'767}, {10, std::nullopt, 32'767}, {400, std::nullopt, 32'767},
+                 {10, true, 32'767}, {10, std::nullopt, 40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.scale) + (c.fit ? " fitted" : "") + " " + std::to_string(c.length));
+        Workbook book = new_workbook();
+        Sheet& sheet = *book.sheet_mut(0);
+        sheet.print.scale = c.scale;
+        std::string text = "start ";
+        text.resize(c.length, 'x');
+        set_value_keep_style(sheet, 0, 0, Value::text(text));
+        const auto plan = paginate_sheet(book, 0, fit_scope(c.fit), std::nullopt);
+        ASSERT_TRUE(plan);
+        ASSERT_EQ(plan->col_bands.size(), 1u);
+        // The page's width in sheet pixels at the plan's scale; the text's
+        // in Helvetica, 11 points, its cell's margins included.
+        const double room = (plan->page_width - plan->margins[0] - plan->margins[1]) / (0.75 * plan->scale);
+        const double reach = kg::formats::pdf::standard_text_width(0, text, 11) / 0.75 + 2 * kCellTextInset;
+        std::uint32_t end = 0;
+        for (double used = column_width(sheet, 0); column_width(sheet, end + 1) + used <= room && used < reach; ++end)
+            used += column_width(sheet, end + 1);
+        EXPECT_EQ(plan->area.end.col, end);
+        EXPECT_EQ(plan->col_bands.back().last, end);
+    }
 }
 
 TEST(Pagination, Headings) {
