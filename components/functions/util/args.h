@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -58,10 +59,12 @@ ValueOr<std::vector<double>> collect_numbers(std::span<const EvalArg> args);
 // typed text converted. Empty skipped.
 ValueOr<std::vector<double>> collect_numbers_a(std::span<const EvalArg> args);
 
-// A number that stands `count` times in the list (the cells past a block).
+// A number that stands `count` times in the list (the cells past a block),
+// where the list's order meets it: after the first `at` single numbers.
 struct RepeatedNumber {
     double value = 0;
     std::uint64_t count = 0;
+    std::size_t at = 0;
 };
 // The list of collect_numbers / collect_numbers_a with the numbers past the
 // blocks counted, never written out one by one.
@@ -72,8 +75,30 @@ struct NumberRuns {
     double size() const;
     bool empty() const { return size() == 0; }
 };
+// Calls f(value, count) for every number of the list, a run once with its
+// count (a double), the single numbers first: for the statistics that do
+// not depend on the list's order.
+template <class F>
+void for_each_number(const NumberRuns& x, F f) {
+    for (double v : x.numbers) f(v, 1.0);
+    for (const RepeatedNumber& r : x.repeats) f(r.value, static_cast<double>(r.count));
+}
+// Calls f(value, count) for every number in the list's order, a run once.
+template <class F>
+void for_each_number_in_order(const NumberRuns& x, F f) {
+    std::size_t next = 0;
+    for (std::size_t i = 0; i <= x.numbers.size(); ++i) {
+        for (; next < x.repeats.size() && x.repeats[next].at == i; ++next)
+            f(x.repeats[next].value, static_cast<double>(x.repeats[next].count));
+        if (i < x.numbers.size()) f(x.numbers[i], 1.0);
+    }
+}
 ValueOr<NumberRuns> collect_number_runs(std::span<const EvalArg> args);
 ValueOr<NumberRuns> collect_number_runs_a(std::span<const EvalArg> args);
+// Adds an array's Number elements to the list (with `with_text_and_truths`
+// also truth values as 1/0 and text as 0), the cells past its block as one
+// run; the first error met is returned and ends the walk.
+std::optional<CellError> add_array_numbers(const Array& array, NumberRuns& into, bool with_text_and_truths = false);
 // Walks the cells of an array in row-major order over the rectangle it
 // stands for, the cells past its block as one run: `cell(value)` for each
 // element of the block and `run(fill, count)` once, where the first cell past
@@ -97,6 +122,8 @@ bool walk_array_runs(const Array& array, Cell cell, Run run) {
 // One value: Empty none, a Number itself, an array its Number elements, Text
 // and Bool converted.
 ValueOr<std::vector<double>> value_numbers(const Value& value);
+// The same list with the numbers past an array's block counted as runs.
+ValueOr<NumberRuns> value_number_runs(const Value& value);
 // Every array argument's elements and every other argument's value, nothing
 // skipped or converted.
 std::vector<Value> flatten_args(std::span<const EvalArg> args);
