@@ -78,7 +78,7 @@ Value fn_countblank(FunctionArgs args, FunctionContext&) {
                     return true;
                 },
                 [&](const Value& fill, std::uint64_t cells) {
-                    if (blank(fill)) past = static_cast<double>(cells);
+                    if (blank(fill)) past += static_cast<double>(cells);
                     return true;
                 });
             count += std::max(past, static_cast<double>(arg.cut_blanks));

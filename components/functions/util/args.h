@@ -100,23 +100,29 @@ ValueOr<NumberRuns> collect_number_runs_a(std::span<const EvalArg> args);
 // run; the first error met is returned and ends the walk.
 std::optional<CellError> add_array_numbers(const Array& array, NumberRuns& into, bool with_text_and_truths = false);
 // Walks the cells of an array in row-major order over the rectangle it
-// stands for, the cells past its block as one run: `cell(value)` for each
-// element of the block and `run(fill, count)` once, where the first cell past
-// the block falls (after the block's first row when the tail adds columns,
-// after the whole block otherwise). Each call returns false to stop the walk,
-// and the walk then returns false.
+// stands for, the cells past its block in runs: `cell(value)` for each
+// element of the block and `run(fill, count)` for each stretch of cells past
+// it, where the grid's order meets it (after each of the block's rows when
+// the tail adds columns, the last of them joined with the rows below the
+// block; after the whole block otherwise). Each call returns false to stop
+// the walk, and the walk then returns false.
 template <class Cell, class Run>
 bool walk_array_runs(const Array& array, Cell cell, Run run) {
-    const std::uint64_t tail = array_tail_cells(array);
-    // The block's index before which the first cell past it falls.
-    const std::uint64_t run_at = tail == 0 ? array.data.size()
-                                 : array.tail.cols > array.cols ? std::min<std::uint64_t>(array.cols, array.data.size())
-                                                                : array.data.size();
-    for (std::uint64_t i = 0; i < array.data.size(); ++i) {
-        if (i == run_at && !run(array.tail.fill, tail)) return false;
-        if (!cell(array.data[i])) return false;
+    if (array_tail_cells(array) == 0) {
+        for (const Value& element : array.data)
+            if (!cell(element)) return false;
+        return true;
     }
-    if (tail != 0 && run_at == array.data.size() && !run(array.tail.fill, tail)) return false;
+    // A tail means the block holds every cell it claims (see array_has_tail).
+    const std::uint64_t right = array.tail.cols - array.cols;
+    const std::uint64_t below = (array.tail.rows - array.rows) * array.tail.cols;
+    std::uint64_t i = 0;
+    for (std::uint64_t r = 0; r < array.rows; ++r) {
+        for (std::uint64_t c = 0; c < array.cols; ++c)
+            if (!cell(array.data[i++])) return false;
+        const std::uint64_t past = r + 1 == array.rows ? right + below : right;
+        if (past != 0 && !run(array.tail.fill, past)) return false;
+    }
     return true;
 }
 // One value: Empty none, a Number itself, an array its Number elements, Text
