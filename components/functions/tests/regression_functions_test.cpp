@@ -62,6 +62,28 @@ TEST(HypothesisTests, ArgumentsAndDegenerateData) {
     });
 }
 
+// The tests of two samples and Z.TEST over arrays that stand for more cells
+// than they hold give what they give over the cells written out.
+TEST(HypothesisTests, CellsPastACutBlockCountAsWrittenOut) {
+    const Value a = tail_column({num(3), num(8), num(1)}, 9, num(2));
+    const Value b = tail_column({num(4), num(1)}, 7, num(6));
+    const Value c = tail_column({num(5), num(2)}, 6, txt("x"));
+    const std::pair<Value, Value> samples[] = {{a, b}, {b, c}, {c, a}, {tail_column({num(1)}, 4, err(CellError::NA)), a}};
+    for (const auto& [x, y] : samples) {
+        const std::string which = show(written_out(x)) + show(written_out(y));
+        for (double type : {2.0, 3.0})
+            EXPECT_EQ(show(call("T.TEST", {typed(x), typed(y), typed(num(2)), typed(num(type))})),
+                      show(call("T.TEST", {typed(written_out(x)), typed(written_out(y)), typed(num(2)), typed(num(type))})))
+                << type << which;
+        EXPECT_EQ(show(call("F.TEST", {typed(x), typed(y)})),
+                  show(call("F.TEST", {typed(written_out(x)), typed(written_out(y))})))
+            << which;
+        EXPECT_EQ(show(call("Z.TEST", {typed(x), typed(num(2.5))})),
+                  show(call("Z.TEST", {typed(written_out(x)), typed(num(2.5))})))
+            << which;
+    }
+}
+
 TEST(LeastSquares, CoefficientsAndStatistics) {
     check({
         {"LINEST", {typed(nums_row({1, 3, 5, 7}))}, "{2,-1}", "x = 1..n"},
