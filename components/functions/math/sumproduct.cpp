@@ -4,6 +4,7 @@
 
 #include "components/functions/math/math_functions.h"
 #include "components/functions/util/args.h"
+#include "components/functions/util/paired_numbers.h"
 
 namespace kg::sheet {
 
@@ -70,26 +71,16 @@ Value fn_sumproduct(FunctionArgs args, FunctionContext&) {
 
 namespace {
 
+// The pairs of paired_numbers, the cells past two whole columns' blocks
+// adding their fills' term once per cell.
 template <class Term>
 Value pairwise_sum(FunctionArgs args, Term term) {
     if (args.size() < 2) return finish_result(CellError::Value);
-    const SharedArray x = array_arg(args[0].value);
-    const SharedArray y = array_arg(args[1].value);
-    if (x->data.size() != y->data.size()) return finish_result(CellError::NA);
-    if (x->data.empty()) return finish_result(CellError::Div0);
+    const ValueOr<PairedNumbers> pairs = paired_numbers(args[0].value, args[1].value);
+    if (!pairs.ok()) return finish_result(pairs.error());
+    if (pairs.value().empty()) return finish_result(CellError::Div0);
     double sum = 0.0;
-    bool any = false;
-    for (std::size_t i = 0; i < x->data.size(); ++i) {
-        const Value& a = x->data[i];
-        const Value& b = y->data[i];
-        if (a.is_error()) return finish_result(a.as_error());
-        if (b.is_error()) return finish_result(b.as_error());
-        if (a.is_number() && b.is_number()) {
-            sum += term(a.as_number(), b.as_number());
-            any = true;
-        }
-    }
-    if (!any) return finish_result(CellError::Div0);
+    for_each_pair(pairs.value(), [&](const Pair& p, double count) { sum += term(p.first, p.second) * count; });
     return finish_result(Value::number(sum));
 }
 

@@ -17,9 +17,6 @@ namespace {
 // by their fill, never written out.
 using Runs = ValueOr<NumberRuns>;
 
-double sample_variance(const std::vector<double>& x) {
-    return squared_deviations(x) / (static_cast<double>(x.size()) - 1);
-}
 double sample_variance(const NumberRuns& x) { return squared_deviations(x) / (x.size() - 1); }
 
 // tails · I_{df/(t²+df)}(df/2, 1/2)/2.
@@ -38,10 +35,14 @@ ValueOr<double> t_test(FunctionArgs args) {
     if (type == 1) {
         const auto pairs = paired_numbers(args[0].value, args[1].value);
         if (!pairs.ok()) return pairs.error();
-        std::vector<double> d;
-        for (const Pair& p : pairs.value()) d.push_back(p.first - p.second);
-        if (d.size() < 2) return CellError::Div0;
-        const double n = static_cast<double>(d.size());
+        NumberRuns d;
+        for (const Pair& p : pairs.value().pairs) d.numbers.push_back(p.first - p.second);
+        if (pairs.value().repeat_count != 0) {
+            const Pair& p = pairs.value().repeat;
+            d.repeats.push_back(RepeatedNumber{p.first - p.second, pairs.value().repeat_count, d.numbers.size()});
+        }
+        const double n = d.size();
+        if (n < 2) return CellError::Div0;
         const double variance = sample_variance(d);
         if (variance == 0) return CellError::Div0;
         return t_probability(mean_of(d) / (std::sqrt(variance) / std::sqrt(n)), n - 1, tails);

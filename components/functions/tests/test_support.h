@@ -2,6 +2,7 @@
 // registered function by name, and printing values in failure messages.
 #pragma once
 
+#include <cmath>
 #include <initializer_list>
 #include <ostream>
 #include <string>
@@ -98,6 +99,18 @@ inline std::string show(const Value& v) {
         }
     }
     return "?";
+}
+
+// The same result, numbers within a relative 1e-12 (a list summed in
+// another order may round its last digit otherwise).
+inline ::testing::AssertionResult same_result(const Value& got, const Value& want) {
+    if (got.is_number() && want.is_number()) {
+        const double a = got.as_number(), b = want.as_number();
+        if (std::fabs(a - b) <= 1e-12 * std::fmax(1, std::fabs(b))) return ::testing::AssertionSuccess();
+    } else if (show(got) == show(want)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << show(got) << " where " << show(want) << " was expected";
 }
 
 // One call and the text of its result: a row of a table test.
