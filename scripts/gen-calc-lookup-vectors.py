@@ -327,6 +327,13 @@ CASES = [
     '=SUBTOTAL(7,Two!A:A*1)', '=AGGREGATE(14,6,Two!A:A*1,2)', '=AGGREGATE(12,6,1/(Two!A:A<>""))',
     '=AGGREGATE(16,6,Two!A:A*1,0.9999999)', '=AGGREGATE(15,4,Two!A:A+1,1048576)', '=AGGREGATE(13,6,Two!A:A*1)',
     '=AGGREGATE(11,6,Two!A:A*1)', '=AGGREGATE(4,6,Two!A:A-5)', '=AGGREGATE(14,4,Two!A:A/0,1)',
+    '=GCD(Two!A:A*2+4)', '=LCM(Two!A:A+1)', '=NPV(0.1,Two!A:A+1)',
+    # (T.TEST and F.TEST over a million rows do not finish in this Calc.)
+    '=NPV(0.1,Two!A:A*1,100)', '=Z.TEST(Two!A:A*1,0.5)', '=CORREL(Two!A:A*1,G:G*1)',
+    '=PEARSON(D:D*1,G:G+1)', '=RSQ(Two!A:A*1,D:D*1)', '=SLOPE(Two!A:A+1,D:D*1)', '=INTERCEPT(Two!A:A+1,D:D*1)',
+    '=STEYX(Two!A:A*1,G:G*1)', '=COVARIANCE.S(Two!A:A*1,D:D*1)', '=COVAR(Two!A:A*1,G:G*1)',
+    '=FORECAST(5,Two!A:A*1,G:G*1)', '=SUMX2MY2(Two!A:A*1,G:G+1)', '=SUMX2PY2(Two!A:A*1,G:G*1)',
+    '=SUMXMY2(Two!A:A+1,G:G*1)', '=CORREL(Two!A:A*1,G1:G12)', '=SUMXMY2(Two!A:A*1,G1:G12)',
     # IFERROR and IFNA over arrays
     '=IFERROR(1/(G1:G4-1),"x")', '=IFERROR({1,#N/A,3},0)', '=IFERROR(B1:B3/{1;0;2},-1)',
     '=IFNA(MATCH({"apple","zzz"},A1:A12,0),0)', '=IFERROR(VLOOKUP({"cherry","zzz"},A1:B12,2,FALSE),"none")',
@@ -443,6 +450,7 @@ OVERRIDES = {
     '=LARGE(Two!A:A*1,1048577)': (("error", "#NUM!"), "k past the count of numbers is #NUM!, as in Excel"),
     '=PERCENTRANK.INC(Two!A:A*1,0.5)': (0.499, "x between two values interpolates between their ranks, each counting"
                                         " the numbers below it; Calc ranks the lower value by its last copy"),
+    '=SUMXMY2(Two!A:A*1,G1:G12)': (("error", "#N/A"), "arrays of different cell counts give #N/A, as in Excel"),
     '=GEOMEAN(Two!A:A*1)': (("error", "#NUM!"), "a number not above 0 makes the geometric mean #NUM!, as in Excel"),
     '=COUNTIFS(Two!A:A,"",B:B,">100")': (2, PAST_THE_CELLS),
     '=COUNTIFS(1:1,">5",Two!1:1,"")': (7, PAST_THE_CELLS),

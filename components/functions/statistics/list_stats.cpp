@@ -34,25 +34,33 @@ bool before_in_total_order(double a, double b) { return std::strong_order(a, b) 
 }  // namespace
 
 SortedNumbers::SortedNumbers(const NumberRuns& x) {
-    std::vector<std::pair<double, std::uint64_t>> runs;
-    runs.reserve(x.numbers.size() + x.repeats.size());
-    for (double v : x.numbers) runs.emplace_back(v, 1);
-    for (const RepeatedNumber& r : x.repeats)
-        if (r.count > 0) runs.emplace_back(r.value, r.count);
-    std::stable_sort(runs.begin(), runs.end(),
-                     [](const auto& a, const auto& b) { return before_in_total_order(a.first, b.first); });
-    values_.reserve(runs.size());
-    ends_.reserve(runs.size());
+    // The single numbers sorted as they are, the few runs sorted apart, then
+    // both merged into runs of equal numbers. (A merge sort compares less
+    // here than std::sort's, and total order's comparison is not cheap.)
+    std::vector<double> numbers(x.numbers);
+    std::stable_sort(numbers.begin(), numbers.end(), [](double a, double b) { return before_in_total_order(a, b); });
+    std::vector<RepeatedNumber> repeats(x.repeats);
+    std::sort(repeats.begin(), repeats.end(),
+              [](const RepeatedNumber& a, const RepeatedNumber& b) { return before_in_total_order(a.value, b.value); });
+    values_.reserve(numbers.size() + repeats.size());
+    ends_.reserve(numbers.size() + repeats.size());
     std::uint64_t end = 0;
-    for (const auto& [v, count] : runs) {
+    const auto add = [&](double v, std::uint64_t count) {
+        if (count == 0) return;
         end += count;
-        // Equal numbers (bit for bit: -0 stays apart from 0) share one run.
         if (!values_.empty() && std::strong_order(values_.back(), v) == 0) {
             ends_.back() = end;
         } else {
             values_.push_back(v);
             ends_.push_back(end);
         }
+    };
+    std::size_t i = 0, j = 0;
+    while (i < numbers.size() || j < repeats.size()) {
+        if (j == repeats.size() || (i < numbers.size() && !before_in_total_order(repeats[j].value, numbers[i])))
+            add(numbers[i++], 1);
+        else
+            add(repeats[j].value, repeats[j].count), ++j;
     }
 }
 
