@@ -94,7 +94,7 @@ Value fn_npv(FunctionArgs args, FunctionContext&) {
     const ValueOr<double> rate = number_arg(args, 0);
     if (!rate.ok()) return finish_result(rate.error());
     if (rate.value() == -1) return finish_result(CellError::Div0);
-    const auto values = collect_number_runs(args.subspan(1));
+    const auto values = collect_numbers(args.subspan(1));
     if (!values.ok()) return finish_result(values.error());
     const double r = rate.value();
     double sum = 0, factor = 1;

@@ -45,7 +45,7 @@ ValueOr<double> binomial_coefficient(double n, double k) {
 // a number repeated as over it once, so a run of the cells past a whole
 // column's block is read once.
 ValueOr<std::vector<std::uint64_t>> collect_integers(FunctionArgs args) {
-    const auto numbers = collect_number_runs(args);
+    const auto numbers = collect_numbers(args);
     if (!numbers.ok()) return numbers.error();
     std::vector<std::uint64_t> out;
     out.reserve(numbers.value().numbers.size() + numbers.value().repeats.size());
@@ -120,7 +120,7 @@ Value fn_permutationa(FunctionArgs args, FunctionContext&) {
 }
 
 Value fn_multinomial(FunctionArgs args, FunctionContext&) {
-    const auto numbers = collect_number_runs(args);
+    const auto numbers = collect_numbers(args);
     if (!numbers.ok()) return finish_result(numbers.error());
     double sum = 0;
     double result = 1;

@@ -121,27 +121,27 @@ ValueOr<double> maximum(const NumberRuns& x) { return extreme(x, true); }
 
 }  // namespace
 
-Value fn_average(FunctionArgs args, FunctionContext&) { return over_runs(collect_number_runs(args), mean); }
-Value fn_averagea(FunctionArgs args, FunctionContext&) { return over_runs(collect_number_runs_a(args), mean); }
-Value fn_stdev_s(FunctionArgs args, FunctionContext&) { return over_runs(collect_number_runs(args), stdev_s); }
-Value fn_stdev_p(FunctionArgs args, FunctionContext&) { return over_runs(collect_number_runs(args), stdev_p); }
-Value fn_stdeva(FunctionArgs args, FunctionContext&) { return over_runs(collect_number_runs_a(args), stdev_s); }
-Value fn_stdevpa(FunctionArgs args, FunctionContext&) { return over_runs(collect_number_runs_a(args), stdev_p); }
-Value fn_var_s(FunctionArgs args, FunctionContext&) { return over_runs(collect_number_runs(args), var_s); }
-Value fn_var_p(FunctionArgs args, FunctionContext&) { return over_runs(collect_number_runs(args), var_p); }
-Value fn_vara(FunctionArgs args, FunctionContext&) { return over_runs(collect_number_runs_a(args), var_s); }
-Value fn_varpa(FunctionArgs args, FunctionContext&) { return over_runs(collect_number_runs_a(args), var_p); }
-Value fn_min(FunctionArgs args, FunctionContext&) { return over_runs(collect_number_runs(args), minimum); }
-Value fn_mina(FunctionArgs args, FunctionContext&) { return over_runs(collect_number_runs_a(args), minimum); }
-Value fn_max(FunctionArgs args, FunctionContext&) { return over_runs(collect_number_runs(args), maximum); }
-Value fn_maxa(FunctionArgs args, FunctionContext&) { return over_runs(collect_number_runs_a(args), maximum); }
-Value fn_devsq(FunctionArgs args, FunctionContext&) { return over_runs(collect_number_runs(args), devsq); }
-Value fn_avedev(FunctionArgs args, FunctionContext&) { return over_runs(collect_number_runs(args), avedev); }
-Value fn_geomean(FunctionArgs args, FunctionContext&) { return over_runs(collect_number_runs(args), geomean); }
-Value fn_harmean(FunctionArgs args, FunctionContext&) { return over_runs(collect_number_runs(args), harmean); }
-Value fn_skew(FunctionArgs args, FunctionContext&) { return over_runs(collect_number_runs(args), skew); }
-Value fn_skew_p(FunctionArgs args, FunctionContext&) { return over_runs(collect_number_runs(args), skew_p); }
-Value fn_kurt(FunctionArgs args, FunctionContext&) { return over_runs(collect_number_runs(args), kurt); }
+Value fn_average(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers(args), mean); }
+Value fn_averagea(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers_a(args), mean); }
+Value fn_stdev_s(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers(args), stdev_s); }
+Value fn_stdev_p(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers(args), stdev_p); }
+Value fn_stdeva(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers_a(args), stdev_s); }
+Value fn_stdevpa(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers_a(args), stdev_p); }
+Value fn_var_s(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers(args), var_s); }
+Value fn_var_p(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers(args), var_p); }
+Value fn_vara(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers_a(args), var_s); }
+Value fn_varpa(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers_a(args), var_p); }
+Value fn_min(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers(args), minimum); }
+Value fn_mina(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers_a(args), minimum); }
+Value fn_max(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers(args), maximum); }
+Value fn_maxa(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers_a(args), maximum); }
+Value fn_devsq(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers(args), devsq); }
+Value fn_avedev(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers(args), avedev); }
+Value fn_geomean(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers(args), geomean); }
+Value fn_harmean(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers(args), harmean); }
+Value fn_skew(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers(args), skew); }
+Value fn_skew_p(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers(args), skew_p); }
+Value fn_kurt(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers(args), kurt); }
 
 Value fn_standardize(FunctionArgs args, FunctionContext&) {
     const auto x = number_arg(args, 0);

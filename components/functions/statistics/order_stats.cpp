@@ -99,7 +99,7 @@ Value percent_rank(FunctionArgs args, bool exclusive) {
 }  // namespace
 
 Value fn_median(FunctionArgs args, FunctionContext&) {
-    const Runs x = collect_number_runs(args);
+    const Runs x = collect_numbers(args);
     if (!x.ok()) return finish_result(x.error());
     return finish_result(median_of(SortedNumbers(x.value())));
 }

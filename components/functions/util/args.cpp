@@ -151,23 +151,9 @@ double NumberRuns::size() const {
     return n;
 }
 
-ValueOr<std::vector<double>> collect_numbers(std::span<const EvalArg> args) {
-    ValueOr<NumberRuns> runs = collect(args, CollectMode::Numbers);
-    if (!runs.ok()) return runs.error();
-    return std::move(runs.value().numbers);
-}
+ValueOr<NumberRuns> collect_numbers(std::span<const EvalArg> args) { return collect(args, CollectMode::Numbers); }
 
-ValueOr<std::vector<double>> collect_numbers_a(std::span<const EvalArg> args) {
-    ValueOr<NumberRuns> runs = collect(args, CollectMode::NumbersA);
-    if (!runs.ok()) return runs.error();
-    return std::move(runs.value().numbers);
-}
-
-ValueOr<NumberRuns> collect_number_runs(std::span<const EvalArg> args) { return collect(args, CollectMode::Numbers); }
-
-ValueOr<NumberRuns> collect_number_runs_a(std::span<const EvalArg> args) {
-    return collect(args, CollectMode::NumbersA);
-}
+ValueOr<NumberRuns> collect_numbers_a(std::span<const EvalArg> args) { return collect(args, CollectMode::NumbersA); }
 
 ValueOr<NumberRuns> value_number_runs(const Value& value) {
     NumberRuns runs;

@@ -48,16 +48,9 @@ bool arg_given(std::span<const EvalArg> args, std::size_t i);
 
 // An array that stands for a whole column or row holds its block only (see
 // ArrayTail); every cell past the block holds the tail's fill, and an error
-// there is met as the cells' order meets it. The collectors below that
-// return a plain list leave the numbers past the blocks out.
-
-// Numbers always; inside arrays only Number elements; a scalar Text or Bool is
-// converted when typed or computed and skipped when it came from a cell;
-// Empty skipped; unreadable typed text #VALUE!.
-ValueOr<std::vector<double>> collect_numbers(std::span<const EvalArg> args);
-// Also counts truth values (1/0) and text: referenced or array text as 0,
-// typed text converted. Empty skipped.
-ValueOr<std::vector<double>> collect_numbers_a(std::span<const EvalArg> args);
+// there is met as the cells' order meets it. The collectors count them as
+// runs of one number (NumberRuns); those that return a plain list leave the
+// numbers past the blocks out.
 
 // A number that stands `count` times in the list (the cells past a block),
 // where the list's order meets it: after the first `at` single numbers.
@@ -66,8 +59,8 @@ struct RepeatedNumber {
     std::uint64_t count = 0;
     std::size_t at = 0;
 };
-// The list of collect_numbers / collect_numbers_a with the numbers past the
-// blocks counted, never written out one by one.
+// A list of numbers, the numbers past the blocks counted, never written out
+// one by one.
 struct NumberRuns {
     std::vector<double> numbers;
     std::vector<RepeatedNumber> repeats;
@@ -93,8 +86,13 @@ void for_each_number_in_order(const NumberRuns& x, F f) {
         if (i < x.numbers.size()) f(x.numbers[i], 1.0);
     }
 }
-ValueOr<NumberRuns> collect_number_runs(std::span<const EvalArg> args);
-ValueOr<NumberRuns> collect_number_runs_a(std::span<const EvalArg> args);
+// Numbers always; inside arrays only Number elements; a scalar Text or Bool is
+// converted when typed or computed and skipped when it came from a cell;
+// Empty skipped; unreadable typed text #VALUE!.
+ValueOr<NumberRuns> collect_numbers(std::span<const EvalArg> args);
+// Also counts truth values (1/0) and text: referenced or array text as 0,
+// typed text converted. Empty skipped.
+ValueOr<NumberRuns> collect_numbers_a(std::span<const EvalArg> args);
 // Adds an array's Number elements to the list (with `with_text_and_truths`
 // also truth values as 1/0 and text as 0), the cells past its block as one
 // run; the first error met is returned and ends the walk.
