@@ -334,6 +334,13 @@ CASES = [
     '=STEYX(Two!A:A*1,G:G*1)', '=COVARIANCE.S(Two!A:A*1,D:D*1)', '=COVAR(Two!A:A*1,G:G*1)',
     '=FORECAST(5,Two!A:A*1,G:G*1)', '=SUMX2MY2(Two!A:A*1,G:G+1)', '=SUMX2PY2(Two!A:A*1,G:G*1)',
     '=SUMXMY2(Two!A:A+1,G:G*1)', '=CORREL(Two!A:A*1,G1:G12)', '=SUMXMY2(Two!A:A*1,G1:G12)',
+    # Arrays of different area sizes: a whole column meets a row (stretched
+    # to the column's rows), a single value, or a shorter column (#N/A past
+    # its rows); SUMPRODUCT wants one size.
+    '=ROWS(Two!A:A*{1,2})', '=COLUMNS(Two!A:A*{1,2})', '=ROWS(Two!A:A*1)', '=COLUMNS(Two!1:1&"")', '=SUM(Two!A:A+{1,2})', '=INDEX(Two!A:A*{1,2},3,2)',
+    '=INDEX(Two!A:A+{1,2},1048576,2)', '=SUM(Two!A:A+{5})', '=COUNT(Two!A:A*B1:B12)', '=SUM(Two!A:A*B1:B12)',
+    '=SUMPRODUCT(Two!A:A,B1:B12)', '=SUMPRODUCT(Two!A:A*1,B1:B12)',
+    '=COUNT(G:G*Two!A:A)',
     # IFERROR and IFNA over arrays
     '=IFERROR(1/(G1:G4-1),"x")', '=IFERROR({1,#N/A,3},0)', '=IFERROR(B1:B3/{1;0;2},-1)',
     '=IFNA(MATCH({"apple","zzz"},A1:A12,0),0)', '=IFERROR(VLOOKUP({"cherry","zzz"},A1:B12,2,FALSE),"none")',
@@ -451,6 +458,8 @@ OVERRIDES = {
     '=PERCENTRANK.INC(Two!A:A*1,0.5)': (0.499, "x between two values interpolates between their ranks, each counting"
                                         " the numbers below it; Calc ranks the lower value by its last copy"),
     '=SUMXMY2(Two!A:A*1,G1:G12)': (("error", "#N/A"), "arrays of different cell counts give #N/A, as in Excel"),
+    '=SUM(Two!A:A*B1:B12)': (("error", "#N/A"), "a column meeting a shorter one gives #N/A past the shorter's rows,"
+                             " and the sum meets that error, as in Excel"),
     '=GEOMEAN(Two!A:A*1)': (("error", "#NUM!"), "a number not above 0 makes the geometric mean #NUM!, as in Excel"),
     '=COUNTIFS(Two!A:A,"",B:B,">100")': (2, PAST_THE_CELLS),
     '=COUNTIFS(1:1,">5",Two!1:1,"")': (7, PAST_THE_CELLS),

@@ -18,8 +18,13 @@ Value fn_sumproduct(FunctionArgs args, FunctionContext&) {
     for (const EvalArg& arg : args) factors.push_back({array_arg(arg.value), arg.value.is_array()});
     if (factors.empty()) return finish_result(CellError::Value);
 
+    // The factors agree in the size of what they stand for (a whole column's
+    // area, not the block it holds), and then in their blocks.
+    const auto grid = array_grid_shape(*factors.front().array);
     const std::uint64_t rows = factors.front().array->rows;
     const std::uint64_t cols = factors.front().array->cols;
+    for (const Factor& f : factors)
+        if (array_grid_shape(*f.array) != grid) return finish_result(CellError::Value);
     for (const Factor& f : factors)
         if (f.array->rows != rows || f.array->cols != cols) return finish_result(CellError::Value);
 
