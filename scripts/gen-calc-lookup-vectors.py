@@ -339,7 +339,7 @@ CASES = [
     # its rows); SUMPRODUCT wants one size.
     '=ROWS(Two!A:A*{1,2})', '=COLUMNS(Two!A:A*{1,2})', '=ROWS(Two!A:A*1)', '=COLUMNS(Two!1:1&"")', '=SUM(Two!A:A+{1,2})', '=INDEX(Two!A:A*{1,2},3,2)',
     '=INDEX(Two!A:A+{1,2},1048576,2)', '=SUM(Two!A:A+{5})', '=COUNT(Two!A:A*B1:B12)', '=SUM(Two!A:A*B1:B12)',
-    '=SUMPRODUCT(Two!A:A,B1:B12)', '=SUMPRODUCT(Two!A:A*1,B1:B12)',
+    '=SUM(IFERROR(Two!A:A*B1:B12,0))', '=COUNT(IFNA(Two!A:A*B1:B12,1))', '=SUMPRODUCT(Two!A:A,B1:B12)', '=SUMPRODUCT(Two!A:A*1,B1:B12)',
     '=COUNT(G:G*Two!A:A)',
     # IFERROR and IFNA over arrays
     '=IFERROR(1/(G1:G4-1),"x")', '=IFERROR({1,#N/A,3},0)', '=IFERROR(B1:B3/{1;0;2},-1)',
@@ -460,6 +460,8 @@ OVERRIDES = {
     '=SUMXMY2(Two!A:A*1,G1:G12)': (("error", "#N/A"), "arrays of different cell counts give #N/A, as in Excel"),
     '=SUM(Two!A:A*B1:B12)': (("error", "#N/A"), "a column meeting a shorter one gives #N/A past the shorter's rows,"
                              " and the sum meets that error, as in Excel"),
+    '=COUNT(IFNA(Two!A:A*B1:B12,1))': (1048576, "a column meeting a shorter one gives #N/A past the shorter's rows"
+                                       " (Calc stops the column where its cells end), each caught here"),
     '=GEOMEAN(Two!A:A*1)': (("error", "#NUM!"), "a number not above 0 makes the geometric mean #NUM!, as in Excel"),
     '=COUNTIFS(Two!A:A,"",B:B,">100")': (2, PAST_THE_CELLS),
     '=COUNTIFS(1:1,">5",Two!1:1,"")': (7, PAST_THE_CELLS),
