@@ -304,6 +304,43 @@ CASES = [
     '=COUNTA(Two!A:A="")', '=AVERAGE(--(Two!A:A=""))', '=AVERAGEA(Two!A:A="")', '=MAX(--(Two!A:A=""))',
     '=MIN(--(Two!A:A<>""))', '=PRODUCT((Two!A:A="")-2)', '=PRODUCT(2-(Two!A:A<>""))', '=--AND(Two!A:A<>"")',
     '=--OR(Two!A:A="")', '=--XOR(Two!A:A="")', '=SUM(--(Two!1:2=""))', '=COUNT(1/(Two!1:2=""))',
+    # The other statistics of arrays count the cells past the cut too: order
+    # statistics, moments, modes, ranks, blanks, bins, SUBTOTAL and AGGREGATE.
+    '=MEDIAN(Two!A:A*1)', '=MEDIAN(G:G+1)', '=MEDIAN(Two!A:A)', '=STDEV.P(Two!A:A*1)', '=STDEV.S(G:G*1)',
+    '=STDEV(Two!A:A)', '=STDEVA(Two!A:A*1)', '=STDEVPA(Two!A:A="")', '=VAR.P(Two!A:A*1)', '=VAR.S(Two!A:A+1)',
+    '=VAR(D:D*1)', '=VARA(Two!A:A*1)', '=VARPA(G:G*1)', '=LARGE(Two!A:A*1,5)', '=LARGE(Two!A:A*1,3)',
+    '=LARGE(Two!A:A-1,1048576)', '=LARGE(Two!A:A*1,1048577)', '=SMALL(Two!A:A+1,1)', '=SMALL(Two!A:A-2,2)',
+    '=SMALL(Two!A:A*1,1048576)', '=PERCENTILE(Two!A:A*1,0.999999)', '=PERCENTILE(Two!A:A*1,0.9999999)',
+    '=PERCENTILE.INC(D:D*1,0.99999)', '=PERCENTILE.EXC(Two!A:A*1,0.9999999)', '=PERCENTILE.EXC(Two!A:A*1,0.5)',
+    '=QUARTILE(Two!A:A-1,1)', '=QUARTILE.INC(D:D*1,4)', '=QUARTILE.EXC(Two!A:A*1,3)', '=RANK(0,Two!A:A*1)',
+    '=RANK(1,Two!A:A*1,1)', '=RANK.EQ(3,Two!A:A*1)', '=RANK.AVG(0,Two!A:A*1)', '=RANK.AVG(2,Two!A:A*1,1)',
+    # Calc's significance rounds where the spreadsheet's cuts: Calc is asked
+    # for ten digits, cut to three.
+    ('=PERCENTRANK(Two!A:A*1,1)', '=TRUNC(PERCENTRANK(Two!A:A*1,1,10),3)'),
+    ('=PERCENTRANK.INC(Two!A:A*1,0.5)', '=TRUNC(PERCENTRANK.INC(Two!A:A*1,0.5,10),3)'),
+    '=PERCENTRANK.EXC(Two!A:A*1,2,6)',
+    '=TRIMMEAN(Two!A:A+1,0.000005)', '=TRIMMEAN(Two!A:A*1,0.5)', '=AVEDEV(Two!A:A*1)', '=DEVSQ(Two!A:A*1)',
+    '=DEVSQ(D:D*1)', '=GEOMEAN(Two!A:A+1)', '=GEOMEAN(Two!A:A*1)', '=HARMEAN(Two!A:A+1)', '=KURT(Two!A:A*1)',
+    '=SKEW(Two!A:A*1)', '=SKEW(G:G*1)', ('=SKEW.P(Two!A:A+1)', '=SKEWP(Two!A:A+1)'), '=MODE(Two!A:A*1)', '=MODE.SNGL(Two!A:A+1)',
+    '=INDEX(MODE.MULT(Two!A:A*1),1)', '=ROWS(MODE.MULT(Two!A:A*1))', '=COUNTBLANK(Two!A:A&"")', '=COUNTBLANK(Two!A:A)', '=FREQUENCY(Two!A:A*1,{0;2})',
+    '=FREQUENCY(Two!A:A,{0;2})', '=SUBTOTAL(9,Two!A:A+1)', '=SUBTOTAL(1,Two!A:A+1)', '=SUBTOTAL(3,Two!A:A&"")',
+    '=SUBTOTAL(7,Two!A:A*1)', '=AGGREGATE(14,6,Two!A:A*1,2)', '=AGGREGATE(12,6,1/(Two!A:A<>""))',
+    '=AGGREGATE(16,6,Two!A:A*1,0.9999999)', '=AGGREGATE(15,4,Two!A:A+1,1048576)', '=AGGREGATE(13,6,Two!A:A*1)',
+    '=AGGREGATE(11,6,Two!A:A*1)', '=AGGREGATE(4,6,Two!A:A-5)', '=AGGREGATE(14,4,Two!A:A/0,1)',
+    '=GCD(Two!A:A*2+4)', '=LCM(Two!A:A+1)', '=NPV(0.1,Two!A:A+1)',
+    # (T.TEST and F.TEST over a million rows do not finish in this Calc.)
+    '=NPV(0.1,Two!A:A*1,100)', '=Z.TEST(Two!A:A*1,0.5)', '=CORREL(Two!A:A*1,G:G*1)',
+    '=PEARSON(D:D*1,G:G+1)', '=RSQ(Two!A:A*1,D:D*1)', '=SLOPE(Two!A:A+1,D:D*1)', '=INTERCEPT(Two!A:A+1,D:D*1)',
+    '=STEYX(Two!A:A*1,G:G*1)', '=COVARIANCE.S(Two!A:A*1,D:D*1)', '=COVAR(Two!A:A*1,G:G*1)',
+    '=FORECAST(5,Two!A:A*1,G:G*1)', '=SUMX2MY2(Two!A:A*1,G:G+1)', '=SUMX2PY2(Two!A:A*1,G:G*1)',
+    '=SUMXMY2(Two!A:A+1,G:G*1)', '=CORREL(Two!A:A*1,G1:G12)', '=SUMXMY2(Two!A:A*1,G1:G12)',
+    # Arrays of different area sizes: a whole column meets a row (stretched
+    # to the column's rows), a single value, or a shorter column (#N/A past
+    # its rows); SUMPRODUCT wants one size.
+    '=ROWS(Two!A:A*{1,2})', '=COLUMNS(Two!A:A*{1,2})', '=ROWS(Two!A:A*1)', '=COLUMNS(Two!1:1&"")', '=SUM(Two!A:A+{1,2})', '=INDEX(Two!A:A*{1,2},3,2)',
+    '=INDEX(Two!A:A+{1,2},1048576,2)', '=SUM(Two!A:A+{5})', '=COUNT(Two!A:A*B1:B12)', '=SUM(Two!A:A*B1:B12)',
+    '=SUM(IFERROR(Two!A:A*B1:B12,0))', '=COUNT(IFNA(Two!A:A*B1:B12,1))', '=SUMPRODUCT(Two!A:A,B1:B12)', '=SUMPRODUCT(Two!A:A*1,B1:B12)',
+    '=COUNT(G:G*Two!A:A)',
     # IFERROR and IFNA over arrays
     '=IFERROR(1/(G1:G4-1),"x")', '=IFERROR({1,#N/A,3},0)', '=IFERROR(B1:B3/{1;0;2},-1)',
     '=IFNA(MATCH({"apple","zzz"},A1:A12,0),0)', '=IFERROR(VLOOKUP({"cherry","zzz"},A1:B12,2,FALSE),"none")',
@@ -417,6 +454,15 @@ SECOND = "a time is rounded to the nearest second before it is written"
 # in Excel every row of the column is tested, blanks past the cells too.
 PAST_THE_CELLS = "blanks past the other sheet's cells meet the blank criterion, as in Excel"
 OVERRIDES = {
+    '=LARGE(Two!A:A*1,1048577)': (("error", "#NUM!"), "k past the count of numbers is #NUM!, as in Excel"),
+    '=PERCENTRANK.INC(Two!A:A*1,0.5)': (0.499, "x between two values interpolates between their ranks, each counting"
+                                        " the numbers below it; Calc ranks the lower value by its last copy"),
+    '=SUMXMY2(Two!A:A*1,G1:G12)': (("error", "#N/A"), "arrays of different cell counts give #N/A, as in Excel"),
+    '=SUM(Two!A:A*B1:B12)': (("error", "#N/A"), "a column meeting a shorter one gives #N/A past the shorter's rows,"
+                             " and the sum meets that error, as in Excel"),
+    '=COUNT(IFNA(Two!A:A*B1:B12,1))': (1048576, "a column meeting a shorter one gives #N/A past the shorter's rows"
+                                       " (Calc stops the column where its cells end), each caught here"),
+    '=GEOMEAN(Two!A:A*1)': (("error", "#NUM!"), "a number not above 0 makes the geometric mean #NUM!, as in Excel"),
     '=COUNTIFS(Two!A:A,"",B:B,">100")': (2, PAST_THE_CELLS),
     '=COUNTIFS(1:1,">5",Two!1:1,"")': (7, PAST_THE_CELLS),
     '=SUM(OFFSET(B3,0,0,-2,1))': (50, "a negative height grows the area upwards from the offset row, as in Excel"),

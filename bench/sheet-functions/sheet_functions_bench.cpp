@@ -2,6 +2,8 @@
 // the registry as the evaluator calls them. Each benchmark checks its answer.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -113,5 +115,70 @@ void BM_VlookupExact(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRows));
 }
 BENCHMARK(BM_VlookupExact)->Unit(benchmark::kMillisecond);
+
+// The statistics of a whole column's expression, A:A*1 over a sheet whose
+// column A holds 10,000 numbers (1 to 1,000, ten times each, unsorted): the
+// array holds the 10,000 and stands for 1,048,576 rows, the 1,038,576 zeros
+// past the block counted as one run. Argument 0 picks the statistic; with
+// argument 1 = 0 the same statistic over the 10,000 numbers alone (A1:A10000)
+// gives the cost of the block itself. Each whole-column answer is checked
+// against the statistic over the column written out in full, worked out once.
+// (Release, load 19: MEDIAN, LARGE and PERCENTILE.INC 139 us over the whole
+// column against 128 us over the block, MODE.SNGL 160 against 148, STDEV.P 43
+// against 31, SKEW 52 against 42.)
+constexpr std::size_t kFilledRows = 10'000;
+constexpr std::uint64_t kColumnRows = 1'048'576;
+
+struct ColumnStatistic {
+    const char* name;
+    double k;  // the second argument, or none when negative
+};
+constexpr ColumnStatistic kColumnStatistics[] = {
+    {"MEDIAN", -1}, {"STDEV.P", -1}, {"LARGE", 5}, {"PERCENTILE.INC", 0.999}, {"MODE.SNGL", -1}, {"SKEW", -1},
+};
+
+Value filled_column(bool whole) {
+    Array a{kFilledRows, 1, {}};
+    for (std::size_t i = 0; i < kFilledRows; ++i) a.data.push_back(Value::number(static_cast<double>(i * 7919 % 1000 + 1)));
+    if (whole) a.tail = ArrayTail{kColumnRows, 1, Value::number(0)};
+    return Value::array(std::move(a));
+}
+
+std::vector<EvalArg> statistic_args(const ColumnStatistic& statistic, Value column) {
+    std::vector<EvalArg> args{{std::move(column), false}};
+    if (statistic.k >= 0) args.push_back({Value::number(statistic.k), false});
+    return args;
+}
+
+void BM_StatisticsOfAWholeColumnExpression(benchmark::State& state) {
+    const ColumnStatistic& statistic = kColumnStatistics[state.range(0)];
+    const bool whole = state.range(1) != 0;
+    const Value column = filled_column(whole);
+    Value expected;
+    if (whole) {
+        Array full{kColumnRows, 1, column.as_array().data};
+        full.data.resize(kColumnRows, Value::number(0));
+        expected = call(statistic.name, statistic_args(statistic, Value::array(std::move(full))));
+    }
+    const std::vector<EvalArg> args = statistic_args(statistic, column);
+    for (auto _ : state) {
+        Value result = call(statistic.name, args);
+        // The written-out answer sums a million terms one by one, which
+        // rounds at about a million units in the last place.
+        const bool right = result.is_number() &&
+                           (!whole || std::fabs(result.as_number() - expected.as_number()) <=
+                                          1e-9 * std::fmax(1, std::fabs(expected.as_number())));
+        if (!right) {
+            state.SkipWithError("wrong statistic of the whole column");
+            break;
+        }
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetLabel(statistic.name);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kFilledRows));
+}
+BENCHMARK(BM_StatisticsOfAWholeColumnExpression)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, std::size(kColumnStatistics) - 1, 1), {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

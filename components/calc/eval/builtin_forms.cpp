@@ -126,9 +126,18 @@ EvalResult eval_subtotal(EvalContext& context, std::span<const Expr> args, bool 
                 values.push_back(v);
                 continue;
             }
-            for (const Value& e : v.as_array().data) {
-                if (!(skip_errors && e.is_error())) values.push_back(e);
+            // The array goes whole, so that the cells past a whole column's
+            // block count by its fill; errors skipped become blanks, which
+            // every statistic skips alike.
+            if (!skip_errors) {
+                values.push_back(v);
+                continue;
             }
+            Array kept = v.as_array();
+            for (Value& e : kept.data)
+                if (e.is_error()) e = Value();
+            if (kept.tail.fill.is_error()) kept.tail.fill = Value();
+            values.push_back(Value::array(std::move(kept)));
             continue;
         }
         for (const Area& raw : r.areas()) {

@@ -81,13 +81,16 @@ EvalResult eval_iferror(EvalContext& context, std::span<const Expr> args, bool o
     if (caught(seen)) return eval_expr(context, args[1]);
     if (seen.is_array()) {
         const Array& a = seen.as_array();
-        bool any = false;
+        // The cells past a whole column's block are caught by their fill.
+        const bool tail = array_has_tail(a);
+        bool any = tail && caught(a.tail.fill);
         for (const Value& e : a.data) any = any || caught(e);
         if (any) {
             const Value fallback = value_to_scalar(eval_to_value(context, args[1]));
             Array out{a.rows, a.cols, {}};
             out.data.reserve(a.data.size());
             for (const Value& e : a.data) out.data.push_back(caught(e) ? fallback : e);
+            if (tail) out.tail = ArrayTail{a.tail.rows, a.tail.cols, caught(a.tail.fill) ? fallback : a.tail.fill};
             return Value::array(std::move(out));
         }
     }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "components/calc/eval/eval_internal.h"
@@ -224,19 +225,80 @@ std::pair<std::uint64_t, std::uint64_t> value_shape(const Value& v) {
     return {1, 1};
 }
 
+namespace {
+
+// An array read over the rectangle it stands for, a dimension of one
+// stretching along the other side's: the block's cell, the tail's fill past
+// it, #N/A past the rectangle.
+Value stretched_cell(const Array& array, std::pair<std::uint64_t, std::uint64_t> grid, std::uint64_t row,
+                     std::uint64_t col) {
+    return array_get_grid(array, grid.first == 1 ? 0 : row, grid.second == 1 ? 0 : col);
+}
+
+// How far one side's cells vary along a dimension of the result: a stretched
+// dimension not at all (1), a block with a tail as far as its block, else as
+// far as the array goes.
+std::uint64_t varying_extent(std::uint64_t grid, std::uint64_t block, bool tail) {
+    return grid == 1 ? 1 : tail ? block : grid;
+}
+
+// Two arrays of which one or both stand for a larger area than they hold
+// (whole columns or rows): they pair over the areas' sizes, a size of 1
+// stretching and positions past a larger size giving #N/A. The result keeps
+// a block and a tail when every cell past the block comes out one value,
+// and is written out in full otherwise (within the area limit).
+Value combine_areas(EvalContext& context, int op, const Array& a, const Array& b) {
+    const auto ga = array_grid_shape(a), gb = array_grid_shape(b);
+    const std::uint64_t rows = std::max(ga.first, gb.first), cols = std::max(ga.second, gb.second);
+    const auto at = [&](std::uint64_t r, std::uint64_t c) {
+        return combine_scalars(context, op, stretched_cell(a, ga, r, c), stretched_cell(b, gb, r, c));
+    };
+    const bool ta = array_has_tail(a), tb = array_has_tail(b);
+    const std::uint64_t block_rows = std::min(
+        rows, std::max(varying_extent(ga.first, a.rows, ta), varying_extent(gb.first, b.rows, tb)));
+    const std::uint64_t block_cols = std::min(
+        cols, std::max(varying_extent(ga.second, a.cols, ta), varying_extent(gb.second, b.cols, tb)));
+    // Past the block each side reads one value along a line, unless its
+    // area ends inside the result (a fill, then #N/A).
+    const auto ends_inside = [](std::uint64_t grid, std::uint64_t size) { return grid != 1 && grid < size; };
+    bool one_fill = (block_rows < rows || block_cols < cols) && block_rows * block_cols <= kMaxAreaCells &&
+                    !(ta && (ends_inside(ga.first, rows) || ends_inside(ga.second, cols))) &&
+                    !(tb && (ends_inside(gb.first, rows) || ends_inside(gb.second, cols)));
+    std::optional<Value> fill;
+    if (one_fill) {
+        if (!charge_steps(context, block_rows + block_cols + 1)) return Value::error(CellError::Calc);
+        fill = at(rows - 1, cols - 1);
+        for (std::uint64_t c = 0; one_fill && block_rows < rows && c < block_cols; ++c)
+            one_fill = values_equal(at(block_rows, c), *fill);
+        for (std::uint64_t r = 0; one_fill && block_cols < cols && r < block_rows; ++r)
+            one_fill = values_equal(at(r, block_cols), *fill);
+    }
+    const std::uint64_t out_rows = one_fill ? block_rows : rows, out_cols = one_fill ? block_cols : cols;
+    if (out_rows * out_cols > kMaxAreaCells) return Value::error(CellError::Num);
+    if (!charge_steps(context, out_rows * out_cols)) return Value::error(CellError::Calc);
+    Array out{out_rows, out_cols, {}};
+    out.data.reserve(out_rows * out_cols);
+    for (std::uint64_t r = 0; r < out_rows; ++r) {
+        for (std::uint64_t c = 0; c < out_cols; ++c) {
+            out.data.push_back(at(r, c));
+            if (!charge_built_text(context, out.data.back())) return Value::error(CellError::Calc);
+        }
+    }
+    if (one_fill) {
+        if (!charge_built_text(context, *fill)) return Value::error(CellError::Calc);
+        out.tail = ArrayTail{rows, cols, std::move(*fill)};
+    }
+    return Value::array(std::move(out));
+}
+
+}  // namespace
+
 Value combine_values(EvalContext& context, int op, const Value& left, const Value& right) {
     if (left.is_array() && right.is_array()) {
         const Array& a = left.as_array();
         const Array& b = right.as_array();
-        // Arrays of which one or both stand for a larger area than they hold
-        // (whole columns or rows of sheets whose cells end at different rows)
-        // meet cell for cell over the larger block when the areas are of one
-        // size, each side's cells past its own block taken from its tail, and
-        // the result's tail is the operator on the two tails' values. Other
-        // arrays meet as they are, a single row or column repeated.
-        const auto grid = array_grid_shape(a);
-        const bool lined_up = (array_has_tail(a) || array_has_tail(b)) && grid == array_grid_shape(b);
-        Value (*const at)(const Array&, std::uint64_t, std::uint64_t) = lined_up ? array_get_grid : array_get_broadcast;
+        if (array_has_tail(a) || array_has_tail(b)) return combine_areas(context, op, a, b);
+        // Other arrays meet as they are, a single row or column repeated.
         const std::uint64_t rows = std::max(a.rows, b.rows), cols = std::max(a.cols, b.cols);
         if (rows * cols > kMaxAreaCells) return Value::error(CellError::Num);
         if (!charge_steps(context, rows * cols)) return Value::error(CellError::Calc);
@@ -244,16 +306,9 @@ Value combine_values(EvalContext& context, int op, const Value& left, const Valu
         out.data.reserve(rows * cols);
         for (std::uint64_t r = 0; r < rows; ++r) {
             for (std::uint64_t c = 0; c < cols; ++c) {
-                out.data.push_back(combine_scalars(context, op, at(a, r, c), at(b, r, c)));
+                out.data.push_back(combine_scalars(context, op, array_get_broadcast(a, r, c), array_get_broadcast(b, r, c)));
                 if (!charge_built_text(context, out.data.back())) return Value::error(CellError::Calc);
             }
-        }
-        if (lined_up && (rows < grid.first || cols < grid.second)) {
-            // The last cell of the area lies past both blocks.
-            Value fill = combine_scalars(context, op, at(a, grid.first - 1, grid.second - 1),
-                                         at(b, grid.first - 1, grid.second - 1));
-            if (!charge_built_text(context, fill)) return Value::error(CellError::Calc);
-            out.tail = ArrayTail{grid.first, grid.second, std::move(fill)};
         }
         return Value::array(std::move(out));
     }

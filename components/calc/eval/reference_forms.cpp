@@ -59,7 +59,11 @@ EvalResult eval_rows_columns(EvalContext& context, std::span<const Expr> args, b
     }
     const Value& v = r.value();
     if (v.is_error()) return r;
-    if (v.is_array()) return Value::number(static_cast<double>(columns ? v.as_array().cols : v.as_array().rows));
+    if (v.is_array()) {
+        // An array that stands for a whole column or row has that area's size.
+        const auto [rows, cols] = array_grid_shape(v.as_array());
+        return Value::number(static_cast<double>(columns ? cols : rows));
+    }
     return Value::number(1);
 }
 

@@ -147,13 +147,14 @@ Value fn_prob(FunctionArgs args, FunctionContext&) {
     const ValueOr<double> upper = optional_number(args, 3, lower.value());
     if (!upper.ok()) return finish_result(upper.error());
     double total = 0, inside = 0;
-    for (const Pair& pair : pairs.value()) {
+    bool in_range = true;
+    for_each_pair(pairs.value(), [&](const Pair& pair, double count) {
         const double x = pair.first, p = pair.second;
-        if (!(p > 0 && p <= 1)) return finish_result(CellError::Num);
-        total += p;
-        if (lower.value() <= x && x <= upper.value()) inside += p;
-    }
-    if (pairs.value().empty() || std::fabs(total - 1) > 1e-7) return finish_result(CellError::Num);
+        if (!(p > 0 && p <= 1)) in_range = false;
+        total += p * count;
+        if (lower.value() <= x && x <= upper.value()) inside += p * count;
+    });
+    if (!in_range || pairs.value().empty() || std::fabs(total - 1) > 1e-7) return finish_result(CellError::Num);
     return number_or_error(inside);
 }
 

@@ -96,11 +96,26 @@ Value fn_npv(FunctionArgs args, FunctionContext&) {
     if (rate.value() == -1) return finish_result(CellError::Div0);
     const auto values = collect_numbers(args.subspan(1));
     if (!values.ok()) return finish_result(values.error());
+    const double r = rate.value();
     double sum = 0, factor = 1;
-    for (double v : values.value()) {
-        factor *= 1 + rate.value();
-        sum += v / factor;
-    }
+    for_each_number_in_order(values.value(), [&](double v, double count) {
+        if (count == 1) {
+            factor *= 1 + r;
+            sum += v / factor;
+            return;
+        }
+        // The cells past a whole column's block: count periods of v, the
+        // discount of each summed in closed form, sum of (1 + r)^-j for j in
+        // 1..count, through expm1 and log1p so that a rate near 0 keeps its
+        // digits.
+        if (v != 0) {
+            double discounts = count;
+            if (r != 0 && 1 + r > 0) discounts = -std::expm1(-count * std::log1p(r)) / r;
+            else if (r != 0) discounts = (1 - std::pow(1 + r, -count)) / r;
+            sum += v * discounts / factor;
+        }
+        factor *= std::pow(1 + r, count);
+    });
     return financial_result(sum);
 }
 

@@ -76,8 +76,9 @@ Value dimension(FunctionArgs args, bool rows) {
     const Value& value = args[0].value;
     if (value.is_error()) return finish_result(value.as_error());
     if (!value.is_array()) return Value::number(1.0);
-    const Array& array = value.as_array();
-    return finish_result(Value::number(static_cast<double>(rows ? array.rows : array.cols)));
+    // An array that stands for a whole column or row has that area's size.
+    const auto [grid_rows, grid_cols] = array_grid_shape(value.as_array());
+    return finish_result(Value::number(static_cast<double>(rows ? grid_rows : grid_cols)));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 #include "components/functions/math/math_trig_functions.h"
@@ -40,17 +41,21 @@ ValueOr<double> binomial_coefficient(double n, double k) {
     return d < 9e15 ? std::round(d) : d;
 }
 
-// GCD and LCM take whole numbers from 0 up to 2^53.
+// GCD and LCM take whole numbers from 0 up to 2^53. Both give the same over
+// a number repeated as over it once, so a run of the cells past a whole
+// column's block is read once.
 ValueOr<std::vector<std::uint64_t>> collect_integers(FunctionArgs args) {
     const auto numbers = collect_numbers(args);
     if (!numbers.ok()) return numbers.error();
     std::vector<std::uint64_t> out;
-    out.reserve(numbers.value().size());
-    for (double x : numbers.value()) {
+    out.reserve(numbers.value().numbers.size() + numbers.value().repeats.size());
+    std::optional<CellError> error;
+    for_each_number(numbers.value(), [&](double x, double) {
         const double t = std::trunc(x);
-        if (!(t >= 0 && t < kTwoTo53)) return CellError::Num;
-        out.push_back(static_cast<std::uint64_t>(t));
-    }
+        if (!(t >= 0 && t < kTwoTo53)) error = CellError::Num;
+        else out.push_back(static_cast<std::uint64_t>(t));
+    });
+    if (error) return *error;
     return out;
 }
 
@@ -119,15 +124,26 @@ Value fn_multinomial(FunctionArgs args, FunctionContext&) {
     if (!numbers.ok()) return finish_result(numbers.error());
     double sum = 0;
     double result = 1;
-    for (double x : numbers.value()) {
+    std::optional<CellError> error;
+    // A run of zeros multiplies by 1; a run of any other whole number
+    // overflows within a few hundred of its cells, so the walk of a run
+    // stops long before a whole column's million.
+    for_each_number_in_order(numbers.value(), [&](double x, double count) {
         const double t = std::trunc(x);
-        if (t < 0) return finish_result(CellError::Num);
-        sum += t;
-        const ValueOr<double> b = binomial_coefficient(sum, t);
-        if (!b.ok()) return finish_result(b.error());
-        result *= b.value();
-        if (std::isinf(result)) return finish_result(CellError::Num);
-    }
+        if (error) return;
+        if (t < 0) {
+            error = CellError::Num;
+            return;
+        }
+        if (t == 0) return;
+        for (double i = 0; i < count && !error; ++i) {
+            sum += t;
+            const ValueOr<double> b = binomial_coefficient(sum, t);
+            if (!b.ok()) error = b.error();
+            else if (std::isinf(result *= b.value())) error = CellError::Num;
+        }
+    });
+    if (error) return finish_result(*error);
     return finish_result(Value::number(result));
 }
 

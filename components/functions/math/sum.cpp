@@ -12,7 +12,7 @@ namespace {
 // sum of negative zeros is not turned positive early. The cells past the
 // blocks of whole columns add their fill once per cell.
 ValueOr<double> sum_of(FunctionArgs args, bool squares) {
-    const auto runs = collect_number_runs(args);
+    const auto runs = collect_numbers(args);
     if (!runs.ok()) return runs.error();
     double sum = -0.0;
     for (double x : runs.value().numbers) sum += squares ? x * x : x;
@@ -28,7 +28,7 @@ Value fn_sum(FunctionArgs args, FunctionContext&) { return finish_result(sum_of(
 Value fn_sumsq(FunctionArgs args, FunctionContext&) { return finish_result(sum_of(args, true)); }
 
 Value fn_product(FunctionArgs args, FunctionContext&) {
-    const auto runs = collect_number_runs(args);
+    const auto runs = collect_numbers(args);
     if (!runs.ok()) return finish_result(runs.error());
     if (runs.value().empty()) return Value::number(0.0);
     double product = 1.0;

@@ -4,6 +4,7 @@
 
 #include "components/functions/math/math_functions.h"
 #include "components/functions/util/args.h"
+#include "components/functions/util/paired_numbers.h"
 
 namespace kg::sheet {
 
@@ -17,8 +18,13 @@ Value fn_sumproduct(FunctionArgs args, FunctionContext&) {
     for (const EvalArg& arg : args) factors.push_back({array_arg(arg.value), arg.value.is_array()});
     if (factors.empty()) return finish_result(CellError::Value);
 
+    // The factors agree in the size of what they stand for (a whole column's
+    // area, not the block it holds), and then in their blocks.
+    const auto grid = array_grid_shape(*factors.front().array);
     const std::uint64_t rows = factors.front().array->rows;
     const std::uint64_t cols = factors.front().array->cols;
+    for (const Factor& f : factors)
+        if (array_grid_shape(*f.array) != grid) return finish_result(CellError::Value);
     for (const Factor& f : factors)
         if (f.array->rows != rows || f.array->cols != cols) return finish_result(CellError::Value);
 
@@ -70,26 +76,16 @@ Value fn_sumproduct(FunctionArgs args, FunctionContext&) {
 
 namespace {
 
+// The pairs of paired_numbers, the cells past two whole columns' blocks
+// adding their fills' term once per cell.
 template <class Term>
 Value pairwise_sum(FunctionArgs args, Term term) {
     if (args.size() < 2) return finish_result(CellError::Value);
-    const SharedArray x = array_arg(args[0].value);
-    const SharedArray y = array_arg(args[1].value);
-    if (x->data.size() != y->data.size()) return finish_result(CellError::NA);
-    if (x->data.empty()) return finish_result(CellError::Div0);
+    const ValueOr<PairedNumbers> pairs = paired_numbers(args[0].value, args[1].value);
+    if (!pairs.ok()) return finish_result(pairs.error());
+    if (pairs.value().empty()) return finish_result(CellError::Div0);
     double sum = 0.0;
-    bool any = false;
-    for (std::size_t i = 0; i < x->data.size(); ++i) {
-        const Value& a = x->data[i];
-        const Value& b = y->data[i];
-        if (a.is_error()) return finish_result(a.as_error());
-        if (b.is_error()) return finish_result(b.as_error());
-        if (a.is_number() && b.is_number()) {
-            sum += term(a.as_number(), b.as_number());
-            any = true;
-        }
-    }
-    if (!any) return finish_result(CellError::Div0);
+    for_each_pair(pairs.value(), [&](const Pair& p, double count) { sum += term(p.first, p.second) * count; });
     return finish_result(Value::number(sum));
 }
 

@@ -11,8 +11,8 @@ namespace kg::sheet {
 
 namespace {
 
-using Pairs = ValueOr<std::vector<Pair>>;
-using PairStatistic = ValueOr<double> (*)(std::span<const Pair> pairs);
+using Pairs = ValueOr<PairedNumbers>;
+using PairStatistic = ValueOr<double> (*)(const PairedNumbers& pairs);
 
 // Pairs of arguments 0 and 1 (known_ys first) through the statistic.
 Value over_pairs(FunctionArgs args, std::size_t first, PairStatistic statistic) {
@@ -22,20 +22,20 @@ Value over_pairs(FunctionArgs args, std::size_t first, PairStatistic statistic) 
     return finish_result(statistic(pairs.value()));
 }
 
-ValueOr<double> rsq(std::span<const Pair> pairs) {
+ValueOr<double> rsq(const PairedNumbers& pairs) {
     const auto r = correlation_of(pairs);
     if (!r.ok()) return r;
     return r.value() * r.value();
 }
 
-ValueOr<double> slope(std::span<const Pair> pairs) {
+ValueOr<double> slope(const PairedNumbers& pairs) {
     const auto m = paired_moments(pairs);
     if (!m.ok()) return m.error();
     if (m.value().sxx == 0) return CellError::Div0;
     return m.value().sxy / m.value().sxx;
 }
 
-ValueOr<double> steyx(std::span<const Pair> pairs) {
+ValueOr<double> steyx(const PairedNumbers& pairs) {
     const auto m = paired_moments(pairs);
     if (!m.ok()) return m.error();
     const PairedMoments& s = m.value();
@@ -43,13 +43,13 @@ ValueOr<double> steyx(std::span<const Pair> pairs) {
     return std::sqrt(std::fmax(0.0, (s.syy - s.sxy * s.sxy / s.sxx) / (s.n - 2)));
 }
 
-ValueOr<double> covariance_p(std::span<const Pair> pairs) {
+ValueOr<double> covariance_p(const PairedNumbers& pairs) {
     const auto m = paired_moments(pairs);
     if (!m.ok()) return m.error();
     return m.value().sxy / m.value().n;
 }
 
-ValueOr<double> covariance_s(std::span<const Pair> pairs) {
+ValueOr<double> covariance_s(const PairedNumbers& pairs) {
     if (pairs.size() < 2) return CellError::Div0;
     const auto m = paired_moments(pairs);
     if (!m.ok()) return m.error();
@@ -62,7 +62,7 @@ Value fn_correl(FunctionArgs args, FunctionContext&) { return over_pairs(args, 0
 Value fn_rsq(FunctionArgs args, FunctionContext&) { return over_pairs(args, 0, rsq); }
 Value fn_slope(FunctionArgs args, FunctionContext&) { return over_pairs(args, 0, slope); }
 Value fn_intercept(FunctionArgs args, FunctionContext&) {
-    return over_pairs(args, 0, [](std::span<const Pair> pairs) {
+    return over_pairs(args, 0, [](const PairedNumbers& pairs) {
         return pairs.empty() ? ValueOr<double>(CellError::Div0) : intercept_of(pairs);
     });
 }

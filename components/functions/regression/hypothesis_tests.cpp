@@ -13,11 +13,11 @@ namespace kg::sheet {
 
 namespace {
 
-using Numbers = ValueOr<std::vector<double>>;
+// The samples are read as runs: the cells past a whole column's block count
+// by their fill, never written out.
+using Runs = ValueOr<NumberRuns>;
 
-double sample_variance(const std::vector<double>& x) {
-    return squared_deviations(x) / (static_cast<double>(x.size()) - 1);
-}
+double sample_variance(const NumberRuns& x) { return squared_deviations(x) / (x.size() - 1); }
 
 // tails · I_{df/(t²+df)}(df/2, 1/2)/2.
 double t_probability(double t, double df, double tails) {
@@ -35,22 +35,26 @@ ValueOr<double> t_test(FunctionArgs args) {
     if (type == 1) {
         const auto pairs = paired_numbers(args[0].value, args[1].value);
         if (!pairs.ok()) return pairs.error();
-        std::vector<double> d;
-        for (const Pair& p : pairs.value()) d.push_back(p.first - p.second);
-        if (d.size() < 2) return CellError::Div0;
-        const double n = static_cast<double>(d.size());
+        NumberRuns d;
+        for (const Pair& p : pairs.value().pairs) d.numbers.push_back(p.first - p.second);
+        if (pairs.value().repeat_count != 0) {
+            const Pair& p = pairs.value().repeat;
+            d.repeats.push_back(RepeatedNumber{p.first - p.second, pairs.value().repeat_count, d.numbers.size()});
+        }
+        const double n = d.size();
+        if (n < 2) return CellError::Div0;
         const double variance = sample_variance(d);
         if (variance == 0) return CellError::Div0;
         return t_probability(mean_of(d) / (std::sqrt(variance) / std::sqrt(n)), n - 1, tails);
     }
-    const Numbers first = value_numbers(args[0].value);
+    const Runs first = value_number_runs(args[0].value);
     if (!first.ok()) return first.error();
-    const Numbers second = value_numbers(args[1].value);
+    const Runs second = value_number_runs(args[1].value);
     if (!second.ok()) return second.error();
-    const std::vector<double>& a = first.value();
-    const std::vector<double>& b = second.value();
-    if (a.size() < 2 || b.size() < 2) return CellError::Div0;
-    const double n1 = static_cast<double>(a.size()), n2 = static_cast<double>(b.size());
+    const NumberRuns& a = first.value();
+    const NumberRuns& b = second.value();
+    const double n1 = a.size(), n2 = b.size();
+    if (n1 < 2 || n2 < 2) return CellError::Div0;
     const double v1 = sample_variance(a), v2 = sample_variance(b);
     double df = 0, se2 = 0;
     if (type == 2) {
@@ -87,26 +91,26 @@ ValueOr<double> chisq_test(const Value& actual_value, const Value& expected_valu
 }
 
 ValueOr<double> f_test(const Value& first_value, const Value& second_value) {
-    const Numbers first = value_numbers(first_value);
+    const Runs first = value_number_runs(first_value);
     if (!first.ok()) return first.error();
-    const Numbers second = value_numbers(second_value);
+    const Runs second = value_number_runs(second_value);
     if (!second.ok()) return second.error();
     if (first.value().size() < 2 || second.value().size() < 2) return CellError::Div0;
     const double v1 = sample_variance(first.value()), v2 = sample_variance(second.value());
     if (v1 == 0 || v2 == 0) return CellError::Div0;
     const double f = v1 / v2;
-    const double df1 = static_cast<double>(first.value().size()) - 1;
-    const double df2 = static_cast<double>(second.value().size()) - 1;
+    const double df1 = first.value().size() - 1;
+    const double df2 = second.value().size() - 1;
     const double c = f <= 0 ? 0.0 : beta_regularized(f * df1 / (f * df1 + df2), df1 / 2, df2 / 2);
     return std::fmin(1.0, 2 * std::fmin(c, 1 - c));
 }
 
 ValueOr<double> z_test(FunctionArgs args) {
-    const Numbers data = value_numbers(args[0].value);
+    const Runs data = value_number_runs(args[0].value);
     if (!data.ok()) return data.error();
     const ValueOr<double> x = number_arg(args, 1);
     if (!x.ok()) return x.error();
-    const std::vector<double>& values = data.value();
+    const NumberRuns& values = data.value();
     if (values.empty()) return CellError::NA;
     double sigma = 0;
     if (arg_given(args, 2)) {
@@ -119,7 +123,7 @@ ValueOr<double> z_test(FunctionArgs args) {
         sigma = std::sqrt(sample_variance(values));
         if (sigma == 0) return CellError::Div0;
     }
-    const double n = static_cast<double>(values.size());
+    const double n = values.size();
     const double z = (mean_of(values) - x.value()) / (sigma / std::sqrt(n));
     return 1 - 0.5 * erfc_value(-z / kSqrtTwo);
 }

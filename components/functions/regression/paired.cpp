@@ -6,28 +6,28 @@
 
 namespace kg::sheet {
 
-ValueOr<PairedMoments> paired_moments(std::span<const Pair> pairs) {
+ValueOr<PairedMoments> paired_moments(const PairedNumbers& pairs) {
     if (pairs.empty()) return CellError::Div0;
     PairedMoments m;
-    m.n = static_cast<double>(pairs.size());
+    m.n = pairs.size();
     double sum_x = 0, sum_y = 0;
-    for (const Pair& p : pairs) {
-        sum_y += p.first;
-        sum_x += p.second;
-    }
+    for_each_pair(pairs, [&](const Pair& p, double count) {
+        sum_y += p.first * count;
+        sum_x += p.second * count;
+    });
     m.mean_x = sum_x / m.n;
     m.mean_y = sum_y / m.n;
-    for (const Pair& p : pairs) {
+    for_each_pair(pairs, [&](const Pair& p, double count) {
         const double dx = p.second - m.mean_x;
         const double dy = p.first - m.mean_y;
-        m.sxx += dx * dx;
-        m.syy += dy * dy;
-        m.sxy += dx * dy;
-    }
+        m.sxx += dx * dx * count;
+        m.syy += dy * dy * count;
+        m.sxy += dx * dy * count;
+    });
     return m;
 }
 
-ValueOr<double> correlation_of(std::span<const Pair> pairs) {
+ValueOr<double> correlation_of(const PairedNumbers& pairs) {
     const auto m = paired_moments(pairs);
     if (!m.ok()) return m.error();
     const PairedMoments& s = m.value();
@@ -35,7 +35,7 @@ ValueOr<double> correlation_of(std::span<const Pair> pairs) {
     return s.sxy / std::sqrt(s.sxx * s.syy);
 }
 
-ValueOr<double> intercept_of(std::span<const Pair> pairs) {
+ValueOr<double> intercept_of(const PairedNumbers& pairs) {
     const auto m = paired_moments(pairs);
     if (!m.ok()) return m.error();
     const PairedMoments& s = m.value();

@@ -2,7 +2,6 @@
 // util/paired_numbers.h).
 #pragma once
 
-#include <span>
 #include <vector>
 
 #include "components/core/value.h"
@@ -20,11 +19,12 @@ struct PairedMoments {
     double syy = 0;
     double sxy = 0;
 };
-// Two passes, means first; an empty list #DIV/0!.
-ValueOr<PairedMoments> paired_moments(std::span<const Pair> pairs);
+// Two passes, means first, the repeated pair counted once with its count;
+// an empty list #DIV/0!.
+ValueOr<PairedMoments> paired_moments(const PairedNumbers& pairs);
 // Sxy/√(Sxx·Syy); n <= 1 or no spread #DIV/0!.
-ValueOr<double> correlation_of(std::span<const Pair> pairs);
+ValueOr<double> correlation_of(const PairedNumbers& pairs);
 // ȳ - (Sxy/Sxx)·x̄; Sxx = 0 #DIV/0!.
-ValueOr<double> intercept_of(std::span<const Pair> pairs);
+ValueOr<double> intercept_of(const PairedNumbers& pairs);
 
 }  // namespace kg::sheet

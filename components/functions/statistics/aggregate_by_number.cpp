@@ -18,25 +18,34 @@ namespace kg::sheet {
 namespace {
 
 // Collects the numbers and counts the non-empty values; the first error
-// ends the walk. Elements of an array follow the same rules one by one.
+// ends the walk. Elements of an array follow the same rules one by one, and
+// the cells past the block of a whole column's array count by their fill.
 struct Collected {
-    std::vector<double> numbers;
-    std::uint64_t non_empty = 0;
+    NumberRuns numbers;
+    double non_empty = 0;
 };
 
-std::optional<CellError> collect_value(const Value& v, Collected& out, bool inside_array) {
+std::optional<CellError> collect_value(const Value& v, Collected& out, bool inside_array, std::uint64_t cells = 1) {
     switch (v.kind()) {
         case ValueKind::Error: return v.as_error();
         case ValueKind::Empty: return std::nullopt;
-        case ValueKind::Number: out.numbers.push_back(v.as_number()); break;
-        case ValueKind::Array:
+        case ValueKind::Number:
+            if (cells == 1) out.numbers.numbers.push_back(v.as_number());
+            else out.numbers.repeats.push_back(RepeatedNumber{v.as_number(), cells, out.numbers.numbers.size()});
+            break;
+        case ValueKind::Array: {
             if (inside_array) return std::nullopt;  // arrays nest one level only
-            for (const Value& element : v.as_array().data)
-                if (auto error = collect_value(element, out, true)) return error;
-            return std::nullopt;
+            std::optional<CellError> error;
+            const auto read = [&](const Value& element, std::uint64_t count) {
+                error = collect_value(element, out, true, count);
+                return !error;
+            };
+            walk_array_runs(v.as_array(), [&](const Value& element) { return read(element, 1); }, read);
+            return error;
+        }
         default: break;
     }
-    ++out.non_empty;
+    out.non_empty += static_cast<double>(cells);
     return std::nullopt;
 }
 
@@ -53,40 +62,46 @@ ValueOr<double> by_number(std::uint32_t code, std::span<const Value> values, con
         if (!read.ok()) return read.error();
         kv = read.value();
     }
-    const std::vector<double>& x = c.numbers;
-    const double n = static_cast<double>(x.size());
+    const NumberRuns& x = c.numbers;
+    const double n = x.size();
     switch (code) {
         case 1: return x.empty() ? ValueOr<double>(CellError::Div0) : ValueOr<double>(mean_of(x));
         case 2: return n;
-        case 3: return static_cast<double>(c.non_empty);
+        case 3: return c.non_empty;
         case 4:
         case 5: {
-            if (x.empty()) return 0.0;
-            double best = x.front();
-            for (double v : x) best = code == 4 ? std::fmax(best, v) : std::fmin(best, v);
-            return best;
+            std::optional<double> best;
+            for_each_number(x, [&](double v, double) {
+                best = !best ? v : code == 4 ? std::fmax(*best, v) : std::fmin(*best, v);
+            });
+            return best.value_or(0.0);
         }
         case 6: {
             if (x.empty()) return 0.0;
             double product = 1;
-            for (double v : x) product *= v;
+            for (double v : x.numbers) product *= v;
+            // A product that reached 0 stays 0 whatever the runs' powers.
+            for (const RepeatedNumber& r : x.repeats) {
+                if (product == 0) break;
+                product *= std::pow(r.value, static_cast<double>(r.count));
+            }
             return product;
         }
-        case 7: return x.size() < 2 ? ValueOr<double>(CellError::Div0) : std::sqrt(squared_deviations(x) / (n - 1));
+        case 7: return n < 2 ? ValueOr<double>(CellError::Div0) : std::sqrt(squared_deviations(x) / (n - 1));
         case 8: return x.empty() ? ValueOr<double>(CellError::Div0) : std::sqrt(squared_deviations(x) / n);
         case 9: {
             double sum = 0;
-            for (double v : x) sum += v;
+            for_each_number(x, [&](double v, double count) { sum += v * count; });
             return sum;
         }
-        case 10: return x.size() < 2 ? ValueOr<double>(CellError::Div0) : squared_deviations(x) / (n - 1);
+        case 10: return n < 2 ? ValueOr<double>(CellError::Div0) : squared_deviations(x) / (n - 1);
         case 11: return x.empty() ? ValueOr<double>(CellError::Div0) : squared_deviations(x) / n;
-        case 12: return median_of(x);
         case 13: return mode_of(x);
         default: break;
     }
-    const std::vector<double> sorted = sorted_numbers(x);
+    const SortedNumbers sorted(x);
     switch (code) {
+        case 12: return median_of(sorted);
         case 14: return kth_value(sorted, kv, true);
         case 15: return kth_value(sorted, kv, false);
         case 16: return percentile_inc(sorted, kv);

@@ -66,10 +66,22 @@ Value fn_countblank(FunctionArgs args, FunctionContext&) {
     const auto blank = [](const Value& v) { return v.is_empty() || (v.is_text() && v.as_text().empty()); };
     double count = 0;
     for (const EvalArg& arg : args) {
-        count += static_cast<double>(arg.cut_blanks);  // past the used extent: empty
         if (arg.value.is_array()) {
-            for (const Value& element : arg.value.as_array().data)
-                if (blank(element)) ++count;
+            // A reference's cells past the used extent are empty, counted
+            // once whether as the cells cut off or by the array's tail; an
+            // expression's tail counts when its fill is blank.
+            double past = 0;
+            walk_array_runs(
+                arg.value.as_array(),
+                [&](const Value& element) {
+                    if (blank(element)) ++count;
+                    return true;
+                },
+                [&](const Value& fill, std::uint64_t cells) {
+                    if (blank(fill)) past += static_cast<double>(cells);
+                    return true;
+                });
+            count += std::max(past, static_cast<double>(arg.cut_blanks));
         } else if (blank(arg.value)) {
             ++count;
         }
@@ -79,24 +91,29 @@ Value fn_countblank(FunctionArgs args, FunctionContext&) {
 
 Value fn_frequency(FunctionArgs args, FunctionContext&) {
     if (args.size() < 2) return finish_result(CellError::Value);
-    const auto data = value_numbers(args[0].value);
+    const auto data = value_number_runs(args[0].value);
     if (!data.ok()) return finish_result(data.error());
-    const auto bins = value_numbers(args[1].value);
-    if (!bins.ok()) return finish_result(bins.error());
-    const std::vector<double>& b = bins.value();
+    const auto bin_runs = value_number_runs(args[1].value);
+    if (!bin_runs.ok()) return finish_result(bin_runs.error());
+    // The bins are the result's rows, so a whole column of them is written
+    // out; a result too large is #NUM! before that.
+    if (bin_runs.value().size() >= static_cast<double>(kMaxArrayCells)) return finish_result(CellError::Num);
+    std::vector<double> b;
+    for_each_number_in_order(bin_runs.value(),
+                             [&](double v, double count) { b.insert(b.end(), static_cast<std::size_t>(count), v); });
     if (b.empty()) {
-        const double d = static_cast<double>(data.value().size());
+        const double d = data.value().size();
         return vertical_array_of(std::span<const double>(&d, 1));
     }
     std::vector<std::size_t> order(b.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) { return b[i] < b[j]; });
     std::vector<double> counts(b.size() + 1, 0.0);
-    for (double x : data.value()) {
+    for_each_number(data.value(), [&](double x, double count) {
         // The first bin in ascending order whose value is at least x.
         const auto slot = std::partition_point(order.begin(), order.end(), [&](std::size_t i) { return b[i] < x; });
-        ++counts[slot == order.end() ? b.size() : *slot];
-    }
+        counts[slot == order.end() ? b.size() : *slot] += count;
+    });
     return vertical_array_of(counts);
 }
 

@@ -11,117 +11,109 @@ namespace kg::sheet {
 
 namespace {
 
-using Numbers = ValueOr<std::vector<double>>;
-using Statistic = ValueOr<double> (*)(const std::vector<double>& x);
+// Every statistic reads its list as runs: the cells past the blocks of whole
+// columns count with their fill once per cell, never written out.
+using Statistic = ValueOr<double> (*)(const NumberRuns& x);
 
 // Reads the list with the given collector and applies the statistic.
-Value over_list(const Numbers& numbers, Statistic statistic) {
-    if (!numbers.ok()) return finish_result(numbers.error());
-    return finish_result(statistic(numbers.value()));
+Value over_runs(const ValueOr<NumberRuns>& runs, Statistic statistic) {
+    if (!runs.ok()) return finish_result(runs.error());
+    return finish_result(statistic(runs.value()));
 }
 
-double count(const std::vector<double>& x) { return static_cast<double>(x.size()); }
-
-ValueOr<double> var_s(const std::vector<double>& x) {
-    if (x.size() < 2) return CellError::Div0;
-    return squared_deviations(x) / (count(x) - 1);
+ValueOr<double> var_s(const NumberRuns& x) {
+    const double n = x.size();
+    if (n < 2) return CellError::Div0;
+    return squared_deviations(x) / (n - 1);
 }
-ValueOr<double> var_p(const std::vector<double>& x) {
+ValueOr<double> var_p(const NumberRuns& x) {
     if (x.empty()) return CellError::Div0;
-    return squared_deviations(x) / count(x);
+    return squared_deviations(x) / x.size();
 }
-ValueOr<double> stdev_s(const std::vector<double>& x) {
+ValueOr<double> stdev_s(const NumberRuns& x) {
     const auto v = var_s(x);
     return v.ok() ? ValueOr<double>(std::sqrt(v.value())) : v;
 }
-ValueOr<double> stdev_p(const std::vector<double>& x) {
+ValueOr<double> stdev_p(const NumberRuns& x) {
     const auto v = var_p(x);
     return v.ok() ? ValueOr<double>(std::sqrt(v.value())) : v;
 }
-ValueOr<double> devsq(const std::vector<double>& x) {
+ValueOr<double> devsq(const NumberRuns& x) {
     if (x.empty()) return CellError::Num;
     return squared_deviations(x);
 }
-ValueOr<double> avedev(const std::vector<double>& x) {
+ValueOr<double> avedev(const NumberRuns& x) {
     if (x.empty()) return CellError::Num;
     const double m = mean_of(x);
     double sum = 0;
-    for (double v : x) sum += std::fabs(v - m);
-    return sum / count(x);
+    for_each_number(x, [&](double v, double count) { sum += std::fabs(v - m) * count; });
+    return sum / x.size();
 }
-ValueOr<double> geomean(const std::vector<double>& x) {
+ValueOr<double> geomean(const NumberRuns& x) {
     if (x.empty()) return CellError::Num;
     double logs = 0;
-    for (double v : x) {
-        if (v <= 0) return CellError::Num;
-        logs += std::log(v);
-    }
-    return std::exp(logs / count(x));
+    bool positive = true;
+    for_each_number(x, [&](double v, double count) {
+        if (v <= 0) positive = false;
+        else logs += std::log(v) * count;
+    });
+    if (!positive) return CellError::Num;
+    return std::exp(logs / x.size());
 }
-ValueOr<double> harmean(const std::vector<double>& x) {
+ValueOr<double> harmean(const NumberRuns& x) {
     if (x.empty()) return CellError::Num;
     double inverses = 0;
-    for (double v : x) {
-        if (v <= 0) return CellError::Num;
-        inverses += 1 / v;
-    }
-    return count(x) / inverses;
+    bool positive = true;
+    for_each_number(x, [&](double v, double count) {
+        if (v <= 0) positive = false;
+        else inverses += count / v;
+    });
+    if (!positive) return CellError::Num;
+    return x.size() / inverses;
 }
 // Σ((x - m)/s)^power.
-double standardized_power_sum(const std::vector<double>& x, double s, int power) {
+double standardized_power_sum(const NumberRuns& x, double s, int power) {
     const double m = mean_of(x);
     double sum = 0;
-    for (double v : x) {
+    for_each_number(x, [&](double v, double count) {
         const double z = (v - m) / s;
-        sum += power == 3 ? z * z * z : z * z * z * z;
-    }
+        sum += (power == 3 ? z * z * z : z * z * z * z) * count;
+    });
     return sum;
 }
-ValueOr<double> skew(const std::vector<double>& x) {
-    const double n = count(x);
-    if (x.size() < 3) return CellError::Div0;
+ValueOr<double> skew(const NumberRuns& x) {
+    const double n = x.size();
+    if (n < 3) return CellError::Div0;
     const double s = std::sqrt(squared_deviations(x) / (n - 1));
     if (s == 0) return CellError::Div0;
     return n / ((n - 1) * (n - 2)) * standardized_power_sum(x, s, 3);
 }
-ValueOr<double> skew_p(const std::vector<double>& x) {
-    const double n = count(x);
+ValueOr<double> skew_p(const NumberRuns& x) {
+    const double n = x.size();
     if (x.empty()) return CellError::Div0;
     const double sigma = std::sqrt(squared_deviations(x) / n);
     if (sigma == 0) return CellError::Div0;
     return standardized_power_sum(x, sigma, 3) / n;
 }
-ValueOr<double> kurt(const std::vector<double>& x) {
-    const double n = count(x);
-    if (x.size() < 4) return CellError::Div0;
+ValueOr<double> kurt(const NumberRuns& x) {
+    const double n = x.size();
+    if (n < 4) return CellError::Div0;
     const double s = std::sqrt(squared_deviations(x) / (n - 1));
     if (s == 0) return CellError::Div0;
     return n * (n + 1) / ((n - 1) * (n - 2) * (n - 3)) * standardized_power_sum(x, s, 4) -
            3 * (n - 1) * (n - 1) / ((n - 2) * (n - 3));
 }
 
-// The statistics that count the cells past the blocks of whole columns
-// (their fill once per cell) without writing them out.
-using RunStatistic = ValueOr<double> (*)(const NumberRuns& x);
-
-Value over_runs(const ValueOr<NumberRuns>& runs, RunStatistic statistic) {
-    if (!runs.ok()) return finish_result(runs.error());
-    return finish_result(statistic(runs.value()));
-}
-
 ValueOr<double> mean(const NumberRuns& x) {
     if (x.empty()) return CellError::Div0;
-    double sum = 0;
-    for (double v : x.numbers) sum += v;
-    for (const RepeatedNumber& r : x.repeats) sum += r.value * static_cast<double>(r.count);
-    return sum / x.size();
+    return mean_of(x);
 }
 // The least or greatest number (NaN skipped); 0 for an empty list.
 ValueOr<double> extreme(const NumberRuns& x, bool greatest) {
     std::optional<double> best;
-    const auto take = [&](double v) { best = !best ? v : greatest ? std::fmax(*best, v) : std::fmin(*best, v); };
-    for (double v : x.numbers) take(v);
-    for (const RepeatedNumber& r : x.repeats) take(r.value);
+    for_each_number(x, [&](double v, double) {
+        best = !best ? v : greatest ? std::fmax(*best, v) : std::fmin(*best, v);
+    });
     return best.value_or(0.0);
 }
 ValueOr<double> minimum(const NumberRuns& x) { return extreme(x, false); }
@@ -129,27 +121,27 @@ ValueOr<double> maximum(const NumberRuns& x) { return extreme(x, true); }
 
 }  // namespace
 
-Value fn_average(FunctionArgs args, FunctionContext&) { return over_runs(collect_number_runs(args), mean); }
-Value fn_averagea(FunctionArgs args, FunctionContext&) { return over_runs(collect_number_runs_a(args), mean); }
-Value fn_stdev_s(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers(args), stdev_s); }
-Value fn_stdev_p(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers(args), stdev_p); }
-Value fn_stdeva(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers_a(args), stdev_s); }
-Value fn_stdevpa(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers_a(args), stdev_p); }
-Value fn_var_s(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers(args), var_s); }
-Value fn_var_p(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers(args), var_p); }
-Value fn_vara(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers_a(args), var_s); }
-Value fn_varpa(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers_a(args), var_p); }
-Value fn_min(FunctionArgs args, FunctionContext&) { return over_runs(collect_number_runs(args), minimum); }
-Value fn_mina(FunctionArgs args, FunctionContext&) { return over_runs(collect_number_runs_a(args), minimum); }
-Value fn_max(FunctionArgs args, FunctionContext&) { return over_runs(collect_number_runs(args), maximum); }
-Value fn_maxa(FunctionArgs args, FunctionContext&) { return over_runs(collect_number_runs_a(args), maximum); }
-Value fn_devsq(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers(args), devsq); }
-Value fn_avedev(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers(args), avedev); }
-Value fn_geomean(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers(args), geomean); }
-Value fn_harmean(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers(args), harmean); }
-Value fn_skew(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers(args), skew); }
-Value fn_skew_p(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers(args), skew_p); }
-Value fn_kurt(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers(args), kurt); }
+Value fn_average(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers(args), mean); }
+Value fn_averagea(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers_a(args), mean); }
+Value fn_stdev_s(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers(args), stdev_s); }
+Value fn_stdev_p(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers(args), stdev_p); }
+Value fn_stdeva(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers_a(args), stdev_s); }
+Value fn_stdevpa(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers_a(args), stdev_p); }
+Value fn_var_s(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers(args), var_s); }
+Value fn_var_p(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers(args), var_p); }
+Value fn_vara(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers_a(args), var_s); }
+Value fn_varpa(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers_a(args), var_p); }
+Value fn_min(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers(args), minimum); }
+Value fn_mina(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers_a(args), minimum); }
+Value fn_max(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers(args), maximum); }
+Value fn_maxa(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers_a(args), maximum); }
+Value fn_devsq(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers(args), devsq); }
+Value fn_avedev(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers(args), avedev); }
+Value fn_geomean(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers(args), geomean); }
+Value fn_harmean(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers(args), harmean); }
+Value fn_skew(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers(args), skew); }
+Value fn_skew_p(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers(args), skew_p); }
+Value fn_kurt(FunctionArgs args, FunctionContext&) { return over_runs(collect_numbers(args), kurt); }
 
 Value fn_standardize(FunctionArgs args, FunctionContext&) {
     const auto x = number_arg(args, 0);

@@ -13,43 +13,52 @@ namespace kg::sheet {
 
 namespace {
 
-using Numbers = ValueOr<std::vector<double>>;
-using SortedStatistic = ValueOr<double> (*)(std::span<const double> sorted, double k);
+using Runs = ValueOr<NumberRuns>;
+using SortedStatistic = ValueOr<double> (*)(const SortedNumbers& sorted, double k);
 
-// The data of argument 0 read by value_numbers and sorted, then k (argument 1).
+// The data of argument 0 read by value_number_runs and sorted, then k
+// (argument 1).
 Value sorted_with_k(FunctionArgs args, SortedStatistic statistic) {
-    const Numbers data = args.empty() ? Numbers(CellError::Value) : value_numbers(args[0].value);
+    const Runs data = args.empty() ? Runs(CellError::Value) : value_number_runs(args[0].value);
     if (!data.ok()) return finish_result(data.error());
     const auto k = number_arg(args, 1);
     if (!k.ok()) return finish_result(k.error());
-    return finish_result(statistic(sorted_numbers(data.value()), k.value()));
+    return finish_result(statistic(SortedNumbers(data.value()), k.value()));
 }
 
-ValueOr<double> largest(std::span<const double> sorted, double k) { return kth_value(sorted, k, true); }
-ValueOr<double> smallest(std::span<const double> sorted, double k) { return kth_value(sorted, k, false); }
+ValueOr<double> largest(const SortedNumbers& sorted, double k) { return kth_value(sorted, k, true); }
+ValueOr<double> smallest(const SortedNumbers& sorted, double k) { return kth_value(sorted, k, false); }
 
-ValueOr<double> trimmed_mean(std::span<const double> sorted, double percent) {
+// The mean of the list without floor(percent * n / 2) numbers at each end.
+ValueOr<double> trimmed_mean(const SortedNumbers& sorted, double percent) {
     if (!(percent >= 0 && percent < 1) || sorted.empty()) return CellError::Num;
-    const double n = static_cast<double>(sorted.size());
-    const auto drop = static_cast<std::size_t>(std::floor(percent * n / 2));
-    const std::span<const double> kept = sorted.subspan(drop, sorted.size() - 2 * drop);
-    return mean_of(kept);
+    const std::uint64_t n = sorted.size();
+    const auto drop = static_cast<std::uint64_t>(std::floor(percent * static_cast<double>(n) / 2));
+    const std::uint64_t first = drop, last = n - drop;  // the kept positions [first, last)
+    double sum = 0;
+    std::uint64_t at = 0;
+    sorted.each_run([&](double v, std::uint64_t count) {
+        const std::uint64_t from = std::max(at, first), to = std::min(at + count, last);
+        if (from < to) sum += v * static_cast<double>(to - from);
+        at += count;
+    });
+    return sum / static_cast<double>(last - first);
 }
 
 Value rank(FunctionArgs args, bool average) {
     const auto number = number_arg(args, 0);
     if (!number.ok()) return finish_result(number.error());
-    const Numbers list = args.size() < 2 ? Numbers(CellError::Value) : value_numbers(args[1].value);
+    const Runs list = args.size() < 2 ? Runs(CellError::Value) : value_number_runs(args[1].value);
     if (!list.ok()) return finish_result(list.error());
     const auto order = number_arg_or(args, 2, 0);
     if (!order.ok()) return finish_result(order.error());
     const double x = number.value();
     double above = 0, below = 0, equal = 0;
-    for (double v : list.value()) {
-        if (v > x) ++above;
-        else if (v < x) ++below;
-        else if (v == x) ++equal;
-    }
+    for_each_number(list.value(), [&](double v, double count) {
+        if (v > x) above += count;
+        else if (v < x) below += count;
+        else if (v == x) equal += count;
+    });
     if (equal == 0) return finish_result(CellError::NA);
     double result = 1 + (order.value() == 0 ? above : below);
     if (average) result += (equal - 1) / 2;
@@ -57,7 +66,7 @@ Value rank(FunctionArgs args, bool average) {
 }
 
 Value percent_rank(FunctionArgs args, bool exclusive) {
-    const Numbers data = args.empty() ? Numbers(CellError::Value) : value_numbers(args[0].value);
+    const Runs data = args.empty() ? Runs(CellError::Value) : value_number_runs(args[0].value);
     if (!data.ok()) return finish_result(data.error());
     const auto xs = number_arg(args, 1);
     if (!xs.ok()) return finish_result(xs.error());
@@ -65,22 +74,21 @@ Value percent_rank(FunctionArgs args, bool exclusive) {
     if (!significance.ok()) return finish_result(significance.error());
     const double s = std::trunc(significance.value());
     if (!(s >= 1) || data.value().empty()) return finish_result(CellError::Num);
-    const std::vector<double> sorted = sorted_numbers(data.value());
+    const SortedNumbers sorted(data.value());
     const double x = xs.value();
     if (x < sorted.front() || x > sorted.back()) return finish_result(CellError::NA);
     const double n = static_cast<double>(sorted.size());
     const auto rank_of = [&](double v) {
-        const double below = static_cast<double>(std::lower_bound(sorted.begin(), sorted.end(), v) - sorted.begin());
+        const double below = static_cast<double>(sorted.count_below(v));
         if (exclusive) return (below + 1) / (n + 1);
         return n <= 1 ? 1.0 : below / (n - 1);
     };
     double g = 0;
-    if (std::binary_search(sorted.begin(), sorted.end(), x)) {
+    if (sorted.contains(x)) {
         g = rank_of(x);
     } else {
-        const auto upper = std::upper_bound(sorted.begin(), sorted.end(), x);
-        const double hi = *upper;
-        const double lo = *(upper - 1);
+        const double hi = sorted.next_above(x);
+        const double lo = sorted.next_below(x);
         g = rank_of(lo) + (rank_of(hi) - rank_of(lo)) * (x - lo) / (hi - lo);
     }
     constexpr double kIntMax = std::numeric_limits<std::int32_t>::max();
@@ -91,21 +99,21 @@ Value percent_rank(FunctionArgs args, bool exclusive) {
 }  // namespace
 
 Value fn_median(FunctionArgs args, FunctionContext&) {
-    const Numbers x = collect_numbers(args);
+    const Runs x = collect_numbers(args);
     if (!x.ok()) return finish_result(x.error());
-    return finish_result(median_of(x.value()));
+    return finish_result(median_of(SortedNumbers(x.value())));
 }
 
 Value fn_mode_sngl(FunctionArgs args, FunctionContext&) {
-    const Numbers x = strict_numbers(args);
+    const Runs x = strict_number_runs(args);
     if (!x.ok()) return finish_result(x.error());
     return finish_result(mode_of(x.value()));
 }
 
 Value fn_mode_mult(FunctionArgs args, FunctionContext&) {
-    const Numbers x = strict_numbers(args);
+    const Runs x = strict_number_runs(args);
     if (!x.ok()) return finish_result(x.error());
-    const Numbers modes = mode_values(x.value());
+    const ValueOr<std::vector<double>> modes = mode_values(x.value());
     if (!modes.ok()) return finish_result(modes.error());
     return vertical_array_of(modes.value());
 }

@@ -43,7 +43,7 @@ TEST(NumberCollectors, SkipReferencedTextButConvertTypedText) {
         const auto numbers = collect_numbers(args);
         if (!numbers.ok()) return std::string(cell_error_text(numbers.error()));
         std::string out;
-        for (double x : numbers.value()) out += format_number_general(x) + " ";
+        for (double x : numbers.value().numbers) out += format_number_general(x) + " ";
         return out;
     };
     EXPECT_EQ(collect({ref(column({num(1), txt("2"), boolean(true)}))}), "1 ");
@@ -54,9 +54,9 @@ TEST(NumberCollectors, SkipReferencedTextButConvertTypedText) {
 
     const auto numbers_a = collect_numbers_a(std::vector<EvalArg>{ref(column({num(1), txt("x"), boolean(true), empty()}))});
     ASSERT_TRUE(numbers_a.ok());
-    EXPECT_EQ(numbers_a.value(), (std::vector<double>{1, 0, 1}));
+    EXPECT_EQ(numbers_a.value().numbers, (std::vector<double>{1, 0, 1}));
     const auto scalars_a = collect_numbers_a(std::vector<EvalArg>{ref(txt("7")), typed(txt("7")), ref(boolean(true))});
-    EXPECT_EQ(scalars_a.value(), (std::vector<double>{0, 7, 1}));
+    EXPECT_EQ(scalars_a.value().numbers, (std::vector<double>{0, 7, 1}));
 
     EXPECT_EQ(value_numbers(txt("3")).value(), std::vector<double>{3});
     EXPECT_EQ(value_numbers(row({num(1), txt("3"), num(2)})).value(), (std::vector<double>{1, 2}));

@@ -120,5 +120,36 @@ TEST(Coupons, SettlementOnACouponDate) {
     });
 }
 
+// NPV over an array that stands for more cells than it holds gives what it
+// gives over the cells written out, each cell past the block a period of its
+// own, and numbers after the array are discounted past all of them.
+TEST(CashFlows, CellsPastACutBlockArePeriodsOfTheirOwn) {
+    const Value arrays[] = {
+        tail_column({num(100), num(-50)}, 40, num(7)),
+        tail_column({num(100)}, 12, num(0)),
+        tail_array(2, 1, {num(10), num(20)}, 2, 4, num(-3)),
+        tail_column({num(1)}, 5, err(CellError::Div0)),
+    };
+    for (const Value& a : arrays) {
+        for (double rate : {0.1, 0.0, -0.5, 1e-9, -1.5}) {
+            for (const std::vector<EvalArg>& args :
+                 {std::vector<EvalArg>{typed(num(rate)), typed(a)},
+                  std::vector<EvalArg>{typed(num(rate)), typed(a), typed(num(1000))}}) {
+                std::vector<EvalArg> full = args;
+                full[1] = typed(written_out(a));
+                const Value got = call("NPV", args), want = call("NPV", full);
+                if (got.is_number() && want.is_number())
+                    EXPECT_NEAR(got.as_number(), want.as_number(), 1e-12 * std::fmax(1, std::fabs(want.as_number())))
+                        << rate << show(full[1].value);
+                else
+                    EXPECT_EQ(show(got), show(want)) << rate << show(full[1].value);
+            }
+        }
+    }
+    // 1,048,574 periods of 1 after 1 and 2 at 10%: as good as every period
+    // holds 1 (1/0.1 = 10), and the second holds 1 more (1/1.1^2).
+    check({{"NPV", {typed(num(0.1)), typed(tail_column({num(1), num(2)}, 1'048'576, num(1)))}, "10.8264462809917"}});
+}
+
 }  // namespace
 }  // namespace kg::sheet

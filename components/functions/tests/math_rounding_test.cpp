@@ -108,5 +108,25 @@ TEST(Counting, FactorialsCombinationsAndDivisors) {
     });
 }
 
+// GCD, LCM and MULTINOMIAL over an array that stands for more cells than it
+// holds give what they give over the cells written out.
+TEST(Counting, CellsPastACutBlockCountAsWrittenOut) {
+    const Value arrays[] = {
+        tail_column({num(6), num(9)}, 6, num(0)),   tail_column({num(6), num(9)}, 5, num(4)),
+        tail_column({num(2), num(1)}, 5, num(1)),   tail_column({num(3)}, 4, num(-1)),
+        tail_column({num(2)}, 4, err(CellError::NA)), tail_column({num(4)}, 300, num(1)),
+    };
+    for (const Value& a : arrays)
+        for (const char* f : {"GCD", "LCM", "MULTINOMIAL"})
+            EXPECT_EQ(show(call(f, {typed(a)})), show(call(f, {typed(written_out(a))}))) << f << show(written_out(a));
+    const Value million = tail_column({num(6), num(9)}, 1'048'576, num(12));
+    check({
+        {"GCD", {typed(million)}, "3"},
+        {"LCM", {typed(million)}, "36"},
+        {"MULTINOMIAL", {typed(million)}, "#NUM!"},
+        {"MULTINOMIAL", {typed(tail_column({num(1), num(2)}, 1'048'576, num(0)))}, "3"},
+    });
+}
+
 }  // namespace
 }  // namespace kg::sheet

@@ -64,8 +64,10 @@ TEST(SumProduct, CountsTheCellsPastCutColumnsOnce) {
         {"SUMPRODUCT", {typed(cut({num(1)}, 5, boolean(true))), typed(cut({num(1)}, 5, num(7)))}, "1",
          "a truth value past the block is 0"},
         {"SUMPRODUCT", {typed(cut({num(1)}, 4, err(CellError::Div0)))}, "#DIV/0!"},
-        {"SUMPRODUCT", {typed(cut({num(1)}, 4, num(1))), typed(cut({num(1)}, 6, num(1)))}, "1",
-         "columns of different sizes: the blocks alone"},
+        {"SUMPRODUCT", {typed(cut({num(1)}, 4, num(1))), typed(cut({num(1)}, 6, num(1)))}, "#VALUE!",
+         "columns of different sizes, though their blocks agree"},
+        {"SUMPRODUCT", {typed(cut({num(1), num(2)}, 1'048'576)), typed(column({num(3), num(4)}))}, "#VALUE!",
+         "a whole column and two cells"},
     });
 }
 

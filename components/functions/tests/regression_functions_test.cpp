@@ -40,6 +40,37 @@ TEST(PairedStatistics, PairsSkipNonNumbersAndCompareCellCounts) {
     });
 }
 
+// Two arrays standing for areas of one size pair over that size: the cells
+// past their blocks (of one size or not) pair their fills, as the cells
+// written out do.
+TEST(PairedStatistics, CellsPastCutBlocksPairAsWrittenOut) {
+    const std::pair<Value, Value> pairs[] = {
+        {tail_column({num(3), num(8), num(1)}, 9, num(2)), tail_column({num(4), num(1), num(7)}, 9, num(6))},
+        {tail_column({num(3), num(8), num(1)}, 9, num(2)), tail_column({num(4)}, 9, num(5))},
+        {tail_column({num(1)}, 7, num(0.25)), tail_column({num(0.25), txt("x"), num(0.5)}, 7, num(0.5))},
+        {tail_array(2, 1, {num(1), num(5)}, 2, 4, num(3)), tail_array(1, 2, {num(2), num(9)}, 2, 4, num(-1))},
+        {tail_column({num(1), num(2)}, 5, err(CellError::NA)), tail_column({num(3), num(1)}, 5, num(1))},
+        {tail_column({num(1), num(2)}, 5, num(1)), tail_column({num(3), num(1)}, 6, num(1))},
+    };
+    const char* const functions[] = {"CORREL", "PEARSON", "RSQ", "SLOPE", "INTERCEPT", "STEYX", "COVAR",
+                                     "COVARIANCE.P", "COVARIANCE.S", "SUMX2MY2", "SUMX2PY2", "SUMXMY2"};
+    for (const auto& [y, x] : pairs) {
+        const Value wy = written_out(y), wx = written_out(x);
+        const std::string which = show(wy) + show(wx);
+        for (const char* f : functions)
+            EXPECT_TRUE(same_result(call(f, {typed(y), typed(x)}), call(f, {typed(wy), typed(wx)}))) << f << which;
+        EXPECT_TRUE(same_result(call("FORECAST.LINEAR", {typed(num(4)), typed(y), typed(x)}),
+                                call("FORECAST.LINEAR", {typed(num(4)), typed(wy), typed(wx)})))
+            << which;
+        EXPECT_TRUE(same_result(call("T.TEST", {typed(y), typed(x), typed(num(2)), typed(num(1))}),
+                                call("T.TEST", {typed(wy), typed(wx), typed(num(2)), typed(num(1))})))
+            << which;
+        EXPECT_TRUE(same_result(call("PROB", {typed(y), typed(x), typed(num(0)), typed(num(1.5))}),
+                                call("PROB", {typed(wy), typed(wx), typed(num(0)), typed(num(1.5))})))
+            << which;
+    }
+}
+
 TEST(HypothesisTests, ArgumentsAndDegenerateData) {
     const Value a = nums_row({3, 4, 5, 8, 9, 1, 2, 4, 5});
     const Value b = nums_row({6, 19, 3, 2, 14, 4, 5, 17, 1});
@@ -60,6 +91,28 @@ TEST(HypothesisTests, ArgumentsAndDegenerateData) {
         {"CONFIDENCE.T", {typed(num(0.05)), typed(num(1)), typed(num(1.9))}, "#DIV/0!", "size truncated to 1"},
         {"CONFIDENCE.T", {typed(num(1)), typed(num(1)), typed(num(5))}, "#NUM!"},
     });
+}
+
+// The tests of two samples and Z.TEST over arrays that stand for more cells
+// than they hold give what they give over the cells written out.
+TEST(HypothesisTests, CellsPastACutBlockCountAsWrittenOut) {
+    const Value a = tail_column({num(3), num(8), num(1)}, 9, num(2));
+    const Value b = tail_column({num(4), num(1)}, 7, num(6));
+    const Value c = tail_column({num(5), num(2)}, 6, txt("x"));
+    const std::pair<Value, Value> samples[] = {{a, b}, {b, c}, {c, a}, {tail_column({num(1)}, 4, err(CellError::NA)), a}};
+    for (const auto& [x, y] : samples) {
+        const std::string which = show(written_out(x)) + show(written_out(y));
+        for (double type : {2.0, 3.0})
+            EXPECT_EQ(show(call("T.TEST", {typed(x), typed(y), typed(num(2)), typed(num(type))})),
+                      show(call("T.TEST", {typed(written_out(x)), typed(written_out(y)), typed(num(2)), typed(num(type))})))
+                << type << which;
+        EXPECT_EQ(show(call("F.TEST", {typed(x), typed(y)})),
+                  show(call("F.TEST", {typed(written_out(x)), typed(written_out(y))})))
+            << which;
+        EXPECT_EQ(show(call("Z.TEST", {typed(x), typed(num(2.5))})),
+                  show(call("Z.TEST", {typed(written_out(x)), typed(num(2.5))})))
+            << which;
+    }
 }
 
 TEST(LeastSquares, CoefficientsAndStatistics) {

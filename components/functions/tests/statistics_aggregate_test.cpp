@@ -40,6 +40,42 @@ TEST(AggregateByNumber, EmptyListsMissingKAndErrors) {
     EXPECT_EQ(show(subtotal_values(9, std::vector<Value>{num(1e308), num(1e308)})), "#NUM!");
 }
 
+// Over an array that stands for more cells than it holds, every statistic
+// gives what it gives over the cells written out; with errors skipped (the
+// evaluator blanks them) the fill's error is skipped too.
+TEST(AggregateByNumber, CellsPastACutBlockCountAsWrittenOut) {
+    const std::vector<Value> lists[] = {
+        {tail_column({num(1), num(2), num(3)}, 9, num(0))},
+        {tail_column({num(5), txt("a"), num(-2)}, 8, num(1)), num(4)},
+        {tail_column({num(2), empty()}, 6, txt("x"))},
+        {tail_column({num(3), num(3)}, 6, empty()), tail_column({num(6)}, 3, num(6))},
+        {tail_column({num(1)}, 4, err(CellError::Div0))},
+        {tail_array(2, 1, {num(7), num(7)}, 2, 2, num(3))},
+        {tail_column({num(2), num(0.5)}, 7, num(-1))},
+    };
+    const Value k = num(0.4);
+    const Value rank = num(2);
+    for (const auto& list : lists) {
+        std::vector<Value> full;
+        for (const Value& v : list) full.push_back(v.is_array() ? written_out(v) : v);
+        for (std::uint32_t code = 1; code <= 19; ++code) {
+            const Value* kv = code == 14 || code == 15 ? &rank : &k;
+            EXPECT_EQ(show(aggregate_values(code, list, kv)), show(aggregate_values(code, full, kv)))
+                << code << " " << show(full.front());
+        }
+        EXPECT_EQ(show(subtotal_values(103, list)), show(subtotal_values(103, full))) << show(full.front());
+    }
+    constexpr std::uint64_t kColumn = 1'048'576;
+    const std::vector<Value> zeros = {tail_column({num(1), num(2), num(3)}, kColumn, num(0))};
+    const Value two = num(2);
+    EXPECT_EQ(show(aggregate_values(9, zeros, nullptr)), "6");
+    EXPECT_EQ(show(aggregate_values(2, zeros, nullptr)), "1048576");
+    EXPECT_EQ(show(aggregate_values(12, zeros, nullptr)), "0");
+    EXPECT_EQ(show(aggregate_values(14, zeros, &two)), "2");
+    EXPECT_EQ(show(aggregate_values(6, zeros, nullptr)), "0");
+    EXPECT_EQ(show(aggregate_values(3, std::vector<Value>{tail_column({num(1)}, kColumn, txt(""))}, nullptr)), "1048576");
+}
+
 // Numbers far from zero with a small spread (Calc's answers for this list are
 // off in their seventh digit; these are the exact ones, by rational arithmetic).
 TEST(AggregateByNumber, SpreadsKeepTheirDigitsFarFromZero) {

@@ -106,6 +106,82 @@ TEST(DescriptiveStatistics, FrequencyCountsInBinArgumentOrder) {
     });
 }
 
+// Every statistic of an array that stands for more cells than it holds gives
+// what it gives over the cells written out: the cells past the block count
+// by their fill, in the order the grid meets them.
+TEST(DescriptiveStatistics, CellsPastACutBlockCountAsWrittenOut) {
+    const Value arrays[] = {
+        tail_column({num(1), num(2), num(3)}, 9, num(0)),
+        tail_column({num(5), txt("a"), num(-2), boolean(true), num(5)}, 8, num(1)),
+        tail_column({num(2), num(2)}, 6, num(2)),
+        tail_column({num(4), num(-1), num(4)}, 7, boolean(true)),
+        tail_column({num(1), num(3)}, 5, txt("")),
+        tail_column({num(1), num(3), num(3)}, 6, empty()),
+        tail_column({num(1), err(CellError::NA)}, 4, num(0)),
+        tail_column({num(1)}, 4, err(CellError::Div0)),
+        tail_column({num(2.5), num(0.5)}, 5, num(0.25)),
+        // A whole row's block of three rows: the cells past it come right
+        // after its first row, so 3 is the first of the two modes.
+        tail_array(3, 1, {num(5), num(7), num(7)}, 3, 2, num(3)),
+        tail_array(2, 1, {num(7), num(7)}, 2, 2, num(3)),
+    };
+    const char* const lists[] = {"MEDIAN", "MODE", "MODE.SNGL", "MODE.MULT", "STDEV", "STDEV.S", "STDEV.P",
+                                 "STDEVA", "STDEVPA", "VAR", "VAR.S", "VAR.P", "VARA", "VARPA", "AVEDEV",
+                                 "DEVSQ", "GEOMEAN", "HARMEAN", "KURT", "SKEW", "SKEW.P", "COUNTBLANK"};
+    const struct {
+        const char* function;
+        double k;
+    } with_k[] = {{"LARGE", 1},           {"LARGE", 3},          {"LARGE", 8},           {"SMALL", 1},
+                  {"SMALL", 4},           {"PERCENTILE", 0.3},   {"PERCENTILE.INC", 0.999}, {"PERCENTILE.EXC", 0.3},
+                  {"QUARTILE", 1},        {"QUARTILE.INC", 3},   {"QUARTILE.EXC", 1},    {"TRIMMEAN", 0.4},
+                  {"PERCENTRANK.INC", 1}, {"PERCENTRANK.INC", 1.5}, {"PERCENTRANK.EXC", 2}, {"PERCENTRANK", 0.5}};
+    const double ranked[] = {0, 1, 2, 5};
+    for (const Value& a : arrays) {
+        const Value full = written_out(a);
+        const std::string which = show(full);
+        for (const char* f : lists) EXPECT_EQ(show(call(f, {typed(a)})), show(call(f, {typed(full)}))) << f << which;
+        for (const auto& c : with_k)
+            EXPECT_EQ(show(call(c.function, {typed(a), typed(num(c.k))})),
+                      show(call(c.function, {typed(full), typed(num(c.k))})))
+                << c.function << " " << c.k << which;
+        for (double x : ranked) {
+            for (const char* f : {"RANK.EQ", "RANK.AVG"}) {
+                for (double order : {0.0, 1.0})
+                    EXPECT_EQ(show(call(f, {typed(num(x)), typed(a), typed(num(order))})),
+                              show(call(f, {typed(num(x)), typed(full), typed(num(order))})))
+                        << f << " " << x << which;
+            }
+        }
+        const Value bins = column({num(0), num(2)});
+        EXPECT_EQ(show(call("FREQUENCY", {typed(a), typed(bins)})), show(call("FREQUENCY", {typed(full), typed(bins)})))
+            << which;
+        EXPECT_EQ(show(call("FREQUENCY", {typed(bins), typed(a)})), show(call("FREQUENCY", {typed(bins), typed(full)})))
+            << "bins past the block " << which;
+    }
+}
+
+// The cells past the block stand for a million numbers without being
+// written out: the answers of a column of 1, 2, 3 over a million rows.
+TEST(DescriptiveStatistics, AMillionCellsPastTheBlock) {
+    constexpr std::uint64_t kColumn = 1'048'576;
+    const auto zeros = [&] { return typed(tail_column({num(1), num(2), num(3)}, kColumn, num(0))); };
+    check({
+        {"MEDIAN", {zeros()}, "0"},
+        {"LARGE", {zeros(), typed(num(5))}, "0"},
+        {"LARGE", {zeros(), typed(num(1048577))}, "#NUM!", "one number past the count"},
+        {"SMALL", {zeros(), typed(num(1048576))}, "3"},
+        {"MODE.SNGL", {zeros()}, "0"},
+        {"RANK.EQ", {typed(num(1)), zeros(), typed(num(1))}, "1048574"},
+        {"COUNTBLANK", {typed(tail_column({num(1)}, kColumn, txt("")))}, "1048575"},
+        {"COUNTBLANK", {EvalArg{tail_column({num(1)}, kColumn, empty()), true, kColumn - 1}}, "1048575",
+         "a reference's cells cut off count once"},
+        {"FREQUENCY", {zeros(), typed(column({num(0), num(2)}))}, "{1048573;2;1}"},
+        {"GEOMEAN", {zeros()}, "#NUM!"},
+        {"VAR.P", {typed(tail_column({num(1e12 + 1), num(1e12 + 3)}, kColumn, num(1e12)))},
+         "0.00000953672861214727", "the spread keeps its digits far from zero (exact: 9.536728612147272e-06)"},
+    });
+}
+
 TEST(DescriptiveStatistics, StandardizeLiftsOverArrays) {
     check({
         {"STANDARDIZE", {typed(row({num(1), num(3)})), typed(num(2)), typed(num(0.5))}, "{-2,2}"},

@@ -2,6 +2,7 @@
 // registered function by name, and printing values in failure messages.
 #pragma once
 
+#include <cmath>
 #include <initializer_list>
 #include <ostream>
 #include <string>
@@ -36,6 +37,28 @@ inline Value column(std::vector<Value> cells) {
 inline Value row(std::vector<Value> cells) {
     const auto n = cells.size();
     return arr(1, n, std::move(cells));
+}
+
+// An array standing for a whole column or row: its block, and the rows and
+// columns past it, every cell there holding `fill`.
+inline Value tail_array(std::uint64_t rows, std::uint64_t cols, std::vector<Value> block, std::uint64_t tail_rows,
+                        std::uint64_t tail_cols, Value fill) {
+    Array a{rows, cols, std::move(block)};
+    a.tail = ArrayTail{tail_rows, tail_cols, std::move(fill)};
+    return Value::array(std::move(a));
+}
+inline Value tail_column(std::vector<Value> block, std::uint64_t rows, Value fill) {
+    const std::uint64_t held = block.size();
+    return tail_array(held, 1, std::move(block), rows, 1, std::move(fill));
+}
+// The same array with every cell it stands for written out.
+inline Value written_out(const Value& v) {
+    const Array& a = v.as_array();
+    const auto [rows, cols] = array_grid_shape(a);
+    std::vector<Value> cells;
+    for (std::uint64_t r = 0; r < rows; ++r)
+        for (std::uint64_t c = 0; c < cols; ++c) cells.push_back(array_get_grid(a, r, c));
+    return arr(rows, cols, std::move(cells));
 }
 
 // An argument typed or computed in the formula, and one read from cells.
@@ -76,6 +99,18 @@ inline std::string show(const Value& v) {
         }
     }
     return "?";
+}
+
+// The same result, numbers within a relative 1e-12 (a list summed in
+// another order may round its last digit otherwise).
+inline ::testing::AssertionResult same_result(const Value& got, const Value& want) {
+    if (got.is_number() && want.is_number()) {
+        const double a = got.as_number(), b = want.as_number();
+        if (std::fabs(a - b) <= 1e-12 * std::fmax(1, std::fabs(b))) return ::testing::AssertionSuccess();
+    } else if (show(got) == show(want)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << show(got) << " where " << show(want) << " was expected";
 }
 
 // One call and the text of its result: a row of a table test.

@@ -116,24 +116,10 @@ ValueOr<NumberRuns> collect(std::span<const EvalArg> args, CollectMode mode) {
                     numbers.push_back(n.value());
                 }
                 break;
-            case ValueKind::Array: {
-                std::optional<CellError> error;
-                const auto read = [&](const Value& element, std::uint64_t count) {
-                    if (element.is_error()) {
-                        error = element.as_error();
-                        return false;
-                    }
-                    if (const std::optional<double> n = array_element_number(element, mode)) {
-                        if (count == 1) numbers.push_back(*n);
-                        else runs.repeats.push_back(RepeatedNumber{*n, count});
-                    }
-                    return true;
-                };
-                walk_array_runs(
-                    value.as_array(), [&](const Value& element) { return read(element, 1); }, read);
-                if (error) return *error;
+            case ValueKind::Array:
+                if (const auto error = add_array_numbers(value.as_array(), runs, mode == CollectMode::NumbersA))
+                    return *error;
                 break;
-            }
         }
     }
     return runs;
@@ -141,37 +127,41 @@ ValueOr<NumberRuns> collect(std::span<const EvalArg> args, CollectMode mode) {
 
 }  // namespace
 
+std::optional<CellError> add_array_numbers(const Array& array, NumberRuns& into, bool with_text_and_truths) {
+    const CollectMode mode = with_text_and_truths ? CollectMode::NumbersA : CollectMode::Numbers;
+    std::optional<CellError> error;
+    const auto read = [&](const Value& element, std::uint64_t count) {
+        if (element.is_error()) {
+            error = element.as_error();
+            return false;
+        }
+        if (const std::optional<double> n = array_element_number(element, mode)) {
+            if (count == 1) into.numbers.push_back(*n);
+            else into.repeats.push_back(RepeatedNumber{*n, count, into.numbers.size()});
+        }
+        return true;
+    };
+    walk_array_runs(array, [&](const Value& element) { return read(element, 1); }, read);
+    return error;
+}
+
 double NumberRuns::size() const {
     double n = static_cast<double>(numbers.size());
     for (const RepeatedNumber& r : repeats) n += static_cast<double>(r.count);
     return n;
 }
 
-ValueOr<std::vector<double>> collect_numbers(std::span<const EvalArg> args) {
-    ValueOr<NumberRuns> runs = collect(args, CollectMode::Numbers);
-    if (!runs.ok()) return runs.error();
-    return std::move(runs.value().numbers);
-}
+ValueOr<NumberRuns> collect_numbers(std::span<const EvalArg> args) { return collect(args, CollectMode::Numbers); }
 
-ValueOr<std::vector<double>> collect_numbers_a(std::span<const EvalArg> args) {
-    ValueOr<NumberRuns> runs = collect(args, CollectMode::NumbersA);
-    if (!runs.ok()) return runs.error();
-    return std::move(runs.value().numbers);
-}
+ValueOr<NumberRuns> collect_numbers_a(std::span<const EvalArg> args) { return collect(args, CollectMode::NumbersA); }
 
-ValueOr<NumberRuns> collect_number_runs(std::span<const EvalArg> args) { return collect(args, CollectMode::Numbers); }
-
-ValueOr<NumberRuns> collect_number_runs_a(std::span<const EvalArg> args) {
-    return collect(args, CollectMode::NumbersA);
-}
-
-ValueOr<std::vector<double>> value_numbers(const Value& value) {
-    std::vector<double> numbers;
+ValueOr<NumberRuns> value_number_runs(const Value& value) {
+    NumberRuns runs;
     switch (value.kind()) {
         case ValueKind::Empty:
             break;
         case ValueKind::Number:
-            numbers.push_back(value.as_number());
+            runs.numbers.push_back(value.as_number());
             break;
         case ValueKind::Error:
             return value.as_error();
@@ -179,17 +169,20 @@ ValueOr<std::vector<double>> value_numbers(const Value& value) {
         case ValueKind::Bool: {
             const ValueOr<double> n = value_to_number(value, DateSystem::D1900);
             if (!n.ok()) return n.error();
-            numbers.push_back(n.value());
+            runs.numbers.push_back(n.value());
             break;
         }
         case ValueKind::Array:
-            for (const Value& element : value.as_array().data) {
-                if (element.is_number()) numbers.push_back(element.as_number());
-                else if (element.is_error()) return element.as_error();
-            }
+            if (const auto error = add_array_numbers(value.as_array(), runs)) return *error;
             break;
     }
-    return numbers;
+    return runs;
+}
+
+ValueOr<std::vector<double>> value_numbers(const Value& value) {
+    ValueOr<NumberRuns> runs = value_number_runs(value);
+    if (!runs.ok()) return runs.error();
+    return std::move(runs.value().numbers);
 }
 
 std::vector<Value> flatten_args(std::span<const EvalArg> args) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -47,24 +48,19 @@ bool arg_given(std::span<const EvalArg> args, std::size_t i);
 
 // An array that stands for a whole column or row holds its block only (see
 // ArrayTail); every cell past the block holds the tail's fill, and an error
-// there is met as the cells' order meets it. The collectors below that
-// return a plain list leave the numbers past the blocks out.
+// there is met as the cells' order meets it. The collectors count them as
+// runs of one number (NumberRuns); those that return a plain list leave the
+// numbers past the blocks out.
 
-// Numbers always; inside arrays only Number elements; a scalar Text or Bool is
-// converted when typed or computed and skipped when it came from a cell;
-// Empty skipped; unreadable typed text #VALUE!.
-ValueOr<std::vector<double>> collect_numbers(std::span<const EvalArg> args);
-// Also counts truth values (1/0) and text: referenced or array text as 0,
-// typed text converted. Empty skipped.
-ValueOr<std::vector<double>> collect_numbers_a(std::span<const EvalArg> args);
-
-// A number that stands `count` times in the list (the cells past a block).
+// A number that stands `count` times in the list (the cells past a block),
+// where the list's order meets it: after the first `at` single numbers.
 struct RepeatedNumber {
     double value = 0;
     std::uint64_t count = 0;
+    std::size_t at = 0;
 };
-// The list of collect_numbers / collect_numbers_a with the numbers past the
-// blocks counted, never written out one by one.
+// A list of numbers, the numbers past the blocks counted, never written out
+// one by one.
 struct NumberRuns {
     std::vector<double> numbers;
     std::vector<RepeatedNumber> repeats;
@@ -72,31 +68,66 @@ struct NumberRuns {
     double size() const;
     bool empty() const { return size() == 0; }
 };
-ValueOr<NumberRuns> collect_number_runs(std::span<const EvalArg> args);
-ValueOr<NumberRuns> collect_number_runs_a(std::span<const EvalArg> args);
+// Calls f(value, count) for every number of the list, a run once with its
+// count (a double), the single numbers first: for the statistics that do
+// not depend on the list's order.
+template <class F>
+void for_each_number(const NumberRuns& x, F f) {
+    for (double v : x.numbers) f(v, 1.0);
+    for (const RepeatedNumber& r : x.repeats) f(r.value, static_cast<double>(r.count));
+}
+// Calls f(value, count) for every number in the list's order, a run once.
+template <class F>
+void for_each_number_in_order(const NumberRuns& x, F f) {
+    std::size_t next = 0;
+    for (std::size_t i = 0; i <= x.numbers.size(); ++i) {
+        for (; next < x.repeats.size() && x.repeats[next].at == i; ++next)
+            f(x.repeats[next].value, static_cast<double>(x.repeats[next].count));
+        if (i < x.numbers.size()) f(x.numbers[i], 1.0);
+    }
+}
+// Numbers always; inside arrays only Number elements; a scalar Text or Bool is
+// converted when typed or computed and skipped when it came from a cell;
+// Empty skipped; unreadable typed text #VALUE!.
+ValueOr<NumberRuns> collect_numbers(std::span<const EvalArg> args);
+// Also counts truth values (1/0) and text: referenced or array text as 0,
+// typed text converted. Empty skipped.
+ValueOr<NumberRuns> collect_numbers_a(std::span<const EvalArg> args);
+// Adds an array's Number elements to the list (with `with_text_and_truths`
+// also truth values as 1/0 and text as 0), the cells past its block as one
+// run; the first error met is returned and ends the walk.
+std::optional<CellError> add_array_numbers(const Array& array, NumberRuns& into, bool with_text_and_truths = false);
 // Walks the cells of an array in row-major order over the rectangle it
-// stands for, the cells past its block as one run: `cell(value)` for each
-// element of the block and `run(fill, count)` once, where the first cell past
-// the block falls (after the block's first row when the tail adds columns,
-// after the whole block otherwise). Each call returns false to stop the walk,
-// and the walk then returns false.
+// stands for, the cells past its block in runs: `cell(value)` for each
+// element of the block and `run(fill, count)` for each stretch of cells past
+// it, where the grid's order meets it (after each of the block's rows when
+// the tail adds columns, the last of them joined with the rows below the
+// block; after the whole block otherwise). Each call returns false to stop
+// the walk, and the walk then returns false.
 template <class Cell, class Run>
 bool walk_array_runs(const Array& array, Cell cell, Run run) {
-    const std::uint64_t tail = array_tail_cells(array);
-    // The block's index before which the first cell past it falls.
-    const std::uint64_t run_at = tail == 0 ? array.data.size()
-                                 : array.tail.cols > array.cols ? std::min<std::uint64_t>(array.cols, array.data.size())
-                                                                : array.data.size();
-    for (std::uint64_t i = 0; i < array.data.size(); ++i) {
-        if (i == run_at && !run(array.tail.fill, tail)) return false;
-        if (!cell(array.data[i])) return false;
+    if (array_tail_cells(array) == 0) {
+        for (const Value& element : array.data)
+            if (!cell(element)) return false;
+        return true;
     }
-    if (tail != 0 && run_at == array.data.size() && !run(array.tail.fill, tail)) return false;
+    // A tail means the block holds every cell it claims (see array_has_tail).
+    const std::uint64_t right = array.tail.cols - array.cols;
+    const std::uint64_t below = (array.tail.rows - array.rows) * array.tail.cols;
+    std::uint64_t i = 0;
+    for (std::uint64_t r = 0; r < array.rows; ++r) {
+        for (std::uint64_t c = 0; c < array.cols; ++c)
+            if (!cell(array.data[i++])) return false;
+        const std::uint64_t past = r + 1 == array.rows ? right + below : right;
+        if (past != 0 && !run(array.tail.fill, past)) return false;
+    }
     return true;
 }
 // One value: Empty none, a Number itself, an array its Number elements, Text
 // and Bool converted.
 ValueOr<std::vector<double>> value_numbers(const Value& value);
+// The same list with the numbers past an array's block counted as runs.
+ValueOr<NumberRuns> value_number_runs(const Value& value);
 // Every array argument's elements and every other argument's value, nothing
 // skipped or converted.
 std::vector<Value> flatten_args(std::span<const EvalArg> args);

@@ -1,6 +1,7 @@
 # Whole columns of two sheets whose cells end at different rows line up on
 # both roads: the formula as entered (exec) and a full recalculation of the
-# saved book (calc), the aggregates of expressions over them too. Sheet1
+# saved book (calc), the aggregates and the other statistics of expressions
+# over them too, and a whole column meeting a row or a shorter range. Sheet1
 # holds A1:A5 = 1..5, Data holds Z1:Z2 = 1, 2.
 file(REMOVE lines.json lines.calc.json)
 expect_run(ARGS new lines.json --sheets 2 EXIT 0)
@@ -18,10 +19,18 @@ string(APPEND _steps "{\"command\": \"cell.set\", \"args\": {\"cell\": \"Data!Z1
 {\"command\": \"cell.set\", \"args\": {\"cell\": \"Data!B6\", \"input\": \"=SUMPRODUCT((Z1:Z1048575>0)*(Sheet1!A2:A1048576>0))\"}}
 {\"command\": \"cell.set\", \"args\": {\"cell\": \"Data!B7\", \"input\": \"=SUM(--(Sheet1!A:A=\\\"\\\"))\"}}
 {\"command\": \"cell.set\", \"args\": {\"cell\": \"Data!B8\", \"input\": \"=COUNT(1/(Z:Z=\\\"\\\"))\"}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"Data!B9\", \"input\": \"=MEDIAN(Z:Z*1)\"}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"Data!B10\", \"input\": \"=LARGE(Sheet1!A:A*1,6)\"}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"Data!B11\", \"input\": \"=SMALL(Z:Z+1,1048575)\"}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"Data!B12\", \"input\": \"=AGGREGATE(14,6,1/Sheet1!A:A,5)\"}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"Data!B13\", \"input\": \"=SUMXMY2(Z:Z+1,Sheet1!A:A+1)\"}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"Data!B14\", \"input\": \"=SUM(Z:Z+{1,2})\"}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"Data!B15\", \"input\": \"=SUMPRODUCT(Z:Z,Sheet1!A1:A5)\"}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"Data!B16\", \"input\": \"=ROWS(Z:Z*{1,2})\"}}
 ")
 file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/lines.jsonl" "${_steps}")
 expect_run(ARGS exec lines.json --script lines.jsonl EXIT 0 STDOUT
-  "{\"cell\":\"B1\",\"value\":\"2\"}}\n[^\n]*{\"cell\":\"B2\",\"value\":\"2\"}}\n[^\n]*{\"cell\":\"B3\",\"value\":\"3\"}}\n[^\n]*{\"cell\":\"B4\",\"value\":\"1048571\"}}\n[^\n]*{\"cell\":\"B5\",\"value\":\"1048571\"}}\n[^\n]*{\"cell\":\"B6\",\"value\":\"2\"}}\n[^\n]*{\"cell\":\"B7\",\"value\":\"1048571\"}}\n[^\n]*{\"cell\":\"B8\",\"value\":\"1048574\"}}\n{\"saved\":true}")
+  "{\"cell\":\"B1\",\"value\":\"2\"}}\n[^\n]*{\"cell\":\"B2\",\"value\":\"2\"}}\n[^\n]*{\"cell\":\"B3\",\"value\":\"3\"}}\n[^\n]*{\"cell\":\"B4\",\"value\":\"1048571\"}}\n[^\n]*{\"cell\":\"B5\",\"value\":\"1048571\"}}\n[^\n]*{\"cell\":\"B6\",\"value\":\"2\"}}\n[^\n]*{\"cell\":\"B7\",\"value\":\"1048571\"}}\n[^\n]*{\"cell\":\"B8\",\"value\":\"1048574\"}}\n[^\n]*{\"cell\":\"B9\",\"value\":\"0\"}}\n[^\n]*{\"cell\":\"B10\",\"value\":\"0\"}}\n[^\n]*{\"cell\":\"B11\",\"value\":\"2\"}}\n[^\n]*{\"cell\":\"B12\",\"value\":\"0.2\"}}\n[^\n]*{\"cell\":\"B13\",\"value\":\"50\"}}\n[^\n]*{\"cell\":\"B14\",\"value\":\"3145734\"}}\n[^\n]*{\"cell\":\"B15\",\"value\":\"#VALUE!\"}}\n[^\n]*{\"cell\":\"B16\",\"value\":\"1048576\"}}\n{\"saved\":true}")
 expect_run(ARGS calc lines.json --out lines.calc.json EXIT 0)
-expect_run(ARGS cells lines.calc.json Data!B1:B8 EXIT 0 STDOUT
-  "\"display\": \"2\"[^$]*\"display\": \"2\"[^$]*\"display\": \"3\"[^$]*\"display\": \"1048571\"[^$]*\"display\": \"1048571\"[^$]*\"display\": \"2\"[^$]*\"display\": \"1048571\"[^$]*\"display\": \"1048574\"")
+expect_run(ARGS cells lines.calc.json Data!B1:B16 EXIT 0 STDOUT
+  "\"display\": \"2\"[^$]*\"display\": \"2\"[^$]*\"display\": \"3\"[^$]*\"display\": \"1048571\"[^$]*\"display\": \"1048571\"[^$]*\"display\": \"2\"[^$]*\"display\": \"1048571\"[^$]*\"display\": \"1048574\"[^$]*\"display\": \"0\"[^$]*\"display\": \"0\"[^$]*\"display\": \"2\"[^$]*\"display\": \"0.2\"[^$]*\"display\": \"50\"[^$]*\"display\": \"3145734\"[^$]*\"display\": \"#VALUE!\"[^$]*\"display\": \"1048576\"")
