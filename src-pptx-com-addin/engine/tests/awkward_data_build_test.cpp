@@ -261,16 +261,19 @@ Json scaled_values(Json doc, double factor, bool alternate = false) {
     std::size_t n = 0;
     for (std::size_t r = 1; r < rows.size(); ++r)
         for (std::size_t c = 1; c < rows[r].size(); ++c)
-            if (rows[r][c].is_number()) rows[r][c] = rows[r][c].get<double>() * factor * (alternate && n++ % 2 ? -1 : 1);
+            if (rows[r][c].is_number()) {
+                const double sign = alternate && n++ % 2 == 1 ? -1 : 1;
+                rows[r][c] = rows[r][c].get<double>() * factor * sign;
+            }
     return doc;
 }
 
 // Values near +-1e100 are written out digit by digit (130 characters and
 // more), and values beyond are read as +-1e100, so that every value of a
 // chart may be one and the same: every chart type builds from them, with
-// either sign or both, its value axis labels, totals and pie labels cut or
-// hidden so that they stay on the canvas, and the plot keeps its room beside
-// them.
+// either sign or both; value axis labels, totals and pie labels are cut or
+// hidden so that everything drawn stays on the canvas, and the plot keeps
+// its room beside them.
 TEST(AwkwardDataBuild, HugeValuesKeepLabelsAndPlotOnTheCanvas) {
     const std::vector<std::string> types{"barMekko", "bubble", "clusteredBar", "combo", "donut",
                                          "line", "mekko", "pie", "scatter", "stackedArea",
@@ -298,10 +301,11 @@ TEST(AwkwardDataBuild, HugeValuesKeepLabelsAndPlotOnTheCanvas) {
                 ASSERT_TRUE(drawing) << drawing.error().code << ": " << drawing.error().message;
                 // The bottom labels of a scatter axis overhang the canvas' foot
                 // by a fraction of a point in every document: only their run
-                // across is checked.
+                // across is checked. Everything else shown lies on the canvas.
                 EXPECT_EQ(off_canvas(*drawing, "axisLabel-", !scatter), std::vector<std::string>{});
-                for (const char* prefix : {"totalLabel-", "dataLabel-", "seriesLabel-", "pieLeader-"})
-                    EXPECT_EQ(off_canvas(*drawing, prefix, true), std::vector<std::string>{}) << prefix;
+                std::vector<std::string> off = off_canvas(*drawing, "", true);
+                std::erase_if(off, [](const std::string& id) { return id.starts_with("axisLabel-"); });
+                EXPECT_EQ(off, std::vector<std::string>{});
                 if (pie) continue;
                 const DrawElement* plot = element(*drawing, "plotArea");
                 ASSERT_TRUE(plot);
