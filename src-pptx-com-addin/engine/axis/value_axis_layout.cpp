@@ -114,6 +114,15 @@ AxisScale layout_value_axis_with_breaks(const ChartModel& model, bool step_given
                         : -std::ceil(std::fmax(-data_min, 0.0) / x) * x + 0.0;  // no -0
         max = b.max_set ? snap_up_to_step(b.max, x) : std::ceil(top / x) * x;
         if (min == 0 && max == 0 && no_value_present(model) && !model.scatter_series) max = 10;
+        // A line whose values are all one negative multiple of the step has
+        // its top (the values' own) on its bottom: the axis reaches 0 then,
+        // as a line of one positive value starts from 0, with the step
+        // widened for that span as for any other.
+        if (min == max && max < 0) {
+            x = cap_tick_step(x, -min);
+            min = -std::ceil(-data_min / x) * x;
+            max = 0;
+        }
     }
 
     // The segment edges (every value, sorted) matter only to breaks in range.

@@ -254,47 +254,67 @@ std::vector<std::string> off_canvas(const ChartDrawing& drawing, std::string_vie
     return ids;
 }
 
-Json scaled_values(Json doc, double factor) {
+// The document with every data value times `factor`, every other one (in
+// reading order) turned negative when `alternate` is set.
+Json scaled_values(Json doc, double factor, bool alternate = false) {
     Json& rows = doc["seriesData"];
+    std::size_t n = 0;
     for (std::size_t r = 1; r < rows.size(); ++r)
         for (std::size_t c = 1; c < rows[r].size(); ++c)
-            if (rows[r][c].is_number()) rows[r][c] = rows[r][c].get<double>() * factor;
+            if (rows[r][c].is_number()) {
+                const double sign = alternate && n++ % 2 == 1 ? -1 : 1;
+                rows[r][c] = rows[r][c].get<double>() * factor * sign;
+            }
     return doc;
 }
 
 // Values near +-1e100 are written out digit by digit (130 characters and
-// more): value axis labels, totals and pie labels are cut or hidden so that
-// they stay on the canvas, and the plot keeps its room beside them.
+// more), and values beyond are read as +-1e100, so that every value of a
+// chart may be one and the same: every chart type builds from them, with
+// either sign or both; value axis labels, totals and pie labels are cut or
+// hidden so that everything drawn stays on the canvas, and the plot keeps
+// its room beside them.
 TEST(AwkwardDataBuild, HugeValuesKeepLabelsAndPlotOnTheCanvas) {
     const std::vector<std::string> types{"barMekko", "bubble", "clusteredBar", "combo", "donut",
                                          "line", "mekko", "pie", "scatter", "stackedArea",
                                          "stackedArea100", "stackedBar", "stackedBar100", "waterfall"};
+    struct Data {
+        const char* name;
+        double factor;
+        bool alternate;
+    };
+    const std::vector<Data> data{{"1e100", 1e99, false},  {"-1e100", -1e99, false},  {"1e300", 1e299, false},
+                                 {"-1e300", -1e299, false}, {"+-1e100", 1e99, true}, {"-+1e300", -1e299, true},
+                                 {"+-1e308", 1e306, true}};
     for (const std::string& type : types) {
-        for (const double sign : {1.0, -1.0}) {
+        for (const Data& d : data) {
             for (const bool horizontal : {false, true}) {
                 const bool pie = type == "pie" || type == "donut";
                 const bool scatter = type == "scatter" || type == "bubble";
                 if (horizontal && (pie || scatter)) continue;
-                // A line whose every value is below zero is refused (no_values).
-                if (type == "line" && sign < 0) continue;
-                SCOPED_TRACE(type + (sign < 0 ? " negative" : " positive") + (horizontal ? ", horizontal" : ""));
-                Json doc = scaled_values(*default_document_for_type(type), sign * 1e99);
+                SCOPED_TRACE(type + " " + d.name + (horizontal ? ", horizontal" : ""));
+                Json doc = scaled_values(*default_document_for_type(type), d.factor, d.alternate);
                 if (horizontal) doc["orientation"] = "horizontal";
                 Json& labels = doc["annotations"]["dataLabels"]["visible"];
                 labels = labels.is_array() ? Json(std::vector<bool>(labels.size(), true)) : Json(true);
                 const Result<ChartDrawing> drawing = build(doc);
-                ASSERT_TRUE(drawing) << drawing.error().message;
+                ASSERT_TRUE(drawing) << drawing.error().code << ": " << drawing.error().message;
                 // The bottom labels of a scatter axis overhang the canvas' foot
                 // by a fraction of a point in every document: only their run
-                // across is checked.
+                // across is checked. Everything else shown lies on the canvas.
                 EXPECT_EQ(off_canvas(*drawing, "axisLabel-", !scatter), std::vector<std::string>{});
-                for (const char* prefix : {"totalLabel-", "dataLabel-", "seriesLabel-", "pieLeader-"})
-                    EXPECT_EQ(off_canvas(*drawing, prefix, true), std::vector<std::string>{}) << prefix;
+                std::vector<std::string> off = off_canvas(*drawing, "", true);
+                std::erase_if(off, [](const std::string& id) { return id.starts_with("axisLabel-"); });
+                EXPECT_EQ(off, std::vector<std::string>{});
                 if (pie) continue;
                 const DrawElement* plot = element(*drawing, "plotArea");
                 ASSERT_TRUE(plot);
-                EXPECT_GE(plot->width, drawing->width / 5);
                 EXPECT_GE(plot->height, drawing->height / 3);
+                // A combo on its side with values of both signs has its long
+                // totals on both sides of the plot, a fifth of the canvas
+                // each: the plot keeps what they leave.
+                if (horizontal && d.alternate && type == "combo") EXPECT_GT(plot->width, 0);
+                else EXPECT_GE(plot->width, drawing->width / 5);
             }
         }
     }

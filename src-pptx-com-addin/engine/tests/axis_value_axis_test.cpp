@@ -47,6 +47,25 @@ TEST(ValueAxis, LineChartsKeepANegativeTop) {
     EXPECT_EQ(bars.max, 0);
 }
 
+// A line of one negative value that is a multiple of the step would have its
+// top on its bottom (an empty axis, a chart with nothing to draw): it reaches
+// 0 instead, with at most a thousand ticks on the way.
+TEST(ValueAxis, LinesOfOneNegativeValueReachZero) {
+    struct Case { double value, step; };
+    for (Case c : {Case{-10, 2}, {-10, 10}, {-1e100, 10}, {-1e100, 1e100}}) {
+        Json rows = Json::array({Json::array({"A", c.value, c.value})});
+        AxisScale s = layout_value_axis_with_breaks(model_of(chart_doc("line", rows)), true, c.step);
+        EXPECT_EQ(s.max, 0) << c.value;
+        EXPECT_LE(s.min, c.value) << c.value;
+        EXPECT_GT(s.min, c.value - s.step) << c.value;
+        EXPECT_GT(tick_count(s), 1u) << c.value;
+        EXPECT_LE(tick_count(s), 1001u) << c.value;
+    }
+    // Values that differ keep their negative top.
+    Json rows = Json::array({Json::array({"A", -10, -20})});
+    EXPECT_EQ(layout_value_axis_with_breaks(model_of(chart_doc("line", rows)), true, 10).max, -10);
+}
+
 TEST(ValueAxis, NothingPresentGetsZeroToTen) {
     AxisScale missing = layout_value_axis_with_breaks(
         model_of(chart_doc("stackedBar", Json::array({Json::array({"A", nullptr, "x"})}))), true, 2);
