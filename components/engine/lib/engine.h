@@ -253,6 +253,11 @@ struct HistoryKept {
     // one it runs inside of): they add no undo entry, no log line and no
     // edit to the count; that command records the one step.
     bool folding = false;
+    // A part of it that would have left an undo entry of its own changed
+    // the workbook: the command then records the one entry for the whole
+    // run, even when it is not undoable itself (a view command made of
+    // undoable ones), so one undo takes back what the user did.
+    bool parts_undoable = false;
     std::vector<UndoEntry> undo;
     std::vector<UndoEntry> redo;
     std::uint64_t edit_count = 0;

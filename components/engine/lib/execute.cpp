@@ -199,12 +199,25 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
         }
     }
 
+    // A part that would have been undone on its own tells the command it
+    // is part of, which then keeps the one entry for them.
+    if (part && result->ok() && !engine.running_commands.empty()) {
+        bool undoable_change = history.parts_undoable;
+        if (spec->undoable && snapshot) {
+            const OpenWorkbook* doc = document_by_id(engine, snapshot->doc_id);
+            undoable_change = undoable_change || (doc != nullptr && doc->workbook != snapshot->workbook);
+        }
+        if (undoable_change) engine.running_commands.back()->parts_undoable = true;
+    }
+
     // The safe rule, kept on purpose: a command that fails leaves no undo
     // entry, even one that changed the workbook before failing. Its change
     // never reaches the document (the edit transaction works on a copy and
     // drops it; commands made of parts are put back above), so an entry
     // would undo nothing, or undo the user's previous edit in its stead.
-    if (spec->undoable && snapshot && result->ok() && !part) {
+    const bool records_undo =
+        spec->undoable || (spec->inner_steps == InnerSteps::Folded && history.parts_undoable);
+    if (records_undo && snapshot && result->ok() && !part) {
         OpenWorkbook* doc = document_by_id(engine, snapshot->doc_id);
         if (doc != nullptr && doc->workbook != snapshot->workbook) {
             // Its entry takes back the whole run, the steps of its own

@@ -22,8 +22,10 @@ inline constexpr std::size_t kCommandLogTrimTo = 5'001;   // ... keeps its newes
 // through here: as steps of their own (each logged and recorded as its
 // flags say), or, for a command whose catalog row folds them
 // (`InnerSteps::Folded`), as its parts: they log and record nothing, the
-// command records its one log line and undo entry, and when it fails the
-// document is put back as it found it. A command that throws is put back
+// command records its one log line and undo entry (also when its own row
+// is not undoable but a part that changed the workbook is: the entry then
+// takes back the whole command), and when it fails the document is put
+// back as it found it. A command that throws is put back
 // with its history, and the log loses the lines its inner commands added.
 CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args);
 // The result, or the display text of the error.

@@ -38,7 +38,9 @@ std::optional<std::string> has_comments(const Engine& engine);
 // this one command, which records one log line and one undo entry for all of
 // them, and whose failure takes back every part (commands made of steps, imports, and
 // the thin front ends that hand their action to another command: one press
-// of Undo takes the action back, and a replayed log runs it once).
+// of Undo takes the action back, and a replayed log runs it once). A
+// folded command that is not undoable itself still records the one entry
+// when one of its undoable parts changed the workbook (`view.split`).
 enum class InnerSteps : std::uint8_t { Own, Folded };
 
 struct CommandSpec {

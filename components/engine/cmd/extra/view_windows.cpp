@@ -1,7 +1,9 @@
 // View modes, custom views, split, windows and rulers. View modes write the
 // document's workbook directly (no undo entry) and keep an unmodified window
 // unmodified; custom views keep their records in the `_zr_custom_views`
-// store and show one by running the commands that set each part.
+// store and show one by running the commands that set each part; those
+// are parts of the one command the user gave (its catalog row folds them),
+// so the log replays a show or a split once and one undo takes it back.
 #include <algorithm>
 #include <memory>
 #include <string>

@@ -10,8 +10,8 @@ namespace {
 constexpr CatalogRow kFileCatalogRows[] = {
     {"file.new", "New Workbook", "Cmd+N", "File", "{sample?: \"budget\"|\"sales\"|\"grades\"}", Enabled::Always, true, false, cmd_file_new},
     {"file.open", "Open…", "Cmd+O", "File", "{path} | {name, base64}, plus {password} for a password-protected workbook and {csvAsText?: bool} to keep every csv/tsv/txt field as text, with no number or date conversion (xlsx, xlsm, xlsb and ods data import, csv, tsv, txt, json; an Excel 97-2003 .xls workbook is refused)", Enabled::Always, true, false, cmd_file_open},
-    {"file.save", "Save", "Cmd+S", "File", "{path?, copy?} (xlsx by default; .csv/.tsv/.json/.html/.pdf by extension; copy: true writes a copy and the document keeps its own file)", Enabled::OpenWorkbook, true, false, cmd_file_save},
-    {"file.saveAs", "Save As…", "Cmd+Shift+S", "File", "{path} (.xlsx, .csv, .tsv, .json, .html, or .pdf: a PDF of the active sheet)", Enabled::OpenWorkbook, true, false, cmd_file_save_as},
+    {"file.save", "Save", "Cmd+S", "File", "{path?, copy?} (xlsx by default; .csv/.tsv/.json/.html/.pdf by extension; copy: true writes a copy and the document keeps its own file)", Enabled::OpenWorkbook, true, false, cmd_file_save, InnerSteps::Folded},
+    {"file.saveAs", "Save As…", "Cmd+Shift+S", "File", "{path} (.xlsx, .csv, .tsv, .json, .html, or .pdf: a PDF of the active sheet)", Enabled::OpenWorkbook, true, false, cmd_file_save_as, InnerSteps::Folded},
     {"file.saveBytes", "Encode Workbook", nullptr, "", "{format?: xlsx|csv|tsv|json|html} → {base64}", Enabled::OpenWorkbook, false, false, cmd_file_save_bytes},
     {"file.close", "Close", "Cmd+W", "File", "{force?: bool}", Enabled::OpenWorkbook, true, false, cmd_file_close},
     {"file.exportCsv", "Export as CSV", nullptr, "File|Export", "{path, sheet?}", Enabled::OpenWorkbook, true, false, cmd_file_export_csv},

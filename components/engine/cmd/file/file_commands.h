@@ -30,7 +30,8 @@ CmdResult cmd_file_export_csv(Engine& engine, kg::Json args);
 CmdResult cmd_file_export_html(Engine& engine, kg::Json args);
 CmdResult cmd_window_activate(Engine& engine, kg::Json args);
 // With a text `path`, exactly `file.save` with the same arguments (run through
-// execute_command, so its own checks and undo rules hold); without one, the
+// execute_command as its part, so its own checks hold and the log holds the
+// Save As line alone); without one, the
 // "saveAs" dialog is asked for and the result is null.
 CmdResult cmd_file_save_as(Engine& engine, kg::Json args);
 // Sets each document property given as text; answers all six.

@@ -46,5 +46,25 @@ TEST(FileSaveAs, WithAPathRunsSave) {
     }
 }
 
+// Save As (and Save to a PDF, which exports) is one thing the user did: the
+// log holds its line alone, so a replayed log writes the file once.
+TEST(FileSaveAs, IsOneLogLine) {
+    const test_files::TempFolder folder("kg-save-as-log");
+    struct Case {
+        const char* id;
+        const char* name;
+    };
+    for (const Case c : {Case{"file.saveAs", "book.json"}, Case{"file.saveAs", "book.pdf"}, Case{"file.save", "book.pdf"}}) {
+        Engine engine = engine_with_new_book();
+        const kg::Json args{{"path", folder.file(std::string(c.id) + "-" + c.name)}};
+        const std::size_t lines = engine.command_log.size();
+        const CmdResult r = run(engine, c.id, args.dump());
+        ASSERT_TRUE(r.ok()) << c.id << " " << c.name << ": " << error_text(r);
+        ASSERT_EQ(engine.command_log.size(), lines + 1) << c.id << " " << c.name;
+        EXPECT_EQ(engine.command_log.back().id, c.id);
+        EXPECT_EQ(engine.command_log.back().args, args);
+    }
+}
+
 }  // namespace
 }  // namespace kg::sheet
