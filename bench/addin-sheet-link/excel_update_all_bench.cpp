@@ -39,7 +39,7 @@ struct LinkedDeck {
     std::shared_ptr<sim::excel::SimExcel> xl = sim::excel::SimExcel::create();
     sim::excel::WorkbookPtr book;
     fs::path path = fs::temp_directory_path() / ("kg-bench-update-all-" + std::to_string(::getpid()) + ".xlsx");
-    sim::ppt::ShapePtr last;
+    sim::ppt::SlidePtr last;
     std::string error;
 
     explicit LinkedDeck(int slides) {
@@ -76,7 +76,7 @@ struct LinkedDeck {
                 error = linked.error().text;
                 return;
             }
-            last = slide->shapes.back();
+            last = slide;
         }
         (void)win::take_message_boxes();
     }
@@ -86,6 +86,15 @@ struct LinkedDeck {
         fs::remove(path, ignored);
     }
 };
+
+// The typed cell as the chart on the slide stores it (a rewrite may make
+// the chart a new group).
+Json last_cell(const sim::ppt::Slide& slide) {
+    for (const auto& shape : slide.shapes)
+        if (!shape->tags.get("KGNATIVEID").empty())
+            return Json::parse(shape->tags.get("KGNATIVEDOC"))["seriesData"][1][1];
+    return nullptr;
+}
 
 void run_update_all(benchmark::State& state, bool rewritten) {
     const int slides = int(state.range(0));
@@ -112,9 +121,8 @@ void run_update_all(benchmark::State& state, bool rewritten) {
         shape_reads += deck.app->call_counts["Shapes.Item"];
         ++updates;
         const auto boxes = win::take_message_boxes();
-        const bool answered =
-            rewritten ? boxes.empty() && Json::parse(deck.last->tags.get("KGNATIVEDOC"))["seriesData"][1][1] == typed
-                      : boxes.size() == 1 && boxes[0].text == unchanged;
+        const bool answered = rewritten ? boxes.empty() && last_cell(*deck.last) == typed
+                                        : boxes.size() == 1 && boxes[0].text == unchanged;
         if (!answered) {
             state.SkipWithError("update all did not refresh the charts as their range stands");
             return;

@@ -401,6 +401,36 @@ TEST_F(ExcelCommands, UpdateAllReadsTheDeckOnceWhateverItsCharts) {
     EXPECT_NE(problems[0].find("\nSlide 2: Korvagraph can't find "), std::string::npos) << problems[0];
 }
 
+// The watch's request walks the active deck every round: a shape that is
+// no chart costs one tag read, a chart's three tags are read once each, and
+// what it finds stays (a pasted copy of a linked chart included; a deleted
+// chart's mark goes).
+TEST_F(ExcelCommands, TheWatchRequestReadsEachTagOnce) {
+    xl->select(0, 0, 0, 3, 3);
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Columns));
+    for (int j = 0; j < 4; ++j) app->add_shape(*slide2, sim::ppt::msoAutoShape, 10.0f * float(j), 10, 5, 5);
+    std::size_t shapes = 0;
+    for (const auto& slide : pres->slides) shapes += slide->shapes.size();
+    auto chart = slide1->shapes.back();
+    ASSERT_EQ(chart->tags.get("KGNATIVEID"), ref.substr(7));
+    const LinkStatus changed{LinkStatus::Kind::Changed, ""};
+    ASSERT_TRUE(excel_marks().merge_excel_marks({{ref, changed}}));
+    app->clear_calls();
+    sync_excel_links(app_obj.get(), 0);
+    EXPECT_EQ(app->call_counts["Tags.Item"], (shapes - 1) + 3);
+    EXPECT_EQ(excel_marks().get_excel_mark(ref), changed);
+
+    // Pasted on the second slide, then the first deleted: the copy holds the mark.
+    app->copy_shapes({chart});
+    ASSERT_EQ(app->paste_shapes(*slide2).size(), 1u);
+    app->delete_shape(chart);
+    sync_excel_links(app_obj.get(), 0);
+    EXPECT_EQ(excel_marks().get_excel_mark(ref), changed);
+    app->delete_shape(slide2->shapes.back());
+    sync_excel_links(app_obj.get(), 0);
+    EXPECT_FALSE(excel_marks().get_excel_mark(ref));
+}
+
 TEST_F(ExcelCommands, TheSpreadsheetSideListsTurnsMovesAndUnlinksRanges) {
     auto app = xl->application();
     show_linked_ranges_in_workbook(app.get());

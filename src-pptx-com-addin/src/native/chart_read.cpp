@@ -70,9 +70,18 @@ ComResult<void> for_each_slide_chart(IDispatch* slide,
         Variant idx(make_i4(i));
         KG_TRY_ASSIGN(auto shape, dispatch_call_object(shapes.get(), "Item", {*idx}));
         if (each_shape) each_shape(shape.get());
-        if (!native_chart_id_of_shape(shape.get())) continue;
-        KG_TRY_ASSIGN(auto tags, read_native_tags(shape.get()));
-        if (!std::holds_alternative<TagOne>(parse_native_tag_value(tags.marker))) continue;
+        // The marker, then the id, then the document, each read once: a
+        // shape that is no chart of this format costs one tag read (the
+        // Excel link's watch walks the deck this way every round).
+        auto marker = read_shape_tag(shape.get(), kTagFormat);
+        if (!marker || !std::holds_alternative<TagOne>(parse_native_tag_value(*marker))) continue;
+        auto id = read_shape_tag(shape.get(), kTagId);
+        if (!id || id->empty()) continue;
+        KG_TRY_ASSIGN(auto document, read_shape_tag(shape.get(), kTagDocument));
+        NativeTags tags;
+        tags.marker = std::move(*marker);
+        tags.id = std::move(*id);
+        tags.document = std::move(document);
         visit(std::move(shape), std::move(tags));
     }
     return {};
