@@ -422,11 +422,12 @@ TEST_F(ExcelCommands, TheWatchRequestReadsEachTagOnce) {
 
     // Pasted on the second slide, then the first deleted: the copy holds the mark.
     app->copy_shapes({chart});
-    ASSERT_EQ(app->paste_shapes(*slide2).size(), 1u);
+    const auto pasted = app->paste_shapes(*slide2);
+    ASSERT_EQ(pasted.size(), 1u);
     app->delete_shape(chart);
     sync_excel_links(app_obj.get(), 0);
     EXPECT_EQ(excel_marks().get_excel_mark(ref), changed);
-    app->delete_shape(slide2->shapes.back());
+    app->delete_shape(pasted[0]);
     sync_excel_links(app_obj.get(), 0);
     EXPECT_FALSE(excel_marks().get_excel_mark(ref));
 }
