@@ -18,7 +18,7 @@
 #include "src-pptx-com-addin/excel-link/excel_link_ops.h"
 #include "src-pptx-com-addin/excel-link/excel_watch.h"
 #include "src-pptx-com-addin/excel-link/excel_watch_thread.h"
-#include "src-pptx-com-addin/plan/chart_key.h"
+#include "src-pptx-com-addin/src/native/chart_ref.h"
 
 namespace kg::addin::excel {
 

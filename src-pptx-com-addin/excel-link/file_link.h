@@ -15,7 +15,7 @@
 #include "platform/com/unknown.h"
 #include "src-pptx-com-addin/excel-link/link_record.h"
 #include "src-pptx-com-addin/excel-link/range_mapping.h"
-#include "src-pptx-com-addin/plan/chart_key.h"
+#include "src-pptx-com-addin/src/native/chart_ref.h"
 
 namespace kg::addin::excel {
 
