@@ -1,6 +1,8 @@
 #include "src-pptx-com-addin/excel-link/excel_commands.h"
 
 #include <algorithm>
+#include <functional>
+#include <unordered_map>
 #include <utility>
 
 #include "base/ascii_text.h"
@@ -62,6 +64,9 @@ struct CommandsChart {
     std::string chart_ref;
     std::size_t slide_index = 0;
     Json document;
+    // Asked for: where the walk found the chart, when no other top-level
+    // shape of the deck carries its id (a lookup would pick it there).
+    std::optional<ChartKey> alone_at;
 };
 
 // Whether a stored document's text can hold an Excel link: its origin's type
@@ -73,17 +78,53 @@ bool may_hold_excel_link(std::string_view text) {
 }
 
 // The charts whose documents can hold an Excel link (read_excel_link tells).
-std::vector<CommandsChart> commands_charts_of(IDispatch* presentation) {
+// With `places`, each chart's place when its id is on that one top-level
+// shape of the deck: the walk reads the id tag of every shape, as a lookup
+// does, and a read that fails leaves every chart without a place.
+std::vector<CommandsChart> commands_charts_of(IDispatch* presentation, bool places = false) {
     std::vector<CommandsChart> out;
     auto slides = dispatch_get_object(presentation, "Slides");
     if (!slides || !*slides) return out;
+    std::optional<std::string> deck_name;
+    if (places)
+        if (auto full = dispatch_get_string(presentation, "FullName")) deck_name = std::move(*full);
+    bool counted = deck_name.has_value();
+    std::unordered_map<std::string, std::size_t> carriers;  // chart id → top-level shapes carrying it
+    const std::function<void(IDispatch*)> count_carrier = [&](IDispatch* shape) {
+        auto id = read_shape_tag(shape, kTagId);
+        if (!id) counted = false;
+        else if (!id->empty()) ++carriers[*id];
+    };
     const double count = dispatch_get_f64(slides->get(), "Count").value_or(0);
     for (std::int32_t i = 1; i <= std::int32_t(std::clamp(count, 0.0, 100000.0)); ++i) {
         auto slide = dispatch_call_object(slides->get(), "Item", {com::make_i4(i)});
-        if (!slide || !*slide) continue;
-        auto records = read_slide_chart_records(slide->get(), may_hold_excel_link);
-        if (!records) continue;
-        for (auto& r : *records) out.push_back({chart_ref_of_id(r.id), std::size_t(i), std::move(r.document)});
+        if (!slide || !*slide) {
+            counted = false;
+            continue;
+        }
+        std::optional<std::int64_t> slide_id;
+        if (counted) {
+            if (auto sid = dispatch_get_f64(slide->get(), "SlideID")) slide_id = om_id(*sid);
+            else counted = false;
+        }
+        auto records = read_slide_chart_records(slide->get(), may_hold_excel_link,
+                                                counted ? count_carrier : std::function<void(IDispatch*)>());
+        if (!records) {
+            counted = false;
+            continue;
+        }
+        for (auto& r : *records) {
+            CommandsChart chart{chart_ref_of_id(r.id), std::size_t(i), std::move(r.document), std::nullopt};
+            if (counted && slide_id) {
+                if (auto shape_id = dispatch_get_f64(r.group.get(), "Id"))
+                    chart.alone_at = ChartKey{*deck_name, *slide_id, om_id(*shape_id)};
+            }
+            out.push_back(std::move(chart));
+        }
+    }
+    for (CommandsChart& chart : out) {
+        const auto carried = carriers.find(chart.chart_ref.substr(kChartRefPrefix.size()));
+        if (!counted || carried == carriers.end() || carried->second != 1) chart.alone_at.reset();
     }
     return out;
 }
@@ -112,8 +153,9 @@ std::optional<std::string> presentation_folder(IDispatch* powerpoint) {
 
 std::string utc_now_text() { return update_time_text(host_clock().wall_now()); }
 
-ExcelResult<Json> read_chart_document(IDispatch* powerpoint, std::string_view chart_ref) {
-    auto record = read_native_chart_record(powerpoint, chart_ref);
+ExcelResult<Json> read_chart_document(IDispatch* powerpoint, std::string_view chart_ref,
+                                      const std::optional<ChartKey>& alone_at) {
+    auto record = read_native_chart_record(powerpoint, chart_ref, alone_at);
     if (!record) return ExcelFailure{record.error().message};
     return record->contains("document") ? (*record)["document"] : Json(nullptr);
 }
@@ -148,10 +190,11 @@ ExcelResult<void> link_chart_to_excel(IDispatch* powerpoint, std::string_view ch
     return {};
 }
 
-ExcelResult<bool> refresh_chart_from_excel(IDispatch* powerpoint, std::string_view chart_ref) {
+ExcelResult<bool> refresh_chart_from_excel(IDispatch* powerpoint, std::string_view chart_ref,
+                                           const std::optional<ChartKey>& alone_at) {
     // What follows a write names the chart by its ref after it.
     const HeldChartRef held(chart_ref);
-    auto document = read_chart_document(powerpoint, chart_ref);
+    auto document = read_chart_document(powerpoint, chart_ref, alone_at);
     if (!document) return document.error();
     const auto link = read_excel_link(*document);
     if (!link) return ExcelFailure{"This chart is not linked to Excel."};
@@ -187,7 +230,7 @@ ExcelResult<bool> refresh_chart_from_excel(IDispatch* powerpoint, std::string_vi
         chosen = source.name;
         break;
     case LinkSource::Kind::File: {
-        auto r = refresh_chart_from_workbook_file(powerpoint, chart_ref, utc_now_text(), folder);
+        auto r = refresh_chart_from_workbook_file(powerpoint, chart_ref, utc_now_text(), folder, alone_at);
         if (!r) return ExcelFailure{r.error().message};
         if (r->written) commands_after_write(held.ref(), true);
         else if (excel_marks().remove_excel_mark(std::string(chart_ref)) && excel_link_hooks().resync_overlay_marker)
@@ -197,7 +240,7 @@ ExcelResult<bool> refresh_chart_from_excel(IDispatch* powerpoint, std::string_vi
     }
     for (std::size_t i = 0; i < open.info.size(); ++i) {
         if (open.info[i].full_name != chosen) continue;
-        auto r = refresh_chart_from_open_workbook(powerpoint, open.objects[i].get(), chart_ref, utc_now_text());
+        auto r = refresh_chart_from_open_workbook(powerpoint, open.objects[i].get(), chart_ref, utc_now_text(), alone_at);
         if (!r) return r.error();
         if (r->written) {
             commands_after_write(held.ref(), true);
@@ -278,7 +321,10 @@ void run_excel_action(IDispatch* powerpoint, std::string_view action, const std:
             if (auto doc = read_chart_document(powerpoint, *chart_ref)) scope = read_excel_link(*doc);
         std::size_t total = 0, updated = 0, cancelled = 0;
         std::string problems;
-        for (const CommandsChart& chart : commands_charts_of(presentation->get())) {
+        // One walk of the deck finds every chart and its place: each refresh
+        // looks there first instead of searching the deck for its read and
+        // again for its write.
+        for (const CommandsChart& chart : commands_charts_of(presentation->get(), true)) {
             const auto link = read_excel_link(chart.document);
             if (!link) continue;
             if (scope) {
@@ -287,7 +333,7 @@ void run_excel_action(IDispatch* powerpoint, std::string_view action, const std:
                     continue;
             }
             ++total;
-            auto r = refresh_chart_from_excel(powerpoint, chart.chart_ref);
+            auto r = refresh_chart_from_excel(powerpoint, chart.chart_ref, chart.alone_at);
             if (r && *r) ++updated;
             else if (!r && r.error().text == kCancelledText) ++cancelled;
             else if (!r) problems += (problems.empty() ? "" : "\n") + ("Slide " + std::to_string(chart.slide_index) + ": " + r.error().text);

@@ -18,6 +18,7 @@
 #include "src-pptx-com-addin/excel-link/excel_link_ops.h"
 #include "src-pptx-com-addin/excel-link/excel_watch.h"
 #include "src-pptx-com-addin/excel-link/excel_watch_thread.h"
+#include "src-pptx-com-addin/src/native/chart_ref.h"
 
 namespace kg::addin::excel {
 
@@ -47,13 +48,19 @@ ExcelLinkHooks& excel_link_hooks();  // this thread's
 void report_excel_link_error(const std::string& text);
 std::optional<std::string> presentation_folder(IDispatch* powerpoint);
 std::string utc_now_text();
-ExcelResult<Json> read_chart_document(IDispatch* powerpoint, std::string_view chart_ref);
+// With `alone_at`, where a walk of the active deck just found the chart
+// alone: the chart is looked for there first (LookupContext::alone_at).
+ExcelResult<Json> read_chart_document(IDispatch* powerpoint, std::string_view chart_ref,
+                                      const std::optional<ChartKey>& alone_at = std::nullopt);
 // Stores the document and keeps the ribbon, the data sheet and the marks in step.
 ExcelResult<void> write_linked_chart_document(IDispatch* powerpoint, std::string_view chart_ref, Json document);
 
 ExcelResult<void> link_chart_to_excel(IDispatch* powerpoint, std::string_view chart_ref, OrientationRequest request);
-// Whether the chart was rewritten.
-ExcelResult<bool> refresh_chart_from_excel(IDispatch* powerpoint, std::string_view chart_ref);
+// Whether the chart was rewritten. Update-all passes `alone_at`, where its
+// walk of the deck found the chart alone: its reads and its write look
+// there first instead of searching the deck each.
+ExcelResult<bool> refresh_chart_from_excel(IDispatch* powerpoint, std::string_view chart_ref,
+                                           const std::optional<ChartKey>& alone_at = std::nullopt);
 void unlink_chart_from_excel(IDispatch* powerpoint, std::string_view chart_ref);
 ExcelResult<void> resolve_chart_excel_link(IDispatch* powerpoint, std::string_view chart_ref);
 

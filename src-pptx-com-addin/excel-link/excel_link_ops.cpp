@@ -11,14 +11,16 @@ namespace kg::addin::excel {
 namespace {
 
 
-ExcelResult<Json> chart_document(IDispatch* powerpoint, std::string_view chart_ref) {
-    auto record = read_native_chart_record(powerpoint, chart_ref);
+ExcelResult<Json> chart_document(IDispatch* powerpoint, std::string_view chart_ref,
+                                 const std::optional<ChartKey>& alone_at = std::nullopt) {
+    auto record = read_native_chart_record(powerpoint, chart_ref, alone_at);
     if (!record) return ExcelFailure{record.error().message};
     return record->contains("document") ? (*record)["document"] : Json(nullptr);
 }
 
-ExcelResult<void> store(IDispatch* powerpoint, std::string_view chart_ref, Json document) {
-    auto drawn = set_native_chart_document(powerpoint, chart_ref, std::move(document));
+ExcelResult<void> store(IDispatch* powerpoint, std::string_view chart_ref, Json document,
+                        const std::optional<ChartKey>& alone_at = std::nullopt) {
+    auto drawn = set_native_chart_document(powerpoint, chart_ref, std::move(document), alone_at);
     if (!drawn) return ExcelFailure{drawn.error().message};
     return {};
 }
@@ -81,8 +83,9 @@ ExcelResult<FileLinkOutcome> link_chart_to_excel_selection(IDispatch* powerpoint
 }
 
 ExcelResult<FileLinkOutcome> refresh_chart_from_open_workbook(IDispatch* powerpoint, IDispatch* workbook,
-                                                             std::string_view chart_ref, const std::string& time_text) {
-    auto document = chart_document(powerpoint, chart_ref);
+                                                             std::string_view chart_ref, const std::string& time_text,
+                                                             const std::optional<ChartKey>& alone_at) {
+    auto document = chart_document(powerpoint, chart_ref, alone_at);
     if (!document) return document.error();
     const auto stored = read_excel_link(*document);
     if (!stored) return ExcelFailure{"This chart is not linked to Excel."};
@@ -105,7 +108,7 @@ ExcelResult<FileLinkOutcome> refresh_chart_from_open_workbook(IDispatch* powerpo
     outcome.link = link;
     const bool moved = link.path != stored->path || link.sheet != stored->sheet || link.a1 != stored->a1;
     if (!outcome.mapping.changed && !moved) return outcome;
-    if (auto written = store(powerpoint, chart_ref, std::move(*document)); !written) return written.error();
+    if (auto written = store(powerpoint, chart_ref, std::move(*document), alone_at); !written) return written.error();
     outcome.written = true;
     write_log("INFO", "excel link: " + std::string(chart_ref) + " updated from " + excel_link_label(link));
     return outcome;

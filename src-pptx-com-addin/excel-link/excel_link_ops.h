@@ -38,8 +38,11 @@ inline ExcelResult<FileLinkOutcome> link_chart_to_excel_selection(IDispatch* pow
 }
 
 // The linked range read again from the open workbook whose full name is
-// given (its link name decides the range and orientation).
+// given (its link name decides the range and orientation). With `alone_at`,
+// where a walk of the active deck just found the chart alone: the chart is
+// looked for there first (LookupContext::alone_at).
 ExcelResult<FileLinkOutcome> refresh_chart_from_open_workbook(IDispatch* powerpoint, IDispatch* workbook,
-                                                             std::string_view chart_ref, const std::string& time_text);
+                                                             std::string_view chart_ref, const std::string& time_text,
+                                                             const std::optional<ChartKey>& alone_at = std::nullopt);
 
 }  // namespace kg::addin::excel

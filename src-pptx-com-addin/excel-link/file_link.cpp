@@ -15,8 +15,9 @@ namespace {
 
 Error link_error(std::string text) { return Error{"excel_link", std::move(text)}; }
 
-Result<Json> file_link_chart_document(platform::com::IDispatch* application, std::string_view chart_ref) {
-    auto record = read_native_chart_record(application, chart_ref);
+Result<Json> file_link_chart_document(platform::com::IDispatch* application, std::string_view chart_ref,
+                                      const std::optional<ChartKey>& alone_at = std::nullopt) {
+    auto record = read_native_chart_record(application, chart_ref, alone_at);
     if (!record) return link_error(record.error().message);
     return record->contains("document") ? (*record)["document"] : Json(nullptr);
 }
@@ -73,8 +74,8 @@ Result<std::string> write_link_names(const std::string& path, const LinkWorkbook
 }
 
 Result<FileLinkOutcome> store_mapped(platform::com::IDispatch* application, std::string_view chart_ref, Json document,
-                                     FileLinkOutcome outcome) {
-    auto drawn = set_native_chart_document(application, chart_ref, std::move(document));
+                                     FileLinkOutcome outcome, const std::optional<ChartKey>& alone_at = std::nullopt) {
+    auto drawn = set_native_chart_document(application, chart_ref, std::move(document), alone_at);
     if (!drawn) return link_error(drawn.error().message);
     outcome.written = true;
     return outcome;
@@ -134,8 +135,9 @@ Result<FileLinkOutcome> link_chart_to_workbook_file(platform::com::IDispatch* ap
 
 Result<FileLinkOutcome> refresh_chart_from_workbook_file(platform::com::IDispatch* application,
                                                          std::string_view chart_ref, const std::string& time_text,
-                                                         const std::optional<std::string>& presentation_folder) {
-    auto document = file_link_chart_document(application, chart_ref);
+                                                         const std::optional<std::string>& presentation_folder,
+                                                         const std::optional<ChartKey>& alone_at) {
+    auto document = file_link_chart_document(application, chart_ref, alone_at);
     if (!document) return document.error();
     const auto stored = read_excel_link(*document);
     if (!stored) return link_error("This chart is not linked to Excel.");
@@ -169,7 +171,7 @@ Result<FileLinkOutcome> refresh_chart_from_workbook_file(platform::com::IDispatc
     const bool moved = link.path != stored->path || link.sheet != stored->sheet || link.a1 != stored->a1 ||
                        link.orientation != stored->orientation;
     if (!outcome.mapping.changed && !moved) return outcome;
-    auto written = store_mapped(application, chart_ref, std::move(*document), std::move(outcome));
+    auto written = store_mapped(application, chart_ref, std::move(*document), std::move(outcome), alone_at);
     if (written) write_log("INFO", "excel link: " + std::string(chart_ref) + " updated from " + excel_link_label(written->link));
     return written;
 }

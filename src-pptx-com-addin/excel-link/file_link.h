@@ -15,6 +15,7 @@
 #include "platform/com/unknown.h"
 #include "src-pptx-com-addin/excel-link/link_record.h"
 #include "src-pptx-com-addin/excel-link/range_mapping.h"
+#include "src-pptx-com-addin/src/native/chart_ref.h"
 
 namespace kg::addin::excel {
 
@@ -39,10 +40,13 @@ Result<FileLinkOutcome> link_chart_to_workbook_file(platform::com::IDispatch* ap
 
 // Reads the linked range again from the workbook file (the stored path, else
 // the relative path, else a file of the same name next to the presentation)
-// and stores the chart when its data or its range changed.
+// and stores the chart when its data or its range changed. With `alone_at`,
+// where a walk of the active deck just found the chart alone: the chart is
+// looked for there first (LookupContext::alone_at).
 Result<FileLinkOutcome> refresh_chart_from_workbook_file(platform::com::IDispatch* application,
                                                          std::string_view chart_ref, const std::string& time_text,
-                                                         const std::optional<std::string>& presentation_folder);
+                                                         const std::optional<std::string>& presentation_folder,
+                                                         const std::optional<ChartKey>& alone_at = std::nullopt);
 
 // "2 series coloured from Excel, labels formatted as in Excel".
 std::string link_result_notes(const RangeMapping& mapping);

@@ -327,6 +327,111 @@ TEST_F(ExcelCommands, UpdateAllAndTheChartOfARange) {
     excel_link_hooks() = {};
 }
 
+// Update all walks the deck once: each chart is read and written where the
+// walk found it, so the deck's other slides are read once per update, not
+// three times per chart. What it refreshes and says stays: copies of one
+// chart (one id on two groups) are looked for as before, and the copy the
+// lookup picks is the one refreshed.
+TEST_F(ExcelCommands, UpdateAllReadsTheDeckOnceWhateverItsCharts) {
+    xl->select(0, 0, 0, 3, 3);
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Columns));
+    InsertOptions on_slide2;
+    on_slide2.document = *chart::default_document_for_type("stackedBar");
+    on_slide2.slide_index = 2;
+    auto second = insert_native_chart(app_obj.get(), on_slide2);
+    ASSERT_TRUE(second.ok()) << second.error().message;
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), second->chart_ref, OrientationRequest::Columns));
+    (void)box_texts();
+    const auto group_of = [&](const std::string& chart_ref) {
+        for (const auto& slide : pres->slides)
+            for (const auto& shape : slide->shapes)
+                if ("pptcom:" + shape->tags.get("KGNATIVEID") == chart_ref) return shape;
+        return sim::ppt::ShapePtr();
+    };
+    const auto stored_cell = [&](const sim::ppt::ShapePtr& group) {
+        return Json::parse(group->tags.get("KGNATIVEDOC"))["seriesData"][1][1];
+    };
+    const auto update_all_reads = [&] {
+        app->clear_calls();
+        run_excel_action(app_obj.get(), "updateAll", std::nullopt);
+        return app->call_counts["Shapes.Item"];
+    };
+    const std::string unchanged = "All 2 linked charts already show the data in Excel.\n\nIf you just typed in a cell, "
+                                  "press Enter in Excel first.";
+
+    // Up to date, then rewritten, on the deck of two slides and with 30
+    // slides more: the added shapes are read once, by the walk.
+    const auto up_to_date_and_rewritten = [&](int typed) {
+        const std::uint64_t up_to_date = update_all_reads();
+        EXPECT_EQ(box_texts(), std::vector<std::string>{unchanged});
+        xl->type_number(*book, 0, 1, 1, typed);
+        const std::uint64_t rewritten = update_all_reads();
+        EXPECT_TRUE(box_texts().empty());
+        EXPECT_EQ(stored_cell(group_of(ref)), typed);
+        EXPECT_EQ(stored_cell(group_of(second->chart_ref)), typed);
+        return std::pair{up_to_date, rewritten};
+    };
+    const auto small_deck = up_to_date_and_rewritten(41);
+    constexpr std::uint64_t kAddedShapes = 30 * 5;
+    for (std::size_t i = 3; i < 3 + 30; ++i) {
+        auto slide = app->add_slide(*pres, i);
+        for (int j = 0; j < 5; ++j) app->add_shape(*slide, sim::ppt::msoAutoShape, 10.0f * float(j), 10, 5, 5);
+    }
+    const auto large_deck = up_to_date_and_rewritten(42);
+    EXPECT_LE(large_deck.first, small_deck.first + kAddedShapes);
+    EXPECT_LE(large_deck.second, small_deck.second + kAddedShapes);
+
+    // A copy of the first chart on the last slide: the lookup picks the
+    // first in slide order for both entries; the copy keeps its data.
+    auto copy = app->duplicate_shape(group_of(ref));
+    ASSERT_TRUE(copy);
+    xl->type_number(*book, 0, 1, 1, 43);
+    run_excel_action(app_obj.get(), "updateAll", std::nullopt);
+    EXPECT_TRUE(box_texts().empty());  // 2 of 3 updated: nothing to say
+    EXPECT_EQ(stored_cell(group_of(ref)), 43);
+    EXPECT_EQ(stored_cell(copy), 42);
+    EXPECT_EQ(stored_cell(group_of(second->chart_ref)), 43);
+    // A problem names the slide of the walk's entry.
+    xl->close_workbook(book);
+    fs::rename(path_, dir_ / "moved.xlsx");
+    run_excel_action(app_obj.get(), "updateAll", std::nullopt);
+    const auto problems = box_texts();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_TRUE(problems[0].starts_with("Updated 0 of 3 linked charts.\n\nSlide 1: Korvagraph can't find ")) << problems[0];
+    EXPECT_NE(problems[0].find("\nSlide 2: Korvagraph can't find "), std::string::npos) << problems[0];
+}
+
+// The watch's request walks the active deck every round: a shape that is
+// no chart costs one tag read, a chart's three tags are read once each, and
+// what it finds stays (a pasted copy of a linked chart included; a deleted
+// chart's mark goes).
+TEST_F(ExcelCommands, TheWatchRequestReadsEachTagOnce) {
+    xl->select(0, 0, 0, 3, 3);
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Columns));
+    for (int j = 0; j < 4; ++j) app->add_shape(*slide2, sim::ppt::msoAutoShape, 10.0f * float(j), 10, 5, 5);
+    std::size_t shapes = 0;
+    for (const auto& slide : pres->slides) shapes += slide->shapes.size();
+    auto chart = slide1->shapes.back();
+    ASSERT_EQ(chart->tags.get("KGNATIVEID"), ref.substr(7));
+    const LinkStatus changed{LinkStatus::Kind::Changed, ""};
+    ASSERT_TRUE(excel_marks().merge_excel_marks({{ref, changed}}));
+    app->clear_calls();
+    sync_excel_links(app_obj.get(), 0);
+    EXPECT_EQ(app->call_counts["Tags.Item"], (shapes - 1) + 3);
+    EXPECT_EQ(excel_marks().get_excel_mark(ref), changed);
+
+    // Pasted on the second slide, then the first deleted: the copy holds the mark.
+    app->copy_shapes({chart});
+    const auto pasted = app->paste_shapes(*slide2);
+    ASSERT_EQ(pasted.size(), 1u);
+    app->delete_shape(chart);
+    sync_excel_links(app_obj.get(), 0);
+    EXPECT_EQ(excel_marks().get_excel_mark(ref), changed);
+    app->delete_shape(pasted[0]);
+    sync_excel_links(app_obj.get(), 0);
+    EXPECT_FALSE(excel_marks().get_excel_mark(ref));
+}
+
 TEST_F(ExcelCommands, TheSpreadsheetSideListsTurnsMovesAndUnlinksRanges) {
     auto app = xl->application();
     show_linked_ranges_in_workbook(app.get());

@@ -128,7 +128,8 @@ OpResult<NativeDrawReport> commit_chart_text_edit(IDispatch* application, std::s
     return report;
 }
 
-OpResult<NativeDrawReport> set_native_chart_document(IDispatch* application, std::string_view chart_ref, Json document) {
+OpResult<NativeDrawReport> set_native_chart_document(IDispatch* application, std::string_view chart_ref, Json document,
+                                                     const std::optional<ChartKey>& alone_at) {
     if (!document.is_object() || !document.contains("chartType") || !document["chartType"].is_string())
         return op_error_new("invalid_value", "the document is a chart document object with a chartType");
     if (!chart::is_cartesian_chart(document))
@@ -139,6 +140,7 @@ OpResult<NativeDrawReport> set_native_chart_document(IDispatch* application, std
     KG_TRY(check_series_data_shape(data));
     EditRoadOptions options;
     options.read_stored = true;
+    options.alone_at = alone_at;
     return redraw_changed_chart(
         application, chart_ref,
         [&](Json& doc, IDispatch*) -> OpResult<std::vector<std::string>> {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "src-pptx-com-addin/plan/chart_key.h"
 #include "src-pptx-com-addin/src/native/draw_report.h"
 #include "src-pptx-com-addin/src/native/op_error.h"
 #include "src-pptx-com-addin/src/native/text_edits.h"
@@ -50,8 +51,11 @@ OpResult<NativeDrawReport> commit_chart_text_edit(IDispatch* application, std::s
                                                   std::string_view target, std::string_view text,
                                                   const std::vector<TextStyleEdit>& edits);
 
-// A whole new document for the chart (its "id" and scale link set by the road).
-OpResult<NativeDrawReport> set_native_chart_document(IDispatch* application, std::string_view chart_ref, Json document);
+// A whole new document for the chart (its "id" and scale link set by the
+// road). With `alone_at`, where a walk of the active deck just found the
+// chart alone: looked for there first (LookupContext::alone_at).
+OpResult<NativeDrawReport> set_native_chart_document(IDispatch* application, std::string_view chart_ref, Json document,
+                                                     const std::optional<ChartKey>& alone_at = std::nullopt);
 // New series data: a non-empty list of rows, each a list of cells.
 OpResult<NativeDrawReport> set_native_chart_series_data(IDispatch* application, std::string_view chart_ref,
                                                         Json series_data);

@@ -62,15 +62,26 @@ namespace {
 
 // Each native chart of format 1 on the slide, in shape order, with its tags.
 ComResult<void> for_each_slide_chart(IDispatch* slide,
-                                     const std::function<void(ComPtr<IDispatch> shape, NativeTags tags)>& visit) {
+                                     const std::function<void(ComPtr<IDispatch> shape, NativeTags tags)>& visit,
+                                     const std::function<void(IDispatch* shape)>& each_shape = {}) {
     KG_TRY_ASSIGN(auto shapes, dispatch_get_object(slide, "Shapes"));
     KG_TRY_ASSIGN(auto count, dispatch_get_f64(shapes.get(), "Count"));
     for (std::int32_t i = 1; i <= saturating_cast<std::int32_t>(count); ++i) {
         Variant idx(make_i4(i));
         KG_TRY_ASSIGN(auto shape, dispatch_call_object(shapes.get(), "Item", {*idx}));
-        if (!native_chart_id_of_shape(shape.get())) continue;
-        KG_TRY_ASSIGN(auto tags, read_native_tags(shape.get()));
-        if (!std::holds_alternative<TagOne>(parse_native_tag_value(tags.marker))) continue;
+        if (each_shape) each_shape(shape.get());
+        // The marker, then the id, then the document, each read once: a
+        // shape that is no chart of this format costs one tag read (the
+        // Excel link's watch walks the deck this way every round).
+        auto marker = read_shape_tag(shape.get(), kTagFormat);
+        if (!marker || !std::holds_alternative<TagOne>(parse_native_tag_value(*marker))) continue;
+        auto id = read_shape_tag(shape.get(), kTagId);
+        if (!id || id->empty()) continue;
+        KG_TRY_ASSIGN(auto document, read_shape_tag(shape.get(), kTagDocument));
+        NativeTags tags;
+        tags.marker = std::move(*marker);
+        tags.id = std::move(*id);
+        tags.document = std::move(document);
         visit(std::move(shape), std::move(tags));
     }
     return {};
@@ -79,14 +90,18 @@ ComResult<void> for_each_slide_chart(IDispatch* slide,
 }  // namespace
 
 ComResult<std::vector<SlideChartRecord>> read_slide_chart_records(
-    IDispatch* slide, const std::function<bool(std::string_view document_text)>& wanted) {
+    IDispatch* slide, const std::function<bool(std::string_view document_text)>& wanted,
+    const std::function<void(IDispatch* shape)>& each_shape) {
     std::vector<SlideChartRecord> out;
-    KG_TRY(for_each_slide_chart(slide, [&](ComPtr<IDispatch> shape, NativeTags tags) {
-        if (wanted && !wanted(tags.document)) return;
-        auto doc = parse_stored_document(tags.document);
-        if (!doc) return;
-        out.push_back({std::move(shape), tags.id, tags.document, std::move(*doc)});
-    }));
+    KG_TRY(for_each_slide_chart(
+        slide,
+        [&](ComPtr<IDispatch> shape, NativeTags tags) {
+            if (wanted && !wanted(tags.document)) return;
+            auto doc = parse_stored_document(tags.document);
+            if (!doc) return;
+            out.push_back({std::move(shape), tags.id, tags.document, std::move(*doc)});
+        },
+        each_shape));
     return out;
 }
 
@@ -118,8 +133,11 @@ OpResult<Json> resolved_chart_record(const ResolvedChart& chart, std::string_vie
 
 }  // namespace
 
-OpResult<Json> read_native_chart_record(IDispatch* application, std::string_view chart_ref) {
-    KG_TRY_ASSIGN(auto chart, resolve_chart_ref(application, chart_ref));
+OpResult<Json> read_native_chart_record(IDispatch* application, std::string_view chart_ref,
+                                        const std::optional<ChartKey>& alone_at) {
+    LookupContext lookup;
+    lookup.alone_at = alone_at;
+    KG_TRY_ASSIGN(auto chart, resolve_chart_ref(application, chart_ref, lookup));
     KG_TRY_ASSIGN(auto doc, parse_native_chart_document(chart));
     return resolved_chart_record(chart, chart_ref, std::move(doc));
 }

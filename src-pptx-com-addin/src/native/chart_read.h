@@ -38,15 +38,21 @@ struct SlideChartRecord {
 };
 // The native charts of format 1 with a document that parses, in shape order.
 // With `wanted`, only the charts whose document text it accepts: the others
-// are passed over without parsing their documents.
+// are passed over without parsing their documents. With `each_shape`, every
+// top-level shape of the slide is handed to it first, in shape order (for a
+// walk that notes what a lookup would see there).
 ComResult<std::vector<SlideChartRecord>> read_slide_chart_records(
-    IDispatch* slide, const std::function<bool(std::string_view document_text)>& wanted = {});
+    IDispatch* slide, const std::function<bool(std::string_view document_text)>& wanted = {},
+    const std::function<void(IDispatch* shape)>& each_shape = {});
 // The ids of the same charts, damaged documents included (a listing names
 // the charts it cannot read).
 ComResult<std::vector<std::string>> read_slide_chart_ids(IDispatch* slide);
 
 // {chart_ref, format_version, format, doc_bytes, slide_id, shape_id, duplicates, document}.
-OpResult<Json> read_native_chart_record(IDispatch* application, std::string_view chart_ref);
+// With `alone_at`, where a walk of the active deck just found the chart
+// alone: looked for there first (LookupContext::alone_at).
+OpResult<Json> read_native_chart_record(IDispatch* application, std::string_view chart_ref,
+                                        const std::optional<ChartKey>& alone_at = std::nullopt);
 
 // {chart_ref, origin: [left, top], elements: [{key, kind, series, category,
 // left, top, width, height, outline, stroke}]}: the drawing's elements on the

@@ -54,6 +54,79 @@ OpResult<std::vector<std::pair<ComPtr<IDispatch>, std::string>>> presentations_i
     return order;
 }
 
+struct PlaceFound {
+    ComPtr<IDispatch> slide, shape;
+    ChartKey key;
+};
+
+// Where on the slide key.slide_id of the presentation the chart of id
+// stands: the top-level shape with Id key.shape_id when it still carries
+// the id, else the first top-level shape of that slide that does (a chart
+// rebuilt in place is a new group with a new Id); none on any failure.
+std::optional<PlaceFound> place_on_slide(IDispatch* presentation, std::string_view id, const ChartKey& key) {
+    auto slides = dispatch_get_object(presentation, "Slides");
+    if (!slides) return std::nullopt;
+    Variant slide_id(make_i4(saturating_cast<std::int32_t>(double(key.slide_id))));
+    auto slide = dispatch_call_object(slides->get(), "FindBySlideID", {*slide_id});
+    if (!slide) return std::nullopt;
+    auto shapes = dispatch_get_object(slide->get(), "Shapes");
+    if (!shapes) return std::nullopt;
+    auto shape_count = dispatch_get_f64(shapes->get(), "Count");
+    if (!shape_count) return std::nullopt;
+    const std::int32_t n = om_count(*shape_count);
+    // The shape of that Id first: while the chart stays, one tag is read.
+    for (std::int32_t j = 1; j <= n; ++j) {
+        auto shape = item(shapes->get(), j);
+        if (!shape) break;
+        auto shape_id = dispatch_get_f64(shape->get(), "Id");
+        if (!shape_id || om_id(*shape_id) != key.shape_id) continue;
+        auto tag = read_shape_tag(shape->get(), kTagId);
+        if (tag && *tag == id) return PlaceFound{std::move(*slide), std::move(*shape), key};
+        break;  // shape ids are unique on a slide
+    }
+    // Rebuilt on its slide: the first shape there carrying the id.
+    for (std::int32_t j = 1; j <= n; ++j) {
+        auto shape = item(shapes->get(), j);
+        if (!shape) break;
+        auto tag = read_shape_tag(shape->get(), kTagId);
+        if (!tag || *tag != id) continue;
+        auto shape_id = dispatch_get_f64(shape->get(), "Id");
+        if (!shape_id) break;
+        return PlaceFound{std::move(*slide), std::move(*shape), ChartKey{key.presentation, key.slide_id, om_id(*shape_id)}};
+    }
+    return std::nullopt;
+}
+
+// The chart of id at the place a walk found it alone, when the search
+// would pick it there: its deck is the active one and no other open deck
+// has its name (the search takes the active deck first, by name, and stops
+// at the first deck holding the id). None on any failure.
+std::optional<std::pair<ComPtr<IDispatch>, PlaceFound>> alone_place(IDispatch* application, std::string_view id,
+                                                                    const ChartKey& key) {
+    auto active = dispatch_get_object(application, "ActivePresentation");
+    if (!active) return std::nullopt;
+    auto active_name = dispatch_get_string(active->get(), "FullName");
+    if (!active_name || *active_name != key.presentation) return std::nullopt;
+    auto presentations = dispatch_get_object(application, "Presentations");
+    if (!presentations) return std::nullopt;
+    auto count = dispatch_get_f64(presentations->get(), "Count");
+    if (!count) return std::nullopt;
+    ComPtr<IDispatch> deck;
+    for (std::int32_t i = 1; i <= om_count(*count); ++i) {
+        auto pres = item(presentations->get(), i);
+        if (!pres) return std::nullopt;
+        auto full = dispatch_get_string(pres->get(), "FullName");
+        if (!full) return std::nullopt;
+        if (*full != key.presentation) continue;
+        if (deck) return std::nullopt;  // two decks of that name
+        deck = std::move(*pres);
+    }
+    if (!deck) return std::nullopt;
+    auto place = place_on_slide(deck.get(), id, key);
+    if (!place) return std::nullopt;
+    return std::pair{std::move(deck), std::move(*place)};
+}
+
 }  // namespace
 
 std::vector<OpResult<ResolvedChart>> resolve_chart_refs(IDispatch* application, const std::vector<std::string>& refs,
@@ -90,6 +163,24 @@ std::vector<OpResult<ResolvedChart>> resolve_chart_refs(IDispatch* application, 
         if (watch.selected_charts)
             for (ChartKey& k : watch.selected_charts()) selected.push_back(std::move(k));
         if (!map_slide && watch.chart_map_slide) map_slide = watch.chart_map_slide();
+    }
+
+    if (context.alone_at && !context.presentation && open.size() == 1 && refs.size() == 1) {
+        const std::string_view id = open.begin()->first;
+        if (auto at = alone_place(application, id, *context.alone_at)) {
+            auto& [pres, place] = *at;
+            auto tags = read_native_tags(place.shape.get());
+            if (!tags) return fail_open(powerpoint_error(std::move(tags).error()));
+            ResolvedChart r;
+            r.tags = std::move(*tags);
+            r.presentation = std::move(pres);
+            r.slide = std::move(place.slide);
+            r.group = std::move(place.shape);
+            for (const ChartKey& k : selected) r.selected = r.selected || k == place.key;
+            r.key = std::move(place.key);
+            out[0] = std::move(r);
+            return out;
+        }
     }
 
     std::vector<std::pair<ComPtr<IDispatch>, std::string>> order;
@@ -183,36 +274,7 @@ std::optional<ChartKey> chart_is_at(IDispatch* application, std::string_view ref
         if (!full || *full != key.presentation) continue;
         // Another open deck may carry the same name (two unsaved ones):
         // each of that name is asked.
-        auto slides = dispatch_get_object(pres->get(), "Slides");
-        if (!slides) continue;
-        Variant slide_id(make_i4(saturating_cast<std::int32_t>(double(key.slide_id))));
-        auto slide = dispatch_call_object(slides->get(), "FindBySlideID", {*slide_id});
-        if (!slide) continue;
-        auto shapes = dispatch_get_object(slide->get(), "Shapes");
-        if (!shapes) continue;
-        auto shape_count = dispatch_get_f64(shapes->get(), "Count");
-        if (!shape_count) continue;
-        const std::int32_t n = om_count(*shape_count);
-        // The shape of that Id first: while the chart stays, one tag is read.
-        for (std::int32_t j = 1; j <= n; ++j) {
-            auto shape = item(shapes->get(), j);
-            if (!shape) break;
-            auto shape_id = dispatch_get_f64(shape->get(), "Id");
-            if (!shape_id || om_id(*shape_id) != key.shape_id) continue;
-            auto tag = read_shape_tag(shape->get(), kTagId);
-            if (tag && *tag == id) return key;
-            break;  // shape ids are unique on a slide
-        }
-        // Rebuilt on its slide: the first shape there carrying the id.
-        for (std::int32_t j = 1; j <= n; ++j) {
-            auto shape = item(shapes->get(), j);
-            if (!shape) break;
-            auto tag = read_shape_tag(shape->get(), kTagId);
-            if (!tag || *tag != id) continue;
-            auto shape_id = dispatch_get_f64(shape->get(), "Id");
-            if (!shape_id) break;
-            return ChartKey{key.presentation, key.slide_id, om_id(*shape_id)};
-        }
+        if (auto place = place_on_slide(pres->get(), id, key)) return std::move(place->key);
     }
     return std::nullopt;
 }

@@ -48,6 +48,14 @@ struct LookupContext {
     // When set, the one presentation searched (an edit belongs to its
     // deck, and a copy in another deck may share the chart's id).
     IDispatch* presentation = nullptr;
+    // Where a walk of the active presentation just found the chart: the one
+    // top-level shape of that deck carrying its id (the caller vouches that
+    // nothing since could have copied it). A lookup of that one ref, with no
+    // presentation set, checks the place first at the cost of that slide's
+    // shapes (chart_is_at): the chart still there, in the deck that is
+    // active and alone under its name, is what the search would pick, with
+    // no duplicates. Anywhere else the presentations are searched.
+    std::optional<ChartKey> alone_at;
 };
 
 struct ResolvedChart {

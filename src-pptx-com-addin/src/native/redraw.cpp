@@ -362,6 +362,7 @@ OpResult<NativeDrawReport> redraw_changed_chart(IDispatch* application, std::str
     KG_TRY(wait_for_text_edit_end(chart_ref, text_edit_watch_tls()));
     LookupContext lookup;
     lookup.presentation = options.presentation;
+    lookup.alone_at = options.alone_at;
     KG_TRY_ASSIGN(auto chart, resolve_chart_ref(application, chart_ref, lookup));
     KG_TRY(check_stored_format(chart.tags, chart.tags.id));
     KG_TRY(check_presentation_editable(application, chart.presentation.get()));

@@ -14,6 +14,7 @@
 
 #include "base/json.h"
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/plan/chart_key.h"
 #include "src-pptx-com-addin/src/native/draw_report.h"
 #include "src-pptx-com-addin/src/native/op_error.h"
 #include "src-pptx-com-addin/src/render/prop_batches.h"
@@ -84,6 +85,9 @@ struct EditRoadOptions {
     // The one deck the chart is looked for in (an edit's own: a copy pasted
     // into another deck keeps the chart's id); null: every deck, active first.
     IDispatch* presentation = nullptr;
+    // Where a walk of the active deck just found the chart alone
+    // (LookupContext::alone_at): checked there before any search.
+    std::optional<ChartKey> alone_at;
 };
 
 // The road of a change: wait for an in-place text edit of the chart to end,

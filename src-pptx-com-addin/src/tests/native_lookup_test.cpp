@@ -236,6 +236,85 @@ TEST_F(Lookup, APlaceIsConfirmedOnlyWhereTheChartStillStands) {
     EXPECT_FALSE(chart_is_at(app_obj.get(), "pptcom:e", {"Presentation1", 257, e->id}));
 }
 
+// A place where a walk of the active deck found the chart alone answers as
+// the search does (the group, its tags, the selection, no copies), at the
+// cost of that slide; wherever it no longer holds (the chart moved, rebuilt,
+// deleted, its deck no longer the active one or not alone under its name)
+// the search answers. Either way the follower is brought up once.
+TEST_F(Lookup, APlaceWhereTheChartStandsAloneAnswersAsTheSearch) {
+    auto c = add_chart(slide1, "c");
+    add_chart(slide2, "d");
+    std::vector<ChartKey> held;
+    int follows = 0;
+    SelectionWatch& watch = selection_watch_tls();
+    watch.selected_charts = [&] { return held; };
+    watch.follow = [&](IDispatch*) { ++follows; };
+    struct Uninstall {
+        ~Uninstall() { selection_watch_tls() = SelectionWatch{}; }
+    } uninstall;
+    const auto placed = [&](const char* ref, const ChartKey& at) {
+        LookupContext context;
+        context.alone_at = at;
+        return resolve_chart_ref(app_obj.get(), ref, context);
+    };
+    const auto same_as_search = [&](const char* ref, const ChartKey& at, const char* why) {
+        follows = 0;
+        auto a = placed(ref, at);
+        EXPECT_EQ(follows, 1) << why;
+        auto b = resolve_chart_ref(app_obj.get(), ref);
+        ASSERT_EQ(a.ok(), b.ok()) << why;
+        if (!b.ok()) {
+            EXPECT_EQ(a.error(), b.error()) << why;
+            return;
+        }
+        EXPECT_EQ(a->key, b->key) << why;
+        EXPECT_EQ(a->tags, b->tags) << why;
+        EXPECT_EQ(a->duplicates, b->duplicates) << why;
+        EXPECT_EQ(a->selected, b->selected) << why;
+        EXPECT_EQ(dispatch_get_f64(a->slide.get(), "SlideID").value(), double(b->key.slide_id)) << why;
+        EXPECT_EQ(dispatch_get_f64(a->group.get(), "Id").value(), double(b->key.shape_id)) << why;
+    };
+    const ChartKey c_at{"Presentation1", 256, c->id};
+    same_as_search("pptcom:c", c_at, "there");
+    held = {c_at};
+    same_as_search("pptcom:c", c_at, "there and selected");
+    EXPECT_TRUE(placed("pptcom:c", c_at)->selected);
+    held.clear();
+    same_as_search("pptcom:d", c_at, "another chart's place");
+    same_as_search("pptcom:c", {"Presentation1", 999, c->id}, "no such slide");
+
+    // Its cost stays that of its slide however many the deck holds.
+    DispatchCallStats& stats = dispatch_call_stats();
+    std::uint64_t before = stats.count;
+    ASSERT_TRUE(placed("pptcom:c", c_at));
+    const std::uint64_t two_slides = stats.count - before;
+    for (std::size_t i = 3; i <= 40; ++i) add_chart(app->add_slide(*pres, i), "e" + std::to_string(i));
+    before = stats.count;
+    ASSERT_TRUE(placed("pptcom:c", c_at));
+    EXPECT_EQ(stats.count - before, two_slides);
+
+    // Rebuilt on its slide under a new Id, then moved to another slide, then gone.
+    app->delete_shape(c);
+    auto rebuilt = add_chart(slide1, "c");
+    same_as_search("pptcom:c", c_at, "rebuilt");
+    EXPECT_EQ(placed("pptcom:c", c_at)->key.shape_id, rebuilt->id);
+    app->delete_shape(rebuilt);
+    auto moved = add_chart(slide2, "c");
+    same_as_search("pptcom:c", c_at, "moved");
+    EXPECT_EQ(placed("pptcom:c", c_at)->key.slide_id, 257);
+    const ChartKey moved_at{"Presentation1", 257, moved->id};
+    app->delete_shape(moved);
+    same_as_search("pptcom:c", moved_at, "deleted");
+    EXPECT_EQ(placed("pptcom:c", moved_at).error().code, "not_found");
+
+    // Another deck active, holding a copy: the search takes that deck first.
+    auto e3 = resolve_chart_ref(app_obj.get(), "pptcom:e3");
+    auto other = app->add_presentation();
+    add_chart(app->add_slide(*other, 1), "e3");
+    same_as_search("pptcom:e3", e3->key, "another deck active");
+    EXPECT_EQ(placed("pptcom:e3", e3->key)->key.presentation, "Presentation2");
+}
+
 // The open decks at a glance: names and slide counts, in the host's order,
 // at a cost that does not grow with their slides; a slide added, a deck
 // opened or closed changes them; a failed read gives none.
