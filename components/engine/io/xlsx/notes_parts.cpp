@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "base/utf8.h"
 #include "components/engine/io/xlsx/worksheet_part.h"
 #include "formats/xlsx/names.h"
 #include "formats/xlsx/xml_text.h"
@@ -300,7 +301,7 @@ void read_threaded_comments_part(const XmlNode& root, const std::map<std::string
         // first keeps it and the replies go there.
         if (auto id = x::xml_attr(*entry, "id"))
             if (!by_id.try_emplace(std::string(*id), threads.size()).second && repeated_ids++ == 0)
-                first_repeated_id = std::string(*id);
+                first_repeated_id = std::string(kg::utf8_prefix(*id, 64));  // a file's id, bounded for the warning
         Comment c;
         c.author = std::move(author);
         c.text = std::move(text);
