@@ -44,12 +44,14 @@ KG_FUZZ_TARGET(workbook_json) {
             }
         }
     // An open gives each sheet a name, each object an id and each
-    // PivotTable of a sheet a name of its own; what it then saves needs no
+    // PivotTable of a sheet a name of its own, and keeps one defined name of a
+    // name and scope; what it then saves needs no
     // more of that.
     std::vector<std::string> warnings;
     kg::sheet::io::make_sheet_names_unique(*workbook, warnings);
     kg::sheet::io::make_object_ids_unique(*workbook, warnings);
     kg::sheet::io::make_sheet_pivot_names_unique(*workbook, warnings);
+    kg::sheet::io::drop_repeated_defined_names(*workbook, warnings);
     // The reader takes sheet objects only when empty, so the writer has
     // nothing it must refuse.
     auto written = kg::sheet::io::write_workbook_json(*workbook);
@@ -61,6 +63,7 @@ KG_FUZZ_TARGET(workbook_json) {
     kg::sheet::io::make_sheet_names_unique(*reread, again);
     kg::sheet::io::make_object_ids_unique(*reread, again);
     kg::sheet::io::make_sheet_pivot_names_unique(*reread, again);
+    kg::sheet::io::drop_repeated_defined_names(*reread, again);
     KG_FUZZ_EXPECT(again.empty());
     auto rewritten = kg::sheet::io::write_workbook_json(*reread);
     KG_FUZZ_EXPECT(rewritten.ok());

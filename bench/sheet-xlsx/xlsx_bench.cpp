@@ -31,6 +31,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -38,6 +39,7 @@
 #include "components/calc/recalc/recalc.h"
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
+#include "formats/opc/zip.h"
 #include "components/model/workbook/cell.h"
 #include "components/model/workbook/comments_links.h"
 #include "components/model/workbook/drawings.h"
@@ -320,6 +322,45 @@ void BM_ReadPicturedSheet(benchmark::State& state) {
         "read back the wrong pictures");
 }
 BENCHMARK(BM_ReadPicturedSheet)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// 5,000 sheets that a hand-edited workbook part all names "Data": each
+// later one is renamed "Data (2)", "Data (3)" ... The names taken are
+// looked up in a set and each stem's numbering goes on from the last
+// number it gave, so naming them costs time linear in the sheets.
+constexpr std::uint32_t kSheetsOfOneName = 5'000;
+
+const std::string& sheets_of_one_name_package() {
+    static const std::string bytes = [] {
+        Workbook wb = new_workbook();
+        wb.sheet_mut(0)->name = "S1";
+        for (std::uint32_t i = 1; i < kSheetsOfOneName; ++i) wb.push_sheet(new_sheet("S" + std::to_string(i + 1)));
+        auto entries = *formats::opc::read_zip(*io::write_xlsx_workbook(wb));
+        for (auto& e : entries) {
+            if (e.name != "xl/workbook.xml") continue;
+            const std::string_view open = "<sheet name=\"";
+            std::string renamed;
+            std::size_t from = 0;
+            for (std::size_t at = e.data.find(open); at != std::string::npos; at = e.data.find(open, from)) {
+                renamed.append(e.data, from, at + open.size() - from).append("Data");
+                from = e.data.find('"', at + open.size());
+            }
+            e.data = renamed.append(e.data, from);
+        }
+        return *formats::opc::write_zip(entries);
+    }();
+    return bytes;
+}
+
+void BM_ReadSheetsOfOneName(benchmark::State& state) {
+    read_each_run(
+        state, sheets_of_one_name_package(),
+        [](const Workbook& wb) {
+            return wb.sheets.size() == kSheetsOfOneName &&
+                   wb.sheet(kSheetsOfOneName - 1).name == "Data (" + std::to_string(kSheetsOfOneName) + ")";
+        },
+        "named the sheets otherwise");
+}
+BENCHMARK(BM_ReadSheetsOfOneName)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Resident memory now, from /proc/self/statm, in MB.
 double resident_mb() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -175,6 +176,27 @@ void make_sheet_pivot_names_unique(Workbook& workbook, std::vector<std::string>&
     if (renamed > kRenamesNamed)
         warnings.push_back(std::to_string(renamed - kRenamesNamed) +
                            " more PivotTables were renamed: an earlier PivotTable of their sheet has their name");
+}
+
+void drop_repeated_defined_names(Workbook& workbook, std::vector<std::string>& warnings) {
+    std::set<std::pair<std::optional<std::uint32_t>, std::string>> seen;  // (scope, name in lower case)
+    std::vector<std::string> dropped;                                      // as spelled, the first few
+    std::size_t count = 0;
+    std::erase_if(workbook.names, [&](const DefinedName& n) {
+        if (seen.emplace(n.scope, kg::ascii_lower(n.name)).second) return false;
+        if (count++ < kRenamesNamed) dropped.push_back("\"" + n.name + "\"");
+        return true;
+    });
+    if (count == 0) return;
+    std::string text = "defined name";
+    text += count == 1 ? " " : "s ";
+    for (std::size_t i = 0; i < dropped.size(); ++i) text += (i > 0 ? ", " : "") + dropped[i];
+    if (count > dropped.size()) text += " and " + std::to_string(count - dropped.size()) + " more";
+    text += count == 1 ? " repeats" : " repeat";
+    text += " an earlier name of the same scope and ";
+    text += count == 1 ? "was" : "were";
+    text += " dropped: formulas use the first";
+    warnings.push_back(std::move(text));
 }
 
 }  // namespace kg::sheet::io

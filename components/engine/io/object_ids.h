@@ -42,4 +42,11 @@ void make_sheet_names_unique(Workbook& workbook, std::vector<std::string>& warni
 // is kept: spreadsheet programs allow it and their files have it.
 void make_sheet_pivot_names_unique(Workbook& workbook, std::vector<std::string>& warnings);
 
+// A defined name whose name (ASCII case-insensitively) an earlier name of
+// the same scope (the workbook, or one sheet) has is dropped, with one
+// warning for all: formulas and look-ups mean the first, and a package
+// holds one name of a scope, so what is kept is what is used and saved.
+// The same name at two scopes is kept, as spreadsheet programs allow.
+void drop_repeated_defined_names(Workbook& workbook, std::vector<std::string>& warnings);
+
 }  // namespace kg::sheet::io

@@ -64,6 +64,7 @@ kg::Result<Workbook> workbook_from_json_text(std::string_view text, std::vector<
     make_sheet_names_unique(out, warnings);
     make_object_ids_unique(out, warnings);
     make_sheet_pivot_names_unique(out, warnings);
+    drop_repeated_defined_names(out, warnings);
     // Tables as a package saves them (a column list as wide as the range,
     // names the format holds, each table's its own in the workbook), so
     // that a save gives them back as read.

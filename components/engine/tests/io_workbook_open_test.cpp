@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <tuple>
 
 #include "base/test_files.h"
 #include "components/engine/io/workbook_file.h"
@@ -555,6 +556,62 @@ TEST(IoWorkbookOpen, JsonPivotTablesOfOneNameOnASheetAreRenamed) {
     EXPECT_EQ(names, (std::vector<std::string>{"Sales", "PivotTable2", "PivotTable1", "Sales"}));
     EXPECT_EQ(opened->warnings, (std::vector<std::string>{"PivotTable \"SALES\" on sheet \"Sheet1\" was renamed "
                                                           "\"PivotTable2\": an earlier PivotTable of the sheet has its name"}));
+}
+
+// Two defined names of one name (in any case) and scope: formulas and
+// look-ups mean the first, and a package holds one. Each reader drops a
+// later one with one warning, so what a save writes is what was used; the
+// same name at another scope is kept.
+TEST(IoWorkbookOpen, RepeatedDefinedNamesOfAScopeAreDropped) {
+    Workbook wb = new_workbook();
+    wb.push_sheet(new_sheet("Other"));
+    const auto name = [](const char* text, std::optional<std::uint32_t> scope, const char* formula) {
+        return DefinedName{text, scope, formula, "", false};
+    };
+    wb.names = {name("Rate", std::nullopt, "=0.1"), name("rate", std::nullopt, "=0.2"), name("Rate", 1, "=0.3"),
+                name("RATE", 1, "=0.4"), name("Tax", std::nullopt, "=0.5")};
+    // (name, scope, formula without its "=", which a package's names do not spell)
+    using Kept = std::vector<std::tuple<std::string, std::optional<std::uint32_t>, std::string>>;
+    const auto kept_of = [](const Workbook& book) {
+        Kept out;
+        for (const DefinedName& n : book.names)
+            out.emplace_back(n.name, n.scope, n.formula.starts_with('=') ? n.formula.substr(1) : n.formula);
+        return out;
+    };
+    const Kept kept = {{"Rate", std::nullopt, "0.1"}, {"Rate", 1, "0.3"}, {"Tax", std::nullopt, "0.5"}};
+    const std::string warning =
+        "defined names \"rate\", \"RATE\" repeat an earlier name of the same scope and were dropped: formulas use the first";
+    // The package as a hand-edited file holds them: the writer writes one
+    // name of a scope, the repeats are put in after.
+    std::string package = *write_xlsx_workbook(wb);
+    {
+        auto entries = *formats::opc::read_zip(package);
+        for (auto& e : entries)
+            if (e.name == "xl/workbook.xml") {
+                const auto at = e.data.find("</definedNames>");
+                ASSERT_NE(at, std::string::npos) << e.data;
+                e.data.insert(at, "<definedName name=\"rate\">0.2</definedName>"
+                                  "<definedName name=\"RATE\" localSheetId=\"1\">0.4</definedName>");
+            }
+        package = *formats::opc::write_zip(entries);
+    }
+    const struct {
+        const char* file;
+        std::string bytes;
+    } cases[] = {{"book.json", *write_workbook_json(wb)}, {"book.xlsx", package}};
+    for (const auto& c : cases) {
+        auto opened = open_workbook_file(c.file, c.bytes, std::nullopt, false);
+        ASSERT_TRUE(opened.ok()) << c.file << ": " << opened.error().message;
+        EXPECT_EQ(kept_of(opened->workbook), kept) << c.file;
+        EXPECT_TRUE(std::find(opened->warnings.begin(), opened->warnings.end(), warning) != opened->warnings.end())
+            << c.file << ": " << (opened->warnings.empty() ? std::string("no warning") : opened->warnings.front());
+        // A package saved from what was opened gives the same names back.
+        auto saved = write_xlsx_workbook(opened->workbook);
+        ASSERT_TRUE(saved);
+        auto reopened = open_workbook_file("again.xlsx", *saved, std::nullopt, false);
+        ASSERT_TRUE(reopened.ok());
+        EXPECT_EQ(kept_of(reopened->workbook), kept) << c.file;
+    }
 }
 
 TEST(IoWorkbookSave, FormatByExtension) {

@@ -199,6 +199,42 @@ TEST(XlsxSlicers, SlicerWithoutItsTableIsNotWritten) {
     EXPECT_TRUE(read->workbook.sheet(1).slicers.empty());
 }
 
+// A cache names its table by id alone: where two tables of the slicer's
+// sheet have that id (a hand-edited file), the slicer is skipped with a
+// warning rather than bound to whichever table comes first.
+TEST(XlsxSlicers, SlicerOfATableIdTwoTablesShareIsSkipped) {
+    Workbook wb = sliced_book();
+    Sheet& shop = *wb.sheet_mut(0);
+    fill(shop, 7);
+    shop.tables.push_back(sales_table("More", "A8:C12"));
+    shop.slicers = {slicer(13, "More", "Amount", "Amount", Anchor{CellRef{8, 5}, 0, 0, 144, 200, AnchorMode::MoveAndSize})};
+    shop.autofilter.reset();
+    auto bytes = write_xlsx_workbook(wb);
+    ASSERT_TRUE(bytes) << bytes.error().cause;
+    auto entries = entries_of(*bytes);
+    ASSERT_NE(part_of(entries, "xl/slicerCaches/slicerCache1.xml").find("tableId=\"2\""), std::string::npos);
+    // As written, the slicer is bound to its own table.
+    auto read = read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(read);
+    expect_same_slicers(read->workbook.sheet(0), shop);
+    for (auto& e : entries)
+        if (e.name == "xl/tables/table1.xml") {
+            const std::string first = " id=\"1\" name=\"Sales\"";
+            const auto at = e.data.find(first);
+            ASSERT_NE(at, std::string::npos) << e.data;
+            e.data.replace(at, first.size(), " id=\"2\" name=\"Sales\"");
+        }
+    auto shared = read_xlsx_workbook(*formats::opc::write_zip(entries));
+    ASSERT_TRUE(shared) << shared.error().cause;
+    EXPECT_TRUE(shared->workbook.sheet(0).slicers.empty());
+    EXPECT_EQ(shared->workbook.sheet(0).tables.size(), 2u);
+    EXPECT_EQ(shared->workbook.sheet(1).slicers.size(), 1u);
+    const auto& texts = shared->warnings.texts;
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+        return t.find("a slicer of a table whose id another table of its sheet has was skipped") != std::string::npos;
+    })) << (texts.empty() ? std::string("no warning") : texts.front());
+}
+
 // Slicer parts that do not fit the rest of the file: each is skipped with
 // a warning, the other slicers and the sheets still read.
 TEST(XlsxSlicers, HostileSlicerPartsAreSkipped) {

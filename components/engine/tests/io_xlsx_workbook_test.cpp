@@ -449,6 +449,24 @@ TEST(XlsxWorkbook, ReadsDamagedPackagesWithWarningsOrErrors) {
     EXPECT_EQ(none->warnings.texts, std::vector<std::string>{"the workbook has no worksheets; added an empty sheet"});
 }
 
+// Sheets of one name in any case: each later one takes the next free
+// " (k)" of its name, the numbering of a name going on where it stopped.
+TEST(XlsxWorkbook, SheetsOfOneNameTakeTheNextFreeNumber) {
+    std::string sheets;
+    for (const char* name : {"Data", "data", "Data (2)", "DATA", "Other", "data"})
+        sheets += "<sheet name=\"" + std::string(name) + "\" r:id=\"rId1\"/>";
+    auto read = read_xlsx_workbook(package(
+        {{"_rels/.rels", kRootRels},
+         {"xl/workbook.xml", "<workbook><sheets>" + sheets + "</sheets></workbook>"},
+         {"xl/_rels/workbook.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/q.xml\"/></Relationships>"},
+         {"xl/worksheets/q.xml", "<worksheet><sheetData/></worksheet>"}}));
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    std::vector<std::string> names;
+    for (const SharedSheet& sheet : read->workbook.sheets) names.push_back(sheet->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Data", "data (2)", "Data (2) (2)", "DATA (3)", "Other", "data (4)"}));
+}
+
 // A sheet name the model cannot hold (a character no sheet name may have, or
 // more than 31 characters, or the name a renamed sheet took) is renamed as it
 // is read, with a warning, and the file's formulas, defined names and rules

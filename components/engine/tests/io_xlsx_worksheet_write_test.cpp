@@ -606,6 +606,72 @@ TEST(XlsxWorksheetWrite, ThreadedCommentsWithTheirNotes) {
     EXPECT_FALSE(note.threaded);
 }
 
+// Threads a hand-edited package gives one id, or one cell: each reply stays
+// with the thread its parent id first named, and a second thread on a cell
+// goes on the first one's as replies, its text kept; each with a warning.
+TEST(XlsxWorksheetWrite, ThreadsOfOneIdOrOneCellKeepTheirReplies) {
+    Workbook wb = one_sheet();
+    const auto at = [](const char* day) { return std::string(day) + "T10:00:00.000Z"; };
+    wb.sheet_mut(0)->comments[CellRef{0, 0}] =
+        Comment{"Ann", "first", {{"Bo", "r1"}}, true, false, false, {at("2024-05-01"), at("2024-05-02")}, std::nullopt, {}, {}};
+    wb.sheet_mut(0)->comments[CellRef{1, 1}] =
+        Comment{"Bo", "second", {{"Ann", "r2"}}, true, false, false, {at("2024-06-01"), at("2024-06-02")}, std::nullopt, {}, {}};
+    auto bytes = write_xlsx_workbook(wb);
+    ASSERT_TRUE(bytes);
+    const std::string second_id = "{00000000-0000-4000-8001-000000000003}";
+    const std::string first_id = "{00000000-0000-4000-8001-000000000001}";
+    ASSERT_NE(part_of(*bytes, "xl/threadedComments/threadedComment1.xml").find("id=\"" + second_id + "\""), std::string::npos);
+    const auto edited = [&](const std::string& from, const std::string& to) {
+        auto entries = *formats::opc::read_zip(*bytes);
+        for (auto& e : entries)
+            if (e.name == "xl/threadedComments/threadedComment1.xml" || e.name == "xl/comments1.xml")
+                for (std::size_t at = e.data.find(from); at != std::string::npos; at = e.data.find(from, at + to.size()))
+                    e.data.replace(at, from.size(), to);
+        auto read = read_xlsx_workbook(*formats::opc::write_zip(entries));
+        EXPECT_TRUE(read);
+        return read ? *read : XlsxReadResult{};
+    };
+    const auto warned = [](const XlsxReadResult& r, std::string_view piece) {
+        return std::any_of(r.warnings.texts.begin(), r.warnings.texts.end(),
+                           [&](const std::string& t) { return t.find(piece) != std::string::npos; });
+    };
+    using Replies = std::vector<std::pair<std::string, std::string>>;
+    {
+        // The second thread takes the first one's id: its reply, naming that
+        // id, goes to the first thread; the second keeps its text, unreplied.
+        const XlsxReadResult r = edited(second_id, first_id);
+        const auto& comments = r.workbook.sheet(0).comments;
+        ASSERT_EQ(comments.size(), 2u);
+        EXPECT_EQ(comments.at(CellRef{0, 0}).text, "first");
+        EXPECT_EQ(comments.at(CellRef{0, 0}).replies, (Replies{{"Bo", "r1"}, {"Ann", "r2"}}));
+        EXPECT_EQ(comments.at(CellRef{1, 1}).text, "second");
+        EXPECT_TRUE(comments.at(CellRef{1, 1}).replies.empty());
+        EXPECT_TRUE(warned(r, "1 threaded comment(s) repeat an earlier one's id (first \"" + first_id + "\")"));
+    }
+    {
+        // Both threads on A1: one thread, the second's opening comment and
+        // its reply after the first's, each reply with its date.
+        const XlsxReadResult r = edited("ref=\"B2\"", "ref=\"A1\"");
+        const auto& comments = r.workbook.sheet(0).comments;
+        ASSERT_EQ(comments.size(), 1u);
+        const Comment& c = comments.at(CellRef{0, 0});
+        EXPECT_EQ(c.text, "first");
+        EXPECT_EQ(c.author, "Ann");
+        EXPECT_EQ(c.replies, (Replies{{"Bo", "r1"}, {"Bo", "second"}, {"Ann", "r2"}}));
+        EXPECT_EQ(c.dates, (std::vector<std::string>{at("2024-05-01"), at("2024-05-02"), at("2024-06-01"), at("2024-06-02")}));
+        EXPECT_TRUE(warned(r, "1 threaded comment(s) start a second thread on a cell (first A1)"));
+        // Saved, the one thread comes back as it was read, without a warning.
+        auto again = read_xlsx_workbook(*write_xlsx_workbook(r.workbook));
+        ASSERT_TRUE(again);
+        const auto& back = again->workbook.sheet(0).comments;
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_EQ(back.at(CellRef{0, 0}).text, c.text);
+        EXPECT_EQ(back.at(CellRef{0, 0}).replies, c.replies);
+        EXPECT_EQ(back.at(CellRef{0, 0}).dates, c.dates);
+        EXPECT_TRUE(again->warnings.texts.empty());
+    }
+}
+
 TEST(XlsxWorksheetWrite, PicturesInTheDrawingPart) {
     const std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', 13, 10, 26, 10};
     const std::vector<std::uint8_t> jpeg = {0xFF, 0xD8, 0xFF};

@@ -652,7 +652,7 @@ XlsbStatus read_xlsb_notes(const x::ZipPackage& package, const std::vector<x::Me
             continue;
         }
         if (!*tree) continue;
-        read_threaded_comments_part(**tree, persons, sheet);
+        read_threaded_comments_part(**tree, persons, sheet, &warnings);
         for (const auto& [at, c] : sheet.comments) {
             if (!c.threaded) continue;
             if (++budget.cells > kMaxCells) return xlsb_too_large("XLSB exceeds 1 million imported cells");

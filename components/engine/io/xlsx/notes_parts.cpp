@@ -4,7 +4,9 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 
+#include "base/utf8.h"
 #include "components/engine/io/xlsx/worksheet_part.h"
 #include "formats/xlsx/names.h"
 #include "formats/xlsx/xml_text.h"
@@ -253,12 +255,35 @@ void read_comments_part(const XmlNode& root, Sheet& sheet, x::ImportWarnings* wa
                                      "sheet \"" + sheet.name + "\": the text formatting of some notes is not kept on save");
 }
 
-void read_threaded_comments_part(const XmlNode& root, const std::map<std::string, std::string>& persons, Sheet& sheet) {
+namespace {
+
+// A reply at the end of `c`'s list; a date pads the dates before it so that
+// entry k + 1 stays reply k's.
+void append_reply(Comment& c, std::string author, std::string text, std::string date) {
+    if (!date.empty()) {
+        if (c.dates.size() < c.replies.size() + 1) c.dates.resize(c.replies.size() + 1);
+        c.dates.push_back(std::move(date));
+    }
+    c.replies.emplace_back(std::move(author), std::move(text));
+}
+
+}  // namespace
+
+void read_threaded_comments_part(const XmlNode& root, const std::map<std::string, std::string>& persons, Sheet& sheet,
+                                 formats::xlsx::ImportWarnings* warnings) {
     struct Reply {
-        std::string parent, author, text, date;
+        std::string author, text, date;
     };
-    std::map<std::string, CellRef> cells;
-    std::vector<Reply> replies;
+    struct Thread {
+        CellRef at;
+        Comment comment;
+        std::vector<Reply> replies;
+    };
+    std::vector<Thread> threads;
+    std::unordered_map<std::string, std::size_t> by_id;  // a thread's id to its place in `threads`, the first of an id
+    std::vector<std::pair<std::string, Reply>> pending;  // (parent id, reply), in file order
+    std::size_t repeated_ids = 0;
+    std::string first_repeated_id;
     for (const XmlNode* entry : x::xml_children(root, "threadedComment")) {
         auto at = parse_cell_ref(x::xml_attr(*entry, "ref").value_or(""));
         if (!at) continue;
@@ -269,30 +294,53 @@ void read_threaded_comments_part(const XmlNode& root, const std::map<std::string
         std::string text = text_node != nullptr ? x::xml_text(*text_node) : std::string();
         std::string date(x::xml_attr(*entry, "dT").value_or(""));
         if (auto parent = x::xml_attr(*entry, "parentId")) {
-            replies.push_back({std::string(*parent), std::move(author), std::move(text), std::move(date)});
+            pending.emplace_back(std::string(*parent), Reply{std::move(author), std::move(text), std::move(date)});
             continue;
         }
-        if (auto id = x::xml_attr(*entry, "id")) cells[std::string(*id)] = *at;
+        // A reply names its thread by id: where two threads share one, the
+        // first keeps it and the replies go there.
+        if (auto id = x::xml_attr(*entry, "id"))
+            if (!by_id.try_emplace(std::string(*id), threads.size()).second && repeated_ids++ == 0)
+                first_repeated_id = std::string(kg::utf8_prefix(*id, 64));  // a file's id, bounded for the warning
         Comment c;
         c.author = std::move(author);
         c.text = std::move(text);
         c.threaded = true;
         c.resolved = x::xml_attr_bool(*entry, "done").value_or(false);
         if (!date.empty()) c.dates.push_back(std::move(date));
-        sheet.comments.insert_or_assign(*at, std::move(c));
+        threads.push_back({*at, std::move(c), {}});
     }
-    for (Reply& r : replies) {
-        auto cell = cells.find(r.parent);
-        if (cell == cells.end()) continue;
-        auto it = sheet.comments.find(cell->second);
-        if (it == sheet.comments.end()) continue;
-        Comment& c = it->second;
-        if (!r.date.empty()) {
-            if (c.dates.size() < c.replies.size() + 1) c.dates.resize(c.replies.size() + 1);
-            c.dates.push_back(std::move(r.date));
+    for (auto& [parent, reply] : pending)
+        if (auto thread = by_id.find(parent); thread != by_id.end())
+            threads[thread->second].replies.push_back(std::move(reply));
+    // A cell holds one thread: a later thread on a cell goes on the first
+    // one's, its opening comment and then its replies after those before.
+    std::map<CellRef, Comment*> placed;
+    std::size_t merged = 0;
+    std::string first_merged_cell;
+    for (Thread& t : threads) {
+        auto [slot, first] = placed.try_emplace(t.at, nullptr);
+        if (first) {
+            Comment& c = sheet.comments.insert_or_assign(t.at, std::move(t.comment)).first->second;
+            slot->second = &c;
+        } else {
+            if (merged++ == 0) first_merged_cell = cell_ref_to_a1(t.at);
+            Comment& c = *slot->second;
+            std::string date = t.comment.dates.empty() ? std::string() : std::move(t.comment.dates.front());
+            append_reply(c, std::move(t.comment.author), std::move(t.comment.text), std::move(date));
         }
-        c.replies.emplace_back(std::move(r.author), std::move(r.text));
+        Comment& c = *slot->second;
+        for (Reply& r : t.replies) append_reply(c, std::move(r.author), std::move(r.text), std::move(r.date));
     }
+    if (warnings == nullptr) return;
+    if (repeated_ids > 0)
+        x::push_import_warning_owned(*warnings, "sheet \"" + sheet.name + "\": " + std::to_string(repeated_ids) +
+                                                    " threaded comment(s) repeat an earlier one's id (first \"" +
+                                                    first_repeated_id + "\"); replies naming it go to the first");
+    if (merged > 0)
+        x::push_import_warning_owned(*warnings, "sheet \"" + sheet.name + "\": " + std::to_string(merged) +
+                                                    " threaded comment(s) start a second thread on a cell (first " +
+                                                    first_merged_cell + "); each was added to the cell's thread as replies");
 }
 
 }  // namespace kg::sheet::io

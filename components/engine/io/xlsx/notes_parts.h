@@ -72,8 +72,11 @@ bool split_note_author_line(Comment& c);
 void read_comments_part(const formats::opc::XmlNode& root, Sheet& sheet,
                         formats::xlsx::ImportWarnings* warnings = nullptr);
 // Threaded comments with their replies, replacing notes on the same cells;
-// replies whose comment is not in this part are dropped.
+// replies whose comment is not in this part are dropped. A reply goes to
+// the first thread of its parent's id; a second thread on a cell is added
+// to the first as replies (its opening comment, then its own). Both are
+// said in `warnings` when given.
 void read_threaded_comments_part(const formats::opc::XmlNode& root, const std::map<std::string, std::string>& persons,
-                                 Sheet& sheet);
+                                 Sheet& sheet, formats::xlsx::ImportWarnings* warnings = nullptr);
 
 }  // namespace kg::sheet::io

@@ -199,6 +199,16 @@ Result<void, SpreadsheetFileError> read_sheet_slicers(const WorksheetReadContext
                 warn(&warnings, "a slicer whose table is not on its sheet was skipped");
                 continue;
             }
+            // A cache names its table by id alone: where two tables of the
+            // sheet have that id, which one it meant is not known.
+            const std::size_t sheet_tables = std::min(tables.size(), sheet.tables.size());
+            bool repeated_id = false;
+            for (std::size_t u = t + 1; u < sheet_tables && !repeated_id; ++u)
+                repeated_id = tables[u].table_id == cache->table_id;
+            if (repeated_id) {
+                warn(&warnings, "a slicer of a table whose id another table of its sheet has was skipped");
+                continue;
+            }
             const std::vector<std::uint32_t>& ids = tables[t].column_ids;
             const auto column = std::find(ids.begin(), ids.end(), cache->column_id);
             Table& table = sheet.tables[t];

@@ -210,7 +210,7 @@ Result<void, SpreadsheetFileError> read_related_notes(const WorksheetReadContext
     if (auto r = each("comments", [&](const XmlNode& root) { read_comments_part(root, sheet, ctx.warnings); }); !r) return r;
     static const std::map<std::string, std::string> no_persons;
     const auto& persons = ctx.persons != nullptr ? *ctx.persons : no_persons;
-    if (auto r = each("threadedComment", [&](const XmlNode& root) { read_threaded_comments_part(root, persons, sheet); });
+    if (auto r = each("threadedComment", [&](const XmlNode& root) { read_threaded_comments_part(root, persons, sheet, ctx.warnings); });
         !r)
         return r;
     if (sheet.comments.empty()) return {};

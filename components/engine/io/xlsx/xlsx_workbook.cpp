@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <unordered_set>
 
 #include "base/ascii_text.h"
 #include "base/unicode_text.h"
@@ -717,7 +718,13 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
     std::vector<std::optional<std::uint32_t>> positions;
     // The sheets' names as the file gives them, and the sheets the model
     // holds under other names.
-    std::vector<std::string> file_names;
+    std::unordered_set<std::string> file_names;  // in lower case
+    // The model's sheet names so far, in lower case, and where each stem's
+    // " (k)" walk goes on: a file of many sheets of one name is named in
+    // time linear in its sheets.
+    std::unordered_set<std::string> taken_names;
+    std::unordered_map<std::string, std::size_t> next_suffix;
+    const auto is_taken = [&](std::string_view n) { return taken_names.contains(ascii_lower(n)); };
     std::vector<SheetRename> renames;
     std::map<std::string, std::string> persons;
     if (const auto* rel = x::find_relationship(*rels, "person")) {
@@ -815,13 +822,11 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
                                                            " and was skipped");
                 continue;
             }
-            const std::string sheet_name = fix_sheet_name(name, p, wb);
+            const std::string sheet_name = fix_sheet_name(name, p, is_taken, &next_suffix);
+            taken_names.insert(ascii_lower(sheet_name));
             // The file's references to a name mean the first sheet that had
             // it: they follow that sheet where the model renames it.
-            const bool first_of_its_name = std::none_of(file_names.begin(), file_names.end(), [&](const std::string& n) {
-                return kg::ascii_iequals(n, name);
-            });
-            file_names.push_back(name);
+            const bool first_of_its_name = file_names.insert(ascii_lower(name)).second;
             if (sheet_name != name) {
                 x::push_import_warning_owned(warnings, "sheet \"" + name + "\" was renamed \"" + sheet_name +
                                                            "\": " + renamed_sheet_reason(name));
@@ -915,6 +920,9 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
             wb.names.push_back(std::move(d));
         }
     }
+    std::vector<std::string> dropped_names;
+    drop_repeated_defined_names(wb, dropped_names);
+    for (std::string& text : dropped_names) x::push_import_warning_owned(warnings, std::move(text));
     // Extended charts name their data through hidden names: the series take
     // the references those names stand for.
     if (!chart_names.empty())
