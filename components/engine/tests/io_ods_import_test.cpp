@@ -525,6 +525,17 @@ TEST(OdsImport, SheetNames) {
     std::string many;
     for (int i = 0; i < 1025; ++i) many += "<table:table/>";
     EXPECT_EQ(error_of(ods_with(many)), "the file is too large: ODS contains more than 1024 sheets");
+    // The most sheets of one name (in any case) take the next numbers in
+    // turn, a name the file itself gave ("data (3)") passed over.
+    std::string same = "<table:table table:name=\"data (3)\"/>";
+    for (int i = 0; i < 1023; ++i) same += i % 2 == 0 ? "<table:table table:name=\"Data\"/>" : "<table:table table:name=\"DATA\"/>";
+    auto renamed = import_ods_workbook(ods_with(same));
+    ASSERT_TRUE(renamed.ok());
+    ASSERT_EQ(renamed->workbook.sheet_count(), 1024u);
+    EXPECT_EQ(renamed->workbook.sheet(1).name, "Data");
+    EXPECT_EQ(renamed->workbook.sheet(2).name, "DATA (2)");
+    EXPECT_EQ(renamed->workbook.sheet(3).name, "Data (4)");
+    EXPECT_EQ(renamed->workbook.sheet(1023).name, "Data (1024)");
 }
 
 // Notes come in with their author, date, paragraphs, shown state and box,

@@ -683,7 +683,7 @@ private:
         std::string_view trimmed = as_read;
         while (trimmed.starts_with('\'')) trimmed.remove_prefix(1);
         while (trimmed.ends_with('\'')) trimmed.remove_suffix(1);
-        std::string name = fix_sheet_name(trimmed, st.workbook.sheet_count(), st.workbook);
+        std::string name = fix_sheet_name(trimmed, st.workbook.sheet_count(), st.workbook, &st.sheet_name_suffixes);
         if (!validate_sheet_name(st.workbook, name).ok()) name = unused_sheet_name(st.workbook);
         // Calc names the cache of another file's sheet "'<file URL>'#<sheet>",
         // a name none of its own sheets can have; whether it is one is known

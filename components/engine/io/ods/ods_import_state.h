@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -321,6 +322,10 @@ struct OdsImportState {
     // and whether the source was met.
     bool sheet_named_as_link = false, sheet_has_link_source = false;
     bool sheet_renamed = false;
+    // The next " (n)" to try for each name renamed so far (lower case), so
+    // that many sheets of one name are named in one pass each, not each
+    // trying every number the earlier ones took.
+    std::unordered_map<std::string, std::size_t> sheet_name_suffixes;
     // The cells of the sheet whose texts keep their runs (repeats counted),
     // and of the sheets kept so far.
     std::uint64_t sheet_formatted_cells = 0, formatted_cells = 0;

@@ -524,8 +524,10 @@ void read_print_titles(const std::string& text, PrintSettings& print) {
 
 }  // namespace
 
-std::string fix_sheet_name(std::string_view name, std::size_t position, const Workbook& so_far) {
-    return fix_sheet_name(name, position, [&](std::string_view n) { return sheet_index_by_name(so_far, n).has_value(); });
+std::string fix_sheet_name(std::string_view name, std::size_t position, const Workbook& so_far,
+                           std::unordered_map<std::string, std::size_t>* next_suffix) {
+    return fix_sheet_name(
+        name, position, [&](std::string_view n) { return sheet_index_by_name(so_far, n).has_value(); }, next_suffix);
 }
 
 std::string fix_sheet_name(std::string_view name, std::size_t position,

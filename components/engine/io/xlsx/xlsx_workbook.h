@@ -122,8 +122,9 @@ Result<void, formats::xlsx::SpreadsheetFileError> write_xlsx_workbook_to(
 
 // A sheet name the reader can use: at most 31 characters, "SheetN" (N the
 // 1-based position) for a blank one, " (2)", " (3)" ... after the first 25
-// characters when the workbook already has it.
-std::string fix_sheet_name(std::string_view name, std::size_t position, const Workbook& so_far);
+// characters when the workbook already has it (`next_suffix` as below).
+std::string fix_sheet_name(std::string_view name, std::size_t position, const Workbook& so_far,
+                           std::unordered_map<std::string, std::size_t>* next_suffix = nullptr);
 // The same with the names taken answered by `taken` (ASCII
 // case-insensitively, as sheet names compare). With `next_suffix` (one
 // map for one workbook's names, which are only ever added), the " (k)"
