@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/utf8.h"
 
@@ -108,11 +109,15 @@ void check_drawn_part(std::string_view text, std::size_t choice) {
     const pdf::PdfTextPart part = pdf::drawn_text_part(font, text, size, from, to);
     KG_FUZZ_EXPECT(part.begin <= part.end && part.end <= text.size());
     KG_FUZZ_EXPECT(std::isfinite(part.offset));
-    const auto boundary = [&](std::size_t at) {
-        return at == 0 || at == text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 ||
-               kg::utf8_sequence_length(text, at - 1) == 0;
-    };
-    KG_FUZZ_EXPECT(boundary(part.begin) && boundary(part.end));
+    // Where the characters start, as the text is decoded (a byte of no
+    // well-formed sequence is a character of its own).
+    std::vector<bool> starts(text.size() + 1, false);
+    for (std::size_t pos = 0; pos < text.size();) {
+        starts[pos] = true;
+        (void)kg::next_scalar(text, pos);
+    }
+    starts[text.size()] = true;
+    KG_FUZZ_EXPECT(starts[part.begin] && starts[part.end]);
     const std::string_view kept = text.substr(part.begin, part.end - part.begin);
     if (part.end < text.size() && !kept.empty()) {
         const float reach = part.offset + pdf::drawn_text_width(font, kept, size);
