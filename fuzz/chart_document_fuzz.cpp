@@ -1,7 +1,8 @@
 // Chart documents from anyone: parse, check each top-level member as a
 // checked write of its own value, build the model and lay the chart out. The
 // canvas is capped at 2,000 px a side so that one input stays cheap; every
-// other field keeps its value.
+// other field keeps its value. A chart that builds is read again as the
+// add-in's overlay reads a selected chart's stored text.
 #include <string_view>
 
 #include "base/json.h"
@@ -12,6 +13,7 @@
 #include "src-pptx-com-addin/engine/document/checked_write.h"
 #include "src-pptx-com-addin/engine/report/plot_layout_json.h"
 #include "src-pptx-com-addin/engine/model/chart_model.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/overlay_model.h"
 #include "fuzz/fuzz_target.h"
 
 namespace {
@@ -45,6 +47,14 @@ KG_FUZZ_TARGET(chart_document) {
     (void)kg::chart::plot_layout_json(*model);
     // The whole build, as the add-in runs it on every insert and redraw.
     static const kg::chart::text::OracleMeasurements kNoMeasurements{};
-    (void)kg::chart::build_chart_without_measurer(document, kNoMeasurements);
+    if (!kg::chart::build_chart_without_measurer(document, kNoMeasurements).ok()) return 0;
+    // The overlay the add-in lays over a selected chart reads the stored
+    // text itself: its elements, outlines and the owners their pieces name.
+    auto overlay = kg::addin::overlay::new_overlay_model("chart", std::string(text), 10, 20);
+    if (!overlay) {
+        KG_FUZZ_EXPECT(!overlay.error().message.empty());
+        return 0;
+    }
+    (void)kg::addin::overlay::drawn_overlay_elements(*overlay);
     return 0;
 }

@@ -1,9 +1,19 @@
 // Header and footer texts from workbooks (codes, font codes, fields) and
 // the texts a printed page writes into its PDF: the code and field-name
 // conversions, section splitting and joining, the expansion for a page,
-// and the PDF strings of page text and document properties.
+// and the PDF strings of page text and document properties; then the part
+// of the text a printed cell shows (`drawn_text_part`) on the standard fonts'
+// road and through a shaper of the target's own (clusters of a character and
+// its combining marks, Hebrew drawn right to left), drawn at its place.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "base/utf8.h"
 
 #include "components/engine/cmd/support/geometry/header_footer.h"
 #include "formats/pdf/pdf_writer.h"
@@ -23,6 +33,100 @@ bool literal_is_closed(std::string_view s) {
         if (s[i] == '(' || s[i] == ')' || static_cast<unsigned char>(s[i]) > 126 || s[i] == '\n' || s[i] == '\r') return false;
     }
     return s[s.size() - 2] != '\\' || (s.size() >= 3 && s[s.size() - 3] == '\\');
+}
+
+class FuzzFace final : public kg::formats::pdf::PdfFontFace {
+public:
+    const kg::formats::pdf::PdfFaceInfo& info() const override { return info_; }
+    std::optional<kg::formats::pdf::PdfFontProgram> subset(const std::vector<std::uint32_t>&) const override {
+        return std::nullopt;
+    }
+
+private:
+    kg::formats::pdf::PdfFaceInfo info_{"FuzzFace", false, false, false, false, 1000, 800, 200, 700, {0, -200, 1000, 800}};
+};
+
+bool combining(char32_t c) { return (c >= 0x300 && c < 0x370) || (c >= 0x591 && c < 0x5C8); }
+bool right_to_left(char32_t c) { return c >= 0x5D0 && c < 0x5F0; }
+
+// One glyph a cluster, as a shaper gives them: its bytes as they stand in the
+// text (invalid bytes too), a width from the character, a combining mark
+// joined to the character before it; a run of Hebrew letters drawn in reverse.
+class FuzzShaper final : public kg::formats::pdf::PdfTextShaper {
+public:
+    std::optional<kg::formats::pdf::PdfShapedLine> shape(std::string_view utf8,
+                                                         const kg::formats::pdf::PdfTextFont&) const override {
+        namespace pdf = kg::formats::pdf;
+        pdf::PdfShapedLine line;
+        pdf::PdfGlyphRun run;
+        run.face = face_;
+        std::size_t rtl_from = std::string::npos;  // the glyph the current right-to-left run starts at
+        float x = 0;
+        for (std::size_t pos = 0; pos < utf8.size();) {
+            const std::size_t at = pos;
+            const char32_t c = kg::next_scalar(utf8, pos);
+            if (combining(c) && !run.glyphs.empty()) {
+                run.glyphs.back().text.append(utf8.substr(at, pos - at));
+                continue;
+            }
+            if (!right_to_left(c) && rtl_from != std::string::npos) {
+                std::reverse(run.glyphs.begin() + static_cast<std::ptrdiff_t>(rtl_from), run.glyphs.end());
+                rtl_from = std::string::npos;
+            }
+            if (right_to_left(c) && rtl_from == std::string::npos) rtl_from = run.glyphs.size();
+            pdf::PdfGlyph g;
+            g.glyph = static_cast<std::uint32_t>(c & 0xFFFF);
+            g.width = static_cast<float>(200 + c % 800);
+            g.text = std::string(utf8.substr(at, pos - at));
+            run.glyphs.push_back(std::move(g));
+        }
+        if (rtl_from != std::string::npos)
+            std::reverse(run.glyphs.begin() + static_cast<std::ptrdiff_t>(rtl_from), run.glyphs.end());
+        for (pdf::PdfGlyph& g : run.glyphs) {
+            g.x = x;
+            x += g.width;
+        }
+        if (run.glyphs.empty()) return std::nullopt;
+        line.runs.push_back(std::move(run));
+        line.width = x;
+        return line;
+    }
+    bool shapes_all_text(const kg::formats::pdf::PdfTextFont& font) const override { return font.face == "Carlito"; }
+
+private:
+    std::shared_ptr<const FuzzFace> face_ = std::make_shared<FuzzFace>();
+};
+
+// The part of the text a cell from `from` to `to` points shows: whole
+// characters within the text, and when it is cut, a part that reaches over
+// the cell (an em to spare) from where it is drawn.
+void check_drawn_part(std::string_view text, std::size_t choice) {
+    namespace pdf = kg::formats::pdf;
+    const pdf::PdfTextFont font(static_cast<int>(choice % 5), choice & 8 ? "Carlito" : "Other");
+    const float size = 1.0f + static_cast<float>(choice % 13);
+    const float from = static_cast<float>(choice % 97) * 7.0f - 100.0f;
+    const float to = from + static_cast<float>(choice % 31) * 40.0f;
+    const pdf::PdfTextPart part = pdf::drawn_text_part(font, text, size, from, to);
+    KG_FUZZ_EXPECT(part.begin <= part.end && part.end <= text.size());
+    KG_FUZZ_EXPECT(std::isfinite(part.offset));
+    // Where the characters start, as the text is decoded (a byte of no
+    // well-formed sequence is a character of its own).
+    std::vector<bool> starts(text.size() + 1, false);
+    for (std::size_t pos = 0; pos < text.size();) {
+        starts[pos] = true;
+        (void)kg::next_scalar(text, pos);
+    }
+    starts[text.size()] = true;
+    KG_FUZZ_EXPECT(starts[part.begin] && starts[part.end]);
+    const std::string_view kept = text.substr(part.begin, part.end - part.begin);
+    if (part.end < text.size() && !kept.empty()) {
+        const float reach = part.offset + pdf::drawn_text_width(font, kept, size);
+        KG_FUZZ_EXPECT(reach + 0.01f * size >= std::min(to, pdf::drawn_text_width(font, text, size)));
+    }
+    pdf::PdfDocument document;
+    pdf::PdfPage& page = pdf::add_page(document, 400, 200);
+    page.draw_text(10 + part.offset, 20, size, font, 0, kept);
+    KG_FUZZ_EXPECT(pdf::pdf_writer(std::move(document)).ends_with("%%EOF\n"));
 }
 
 }  // namespace
@@ -53,5 +157,10 @@ KG_FUZZ_TARGET(print_texts) {
     page.draw_text(10, 20, 10, static_cast<int>(size % 14) - 1, 0, text);
     const std::string file = pdf::pdf_writer(std::move(document));
     KG_FUZZ_EXPECT(file.ends_with("%%EOF\n"));
+    check_drawn_part(text, size);
+    static const auto shaper = std::make_shared<FuzzShaper>();
+    pdf::set_pdf_text_shaper(shaper);
+    check_drawn_part(text, size);
+    pdf::set_pdf_text_shaper(nullptr);
     return 0;
 }

@@ -2,9 +2,16 @@
 // name's extension from a fixed list; second: bit 0 keeps delimited text as
 // text, bit 1 takes the rest as a package's parts, "name\ncontent" pieces
 // zipped here so that mutations reach the parts, separated by NUL bytes or,
-// with bit 2, by the binary-part separator). Whatever reader the content
-// and the extension choose, a file that opens gives a workbook with at
-// least one sheet, and one that does not gives a message.
+// with bit 2, by the binary-part separator; bit 3 opens it for its values
+// alone, as a linked chart's source does; bit 4 gives an empty password).
+// The bytes are written to a file of that name and opened from its path
+// (`load_opened_workbook_file`, the one road of every open). Whatever reader
+// the content and the extension choose, a file that opens gives a workbook
+// with at least one sheet, and one that does not gives a message.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +19,22 @@
 #include "components/engine/io/workbook_file.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/package_parts.h"
+
+namespace {
+
+// A folder of this process's own for the file each input is written to,
+// removed when the process ends.
+struct OpenFolder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("kg-fuzz-open-" + std::to_string(::getpid()));
+    OpenFolder() { std::filesystem::create_directories(path); }
+    ~OpenFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+}  // namespace
 
 KG_FUZZ_TARGET(workbook_open) {
     if (size < 2) return 0;
@@ -26,7 +49,18 @@ KG_FUZZ_TARGET(workbook_open) {
         if (!package) return 0;  // names no archive may carry
         bytes = *package;
     }
-    auto opened = kg::sheet::io::open_workbook_file(name, bytes, std::nullopt, (data[1] & 1) != 0);
+    static const OpenFolder folder;
+    const std::string path = (folder.path / name).string();
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) return 0;
+    }
+    kg::sheet::io::WorkbookFileOpen how;
+    how.keep_text = (data[1] & 1) != 0;
+    how.values_only = (data[1] & 8) != 0;
+    if ((data[1] & 16) != 0) how.password = std::string();
+    auto opened = kg::sheet::io::load_opened_workbook_file(path, how);
     if (!opened) {
         KG_FUZZ_EXPECT(!opened.error().message.empty());
         return 0;

@@ -177,6 +177,19 @@ Result<std::string> checked(std::string text) {
     return text;
 }
 
+// The document to edit: `text` is the original ending in a line feed, as
+// the edits append lines, and its tree. The original is read as it stands
+// first: what the reader of the file's value refuses (a lone carriage return
+// at its end, which the line feed would turn into a line break) is refused
+// here too, so that no file is written that its value could not be read from
+// before, and a connect keeps the copy a disconnect puts back.
+Result<TomlNode> read_to_edit(std::string_view original, std::string& text) {
+    if (auto as_it_stands = read_toml(original); !as_it_stands.ok()) return as_it_stands.error();
+    text.assign(original);
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    return read_toml(text);
+}
+
 std::string fresh_entry(const McpServerSpec& wanted) {
     return "[mcp_servers." + toml_key(wanted.server_name) + "]\ncommand = " + toml_string(wanted.command) +
            "\nargs = []\n";
@@ -191,9 +204,8 @@ Result<Json> toml_document_value(std::string_view text) {
 }
 
 Result<std::string> toml_with_entry(std::string_view original, const McpServerSpec& wanted) {
-    std::string text(original);
-    if (!text.empty() && text.back() != '\n') text += '\n';
-    auto root = read_toml(text);
+    std::string text;
+    auto root = read_to_edit(original, text);
     if (!root.ok()) return root.error();
     if (const TomlNode* servers = root->get("mcp_servers")) {
         if (!servers->is_table() || servers->form == TomlTableForm::Inline)
@@ -230,9 +242,8 @@ Result<std::string> toml_with_entry(std::string_view original, const McpServerSp
 }
 
 Result<std::string> toml_without_entry(std::string_view original, const McpServerSpec& wanted) {
-    std::string text(original);
-    if (!text.empty() && text.back() != '\n') text += '\n';
-    auto root = read_toml(text);
+    std::string text;
+    auto root = read_to_edit(original, text);
     if (!root.ok()) return root.error();
     const TomlNode* servers = mcp_servers_table(*root);
     if (!servers) return text;

@@ -110,6 +110,11 @@ TEST(McpConfigEdits, ConnectAndDisconnectGiveTheseFiles) {
          "korvagraph-powerpoint.args is a table of its own; it cannot be replaced.", false},
         {"damaged TOML", McpProvider::Codex, true, "[mcp_servers\ncommand = 1", "[mcp_servers\ncommand = 1",
          "Existing @ is not valid TOML: ", false},
+        // A carriage return alone at the end is no line break: the file's
+        // value does not read, so no entry is written into it (which would
+        // make it a line break, and leave no copy to put the file back from).
+        {"TOML ending in a carriage return alone", McpProvider::Codex, true, "# mine\r", "# mine\r",
+         "Existing @ is not valid TOML: ", false},
         // Characters past ASCII where TOML has no place for them, and the
         // escapes and times TOML does not have: refused where they stand.
         {"TOML: a character past ASCII outside a string", McpProvider::Codex, true, "a = 1\u00a1\n", "a = 1\u00a1\n",

@@ -1,6 +1,7 @@
 // Table Design › Properties and Tools: resizing a table (the columns that
 // stay keep their names) and removing duplicate rows through the data
 // command.
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -95,7 +96,22 @@ CmdResult cmd_table_resize(Engine& engine, kg::Json args) {
     });
 }
 
+// The table named by `table` (on the active sheet) is the block, whatever
+// the selection; without a name the data command takes the table under the
+// active cell, or the range given.
 CmdResult cmd_table_remove_duplicates(Engine& engine, kg::Json args) {
+    const auto name = arg_str(args, "table");
+    if (name && !args.contains("range")) {
+        const OpenWorkbook* doc = engine.active_document();
+        if (doc == nullptr || doc->workbook->active_sheet >= doc->workbook->sheet_count()) return CmdError::no_workbook();
+        const auto& tables = doc->workbook->sheet(doc->workbook->active_sheet).tables;
+        const auto table = std::find_if(tables.begin(), tables.end(),
+                                        [&](const Table& t) { return kg::ascii_iequals(t.name, *name); });
+        if (table == tables.end())
+            return CmdError::invalid_params_owned(
+                "table", std::string("no table `").append(*name).append("` on the active sheet"));
+        args["range"] = range_ref_to_a1(table_filter_range(*table));
+    }
     return execute_command(engine, "data.removeDuplicates", std::move(args));
 }
 

@@ -146,6 +146,25 @@ TEST(TableTools, RemoveDuplicatesRunsTheDataCommand) {
     EXPECT_EQ(error_text(via), error_text(own));
 }
 
+// A table named in the arguments is the block even when the selection lies
+// elsewhere (here in another block with a repeated row of its own); a name
+// no table of the sheet has is refused and changes nothing.
+TEST(TableTools, RemoveDuplicatesTakesTheNamedTable) {
+    Engine e = engine_with_new_book();
+    ASSERT_TRUE(run(e, "range.setValues", R"({"range":"A1","values":[["x"],[7],[7]]})").ok());
+    ASSERT_TRUE(run(e, "range.setValues", R"({"range":"D1","values":[["k","v"],["a",1],["a",1],["b",2]]})").ok());
+    ASSERT_TRUE(run(e, "insert.table", R"({"range":"D1:E4","name":"Sales"})").ok());
+    ASSERT_TRUE(run(e, "selection.set", R"({"cell":"A2"})").ok());
+    EXPECT_EQ(error_text(run(e, "table.removeDuplicates", R"({"table":"Nope"})")),
+              "invalid parameters for `table`: no table `Nope` on the active sheet");
+    const CmdResult done = run(e, "table.removeDuplicates", R"({"table":"sales"})");
+    ASSERT_TRUE(done.ok()) << error_text(done);
+    EXPECT_EQ((*done)["removed"], 1);
+    EXPECT_EQ(shown(e, 0, "D3"), "b");
+    EXPECT_EQ(shown(e, 0, "D4"), "");
+    EXPECT_EQ(shown(e, 0, "A3"), "7");  // the selected block is left as it was
+}
+
 TEST(DataImport, DelimitedTextBecomesATableOnANewSheet) {
     Engine e = engine_with_new_book();
     ASSERT_TRUE(run(e, "cell.set", R"({"cell":"A1","input":"mine"})").ok());
