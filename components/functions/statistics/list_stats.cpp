@@ -215,15 +215,16 @@ ValueOr<std::vector<double>> mode_values(const NumberRuns& x) {
     // Distinct values in order of first appearance, found through a hash of
     // the value (-0 counted as 0), so that a long list of distinct values
     // stays linear; a run adds its count at once.
-    std::vector<std::pair<double, double>> counts;
+    std::vector<std::pair<double, std::uint64_t>> counts;
     std::unordered_map<double, std::size_t> where;
-    for_each_number_in_order(x, [&](double v, double count) {
+    const auto add = [&](double v, std::uint64_t count) {
         const double key = v == 0 ? 0.0 : v;
         const auto [it, inserted] = where.try_emplace(key, counts.size());
         if (inserted) counts.emplace_back(v, count);
         else counts[it->second].second += count;
-    });
-    double best = 0;
+    };
+    for_each_number_in_order(x, [&](double v, double count) { add(v, static_cast<std::uint64_t>(count)); });
+    std::uint64_t best = 0;
     for (const auto& p : counts) best = std::max(best, p.second);
     if (best <= 1) return CellError::NA;
     std::vector<double> modes;
