@@ -123,9 +123,9 @@ BENCHMARK(BM_VlookupExact)->Unit(benchmark::kMillisecond);
 // argument 1 = 0 the same statistic over the 10,000 numbers alone (A1:A10000)
 // gives the cost of the block itself. Each whole-column answer is checked
 // against the statistic over the column written out in full, worked out once.
-// (Release, load 19: MEDIAN, LARGE and PERCENTILE.INC 139 us over the whole
-// column against 128 us over the block, MODE.SNGL 160 against 148, STDEV.P 43
-// against 31, SKEW 52 against 42.)
+// (Release, a loaded machine: MEDIAN, LARGE and PERCENTILE.INC 124 us over
+// the whole column against 108 us over the block, MODE.SNGL 116 against 108,
+// STDEV.P 35 against 28, SKEW 44 against 37.)
 constexpr std::size_t kFilledRows = 10'000;
 constexpr std::uint64_t kColumnRows = 1'048'576;
 

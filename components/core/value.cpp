@@ -264,6 +264,32 @@ Array array_grown(const Array& array, std::uint64_t rows, std::uint64_t cols) {
     return out;
 }
 
+std::optional<CellwiseBlock> cellwise_tail_block(std::span<const Value* const> operands) {
+    std::optional<CellwiseBlock> block;
+    for (const Value* v : operands) {
+        if (!v->is_array() || !array_has_tail(v->as_array())) continue;
+        const Array& a = v->as_array();
+        if (!block) {
+            block = CellwiseBlock{a.rows, a.cols, a.tail.rows, a.tail.cols};
+        } else if (a.tail.rows != block->grid_rows || a.tail.cols != block->grid_cols) {
+            return std::nullopt;
+        }
+        block->rows = std::max(block->rows, a.rows);
+        block->cols = std::max(block->cols, a.cols);
+    }
+    if (!block) return std::nullopt;
+    for (const Value* v : operands) {
+        if (!v->is_array() || array_has_tail(v->as_array())) continue;
+        const Array& a = v->as_array();
+        if (a.rows != 1 || a.cols != 1 || a.data.size() != 1) return std::nullopt;
+    }
+    return block;
+}
+
+Value cellwise_operand_at(const Array& array, std::uint64_t row, std::uint64_t col) {
+    return array_has_tail(array) ? array_get_grid(array, row, col) : array_get_broadcast(array, row, col);
+}
+
 Value value_from_array(Array array) { return Value::array(std::move(array)); }
 
 std::optional<Value> value_from_array(std::vector<Value> values, std::uint64_t rows, std::uint64_t cols) {

@@ -381,6 +381,23 @@ Value array_get_grid(const Array& array, std::uint64_t row, std::uint64_t col);
 // the tail's fill, the tail kept; an array without a tail is returned as
 // it is.
 Array array_grown(const Array& array, std::uint64_t rows, std::uint64_t cols);
+// The block of a cell-by-cell result over operands of which some are arrays
+// standing for a larger area (whole columns or rows, see ArrayTail): the
+// largest block among them and the area they stand for. None unless an
+// operand has a tail, every operand with a tail stands for the same area and
+// every other array has one cell: then every cell past the block reads each
+// tail's fill, so the result past its block is one value, the operation
+// applied once to the fills (read at the area's last cell).
+struct CellwiseBlock {
+    std::uint64_t rows = 0;
+    std::uint64_t cols = 0;
+    std::uint64_t grid_rows = 0;
+    std::uint64_t grid_cols = 0;
+};
+std::optional<CellwiseBlock> cellwise_tail_block(std::span<const Value* const> operands);
+// Element (row, col) of a cell-by-cell operand: an array with a tail read
+// over its area (array_get_grid), any other array broadcast.
+Value cellwise_operand_at(const Array& array, std::uint64_t row, std::uint64_t col);
 Value value_from_array(Array array);
 // Row-major values with their dimensions; none when the count is not
 // rows x cols (callers report #CALC!).

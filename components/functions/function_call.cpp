@@ -83,6 +83,14 @@ Value lift_scalar_args(const FunctionDescriptor& descriptor, std::span<const Eva
     }
     if (lifted.empty()) return descriptor.implementation(args, context);
 
+    // Whole columns at scalar parameters: the call runs over the blocks read
+    // and once more for the cells past them, which the result keeps as its
+    // tail.
+    std::vector<const Value*> operands;
+    for (std::size_t i : lifted) operands.push_back(&args[i].value);
+    const std::optional<CellwiseBlock> block = cellwise_tail_block(operands);
+    if (block) rows = block->rows, cols = block->cols;
+
     if (rows != 0 && cols > kMaxArrayCells / rows) return Value::error(CellError::Num);
     if (rows == 1 && cols == 1) {
         // Every lifted array has one cell: one run, a plain result.
@@ -91,24 +99,39 @@ Value lift_scalar_args(const FunctionDescriptor& descriptor, std::span<const Eva
     }
 
     std::vector<EvalArg> copy(args.begin(), args.end());
+    // The call at (r, c); none when the text budget refuses its result.
+    const auto run_at = [&](std::uint64_t r, std::uint64_t c) -> std::optional<Value> {
+        for (std::size_t i : lifted) {
+            const Array& a = args[i].value.as_array();
+            copy[i].value = value_to_scalar(block ? cellwise_operand_at(a, r, c) : array_get_broadcast(a, r, c));
+        }
+        Value result = descriptor.implementation(copy, context);
+        if (result.is_array()) result = value_to_scalar(result);
+        // A text no argument shares is new: a million of them are
+        // gigabytes, which the caller's budget refuses as they come.
+        if (result.is_text() && result.shared_text().use_count() == 1 &&
+            !context.charge_text_bytes(result.as_text().size()))
+            return std::nullopt;
+        return result;
+    };
     std::vector<Value> results;
     results.reserve(static_cast<std::size_t>(rows * cols));
     for (std::uint64_t r = 0; r < rows; ++r) {
         for (std::uint64_t c = 0; c < cols; ++c) {
-            for (std::size_t i : lifted)
-                copy[i].value = value_to_scalar(array_get_broadcast(args[i].value.as_array(), r, c));
-            Value result = descriptor.implementation(copy, context);
-            if (result.is_array()) result = value_to_scalar(result);
-            // A text no argument shares is new: a million of them are
-            // gigabytes, which the caller's budget refuses as they come.
-            if (result.is_text() && result.shared_text().use_count() == 1 &&
-                !context.charge_text_bytes(result.as_text().size()))
-                return Value::error(CellError::Calc);
-            results.push_back(std::move(result));
+            std::optional<Value> result = run_at(r, c);
+            if (!result) return Value::error(CellError::Calc);
+            results.push_back(std::move(*result));
         }
     }
-    if (rows == 1 && cols == 1) return std::move(results.front());
-    return value_from_array(Array{rows, cols, std::move(results)});
+    Array out{rows, cols, std::move(results)};
+    if (block) {
+        std::optional<Value> fill = run_at(block->grid_rows - 1, block->grid_cols - 1);
+        if (!fill) return Value::error(CellError::Calc);
+        out.tail = ArrayTail{block->grid_rows, block->grid_cols, std::move(*fill)};
+    } else if (rows == 1 && cols == 1) {
+        return std::move(out.data.front());
+    }
+    return value_from_array(std::move(out));
 }
 
 Value call_function_by_name(std::string_view name, std::span<const Value> args, FunctionContext& context) {

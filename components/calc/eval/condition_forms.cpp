@@ -32,18 +32,28 @@ EvalResult eval_if_after_condition(EvalContext& context, std::span<const Expr> a
             const auto [r, k] = value_shape(*v);
             rows = std::max(rows, r), cols = std::max(cols, k);
         }
+        // Over whole columns the choice is made for the blocks read, and once
+        // for the cells past them, which the result keeps as its tail.
+        const Value* operands[] = {&condition, &yes, &no};
+        const std::optional<CellwiseBlock> block = cellwise_tail_block(operands);
+        if (block) rows = block->rows, cols = block->cols;
         if (rows * cols > kMaxAreaCells) return EvalResult::error(CellError::Num);
-        auto pick = [](const Value& v, std::uint64_t r, std::uint64_t k) {
-            return v.is_array() ? array_get_broadcast(v.as_array(), r, k) : v;
+        auto at = [&](const Value& v, std::uint64_t r, std::uint64_t k) {
+            if (!v.is_array()) return v;
+            return block ? cellwise_operand_at(v.as_array(), r, k) : array_get_broadcast(v.as_array(), r, k);
+        };
+        auto choose = [&](std::uint64_t r, std::uint64_t k) {
+            const ValueOr<bool> b = value_to_bool(at(condition, r, k));
+            if (!b.ok()) return Value::error(b.error());
+            return at(b.value() ? yes : no, r, k);
         };
         Array out{rows, cols, {}};
         out.data.reserve(rows * cols);
-        for (std::uint64_t r = 0; r < rows; ++r) {
-            for (std::uint64_t k = 0; k < cols; ++k) {
-                const ValueOr<bool> b = value_to_bool(array_get_broadcast(c, r, k));
-                if (!b.ok()) out.data.push_back(Value::error(b.error()));
-                else out.data.push_back(pick(b.value() ? yes : no, r, k));
-            }
+        for (std::uint64_t r = 0; r < rows; ++r)
+            for (std::uint64_t k = 0; k < cols; ++k) out.data.push_back(choose(r, k));
+        if (block) {
+            out.tail = ArrayTail{block->grid_rows, block->grid_cols,
+                                 choose(block->grid_rows - 1, block->grid_cols - 1)};
         }
         return Value::array(std::move(out));
     }

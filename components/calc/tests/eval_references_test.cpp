@@ -107,6 +107,32 @@ TEST(EvalReferences, WholeColumnsAreCutToTheUsedExtent) {
     EXPECT_EQ(eval_text(wb, "=SUM(A:A)+ROWS(A:A)", "C1"), "1048581");
 }
 
+// IF and functions applied cell by cell over a whole column count the cells
+// past its last used row as the cells they are.
+TEST(EvalReferences, CellByCellResultsKeepTheRowsPastTheCut) {
+    Workbook wb = new_workbook();
+    put(wb, "A1", "1");
+    put(wb, "A2", "-2");
+    put(wb, "A3", "4");
+    const struct {
+        const char* formula;
+        const char* expected;
+    } cases[] = {
+        {"=SUM(IF(A:A>0,1,0))", "2"},
+        {"=SUM(IF(A:A=\"\",1,0))", "1048573"},
+        {"=SUM(IF(A:A,1,5))", "5242868"},
+        {"=COUNT(IF(A:A>0,A:A))", "2"},
+        {"=ROWS(IF(A:A>0,1,0))", "1048576"},
+        {"=SUM(ABS(A:A*1))", "7"},
+        {"=SUM(ABS(A:A-1))", "1048579"},
+        {"=SUM(LEN(A:A&\"\"))", "4"},
+        {"=SUM(LEN(A:A&\"x\"))", "1048580"},
+        {"=SUM(ROUND(A:A/3+1,1))", "1048576.9"},
+        {"=ROWS(ABS(A:A))", "1048576"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(eval_text(wb, c.formula, "C1"), c.expected) << c.formula;
+}
+
 // A one-cell reference read for its value gives what dereferencing its area
 // gives, at the same cost in steps, on either sheet and at the limits.
 TEST(EvalReferences, OneCellReferenceReadsAsItsArea) {

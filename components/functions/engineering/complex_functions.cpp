@@ -1,5 +1,7 @@
 // COMPLEX and the IM functions over the complex text form.
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 #include "components/functions/engineering/complex_text.h"
 #include "components/functions/engineering/engineering_functions.h"
@@ -72,15 +74,45 @@ Value binary_op(FunctionArgs args, bool divide) {
 Value fold(FunctionArgs args, Complex start, bool multiply) {
     Complex total = start;
     int suffix = -1;
-    for (const EvalArg& arg : args) {
-        const bool is_array = arg.value.is_array();
-        for (const Value& v : flatten_args(std::span<const EvalArg>(&arg, 1))) {
-            if (is_array && v.is_empty()) continue;
-            const auto z = parse_complex_value(v);
-            if (!z.ok()) return finish_result(z.error());
-            if (!merge_suffix(suffix, z.value().suffix)) return finish_result(CellError::Value);
-            total = multiply ? complex_mul(total, z.value()) : complex_add(total, z.value());
+    std::optional<CellError> error;
+    // A number met `count` times (the cells past a whole column's block are
+    // one run of their fill): added as count times it, multiplied in as its
+    // power by repeated squaring.
+    const auto take = [&](const Value& v, std::uint64_t count) {
+        const auto z = parse_complex_value(v);
+        if (!z.ok()) {
+            error = z.error();
+            return false;
         }
+        if (!merge_suffix(suffix, z.value().suffix)) {
+            error = CellError::Value;
+            return false;
+        }
+        if (count == 1) {
+            total = multiply ? complex_mul(total, z.value()) : complex_add(total, z.value());
+        } else if (!multiply) {
+            const double n = static_cast<double>(count);
+            Complex times = z.value();
+            times.re *= n;
+            times.im *= n;
+            total = complex_add(total, times);
+        } else {
+            Complex base = z.value();
+            for (std::uint64_t n = count; n != 0; n >>= 1) {
+                if (n & 1) total = complex_mul(total, base);
+                if (n > 1) base = complex_mul(base, base);
+            }
+        }
+        return true;
+    };
+    for (const EvalArg& arg : args) {
+        if (arg.value.is_array()) {
+            const auto element = [&](const Value& v, std::uint64_t count) { return v.is_empty() || take(v, count); };
+            walk_array_runs(arg.value.as_array(), [&](const Value& v) { return element(v, 1); }, element);
+        } else {
+            take(arg.value, 1);
+        }
+        if (error) return finish_result(*error);
     }
     return finish_result(format_complex(total.re, total.im, suffix_or_i(suffix)));
 }

@@ -66,26 +66,65 @@ bool changes_sign(const std::vector<double>& values) {
     return positive && negative;
 }
 
+bool changes_sign(const NumberRuns& flows) {
+    bool positive = false, negative = false;
+    for_each_number(flows, [&](double v, double) {
+        positive = positive || v > 0;
+        negative = negative || v < 0;
+    });
+    return positive && negative;
+}
+
+// The sum of (1 + x)^-j for j in 0..n-1, through expm1 and log1p so that a
+// rate near 0 keeps its digits.
+double discount_sum(double x, double n) {
+    if (x == 0) return n;
+    if (1 + x > 0) return -std::expm1(-n * std::log1p(x)) * (1 + x) / x;
+    return (1 - std::pow(1 + x, -n)) * (1 + x) / x;
+}
+
+struct PeriodicValue {
+    double sum = 0;
+    double slope = 0;  // its derivative in x
+};
+
+// The net present value at rate x of flows at periods 0, 1, 2, ... and its
+// slope; a run of n equal flows c from period k (the cells past a whole
+// column's block) adds c (1 + x)^-k times the sum of (1 + x)^-j for j below
+// n, and its slope in closed form, at the cost of one flow.
+PeriodicValue periodic_value(const NumberRuns& flows, double x) {
+    PeriodicValue out;
+    double period = 0;
+    for_each_number_in_order(flows, [&](double c, double n) {
+        if (n == 1) {
+            out.sum += c / std::pow(1 + x, period);
+            out.slope -= period * c / std::pow(1 + x, period + 1);
+        } else if (c != 0) {
+            const double q = 1 / (1 + x);
+            const double at = std::pow(1 + x, -period);
+            const double s = discount_sum(x, n);
+            // The sum of j q^j for j in 0..n-1.
+            const double u = x == 0 ? n * (n - 1) / 2
+                                    : q * (1 - n * std::pow(q, n - 1) + (n - 1) * std::pow(q, n)) / ((1 - q) * (1 - q));
+            out.sum += c * at * s;
+            out.slope -= c * at * q * (period * s + u);
+        }
+        period += n;
+    });
+    return out;
+}
+
 // One Newton step on the solver's root with the exact derivative of the
 // periodic net present value: the solver's central-difference steps stop a
 // few units in the last place short of the root. The step is kept only when
 // it lands above -1 on a value at least as close to zero.
-double refine_periodic_root(const std::vector<double>& flows, double x) {
-    const auto npv_and_slope = [&flows](double rate) {
-        double sum = 0, slope = 0;
-        for (std::size_t i = 0; i < flows.size(); ++i) {
-            const double n = static_cast<double>(i);
-            sum += flows[i] / std::pow(1 + rate, n);
-            slope -= n * flows[i] / std::pow(1 + rate, n + 1);
-        }
-        return std::pair{sum, slope};
-    };
-    const auto [at, slope] = npv_and_slope(x);
-    if (at == 0 || slope == 0 || !std::isfinite(slope)) return x;
-    const double next = x - at / slope;
+double refine_periodic_root(const NumberRuns& flows, double x) {
+    const PeriodicValue at = periodic_value(flows, x);
+    if (at.sum == 0 || at.slope == 0 || !std::isfinite(at.slope)) return x;
+    const double next = x - at.sum / at.slope;
     if (!(next > -1) || !std::isfinite(next)) return x;
-    const double at_next = npv_and_slope(next).first;
-    return std::fabs(at_next) <= std::fabs(at) ? next : x;
+    const double at_next = periodic_value(flows, next).sum;
+    return std::fabs(at_next) <= std::fabs(at.sum) ? next : x;
 }
 
 }  // namespace
@@ -129,17 +168,13 @@ Value fn_xnpv(FunctionArgs args, FunctionContext&) {
 }
 
 Value fn_irr(FunctionArgs args, FunctionContext&) {
-    const auto values = value_numbers(args[0].value);
+    const auto values = value_number_runs(args[0].value);
     if (!values.ok()) return finish_result(values.error());
     const ValueOr<double> guess = number_arg_or(args, 1, 0.1);
     if (!guess.ok()) return finish_result(guess.error());
-    const std::vector<double>& flows = values.value();
+    const NumberRuns& flows = values.value();
     if (!changes_sign(flows)) return finish_result(CellError::Num);
-    const auto npv = [&flows](double x) {
-        double sum = 0;
-        for (std::size_t i = 0; i < flows.size(); ++i) sum += flows[i] / std::pow(1 + x, static_cast<double>(i));
-        return sum;
-    };
+    const auto npv = [&flows](double x) { return periodic_value(flows, x).sum; };
     const ValueOr<double> rate = solve_rate(npv, guess.value());
     return rate.ok() ? financial_result(refine_periodic_root(flows, rate.value())) : finish_result(rate.error());
 }
@@ -158,23 +193,24 @@ Value fn_xirr(FunctionArgs args, FunctionContext&) {
 }
 
 Value fn_mirr(FunctionArgs args, FunctionContext&) {
-    const auto values = value_numbers(args[0].value);
+    const auto values = value_number_runs(args[0].value);
     if (!values.ok()) return finish_result(values.error());
     const ValueOr<double> finance_rate = number_arg(args, 1);
     if (!finance_rate.ok()) return finish_result(finance_rate.error());
     const ValueOr<double> reinvest_rate = number_arg(args, 2);
     if (!reinvest_rate.ok()) return finish_result(reinvest_rate.error());
     const double finance = finance_rate.value(), reinvest = reinvest_rate.value();
-    const std::vector<double>& flows = values.value();
-    if (flows.size() < 2) return finish_result(CellError::Div0);
-    double positive = 0, negative = 0;
-    for (std::size_t i = 0; i < flows.size(); ++i) {
-        const double at = static_cast<double>(i);
-        if (flows[i] > 0) positive += flows[i] / std::pow(1 + reinvest, at);
-        else if (flows[i] < 0) negative += flows[i] / std::pow(1 + finance, at);
-    }
+    const NumberRuns& flows = values.value();
+    const double n = flows.size();
+    if (n < 2) return finish_result(CellError::Div0);
+    // A run of n equal flows from period k is discounted at once.
+    double positive = 0, negative = 0, period = 0;
+    for_each_number_in_order(flows, [&](double c, double count) {
+        if (c > 0) positive += c / std::pow(1 + reinvest, period) * (count == 1 ? 1 : discount_sum(reinvest, count));
+        else if (c < 0) negative += c / std::pow(1 + finance, period) * (count == 1 ? 1 : discount_sum(finance, count));
+        period += count;
+    });
     if (negative == 0) return finish_result(CellError::Div0);
-    const double n = static_cast<double>(flows.size());
     return financial_result(std::pow(std::pow(1 + reinvest, n - 1) * (-positive / negative), 1 / (n - 1)) - 1);
 }
 

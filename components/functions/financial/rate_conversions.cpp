@@ -1,6 +1,8 @@
 // Rate conversions (EFFECT, NOMINAL, PDURATION, RRI), ISPMT, FVSCHEDULE and
 // the fractional price notation (DOLLARDE, DOLLARFR).
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 #include "components/functions/financial/financial_args.h"
 #include "components/functions/financial/financial_functions.h"
@@ -64,13 +66,25 @@ Value fn_fvschedule(FunctionArgs args, FunctionContext&) {
     const ValueOr<double> principal = number_arg(args, 0);
     if (!principal.ok()) return finish_result(principal.error());
     double value = principal.value();
-    for (const Value& rate : flatten_args(args.subspan(1))) {
+    std::optional<CellError> error;
+    // A rate applied `count` times (the cells past a whole column's block
+    // are one run of their fill); a blank compounds by nothing.
+    const auto apply = [&](const Value& rate, std::uint64_t count) {
         switch (rate.kind()) {
-            case ValueKind::Number: value *= 1 + rate.as_number(); break;
-            case ValueKind::Empty: break;
-            case ValueKind::Error: return finish_result(rate.as_error());
-            default: return finish_result(CellError::Value);
+            case ValueKind::Number:
+                value *= count == 1 ? 1 + rate.as_number() : std::pow(1 + rate.as_number(), static_cast<double>(count));
+                return true;
+            case ValueKind::Empty: return true;
+            case ValueKind::Error: error = rate.as_error(); return false;
+            default: error = CellError::Value; return false;
         }
+    };
+    for (const EvalArg& arg : args.subspan(1)) {
+        if (arg.value.is_array())
+            walk_array_runs(arg.value.as_array(), [&](const Value& rate) { return apply(rate, 1); }, apply);
+        else
+            apply(arg.value, 1);
+        if (error) return finish_result(*error);
     }
     return financial_result(value);
 }

@@ -33,12 +33,20 @@ bool before_in_total_order(double a, double b) { return std::strong_order(a, b) 
 
 }  // namespace
 
+bool SortedNumbers::same_number(double a, double b) { return std::strong_order(a, b) == 0; }
+
 SortedNumbers::SortedNumbers(const NumberRuns& x) {
     // The single numbers sorted as they are, the few runs sorted apart, then
     // both merged into runs of equal numbers. (A merge sort compares less
     // here than std::sort's, and total order's comparison is not cheap.)
     std::vector<double> numbers(x.numbers);
     std::stable_sort(numbers.begin(), numbers.end(), [](double a, double b) { return before_in_total_order(a, b); });
+    if (x.repeats.empty()) {
+        // No runs: the sorted list is read as it stands.
+        values_ = std::move(numbers);
+        plain_ = true;
+        return;
+    }
     std::vector<RepeatedNumber> repeats(x.repeats);
     std::sort(repeats.begin(), repeats.end(),
               [](const RepeatedNumber& a, const RepeatedNumber& b) { return before_in_total_order(a.value, b.value); });
@@ -65,13 +73,16 @@ SortedNumbers::SortedNumbers(const NumberRuns& x) {
 }
 
 double SortedNumbers::at(std::uint64_t i) const {
+    if (plain_) return values_[static_cast<std::size_t>(i)];
     const auto run = std::upper_bound(ends_.begin(), ends_.end(), i);
     return values_[static_cast<std::size_t>(run - ends_.begin())];
 }
 
 std::uint64_t SortedNumbers::count_below(double v) const {
     const auto first = std::lower_bound(values_.begin(), values_.end(), v);
-    return first == values_.begin() ? 0 : ends_[static_cast<std::size_t>(first - values_.begin()) - 1];
+    const auto below = static_cast<std::size_t>(first - values_.begin());
+    if (plain_) return below;
+    return below == 0 ? 0 : ends_[below - 1];
 }
 
 bool SortedNumbers::contains(double v) const { return std::binary_search(values_.begin(), values_.end(), v); }
@@ -204,15 +215,16 @@ ValueOr<std::vector<double>> mode_values(const NumberRuns& x) {
     // Distinct values in order of first appearance, found through a hash of
     // the value (-0 counted as 0), so that a long list of distinct values
     // stays linear; a run adds its count at once.
-    std::vector<std::pair<double, double>> counts;
+    std::vector<std::pair<double, std::uint64_t>> counts;
     std::unordered_map<double, std::size_t> where;
-    for_each_number_in_order(x, [&](double v, double count) {
+    const auto add = [&](double v, std::uint64_t count) {
         const double key = v == 0 ? 0.0 : v;
         const auto [it, inserted] = where.try_emplace(key, counts.size());
         if (inserted) counts.emplace_back(v, count);
         else counts[it->second].second += count;
-    });
-    double best = 0;
+    };
+    for_each_number_in_order(x, [&](double v, double count) { add(v, static_cast<std::uint64_t>(count)); });
+    std::uint64_t best = 0;
     for (const auto& p : counts) best = std::max(best, p.second);
     if (best <= 1) return CellError::NA;
     std::vector<double> modes;

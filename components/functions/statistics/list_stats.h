@@ -28,8 +28,8 @@ ValueOr<NumberRuns> strict_number_runs(std::span<const EvalArg> args);
 class SortedNumbers {
 public:
     explicit SortedNumbers(const NumberRuns& x);
-    std::uint64_t size() const { return ends_.empty() ? 0 : ends_.back(); }
-    bool empty() const { return ends_.empty(); }
+    std::uint64_t size() const { return plain_ ? values_.size() : ends_.empty() ? 0 : ends_.back(); }
+    bool empty() const { return values_.empty(); }
     // The i-th number, 0-based (i < size()).
     double at(std::uint64_t i) const;
     double front() const { return values_.front(); }
@@ -45,6 +45,13 @@ public:
     // Calls f(value, count) for each distinct run in ascending order.
     template <class F>
     void each_run(F f) const {
+        if (plain_) {
+            for (std::size_t i = 0, j = 0; i < values_.size(); i = j) {
+                for (j = i + 1; j < values_.size() && same_number(values_[j], values_[i]);) ++j;
+                f(values_[i], static_cast<std::uint64_t>(j - i));
+            }
+            return;
+        }
         std::uint64_t before = 0;
         for (std::size_t i = 0; i < values_.size(); ++i) {
             f(values_[i], ends_[i] - before);
@@ -53,8 +60,13 @@ public:
     }
 
 private:
+    static bool same_number(double a, double b);
+    // Every number once, in order, when the list held no runs (a block
+    // without a tail: the common case, kept as cheap as a plain sort); else
+    // each run of equal numbers once, with `ends_` the count up to its end.
     std::vector<double> values_;
     std::vector<std::uint64_t> ends_;
+    bool plain_ = false;
 };
 
 // Mean, and the sum of squared deviations from it, in two passes. Both are

@@ -78,6 +78,35 @@ TEST(LiftScalarArgs, KeepsWholeParametersAndTopLeftOfArrayResults) {
     EXPECT_EQ(g_runs, 3);
 }
 
+// Whole columns at scalar parameters: the call runs over the blocks and once
+// for the cells past them, and the result, tail included, is what the call
+// gives over the arrays written out.
+TEST(LiftScalarArgs, CarriesTheCellsPastACutBlock) {
+    struct Case {
+        const char* name;
+        Value x, y;
+    };
+    const Case cases[] = {
+        {"column against scalar", tail_column({num(1), num(2)}, 6, empty()), num(3)},
+        {"two columns, blocks of different lengths", tail_column({num(1), num(2), num(3)}, 7, num(4)),
+         tail_column({num(5)}, 7, empty())},
+        {"column against a one-cell array", tail_column({num(1)}, 5, num(2)), arr(1, 1, {num(9)})},
+        {"an error fill", tail_column({num(1)}, 4, err(CellError::Div0)), num(0)},
+        {"a block of rows whose tail adds columns", tail_array(2, 1, {num(1), num(2)}, 2, 3, num(5)), num(1)},
+    };
+    for (const auto& c : cases) {
+        const Value got = run(kAdd, {typed(c.x), typed(c.y)});
+        ASSERT_TRUE(got.is_array()) << c.name;
+        EXPECT_TRUE(array_has_tail(got.as_array())) << c.name;
+        const Value full_y = c.y.is_array() && array_has_tail(c.y.as_array()) ? written_out(c.y) : c.y;
+        EXPECT_EQ(show(written_out(got)), show(run(kAdd, {typed(written_out(c.x)), typed(full_y)}))) << c.name;
+    }
+    // The cells past the block cost one call, not one each.
+    g_runs = 0;
+    run(kRuns, {typed(tail_column({num(1), num(2)}, 1'048'576, num(0)))});
+    EXPECT_EQ(g_runs, 3);
+}
+
 TEST(CallWorksheetFunction, ChecksArgumentCountsFirst) {
     EXPECT_EQ(show(run(kAdd, {typed(num(1))})), "#VALUE!");
     EXPECT_EQ(show(run(kAdd, {typed(num(1)), typed(num(1)), typed(num(1))})), "#VALUE!");

@@ -30,6 +30,25 @@ TEST(ErrorFunctions, OptionalUpperLimit) {
     });
 }
 
+// A whole column's numbers past its block fold as the cells they are: a sum
+// counts them, a product takes their power.
+TEST(ComplexNumbers, CellsPastACutBlockFoldAsWrittenOut) {
+    const Value columns[] = {
+        tail_column({txt("1+i"), num(2)}, 7, txt("i")),
+        tail_column({txt("3-2j")}, 6, empty()),
+        tail_column({txt("2")}, 5, num(-1)),
+        tail_column({txt("1+i")}, 4, txt("x")),
+        tail_column({txt("1+i")}, 4, txt("1-j")),
+    };
+    for (const Value& c : columns) {
+        for (const char* f : {"IMSUM", "IMPRODUCT"})
+            EXPECT_EQ(show(call(f, {ref(c)})), show(call(f, {ref(written_out(c))}))) << f << show(written_out(c));
+    }
+    // A million cells past the block: i to the power 1,048,575 is -i.
+    EXPECT_EQ(show(call("IMPRODUCT", {ref(tail_column({txt("i")}, 1'048'576, txt("i")))})), "\"1\"");
+    EXPECT_EQ(show(call("IMSUM", {ref(tail_column({txt("i")}, 1'048'576, txt("1")))})), "\"1048575+i\"");
+}
+
 TEST(ComplexNumbers, TextFormAndFolds) {
     check({
         {"IMSQRT", {typed(num(-4))}, "\"1.22464679914735E-16+2i\"", "tiny parts are not snapped"},

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "components/functions/financial/rate_solver.h"
 #include "components/functions/tests/test_support.h"
@@ -41,6 +43,49 @@ TEST(CashFlows, CollectionRules) {
         {"FVSCHEDULE", {typed(num(100)), ref(column({num(0.1), empty(), num(0.2)}))}, "132"},
         {"FVSCHEDULE", {typed(num(100)), ref(column({num(0.1), err(CellError::NA)}))}, "#N/A"},
     });
+}
+
+// A whole column's flows past its block count as the cells they are: IRR,
+// MIRR and FVSCHEDULE give over a cut array what they give over the same
+// array written out.
+TEST(CashFlows, CellsPastACutBlockCountAsWrittenOut) {
+    const struct {
+        const char* function;
+        Value flows;
+        std::vector<double> rates;
+    } cases[] = {
+        {"IRR", tail_column({num(-100), num(30), num(40)}, 8, num(10)), {}},
+        {"IRR", tail_column({num(-1000)}, 60, num(30)), {}},
+        {"IRR", tail_column({num(-1000)}, 60, num(30)), {0.5}},
+        {"IRR", tail_column({num(-100), num(120)}, 9, empty()), {}},
+        {"IRR", tail_column({num(100)}, 9, num(0)), {}},
+        {"IRR", tail_column({num(-100), num(60)}, 7, err(CellError::Div0)), {}},
+        {"MIRR", tail_column({num(-100), num(20)}, 10, num(15)), {0.1, 0.12}},
+        {"MIRR", tail_column({num(100), num(-20)}, 9, num(-5)), {0.08, 0}},
+        {"MIRR", tail_column({num(-100), num(20)}, 10, num(0)), {0.1, 0.12}},
+        {"MIRR", tail_column({num(100)}, 6, num(5)), {0.1, 0.12}},
+        {"FVSCHEDULE", tail_column({num(0.1)}, 6, num(0.02)), {}},
+        {"FVSCHEDULE", tail_column({num(0.1)}, 6, empty()), {}},
+        {"FVSCHEDULE", tail_column({num(0.1)}, 6, err(CellError::NA)), {}},
+    };
+    for (const auto& c : cases) {
+        const auto args = [&](const Value& flows) {
+            std::vector<EvalArg> out;
+            if (std::string(c.function) == "FVSCHEDULE") out.push_back(typed(num(100)));
+            out.push_back(ref(flows));
+            for (double r : c.rates) out.push_back(typed(num(r)));
+            return out;
+        };
+        const Value cut = call(c.function, args(c.flows));
+        const Value full = call(c.function, args(written_out(c.flows)));
+        const std::string which = std::string(c.function) + " " + show(written_out(c.flows));
+        if (full.is_number()) {
+            ASSERT_TRUE(cut.is_number()) << which << " gave " << show(cut);
+            EXPECT_NEAR(cut.as_number(), full.as_number(), 1e-13 * std::fmax(1, std::fabs(full.as_number()))) << which;
+        } else {
+            EXPECT_EQ(show(cut), show(full)) << which;
+        }
+    }
 }
 
 TEST(CashFlows, IrrSkipsReferencedText) {

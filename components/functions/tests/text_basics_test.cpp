@@ -52,6 +52,35 @@ TEST(TextJoining, JoinsInRowMajorOrder) {
     EXPECT_TRUE(call("CONCATENATE", {s_basics(std::string(16'000, 'x')), s_basics(std::string(16'767, 'y'))}).is_text());
 }
 
+// A whole column's cells past its block join as the cells they are, as far
+// as the text limit; blanks skipped add nothing however many they are.
+TEST(TextJoining, CellsPastACutBlockJoinAsWrittenOut) {
+    const struct {
+        Value delimiter;
+        bool ignore_empty;
+        Value items;
+    } cases[] = {
+        {txt("-"), true, tail_column({txt("a"), num(1)}, 6, txt("z"))},
+        {txt("-"), false, tail_column({txt("a"), empty()}, 5, empty())},
+        {txt("-"), true, tail_column({txt("a"), empty()}, 5, empty())},
+        {row({txt(","), txt(";")}), true, tail_array(2, 1, {txt("a"), txt("b")}, 2, 3, txt("c"))},
+        {txt(""), false, tail_column({txt("a")}, 7, empty())},
+        {txt("-"), true, tail_column({txt("a")}, 4, err(CellError::NA))},
+    };
+    for (const auto& c : cases) {
+        const auto join = [&](const Value& items) {
+            return show(call("TEXTJOIN", {typed(c.delimiter), typed(boolean(c.ignore_empty)), ref(items)}));
+        };
+        EXPECT_EQ(join(c.items), join(written_out(c.items))) << show(written_out(c.items));
+    }
+    // A million blanks past the block: skipped, or joined until the text
+    // cannot fit.
+    const Value column_a = tail_column({txt("a")}, 1'048'576, empty());
+    EXPECT_EQ(show(call("TEXTJOIN", {typed(txt("-")), typed(boolean(true)), ref(column_a)})), "\"a\"");
+    EXPECT_EQ(show(call("TEXTJOIN", {typed(txt("-")), typed(boolean(false)), ref(column_a)})), "#VALUE!");
+    EXPECT_EQ(show(call("TEXTJOIN", {typed(txt("")), typed(boolean(false)), ref(column_a)})), "\"a\"");
+}
+
 TEST(TextCase, FullMappingsAndWordStarts) {
     check({
         {"PROPER", {s_basics("hello WORLD")}, "\"Hello World\""},

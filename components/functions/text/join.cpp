@@ -1,4 +1,6 @@
 // CONCATENATE, CONCAT and TEXTJOIN.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,19 +48,40 @@ Value fn_textjoin(FunctionArgs args, FunctionContext&) {
     const ValueOr<bool> ignore_empty = bool_arg(args, 1);
     if (!ignore_empty.ok()) return finish_result(ignore_empty.error());
     std::string out;
-    std::size_t kept = 0;
-    for (std::size_t i = 2; i < args.size(); ++i) {
-        const SharedArray items = array_arg(args[i].value);
-        for (const Value& element : items->data) {
-            const ValueOr<std::string> item = value_to_text_or_error(element);
-            if (!item.ok()) return finish_result(item.error());
-            if (ignore_empty.value() && item.value().empty()) continue;
+    std::uint64_t kept = 0;
+    std::optional<CellError> error;
+    bool any_delimiter = false;
+    for (const std::string& d : delimiters) any_delimiter = any_delimiter || !d.empty();
+    // An item joined `count` times (the cells past a whole column's block are
+    // one run of their fill): a run that adds text ends at the length limit
+    // after that many steps at most; one that adds nothing only counts.
+    const auto join = [&](const Value& element, std::uint64_t count) {
+        const ValueOr<std::string> item = value_to_text_or_error(element);
+        if (!item.ok()) {
+            error = item.error();
+            return false;
+        }
+        if (ignore_empty.value() && item.value().empty()) return true;
+        if (item.value().empty() && !any_delimiter) {
+            kept += count;
+            return true;
+        }
+        for (std::uint64_t n = 0; n < count; ++n) {
             if (kept > 0 && !delimiters.empty()) out += delimiters[(kept - 1) % delimiters.size()];
             out += item.value();
             ++kept;
-            if (out.size() > kMaxTextBytes) return finish_result(CellError::Value);
+            if (out.size() > kMaxTextBytes) {
+                error = CellError::Value;
+                return false;
+            }
         }
+        return true;
+    };
+    for (std::size_t i = 2; i < args.size() && !error; ++i) {
+        const SharedArray items = array_arg(args[i].value);
+        walk_array_runs(*items, [&](const Value& element) { return join(element, 1); }, join);
     }
+    if (error) return finish_result(*error);
     return finish_result(text_value(std::move(out)));
 }
 

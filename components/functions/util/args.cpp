@@ -1,5 +1,6 @@
 #include "components/functions/util/args.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -129,6 +130,10 @@ ValueOr<NumberRuns> collect(std::span<const EvalArg> args, CollectMode mode) {
 
 std::optional<CellError> add_array_numbers(const Array& array, NumberRuns& into, bool with_text_and_truths) {
     const CollectMode mode = with_text_and_truths ? CollectMode::NumbersA : CollectMode::Numbers;
+    // Room for the whole block at once, growing geometrically over many
+    // arrays.
+    const std::size_t wanted = into.numbers.size() + array.data.size();
+    if (wanted > into.numbers.capacity()) into.numbers.reserve(std::max(wanted, 2 * into.numbers.capacity()));
     std::optional<CellError> error;
     const auto read = [&](const Value& element, std::uint64_t count) {
         if (element.is_error()) {

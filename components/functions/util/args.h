@@ -79,12 +79,15 @@ void for_each_number(const NumberRuns& x, F f) {
 // Calls f(value, count) for every number in the list's order, a run once.
 template <class F>
 void for_each_number_in_order(const NumberRuns& x, F f) {
-    std::size_t next = 0;
-    for (std::size_t i = 0; i <= x.numbers.size(); ++i) {
-        for (; next < x.repeats.size() && x.repeats[next].at == i; ++next)
-            f(x.repeats[next].value, static_cast<double>(x.repeats[next].count));
-        if (i < x.numbers.size()) f(x.numbers[i], 1.0);
+    // The single numbers in slices between the runs (held in order of
+    // their place), so that a list without runs is one plain loop.
+    std::size_t i = 0;
+    const std::size_t n = x.numbers.size();
+    for (const RepeatedNumber& r : x.repeats) {
+        for (const std::size_t end = std::min(r.at, n); i < end; ++i) f(x.numbers[i], 1.0);
+        f(r.value, static_cast<double>(r.count));
     }
+    for (; i < n; ++i) f(x.numbers[i], 1.0);
 }
 // Numbers always; inside arrays only Number elements; a scalar Text or Bool is
 // converted when typed or computed and skipped when it came from a cell;
