@@ -126,11 +126,8 @@ EdgeBand left_edge_band(const BandState& state, SpaceClaims claims, const LabelE
     push_level_parts(state, parts, Side::Left, "levelArrowLeftEdge", "levelLineLeftEdge");
     push_axis_title_parts(state, parts, Side::Left, "leftTitleLeftOffset", "leftTitle", "leftTitleRightOffset");
     if (left.labels_shown()) {
-        // A horizontal chart draws its category names on the left whatever
-        // the ids of its axes say (a document turned on its side keeps
-        // "domain" on the bottom until its axes are moved): the room is
-        // measured from the labels drawn there.
-        const bool categories = left.id == "domain" || state.context->model.horizontal;
+        // The room is measured from the labels drawn there.
+        const bool categories = left_axis_shows_categories(state.context->model);
         const double width = categories ? (category_label_width ? category_label_width() : 0.0)
                                         : value_label_extent(state, Side::Left);
         parts.push_back(part("leftLabel", width));
