@@ -126,9 +126,10 @@ EdgeBand left_edge_band(const BandState& state, SpaceClaims claims, const LabelE
     push_level_parts(state, parts, Side::Left, "levelArrowLeftEdge", "levelLineLeftEdge");
     push_axis_title_parts(state, parts, Side::Left, "leftTitleLeftOffset", "leftTitle", "leftTitleRightOffset");
     if (left.labels_shown()) {
-        const bool domain = left.id == "domain";
-        const double width = domain ? (category_label_width ? category_label_width() : 0.0)
-                                    : value_label_extent(state, Side::Left);
+        // The room is measured from the labels drawn there.
+        const bool categories = left_axis_shows_categories(state.context->model);
+        const double width = categories ? (category_label_width ? category_label_width() : 0.0)
+                                        : value_label_extent(state, Side::Left);
         parts.push_back(part("leftLabel", width));
     }
     if (left.shown()) parts.push_back(part("axisDistance", axis_label_offset(left.labels, left.visible_tick_marks())));

@@ -52,7 +52,7 @@ BlockRects axis_label_groups(const BandState& state, const PlotEdges& edges) {
     if (regions.axis_left) {
         const Rect& b = *regions.axis_left;
         const AxisOptions& left = context.model.axes.sides[Side::Left];
-        const bool domain = left.id == "domain";
+        const bool domain = left_axis_shows_categories(context.model);
         const double width = domain ? b.width : label_offset(left) + title_value_label_extent(state, Side::Left);
         double anchor = plot.x;
         const double lo = state.value_min, hi = state.value_max;

@@ -47,6 +47,10 @@ const Json& series_label_style(const ChartContext& context) { return context.mod
 
 const AxisOptions& category_axis_options(const ChartModel& model) { return model.axes.sides[model.axes.category]; }
 
+bool left_axis_shows_categories(const ChartModel& model) {
+    return model.horizontal || model.axes.sides[Side::Left].id == "domain";
+}
+
 double largest_axis_label_font_size(const ChartContext& context) {
     return context.model.axes.largest_label_font_size();
 }

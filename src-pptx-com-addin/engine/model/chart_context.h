@@ -66,6 +66,10 @@ const Json& series_label_style(const ChartContext& context);
 // `top`, `right` whose `id` is "domain", else `axes.bottom`
 // (`ChartAxes::category`).
 const AxisOptions& category_axis_options(const ChartModel& model);
+// Whether the labels left of the plot are the category names: on every
+// horizontal chart (its axes may still carry the upright ids, "domain" on
+// the bottom, until they are moved), and where `axes.left.id` is "domain".
+bool left_axis_shows_categories(const ChartModel& model);
 // Largest `labels.fontSize` of the visible axes with visible labels; 12.
 double largest_axis_label_font_size(const ChartContext& context);
 // A third of that font size rounded to the nearest half, at least 1.

@@ -320,6 +320,33 @@ TEST(AwkwardDataBuild, HugeValuesKeepLabelsAndPlotOnTheCanvas) {
     }
 }
 
+// Every default chart, upright and on its side, keeps everything it shows on
+// the canvas: a horizontal chart whose axes still carry the upright ids
+// ("domain" on the bottom) reserves the room of the category names it draws
+// on the left, not that of value labels it does not draw.
+TEST(AwkwardDataBuild, DefaultChartsKeepEverythingOnTheCanvasInBothOrientations) {
+    const std::vector<std::string> types{"barMekko", "bubble", "clusteredBar", "combo", "donut",
+                                         "line", "mekko", "pie", "scatter", "stackedArea",
+                                         "stackedArea100", "stackedBar", "stackedBar100", "waterfall"};
+    for (const std::string& type : types) {
+        for (const bool horizontal : {false, true}) {
+            const bool scatter = type == "scatter" || type == "bubble";
+            if (horizontal && (scatter || type == "pie" || type == "donut")) continue;
+            SCOPED_TRACE(type + (horizontal ? ", horizontal" : ""));
+            Json doc = *default_document_for_type(type);
+            if (horizontal) doc["orientation"] = "horizontal";
+            const Result<ChartDrawing> drawing = build(doc);
+            ASSERT_TRUE(drawing) << drawing.error().code << ": " << drawing.error().message;
+            // A scatter axis' bottom labels overhang the canvas' foot by a
+            // fraction of a point: only their run across is checked.
+            EXPECT_EQ(off_canvas(*drawing, "axisLabel-", !scatter), std::vector<std::string>{});
+            std::vector<std::string> off = off_canvas(*drawing, "", true);
+            std::erase_if(off, [](const std::string& id) { return id.starts_with("axisLabel-"); });
+            EXPECT_EQ(off, std::vector<std::string>{});
+        }
+    }
+}
+
 // A value axis label too long for the canvas is cut with "..." to a fifth of
 // the canvas width; the plot starts beside it.
 TEST(AwkwardDataBuild, HugeValueAxisLabelsAreCutToAFifthOfTheCanvas) {

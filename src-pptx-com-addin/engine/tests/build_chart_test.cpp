@@ -65,8 +65,15 @@ TEST(BuildChart, ErrorTexts) {
     empty_data["seriesData"] = Json::array();
     Json empty_header = build_default_of("line");
     empty_header["seriesData"] = Json::array({Json::array()});
+    // Bars whose values are all 0 keep the range 0..0 and have nothing to
+    // draw (a line of zeros counts as missing values and gets 0..10).
+    Json zero_bars = build_default_of("clusteredBar");
+    Json& rows = zero_bars["seriesData"];
+    for (std::size_t r = 1; r < rows.size(); ++r)
+        for (std::size_t c = 1; c < rows[r].size(); ++c) rows[r][c] = 0;
     const std::vector<Case> cases{
         {"empty data", empty_data, "no_values", "the chart has no values to draw"},
+        {"all values 0", zero_bars, "no_values", "the chart has no values to draw"},
         {"empty header row", empty_header, "no_values", "the chart has no values to draw"},
         {"unknown type", unknown, "chart_not_drawn", "chart type \"radar\" is not drawn yet"},
         {"missing type", untyped, "chart_not_drawn", "chart type null is not drawn yet"},
