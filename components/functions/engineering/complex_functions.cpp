@@ -105,15 +105,11 @@ Value fold(FunctionArgs args, Complex start, bool multiply) {
         }
         return true;
     };
-    for (const EvalArg& arg : args) {
-        if (arg.value.is_array()) {
-            const auto element = [&](const Value& v, std::uint64_t count) { return v.is_empty() || take(v, count); };
-            walk_array_runs(arg.value.as_array(), [&](const Value& v) { return element(v, 1); }, element);
-        } else {
-            take(arg.value, 1);
-        }
-        if (error) return finish_result(*error);
-    }
+    // An Empty element of an array is skipped; an Empty argument is parsed.
+    const auto visit = [&](const Value& v, std::uint64_t count, bool in_array) {
+        return (in_array && v.is_empty()) || take(v, count);
+    };
+    if (!flatten_args(args, visit)) return finish_result(*error);
     return finish_result(format_complex(total.re, total.im, suffix_or_i(suffix)));
 }
 

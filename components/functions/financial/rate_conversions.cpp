@@ -69,7 +69,7 @@ Value fn_fvschedule(FunctionArgs args, FunctionContext&) {
     std::optional<CellError> error;
     // A rate applied `count` times (the cells past a whole column's block
     // are one run of their fill); a blank compounds by nothing.
-    const auto apply = [&](const Value& rate, std::uint64_t count) {
+    const auto apply = [&](const Value& rate, std::uint64_t count, bool) {
         switch (rate.kind()) {
             case ValueKind::Number:
                 value *= count == 1 ? 1 + rate.as_number() : std::pow(1 + rate.as_number(), static_cast<double>(count));
@@ -79,13 +79,7 @@ Value fn_fvschedule(FunctionArgs args, FunctionContext&) {
             default: error = CellError::Value; return false;
         }
     };
-    for (const EvalArg& arg : args.subspan(1)) {
-        if (arg.value.is_array())
-            walk_array_runs(arg.value.as_array(), [&](const Value& rate) { return apply(rate, 1); }, apply);
-        else
-            apply(arg.value, 1);
-        if (error) return finish_result(*error);
-    }
+    if (!flatten_args(args.subspan(1), apply)) return finish_result(*error);
     return financial_result(value);
 }
 

@@ -47,9 +47,9 @@ ValueOr<double> t_test(FunctionArgs args) {
         if (variance == 0) return CellError::Div0;
         return t_probability(mean_of(d) / (std::sqrt(variance) / std::sqrt(n)), n - 1, tails);
     }
-    const Runs first = value_number_runs(args[0].value);
+    const Runs first = value_numbers(args[0].value);
     if (!first.ok()) return first.error();
-    const Runs second = value_number_runs(args[1].value);
+    const Runs second = value_numbers(args[1].value);
     if (!second.ok()) return second.error();
     const NumberRuns& a = first.value();
     const NumberRuns& b = second.value();
@@ -91,9 +91,9 @@ ValueOr<double> chisq_test(const Value& actual_value, const Value& expected_valu
 }
 
 ValueOr<double> f_test(const Value& first_value, const Value& second_value) {
-    const Runs first = value_number_runs(first_value);
+    const Runs first = value_numbers(first_value);
     if (!first.ok()) return first.error();
-    const Runs second = value_number_runs(second_value);
+    const Runs second = value_numbers(second_value);
     if (!second.ok()) return second.error();
     if (first.value().size() < 2 || second.value().size() < 2) return CellError::Div0;
     const double v1 = sample_variance(first.value()), v2 = sample_variance(second.value());
@@ -106,7 +106,7 @@ ValueOr<double> f_test(const Value& first_value, const Value& second_value) {
 }
 
 ValueOr<double> z_test(FunctionArgs args) {
-    const Runs data = value_number_runs(args[0].value);
+    const Runs data = value_numbers(args[0].value);
     if (!data.ok()) return data.error();
     const ValueOr<double> x = number_arg(args, 1);
     if (!x.ok()) return x.error();

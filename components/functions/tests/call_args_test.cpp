@@ -58,9 +58,12 @@ TEST(NumberCollectors, SkipReferencedTextButConvertTypedText) {
     const auto scalars_a = collect_numbers_a(std::vector<EvalArg>{ref(txt("7")), typed(txt("7")), ref(boolean(true))});
     EXPECT_EQ(scalars_a.value().numbers, (std::vector<double>{0, 7, 1}));
 
-    EXPECT_EQ(value_numbers(txt("3")).value(), std::vector<double>{3});
-    EXPECT_EQ(value_numbers(row({num(1), txt("3"), num(2)})).value(), (std::vector<double>{1, 2}));
-    EXPECT_EQ(flatten_args(std::vector<EvalArg>{typed(row({num(1), empty()})), typed(txt("a"))}).size(), 3u);
+    EXPECT_EQ(value_numbers(txt("3")).value().numbers, std::vector<double>{3});
+    EXPECT_EQ(value_numbers(row({num(1), txt("3"), num(2)})).value().numbers, (std::vector<double>{1, 2}));
+    std::vector<Value> flattened;
+    flatten_args(std::vector<EvalArg>{typed(row({num(1), empty()})), typed(txt("a"))},
+                 [&](const Value& v, std::uint64_t, bool) { flattened.push_back(v); return true; });
+    EXPECT_EQ(flattened.size(), 3u);
 }
 
 TEST(ResultWriters, FinishResultCleansNumbersAndBoundsText) {

@@ -160,7 +160,7 @@ ValueOr<NumberRuns> collect_numbers(std::span<const EvalArg> args) { return coll
 
 ValueOr<NumberRuns> collect_numbers_a(std::span<const EvalArg> args) { return collect(args, CollectMode::NumbersA); }
 
-ValueOr<NumberRuns> value_number_runs(const Value& value) {
+ValueOr<NumberRuns> value_numbers(const Value& value) {
     NumberRuns runs;
     switch (value.kind()) {
         case ValueKind::Empty:
@@ -182,25 +182,6 @@ ValueOr<NumberRuns> value_number_runs(const Value& value) {
             break;
     }
     return runs;
-}
-
-ValueOr<std::vector<double>> value_numbers(const Value& value) {
-    ValueOr<NumberRuns> runs = value_number_runs(value);
-    if (!runs.ok()) return runs.error();
-    return std::move(runs.value().numbers);
-}
-
-std::vector<Value> flatten_args(std::span<const EvalArg> args) {
-    std::vector<Value> values;
-    for (const EvalArg& arg : args) {
-        if (arg.value.is_array()) {
-            const auto& data = arg.value.as_array().data;
-            values.insert(values.end(), data.begin(), data.end());
-        } else {
-            values.push_back(arg.value);
-        }
-    }
-    return values;
 }
 
 // ---- Result writers ---------------------------------------------------------------

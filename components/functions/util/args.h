@@ -126,14 +126,27 @@ bool walk_array_runs(const Array& array, Cell cell, Run run) {
     }
     return true;
 }
-// One value: Empty none, a Number itself, an array its Number elements, Text
-// and Bool converted.
-ValueOr<std::vector<double>> value_numbers(const Value& value);
-// The same list with the numbers past an array's block counted as runs.
-ValueOr<NumberRuns> value_number_runs(const Value& value);
-// Every array argument's elements and every other argument's value, nothing
-// skipped or converted.
-std::vector<Value> flatten_args(std::span<const EvalArg> args);
+// One value: Empty none, a Number itself, an array its Number elements (the
+// numbers past its block counted as runs), Text and Bool converted.
+ValueOr<NumberRuns> value_numbers(const Value& value);
+// Every array argument's elements and every other argument's value, in
+// order, nothing skipped or converted: `visit(value, count, in_array)` for
+// each, the cells past an array's block as one call with their count
+// (`in_array` tells an array's element from an argument's own value). A
+// call that returns false stops the walk, which then returns false.
+template <class Visit>
+bool flatten_args(std::span<const EvalArg> args, Visit visit) {
+    for (const EvalArg& arg : args) {
+        if (arg.value.is_array()) {
+            const auto element = [&](const Value& v, std::uint64_t count) { return visit(v, count, true); };
+            if (!walk_array_runs(arg.value.as_array(), [&](const Value& v) { return element(v, 1); }, element))
+                return false;
+        } else if (!visit(arg.value, 1, false)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 // ---- Result writers ---------------------------------------------------------------
 // Applied to every result: an error becomes its value; NaN and infinities
