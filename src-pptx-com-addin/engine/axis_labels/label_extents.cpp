@@ -104,6 +104,11 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
                                 format_number(high, format), box_size, true);
     }
 
+    // A horizontal chart draws its category names on the left: below the
+    // plot it shows value labels, and none when the bottom axis carries the
+    // category id.
+    if (model.horizontal && bottom.id == "domain") return 0;
+
     // The bottom axis is a value axis: its end labels.
     if (value_range && bottom.is_value_axis()) {
         const Json& format = bottom.labels.number_format;

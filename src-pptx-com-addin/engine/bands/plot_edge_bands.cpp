@@ -144,7 +144,9 @@ EdgeBand right_edge_band(const BandState& state, SpaceClaims claims) {
     push_direct_labels(state, parts, Side::Right);
     push_level_parts(state, parts, Side::Right, "levelArrowRightEdge", "levelLineRightEdge");
     push_axis_title_parts(state, parts, Side::Right, "rightTitleRightOffset", "rightTitle", "rightTitleLeftOffset");
-    if (right.labels_shown() && right.is_value_axis())
+    // A horizontal chart draws its value labels under (or over) the plot,
+    // never beside it: the right side keeps no room for them.
+    if (right.labels_shown() && right.is_value_axis() && !state.context->model.horizontal)
         parts.push_back(part("rightLabel", value_label_extent(state, Side::Right)));
     if (right.shown())
         parts.push_back(part("rightAxisDistance", axis_label_offset(right.labels, right.visible_tick_marks())));
@@ -171,10 +173,23 @@ EdgeBand bottom_edge_band(const BandState& state, SpaceClaims claims, const Labe
     push_axis_title_parts(state, parts, Side::Bottom, "bottomTitleBottomOffset", "bottomTitle", "bottomTitleTopOffset");
     double labels = 0;
     if (bottom.labels_shown() && !bottom_labels_on_top(context) && label_height) labels = label_height();
+    const std::size_t label_part = parts.size();
     parts.push_back(part("bottomLabel", labels, labels > 0));
     if (bottom.shown()) parts.push_back(part("axisDistance", bottom_axis_label_offset(bottom)));
     parts.push_back(part("bottomChartPadding", largest_claim(claims)));
-    return edge_band_from_parts(parts);
+    EdgeBand band = edge_band_from_parts(parts);
+    // A scatter chart hangs its x axis labels a gap and a line under the
+    // plot, which can reach further than the band measured for them. Only
+    // the part past the canvas foot is added to the labels' room, so a chart
+    // whose labels stay on the canvas keeps its band.
+    if (context.model.scatter_series && labels > 0) {
+        const double overhang = scatter_bottom_label_run(bottom.labels).depth() - band.total;
+        if (overhang > 0) {
+            parts[label_part].amount += overhang;
+            band = edge_band_from_parts(parts);
+        }
+    }
+    return band;
 }
 
 EdgeBand top_edge_band(const BandState& state, SpaceClaims claims) {

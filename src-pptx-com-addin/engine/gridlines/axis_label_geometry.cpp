@@ -38,6 +38,12 @@ bool bottom_labels_on_top(const ChartContext& context) {
     return position == "chart-top" || position == "top";
 }
 
+HangingLabelRun scatter_bottom_label_run(const AxisLabelOptions& labels) {
+    const std::optional<double>& size = labels.font_size;
+    const double px = size ? std::fmax(*size, 1.0) * 4 / 3 : 16;
+    return {axis_label_gap(labels), std::floor(1.1 * px + 0.5)};
+}
+
 double pick_by_label_position(const AxisLabelOptions& options, double first, double second) {
     return options.position == "chart-top" ? first : second;
 }

@@ -19,6 +19,16 @@ struct ChartContext;
 // or "top" show the category labels above the plot; never horizontal ones.
 bool bottom_labels_on_top(const ChartContext& context);
 
+// How far a scatter chart's bottom value labels reach below the plot when
+// they hang under it: the label gap, then one line of floor(1.1 x px + 0.5)
+// with px = max(fontSize, 1) x 4/3 (16 without a size).
+struct HangingLabelRun {
+    double gap = 0;
+    double line_height = 0;
+    double depth() const { return gap + line_height; }
+};
+HangingLabelRun scatter_bottom_label_run(const AxisLabelOptions& labels);
+
 // `first` when the labels' `position` is exactly "chart-top", else `second`.
 double pick_by_label_position(const AxisLabelOptions& options, double first, double second);
 

@@ -7,7 +7,6 @@
 #include "src-pptx-com-addin/engine/axis/secondary_axis.h"
 #include "src-pptx-com-addin/engine/axis_labels/text_fitting.h"
 #include "src-pptx-com-addin/engine/bands/plot_edge_bands.h"
-#include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
 #include "src-pptx-com-addin/engine/format/number_format.h"
 #include "src-pptx-com-addin/engine/gridlines/axis_label_geometry.h"
 #include "src-pptx-com-addin/engine/gridlines/gridlines.h"
@@ -35,9 +34,10 @@ void layout_scatter_value_axis(const ChartLayout& layout, const text::TextMetric
     const std::optional<double>& size = bottom.labels.font_size;
     const double px = size ? std::fmax(*size, 1.0) * 4 / 3 : 16;
     const std::string family = bottom.labels.family();
-    const double line_height = std::floor(1.1 * px + 0.5);
+    const HangingLabelRun run = scatter_bottom_label_run(bottom.labels);
+    const double line_height = run.line_height;
 
-    double top = plot.y + plot.height + axis_label_gap(bottom.labels);
+    double top = plot.y + plot.height + run.gap;
     if (bottom_labels_on_top(layout.context)) {
         const double base = pick_by_label_position(bottom.labels, plot.y, plot.y + plot.height);
         top = label_block_baseline(bottom.labels, base, 1, 0, px, family).y;

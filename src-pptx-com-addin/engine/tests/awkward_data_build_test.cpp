@@ -299,22 +299,12 @@ TEST(AwkwardDataBuild, HugeValuesKeepLabelsAndPlotOnTheCanvas) {
                 labels = labels.is_array() ? Json(std::vector<bool>(labels.size(), true)) : Json(true);
                 const Result<ChartDrawing> drawing = build(doc);
                 ASSERT_TRUE(drawing) << drawing.error().code << ": " << drawing.error().message;
-                // The bottom labels of a scatter axis overhang the canvas' foot
-                // by a fraction of a point in every document: only their run
-                // across is checked. Everything else shown lies on the canvas.
-                EXPECT_EQ(off_canvas(*drawing, "axisLabel-", !scatter), std::vector<std::string>{});
-                std::vector<std::string> off = off_canvas(*drawing, "", true);
-                std::erase_if(off, [](const std::string& id) { return id.starts_with("axisLabel-"); });
-                EXPECT_EQ(off, std::vector<std::string>{});
+                EXPECT_EQ(off_canvas(*drawing, "", true), std::vector<std::string>{});
                 if (pie) continue;
                 const DrawElement* plot = element(*drawing, "plotArea");
                 ASSERT_TRUE(plot);
                 EXPECT_GE(plot->height, drawing->height / 3);
-                // A combo on its side with values of both signs has its long
-                // totals on both sides of the plot, a fifth of the canvas
-                // each: the plot keeps what they leave.
-                if (horizontal && d.alternate && type == "combo") EXPECT_GT(plot->width, 0);
-                else EXPECT_GE(plot->width, drawing->width / 5);
+                EXPECT_GE(plot->width, drawing->width / 5);
             }
         }
     }
@@ -337,13 +327,73 @@ TEST(AwkwardDataBuild, DefaultChartsKeepEverythingOnTheCanvasInBothOrientations)
             if (horizontal) doc["orientation"] = "horizontal";
             const Result<ChartDrawing> drawing = build(doc);
             ASSERT_TRUE(drawing) << drawing.error().code << ": " << drawing.error().message;
-            // A scatter axis' bottom labels overhang the canvas' foot by a
-            // fraction of a point: only their run across is checked.
-            EXPECT_EQ(off_canvas(*drawing, "axisLabel-", !scatter), std::vector<std::string>{});
-            std::vector<std::string> off = off_canvas(*drawing, "", true);
-            std::erase_if(off, [](const std::string& id) { return id.starts_with("axisLabel-"); });
-            EXPECT_EQ(off, std::vector<std::string>{});
+            EXPECT_EQ(off_canvas(*drawing, "", true), std::vector<std::string>{});
         }
+    }
+}
+
+// How far the plot stands from the canvas edge on one side beyond what the
+// shown elements reach past the plot there, in points.
+double unused_room(const ChartDrawing& drawing, const DrawElement& plot, Side side) {
+    const Box p = extent(plot);
+    double reach = side == Side::Bottom ? p.y1 : p.x1;
+    for (const DrawElement& e : drawing.elements) {
+        if (!e.visible || e.id == "frame" || e.id == "background") continue;
+        const Box b = extent(e);
+        reach = std::max(reach, side == Side::Bottom ? b.y1 : b.x1);
+    }
+    return (side == Side::Bottom ? drawing.height : drawing.width) - reach;
+}
+
+// A chart on its side draws its category names on the left and its value
+// labels under the plot only when the bottom axis is a value axis; it never
+// draws value labels beside the plot. Neither a bottom label band under a
+// chart whose axes keep the upright ids ("domain" on the bottom) nor a right
+// label band for the secondary value axis of a combo is reserved: what stays
+// between the plot and the canvas edge there is the edge padding and the
+// label gaps, less than one line of 12-point labels.
+TEST(AwkwardDataBuild, HorizontalChartsKeepNoRoomForLabelsTheyDoNotDraw) {
+    Json upright = *default_document_for_type("clusteredBar");
+    upright["orientation"] = "horizontal";
+    ASSERT_EQ(upright["axes"]["bottom"]["id"], "domain");
+    Json combo = scaled_values(*default_document_for_type("combo"), 1e99, true);
+    combo["orientation"] = "horizontal";
+    combo["annotations"]["dataLabels"]["visible"] = true;
+    ASSERT_EQ(combo["axes"]["right"]["id"], "secondaryRange");
+    struct Case {
+        const char* name;
+        const Json& doc;
+        Side side;
+        const char* labels;  // the ids of labels that side would show
+    };
+    for (const Case& c : {Case{"bars, upright ids", upright, Side::Bottom, "axisLabel-bottom-"},
+                          Case{"combo of +-1e100", combo, Side::Right, "axisLabel-right-"}}) {
+        SCOPED_TRACE(c.name);
+        const Result<ChartDrawing> drawing = build(c.doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        for (const DrawElement& e : drawing->elements)
+            EXPECT_FALSE(e.visible && e.id.starts_with(c.labels)) << e.id;
+        const DrawElement* plot = element(*drawing, "plotArea");
+        ASSERT_TRUE(plot);
+        EXPECT_LT(unused_room(*drawing, *plot, c.side), 12.0);
+        EXPECT_EQ(off_canvas(*drawing, "", true), std::vector<std::string>{});
+    }
+}
+
+// A scatter chart hangs its x axis labels the label gap and one line under
+// the plot, a little further than the band measured for them reaches: the
+// band grows by what would fall off the canvas, and by no more.
+TEST(AwkwardDataBuild, ScatterAxisLabelsEndOnTheCanvasFoot) {
+    for (const char* type : {"scatter", "bubble"}) {
+        SCOPED_TRACE(type);
+        const Json doc = *default_document_for_type(type);
+        const Result<ChartDrawing> drawing = build(doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        double foot = 0;
+        for (const DrawElement& e : drawing->elements)
+            if (e.visible && e.id.starts_with("axisLabel-bottom-")) foot = std::max(foot, extent(e).y1);
+        EXPECT_LE(foot, drawing->height);
+        EXPECT_GT(foot, drawing->height - 1) << "the plot shrank by more than the overhang";
     }
 }
 
