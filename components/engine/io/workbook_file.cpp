@@ -88,10 +88,7 @@ kg::Result<Workbook> workbook_from_json_text(std::string_view text, std::vector<
             const auto read = read_names.find(t.id);
             if (read == read_names.end() || read->second == t.name) continue;
             if (renamed_tables++ >= kTableRenamesNamed) continue;
-            TableNamesTaken none;
-            const bool usable = table_name_for_file(read->second, t.id, none) == read->second;
-            warnings.push_back("table \"" + read->second + "\" on sheet \"" + out.sheet(i).name + "\" was renamed \"" +
-                               t.name + (usable ? "\": an earlier table has its name" : "\": a table cannot have that name"));
+            warnings.push_back(table_renamed_warning(read->second, t, out.sheet(i).name));
         }
     }
     if (renamed_tables > kTableRenamesNamed)

@@ -559,10 +559,11 @@ TEST(IoWorkbookOpen, JsonPivotTablesOfOneNameOnASheetAreRenamed) {
 }
 
 // Tables of one name on two sheets, and a table of a name no table can
-// have: the later and the unusable are renamed as a package needs them,
-// each named in a warning (formulas naming "Sales" mean the first); a
-// table keeping its name is not named.
-TEST(IoWorkbookOpen, JsonTablesRenamedAreNamedInWarnings) {
+// have, in a JSON book: the later and the unusable are renamed as a
+// package needs them, each named in a warning (formulas naming "Sales"
+// mean the first); a table keeping its name is not named. A package's
+// reader names its renames too.
+TEST(IoWorkbookOpen, TablesRenamedOnReadAreNamedInWarnings) {
     Workbook wb = new_workbook();
     wb.push_sheet(new_sheet("Other"));
     const auto table = [](const char* name, std::uint32_t id, std::uint32_t row) {
@@ -584,6 +585,13 @@ TEST(IoWorkbookOpen, JsonTablesRenamedAreNamedInWarnings) {
               (std::vector<std::string>{
                   "table \"A1\" on sheet \"Sheet1\" was renamed \"Table2\": a table cannot have that name",
                   "table \"sales\" on sheet \"Other\" was renamed \"sales2\": an earlier table has its name"}));
+    // A package whose sheets each hold a "Sales" (a save names tables per
+    // sheet) is read the same way.
+    auto package = read_workbook_bytes("book.xlsx", *write_xlsx_workbook(wb), false);
+    ASSERT_TRUE(package.ok()) << package.error().message;
+    EXPECT_EQ(package->workbook.sheet(1).tables.at(0).name, "sales2");
+    EXPECT_EQ(package->warnings, (std::vector<std::string>{"table \"sales\" on sheet \"Other\" was renamed \"sales2\": "
+                                                           "an earlier table has its name"}));
 }
 
 // Two defined names of one name (in any case) and scope: formulas and
