@@ -327,7 +327,8 @@ OdsStatus apply_ods_row(OdsImportState& state, const OdsRow& row) {
     Sheet& sheet = *state.sheet;
     // A formatted row: Calc writes a whole row's format as its cells, the
     // last run of empty ones in that style reaching the sheet's last
-    // column. Where the cells before that run are all written, the run is
+    // column. Where the cells before that run are all written (none left
+    // empty in the default style), the run is
     // the row's format (kept as the row's style), not 16,384 cells a row.
     const OdsRowCell* line_format = nullptr;
     if (!row.entries.empty()) {
@@ -337,6 +338,9 @@ OdsStatus apply_ods_row(OdsImportState& state, const OdsRow& row) {
         for (const OdsRowCell& entry : row.entries) {
             contiguous = contiguous && entry.start_column == reach;
             reach = entry.start_column + entry.columns_repeated;
+            // An empty cell of the default style keeps no cell of its own:
+            // under a row format it would show that format, not its own.
+            if (&entry != &last && entry.value.is_empty() && entry.style == 0) contiguous = false;
         }
         if (contiguous && reach == kSheetColumns && last.value.is_empty() && last.style != 0 &&
             last.style != kPlainStyle && !last.note && !last.link && !last.formatted && last.columns_spanned < 2 &&
