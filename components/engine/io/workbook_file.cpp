@@ -13,7 +13,9 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
 #include "base/file_read.h"
@@ -32,6 +34,9 @@
 
 namespace kg::sheet::io {
 namespace {
+
+// Tables renamed on a JSON open are named one by one up to here.
+constexpr std::size_t kTableRenamesNamed = 20;
 
 kg::Error io_error(const std::string& path) {
     return kg::Error{errno == ENOENT ? "not_found" : "io_error", path + ": " + std::strerror(errno)};
@@ -68,12 +73,27 @@ kg::Result<Workbook> workbook_from_json_text(std::string_view text, std::vector<
     // Tables as a package saves them (a column list as wide as the range,
     // names the format holds, each table's its own in the workbook), so
     // that a save gives them back as read.
+    // A table renamed so is named in a warning, as sheets and PivotTables
+    // are: formulas naming the old name mean the table that kept it.
     std::uint64_t table_columns = 0;
     TableNamesTaken table_names;
     bool all_tables = true;
-    for (std::size_t i = 0; i < out.sheet_count(); ++i)
-        if (!out.sheet(i).tables.empty())
-            all_tables = settle_sheet_tables(*out.sheet_mut(i), table_columns, table_names) && all_tables;
+    std::size_t renamed_tables = 0;
+    for (std::size_t i = 0; i < out.sheet_count(); ++i) {
+        if (out.sheet(i).tables.empty()) continue;
+        std::unordered_map<std::uint32_t, std::string> read_names;  // by id, unique by now
+        for (const Table& t : out.sheet(i).tables) read_names.emplace(t.id, t.name);
+        all_tables = settle_sheet_tables(*out.sheet_mut(i), table_columns, table_names) && all_tables;
+        for (const Table& t : out.sheet(i).tables) {
+            const auto read = read_names.find(t.id);
+            if (read == read_names.end() || read->second == t.name) continue;
+            if (renamed_tables++ >= kTableRenamesNamed) continue;
+            warnings.push_back(table_renamed_warning(read->second, t, out.sheet(i).name));
+        }
+    }
+    if (renamed_tables > kTableRenamesNamed)
+        warnings.push_back(std::to_string(renamed_tables - kTableRenamesNamed) +
+                           " more tables were renamed: an earlier table has their name or a table cannot have it");
     if (!all_tables) warnings.emplace_back(kTablesPastColumnLimit);
     for (std::size_t i = 0; i < out.sheet_count(); ++i)
         if (!out.sheet(i).tables.empty())

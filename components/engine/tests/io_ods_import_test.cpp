@@ -1114,6 +1114,47 @@ TEST(OdsImport, EmptyDefaultCellInAFormattedLineStaysPlain) {
     check(again->workbook);
 }
 
+// Calc writes a formatted whole row as its cells, the last run of empty
+// ones in the row's style reaching the sheet's last column. A thousand such
+// rows are the rows' format, not sixteen million cells past the import's
+// budget: every place of them shows it, before and after a package save.
+// A row whose written cells leave a gap before the run keeps that gap
+// plain, as Calc shows it.
+TEST(OdsImport, FormattedWholeRowsAreTheRowsFormat) {
+    const std::string yellow =
+        "<style:style style:name=\"ce1\" style:family=\"table-cell\" style:parent-style-name=\"Default\">"
+        "<style:table-cell-properties fo:background-color=\"#ffff00\"/></style:style>";
+    auto read = import_ods_workbook(ods_with(
+        "<table:table table:name=\"S\">"
+        "<table:table-row><table:table-cell office:value-type=\"float\" office:value=\"1\"><text:p>1</text:p>"
+        "</table:table-cell><table:table-cell table:number-columns-repeated=\"16383\"/></table:table-row>"
+        "<table:table-row table:number-rows-repeated=\"1000\"><table:table-cell table:style-name=\"ce1\" "
+        "office:value-type=\"float\" office:value=\"2\"><text:p>2</text:p></table:table-cell>"
+        "<table:table-cell table:style-name=\"ce1\" table:number-columns-repeated=\"16383\"/></table:table-row>"
+        "<table:table-row><table:table-cell office:value-type=\"float\" office:value=\"3\"><text:p>3</text:p>"
+        "</table:table-cell><table:table-cell/><table:table-cell table:style-name=\"ce1\" "
+        "table:number-columns-repeated=\"16382\"/></table:table-row>"
+        "</table:table>",
+        kMime, yellow));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    EXPECT_EQ(read->warnings.texts, std::vector<std::string>{std::string(kDataOnlyNote)});
+    const auto looks = [](const Workbook& wb) {
+        std::string out;
+        for (const char* a1 : {"A1", "B1", "A2", "B2", "XFD2", "Z501", "XFD1001", "A1002", "B1002", "C1002", "XFD1002", "A1003"}) {
+            const CellRef at = *parse_cell_ref(a1);
+            out += wb.styles.get(effective_style_id(wb.sheet(0), at.row, at.col)).fill.pattern == FillPattern::Solid ? 'Y' : '.';
+        }
+        return out;
+    };
+    EXPECT_EQ(looks(read->workbook), "..YYYYY..YY.");
+    EXPECT_EQ(read->workbook.sheet(0).cells.get(1, 1), nullptr);
+    auto bytes = save_workbook(read->workbook, "rows.xlsx", WorkbookFileKind::Xlsx);
+    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
+    auto again = read_workbook_bytes("rows.xlsx", *bytes, false);
+    ASSERT_TRUE(again.ok()) << again.error().message;
+    EXPECT_EQ(looks(again->workbook), "..YYYYY..YY.");
+}
+
 // A column's default cell style formats the cells the rows write in that
 // column, not the places below the last row element or past a row's last
 // cell; the whole column only when every row of the sheet writes a cell

@@ -558,6 +558,42 @@ TEST(IoWorkbookOpen, JsonPivotTablesOfOneNameOnASheetAreRenamed) {
                                                           "\"PivotTable2\": an earlier PivotTable of the sheet has its name"}));
 }
 
+// Tables of one name on two sheets, and a table of a name no table can
+// have, in a JSON book: the later and the unusable are renamed as a
+// package needs them, each named in a warning (formulas naming "Sales"
+// mean the first); a table keeping its name is not named. A package's
+// reader names its renames too.
+TEST(IoWorkbookOpen, TablesRenamedOnReadAreNamedInWarnings) {
+    Workbook wb = new_workbook();
+    wb.push_sheet(new_sheet("Other"));
+    const auto table = [](const char* name, std::uint32_t id, std::uint32_t row) {
+        Table t;
+        t.id = id;
+        t.name = name;
+        t.range = RangeRef{{row, 0}, {row + 2, 1}};
+        return t;
+    };
+    wb.sheet_mut(0)->tables = {table("Sales", 1, 0), table("A1", 2, 10)};
+    wb.sheet_mut(1)->tables = {table("sales", 3, 0), table("Costs", 4, 10)};
+    auto opened = open_workbook_file("book.json", *write_workbook_json(wb), std::nullopt, false);
+    ASSERT_TRUE(opened.ok()) << opened.error().message;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < 2; ++i)
+        for (const Table& t : opened->workbook.sheet(i).tables) names.push_back(t.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Sales", "Table2", "sales2", "Costs"}));
+    EXPECT_EQ(opened->warnings,
+              (std::vector<std::string>{
+                  "table \"A1\" on sheet \"Sheet1\" was renamed \"Table2\": a table cannot have that name",
+                  "table \"sales\" on sheet \"Other\" was renamed \"sales2\": an earlier table has its name"}));
+    // A package whose sheets each hold a "Sales" (a save names tables per
+    // sheet) is read the same way.
+    auto package = read_workbook_bytes("book.xlsx", *write_xlsx_workbook(wb), false);
+    ASSERT_TRUE(package.ok()) << package.error().message;
+    EXPECT_EQ(package->workbook.sheet(1).tables.at(0).name, "sales2");
+    EXPECT_EQ(package->warnings, (std::vector<std::string>{"table \"sales\" on sheet \"Other\" was renamed \"sales2\": "
+                                                           "an earlier table has its name"}));
+}
+
 // Two defined names of one name (in any case) and scope: formulas and
 // look-ups mean the first, and a package holds one. Each reader drops a
 // later one with one warning, so what a save writes is what was used; the

@@ -325,7 +325,33 @@ OdsStatus apply_ods_row(OdsImportState& state, const OdsRow& row) {
         end = kSheetRows;
     }
     Sheet& sheet = *state.sheet;
+    // A formatted row: Calc writes a whole row's format as its cells, the
+    // last run of empty ones in that style reaching the sheet's last
+    // column. Where the cells before that run are all written (none left
+    // empty in the default style), the run is
+    // the row's format (kept as the row's style), not 16,384 cells a row.
+    const OdsRowCell* line_format = nullptr;
+    if (!row.entries.empty()) {
+        const OdsRowCell& last = row.entries.back();
+        std::uint32_t reach = 0;
+        bool contiguous = true;
+        for (const OdsRowCell& entry : row.entries) {
+            contiguous = contiguous && entry.start_column == reach;
+            reach = entry.start_column + entry.columns_repeated;
+            // An empty cell of the default style keeps no cell of its own:
+            // under a row format it would show that format, not its own.
+            if (&entry != &last && entry.value.is_empty() && entry.style == 0) contiguous = false;
+        }
+        if (contiguous && reach == kSheetColumns && last.value.is_empty() && last.style != 0 &&
+            last.style != kPlainStyle && !last.note && !last.link && !last.formatted && last.columns_spanned < 2 &&
+            last.rows_spanned < 2)
+            line_format = &last;
+    }
+    if (line_format)
+        format_ods_lines(state, sheet.rows, first, static_cast<std::uint32_t>(end - first), kSheetRows,
+                         [style = line_format->style](LineInfo& line) { line.style = style; });
     for (const OdsRowCell& entry : row.entries) {
+        if (&entry == line_format) continue;
         const std::uint64_t n = saturating_mul(entry.columns_repeated, row.rows_repeated);
         const bool merge = entry.columns_spanned >= 2 || entry.rows_spanned >= 2;
         // Formatted empty cells past the cell budget stay unformatted: a

@@ -110,6 +110,13 @@ std::string table_name_for_file(std::string_view model_name, std::uint32_t id, T
     return name;
 }
 
+std::string table_renamed_warning(std::string_view read_name, const Table& table, std::string_view sheet) {
+    TableNamesTaken none;
+    const bool usable = table_name_for_file(read_name, table.id, none) == read_name;
+    return "table \"" + std::string(read_name) + "\" on sheet \"" + std::string(sheet) + "\" was renamed \"" + table.name +
+           (usable ? "\": an earlier table has its name" : "\": a table cannot have that name");
+}
+
 bool take_table_columns(const Table& table, std::uint64_t& kept) {
     const std::uint64_t width = std::uint64_t{table.range.end.col} - table.range.start.col + 1;
     if (kept + width > kMaxReadTableColumns) return false;

@@ -29,6 +29,12 @@ Table table_with_sheet_filter(const Sheet& sheet, std::size_t index);
 // the sheet named so far; a read the tables of the workbook read so far.
 std::string table_name_for_file(std::string_view model_name, std::uint32_t id, TableNamesTaken& names_taken);
 
+// The warning of a read that renamed a table of `sheet` from `read_name` to
+// the name `table` now has: a later table of a taken name, or one of a name
+// no table can have. Formulas naming the old name mean the table that kept
+// it.
+std::string table_renamed_warning(std::string_view read_name, const Table& table, std::string_view sheet);
+
 // The columns of the tables one workbook read keeps in all (four tables as
 // wide as the sheet): a table's model holds a record a column, which a save
 // writes with its header cell, so a file of many wide tables (each a few

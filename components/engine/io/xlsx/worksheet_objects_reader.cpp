@@ -143,7 +143,10 @@ Result<void, SpreadsheetFileError> SheetObjectsReader::table_parts(const XmlNode
             }
         // The model holds the table as its saved part will: a column list
         // as wide as the range, the names a save writes.
+        const std::string read_name = t.name;
         settle_read_table(sheet.cells, t, names_taken);
+        if (t.name != read_name && context.warnings != nullptr)
+            x::push_import_warning_owned(*context.warnings, table_renamed_warning(read_name, t, sheet.name));
         t.style.clear();
         t.banded_rows = t.banded_cols = t.first_col = t.last_col = false;
         if (const XmlNode* info = x::xml_child(root, "tableStyleInfo")) {
