@@ -7,6 +7,7 @@
 #include <cmath>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <map>
 #include <mutex>
@@ -368,7 +369,21 @@ std::shared_ptr<const PdfTextShaper> pdf_text_shaper() {
 }
 
 bool winansi_carries(std::string_view utf8) {
+    // Asked of every text measured and drawn, tens of thousands of
+    // characters long in some cells: printable ASCII is passed over eight
+    // bytes at a time (none below a space, none past '~').
+    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
     for (std::size_t pos = 0; pos < utf8.size();) {
+        if (utf8.size() - pos >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, utf8.data() + pos, 8);
+            const std::uint64_t below_space = (word - 0x20 * kOnes) & ~word & kHighs;
+            const std::uint64_t past_tilde = ((word + kOnes) | word) & kHighs;
+            if ((below_space | past_tilde) == 0) {
+                pos += 8;
+                continue;
+            }
+        }
         const auto lead = static_cast<std::uint8_t>(utf8[pos]);
         if (lead >= 32 && lead <= 126) {
             ++pos;

@@ -178,6 +178,21 @@ TEST(PdfEmbeddedText, WithoutAShaperOtherCharactersPrintAsQuestionMarks) {
     EXPECT_TRUE(page.faces_used.empty());
     EXPECT_FALSE(winansi_carries("\xD7\xA9"));
     EXPECT_TRUE(winansi_carries("caf\xC3\xA9 \xE2\x82\xAC\t?"));
+    // A character in a long run of printable ASCII, at each place in its
+    // eight bytes: WinAnsi carries a tab, an accented letter, the euro sign
+    // and a space or tilde at the edges of the range, not a Hebrew letter,
+    // a control character or DEL.
+    const struct {
+        const char* inserted;
+        bool carried;
+    } cases[] = {{"\t", true},  {"\xC3\xA9", true}, {"\xE2\x82\xAC", true}, {" ~", true},
+                 {"\xD7\xA9", false}, {"\x01", false}, {"\x7F", false}};
+    for (const auto& c : cases)
+        for (std::size_t at = 0; at <= 16; ++at) {
+            std::string text(24, 'k');
+            text.insert(at, c.inserted);
+            EXPECT_EQ(winansi_carries(text), c.carried) << at << ' ' << static_cast<int>(c.inserted[0]);
+        }
 }
 
 // A shaped text reaches an observer once, as the text drawn (not its

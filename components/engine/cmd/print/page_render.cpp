@@ -428,10 +428,10 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     const bool wraps = text_wraps(al);
     const bool one_line = !wraps && al.rotation != 255;
     if (!sheet.show_formulas && !rec.fill && rec.value.is_text() &&
-        text == (one_line ? one_line_text(rec.value.as_text()) : rec.value.as_text())) {
+        (one_line ? is_one_line_of(text, rec.value.as_text()) : text == rec.value.as_text())) {
         runs = printed_runs(job.workbook, style.font, color, rec.value.as_text());
         if (one_line)
-            for (PrintedRun& run : runs) run.text = one_line_text(run.text);
+            for (PrintedRun& run : runs) make_one_line(run.text);
     }
     // A cell all in superscript or subscript prints as one such run:
     // smaller, off the line's baseline.
