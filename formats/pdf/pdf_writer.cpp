@@ -180,14 +180,25 @@ std::optional<std::string> flate_encode(std::string_view bytes) {
 // The pages' content streams deflated on a few threads (deflate is most of
 // the writer's time); a page whose stream zlib cannot pack, or a thread
 // that cannot start, leaves streams plain.
-std::vector<std::optional<std::string>> flate_encode_pages(const std::vector<PdfPage>& pages) {
+// Pages packed when drawn give their packed content as it is.
+std::vector<std::optional<std::string>> flate_encode_pages(std::vector<PdfPage>& pages) {
     std::vector<std::optional<std::string>> out(pages.size());
     std::size_t bytes = 0;
     for (const PdfPage& page : pages) bytes += page.content.size();
     // Out of memory in a job leaves its page plain.
-    (void)run_parallel_jobs(pages.size(), std::min<std::size_t>(4, 1 + bytes / (1u << 20)),
-                            [&](std::size_t i) { out[i] = flate_encode(pages[i].content); });
+    (void)run_parallel_jobs(pages.size(), std::min<std::size_t>(4, 1 + bytes / (1u << 20)), [&](std::size_t i) {
+        if (pages[i].packed) out[i] = std::move(pages[i].packed);
+        else out[i] = flate_encode(pages[i].content);
+    });
     return out;
+}
+
+// What a page's content ends with in the file: its saved states restored.
+void close_saved_states(PdfPage& page) {
+    while (page.save_depth > 0) {
+        page.content += "Q\n";
+        --page.save_depth;
+    }
 }
 
 std::string_view paint_operator(bool fill, bool stroke) { return fill && stroke ? " B" : fill ? " f" : " S"; }
@@ -1158,6 +1169,13 @@ void PdfPage::restore_state() {
     --save_depth;
 }
 
+void pack_drawn_page(PdfPage& page) {
+    if (page.packed || !page.glyph_spots.empty()) return;
+    close_saved_states(page);
+    page.packed = flate_encode(page.content);
+    if (page.packed) std::string().swap(page.content);
+}
+
 std::string pdf_writer(PdfDocument document) {
     if (document.pages.empty()) add_page(document, 612, 792);
     struct Object {
@@ -1181,12 +1199,7 @@ std::string pdf_writer(PdfDocument document) {
     }
 
     std::vector<std::uint64_t> page_objects;
-    for (PdfPage& page : document.pages) {
-        while (page.save_depth > 0) {
-            page.content += "Q\n";
-            --page.save_depth;
-        }
-    }
+    for (PdfPage& page : document.pages) close_saved_states(page);
     // The embedded faces of every page, each cut once to the glyphs all
     // pages show; then every glyph the content names is renamed to its number
     // in the cut program (before the content is packed).

@@ -202,6 +202,9 @@ struct PdfPage {
     std::uint32_t save_depth = 0;
     // Told every drawing call as well (not owned; none by default).
     PdfPageObserver* observer = nullptr;
+    // The content packed as the file holds it, once the page is drawn
+    // (pack_drawn_page); `content` is then empty.
+    std::optional<std::string> packed;
 
     void fill_rect(float x, float y, float w, float h, PdfColor color);
     void stroke_rect(float x, float y, float w, float h, float line_width, PdfColor color);
@@ -239,6 +242,13 @@ struct PdfDocument {
     std::string author;
     std::string creator;  // "Spreadsheet editor" when empty
 };
+
+// Packs a page whose drawing is over, when its content names no glyph of an
+// embedded face (glyphs are renamed into the faces' subsets only once every
+// page is known): it is then kept packed, as pdf_writer would write it, not
+// whole until the file is written. A page with such glyphs, or one that
+// cannot be packed, is left as it stands. Nothing may be drawn on it after.
+void pack_drawn_page(PdfPage& page);
 
 // Appends a page (a non-finite width or height falls back to Letter, a
 // finite one is clamped to 3..14400) and returns it.

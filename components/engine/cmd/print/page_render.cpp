@@ -1222,6 +1222,9 @@ PrintedPdf render_print_pages(const Workbook& workbook, const std::vector<PagePl
         const auto sheet_rules = rules.find(jobs[i].plan->sheet);
         draw_page(document.pages[i], workbook, *jobs[i].plan, jobs[i].entry, jobs[i].context,
                   sheet_rules == rules.end() ? nullptr : &sheet_rules->second);
+        // A page in the standard fonts alone is packed now: a print of
+        // thousands of pages does not hold every page's content whole.
+        pdf::pack_drawn_page(document.pages[i]);
     });
     // Only memory runs out in drawing a page; as on one thread, the export
     // then fails as a whole.
