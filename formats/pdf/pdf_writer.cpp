@@ -1173,7 +1173,11 @@ void pack_drawn_page(PdfPage& page) {
     if (page.packed || !page.glyph_spots.empty()) return;
     close_saved_states(page);
     page.packed = flate_encode(page.content);
-    if (page.packed) std::string().swap(page.content);
+    if (!page.packed) return;
+    // Kept to the end: without the room zlib's bound asked for (about the
+    // content's own size again).
+    page.packed->shrink_to_fit();
+    std::string().swap(page.content);
 }
 
 std::string pdf_writer(PdfDocument document) {
