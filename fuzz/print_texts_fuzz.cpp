@@ -52,8 +52,20 @@ bool right_to_left(char32_t c) { return c >= 0x5D0 && c < 0x5F0; }
 // One glyph a cluster, as a shaper gives them: its bytes as they stand in the
 // text (invalid bytes too), a width from the character, a combining mark
 // joined to the character before it; a run of Hebrew letters drawn in reverse.
+// With `pieces`, a start or end of a line without Hebrew is shaped alone.
 class FuzzShaper final : public kg::formats::pdf::PdfTextShaper {
 public:
+    explicit FuzzShaper(bool pieces) : pieces_(pieces) {}
+    std::optional<kg::formats::pdf::PdfShapedLine> shape_start(std::string_view utf8, std::size_t bytes,
+                                                               const kg::formats::pdf::PdfTextFont& font) const override {
+        if (!pieces_ || has_right_to_left(utf8)) return std::nullopt;
+        return shape(utf8.substr(0, bytes), font);
+    }
+    std::optional<kg::formats::pdf::PdfShapedLine> shape_end(std::string_view utf8, std::size_t from,
+                                                             const kg::formats::pdf::PdfTextFont& font) const override {
+        if (!pieces_ || has_right_to_left(utf8) || from >= utf8.size()) return std::nullopt;
+        return shape(utf8.substr(from), font);
+    }
     std::optional<kg::formats::pdf::PdfShapedLine> shape(std::string_view utf8,
                                                          const kg::formats::pdf::PdfTextFont&) const override {
         namespace pdf = kg::formats::pdf;
@@ -94,6 +106,12 @@ public:
     bool shapes_all_text(const kg::formats::pdf::PdfTextFont& font) const override { return font.face == "Carlito"; }
 
 private:
+    static bool has_right_to_left(std::string_view utf8) {
+        for (std::size_t pos = 0; pos < utf8.size();)
+            if (right_to_left(kg::next_scalar(utf8, pos))) return true;
+        return false;
+    }
+    bool pieces_;
     std::shared_ptr<const FuzzFace> face_ = std::make_shared<FuzzFace>();
 };
 
@@ -129,6 +147,28 @@ void check_drawn_part(std::string_view text, std::size_t choice) {
     KG_FUZZ_EXPECT(pdf::pdf_writer(std::move(document)).ends_with("%%EOF\n"));
 }
 
+// The part of a line placed by its end that shows from `from` to `to` points
+// of its end: whole characters within the text, and the same part at the
+// same place whether the line's end is shaped alone or the whole line.
+void check_drawn_end_part(std::string_view text, std::size_t choice,
+                          const std::shared_ptr<const kg::formats::pdf::PdfTextShaper>& whole,
+                          const std::shared_ptr<const kg::formats::pdf::PdfTextShaper>& pieces) {
+    namespace pdf = kg::formats::pdf;
+    const pdf::PdfTextFont font(static_cast<int>(choice % 5), choice & 8 ? "Carlito" : "Other");
+    const float size = 1.0f + static_cast<float>(choice % 13);
+    const float to = static_cast<float>(choice % 7) * 5.0f;
+    const float from = to - static_cast<float>(choice % 31) * 40.0f;
+    pdf::set_pdf_text_shaper(pieces);
+    const std::optional<pdf::PdfTextPart> cut = pdf::drawn_text_end_part(font, text, size, from, to);
+    pdf::set_pdf_text_shaper(whole);
+    const std::optional<pdf::PdfTextPart> shaped = pdf::drawn_text_end_part(font, text, size, from, to);
+    KG_FUZZ_EXPECT(cut.has_value() == shaped.has_value());
+    if (!cut || !shaped) return;
+    KG_FUZZ_EXPECT(cut->begin <= cut->end && cut->end <= text.size());
+    KG_FUZZ_EXPECT(std::isfinite(cut->offset));
+    KG_FUZZ_EXPECT(cut->begin == shaped->begin && cut->end == shaped->end && cut->offset == shaped->offset);
+}
+
 }  // namespace
 
 KG_FUZZ_TARGET(print_texts) {
@@ -158,9 +198,11 @@ KG_FUZZ_TARGET(print_texts) {
     const std::string file = pdf::pdf_writer(std::move(document));
     KG_FUZZ_EXPECT(file.ends_with("%%EOF\n"));
     check_drawn_part(text, size);
-    static const auto shaper = std::make_shared<FuzzShaper>();
+    static const auto shaper = std::make_shared<FuzzShaper>(false);
+    static const auto pieces = std::make_shared<FuzzShaper>(true);
     pdf::set_pdf_text_shaper(shaper);
     check_drawn_part(text, size);
+    check_drawn_end_part(text, size, shaper, pieces);
     pdf::set_pdf_text_shaper(nullptr);
     return 0;
 }

@@ -152,13 +152,19 @@ BENCHMARK(BM_WidenByOverflowingTexts)->Unit(benchmark::kMillisecond);
 // workbook's and a page's, not every text again on every page. The peak
 // resident memory of the process (the workbook's 330 MB included) is a
 // counter; each run checks the page count and that the file stays small.
-void export_long_texts(benchmark::State& state) {
+// Right-aligned and centred, the texts stand in the sheet's fourth column
+// and run over the columns before it (and after it).
+void export_long_texts(benchmark::State& state, HAlign align = HAlign::General) {
     Workbook wb = new_workbook();
+    Style aligned = wb.styles.get(0);
+    aligned.align.h = align;
+    const std::uint32_t style = wb.styles.intern(aligned);
+    const std::uint32_t col = align == HAlign::General ? 0 : 3;
     Sheet& sheet = *wb.sheet_mut(0);
     for (std::uint32_t r = 0; r < 10'000; ++r) {
         std::string text = std::to_string(r) + ' ';
         text.resize(32'767, 'x');
-        sheet.cells.set(r, 0, Cell{Value::text(std::move(text)), nullptr, 0});
+        sheet.cells.set(r, col, Cell{Value::text(std::move(text)), nullptr, style});
     }
     Engine engine(all_commands());
     engine.push_workbook(OpenWorkbook(std::move(wb), std::nullopt, "Book1"));
@@ -180,17 +186,25 @@ void export_long_texts(benchmark::State& state) {
 void BM_ExportPdfLongTexts(benchmark::State& state) { export_long_texts(state); }
 BENCHMARK(BM_ExportPdfLongTexts)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_ExportPdfLongTextsShaped(benchmark::State& state) {
+void export_long_texts_shaped(benchmark::State& state, HAlign align) {
     const std::shared_ptr<MachinePdfTextShaper> shaper = MachinePdfTextShaper::create();
     if (!shaper) {
         state.SkipWithError("the machine has none of the faces");
         return;
     }
     formats::pdf::set_pdf_text_shaper(shaper);
-    export_long_texts(state);
+    export_long_texts(state, align);
     formats::pdf::set_pdf_text_shaper(nullptr);
 }
+
+void BM_ExportPdfLongTextsShaped(benchmark::State& state) { export_long_texts_shaped(state, HAlign::General); }
 BENCHMARK(BM_ExportPdfLongTextsShaped)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ExportPdfLongTextsShapedRight(benchmark::State& state) { export_long_texts_shaped(state, HAlign::Right); }
+BENCHMARK(BM_ExportPdfLongTextsShapedRight)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ExportPdfLongTextsShapedCentred(benchmark::State& state) { export_long_texts_shaped(state, HAlign::Center); }
+BENCHMARK(BM_ExportPdfLongTextsShapedCentred)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace kg::sheet

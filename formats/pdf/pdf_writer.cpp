@@ -7,6 +7,7 @@
 #include <cmath>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <map>
 #include <mutex>
@@ -179,14 +180,25 @@ std::optional<std::string> flate_encode(std::string_view bytes) {
 // The pages' content streams deflated on a few threads (deflate is most of
 // the writer's time); a page whose stream zlib cannot pack, or a thread
 // that cannot start, leaves streams plain.
-std::vector<std::optional<std::string>> flate_encode_pages(const std::vector<PdfPage>& pages) {
+// Pages packed when drawn give their packed content as it is.
+std::vector<std::optional<std::string>> flate_encode_pages(std::vector<PdfPage>& pages) {
     std::vector<std::optional<std::string>> out(pages.size());
     std::size_t bytes = 0;
     for (const PdfPage& page : pages) bytes += page.content.size();
     // Out of memory in a job leaves its page plain.
-    (void)run_parallel_jobs(pages.size(), std::min<std::size_t>(4, 1 + bytes / (1u << 20)),
-                            [&](std::size_t i) { out[i] = flate_encode(pages[i].content); });
+    (void)run_parallel_jobs(pages.size(), std::min<std::size_t>(4, 1 + bytes / (1u << 20)), [&](std::size_t i) {
+        if (pages[i].packed) out[i] = std::move(pages[i].packed);
+        else out[i] = flate_encode(pages[i].content);
+    });
     return out;
+}
+
+// What a page's content ends with in the file: its saved states restored.
+void close_saved_states(PdfPage& page) {
+    while (page.save_depth > 0) {
+        page.content += "Q\n";
+        --page.save_depth;
+    }
 }
 
 std::string_view paint_operator(bool fill, bool stroke) { return fill && stroke ? " B" : fill ? " f" : " S"; }
@@ -368,7 +380,21 @@ std::shared_ptr<const PdfTextShaper> pdf_text_shaper() {
 }
 
 bool winansi_carries(std::string_view utf8) {
+    // Asked of every text measured and drawn, tens of thousands of
+    // characters long in some cells: printable ASCII is passed over eight
+    // bytes at a time (none below a space, none past '~').
+    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
     for (std::size_t pos = 0; pos < utf8.size();) {
+        if (utf8.size() - pos >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, utf8.data() + pos, 8);
+            const std::uint64_t below_space = (word - 0x20 * kOnes) & ~word & kHighs;
+            const std::uint64_t past_tilde = ((word + kOnes) | word) & kHighs;
+            if ((below_space | past_tilde) == 0) {
+                pos += 8;
+                continue;
+            }
+        }
         const auto lead = static_cast<std::uint8_t>(utf8[pos]);
         if (lead >= 32 && lead <= 126) {
             ++pos;
@@ -392,7 +418,8 @@ template <typename Ask>
 auto through_shaper(std::string_view text, const PdfTextFont& font, const Ask& ask)
     -> decltype(ask(std::declval<const PdfTextShaper&>(), text)) {
     const std::shared_ptr<const PdfTextShaper> shaper = pdf_text_shaper();
-    if (!shaper || (winansi_carries(text) && !shaper->shapes_all_text(font))) return std::nullopt;
+    // A face shaped in all its text needs no look at the characters.
+    if (!shaper || (!shaper->shapes_all_text(font) && winansi_carries(text))) return std::nullopt;
     if (text.find('\t') == std::string_view::npos) return ask(*shaper, text);
     std::string spaced(text);
     std::replace(spaced.begin(), spaced.end(), '\t', ' ');
@@ -417,51 +444,66 @@ namespace {
 
 // Lines up to this long are always shaped whole.
 constexpr std::size_t kShapedWholeBytes = 1024;
-// The last bytes of a start shaped alone, whose glyphs may stand otherwise
-// in the whole line (a kerning pair, a ligature or marks across the cut).
+// The bytes of a start (an end) shaped alone next to its cut, whose glyphs
+// may stand otherwise in the whole line (a kerning pair, a ligature or
+// marks across the cut).
 constexpr std::size_t kStartTailBytes = 64;
 
-// A long line's start shaped alone: its first `bytes`, whose glyphs up to
-// `sure` thousandths of the em along it stand where the whole line has them.
-struct ShapedStart {
+// A long line's start (or end) shaped alone: its bytes [first, last), whose
+// glyphs up to `sure` thousandths of the em from the line's start (back
+// from its end) stand where the whole line has them.
+struct ShapedPiece {
     PdfShapedLine line;
-    std::size_t bytes = 0;
+    std::size_t first = 0;
+    std::size_t last = 0;
     double sure = 0;
 };
 
-// The shortest start tried of a text on the shaper's road whose sure part
-// reaches `reach` thousandths of the em. Nothing, and the caller shapes the
-// whole line: a short text, a shaper that cannot shape a start alone, or a
-// start that would take half the text or more (a right-aligned or centred
-// text's part far along it, whose whole line is shaped to place it anyway).
-std::optional<ShapedStart> shaped_start(const PdfTextShaper& shaper, std::string_view text, const PdfTextFont& font,
-                                        double reach) {
+bool utf8_continuation(char c) { return (static_cast<std::uint8_t>(c) & 0xC0) == 0x80; }
+
+// The shortest start (with `from_end`, end) tried of a text on the
+// shaper's road whose sure part reaches `reach` thousandths of the em.
+// Nothing, and the caller shapes the whole line: a short text, a shaper
+// that cannot shape a piece alone, or a piece that would take half the
+// text or more (a centred text's part far along it, whose whole line is
+// shaped to place it anyway).
+std::optional<ShapedPiece> shaped_piece(const PdfTextShaper& shaper, std::string_view text, const PdfTextFont& font,
+                                        double reach, bool from_end) {
     if (text.size() <= kShapedWholeBytes || !(reach >= 0) || !(reach < 1e12)) return std::nullopt;
     // 0.4 em a byte at first (a little less than Latin words take), then
-    // on at the width a byte the start before showed.
+    // on at the width a byte the piece before showed.
     double guess = reach / 400.0 + 2.0 * kStartTailBytes;
     while (guess < static_cast<double>(text.size() / 2)) {
-        std::size_t cut = static_cast<std::size_t>(guess);
-        while (cut > 0 && (static_cast<std::uint8_t>(text[cut]) & 0xC0) == 0x80) --cut;
-        if (cut <= kStartTailBytes) return std::nullopt;
-        std::optional<PdfShapedLine> line = shaper.shape_start(text, cut, font);
+        const auto length = static_cast<std::size_t>(guess);
+        // The cut, on a character's boundary, and the piece's bytes.
+        std::size_t cut = from_end ? text.size() - length : length;
+        if (from_end)
+            while (cut < text.size() && utf8_continuation(text[cut])) ++cut;
+        else
+            while (cut > 0 && utf8_continuation(text[cut])) --cut;
+        const std::size_t first = from_end ? cut : 0, last = from_end ? text.size() : cut;
+        if (last - first <= kStartTailBytes) return std::nullopt;
+        std::optional<PdfShapedLine> line = from_end ? shaper.shape_end(text, cut, font)
+                                                     : shaper.shape_start(text, cut, font);
         if (!line) return std::nullopt;
         // The glyphs' characters in the text's order, each cluster whole;
-        // the sure part ends at the first cluster of the last bytes.
-        const std::size_t sure_bytes = cut - kStartTailBytes;
-        std::size_t bytes = 0;
+        // the sure part ends (starts) at the first cluster of the last
+        // (after the first) bytes.
+        const std::size_t sure_bytes = from_end ? first + kStartTailBytes : last - kStartTailBytes;
+        std::size_t bytes = first;
         std::optional<double> sure;
         for (const PdfGlyphRun& run : line->runs) {
             for (const PdfGlyph& g : run.glyphs) {
                 if (g.text.empty()) continue;
-                if (!sure && bytes >= sure_bytes) sure = static_cast<double>(run.x) + g.x;
-                if (g.text.size() > cut - bytes || text.substr(bytes, g.text.size()) != g.text) return std::nullopt;
+                if (!sure && bytes >= sure_bytes)
+                    sure = from_end ? line->width - (run.x + g.x) : run.x + g.x;
+                if (g.text.size() > last - bytes || text.substr(bytes, g.text.size()) != g.text) return std::nullopt;
                 bytes += g.text.size();
             }
         }
-        if (bytes != cut || !sure) return std::nullopt;
+        if (bytes != last || !sure) return std::nullopt;
         // A thousandth of the em on: rounded to points it still reaches.
-        if (*sure >= reach + 1.0) return ShapedStart{std::move(*line), cut, *sure};
+        if (*sure >= reach + 1.0) return ShapedPiece{std::move(*line), first, last, *sure};
         guess = std::max(2.0 * guess, guess * reach / std::max(*sure, 1.0) * 1.25);
     }
     return std::nullopt;
@@ -469,17 +511,19 @@ std::optional<ShapedStart> shaped_start(const PdfTextShaper& shaper, std::string
 
 }  // namespace
 
-float drawn_text_width_within(const PdfTextFont& font, std::string_view text, float size, float limit) {
+float drawn_text_width_within(const PdfTextFont& font, std::string_view text, float size, float limit,
+                              bool from_end) {
     if (text.size() <= kShapedWholeBytes || !finite(size) || size <= 0 || !finite(limit))
         return drawn_text_width(font, text, size);
     const double reach = static_cast<double>(limit) * 1000.0 / size;
-    const std::optional<float> shaped =
-        through_shaper(text, font, [&](const PdfTextShaper& shaper, std::string_view t) -> std::optional<float> {
-            if (const std::optional<ShapedStart> start = shaped_start(shaper, t, font, reach))
-                return static_cast<float>(start->sure);
-            return shaper.shaped_width(t, font);
+    const std::optional<double> shaped =
+        through_shaper(text, font, [&](const PdfTextShaper& shaper, std::string_view t) -> std::optional<double> {
+            if (const std::optional<ShapedPiece> piece = shaped_piece(shaper, t, font, reach, from_end))
+                return piece->sure;
+            if (const std::optional<float> width = shaper.shaped_width(t, font)) return *width;
+            return std::nullopt;
         });
-    if (shaped) return static_cast<float>(*shaped * static_cast<double>(size) / 1000.0);
+    if (shaped) return static_cast<float>(static_cast<float>(*shaped) * static_cast<double>(size) / 1000.0);
     return standard_text_width(font.standard, text, size);
 }
 
@@ -513,53 +557,36 @@ PdfTextPart standard_text_part(int font, std::string_view text, float size, doub
     return part;
 }
 
-}  // namespace
-
-PdfTextPart drawn_text_part(const PdfTextFont& font, std::string_view text, float size, float from, float to) {
-    if (text.empty() || !finite(size) || size <= 0 || !finite(from) || !finite(to)) return whole_text(text);
-    // An em on either side: italic overhangs and marks stray that far at most.
-    const double lo = static_cast<double>(from) - size;
-    const double hi = static_cast<double>(to) + size;
-    if (hi <= lo) return PdfTextPart{0, 0, 0};
-    const std::shared_ptr<const PdfTextShaper> shaper = pdf_text_shaper();
-    const int standard = font.standard_index();
-    const PdfTextFont face_font(standard, font.face);
-    const bool standard_road = !shaper || (winansi_carries(text) && !shaper->shapes_all_text(face_font));
-    if (standard_road) return standard_text_part(standard, text, size, lo, hi);
-    // A long text's start alone where it reaches past `hi`, else the whole line.
-    std::optional<PdfShapedLine> line;
-    std::size_t shaped_bytes = text.size();
-    const double hi_ems = hi * 1000.0 / size;
-    if (std::optional<ShapedStart> start = through_shaper(
-            text, face_font,
-            [&](const PdfTextShaper& s, std::string_view t) { return shaped_start(s, t, face_font, hi_ems); })) {
-        line = std::move(start->line);
-        shaped_bytes = start->bytes;
-    } else {
-        line = shaped_for_drawing(text, face_font);
-    }
-    // Not shaped whole: the standard font writes it, but a part alone might
-    // be shaped.
-    if (!line) return whole_text(text);
+// What of a shaped line (the whole text's, or a piece's: the text's bytes
+// [piece.first, piece.last)) shows between `lo` and `hi` points, its glyphs'
+// places measured from `origin` thousandths of the em along the line (its
+// start, or its end): the part, whole clusters, and where draw_text draws
+// it shaped alone. `sure_from`: the part must begin at or after this byte
+// (an end piece's sure part), `sure_ended`: it must end inside the piece (a
+// start piece's). Nothing where the clusters are not the text's in order.
+std::optional<PdfTextPart> part_of_line(const PdfTextFont& face_font, std::string_view text, float size,
+                                        const PdfShapedLine& line, std::size_t first, std::size_t last,
+                                        double origin, double lo, double hi, std::size_t sure_from,
+                                        bool sure_ended) {
     // The clusters in drawing order must be the text's own: each glyph's
     // characters follow the last one's.
     const double scale = static_cast<double>(size) / 1000.0;
-    std::size_t bytes = 0;  // the characters of the glyphs up to here
+    std::size_t bytes = first;  // the characters of the glyphs up to here
     std::optional<std::size_t> begin;
     std::size_t end = text.size();
     double first_left = 0;
     bool ended = false;
-    for (const PdfGlyphRun& run : line->runs) {
+    for (const PdfGlyphRun& run : line.runs) {
         for (const PdfGlyph& g : run.glyphs) {
             const std::size_t cluster = bytes;
             if (!g.text.empty()) {
-                if (g.text.size() > text.size() - bytes) return whole_text(text);
+                if (g.text.size() > text.size() - bytes) return std::nullopt;
                 if (text.substr(bytes, g.text.size()) != g.text && !(g.text == " " && text[bytes] == '\t'))
-                    return whole_text(text);
+                    return std::nullopt;
                 bytes += g.text.size();
             }
             if (ended) continue;
-            const double left = (static_cast<double>(run.x) + g.x) * scale;
+            const double left = (run.x + g.x - origin) * scale;
             const double right = left + static_cast<double>(g.width) * scale;
             if (!begin && right > lo && !g.text.empty()) {
                 begin = cluster;
@@ -571,24 +598,84 @@ PdfTextPart drawn_text_part(const PdfTextFont& font, std::string_view text, floa
             }
         }
     }
-    // A start ends inside its sure part, past `hi`.
-    if (bytes != shaped_bytes || (shaped_bytes < text.size() && !ended)) return whole_text(text);
+    if (bytes != last || (sure_ended && !ended) || (begin && *begin < sure_from)) return std::nullopt;
     if (!begin) return PdfTextPart{text.size(), text.size(), 0};
-    if (*begin == 0 && end == text.size()) return whole_text(text);
+    // The whole text: drawn from the line's start.
+    if (*begin == 0 && end == text.size()) return PdfTextPart{0, text.size(), static_cast<float>(-origin * scale)};
     const std::string_view kept = text.substr(*begin, end - std::min(end, *begin));
     if (kept.empty()) return PdfTextPart{*begin, *begin, 0};
     // The part is shaped alone where draw_text draws it: its first glyph
     // goes where the whole line has it.
     const std::optional<PdfShapedLine> alone = shaped_for_drawing(kept, face_font);
-    if (!alone) return whole_text(text);
+    if (!alone) return std::nullopt;
     double alone_left = 0;
     for (const PdfGlyphRun& run : alone->runs) {
         if (!run.glyphs.empty()) {
-            alone_left = (static_cast<double>(run.x) + run.glyphs.front().x) * scale;
+            alone_left = (run.x + run.glyphs.front().x) * scale;
             break;
         }
     }
     return PdfTextPart{*begin, *begin + kept.size(), static_cast<float>(first_left - alone_left)};
+}
+
+bool takes_standard_road(const PdfTextShaper* shaper, std::string_view text, const PdfTextFont& face_font) {
+    return !shaper || (!shaper->shapes_all_text(face_font) && winansi_carries(text));
+}
+
+}  // namespace
+
+PdfTextPart drawn_text_part(const PdfTextFont& font, std::string_view text, float size, float from, float to) {
+    if (text.empty() || !finite(size) || size <= 0 || !finite(from) || !finite(to)) return whole_text(text);
+    // An em on either side: italic overhangs and marks stray that far at most.
+    const double lo = static_cast<double>(from) - size;
+    const double hi = static_cast<double>(to) + size;
+    if (hi <= lo) return PdfTextPart{0, 0, 0};
+    const std::shared_ptr<const PdfTextShaper> shaper = pdf_text_shaper();
+    const int standard = font.standard_index();
+    const PdfTextFont face_font(standard, font.face);
+    if (takes_standard_road(shaper.get(), text, face_font)) return standard_text_part(standard, text, size, lo, hi);
+    // A long text's start alone where it reaches past `hi`, else the whole line.
+    const double hi_ems = hi * 1000.0 / size;
+    if (std::optional<ShapedPiece> start = through_shaper(
+            text, face_font,
+            [&](const PdfTextShaper& s, std::string_view t) { return shaped_piece(s, t, face_font, hi_ems, false); })) {
+        if (std::optional<PdfTextPart> part =
+                part_of_line(face_font, text, size, start->line, 0, start->last, 0, lo, hi, 0, true))
+            return part->begin == 0 && part->end == text.size() ? whole_text(text) : *part;
+        return whole_text(text);
+    }
+    // Not shaped whole: the standard font writes it, but a part alone might
+    // be shaped.
+    const std::optional<PdfShapedLine> line = shaped_for_drawing(text, face_font);
+    if (!line) return whole_text(text);
+    const std::optional<PdfTextPart> part = part_of_line(face_font, text, size, *line, 0, text.size(), 0, lo, hi, 0, false);
+    if (!part || (part->begin == 0 && part->end == text.size())) return whole_text(text);
+    return *part;
+}
+
+std::optional<PdfTextPart> drawn_text_end_part(const PdfTextFont& font, std::string_view text, float size, float from,
+                                               float to) {
+    if (text.empty() || !finite(size) || size <= 0 || !finite(from) || !finite(to)) return std::nullopt;
+    const double lo = static_cast<double>(from) - size;
+    const double hi = static_cast<double>(to) + size;
+    const std::shared_ptr<const PdfTextShaper> shaper = pdf_text_shaper();
+    const int standard = font.standard_index();
+    const PdfTextFont face_font(standard, font.face);
+    if (takes_standard_road(shaper.get(), text, face_font)) return std::nullopt;
+    if (hi <= lo) return PdfTextPart{0, 0, 0};
+    // A long text's end alone where it reaches back past `lo`.
+    const double lo_ems = std::max(-lo, 0.0) * 1000.0 / size;
+    if (std::optional<ShapedPiece> end = through_shaper(
+            text, face_font,
+            [&](const PdfTextShaper& s, std::string_view t) { return shaped_piece(s, t, face_font, lo_ems, true); })) {
+        if (std::optional<PdfTextPart> part =
+                part_of_line(face_font, text, size, end->line, end->first, text.size(), end->line.width, lo, hi,
+                             end->first + kStartTailBytes, false))
+            return part;
+    }
+    const std::optional<PdfShapedLine> line = shaped_for_drawing(text, face_font);
+    if (!line) return std::nullopt;
+    return part_of_line(face_font, text, size, *line, 0, text.size(), line->width, lo, hi, 0, false);
 }
 
 std::optional<PdfFaceReach> drawn_face_reach(const PdfTextFont& font, std::string_view text) {
@@ -1082,6 +1169,17 @@ void PdfPage::restore_state() {
     --save_depth;
 }
 
+void pack_drawn_page(PdfPage& page) {
+    if (page.packed || !page.glyph_spots.empty()) return;
+    close_saved_states(page);
+    page.packed = flate_encode(page.content);
+    if (!page.packed) return;
+    // Kept to the end: without the room zlib's bound asked for (about the
+    // content's own size again).
+    page.packed->shrink_to_fit();
+    std::string().swap(page.content);
+}
+
 std::string pdf_writer(PdfDocument document) {
     if (document.pages.empty()) add_page(document, 612, 792);
     struct Object {
@@ -1105,12 +1203,7 @@ std::string pdf_writer(PdfDocument document) {
     }
 
     std::vector<std::uint64_t> page_objects;
-    for (PdfPage& page : document.pages) {
-        while (page.save_depth > 0) {
-            page.content += "Q\n";
-            --page.save_depth;
-        }
-    }
+    for (PdfPage& page : document.pages) close_saved_states(page);
     // The embedded faces of every page, each cut once to the glyphs all
     // pages show; then every glyph the content names is renamed to its number
     // in the cut program (before the content is packed).

@@ -86,7 +86,10 @@ public:
 struct PdfGlyph {
     std::uint32_t glyph = 0;
     float width = 0;     // the glyph's own advance, thousandths of the em
-    float x = 0;         // where it is drawn from the run's start, thousandths of the em
+    // Where it is drawn from the run's start, thousandths of the em: a double,
+    // so that far along a long line (millions of thousandths) the place is
+    // the exact sum of the advances before it, as its end measures it too.
+    double x = 0;
     float y = 0;         // upwards, thousandths of the em
     std::string text;    // the characters it shows (UTF-8; empty for a cluster's later glyphs)
 };
@@ -94,13 +97,13 @@ struct PdfGlyph {
 // Glyphs of one face, in drawing order, left to right.
 struct PdfGlyphRun {
     std::shared_ptr<const PdfFontFace> face;
-    float x = 0;  // the run's start from the line's start, thousandths of the em
+    double x = 0;  // the run's start from the line's start, thousandths of the em
     std::vector<PdfGlyph> glyphs;
 };
 
 struct PdfShapedLine {
     std::vector<PdfGlyphRun> runs;  // left to right on the line
-    float width = 0;                // thousandths of the em
+    double width = 0;               // thousandths of the em
 };
 
 // The font a text is drawn in: the standard font, which writes what WinAnsi
@@ -150,6 +153,17 @@ public:
         (void)utf8, (void)bytes, (void)font;
         return std::nullopt;
     }
+    // The line's bytes from `from` (a character boundary) to its end shaped
+    // as the whole line places them measured back from its end, exactly (the
+    // same sums of advances), save the glyphs of its first few characters:
+    // what placing and drawing the end of a long right-aligned line needs.
+    // Nothing where the shaper cannot promise that (as for shape_start, and
+    // a face whose advances do not add up exactly); the default.
+    virtual std::optional<PdfShapedLine> shape_end(std::string_view utf8, std::size_t from,
+                                                   const PdfTextFont& font) const {
+        (void)utf8, (void)from, (void)font;
+        return std::nullopt;
+    }
 };
 
 // The program's shaper (none at first: text WinAnsi cannot carry then
@@ -188,6 +202,9 @@ struct PdfPage {
     std::uint32_t save_depth = 0;
     // Told every drawing call as well (not owned; none by default).
     PdfPageObserver* observer = nullptr;
+    // The content packed as the file holds it, once the page is drawn
+    // (pack_drawn_page); `content` is then empty.
+    std::optional<std::string> packed;
 
     void fill_rect(float x, float y, float w, float h, PdfColor color);
     void stroke_rect(float x, float y, float w, float h, float line_width, PdfColor color);
@@ -226,6 +243,13 @@ struct PdfDocument {
     std::string creator;  // "Spreadsheet editor" when empty
 };
 
+// Packs a page whose drawing is over, when its content names no glyph of an
+// embedded face (glyphs are renamed into the faces' subsets only once every
+// page is known): it is then kept packed, as pdf_writer would write it, not
+// whole until the file is written. A page with such glyphs, or one that
+// cannot be packed, is left as it stands. Nothing may be drawn on it after.
+void pack_drawn_page(PdfPage& page);
+
 // Appends a page (a non-finite width or height falls back to Letter, a
 // finite one is clamped to 3..14400) and returns it.
 PdfPage& add_page(PdfDocument& document, float width, float height);
@@ -245,8 +269,11 @@ float drawn_text_width(const PdfTextFont& font, std::string_view text, float siz
 // beyond `limit` (where the part of a start of the text that the whole line
 // draws alike ends), found without shaping the rest of a long text: a line
 // whose end runs past its clip is placed by its start alone (a left-aligned
-// one, or one whose overflow is capped).
-float drawn_text_width_within(const PdfTextFont& font, std::string_view text, float size, float limit);
+// one, or one whose overflow is capped). `from_end`: the part of an end of
+// the text instead, for a line placed by its end (a right-aligned one whose
+// start runs past its clip; see drawn_text_end_part).
+float drawn_text_width_within(const PdfTextFont& font, std::string_view text, float size, float limit,
+                              bool from_end = false);
 // The part of a text that can show between `from` and `to` points along its
 // line when draw_text draws it from the line's start at `size`: its bytes
 // [begin, end), whole clusters, which draw_text draws `offset` points along
@@ -262,6 +289,15 @@ struct PdfTextPart {
     float offset = 0;
 };
 PdfTextPart drawn_text_part(const PdfTextFont& font, std::string_view text, float size, float from, float to);
+// drawn_text_part for a line placed by its end: `from`, `to` and the part's
+// offset are points from the line's end (draw_text draws the part at the
+// end's place plus `offset`), the places measured back from the end, so a
+// long line's end alone is shaped where the shaper can (shape_end) and the
+// line prints the same as when it is shaped whole. Nothing where the text
+// takes the standard fonts' road or its glyphs are not in the text's order:
+// such a line is placed by its whole width (drawn_text_width).
+std::optional<PdfTextPart> drawn_text_end_part(const PdfTextFont& font, std::string_view text, float size, float from,
+                                               float to);
 // How far above and below its baseline a text reaches where draw_text draws
 // it in embedded faces: the faces' own ascent and descent, in ems (the
 // largest of the line's runs). Nothing where the standard font writes it.

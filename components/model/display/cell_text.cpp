@@ -201,18 +201,35 @@ double turned_block_top(VAlign v, int rotation, double top, double bottom, doubl
 }
 
 std::string one_line_text(std::string_view text, FormatFill* fill) {
-    std::string out;
-    out.reserve(text.size());
+    std::string out(text);
+    make_one_line(out, fill);
+    return out;
+}
+
+void make_one_line(std::string& text, FormatFill* fill) {
+    const std::size_t first = text.find_first_of("\r\n");
+    if (first == std::string::npos) return;
+    std::size_t kept = first;
     std::size_t dropped_before_fill = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = first; i < text.size(); ++i) {
         if (text[i] == '\n' || text[i] == '\r') {
             if (fill && i < fill->position) ++dropped_before_fill;
             continue;
         }
-        out.push_back(text[i]);
+        text[kept++] = text[i];
     }
+    text.resize(kept);
     if (fill) fill->position -= dropped_before_fill;
-    return out;
+}
+
+bool is_one_line_of(std::string_view shown, std::string_view text) {
+    std::size_t at = 0;
+    for (const char c : text) {
+        if (c == '\n' || c == '\r') continue;
+        if (at == shown.size() || shown[at] != c) return false;
+        ++at;
+    }
+    return at == shown.size();
 }
 
 HAlign laid_out_alignment(HAlign h, bool right_to_left) {

@@ -134,6 +134,12 @@ double turned_block_top(VAlign v, int rotation, double top, double bottom, doubl
 // carriage returns are not drawn and the text runs on ("ab\ncd" shows
 // "abcd"). A fill's place moves back by the characters dropped before it.
 std::string one_line_text(std::string_view text, FormatFill* fill = nullptr);
+// one_line_text in place: a text without line feeds or carriage returns
+// (most, and the long ones a print lays out) is left as it stands, not
+// copied.
+void make_one_line(std::string& text, FormatFill* fill = nullptr);
+// Whether `shown` is one_line_text(text), found without making that.
+bool is_one_line_of(std::string_view shown, std::string_view text);
 // The alignment a cell's text is laid out with in the sheet's own column
 // order, column A first. A right-to-left sheet is shown mirrored, so there
 // explicit Left and Right trade places to keep their side of the cell on

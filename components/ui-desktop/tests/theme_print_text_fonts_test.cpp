@@ -1,6 +1,6 @@
 // Long texts printed in the machine's faces: a line of which only its start
-// can show is shaped only so far, and prints the file that shaping every
-// line whole prints.
+// (a right-aligned one: its end) can show is shaped only so far, and prints
+// the file that shaping every line whole prints.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,12 +17,12 @@ namespace {
 
 namespace pdf = formats::pdf;
 
-// The machine's shaper, shaping lines' starts alone or not, and the long
-// lines asked of it whole (to measure or to draw).
+// The machine's shaper, shaping lines' starts and ends alone or not, and the
+// long lines asked of it whole (to measure or to draw).
 class WatchedShaper final : public pdf::PdfTextShaper {
 public:
-    WatchedShaper(std::shared_ptr<MachinePdfTextShaper> machine, bool starts)
-        : machine_(std::move(machine)), starts_(starts) {}
+    WatchedShaper(std::shared_ptr<MachinePdfTextShaper> machine, bool pieces)
+        : machine_(std::move(machine)), pieces_(pieces) {}
     std::optional<pdf::PdfShapedLine> shape(std::string_view utf8, const pdf::PdfTextFont& font) const override {
         note(utf8);
         return machine_->shape(utf8, font);
@@ -34,8 +34,13 @@ public:
     bool shapes_all_text(const pdf::PdfTextFont& font) const override { return machine_->shapes_all_text(font); }
     std::optional<pdf::PdfShapedLine> shape_start(std::string_view utf8, std::size_t bytes,
                                                   const pdf::PdfTextFont& font) const override {
-        if (!starts_) return std::nullopt;
+        if (!pieces_) return std::nullopt;
         return machine_->shape_start(utf8, bytes, font);
+    }
+    std::optional<pdf::PdfShapedLine> shape_end(std::string_view utf8, std::size_t from,
+                                                const pdf::PdfTextFont& font) const override {
+        if (!pieces_) return std::nullopt;
+        return machine_->shape_end(utf8, from, font);
     }
     bool shaped_whole(const std::string& text) const {
         const std::lock_guard<std::mutex> hold(lock_);
@@ -49,27 +54,31 @@ private:
         whole_.emplace(utf8);
     }
     std::shared_ptr<MachinePdfTextShaper> machine_;
-    bool starts_;
+    bool pieces_;
     mutable std::mutex lock_;
     mutable std::set<std::string> whole_;
 };
 
 // A text of about 32,000 characters beginning with `lead`, of words with
-// kerned pairs and a letter beyond ASCII.
-std::string long_text(const std::string& lead, const std::string& tail = "") {
+// kerned pairs, ligatures and a letter beyond ASCII (and `more`), so that
+// every cut of it falls near one of them.
+std::string long_text(const std::string& lead, const std::string& tail = "", const std::string& more = "") {
     std::string text = lead;
     for (int i = 0; text.size() < 32'000; ++i)
-        text += " AVAT Wave " + std::to_string(i) + " caf\xC3\xA9 To, y'all. fi";
+        text += " AVAT Wave " + std::to_string(i) + " caf\xC3\xA9 To, y'all. fi ffl" + more;
     return text + tail;
 }
+
+// Letters with combining marks (Carlito has none: in Arial's face).
+const std::string kMarks = " re\xCC\x81 n\xCC\x83o";
 
 struct Printed {
     std::string pdf;
     std::shared_ptr<WatchedShaper> shaper;
 };
 
-Printed print_long_texts(const std::shared_ptr<MachinePdfTextShaper>& machine, bool starts) {
-    auto shaper = std::make_shared<WatchedShaper>(machine, starts);
+Printed print_long_texts(const std::shared_ptr<MachinePdfTextShaper>& machine, bool pieces) {
+    auto shaper = std::make_shared<WatchedShaper>(machine, pieces);
     pdf::set_pdf_text_shaper(shaper);
     Engine engine = cmdtest::engine_with(new_workbook());
     const auto put = [&](const std::string& cell, const std::string& text) {
@@ -83,7 +92,19 @@ Printed print_long_texts(const std::shared_ptr<MachinePdfTextShaper>& machine, b
     put("C7", "x");
     put("A9", long_text("ideograph", "\xE4\xB8\xAD"));  // a character Carlito lacks
     put("A11", long_text("hebrew \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"));
-    EXPECT_TRUE(cmdtest::run(engine, "home.alignRight", R"({"range":"E3"})").ok());
+    // Right-aligned: running back over the columns before it to the page's
+    // edge, stopped by a filled cell, ending in a ligature, a combining mark
+    // or a tab, with a character the face lacks or a right-to-left one.
+    put("H13", long_text("stopped right"));
+    put("F13", "y");
+    put("E15", long_text("ligature end", " ffi"));
+    put("E17", long_text("mark end", "", kMarks));
+    EXPECT_TRUE(cmdtest::run(engine, "home.fontName", R"({"range":"E17","name":"Arial"})").ok());
+    put("E19", long_text("tabbed", "\tend"));
+    put("E21", long_text("ideograph right", "\xE4\xB8\xAD"));
+    put("E23", long_text("arabic \xD8\xB3\xD9\x84\xD8\xA7\xD9\x85"));
+    for (const char* cell : {"E3", "H13", "E15", "E17", "E19", "E21", "E23"})
+        EXPECT_TRUE(cmdtest::run(engine, "home.alignRight", kg::Json{{"range", cell}}.dump()).ok()) << cell;
     EXPECT_TRUE(cmdtest::run(engine, "home.alignCenter", R"({"range":"E5"})").ok());
     const CmdResult result = cmdtest::run(engine, "file.exportPdf");
     pdf::set_pdf_text_shaper(nullptr);
@@ -91,24 +112,29 @@ Printed print_long_texts(const std::shared_ptr<MachinePdfTextShaper>& machine, b
     return Printed{result.ok() ? (*result)["base64"].get<std::string>() : std::string(), shaper};
 }
 
-TEST(PrintTextFonts, ALongLinesStartShapedAlonePrintsAsTheWholeLine) {
+TEST(PrintTextFonts, ALongLinesStartOrEndShapedAlonePrintsAsTheWholeLine) {
     const auto machine = MachinePdfTextShaper::create();
     ASSERT_TRUE(machine);
     const Printed whole = print_long_texts(machine, false);
-    const Printed starts = print_long_texts(machine, true);
+    const Printed pieces = print_long_texts(machine, true);
     ASSERT_FALSE(whole.pdf.empty());
-    EXPECT_TRUE(whole.pdf == starts.pdf) << "the same file, byte for byte";
-    // Left-aligned lines that run off the page: shaped whole only when
-    // starts are not shaped alone.
-    for (const std::string& text : {long_text("left"), long_text("stopped")}) {
-        EXPECT_TRUE(whole.shaper->shaped_whole(text));
-        EXPECT_FALSE(starts.shaper->shaped_whole(text)) << text.substr(0, 10);
+    EXPECT_TRUE(whole.pdf == pieces.pdf) << "the same file, byte for byte";
+    // Left-aligned lines that run off the page and right-aligned ones that
+    // run back past its edge or to a filled cell: shaped whole only when
+    // starts and ends are not shaped alone.
+    for (const std::string& text : {long_text("left"), long_text("stopped"), long_text("right"),
+                                    long_text("stopped right"), long_text("ligature end", " ffi"),
+                                    long_text("mark end", "", kMarks),
+                                    long_text("tabbed", " end")}) {  // the shaper is given tabs as spaces
+        EXPECT_TRUE(whole.shaper->shaped_whole(text)) << text.substr(0, 14);
+        EXPECT_FALSE(pieces.shaper->shaped_whole(text)) << text.substr(0, 14);
     }
-    // The right-aligned line is placed by its whole width; a character the
-    // face lacks, or one read right to left, keeps its line whole.
-    for (const std::string& text : {long_text("right"), long_text("ideograph", "\xE4\xB8\xAD"),
-                                    long_text("hebrew \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D")})
-        EXPECT_TRUE(starts.shaper->shaped_whole(text)) << text.substr(0, 10);
+    // A character the face lacks, or one read right to left, keeps its
+    // line whole.
+    for (const std::string& text : {long_text("ideograph", "\xE4\xB8\xAD"), long_text("ideograph right", "\xE4\xB8\xAD"),
+                                    long_text("hebrew \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"),
+                                    long_text("arabic \xD8\xB3\xD9\x84\xD8\xA7\xD9\x85")})
+        EXPECT_TRUE(pieces.shaper->shaped_whole(text)) << text.substr(0, 14);
 }
 
 }  // namespace

@@ -70,6 +70,11 @@ public:
         const std::shared_ptr<MachinePdfTextShaper>& shaper = made_.get();
         return shaper ? shaper->shape_start(utf8, bytes, font) : std::nullopt;
     }
+    std::optional<pdf::PdfShapedLine> shape_end(std::string_view utf8, std::size_t from,
+                                                const pdf::PdfTextFont& font) const override {
+        const std::shared_ptr<MachinePdfTextShaper>& shaper = made_.get();
+        return shaper ? shaper->shape_end(utf8, from, font) : std::nullopt;
+    }
 
 private:
     std::shared_future<std::shared_ptr<MachinePdfTextShaper>> made_;
@@ -182,16 +187,15 @@ std::optional<pdf::PdfShapedLine> MachinePdfTextShaper::shape(std::string_view u
 std::optional<float> MachinePdfTextShaper::shaped_width(std::string_view utf8, const pdf::PdfTextFont& font) const {
     const std::shared_ptr<const pdf::PdfShapedLine> line = kept_line(utf8, font);
     if (!line) return std::nullopt;
-    return line->width;
+    return static_cast<float>(line->width);
 }
 
-std::optional<pdf::PdfShapedLine> MachinePdfTextShaper::shape_start(std::string_view utf8, std::size_t bytes,
-                                                                   const pdf::PdfTextFont& text_font) const {
-    if (bytes >= utf8.size()) return shape(utf8, text_font);
+bool MachinePdfTextShaper::shapes_pieces_alike(std::string_view utf8, const pdf::PdfTextFont& text_font,
+                                               bool exact_sums) const {
     // Past the bound the whole line is not shaped either.
-    if (bytes == 0 || utf8.size() > kMaxShapedBytes || text_font.face.size() > 255) return std::nullopt;
+    if (utf8.size() > kMaxShapedBytes || text_font.face.size() > 255) return false;
     // A line with right-to-left characters is reordered as a whole.
-    if (platform::text::has_right_to_left(utf8)) return std::nullopt;
+    if (platform::text::has_right_to_left(utf8)) return false;
     // The line's characters other than printable ASCII, each once,
     // gathered outside the lock (the page's threads do this at once).
     std::vector<char32_t> others;
@@ -206,22 +210,43 @@ std::optional<pdf::PdfShapedLine> MachinePdfTextShaper::shape_start(std::string_
     }
     std::sort(others.begin(), others.end());
     others.erase(std::unique(others.begin(), others.end()), others.end());
-    {
-        const std::lock_guard<std::mutex> hold(lock_);
-        const int font = text_font.standard_index();
-        const Shaping shaping = shaping_for(pdf::PdfTextFont(font, text_font.face));
-        toolkit::FontSet& fonts = *shaping.fonts;
-        // A character of the rest the face lacks could move a whole run of
-        // the line, the start's part of it too, to another face. A face
-        // without every printable ASCII character is left whole lines.
-        platform::text::FontFace& face =
-            fonts.face(fonts.match_face(shaping.family, (font & 1) ? 700 : 400, (font & 2) != 0));
-        for (char32_t c = 32; c < 127; ++c)
-            if (face.glyph_index(c) == 0) return std::nullopt;
-        for (const char32_t c : others)
-            if (face.glyph_index(c) == 0) return std::nullopt;
-    }
+    const std::lock_guard<std::mutex> hold(lock_);
+    const int font = text_font.standard_index();
+    const Shaping shaping = shaping_for(pdf::PdfTextFont(font, text_font.face));
+    toolkit::FontSet& fonts = *shaping.fonts;
+    // A character of the rest the face lacks could move a whole run of
+    // the line, the piece's part of it too, to another face. A face
+    // without every printable ASCII character is left whole lines.
+    platform::text::FontFace& face =
+        fonts.face(fonts.match_face(shaping.family, (font & 1) ? 700 : 400, (font & 2) != 0));
+    for (char32_t c = 32; c < 127; ++c)
+        if (face.glyph_index(c) == 0) return false;
+    for (const char32_t c : others)
+        if (face.glyph_index(c) == 0) return false;
+    if (!exact_sums) return true;
+    // Places measured back from the line's end are the same sums of
+    // advances as the whole line's only where each advance in thousandths
+    // of the em is exact in binary: 1000 / units a power of two times a
+    // whole number (2048 units, 1000, 1024, 2000).
+    int odd = std::max(face.units_per_em(), 1);
+    while (odd % 2 == 0) odd /= 2;
+    return 125 % odd == 0;
+}
+
+std::optional<pdf::PdfShapedLine> MachinePdfTextShaper::shape_start(std::string_view utf8, std::size_t bytes,
+                                                                   const pdf::PdfTextFont& text_font) const {
+    if (bytes >= utf8.size()) return shape(utf8, text_font);
+    if (bytes == 0 || !shapes_pieces_alike(utf8, text_font, false)) return std::nullopt;
     const std::shared_ptr<const pdf::PdfShapedLine> line = kept_line(utf8.substr(0, bytes), text_font);
+    if (!line) return std::nullopt;
+    return *line;
+}
+
+std::optional<pdf::PdfShapedLine> MachinePdfTextShaper::shape_end(std::string_view utf8, std::size_t from,
+                                                                 const pdf::PdfTextFont& text_font) const {
+    if (from == 0) return shape(utf8, text_font);
+    if (from >= utf8.size() || !shapes_pieces_alike(utf8, text_font, true)) return std::nullopt;
+    const std::shared_ptr<const pdf::PdfShapedLine> line = kept_line(utf8.substr(from), text_font);
     if (!line) return std::nullopt;
     return *line;
 }
@@ -260,13 +285,13 @@ std::shared_ptr<const pdf::PdfShapedLine> MachinePdfTextShaper::kept_line(std::s
         std::vector<bool> given(starts.size(), false);
         pdf::PdfGlyphRun out;
         out.face = pdf_face(fonts, run.face);
-        out.x = static_cast<float>(pen);
+        out.x = pen;
         double run_pen = 0;
         for (const auto& g : run.glyphs) {
             pdf::PdfGlyph glyph;
             glyph.glyph = g.glyph;
             glyph.width = static_cast<float>(face.advance(g.glyph) * scale);
-            glyph.x = static_cast<float>(run_pen + g.x_offset * scale);
+            glyph.x = run_pen + g.x_offset * scale;
             glyph.y = static_cast<float>(g.y_offset * scale);
             const auto at = static_cast<std::size_t>(std::lower_bound(starts.begin(), starts.end(), g.cluster) -
                                                      starts.begin());
@@ -281,7 +306,7 @@ std::shared_ptr<const pdf::PdfShapedLine> MachinePdfTextShaper::kept_line(std::s
         pen += run_pen;
         line.runs.push_back(std::move(out));
     }
-    line.width = static_cast<float>(pen);
+    line.width = pen;
     if (line.runs.empty()) return nullptr;
     std::size_t glyphs = 0;
     for (const pdf::PdfGlyphRun& run : line.runs) glyphs += run.glyphs.size();

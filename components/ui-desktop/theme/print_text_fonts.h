@@ -40,6 +40,10 @@ public:
     // as a line of its own.
     std::optional<formats::pdf::PdfShapedLine> shape_start(std::string_view utf8, std::size_t bytes,
                                                            const formats::pdf::PdfTextFont& font) const override;
+    // An end of such a line, in a face whose advances add up exactly in
+    // thousandths of the em, shaped as a line of its own.
+    std::optional<formats::pdf::PdfShapedLine> shape_end(std::string_view utf8, std::size_t from,
+                                                         const formats::pdf::PdfTextFont& font) const override;
     // True for a named face drawn as itself whose advances of the printable
     // ASCII characters, in the font's weight and style, are not the standard
     // font's (each within a thousandth of the em): Calibri (Carlito) and
@@ -55,6 +59,9 @@ private:
     };
     explicit MachinePdfTextShaper(std::shared_ptr<toolkit::FontSet> fonts) : fonts_(std::move(fonts)) {}
     Shaping shaping_for(const formats::pdf::PdfTextFont& font) const;
+    // Whether a piece of the line shaped alone keeps the whole line's glyphs
+    // (away from its cut): what shape_start and shape_end promise.
+    bool shapes_pieces_alike(std::string_view utf8, const formats::pdf::PdfTextFont& font, bool exact_sums) const;
     // The line shaped and kept (nothing: no face shows it, or past the bounds).
     std::shared_ptr<const formats::pdf::PdfShapedLine> kept_line(std::string_view utf8,
                                                                  const formats::pdf::PdfTextFont& font) const;

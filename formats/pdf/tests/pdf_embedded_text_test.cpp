@@ -178,6 +178,21 @@ TEST(PdfEmbeddedText, WithoutAShaperOtherCharactersPrintAsQuestionMarks) {
     EXPECT_TRUE(page.faces_used.empty());
     EXPECT_FALSE(winansi_carries("\xD7\xA9"));
     EXPECT_TRUE(winansi_carries("caf\xC3\xA9 \xE2\x82\xAC\t?"));
+    // A character in a long run of printable ASCII, at each place in its
+    // eight bytes: WinAnsi carries a tab, an accented letter, the euro sign
+    // and a space or tilde at the edges of the range, not a Hebrew letter,
+    // a control character or DEL.
+    const struct {
+        const char* inserted;
+        bool carried;
+    } cases[] = {{"\t", true},  {"\xC3\xA9", true}, {"\xE2\x82\xAC", true}, {" ~", true},
+                 {"\xD7\xA9", false}, {"\x01", false}, {"\x7F", false}};
+    for (const auto& c : cases)
+        for (std::size_t at = 0; at <= 16; ++at) {
+            std::string text(24, 'k');
+            text.insert(at, c.inserted);
+            EXPECT_EQ(winansi_carries(text), c.carried) << at << ' ' << static_cast<int>(c.inserted[0]);
+        }
 }
 
 // A shaped text reaches an observer once, as the text drawn (not its
@@ -416,6 +431,37 @@ TEST(PdfEmbeddedText, ALongTextsStartShapedAloneAnswersAsTheWholeLine) {
     }
     // A short text is measured whole whatever the limit.
     EXPECT_EQ(drawn_text_width_within(font, "mAVi", 10, 1), drawn_text_width(font, "mAVi", 10));
+}
+
+
+// Pages packed once drawn write the file they write unpacked, byte for
+// byte: a page in the standard fonts (its saved states still open) keeps
+// only its packed content; one that names glyphs of an embedded face keeps
+// its content whole, for the glyphs' renaming into the face's subset.
+TEST(PdfEmbeddedText, PagesPackedOnceDrawnWriteTheSameFile) {
+    const auto shaper = std::make_shared<FakeShaper>();
+    const ShaperScope scope(shaper);
+    const auto document = [] {
+        PdfDocument doc;
+        for (int i = 0; i < 3; ++i) {
+            PdfPage& page = add_page(doc, 612, 792);
+            page.save_state();
+            page.clip_rect(10, 10, 100, 100);
+            page.draw_text(10, 20, 12, 0, 0, "Page " + std::to_string(i));
+            if (i == 1) page.draw_text(10, 40, 12, 0, 0, "\xD7\xA9\xD7\x9C");  // shaped: an embedded face
+            page.fill_rect(5, 5, 50, 20, pdf_rgb(0, 0, 200));
+        }
+        return doc;
+    };
+    PdfDocument packed = document();
+    for (PdfPage& page : packed.pages) pack_drawn_page(page);
+    EXPECT_TRUE(packed.pages[0].packed && packed.pages[0].content.empty() && packed.pages[0].save_depth == 0);
+    EXPECT_FALSE(packed.pages[1].packed);
+    EXPECT_FALSE(packed.pages[1].content.empty());
+    EXPECT_TRUE(packed.pages[2].packed);
+    const std::string file = pdf_writer(std::move(packed));
+    EXPECT_EQ(file, pdf_writer(document()));
+    EXPECT_NE(file.find("/E1 "), std::string::npos);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ CellPrintRecord render_cell_display(const Workbook& workbook, std::uint32_t shee
     }
     // Stacked letters keep their line feeds: each starts a column.
     if (!text_wraps(record.style.align) && record.style.align.rotation != 255)
-        record.text = one_line_text(record.text, record.fill ? &*record.fill : nullptr);
+        make_one_line(record.text, record.fill ? &*record.fill : nullptr);
     return record;
 }
 

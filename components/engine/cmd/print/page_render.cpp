@@ -312,6 +312,24 @@ void draw_shown_text(pdf::PdfPage& page, float x, float baseline, float size, co
                    text.substr(part.begin, part.end - part.begin), angle);
 }
 
+// A level line placed by its end at `end` (a right-aligned one), past
+// kWholeTextBytes only the part that can show in the clip box, its glyphs'
+// places measured back from the end: a long line's end alone is shaped.
+// False where the line is placed by its whole width instead (the standard
+// fonts' road, glyphs out of the text's order).
+bool draw_shown_text_from_end(pdf::PdfPage& page, float end, float baseline, float size, const pdf::PdfTextFont& font,
+                              pdf::PdfColor color, std::string_view text, const PageRect& clip) {
+    if (text.size() <= kWholeTextBytes) return false;
+    const AlongSpan span =
+        shown_along(end, baseline, 1, 0, clip.x, clip.x + clip.width, clip.y, clip.y + clip.height, size);
+    if (!(span.from <= span.to)) return true;
+    const std::optional<pdf::PdfTextPart> part = pdf::drawn_text_end_part(font, text, size, span.from, span.to);
+    if (!part) return false;
+    if (part->begin < part->end)
+        page.draw_text(end + part->offset, baseline, size, font, color, text.substr(part->begin, part->end - part->begin));
+    return true;
+}
+
 // A rule's data bar, drawn as the grid draws it; a gradient in narrow
 // strips of its colours (the page has no shading of its own). A mirrored
 // page's bar grows from the cell's right.
@@ -410,10 +428,10 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     const bool wraps = text_wraps(al);
     const bool one_line = !wraps && al.rotation != 255;
     if (!sheet.show_formulas && !rec.fill && rec.value.is_text() &&
-        text == (one_line ? one_line_text(rec.value.as_text()) : rec.value.as_text())) {
+        (one_line ? is_one_line_of(text, rec.value.as_text()) : text == rec.value.as_text())) {
         runs = printed_runs(job.workbook, style.font, color, rec.value.as_text());
         if (one_line)
-            for (PrintedRun& run : runs) run.text = one_line_text(run.text);
+            for (PrintedRun& run : runs) make_one_line(run.text);
     }
     // A cell all in superscript or subscript prints as one such run:
     // smaller, off the line's baseline.
@@ -441,10 +459,22 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     const bool from_left = runs.empty() && !wraps && al.rotation == 0 && !is_number && !rec.fill &&
                            side == Side::Left && !mirrored && !text_shrinks_to_fit(al, false);
     const float left_x = laid.x + icon_room + inset + indent;
+    // So too a long right-aligned one, placed by its end: its start past the
+    // area's left edge never shows, nor does it change the overflow and
+    // clip, so it is measured as far back as the area reaches (and an em)
+    // and its end alone is shaped. Underlined or struck through it is
+    // measured whole (the lines run its whole width).
+    const float area_left = job.area.col_x.empty() ? laid.x : job.area.col_x.front();
+    const float right_end = laid.x + laid.width - inset - indent;
+    const bool from_right = runs.empty() && !wraps && al.rotation == 0 && !is_number && !rec.fill &&
+                            side == Side::Right && !mirrored && !text_shrinks_to_fit(al, false) &&
+                            style.font.underline == Underline::None && !style.font.strike &&
+                            text.size() > kWholeTextBytes;
     // Such a line is the cell's only one, measured once into `width`.
     const auto line_width = [&](std::string_view line) {
-        return from_left ? pdf::drawn_text_width_within(face_font, line, size, area_right - left_x + size)
-                         : pdf::drawn_text_width(face_font, line, size);
+        if (from_left) return pdf::drawn_text_width_within(face_font, line, size, area_right - left_x + size);
+        if (from_right) return pdf::drawn_text_width_within(face_font, line, size, right_end - area_left + size, true);
+        return pdf::drawn_text_width(face_font, line, size);
     };
     float width = runs.empty() ? line_width(text) : size_printed_runs(runs, job.print_scale);
     if (!wraps && text_shrinks_to_fit(al, rec.fill.has_value()) && width > avail && width > 0) {
@@ -602,7 +632,6 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         right_ext = static_cast<float>(reach.right) * s;
     }
 
-    const float area_left = job.area.col_x.empty() ? laid.x : job.area.col_x.front();
     const float clip_left = std::max(laid.x - left_ext, area_left);
     const float clip_right = std::min(laid.x + laid.width + across + right_ext, area_right);
     // Horizontal lines whose ink stays inside the clip need none: most cells
@@ -615,7 +644,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     bool inside = !stacked && rotation == 0 && style.font.underline == Underline::None && !style.font.strike && runs.empty();
     for (std::size_t i = 0; inside && i < lines.size(); ++i) {
         const float baseline = first_baseline + static_cast<float>(i) * pitch;
-        const float lw = from_left ? width : line_width(lines[i]);
+        const float lw = from_left || from_right ? width : line_width(lines[i]);
         const float x = line_x(lw);
         // The ink's height asks for the line's faces: only of a line that
         // fits across.
@@ -725,7 +754,12 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const float baseline = first_baseline + static_cast<float>(i) * pitch;
             if (baseline < cell.y - lh || baseline - size > cell.y + cell.height) continue;
-            const float lw = from_left ? width : line_width(lines[i]);
+            if (from_right && draw_shown_text_from_end(page, right_end, baseline, size, face_font, color, lines[i],
+                                                       shown_clip))
+                continue;
+            // A line placed by its whole width.
+            const float lw = from_left ? width : from_right ? pdf::drawn_text_width(face_font, lines[i], size)
+                                                            : line_width(lines[i]);
             const float x = shown_x(line_x(lw), lw);
             draw_shown_text(page, x, baseline, size, face_font, color, lines[i], 0, shown_clip);
             draw_text_lines(page, style.font, color, x, baseline, lw, size);
@@ -1188,6 +1222,9 @@ PrintedPdf render_print_pages(const Workbook& workbook, const std::vector<PagePl
         const auto sheet_rules = rules.find(jobs[i].plan->sheet);
         draw_page(document.pages[i], workbook, *jobs[i].plan, jobs[i].entry, jobs[i].context,
                   sheet_rules == rules.end() ? nullptr : &sheet_rules->second);
+        // A page in the standard fonts alone is packed now: a print of
+        // thousands of pages does not hold every page's content whole.
+        pdf::pack_drawn_page(document.pages[i]);
     });
     // Only memory runs out in drawing a page; as on one thread, the export
     // then fails as a whole.

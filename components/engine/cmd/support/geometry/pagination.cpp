@@ -193,9 +193,10 @@ RangeRef widen_by_overflowing_texts(const Workbook& workbook, const Sheet& sheet
         OverflowSide side = OverflowSide::Right;
         if (h == HAlign::Center) side = OverflowSide::Both;
         else if (h != HAlign::General && h != HAlign::Left) return;
-        const FormattedText shown = formatted_value_with_color(workbook, value, style.number_format());
+        FormattedText shown = formatted_value_with_color(workbook, value, style.number_format());
         if (shown.text.empty() || shown.fill) return;
-        const std::string line = one_line_text(shown.text);
+        make_one_line(shown.text);
+        const std::string& line = shown.text;
         // Printed at a scale of 1 a sheet pixel is 0.75 point.
         const float size = std::clamp(style.font.size, 1.0f, 409.0f);
         const double turn = std::clamp(static_cast<int>(al.rotation), -90, 90) * 0.017453292519943295;
