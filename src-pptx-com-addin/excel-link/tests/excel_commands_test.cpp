@@ -401,6 +401,75 @@ TEST_F(ExcelCommands, UpdateAllReadsTheDeckOnceWhateverItsCharts) {
     EXPECT_NE(problems[0].find("\nSlide 2: Korvagraph can't find "), std::string::npos) << problems[0];
 }
 
+// Update all lists the open workbooks and their names once for all its
+// charts, not once per chart; each chart still reads its own range. A
+// workbook closed during the run (here as the first chart is written) is
+// found gone and its charts read from its file, as a fresh listing finds.
+TEST_F(ExcelCommands, UpdateAllListsEachWorkbooksNamesOnce) {
+    std::vector<sim::excel::WorkbookPtr> books{book};
+    for (int b = 2; b <= 3; ++b) {
+        auto more = xl->add_workbook();
+        for (std::uint32_t c = 1; c < 4; ++c) xl->type_text(*more, 0, 0, c, "C" + std::to_string(c));
+        for (std::uint32_t r = 1; r < 4; ++r) {
+            xl->type_text(*more, 0, r, 0, "S" + std::to_string(r));
+            for (std::uint32_t c = 1; c < 4; ++c) xl->type_number(*more, 0, r, c, double(b * 100 + r * 10 + c));
+        }
+        ASSERT_TRUE(xl->save_workbook(*more, (dir_ / ("book" + std::to_string(b) + ".xlsx")).string()));
+        books.push_back(more);
+    }
+    // Two charts on each workbook, the first one the fixture's.
+    std::vector<std::string> refs{ref};
+    for (int i = 1; i < 6; ++i) {
+        InsertOptions options;
+        options.document = *chart::default_document_for_type("stackedBar");
+        options.slide_index = 1 + i % 2;
+        auto inserted = insert_native_chart(app_obj.get(), options);
+        ASSERT_TRUE(inserted.ok()) << inserted.error().message;
+        refs.push_back(inserted->chart_ref);
+    }
+    for (std::size_t i = 0; i < refs.size(); ++i) {
+        xl->active = i / 2;
+        xl->select(0, 0, 0, 3, 3);
+        ASSERT_TRUE(link_chart_to_excel(app_obj.get(), refs[i], OrientationRequest::Columns));
+    }
+    (void)box_texts();
+    const auto stored_cell = [&](const std::string& chart_ref) {
+        for (const auto& slide : pres->slides)
+            for (const auto& shape : slide->shapes)
+                if ("pptcom:" + shape->tags.get("KGNATIVEID") == chart_ref)
+                    return Json::parse(shape->tags.get("KGNATIVEDOC"))["seriesData"][1][1];
+        return Json(nullptr);
+    };
+
+    for (std::size_t b = 0; b < books.size(); ++b) xl->type_number(*books[b], 0, 1, 1, double(1000 + b));
+    xl->clear_calls();
+    run_excel_action(app_obj.get(), "updateAll", std::nullopt);
+    EXPECT_TRUE(box_texts().empty());
+    for (std::size_t i = 0; i < refs.size(); ++i) EXPECT_EQ(stored_cell(refs[i]), double(1000 + i / 2)) << i;
+    EXPECT_EQ(xl->calls_to("Names.Count"), books.size());
+
+    // The third workbook saved, then typed in; it closes (unsaved) as the
+    // first chart's new data is written: its charts take the file's data.
+    ASSERT_TRUE(xl->save_workbook(*books[2]));
+    for (std::size_t b = 0; b < books.size(); ++b) xl->type_number(*books[b], 0, 1, 1, double(2000 + b));
+    bool closed = false;
+    sim::ppt::FaultRule close_third;
+    close_third.member = "Add";
+    close_third.object = "Tags";
+    close_third.when = [&](const platform::com::Args&) {
+        if (!closed) xl->close_workbook(books[2]);
+        closed = true;
+        return false;
+    };
+    app->faults.push_back(close_third);
+    run_excel_action(app_obj.get(), "updateAll", std::nullopt);
+    app->faults.clear();
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(box_texts().empty());
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(stored_cell(refs[i]), double(2000 + i / 2)) << i;
+    for (std::size_t i = 4; i < 6; ++i) EXPECT_EQ(stored_cell(refs[i]), 1002.0) << i;
+}
+
 // The watch's request walks the active deck every round: a shape that is
 // no chart costs one tag read, a chart's three tags are read once each, and
 // what it finds stays (a pasted copy of a linked chart included; a deleted
