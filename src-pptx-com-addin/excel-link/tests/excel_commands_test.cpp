@@ -501,6 +501,71 @@ TEST_F(ExcelCommands, TheWatchRequestReadsEachTagOnce) {
     EXPECT_FALSE(excel_marks().get_excel_mark(ref));
 }
 
+// The watch's rounds walk the whole deck: whatever the user did since the
+// last round without an event the add-in hears (a copy, a cut and paste to
+// another slide, an undo of a refresh, a deletion), the next round marks
+// the chart as its stored document and its range stand.
+TEST_F(ExcelCommands, EachWatchRoundSeesWhatTheUserDidSince) {
+    xl->select(0, 0, 0, 3, 3);
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Columns));
+    (void)box_texts();
+    win::set_message_clock(&clock_);
+    win::WindowDesc desc;
+    desc.class_name = "WatchTarget";
+    desc.proc = [&](win::Hwnd, std::uint32_t msg, win::WParam w, win::LParam) {
+        if (msg == kExcelWatchMessage) sync_excel_links(app_obj.get(), w);
+        return win::LResult(0);
+    };
+    const win::Hwnd target = win::CreateWindow(desc);
+    start_excel_watch([target] { return std::uintptr_t(target); });
+    win::PumpMessages();
+    const auto round = [&] {
+        clock_.advance_ms(3000);
+        win::PumpMessages();
+        return excel_marks().get_excel_mark(ref);
+    };
+    const auto chart_on = [&](const sim::ppt::SlidePtr& slide) {
+        for (const auto& shape : slide->shapes)
+            if ("pptcom:" + shape->tags.get("KGNATIVEID") == ref) return shape;
+        return sim::ppt::ShapePtr();
+    };
+    const std::optional<LinkStatus> changed = LinkStatus{LinkStatus::Kind::Changed, ""};
+    EXPECT_EQ(round(), std::nullopt);
+    xl->type_number(*book, 0, 1, 1, 77);
+    EXPECT_EQ(round(), changed);
+
+    // Copied on its slide and the first deleted: the copy holds the mark.
+    auto copy = app->duplicate_shape(chart_on(slide1));
+    app->delete_shape(chart_on(slide1));
+    ASSERT_EQ(chart_on(slide1), copy);
+    EXPECT_EQ(round(), changed);
+    // Cut and pasted onto the second slide.
+    app->user_select(*pres, {copy});
+    ASSERT_TRUE(app->user_clipboard_key(*pres, 'X'));
+    pres->view_slide = 2;
+    ASSERT_TRUE(app->user_clipboard_key(*pres, 'V'));
+    ASSERT_FALSE(chart_on(slide1));
+    ASSERT_TRUE(chart_on(slide2));
+    EXPECT_EQ(round(), changed);
+    // Refreshed there, then the refresh undone: the old data is marked again.
+    run_excel_action(app_obj.get(), "update", ref);
+    EXPECT_TRUE(box_texts().empty());
+    EXPECT_EQ(round(), std::nullopt);
+    ASSERT_TRUE(app->undo());
+    pres = app->active_presentation();
+    slide1 = pres->slides.at(0);
+    slide2 = pres->slides.at(1);
+    EXPECT_EQ(round(), changed);
+    // Deleted: the mark goes.
+    app->user_delete({chart_on(slide2)});
+    EXPECT_EQ(round(), std::nullopt);
+
+    stop_excel_watch();
+    EXPECT_TRUE(end_worker_threads("kg-excel-watch", std::chrono::minutes(1)).empty());
+    win::DestroyWindow(target);
+    win::set_message_clock(nullptr);
+}
+
 TEST_F(ExcelCommands, TheSpreadsheetSideListsTurnsMovesAndUnlinksRanges) {
     auto app = xl->application();
     show_linked_ranges_in_workbook(app.get());
