@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <string>
 #include <variant>
 
@@ -76,7 +77,11 @@ OpResult<Json> parse_stored_document(std::string_view text) {
     // kept longest). The texts kept hold at most 1 MiB together, each of a
     // usual chart's size, so that a deck of huge documents holds no more
     // memory than before.
+    // Looked for by the text's hash first: the texts of one deck's charts
+    // are much alike and often of one length, and a look compares the whole
+    // text only with a kept one of the same hash.
     struct Parsed {
+        std::size_t hash = 0;
         std::string text;
         Json document;
     };
@@ -85,8 +90,9 @@ OpResult<Json> parse_stored_document(std::string_view text) {
     constexpr std::size_t kKeptMost = 256;
     thread_local std::deque<Parsed> kept;
     thread_local std::size_t kept_bytes = 0;
+    const std::size_t hash = std::hash<std::string_view>{}(text);
     for (auto it = kept.begin(); it != kept.end(); ++it) {
-        if (it->text != text) continue;
+        if (it->hash != hash || it->text != text) continue;
         if (it != kept.begin()) std::rotate(kept.begin(), it, std::next(it));
         return kept.front().document;
     }
@@ -97,7 +103,7 @@ OpResult<Json> parse_stored_document(std::string_view text) {
             kept_bytes -= kept.back().text.size();
             kept.pop_back();
         }
-        kept.push_front({std::string(text), *parsed});
+        kept.push_front({hash, std::string(text), *parsed});
         kept_bytes += text.size();
     }
     return std::move(*parsed);
