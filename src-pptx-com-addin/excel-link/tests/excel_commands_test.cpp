@@ -72,6 +72,20 @@ protected:
         return r ? *r : Json{{"error", r.error().text}};
     }
     ComPtr<IDispatch> workbook() { return list_running_workbooks().at(0).workbook; }
+    // The watch thread on the test's clock, posting to a window that hands
+    // its message to sync_excel_links as the overlay's does.
+    win::Hwnd start_watch_on_test_clock() {
+        win::set_message_clock(&clock_);
+        win::WindowDesc desc;
+        desc.class_name = "WatchTarget";
+        desc.proc = [this](win::Hwnd, std::uint32_t msg, win::WParam w, win::LParam) {
+            if (msg == kExcelWatchMessage) sync_excel_links(app_obj.get(), w);
+            return win::LResult(0);
+        };
+        const win::Hwnd target = win::CreateWindow(desc);
+        start_excel_watch([target] { return std::uintptr_t(target); });
+        return target;
+    }
 
     fs::path dir_;
     std::string path_, ref;
@@ -509,15 +523,7 @@ TEST_F(ExcelCommands, EachWatchRoundSeesWhatTheUserDidSince) {
     xl->select(0, 0, 0, 3, 3);
     ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Columns));
     (void)box_texts();
-    win::set_message_clock(&clock_);
-    win::WindowDesc desc;
-    desc.class_name = "WatchTarget";
-    desc.proc = [&](win::Hwnd, std::uint32_t msg, win::WParam w, win::LParam) {
-        if (msg == kExcelWatchMessage) sync_excel_links(app_obj.get(), w);
-        return win::LResult(0);
-    };
-    const win::Hwnd target = win::CreateWindow(desc);
-    start_excel_watch([target] { return std::uintptr_t(target); });
+    const win::Hwnd target = start_watch_on_test_clock();
     win::PumpMessages();
     const auto round = [&] {
         clock_.advance_ms(3000);
@@ -606,17 +612,7 @@ TEST_F(ExcelCommands, TheWatchMessageMarksAndTheMarkerTakesTheOpenCopy) {
     ASSERT_TRUE(xl->save_workbook(*book, copy));  // saved as: the open workbook is the copy now
     int resyncs = 0;
     excel_link_hooks().resync_overlay_marker = [&] { ++resyncs; };
-    // The watch thread on the test's clock, posting to a window that hands
-    // its message to sync_excel_links as the overlay's does.
-    win::set_message_clock(&clock_);
-    win::WindowDesc desc;
-    desc.class_name = "WatchTarget";
-    desc.proc = [&](win::Hwnd, std::uint32_t msg, win::WParam w, win::LParam) {
-        if (msg == kExcelWatchMessage) sync_excel_links(app_obj.get(), w);
-        return win::LResult(0);
-    };
-    const win::Hwnd target = win::CreateWindow(desc);
-    start_excel_watch([target] { return std::uintptr_t(target); });
+    const win::Hwnd target = start_watch_on_test_clock();
     EXPECT_TRUE(excel_watch_started());
     const std::uint64_t rounds = excel_watch_rounds();
     // A round: the thread asks at once; the pump settles it after each message.
