@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -96,6 +97,25 @@ public:
     void rename_sheet(SimWorkbook& workbook, std::size_t sheet, std::string name);
 
     platform::Clock& clock() const { return *clock_; }
+
+    // Calls through the object model by "Type.Member" ("Names.Item"),
+    // counted under model_mutex (the watch calls from its own thread).
+    std::map<std::string, std::uint64_t> call_counts;
+    std::uint64_t calls_to(const std::string& key) const {
+        std::lock_guard lock(model_mutex);
+        const auto it = call_counts.find(key);
+        return it == call_counts.end() ? 0 : it->second;
+    }
+    std::uint64_t total_calls() const {
+        std::lock_guard lock(model_mutex);
+        std::uint64_t n = 0;
+        for (const auto& [key, count] : call_counts) n += count;
+        return n;
+    }
+    void clear_calls() {
+        std::lock_guard lock(model_mutex);
+        call_counts.clear();
+    }
 
     // Held by every call through the object model and by whoever changes
     // the model directly (the user's actions in tests): the add-in reads

@@ -54,6 +54,7 @@ public:
     HRESULT Invoke(com::DISPID id, const com::GUID& iid, com::LCID lcid, std::uint16_t flags, com::DISPPARAMS* params,
                    VARIANT* result, com::EXCEPINFO* excep, std::uint32_t* arg_err) override {
         std::lock_guard lock(app_->model_mutex);
+        ++app_->call_counts[name_ + "." + members().name_of(id)];
         return DispatchObject::Invoke(id, iid, lcid, flags, params, result, excep, arg_err);
     }
 

@@ -363,7 +363,7 @@ ShapePtr SimApp::group_shapes(const std::vector<ShapePtr>& members, const std::s
     return g;
 }
 
-std::vector<ShapePtr> SimApp::ungroup(const ShapePtr& g) {
+std::vector<ShapePtr> SimApp::ungroup(ShapePtr g) {
     std::vector<ShapePtr>* list = owner_list(*g);
     std::vector<ShapePtr> members = g->items;
     if (!list) return {};
@@ -407,7 +407,7 @@ ShapePtr SimApp::regroup(const std::vector<ShapePtr>& members) {
     return g;
 }
 
-void SimApp::delete_shape(const ShapePtr& s) {
+void SimApp::delete_shape(ShapePtr s) {
     std::vector<ShapePtr>* list = owner_list(*s);
     if (list) {
         std::size_t i = index_in(*list, s.get());
@@ -420,7 +420,7 @@ void SimApp::delete_shape(const ShapePtr& s) {
         std::erase_if(p->selection, [&](const ShapePtr& x) { return !x->alive; });
 }
 
-ShapePtr SimApp::duplicate_shape(const ShapePtr& s) {
+ShapePtr SimApp::duplicate_shape(ShapePtr s) {
     Slide* slide = s->slide;
     auto c = clone_shape(*s, slide, s->parent);
     // In the slide before it is renumbered, so that ids taken below the top
@@ -436,7 +436,7 @@ ShapePtr SimApp::duplicate_shape(const ShapePtr& s) {
     return c;
 }
 
-void SimApp::copy_shapes(const std::vector<ShapePtr>& shapes) {
+void SimApp::copy_shapes(std::vector<ShapePtr> shapes) {
     clipboard.clear();
     for (const auto& s : shapes) clipboard.push_back(clone_shape(*s, nullptr, nullptr));
 }
@@ -479,7 +479,7 @@ void SimApp::user_resize(const ShapePtr& s, float width, float height) {
     set_size(*s, width, height);
 }
 
-void SimApp::user_delete(const std::vector<ShapePtr>& shapes) {
+void SimApp::user_delete(std::vector<ShapePtr> shapes) {
     start_undo_entry();
     for (const auto& s : shapes) delete_shape(s);
 }
@@ -509,9 +509,9 @@ ShapePtr SimApp::user_group(const std::vector<ShapePtr>& shapes) {
     return group_shapes(shapes);
 }
 
-std::vector<ShapePtr> SimApp::user_ungroup(const ShapePtr& group) {
+std::vector<ShapePtr> SimApp::user_ungroup(ShapePtr group) {
     start_undo_entry();
-    return ungroup(group);
+    return ungroup(std::move(group));
 }
 
 }  // namespace kg::sim::ppt

@@ -405,31 +405,33 @@ public:
     void user_select(Presentation& p, const std::vector<ShapePtr>& shapes);
     void user_move(const ShapePtr& s, float dx, float dy);
     void user_resize(const ShapePtr& s, float width, float height);
-    void user_delete(const std::vector<ShapePtr>& shapes);
+    void user_delete(std::vector<ShapePtr> shapes);
     ShapePtr user_group(const std::vector<ShapePtr>& shapes);
     // The user's Ctrl+C, Ctrl+X and Ctrl+V in the slide pane (`key` 'C',
     // 'X' or 'V'): the selection copied (cut in an undo entry), or the
     // clipboard pasted onto the slide in view in an undo entry and selected.
     // False when there is nothing to copy or paste.
     bool user_clipboard_key(Presentation& p, std::uint32_t key);
-    std::vector<ShapePtr> user_ungroup(const ShapePtr& group);
+    std::vector<ShapePtr> user_ungroup(ShapePtr group);
 
     // Shape operations shared by the object model and the user actions.
+    // Those that erase from or add to a shape list take their shapes by
+    // value: a caller may hand them an element of that very list.
     ShapePtr group_shapes(const std::vector<ShapePtr>& members, const std::string& name = {}, std::int64_t id = 0);
-    std::vector<ShapePtr> ungroup(const ShapePtr& group);
+    std::vector<ShapePtr> ungroup(ShapePtr group);
     // The group the members left, given back: its name and tags, and its id
     // when they are all the members it had and no shape took the id since.
     ShapePtr regroup(const std::vector<ShapePtr>& members);
-    void delete_shape(const ShapePtr& s);
+    void delete_shape(ShapePtr s);
     void move_shape(Shape& s, float dx, float dy);
     void set_size(Shape& s, float width, float height);
     void refresh_group_frame(Shape* group);
-    ShapePtr duplicate_shape(const ShapePtr& s);
+    ShapePtr duplicate_shape(ShapePtr s);
     // The clipboard: Copy keeps copies of the top-level shapes (tags and
     // all, as the host's clipboard does); Paste puts new copies on a slide
     // at the same places, with new ids, and answers them in copy order.
     std::vector<ShapePtr> clipboard;
-    void copy_shapes(const std::vector<ShapePtr>& shapes);
+    void copy_shapes(std::vector<ShapePtr> shapes);
     std::vector<ShapePtr> paste_shapes(Slide& slide);
     std::int32_t theme_rgb(const Presentation& p, std::int32_t theme_color) const;
 

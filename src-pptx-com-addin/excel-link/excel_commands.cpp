@@ -190,8 +190,22 @@ ExcelResult<void> link_chart_to_excel(IDispatch* powerpoint, std::string_view ch
     return {};
 }
 
-ExcelResult<bool> refresh_chart_from_excel(IDispatch* powerpoint, std::string_view chart_ref,
-                                           const std::optional<ChartKey>& alone_at) {
+namespace {
+
+// The workbooks open in the spreadsheet application as one update-all run
+// listed them: each workbook's names are read once for all the run's charts
+// instead of once per chart. Kept only for that run. A chart whose source
+// the listing does not give (none found, or the workbook gone before it was
+// read) has the workbooks listed again and is looked at once more, and a
+// question to the user drops the listing: meanwhile the user may have
+// opened or closed workbooks.
+struct UpdateAllWorkbooks {
+    std::optional<OpenWorkbooks> listed;
+    bool stale = false;
+};
+
+ExcelResult<bool> refresh_linked_chart(IDispatch* powerpoint, std::string_view chart_ref,
+                                       const std::optional<ChartKey>& alone_at, UpdateAllWorkbooks* run) {
     // What follows a write names the chart by its ref after it.
     const HeldChartRef held(chart_ref);
     auto document = read_chart_document(powerpoint, chart_ref, alone_at);
@@ -199,15 +213,31 @@ ExcelResult<bool> refresh_chart_from_excel(IDispatch* powerpoint, std::string_vi
     const auto link = read_excel_link(*document);
     if (!link) return ExcelFailure{"This chart is not linked to Excel."};
     if (auto busy = check_excel_not_busy()) return *busy;
-    const OpenWorkbooks open = list_open_workbooks();
+    if (run && run->stale) {
+        run->listed.reset();
+        run->stale = false;
+    }
+    // Listed by an earlier chart of the run: what it no longer matches is
+    // looked at again with a fresh listing.
+    const bool listed_before = run && run->listed;
+    auto again = [&] {
+        run->listed.reset();
+        return refresh_linked_chart(powerpoint, chart_ref, alone_at, run);
+    };
+    OpenWorkbooks own;
+    if (run && !run->listed) run->listed = list_open_workbooks();
+    if (!run) own = list_open_workbooks();
+    const OpenWorkbooks& open = run ? *run->listed : own;
     const auto folder = presentation_folder(powerpoint);
     const LinkSource source = resolve_link_source(*link, folder, open.info, file_system_probe());
     std::string chosen;
     switch (source.kind) {
     case LinkSource::Kind::NotFound:
+        if (listed_before) return again();
         return ExcelFailure{"Korvagraph can't find " + excel_link_label(*link) +
                             ". The chart keeps its last data. Open the workbook in Excel, select the range and click Relink."};
     case LinkSource::Kind::Several: {
+        if (run) run->stale = true;
         if (source.names.size() == 2) {
             const int answer = ppt_message_box("Two open workbooks hold this chart's range.\n\nYes: " + source.names[0] +
                                                    "\nNo: " + source.names[1],
@@ -241,6 +271,7 @@ ExcelResult<bool> refresh_chart_from_excel(IDispatch* powerpoint, std::string_vi
     for (std::size_t i = 0; i < open.info.size(); ++i) {
         if (open.info[i].full_name != chosen) continue;
         auto r = refresh_chart_from_open_workbook(powerpoint, open.objects[i].get(), chart_ref, utc_now_text(), alone_at);
+        if (!r && listed_before && source.kind == LinkSource::Kind::OpenWorkbook) return again();
         if (!r) return r.error();
         if (r->written) {
             commands_after_write(held.ref(), true);
@@ -250,6 +281,13 @@ ExcelResult<bool> refresh_chart_from_excel(IDispatch* powerpoint, std::string_vi
         return r->written;
     }
     return ExcelFailure{"The workbook closed while reading it."};
+}
+
+}  // namespace
+
+ExcelResult<bool> refresh_chart_from_excel(IDispatch* powerpoint, std::string_view chart_ref,
+                                           const std::optional<ChartKey>& alone_at) {
+    return refresh_linked_chart(powerpoint, chart_ref, alone_at, nullptr);
 }
 
 void unlink_chart_from_excel(IDispatch* powerpoint, std::string_view chart_ref) {
@@ -321,6 +359,7 @@ void run_excel_action(IDispatch* powerpoint, std::string_view action, const std:
             if (auto doc = read_chart_document(powerpoint, *chart_ref)) scope = read_excel_link(*doc);
         std::size_t total = 0, updated = 0, cancelled = 0;
         std::string problems;
+        UpdateAllWorkbooks workbooks;
         // One walk of the deck finds every chart and its place: each refresh
         // looks there first instead of searching the deck for its read and
         // again for its write.
@@ -333,7 +372,7 @@ void run_excel_action(IDispatch* powerpoint, std::string_view action, const std:
                     continue;
             }
             ++total;
-            auto r = refresh_chart_from_excel(powerpoint, chart.chart_ref, chart.alone_at);
+            auto r = refresh_linked_chart(powerpoint, chart.chart_ref, chart.alone_at, &workbooks);
             if (r && *r) ++updated;
             else if (!r && r.error().text == kCancelledText) ++cancelled;
             else if (!r) problems += (problems.empty() ? "" : "\n") + ("Slide " + std::to_string(chart.slide_index) + ": " + r.error().text);

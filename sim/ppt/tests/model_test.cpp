@@ -138,6 +138,37 @@ TEST_F(SimModel, RegroupGivesTheSameMembersTheirGroupsId) {
     }
 }
 
+// The mutators take their shapes by value: handed an element of the very
+// list they erase from (or the list itself), they read no freed memory and
+// act on every shape they were given.
+TEST_F(SimModel, MutatorsHandedTheirOwnListsElementsActOnThem) {
+    app->delete_shape(slide->shapes[0]);
+    EXPECT_FALSE(a->alive);
+    EXPECT_EQ(slide->shapes, (std::vector<ShapePtr>{b, c}));
+
+    ShapePtr g = app->group_shapes({b, c}, "G");
+    ASSERT_TRUE(g);
+    auto members = app->user_ungroup(slide->shapes[0]);
+    EXPECT_FALSE(g->alive);
+    EXPECT_EQ(members, (std::vector<ShapePtr>{b, c}));
+    EXPECT_EQ(b->former_group, "G");
+    EXPECT_EQ(b->parent, nullptr);
+
+    ShapePtr copy = app->duplicate_shape(slide->shapes[1]);
+    EXPECT_EQ(slide->shapes, (std::vector<ShapePtr>{b, c, copy}));
+    EXPECT_EQ(copy->left, c->left + 10);
+
+    app->copy_shapes(slide->shapes);
+    app->copy_shapes(app->clipboard);
+    EXPECT_EQ(app->clipboard.size(), 3u);
+
+    pres->selection = slide->shapes;
+    app->user_delete(pres->selection);
+    EXPECT_TRUE(slide->shapes.empty());
+    EXPECT_FALSE(b->alive || c->alive || copy->alive);
+    EXPECT_TRUE(pres->selection.empty());
+}
+
 TEST_F(SimModel, ShapeRangeFansOutWithMixedAnswers) {
     auto shapes = shapes_obj();
     VARIANT list{};

@@ -72,6 +72,20 @@ protected:
         return r ? *r : Json{{"error", r.error().text}};
     }
     ComPtr<IDispatch> workbook() { return list_running_workbooks().at(0).workbook; }
+    // The watch thread on the test's clock, posting to a window that hands
+    // its message to sync_excel_links as the overlay's does.
+    win::Hwnd start_watch_on_test_clock() {
+        win::set_message_clock(&clock_);
+        win::WindowDesc desc;
+        desc.class_name = "WatchTarget";
+        desc.proc = [this](win::Hwnd, std::uint32_t msg, win::WParam w, win::LParam) {
+            if (msg == kExcelWatchMessage) sync_excel_links(app_obj.get(), w);
+            return win::LResult(0);
+        };
+        const win::Hwnd target = win::CreateWindow(desc);
+        start_excel_watch([target] { return std::uintptr_t(target); });
+        return target;
+    }
 
     fs::path dir_;
     std::string path_, ref;
@@ -401,6 +415,75 @@ TEST_F(ExcelCommands, UpdateAllReadsTheDeckOnceWhateverItsCharts) {
     EXPECT_NE(problems[0].find("\nSlide 2: Korvagraph can't find "), std::string::npos) << problems[0];
 }
 
+// Update all lists the open workbooks and their names once for all its
+// charts, not once per chart; each chart still reads its own range. A
+// workbook closed during the run (here as the first chart is written) is
+// found gone and its charts read from its file, as a fresh listing finds.
+TEST_F(ExcelCommands, UpdateAllListsEachWorkbooksNamesOnce) {
+    std::vector<sim::excel::WorkbookPtr> books{book};
+    for (int b = 2; b <= 3; ++b) {
+        auto more = xl->add_workbook();
+        for (std::uint32_t c = 1; c < 4; ++c) xl->type_text(*more, 0, 0, c, "C" + std::to_string(c));
+        for (std::uint32_t r = 1; r < 4; ++r) {
+            xl->type_text(*more, 0, r, 0, "S" + std::to_string(r));
+            for (std::uint32_t c = 1; c < 4; ++c) xl->type_number(*more, 0, r, c, double(b * 100 + r * 10 + c));
+        }
+        ASSERT_TRUE(xl->save_workbook(*more, (dir_ / ("book" + std::to_string(b) + ".xlsx")).string()));
+        books.push_back(more);
+    }
+    // Two charts on each workbook, the first one the fixture's.
+    std::vector<std::string> refs{ref};
+    for (int i = 1; i < 6; ++i) {
+        InsertOptions options;
+        options.document = *chart::default_document_for_type("stackedBar");
+        options.slide_index = 1 + i % 2;
+        auto inserted = insert_native_chart(app_obj.get(), options);
+        ASSERT_TRUE(inserted.ok()) << inserted.error().message;
+        refs.push_back(inserted->chart_ref);
+    }
+    for (std::size_t i = 0; i < refs.size(); ++i) {
+        xl->active = i / 2;
+        xl->select(0, 0, 0, 3, 3);
+        ASSERT_TRUE(link_chart_to_excel(app_obj.get(), refs[i], OrientationRequest::Columns));
+    }
+    (void)box_texts();
+    const auto stored_cell = [&](const std::string& chart_ref) {
+        for (const auto& slide : pres->slides)
+            for (const auto& shape : slide->shapes)
+                if ("pptcom:" + shape->tags.get("KGNATIVEID") == chart_ref)
+                    return Json::parse(shape->tags.get("KGNATIVEDOC"))["seriesData"][1][1];
+        return Json(nullptr);
+    };
+
+    for (std::size_t b = 0; b < books.size(); ++b) xl->type_number(*books[b], 0, 1, 1, double(1000 + b));
+    xl->clear_calls();
+    run_excel_action(app_obj.get(), "updateAll", std::nullopt);
+    EXPECT_TRUE(box_texts().empty());
+    for (std::size_t i = 0; i < refs.size(); ++i) EXPECT_EQ(stored_cell(refs[i]), double(1000 + i / 2)) << i;
+    EXPECT_EQ(xl->calls_to("Names.Count"), books.size());
+
+    // The third workbook saved, then typed in; it closes (unsaved) as the
+    // first chart's new data is written: its charts take the file's data.
+    ASSERT_TRUE(xl->save_workbook(*books[2]));
+    for (std::size_t b = 0; b < books.size(); ++b) xl->type_number(*books[b], 0, 1, 1, double(2000 + b));
+    bool closed = false;
+    sim::ppt::FaultRule close_third;
+    close_third.member = "Add";
+    close_third.object = "Tags";
+    close_third.when = [&](const platform::com::Args&) {
+        if (!closed) xl->close_workbook(books[2]);
+        closed = true;
+        return false;
+    };
+    app->faults.push_back(close_third);
+    run_excel_action(app_obj.get(), "updateAll", std::nullopt);
+    app->faults.clear();
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(box_texts().empty());
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(stored_cell(refs[i]), double(2000 + i / 2)) << i;
+    for (std::size_t i = 4; i < 6; ++i) EXPECT_EQ(stored_cell(refs[i]), 1002.0) << i;
+}
+
 // The watch's request walks the active deck every round: a shape that is
 // no chart costs one tag read, a chart's three tags are read once each, and
 // what it finds stays (a pasted copy of a linked chart included; a deleted
@@ -430,6 +513,63 @@ TEST_F(ExcelCommands, TheWatchRequestReadsEachTagOnce) {
     app->delete_shape(pasted[0]);
     sync_excel_links(app_obj.get(), 0);
     EXPECT_FALSE(excel_marks().get_excel_mark(ref));
+}
+
+// The watch's rounds walk the whole deck: whatever the user did since the
+// last round without an event the add-in hears (a copy, a cut and paste to
+// another slide, an undo of a refresh, a deletion), the next round marks
+// the chart as its stored document and its range stand.
+TEST_F(ExcelCommands, EachWatchRoundSeesWhatTheUserDidSince) {
+    xl->select(0, 0, 0, 3, 3);
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Columns));
+    (void)box_texts();
+    const win::Hwnd target = start_watch_on_test_clock();
+    win::PumpMessages();
+    const auto round = [&] {
+        clock_.advance_ms(3000);
+        win::PumpMessages();
+        return excel_marks().get_excel_mark(ref);
+    };
+    const auto chart_on = [&](const sim::ppt::SlidePtr& slide) {
+        for (const auto& shape : slide->shapes)
+            if ("pptcom:" + shape->tags.get("KGNATIVEID") == ref) return shape;
+        return sim::ppt::ShapePtr();
+    };
+    const std::optional<LinkStatus> changed = LinkStatus{LinkStatus::Kind::Changed, ""};
+    EXPECT_EQ(round(), std::nullopt);
+    xl->type_number(*book, 0, 1, 1, 77);
+    EXPECT_EQ(round(), changed);
+
+    // Copied on its slide and the first deleted: the copy holds the mark.
+    auto copy = app->duplicate_shape(chart_on(slide1));
+    app->delete_shape(chart_on(slide1));
+    ASSERT_EQ(chart_on(slide1), copy);
+    EXPECT_EQ(round(), changed);
+    // Cut and pasted onto the second slide.
+    app->user_select(*pres, {copy});
+    ASSERT_TRUE(app->user_clipboard_key(*pres, 'X'));
+    pres->view_slide = 2;
+    ASSERT_TRUE(app->user_clipboard_key(*pres, 'V'));
+    ASSERT_FALSE(chart_on(slide1));
+    ASSERT_TRUE(chart_on(slide2));
+    EXPECT_EQ(round(), changed);
+    // Refreshed there, then the refresh undone: the old data is marked again.
+    run_excel_action(app_obj.get(), "update", ref);
+    EXPECT_TRUE(box_texts().empty());
+    EXPECT_EQ(round(), std::nullopt);
+    ASSERT_TRUE(app->undo());
+    pres = app->active_presentation();
+    slide1 = pres->slides.at(0);
+    slide2 = pres->slides.at(1);
+    EXPECT_EQ(round(), changed);
+    // Deleted: the mark goes.
+    app->user_delete({chart_on(slide2)});
+    EXPECT_EQ(round(), std::nullopt);
+
+    stop_excel_watch();
+    EXPECT_TRUE(end_worker_threads("kg-excel-watch", std::chrono::minutes(1)).empty());
+    win::DestroyWindow(target);
+    win::set_message_clock(nullptr);
 }
 
 TEST_F(ExcelCommands, TheSpreadsheetSideListsTurnsMovesAndUnlinksRanges) {
@@ -472,17 +612,7 @@ TEST_F(ExcelCommands, TheWatchMessageMarksAndTheMarkerTakesTheOpenCopy) {
     ASSERT_TRUE(xl->save_workbook(*book, copy));  // saved as: the open workbook is the copy now
     int resyncs = 0;
     excel_link_hooks().resync_overlay_marker = [&] { ++resyncs; };
-    // The watch thread on the test's clock, posting to a window that hands
-    // its message to sync_excel_links as the overlay's does.
-    win::set_message_clock(&clock_);
-    win::WindowDesc desc;
-    desc.class_name = "WatchTarget";
-    desc.proc = [&](win::Hwnd, std::uint32_t msg, win::WParam w, win::LParam) {
-        if (msg == kExcelWatchMessage) sync_excel_links(app_obj.get(), w);
-        return win::LResult(0);
-    };
-    const win::Hwnd target = win::CreateWindow(desc);
-    start_excel_watch([target] { return std::uintptr_t(target); });
+    const win::Hwnd target = start_watch_on_test_clock();
     EXPECT_TRUE(excel_watch_started());
     const std::uint64_t rounds = excel_watch_rounds();
     // A round: the thread asks at once; the pump settles it after each message.

@@ -70,14 +70,17 @@ ComResult<void> for_each_slide_chart(IDispatch* slide,
         Variant idx(make_i4(i));
         KG_TRY_ASSIGN(auto shape, dispatch_call_object(shapes.get(), "Item", {*idx}));
         if (each_shape) each_shape(shape.get());
-        // The marker, then the id, then the document, each read once: a
-        // shape that is no chart of this format costs one tag read (the
-        // Excel link's watch walks the deck this way every round).
-        auto marker = read_shape_tag(shape.get(), kTagFormat);
+        // The marker, then the id, then the document, each read once from
+        // the shape's tags fetched once: a shape that is no chart of this
+        // format costs one tag read (the Excel link's watch walks the deck
+        // this way every round).
+        auto shape_tags = dispatch_get_object(shape.get(), "Tags");
+        if (!shape_tags) continue;
+        auto marker = dispatch_item_string(shape_tags->get(), kTagFormat);
         if (!marker || !std::holds_alternative<TagOne>(parse_native_tag_value(*marker))) continue;
-        auto id = read_shape_tag(shape.get(), kTagId);
+        auto id = dispatch_item_string(shape_tags->get(), kTagId);
         if (!id || id->empty()) continue;
-        KG_TRY_ASSIGN(auto document, read_shape_tag(shape.get(), kTagDocument));
+        KG_TRY_ASSIGN(auto document, dispatch_item_string(shape_tags->get(), kTagDocument));
         NativeTags tags;
         tags.marker = std::move(*marker);
         tags.id = std::move(*id);

@@ -1,6 +1,8 @@
 #include "src-pptx-com-addin/src/native/native_tags.h"
 
+#include <algorithm>
 #include <deque>
+#include <functional>
 #include <string>
 #include <variant>
 
@@ -69,24 +71,40 @@ std::optional<std::string> native_chart_id_of_shape(IDispatch* shape) {
 
 OpResult<Json> parse_stored_document(std::string_view text) {
     // One edit reads the same charts' tags several times (the plan, the
-    // redraw, the scale link's partner): the last few texts read on this
-    // thread keep their parse, and a text met again is copied from it. Only
-    // texts of a usual chart's size are kept, so that a deck of huge
-    // documents holds no more memory than before.
+    // redraw, the scale link's partner), and the Excel link's watch reads
+    // every linked chart of the deck each round: the texts read last on this
+    // thread keep their parse, and a text met again is copied from it (and
+    // kept longest). The texts kept hold at most 1 MiB together, each of a
+    // usual chart's size, so that a deck of huge documents holds no more
+    // memory than before.
+    // Looked for by the text's hash first: the texts of one deck's charts
+    // are much alike and often of one length, and a look compares the whole
+    // text only with a kept one of the same hash.
     struct Parsed {
+        std::size_t hash = 0;
         std::string text;
         Json document;
     };
-    constexpr std::size_t kKept = 4;
     constexpr std::size_t kKeptBytes = 256 * 1024;
+    constexpr std::size_t kKeptTotalBytes = 1024 * 1024;
+    constexpr std::size_t kKeptMost = 256;
     thread_local std::deque<Parsed> kept;
-    for (const Parsed& p : kept)
-        if (p.text == text) return p.document;
+    thread_local std::size_t kept_bytes = 0;
+    const std::size_t hash = std::hash<std::string_view>{}(text);
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        if (it->hash != hash || it->text != text) continue;
+        if (it != kept.begin()) std::rotate(kept.begin(), it, std::next(it));
+        return kept.front().document;
+    }
     auto parsed = parse_json(text, chart::kChartDocumentLimits);
     if (!parsed) return OpError{"damaged_document", "the chart's stored document is not JSON: " + parsed.error().message};
     if (text.size() <= kKeptBytes) {
-        if (kept.size() == kKept) kept.pop_back();
-        kept.push_front({std::string(text), *parsed});
+        while (!kept.empty() && (kept.size() == kKeptMost || kept_bytes + text.size() > kKeptTotalBytes)) {
+            kept_bytes -= kept.back().text.size();
+            kept.pop_back();
+        }
+        kept.push_front({hash, std::string(text), *parsed});
+        kept_bytes += text.size();
     }
     return std::move(*parsed);
 }

@@ -10,6 +10,7 @@
 #include "sim/ppt/pptx/pptx.h"
 #include "sim/ppt/pptx/sample_deck.h"
 #include "src-pptx-com-addin/src/automation/deck_reading.h"
+#include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/tests/automation_fixture.h"
 
 namespace kg::addin::testing {
@@ -203,6 +204,53 @@ TEST_F(AutomationOps, FilePathsAreLocalAndOpenFilesAreNotWrittenOver) {
     EXPECT_EQ(code_of(call("ClosePresentation", Json::object())), "unsaved_changes");
     EXPECT_EQ(call("ClosePresentation", Json{{"discard", true}})["closed"], true);
     EXPECT_EQ(app->presentations.size(), 1u);
+}
+
+// The chart operations search the decks on each call: a copy of the chart
+// can appear without an event the add-in hears (pasted onto an earlier
+// slide here), and what each one does depends on the copies: the document
+// read counts them and comes from the first, the chart selected and the
+// data written are the first's, and the chart where it was inserted keeps
+// its data.
+TEST_F(AutomationOps, ChartOperationsSeeACopyMadeWithoutAnEvent) {
+    const Json inserted = call("InsertChart", {{"options", {{"slide_index", 2}, {"select", false}}}});
+    ASSERT_TRUE(inserted.value("ok", false)) << inserted.dump();
+    const std::string ref = inserted["chart_ref"];
+    Json read = call("GetChartDocument", {{"chart_ref", ref}});
+    EXPECT_EQ(read["duplicates"], 0);
+    EXPECT_EQ(read["slide_id"], slide2->slide_id);
+    const Json data = read["document"]["seriesData"];
+
+    sim::ppt::ShapePtr original;
+    for (const auto& shape : slide2->shapes)
+        if ("pptcom:" + shape->tags.get("KGNATIVEID") == ref) original = shape;
+    ASSERT_TRUE(original);
+    app->copy_shapes({original});
+    const auto pasted = app->paste_shapes(*slide1);
+    ASSERT_EQ(pasted.size(), 1u);
+
+    read = call("GetChartDocument", {{"chart_ref", ref}});
+    EXPECT_EQ(read["duplicates"], 1);
+    EXPECT_EQ(read["slide_id"], slide1->slide_id);
+    EXPECT_EQ(read["shape_id"], pasted[0]->id);
+
+    EXPECT_EQ(call("SelectChart", {{"chart_ref", ref}})["selected"], 1);
+    const auto selected = selected_chart_keys();
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected[0].slide_id, slide1->slide_id);
+
+    Json changed = data;
+    changed[1][1] = 4321;
+    const Json written = call("SetChartData", {{"chart_ref", ref}, {"series_data", changed}});
+    ASSERT_TRUE(written.value("ok", false)) << written.dump();
+    const auto stored_data = [](const sim::ppt::Slide& slide) {
+        for (const auto& shape : slide.shapes)
+            if (!shape->tags.get("KGNATIVEID").empty()) return Json::parse(shape->tags.get("KGNATIVEDOC"))["seriesData"];
+        return Json(nullptr);
+    };
+    EXPECT_EQ(stored_data(*slide1), changed);
+    EXPECT_EQ(stored_data(*slide2), data);
+    clear_selected_charts();
 }
 
 }  // namespace

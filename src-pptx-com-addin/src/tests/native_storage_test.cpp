@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "src-pptx-com-addin/src/tests/native_fixture.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
@@ -86,6 +88,33 @@ TEST(StoredDocument, DamagedTextsAreReportedNotThrown) {
         EXPECT_EQ(r.error().message.rfind("the chart's stored document is not JSON: ", 0), 0u);
     }
     EXPECT_EQ(document_to_json_text(Json::parse(R"({"b": 1, "a": [1, 2.5]})")), R"({"a":[1,2.5],"b":1})");
+}
+
+// The parses a thread keeps are handed out as copies, and a text read
+// again, kept or evicted, gives its own parse: more texts than are kept (of
+// one length, alike but for their number) read in turns, in and out of
+// order.
+TEST(StoredDocument, KeptParsesAreCopiesOfEachTextsOwn) {
+    auto doc = parse_stored_document(R"({"kept":[1,2]})");
+    ASSERT_TRUE(doc.ok());
+    (*doc)["kept"].push_back(3);
+    EXPECT_EQ(parse_stored_document(R"({"kept":[1,2]})").value(), Json::parse(R"({"kept":[1,2]})"));
+
+    const auto text_of = [](int i) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%05d", i);
+        return R"({"pad":")" + std::string(6000, 'x') + R"(","n":")" + number + R"("})";
+    };
+    for (const int count : {20, 300})
+        for (int turn = 0; turn < 2; ++turn)
+            for (int k = 0; k < count; ++k) {
+                const int i = turn == 0 ? k : (k * 7) % count;
+                auto parsed = parse_stored_document(text_of(i));
+                ASSERT_TRUE(parsed.ok());
+                char number[8];
+                std::snprintf(number, sizeof number, "%05d", i);
+                ASSERT_EQ((*parsed)["n"], number) << count << " " << turn << " " << k;
+            }
 }
 
 }  // namespace

@@ -1,0 +1,116 @@
+// One round of the Excel link's watch on a deck of S slides (a title and
+// two boxes each) whose first L slides hold a chart linked to a range of one
+// workbook open in the simulated spreadsheet application, the other slides
+// an unlinked chart each.
+//
+// watch_round/walk/S/L: the UI thread's half, the walk of the active deck
+// that lists the linked charts for the round (sync_excel_links, phase 0).
+// watch_round/check/S/L: the watch thread's half, every listed chart
+// checked against the open workbook (check_watch_round with the caches of
+// earlier rounds, the range unchanged).
+//
+// Counters: the object-model calls of the add-in's call layer, the
+// presentation application's Shapes.Item and Tags.Item reads and the
+// spreadsheet application's calls, per round. Each run checks its answer:
+// the walk lists every linked chart (its marks are kept), the check finds
+// every chart up to date.
+#include <functional>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/addin-sheet-link/linked_deck.h"
+#include "src-pptx-com-addin/com/dispatch_call.h"
+#include "src-pptx-com-addin/src/native/chart_read.h"
+
+namespace {
+
+using namespace kg;
+namespace xlink = addin::excel;
+
+// The watch items of the deck, as the walk sends them.
+std::vector<xlink::WatchItem> watch_items(const bench::LinkedDeck& deck) {
+    std::vector<xlink::WatchItem> out;
+    for (const std::string& ref : deck.linked) {
+        auto document = xlink::read_chart_document(deck.app_obj.get(), ref);
+        if (!document) continue;
+        if (auto link = xlink::read_excel_link(*document)) out.push_back({ref, *link, std::move(*document)});
+    }
+    return out;
+}
+
+// Runs `round` once an iteration (only it timed), its calls counted, and
+// `answered` after it: the first wrong answer ends the run with `wrong`.
+void measure_rounds(benchmark::State& state, bench::LinkedDeck& deck, const std::function<void()>& round,
+                    const std::function<bool()>& answered, const char* wrong) {
+    addin::DispatchCallStats& stats = addin::dispatch_call_stats();
+    std::uint64_t calls = 0, shape_reads = 0, tag_reads = 0, excel_calls = 0, rounds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        deck.app->clear_calls();
+        deck.xl->clear_calls();
+        const std::uint64_t before = stats.count;
+        state.ResumeTiming();
+        round();
+        state.PauseTiming();
+        calls += stats.count - before;
+        shape_reads += deck.app->call_counts["Shapes.Item"];
+        tag_reads += deck.app->call_counts["Tags.Item"];
+        excel_calls += deck.xl->total_calls();
+        ++rounds;
+        if (!answered()) {
+            state.SkipWithError(wrong);
+            return;
+        }
+        state.ResumeTiming();
+    }
+    const double n = double(rounds ? rounds : 1);
+    state.counters["om_calls_per_round"] = benchmark::Counter(double(calls) / n);
+    state.counters["shape_reads_per_round"] = benchmark::Counter(double(shape_reads) / n);
+    state.counters["tag_reads_per_round"] = benchmark::Counter(double(tag_reads) / n);
+    state.counters["excel_calls_per_round"] = benchmark::Counter(double(excel_calls) / n);
+}
+
+void BM_WatchWalk(benchmark::State& state) {
+    bench::LinkedDeck deck(int(state.range(0)), 1, int(state.range(1)));
+    if (!deck.error.empty()) {
+        state.SkipWithError(deck.error.c_str());
+        return;
+    }
+    // Every linked chart marked: the walk keeps the marks of the charts it
+    // lists and drops the others'.
+    std::vector<std::pair<std::string, xlink::LinkStatus>> marks;
+    for (const std::string& ref : deck.linked) marks.push_back({ref, {xlink::LinkStatus::Kind::Changed, ""}});
+    xlink::excel_marks().merge_excel_marks(marks);
+    measure_rounds(
+        state, deck, [&] { xlink::sync_excel_links(deck.app_obj.get(), 0); },
+        [&] { return xlink::excel_marks().excel_marks_state_json()["marks"].size() == deck.linked.size(); },
+        "the walk did not list every linked chart");
+    xlink::excel_marks().keep_marks_of({});
+}
+
+void BM_WatchCheck(benchmark::State& state) {
+    bench::LinkedDeck deck(int(state.range(0)), 1, int(state.range(1)));
+    if (!deck.error.empty()) {
+        state.SkipWithError(deck.error.c_str());
+        return;
+    }
+    const std::vector<xlink::WatchItem> items = watch_items(deck);
+    xlink::WatchCaches caches;
+    (void)xlink::check_watch_round(items, std::nullopt, {}, caches);
+    std::vector<std::pair<std::string, xlink::LinkStatus>> results;
+    measure_rounds(
+        state, deck, [&] { results = xlink::check_watch_round(items, std::nullopt, {}, caches); },
+        [&] {
+            bool up_to_date = results.size() == deck.linked.size();
+            for (const auto& [ref, status] : results)
+                up_to_date = up_to_date && status.kind == xlink::LinkStatus::Kind::UpToDate;
+            return up_to_date;
+        },
+        "the check did not find every chart up to date");
+}
+
+BENCHMARK(BM_WatchWalk)->Name("watch_round/walk")->Args({120, 50})->Args({120, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WatchCheck)->Name("watch_round/check")->Args({120, 50})->Unit(benchmark::kMillisecond);
+
+}  // namespace
