@@ -341,6 +341,58 @@ TEST(XlsbImport, ThreadedComments) {
         << damaged->warnings.texts[1];
 }
 
+// A reply whose comment the threaded part lacks is kept at its own cell:
+// on the thread there, on the note there (which becomes a thread), or as a
+// thread of its own; one warning names the first, and a save keeps them.
+TEST(XlsbImport, ThreadedRepliesWithoutTheirCommentAreKept) {
+    const std::string ns = "http://schemas.microsoft.com/office/spreadsheetml/2018/threadedcomments";
+    BookLayout book = one_sheet(sheet_part(row(0)));
+    book.sheets[0].comments = comments_part({"Cy"}, {NoteRecord{0, 3, 3, 1, 1, "a note of its own"}});
+    const auto reply = [](const char* ref, const char* id, const char* text) {
+        return std::string("<threadedComment ref=\"") + ref + "\" personId=\"{P2}\" id=\"" + id +
+               "\" parentId=\"{GONE}\"><text>" + text + "</text></threadedComment>";
+    };
+    book.sheets[0].threaded = "<ThreadedComments xmlns=\"" + ns + "\"><threadedComment ref=\"A1\" personId=\"{P1}\" "
+                              "id=\"{C1}\"><text>First</text></threadedComment>" +
+                              reply("A1", "{C2}", "Late word") + reply("B4", "{C3}", "About the note") +
+                              reply("E5", "{C4}", "Alone") + "</ThreadedComments>";
+    book.persons = "<personList xmlns=\"" + ns + "\"><person displayName=\"Ann Lee\" id=\"{P1}\" userId=\"ann\" "
+                   "providerId=\"None\"/><person displayName=\"Bo\" id=\"{P2}\" userId=\"bo\" providerId=\"None\"/>"
+                   "</personList>";
+    auto read = import_xlsb_workbook(book_bytes(book));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    EXPECT_EQ(read->warnings.texts,
+              (std::vector<std::string>{std::string(kDataOnlyNote),
+                                        "sheet \"Data\": 3 threaded comment reply(s) answer a comment not in their "
+                                        "part (first A1); each was kept in its cell's thread"}));
+    using Replies = std::vector<std::pair<std::string, std::string>>;
+    const auto& notes = read->workbook.sheet(0).comments;
+    ASSERT_EQ(notes.size(), 3u);
+    EXPECT_EQ(notes.at({0, 0}).text, "First");
+    EXPECT_EQ(notes.at({0, 0}).replies, (Replies{{"Bo", "Late word"}}));
+    const Comment& on_note = notes.at({3, 1});
+    EXPECT_TRUE(on_note.threaded);
+    EXPECT_EQ(std::tie(on_note.author, on_note.text), std::make_tuple(std::string("Cy"), std::string("a note of its own")));
+    EXPECT_EQ(on_note.replies, (Replies{{"Bo", "About the note"}}));
+    const Comment& alone = notes.at({4, 4});
+    EXPECT_TRUE(alone.threaded);
+    EXPECT_EQ(std::tie(alone.author, alone.text), std::make_tuple(std::string("Bo"), std::string("Alone")));
+    EXPECT_TRUE(alone.replies.empty());
+
+    // Saved as a package and read back, every reply is there, unwarned.
+    auto saved = write_xlsx_workbook(read->workbook);
+    ASSERT_TRUE(saved);
+    auto reread = read_xlsx_workbook(*saved);
+    ASSERT_TRUE(reread);
+    EXPECT_TRUE(reread->warnings.texts.empty());
+    const auto& back = reread->workbook.sheet(0).comments;
+    ASSERT_EQ(back.size(), 3u);
+    for (const auto& [at, c] : notes) {
+        EXPECT_EQ(back.at(at).text, c.text) << cell_ref_to_a1(at);
+        EXPECT_EQ(back.at(at).replies, c.replies) << cell_ref_to_a1(at);
+    }
+}
+
 // ---- styles
 
 const Style& style_at(const Workbook& wb, std::uint32_t row, std::uint32_t col) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 #include "base/utf8.h"
@@ -278,10 +279,11 @@ void read_threaded_comments_part(const XmlNode& root, const std::map<std::string
         CellRef at;
         Comment comment;
         std::vector<Reply> replies;
+        bool orphan = false;  // a reply whose comment this part does not have
     };
     std::vector<Thread> threads;
     std::unordered_map<std::string, std::size_t> by_id;  // a thread's id to its place in `threads`, the first of an id
-    std::vector<std::pair<std::string, Reply>> pending;  // (parent id, reply), in file order
+    std::vector<std::tuple<std::string, CellRef, Reply>> pending;  // (parent id, cell, reply), in file order
     std::size_t repeated_ids = 0;
     std::string first_repeated_id;
     for (const XmlNode* entry : x::xml_children(root, "threadedComment")) {
@@ -294,7 +296,7 @@ void read_threaded_comments_part(const XmlNode& root, const std::map<std::string
         std::string text = text_node != nullptr ? x::xml_text(*text_node) : std::string();
         std::string date(x::xml_attr(*entry, "dT").value_or(""));
         if (auto parent = x::xml_attr(*entry, "parentId")) {
-            pending.emplace_back(std::string(*parent), Reply{std::move(author), std::move(text), std::move(date)});
+            pending.emplace_back(std::string(*parent), *at, Reply{std::move(author), std::move(text), std::move(date)});
             continue;
         }
         // A reply names its thread by id: where two threads share one, the
@@ -308,26 +310,50 @@ void read_threaded_comments_part(const XmlNode& root, const std::map<std::string
         c.threaded = true;
         c.resolved = x::xml_attr_bool(*entry, "done").value_or(false);
         if (!date.empty()) c.dates.push_back(std::move(date));
-        threads.push_back({*at, std::move(c), {}});
+        threads.push_back({*at, std::move(c), {}, false});
     }
-    for (auto& [parent, reply] : pending)
-        if (auto thread = by_id.find(parent); thread != by_id.end())
+    // A reply whose comment is not in this part (lost, or in another part)
+    // is kept at its own cell, after the threads of the part.
+    for (auto& [parent, at, reply] : pending) {
+        if (auto thread = by_id.find(parent); thread != by_id.end()) {
             threads[thread->second].replies.push_back(std::move(reply));
+            continue;
+        }
+        Thread orphan{at, {}, {}, true};
+        orphan.comment.threaded = true;
+        orphan.comment.author = std::move(reply.author);
+        orphan.comment.text = std::move(reply.text);
+        if (!reply.date.empty()) orphan.comment.dates.push_back(std::move(reply.date));
+        threads.push_back(std::move(orphan));
+    }
     // A cell holds one thread: a later thread on a cell goes on the first
     // one's, its opening comment and then its replies after those before.
+    // An orphan reply joins what its cell holds (a thread of this part, or
+    // a comment or note read before it, which may be all that is left of
+    // its conversation), else it opens a thread of its own there.
     std::map<CellRef, Comment*> placed;
-    std::size_t merged = 0;
-    std::string first_merged_cell;
+    std::size_t merged = 0, orphans = 0;
+    std::string first_merged_cell, first_orphan_cell;
     for (Thread& t : threads) {
+        if (t.orphan && orphans++ == 0) first_orphan_cell = cell_ref_to_a1(t.at);
         auto [slot, first] = placed.try_emplace(t.at, nullptr);
-        if (first) {
-            Comment& c = sheet.comments.insert_or_assign(t.at, std::move(t.comment)).first->second;
-            slot->second = &c;
-        } else {
-            if (merged++ == 0) first_merged_cell = cell_ref_to_a1(t.at);
-            Comment& c = *slot->second;
+        const auto join = [&](Comment& c) {
             std::string date = t.comment.dates.empty() ? std::string() : std::move(t.comment.dates.front());
             append_reply(c, std::move(t.comment.author), std::move(t.comment.text), std::move(date));
+        };
+        if (first) {
+            auto held = sheet.comments.find(t.at);
+            if (t.orphan && held != sheet.comments.end()) {
+                held->second.threaded = true;
+                join(held->second);
+                slot->second = &held->second;
+            } else {
+                Comment& c = sheet.comments.insert_or_assign(t.at, std::move(t.comment)).first->second;
+                slot->second = &c;
+            }
+        } else {
+            if (!t.orphan && merged++ == 0) first_merged_cell = cell_ref_to_a1(t.at);
+            join(*slot->second);
         }
         Comment& c = *slot->second;
         for (Reply& r : t.replies) append_reply(c, std::move(r.author), std::move(r.text), std::move(r.date));
@@ -341,6 +367,10 @@ void read_threaded_comments_part(const XmlNode& root, const std::map<std::string
         x::push_import_warning_owned(*warnings, "sheet \"" + sheet.name + "\": " + std::to_string(merged) +
                                                     " threaded comment(s) start a second thread on a cell (first " +
                                                     first_merged_cell + "); each was added to the cell's thread as replies");
+    if (orphans > 0)
+        x::push_import_warning_owned(*warnings, "sheet \"" + sheet.name + "\": " + std::to_string(orphans) +
+                                                    " threaded comment reply(s) answer a comment not in their part (first " +
+                                                    first_orphan_cell + "); each was kept in its cell's thread");
 }
 
 }  // namespace kg::sheet::io
