@@ -228,6 +228,10 @@ TEST(ExecuteCommand, FoldedCatalogCommandsNameThemselvesInTheirPartsErrors) {
         {"pageLayout.background", R"({"path":")" + not_a_picture + R"("})",
          "invalid parameters for `pageLayout.background`: the file is not a picture: its bytes are none of PNG, JPEG, "
          "GIF, BMP, WebP, TIFF or ICO"},
+        {"pageLayout.themeColors", R"({"name":"Mine"})", "invalid parameters for `pageLayout.themeColors`: unknown theme `Mine`"},
+        {"home.drawBorder", R"({"range":"A1:XFD1048576"})", "invalid parameters for `home.drawBorder`: selection too large"},
+        {"review.changeSpelling", R"({"word":"","to":"x","all":true})",
+         "invalid parameters for `review.changeSpelling`: missing `what`"},
     };
     for (const Case& c : cases) {
         Engine engine = engine_with_new_book();
