@@ -344,6 +344,8 @@ TEST(XlsbImport, ThreadedComments) {
 // A reply whose comment the threaded part lacks is kept at its own cell:
 // on the thread there, on the note there (which becomes a thread), or as a
 // thread of its own; one warning names the first, and a save keeps them.
+// A reply needs no cell of its own where its comment is there; a comment
+// without a cell is skipped, said.
 TEST(XlsbImport, ThreadedRepliesWithoutTheirCommentAreKept) {
     const std::string ns = "http://schemas.microsoft.com/office/spreadsheetml/2018/threadedcomments";
     BookLayout book = one_sheet(sheet_part(row(0)));
@@ -355,7 +357,10 @@ TEST(XlsbImport, ThreadedRepliesWithoutTheirCommentAreKept) {
     book.sheets[0].threaded = "<ThreadedComments xmlns=\"" + ns + "\"><threadedComment ref=\"A1\" personId=\"{P1}\" "
                               "id=\"{C1}\"><text>First</text></threadedComment>" +
                               reply("A1", "{C2}", "Late word") + reply("B4", "{C3}", "About the note") +
-                              reply("E5", "{C4}", "Alone") + "</ThreadedComments>";
+                              reply("E5", "{C4}", "Alone") +
+                              "<threadedComment personId=\"{P2}\" id=\"{C5}\" parentId=\"{C1}\"><text>No cell</text>"
+                              "</threadedComment><threadedComment id=\"{C6}\"><text>Nowhere</text></threadedComment>"
+                              "</ThreadedComments>";
     book.persons = "<personList xmlns=\"" + ns + "\"><person displayName=\"Ann Lee\" id=\"{P1}\" userId=\"ann\" "
                    "providerId=\"None\"/><person displayName=\"Bo\" id=\"{P2}\" userId=\"bo\" providerId=\"None\"/>"
                    "</personList>";
@@ -364,12 +369,13 @@ TEST(XlsbImport, ThreadedRepliesWithoutTheirCommentAreKept) {
     EXPECT_EQ(read->warnings.texts,
               (std::vector<std::string>{std::string(kDataOnlyNote),
                                         "sheet \"Data\": 3 threaded comment reply(s) answer a comment not in their "
-                                        "part (first A1); each was kept in its cell's thread"}));
+                                        "part (first A1); each was kept in its cell's thread",
+                                        "sheet \"Data\": 1 threaded comment(s) without a cell were skipped"}));
     using Replies = std::vector<std::pair<std::string, std::string>>;
     const auto& notes = read->workbook.sheet(0).comments;
     ASSERT_EQ(notes.size(), 3u);
     EXPECT_EQ(notes.at({0, 0}).text, "First");
-    EXPECT_EQ(notes.at({0, 0}).replies, (Replies{{"Bo", "Late word"}}));
+    EXPECT_EQ(notes.at({0, 0}).replies, (Replies{{"Bo", "No cell"}, {"Bo", "Late word"}}));
     const Comment& on_note = notes.at({3, 1});
     EXPECT_TRUE(on_note.threaded);
     EXPECT_EQ(std::tie(on_note.author, on_note.text), std::make_tuple(std::string("Cy"), std::string("a note of its own")));

@@ -283,20 +283,26 @@ void read_threaded_comments_part(const XmlNode& root, const std::map<std::string
     };
     std::vector<Thread> threads;
     std::unordered_map<std::string, std::size_t> by_id;  // a thread's id to its place in `threads`, the first of an id
-    std::vector<std::tuple<std::string, CellRef, Reply>> pending;  // (parent id, cell, reply), in file order
-    std::size_t repeated_ids = 0;
+    // (parent id, cell, reply), in file order; a reply's own cell is used
+    // only where its comment is missing.
+    std::vector<std::tuple<std::string, std::optional<CellRef>, Reply>> pending;
+    std::size_t repeated_ids = 0, unplaced = 0;
     std::string first_repeated_id;
     for (const XmlNode* entry : x::xml_children(root, "threadedComment")) {
         auto at = parse_cell_ref(x::xml_attr(*entry, "ref").value_or(""));
-        if (!at) continue;
+        const auto parent = x::xml_attr(*entry, "parentId");
+        if (!at && !parent) {
+            ++unplaced;
+            continue;
+        }
         std::string author;
         if (auto id = x::xml_attr(*entry, "personId"))
             if (auto it = persons.find(std::string(*id)); it != persons.end()) author = it->second;
         const XmlNode* text_node = x::xml_child(*entry, "text");
         std::string text = text_node != nullptr ? x::xml_text(*text_node) : std::string();
         std::string date(x::xml_attr(*entry, "dT").value_or(""));
-        if (auto parent = x::xml_attr(*entry, "parentId")) {
-            pending.emplace_back(std::string(*parent), *at, Reply{std::move(author), std::move(text), std::move(date)});
+        if (parent) {
+            pending.emplace_back(std::string(*parent), at, Reply{std::move(author), std::move(text), std::move(date)});
             continue;
         }
         // A reply names its thread by id: where two threads share one, the
@@ -319,7 +325,11 @@ void read_threaded_comments_part(const XmlNode& root, const std::map<std::string
             threads[thread->second].replies.push_back(std::move(reply));
             continue;
         }
-        Thread orphan{at, {}, {}, true};
+        if (!at) {
+            ++unplaced;
+            continue;
+        }
+        Thread orphan{*at, {}, {}, true};
         orphan.comment.threaded = true;
         orphan.comment.author = std::move(reply.author);
         orphan.comment.text = std::move(reply.text);
@@ -344,7 +354,11 @@ void read_threaded_comments_part(const XmlNode& root, const std::map<std::string
         if (first) {
             auto held = sheet.comments.find(t.at);
             if (t.orphan && held != sheet.comments.end()) {
+                // A note's bold author line and runs are a note's; as a
+                // thread it shows its author by name.
                 held->second.threaded = true;
+                held->second.author_line.clear();
+                held->second.runs.clear();
                 join(held->second);
                 slot->second = &held->second;
             } else {
@@ -371,6 +385,9 @@ void read_threaded_comments_part(const XmlNode& root, const std::map<std::string
         x::push_import_warning_owned(*warnings, "sheet \"" + sheet.name + "\": " + std::to_string(orphans) +
                                                     " threaded comment reply(s) answer a comment not in their part (first " +
                                                     first_orphan_cell + "); each was kept in its cell's thread");
+    if (unplaced > 0)
+        x::push_import_warning_owned(*warnings, "sheet \"" + sheet.name + "\": " + std::to_string(unplaced) +
+                                                    " threaded comment(s) without a cell were skipped");
 }
 
 }  // namespace kg::sheet::io

@@ -76,8 +76,9 @@ void read_comments_part(const formats::opc::XmlNode& root, Sheet& sheet,
 // a cell is added to the first as replies (its opening comment, then its
 // own). A reply whose comment is not in this part is kept at its own cell:
 // after the thread there, else after the note or comment the cell held,
-// which becomes a thread, else as a thread of its own. Each of these is
-// said in `warnings` when given.
+// which becomes a thread, else as a thread of its own. A reply needs a
+// cell only then; a comment without one is skipped. Each of these is said
+// in `warnings` when given.
 void read_threaded_comments_part(const formats::opc::XmlNode& root, const std::map<std::string, std::string>& persons,
                                  Sheet& sheet, formats::xlsx::ImportWarnings* warnings = nullptr);
 
