@@ -304,10 +304,17 @@ TEST(XlsbImport, CellTextsKeepTheirRuns) {
     EXPECT_EQ(both->warnings.texts[1], kFormattedRunsDiffer);
 }
 
+constexpr std::string_view kThreadsNamespace = "http://schemas.microsoft.com/office/spreadsheetml/2018/threadedcomments";
+// The people of the threaded comments below: {P1} Ann Lee, {P2} Bo.
+const std::string kThreadPersons =
+    "<personList xmlns=\"" + std::string(kThreadsNamespace) +
+    "\"><person displayName=\"Ann Lee\" id=\"{P1}\" userId=\"ann\" providerId=\"None\"/><person displayName=\"Bo\" "
+    "id=\"{P2}\" userId=\"bo\" providerId=\"None\"/></personList>";
+
 // Threaded comments stand in an XML part beside the binary ones: they
 // replace their cells' notes, with their replies and their people's names.
 TEST(XlsbImport, ThreadedComments) {
-    const std::string ns = "http://schemas.microsoft.com/office/spreadsheetml/2018/threadedcomments";
+    const std::string ns(kThreadsNamespace);
     BookLayout book = one_sheet(sheet_part(row(0)));
     book.sheets[0].comments = comments_part({"tc={C1}"}, {NoteRecord{0, 0, 0, 0, 0, "[Threaded comment] First"},
                                                           NoteRecord{0, 3, 3, 1, 1, "a note of its own"}});
@@ -316,9 +323,7 @@ TEST(XlsbImport, ThreadedComments) {
         "personId=\"{P1}\" id=\"{C1}\"><text>First</text></threadedComment><threadedComment ref=\"A1\" "
         "dT=\"2024-05-02T08:00:00.00\" personId=\"{P2}\" id=\"{C2}\" parentId=\"{C1}\"><text>A reply</text>"
         "</threadedComment></ThreadedComments>";
-    book.persons = "<personList xmlns=\"" + ns + "\"><person displayName=\"Ann Lee\" id=\"{P1}\" userId=\"ann\" "
-                   "providerId=\"None\"/><person displayName=\"Bo\" id=\"{P2}\" userId=\"bo\" providerId=\"None\"/>"
-                   "</personList>";
+    book.persons = kThreadPersons;
     auto read = import_xlsb_workbook(book_bytes(book));
     ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
     EXPECT_EQ(read->warnings.texts, std::vector<std::string>{std::string(kDataOnlyNote)});
@@ -347,7 +352,7 @@ TEST(XlsbImport, ThreadedComments) {
 // A reply needs no cell of its own where its comment is there; a comment
 // without a cell is skipped, said.
 TEST(XlsbImport, ThreadedRepliesWithoutTheirCommentAreKept) {
-    const std::string ns = "http://schemas.microsoft.com/office/spreadsheetml/2018/threadedcomments";
+    const std::string ns(kThreadsNamespace);
     BookLayout book = one_sheet(sheet_part(row(0)));
     book.sheets[0].comments = comments_part({"Cy"}, {NoteRecord{0, 3, 3, 1, 1, "a note of its own"}});
     const auto reply = [](const char* ref, const char* id, const char* text) {
@@ -361,9 +366,7 @@ TEST(XlsbImport, ThreadedRepliesWithoutTheirCommentAreKept) {
                               "<threadedComment personId=\"{P2}\" id=\"{C5}\" parentId=\"{C1}\"><text>No cell</text>"
                               "</threadedComment><threadedComment id=\"{C6}\"><text>Nowhere</text></threadedComment>"
                               "</ThreadedComments>";
-    book.persons = "<personList xmlns=\"" + ns + "\"><person displayName=\"Ann Lee\" id=\"{P1}\" userId=\"ann\" "
-                   "providerId=\"None\"/><person displayName=\"Bo\" id=\"{P2}\" userId=\"bo\" providerId=\"None\"/>"
-                   "</personList>";
+    book.persons = kThreadPersons;
     auto read = import_xlsb_workbook(book_bytes(book));
     ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
     EXPECT_EQ(read->warnings.texts,

@@ -373,21 +373,17 @@ void read_threaded_comments_part(const XmlNode& root, const std::map<std::string
         for (Reply& r : t.replies) append_reply(c, std::move(r.author), std::move(r.text), std::move(r.date));
     }
     if (warnings == nullptr) return;
-    if (repeated_ids > 0)
-        x::push_import_warning_owned(*warnings, "sheet \"" + sheet.name + "\": " + std::to_string(repeated_ids) +
-                                                    " threaded comment(s) repeat an earlier one's id (first \"" +
-                                                    first_repeated_id + "\"); replies naming it go to the first");
-    if (merged > 0)
-        x::push_import_warning_owned(*warnings, "sheet \"" + sheet.name + "\": " + std::to_string(merged) +
-                                                    " threaded comment(s) start a second thread on a cell (first " +
-                                                    first_merged_cell + "); each was added to the cell's thread as replies");
-    if (orphans > 0)
-        x::push_import_warning_owned(*warnings, "sheet \"" + sheet.name + "\": " + std::to_string(orphans) +
-                                                    " threaded comment reply(s) answer a comment not in their part (first " +
-                                                    first_orphan_cell + "); each was kept in its cell's thread");
-    if (unplaced > 0)
-        x::push_import_warning_owned(*warnings, "sheet \"" + sheet.name + "\": " + std::to_string(unplaced) +
-                                                    " threaded comment(s) without a cell were skipped");
+    const auto say = [&](std::size_t count, std::string what) {
+        if (count > 0)
+            x::push_import_warning_owned(*warnings, "sheet \"" + sheet.name + "\": " + std::to_string(count) + what);
+    };
+    say(repeated_ids, " threaded comment(s) repeat an earlier one's id (first \"" + first_repeated_id +
+                          "\"); replies naming it go to the first");
+    say(merged, " threaded comment(s) start a second thread on a cell (first " + first_merged_cell +
+                    "); each was added to the cell's thread as replies");
+    say(orphans, " threaded comment reply(s) answer a comment not in their part (first " + first_orphan_cell +
+                     "); each was kept in its cell's thread");
+    say(unplaced, " threaded comment(s) without a cell were skipped");
 }
 
 }  // namespace kg::sheet::io
