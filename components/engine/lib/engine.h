@@ -258,6 +258,9 @@ struct HistoryKept {
     // run, even when it is not undoable itself (a view command made of
     // undoable ones), so one undo takes back what the user did.
     bool parts_undoable = false;
+    // Parts that failed with an error naming themselves: the user ran this
+    // command, not them, so an error of theirs it passes on names it.
+    std::vector<std::string> failed_parts;
     std::vector<UndoEntry> undo;
     std::vector<UndoEntry> redo;
     std::uint64_t edit_count = 0;

@@ -1,5 +1,6 @@
 #include "components/engine/lib/execute.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -61,6 +62,17 @@ kg::Json strip_passwords(const kg::Json& value) {
     return value;
 }
 
+// The kinds whose subject is the id of the command that failed.
+bool names_its_command(CmdErrorKind kind) {
+    return kind == CmdErrorKind::Unavailable || kind == CmdErrorKind::InvalidParams || kind == CmdErrorKind::Internal;
+}
+
+// A part whose error names it tells the command it is part of.
+void note_failed_part(Engine& engine, bool part, const std::string& id, const CmdError& error) {
+    if (part && !engine.running_commands.empty() && names_its_command(error.kind) && error.subject == id)
+        engine.running_commands.back()->failed_parts.push_back(id);
+}
+
 }  // namespace
 
 std::string undo_label(std::string label) {
@@ -110,7 +122,14 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
     engine.settle_open_recalcs(true);
     if (reading && spec->undoable && document_by_id(engine, *reading) == nullptr)
         return CmdError::msg("the workbook it was typed into could not be read whole, and was closed");
-    if (auto reason = spec->enabled(engine)) return CmdError::unavailable(id, std::move(*reason));
+    // Run as a part of a command that folds its inner commands into itself:
+    // that command keeps the log line and the undo entry for all its parts.
+    const bool part = !engine.running_commands.empty() && engine.running_commands.back()->folding;
+    if (auto reason = spec->enabled(engine)) {
+        CmdError unavailable = CmdError::unavailable(spec->id, std::move(*reason));
+        note_failed_part(engine, part, spec->id, unavailable);
+        return unavailable;
+    }
 
     std::optional<Snapshot> snapshot;
     if (const OpenWorkbook* doc = engine.active_document())
@@ -118,9 +137,6 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
                             doc->calc.circular_cells};
     if (args.is_null()) args = kg::Json::object();
 
-    // Run as a part of a command that folds its inner commands into itself:
-    // that command keeps the log line and the undo entry for all its parts.
-    const bool part = !engine.running_commands.empty() && engine.running_commands.back()->folding;
     std::string action =
         spec->undoable && snapshot && !part ? undo_action(spec->id, args, snapshot->selection) : std::string();
     std::optional<CmdResult> result;
@@ -184,7 +200,19 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
     };
     if (failure) {
         take_back(true);
-        return CmdError::internal(spec->id, std::move(*failure));
+        result = CmdError::internal(spec->id, std::move(*failure));
+        note_failed_part(engine, part, spec->id, result->error());
+        return std::move(*result);
+    }
+    if (!result->ok()) {
+        // An error a part gave names the part; the user ran this command.
+        if (history.folding && names_its_command(result->error().kind) &&
+            std::ranges::find(history.failed_parts, result->error().subject) != history.failed_parts.end()) {
+            CmdError renamed = std::move(*result).error();
+            renamed.subject = spec->id;
+            result = std::move(renamed);
+        }
+        note_failed_part(engine, part, spec->id, result->error());
     }
     // A command made of parts that fails is none of them.
     if (!result->ok() && spec->inner_steps == InnerSteps::Folded) take_back(false);

@@ -25,7 +25,9 @@ inline constexpr std::size_t kCommandLogTrimTo = 5'001;   // ... keeps its newes
 // command records its one log line and undo entry (also when its own row
 // is not undoable but a part that changed the workbook is: the entry then
 // takes back the whole command), and when it fails the document is put
-// back as it found it. A command that throws is put back
+// back as it found it; an error a part gives under its own id (refused
+// parameters, unavailable, an unexpected failure) then names the command
+// instead, which is what the user ran. A command that throws is put back
 // with its history, and the log loses the lines its inner commands added.
 CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args);
 // The result, or the display text of the error.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <tuple>
 
 #include "base/test_files.h"
@@ -498,6 +499,64 @@ TEST(IoWorkbookOpen, RenumberedObjectsKeepTheirPlaceInTheStackingOrder) {
                   "chart 7 on sheet \"Sheet1\" was given the id 8: an earlier chart has its id; the workbook had 2 "
                   "such charts in all, each given a new id",
                   "shape 3 on sheet \"Other\" was given the id 10: an earlier shape has its id"}));
+}
+
+// Tables of two sheets with one id and one name, each with a slicer: the
+// later table gets an id and a name of its own and its slicer follows it.
+// A package holds table ids unique in the workbook (Calc drops one of two
+// tables that share an id), each slicer's cache naming its own table.
+TEST(IoWorkbookOpen, TablesOfTwoSheetsSharingAnIdKeepTheirSlicers) {
+    Workbook wb = new_workbook();
+    wb.push_sheet(new_sheet("Other"));
+    for (std::size_t i = 0; i < 2; ++i) {
+        Sheet& s = *wb.sheet_mut(i);
+        for (std::uint32_t r = 0; r < 3; ++r)
+            set_cell_at(s, r, 0, Cell{Value::text(r == 0 ? (i == 0 ? "Region" : "City") : "East"), nullptr, 0});
+        Table t;
+        t.id = 1;
+        t.name = "Sales";
+        t.range = *parse_range_ref("A1:A3");
+        t.columns = {TableColumn{i == 0 ? "Region" : "City", {}, {}, {}, {}, {}}};
+        s.tables = {t};
+        Slicer slicer;
+        slicer.id = static_cast<std::uint32_t>(2 + i);
+        slicer.table = "Sales";
+        slicer.column = t.columns[0].name;
+        s.slicers = {slicer};
+    }
+    auto opened = open_workbook_file("book.json", *write_workbook_json(wb), std::nullopt, false);
+    ASSERT_TRUE(opened.ok()) << opened.error().message;
+    const Workbook& book = opened->workbook;
+    EXPECT_EQ(book.sheet(0).tables[0].id, 1u);
+    EXPECT_EQ(book.sheet(1).tables[0].id, 4u);
+    EXPECT_EQ(book.sheet(1).tables[0].name, "Sales2");
+    EXPECT_EQ(book.sheet(1).slicers[0].table, "Sales2");
+    EXPECT_EQ(opened->warnings,
+              std::vector<std::string>{"table 1 on sheet \"Other\" was given the id 4: an earlier table has its id"});
+
+    auto bytes = write_xlsx_workbook(book);
+    ASSERT_TRUE(bytes) << bytes.error().cause;
+    const auto entries = formats::opc::read_zip(*bytes);
+    ASSERT_TRUE(entries);
+    std::map<std::string, std::string> ids;  // part -> the table id it has or names
+    for (const auto& e : *entries) {
+        const bool table = e.name.starts_with("xl/tables/"), cache = e.name.starts_with("xl/slicerCaches/");
+        if (!table && !cache) continue;
+        const std::string key = table ? "\" id=\"" : "tableId=\"";
+        const auto at = e.data.find(key);
+        ids[e.name] = at == std::string::npos ? "" : e.data.substr(at + key.size(), e.data.find('"', at + key.size()) - at - key.size());
+    }
+    EXPECT_EQ(ids, (std::map<std::string, std::string>{{"xl/tables/table1.xml", "1"},
+                                                       {"xl/tables/table2.xml", "2"},
+                                                       {"xl/slicerCaches/slicerCache1.xml", "1"},
+                                                       {"xl/slicerCaches/slicerCache2.xml", "2"}}));
+    auto read = read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(read) << read.error().cause;
+    for (std::size_t i = 0; i < 2; ++i) {
+        ASSERT_EQ(read->workbook.sheet(i).slicers.size(), 1u);
+        EXPECT_EQ(read->workbook.sheet(i).slicers[0].table, book.sheet(i).tables[0].name);
+        EXPECT_EQ(read->workbook.sheet(i).slicers[0].column, book.sheet(i).slicers[0].column);
+    }
 }
 
 // Ids at the top of the range: the series has run out, so a later object

@@ -304,10 +304,17 @@ TEST(XlsbImport, CellTextsKeepTheirRuns) {
     EXPECT_EQ(both->warnings.texts[1], kFormattedRunsDiffer);
 }
 
+constexpr std::string_view kThreadsNamespace = "http://schemas.microsoft.com/office/spreadsheetml/2018/threadedcomments";
+// The people of the threaded comments below: {P1} Ann Lee, {P2} Bo.
+const std::string kThreadPersons =
+    "<personList xmlns=\"" + std::string(kThreadsNamespace) +
+    "\"><person displayName=\"Ann Lee\" id=\"{P1}\" userId=\"ann\" providerId=\"None\"/><person displayName=\"Bo\" "
+    "id=\"{P2}\" userId=\"bo\" providerId=\"None\"/></personList>";
+
 // Threaded comments stand in an XML part beside the binary ones: they
 // replace their cells' notes, with their replies and their people's names.
 TEST(XlsbImport, ThreadedComments) {
-    const std::string ns = "http://schemas.microsoft.com/office/spreadsheetml/2018/threadedcomments";
+    const std::string ns(kThreadsNamespace);
     BookLayout book = one_sheet(sheet_part(row(0)));
     book.sheets[0].comments = comments_part({"tc={C1}"}, {NoteRecord{0, 0, 0, 0, 0, "[Threaded comment] First"},
                                                           NoteRecord{0, 3, 3, 1, 1, "a note of its own"}});
@@ -316,9 +323,7 @@ TEST(XlsbImport, ThreadedComments) {
         "personId=\"{P1}\" id=\"{C1}\"><text>First</text></threadedComment><threadedComment ref=\"A1\" "
         "dT=\"2024-05-02T08:00:00.00\" personId=\"{P2}\" id=\"{C2}\" parentId=\"{C1}\"><text>A reply</text>"
         "</threadedComment></ThreadedComments>";
-    book.persons = "<personList xmlns=\"" + ns + "\"><person displayName=\"Ann Lee\" id=\"{P1}\" userId=\"ann\" "
-                   "providerId=\"None\"/><person displayName=\"Bo\" id=\"{P2}\" userId=\"bo\" providerId=\"None\"/>"
-                   "</personList>";
+    book.persons = kThreadPersons;
     auto read = import_xlsb_workbook(book_bytes(book));
     ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
     EXPECT_EQ(read->warnings.texts, std::vector<std::string>{std::string(kDataOnlyNote)});
@@ -339,6 +344,62 @@ TEST(XlsbImport, ThreadedComments) {
     ASSERT_EQ(damaged->warnings.texts.size(), 2u);
     EXPECT_TRUE(damaged->warnings.texts[1].starts_with("sheet \"Data\": its threaded comments were skipped ("))
         << damaged->warnings.texts[1];
+}
+
+// A reply whose comment the threaded part lacks is kept at its own cell:
+// on the thread there, on the note there (which becomes a thread), or as a
+// thread of its own; one warning names the first, and a save keeps them.
+// A reply needs no cell of its own where its comment is there; a comment
+// without a cell is skipped, said.
+TEST(XlsbImport, ThreadedRepliesWithoutTheirCommentAreKept) {
+    const std::string ns(kThreadsNamespace);
+    BookLayout book = one_sheet(sheet_part(row(0)));
+    book.sheets[0].comments = comments_part({"Cy"}, {NoteRecord{0, 3, 3, 1, 1, "a note of its own"}});
+    const auto reply = [](const char* ref, const char* id, const char* text) {
+        return std::string("<threadedComment ref=\"") + ref + "\" personId=\"{P2}\" id=\"" + id +
+               "\" parentId=\"{GONE}\"><text>" + text + "</text></threadedComment>";
+    };
+    book.sheets[0].threaded = "<ThreadedComments xmlns=\"" + ns + "\"><threadedComment ref=\"A1\" personId=\"{P1}\" "
+                              "id=\"{C1}\"><text>First</text></threadedComment>" +
+                              reply("A1", "{C2}", "Late word") + reply("B4", "{C3}", "About the note") +
+                              reply("E5", "{C4}", "Alone") +
+                              "<threadedComment personId=\"{P2}\" id=\"{C5}\" parentId=\"{C1}\"><text>No cell</text>"
+                              "</threadedComment><threadedComment id=\"{C6}\"><text>Nowhere</text></threadedComment>"
+                              "</ThreadedComments>";
+    book.persons = kThreadPersons;
+    auto read = import_xlsb_workbook(book_bytes(book));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    EXPECT_EQ(read->warnings.texts,
+              (std::vector<std::string>{std::string(kDataOnlyNote),
+                                        "sheet \"Data\": 3 threaded comment reply(s) answer a comment not in their "
+                                        "part (first A1); each was kept in its cell's thread",
+                                        "sheet \"Data\": 1 threaded comment(s) without a cell were skipped"}));
+    using Replies = std::vector<std::pair<std::string, std::string>>;
+    const auto& notes = read->workbook.sheet(0).comments;
+    ASSERT_EQ(notes.size(), 3u);
+    EXPECT_EQ(notes.at({0, 0}).text, "First");
+    EXPECT_EQ(notes.at({0, 0}).replies, (Replies{{"Bo", "No cell"}, {"Bo", "Late word"}}));
+    const Comment& on_note = notes.at({3, 1});
+    EXPECT_TRUE(on_note.threaded);
+    EXPECT_EQ(std::tie(on_note.author, on_note.text), std::make_tuple(std::string("Cy"), std::string("a note of its own")));
+    EXPECT_EQ(on_note.replies, (Replies{{"Bo", "About the note"}}));
+    const Comment& alone = notes.at({4, 4});
+    EXPECT_TRUE(alone.threaded);
+    EXPECT_EQ(std::tie(alone.author, alone.text), std::make_tuple(std::string("Bo"), std::string("Alone")));
+    EXPECT_TRUE(alone.replies.empty());
+
+    // Saved as a package and read back, every reply is there, unwarned.
+    auto saved = write_xlsx_workbook(read->workbook);
+    ASSERT_TRUE(saved);
+    auto reread = read_xlsx_workbook(*saved);
+    ASSERT_TRUE(reread);
+    EXPECT_TRUE(reread->warnings.texts.empty());
+    const auto& back = reread->workbook.sheet(0).comments;
+    ASSERT_EQ(back.size(), 3u);
+    for (const auto& [at, c] : notes) {
+        EXPECT_EQ(back.at(at).text, c.text) << cell_ref_to_a1(at);
+        EXPECT_EQ(back.at(at).replies, c.replies) << cell_ref_to_a1(at);
+    }
 }
 
 // ---- styles

@@ -670,6 +670,19 @@ TEST(XlsxWorksheetWrite, ThreadsOfOneIdOrOneCellKeepTheirReplies) {
         EXPECT_EQ(back.at(CellRef{0, 0}).dates, c.dates);
         EXPECT_TRUE(again->warnings.texts.empty());
     }
+    {
+        // A reply whose comment is gone stays on its cell's thread, said,
+        // and a save keeps it.
+        const XlsxReadResult r = edited("parentId=\"" + second_id + "\"", "parentId=\"{GONE}\"");
+        const Comment& c = r.workbook.sheet(0).comments.at(CellRef{1, 1});
+        EXPECT_EQ(c.text, "second");
+        EXPECT_EQ(c.replies, (Replies{{"Ann", "r2"}}));
+        EXPECT_EQ(c.dates, (std::vector<std::string>{at("2024-06-01"), at("2024-06-02")}));
+        EXPECT_TRUE(warned(r, "1 threaded comment reply(s) answer a comment not in their part (first B2)"));
+        auto again = read_xlsx_workbook(*write_xlsx_workbook(r.workbook));
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->workbook.sheet(0).comments.at(CellRef{1, 1}).replies, c.replies);
+    }
 }
 
 TEST(XlsxWorksheetWrite, PicturesInTheDrawingPart) {

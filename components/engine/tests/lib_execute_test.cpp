@@ -2,8 +2,10 @@
 // the command log with its password redaction and trimming, and undo entries.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <stdexcept>
 
+#include "base/test_files.h"
 #include "components/engine/tests/command_test_support.h"
 #include "components/engine/lib/registry.h"
 
@@ -152,6 +154,91 @@ TEST(ExecuteCommand, UnexpectedFailureAfterInnerCommandsRestoresTheHistory) {
     EXPECT_TRUE(cmdtest::value_at(engine, 0, 0, 0).is_empty());
     EXPECT_TRUE(cmdtest::value_at(engine, 0, 0, 2).is_empty());
     EXPECT_EQ(error_text(run(engine, "edit.undo")), "command `edit.undo` is not available right now: nothing to undo");
+}
+
+// A command that folds its parts into itself is what the user ran: an
+// error a part gives under its own id (refused parameters, unavailable,
+// an unexpected failure) names the command, however deep the part, and
+// keeps its kind and words. A command whose steps are its own passes a
+// step's error on as the step's; an error naming a parameter, or an
+// unknown command, is passed on as it is.
+TEST(ExecuteCommand, FoldedCommandsNameThemselvesInTheirPartsErrors) {
+    std::vector<CommandSpec> table(all_commands().begin(), all_commands().end());
+    const auto runner = [](const char* id, InnerSteps steps) {
+        CommandSpec spec;
+        spec.id = id;
+        spec.label = id;
+        spec.logged = true;
+        spec.undoable = true;
+        spec.inner_steps = steps;
+        spec.handler = [](Engine& e, kg::Json args) -> CmdResult {
+            return execute_command(e, args.value("run", ""), args.value("args", kg::Json::object()));
+        };
+        return spec;
+    };
+    table.push_back(runner("test.fold", InnerSteps::Folded));
+    table.push_back(runner("test.own", InnerSteps::Own));
+    CommandSpec thrower;
+    thrower.id = "test.throw";
+    thrower.handler = [](Engine&, kg::Json) -> CmdResult { throw std::runtime_error("boom"); };
+    table.push_back(thrower);
+    CommandSpec by_param;
+    by_param.id = "test.byParam";
+    by_param.handler = [](Engine&, kg::Json) -> CmdResult { return CmdError::invalid_params("range", "not a range"); };
+    table.push_back(by_param);
+
+    Engine engine = engine_with_new_book();
+    engine.commands = table;
+    const std::string missing_input = R"("run":"cell.set","args":{"cell":"A1"})";
+    struct Case {
+        std::string id, args, text;
+    };
+    const Case cases[] = {
+        {"test.fold", "{" + missing_input + "}", "invalid parameters for `test.fold`: missing `input` (or `value`)"},
+        {"test.own", "{" + missing_input + "}", "invalid parameters for `cell.set`: missing `input` (or `value`)"},
+        {"test.fold", R"({"run":"test.fold","args":{)" + missing_input + "}}",
+         "invalid parameters for `test.fold`: missing `input` (or `value`)"},
+        {"test.fold", R"({"run":"test.own","args":{)" + missing_input + "}}",
+         "invalid parameters for `test.fold`: missing `input` (or `value`)"},
+        {"test.fold", R"({"run":"test.throw"})", "internal error in `test.fold` (the workbook was kept as it was): boom"},
+        {"test.fold", R"({"run":"edit.undo"})", "command `test.fold` is not available right now: nothing to undo"},
+        {"test.fold", R"({"run":"test.byParam"})", "invalid parameters for `range`: not a range"},
+        {"test.fold", R"({"run":"no.such"})", "unknown command `no.such`"},
+    };
+    for (const Case& c : cases) {
+        const CmdResult r = run(engine, c.id, c.args);
+        EXPECT_EQ(error_text(r), c.text) << c.id << " " << c.args;
+    }
+    // A part that fails and one that then succeeds: the command's result is
+    // the later part's.
+    EXPECT_TRUE(run(engine, "test.fold", R"({"run":"cell.set","args":{"cell":"A1","input":"4"}})").ok());
+    EXPECT_TRUE(engine.command_log.size() == 1 && engine.command_log.back().id == "test.fold");
+}
+
+// The commands made of parts, refused by a part: the error names the
+// command the user ran.
+TEST(ExecuteCommand, FoldedCatalogCommandsNameThemselvesInTheirPartsErrors) {
+    const test_files::TempFolder folder("kg-folded-errors");
+    const std::string not_a_picture = folder.file("notes.txt");
+    std::ofstream(not_a_picture) << "hello world";
+    struct Case {
+        std::string id, args, text;
+    };
+    const Case cases[] = {
+        {"pageLayout.background", R"({"path":")" + not_a_picture + R"("})",
+         "invalid parameters for `pageLayout.background`: the file is not a picture: its bytes are none of PNG, JPEG, "
+         "GIF, BMP, WebP, TIFF or ICO"},
+        {"pageLayout.themeColors", R"({"name":"Mine"})", "invalid parameters for `pageLayout.themeColors`: unknown theme `Mine`"},
+        {"home.drawBorder", R"({"range":"A1:XFD1048576"})", "invalid parameters for `home.drawBorder`: selection too large"},
+        {"review.changeSpelling", R"({"word":"","to":"x","all":true})",
+         "invalid parameters for `review.changeSpelling`: missing `what`"},
+    };
+    for (const Case& c : cases) {
+        Engine engine = engine_with_new_book();
+        const CmdResult r = run(engine, c.id, c.args);
+        EXPECT_EQ(error_text(r), c.text) << c.id;
+        EXPECT_TRUE(r.ok() || r.error().kind == CmdErrorKind::InvalidParams);
+    }
 }
 
 // The first step's line trims a full log; the failure still takes back just

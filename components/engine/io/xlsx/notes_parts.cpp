@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 #include "base/utf8.h"
@@ -278,23 +279,30 @@ void read_threaded_comments_part(const XmlNode& root, const std::map<std::string
         CellRef at;
         Comment comment;
         std::vector<Reply> replies;
+        bool orphan = false;  // a reply whose comment this part does not have
     };
     std::vector<Thread> threads;
     std::unordered_map<std::string, std::size_t> by_id;  // a thread's id to its place in `threads`, the first of an id
-    std::vector<std::pair<std::string, Reply>> pending;  // (parent id, reply), in file order
-    std::size_t repeated_ids = 0;
+    // (parent id, cell, reply), in file order; a reply's own cell is used
+    // only where its comment is missing.
+    std::vector<std::tuple<std::string, std::optional<CellRef>, Reply>> pending;
+    std::size_t repeated_ids = 0, unplaced = 0;
     std::string first_repeated_id;
     for (const XmlNode* entry : x::xml_children(root, "threadedComment")) {
         auto at = parse_cell_ref(x::xml_attr(*entry, "ref").value_or(""));
-        if (!at) continue;
+        const auto parent = x::xml_attr(*entry, "parentId");
+        if (!at && !parent) {
+            ++unplaced;
+            continue;
+        }
         std::string author;
         if (auto id = x::xml_attr(*entry, "personId"))
             if (auto it = persons.find(std::string(*id)); it != persons.end()) author = it->second;
         const XmlNode* text_node = x::xml_child(*entry, "text");
         std::string text = text_node != nullptr ? x::xml_text(*text_node) : std::string();
         std::string date(x::xml_attr(*entry, "dT").value_or(""));
-        if (auto parent = x::xml_attr(*entry, "parentId")) {
-            pending.emplace_back(std::string(*parent), Reply{std::move(author), std::move(text), std::move(date)});
+        if (parent) {
+            pending.emplace_back(std::string(*parent), at, Reply{std::move(author), std::move(text), std::move(date)});
             continue;
         }
         // A reply names its thread by id: where two threads share one, the
@@ -308,39 +316,74 @@ void read_threaded_comments_part(const XmlNode& root, const std::map<std::string
         c.threaded = true;
         c.resolved = x::xml_attr_bool(*entry, "done").value_or(false);
         if (!date.empty()) c.dates.push_back(std::move(date));
-        threads.push_back({*at, std::move(c), {}});
+        threads.push_back({*at, std::move(c), {}, false});
     }
-    for (auto& [parent, reply] : pending)
-        if (auto thread = by_id.find(parent); thread != by_id.end())
+    // A reply whose comment is not in this part (lost, or in another part)
+    // is kept at its own cell, after the threads of the part.
+    for (auto& [parent, at, reply] : pending) {
+        if (auto thread = by_id.find(parent); thread != by_id.end()) {
             threads[thread->second].replies.push_back(std::move(reply));
+            continue;
+        }
+        if (!at) {
+            ++unplaced;
+            continue;
+        }
+        Thread orphan{*at, {}, {}, true};
+        orphan.comment.threaded = true;
+        orphan.comment.author = std::move(reply.author);
+        orphan.comment.text = std::move(reply.text);
+        if (!reply.date.empty()) orphan.comment.dates.push_back(std::move(reply.date));
+        threads.push_back(std::move(orphan));
+    }
     // A cell holds one thread: a later thread on a cell goes on the first
     // one's, its opening comment and then its replies after those before.
+    // An orphan reply joins what its cell holds (a thread of this part, or
+    // a comment or note read before it, which may be all that is left of
+    // its conversation), else it opens a thread of its own there.
     std::map<CellRef, Comment*> placed;
-    std::size_t merged = 0;
-    std::string first_merged_cell;
+    std::size_t merged = 0, orphans = 0;
+    std::string first_merged_cell, first_orphan_cell;
     for (Thread& t : threads) {
+        if (t.orphan && orphans++ == 0) first_orphan_cell = cell_ref_to_a1(t.at);
         auto [slot, first] = placed.try_emplace(t.at, nullptr);
-        if (first) {
-            Comment& c = sheet.comments.insert_or_assign(t.at, std::move(t.comment)).first->second;
-            slot->second = &c;
-        } else {
-            if (merged++ == 0) first_merged_cell = cell_ref_to_a1(t.at);
-            Comment& c = *slot->second;
+        const auto join = [&](Comment& c) {
             std::string date = t.comment.dates.empty() ? std::string() : std::move(t.comment.dates.front());
             append_reply(c, std::move(t.comment.author), std::move(t.comment.text), std::move(date));
+        };
+        if (first) {
+            auto held = sheet.comments.find(t.at);
+            if (t.orphan && held != sheet.comments.end()) {
+                // A note's bold author line and runs are a note's; as a
+                // thread it shows its author by name.
+                held->second.threaded = true;
+                held->second.author_line.clear();
+                held->second.runs.clear();
+                join(held->second);
+                slot->second = &held->second;
+            } else {
+                Comment& c = sheet.comments.insert_or_assign(t.at, std::move(t.comment)).first->second;
+                slot->second = &c;
+            }
+        } else {
+            if (!t.orphan && merged++ == 0) first_merged_cell = cell_ref_to_a1(t.at);
+            join(*slot->second);
         }
         Comment& c = *slot->second;
         for (Reply& r : t.replies) append_reply(c, std::move(r.author), std::move(r.text), std::move(r.date));
     }
     if (warnings == nullptr) return;
-    if (repeated_ids > 0)
-        x::push_import_warning_owned(*warnings, "sheet \"" + sheet.name + "\": " + std::to_string(repeated_ids) +
-                                                    " threaded comment(s) repeat an earlier one's id (first \"" +
-                                                    first_repeated_id + "\"); replies naming it go to the first");
-    if (merged > 0)
-        x::push_import_warning_owned(*warnings, "sheet \"" + sheet.name + "\": " + std::to_string(merged) +
-                                                    " threaded comment(s) start a second thread on a cell (first " +
-                                                    first_merged_cell + "); each was added to the cell's thread as replies");
+    const auto say = [&](std::size_t count, std::string what) {
+        if (count > 0)
+            x::push_import_warning_owned(*warnings, "sheet \"" + sheet.name + "\": " + std::to_string(count) + what);
+    };
+    say(repeated_ids, " threaded comment(s) repeat an earlier one's id (first \"" + first_repeated_id +
+                          "\"); replies naming it go to the first");
+    say(merged, " threaded comment(s) start a second thread on a cell (first " + first_merged_cell +
+                    "); each was added to the cell's thread as replies");
+    say(orphans, " threaded comment reply(s) answer a comment not in their part (first " + first_orphan_cell +
+                     "); each was kept in its cell's thread");
+    say(unplaced, " threaded comment(s) without a cell were skipped");
 }
 
 }  // namespace kg::sheet::io

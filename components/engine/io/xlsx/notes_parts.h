@@ -71,11 +71,14 @@ bool split_note_author_line(Comment& c);
 // warning in `warnings` when given.
 void read_comments_part(const formats::opc::XmlNode& root, Sheet& sheet,
                         formats::xlsx::ImportWarnings* warnings = nullptr);
-// Threaded comments with their replies, replacing notes on the same cells;
-// replies whose comment is not in this part are dropped. A reply goes to
-// the first thread of its parent's id; a second thread on a cell is added
-// to the first as replies (its opening comment, then its own). Both are
-// said in `warnings` when given.
+// Threaded comments with their replies, replacing notes on the same cells.
+// A reply goes to the first thread of its parent's id; a second thread on
+// a cell is added to the first as replies (its opening comment, then its
+// own). A reply whose comment is not in this part is kept at its own cell:
+// after the thread there, else after the note or comment the cell held,
+// which becomes a thread, else as a thread of its own. A reply needs a
+// cell only then; a comment without one is skipped. Each of these is said
+// in `warnings` when given.
 void read_threaded_comments_part(const formats::opc::XmlNode& root, const std::map<std::string, std::string>& persons,
                                  Sheet& sheet, formats::xlsx::ImportWarnings* warnings = nullptr);
 

@@ -1020,7 +1020,8 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
         out += write_kept_sheet_fragments(sheet, "oleObjects", kept_ids);
         out += write_kept_sheet_fragments(sheet, "controls", kept_ids);
     }
-    // 24. tables
+    // 24. tables, numbered through the workbook whatever ids the model
+    // gives them: of two tables sharing an id, Calc keeps only one
     std::string table_refs;
     TableNamesTaken names_on_sheet;
     for (std::size_t k = 0; k < tables.size(); ++k) {
