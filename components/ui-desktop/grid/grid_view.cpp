@@ -648,17 +648,18 @@ void paint_grid(const GridFrame& f, const CellDecorationProvider* decorations) {
     std::vector<Pane> panes;
     panes.push_back({sr0, sr1, sc0, sc1, edges(cx + layout.frozen_width, cy + layout.frozen_height, grid.right(), grid.bottom())});
     if (layout.frozen_rows > 0)
-        panes.push_back({0, layout.frozen_rows - 1, sc0, sc1, edges(cx + layout.frozen_width, cy, grid.right(), cy + layout.frozen_height)});
+        panes.push_back({layout.first_frozen_row, layout.frozen_rows - 1, sc0, sc1, edges(cx + layout.frozen_width, cy, grid.right(), cy + layout.frozen_height)});
     if (layout.frozen_columns > 0)
-        panes.push_back({sr0, sr1, 0, layout.frozen_columns - 1, edges(cx, cy + layout.frozen_height, cx + layout.frozen_width, grid.bottom())});
+        panes.push_back({sr0, sr1, layout.first_frozen_column, layout.frozen_columns - 1, edges(cx, cy + layout.frozen_height, cx + layout.frozen_width, grid.bottom())});
     if (layout.frozen_rows > 0 && layout.frozen_columns > 0)
-        panes.push_back({0, layout.frozen_rows - 1, 0, layout.frozen_columns - 1, edges(cx, cy, cx + layout.frozen_width, cy + layout.frozen_height)});
+        panes.push_back({layout.first_frozen_row, layout.frozen_rows - 1, layout.first_frozen_column, layout.frozen_columns - 1, edges(cx, cy, cx + layout.frozen_width, cy + layout.frozen_height)});
     // The selection outline glides to a new place: the primary range cut to
     // the visible block, as every pane draws it.
     std::array<double, 4> glide{};
     if (!selection.ranges.empty()) {
         RangeRef primary = selection.ranges.back();
-        const std::uint32_t r_lo = layout.frozen_rows > 0 ? 0 : sr0, c_lo = layout.frozen_columns > 0 ? 0 : sc0;
+        const std::uint32_t r_lo = layout.frozen_rows > 0 ? layout.first_frozen_row : sr0,
+                            c_lo = layout.frozen_columns > 0 ? layout.first_frozen_column : sc0;
         primary.start.row = std::max(primary.start.row, r_lo > 0 ? r_lo - 1 : 0);
         primary.start.col = std::max(primary.start.col, c_lo > 0 ? c_lo - 1 : 0);
         primary.end.row = std::min(primary.end.row, std::min(sr1 + 1, kGridRows - 1));
@@ -1262,6 +1263,17 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
     const float max_x = static_cast<float>(cols->offset_of(kLastScrollColumn) - cols->offset_of(frozen_cols));
     const float max_y = static_cast<float>(rows->offset_of(kLastScrollRow) - rows->offset_of(frozen_rows));
     const auto clamp_scroll = [&] { clamp_grid_scroll(scroll, max_x, max_y); };
+    // The scroll offsets count from the first unfrozen line: when the
+    // freeze of the shown sheet changes (a split, a freeze, its undo), they
+    // are moved so that the line at the top of the scrolling part stays
+    // there or, when it froze, the lines past the freeze come first.
+    const FreezeMark freeze{doc ? doc->doc_id : 0, static_cast<std::uint32_t>(shown->active_sheet), frozen_rows, frozen_cols};
+    if (view.last_freeze && view.last_freeze->doc == freeze.doc && view.last_freeze->sheet == freeze.sheet &&
+        !(*view.last_freeze == freeze)) {
+        scroll.first = static_cast<float>(cols->offset_of(view.last_freeze->columns) + scroll.first - cols->offset_of(frozen_cols));
+        scroll.second = static_cast<float>(rows->offset_of(view.last_freeze->rows) + scroll.second - rows->offset_of(frozen_rows));
+    }
+    view.last_freeze = freeze;
     clamp_scroll();
     GridLayout layout = grid_metrics_for_zoom(s, grid, scroll.first, scroll.second, lines);
 
