@@ -1263,17 +1263,25 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
     const float max_x = static_cast<float>(cols->offset_of(kLastScrollColumn) - cols->offset_of(frozen_cols));
     const float max_y = static_cast<float>(rows->offset_of(kLastScrollRow) - rows->offset_of(frozen_rows));
     const auto clamp_scroll = [&] { clamp_grid_scroll(scroll, max_x, max_y); };
-    // The scroll offsets count from the first unfrozen line: when the
-    // freeze of the shown sheet changes (a split, a freeze, its undo), they
-    // are moved so that the line at the top of the scrolling part stays
-    // there or, when it froze, the lines past the freeze come first.
-    const FreezeMark freeze{doc ? doc->doc_id : 0, static_cast<std::uint32_t>(shown->active_sheet), frozen_rows, frozen_cols};
-    if (view.last_freeze && view.last_freeze->doc == freeze.doc && view.last_freeze->sheet == freeze.sheet &&
-        !(*view.last_freeze == freeze)) {
-        scroll.first = static_cast<float>(cols->offset_of(view.last_freeze->columns) + scroll.first - cols->offset_of(frozen_cols));
-        scroll.second = static_cast<float>(rows->offset_of(view.last_freeze->rows) + scroll.second - rows->offset_of(frozen_rows));
+    // The scroll offsets count from the first unfrozen line. When the shown
+    // sheet's frozen rows (or columns) change (a split, a freeze, their
+    // undo), the row that was first on screen (the frozen strip's first, or
+    // the scrolling part's) stays first; one the freeze now holds leaves the
+    // rows past the freeze first in the scrolling part.
+    const std::uint64_t doc_id = doc ? doc->doc_id : 0;
+    const auto sheet_id = static_cast<std::uint32_t>(shown->active_sheet);
+    if (const std::optional<FreezeMark>& last = view.last_freeze;
+        last && last->doc == doc_id && last->sheet == sheet_id && (last->rows != frozen_rows || last->columns != frozen_cols)) {
+        const auto first_shown = [](const LineOffsets& offsets, std::uint32_t frozen, std::uint32_t first, float offset) {
+            return frozen > 0 ? offsets.offset_of(first) : offsets.offset_of(0) + static_cast<double>(offset);
+        };
+        if (last->columns != frozen_cols)
+            scroll.first = static_cast<float>(first_shown(*cols, last->columns, last->first_column, scroll.first) -
+                                              cols->offset_of(frozen_cols));
+        if (last->rows != frozen_rows)
+            scroll.second = static_cast<float>(first_shown(*rows, last->rows, last->first_row, scroll.second) -
+                                               rows->offset_of(frozen_rows));
     }
-    view.last_freeze = freeze;
     clamp_scroll();
     GridLayout layout = grid_metrics_for_zoom(s, grid, scroll.first, scroll.second, lines);
 
@@ -1301,6 +1309,7 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         clamp_scroll();
         layout = grid_metrics_for_zoom(s, grid, scroll.first, scroll.second, lines);
     }
+    view.last_freeze = FreezeMark{doc_id, sheet_id, frozen_rows, frozen_cols, layout.first_frozen_row, layout.first_frozen_column};
     // A right-to-left sheet is laid out and painted left to right, then
     // mirrored about the grid's vertical centre line: shapes after painting,
     // pointer positions before hit tests.

@@ -36,13 +36,15 @@ struct ActiveCellMark {
     friend bool operator==(const ActiveCellMark&, const ActiveCellMark&) = default;
 };
 
-// The frozen rows and columns a sheet had when the grid last showed it.
+// The frozen rows and columns a sheet had when the grid last showed it,
+// and the first of each its frozen strips showed.
 struct FreezeMark {
     std::uint64_t doc = 0;
     std::uint32_t sheet = 0;
     std::uint32_t rows = 0;
     std::uint32_t columns = 0;
-    friend bool operator==(const FreezeMark&, const FreezeMark&) = default;
+    std::uint32_t first_row = 0;
+    std::uint32_t first_column = 0;
 };
 
 // The wheel's or a pinch's zoom: a wheel's notches add up (a pause of more
