@@ -9,10 +9,11 @@
 set -euo pipefail
 program=$1 client=$2
 . "$(dirname "$0")/control_session.sh"
-# Where the cell's centre is shown, "x y" (the click selects it too).
+# Where the cell's centre is shown, "x y" (the click selects it too);
+# "nan nan" when the window shows it nowhere (the click is refused).
 centre_of() {
     ask "{\"method\":\"ui.cell.click\",\"params\":{\"cell\":\"$1\"}}" |
-        /usr/bin/python3 -c "import json,sys; r=json.load(sys.stdin)['result']; print(r['x'], r['y'])"
+        /usr/bin/python3 -c "import json,sys; r=json.load(sys.stdin).get('result') or {}; print(r.get('x', 'nan'), r.get('y', 'nan'))"
 }
 grid_rect() { ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "import json,sys; print(*json.load(sys.stdin)['result']['grid'])"; }
 # Whether the cell's centre lies on the grid's cells (below the column headers).
@@ -20,7 +21,7 @@ on_screen() {
     local x y gx gy gw gh
     read -r x y < <(centre_of "$1")
     read -r gx gy gw gh < <(grid_rect)
-    /usr/bin/python3 -c "import sys; sys.exit(0 if $gx < $x < $gx + $gw and $gy + 20 < $y < $gy + $gh else 1)"
+    /usr/bin/python3 -c "import sys; x, y = float('$x'), float('$y'); sys.exit(0 if $gx < x < $gx + $gw and $gy + 20 < y < $gy + $gh else 1)"
 }
 freeze() { ask '{"method":"document.inspect"}' | /usr/bin/python3 -c "import json,sys; print(json.load(sys.stdin)['result']['sheets'][0]['freeze'])"; }
 
@@ -37,7 +38,7 @@ settle
 for cell in C190 C199 C201 C200; do on_screen $cell || fail "$cell is off the window after Split at C200: $(centre_of $cell), grid $(grid_rect)"; done
 read -r _ y199 < <(centre_of C199)
 read -r _ y200 < <(centre_of C200)
-/usr/bin/python3 -c "import sys; sys.exit(0 if 0 < $y200 - $y199 < 30 else 1)" || fail "C199 at $y199 is not just above C200 at $y200"
+/usr/bin/python3 -c "import sys; sys.exit(0 if 0 < float('$y200') - float('$y199') < 30 else 1)" || fail "C199 at $y199 is not just above C200 at $y200"
 # The rows past the freeze scroll: a page down and the active cell is shown.
 ask '{"method":"ui.key","params":{"key":"PageDown"}}' >/dev/null
 until_reply '{"method":"document.inspect"}' '"activeCell":"C2[2-9][0-9]"' "Page Down past the freeze"
