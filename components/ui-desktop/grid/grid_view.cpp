@@ -1260,8 +1260,19 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
     const std::shared_ptr<const LineOffsets>& cols = lines.columns;
     const std::uint32_t frozen_rows = s.freeze ? std::min(s.freeze->first, kGridRows - 1) : 0;
     const std::uint32_t frozen_cols = s.freeze ? std::min(s.freeze->second, kGridColumns - 1) : 0;
-    const float max_x = static_cast<float>(cols->offset_of(kLastScrollColumn) - cols->offset_of(frozen_cols));
-    const float max_y = static_cast<float>(rows->offset_of(kLastScrollRow) - rows->offset_of(frozen_rows));
+    // The last 20 columns and 40 rows fill the view at the largest offsets;
+    // where fewer fit (zoomed in, a small window), the offsets reach on until
+    // the sheet's last column and row end at the view's edge (2 points in,
+    // where the active cell is revealed), so that every cell can be shown.
+    // The row headers are measured at their widest, as far down they are.
+    const GridLayout extent =
+        grid_metrics_for_zoom(s, grid, 0, static_cast<float>(rows->offset_of(kGridRows) - rows->offset_of(frozen_rows)), lines);
+    const double room_x = (grid.right() - 2 - extent.cell_area.x - extent.frozen_width) / extent.scale;
+    const double room_y = (grid.bottom() - 2 - extent.cell_area.y - extent.frozen_height) / extent.scale;
+    const float max_x = static_cast<float>(std::max(cols->offset_of(kLastScrollColumn), cols->offset_of(kGridColumns) - room_x) -
+                                           cols->offset_of(frozen_cols));
+    const float max_y = static_cast<float>(std::max(rows->offset_of(kLastScrollRow), rows->offset_of(kGridRows) - room_y) -
+                                           rows->offset_of(frozen_rows));
     const auto clamp_scroll = [&] { clamp_grid_scroll(scroll, max_x, max_y); };
     // The scroll offsets count from the first unfrozen line. When the shown
     // sheet's frozen rows (or columns) change (a split, a freeze, their
@@ -1294,20 +1305,26 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         view.reveal_active_cell = false;
         const CellRef a = view.reveal_moving_corner ? moving_corner(selection) : selection.active_cell;
         view.reveal_moving_corner = false;
-        const Rect r = cell_screen_rect(layout, s, a.row, a.col);
-        const double top_limit = layout.cell_area.y + layout.frozen_height;
-        const double left_limit = layout.cell_area.x + layout.frozen_width;
-        if (a.row >= layout.frozen_rows) {
-            if (r.y < top_limit) scroll.second -= static_cast<float>((top_limit - r.y) / scale);
-            else if (r.bottom() > grid.bottom() - 2) scroll.second += static_cast<float>((r.bottom() - grid.bottom() + 2) / scale);
+        // Twice when the scroll widened the row headers (more digits far
+        // down), which moves the cells right under the first answer.
+        for (int pass = 0; pass < 2; ++pass) {
+            const Rect r = cell_screen_rect(layout, s, a.row, a.col);
+            const double top_limit = layout.cell_area.y + layout.frozen_height;
+            const double left_limit = layout.cell_area.x + layout.frozen_width;
+            if (a.row >= layout.frozen_rows) {
+                if (r.y < top_limit) scroll.second -= static_cast<float>((top_limit - r.y) / scale);
+                else if (r.bottom() > grid.bottom() - 2) scroll.second += static_cast<float>((r.bottom() - grid.bottom() + 2) / scale);
+            }
+            if (a.col >= layout.frozen_columns) {
+                if (r.x < left_limit) scroll.first -= static_cast<float>((left_limit - r.x) / scale);
+                else if (r.right() > grid.right() - 2)
+                    scroll.first += static_cast<float>(std::min((r.right() - grid.right() + 2) / scale, (r.x - left_limit) / scale));
+            }
+            clamp_scroll();
+            const float headers = layout.row_header_width;
+            layout = grid_metrics_for_zoom(s, grid, scroll.first, scroll.second, lines);
+            if (layout.row_header_width == headers) break;
         }
-        if (a.col >= layout.frozen_columns) {
-            if (r.x < left_limit) scroll.first -= static_cast<float>((left_limit - r.x) / scale);
-            else if (r.right() > grid.right() - 2)
-                scroll.first += static_cast<float>(std::min((r.right() - grid.right() + 2) / scale, (r.x - left_limit) / scale));
-        }
-        clamp_scroll();
-        layout = grid_metrics_for_zoom(s, grid, scroll.first, scroll.second, lines);
     }
     view.last_freeze = FreezeMark{doc_id, sheet_id, frozen_rows, frozen_cols, layout.first_frozen_row, layout.first_frozen_column};
     // A right-to-left sheet is laid out and painted left to right, then

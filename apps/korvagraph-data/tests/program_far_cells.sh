@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Frozen panes set far down the sheet in the real program (SDL's dummy
-# video driver, driven through its control channel): Split at a cell the
+# Cells far down and right of the sheet in the real program (SDL's dummy
+# video driver, driven through its control channel). Split at a cell the
 # window scrolled to keeps that cell and the rows above it on screen (the
 # frozen strip shows the last frozen rows that fit, the scrolling part
 # starts past the freeze), the rows past it stay in reach, and a freeze a
 # million rows deep draws its frames as one near the top does; undone, the
-# row at the top stays there.
+# row at the top stays there. Zoomed in, the sheet's last row and column
+# are shown when selected.
 set -euo pipefail
 program=$1 client=$2
 . "$(dirname "$0")/control_session.sh"
@@ -58,5 +59,17 @@ run edit.undo '{}'
 [ "$(freeze)" = "None" ] || fail "the undo left the freeze $(freeze)"
 settle
 on_screen C1000000 || fail "C1000000 is off the window after the undo"
+
+# 4. At 200 % fewer than the last 40 rows and 20 columns fill the view:
+# the last row and column are still shown whole, the last cell too when
+# the jump there from A1 widens the row headers.
+run view.zoom '{"percent":200}'
+run selection.set '{"range":"A1"}'
+settle
+for cell in XFD1048576 A1048576 XFD1; do
+    run selection.set "{\"range\":\"$cell\"}"
+    settle
+    on_screen $cell || fail "$cell is off the window at 200 %: $(centre_of $cell), grid $(grid_rect)"
+done
 quit_program
-echo "frozen panes session passed"
+echo "far cells session passed"
