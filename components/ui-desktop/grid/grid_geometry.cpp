@@ -65,8 +65,6 @@ GridLayout grid_metrics_for_zoom(const Sheet& sheet, toolkit::Rect viewport, flo
         l.frozen_rows = std::min(sheet.freeze->first, kGridRows - 1);
         l.frozen_columns = std::min(sheet.freeze->second, kGridColumns - 1);
     }
-    l.frozen_width = static_cast<float>(l.column_offsets->offset_of(l.frozen_columns)) * l.scale;
-    l.frozen_height = static_cast<float>(l.row_offsets->offset_of(l.frozen_rows)) * l.scale;
     // The outline gutters: one slot a level and one more, and room in the
     // corner for the other axis's level buttons when its headers are off.
     l.row_outline_level = lines.row_outline_level;
@@ -81,12 +79,27 @@ GridLayout grid_metrics_for_zoom(const Sheet& sheet, toolkit::Rect viewport, flo
     l.cell_area = {viewport.x + left_room, viewport.y + top_room, std::max(0.0, viewport.width - left_room),
                    std::max(0.0, viewport.height - top_room)};
     l.right_to_left = sheet.right_to_left;
+    const auto first_shown = [&](const LineOffsets& offsets, std::uint32_t frozen, double extent) {
+        const double room = extent * 0.75 / l.scale;
+        const double end = offsets.offset_of(frozen);
+        if (frozen == 0 || !(extent > 0) || end <= room) return std::uint32_t{0};
+        return std::min(offsets.index_at(end - room) + 1, frozen - 1);
+    };
+    l.first_frozen_row = first_shown(*l.row_offsets, l.frozen_rows, l.cell_area.height);
+    l.first_frozen_column = first_shown(*l.column_offsets, l.frozen_columns, l.cell_area.width);
+    l.frozen_width = static_cast<float>(l.column_offsets->offset_of(l.frozen_columns) -
+                                        l.column_offsets->offset_of(l.first_frozen_column)) *
+                     l.scale;
+    l.frozen_height = static_cast<float>(l.row_offsets->offset_of(l.frozen_rows) - l.row_offsets->offset_of(l.first_frozen_row)) *
+                      l.scale;
     return l;
 }
 
 float grid_col_offset(const GridLayout& l, std::uint32_t c) {
     const auto left = static_cast<float>(l.cell_area.x);
-    if (c < l.frozen_columns) return left + static_cast<float>(l.column_offsets->offset_of(c)) * l.scale;
+    if (c < l.frozen_columns)
+        return left + static_cast<float>((l.column_offsets->offset_of(c) - l.column_offsets->offset_of(l.first_frozen_column)) *
+                                         l.scale);
     // In double precision: far down a sheet the offsets pass 2^24 sheet
     // units, where 32-bit floats would place neighbouring lines unevenly.
     return left + l.frozen_width +
@@ -97,7 +110,8 @@ float grid_col_offset(const GridLayout& l, std::uint32_t c) {
 
 float grid_row_offset(const GridLayout& l, std::uint32_t r) {
     const auto top = static_cast<float>(l.cell_area.y);
-    if (r < l.frozen_rows) return top + static_cast<float>(l.row_offsets->offset_of(r)) * l.scale;
+    if (r < l.frozen_rows)
+        return top + static_cast<float>((l.row_offsets->offset_of(r) - l.row_offsets->offset_of(l.first_frozen_row)) * l.scale);
     return top + l.frozen_height +
            static_cast<float>((l.row_offsets->offset_of(r) - l.row_offsets->offset_of(l.frozen_rows) -
                                static_cast<double>(l.scroll_y)) *
@@ -129,22 +143,22 @@ toolkit::Rect cell_or_merge_rect(const GridLayout& l, const Sheet& sheet, CellRe
 
 namespace {
 
-std::uint32_t line_at(const LineOffsets& offsets, std::uint32_t frozen, float frozen_extent, float scroll, float scale,
-                      float pos, double start) {
+std::uint32_t line_at(const LineOffsets& offsets, std::uint32_t first_frozen, std::uint32_t frozen, float frozen_extent,
+                      float scroll, float scale, float pos, double start) {
     const float u = (pos - static_cast<float>(start)) / scale;
     const float f = frozen_extent / scale;
-    if (f > u) return offsets.index_at(std::max(u, 0.0f));
+    if (f > u) return offsets.index_at(static_cast<double>(std::max(u, 0.0f)) + offsets.offset_of(first_frozen));
     return offsets.index_at(static_cast<double>(u - f) + (static_cast<double>(scroll) + offsets.offset_of(frozen)));
 }
 
 }  // namespace
 
 std::uint32_t column_at_x(const GridLayout& l, float x) {
-    return line_at(*l.column_offsets, l.frozen_columns, l.frozen_width, l.scroll_x, l.scale, x, l.cell_area.x);
+    return line_at(*l.column_offsets, l.first_frozen_column, l.frozen_columns, l.frozen_width, l.scroll_x, l.scale, x, l.cell_area.x);
 }
 
 std::uint32_t row_at_y(const GridLayout& l, float y) {
-    return line_at(*l.row_offsets, l.frozen_rows, l.frozen_height, l.scroll_y, l.scale, y, l.cell_area.y);
+    return line_at(*l.row_offsets, l.first_frozen_row, l.frozen_rows, l.frozen_height, l.scroll_y, l.scale, y, l.cell_area.y);
 }
 
 CellRef cell_at_point(const GridLayout& l, toolkit::Point p) {

@@ -36,7 +36,13 @@ struct GridLayout {
     float column_header_height = 0;
     std::uint32_t frozen_rows = 0;
     std::uint32_t frozen_columns = 0;
-    float frozen_width = 0;
+    // The first frozen row and column the frozen strips show: frozen lines
+    // that would take more than three quarters of the cells' area show their last ones
+    // (the lines past the freeze stay in reach, and a frame draws only what
+    // fits), the strip starting at these.
+    std::uint32_t first_frozen_row = 0;
+    std::uint32_t first_frozen_column = 0;
+    float frozen_width = 0;   // the frozen strips' extent on screen
     float frozen_height = 0;
     // The outline gutters left of the row headers and above the column
     // headers, and the deepest group level of each axis (0: no outline).

@@ -564,6 +564,72 @@ void clamp_grid_scroll(std::pair<float, float>& scroll, float max_x, float max_y
     scroll.second = std::isfinite(scroll.second) ? std::clamp(scroll.second, 0.0f, std::max(0.0f, max_y)) : 0.0f;
 }
 
+// The largest scroll offsets past the frozen lines. The last 20 columns and
+// 40 rows fill the view there; where fewer fit (zoomed in, a small window),
+// the offsets reach on until the sheet's last column and row end at the
+// view's edge (2 points in, where the active cell is revealed), so that
+// every cell can be shown. The row headers are measured at their widest,
+// as far down they are.
+std::pair<float, float> grid_scroll_limits(const Sheet& s, Rect grid, const GridLines& lines, std::uint32_t frozen_rows,
+                                           std::uint32_t frozen_cols) {
+    const LineOffsets& rows = *lines.rows;
+    const LineOffsets& cols = *lines.columns;
+    const GridLayout extent =
+        grid_metrics_for_zoom(s, grid, 0, static_cast<float>(rows.offset_of(kGridRows) - rows.offset_of(frozen_rows)), lines);
+    const double room_x = (grid.right() - 2 - extent.cell_area.x - extent.frozen_width) / extent.scale;
+    const double room_y = (grid.bottom() - 2 - extent.cell_area.y - extent.frozen_height) / extent.scale;
+    return {static_cast<float>(std::max(cols.offset_of(kLastScrollColumn), cols.offset_of(kGridColumns) - room_x) -
+                               cols.offset_of(frozen_cols)),
+            static_cast<float>(std::max(rows.offset_of(kLastScrollRow), rows.offset_of(kGridRows) - room_y) -
+                               rows.offset_of(frozen_rows))};
+}
+
+// The scroll offsets count from the first unfrozen line. When the shown
+// sheet's frozen rows (or columns) change (a split, a freeze, their undo),
+// the row that was first on screen (the frozen strip's first, or the
+// scrolling part's) stays first; one the freeze now holds leaves the rows
+// past the freeze first in the scrolling part.
+void carry_scroll_across_freeze(const std::optional<FreezeMark>& last, const FreezeMark& now, const GridLines& lines,
+                                std::pair<float, float>& scroll) {
+    if (!last || last->doc != now.doc || last->sheet != now.sheet) return;
+    const auto first_shown = [](const LineOffsets& offsets, std::uint32_t frozen, std::uint32_t first, float offset) {
+        return frozen > 0 ? offsets.offset_of(first) : offsets.offset_of(0) + static_cast<double>(offset);
+    };
+    if (last->columns != now.columns)
+        scroll.first = static_cast<float>(first_shown(*lines.columns, last->columns, last->first_column, scroll.first) -
+                                          lines.columns->offset_of(now.columns));
+    if (last->rows != now.rows)
+        scroll.second = static_cast<float>(first_shown(*lines.rows, last->rows, last->first_row, scroll.second) -
+                                           lines.rows->offset_of(now.rows));
+}
+
+// Just enough scrolling to show the cell, and the layout again; twice when
+// the scroll widened the row headers (more digits far down), which moves
+// the cells right under the first answer.
+template <typename Clamp>
+void reveal_grid_cell(const Sheet& s, Rect grid, const GridLines& lines, CellRef a, std::pair<float, float>& scroll,
+                      const Clamp& clamp_scroll, GridLayout& layout) {
+    for (int pass = 0; pass < 2; ++pass) {
+        const double scale = layout.scale;
+        const Rect r = cell_screen_rect(layout, s, a.row, a.col);
+        const double top_limit = layout.cell_area.y + layout.frozen_height;
+        const double left_limit = layout.cell_area.x + layout.frozen_width;
+        if (a.row >= layout.frozen_rows) {
+            if (r.y < top_limit) scroll.second -= static_cast<float>((top_limit - r.y) / scale);
+            else if (r.bottom() > grid.bottom() - 2) scroll.second += static_cast<float>((r.bottom() - grid.bottom() + 2) / scale);
+        }
+        if (a.col >= layout.frozen_columns) {
+            if (r.x < left_limit) scroll.first -= static_cast<float>((left_limit - r.x) / scale);
+            else if (r.right() > grid.right() - 2)
+                scroll.first += static_cast<float>(std::min((r.right() - grid.right() + 2) / scale, (r.x - left_limit) / scale));
+        }
+        clamp_scroll();
+        const float headers = layout.row_header_width;
+        layout = grid_metrics_for_zoom(s, grid, scroll.first, scroll.second, lines);
+        if (layout.row_header_width == headers) break;
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -648,17 +714,18 @@ void paint_grid(const GridFrame& f, const CellDecorationProvider* decorations) {
     std::vector<Pane> panes;
     panes.push_back({sr0, sr1, sc0, sc1, edges(cx + layout.frozen_width, cy + layout.frozen_height, grid.right(), grid.bottom())});
     if (layout.frozen_rows > 0)
-        panes.push_back({0, layout.frozen_rows - 1, sc0, sc1, edges(cx + layout.frozen_width, cy, grid.right(), cy + layout.frozen_height)});
+        panes.push_back({layout.first_frozen_row, layout.frozen_rows - 1, sc0, sc1, edges(cx + layout.frozen_width, cy, grid.right(), cy + layout.frozen_height)});
     if (layout.frozen_columns > 0)
-        panes.push_back({sr0, sr1, 0, layout.frozen_columns - 1, edges(cx, cy + layout.frozen_height, cx + layout.frozen_width, grid.bottom())});
+        panes.push_back({sr0, sr1, layout.first_frozen_column, layout.frozen_columns - 1, edges(cx, cy + layout.frozen_height, cx + layout.frozen_width, grid.bottom())});
     if (layout.frozen_rows > 0 && layout.frozen_columns > 0)
-        panes.push_back({0, layout.frozen_rows - 1, 0, layout.frozen_columns - 1, edges(cx, cy, cx + layout.frozen_width, cy + layout.frozen_height)});
+        panes.push_back({layout.first_frozen_row, layout.frozen_rows - 1, layout.first_frozen_column, layout.frozen_columns - 1, edges(cx, cy, cx + layout.frozen_width, cy + layout.frozen_height)});
     // The selection outline glides to a new place: the primary range cut to
     // the visible block, as every pane draws it.
     std::array<double, 4> glide{};
     if (!selection.ranges.empty()) {
         RangeRef primary = selection.ranges.back();
-        const std::uint32_t r_lo = layout.frozen_rows > 0 ? 0 : sr0, c_lo = layout.frozen_columns > 0 ? 0 : sc0;
+        const std::uint32_t r_lo = layout.frozen_rows > 0 ? layout.first_frozen_row : sr0,
+                            c_lo = layout.frozen_columns > 0 ? layout.first_frozen_column : sc0;
         primary.start.row = std::max(primary.start.row, r_lo > 0 ? r_lo - 1 : 0);
         primary.start.col = std::max(primary.start.col, c_lo > 0 ? c_lo - 1 : 0);
         primary.end.row = std::min(primary.end.row, std::min(sr1 + 1, kGridRows - 1));
@@ -1259,9 +1326,11 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
     const std::shared_ptr<const LineOffsets>& cols = lines.columns;
     const std::uint32_t frozen_rows = s.freeze ? std::min(s.freeze->first, kGridRows - 1) : 0;
     const std::uint32_t frozen_cols = s.freeze ? std::min(s.freeze->second, kGridColumns - 1) : 0;
-    const float max_x = static_cast<float>(cols->offset_of(kLastScrollColumn) - cols->offset_of(frozen_cols));
-    const float max_y = static_cast<float>(rows->offset_of(kLastScrollRow) - rows->offset_of(frozen_rows));
+    const auto [max_x, max_y] = grid_scroll_limits(s, grid, lines, frozen_rows, frozen_cols);
     const auto clamp_scroll = [&] { clamp_grid_scroll(scroll, max_x, max_y); };
+    const std::uint64_t doc_id = doc ? doc->doc_id : 0;
+    const auto sheet_id = static_cast<std::uint32_t>(shown->active_sheet);
+    carry_scroll_across_freeze(view.last_freeze, FreezeMark{doc_id, sheet_id, frozen_rows, frozen_cols, 0, 0}, lines, scroll);
     clamp_scroll();
     GridLayout layout = grid_metrics_for_zoom(s, grid, scroll.first, scroll.second, lines);
 
@@ -1274,21 +1343,9 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         view.reveal_active_cell = false;
         const CellRef a = view.reveal_moving_corner ? moving_corner(selection) : selection.active_cell;
         view.reveal_moving_corner = false;
-        const Rect r = cell_screen_rect(layout, s, a.row, a.col);
-        const double top_limit = layout.cell_area.y + layout.frozen_height;
-        const double left_limit = layout.cell_area.x + layout.frozen_width;
-        if (a.row >= layout.frozen_rows) {
-            if (r.y < top_limit) scroll.second -= static_cast<float>((top_limit - r.y) / scale);
-            else if (r.bottom() > grid.bottom() - 2) scroll.second += static_cast<float>((r.bottom() - grid.bottom() + 2) / scale);
-        }
-        if (a.col >= layout.frozen_columns) {
-            if (r.x < left_limit) scroll.first -= static_cast<float>((left_limit - r.x) / scale);
-            else if (r.right() > grid.right() - 2)
-                scroll.first += static_cast<float>(std::min((r.right() - grid.right() + 2) / scale, (r.x - left_limit) / scale));
-        }
-        clamp_scroll();
-        layout = grid_metrics_for_zoom(s, grid, scroll.first, scroll.second, lines);
+        reveal_grid_cell(s, grid, lines, a, scroll, clamp_scroll, layout);
     }
+    view.last_freeze = FreezeMark{doc_id, sheet_id, frozen_rows, frozen_cols, layout.first_frozen_row, layout.first_frozen_column};
     // A right-to-left sheet is laid out and painted left to right, then
     // mirrored about the grid's vertical centre line: shapes after painting,
     // pointer positions before hit tests.

@@ -36,6 +36,17 @@ struct ActiveCellMark {
     friend bool operator==(const ActiveCellMark&, const ActiveCellMark&) = default;
 };
 
+// The frozen rows and columns a sheet had when the grid last showed it,
+// and the first of each its frozen strips showed.
+struct FreezeMark {
+    std::uint64_t doc = 0;
+    std::uint32_t sheet = 0;
+    std::uint32_t rows = 0;
+    std::uint32_t columns = 0;
+    std::uint32_t first_row = 0;
+    std::uint32_t first_column = 0;
+};
+
 // The wheel's or a pinch's zoom: a wheel's notches add up (a pause of more
 // than 0.75 s starts again) until they reach 0.6 of a notch, each whole
 // notch one step of the zoom table; a pinch multiplies the zoom by its
@@ -156,6 +167,7 @@ struct GridViewState {
     bool reveal_active_cell = false;                // set by others: scroll the active cell into view
     bool reveal_moving_corner = false;              // with it: the selection's moving corner instead
     std::optional<ActiveCellMark> last_active;
+    std::optional<FreezeMark> last_freeze;
     // Set by the window each frame: the animations preference is on, the
     // toolkit animates and the control channel has nothing waiting.
     bool animations = false;

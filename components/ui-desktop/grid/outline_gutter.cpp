@@ -17,7 +17,7 @@ using toolkit::Rect;
 
 struct Axis {
     double start, end, frozen_end;
-    std::uint32_t frozen_count;
+    std::uint32_t first_frozen, frozen_count;
     double origin, header_centre;
     bool rows;
 };
@@ -81,7 +81,7 @@ void layout_axis(const GridLayout& l, const Sheet& sheet, const Axis& a, Outline
         // the first line shown after the frozen ones.
         std::optional<std::uint32_t> first_line;
         std::optional<Extent> first_extent;
-        for (std::uint32_t i = g.first; i < std::min(s, a.frozen_count) && !first_line; ++i)
+        for (std::uint32_t i = std::max(g.first, a.first_frozen); i < std::min(s, a.frozen_count) && !first_line; ++i)
             if (const auto e = visible_extent(l, sheet, a, i)) first_line = i, first_extent = e;
         if (!first_line) {
             const std::uint32_t under = a.rows ? row_at_y(l, static_cast<float>(a.frozen_end))
@@ -122,9 +122,9 @@ OutlineLayout outline_layout(const GridLayout& l, const Sheet& sheet) {
     const Rect& ca = l.cell_area;
     const double hb = l.column_header_height > 0 ? l.column_header_height : l.column_outline_height;
     const double hw = l.row_header_width > 0 ? l.row_header_width : l.row_outline_width;
-    layout_axis(l, sheet, {ca.top(), ca.bottom(), ca.top() + l.frozen_height, l.frozen_rows, l.viewport.left() + 2,
+    layout_axis(l, sheet, {ca.top(), ca.bottom(), ca.top() + l.frozen_height, l.first_frozen_row, l.frozen_rows, l.viewport.left() + 2,
                            ca.top() - hb / 2, true}, out);
-    layout_axis(l, sheet, {ca.left(), ca.right(), ca.left() + l.frozen_width, l.frozen_columns, l.viewport.top() + 2,
+    layout_axis(l, sheet, {ca.left(), ca.right(), ca.left() + l.frozen_width, l.first_frozen_column, l.frozen_columns, l.viewport.top() + 2,
                            ca.left() - hw / 2, false}, out);
     return out;
 }

@@ -96,6 +96,34 @@ TEST(GridGeometry, FrozenPanesDoNotScroll) {
     EXPECT_EQ(column_at_x(l, static_cast<float>(l.cell_area.x + l.frozen_width + 1)), 13u);
 }
 
+// Frozen lines taller or wider than three quarters of the cells' area show
+// their last ones, so the lines past the freeze keep the rest; a freeze a
+// million rows deep lays out (and draws) no more rows than fit.
+TEST(GridGeometry, FrozenStripsShowTheirLastLinesThatFit) {
+    Sheet sheet;
+    sheet.freeze = std::make_pair(199u, 2u);
+    GridLayout l = grid_metrics_for_zoom(sheet, kView, 0, 0);
+    EXPECT_LE(l.frozen_height, 0.75 * l.cell_area.height);
+    EXPECT_GT(l.frozen_height, 0.75 * l.cell_area.height - 20 * 0.8);
+    EXPECT_FLOAT_EQ(l.frozen_width, 2 * 64 * 0.8f);  // two columns fit: all shown
+    EXPECT_EQ(l.first_frozen_column, 0u);
+    // The strip ends with row 199; the scrolling part starts with row 200 under it.
+    const float split = static_cast<float>(l.cell_area.y + l.frozen_height);
+    EXPECT_EQ(row_at_y(l, split - 1), 198u);
+    EXPECT_EQ(row_at_y(l, split + 1), 199u);
+    EXPECT_FLOAT_EQ(grid_row_offset(l, 199), split);
+    EXPECT_FLOAT_EQ(grid_row_offset(l, l.first_frozen_row), static_cast<float>(l.cell_area.y));
+    EXPECT_EQ(row_at_y(l, static_cast<float>(l.cell_area.y) + 1), l.first_frozen_row);
+
+    sheet.freeze = std::make_pair(999999u, 16000u);
+    l = grid_metrics_for_zoom(sheet, kView, 0, 0);
+    EXPECT_LE(l.frozen_height, 0.75 * l.cell_area.height);
+    EXPECT_LE(l.frozen_width, 0.75 * l.cell_area.width);
+    EXPECT_LT(999999u - l.first_frozen_row, 40u);
+    EXPECT_LT(16000u - l.first_frozen_column, 15u);
+    EXPECT_EQ(row_at_y(l, static_cast<float>(l.cell_area.y + l.frozen_height) + 1), 999999u);
+}
+
 TEST(GridGeometry, TheCellEditorGrowsRightwardAndStaysInItsPane) {
     Sheet sheet;
     sheet.freeze = std::make_pair(2u, 1u);

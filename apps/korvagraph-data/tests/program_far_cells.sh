@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Cells far down and right of the sheet in the real program (SDL's dummy
+# video driver, driven through its control channel). Split at a cell the
+# window scrolled to keeps that cell and the rows above it on screen (the
+# frozen strip shows the last frozen rows that fit, the scrolling part
+# starts past the freeze), the rows past it stay in reach, and a freeze a
+# million rows deep draws its frames as one near the top does; undone, the
+# row at the top stays there. Zoomed in, the sheet's last row and column
+# are shown when selected.
+set -euo pipefail
+program=$1 client=$2
+. "$(dirname "$0")/control_session.sh"
+# Where the cell's centre is shown, "x y" (the click selects it too);
+# "nan nan" when the window shows it nowhere (the click is refused).
+centre_of() {
+    ask "{\"method\":\"ui.cell.click\",\"params\":{\"cell\":\"$1\"}}" |
+        /usr/bin/python3 -c "import json,sys; r=json.load(sys.stdin).get('result') or {}; print(r.get('x', 'nan'), r.get('y', 'nan'))"
+}
+grid_rect() { ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "import json,sys; print(*json.load(sys.stdin)['result']['grid'])"; }
+# Whether the cell's centre lies on the grid's cells (below the column headers).
+on_screen() {
+    local x y gx gy gw gh
+    read -r x y < <(centre_of "$1")
+    read -r gx gy gw gh < <(grid_rect)
+    /usr/bin/python3 -c "import sys; x, y = float('$x'), float('$y'); sys.exit(0 if $gx < x < $gx + $gw and $gy + 20 < y < $gy + $gh else 1)"
+}
+freeze() { ask '{"method":"document.inspect"}' | /usr/bin/python3 -c "import json,sys; print(json.load(sys.stdin)['result']['sheets'][0]['freeze'])"; }
+
+start_program
+for cell in A190 A199 A200 A201; do run cell.set "{\"cell\":\"$cell\",\"input\":\"row ${cell#A}\"}"; done
+
+# 1. Scrolled to row 200, Split there freezes the 199 rows above it: the
+# window still shows C200 and, above it in the frozen strip, C199 and C190.
+run selection.set '{"range":"C200"}'
+settle
+run view.split '{}'
+[ "$(freeze)" = "[199, 2]" ] || fail "Split at C200 froze $(freeze)"
+settle
+for cell in C190 C199 C201 C200; do on_screen $cell || fail "$cell is off the window after Split at C200: $(centre_of $cell), grid $(grid_rect)"; done
+read -r _ y199 < <(centre_of C199)
+read -r _ y200 < <(centre_of C200)
+/usr/bin/python3 -c "import sys; sys.exit(0 if 0 < float('$y200') - float('$y199') < 30 else 1)" || fail "C199 at $y199 is not just above C200 at $y200"
+# The rows past the freeze scroll: a page down and the active cell is shown.
+ask '{"method":"ui.key","params":{"key":"PageDown"}}' >/dev/null
+until_reply '{"method":"document.inspect"}' '"activeCell":"C2[2-9][0-9]"' "Page Down past the freeze"
+active=$(ask '{"method":"document.inspect"}' | /usr/bin/python3 -c "import json,sys; print(json.load(sys.stdin)['result']['activeCell'])")
+on_screen "$active" || fail "$active is off the window after Page Down"
+run view.split '{}'
+
+# 2. A freeze a million rows deep: the window keeps drawing frames, C1000000 shows.
+run selection.set '{"range":"C1000000"}'
+settle
+run view.split '{}'
+[ "$(freeze)" = "[999999, 2]" ] || fail "Split at C1000000 froze $(freeze)"
+settle 5
+on_screen C1000000 || fail "C1000000 is off the window after Split there"
+# 3. Undone, no freeze, and the row that was at the top of the scrolling part stays shown.
+run edit.undo '{}'
+[ "$(freeze)" = "None" ] || fail "the undo left the freeze $(freeze)"
+settle
+on_screen C1000000 || fail "C1000000 is off the window after the undo"
+
+# 4. At 200 % fewer than the last 40 rows and 20 columns fill the view:
+# the last row and column are still shown whole, the last cell too when
+# the jump there from A1 widens the row headers.
+run view.zoom '{"percent":200}'
+run selection.set '{"range":"A1"}'
+settle
+for cell in XFD1048576 A1048576 XFD1; do
+    run selection.set "{\"range\":\"$cell\"}"
+    settle
+    on_screen $cell || fail "$cell is off the window at 200 %: $(centre_of $cell), grid $(grid_rect)"
+done
+quit_program
+echo "far cells session passed"
