@@ -532,7 +532,8 @@ TEST(IoWorkbookOpen, TablesOfTwoSheetsSharingAnIdKeepTheirSlicers) {
     EXPECT_EQ(book.sheet(1).tables[0].name, "Sales2");
     EXPECT_EQ(book.sheet(1).slicers[0].table, "Sales2");
     EXPECT_EQ(opened->warnings,
-              std::vector<std::string>{"table 1 on sheet \"Other\" was given the id 4: an earlier table has its id"});
+              (std::vector<std::string>{"table 1 on sheet \"Other\" was given the id 4: an earlier table has its id",
+                                        "table \"Sales\" on sheet \"Other\" was renamed \"Sales2\": an earlier table has its name"}));
 
     auto bytes = write_xlsx_workbook(book);
     ASSERT_TRUE(bytes) << bytes.error().cause;
