@@ -106,9 +106,9 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
 
     // The labels measured are the ones drawn under the plot: none, the value
     // labels (their end labels), or the category names below.
-    const BottomAxisLabels drawn = bottom_axis_labels(model);
-    if (drawn == BottomAxisLabels::None) return 0;
-    if (drawn == BottomAxisLabels::Values && value_range) {
+    const AxisLabelsDrawn drawn = bottom_axis_labels(model);
+    if (drawn == AxisLabelsDrawn::None) return 0;
+    if (drawn == AxisLabelsDrawn::Values && value_range) {
         const Json& format = bottom.labels.number_format;
         return end_label_height(context.text_boxes, format_number(value_range->first, format),
                                 format_number(value_range->second, format), box_size, false);

@@ -127,9 +127,12 @@ EdgeBand left_edge_band(const BandState& state, SpaceClaims claims, const LabelE
     push_axis_title_parts(state, parts, Side::Left, "leftTitleLeftOffset", "leftTitle", "leftTitleRightOffset");
     if (left.labels_shown()) {
         // The room is measured from the labels drawn there.
-        const bool categories = left_axis_shows_categories(state.context->model);
-        const double width = categories ? (category_label_width ? category_label_width() : 0.0)
-                                        : value_label_extent(state, Side::Left);
+        double width = 0;
+        switch (left_axis_labels(state.context->model)) {
+        case AxisLabelsDrawn::Categories: width = category_label_width ? category_label_width() : 0.0; break;
+        case AxisLabelsDrawn::Values: width = value_label_extent(state, Side::Left); break;
+        case AxisLabelsDrawn::None: break;
+        }
         parts.push_back(part("leftLabel", width));
     }
     if (left.shown()) parts.push_back(part("axisDistance", axis_label_offset(left.labels, left.visible_tick_marks())));

@@ -61,7 +61,7 @@ double bottom_label_distance(const DetailsBuild& build, const AxisOptions& axis)
 
 void add_bottom_category_labels(DetailsBuild& build) {
     const AxisOptions& axis = build.model().axes.sides[Side::Bottom];
-    if (bottom_axis_labels(build.model()) != BottomAxisLabels::Categories || !axis.labels_shown()) return;
+    if (bottom_axis_labels(build.model()) != AxisLabelsDrawn::Categories || !axis.labels_shown()) return;
     // The label style and its per-label text overrides stay in the document.
     const Json& labels = axis_label_style(build.context, Side::Bottom);
     const CategoryFont font = category_font(axis.labels);

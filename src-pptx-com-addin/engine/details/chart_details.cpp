@@ -29,7 +29,7 @@ void add_axis_details(DetailsBuild& build, const ChartLayout& layout) {
     add_category_gridlines(build);
     add_mekko_column_gridlines(build);
     add_percent_gridlines(build);
-    if (bottom_axis_labels(build.model()) == BottomAxisLabels::Values) {
+    if (bottom_axis_labels(build.model()) == AxisLabelsDrawn::Values) {
         const std::vector<TickPixel> ticks = bottom_value_ticks(build);
         add_bottom_value_gridlines(build, ticks);
         add_bottom_value_labels(build, ticks);

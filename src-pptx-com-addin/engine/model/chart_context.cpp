@@ -51,10 +51,15 @@ bool left_axis_shows_categories(const ChartModel& model) {
     return model.horizontal || model.axes.sides[Side::Left].id == "domain";
 }
 
-BottomAxisLabels bottom_axis_labels(const ChartModel& model) {
+AxisLabelsDrawn bottom_axis_labels(const ChartModel& model) {
     const bool domain = model.axes.sides[Side::Bottom].id == "domain";
-    if (model.horizontal) return domain ? BottomAxisLabels::None : BottomAxisLabels::Values;
-    return domain ? BottomAxisLabels::Categories : BottomAxisLabels::None;
+    if (model.horizontal) return domain ? AxisLabelsDrawn::None : AxisLabelsDrawn::Values;
+    return domain ? AxisLabelsDrawn::Categories : AxisLabelsDrawn::None;
+}
+
+AxisLabelsDrawn left_axis_labels(const ChartModel& model) {
+    if (model.horizontal) return AxisLabelsDrawn::Categories;
+    return model.axes.sides[Side::Left].id == "domain" ? AxisLabelsDrawn::None : AxisLabelsDrawn::Values;
 }
 
 bool right_value_axis_drawn(const ChartModel& model) {

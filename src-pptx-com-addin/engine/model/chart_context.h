@@ -71,13 +71,17 @@ const AxisOptions& category_axis_options(const ChartModel& model);
 // horizontal chart (its axes may still carry the upright ids, "domain" on
 // the bottom, until they are moved), and where `axes.left.id` is "domain".
 bool left_axis_shows_categories(const ChartModel& model);
-// What a chart with a category axis (not a scatter chart) draws under its
-// plot. A horizontal chart draws its category names on the left, so under
-// the plot it shows the value labels, and nothing when the bottom axis
-// still carries the category id "domain"; a vertical chart shows its
-// category names there only when the bottom axis is "domain".
-enum class BottomAxisLabels : std::uint8_t { None, Categories, Values };
-BottomAxisLabels bottom_axis_labels(const ChartModel& model);
+// Which labels a chart with a category axis (not a scatter chart) draws
+// beside its plot on one side.
+enum class AxisLabelsDrawn : std::uint8_t { None, Categories, Values };
+// Under the plot: a horizontal chart draws its category names on the left,
+// so here it shows the value labels, and nothing when the bottom axis still
+// carries the category id "domain"; a vertical chart shows its category
+// names here only when the bottom axis is "domain".
+AxisLabelsDrawn bottom_axis_labels(const ChartModel& model);
+// Left of the plot: the category names of a horizontal chart; on a vertical
+// chart the value labels, and nothing when the left axis is "domain".
+AxisLabelsDrawn left_axis_labels(const ChartModel& model);
 // Whether a value axis is drawn beside the plot on the right: only on a
 // vertical chart, for `axes.right.id` "primaryRange", or "secondaryRange"
 // when the chart has that secondary axis.

@@ -426,6 +426,9 @@ TEST(AwkwardDataBuild, BandsFollowWhatTheChartDrawsOnEachSide) {
         {"vertical bars: a bottom axis without the category id", with("clusteredBar", false, {{"axes.bottom.id", "valueAxis"}}),
          with("clusteredBar", false, {{"axes.bottom.id", "valueAxis"}, {"axes.bottom.labels.visible", false}}),
          "axisLabel-bottom-", nullptr},
+        {"vertical bars: a left axis with the category id", with("clusteredBar", false, {{"axes.left.id", "domain"}}),
+         with("clusteredBar", false, {{"axes.left.id", "domain"}, {"axes.left.labels.visible", false}}),
+         "axisLabel-left-", nullptr},
         {"horizontal bars: a bottom axis of its own id", with("clusteredBar", true, {{"axes.bottom.id", "valueAxis"}}),
          with("clusteredBar", true, {{"axes.bottom.id", "primaryRange"}}), nullptr, "axisLabel-bottom-", tall_names},
     };
