@@ -104,13 +104,11 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
                                 format_number(high, format), box_size, true);
     }
 
-    // A horizontal chart draws its category names on the left: below the
-    // plot it shows value labels, and none when the bottom axis carries the
-    // category id.
-    if (model.horizontal && bottom.id == "domain") return 0;
-
-    // The bottom axis is a value axis: its end labels.
-    if (value_range && bottom.is_value_axis()) {
+    // The labels measured are the ones drawn under the plot: none, the value
+    // labels (their end labels), or the category names below.
+    const AxisLabelsDrawn drawn = bottom_axis_labels(model);
+    if (drawn == AxisLabelsDrawn::None) return 0;
+    if (drawn == AxisLabelsDrawn::Values && value_range) {
         const Json& format = bottom.labels.number_format;
         return end_label_height(context.text_boxes, format_number(value_range->first, format),
                                 format_number(value_range->second, format), box_size, false);

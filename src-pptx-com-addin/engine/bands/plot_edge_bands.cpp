@@ -127,9 +127,12 @@ EdgeBand left_edge_band(const BandState& state, SpaceClaims claims, const LabelE
     push_axis_title_parts(state, parts, Side::Left, "leftTitleLeftOffset", "leftTitle", "leftTitleRightOffset");
     if (left.labels_shown()) {
         // The room is measured from the labels drawn there.
-        const bool categories = left_axis_shows_categories(state.context->model);
-        const double width = categories ? (category_label_width ? category_label_width() : 0.0)
-                                        : value_label_extent(state, Side::Left);
+        double width = 0;
+        switch (left_axis_labels(state.context->model)) {
+        case AxisLabelsDrawn::Categories: width = category_label_width ? category_label_width() : 0.0; break;
+        case AxisLabelsDrawn::Values: width = value_label_extent(state, Side::Left); break;
+        case AxisLabelsDrawn::None: break;
+        }
         parts.push_back(part("leftLabel", width));
     }
     if (left.shown()) parts.push_back(part("axisDistance", axis_label_offset(left.labels, left.visible_tick_marks())));
@@ -144,12 +147,14 @@ EdgeBand right_edge_band(const BandState& state, SpaceClaims claims) {
     push_direct_labels(state, parts, Side::Right);
     push_level_parts(state, parts, Side::Right, "levelArrowRightEdge", "levelLineRightEdge");
     push_axis_title_parts(state, parts, Side::Right, "rightTitleRightOffset", "rightTitle", "rightTitleLeftOffset");
-    // A horizontal chart draws its value labels under (or over) the plot,
-    // never beside it: the right side keeps no room for them.
-    if (right.labels_shown() && right.is_value_axis() && !state.context->model.horizontal)
-        parts.push_back(part("rightLabel", value_label_extent(state, Side::Right)));
-    if (right.shown())
-        parts.push_back(part("rightAxisDistance", axis_label_offset(right.labels, right.visible_tick_marks())));
+    // The room beside the plot follows the value axis drawn there: none on a
+    // horizontal chart, whose value labels stand under (or over) the plot,
+    // and none for an id that draws no axis; the label gap goes with the line.
+    if (right_value_axis_drawn(state.context->model)) {
+        if (right.labels_shown()) parts.push_back(part("rightLabel", value_label_extent(state, Side::Right)));
+        if (right.shown())
+            parts.push_back(part("rightAxisDistance", axis_label_offset(right.labels, right.visible_tick_marks())));
+    }
     parts.push_back(part("rightChartPadding", largest_claim(claims)));
     return edge_band_from_parts(parts);
 }
@@ -222,7 +227,8 @@ EdgeBand top_edge_band(const BandState& state, SpaceClaims claims) {
     push_direct_labels(state, parts, Side::Top);
     push_level_parts(state, parts, Side::Top, "levelArrowTopEdge", "levelLineTopEdge");
     const AxisOptions& top = axis(state, Side::Top);
-    if (top.shown() && top.is_value_axis() && context.model.axes.is_secondary(Side::Top)) {
+    // Only a horizontal chart draws its secondary value labels over the plot.
+    if (top_secondary_axis_drawn(context.model)) {
         if (top.labels_shown())
             parts.push_back(part("topLabel", state.hooks.secondary_top_label_height
                                                  ? state.hooks.secondary_top_label_height()

@@ -13,6 +13,7 @@
 #include "src-pptx-com-addin/engine/category/category_bands.h"
 #include "src-pptx-com-addin/engine/details/details_build.h"
 #include "src-pptx-com-addin/engine/gridlines/axis_label_geometry.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/style/text_style.h"
 
 namespace kg::chart {
@@ -60,7 +61,7 @@ double bottom_label_distance(const DetailsBuild& build, const AxisOptions& axis)
 
 void add_bottom_category_labels(DetailsBuild& build) {
     const AxisOptions& axis = build.model().axes.sides[Side::Bottom];
-    if (axis.id != "domain" || !axis.labels_shown()) return;
+    if (bottom_axis_labels(build.model()) != AxisLabelsDrawn::Categories || !axis.labels_shown()) return;
     // The label style and its per-label text overrides stay in the document.
     const Json& labels = axis_label_style(build.context, Side::Bottom);
     const CategoryFont font = category_font(axis.labels);

@@ -12,6 +12,7 @@
 #include "src-pptx-com-addin/engine/details/total_labels.h"
 #include "src-pptx-com-addin/engine/details/value_axis_labels.h"
 #include "src-pptx-com-addin/engine/gridlines/value_axis_label_sets.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/scatter_details/scatter_details.h"
 
 namespace kg::chart {
@@ -28,7 +29,7 @@ void add_axis_details(DetailsBuild& build, const ChartLayout& layout) {
     add_category_gridlines(build);
     add_mekko_column_gridlines(build);
     add_percent_gridlines(build);
-    if (build.horizontal && build.model().axes.sides[Side::Bottom].id != "domain") {
+    if (bottom_axis_labels(build.model()) == AxisLabelsDrawn::Values) {
         const std::vector<TickPixel> ticks = bottom_value_ticks(build);
         add_bottom_value_gridlines(build, ticks);
         add_bottom_value_labels(build, ticks);

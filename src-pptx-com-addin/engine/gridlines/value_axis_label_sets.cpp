@@ -35,10 +35,7 @@ std::optional<ValueAxisLabelSet> secondary_axis_label_set(const ValueAxisFrame& 
 }
 
 std::optional<ValueAxisLabelSet> top_secondary_axis_label_set(const ValueAxisFrame& frame) {
-    const ChartContext& context = *frame.context;
-    const AxisOptions& top = axis(frame, Side::Top);
-    if (!context.model.horizontal || !context.model.axes.is_secondary(Side::Top)) return std::nullopt;
-    if (top.visible != true || top.enabled == false) return std::nullopt;
+    if (!top_secondary_axis_drawn(frame.context->model)) return std::nullopt;
     return secondary_axis_label_set(frame, Side::Top);
 }
 

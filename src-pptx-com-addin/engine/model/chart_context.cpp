@@ -51,6 +51,27 @@ bool left_axis_shows_categories(const ChartModel& model) {
     return model.horizontal || model.axes.sides[Side::Left].id == "domain";
 }
 
+AxisLabelsDrawn bottom_axis_labels(const ChartModel& model) {
+    const bool domain = model.axes.sides[Side::Bottom].id == "domain";
+    if (model.horizontal) return domain ? AxisLabelsDrawn::None : AxisLabelsDrawn::Values;
+    return domain ? AxisLabelsDrawn::Categories : AxisLabelsDrawn::None;
+}
+
+AxisLabelsDrawn left_axis_labels(const ChartModel& model) {
+    if (model.horizontal) return AxisLabelsDrawn::Categories;
+    return model.axes.sides[Side::Left].id == "domain" ? AxisLabelsDrawn::None : AxisLabelsDrawn::Values;
+}
+
+bool right_value_axis_drawn(const ChartModel& model) {
+    if (model.horizontal) return false;
+    const std::string& id = model.axes.sides[Side::Right].id;
+    return id == "primaryRange" || (id == "secondaryRange" && model.axes.is_secondary(Side::Right));
+}
+
+bool top_secondary_axis_drawn(const ChartModel& model) {
+    return model.horizontal && model.axes.is_secondary(Side::Top) && model.axes.sides[Side::Top].shown();
+}
+
 double largest_axis_label_font_size(const ChartContext& context) {
     return context.model.axes.largest_label_font_size();
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -70,6 +71,24 @@ const AxisOptions& category_axis_options(const ChartModel& model);
 // horizontal chart (its axes may still carry the upright ids, "domain" on
 // the bottom, until they are moved), and where `axes.left.id` is "domain".
 bool left_axis_shows_categories(const ChartModel& model);
+// Which labels a chart with a category axis (not a scatter chart) draws
+// beside its plot on one side.
+enum class AxisLabelsDrawn : std::uint8_t { None, Categories, Values };
+// Under the plot: a horizontal chart draws its category names on the left,
+// so here it shows the value labels, and nothing when the bottom axis still
+// carries the category id "domain"; a vertical chart shows its category
+// names here only when the bottom axis is "domain".
+AxisLabelsDrawn bottom_axis_labels(const ChartModel& model);
+// Left of the plot: the category names of a horizontal chart; on a vertical
+// chart the value labels, and nothing when the left axis is "domain".
+AxisLabelsDrawn left_axis_labels(const ChartModel& model);
+// Whether a value axis is drawn beside the plot on the right: only on a
+// vertical chart, for `axes.right.id` "primaryRange", or "secondaryRange"
+// when the chart has that secondary axis.
+bool right_value_axis_drawn(const ChartModel& model);
+// Whether the secondary value axis is drawn over the plot: only on a
+// horizontal chart whose secondary axis is `axes.top`, shown.
+bool top_secondary_axis_drawn(const ChartModel& model);
 // Largest `labels.fontSize` of the visible axes with visible labels; 12.
 double largest_axis_label_font_size(const ChartContext& context);
 // A third of that font size rounded to the nearest half, at least 1.

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "src-pptx-com-addin/engine/build/chart_build.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/text/oracle_measurements.h"
 #include "src-pptx-com-addin/engine/util/feature_switches.h"
 
 namespace kg::chart {
@@ -377,6 +379,81 @@ TEST(AwkwardDataBuild, HorizontalChartsKeepNoRoomForLabelsTheyDoNotDraw) {
         ASSERT_TRUE(plot);
         EXPECT_LT(unused_room(*drawing, *plot, c.side), 12.0);
         EXPECT_EQ(off_canvas(*drawing, "", true), std::vector<std::string>{});
+    }
+}
+
+// The bands hold room only for the axis the drawing puts on a side. A chart
+// that draws nothing on a side for an axis it shows (no line, no labels)
+// lays its plot out as if that axis were hidden; a horizontal chart whose
+// bottom axis has an id of its own draws its value labels there and lays
+// them out as under a value axis, however tall its category names measure.
+TEST(AwkwardDataBuild, BandsFollowWhatTheChartDrawsOnEachSide) {
+    const auto with = [](const char* type, bool horizontal, const std::vector<std::pair<std::string, Json>>& sets) {
+        Json doc = *default_document_for_type(type);
+        if (horizontal) doc["orientation"] = "horizontal";
+        for (const auto& [path, value] : sets) {
+            Json* at = &doc;
+            std::string_view rest = path;
+            for (std::size_t dot; (dot = rest.find('.')) != std::string_view::npos; rest.remove_prefix(dot + 1))
+                at = &(*at)[std::string(rest.substr(0, dot))];
+            (*at)[std::string(rest)] = value;
+        }
+        return doc;
+    };
+    const std::pair<std::string, Json> unused_right{"axes.right.id", "unused"};
+    const std::pair<std::string, Json> shown_top[] = {
+        {"axes.top.id", "secondaryRange"}, {"axes.top.visible", true}, {"axes.top.enabled", true}};
+    // Category names a renderer measured three lines tall.
+    const text::OracleMeasurements tall_names = text::load_oracle_measurements(Json::parse(R"({
+        "fonts": [{"font-family": "Arial", "font-size": "16px"}],
+        "measurements": [{"api": "getBBox", "text": "Q1", "font": 0, "result": {"width": 18, "height": 54}}]})"));
+    struct Case {
+        const char* name;
+        Json doc;
+        Json same_plot_as;  // the document whose plot it must have
+        const char* absent;  // labels it must not draw, or null
+        const char* drawn;   // labels it must draw, or null
+        const text::OracleMeasurements& measurements = kNoMeasurements;
+    };
+    const Case cases[] = {
+        {"horizontal combo: no gap right of the plot", with("combo", true, {}),
+         with("combo", true, {{"axes.right.visible", false}}), "axisLabel-right-", nullptr},
+        {"vertical bars: a right axis without a value id", with("clusteredBar", false, {unused_right, {"axes.right.visible", true}, {"axes.right.enabled", true}}),
+         with("clusteredBar", false, {}), "axisLabel-right-", nullptr},
+        {"vertical combo: its secondary axis on top",
+         with("combo", false, {unused_right, shown_top[0], shown_top[1], shown_top[2]}),
+         with("combo", false, {unused_right, shown_top[0]}), "axisLabel-top-", nullptr},
+        {"vertical bars: a bottom axis without the category id", with("clusteredBar", false, {{"axes.bottom.id", "valueAxis"}}),
+         with("clusteredBar", false, {{"axes.bottom.id", "valueAxis"}, {"axes.bottom.labels.visible", false}}),
+         "axisLabel-bottom-", nullptr},
+        {"vertical bars: a left axis with the category id", with("clusteredBar", false, {{"axes.left.id", "domain"}}),
+         with("clusteredBar", false, {{"axes.left.id", "domain"}, {"axes.left.labels.visible", false}}),
+         "axisLabel-left-", nullptr},
+        {"horizontal bars: a bottom axis of its own id", with("clusteredBar", true, {{"axes.bottom.id", "valueAxis"}}),
+         with("clusteredBar", true, {{"axes.bottom.id", "primaryRange"}}), nullptr, "axisLabel-bottom-", tall_names},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<ChartDrawing> drawing = build_chart_without_measurer(c.doc, c.measurements);
+        const Result<ChartDrawing> expected = build_chart_without_measurer(c.same_plot_as, c.measurements);
+        ASSERT_TRUE(drawing && expected);
+        const DrawElement* plot = element(*drawing, "plotArea");
+        const DrawElement* expected_plot = element(*expected, "plotArea");
+        ASSERT_TRUE(plot && expected_plot);
+        EXPECT_EQ((std::vector<double>{plot->x, plot->y, plot->width, plot->height}),
+                  (std::vector<double>{expected_plot->x, expected_plot->y, expected_plot->width, expected_plot->height}));
+        bool any_drawn = false;
+        for (const DrawElement& e : drawing->elements) {
+            if (!e.visible) continue;
+            if (c.absent) {
+                EXPECT_FALSE(e.id.starts_with(c.absent)) << e.id;
+            }
+            if (c.drawn && e.id.starts_with(c.drawn)) any_drawn = true;
+        }
+        if (c.drawn) {
+            EXPECT_TRUE(any_drawn) << "no " << c.drawn << " labels";
+        }
+        EXPECT_EQ(off_canvas(*drawing, "", true), off_canvas(*expected, "", true));
     }
 }
 
