@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/test_files.h"
 #include "fuzz/fuzz_target.h"
+#include "fuzz/process_folder.h"
 #include "platform/com/variant.h"
 #include "sim/ppt/model.h"
 #include "sim/ppt/sim_object.h"
@@ -35,7 +35,7 @@ constexpr std::array<std::string_view, 47> kOperations = {
     "CopyCharts",    "SelectChart",       "ResetSpacing",    "SetSuggestTc",     "MissNextTakeover"};
 
 void use_a_home_of_this_run() {
-    static const kg::test_files::TempFolder home("kg-fuzz-automation");
+    static const kg::fuzz::ProcessFolder home("kg-fuzz-automation");
     static bool done = false;
     if (done) return;
     done = true;

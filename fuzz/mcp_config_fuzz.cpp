@@ -6,7 +6,6 @@
 // installer does it, the disconnect must put a file that held nothing of the
 // server's name back byte for byte and take the kept copy away.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,23 +16,9 @@
 #include "components/kg-mcp-connect/client_status.h"
 #include "components/kg-mcp-connect/config_paths.h"
 #include "fuzz/fuzz_target.h"
+#include "fuzz/process_folder.h"
 
 namespace {
-
-// A profile folder of this process's own (only this user may write it, as
-// the kept copy asks), removed when the process ends.
-struct ProfileFolder {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("kg-fuzz-mcp-" + std::to_string(::getpid()));
-    ProfileFolder() {
-        std::filesystem::create_directories(path);
-        ::chmod(path.c_str(), 0700);
-    }
-    ~ProfileFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
 
 std::string file_text(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -53,8 +38,10 @@ bool may_name_server(const std::string& text) {
 // disconnected.
 void connect_and_disconnect(kg::mcp::McpProvider client, const std::string& text, kg::mcp::McpServerSpec wanted) {
     using namespace kg::mcp;
-    static const ProfileFolder profile;
-    wanted.home = (profile.path / "home").string();
+    // A profile folder of this process's own (only this user may enter it, as
+    // the kept copy asks).
+    static const kg::fuzz::ProcessFolder profile("kg-fuzz-mcp");
+    wanted.home = (profile.path() / "home").string();
     std::error_code ignored;
     std::filesystem::remove_all(wanted.home, ignored);
     const std::string path = primary_config_path(wanted, client);

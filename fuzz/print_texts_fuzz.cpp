@@ -4,7 +4,9 @@
 // and the PDF strings of page text and document properties; then the part
 // of the text a printed cell shows (`drawn_text_part`) on the standard fonts'
 // road and through a shaper of the target's own (clusters of a character and
-// its combining marks, Hebrew drawn right to left), drawn at its place.
+// its combining marks, Hebrew drawn right to left, a long line's start shaped
+// alone), drawn at its place, and the width a left-aligned line is placed by
+// (`drawn_text_width_within`).
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -103,6 +105,14 @@ public:
         line.width = x;
         return line;
     }
+    // The start of a line shaped alone, as the program's shaper gives it: a
+    // line with a right-to-left character is shaped whole.
+    std::optional<kg::formats::pdf::PdfShapedLine> shape_start(std::string_view utf8, std::size_t bytes,
+                                                               const kg::formats::pdf::PdfTextFont& font) const override {
+        for (std::size_t pos = 0; pos < utf8.size();)
+            if (right_to_left(kg::next_scalar(utf8, pos))) return std::nullopt;
+        return shape(utf8.substr(0, std::min(bytes, utf8.size())), font);
+    }
     bool shapes_all_text(const kg::formats::pdf::PdfTextFont& font) const override { return font.face == "Carlito"; }
 
 private:
@@ -141,6 +151,12 @@ void check_drawn_part(std::string_view text, std::size_t choice) {
         const float reach = part.offset + pdf::drawn_text_width(font, kept, size);
         KG_FUZZ_EXPECT(reach + 0.01f * size >= std::min(to, pdf::drawn_text_width(font, text, size)));
     }
+    // The width a left-aligned line is placed by: the whole width up to the
+    // limit, past it a width beyond the limit that the whole line reaches.
+    const float whole = pdf::drawn_text_width(font, text, size);
+    const float within = pdf::drawn_text_width_within(font, text, size, to);
+    if (whole <= to) KG_FUZZ_EXPECT(within == whole);
+    else KG_FUZZ_EXPECT(within > to && within <= whole + 0.01f * size);
     pdf::PdfDocument document;
     pdf::PdfPage& page = pdf::add_page(document, 400, 200);
     page.draw_text(10 + part.offset, 20, size, font, 0, kept);

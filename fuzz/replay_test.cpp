@@ -2,6 +2,9 @@
 // inputs that once crashed, hung or broke a rule (tests/data/<target>/) and
 // the seed inputs beside them. Each target is one test.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_target.h"
+#include "fuzz/process_folder.h"
 #include "cmake/kg_test_data_dir.h"
 
 namespace kg::fuzz {
@@ -90,6 +94,49 @@ TEST(ReplayList, EveryLinkedTargetIsReplayed) {
         EXPECT_NE(std::find(std::begin(kReplayed), std::end(kReplayed), std::string_view(name)), std::end(kReplayed))
             << name << " is linked but not in the replay list";
     }
+}
+
+// The id of a process that has ended and been waited for.
+pid_t ended_process() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+// The folder a target that writes files keeps them in: made for the
+// process, gone when it ends, and the folders of processes that ended
+// without running their destructors (a worker a time-out or a crash ends)
+// taken away by the next process, while those of running processes stay.
+TEST(ProcessFolder, TakesAwayTheFoldersOfEndedProcessesAndItsOwn) {
+    const std::string prefix = "kg-fuzz-folder-test-" + std::to_string(::getpid());
+    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+    const std::filesystem::path ended = temp / (prefix + "-" + std::to_string(ended_process()));
+    const std::filesystem::path running = temp / (prefix + "-" + std::to_string(::getppid()));
+    const std::filesystem::path other = temp / (prefix + "-kept");
+    for (const std::filesystem::path& folder : {ended, running, other}) {
+        std::filesystem::create_directories(folder / "home");
+        std::ofstream(folder / "home" / "file") << "left";
+    }
+    std::filesystem::path own;
+    {
+        const ProcessFolder folder(prefix);
+        own = folder.path();
+        EXPECT_EQ(own, temp / (prefix + "-" + std::to_string(::getpid())));
+        struct stat st {};
+        ASSERT_EQ(::stat(own.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_FALSE(std::filesystem::exists(ended));
+        EXPECT_TRUE(std::filesystem::exists(running / "home" / "file"));
+        EXPECT_TRUE(std::filesystem::exists(other / "home" / "file"));
+        std::ofstream(own / "input") << "bytes";
+    }
+    EXPECT_FALSE(std::filesystem::exists(own));
+    EXPECT_TRUE(std::filesystem::exists(running / "home" / "file"));
+    std::filesystem::remove_all(running);
+    std::filesystem::remove_all(other);
 }
 
 }  // namespace

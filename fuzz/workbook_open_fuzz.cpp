@@ -8,8 +8,6 @@
 // (`load_opened_workbook_file`, the one road of every open). Whatever reader
 // the content and the extension choose, a file that opens gives a workbook
 // with at least one sheet, and one that does not gives a message.
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -19,22 +17,7 @@
 #include "components/engine/io/workbook_file.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/package_parts.h"
-
-namespace {
-
-// A folder of this process's own for the file each input is written to,
-// removed when the process ends.
-struct OpenFolder {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("kg-fuzz-open-" + std::to_string(::getpid()));
-    OpenFolder() { std::filesystem::create_directories(path); }
-    ~OpenFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
-}  // namespace
+#include "fuzz/process_folder.h"
 
 KG_FUZZ_TARGET(workbook_open) {
     if (size < 2) return 0;
@@ -49,8 +32,9 @@ KG_FUZZ_TARGET(workbook_open) {
         if (!package) return 0;  // names no archive may carry
         bytes = *package;
     }
-    static const OpenFolder folder;
-    const std::string path = (folder.path / name).string();
+    // The file each input is written to, in a folder of this process's own.
+    static const kg::fuzz::ProcessFolder folder("kg-fuzz-open");
+    const std::string path = (folder.path() / name).string();
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
