@@ -61,7 +61,7 @@ public:
     std::optional<kg::formats::pdf::PdfShapedLine> shape_start(std::string_view utf8, std::size_t bytes,
                                                                const kg::formats::pdf::PdfTextFont& font) const override {
         if (!pieces_ || has_right_to_left(utf8)) return std::nullopt;
-        return shape(utf8.substr(0, bytes), font);
+        return shape(utf8.substr(0, std::min(bytes, utf8.size())), font);
     }
     std::optional<kg::formats::pdf::PdfShapedLine> shape_end(std::string_view utf8, std::size_t from,
                                                              const kg::formats::pdf::PdfTextFont& font) const override {
@@ -104,14 +104,6 @@ public:
         line.runs.push_back(std::move(run));
         line.width = x;
         return line;
-    }
-    // The start of a line shaped alone, as the program's shaper gives it: a
-    // line with a right-to-left character is shaped whole.
-    std::optional<kg::formats::pdf::PdfShapedLine> shape_start(std::string_view utf8, std::size_t bytes,
-                                                               const kg::formats::pdf::PdfTextFont& font) const override {
-        for (std::size_t pos = 0; pos < utf8.size();)
-            if (right_to_left(kg::next_scalar(utf8, pos))) return std::nullopt;
-        return shape(utf8.substr(0, std::min(bytes, utf8.size())), font);
     }
     bool shapes_all_text(const kg::formats::pdf::PdfTextFont& font) const override { return font.face == "Carlito"; }
 
