@@ -44,6 +44,8 @@ constexpr std::uint16_t kVersionDeflate = 20;
 constexpr std::size_t kZlibChunk = std::size_t{1} << 30;
 
 Error zip_bad(std::string message) { return {"bad_zip", std::move(message)}; }
+// A bound of the limits passed: the archive may be sound, only too big.
+Error zip_too_large(std::string message) { return {std::string(kZipTooLarge), std::move(message)}; }
 
 std::uint16_t u16(std::string_view s, std::size_t at) {
     return static_cast<std::uint16_t>(static_cast<unsigned char>(s[at]) |
@@ -549,7 +551,7 @@ Result<Directory> find_directory(std::string_view zip, std::size_t end) {
 Result<std::vector<ZipEntry>> read_zip_checked(std::string_view zip, const ZipLimits& limits,
                                                const std::function<bool(std::string_view)>* wanted) {
     if (zip.size() > limits.max_archive_bytes)
-        return zip_bad("the file is larger than " + std::to_string(limits.max_archive_bytes) + " bytes");
+        return zip_too_large("the file is larger than " + std::to_string(limits.max_archive_bytes) + " bytes");
     if (zip.size() < kEndSize) return zip_bad("not a zip file: too short");
 
     // The end record: its signature within the last 64 KiB plus its own
@@ -575,7 +577,7 @@ Result<std::vector<ZipEntry>> read_zip_checked(std::string_view zip, const ZipLi
     if (!found) return found.error();
     const Directory dir = *found;
     if (dir.entries > limits.max_entries)
-        return zip_bad("the archive has " + std::to_string(dir.entries) + " entries, more than " +
+        return zip_too_large("the archive has " + std::to_string(dir.entries) + " entries, more than " +
                        std::to_string(limits.max_entries));
     if (dir.offset > dir.before || dir.size > dir.before - dir.offset)
         return zip_bad("the central directory lies outside the file");
@@ -616,9 +618,9 @@ Result<std::vector<ZipEntry>> read_zip_checked(std::string_view zip, const ZipLi
     }
     const std::uint64_t total_allowed = std::max(limits.total_ratio_floor, times(zip.size(), limits.max_ratio));
     if (total > limits.max_total_bytes)
-        return zip_bad("the entries inflate to more than " + std::to_string(limits.max_total_bytes) + " bytes");
+        return zip_too_large("the entries inflate to more than " + std::to_string(limits.max_total_bytes) + " bytes");
     if (limits.max_ratio != 0 && total > total_allowed)
-        return zip_bad("the archive inflates more than " + std::to_string(limits.max_ratio) + " times its size (to " +
+        return zip_too_large("the archive inflates more than " + std::to_string(limits.max_ratio) + " times its size (to " +
                        std::to_string(total) + " bytes): a zip bomb?");
 
     std::vector<ZipEntry> entries;
@@ -633,10 +635,10 @@ Result<std::vector<ZipEntry>> read_zip_checked(std::string_view zip, const ZipLi
         if (r.method != 0 && r.method != 8)
             return zip_bad("entry " + name + " uses compression method " + std::to_string(r.method));
         if (r.usize > limits.max_entry_bytes)
-            return zip_bad("entry " + name + " inflates to " + std::to_string(r.usize) + " bytes, more than " +
+            return zip_too_large("entry " + name + " inflates to " + std::to_string(r.usize) + " bytes, more than " +
                            std::to_string(limits.max_entry_bytes));
         if (limits.max_ratio != 0 && r.usize > limits.ratio_floor && r.usize > times(r.csize, limits.max_ratio))
-            return zip_bad("entry " + name + " inflates more than " + std::to_string(limits.max_ratio) +
+            return zip_too_large("entry " + name + " inflates more than " + std::to_string(limits.max_ratio) +
                            " times: a zip bomb?");
         if (r.method == 0 && r.csize != r.usize) return zip_bad("stored entry " + name + " has two different sizes");
 

@@ -36,6 +36,11 @@
 
 namespace kg::formats::opc {
 
+// The error code of an archive refused for passing one of its ZipLimits
+// (its size, entry count, what its entries inflate to, their ratio);
+// every other fault of an archive is "bad_zip".
+inline constexpr std::string_view kZipTooLarge = "zip_too_large";
+
 struct ZipLimits {
     std::size_t max_archive_bytes = std::size_t{512} << 20;
     std::size_t max_entries = 10000;
@@ -163,7 +168,8 @@ private:
 // errors as read_zip's check of it.
 Result<bool> check_packed_entry(const ZipEntry& entry);
 
-// Errors: "bad_zip" with a message naming what is wrong (and the entry).
+// Errors: kZipTooLarge past a limit, else "bad_zip", with a message naming
+// what is wrong (and the entry).
 Result<std::vector<ZipEntry>> read_zip(std::string_view archive, const ZipLimits& limits = {});
 // The entries whose names `wanted` accepts, to look at a few small entries of
 // a large archive: every entry is checked as read_zip checks it (names,

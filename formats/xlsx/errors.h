@@ -26,6 +26,9 @@ std::string fmt_open_error(const SpreadsheetFileError& error);
 inline constexpr std::size_t kMaxImportWarnings = 1000;
 struct ImportWarnings {
     std::vector<std::string> texts;
+    // The file's macros (its VBA project) were left out: the window says so
+    // in a notice of its own, whatever the warning's words.
+    bool macros_removed = false;
 };
 void push_import_warning(ImportWarnings& warnings, std::string_view text);
 void push_import_warning_owned(ImportWarnings& warnings, std::string text);

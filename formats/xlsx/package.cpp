@@ -98,10 +98,8 @@ namespace {
 
 // The zip reader's error as a file error: bounds passed are TooLarge.
 SpreadsheetFileError zip_file_error(const Error& error) {
-    const std::string& m = error.message;
-    const bool too_large = m.find("more than") != std::string::npos || m.find("larger") != std::string::npos ||
-                           m.find("ratio") != std::string::npos || m.find("inflates") != std::string::npos;
-    return SpreadsheetFileError{too_large ? FileErrorKind::TooLarge : FileErrorKind::Zip, m};
+    const bool too_large = error.code == opc::kZipTooLarge;
+    return SpreadsheetFileError{too_large ? FileErrorKind::TooLarge : FileErrorKind::Zip, error.message};
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ ExcelResult<ComPtr<IDispatch>> named_range_of_workbook(IDispatch* workbook, std:
     auto name = dispatch_call_object(names->get(), "Item", {*key.get()});
     if (!name || !*name) return ExcelFailure{"The workbook no longer holds this chart's link."};
     auto range = dispatch_get_object(name->get(), "RefersToRange");
-    if (!range || !*range) return ExcelFailure{"The linked range was deleted in Excel."};
+    if (!range || !*range) return ExcelFailure{"The linked range was deleted in Excel.", ExcelFailure::Kind::RangeDeleted};
     return *range;
 }
 

@@ -244,14 +244,14 @@ ExcelResult<bool> refresh_linked_chart(IDispatch* powerpoint, std::string_view c
                                                win::MB_ICONQUESTION | win::MB_YESNOCANCEL);
             if (answer == win::IDYES) chosen = source.names[0];
             else if (answer == win::IDNO) chosen = source.names[1];
-            else return ExcelFailure{std::string(kCancelledText)};
+            else return cancelled_failure();
         } else {
             std::string lines;
             for (const auto& n : source.names) lines += (lines.empty() ? "" : "\n") + n;
             ppt_message_box(std::to_string(source.names.size()) + " open workbooks hold this chart's range:\n\n" + lines +
                                 "\n\nClose all but one, then click Update again.",
                             win::MB_ICONINFORMATION);
-            return ExcelFailure{std::string(kCancelledText)};
+            return cancelled_failure();
         }
         break;
     }
@@ -331,7 +331,7 @@ void run_excel_action(IDispatch* powerpoint, std::string_view action, const std:
     }
     CommandsFilterScope filter;
     auto report = [](const ExcelFailure& e) {
-        if (e.text != kCancelledText) report_excel_link_error(e.text);
+        if (e.kind != ExcelFailure::Kind::Cancelled) report_excel_link_error(e.text);
     };
     if (action == "link") {
         if (auto r = link_chart_to_excel(powerpoint, *chart_ref, OrientationRequest::Ask); !r) report(r.error());
@@ -374,7 +374,7 @@ void run_excel_action(IDispatch* powerpoint, std::string_view action, const std:
             ++total;
             auto r = refresh_linked_chart(powerpoint, chart.chart_ref, chart.alone_at, &workbooks);
             if (r && *r) ++updated;
-            else if (!r && r.error().text == kCancelledText) ++cancelled;
+            else if (!r && r.error().kind == ExcelFailure::Kind::Cancelled) ++cancelled;
             else if (!r) problems += (problems.empty() ? "" : "\n") + ("Slide " + std::to_string(chart.slide_index) + ": " + r.error().text);
         }
         if (!problems.empty()) {

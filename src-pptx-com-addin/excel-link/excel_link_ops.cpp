@@ -60,7 +60,7 @@ ExcelResult<FileLinkOutcome> link_chart_to_excel_selection(IDispatch* powerpoint
                                            win::MB_ICONQUESTION | win::MB_YESNOCANCEL);
         if (answer == win::IDYES) orientation = LinkOrientation::Rows;
         else if (answer == win::IDNO) orientation = LinkOrientation::Columns;
-        else return ExcelFailure{std::string(kCancelledText)};
+        else return cancelled_failure();
     }
     auto workbook_id = ensure_workbook_id(selection->workbook.get());
     if (!workbook_id) return workbook_id.error();

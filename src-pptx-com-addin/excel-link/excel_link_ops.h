@@ -15,6 +15,9 @@ namespace kg::addin::excel {
 
 inline constexpr std::string_view kCancelledText = "cancelled";
 
+// The failure a declined question gives: the caller shows nothing.
+inline ExcelFailure cancelled_failure() { return {std::string(kCancelledText), ExcelFailure::Kind::Cancelled}; }
+
 // Rows or columns as the caller says, or asked of the user.
 enum class OrientationRequest { Rows, Columns, Ask };
 

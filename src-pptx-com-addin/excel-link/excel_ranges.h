@@ -20,9 +20,13 @@ namespace kg::addin::excel {
 inline constexpr std::string_view kExcelBusyText =
     "Excel is busy. Finish editing the cell or close Excel's dialog, then try again.";
 
-// Errors of this part are texts for the user.
+// Errors of this part are texts for the user; callers that treat some
+// failures apart (a declined question, a range gone from the workbook)
+// decide by the kind, never by the text.
 struct ExcelFailure {
+    enum class Kind { Failed, Cancelled, RangeDeleted };
     std::string text;
+    Kind kind = Kind::Failed;
 };
 template <class T>
 using ExcelResult = Result<T, ExcelFailure>;

@@ -43,7 +43,7 @@ std::string watch_values_key(const std::vector<std::vector<GridCell>>& values, L
 ReadAnswer read_open_source(const WatchItem& item, IDispatch* workbook, WatchCaches& caches) {
     auto range = named_range_of_workbook(workbook, item.link.linkId);
     if (!range) {
-        const bool deleted = range.error().text.find("deleted") != std::string::npos;
+        const bool deleted = range.error().kind == ExcelFailure::Kind::RangeDeleted;
         return LinkSourceError{deleted ? LinkSourceError::Kind::RangeDeleted : LinkSourceError::Kind::LinkMissing, {}};
     }
     const LinkOrientation orientation = read_link_orientation_name(workbook, item.link.linkId).value_or(item.link.orientation);

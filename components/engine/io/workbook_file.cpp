@@ -236,6 +236,7 @@ kg::Result<OpenedWorkbook> opened_spreadsheet(const std::string& name,
     opened.package = package;
     opened.imported = !package;
     for (std::string& text : read->warnings.texts) opened.warnings.push_back(std::move(text));
+    opened.macros_removed = read->warnings.macros_removed;
     return opened;
 }
 

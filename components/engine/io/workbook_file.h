@@ -153,6 +153,7 @@ struct OpenedWorkbook {
     bool package = false;               // the (decrypted) bytes were a spreadsheet package
     bool imported = false;              // a binary workbook or an OpenDocument spreadsheet, whatever its name:
                                         // never to be saved back over its file
+    bool macros_removed = false;        // its VBA project was left out (one of the warnings says so)
 };
 
 // The password Excel encrypts a workbook with when only writing is

@@ -12,13 +12,18 @@
 
 namespace kg::sheet {
 
+// Codes a Message error carries for the callers that act on them.
+inline constexpr std::string_view kPasswordProtectedCode = "password_protected";  // the file needs its password
+inline constexpr std::string_view kOutputOccupiedCode = "output_occupied";        // a report would write over cells
+
 enum class CmdErrorKind : std::uint8_t { UnknownCommand, Unavailable, InvalidParams, NoWorkbook, Message, Internal };
 
 struct CmdError {
     CmdErrorKind kind = CmdErrorKind::Message;
     // UnknownCommand, Unavailable, Internal: the command id; InvalidParams:
     // the parameter name (or the command id when the arguments as a whole
-    // are wrong); otherwise empty.
+    // are wrong); Message: the failure's code when a caller may act on it
+    // ("password_protected", "output_occupied"), else empty; otherwise empty.
     std::string subject;
     // Unavailable: the reason; InvalidParams: the message; Message: the
     // text; Internal: the failure's message.
@@ -40,6 +45,10 @@ struct CmdError {
     // there are instead, under the same parameter).
     static CmdError no_such_sheet() { return invalid_params("sheet", "no such sheet"); }
     static CmdError msg(std::string text) { return {CmdErrorKind::Message, {}, std::move(text)}; }
+    // A message whose failure has a code: the text shown is the same.
+    static CmdError coded(std::string_view code, std::string text) {
+        return {CmdErrorKind::Message, std::string(code), std::move(text)};
+    }
     static CmdError internal(std::string_view id, std::string message) {
         return {CmdErrorKind::Internal, std::string(id), std::move(message)};
     }

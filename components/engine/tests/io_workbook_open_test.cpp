@@ -12,6 +12,7 @@
 #include "base/test_files.h"
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/io/workbook_json.h"
+#include "components/engine/lib/cmd_error.h"
 #include "components/engine/io/xlsx/table_part.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "components/model/workbook/charts.h"
@@ -130,7 +131,8 @@ TEST(IoWorkbookOpen, PasswordProtectedPackage) {
     const std::string locked = formats::xlsx::testing::agile_file(xlsx_bytes("secret"), "pw");
     auto without = open_workbook_file("dir/book.xlsx", locked, std::nullopt, false);
     ASSERT_FALSE(without.ok());
-    EXPECT_EQ(without.error().code, "password_protected");
+    // The window asks for the password by this code, not by the words.
+    EXPECT_EQ(without.error().code, kPasswordProtectedCode);
     EXPECT_EQ(without.error().message, "'book.xlsx' is password-protected. Enter its password to open it.");
 
     auto wrong = open_workbook_file("book.xlsx", locked, std::string(""), false);  // empty counts as given

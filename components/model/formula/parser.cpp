@@ -160,10 +160,11 @@ private:
     // Start of the token after index i; 0 when i is the final Eof.
     std::uint32_t start_after(std::size_t i) const { return i + 1 < t_.size() ? t_[i + 1].start : 0; }
 
-    Opt fail(std::string message, std::uint32_t position) {
-        if (!error_) error_ = ParseError{std::move(message), position};
+    Opt fail(std::string message, std::uint32_t position, ParseError::Kind kind = ParseError::Kind::Syntax) {
+        if (!error_) error_ = ParseError{std::move(message), position, kind};
         return std::nullopt;
     }
+    Opt fail_too_deep() { return fail(std::string(kTooDeep), start_of(pos_), ParseError::Kind::TooDeep); }
 
     static Expr make_binary(BinaryOp op, Expr left, Expr right) {
         if (op == BinaryOp::Range) {
@@ -181,7 +182,7 @@ private:
 
     Opt parse_expr(int min, bool union_allowed) {
         ++depth_;
-        if (depth_ > kMaxFormulaDepth) return fail(std::string(kTooDeep), start_of(pos_));
+        if (depth_ > kMaxFormulaDepth) return fail_too_deep();
         Opt left = parse_primary(union_allowed);
         if (!left) return std::nullopt;
         int postfix = 0;
@@ -189,7 +190,7 @@ private:
             const Token& t = cur();
             if (t.kind == TokenKind::Op && t.text == "%") {
                 if (min > 70) break;
-                if (depth_ + postfix + 1 > kMaxFormulaDepth) return fail(std::string(kTooDeep), start_of(pos_));
+                if (depth_ + postfix + 1 > kMaxFormulaDepth) return fail_too_deep();
                 ++postfix;
                 take();
                 left = Expr::unary(UnaryOp::Percent, std::move(*left));
@@ -197,7 +198,7 @@ private:
             }
             if (t.kind == TokenKind::LParen &&
                 (left->is<ExprName>() || left->is<ExprFunc>() || left->is<ExprCall>() || left->is<ExprParen>())) {
-                if (depth_ + postfix + 1 > kMaxFormulaDepth) return fail(std::string(kTooDeep), start_of(pos_));
+                if (depth_ + postfix + 1 > kMaxFormulaDepth) return fail_too_deep();
                 ++postfix;
                 take();
                 auto args = parse_call_args();
@@ -460,7 +461,7 @@ bool keeps_space_after(TokenKind k) {
 // Reads the text within the limits, without the check of its printed form.
 ParseResult<Expr> parse_text(std::string_view text, bool localized) {
     if (text.size() > kMaxFormulaChars && kg::count_scalars(text) > kMaxFormulaChars) {
-        return ParseError{std::string(kTooLong), 0};
+        return ParseError{std::string(kTooLong), 0, ParseError::Kind::TooLong};
     }
     auto tokens = tokenize_formula(text, localized);
     if (!tokens.ok()) return std::move(tokens).error();
@@ -529,8 +530,8 @@ ParseResult<Expr> parse_formula(std::string_view text, bool localized) {
     const std::string printed = expr_to_formula_text(read.value());
     if (printed.size() <= kShortText) return read;
     auto again = parse_text(printed, false);
-    if (!again.ok() && (again.error().message == kTooDeep || again.error().message == kTooLong)) {
-        return ParseError{again.error().message, 0};
+    if (!again.ok() && again.error().kind != ParseError::Kind::Syntax) {
+        return ParseError{again.error().message, 0, again.error().kind};
     }
     return read;
 }

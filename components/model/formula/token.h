@@ -46,8 +46,11 @@ struct SpannedToken {
 // A tokenizer or parser failure: a message and a byte offset into the text
 // after the leading "=" was removed.
 struct ParseError {
+    // Past a limit the formula is refused as a whole, whatever its text.
+    enum class Kind { Syntax, TooLong, TooDeep };
     std::string message;
     std::uint32_t position = 0;
+    Kind kind = Kind::Syntax;
     friend bool operator==(const ParseError&, const ParseError&) = default;
 };
 

@@ -188,6 +188,10 @@ TEST(Parser, Limits) {
     EXPECT_TRUE(parse_formula(wide, false).ok());
     EXPECT_EQ(tree("=" + repeat("1", 8193)), "error: formula is longer than 8192 characters @0");
     EXPECT_TRUE(parse_formula("=11" + repeat("+1", 4095), false).ok());  // 8192 characters
+    // Callers tell a formula past a limit from a mistake by the kind.
+    EXPECT_EQ(parse_formula(repeat("(", 256) + "1" + repeat(")", 256), false).error().kind, ParseError::Kind::TooDeep);
+    EXPECT_EQ(parse_formula("=" + repeat("1", 8193), false).error().kind, ParseError::Kind::TooLong);
+    EXPECT_EQ(parse_formula("=F(" + repeat("1,", 255) + "1)", false).error().kind, ParseError::Kind::Syntax);
     // A long flat chain parses without deep recursion; its left-deep tree
     // (4096 levels at most) copies, compares, prints and is destroyed.
     auto chain = parse_formula("=1" + repeat("+1", 4000), false);

@@ -382,7 +382,12 @@ TEST(FormulaRoundTrip, PrintedTextWithinTheReadersLimits) {
         const std::string got = r.ok() ? expr_to_formula_text(r.value())
                                        : "error: " + r.error().message + " @" + std::to_string(r.error().position);
         EXPECT_EQ(got, c.printed) << c.text.substr(0, 300);
-        if (!r.ok()) continue;
+        if (!r.ok()) {
+            // The limit's kind comes along with its message.
+            EXPECT_EQ(r.error().kind, c.printed.find("deeply") != std::string::npos ? ParseError::Kind::TooDeep
+                                                                                     : ParseError::Kind::TooLong);
+            continue;
+        }
         auto again = parse_formula(got, false);
         ASSERT_TRUE(again.ok()) << again.error().message;
         EXPECT_EQ(expr_to_formula_text(again.value()), got);

@@ -19,12 +19,11 @@ void show_open_warnings(SpreadsheetUi& ui, const Json& result) {
         ui.notice.reset();
         return;
     }
-    for (const std::string& w : warnings) {
-        if (ascii_lower(w).find("macro") != std::string::npos || w.find("VBA") != std::string::npos) {
-            ui.notice = Notice{"This workbook contained VBA macros. Spreadsheet editor removed them: they never run and are not saved.",
-                               std::make_pair(std::string("What this means"), std::string("macros")), true};
-            return;
-        }
+    // The reader marks removed macros; the warning's words may be any.
+    if (result.is_object() && result.contains("macrosRemoved") && result["macrosRemoved"] == Json(true)) {
+        ui.notice = Notice{"This workbook contained VBA macros. Spreadsheet editor removed them: they never run and are not saved.",
+                           std::make_pair(std::string("What this means"), std::string("macros")), true};
+        return;
     }
     ui.notice = Notice{warnings.size() == 1 ? warnings[0]
                                             : std::to_string(warnings.size()) +
@@ -41,31 +40,30 @@ void note_opened_workbook(SpreadsheetUi& ui, const std::optional<std::string>& p
 namespace {
 
 // What the window does once an open has its answer.
-void conclude_open(SpreadsheetUi& ui, const std::string& path, const UiCommandResult& opened) {
+void conclude_open(SpreadsheetUi& ui, const std::string& path, const CmdResult& opened) {
     if (opened) {
         note_opened_workbook(ui, path, *opened);
-    } else if (opened.error().find("is password-protected. Enter its password to open it.") != std::string::npos) {
+    } else if (opened.error().kind == CmdErrorKind::Message && opened.error().subject == kPasswordProtectedCode) {
         open_dialog(ui, "openPassword", Json{{"path", path}});
     } else {
-        ui.message_box = {message_box_title(ui), text_after_backtick_colon(opened.error())};
-        log_warn(kUiLogTarget, "open " + path + ": " + opened.error());
+        const std::string error = opened.error().text();
+        ui.message_box = {message_box_title(ui), text_after_backtick_colon(error)};
+        log_warn(kUiLogTarget, "open " + path + ": " + error);
     }
 }
 
-}  // namespace
-
-UiCommandResult run_open_command(SpreadsheetUi& ui, Json args) {
+CmdResult run_open_command_typed(SpreadsheetUi& ui, Json args) {
     ui.engine.first_screen_next_open = ui.first_screen_opens;
-    UiCommandResult opened = run_ui_command_result(ui, "file.open", std::move(args));
+    CmdResult opened = run_ui_command_typed(ui, "file.open", std::move(args));
     ui.engine.first_screen_next_open = false;
     return opened;
 }
 
-std::optional<std::uint64_t> first_screen_document(const SpreadsheetUi& ui, const UiCommandResult& result) {
-    if (!result || !result->is_object()) return std::nullopt;
-    const auto reading = result->find("reading");
-    const auto index = result->find("index");
-    if (reading == result->end() || !reading->is_boolean() || !reading->get<bool>() || index == result->end() ||
+std::optional<std::uint64_t> first_screen_document_of(const SpreadsheetUi& ui, const Json& reply) {
+    if (!reply.is_object()) return std::nullopt;
+    const auto reading = reply.find("reading");
+    const auto index = reply.find("index");
+    if (reading == reply.end() || !reading->is_boolean() || !reading->get<bool>() || index == reply.end() ||
         !index->is_number_unsigned())
         return std::nullopt;
     const auto at = index->get<std::size_t>();
@@ -73,13 +71,33 @@ std::optional<std::uint64_t> first_screen_document(const SpreadsheetUi& ui, cons
     return ui.engine.workbooks[at].doc_id;
 }
 
-std::optional<UiCommandResult> take_finished_open(SpreadsheetUi& ui, std::uint64_t doc_id) {
+std::optional<CmdResult> take_finished_open_typed(SpreadsheetUi& ui, std::uint64_t doc_id) {
     auto& finished = ui.engine.finished_opens;
     const auto it = std::find_if(finished.begin(), finished.end(), [doc_id](const FinishedOpen& f) { return f.doc_id == doc_id; });
     if (it == finished.end()) return std::nullopt;
-    UiCommandResult answer = it->reply.ok() ? UiCommandResult(std::move(*it->reply)) : UiCommandResult(it->reply.error().text());
+    CmdResult answer = std::move(it->reply);
     finished.erase(it);
     return answer;
+}
+
+UiCommandResult as_text_result(CmdResult result) {
+    if (!result) return result.error().text();
+    return std::move(*result);
+}
+
+}  // namespace
+
+UiCommandResult run_open_command(SpreadsheetUi& ui, Json args) { return as_text_result(run_open_command_typed(ui, std::move(args))); }
+
+std::optional<std::uint64_t> first_screen_document(const SpreadsheetUi& ui, const UiCommandResult& result) {
+    if (!result) return std::nullopt;
+    return first_screen_document_of(ui, *result);
+}
+
+std::optional<UiCommandResult> take_finished_open(SpreadsheetUi& ui, std::uint64_t doc_id) {
+    auto answer = take_finished_open_typed(ui, doc_id);
+    if (!answer) return std::nullopt;
+    return as_text_result(std::move(*answer));
 }
 
 void finish_pending_opens(SpreadsheetUi& ui) {
@@ -92,7 +110,7 @@ void finish_pending_opens(SpreadsheetUi& ui) {
     });
     if (ui.engine.finished_opens.empty()) return;
     for (std::size_t i = 0; i < ui.pending_opens.size();) {
-        auto answer = take_finished_open(ui, ui.pending_opens[i].first);
+        auto answer = take_finished_open_typed(ui, ui.pending_opens[i].first);
         if (!answer) {
             ++i;
             continue;
@@ -105,8 +123,8 @@ void finish_pending_opens(SpreadsheetUi& ui) {
 }
 
 void open_workbook_path(SpreadsheetUi& ui, const std::string& path) {
-    const UiCommandResult opened = run_open_command(ui, Json{{"path", path}});
-    if (const auto doc = first_screen_document(ui, opened)) {
+    const CmdResult opened = run_open_command_typed(ui, Json{{"path", path}});
+    if (const auto doc = opened ? first_screen_document_of(ui, *opened) : std::nullopt) {
         ui.file_view.reset();  // the first screen shows
         ui.pending_opens.emplace_back(*doc, path);
         return;

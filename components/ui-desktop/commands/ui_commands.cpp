@@ -146,12 +146,16 @@ void open_file_view_page(SpreadsheetUi& ui, int page) {
     ui.file_view->page = page;
 }
 
-void show_command_error(SpreadsheetUi& ui, const std::string& text) {
-    if (text.find("is not available right now") != std::string::npos) {
-        ui.toast = text;
+void show_command_error(SpreadsheetUi& ui, const CmdError& error) {
+    if (error.kind == CmdErrorKind::Unavailable) {
+        ui.toast = error.text();
         ui.toast_shown_at = ui.now_ms();
         return;
     }
+    show_command_error(ui, error.text());
+}
+
+void show_command_error(SpreadsheetUi& ui, const std::string& text) {
     ui.message_box = {message_box_title(ui), text_after_backtick_colon(text)};
 }
 
@@ -302,6 +306,12 @@ void open_first_page_header(SpreadsheetUi& ui) {
 }
 
 UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json args) {
+    CmdResult result = execute_ui_command_typed(ui, id, std::move(args));
+    if (!result) return result.error().text();
+    return std::move(*result);
+}
+
+CmdResult execute_ui_command_typed(SpreadsheetUi& ui, std::string_view id, Json args) {
     if (commits_text_box_first(id))
         if (auto committed = commit_text_box_edit(ui); !committed) {
             // An edit whose sheet is no longer shown waits for it: the
@@ -309,7 +319,7 @@ UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json 
             const bool back_to_it = !text_box_sheet_is_active(ui) &&
                                     (id == "sheet.activate" || id == "sheet.next" || id == "sheet.previous" ||
                                      id == "window.activate");
-            if (!back_to_it) return committed.error();
+            if (!back_to_it) return CmdError::msg(committed.error());
         }
     // A header or footer typed on the pages and a tab's new name go into
     // the workbook before it is saved, printed, closed or left (an undo
@@ -332,7 +342,7 @@ UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json 
         } else if (m == "system") {
             s.systemTheme = true;
         } else {
-            return std::string("theme mode must be system, light, or dark");
+            return CmdError::msg("theme mode must be system, light, or dark");
         }
         return Json{{"mode", s.systemTheme ? "system" : s.dark ? "dark" : "light"}};
     }
@@ -366,7 +376,7 @@ UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json 
         } else if (percent && percent->is_string() && ascii_iequals(percent->get<std::string>(), "auto")) {
             s.interfaceScale = 100;
         } else {
-            return std::string("missing `percent` (75\xE2\x80\x93" "200, or \"auto\")");
+            return CmdError::msg("missing `percent` (75\xE2\x80\x93" "200, or \"auto\")");
         }
         return Json{{"percent", s.interfaceScale}};
     }
@@ -376,7 +386,7 @@ UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json 
         const std::string text = lang && lang->is_string() ? lang->get<std::string>() : std::string();
         const auto language = parse_language_code(text);
         if (!language)
-            return "unknown language " + json_quoted(text) + " (use " + language_code_choices() + ")";
+            return CmdError::msg("unknown language " + json_quoted(text) + " (use " + language_code_choices() + ")");
         s.language = *language;
         return Json{{"language", language_code(*language)}};
     }
@@ -395,8 +405,8 @@ UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json 
                 // Names are compared exactly ("Print" is no page).
                 open_file_view_page(ui, static_cast<int>(found - kFileViewPages.begin()));
             } else {
-                return "unknown File page " + json_quoted(name) +
-                       " (use home, new, open, info, saveAs, print, export, options or close)";
+                return CmdError::msg("unknown File page " + json_quoted(name) +
+                                     " (use home, new, open, info, saveAs, print, export, options or close)");
             }
         } else {
             open_file_view_page(ui, 0);
@@ -404,8 +414,12 @@ UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json 
         const auto name = file_view_page_name(ui);
         return Json{{"page", name ? Json(*name) : Json(nullptr)}};
     }
-    if (id == "ui.printSettings") return apply_print_settings(ui.print_panel, args, ui.host.printer_discovery);
-    if (id == "ui.printSubmit") return submit_print_job(ui, std::move(args));
+    if (id == "ui.printSettings" || id == "ui.printSubmit") {
+        UiCommandResult done = id == "ui.printSettings" ? apply_print_settings(ui.print_panel, args, ui.host.printer_discovery)
+                                                        : submit_print_job(ui, std::move(args));
+        if (!done) return CmdError::msg(done.error());
+        return std::move(*done);
+    }
     if (id == "ui.dialog") {
         const Json* name = member(args, "name");
         const std::string kind = name && name->is_string() ? name->get<std::string>() : std::string();
@@ -437,8 +451,8 @@ UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json 
         ui.message_box.reset();
         return Json(nullptr);
     }
-    auto result = execute_command_text_error(ui.engine, id, std::move(args));
-    if (!result) return result.error();
+    CmdResult result = execute_command(ui.engine, id, std::move(args));
+    if (!result) return result;
     // A PDF or print job cut short at the page limit says so in the notice
     // bar, whichever road asked for it.
     if (const Json* cut = member(*result, "cut"); cut && cut->is_object() && cut->contains("message") &&
@@ -453,7 +467,13 @@ UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json 
 }
 
 UiCommandResult run_ui_command_result(SpreadsheetUi& ui, std::string_view id, Json args) {
-    UiCommandResult result = execute_ui_command(ui, id, std::move(args));
+    CmdResult result = run_ui_command_typed(ui, id, std::move(args));
+    if (!result) return result.error().text();
+    return std::move(*result);
+}
+
+CmdResult run_ui_command_typed(SpreadsheetUi& ui, std::string_view id, Json args) {
+    CmdResult result = execute_ui_command_typed(ui, id, std::move(args));
     if ((id == "edit.cut" || id == "edit.copy") && result) {
         std::optional<std::string> text;
         if (ui.host.read_clipboard_text) text = ui.host.read_clipboard_text();
@@ -489,11 +509,11 @@ void run_ui_command(SpreadsheetUi& ui, std::string_view id, Json args) {
             const std::string pdf = std::filesystem::path(*chosen.path).replace_extension("pdf").string();
             if (args.is_object()) args["path"] = pdf;
             else args = Json{{"path", pdf}};
-            if (auto r = execute_ui_command(ui, id, std::move(args)); !r) show_command_error(ui, r.error());
+            if (auto r = execute_ui_command_typed(ui, id, std::move(args)); !r) show_command_error(ui, r.error());
             return;
         }
     }
-    if (auto r = run_ui_command_result(ui, id, std::move(args)); !r) show_command_error(ui, r.error());
+    if (auto r = run_ui_command_typed(ui, id, std::move(args)); !r) show_command_error(ui, r.error());
 }
 
 }  // namespace kg::sheet::ui

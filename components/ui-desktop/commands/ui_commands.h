@@ -11,6 +11,7 @@
 
 #include "base/json.h"
 #include "base/result.h"
+#include "components/engine/lib/cmd_error.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
 #include "components/ui-desktop/widgets/ui_services.h"
 
@@ -26,10 +27,17 @@ void run_ui_command(SpreadsheetUi& ui, std::string_view id, Json args);
 // allow-list test on this road).
 UiCommandResult run_ui_command_result(SpreadsheetUi& ui, std::string_view id, Json args);
 UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json args);
+// The same two roads with the error whole, for the callers that act on its
+// kind or code; the error texts above are these errors' text().
+CmdResult run_ui_command_typed(SpreadsheetUi& ui, std::string_view id, Json args);
+CmdResult execute_ui_command_typed(SpreadsheetUi& ui, std::string_view id, Json args);
 // The id of the new chart an insert.chart or insert.recommendedCharts
 // answer names: its "chart" member when that is a whole number from 0 to
 // 2^32 - 1 (the selected object is then that chart).
 std::optional<std::uint32_t> inserted_chart_id(const Json& answer);
+// A command that may not run now is a toast; any other failure a message box.
+void show_command_error(SpreadsheetUi& ui, const CmdError& error);
+// A failure told as text (a print job's outcome) is a message box.
 void show_command_error(SpreadsheetUi& ui, const std::string& text);
 bool is_data_sheet_command(std::string_view id);
 void open_dialog(SpreadsheetUi& ui, const std::string& kind, Json args);

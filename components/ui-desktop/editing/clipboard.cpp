@@ -32,7 +32,7 @@ std::optional<std::string> read_host_clipboard_text(const SpreadsheetUi& ui) {
 
 void copy_selection_to_clipboard(SpreadsheetUi& ui, toolkit::Context& ctx, std::string_view id) {
     const bool html_wanted = static_cast<bool>(ui.host.write_clipboard);
-    auto result = execute_ui_command(ui, id, Json{{"html", html_wanted}});
+    auto result = execute_ui_command_typed(ui, id, Json{{"html", html_wanted}});
     if (!result) {
         show_command_error(ui, result.error());
         return;

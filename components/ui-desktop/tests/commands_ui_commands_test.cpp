@@ -105,7 +105,12 @@ TEST(UiCommands, FailuresShowAsTheMessageBoxOrAToast) {
     EXPECT_EQ(text_after_backtick_colon("invalid parameters for `cell.set`: no such cell"), "no such cell");
     EXPECT_EQ(text_after_backtick_colon("no workbook open"), "no workbook open");
     EXPECT_EQ(text_after_backtick_colon("a `b`: "), "");
-    show_command_error(ui, "command `file.save` is not available right now: busy");
+    // The toast follows the error's kind: a message with the same words is a box.
+    show_command_error(ui, CmdError::msg("command `file.save` is not available right now: busy"));
+    EXPECT_FALSE(ui.toast.has_value());
+    ASSERT_TRUE(ui.message_box.has_value());
+    ui.message_box.reset();
+    show_command_error(ui, CmdError::unavailable("file.save", "busy"));
     EXPECT_EQ(ui.toast, "command `file.save` is not available right now: busy");
     EXPECT_FALSE(ui.message_box.has_value());
     // Scripts read the toast and take it away.

@@ -386,6 +386,28 @@ TEST(DialogApply, OkRunsTheCommandClosesOnSuccessAndKeepsTheDialogWithItsErrorOt
     EXPECT_TRUE(ui.message_box);
 }
 
+// A report that would write over cells asks first (by the refusal's code),
+// and is written once Replace is chosen.
+TEST(DialogApply, AnAnalysisReportOverCellsAsksBeforeReplacing) {
+    SpreadsheetUi ui = make_dialog_ui();
+    run_engine(ui, "range.setValues", R"({"range":"A1","values":[[1],[2],[3],[4],[5]]})");
+    run_engine(ui, "cell.set", R"({"cell":"C2","input":"kept"})");
+    run_engine(ui, "selection.set", R"({"range":"A1:A5"})");
+    open_dialog(ui, "analysisToolPak", Json{{"tool", "movingAverage"}});
+    ASSERT_TRUE(ui.dialog);
+    set_dialog_field(*ui.dialog, "outputTo", "range");
+    set_dialog_field(*ui.dialog, "output", "C1");
+    confirm_open_dialog(ui);
+    ASSERT_TRUE(ui.dialog);
+    EXPECT_EQ(ui.dialog->values["askOverwrite"], true) << ui.dialog->values.dump();
+    EXPECT_FALSE(ui.message_box);
+    ui.dialog->values.erase("askOverwrite");
+    set_dialog_field(*ui.dialog, "overwrite", true);
+    confirm_open_dialog(ui);
+    EXPECT_FALSE(ui.dialog);
+    EXPECT_FALSE(ui.message_box);
+}
+
 // Each choice Go To Special offers, confirmed on A1:B5, selects its own
 // cells: every kind of content once, a hidden row, a note, a rule of each kind.
 TEST(DialogApply, EachGoToSpecialChoiceSelectsItsCells) {

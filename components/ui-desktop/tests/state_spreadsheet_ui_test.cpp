@@ -802,9 +802,13 @@ TEST(SpreadsheetUi, OpenWarningsBecomeTheNotice) {
     EXPECT_FALSE(ui.notice->warning);
     show_open_warnings(ui, Json{{"warnings", {"a", 3, "b"}}});
     EXPECT_EQ(ui.notice->text, "2 items in this file were handled differently. First: a");
-    show_open_warnings(ui, Json{{"warnings", {"the VBA project was dropped"}}});
+    // The macros notice follows the reader's mark, not the warning's words.
+    show_open_warnings(ui, Json{{"warnings", {"the project was dropped"}}, {"macrosRemoved", true}});
     EXPECT_TRUE(ui.notice->warning);
     EXPECT_EQ(ui.notice->action, std::make_pair(std::string("What this means"), std::string("macros")));
+    show_open_warnings(ui, Json{{"warnings", {"Charts, images, macros and other features are not imported."}}});
+    EXPECT_FALSE(ui.notice->warning);
+    EXPECT_EQ(ui.notice->text, "Charts, images, macros and other features are not imported.");
     show_open_warnings(ui, Json::object());
     EXPECT_FALSE(ui.notice.has_value());
 }

@@ -195,10 +195,11 @@ TEST(Zip, RefusesDamagedAndHostileArchives) {
     const struct {
         const char* file;
         const char* message;  // a part of the error message
+        std::string_view code = "bad_zip";
     } cases[] = {
-        {"bomb.zip", "inflates more than 100 times"},
+        {"bomb.zip", "inflates more than 100 times", kZipTooLarge},
         {"dotdot.zip", "\"../evil.xml\" is not a safe relative path"},
-        {"count.zip", "60000 entries, more than 10000"},
+        {"count.zip", "60000 entries, more than 10000", kZipTooLarge},
         {"crc.zip", "fails its CRC check"},
         {"duplicate.zip", "entry A.xml appears twice"},
     };
@@ -206,7 +207,7 @@ TEST(Zip, RefusesDamagedAndHostileArchives) {
         SCOPED_TRACE(c.file);
         const auto read = read_zip(read_fixture(c.file));
         ASSERT_FALSE(read);
-        EXPECT_EQ(read.error().code, "bad_zip");
+        EXPECT_EQ(read.error().code, c.code);
         EXPECT_NE(read.error().message.find(c.message), std::string::npos) << read.error().message;
     }
 }
@@ -392,12 +393,13 @@ TEST(Zip, ForgedZip64RecordsAreRefused) {
         const char* what;
         std::vector<Write> writes;
         const char* message;
+        std::string_view code = "bad_zip";
     } cases[] = {
         {"end record count disagrees", {{end + 8, 3, 2}, {end + 10, 3, 2}}, "disagree"},
         {"zip64 entry count",
          {{end + 8, 0xFFFF, 2}, {end + 10, 0xFFFF, 2}, {record + 24, std::uint64_t{1} << 40, 8},
           {record + 32, std::uint64_t{1} << 40, 8}},
-         "1099511627776 entries, more than 10000"},
+         "1099511627776 entries, more than 10000", kZipTooLarge},
         {"zip64 directory offset", {{record + 48, std::uint64_t{1} << 62, 8}}, "lies outside the file"},
         {"zip64 directory size", {{record + 40, ~std::uint64_t{0}, 8}}, "lies outside the file"},
         {"locator offset", {{locator + 8, 1, 8}}, "zip64 end of central directory is damaged"},
@@ -405,7 +407,7 @@ TEST(Zip, ForgedZip64RecordsAreRefused) {
         {"another disk", {{locator + 16, 2, 4}}, "multi-disk"},
         {"zip64 field id", {{extra, 0x9999, 2}}, "zip64 sizes of entry a.xml are missing or damaged"},
         {"zip64 field cut short", {{extra + 2, 16, 2}}, "zip64 sizes of entry a.xml are missing or damaged"},
-        {"inflated size", {{extra + 4, std::uint64_t{1} << 62, 8}}, "the entries inflate to more than"},
+        {"inflated size", {{extra + 4, std::uint64_t{1} << 62, 8}}, "the entries inflate to more than", kZipTooLarge},
         {"compressed size", {{extra + 12, std::uint64_t{1} << 63, 8}}, "the data of entry a.xml is cut short"},
         {"local header offset", {{extra + 20, ~std::uint64_t{0} - 10, 8}}, "the local header of entry a.xml is damaged"},
     };
@@ -416,7 +418,7 @@ TEST(Zip, ForgedZip64RecordsAreRefused) {
             for (int i = 0; i < w.bytes; ++i) forged[w.at + i] = static_cast<char>((w.value >> (8 * i)) & 0xFF);
         const auto read = read_zip(forged);
         ASSERT_FALSE(read);
-        EXPECT_EQ(read.error().code, "bad_zip");
+        EXPECT_EQ(read.error().code, c.code);
         EXPECT_NE(read.error().message.find(c.message), std::string::npos) << read.error().message;
     }
     ASSERT_TRUE(read_zip(*zip));

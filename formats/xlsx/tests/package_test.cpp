@@ -141,6 +141,18 @@ TEST(XlsxPackage, BoundsWhatPartsInflateToNotTheirRatio) {
     auto bomb = open_zip_package(claimed);
     ASSERT_FALSE(bomb);
     EXPECT_EQ(bomb.error().kind, FileErrorKind::TooLarge) << bomb.error().cause;
+
+    // A part that inflates to less than it declares is damaged, not too
+    // large, though its message speaks of inflating.
+    std::string shrunk = *opc::write_zip({{"xl/part.xml", std::string(5000, 'a')}});
+    for (const std::size_t at : {shrunk.find("PK\3\4") + 22, shrunk.find("PK\1\2") + 24})
+        shrunk.replace(at, 4, std::string("\x89\x13\0\0", 4));  // 5001
+    auto damaged = open_zip_package(shrunk);
+    const std::optional<SpreadsheetFileError> error =
+        damaged ? damaged->check_packed_parts() : std::optional<SpreadsheetFileError>(damaged.error());
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind, FileErrorKind::Zip) << error->cause;
+    EXPECT_NE(error->cause.find("inflates to fewer bytes"), std::string::npos) << error->cause;
 }
 
 // A workbook may hold more entries and larger parts than other packages

@@ -208,7 +208,10 @@ TEST_F(ExcelCommands, LinksAskingTheWaySeriesRunAndRefreshesUnlinksAndShows) {
     xl->select(0, 0, 0, 3, 3);
     // Cancel: nothing changes.
     win::queue_message_box_answer(win::IDCANCEL);
-    EXPECT_EQ(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Ask).error().text, "cancelled");
+    const auto declined = link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Ask);
+    EXPECT_EQ(declined.error().text, "cancelled");
+    // Callers stay silent on a declined question by its kind, not its text.
+    EXPECT_EQ(declined.error().kind, ExcelFailure::Kind::Cancelled);
     EXPECT_FALSE(origin_is_excel(document()));
     auto question = win::take_message_boxes();
     ASSERT_EQ(question.size(), 1u);
@@ -265,8 +268,13 @@ TEST_F(ExcelCommands, TheLinkedRangeGoneOrTheWorkbookClosed) {
     const ExcelLink link = *read_excel_link(document());
     for (auto& n : book->book.names)
         if (n.name == link_name(link.linkId)) n.formula = "=#REF!";
-    EXPECT_EQ(named_range_of_workbook(workbook().get(), link.linkId).error().text, "The linked range was deleted in Excel.");
-    EXPECT_EQ(named_range_of_workbook(workbook().get(), "nope").error().text, "The workbook no longer holds this chart's link.");
+    // The watcher tells a deleted range from a missing link by the kind.
+    const auto gone = named_range_of_workbook(workbook().get(), link.linkId);
+    EXPECT_EQ(gone.error().text, "The linked range was deleted in Excel.");
+    EXPECT_EQ(gone.error().kind, ExcelFailure::Kind::RangeDeleted);
+    const auto missing = named_range_of_workbook(workbook().get(), "nope");
+    EXPECT_EQ(missing.error().text, "The workbook no longer holds this chart's link.");
+    EXPECT_EQ(missing.error().kind, ExcelFailure::Kind::Failed);
     // Closed, and its file moved away: the chart keeps its data.
     xl->close_workbook(book);
     fs::rename(path_, dir_ / "moved.xlsx");

@@ -174,8 +174,8 @@ CmdResult cmd_data_analysis_tool_pak(Engine& engine, kg::Json args) {
         std::vector<CellRef> occupied = occupied_cells(wb.sheet(out.sheet), area, spill_anchor);
         if (!occupied.empty() || spill_anchor) {
             if (!tool_arg_flag(args, "overwrite"))
-                return CmdError::msg("The output range " + area_text +
-                                     " already holds data; pass overwrite: true to replace it.");
+                return CmdError::coded(kOutputOccupiedCode, "The output range " + area_text +
+                                                            " already holds data; pass overwrite: true to replace it.");
             if (occupied.empty()) occupied.push_back(area.start);
             out.clear_cells = std::move(occupied);
         }

@@ -134,18 +134,23 @@ constexpr std::uint32_t kFirstScreenRows = 120;
 // What the whole read of a first-screen open hands its finish: the reader's
 // warnings, whether the bytes were a package, or why the file was refused.
 struct WholeOpenRead {
-    std::optional<std::string> refusal;
+    std::optional<kg::Error> refusal;
     std::vector<std::string> warnings;
     bool package = false;
+    bool macros_removed = false;
 };
 
-kg::Json opened_reply(const Engine& engine, std::size_t index, const std::vector<std::string>& warnings) {
+// `macrosRemoved` (true) only when the file's macros were left out.
+kg::Json opened_reply(const Engine& engine, std::size_t index, const std::vector<std::string>& warnings,
+                      bool macros_removed) {
     kg::Json sheets = kg::Json::array();
     for (const auto& sheet : engine.workbooks[index].workbook->sheets) sheets.push_back(sheet->name);
-    return kg::Json{{"index", index},
-                    {"sheets", std::move(sheets)},
-                    {"title", document_title(engine.workbooks[index])},
-                    {"warnings", warnings}};
+    kg::Json reply{{"index", index},
+                   {"sheets", std::move(sheets)},
+                   {"title", document_title(engine.workbooks[index])},
+                   {"warnings", warnings}};
+    if (macros_removed) reply["macrosRemoved"] = true;
+    return reply;
 }
 
 // The first screen shown at once, the file read whole on the open's
@@ -166,28 +171,32 @@ CmdResult open_first_screen(Engine& engine, const std::string& path, io::Workboo
         auto opened = io::load_opened_workbook_file(path, *file, {});
         file.reset();
         if (!opened.ok()) {
-            read->refusal = opened.error().message;
+            read->refusal = opened.error();
             return std::nullopt;
         }
         read->warnings = std::move(opened->warnings);
         read->package = opened->package;
+        read->macros_removed = opened->macros_removed;
         opened->workbook.source_dir = dir;
         return std::move(opened->workbook);
     };
     whole.finish = [read, name_kind](Engine& engine, std::optional<std::size_t> index) -> CmdResult {
-        if (!index) return CmdError::msg(read->refusal.value_or("the file could not be read"));
+        if (!index) {
+            if (read->refusal) return CmdError::coded(read->refusal->code, read->refusal->message);
+            return CmdError::msg("the file could not be read");
+        }
         OpenWorkbook& document = engine.workbooks[*index];
         if (!name_kind && read->package) document.source_kind = static_cast<std::uint8_t>(WorkbookFileKind::Xlsx);
         // Any notice but the removed password's says content was lost.
         if (!drop_password_notice(read->warnings).empty()) document.read_damaged = true;
         queue_import_notice(engine, read->warnings);
-        return opened_reply(engine, *index, read->warnings);
+        return opened_reply(engine, *index, read->warnings, read->macros_removed);
     };
     if (is_pristine_window(engine)) engine.close_workbook(0);
     OpenWorkbook document(std::move(screen), path, title, engine.open_recalc_worker, std::move(whole));
     document.disk_stamp = disk_stamp_of(path);
     const std::size_t index = engine.push_workbook(std::move(document));
-    kg::Json reply = opened_reply(engine, index, {});
+    kg::Json reply = opened_reply(engine, index, {}, false);
     reply["reading"] = true;
     return reply;
 }
@@ -240,7 +249,7 @@ CmdResult cmd_file_open(Engine& engine, kg::Json args) {
     auto opened = file ? io::load_opened_workbook_file(name, *file, how)
                        : io::open_workbook_file(name, bytes, how.password, how.keep_text);
     file.reset();  // the file is closed (and its mapping gone) before the document is made
-    if (!opened.ok()) return CmdError::msg(opened.error().message);
+    if (!opened.ok()) return CmdError::coded(opened.error().code, opened.error().message);
 
     const std::optional<WorkbookFileKind> name_kind = io::file_kind_from_extension(name);
     // Import-only content under another name is still an import: saving must
@@ -271,7 +280,7 @@ CmdResult cmd_file_open(Engine& engine, kg::Json args) {
     const std::size_t index = engine.push_workbook(std::move(document));
     queue_import_notice(engine, opened->warnings);
 
-    return opened_reply(engine, index, opened->warnings);
+    return opened_reply(engine, index, opened->warnings, opened->macros_removed);
 }
 
 CmdResult cmd_file_save(Engine& engine, kg::Json args) {

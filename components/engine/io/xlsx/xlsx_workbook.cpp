@@ -971,8 +971,10 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
         style_fragments.push_back({"customWorkbookViews", std::move(*views)});
     wb.package_parts = read_kept_workbook_parts(kept_reader, workbook_part, root, warnings, std::move(style_fragments));
     wb.external_books = read_external_books(relationships, package, workbook_part, root, warnings);
-    if (x::find_relationship(*rels, "vbaProject") != nullptr)
+    if (x::find_relationship(*rels, "vbaProject") != nullptr) {
         x::push_import_warning(warnings, "macros (VBA project) were removed");
+        warnings.macros_removed = true;
+    }
     return result;
 }
 

@@ -159,10 +159,11 @@ void apply_dialog_step(SpreadsheetUi& ui, DialogState& state, bool& keep_open) {
         keep_open = false;
         return;
     }
-    UiCommandResult result = run_ui_command_result(ui, *state.command, dialog_command_arguments(state));
+    CmdResult result = run_ui_command_typed(ui, *state.command, dialog_command_arguments(state));
     if (!result) {
-        const std::string& error = result.error();
-        if (state.kind == "analysisToolPak" && error.find("already holds data") != std::string::npos) {
+        const std::string error = result.error().text();
+        if (state.kind == "analysisToolPak" && result.error().kind == CmdErrorKind::Message &&
+            result.error().subject == kOutputOccupiedCode) {
             state.values["askOverwrite"] = true;
             return;
         }

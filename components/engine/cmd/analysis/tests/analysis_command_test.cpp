@@ -128,8 +128,10 @@ TEST(AnalysisToolPak, OccupiedOutputIsRefusedUnlessOverwriteIsGiven) {
     ASSERT_TRUE(run(engine, "home.bold", R"({"range":"C1:C3"})").ok());
     ASSERT_TRUE(tool(engine, R"({"tool":"movingAverage","range":"A1:A5","output":"C1"})").ok());
     ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"E2","value":"=\"\""})").ok());
-    EXPECT_EQ(error_text(tool(engine, R"({"tool":"movingAverage","range":"A1:A5","output":"E1"})")),
-              "The output range E1:E5 already holds data; pass overwrite: true to replace it.");
+    const CmdResult occupied = tool(engine, R"({"tool":"movingAverage","range":"A1:A5","output":"E1"})");
+    EXPECT_EQ(error_text(occupied), "The output range E1:E5 already holds data; pass overwrite: true to replace it.");
+    // The dialog asks before replacing by this code, not by the words.
+    EXPECT_EQ(occupied.error().subject, kOutputOccupiedCode);
     ASSERT_TRUE(run(engine, "home.bold", R"({"range":"E2"})").ok());
     const CmdResult r = tool(engine, R"({"tool":"movingAverage","range":"A1:A5","output":"E1","overwrite":true})");
     ASSERT_TRUE(r.ok()) << error_text(r);

@@ -204,6 +204,36 @@ TEST_F(FileCommands, ImportedContentUnderAPackageNameIsStillAnImport) {
     EXPECT_EQ((*r)["sheets"], kg::Json::array({"T"}));
 }
 
+// The reply marks a workbook whose macros were left out, so the window can
+// say so whatever the warning's words; other workbooks carry no mark.
+TEST_F(FileCommands, OpenMarksRemovedMacros) {
+    Engine engine = engine_with_cells();
+    const std::string saved = path("book.xlsx");
+    ASSERT_TRUE(run(engine, "file.save", arg_path("path", saved)).ok());
+    auto entries = formats::opc::read_zip(read(saved));
+    ASSERT_TRUE(entries) << entries.error().message;
+    bool linked = false;
+    for (auto& e : *entries)
+        if (e.name == "xl/_rels/workbook.xml.rels") {
+            const auto end = e.data.rfind("</Relationships>");
+            ASSERT_NE(end, std::string::npos);
+            e.data.insert(end, "<Relationship Id=\"rIdVba\" Type=\"http://schemas.microsoft.com/office/2006/"
+                               "relationships/vbaProject\" Target=\"vbaProject.bin\"/>");
+            linked = true;
+        }
+    ASSERT_TRUE(linked);
+    entries->push_back({"xl/vbaProject.bin", std::string(16, '\1')});
+    const std::string with_macros = *formats::opc::write_zip(*entries);
+    for (const auto& [bytes, marked] : {std::pair{with_macros, true}, std::pair{read(saved), false}}) {
+        CmdResult r = run(engine, "file.open", R"({"name": "book.xlsm", "base64": ")" + kg::base64_encode(bytes) + "\"}");
+        ASSERT_TRUE(r.ok()) << error_text(r);
+        EXPECT_EQ(r->contains("macrosRemoved"), marked) << r->dump();
+        if (marked) {
+            EXPECT_EQ((*r)["macrosRemoved"], true);
+        }
+    }
+}
+
 TEST_F(FileCommands, SaveAsCsvIsAnExportAndAPathlessSaveAsksForTheDialog) {
     Engine engine = engine_with_cells();
     CmdResult r = run(engine, "file.save", "{}");
