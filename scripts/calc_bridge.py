@@ -33,16 +33,6 @@ def prop(name, value):
     return p
 
 
-def col_row(c, r):
-    """The A1 name of the cell at column c, row r (both counted from 0)."""
-    s = ""
-    c += 1
-    while c:
-        c, k = divmod(c - 1, 26)
-        s = chr(65 + k) + s
-    return "%s%d" % (s, r + 1)
-
-
 def fill_cells(sheet, cells):
     """Puts {"A1": content} into a sheet: a text starting with "=" as a
     formula, other texts as texts, numbers as values."""

@@ -14,9 +14,18 @@ import calc_bridge as bridge  # beside this script, on its path
 prop = bridge.prop
 
 
+def col_row(c, r):
+    s = ""
+    c += 1
+    while c:
+        c, k = divmod(c - 1, 26)
+        s = chr(65 + k) + s
+    return "%s%d" % (s, r + 1)
+
+
 def range_text(doc, a):
     sheet = doc.Sheets.getByIndex(a.Sheet).Name
-    return "%s!%s:%s" % (sheet, bridge.col_row(a.StartColumn, a.StartRow), bridge.col_row(a.EndColumn, a.EndRow))
+    return "%s!%s:%s" % (sheet, col_row(a.StartColumn, a.StartRow), col_row(a.EndColumn, a.EndRow))
 
 
 def names(fields):
@@ -35,7 +44,7 @@ def pivot_of(doc, sheet, table):
         for c in range(out.StartColumn, out.EndColumn + 1):
             text = sheet.getCellByPosition(c, r).String
             if text:
-                cells[bridge.col_row(c, r)] = text
+                cells[col_row(c, r)] = text
     return {
         "source": range_text(doc, table.getSourceRange()),
         "rows": names(table.getRowFields()),

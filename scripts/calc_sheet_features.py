@@ -60,8 +60,17 @@ def cells_of(sheet, used):
                 pass
             if fields:
                 entry["links"] = fields
-            out[bridge.col_row(c, r)] = entry
+            out[col_row(c, r)] = entry
     return out
+
+
+def col_row(c, r):
+    s = ""
+    c += 1
+    while c:
+        c, k = divmod(c - 1, 26)
+        s = chr(65 + k) + s
+    return "%s%d" % (s, r + 1)
 
 
 def style_colours(doc, name):
@@ -104,7 +113,7 @@ def sheet_features(doc, index, controller):
         if not col.IsVisible:
             info["hidden"] = True
         info["width"] = mm(col.Width)
-        cols[bridge.col_row(c, 0)[:-1]] = info
+        cols[col_row(c, 0)[:-1]] = info
     out["rows"], out["cols"] = rows, cols
     merges = []
     for r in range(0, used.EndRow + 1):
@@ -118,7 +127,7 @@ def sheet_features(doc, index, controller):
     notes = {}
     for i in range(sheet.Annotations.Count):
         a = sheet.Annotations.getByIndex(i)
-        notes[bridge.col_row(a.Position.Column, a.Position.Row)] = {"text": a.String, "shown": a.IsVisible}
+        notes[col_row(a.Position.Column, a.Position.Row)] = {"text": a.String, "shown": a.IsVisible}
     out["notes"] = notes
     # Conditional formats and validations, by the cell that starts them.
     formats, validations = {}, {}
@@ -132,12 +141,12 @@ def sheet_features(doc, index, controller):
                     e = cf.getByIndex(k)
                     entries.append({"operator": e.Operator.value, "formula1": e.Formula1, "formula2": e.Formula2,
                                     "style": style_colours(doc, e.StyleName)})
-                formats[bridge.col_row(c, r)] = entries
+                formats[col_row(c, r)] = entries
             v = cell.Validation
             if v.Type.value != "ANY":
                 # The operator means nothing to lists and custom formulas.
                 compares = v.Type.value not in ("LIST", "CUSTOM")
-                validations[bridge.col_row(c, r)] = {
+                validations[col_row(c, r)] = {
                     "type": v.Type.value, "operator": v.Operator.value if compares else "", "formula1": v.Formula1,
                     "formula2": v.Formula2, "error": v.ErrorMessage, "error_title": v.ErrorTitle,
                     "show_error": v.ShowErrorMessage, "input": v.InputMessage, "show_input": v.ShowInputMessage,

@@ -20,6 +20,15 @@ import uno
 PROBES = ["C1000000", "Z5", "Z6", "Z7"]
 
 
+def col_row(c, r):
+    s = ""
+    c += 1
+    while c:
+        c, k = divmod(c - 1, 26)
+        s = chr(65 + k) + s
+    return "%s%d" % (s, r + 1)
+
+
 def format_code(doc, cell):
     key = cell.NumberFormat
     return doc.getNumberFormats().getByKey(key).FormatString
@@ -38,7 +47,7 @@ def looks(doc):
             pictures.append({"description": shape.Description or shape.Title or shape.Name,
                              "width": shape.Size.Width, "height": shape.Size.Height})
         notes = sheet.getAnnotations()
-        comments = [{"cell": bridge.col_row(a.Position.Column, a.Position.Row), "text": a.String}
+        comments = [{"cell": col_row(a.Position.Column, a.Position.Row), "text": a.String}
                     for a in (notes.getByIndex(n) for n in range(notes.Count))]
         sheets.append({"name": sheet.Name, "pictures": pictures, "comments": comments,
                        "formats": {p: format_code(doc, sheet.getCellRangeByName(p)) for p in PROBES},
