@@ -206,6 +206,54 @@ BENCHMARK(BM_ExportPdfLongTextsShapedRight)->Unit(benchmark::kMillisecond)->Iter
 void BM_ExportPdfLongTextsShapedCentred(benchmark::State& state) { export_long_texts_shaped(state, HAlign::Center); }
 BENCHMARK(BM_ExportPdfLongTextsShapedCentred)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Exporting 100 cells of 32,767 ideographs and kana each (96 KiB of UTF-8,
+// more than one call of the machine's shaper takes), each text its own, in
+// the machine's faces: left-aligned, right-aligned and centred ones running
+// off the page, wrapped ones in lines filling their rows.
+void export_long_cjk_texts(benchmark::State& state, HAlign align, bool wrap) {
+    const std::shared_ptr<MachinePdfTextShaper> shaper = MachinePdfTextShaper::create();
+    if (!shaper) {
+        state.SkipWithError("the machine has none of the faces");
+        return;
+    }
+    formats::pdf::set_pdf_text_shaper(shaper);
+    Workbook wb = new_workbook();
+    Style aligned = wb.styles.get(0);
+    aligned.align.h = align;
+    aligned.align.wrap = wrap;
+    const std::uint32_t style = wb.styles.intern(aligned);
+    Sheet& sheet = *wb.sheet_mut(0);
+    constexpr std::string_view kUnits[] = {"\xE6\xBC\xA2", "\xE5\xAD\x97", "\xE3\x81\x8B", "\xE6\x9D\xB1"};
+    for (std::uint32_t r = 0; r < 100; ++r) {
+        std::string text = std::to_string(r);
+        for (std::size_t i = 0; text.size() < 32'767 * 3 - 2; ++i) text += kUnits[(i + r) % 4];
+        sheet.cells.set(r, align == HAlign::General ? 0 : 3, Cell{Value::text(std::move(text)), nullptr, style});
+    }
+    Engine engine(all_commands());
+    engine.push_workbook(OpenWorkbook(std::move(wb), std::nullopt, "Book1"));
+    for (auto _ : state) {
+        const CmdResult result = execute_command(engine, "file.exportPdf", kg::Json::object());
+        if (!result.ok()) {
+            state.SkipWithError("the export failed");
+            break;
+        }
+        state.counters["bytes"] = static_cast<double>((*result)["bytes"].get<std::size_t>());
+    }
+    formats::pdf::set_pdf_text_shaper(nullptr);
+}
+
+void BM_ExportPdfLongCjkTexts(benchmark::State& state) { export_long_cjk_texts(state, HAlign::General, false); }
+BENCHMARK(BM_ExportPdfLongCjkTexts)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ExportPdfLongCjkTextsRight(benchmark::State& state) { export_long_cjk_texts(state, HAlign::Right, false); }
+BENCHMARK(BM_ExportPdfLongCjkTextsRight)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ExportPdfLongCjkTextsCentred(benchmark::State& state) { export_long_cjk_texts(state, HAlign::Center, false); }
+BENCHMARK(BM_ExportPdfLongCjkTextsCentred)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ExportPdfLongCjkTextsWrapped(benchmark::State& state) { export_long_cjk_texts(state, HAlign::General, true); }
+BENCHMARK(BM_ExportPdfLongCjkTextsWrapped)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 }  // namespace kg::sheet
 

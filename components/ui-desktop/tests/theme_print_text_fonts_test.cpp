@@ -3,6 +3,7 @@
 // the file that shaping every line whole prints.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -135,6 +136,96 @@ TEST(PrintTextFonts, ALongLinesStartOrEndShapedAlonePrintsAsTheWholeLine) {
                                     long_text("hebrew \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"),
                                     long_text("arabic \xD8\xB3\xD9\x84\xD8\xA7\xD9\x85")})
         EXPECT_TRUE(pieces.shaper->shaped_whole(text)) << text.substr(0, 14);
+}
+
+// Texts longer than one call of the shaper takes, each 64-128 KiB: shaped
+// in pieces placed one after another, every character on its glyphs in
+// order, and a text of one repeated unit in the glyphs the unit shaped alone
+// has: no cut parts a letter from its marks or a joined emoji.
+TEST(PrintTextFonts, ATextPastTheShapersBoundIsShapedWholeInPieces) {
+    const auto machine = MachinePdfTextShaper::create();
+    ASSERT_TRUE(machine);
+    const auto repeat = [](const std::string& unit, std::size_t bytes) {
+        std::string text;
+        while (text.size() + unit.size() <= bytes) text += unit;
+        return text;
+    };
+    // 32,767 ideographs and kana, one em each: the pieces' advances add up.
+    std::string cjk;
+    for (const std::string unit : {"\xE6\xBC\xA2", "\xE5\xAD\x97", "\xE3\x81\x8B", "\xE3\x81\xAA"})
+        cjk += unit;
+    cjk = repeat(cjk, 32'764 * 3) + "\xE7\xB5\x82\xE7\xB5\x82\xE7\xB5\x82";
+    const pdf::PdfTextFont plain(0, "");
+    const std::optional<float> width = machine->shaped_width(cjk, plain);
+    ASSERT_TRUE(width);
+    EXPECT_EQ(*width, 32'767 * 1000.0f);
+    const struct {
+        const char* name;
+        std::string unit;
+        std::size_t bytes;
+    } cases[] = {
+        {"ideographs", "\xE6\xBC\xA2\xE5\xAD\x97\xE3\x81\x8B\xE3\x81\xAA", 32'764 * 3},
+        {"Cyrillic letters with marks", "\xD0\xB0\xCC\x81\xD0\xB1\xCC\x88\xCC\x81", 100'000},
+        {"joined emoji and flags",
+         "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5",
+         90'000},
+    };
+    for (const auto& c : cases) {
+        const std::string text = repeat(c.unit, c.bytes);
+        ASSERT_GT(text.size(), std::size_t{64 * 1024}) << c.name;
+        const std::optional<pdf::PdfShapedLine> line = machine->shape(text, plain);
+        const std::optional<pdf::PdfShapedLine> units = machine->shape(repeat(c.unit, 4 * c.unit.size()), plain);
+        ASSERT_TRUE(line && units) << c.name;
+        // Each glyph with its step from the glyph before: the sample's
+        // second unit's.
+        const auto glyphs = [](const pdf::PdfShapedLine& l) {
+            std::vector<std::pair<const pdf::PdfGlyph*, double>> out;
+            double last = 0;
+            for (const pdf::PdfGlyphRun& run : l.runs)
+                for (const pdf::PdfGlyph& g : run.glyphs) {
+                    out.emplace_back(&g, run.x + g.x - last);
+                    last = run.x + g.x;
+                }
+            return out;
+        };
+        const auto sample = glyphs(*units);
+        ASSERT_EQ(sample.size() % 4, 0u) << c.name;
+        const std::size_t k = sample.size() / 4;
+        std::size_t at = 0;
+        for (const auto& [g, step] : glyphs(*line)) {
+            const auto& [want, want_step] = sample[k + at % k];
+            ASSERT_TRUE(g->glyph == want->glyph && g->y == want->y && g->text == want->text &&
+                        (at == 0 || std::abs(step - want_step) < 1e-6))
+                << c.name << ": glyph " << at << " is " << g->glyph << " a step of " << step << ", " << want->glyph
+                << " of " << want_step << " alone";
+            ++at;
+        }
+        EXPECT_EQ(at, k * (text.size() / c.unit.size())) << c.name;
+    }
+    const std::string words = repeat("word ", 40'000) + "\n" + repeat("mot ", 60'000);
+    {
+        const std::optional<pdf::PdfShapedLine> line = machine->shape(words, plain);
+        ASSERT_TRUE(line);
+        std::string read;
+        double x = -1;
+        for (const pdf::PdfGlyphRun& run : line->runs) {
+            EXPECT_GE(run.x, x) << "pieces placed one after another";
+            x = run.x;
+            for (const pdf::PdfGlyph& g : run.glyphs) read += g.text;
+        }
+        EXPECT_TRUE(read == words);
+    }
+    // A right-to-left text reads right to left across its pieces too.
+    const std::string arabic = repeat("\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 ", 100'000);
+    const std::optional<pdf::PdfShapedLine> line = machine->shape(arabic, plain);
+    ASSERT_TRUE(line);
+    std::vector<std::string> clusters;
+    for (const pdf::PdfGlyphRun& run : line->runs)
+        for (const pdf::PdfGlyph& g : run.glyphs)
+            if (!g.text.empty()) clusters.push_back(g.text);
+    std::string read;
+    for (auto it = clusters.rbegin(); it != clusters.rend(); ++it) read += *it;
+    EXPECT_TRUE(read == arabic);
 }
 
 }  // namespace

@@ -23,11 +23,66 @@ constexpr std::size_t kMaxKeptLines = 4096;
 // The glyphs of the kept lines together (each some 60 bytes with its
 // characters): thousands of distinct long texts must not keep gigabytes.
 constexpr std::size_t kMaxKeptGlyphs = 1'000'000;
+// The most text one call of the shaper takes: its work and memory per call.
+// A longer text is shaped in pieces.
 constexpr std::size_t kMaxShapedBytes = 64 * 1024;
 constexpr std::size_t kMaxNamedFaces = 256;
 
 // Standard font family (font / 4) to its metric twin on the machine.
 constexpr std::string_view kFamilies[3] = {"Liberation Sans", "Liberation Serif", "Liberation Mono"};
+
+// Whether a character may start a piece shaped apart from what comes before
+// it: not a mark, a joiner, a selector of a variant or skin tone, a tag, a
+// regional indicator (pairs make flags) or a Hangul vowel or final jamo.
+bool stands_alone(char32_t c) {
+    static constexpr std::pair<char32_t, char32_t> kJoined[] = {
+        {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05C7}, {0x0610, 0x061A}, {0x064B, 0x065F},
+        {0x0670, 0x0670}, {0x06D6, 0x06ED}, {0x0900, 0x0DFF}, {0x0E31, 0x0E4E}, {0x0EB1, 0x0ECD},
+        {0x0F18, 0x0FBC}, {0x1160, 0x11FF}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x200B, 0x200F},
+        {0x20D0, 0x20FF}, {0x302A, 0x302F}, {0x3099, 0x309A}, {0xD7B0, 0xD7FF}, {0xFE00, 0xFE0F},
+        {0xFE20, 0xFE2F}, {0x1F1E6, 0x1F1FF}, {0x1F3FB, 0x1F3FF}, {0xE0000, 0xE01EF}};
+    for (const auto& [first, last] : kJoined)
+        if (c >= first && c <= last) return false;
+    return true;
+}
+
+// The byte ranges of the text shaped one call each: the whole text up to
+// the bound, else pieces of at most the bound cut after a line feed, else
+// after a space, else before a character that stands alone (not after a
+// joiner), else at any character (a run of marks longer than a piece).
+std::vector<std::pair<std::size_t, std::size_t>> shaping_pieces(std::string_view utf8) {
+    std::vector<std::pair<std::size_t, std::size_t>> pieces;
+    std::size_t begin = 0;
+    while (utf8.size() - begin > kMaxShapedBytes) {
+        std::size_t limit = begin + kMaxShapedBytes;
+        while (limit > begin && (static_cast<std::uint8_t>(utf8[limit]) & 0xC0) == 0x80) --limit;
+        // Cuts looked for in the piece's second half: no piece is short.
+        const std::size_t floor = begin + kMaxShapedBytes / 2;
+        std::size_t cut = 0;
+        for (const char wanted : {'\n', ' '}) {
+            const std::size_t at = utf8.substr(floor, limit - floor).rfind(wanted);
+            if (at != std::string_view::npos) {
+                cut = floor + at + 1;
+                break;
+            }
+        }
+        for (std::size_t at = limit; cut == 0 && at > floor;) {
+            std::size_t pos = at;
+            const char32_t next = next_scalar(utf8, pos);
+            std::size_t before = at - 1;
+            while (before > begin && (static_cast<std::uint8_t>(utf8[before]) & 0xC0) == 0x80) --before;
+            std::size_t back = before;
+            const char32_t prev = next_scalar(utf8, back);
+            if (stands_alone(next) && prev != 0x200D) cut = at;
+            at = before;
+        }
+        if (cut == 0) cut = limit;
+        pieces.emplace_back(begin, cut);
+        begin = cut;
+    }
+    pieces.emplace_back(begin, utf8.size());
+    return pieces;
+}
 
 class MachineFace final : public pdf::PdfFontFace {
 public:
@@ -192,8 +247,7 @@ std::optional<float> MachinePdfTextShaper::shaped_width(std::string_view utf8, c
 
 bool MachinePdfTextShaper::shapes_pieces_alike(std::string_view utf8, const pdf::PdfTextFont& text_font,
                                                bool exact_sums) const {
-    // Past the bound the whole line is not shaped either.
-    if (utf8.size() > kMaxShapedBytes || text_font.face.size() > 255) return false;
+    if (text_font.face.size() > 255) return false;
     // A line with right-to-left characters is reordered as a whole.
     if (platform::text::has_right_to_left(utf8)) return false;
     // The line's characters other than printable ASCII, each once,
@@ -253,7 +307,7 @@ std::optional<pdf::PdfShapedLine> MachinePdfTextShaper::shape_end(std::string_vi
 
 std::shared_ptr<const pdf::PdfShapedLine> MachinePdfTextShaper::kept_line(std::string_view utf8,
                                                                           const pdf::PdfTextFont& text_font) const {
-    if (utf8.empty() || utf8.size() > kMaxShapedBytes || text_font.face.size() > 255) return nullptr;
+    if (utf8.empty() || text_font.face.size() > 255) return nullptr;
     const int font = text_font.standard_index();
     // The font, the face and its length, the text.
     std::string key(1, static_cast<char>('A' + font));
@@ -270,10 +324,16 @@ std::shared_ptr<const pdf::PdfShapedLine> MachinePdfTextShaper::kept_line(std::s
 
     const Shaping shaping = shaping_for(pdf::PdfTextFont(font, text_font.face));
     toolkit::FontSet& fonts = *shaping.fonts;
-    const toolkit::ShapedLine shaped =
-        toolkit::shape_line(fonts, shaping.family, (font & 1) ? 700 : 400, (font & 2) != 0, utf8);
     pdf::PdfShapedLine line;
     double pen = 0;  // thousandths of the em
+    // A text past the shaper's bound is shaped in pieces under it, placed
+    // one after another in the paragraph's direction.
+    std::vector<std::pair<std::size_t, std::size_t>> pieces = shaping_pieces(utf8);
+    if (pieces.size() > 1 && platform::text::paragraph_is_right_to_left(utf8)) std::reverse(pieces.begin(), pieces.end());
+    for (const auto& [piece_begin, piece_end] : pieces) {
+    const std::string_view piece = utf8.substr(piece_begin, piece_end - piece_begin);
+    const toolkit::ShapedLine shaped =
+        toolkit::shape_line(fonts, shaping.family, (font & 1) ? 700 : 400, (font & 2) != 0, piece);
     for (const toolkit::ShapedRun& run : shaped.runs) {
         platform::text::FontFace& face = fonts.face(run.face);
         const double scale = 1000.0 / face.units_per_em();
@@ -298,13 +358,14 @@ std::shared_ptr<const pdf::PdfShapedLine> MachinePdfTextShaper::kept_line(std::s
             if (!given[at]) {
                 given[at] = true;
                 const std::size_t end = at + 1 < starts.size() ? starts[at + 1] : run.end;
-                glyph.text = std::string(utf8.substr(g.cluster, end - std::min<std::size_t>(end, g.cluster)));
+                glyph.text = std::string(piece.substr(g.cluster, end - std::min<std::size_t>(end, g.cluster)));
             }
             run_pen += g.advance * scale;
             out.glyphs.push_back(std::move(glyph));
         }
         pen += run_pen;
         line.runs.push_back(std::move(out));
+    }
     }
     line.width = pen;
     if (line.runs.empty()) return nullptr;

@@ -62,7 +62,8 @@ private:
     // Whether a piece of the line shaped alone keeps the whole line's glyphs
     // (away from its cut): what shape_start and shape_end promise.
     bool shapes_pieces_alike(std::string_view utf8, const formats::pdf::PdfTextFont& font, bool exact_sums) const;
-    // The line shaped and kept (nothing: no face shows it, or past the bounds).
+    // The line shaped and kept (nothing: no face shows it, or past the bounds
+    // of a face's name).
     std::shared_ptr<const formats::pdf::PdfShapedLine> kept_line(std::string_view utf8,
                                                                  const formats::pdf::PdfTextFont& font) const;
     // The set of a named face drawn as itself (nothing: not one, or missing).

@@ -50,17 +50,29 @@ std::vector<std::string> wrap_text_lines(std::string_view text, const pdf::PdfTe
                     line = word;
                 }
             }
-            // A line too wide for the width is cut into the longest pieces that fit.
-            while (!fits(line) && line.size() >= 2) {
-                // The longest prefix that fits, at least one character.
-                std::size_t take = 1, over = line.size();
+            // A line too wide for the width is cut into the longest pieces
+            // that fit. The prefixes tried double from one character, so a
+            // long word (a CJK cell's whole text) costs about the lines cut
+            // from it, never its whole length measured for each line.
+            while (line.size() >= 2) {
+                const std::u32string_view rest(line);
+                // The longest prefix that fits, at least one character: it
+                // lies in [take, over), over past the end when all fits.
+                std::size_t take = 1, over = 2;
+                while (over <= rest.size() && fits(rest.substr(0, over))) {
+                    take = over;
+                    over = std::min(2 * over, rest.size() + (over == rest.size() ? 1 : 0));
+                }
+                if (take == rest.size()) break;
+                over = std::min(over, rest.size());
                 while (over - take > 1) {
                     const std::size_t mid = take + (over - take) / 2;
-                    if (fits(std::u32string_view(line).substr(0, mid))) take = mid;
+                    if (fits(rest.substr(0, mid))) take = mid;
                     else over = mid;
                 }
-                lines.push_back(utf32_to_utf8(std::u32string_view(line).substr(0, take)));
+                lines.push_back(utf32_to_utf8(rest.substr(0, take)));
                 line.erase(0, take);
+                if (lines.size() > kMaxWrappedLines) return lines;
             }
             if (lines.size() > kMaxWrappedLines) return lines;
             if (word_end >= para.size()) break;
