@@ -291,7 +291,7 @@ TEST(PivotRefreshCommands, DeleteClearsTheReportAndUnbindsCharts) {
     EXPECT_FALSE(wb.sheet(0).charts[0].pivot);
     EXPECT_EQ(wb.sheet(0).charts[0].series.size(), 1u);
     EXPECT_EQ(cmdtest::error_text(cmdtest::run(engine, "pivot.delete")),
-              "command `pivot` is not available right now: select a cell in a PivotTable (or pass `pivot`)");
+              "command `pivot.delete` is not available right now: select a cell in a PivotTable (or pass `pivot`)");
 }
 
 TEST(PivotLayoutCommands, SettingsAndTheirErrors) {
