@@ -18,7 +18,8 @@ struct CmdError {
     CmdErrorKind kind = CmdErrorKind::Message;
     // UnknownCommand, Unavailable, Internal: the command id; InvalidParams:
     // the parameter name (or the command id when the arguments as a whole
-    // are wrong); otherwise empty.
+    // are wrong); otherwise empty. A helper shared by many commands leaves
+    // the command id empty, and execute_command fills in the one that ran.
     std::string subject;
     // Unavailable: the reason; InvalidParams: the message; Message: the
     // text; Internal: the failure's message.

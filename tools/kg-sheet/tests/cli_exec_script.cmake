@@ -27,7 +27,8 @@ expect_run(ARGS exec script.json --script steps.jsonl EXIT 0 STDOUT
 expect_run(ARGS cells script.json Data!A2 EXIT 0 STDOUT "\"display\": \"100\"")
 
 # Standard input; bad lines (a misspelt key among them) are answered with
-# their line numbers, the other lines still run, and the exit status is 1. Nothing changed: nothing saved.
+# their line numbers, the other lines still run, and the exit status is 1.
+# Nothing changed: nothing saved.
 file(READ "${CMAKE_CURRENT_BINARY_DIR}/script.json" _before)
 file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/bad.jsonl"
 "${_get}
