@@ -334,7 +334,7 @@ TEST(PivotLayoutCommands, SettingsAndTheirErrors) {
     } errors[] = {
         {"pivot.reportLayout", R"({"layout": "grid"})",
          "invalid parameters for `pivot.layout`: unknown layout `grid` (compact|outline|tabular)"},
-        {"pivot.subtotals", R"({"mode": "SUM"})", "invalid parameters for `pivot.layout`: unknown subtotals `sum` (top|bottom|none)"},
+        {"pivot.subtotals", R"({"mode": "SUM"})", "invalid parameters for `pivot.subtotals`: unknown subtotals `sum` (top|bottom|none)"},
         {"pivot.style", R"({"style": ")" + std::string(65, 'x') + R"("})",
          "invalid parameters for `pivot.layout`: style name too long"},
         {"pivot.grandTotals", R"({"mode": "both"})",
