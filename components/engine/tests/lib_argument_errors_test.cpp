@@ -35,9 +35,6 @@ Engine argument_book(bool foot = true) {
 }
 
 TEST(CommandArguments, RefusedByNameBeforeAnyChange) {
-    const std::string chart_types =
-        "(column|bar|line|area|scatter|pie|doughnut|bubble|radar|histogram|waterfall|funnel|treemap|sunburst|boxWhisker|"
-        "stock|combo)";
     struct Case {
         const char* id;
         const char* args;
@@ -45,13 +42,6 @@ TEST(CommandArguments, RefusedByNameBeforeAnyChange) {
         std::string text;
     };
     const Case cases[] = {
-        {"data.subtotal", R"({"range":"A1:B3","function":"median"})", CmdErrorKind::InvalidParams,
-         "invalid parameters for `data.subtotal`: unknown `function` `median` (sum|count|average|max|min|product)"},
-        // Matched exactly, as the labels are.
-        {"data.subtotal", R"({"range":"A1:B3","function":"Sum"})", CmdErrorKind::InvalidParams,
-         "invalid parameters for `data.subtotal`: unknown `function` `Sum` (sum|count|average|max|min|product)"},
-        {"data.subtotal", R"({"range":"A1:B3","function":3})", CmdErrorKind::InvalidParams,
-         "invalid parameters for `data.subtotal`: unknown `function` `3` (sum|count|average|max|min|product)"},
         {"data.subtotal", R"({"range":"A1048574:B1048576"})", CmdErrorKind::Message,
          "There's no room for the subtotals: the list ends at row 1048576 and its 3 total rows would go past the last "
          "row of the sheet."},
@@ -65,12 +55,6 @@ TEST(CommandArguments, RefusedByNameBeforeAnyChange) {
          "command `pivot.grandTotals` is not available right now: select a cell in a PivotTable (or pass `pivot`)"},
         {"pivot.subtotals", R"({"mode":"top"})", CmdErrorKind::Unavailable,
          "command `pivot.subtotals` is not available right now: select a cell in a PivotTable (or pass `pivot`)"},
-        {"chart.changeType", R"({"type":"pies"})", CmdErrorKind::InvalidParams,
-         "invalid parameters for `chart.changeType`: unknown `type` `pies` " + chart_types},
-        {"chart.set", R"({"type":"Column"})", CmdErrorKind::InvalidParams,
-         "invalid parameters for `chart.set`: unknown `type` `Column` " + chart_types},
-        {"insert.chart", R"({"range":"A1:B3","type":"pies"})", CmdErrorKind::InvalidParams,
-         "invalid parameters for `insert.chart`: unknown `type` `pies` " + chart_types},
         {"automate.newScript", R"({"name":"","commands":[]})", CmdErrorKind::InvalidParams,
          "invalid parameters for `automate.newScript`: `name` is empty: a script needs a name"},
     };

@@ -23,29 +23,13 @@ struct SubtotalFunction {
     const char* word;
 };
 
-struct NamedFunction {
-    std::string_view name;
-    SubtotalFunction function;
-};
-
-// Matched exactly; absent is "sum".
-constexpr NamedFunction kSubtotalFunctions[] = {
-    {"sum", {9, "Total"}}, {"count", {3, "Count"}}, {"average", {1, "Average"}},
-    {"max", {4, "Max"}},   {"min", {5, "Min"}},     {"product", {6, "Product"}},
-};
-
-// A name that is none of them is refused: totals of another function than
-// the one asked for would look right and be wrong.
-kg::Result<SubtotalFunction, CmdError> subtotal_function(const kg::Json& args) {
-    const auto given = args.find("function");
-    if (given == args.end() || given->is_null()) return kSubtotalFunctions[0].function;
-    std::string choices;
-    for (const NamedFunction& f : kSubtotalFunctions) {
-        if (given->is_string() && given->get_ref<const std::string&>() == f.name) return f.function;
-        choices += (choices.empty() ? "" : "|") + std::string(f.name);
-    }
-    const std::string shown = given->is_string() ? given->get<std::string>() : dump_compact(*given);
-    return CmdError::invalid_params_owned("data.subtotal", "unknown `function` `" + shown + "` (" + choices + ")");
+SubtotalFunction subtotal_function(std::optional<std::string_view> name) {
+    if (name == "average") return {1, "Average"};
+    if (name == "count") return {3, "Count"};
+    if (name == "max") return {4, "Max"};
+    if (name == "min") return {5, "Min"};
+    if (name == "product") return {6, "Product"};
+    return {9, "Total"};
 }
 
 struct Run {
@@ -112,8 +96,7 @@ CmdResult cmd_data_subtotal(Engine& engine, kg::Json args) {
     const RangeRef list = *resolved;
     const std::optional<std::uint32_t> by = args.contains("groupBy") ? column_arg(args["groupBy"], list.start.col) : std::nullopt;
     const std::uint32_t group_col = by.value_or(list.start.col);
-    const auto fn = subtotal_function(args);
-    if (!fn.ok()) return fn.error();
+    const SubtotalFunction fn = subtotal_function(arg_str(args, "function"));
     std::vector<std::uint32_t> totals;
     if (const auto columns = args.find("columns"); columns != args.end() && columns->is_array()) {
         for (const kg::Json& c : *columns) {
@@ -148,7 +131,7 @@ CmdResult cmd_data_subtotal(Engine& engine, kg::Json args) {
     // The steps are the parts of this one command (its catalog row folds
     // them): execute_command records its one undo entry and log line, and
     // puts the document back as it was before the first step when one fails.
-    return run_subtotal_steps(engine, list, group_col, *fn, totals, runs);
+    return run_subtotal_steps(engine, list, group_col, fn, totals, runs);
 }
 
 CmdResult cmd_data_flash_fill(Engine& engine, kg::Json args) {

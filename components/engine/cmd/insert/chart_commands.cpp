@@ -291,9 +291,7 @@ kg::Result<std::pair<std::uint32_t, Chart>, CmdError> read_insert_chart_args(con
     if (too_many_cells(*range)) return CmdError::invalid_params("insert.chart", "range too large for a chart");
     std::string type(arg_str(args, "type").value_or("column"));
     std::string subtype(arg_str(args, "subtype").value_or(""));
-    if (type != "auto") {
-        if (auto unknown = unknown_chart_type("insert.chart", type)) return std::move(*unknown);
-    } else {
+    if (type == "auto") {
         auto recommended = chart_recommendations(engine, args);
         if (!recommended.ok()) return recommended.error();
         type = recommended->front().type;
@@ -379,9 +377,6 @@ CmdResult cmd_chart_set(Engine& engine, kg::Json args) {
     const auto [sheet_index, chart_index] = *target;
     auto at = arg_cell_ref(engine, args, "at", sheet_index);
     if (!at.ok()) return at.error();
-    if (const auto type = arg_str(args, "type")) {
-        if (auto unknown = unknown_chart_type("chart.set", *type)) return std::move(*unknown);
-    }
     return run_edit_transaction(engine, [&, sheet_index = sheet_index, chart_index = chart_index](EditContext& ctx) -> CmdResult {
         auto sheet = sheet_by_index_or_err(ctx.workbook, sheet_index);
         if (!sheet.ok()) return sheet.error();

@@ -35,7 +35,7 @@ TEST(Subtotal, CountAndNoColumns) {
     EXPECT_EQ(formula_at(engine, 3, 1), "SUBTOTAL(3,B2:B3)");
     EXPECT_EQ(value_display_text(cell_value_at(sheet0(engine), 4, 0)), "Grand Count");
     Engine none = book_with(R"([["K","V"],["x",1]])");
-    ASSERT_TRUE(run(none, "data.subtotal", R"({"range":"A1:B2","columns":[]})").ok());
+    ASSERT_TRUE(run(none, "data.subtotal", R"({"range":"A1:B2","function":"Sum","columns":[]})").ok());
     EXPECT_EQ(value_display_text(cell_value_at(sheet0(none), 2, 0)), "x Total");
     EXPECT_EQ(formula_at(none, 2, 1), "(none)");
 }

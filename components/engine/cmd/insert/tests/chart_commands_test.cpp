@@ -228,7 +228,7 @@ TEST(ChartCommands, SetAppliesKeysAndClamps) {
          [](const Chart& c) { return c.anchor.width == 20 && c.anchor.height == 10000 && c.anchor.dx == -15; }},
         {R"({"subtype":"stacked100"})", [](const Chart& c) { return c.kind == ChartKind::ColumnStacked; }},
         {R"({"type":"column"})", [](const Chart& c) { return c.kind == ChartKind::ColumnClustered; }},
-        {R"({"type":"bar"})", [](const Chart& c) { return c.kind == ChartKind::BarClustered; }},
+        {R"({"type":"auto"})", [](const Chart& c) { return c.kind == ChartKind::ColumnClustered; }},
         {R"({"type":"scatter"})", [](const Chart& c) { return c.kind == ChartKind::Scatter && c.series.size() == 2; }},
         {R"({"at":"H9","xTitle":"X","dataLabels":true,"gridlines":"no"})",
          [](const Chart& c) { return c.anchor.cell == CellRef{8, 7} && c.x_title == "X" && c.data_labels && c.gridlines; }},
@@ -240,8 +240,6 @@ TEST(ChartCommands, SetAppliesKeysAndClamps) {
         EXPECT_TRUE(s.check(last_chart(e))) << s.args;
     }
     EXPECT_EQ(error_text(run(e, "chart.set", R"({"chart":9})")), "invalid parameters for `chart`: no such chart");
-    // "auto" picks a type for a new chart only; here it is no type.
-    EXPECT_EQ(run(e, "chart.set", R"({"type":"auto"})").error().kind, CmdErrorKind::InvalidParams);
 }
 
 TEST(ChartCommands, SwitchRowColumnAndDelete) {

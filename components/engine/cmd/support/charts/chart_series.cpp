@@ -29,33 +29,6 @@ kg::Result<RangeRef, CmdError> chart_source_range(const Engine& engine, const kg
     return current_region(doc->workbook->sheet(doc->workbook->active_sheet), at.row, at.col);
 }
 
-namespace {
-
-constexpr std::pair<std::string_view, ChartKind> kPlainChartTypes[] = {
-    {"pie", ChartKind::Pie},           {"doughnut", ChartKind::Doughnut},   {"bubble", ChartKind::Bubble},
-    {"radar", ChartKind::Radar},       {"histogram", ChartKind::Histogram}, {"waterfall", ChartKind::Waterfall},
-    {"funnel", ChartKind::Funnel},     {"treemap", ChartKind::Treemap},     {"sunburst", ChartKind::Sunburst},
-    {"boxWhisker", ChartKind::BoxWhisker}, {"stock", ChartKind::Stock},     {"combo", ChartKind::Combo},
-};
-
-// The types with subtypes, read before the plain ones.
-constexpr std::string_view kSubtypedChartTypes[] = {"column", "bar", "line", "area", "scatter"};
-
-}  // namespace
-
-std::optional<CmdError> unknown_chart_type(std::string_view command, std::string_view type) {
-    std::string choices;
-    for (std::string_view word : kSubtypedChartTypes) {
-        if (type == word) return std::nullopt;
-        choices += (choices.empty() ? "" : "|") + std::string(word);
-    }
-    for (const auto& [word, kind] : kPlainChartTypes) {
-        if (type == word) return std::nullopt;
-        choices += "|" + std::string(word);
-    }
-    return CmdError::invalid_params_owned(command, "unknown `type` `" + std::string(type) + "` (" + choices + ")");
-}
-
 ChartKind chart_kind_from_type(std::string_view type, std::string_view subtype) {
     const bool stacked = subtype == "stacked";
     const bool stacked100 = subtype == "stacked100";
@@ -64,7 +37,13 @@ ChartKind chart_kind_from_type(std::string_view type, std::string_view subtype) 
     if (type == "line") return subtype == "markers" ? ChartKind::LineMarkers : stacked ? ChartKind::LineStacked : ChartKind::Line;
     if (type == "area") return stacked ? ChartKind::AreaStacked : ChartKind::Area;
     if (type == "scatter") return subtype == "lines" ? ChartKind::ScatterLines : ChartKind::Scatter;
-    for (const auto& [word, kind] : kPlainChartTypes) {
+    static constexpr std::pair<std::string_view, ChartKind> kPlain[] = {
+        {"pie", ChartKind::Pie},           {"doughnut", ChartKind::Doughnut},   {"bubble", ChartKind::Bubble},
+        {"radar", ChartKind::Radar},       {"histogram", ChartKind::Histogram}, {"waterfall", ChartKind::Waterfall},
+        {"funnel", ChartKind::Funnel},     {"treemap", ChartKind::Treemap},     {"sunburst", ChartKind::Sunburst},
+        {"boxWhisker", ChartKind::BoxWhisker}, {"stock", ChartKind::Stock},     {"combo", ChartKind::Combo},
+    };
+    for (const auto& [word, kind] : kPlain) {
         if (type == word) return kind;
     }
     return ChartKind::ColumnClustered;

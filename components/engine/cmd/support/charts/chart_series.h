@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,10 +31,6 @@ kg::Result<RangeRef, CmdError> chart_source_range(const Engine& engine, const kg
 // "markers" or "stacked", "area" with "stacked", "scatter" with "lines", the
 // single-kind types; everything else is a clustered column chart.
 ChartKind chart_kind_from_type(std::string_view type, std::string_view subtype);
-
-// The error for a `type` argument that names no chart type, listing the
-// types there are; nothing when the type is one of them.
-std::optional<CmdError> unknown_chart_type(std::string_view command, std::string_view type);
 
 // "Sheet1!$B$2:$B$13": both corners always written, the sheet name as given
 // (already quoted where needed).
