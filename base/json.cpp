@@ -1,5 +1,6 @@
 #include "base/json.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -50,6 +51,19 @@ private:
     bool too_deep_ = false;
 };
 
+// Where a parse stopped, as a reader counts: lines and columns from 1, a
+// column counting bytes. `read` is the count of bytes the parser took, the
+// last of them the one it could not use.
+std::string parse_stop_text(std::string_view text, std::size_t read) {
+    const std::size_t at = std::min(read == 0 ? 0 : read - 1, text.size());
+    const std::string_view before = text.substr(0, at);
+    const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    const std::size_t line_start = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
+    const std::string where = "line " + std::to_string(line) + ", column " + std::to_string(at - line_start + 1);
+    if (at >= text.size()) return "not valid JSON: the text ends early, at " + where;
+    return "not valid JSON: unexpected text at " + where;
+}
+
 }  // namespace
 
 Result<Json> parse_json(std::string_view text, const JsonLimits& limits) {
@@ -71,6 +85,12 @@ Result<Json> parse_json(std::string_view text, const JsonLimits& limits) {
         }
         if (!read) return Error{"invalid_json", "the JSON text could not be read"};
         return value;
+    } catch (const Json::parse_error& e) {
+        if (builder.too_deep()) {
+            return Error{"json_too_deep", "JSON nesting exceeds the limit of " +
+                                              std::to_string(limits.max_depth) + " levels"};
+        }
+        return Error{"invalid_json", parse_stop_text(text, e.byte)};
     } catch (const Json::exception& e) {
         if (builder.too_deep()) {
             return Error{"json_too_deep", "JSON nesting exceeds the limit of " +

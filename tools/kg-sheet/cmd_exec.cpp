@@ -6,7 +6,8 @@
 //
 // kg-sheet exec BOOK.json --script FILE|- [--out FILE]: runs a script of
 // commands on the one opened document, in one process: one JSON object per
-// line, {"command": id, "args": {...}} (args optional), blank lines skipped.
+// line, {"command": id, "args": {...}} (args optional, no other key), blank
+// lines skipped.
 // Each other line gets one reply line on stdout, in order: {"result": ...}
 // or {"error": {"code", "line", "message"}}, and a bad line (not JSON, not
 // such an object) is answered the same way and the script goes on. A last
@@ -125,6 +126,14 @@ std::pair<Json, bool> run_script_line(Engine& engine, std::string_view line, std
     const auto command = entry.is_object() ? entry.find("command") : entry.end();
     if (!entry.is_object() || command == entry.end() || !command->is_string())
         return {error_reply("bad_script_line", number, "expected {\"command\": id, \"args\": {...}}"), false};
+    // A misspelt key ("params" for "args") would run the command without
+    // what the line meant to give it.
+    for (const auto& [key, value] : entry.items()) {
+        if (key != "command" && key != "args")
+            return {error_reply("bad_script_line", number,
+                                "unknown key \"" + key + "\" (a line has \"command\" and \"args\")"),
+                    false};
+    }
     Json args = Json::object();
     if (const auto given = entry.find("args"); given != entry.end() && !given->is_null()) {
         if (!given->is_object()) return {error_reply("bad_script_line", number, "\"args\" must be an object"), false};

@@ -24,6 +24,8 @@ struct CmdError {
     // the parameter name (or the command id when the arguments as a whole
     // are wrong); Message: the failure's code when a caller may act on it
     // ("password_protected", "output_occupied"), else empty; otherwise empty.
+    // A helper shared by many commands leaves the command id empty, and
+    // execute_command fills in the one that ran.
     std::string subject;
     // Unavailable: the reason; InvalidParams: the message; Message: the
     // text; Internal: the failure's message.

@@ -205,6 +205,14 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
         return std::move(*result);
     }
     if (!result->ok()) {
+        // A helper shared by many commands (finding the PivotTable a
+        // command works on, say) leaves the subject of an error that names
+        // its command empty: it is the command that ran.
+        if (names_its_command(result->error().kind) && result->error().subject.empty()) {
+            CmdError named = std::move(*result).error();
+            named.subject = spec->id;
+            result = std::move(named);
+        }
         // An error a part gave names the part; the user ran this command.
         if (history.folding && names_its_command(result->error().kind) &&
             std::ranges::find(history.failed_parts, result->error().subject) != history.failed_parts.end()) {

@@ -230,8 +230,6 @@ TEST(ExecuteCommand, FoldedCatalogCommandsNameThemselvesInTheirPartsErrors) {
          "GIF, BMP, WebP, TIFF or ICO"},
         {"pageLayout.themeColors", R"({"name":"Mine"})", "invalid parameters for `pageLayout.themeColors`: unknown theme `Mine`"},
         {"home.drawBorder", R"({"range":"A1:XFD1048576"})", "invalid parameters for `home.drawBorder`: selection too large"},
-        {"review.changeSpelling", R"({"word":"","to":"x","all":true})",
-         "invalid parameters for `review.changeSpelling`: missing `what`"},
     };
     for (const Case& c : cases) {
         Engine engine = engine_with_new_book();

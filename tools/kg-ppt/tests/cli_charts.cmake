@@ -102,7 +102,7 @@ expect_run(ARGS charts radar.pptx EXIT 0
 # "failed" with its error, and said on standard error; the other chart is
 # listed as it is.
 # (No "[" in what stderr must show: an unbalanced one joins the arguments.)
-foreach(_damage IN ITEMS "not-json|damaged_document|is not JSON: .json.exception.parse_error"
+foreach(_damage IN ITEMS "not-json|damaged_document|is not JSON: not valid JSON: unexpected text at line 1, column [0-9]+"
                          "too-deep|damaged_document|nesting exceeds the limit of 64 levels"
                          "huge-title|damaged_document|exceeds the limit of 4194304 bytes"
                          "series-data-text|unsupported_chart|seriesData takes an array of rows \\(the first the header\\), not string")

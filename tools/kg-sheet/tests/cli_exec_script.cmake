@@ -26,8 +26,9 @@ expect_run(ARGS exec script.json --script steps.jsonl EXIT 0 STDOUT
   "^{\"result\":{\"cell\":\"A1\",\"value\":\"50\"}}${_line}${_value}\"100\"[^\n]*}${_line}{\"redo\":\\[\\],\"undo\":\\[\"Enter Cell\"\\]}}${_line}{\"undone\":\"Enter Cell\"}}${_line}${_value}\"42\"[^\n]*}${_line}{\"redo\":\\[\"Enter Cell\"\\],\"undo\":\\[\\]}}${_line}{\"redone\":\"Enter Cell\"}}${_line}${_value}\"100\"[^\n]*}${_line}{\"redo\":\\[\\],\"undo\":\\[\"Enter Cell\"\\]}}\n{\"saved\":true}\n$")
 expect_run(ARGS cells script.json Data!A2 EXIT 0 STDOUT "\"display\": \"100\"")
 
-# Standard input; bad lines are answered with their line numbers, the other
-# lines still run, and the exit status is 1. Nothing changed: nothing saved.
+# Standard input; bad lines (a misspelt key among them) are answered with
+# their line numbers, the other lines still run, and the exit status is 1.
+# Nothing changed: nothing saved.
 file(READ "${CMAKE_CURRENT_BINARY_DIR}/script.json" _before)
 file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/bad.jsonl"
 "${_get}
@@ -36,10 +37,11 @@ file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/bad.jsonl"
 {\"command\": \"no.such\"}
 {\"command\": \"cell.set\", \"args\": {\"cell\": \"A1\", \"input\": \"=1+\"}}
 {\"command\": \"cell.get\", \"args\": 3}
+{\"command\": \"cell.set\", \"params\": {\"cell\": \"A1\", \"input\": \"7\"}}
 ${_history}
 ")
 expect_run(ARGS exec script.json --script - INPUT bad.jsonl EXIT 1 STDOUT
-  "^{\"result\":${_value}\"100\"[^\n]*}\n{\"error\":{\"code\":\"bad_script_line\",\"line\":2,\"message\":\"not JSON: [^\n]*}}\n{\"error\":{\"code\":\"bad_script_line\",\"line\":3,[^\n]*}}\n{\"error\":{\"code\":\"unknown_command\",\"line\":4,\"message\":\"unknown command `no.such`\"}}\n{\"error\":{\"code\":\"command_failed\",\"line\":5,\"message\":\"There's a problem with this formula[^\n]*}}\n{\"error\":{\"code\":\"bad_script_line\",\"line\":6,\"message\":\"\\\\\"args\\\\\" must be an object\"}}\n{\"result\":{\"redo\":\\[\\],\"undo\":\\[\\]}}\n{\"saved\":false}\n$")
+  "^{\"result\":${_value}\"100\"[^\n]*}\n{\"error\":{\"code\":\"bad_script_line\",\"line\":2,\"message\":\"not JSON: [^\n]*}}\n{\"error\":{\"code\":\"bad_script_line\",\"line\":3,[^\n]*}}\n{\"error\":{\"code\":\"unknown_command\",\"line\":4,\"message\":\"unknown command `no.such`\"}}\n{\"error\":{\"code\":\"command_failed\",\"line\":5,\"message\":\"There's a problem with this formula[^\n]*}}\n{\"error\":{\"code\":\"bad_script_line\",\"line\":6,\"message\":\"\\\\\"args\\\\\" must be an object\"}}\n{\"error\":{\"code\":\"bad_script_line\",\"line\":7,\"message\":\"unknown key \\\\\"params\\\\\" [^\n]*}}\n{\"result\":{\"redo\":\\[\\],\"undo\":\\[\\]}}\n{\"saved\":false}\n$")
 file(READ "${CMAKE_CURRENT_BINARY_DIR}/script.json" _after)
 if(NOT _before STREQUAL _after)
   message(FATAL_ERROR "a script that changed nothing rewrote the workbook file")

@@ -123,6 +123,11 @@ CmdResult cmd_data_subtotal(Engine& engine, kg::Json args) {
         // A list of one row: nothing under its header to total.
         return kg::Json{{"groups", 0}};
     }
+    // A total row goes under each run and one under the list: when the
+    // sheet has no rows left for them, nothing is inserted at all.
+    if (std::uint64_t{r2} + runs.size() + 1 > kLastRow)
+        return CmdError::msg("There's no room for the subtotals: the list ends at row " + std::to_string(std::uint64_t{r2} + 1) +
+                             " and its " + std::to_string(runs.size() + 1) + " total rows would go past the last row of the sheet.");
     // The steps are the parts of this one command (its catalog row folds
     // them): execute_command records its one undo entry and log line, and
     // puts the document back as it was before the first step when one fails.

@@ -49,10 +49,12 @@ std::uint8_t detected_delimiter(std::string_view text) {
 
 using Rows = std::vector<std::vector<kg::Json>>;
 
-kg::Result<Rows, CmdError> rows_from_json(std::string_view text) {
+// `given` is the argument the text came from ("text", or "path" for a
+// file's contents): an error says which, and where the text went wrong.
+kg::Result<Rows, CmdError> rows_from_json(std::string_view text, std::string_view given) {
     auto parsed = kg::parse_json(text);
-    if (!parsed.ok()) return CmdError::invalid_params_owned("data.getData", parsed.error().message);
-    if (!parsed->is_array()) return CmdError::invalid_params("data.getData", "not a JSON array");
+    if (!parsed.ok()) return CmdError::invalid_params_owned("data.getData", "`" + std::string(given) + "`: " + parsed.error().message);
+    if (!parsed->is_array()) return CmdError::invalid_params_owned("data.getData", "`" + std::string(given) + "`: not a JSON array");
     std::vector<std::string> keys;
     for (const kg::Json& item : *parsed) {
         if (!item.is_object()) continue;
@@ -112,7 +114,7 @@ CmdResult import_table_data(Engine& engine, const kg::Json& args) {
         if (!kg::is_unicode_white_space(kg::next_scalar(text, next))) break;
         first = next;
     }
-    auto rows = text.compare(first, 1, "[") == 0 ? rows_from_json(text) : rows_from_delimited(bytes, text, arg_str(args, "delimiter"));
+    auto rows = text.compare(first, 1, "[") == 0 ? rows_from_json(text, text_arg ? "text" : "path") : rows_from_delimited(bytes, text, arg_str(args, "delimiter"));
     if (!rows.ok()) return rows.error();
     const std::size_t count = rows->size();
     if (count == 0 || count > kSheetRows) return CmdError::msg("Nothing to import.");

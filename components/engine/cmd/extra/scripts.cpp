@@ -27,6 +27,9 @@ kg::Result<std::string, CmdError> script_name(const kg::Json& args, std::string_
     return std::string(*name);
 }
 
+// A script is saved under a name the user can pick it by: not empty.
+constexpr std::string_view kEmptyScriptName = "`name` is empty: a script needs a name";
+
 CmdResult change_scripts(Engine& engine, const std::function<void(kg::Json&)>& change) {
     return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         kg::Json store = read_hidden_json_object(ctx.workbook, kScriptsStore);
@@ -51,6 +54,7 @@ bool is_script_refused_command(std::string_view id) {
 CmdResult cmd_automate_new_script(Engine& engine, kg::Json args) {
     auto name = script_name(args, "automate.newScript");
     if (!name.ok()) return std::move(name).error();
+    if (name->empty()) return CmdError::invalid_params("automate.newScript", kEmptyScriptName);
     kg::Json steps = kg::Json::array();
     if (args.is_object() && args.contains("commands")) steps = args["commands"];
     if (!steps.is_array()) return CmdError::invalid_params("automate.newScript", "`commands` must be an array");
@@ -110,6 +114,11 @@ CmdResult cmd_list_scripts(Engine& engine, kg::Json) {
 
 CmdResult cmd_automate_record_actions(Engine& engine, kg::Json args) {
     const bool stop = args.is_object() && args.contains("stop") && args["stop"] == kg::Json(true);
+    // The name is checked before the recording ends, so a refused one
+    // leaves it running to be stopped again under a good name.
+    const auto given = args.is_object() ? args.find("name") : args.end();
+    if (engine.recording_start && given != args.end() && given->is_string() && given->get_ref<const std::string&>().empty())
+        return CmdError::invalid_params("automate.recordActions", kEmptyScriptName);
     if (!engine.recording_start) {
         if (stop) return kg::Json{{"recording", false}};
         engine.recording_start = engine.command_log_trimmed + engine.command_log.size();

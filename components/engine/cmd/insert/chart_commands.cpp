@@ -344,8 +344,15 @@ CmdResult cmd_insert_chart(Engine& engine, kg::Json args) {
 }
 
 CmdResult cmd_insert_recommended_charts(Engine& engine, kg::Json args) {
-    if (args.is_object() && args.contains("type")) return cmd_insert_chart(engine, std::move(args));
-    return cmd_insert_chart(engine, args_with_key(args, "type", "auto"));
+    CmdResult done = args.is_object() && args.contains("type") ? cmd_insert_chart(engine, std::move(args))
+                                                                : cmd_insert_chart(engine, args_with_key(args, "type", "auto"));
+    // The chart reader's refusals name insert.chart; the user ran this one.
+    if (!done.ok() && done.error().kind == CmdErrorKind::InvalidParams && done.error().subject == "insert.chart") {
+        CmdError renamed = std::move(done).error();
+        renamed.subject = "insert.recommendedCharts";
+        return renamed;
+    }
+    return done;
 }
 
 kg::Json chart_recommendations_to_json(std::span<const ChartRecommendationText> entries) {

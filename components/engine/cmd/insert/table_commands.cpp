@@ -208,7 +208,8 @@ kg::Result<std::pair<std::uint32_t, std::size_t>, CmdError> resolve_target_table
             if (tables[i].range.contains(doc->selection.active_cell)) return std::pair{wb.active_sheet, i};
         }
     }
-    return CmdError::unavailable("table", "select a cell in a table");
+    // Shared by the table commands: the dispatcher names the one that ran.
+    return CmdError::unavailable({}, "select a cell in a table");
 }
 
 void write_total_row(Sheet& sheet, std::size_t table_index) {

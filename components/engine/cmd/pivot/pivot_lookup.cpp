@@ -54,7 +54,7 @@ kg::Result<PivotAddress, CmdError> resolve_pivot_arg(const Engine& engine, const
     }
     if (active >= wb.sheet_count()) return CmdError::no_workbook();
     const std::vector<PivotTable>& pivots = wb.sheet(active).pivots;
-    if (pivots.empty()) return CmdError::unavailable("pivot", "select a cell in a PivotTable (or pass `pivot`)");
+    if (pivots.empty()) return CmdError::unavailable({}, "select a cell in a PivotTable (or pass `pivot`)");
     const CellRef cell = doc->selection.active_cell;
     for (std::size_t i = 0; i < pivots.size(); ++i) {
         if (pivots[i].last_range && pivots[i].last_range->contains(cell)) return PivotAddress{active, i};

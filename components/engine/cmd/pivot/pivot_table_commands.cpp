@@ -221,6 +221,22 @@ CmdResult cmd_pivot_layout(Engine& engine, kg::Json args) {
     });
 }
 
+namespace {
+
+// The layout change of a command made on pivot.layout's: its refusals name
+// that command, not pivot.layout.
+CmdResult pivot_layout_as(std::string_view id, Engine& engine, kg::Json args) {
+    CmdResult done = cmd_pivot_layout(engine, std::move(args));
+    if (!done.ok() && done.error().kind == CmdErrorKind::InvalidParams && done.error().subject == kLayoutCommand) {
+        CmdError renamed = std::move(done).error();
+        renamed.subject = std::string(id);
+        return renamed;
+    }
+    return done;
+}
+
+}  // namespace
+
 CmdResult cmd_pivot_grand_totals(Engine& engine, kg::Json args) {
     std::optional<bool> rows;
     std::optional<bool> cols;
@@ -245,12 +261,12 @@ CmdResult cmd_pivot_grand_totals(Engine& engine, kg::Json args) {
     kg::Json forwarded = args.is_object() ? args : kg::Json::object();
     if (rows) forwarded["grandTotalsRows"] = *rows;
     if (cols) forwarded["grandTotalsCols"] = *cols;
-    return cmd_pivot_layout(engine, std::move(forwarded));
+    return pivot_layout_as("pivot.grandTotals", engine, std::move(forwarded));
 }
 
 CmdResult cmd_pivot_subtotals(Engine& engine, kg::Json args) {
     const std::string mode = json_text(args, "mode").value_or("top");
-    return cmd_pivot_layout(engine, args_with_key(args, "subtotals", mode));
+    return pivot_layout_as("pivot.subtotals", engine, args_with_key(args, "subtotals", mode));
 }
 
 bool chart_uses_pivot_source(std::string_view sheet_name, std::string_view pivot_name, const Chart& chart) {

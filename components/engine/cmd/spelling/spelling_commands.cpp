@@ -63,6 +63,8 @@ CmdResult cmd_review_change_spelling(Engine& engine, kg::Json args) {
     const auto to = arg_str(args, "to");
     if (!to) return CmdError::invalid_params("review.changeSpelling", "missing `to`");
     if (arg_bool(args, "all") == true) {
+        // Every occurrence of no text is no word to change.
+        if (word->empty()) return CmdError::invalid_params("review.changeSpelling", "`word` is empty: give the word to change");
         return execute_command(engine, "edit.replace",
                                kg::Json{{"what", *word}, {"with", *to}, {"matchCase", true}, {"all", true}});
     }

@@ -281,7 +281,7 @@ TEST(TableCommands, StyleOptionsAndTargets) {
     Engine e = sales_book();
     ASSERT_TRUE(run(e, "insert.table", R"({"range":"A1:B4"})").ok());
     ASSERT_TRUE(run(e, "selection.set", R"({"range":"H9"})").ok());
-    EXPECT_EQ(error_text(run(e, "table.bandedRows")), "command `table` is not available right now: select a cell in a table");
+    EXPECT_EQ(error_text(run(e, "table.bandedRows")), "command `table.bandedRows` is not available right now: select a cell in a table");
     EXPECT_EQ(error_text(run(e, "table.style", R"({"table":"Sales"})")), "invalid parameters for `table`: no table named `Sales`");
     ASSERT_TRUE(run(e, "selection.set", R"({"range":"A2"})").ok());
     ASSERT_TRUE(run(e, "table.bandedRows").ok());  // toggles

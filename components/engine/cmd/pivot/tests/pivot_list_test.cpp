@@ -132,8 +132,9 @@ TEST(ResolvePivotArg, NoPivotOnTheActiveSheetOrNoWorkbook) {
     engine.active_document()->set_active_sheet(2);
     const auto got = resolve_pivot_arg(engine, kg::Json::object());
     ASSERT_FALSE(got.ok());
-    EXPECT_EQ(got.error().text(),
-              "command `pivot` is not available right now: select a cell in a PivotTable (or pass `pivot`)");
+    // Shared by every PivotTable command, it leaves the command's name to
+    // the dispatcher.
+    EXPECT_EQ(got.error(), CmdError::unavailable({}, "select a cell in a PivotTable (or pass `pivot`)"));
     // Named, it is found on another sheet.
     EXPECT_TRUE(resolve_pivot_arg(engine, cmdtest::args_of(R"({"pivot": "Other"})")).ok());
 

@@ -291,7 +291,7 @@ TEST(PivotRefreshCommands, DeleteClearsTheReportAndUnbindsCharts) {
     EXPECT_FALSE(wb.sheet(0).charts[0].pivot);
     EXPECT_EQ(wb.sheet(0).charts[0].series.size(), 1u);
     EXPECT_EQ(cmdtest::error_text(cmdtest::run(engine, "pivot.delete")),
-              "command `pivot` is not available right now: select a cell in a PivotTable (or pass `pivot`)");
+              "command `pivot.delete` is not available right now: select a cell in a PivotTable (or pass `pivot`)");
 }
 
 TEST(PivotLayoutCommands, SettingsAndTheirErrors) {
@@ -334,7 +334,7 @@ TEST(PivotLayoutCommands, SettingsAndTheirErrors) {
     } errors[] = {
         {"pivot.reportLayout", R"({"layout": "grid"})",
          "invalid parameters for `pivot.layout`: unknown layout `grid` (compact|outline|tabular)"},
-        {"pivot.subtotals", R"({"mode": "SUM"})", "invalid parameters for `pivot.layout`: unknown subtotals `sum` (top|bottom|none)"},
+        {"pivot.subtotals", R"({"mode": "SUM"})", "invalid parameters for `pivot.subtotals`: unknown subtotals `sum` (top|bottom|none)"},
         {"pivot.style", R"({"style": ")" + std::string(65, 'x') + R"("})",
          "invalid parameters for `pivot.layout`: style name too long"},
         {"pivot.grandTotals", R"({"mode": "both"})",
