@@ -56,6 +56,33 @@ std::optional<std::vector<EvalArg>> lined_up_args(const FunctionDescriptor& desc
     return out;
 }
 
+// The arguments with every array that stands for a larger area written out
+// in full, its cut-off empty cells now in the array; none when no argument
+// has a tail or the cells written would pass kMaxWrittenOutCells.
+std::optional<std::vector<EvalArg>> written_out_args(std::span<const EvalArg> args) {
+    std::uint64_t cells = 0;
+    bool any = false;
+    for (const EvalArg& arg : args) {
+        if (!arg.value.is_array() || !array_has_tail(arg.value.as_array())) continue;
+        const auto [rows, cols] = array_grid_shape(arg.value.as_array());
+        cells += rows * cols;
+        any = true;
+        if (cells > kMaxWrittenOutCells) return std::nullopt;
+    }
+    if (!any) return std::nullopt;
+    std::vector<EvalArg> out(args.begin(), args.end());
+    for (EvalArg& arg : out) {
+        if (!arg.value.is_array() || !array_has_tail(arg.value.as_array())) continue;
+        const Array& a = arg.value.as_array();
+        const auto [rows, cols] = array_grid_shape(a);
+        Array full = array_grown(a, rows, cols);
+        full.tail = ArrayTail{};
+        arg.value = Value::array(std::move(full));
+        arg.cut_blanks = 0;
+    }
+    return out;
+}
+
 }  // namespace
 
 Value call_worksheet_function(const FunctionDescriptor& descriptor, std::span<const EvalArg> args,
@@ -63,6 +90,9 @@ Value call_worksheet_function(const FunctionDescriptor& descriptor, std::span<co
     const std::size_t n = args.size();
     if (n > kMaxFunctionArgs || n < descriptor.min_args || n > descriptor.max_args)
         return Value::error(CellError::Value);
+    if (descriptor.reads_blocks_only)
+        if (std::optional<std::vector<EvalArg>> full = written_out_args(args))
+            return lift_scalar_args(descriptor, *full, context);
     if (std::optional<std::vector<EvalArg>> lined_up = lined_up_args(descriptor, args))
         return lift_scalar_args(descriptor, *lined_up, context);
     return lift_scalar_args(descriptor, args, context);

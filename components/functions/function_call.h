@@ -34,6 +34,11 @@ inline constexpr std::size_t kMaxFunctionArgs = 255;
 // No array result, lifted or built, may hold more cells than this.
 inline constexpr std::uint64_t kMaxArrayCells = 10'000'000;
 
+// The most cells the call path writes out for one call of a function that
+// reads arrays' blocks only (FunctionDescriptor::reads_blocks_only): two
+// whole columns. Past it such a function sees the blocks as they were read.
+inline constexpr std::uint64_t kMaxWrittenOutCells = std::uint64_t{1} << 21;
+
 // The argument-count check (#VALUE! before anything runs), then
 // lift_scalar_args. Arrays handed over whole (not lifted) that stand for
 // areas of one size on the grid (whole columns of sheets whose cells end at
