@@ -56,9 +56,8 @@ std::optional<std::vector<EvalArg>> lined_up_args(const FunctionDescriptor& desc
     return out;
 }
 
-// The arguments with every array that stands for a larger area written out
-// in full, its cut-off empty cells now in the array; none when no argument
-// has a tail or the cells written would pass kMaxWrittenOutCells.
+}  // namespace
+
 std::optional<std::vector<EvalArg>> written_out_args(std::span<const EvalArg> args) {
     std::uint64_t cells = 0;
     bool any = false;
@@ -82,8 +81,6 @@ std::optional<std::vector<EvalArg>> written_out_args(std::span<const EvalArg> ar
     }
     return out;
 }
-
-}  // namespace
 
 Value call_worksheet_function(const FunctionDescriptor& descriptor, std::span<const EvalArg> args,
                               FunctionContext& context) {

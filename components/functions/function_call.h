@@ -6,8 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "components/core/value.h"
 #include "components/functions/function_context.h"
@@ -38,6 +40,11 @@ inline constexpr std::uint64_t kMaxArrayCells = 10'000'000;
 // reads arrays' blocks only (FunctionDescriptor::reads_blocks_only): two
 // whole columns. Past it such a function sees the blocks as they were read.
 inline constexpr std::uint64_t kMaxWrittenOutCells = std::uint64_t{1} << 21;
+
+// The arguments with every array that stands for a larger area written out
+// in full, its cut-off empty cells now in the array; none when no argument
+// has a tail or the cells written would pass kMaxWrittenOutCells.
+std::optional<std::vector<EvalArg>> written_out_args(std::span<const EvalArg> args);
 
 // The argument-count check (#VALUE! before anything runs), then
 // lift_scalar_args. Arrays handed over whole (not lifted) that stand for
