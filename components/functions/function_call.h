@@ -43,8 +43,10 @@ inline constexpr std::uint64_t kMaxWrittenOutCells = std::uint64_t{1} << 21;
 
 // The arguments with every array that stands for a larger area written out
 // in full, its cut-off empty cells now in the array; none when no argument
-// has a tail or the cells written would pass kMaxWrittenOutCells.
-std::optional<std::vector<EvalArg>> written_out_args(std::span<const EvalArg> args);
+// has a tail or the cells written would pass kMaxWrittenOutCells. With a
+// descriptor, arrays at its scalar parameters are left to lift the call.
+std::optional<std::vector<EvalArg>> written_out_args(std::span<const EvalArg> args,
+                                                     const FunctionDescriptor* descriptor = nullptr);
 
 // The argument-count check (#VALUE! before anything runs), then
 // lift_scalar_args. Arrays handed over whole (not lifted) that stand for
