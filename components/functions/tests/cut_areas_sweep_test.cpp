@@ -127,6 +127,29 @@ TEST(CutAreas, EveryFunctionAnswersAsOverTheCellsWrittenOut) {
         for (const Mismatch& o : outcomes) ADD_FAILURE() << family << " " << o.function << " " << o.detail;
 }
 
+// Whole columns of a million rows: the closed forms answer over the cells
+// past the block without writing them out, and a function that reads blocks
+// only sees the column written out.
+TEST(CutAreas, AMillionRowsPastTheBlock) {
+    constexpr std::uint64_t kColumn = 1'048'576;
+    const auto zeros = [&] { return typed(tail_column({num(3), num(1), num(4)}, kColumn, num(0))); };
+    const auto blanks = [&] { return cut_ref(tail_column({num(3), num(1), num(4)}, kColumn, empty())); };
+    check({
+        {"COUNTIF", {zeros(), typed(num(0))}, "1048573"},
+        {"SUMIFS", {zeros(), zeros(), typed(txt("<2"))}, "1"},
+        {"AVERAGEIF", {zeros(), typed(txt("<4"))}, "0.00000381470090360728", "3 + 1 over 1048575 cells"},
+        {"XMATCH", {typed(num(0)), zeros()}, "4", "the first cell past the block"},
+        {"XMATCH", {typed(num(0)), zeros(), typed(num(0)), typed(num(-1))}, "1048576"},
+        {"XLOOKUP", {typed(num(-1)), zeros(), zeros(), typed(txt("none")), typed(num(1))}, "0",
+         "next larger: the first zero"},
+        {"MATCH", {typed(num(9)), blanks()}, "3", "approximate over a million blanks"},
+        {"VLOOKUP", {typed(num(0)), zeros(), typed(num(1)), typed(boolean(false))}, "0"},
+        {"INDEX", {zeros(), typed(num(1048576))}, "0"},
+        {"FILTER", {blanks(), blanks()}, "{3;1;4}"},
+        {"ROWS", {typed(call("VSTACK", {blanks()}))}, "1048576", "written out"},
+    });
+}
+
 }  // namespace
 }  // namespace cut_sweep
 }  // namespace kg::sheet
