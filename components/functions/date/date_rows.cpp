@@ -35,10 +35,10 @@ constexpr FunctionRow kDateRows[] = {
     {293, {"TIMEVALUE", kScalar, "TIMEVALUE(time_text)", "Converts a time written as text into a fraction of a day.", 1, 1, fn_timevalue, kDate, 0}},
     {294, {"DAYS", kScalar, "DAYS(end_date, start_date)", "Returns the number of days between two dates.", 2, 2, fn_days, kDate, 0}},
     {295, {"DAYS360", kScalar, "DAYS360(start_date, end_date, [method])", "Counts days between two dates on a 360-day year (US or European method).", 2, 3, fn_days360, kDate, 0}},
-    {296, {"NETWORKDAYS", kHolidays3, "NETWORKDAYS(start_date, end_date, [holidays])", "Counts working days (Monday to Friday) between two dates, excluding holidays.", 2, 3, fn_networkdays, kDate, 0, 1}},
-    {297, {"NETWORKDAYS.INTL", kHolidays4, "NETWORKDAYS.INTL(start_date, end_date, [weekend], [holidays])", "Counts working days between two dates with a custom weekend, excluding holidays.", 2, 4, fn_networkdays_intl, kDate, 0, 1}},
-    {298, {"WORKDAY", kHolidays3, "WORKDAY(start_date, days, [holidays])", "Returns the date a number of working days before or after a date.", 2, 3, fn_workday, kDate, 0, 1}},
-    {299, {"WORKDAY.INTL", kHolidays4, "WORKDAY.INTL(start_date, days, [weekend], [holidays])", "Returns the date a number of working days away with a custom weekend.", 2, 4, fn_workday_intl, kDate, 0, 1}},
+    {296, {"NETWORKDAYS", kHolidays3, "NETWORKDAYS(start_date, end_date, [holidays])", "Counts working days (Monday to Friday) between two dates, excluding holidays.", 2, 3, fn_networkdays, kDate, 0}},
+    {297, {"NETWORKDAYS.INTL", kHolidays4, "NETWORKDAYS.INTL(start_date, end_date, [weekend], [holidays])", "Counts working days between two dates with a custom weekend, excluding holidays.", 2, 4, fn_networkdays_intl, kDate, 0}},
+    {298, {"WORKDAY", kHolidays3, "WORKDAY(start_date, days, [holidays])", "Returns the date a number of working days before or after a date.", 2, 3, fn_workday, kDate, 0}},
+    {299, {"WORKDAY.INTL", kHolidays4, "WORKDAY.INTL(start_date, days, [weekend], [holidays])", "Returns the date a number of working days away with a custom weekend.", 2, 4, fn_workday_intl, kDate, 0}},
     {300, {"YEARFRAC", kScalar, "YEARFRAC(start_date, end_date, [basis])", "Returns the fraction of a year between two dates under a day-count basis.", 2, 3, fn_yearfrac, kDate, 0}},
 };
 
