@@ -14,7 +14,7 @@ constexpr std::size_t kAny = kUnlimitedArgs;
 
 constexpr FunctionRow kDynamicRows[] = {
     {312, {"FILTER", kWhole, "FILTER(array, include, [if_empty])", "Keeps the rows or columns of an array whose include flag is TRUE.", 2, 3, fn_filter, kLookup, 0}},
-    {313, {"SORT", kWhole, "SORT(array, [sort_index], [sort_order], [by_col])", "Sorts the rows (or columns) of an array by one or more of its columns.", 1, 4, fn_sort, kLookup, 0, 1}},
+    {313, {"SORT", kWhole, "SORT(array, [sort_index], [sort_order], [by_col])", "Sorts the rows (or columns) of an array by one or more of its columns.", 1, 4, fn_sort, kLookup, 0}},
     {314, {"SORTBY", kWhole, "SORTBY(array, by_array1, [sort_order1], ...)", "Sorts an array by the values of other arrays of matching size.", 2, kAny, fn_sortby, kLookup, 0, 1}},
     {315, {"UNIQUE", kWhole, "UNIQUE(array, [by_col], [exactly_once])", "Returns the distinct rows or columns of an array.", 1, 3, fn_unique, kLookup, 0, 1}},
     {316, {"SEQUENCE", kWhole, "SEQUENCE(rows, [columns], [start], [step])", "Builds an array of evenly stepped numbers.", 1, 4, fn_sequence, kMath, 0}},
