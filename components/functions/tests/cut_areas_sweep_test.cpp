@@ -134,6 +134,8 @@ TEST(CutAreas, AMillionRowsPastTheBlock) {
     constexpr std::uint64_t kColumn = 1'048'576;
     const auto zeros = [&] { return typed(tail_column({num(3), num(1), num(4)}, kColumn, num(0))); };
     const auto blanks = [&] { return cut_ref(tail_column({num(3), num(1), num(4)}, kColumn, empty())); };
+    const auto holidays = [&] { return cut_ref(tail_column({num(45001)}, kColumn, empty())); };
+    const auto records = [&] { return cut_ref(tail_column({txt("k"), num(2), txt("a"), num(5)}, kColumn, empty())); };
     check({
         {"COUNTIF", {zeros(), typed(num(0))}, "1048573"},
         {"SUMIFS", {zeros(), zeros(), typed(txt("<2"))}, "1"},
@@ -147,6 +149,18 @@ TEST(CutAreas, AMillionRowsPastTheBlock) {
         {"INDEX", {zeros(), typed(num(1048576))}, "0"},
         {"FILTER", {blanks(), blanks()}, "{3;1;4}"},
         {"ROWS", {typed(call("VSTACK", {blanks()}))}, "1048576", "written out"},
+        {"ROWS", {typed(call("SORT", {blanks()}))}, "1048576", "the blanks sort last: a tail"},
+        {"INDEX", {typed(call("SORT", {blanks()})), typed(num(1048576))}, "(empty)"},
+        {"INDEX", {typed(call("SORT", {blanks()})), typed(num(3))}, "4"},
+        {"NETWORKDAYS", {typed(num(45000)), typed(num(45010)), holidays()}, "7", "one holiday, a million blanks"},
+        {"NETWORKDAYS", {typed(num(45000)), typed(num(45010)), typed(tail_column({num(45001)}, kColumn, txt("x")))},
+         "#VALUE!", "the fill is no date"},
+        {"DCOUNTA", {records(), typed(empty()), typed(column({txt("k"), empty()}))}, "1048575",
+         "a blank criterion matches every record, blank ones too"},
+        {"DCOUNTA", {records(), typed(num(1)), typed(column({txt("k"), empty()}))}, "3"},
+        {"DCOUNT", {records(), typed(empty()), typed(column({txt("k"), txt(">1")}))}, "2"},
+        {"DSUM", {records(), typed(num(1)), typed(column({txt("k"), empty()}))}, "7"},
+        {"DGET", {records(), typed(num(1)), typed(column({txt("k"), txt("a")}))}, "\"a\""},
     });
 }
 
