@@ -64,8 +64,33 @@ ValueOr<double> root_of(const ValueOr<double>& variance) {
 // add that record's count once per record past the block, found by running
 // over the block with one such record and without. Other cut shapes (the
 // field or criteria cut, a database cut across its columns, a fill that is
-// not blank under a non-count) are written out.
+// not blank under a non-count, formula criteria under a count) are written
+// out.
 enum class PastBlock { Ignored, Counted };
+
+// The caller's context, noting whether a formula criterion applied: such a
+// criterion reads the cells beside each record, which past the block may
+// differ from record to record.
+class FormulaCriteriaProbe final : public FunctionContext {
+public:
+    explicit FormulaCriteriaProbe(FunctionContext& inner) : inner_(inner) {}
+    bool uses_1904_dates() const override { return inner_.uses_1904_dates(); }
+    double now() override { return inner_.now(); }
+    double random() override { return inner_.random(); }
+    std::uint8_t criterion_formula_matches(std::size_t row, std::size_t column, const Array& database,
+                                           std::size_t record) override {
+        const std::uint8_t match = inner_.criterion_formula_matches(row, column, database, record);
+        applied_ = applied_ || match != 2;
+        return match;
+    }
+    bool charge_text_bytes(std::uint64_t bytes) override { return inner_.charge_text_bytes(bytes); }
+    bool charge_steps(std::uint64_t n) override { return inner_.charge_steps(n); }
+    bool applied() const { return applied_; }
+
+private:
+    FunctionContext& inner_;
+    bool applied_ = false;
+};
 
 using DatabaseRun = Value (*)(FunctionArgs, FunctionContext&);
 
@@ -81,20 +106,21 @@ Value over_cut_database(FunctionArgs args, FunctionContext& context, PastBlock k
     const Array& db = args[0].value.as_array();
     if (!cut(0) || cut(1) || cut(2) || db.tail.cols != db.cols || db.tail.rows <= db.rows) return written_out();
     std::vector<EvalArg> block(args.begin(), args.end());
-    const auto with_rows = [&](std::uint64_t rows) {
+    FormulaCriteriaProbe probe(context);
+    const auto with_rows = [&](std::uint64_t rows, FunctionContext& used) {
         Array a = array_grown(db, rows, db.cols);
         a.tail = ArrayTail{};
         block[0].value = Value::array(std::move(a));
         block[0].cut_blanks = 0;
-        return run(block, context);
+        return run(block, used);
     };
     if (kind == PastBlock::Ignored) {
         if (!db.tail.fill.is_empty()) return written_out();
-        return with_rows(db.rows);
+        return with_rows(db.rows, context);
     }
-    const Value without = with_rows(db.rows);
-    const Value with_one = with_rows(db.rows + 1);
-    if (!without.is_number() || !with_one.is_number()) return written_out();
+    const Value without = with_rows(db.rows, probe);
+    const Value with_one = with_rows(db.rows + 1, probe);
+    if (probe.applied() || !without.is_number() || !with_one.is_number()) return written_out();
     const double per_record = with_one.as_number() - without.as_number();
     return Value::number(without.as_number() + per_record * static_cast<double>(db.tail.rows - db.rows));
 }

@@ -16,7 +16,7 @@ constexpr FunctionRow kDynamicRows[] = {
     {312, {"FILTER", kWhole, "FILTER(array, include, [if_empty])", "Keeps the rows or columns of an array whose include flag is TRUE.", 2, 3, fn_filter, kLookup, 0}},
     {313, {"SORT", kWhole, "SORT(array, [sort_index], [sort_order], [by_col])", "Sorts the rows (or columns) of an array by one or more of its columns.", 1, 4, fn_sort, kLookup, 0}},
     {314, {"SORTBY", kWhole, "SORTBY(array, by_array1, [sort_order1], ...)", "Sorts an array by the values of other arrays of matching size.", 2, kAny, fn_sortby, kLookup, 0, 1}},
-    {315, {"UNIQUE", kWhole, "UNIQUE(array, [by_col], [exactly_once])", "Returns the distinct rows or columns of an array.", 1, 3, fn_unique, kLookup, 0, 1}},
+    {315, {"UNIQUE", kWhole, "UNIQUE(array, [by_col], [exactly_once])", "Returns the distinct rows or columns of an array.", 1, 3, fn_unique, kLookup, 0}},
     {316, {"SEQUENCE", kWhole, "SEQUENCE(rows, [columns], [start], [step])", "Builds an array of evenly stepped numbers.", 1, 4, fn_sequence, kMath, 0}},
     {317, {"RANDARRAY", kWhole, "RANDARRAY([rows], [columns], [min], [max], [whole_number])", "Builds an array of random numbers in a range.", 0, 5, fn_randarray, kMath, 1}},
     {318, {"VSTACK", kWhole, "VSTACK(array1, [array2], ...)", "Stacks arrays on top of each other.", 1, kAny, fn_vstack, kLookup, 0, 1}},

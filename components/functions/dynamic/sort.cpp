@@ -1,4 +1,5 @@
 // SORT, SORTBY and UNIQUE: stable orders of rows (or columns) and distinct rows.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -148,7 +149,7 @@ Value fn_sortby(FunctionArgs args, FunctionContext&) {
     return finish_sorted(sort_rows(rows, keys, directions), !by_rows);
 }
 
-Value fn_unique(FunctionArgs args, FunctionContext&) {
+static Value unique_block(FunctionArgs args) {
     auto array = owned_array_arg(args, 0);
     if (!array.ok()) return Value::error(array.error());
     const auto by_col = bool_arg_or(args, 1, false);
@@ -175,6 +176,34 @@ Value fn_unique(FunctionArgs args, FunctionContext&) {
     if (kept.empty()) return Value::error(CellError::Calc);
     const Value result = rows_to_array(kept, Value());
     return by_col.value() ? transpose_value(result) : result;
+}
+
+// UNIQUE of rows (or columns) read from whole columns (or rows): those past
+// the block are one line of fills repeated, which counts as one distinct
+// line, and as one seen more than once where there are two or more of them.
+// The block with that many of them, at most two, gives the same answer.
+Value fn_unique(FunctionArgs args, FunctionContext&) {
+    const auto cut = [&](std::size_t i) {
+        return i < args.size() && args[i].value.is_array() && array_has_tail(args[i].value.as_array());
+    };
+    const auto by_col = bool_arg_or(args, 1, false);
+    if (cut(0) && !cut(1) && !cut(2) && by_col.ok()) {
+        const Array& a = args[0].value.as_array();
+        const bool lines_cut = by_col.value() ? a.tail.rows == a.rows && a.tail.cols > a.cols
+                                              : a.tail.cols == a.cols && a.tail.rows > a.rows;
+        if (lines_cut) {
+            const std::uint64_t past = by_col.value() ? a.tail.cols - a.cols : a.tail.rows - a.rows;
+            const std::uint64_t kept = std::min<std::uint64_t>(past, 2);
+            Array block = by_col.value() ? array_grown(a, a.rows, a.cols + kept) : array_grown(a, a.rows + kept, a.cols);
+            block.tail = ArrayTail{};
+            std::vector<EvalArg> shorter(args.begin(), args.end());
+            shorter[0].value = Value::array(std::move(block));
+            shorter[0].cut_blanks = 0;
+            return unique_block(shorter);
+        }
+    }
+    if (const std::optional<std::vector<EvalArg>> full = written_out_args(args)) return unique_block(*full);
+    return unique_block(args);
 }
 
 }  // namespace kg::sheet

@@ -152,6 +152,8 @@ TEST(CutAreas, AMillionRowsPastTheBlock) {
         {"ROWS", {typed(call("SORT", {blanks()}))}, "1048576", "the blanks sort last: a tail"},
         {"INDEX", {typed(call("SORT", {blanks()})), typed(num(1048576))}, "(empty)"},
         {"INDEX", {typed(call("SORT", {blanks()})), typed(num(3))}, "4"},
+        {"ROWS", {typed(call("UNIQUE", {blanks()}))}, "4", "the blanks are one more value"},
+        {"UNIQUE", {blanks(), typed(boolean(false)), typed(boolean(true))}, "{3;1;4}", "blanks seen many times"},
         {"NETWORKDAYS", {typed(num(45000)), typed(num(45010)), holidays()}, "7", "one holiday, a million blanks"},
         {"NETWORKDAYS", {typed(num(45000)), typed(num(45010)), typed(tail_column({num(45001)}, kColumn, txt("x")))},
          "#VALUE!", "the fill is no date"},
@@ -162,6 +164,25 @@ TEST(CutAreas, AMillionRowsPastTheBlock) {
         {"DSUM", {records(), typed(num(1)), typed(column({txt("k"), empty()}))}, "7"},
         {"DGET", {records(), typed(num(1)), typed(column({txt("k"), txt("a")}))}, "\"a\""},
     });
+}
+
+// A formula criterion reads the cells beside each record: past a whole
+// column's block they may differ from record to record, so the count over
+// the records past the block is no multiple of one record's.
+TEST(CutAreas, FormulaCriteriaCountEachRecordPastTheBlock) {
+    struct OneRecordHolds final : FixedFunctionContext {
+        std::uint8_t criterion_formula_matches(std::size_t row, std::size_t, const Array&, std::size_t record) override {
+            return row == 1 && record == 2500 ? 1 : 0;
+        }
+    };
+    const Value records = tail_column({txt("k"), num(2)}, 3000, empty());
+    const Value criteria = column({txt("f"), boolean(true)});
+    for (const char* name : {"DCOUNTA", "DCOUNT"}) {
+        OneRecordHolds context;
+        const std::vector<EvalArg> args{cut_ref(records), typed(empty()), typed(criteria)};
+        const Value got = call_worksheet_function(*find_function_descriptor(name), args, context);
+        EXPECT_EQ(show(got), "1") << name;
+    }
 }
 
 }  // namespace
