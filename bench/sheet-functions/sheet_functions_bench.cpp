@@ -181,4 +181,75 @@ BENCHMARK(BM_StatisticsOfAWholeColumnExpression)
     ->ArgsProduct({benchmark::CreateDenseRange(0, std::size(kColumnStatistics) - 1, 1), {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
+// Whole columns whose cells past the block change nothing or little, each
+// called with the column (a block standing for 1,048,576 rows, the rest
+// blank as read) and, with argument 1 = 0, with the block alone: the cost
+// the function had before it knew of the cells past a block. NETWORKDAYS
+// over ten holidays in H:H, DSUM(H:I, "b", K1:K2) over 50 records and
+// ROWS(SORT(H:H)) over 51 cells. Writing the columns out cost a million
+// cells a call (debug, 2,000 NETWORKDAYS cells 2.2 s -> 72.9 s, 500 DSUM
+// cells 0.48 s -> 66.8 s, 500 ROWS(SORT) cells 0.59 s -> 371 s); the column
+// now costs about its block (Release: NETWORKDAYS 0.295 us against 0.281 us
+// over the block, DSUM 1.54 against 1.44, ROWS(SORT) 2.98 against 2.58; the
+// same formulas in kg-sheet, debug, 2.34 s, 0.51 s and 0.59 s).
+Value blank_tail_column(std::uint64_t cols, std::vector<Value> cells, bool whole) {
+    const std::uint64_t rows = cells.size() / cols;
+    Array a{rows, cols, std::move(cells)};
+    if (whole) a.tail = ArrayTail{kColumnRows, cols, Value{}};
+    return Value::array(std::move(a));
+}
+
+EvalArg column_arg(Value column) {
+    const Array& a = column.as_array();
+    const std::uint64_t cut = array_tail_cells(a);
+    return EvalArg{std::move(column), true, cut};
+}
+
+Value blank_tail_pattern(int pattern, bool whole) {
+    if (pattern == 0) {
+        std::vector<Value> holidays;
+        for (int i = 0; i < 10; ++i) holidays.push_back(Value::number(45007 + 7 * i));
+        return call("NETWORKDAYS", {{Value::number(45001), false},
+                                    {Value::number(45101), false},
+                                    column_arg(blank_tail_column(1, std::move(holidays), whole))});
+    }
+    if (pattern == 1) {
+        std::vector<Value> records{Value::text("a"), Value::text("b")};
+        for (int i = 1; i <= 50; ++i) {
+            records.push_back(Value::number(3.0 * i));
+            records.push_back(Value::number(i));
+        }
+        Array criteria{2, 1, {Value::text("a"), Value::text(">10")}};
+        return call("DSUM", {column_arg(blank_tail_column(2, std::move(records), whole)),
+                             {Value::text("b"), false},
+                             {Value::array(std::move(criteria)), true}});
+    }
+    std::vector<Value> cells;
+    for (int i = 0; i < 51; ++i) cells.push_back(Value::number(static_cast<double>(i * 37 % 51)));
+    const Value sorted = call("SORT", {column_arg(blank_tail_column(1, std::move(cells), whole))});
+    return call("ROWS", {{sorted, false}});
+}
+
+void BM_WholeColumnsPastWhichBlanksChangeLittle(benchmark::State& state) {
+    const int pattern = static_cast<int>(state.range(0));
+    const bool whole = state.range(1) != 0;
+    // The block's answer is the column's but for SORT, which keeps the
+    // column's rows.
+    const Value block = blank_tail_pattern(pattern, false);
+    const Value expected = pattern == 2 && whole ? Value::number(static_cast<double>(kColumnRows)) : block;
+    for (auto _ : state) {
+        Value result = blank_tail_pattern(pattern, whole);
+        if (!result.is_number() || !expected.is_number() || result.as_number() != expected.as_number()) {
+            state.SkipWithError("the whole column answers otherwise than expected");
+            break;
+        }
+        benchmark::DoNotOptimize(result);
+    }
+    const char* const labels[] = {"NETWORKDAYS holidays", "DSUM", "ROWS(SORT)"};
+    state.SetLabel(labels[pattern]);
+}
+BENCHMARK(BM_WholeColumnsPastWhichBlanksChangeLittle)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -58,11 +58,48 @@ std::optional<std::vector<EvalArg>> lined_up_args(const FunctionDescriptor& desc
 
 }  // namespace
 
+std::optional<std::vector<EvalArg>> written_out_args(std::span<const EvalArg> args,
+                                                     const FunctionDescriptor* descriptor) {
+    // Arrays at scalar parameters lift the call instead (see
+    // lift_scalar_args), each element once: they stay as they are.
+    const auto written = [&](std::size_t i) {
+        return args[i].value.is_array() && array_has_tail(args[i].value.as_array()) &&
+               (descriptor == nullptr || descriptor->arg_kind(i) == ArgKind::Whole);
+    };
+    std::uint64_t cells = 0;
+    bool any = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (!written(i)) continue;
+        const EvalArg& arg = args[i];
+        const auto [rows, cols] = array_grid_shape(arg.value.as_array());
+        if (cols != 0 && rows > kMaxWrittenOutCells / cols) return std::nullopt;
+        cells += rows * cols;
+        any = true;
+        if (cells > kMaxWrittenOutCells) return std::nullopt;
+    }
+    if (!any) return std::nullopt;
+    std::vector<EvalArg> out(args.begin(), args.end());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (!written(i)) continue;
+        EvalArg& arg = out[i];
+        const Array& a = arg.value.as_array();
+        const auto [rows, cols] = array_grid_shape(a);
+        Array full = array_grown(a, rows, cols);
+        full.tail = ArrayTail{};
+        arg.value = Value::array(std::move(full));
+        arg.cut_blanks = 0;
+    }
+    return out;
+}
+
 Value call_worksheet_function(const FunctionDescriptor& descriptor, std::span<const EvalArg> args,
                               FunctionContext& context) {
     const std::size_t n = args.size();
     if (n > kMaxFunctionArgs || n < descriptor.min_args || n > descriptor.max_args)
         return Value::error(CellError::Value);
+    if (descriptor.reads_blocks_only)
+        if (std::optional<std::vector<EvalArg>> full = written_out_args(args, &descriptor))
+            return lift_scalar_args(descriptor, *full, context);
     if (std::optional<std::vector<EvalArg>> lined_up = lined_up_args(descriptor, args))
         return lift_scalar_args(descriptor, *lined_up, context);
     return lift_scalar_args(descriptor, args, context);

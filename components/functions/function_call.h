@@ -6,8 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "components/core/value.h"
 #include "components/functions/function_context.h"
@@ -33,6 +35,18 @@ using FunctionArgs = std::span<const EvalArg>;
 inline constexpr std::size_t kMaxFunctionArgs = 255;
 // No array result, lifted or built, may hold more cells than this.
 inline constexpr std::uint64_t kMaxArrayCells = 10'000'000;
+
+// The most cells the call path writes out for one call of a function that
+// reads arrays' blocks only (FunctionDescriptor::reads_blocks_only): two
+// whole columns. Past it such a function sees the blocks as they were read.
+inline constexpr std::uint64_t kMaxWrittenOutCells = std::uint64_t{1} << 21;
+
+// The arguments with every array that stands for a larger area written out
+// in full, its cut-off empty cells now in the array; none when no argument
+// has a tail or the cells written would pass kMaxWrittenOutCells. With a
+// descriptor, arrays at its scalar parameters are left to lift the call.
+std::optional<std::vector<EvalArg>> written_out_args(std::span<const EvalArg> args,
+                                                     const FunctionDescriptor* descriptor = nullptr);
 
 // The argument-count check (#VALUE! before anything runs), then
 // lift_scalar_args. Arrays handed over whole (not lifted) that stand for

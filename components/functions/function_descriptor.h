@@ -60,6 +60,11 @@ struct FunctionDescriptor {
     FunctionImpl implementation = nullptr;
     FunctionCategory category = FunctionCategory::MathTrig;
     std::uint8_t is_volatile = 0;         // 1 for NOW, TODAY, RAND, RANDBETWEEN, RANDARRAY
+    // 1 where the implementation reads the blocks arrays hold and knows
+    // nothing of what a whole column's array stands for past its block (see
+    // ArrayTail): the call path writes such arrays out first, as far as
+    // kMaxWrittenOutCells allows.
+    std::uint8_t reads_blocks_only = 0;
 
     // The kind of argument i: entry i, or the last entry beyond the list.
     ArgKind arg_kind(std::size_t i) const {

@@ -8,6 +8,7 @@
 #include "components/calc/eval/eval_internal.h"
 #include "components/calc/eval/evaluator.h"
 #include "components/calc/eval/r1c1.h"
+#include "components/functions/function_registry.h"
 #include "components/model/formula/parser.h"
 #include "components/model/workbook/workbook.h"
 
@@ -132,8 +133,8 @@ EvalResult eval_offset(EvalContext& context, std::span<const Expr> args) {
 }
 
 // One pick of INDEX from a reference, an array or a single value.
-EvalResult index_pick(const EvalResult& base, std::int64_t row, std::int64_t col, std::int64_t area_num,
-                      bool two_args) {
+EvalResult index_pick(EvalContext& context, const EvalResult& base, std::int64_t row, std::int64_t col,
+                      std::int64_t area_num, bool two_args) {
     if (row < 0 || col < 0) return EvalResult::error(CellError::Value);
     if (base.is_lambda()) return EvalResult::error(CellError::Value);
     if (base.is_reference()) {
@@ -155,6 +156,16 @@ EvalResult index_pick(const EvalResult& base, std::int64_t row, std::int64_t col
         return row <= 1 && col <= 1 ? base : EvalResult::error(CellError::Ref);
     }
     const Array& arr = v.as_array();
+    if (array_has_tail(arr)) {
+        // A whole column's array: the worksheet INDEX counts positions over
+        // the area it stands for and keeps a slice's cells past the block.
+        const FunctionDescriptor* index = find_function_descriptor("INDEX");
+        if (index == nullptr) return EvalResult::error(CellError::Name);
+        std::vector<EvalArg> call{EvalArg{v, false}, EvalArg{Value::number(static_cast<double>(row)), false}};
+        if (!two_args) call.push_back(EvalArg{Value::number(static_cast<double>(col)), false});
+        EvalFunctionContext function_context(context, std::nullopt);
+        return call_worksheet_function(*index, call, function_context);
+    }
     if (two_args && arr.rows == 1) col = row, row = 1;
     const std::uint64_t r = static_cast<std::uint64_t>(row), c = static_cast<std::uint64_t>(col);
     if (r > arr.rows || c > arr.cols) return EvalResult::error(CellError::Ref);
@@ -200,7 +211,7 @@ EvalResult eval_index(EvalContext& context, std::span<const Expr> args) {
                     out.data.push_back(Value::error(!rn.ok() ? rn.error() : cn.error()));
                     continue;
                 }
-                const EvalResult picked = index_pick(base, kg::saturating_cast<std::int64_t>(std::trunc(rn.value())),
+                const EvalResult picked = index_pick(context, base, kg::saturating_cast<std::int64_t>(std::trunc(rn.value())),
                                                      kg::saturating_cast<std::int64_t>(std::trunc(cn.value())),
                                                      area.value(), two_args);
                 if (picked.is_reference() && picked.areas()[0].cells() >= 2) {
@@ -218,7 +229,7 @@ EvalResult eval_index(EvalContext& context, std::span<const Expr> args) {
     if (!rn.ok()) return EvalResult::error(rn.error());
     const ValueOr<double> cn = value_to_number(col_v, ds);
     if (!cn.ok()) return EvalResult::error(cn.error());
-    return index_pick(base, kg::saturating_cast<std::int64_t>(std::trunc(rn.value())),
+    return index_pick(context, base, kg::saturating_cast<std::int64_t>(std::trunc(rn.value())),
                       kg::saturating_cast<std::int64_t>(std::trunc(cn.value())), area.value(), two_args);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "components/functions/date/date_functions.h"
@@ -54,19 +55,37 @@ ValueOr<WeekendMask> weekend_arg(FunctionArgs args, std::size_t i) {
     return weekend_code(std::trunc(n.value()));
 }
 
-// Whole-day serials, sorted, each once; empty cells skipped.
+// Whole-day serials, sorted, each once; empty cells skipped. A whole
+// column's cells past its block are all its fill: read once where the first
+// of them comes in row-major order, which settles both the days added and
+// the first error met.
 ValueOr<std::vector<std::int64_t>> holiday_list(FunctionArgs args, std::size_t i) {
     std::vector<std::int64_t> days;
     if (i >= args.size()) return days;
     const SharedArray array = array_arg(args[i].value);
-    for (const Value& element : array->data) {
-        if (element.is_empty()) continue;
+    const auto add = [&](const Value& element) -> std::optional<CellError> {
+        if (element.is_empty()) return std::nullopt;
         if (element.is_error()) return element.as_error();
         const ValueOr<double> n = value_to_number(element, DateSystem::D1900);
         if (!n.ok()) return n.error();
         if (!(n.value() >= 0 && n.value() < kSerialLimit)) return CellError::Num;
         days.push_back(static_cast<std::int64_t>(std::floor(n.value())));
+        return std::nullopt;
+    };
+    const Array& a = *array;
+    const bool cut = array_has_tail(a);
+    const bool cut_cols = cut && a.tail.cols > a.cols;
+    bool fill_read = false;
+    for (std::size_t k = 0; k < a.data.size(); ++k) {
+        if (const auto e = add(a.data[k])) return *e;
+        const bool row_end = a.cols != 0 && (k + 1) % a.cols == 0;
+        if (cut_cols && row_end && !fill_read) {
+            if (const auto e = add(a.tail.fill)) return *e;
+            fill_read = true;
+        }
     }
+    if (cut && !fill_read)
+        if (const auto e = add(a.tail.fill)) return *e;
     std::sort(days.begin(), days.end());
     days.erase(std::unique(days.begin(), days.end()), days.end());
     return days;

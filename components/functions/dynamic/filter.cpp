@@ -1,12 +1,49 @@
 // FILTER: the rows (or columns) of an array whose include flag is TRUE.
+#include <optional>
+#include <vector>
+
 #include "components/functions/dynamic/dynamic_functions.h"
+#include "components/functions/function_call.h"
 #include "components/functions/dynamic/dynamic_support.h"
 
 namespace kg::sheet {
 
 using namespace dynamic;
 
-Value fn_filter(FunctionArgs args, FunctionContext&) {
+namespace {
+
+// FILTER over whole columns (arrays with a tail, see ArrayTail): when the
+// include column's cells past its block keep no row, the rows that can be
+// kept are those of its block; the array is cut (or grown with its fill) to
+// them. None where the arguments are not whole columns of one length with
+// such a fill.
+std::optional<std::vector<EvalArg>> filter_over_blocks(FunctionArgs args) {
+    if (args.size() < 2 || !args[0].value.is_array() || !args[1].value.is_array()) return std::nullopt;
+    const Array& a = args[0].value.as_array();
+    const Array& inc = args[1].value.as_array();
+    if (!array_has_tail(a) || !array_has_tail(inc) || a.tail.cols != a.cols || inc.cols != 1 ||
+        inc.tail.cols != 1 || inc.tail.rows != a.tail.rows)
+        return std::nullopt;
+    const ValueOr<bool> past = filter_flag(inc.tail.fill);
+    if (!past.ok() || past.value()) return std::nullopt;
+    Array rows = array_grown(a, inc.rows, a.cols);
+    rows.rows = inc.rows;
+    rows.data.resize(static_cast<std::size_t>(inc.rows * a.cols));
+    rows.tail = ArrayTail{};
+    Array flags{inc.rows, 1, inc.data};
+    std::vector<EvalArg> out(args.begin(), args.end());
+    out[0].value = Value::array(std::move(rows));
+    out[1].value = Value::array(std::move(flags));
+    return out;
+}
+
+}  // namespace
+
+Value fn_filter(FunctionArgs args, FunctionContext& context) {
+    if (std::optional<std::vector<EvalArg>> blocks = filter_over_blocks(args)) return fn_filter(*blocks, context);
+    // Other whole columns are written out, their cells past the block being
+    // rows to keep or to test.
+    if (std::optional<std::vector<EvalArg>> full = written_out_args(args)) return fn_filter(*full, context);
     auto array = owned_array_arg(args, 0);
     if (!array.ok()) return Value::error(array.error());
     const auto include = owned_array_arg(args, 1);

@@ -1,10 +1,14 @@
 // SORT, SORTBY and UNIQUE: stable orders of rows (or columns) and distinct rows.
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "components/functions/dynamic/dynamic_functions.h"
 #include "components/functions/dynamic/dynamic_support.h"
+#include "components/functions/function_call.h"
 
 namespace kg::sheet {
 
@@ -24,9 +28,7 @@ Value finish_sorted(Array sorted, bool transposed) {
     return array_result(sorted.rows, sorted.cols, std::move(sorted.data));
 }
 
-}  // namespace
-
-Value fn_sort(FunctionArgs args, FunctionContext&) {
+Value sort_block(FunctionArgs args) {
     auto array = owned_array_arg(args, 0);
     if (!array.ok()) return Value::error(array.error());
     const auto by_col = bool_arg_or(args, 3, false);
@@ -64,6 +66,44 @@ Value fn_sort(FunctionArgs args, FunctionContext&) {
         for (std::uint64_t r = 0; r < a.rows; ++r) keys[k].push_back(at(a, r, static_cast<std::uint64_t>(indices[k] - 1)));
     }
     return finish_sorted(sort_rows(a, keys, directions), by_col.value());
+}
+
+// SORT of rows read from whole columns: the rows past the block are one row
+// of fills repeated, and a stable sort keeps them together. Sorting the block
+// with one such row shows where they go; where that is the end, the result
+// is that sort with the rest of them as its tail. None where they go
+// elsewhere or the cut shape is another.
+std::optional<Value> sort_cut_rows(FunctionArgs args) {
+    const auto cut = [&](std::size_t i) {
+        return i < args.size() && args[i].value.is_array() && array_has_tail(args[i].value.as_array());
+    };
+    if (!cut(0) || cut(1) || cut(2) || cut(3)) return std::nullopt;
+    const auto by_col = bool_arg_or(args, 3, false);
+    if (!by_col.ok() || by_col.value()) return std::nullopt;
+    const Array& a = args[0].value.as_array();
+    if (a.tail.cols != a.cols || a.tail.rows <= a.rows || a.cols == 0) return std::nullopt;
+    Array one_more = array_grown(a, a.rows + 1, a.cols);
+    one_more.tail = ArrayTail{};
+    std::vector<EvalArg> block(args.begin(), args.end());
+    block[0].value = Value::array(std::move(one_more));
+    block[0].cut_blanks = 0;
+    const Value sorted = sort_block(block);
+    if (sorted.is_error()) return sorted;  // the arguments' fault, whatever the rows
+    if (!sorted.is_array()) return std::nullopt;
+    Array r = sorted.as_array();
+    if (r.rows != a.rows + 1 || r.cols != a.cols || r.data.size() != r.rows * r.cols) return std::nullopt;
+    for (std::uint64_t c = 0; c < r.cols; ++c)
+        if (!values_equal(r.data[a.rows * r.cols + c], a.tail.fill)) return std::nullopt;
+    r.tail = ArrayTail{a.tail.rows, a.cols, a.tail.fill};
+    return Value::array(std::move(r));
+}
+
+}  // namespace
+
+Value fn_sort(FunctionArgs args, FunctionContext&) {
+    if (std::optional<Value> v = sort_cut_rows(args)) return std::move(*v);
+    if (const std::optional<std::vector<EvalArg>> full = written_out_args(args)) return sort_block(*full);
+    return sort_block(args);
 }
 
 Value fn_sortby(FunctionArgs args, FunctionContext&) {
@@ -109,7 +149,7 @@ Value fn_sortby(FunctionArgs args, FunctionContext&) {
     return finish_sorted(sort_rows(rows, keys, directions), !by_rows);
 }
 
-Value fn_unique(FunctionArgs args, FunctionContext&) {
+static Value unique_block(FunctionArgs args) {
     auto array = owned_array_arg(args, 0);
     if (!array.ok()) return Value::error(array.error());
     const auto by_col = bool_arg_or(args, 1, false);
@@ -136,6 +176,34 @@ Value fn_unique(FunctionArgs args, FunctionContext&) {
     if (kept.empty()) return Value::error(CellError::Calc);
     const Value result = rows_to_array(kept, Value());
     return by_col.value() ? transpose_value(result) : result;
+}
+
+// UNIQUE of rows (or columns) read from whole columns (or rows): those past
+// the block are one line of fills repeated, which counts as one distinct
+// line, and as one seen more than once where there are two or more of them.
+// The block with that many of them, at most two, gives the same answer.
+Value fn_unique(FunctionArgs args, FunctionContext&) {
+    const auto cut = [&](std::size_t i) {
+        return i < args.size() && args[i].value.is_array() && array_has_tail(args[i].value.as_array());
+    };
+    const auto by_col = bool_arg_or(args, 1, false);
+    if (cut(0) && !cut(1) && !cut(2) && by_col.ok()) {
+        const Array& a = args[0].value.as_array();
+        const bool lines_cut = by_col.value() ? a.tail.rows == a.rows && a.tail.cols > a.cols
+                                              : a.tail.cols == a.cols && a.tail.rows > a.rows;
+        if (lines_cut) {
+            const std::uint64_t past = by_col.value() ? a.tail.cols - a.cols : a.tail.rows - a.rows;
+            const std::uint64_t kept = std::min<std::uint64_t>(past, 2);
+            Array block = by_col.value() ? array_grown(a, a.rows, a.cols + kept) : array_grown(a, a.rows + kept, a.cols);
+            block.tail = ArrayTail{};
+            std::vector<EvalArg> shorter(args.begin(), args.end());
+            shorter[0].value = Value::array(std::move(block));
+            shorter[0].cut_blanks = 0;
+            return unique_block(shorter);
+        }
+    }
+    if (const std::optional<std::vector<EvalArg>> full = written_out_args(args)) return unique_block(*full);
+    return unique_block(args);
 }
 
 }  // namespace kg::sheet

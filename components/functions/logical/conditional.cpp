@@ -2,8 +2,10 @@
 // formula the evaluator handles these names itself and evaluates only the
 // branch taken; here every argument arrives evaluated.
 #include <cmath>
+#include <optional>
 #include <vector>
 
+#include "components/functions/function_call.h"
 #include "components/functions/logical/logical_functions.h"
 #include "components/functions/util/args.h"
 
@@ -31,21 +33,41 @@ Value lift_condition_args(FunctionArgs args, Driving driving, Body body) {
         if (result.is_empty()) return Value::number(0);
         return finish_result(std::move(result));
     }
+    // Whole columns (arrays with a tail, see ArrayTail): over one area and
+    // with single cells beside them, every cell past the blocks gives one
+    // result, kept as the result's tail; other mixes are written out.
+    std::vector<const Value*> operands;
+    bool tails = false;
+    for (const EvalArg& arg : args) {
+        if (!arg.value.is_array()) continue;
+        operands.push_back(&arg.value);
+        tails = tails || array_has_tail(arg.value.as_array());
+    }
+    const std::optional<CellwiseBlock> block = tails ? cellwise_tail_block(operands) : std::nullopt;
+    if (tails && !block)
+        if (const std::optional<std::vector<EvalArg>> full = written_out_args(args))
+            return lift_condition_args(FunctionArgs(*full), driving, body);
+    if (block) rows = block->rows, cols = block->cols;
     if (rows != 0 && cols > kMaxArrayCells / rows) return Value::error(CellError::Num);
     std::vector<EvalArg> cell_args(args.begin(), args.end());
+    const auto run_at = [&](std::uint64_t r, std::uint64_t c) {
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            if (!args[i].value.is_array()) continue;
+            const Array& a = args[i].value.as_array();
+            cell_args[i].value = block ? cellwise_operand_at(a, r, c) : array_get_broadcast(a, r, c);
+        }
+        Value result = body(FunctionArgs(cell_args));
+        if (result.is_array()) result = value_to_scalar(result);
+        return finish_result(std::move(result));
+    };
     std::vector<Value> cells;
     cells.reserve(static_cast<std::size_t>(rows * cols));
-    for (std::uint64_t r = 0; r < rows; ++r) {
-        for (std::uint64_t c = 0; c < cols; ++c) {
-            for (std::size_t i = 0; i < args.size(); ++i)
-                if (args[i].value.is_array())
-                    cell_args[i].value = array_get_broadcast(args[i].value.as_array(), r, c);
-            Value result = body(FunctionArgs(cell_args));
-            if (result.is_array()) result = value_to_scalar(result);
-            cells.push_back(finish_result(std::move(result)));
-        }
-    }
-    return array_result(rows, cols, std::move(cells));
+    for (std::uint64_t r = 0; r < rows; ++r)
+        for (std::uint64_t c = 0; c < cols; ++c) cells.push_back(run_at(r, c));
+    if (!block) return array_result(rows, cols, std::move(cells));
+    Array out{rows, cols, std::move(cells)};
+    out.tail = ArrayTail{block->grid_rows, block->grid_cols, run_at(block->grid_rows - 1, block->grid_cols - 1)};
+    return Value::array(std::move(out));
 }
 
 const Value& arg_or_empty(FunctionArgs args, std::size_t i) {

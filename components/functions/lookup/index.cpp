@@ -18,6 +18,24 @@ Value slice_result(std::vector<Value> cells, bool as_row) {
     return as_row ? array_result(1, n, std::move(cells)) : array_result(n, 1, std::move(cells));
 }
 
+// A row or column of an array standing for a whole column or row area (see
+// ArrayTail), kept as a block and the tail past it: the cells of the block
+// on that line, the fill for the rest of the area's line.
+Value tail_slice(const Array& array, bool as_row, std::uint64_t at) {
+    const auto [grid_rows, grid_cols] = array_grid_shape(array);
+    const std::uint64_t length = as_row ? grid_cols : grid_rows;
+    const bool in_block = at < (as_row ? array.rows : array.cols);
+    std::vector<Value> cells;
+    const std::uint64_t held = in_block ? (as_row ? array.cols : array.rows) : 1;
+    for (std::uint64_t k = 0; k < held; ++k)
+        cells.push_back(as_row ? cell_at(array, at, in_block ? k : grid_cols - 1)
+                               : cell_at(array, in_block ? k : grid_rows - 1, at));
+    if (length == 1) return finish_result(std::move(cells.front()));
+    Array out{as_row ? 1 : held, as_row ? held : 1, std::move(cells)};
+    if (held < length) out.tail = ArrayTail{as_row ? 1 : length, as_row ? length : 1, array.tail.fill};
+    return finish_result(Value::array(std::move(out)));
+}
+
 }  // namespace
 
 Value fn_index(FunctionArgs args, FunctionContext&) {
@@ -41,14 +59,22 @@ Value fn_index(FunctionArgs args, FunctionContext&) {
     if (position[0] < 0 || position[1] < 0) return finish_result(CellError::Value);
     double row = std::trunc(position[0]);
     double col = std::trunc(position[1]);
-    if (args.size() == 2 && array.rows == 1 && array.cols >= 2) {
+    // Positions count over the area a whole column or row stands for.
+    const auto [rows, cols] = array_grid_shape(array);
+    if (args.size() == 2 && rows == 1 && cols >= 2) {
         col = row;  // INDEX of a single row by position
         row = 1;
     }
-    if (row > static_cast<double>(array.rows) || col > static_cast<double>(array.cols))
+    if (row > static_cast<double>(rows) || col > static_cast<double>(cols))
         return finish_result(CellError::Ref);
     const auto r = static_cast<std::uint64_t>(row);
     const auto c = static_cast<std::uint64_t>(col);
+    if (array_has_tail(array)) {
+        if (r != 0 && c != 0) return finish_result(cell_at(array, r - 1, c - 1));
+        if (r != 0) return tail_slice(array, true, r - 1);
+        if (c != 0) return tail_slice(array, false, c - 1);
+        return finish_result(args[0].value);
+    }
 
     if (r != 0 && c != 0) {
         const std::uint64_t i = (r - 1) * array.cols + (c - 1);

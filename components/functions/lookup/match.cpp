@@ -12,7 +12,8 @@ Value fn_match(FunctionArgs args, FunctionContext&) {
     if (!inputs.ok()) return finish_result(inputs.error());
     const Value& needle = inputs.value().lookup;
     const Array& array = *inputs.value().table;
-    if (array.rows != 1 && array.cols != 1) return finish_result(CellError::NA);
+    const auto [rows, cols] = array_grid_shape(array);
+    if (rows != 1 && cols != 1) return finish_result(CellError::NA);
 
     const auto match_type = number_arg_or(args, 2, 1.0);
     if (!match_type.ok()) return finish_result(match_type.error());

@@ -14,27 +14,36 @@ const Value& ItemList::empty_value() {
 }
 
 FoundAt find_equal(const Value& needle, const ItemList& list, bool wildcards, bool from_end) {
-    const std::size_t n = list.size();
+    // The positions past a whole column's block all read one value: it is
+    // tried once, where the walk's direction first meets them.
+    const std::size_t n = list.held();
+    const bool past = list.size() > n;
     const bool use_pattern = wildcards && needle.is_text() && text_has_wildcards(needle.as_text());
     if (use_pattern) {
         // Compile once; each item is lower-cased into one reused buffer.
         const WildcardPattern pattern = compile_wildcard_pattern(needle.as_text());
         std::u32string buffer;
-        for (std::size_t k = 0; k < n; ++k) {
-            const std::size_t i = from_end ? n - 1 - k : k;
-            const Value& item = list[i];
-            if (!item.is_text()) continue;
+        const auto matches = [&](const Value& item) {
+            if (!item.is_text()) return false;
             buffer.clear();
             const std::string& text = item.as_text();
             for (std::size_t pos = 0; pos < text.size();) append_lower(buffer, next_scalar(text, pos));
-            if (match_wildcard_pattern(pattern, buffer, true).matched) return i;
+            return match_wildcard_pattern(pattern, buffer, true).matched;
+        };
+        if (past && from_end && matches(list.fill())) return list.size() - 1;
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t i = from_end ? n - 1 - k : k;
+            if (matches(list[i])) return i;
         }
+        if (past && !from_end && matches(list.fill())) return n;
         return std::nullopt;
     }
+    if (past && from_end && lookup_values_equal(needle, list.fill(), false)) return list.size() - 1;
     for (std::size_t k = 0; k < n; ++k) {
         const std::size_t i = from_end ? n - 1 - k : k;
         if (lookup_values_equal(needle, list[i], false)) return i;
     }
+    if (past && !from_end && lookup_values_equal(needle, list.fill(), false)) return n;
     return std::nullopt;
 }
 
@@ -94,6 +103,9 @@ FoundAt find_sorted_approx(const Value& needle, const ItemList& list, bool desce
                 probe = j;
                 break;
             }
+            // Past a whole column's block every position reads the fill:
+            // none of them is of the type either.
+            if (j > list.held()) j = std::max(list.held(), lo + 1);
         }
         if (!probe && same_type(lo)) probe = lo;
         if (!probe) {
@@ -105,8 +117,11 @@ FoundAt find_sorted_approx(const Value& needle, const ItemList& list, bool desce
         const Ordering order = compare_values(list[j], needle);
         if (order == Ordering::Equal) {
             while (j + 1 < list.size() && same_type(j + 1) &&
-                   compare_values(list[j + 1], needle) == Ordering::Equal)
+                   compare_values(list[j + 1], needle) == Ordering::Equal) {
                 ++j;
+                // The fill runs to the list's end.
+                if (j >= list.held()) j = list.size() - 1;
+            }
             return j;
         }
         if (order == before) {

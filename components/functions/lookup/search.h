@@ -13,7 +13,9 @@
 namespace kg::sheet {
 
 // A read-only list of values taken from an array: a row, a column or all
-// cells. Positions past the array's data read as Empty.
+// cells. Positions past the array's data read as Empty; an array standing
+// for a whole column or row (see ArrayTail) goes on past its block, every
+// position there reading the tail's fill.
 class ItemList {
 public:
     ItemList() = default;
@@ -22,32 +24,58 @@ public:
     // shape that claims more cells than it holds cannot make a search long.
     ItemList(const std::vector<Value>& data, std::size_t start, std::size_t stride, std::size_t count)
         : data_(&data), start_(start), stride_(stride == 0 ? 1 : stride),
-          count_(start >= data.size() ? 0 : std::min(count, (data.size() - start + stride_ - 1) / stride_)) {}
+          count_(start >= data.size() ? 0 : std::min(count, (data.size() - start + stride_ - 1) / stride_)),
+          total_(count_) {}
 
-    // Every cell in row-major order.
+    // Every cell in row-major order (of a whole column or row: its block,
+    // then the cells past it).
     static ItemList all(const Array& array) {
+        if (array_has_tail(array) && (array.tail.rows == 1 || array.tail.cols == 1))
+            return past_block(ItemList(array.data, 0, 1, static_cast<std::size_t>(array.rows * array.cols)), array,
+                              array.tail.rows * array.tail.cols);
         return ItemList(array.data, 0, 1, static_cast<std::size_t>(array.rows * array.cols));
     }
     static ItemList row(const Array& array, std::size_t r) {
+        if (array_has_tail(array) && r < array.tail.rows)
+            return past_block(r < array.rows ? ItemList(array.data, r * array.cols, 1, static_cast<std::size_t>(array.cols))
+                                             : ItemList(),
+                              array, array.tail.cols);
         return ItemList(array.data, r * array.cols, 1, static_cast<std::size_t>(array.cols));
     }
     static ItemList column(const Array& array, std::size_t c) {
+        if (array_has_tail(array) && c < array.tail.cols)
+            return past_block(c < array.cols ? ItemList(array.data, c, static_cast<std::size_t>(array.cols),
+                                                        static_cast<std::size_t>(array.rows))
+                                             : ItemList(),
+                              array, array.tail.rows);
         return ItemList(array.data, c, static_cast<std::size_t>(array.cols), static_cast<std::size_t>(array.rows));
     }
 
-    std::size_t size() const { return count_; }
-    bool empty() const { return count_ == 0; }
+    std::size_t size() const { return total_; }
+    bool empty() const { return total_ == 0; }
+    // The positions read from the array's data; every later one reads fill().
+    std::size_t held() const { return count_; }
+    const Value& fill() const { return fill_ != nullptr ? *fill_ : empty_value(); }
     const Value& operator[](std::size_t i) const {
+        if (i >= count_) return fill();
         const std::size_t index = start_ + i * stride_;
         return index < data_->size() ? (*data_)[index] : empty_value();
     }
 
 private:
+    // The list going on to `total` positions with the array's tail fill.
+    static ItemList past_block(ItemList list, const Array& array, std::uint64_t total) {
+        list.fill_ = &array.tail.fill;
+        list.total_ = static_cast<std::size_t>(total);
+        return list;
+    }
     static const Value& empty_value();
     const std::vector<Value>* data_ = nullptr;
     std::size_t start_ = 0;
     std::size_t stride_ = 1;
     std::size_t count_ = 0;
+    std::size_t total_ = 0;
+    const Value* fill_ = nullptr;
 };
 
 // A found position, or none.

@@ -25,7 +25,8 @@ Value table_lookup(FunctionArgs args, bool vertical) {
     const auto approximate = bool_arg_or(args, 3, true);
     if (!approximate.ok()) return finish_result(approximate.error());
 
-    const std::uint64_t extent = vertical ? array.cols : array.rows;
+    const auto [rows, cols] = array_grid_shape(array);
+    const std::uint64_t extent = vertical ? cols : rows;
     if (index - 1 >= static_cast<double>(extent)) return finish_result(CellError::Ref);
     const auto offset = static_cast<std::uint64_t>(index - 1);
 

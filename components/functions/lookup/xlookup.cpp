@@ -16,14 +16,19 @@ FoundAt find_next(const Value& lookup, const ItemList& items, std::int64_t match
     const Ordering wanted = match_mode < 0 ? Ordering::Less : Ordering::Greater;
     const Ordering closer = match_mode < 0 ? Ordering::Greater : Ordering::Less;
     FoundAt kept;
-    const std::size_t n = items.size();
-    for (std::size_t k = 0; k < n; ++k) {
-        const std::size_t i = from_end ? n - 1 - k : k;
+    const auto consider = [&](std::size_t i) {
         const Value& item = items[i];
-        if (item.kind() != lookup.kind() || compare_values(item, lookup) != wanted) continue;
+        if (item.kind() != lookup.kind() || compare_values(item, lookup) != wanted) return;
         // Closer: greater than the kept one below the value, less above it.
         if (!kept || compare_values(item, items[*kept]) == closer) kept = i;
-    }
+    };
+    // The positions past a whole column's block read one value: only the
+    // first the walk meets can be kept.
+    const std::size_t n = items.held();
+    const bool past = items.size() > n;
+    if (past && from_end) consider(items.size() - 1);
+    for (std::size_t k = 0; k < n; ++k) consider(from_end ? n - 1 - k : k);
+    if (past && !from_end) consider(n);
     return kept;
 }
 
@@ -75,7 +80,8 @@ Value fn_xmatch(FunctionArgs args, FunctionContext&) {
     if (!inputs.ok()) return finish_result(inputs.error());
     const Value& needle = inputs.value().lookup;
     const Array& array = *inputs.value().table;
-    if (array.rows != 1 && array.cols != 1) return finish_result(CellError::Value);
+    const auto [rows, cols] = array_grid_shape(array);
+    if (rows != 1 && cols != 1) return finish_result(CellError::Value);
 
     const auto match_mode = mode_arg(args, 2, 0);
     if (!match_mode.ok()) return finish_result(match_mode.error());
@@ -97,20 +103,23 @@ Value fn_xlookup(FunctionArgs args, FunctionContext&) {
     if (!return_table.ok()) return finish_result(return_table.error());
     const Array& keys = *inputs.value().table;
     const Array& values = *return_table.value();
-    if (keys.rows != 1 && keys.cols != 1) return finish_result(CellError::Value);
+    // Shapes are those of the areas whole columns stand for.
+    const auto [key_rows, key_cols] = array_grid_shape(keys);
+    const auto [value_rows, value_cols] = array_grid_shape(values);
+    if (key_rows != 1 && key_cols != 1) return finish_result(CellError::Value);
 
     // Orientation: a column of keys picks rows, a row of keys picks columns.
     bool vertical;
     std::uint64_t length;
-    if (keys.cols == 1 && keys.rows > 1) {
-        vertical = true, length = keys.rows;
-    } else if (keys.rows == 1 && keys.cols > 1) {
-        vertical = false, length = keys.cols;
+    if (key_cols == 1 && key_rows > 1) {
+        vertical = true, length = key_rows;
+    } else if (key_rows == 1 && key_cols > 1) {
+        vertical = false, length = key_cols;
     } else {
-        vertical = !(values.cols == 1 && values.rows > 1);
-        length = keys.rows * keys.cols;
+        vertical = !(value_cols == 1 && value_rows > 1);
+        length = key_rows * key_cols;
     }
-    if (length != (vertical ? values.rows : values.cols)) return finish_result(CellError::Value);
+    if (length != (vertical ? value_rows : value_cols)) return finish_result(CellError::Value);
 
     const auto match_mode = mode_arg(args, 4, 0);
     if (!match_mode.ok()) return finish_result(match_mode.error());
@@ -124,7 +133,7 @@ Value fn_xlookup(FunctionArgs args, FunctionContext&) {
         return finish_result(CellError::NA);
     }
     const std::uint64_t at = *found.value();
-    const std::uint64_t count = vertical ? values.cols : values.rows;
+    const std::uint64_t count = vertical ? value_cols : value_rows;
     if (count > kMaxArrayCells) return finish_result(CellError::Num);
     if (count == 1) return found_cell(vertical ? cell_at(values, at, 0) : cell_at(values, 0, at));
     std::vector<Value> picked;

@@ -1,8 +1,10 @@
 // SUMIF, COUNTIF and AVERAGEIF: one range, one criterion and an optional
 // range to aggregate at the matching positions.
+#include <optional>
 #include <vector>
 
 #include "components/functions/criteria/criterion.h"
+#include "components/functions/function_call.h"
 #include "components/functions/math/math_functions.h"
 #include "components/functions/util/args.h"
 
@@ -12,8 +14,24 @@ namespace {
 
 struct Selection {
     double sum = 0.0;
-    std::size_t count = 0;
+    std::uint64_t count = 0;
 };
+
+// Whole columns (arrays with a tail, see ArrayTail) the walk below counts
+// without writing them out: the range standing for a larger area and the
+// aggregated range, if any, for the same area with the same block (the call
+// path lines such arrays up). Every cell past the block then pairs the two
+// fills. A fill error is left to the written-out walk where cells past the
+// block come between block rows, as its place among errors decides.
+bool tail_in_closed_form(const Array& range, const Array* aggregated) {
+    if (!array_has_tail(range)) return aggregated == nullptr || !array_has_tail(*aggregated);
+    if (aggregated != nullptr &&
+        (!array_has_tail(*aggregated) || array_grid_shape(*aggregated) != array_grid_shape(range) ||
+         aggregated->rows != range.rows || aggregated->cols != range.cols))
+        return false;
+    const Value& picked = aggregated != nullptr ? aggregated->tail.fill : range.tail.fill;
+    return !picked.is_error() || range.tail.cols == range.cols;
+}
 
 // Walks the range; at each matching cell takes the cell at the same row and
 // column of the aggregated range (or the cell itself). Numbers are taken, an
@@ -26,6 +44,8 @@ ValueOr<Selection> select_single(FunctionArgs args) {
 
     SharedArray aggregated;
     if (args.size() == 3 && arg_given(args, 2)) aggregated = array_arg(args[2].value);
+    if (!tail_in_closed_form(*range, aggregated.get()))
+        if (const std::optional<std::vector<EvalArg>> full = written_out_args(args)) return select_single(*full);
 
     Selection selection;
     const auto& data = range->data;
@@ -49,6 +69,16 @@ ValueOr<Selection> select_single(FunctionArgs args) {
             }
         }
     }
+    if (array_has_tail(*range) && criterion_matches(criterion.value(), range->tail.fill)) {
+        const Value& picked = aggregated ? aggregated->tail.fill : range->tail.fill;
+        const std::uint64_t past = array_tail_cells(*range);
+        if (picked.is_number()) {
+            selection.sum += picked.as_number() * static_cast<double>(past);
+            selection.count += past;
+        } else if (picked.is_error()) {
+            return picked.as_error();
+        }
+    }
     return selection;
 }
 
@@ -59,11 +89,16 @@ Value fn_countif(FunctionArgs args, FunctionContext&) {
     const SharedArray range = array_arg(args[0].value);
     const auto criterion = criterion_from_value_strict(value_to_scalar(args[1].value));
     if (!criterion.ok()) return finish_result(criterion.error());
-    std::size_t count = 0;
+    std::uint64_t count = 0;
     for (const Value& cell : range->data)
         if (criterion_matches(criterion.value(), cell)) ++count;
-    // The cells of a whole column or row past the used extent are empty.
-    if (args[0].cut_blanks > 0 && criterion_matches(criterion.value(), Value())) count += args[0].cut_blanks;
+    // The cells of a whole column or row past the used extent: the fill of
+    // the array's tail where it has one, else empty.
+    if (array_has_tail(*range)) {
+        if (criterion_matches(criterion.value(), range->tail.fill)) count += array_tail_cells(*range);
+    } else if (args[0].cut_blanks > 0 && criterion_matches(criterion.value(), Value())) {
+        count += args[0].cut_blanks;
+    }
     return finish_result(Value::number(static_cast<double>(count)));
 }
 

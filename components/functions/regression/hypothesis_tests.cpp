@@ -8,6 +8,7 @@
 #include "components/functions/regression/regression_functions.h"
 #include "components/functions/statistics/list_stats.h"
 #include "components/functions/util/args.h"
+#include "components/functions/util/paired_numbers.h"
 
 namespace kg::sheet {
 
@@ -71,21 +72,23 @@ ValueOr<double> t_test(FunctionArgs args) {
 ValueOr<double> chisq_test(const Value& actual_value, const Value& expected_value) {
     const SharedArray actual = array_arg(actual_value);
     const SharedArray expected = array_arg(expected_value);
-    if (actual->rows != expected->rows || actual->cols != expected->cols) return CellError::NA;
-    const std::size_t cells = std::min(actual->data.size(), expected->data.size());
+    // The shapes compared are those of the areas the arrays stand for; the
+    // cells past a whole column's block add one term per cell, counted.
+    const auto [rows, cols] = array_grid_shape(*actual);
+    if (array_grid_shape(*expected) != std::pair{rows, cols}) return CellError::NA;
     double chi2 = 0;
-    for (std::size_t i = 0; i < cells; ++i) {
-        const Value& a = actual->data[i];
-        const Value& e = expected->data[i];
+    const auto error = walk_cell_pairs(*actual, *expected, [&](const Value& a, const Value& e, std::uint64_t count) -> std::optional<CellError> {
         if (a.is_error()) return a.as_error();
         if (e.is_error()) return e.as_error();
-        if (!a.is_number() || !e.is_number()) continue;
+        if (!a.is_number() || !e.is_number()) return std::nullopt;
         if (e.as_number() == 0) return CellError::Div0;
         const double d = a.as_number() - e.as_number();
-        chi2 += d * d / e.as_number();
-    }
-    const double rows = static_cast<double>(actual->rows), cols = static_cast<double>(actual->cols);
-    const double df = rows >= 2 && cols >= 2 ? (rows - 1) * (cols - 1) : rows * cols - 1;
+        chi2 += static_cast<double>(count) * (d * d / e.as_number());
+        return std::nullopt;
+    });
+    if (error) return *error;
+    const double r = static_cast<double>(rows), c = static_cast<double>(cols);
+    const double df = r >= 2 && c >= 2 ? (r - 1) * (c - 1) : r * c - 1;
     if (df == 0) return CellError::NA;
     return gamma_upper_regularized(df / 2, chi2 / 2);
 }

@@ -51,6 +51,14 @@ TEST(PairedStatistics, CellsPastCutBlocksPairAsWrittenOut) {
         {tail_array(2, 1, {num(1), num(5)}, 2, 4, num(3)), tail_array(1, 2, {num(2), num(9)}, 2, 4, num(-1))},
         {tail_column({num(1), num(2)}, 5, err(CellError::NA)), tail_column({num(3), num(1)}, 5, num(1))},
         {tail_column({num(1), num(2)}, 5, num(1)), tail_column({num(3), num(1)}, 6, num(1))},
+        // Areas of one cell count and different shapes pair by flat position.
+        {tail_array(2, 1, {num(1), num(5)}, 4, 2, num(3)), tail_array(1, 3, {num(2), num(9), num(4)}, 2, 4, num(-1))},
+        {tail_array(1, 2, {num(4), num(1)}, 3, 2, num(2)), tail_array(2, 1, {num(1), num(5)}, 6, 1, num(3))},
+        // A cut column against an array written by hand: the counts of the
+        // area and the written cells decide.
+        {tail_column({num(1), num(4)}, 4, num(2)), column({num(3), num(1), num(2), num(7)})},
+        {row({num(3), txt("a"), num(2), num(7)}), tail_column({num(1), num(4)}, 4, num(2))},
+        {tail_column({num(1), num(4)}, 9, num(2)), column({num(3), num(1), num(2)})},
     };
     const char* const functions[] = {"CORREL", "PEARSON", "RSQ", "SLOPE", "INTERCEPT", "STEYX", "COVAR",
                                      "COVARIANCE.P", "COVARIANCE.S", "SUMX2MY2", "SUMX2PY2", "SUMXMY2"};
@@ -113,6 +121,37 @@ TEST(HypothesisTests, CellsPastACutBlockCountAsWrittenOut) {
                   show(call("Z.TEST", {typed(written_out(x)), typed(num(2.5))})))
             << which;
     }
+}
+
+// CHISQ.TEST over areas cut where their sheets' cells end: the cells past
+// the blocks add their terms by count, and the degrees of freedom follow
+// the areas' rows and columns.
+TEST(HypothesisTests, ChiSquaredOverCutAreasAsWrittenOut) {
+    const std::pair<Value, Value> pairs[] = {
+        {tail_column({num(3), num(8), num(1)}, 9, num(2)), tail_column({num(4), num(6)}, 9, num(2.5))},
+        {tail_array(2, 1, {num(5), num(7)}, 4, 2, num(3)), tail_array(1, 2, {num(4), num(6)}, 4, 2, num(3.5))},
+        {tail_array(2, 2, {num(5), num(7), num(1), num(2)}, 3, 3, txt("")),
+         arr(3, 3, {num(4), num(6), num(3), num(1), num(2), num(9), num(5), num(5), num(5)})},
+        {tail_column({num(3)}, 4, num(1)), tail_column({num(1)}, 4, num(0))},
+        {tail_column({num(3)}, 4, err(CellError::Ref)), tail_column({num(1)}, 4, num(1))},
+        {tail_column({num(3), num(1)}, 4, num(1)), tail_array(1, 2, {num(1), num(2)}, 2, 2, num(1))},
+        {tail_column({num(3), num(1)}, 3, num(1)), column({num(2), num(2), num(2)})},
+    };
+    for (const auto& [actual, expected] : pairs) {
+        const Value wa = written_out(actual), we = written_out(expected);
+        for (const char* f : {"CHISQ.TEST", "CHITEST"})
+            EXPECT_TRUE(same_result(call(f, {typed(actual), typed(expected)}), call(f, {typed(wa), typed(we)})))
+                << f << show(wa) << show(we);
+    }
+    // A million rows of one observed and expected pair: 1048575 terms of
+    // (1 - 2)^2 / 2 past the block's own 0, at 1048575 degrees of freedom.
+    constexpr std::uint64_t kColumn = 1'048'576;
+    check({
+        {"CHISQ.TEST", {typed(tail_column({num(2)}, kColumn, num(1))), typed(tail_column({num(2)}, kColumn, num(2)))},
+         "1", "the statistic is half its degrees of freedom"},
+        {"CHISQ.TEST", {typed(tail_column({num(2)}, kColumn, num(1))), typed(tail_column({num(2)}, 4, num(2)))},
+         "#N/A", "areas of different shapes"},
+    });
 }
 
 TEST(LeastSquares, CoefficientsAndStatistics) {

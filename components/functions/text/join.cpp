@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "components/functions/function_call.h"
 #include "components/functions/text/text_functions.h"
 #include "components/functions/text/text_support.h"
 
@@ -24,22 +25,42 @@ Value fn_concatenate(FunctionArgs args, FunctionContext&) {
 
 Value fn_concat(FunctionArgs args, FunctionContext&) {
     std::string out;
+    std::optional<CellError> error;
+    // A piece joined `count` times (the cells past a whole column's block
+    // are one run of their fill): a piece that adds text reaches the length
+    // limit within that many steps; an empty one adds nothing.
+    const auto join = [&](const Value& element, std::uint64_t count) {
+        const ValueOr<std::string> piece = value_to_text_or_error(element);
+        if (!piece.ok()) {
+            error = piece.error();
+            return false;
+        }
+        if (piece.value().empty()) return true;
+        for (std::uint64_t n = 0; n < count; ++n) {
+            out += piece.value();
+            if (out.size() > kMaxTextBytes) {
+                error = CellError::Value;
+                return false;
+            }
+        }
+        return true;
+    };
     for (const EvalArg& arg : args) {
         const SharedArray array = array_arg(arg.value);
-        for (const Value& element : array->data) {
-            const ValueOr<std::string> piece = value_to_text_or_error(element);
-            if (!piece.ok()) return finish_result(piece.error());
-            out += piece.value();
-            if (out.size() > kMaxTextBytes) return finish_result(CellError::Value);
-        }
+        if (!walk_array_runs(*array, [&](const Value& element) { return join(element, 1); }, join)) break;
     }
+    if (error) return finish_result(*error);
     return finish_result(text_value(std::move(out)));
 }
 
-Value fn_textjoin(FunctionArgs args, FunctionContext&) {
+Value fn_textjoin(FunctionArgs args, FunctionContext& context) {
     if (args.size() < 3) return finish_result(CellError::Value);
     std::vector<std::string> delimiters;
     const SharedArray delimiter_array = array_arg(args[0].value);
+    // Delimiters taken from a whole column cycle through every cell of it:
+    // the arguments are written out (the join cannot outgrow the text limit).
+    if (array_has_tail(*delimiter_array))
+        if (const std::optional<std::vector<EvalArg>> full = written_out_args(args)) return fn_textjoin(*full, context);
     for (const Value& element : delimiter_array->data) {
         const ValueOr<std::string> d = value_to_text_or_error(element);
         if (!d.ok()) return finish_result(d.error());

@@ -39,3 +39,49 @@ expect_run(ARGS exec lines.json --script lines.jsonl EXIT 0 STDOUT
 expect_run(ARGS calc lines.json --out lines.calc.json EXIT 0)
 expect_run(ARGS cells lines.calc.json Data!B1:B21 EXIT 0 STDOUT
   "\"display\": \"2\"[^$]*\"display\": \"2\"[^$]*\"display\": \"3\"[^$]*\"display\": \"1048571\"[^$]*\"display\": \"1048571\"[^$]*\"display\": \"2\"[^$]*\"display\": \"1048571\"[^$]*\"display\": \"1048574\"[^$]*\"display\": \"0\"[^$]*\"display\": \"0\"[^$]*\"display\": \"2\"[^$]*\"display\": \"0.2\"[^$]*\"display\": \"50\"[^$]*\"display\": \"3145734\"[^$]*\"display\": \"#VALUE!\"[^$]*\"display\": \"1048576\"[^$]*\"display\": \"1048571\"[^$]*\"display\": \"5242872\"[^$]*\"display\": \"3145725\"[^$]*\"display\": \"1048576\"[^$]*\"display\": \"2097154\"")
+
+# A cut whole column answers as the column written out in full: CHISQ.TEST
+# counts the cells past the blocks (its degrees of freedom the areas' rows),
+# areas of one cell count and different shapes (A:B, 1:128) pair by flat
+# position, a whole column meets a written array as the array written out
+# would, and the conditional counts, lookups and INDEX read the cells past
+# the block by their fill. The same book. SUMXMY2 over A:B and 1:128 is
+# worked by hand: (1,1) at flat position 0, then 2..5 against 0 twice over
+# (rows of A:B against the first cells of rows 2..5 of 1:128): 108. The
+# p-value of 1048575 degrees of freedom is 0.49981634447 at 40 digits
+# (mpmath's regularized incomplete gamma); ours agrees to 1e-10.
+file(REMOVE cut.json cut.calc.json)
+expect_run(ARGS new cut.json --sheets 2 EXIT 0)
+set(_cut "{\"command\": \"sheet.rename\", \"args\": {\"sheet\": \"Sheet2\", \"name\": \"Data\"}}\n")
+foreach(_r 1 2 3 4 5)
+  string(APPEND _cut "{\"command\": \"cell.set\", \"args\": {\"cell\": \"Sheet1!A${_r}\", \"value\": \"${_r}\"}}\n")
+endforeach()
+string(APPEND _cut "{\"command\": \"cell.set\", \"args\": {\"cell\": \"Data!Z1\", \"value\": \"1\"}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"Data!Z2\", \"value\": \"2\"}}
+")
+set(_formulas
+  "=CHISQ.TEST(Z:Z+1,Z:Z*1)" "=CHISQ.TEST(Z:Z*1,Z:Z*0+1)" "=CHISQ.TEST(Z:Z*1,Sheet1!A:A*0+2)"
+  "=SUMXMY2(Sheet1!A:B*1,Sheet1!1:128*1)" "=SUMPRODUCT(Sheet1!A:B*1,Sheet1!1:128*1)" "=SUMXMY2(Z:Z*1,{1|2|3})"
+  "=COUNT(Z:Z+{1|2|3})" "=SUM(IFERROR(Z:Z+{1|2|3},1))" "=COUNTIF(Z:Z*1,0)" "=COUNTIFS(Z:Z*1,0,Sheet1!A:A*1,0)"
+  "=XMATCH(0,Z:Z*1)" "=VLOOKUP(0,Z:Z*1,1,FALSE)" "=MATCH(5,Sheet1!A:A)" "=INDEX(Z:Z*1,1000)")
+set(_row 1)
+# "|" stands for the ";" of an array's rows, a list separator here.
+foreach(_f IN LISTS _formulas)
+  string(REPLACE "|" ";" _f "${_f}")
+  string(APPEND _cut "{\"command\": \"cell.set\", \"args\": {\"cell\": \"Data!B${_row}\", \"input\": \"${_f}\"}}\n")
+  math(EXPR _row "${_row} + 1")
+endforeach()
+file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/cut.jsonl" "${_cut}")
+set(_cut_values "#DIV/0!" "0\\.4998163[0-9]*" "0" "108" "#VALUE!" "#N/A" "3" "1048582" "1048574" "1048571" "3" "0"
+  "5" "0")
+set(_exec "")
+set(_display "")
+set(_row 1)
+foreach(_v IN LISTS _cut_values)
+  string(APPEND _exec "{\"cell\":\"B${_row}\",\"value\":\"${_v}\"}}\n[^\n]*")
+  string(APPEND _display "\"display\": \"${_v}\"[^$]*")
+  math(EXPR _row "${_row} + 1")
+endforeach()
+expect_run(ARGS exec cut.json --script cut.jsonl EXIT 0 STDOUT "${_exec}{\"saved\":true}")
+expect_run(ARGS calc cut.json --out cut.calc.json EXIT 0)
+expect_run(ARGS cells cut.calc.json Data!B1:B14 EXIT 0 STDOUT "${_display}")
