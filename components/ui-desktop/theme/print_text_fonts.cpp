@@ -331,41 +331,41 @@ std::shared_ptr<const pdf::PdfShapedLine> MachinePdfTextShaper::kept_line(std::s
     std::vector<std::pair<std::size_t, std::size_t>> pieces = shaping_pieces(utf8);
     if (pieces.size() > 1 && platform::text::paragraph_is_right_to_left(utf8)) std::reverse(pieces.begin(), pieces.end());
     for (const auto& [piece_begin, piece_end] : pieces) {
-    const std::string_view piece = utf8.substr(piece_begin, piece_end - piece_begin);
-    const toolkit::ShapedLine shaped =
-        toolkit::shape_line(fonts, shaping.family, (font & 1) ? 700 : 400, (font & 2) != 0, piece);
-    for (const toolkit::ShapedRun& run : shaped.runs) {
-        platform::text::FontFace& face = fonts.face(run.face);
-        const double scale = 1000.0 / face.units_per_em();
-        // Each cluster's characters go with its first glyph.
-        std::vector<std::uint32_t> starts;
-        for (const auto& g : run.glyphs) starts.push_back(g.cluster);
-        std::sort(starts.begin(), starts.end());
-        starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-        std::vector<bool> given(starts.size(), false);
-        pdf::PdfGlyphRun out;
-        out.face = pdf_face(fonts, run.face);
-        out.x = pen;
-        double run_pen = 0;
-        for (const auto& g : run.glyphs) {
-            pdf::PdfGlyph glyph;
-            glyph.glyph = g.glyph;
-            glyph.width = static_cast<float>(face.advance(g.glyph) * scale);
-            glyph.x = run_pen + g.x_offset * scale;
-            glyph.y = static_cast<float>(g.y_offset * scale);
-            const auto at = static_cast<std::size_t>(std::lower_bound(starts.begin(), starts.end(), g.cluster) -
-                                                     starts.begin());
-            if (!given[at]) {
-                given[at] = true;
-                const std::size_t end = at + 1 < starts.size() ? starts[at + 1] : run.end;
-                glyph.text = std::string(piece.substr(g.cluster, end - std::min<std::size_t>(end, g.cluster)));
+        const std::string_view piece = utf8.substr(piece_begin, piece_end - piece_begin);
+        const toolkit::ShapedLine shaped =
+            toolkit::shape_line(fonts, shaping.family, (font & 1) ? 700 : 400, (font & 2) != 0, piece);
+        for (const toolkit::ShapedRun& run : shaped.runs) {
+            platform::text::FontFace& face = fonts.face(run.face);
+            const double scale = 1000.0 / face.units_per_em();
+            // Each cluster's characters go with its first glyph.
+            std::vector<std::uint32_t> starts;
+            for (const auto& g : run.glyphs) starts.push_back(g.cluster);
+            std::sort(starts.begin(), starts.end());
+            starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+            std::vector<bool> given(starts.size(), false);
+            pdf::PdfGlyphRun out;
+            out.face = pdf_face(fonts, run.face);
+            out.x = pen;
+            double run_pen = 0;
+            for (const auto& g : run.glyphs) {
+                pdf::PdfGlyph glyph;
+                glyph.glyph = g.glyph;
+                glyph.width = static_cast<float>(face.advance(g.glyph) * scale);
+                glyph.x = run_pen + g.x_offset * scale;
+                glyph.y = static_cast<float>(g.y_offset * scale);
+                const auto at = static_cast<std::size_t>(std::lower_bound(starts.begin(), starts.end(), g.cluster) -
+                                                         starts.begin());
+                if (!given[at]) {
+                    given[at] = true;
+                    const std::size_t end = at + 1 < starts.size() ? starts[at + 1] : run.end;
+                    glyph.text = std::string(piece.substr(g.cluster, end - std::min<std::size_t>(end, g.cluster)));
+                }
+                run_pen += g.advance * scale;
+                out.glyphs.push_back(std::move(glyph));
             }
-            run_pen += g.advance * scale;
-            out.glyphs.push_back(std::move(glyph));
+            pen += run_pen;
+            line.runs.push_back(std::move(out));
         }
-        pen += run_pen;
-        line.runs.push_back(std::move(out));
-    }
     }
     line.width = pen;
     if (line.runs.empty()) return nullptr;
