@@ -1326,7 +1326,9 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
     const std::shared_ptr<const LineOffsets>& cols = lines.columns;
     const std::uint32_t frozen_rows = s.freeze ? std::min(s.freeze->first, kGridRows - 1) : 0;
     const std::uint32_t frozen_cols = s.freeze ? std::min(s.freeze->second, kGridColumns - 1) : 0;
-    const auto [max_x, max_y] = grid_scroll_limits(s, grid, lines, frozen_rows, frozen_cols);
+    // Named values, not a structured binding: the lambda below captures them.
+    const std::pair<float, float> limits = grid_scroll_limits(s, grid, lines, frozen_rows, frozen_cols);
+    const float max_x = limits.first, max_y = limits.second;
     const auto clamp_scroll = [&] { clamp_grid_scroll(scroll, max_x, max_y); };
     const std::uint64_t doc_id = doc ? doc->doc_id : 0;
     const auto sheet_id = static_cast<std::uint32_t>(shown->active_sheet);

@@ -101,7 +101,7 @@ TEST(StoredDocument, KeptParsesAreCopiesOfEachTextsOwn) {
     EXPECT_EQ(parse_stored_document(R"({"kept":[1,2]})").value(), Json::parse(R"({"kept":[1,2]})"));
 
     const auto text_of = [](int i) {
-        char number[8];
+        char number[16];
         std::snprintf(number, sizeof number, "%05d", i);
         return R"({"pad":")" + std::string(6000, 'x') + R"(","n":")" + number + R"("})";
     };
@@ -111,7 +111,7 @@ TEST(StoredDocument, KeptParsesAreCopiesOfEachTextsOwn) {
                 const int i = turn == 0 ? k : (k * 7) % count;
                 auto parsed = parse_stored_document(text_of(i));
                 ASSERT_TRUE(parsed.ok());
-                char number[8];
+                char number[16];
                 std::snprintf(number, sizeof number, "%05d", i);
                 ASSERT_EQ((*parsed)["n"], number) << count << " " << turn << " " << k;
             }
