@@ -40,16 +40,19 @@ ComResult<com::Variant> get(IDispatch* object, std::string_view member) {
 
 ExcelFailure excel_failure(const ComError& error) { return {excel_error_text(error)}; }
 
+bool excel_busy(const ComError& error) {
+    return error.code == com::RPC_E_CALL_REJECTED || error.code == com::RPC_E_SERVERCALL_RETRYLATER;
+}
+
 std::string excel_error_text(const ComError& error) {
-    if (error.code == com::RPC_E_CALL_REJECTED || error.code == com::RPC_E_SERVERCALL_RETRYLATER)
-        return std::string(kExcelBusyText);
+    if (excel_busy(error)) return std::string(kExcelBusyText);
     return com_error_text(error);
 }
 
 ExcelResult<ExcelSelection> read_excel_selection(IDispatch* excel) {
     auto workbook = dispatch_get_object(excel, "ActiveWorkbook");
     // A busy application always answers with the busy text, also here.
-    if (!workbook && excel_error_text(workbook.error()) == kExcelBusyText) return excel_failure(workbook.error());
+    if (!workbook && excel_busy(workbook.error())) return excel_failure(workbook.error());
     if (!workbook || !*workbook) return ExcelFailure{"No workbook is open in Excel."};
     auto selection = dispatch_get_path(excel, "ActiveWindow.RangeSelection");
     if (!selection) return excel_failure(selection.error());

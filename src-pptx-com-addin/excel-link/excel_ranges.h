@@ -38,6 +38,9 @@ struct ExcelSelection {
     ComPtr<IDispatch> workbook;
 };
 
+// Excel refused the call because it is busy (a cell being edited, a dialog
+// open): it answers with kExcelBusyText.
+bool excel_busy(const ComError& error);
 std::string excel_error_text(const ComError& error);
 ExcelFailure excel_failure(const ComError& error);
 

@@ -300,7 +300,8 @@ private:
         case TokenKind::LBrace: return parse_array();
         default: break;
         }
-        return fail("unexpected " + describe_token(t), start_after(ti));
+        const auto kind = t.kind == TokenKind::Eof ? ParseError::Kind::UnexpectedEnd : ParseError::Kind::Syntax;
+        return fail("unexpected " + describe_token(t), start_after(ti), kind);
     }
 
     std::optional<std::vector<Expr>> parse_call_args() {

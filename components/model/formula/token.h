@@ -47,7 +47,8 @@ struct SpannedToken {
 // after the leading "=" was removed.
 struct ParseError {
     // Past a limit the formula is refused as a whole, whatever its text.
-    enum class Kind { Syntax, TooLong, TooDeep };
+    // UnexpectedEnd: the formula stops where an operand was due ("=1+").
+    enum class Kind { Syntax, TooLong, TooDeep, UnexpectedEnd };
     std::string message;
     std::uint32_t position = 0;
     Kind kind = Kind::Syntax;

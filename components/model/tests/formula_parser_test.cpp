@@ -192,6 +192,12 @@ TEST(Parser, Limits) {
     EXPECT_EQ(parse_formula(repeat("(", 256) + "1" + repeat(")", 256), false).error().kind, ParseError::Kind::TooDeep);
     EXPECT_EQ(parse_formula("=" + repeat("1", 8193), false).error().kind, ParseError::Kind::TooLong);
     EXPECT_EQ(parse_formula("=F(" + repeat("1,", 255) + "1)", false).error().kind, ParseError::Kind::Syntax);
+    // A formula that stops where an operand was due is told apart by its kind;
+    // a missing bracket at the end is another fault.
+    for (const char* text : {"=", "=1+", "=SUM(", "=-"})
+        EXPECT_EQ(parse_formula(text, false).error().kind, ParseError::Kind::UnexpectedEnd) << text;
+    for (const char* text : {"=(1", "=SUM(1", "=Sheet1!", "=)"})
+        EXPECT_EQ(parse_formula(text, false).error().kind, ParseError::Kind::Syntax) << text;
     // A long flat chain parses without deep recursion; its left-deep tree
     // (4096 levels at most) copies, compares, prints and is destroyed.
     auto chain = parse_formula("=1" + repeat("+1", 4000), false);

@@ -127,7 +127,7 @@ std::string missing_bracket(const TypedFormula& formula, std::string_view found,
 std::string formula_fault_message(std::string_view typed, bool localized, const ParseError& fault) {
     const TypedFormula formula(typed, localized);
     const std::string_view m = fault.message;
-    if (m == "unexpected end of formula") {
+    if (fault.kind == ParseError::Kind::UnexpectedEnd) {
         if (auto last = formula.last_piece())
             return lead() + "it ends after " + in_quotes(*last) + ", where a value, a reference or a function should follow.";
         return lead() + "it is empty: type a value, a reference or a function after " + in_quotes("=") + ".";

@@ -618,7 +618,7 @@ Json last_drag_json(const OverlayState& s) {
                 {"end", overlay::snapshot_number(r->end)},
                 {"start_padding", gap ? overlay::snapshot_number(r->start) : Json(nullptr)},
                 {"end_padding", gap ? overlay::snapshot_number(r->end) : Json(nullptr)},
-                {"cancelled", r->error == "cancelled" || (!r->committed && r->error.empty())},
+                {"cancelled", r->cancelled || (!r->committed && r->error.empty())},
                 {"frames", drag_frames_json(r->trail)},
                 {"last_commit", r->commit}};
 }

@@ -239,6 +239,7 @@ TEST_F(OverlayDrag, EscapeDropsARunningDrag) {
     EXPECT_EQ(document(), before);
     ASSERT_TRUE(last_overlay_drag());
     EXPECT_EQ(last_overlay_drag()->error, "cancelled");
+    EXPECT_TRUE(last_overlay_drag()->cancelled);
     // The snapshot's record of it: cancelled, with the handle's side.
     const Json last = overlay_state_reply(app_obj.get())["overlay"]["last_drag"];
     EXPECT_EQ(last["cancelled"], true) << last.dump();

@@ -96,6 +96,7 @@ TEST_F(ControllerDrag, MovesTakeNewPixelsAndTheReleaseLeavesTheWritesForTheAddIn
     EXPECT_EQ(c.last_drag->mode, "layout");
     EXPECT_EQ(c.last_drag->trail.size(), kDragTrailLimit);
     EXPECT_TRUE(c.last_drag->error.empty());
+    EXPECT_FALSE(c.last_drag->cancelled);
     // Without a drag the steps do nothing.
     EXPECT_FALSE(handle_drag_pointer_move(c, x, y + 60, false));
     append_drag_sample(c, {true, x, y, value, 0}, 0);
@@ -125,6 +126,7 @@ TEST_F(ControllerDrag, ACancelDropsTheDragWithoutWrites) {
     EXPECT_EQ(c.pending_event, "drag_cancel");
     ASSERT_TRUE(c.last_drag);
     EXPECT_EQ(c.last_drag->error, "cancelled");
+    EXPECT_TRUE(c.last_drag->cancelled);
     EXPECT_LT(c.last_drag->end, 20) << "the value it was cancelled at";
 }
 

@@ -66,8 +66,8 @@ bool is_pristine_window(const Engine& engine) {
     return true;
 }
 
-void queue_import_notice(Engine& engine, const std::vector<std::string>& warnings) {
-    const std::vector<std::string> notices = drop_password_notice(warnings);
+void queue_import_notice(Engine& engine, const std::vector<std::string>& warnings, bool encrypted) {
+    const std::vector<std::string> notices = drop_password_notice(warnings, encrypted);
     if (notices.empty()) return;
     std::string text;
     for (std::size_t i = 0; i < notices.size() && i < 5; ++i) {
@@ -137,6 +137,7 @@ struct WholeOpenRead {
     std::optional<kg::Error> refusal;
     std::vector<std::string> warnings;
     bool package = false;
+    bool encrypted = false;
     bool macros_removed = false;
 };
 
@@ -176,6 +177,7 @@ CmdResult open_first_screen(Engine& engine, const std::string& path, io::Workboo
         }
         read->warnings = std::move(opened->warnings);
         read->package = opened->package;
+        read->encrypted = opened->encrypted;
         read->macros_removed = opened->macros_removed;
         opened->workbook.source_dir = dir;
         return std::move(opened->workbook);
@@ -188,8 +190,8 @@ CmdResult open_first_screen(Engine& engine, const std::string& path, io::Workboo
         OpenWorkbook& document = engine.workbooks[*index];
         if (!name_kind && read->package) document.source_kind = static_cast<std::uint8_t>(WorkbookFileKind::Xlsx);
         // Any notice but the removed password's says content was lost.
-        if (!drop_password_notice(read->warnings).empty()) document.read_damaged = true;
-        queue_import_notice(engine, read->warnings);
+        if (!drop_password_notice(read->warnings, read->encrypted).empty()) document.read_damaged = true;
+        queue_import_notice(engine, read->warnings, read->encrypted);
         return opened_reply(engine, *index, read->warnings, read->macros_removed);
     };
     if (is_pristine_window(engine)) engine.close_workbook(0);
@@ -275,10 +277,10 @@ CmdResult cmd_file_open(Engine& engine, kg::Json args) {
                                 ? OpenWorkbook(std::move(opened->workbook), doc_path, title, engine.open_recalc_worker)
                                 : OpenWorkbook(std::move(opened->workbook), doc_path, title);
     if (!name_kind && opened->package) document.source_kind = static_cast<std::uint8_t>(WorkbookFileKind::Xlsx);
-    if (!drop_password_notice(opened->warnings).empty()) document.read_damaged = true;
+    if (!drop_password_notice(opened->warnings, opened->encrypted).empty()) document.read_damaged = true;
     if (doc_path) document.disk_stamp = disk_stamp_of(*doc_path);
     const std::size_t index = engine.push_workbook(std::move(document));
-    queue_import_notice(engine, opened->warnings);
+    queue_import_notice(engine, opened->warnings, opened->encrypted);
 
     return opened_reply(engine, index, opened->warnings, opened->macros_removed);
 }

@@ -60,7 +60,7 @@ kg::Result<std::pair<std::uint32_t, std::vector<CellRef>>, CmdError> constraint_
                                                                                      std::string_view text,
                                                                                      std::uint32_t objective_sheet) {
     auto parsed = parse_solver_cell_list(workbook, text, objective_sheet, kMaxConstraintCells);
-    if (!parsed) return std::move(parsed).error();
+    if (!parsed) return std::move(parsed).error().error;
     if (parsed->first != objective_sheet) return CmdError::msg("Constraint cells must be on the objective cell's sheet.");
     return std::move(parsed).value();
 }
@@ -83,7 +83,7 @@ std::optional<ConstraintRelation> parse_constraint_relation(std::string_view tex
     return std::nullopt;
 }
 
-kg::Result<std::pair<std::uint32_t, std::vector<CellRef>>, CmdError> parse_solver_cell_list(
+SolverCellList parse_solver_cell_list(
     const Workbook& workbook, std::string_view text, std::uint32_t default_sheet, std::size_t limit) {
     const auto sheet_of = [&](std::string_view item) -> kg::Result<std::uint32_t, CmdError> {
         const auto sheet_name = split_sheet_qualified_ref(item).first;
@@ -96,20 +96,20 @@ kg::Result<std::pair<std::uint32_t, std::vector<CellRef>>, CmdError> parse_solve
     std::uint32_t sheet = default_sheet;
     if (const std::optional<std::string_view> head = first_reference_piece(text)) {
         auto head_sheet = sheet_of(*head);
-        if (!head_sheet.ok()) return std::move(head_sheet).error();
+        if (!head_sheet.ok()) return SolverCellListError{std::move(head_sheet).error()};
         sheet = *head_sheet;
     }
     std::vector<CellRef> cells;
     for (std::string_view item : split_at(text, ',')) {
         auto item_sheet = sheet_of(item);
-        if (!item_sheet.ok()) return std::move(item_sheet).error();
-        if (*item_sheet != sheet) return solver_params_error("all cells of a reference must be on one sheet");
+        if (!item_sheet.ok()) return SolverCellListError{std::move(item_sheet).error()};
+        if (*item_sheet != sheet) return SolverCellListError{solver_params_error("all cells of a reference must be on one sheet")};
         const auto address = split_sheet_qualified_ref(item).second;
         const auto range = parse_range_ref(trim_unicode_space(address));
-        if (!range) return solver_params_error("not a reference: `" + std::string(item) + "`");
+        if (!range) return SolverCellListError{solver_params_error("not a reference: `" + std::string(item) + "`")};
         const std::uint64_t count = range->row_count() * range->col_count();
         if (count > limit || count + cells.size() > limit) {
-            return solver_params_error("too many cells (at most " + std::to_string(limit) + ")");
+            return SolverCellListError{solver_params_error("too many cells (at most " + std::to_string(limit) + ")"), true};
         }
         for (std::uint32_t r = range->start.row; r <= range->end.row; ++r) {
             for (std::uint32_t c = range->start.col; c <= range->end.col; ++c) cells.push_back(CellRef{r, c});
@@ -257,7 +257,7 @@ kg::Result<SolverModel, CmdError> parse_solver_model(const Engine& engine, const
     model.variables_text = std::string(first_str(params, {"variables", "changing", "byChanging"}).value_or(""));
     auto vars = parse_solver_cell_list(wb, model.variables_text, model.objective_sheet, kMaxSolverVariables);
     if (!vars) {
-        if (vars.error().message.starts_with("too many")) return CmdError::msg("Too many variable cells (at most 200).");
+        if (vars.error().too_many) return CmdError::msg("Too many variable cells (at most 200).");
         return CmdError::msg("The variable cells must be a reference like B2:B4.");
     }
     if (vars->first != model.objective_sheet) {

@@ -67,8 +67,15 @@ struct SolverProblem {
 kg::Result<SolverModel, CmdError> parse_solver_model(const Engine& engine, const kg::Json& params);
 kg::Result<SolverConstraint, CmdError> parse_solver_constraint(const Workbook& workbook, std::uint32_t objective_sheet,
                                                                const kg::Json& entry);
+// Why a reference list was refused; too_many: it names more cells than the
+// caller's limit (the caller words that refusal its own way).
+struct SolverCellListError {
+    CmdError error;
+    bool too_many = false;
+};
+using SolverCellList = kg::Result<std::pair<std::uint32_t, std::vector<CellRef>>, SolverCellListError>;
 // (sheet, cells row by row) of a comma-separated reference text.
-kg::Result<std::pair<std::uint32_t, std::vector<CellRef>>, CmdError> parse_solver_cell_list(
+SolverCellList parse_solver_cell_list(
     const Workbook& workbook, std::string_view text, std::uint32_t default_sheet, std::size_t limit);
 EvolutionaryOptions parse_evolutionary_options(const kg::Json& params);
 std::optional<ConstraintRelation> parse_constraint_relation(std::string_view text);

@@ -313,8 +313,8 @@ struct HandleDragState {
 // What the last finished (or cancelled) handle drag did: its kind name
 // ("axis_bounds", "level_line", ...), its start and end values, whether
 // its writes were committed, the edit road's message when the commit
-// failed ("cancelled" for a cancel), the commit report (null when nothing
-// was written) and its path.
+// failed ("cancelled" for a cancel, which `cancelled` says), the commit
+// report (null when nothing was written) and its path.
 struct LastDragReport {
     std::string kind;
     double start = 0, end = 0;
@@ -329,6 +329,8 @@ struct LastDragReport {
     std::string preview = {};
     // "linear" when the preview interpolated a gap model, else "layout".
     std::string mode = {};
+    // The drag was cancelled (cancel_handle_drag) rather than released.
+    bool cancelled = false;
 };
 
 // The writes a finished handle drag (or a double press on a docked

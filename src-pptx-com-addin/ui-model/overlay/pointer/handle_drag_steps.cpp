@@ -125,6 +125,7 @@ std::optional<HandleDragState> take_handle_drag(OverlayController& c, bool cance
         report.kind = std::string(drag_handle_kind_name(drag));
         report.start = drag_handle_start_value(drag);
         report.end = drag_handle_current_value(drag);
+        report.cancelled = cancelled;
         if (cancelled) report.error = "cancelled";
         report.trail = d->trail;
         report.side = handle_side(d->target);

@@ -1,10 +1,7 @@
 #include "components/engine/cmd/support/geometry/sizing.h"
 
-#include <algorithm>
-
 #include "components/engine/cmd/support/cells/cell_object_moves.h"
 #include "components/engine/cmd/support/geometry/print_geometry.h"
-#include "components/engine/io/workbook_file.h"
 
 namespace kg::sheet {
 
@@ -27,9 +24,8 @@ double spans_total_width(const Sheet& sheet, const std::vector<PageSpan>& spans)
     return total;
 }
 
-std::vector<std::string> drop_password_notice(std::vector<std::string> notices) {
-    auto it = std::find(notices.begin(), notices.end(), io::kPasswordRemovedNotice);
-    if (it != notices.end()) notices.erase(it);
+std::vector<std::string> drop_password_notice(std::vector<std::string> notices, bool encrypted) {
+    if (encrypted && !notices.empty()) notices.erase(notices.begin());
     return notices;
 }
 

@@ -22,7 +22,8 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> size_line_spans(const std::
 // hidden lines count 0.
 double spans_total_height(const Sheet& sheet, const std::vector<PageSpan>& spans);
 double spans_total_width(const Sheet& sheet, const std::vector<PageSpan>& spans);
-// The notices of an opened file without the password-removed notice.
-std::vector<std::string> drop_password_notice(std::vector<std::string> notices);
+// The notices of an opened file without the password-removed notice: an
+// encrypted file's notices begin with it (`OpenedWorkbook::encrypted`).
+std::vector<std::string> drop_password_notice(std::vector<std::string> notices, bool encrypted);
 
 }  // namespace kg::sheet

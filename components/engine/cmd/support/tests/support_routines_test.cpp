@@ -18,6 +18,7 @@
 #include "components/engine/cmd/support/geometry/sizing.h"
 #include "components/engine/cmd/support/names/a1_texts.h"
 #include "components/engine/cmd/support/names/name_text.h"
+#include "components/engine/io/workbook_file.h"
 
 namespace kg::sheet {
 namespace {
@@ -198,8 +199,12 @@ TEST(Sizing, SpansAndNotices) {
     Sheet s = new_sheet("S");
     s.rows[4].hidden = true;
     EXPECT_EQ(spans_total_height(s, {{0, 1}, {4, 4}}), 40.0);
-    EXPECT_EQ(drop_password_notice({"a", "This workbook was password-protected. Spreadsheet editor saves it without the password.", "b"}),
-              (std::vector<std::string>{"a", "b"}));
+    // The notice leads an encrypted file's notices; an unencrypted file keeps
+    // every notice, even one with the same words.
+    const std::string removed(io::kPasswordRemovedNotice);
+    EXPECT_EQ(drop_password_notice({removed, "a", "b"}, true), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(drop_password_notice({removed, "a"}, false), (std::vector<std::string>{removed, "a"}));
+    EXPECT_EQ(drop_password_notice({}, true), std::vector<std::string>{});
 }
 
 TEST(DataRoutines, ListsHeadersAndForecastSeries) {
