@@ -20,13 +20,8 @@ import uno
 PROBES = ["C1000000", "Z5", "Z6", "Z7"]
 
 
-def col_row(c, r):
-    s = ""
-    c += 1
-    while c:
-        c, k = divmod(c - 1, 26)
-        s = chr(65 + k) + s
-    return "%s%d" % (s, r + 1)
+# Cells named as the other Calc scripts name them.
+col_row = bridge.load_script("calc_sheet_features").col_row
 
 
 def format_code(doc, cell):
