@@ -66,7 +66,7 @@ struct ParseError {
     Mistake mistake = Mistake::Other;
     // The character, or the token met as the message describes it ("`1`",
     // "`+`"); empty when the formula ended there (`at_end`).
-    std::string found;
+    std::string found{};
     bool at_end = false;
     friend bool operator==(const ParseError&, const ParseError&) = default;
 };
