@@ -16,6 +16,8 @@
 #include <unicode/utf8.h>
 
 #include <cmath>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "base/utf8.h"
@@ -140,7 +142,7 @@ public:
         auto e = parse_expr(0, false);
         if (!e) return *error_;
         if (cur().kind != TokenKind::Eof) {
-            return ParseError{"unexpected " + describe_token(cur()), start_of(pos_)};
+            return met_error("unexpected ", ParseError::Mistake::UnexpectedToken, cur(), start_of(pos_));
         }
         return std::move(*e);
     }
@@ -162,6 +164,25 @@ private:
 
     Opt fail(std::string message, std::uint32_t position, ParseError::Kind kind = ParseError::Kind::Syntax) {
         if (!error_) error_ = ParseError{std::move(message), position, kind};
+        return std::nullopt;
+    }
+    // A fault naming the token met: `lead` then the token described.
+    static ParseError met_error(std::string_view lead, ParseError::Mistake mistake, const Token& met, std::uint32_t position,
+                                ParseError::Kind kind = ParseError::Kind::Syntax) {
+        const bool end = met.kind == TokenKind::Eof;
+        std::string found = describe_token(met);
+        std::string message = std::string(lead) + found;
+        return ParseError{std::move(message), position, kind, mistake, end ? std::string() : std::move(found), end};
+    }
+    Opt fail_met(std::string_view lead, ParseError::Mistake mistake, const Token& met, std::uint32_t position,
+                 ParseError::Kind kind = ParseError::Kind::Syntax) {
+        if (!error_) error_ = met_error(lead, mistake, met, position, kind);
+        return std::nullopt;
+    }
+    // A piece of the text as written that may not stand where it does.
+    Opt fail_unexpected(std::string piece, std::uint32_t position) {
+        std::string found = "`" + std::move(piece) + "`";
+        if (!error_) error_ = ParseError{"unexpected " + found, position, ParseError::Kind::Syntax, ParseError::Mistake::UnexpectedToken, found};
         return std::nullopt;
     }
     Opt fail_too_deep() { return fail(std::string(kTooDeep), start_of(pos_), ParseError::Kind::TooDeep); }
@@ -238,7 +259,7 @@ private:
         case TokenKind::Error: return Expr::error(t.error);
         case TokenKind::Word: {
             if (cur().kind == TokenKind::Struct && !parse_cell_word(t.text)) {
-                if (localized_ && !reads_as_one_word(t.text)) return fail("unexpected `" + t.text + "`", t_[ti].start);
+                if (localized_ && !reads_as_one_word(t.text)) return fail_unexpected(t.text, t_[ti].start);
                 std::size_t si = take();
                 auto sr = parse_structured_ref(t.text, t_[si].token.text);
                 if (!sr.ok()) return fail(sr.error().message, t_[si].start);
@@ -257,7 +278,7 @@ private:
         case TokenKind::Func: {
             // As a name: ".9(" calls a function in the localized language,
             // but the plain one reads ".9" as a number.
-            if (localized_ && !reads_as_function_name(t.text)) return fail("unexpected `" + t.text + "(`", t_[ti].start);
+            if (localized_ && !reads_as_function_name(t.text)) return fail_unexpected(t.text + "(", t_[ti].start);
             std::string n = normalize_function_name(t.text);
             auto args = parse_call_args();
             if (!args) return std::nullopt;
@@ -292,7 +313,7 @@ private:
             Opt inner = parse_expr(0, true);
             if (!inner) return std::nullopt;
             if (cur().kind != TokenKind::RParen) {
-                return fail("expected `)`, found " + describe_token(cur()), start_of(pos_));
+                return fail_met("expected `)`, found ", ParseError::Mistake::ExpectedCloseBracket, cur(), start_of(pos_));
             }
             take();
             return Expr::paren(std::move(*inner));
@@ -301,7 +322,7 @@ private:
         default: break;
         }
         const auto kind = t.kind == TokenKind::Eof ? ParseError::Kind::UnexpectedEnd : ParseError::Kind::Syntax;
-        return fail("unexpected " + describe_token(t), start_after(ti), kind);
+        return fail_met("unexpected ", ParseError::Mistake::UnexpectedToken, t, start_after(ti), kind);
     }
 
     std::optional<std::vector<Expr>> parse_call_args() {
@@ -328,7 +349,7 @@ private:
                 }
                 return args;
             }
-            fail("expected `,` or `)`, found " + describe_token(n), start_after(ni));
+            fail_met("expected `,` or `)`, found ", ParseError::Mistake::ExpectedSeparatorOrClose, n, start_after(ni));
             return std::nullopt;
         }
     }
@@ -384,12 +405,12 @@ private:
         }
         // A name read in the localized language must have a canonical
         // spelling: ".0." is a word there but a number in formula text.
-        if (localized_ && !reads_as_one_word(w)) return fail("unexpected `" + w + "`", start_of(ci));
+        if (localized_ && !reads_as_one_word(w)) return fail_unexpected(w, start_of(ci));
         // A name never starts with a digit, on a sheet or not: the digits
         // read as a word only before ":" ("Sheet1!0:3") and as a number
         // anywhere else, so no text could carry such a name.
         const bool digit_first = !w.empty() && w.front() >= '0' && w.front() <= '9';
-        if (digit_first && !sheet.is<SheetSpan>()) return fail("unexpected `" + w + "`", start_of(ci));
+        if (digit_first && !sheet.is<SheetSpan>()) return fail_unexpected(w, start_of(ci));
         if (const auto* s = sheet.get_if<SheetSingle>()) return Expr::name(s->name + "!" + w);
         if (sheet.is<SheetSpan>()) return fail("invalid 3-D reference", start_of(ci));
         if (w.size() > 7 && ascii_iequals(std::string_view(w).substr(0, 7), "_xleta.")) {

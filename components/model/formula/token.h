@@ -49,9 +49,25 @@ struct ParseError {
     // Past a limit the formula is refused as a whole, whatever its text.
     // UnexpectedEnd: the formula stops where an operand was due ("=1+").
     enum class Kind { Syntax, TooLong, TooDeep, UnexpectedEnd };
+    // Which mistake it is, for callers that word it themselves; Other for
+    // the rest (a bad number, a structured reference's own faults, ...).
+    enum class Mistake {
+        Other,
+        UnexpectedCharacter,       // a character no token starts with: `found`
+        UnterminatedText,          // a "..." text without its closing quote
+        UnterminatedSheetName,     // a '...' sheet name without its closing apostrophe
+        ExpectedCloseBracket,      // "(1" then `found` where ")" was due
+        ExpectedSeparatorOrClose,  // "F(1" then `found` where "," or ")" was due
+        UnexpectedToken,           // `found` where no token of its kind may stand
+    };
     std::string message;
     std::uint32_t position = 0;
     Kind kind = Kind::Syntax;
+    Mistake mistake = Mistake::Other;
+    // The character, or the token met as the message describes it ("`1`",
+    // "`+`"); empty when the formula ended there (`at_end`).
+    std::string found{};
+    bool at_end = false;
     friend bool operator==(const ParseError&, const ParseError&) = default;
 };
 

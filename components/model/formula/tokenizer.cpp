@@ -63,8 +63,9 @@ private:
         t.kind = k;
         push(std::move(t), pos_, pos_ + len);
     }
-    static ParseError error(std::string message, std::size_t at) {
-        return ParseError{std::move(message), static_cast<std::uint32_t>(at)};
+    static ParseError error(std::string message, std::size_t at, ParseError::Mistake mistake = ParseError::Mistake::Other,
+                            std::string found = {}) {
+        return ParseError{std::move(message), static_cast<std::uint32_t>(at), ParseError::Kind::Syntax, mistake, std::move(found)};
     }
 
     // End of a run of word characters starting at i.
@@ -96,7 +97,7 @@ private:
             std::string content;
             std::size_t i = p + 1;
             for (;;) {
-                if (!has(i)) return error("unterminated text", p);
+                if (!has(i)) return error("unterminated text", p, ParseError::Mistake::UnterminatedText);
                 if (s_[i] == '"') {
                     if (byte(i + 1) == '"') {
                         content.push_back('"');
@@ -144,7 +145,7 @@ private:
             std::string name;
             std::size_t i = p + 1;
             for (;;) {
-                if (!has(i)) return error("unterminated sheet name", p);
+                if (!has(i)) return error("unterminated sheet name", p, ParseError::Mistake::UnterminatedSheetName);
                 if (s_[i] == '\'') {
                     if (byte(i + 1) == '\'') {
                         name.push_back('\'');
@@ -291,7 +292,8 @@ private:
             return word(p);
         }
         // 15. Nothing else.
-        return error("unexpected character `" + std::string(s_.substr(p, clen)) + "`", p);
+        const std::string character(s_.substr(p, clen));
+        return error("unexpected character `" + character + "`", p, ParseError::Mistake::UnexpectedCharacter, character);
     }
 
     std::optional<ParseError> number(std::size_t p, char dec) {

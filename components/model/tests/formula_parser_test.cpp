@@ -165,6 +165,41 @@ TEST(Parser, Errors) {
     for (const auto& c : cases) EXPECT_EQ(tree(c.text), c.tree) << c.text;
 }
 
+// Callers word a mistake from its kind and the piece it names, never from
+// the message.
+TEST(Parser, MistakesByKind) {
+    using M = ParseError::Mistake;
+    struct MistakeCase {
+        const char* text;
+        M mistake;
+        const char* found;
+        bool at_end;
+    };
+    const MistakeCase cases[] = {
+        {"=1~2", M::UnexpectedCharacter, "~", false},
+        {"=\"abc", M::UnterminatedText, "", false},
+        {"='Sheet 1!A1", M::UnterminatedSheetName, "", false},
+        {"=(1", M::ExpectedCloseBracket, "", true},
+        {"=(1 2", M::ExpectedCloseBracket, "Number(2.0)", false},
+        {"=SUM(1 2)", M::ExpectedSeparatorOrClose, "Number(2.0)", false},
+        {"=SUM(1", M::ExpectedSeparatorOrClose, "", true},
+        {"=)", M::UnexpectedToken, "`)`", false},
+        {"=1:0", M::UnexpectedToken, "`1`", false},
+        {"=1+", M::UnexpectedToken, "", true},
+        {"={1,2;3}", M::Other, "", false},
+        {"=Sheet1!", M::Other, "", false},
+    };
+    for (const auto& c : cases) {
+        const ParseResult<Expr> r = parse_formula(c.text, false);
+        ASSERT_FALSE(r.ok()) << c.text;
+        EXPECT_EQ(r.error().mistake, c.mistake) << c.text;
+        EXPECT_EQ(r.error().found, c.found) << c.text;
+        EXPECT_EQ(r.error().at_end, c.at_end) << c.text;
+    }
+    // A localized word the plain language would read otherwise is named as typed.
+    EXPECT_EQ(parse_formula("=.9(1)", true).error().found, "`.9(`");
+}
+
 std::string repeat(std::string_view s, int n) {
     std::string out;
     for (int i = 0; i < n; ++i) out += s;

@@ -16,12 +16,6 @@ namespace {
 
 std::string in_quotes(std::string_view text) { return "\xE2\x80\x9C" + std::string(text) + "\xE2\x80\x9D"; }
 
-// The text after `prefix`, when the message starts with it.
-std::optional<std::string_view> after(std::string_view message, std::string_view prefix) {
-    if (!message.starts_with(prefix)) return std::nullopt;
-    return message.substr(prefix.size());
-}
-
 // A piece of the formula as typed and the number of its first character in
 // the editor's text (1 for the "=").
 struct Place {
@@ -116,9 +110,9 @@ std::string plain_fault(std::string_view message) {
     return out;
 }
 
-std::string missing_bracket(const TypedFormula& formula, std::string_view found, std::uint32_t position) {
-    if (found == "end of formula") return lead() + "a closing bracket " + in_quotes(")") + " is missing at its end.";
-    if (auto p = place_of(formula, found, position)) return lead() + "a closing bracket " + in_quotes(")") + " is missing before " + at_character(*p) + ".";
+std::string missing_bracket(const TypedFormula& formula, const ParseError& fault) {
+    if (fault.at_end) return lead() + "a closing bracket " + in_quotes(")") + " is missing at its end.";
+    if (auto p = place_of(formula, fault.found, fault.position)) return lead() + "a closing bracket " + in_quotes(")") + " is missing before " + at_character(*p) + ".";
     return lead() + "a closing bracket " + in_quotes(")") + " is missing.";
 }
 
@@ -126,32 +120,36 @@ std::string missing_bracket(const TypedFormula& formula, std::string_view found,
 
 std::string formula_fault_message(std::string_view typed, bool localized, const ParseError& fault) {
     const TypedFormula formula(typed, localized);
-    const std::string_view m = fault.message;
     if (fault.kind == ParseError::Kind::UnexpectedEnd) {
         if (auto last = formula.last_piece())
             return lead() + "it ends after " + in_quotes(*last) + ", where a value, a reference or a function should follow.";
         return lead() + "it is empty: type a value, a reference or a function after " + in_quotes("=") + ".";
     }
-    if (auto rest = after(m, "unexpected character `"); rest && rest->ends_with('`'))
-        return lead() + in_quotes(rest->substr(0, rest->size() - 1)) + " at character " +
-               std::to_string(formula.character_at(fault.position)) + " can't be used in a formula.";
-    if (m == "unterminated text")
+    using Mistake = ParseError::Mistake;
+    switch (fault.mistake) {
+    case Mistake::UnexpectedCharacter:
+        return lead() + in_quotes(fault.found) + " at character " + std::to_string(formula.character_at(fault.position)) +
+               " can't be used in a formula.";
+    case Mistake::UnterminatedText:
         return lead() + "the text at character " + std::to_string(formula.character_at(fault.position)) +
                " has no closing quotation mark " + in_quotes("\"") + ".";
-    if (m == "unterminated sheet name")
+    case Mistake::UnterminatedSheetName:
         return lead() + "the sheet name at character " + std::to_string(formula.character_at(fault.position)) +
                " has no closing apostrophe " + in_quotes("'") + ".";
-    if (auto found = after(m, "expected `)`, found ")) return missing_bracket(formula, *found, fault.position);
-    if (auto found = after(m, "expected `,` or `)`, found ")) {
-        if (*found == "end of formula") return missing_bracket(formula, *found, fault.position);
-        if (auto p = place_of(formula, *found, fault.position))
+    case Mistake::ExpectedCloseBracket: return missing_bracket(formula, fault);
+    case Mistake::ExpectedSeparatorOrClose:
+        if (fault.at_end) return missing_bracket(formula, fault);
+        if (auto p = place_of(formula, fault.found, fault.position))
             return lead() + at_character(*p) + " is out of place among the function's arguments: separate them with " +
                    in_quotes(localized ? ";" : ",") + ".";
-    }
-    if (auto found = after(m, "unexpected "))
-        if (auto p = place_of(formula, *found, fault.position))
+        break;
+    case Mistake::UnexpectedToken:
+        if (auto p = place_of(formula, fault.found, fault.position))
             return lead() + at_character(*p) + " is out of place." + (p->operator_token ? " An operator needs a value on each side." : "");
-    return plain_fault(m);
+        break;
+    case Mistake::Other: break;
+    }
+    return plain_fault(fault.message);
 }
 
 std::string typed_formula_message(std::string_view typed, bool localized, std::string_view engine_text) {
