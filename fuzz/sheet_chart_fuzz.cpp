@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/unicode_text.h"
 #include "components/calc/eval/evaluator.h"
 #include "components/chart/draw_chart.h"
 #include "components/chart/series_resolve.h"
@@ -47,17 +48,6 @@ public:
         return 0.6f * font.size * static_cast<float>(text.size());
     }
 };
-
-std::vector<std::string_view> split(std::string_view text, char at) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i)
-        if (i == text.size() || text[i] == at) {
-            parts.push_back(text.substr(start, i - start));
-            start = i + 1;
-        }
-    return parts;
-}
 
 void check_inside(const std::vector<ChartShape>& shapes, float w, float h) {
     auto inside = [&](float x, float y) {
@@ -106,9 +96,9 @@ KG_FUZZ_TARGET(sheet_chart) {
             font->face = "Georgia";
         }
     const std::string_view rest(reinterpret_cast<const char*>(data) + 4, size - 4);
-    for (std::string_view line : split(rest, '\n')) {
+    for (std::string_view line : kg::split_at(rest, '\n')) {
         if (chart.series.size() == 16) break;
-        const auto fields = split(line, '|');
+        const auto fields = kg::split_at(line, '|');
         Series s;
         s.values = std::string(fields[0]);
         if (fields.size() > 1) s.name = std::string(fields[1]);

@@ -36,20 +36,6 @@ std::size_t scalar_count(std::string_view text) {
     return count;
 }
 
-std::vector<std::string_view> split_parts(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t begin = 0;
-    for (;;) {
-        const std::size_t at = text.find(separator, begin);
-        if (at == std::string_view::npos) {
-            parts.push_back(text.substr(begin));
-            return parts;
-        }
-        parts.push_back(text.substr(begin, at - begin));
-        begin = at + 1;
-    }
-}
-
 std::vector<std::string_view> split_words(std::string_view text) {
     std::vector<std::string_view> words;
     std::size_t pos = 0;
@@ -107,7 +93,7 @@ DateSourceGuess detect_text(std::string_view text) {
             break;
         }
     if (!separator) return {};
-    const std::vector<std::string_view> parts = split_parts(text, *separator);
+    const std::vector<std::string_view> parts = split_at(text, *separator);
     if (parts.size() != 3) return {};
     const bool first_is_day = read_leading_integer(parts[0]) >= 13;
     const bool second_is_day = read_leading_integer(parts[1]) >= 13;
@@ -132,7 +118,7 @@ std::optional<CategoryDate> read_milliseconds(double ms) {
 
 std::optional<CategoryDate> read_day_month_year(std::string_view text, const DateSourceGuess& guess) {
     if (!guess.separator) return std::nullopt;
-    const std::vector<std::string_view> parts = split_parts(trim_unicode_space(text), *guess.separator);
+    const std::vector<std::string_view> parts = split_at(trim_unicode_space(text), *guess.separator);
     if (parts.size() < 3) return std::nullopt;
     std::int64_t year = read_leading_integer(parts[2]);
     if (!guess.four_digit_year) year = saturating_add(year, year < 50 ? 2000 : 1900);
@@ -236,7 +222,7 @@ std::optional<CategoryDate> read_date_by_source(const Json& value, const DateSou
     if (!value.is_string()) return std::nullopt;
     const std::string_view text = trim_unicode_space(value.get_ref<const std::string&>());
     if (source == "iso") {
-        const std::vector<std::string_view> parts = split_parts(text, '-');
+        const std::vector<std::string_view> parts = split_at(text, '-');
         if (parts.size() < 3) return std::nullopt;
         return date_from_fields(read_leading_integer(parts[0]), saturating_add(read_leading_integer(parts[1]), -1),
                                 read_leading_integer(parts[2]), 0, 0, 0);
