@@ -209,9 +209,13 @@ namespace {
 // the listing does not give (none found, or the workbook gone before it was
 // read) has the workbooks listed again and is looked at once more, and a
 // question to the user drops the listing: meanwhile the user may have
-// opened or closed workbooks.
+// opened or closed workbooks. A chart the listing sends to a file glances
+// at the running workbooks' names first: when workbooks were opened or
+// closed since the listing (its own may be open now), it is looked at once
+// more with a fresh listing.
 struct UpdateAllWorkbooks {
     std::optional<OpenWorkbooks> listed;
+    std::vector<std::string> seen;  // running_workbook_names() as the listing began
     bool stale = false;
 };
 
@@ -236,7 +240,10 @@ ExcelResult<bool> refresh_linked_chart(IDispatch* powerpoint, std::string_view c
         return refresh_linked_chart(powerpoint, chart_ref, alone_at, run);
     };
     OpenWorkbooks own;
-    if (run && !run->listed) run->listed = list_open_workbooks();
+    if (run && !run->listed) {
+        run->seen = running_workbook_names();
+        run->listed = list_open_workbooks();
+    }
     if (!run) own = list_open_workbooks();
     const OpenWorkbooks& open = run ? *run->listed : own;
     const auto folder = presentation_folder(powerpoint);
@@ -271,6 +278,7 @@ ExcelResult<bool> refresh_linked_chart(IDispatch* powerpoint, std::string_view c
         chosen = source.name;
         break;
     case LinkSource::Kind::File: {
+        if (listed_before && running_workbook_names() != run->seen) return again();
         auto r = refresh_chart_from_workbook_file(powerpoint, chart_ref, utc_now_text(), folder, alone_at);
         if (!r) return ExcelFailure{r.error().message};
         if (r->written) commands_after_write(held.ref(), true);

@@ -492,10 +492,79 @@ TEST_F(ExcelCommands, UpdateAllListsEachWorkbooksNamesOnce) {
     for (std::size_t i = 4; i < 6; ++i) EXPECT_EQ(stored_cell(refs[i]), 1002.0) << i;
 }
 
-// The watch's request walks the active deck every round: a shape that is
-// no chart costs one tag read, a chart's three tags are read once each, and
-// what it finds stays (a pasted copy of a linked chart included; a deleted
-// chart's mark goes).
+// A workbook opened during update all, after the run listed the open
+// workbooks: a later chart whose source that listing left to its file
+// updates from the open workbook (what Excel shows now), not from the
+// file. While no workbook opens or closes, such charts list nothing again.
+TEST_F(ExcelCommands, UpdateAllSeesAWorkbookOpenedDuringTheRun) {
+    auto other = xl->add_workbook();
+    for (std::uint32_t c = 1; c < 4; ++c) xl->type_text(*other, 0, 0, c, "C" + std::to_string(c));
+    for (std::uint32_t r = 1; r < 4; ++r) {
+        xl->type_text(*other, 0, r, 0, "S" + std::to_string(r));
+        for (std::uint32_t c = 1; c < 4; ++c) xl->type_number(*other, 0, r, c, double(500 + r * 10 + c));
+    }
+    const std::string other_path = (dir_ / "other.xlsx").string();
+    ASSERT_TRUE(xl->save_workbook(*other, other_path));
+    InsertOptions on_slide2;
+    on_slide2.document = *chart::default_document_for_type("stackedBar");
+    on_slide2.slide_index = 2;
+    auto second = insert_native_chart(app_obj.get(), on_slide2);
+    ASSERT_TRUE(second.ok()) << second.error().message;
+    xl->active = 0;
+    xl->select(0, 0, 0, 3, 3);
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Columns));
+    xl->active = 1;
+    xl->select(0, 0, 0, 3, 3);
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), second->chart_ref, OrientationRequest::Columns));
+    ASSERT_TRUE(xl->save_workbook(*other));
+    xl->close_workbook(other);
+    (void)box_texts();
+    const auto stored_cell = [&](const std::string& chart_ref) {
+        for (const auto& slide : pres->slides)
+            for (const auto& shape : slide->shapes)
+                if ("pptcom:" + shape->tags.get("KGNATIVEID") == chart_ref)
+                    return Json::parse(shape->tags.get("KGNATIVEDOC"))["seriesData"][1][1];
+        return Json(nullptr);
+    };
+
+    // Nothing opens: the second chart reads its file, and the open
+    // workbook's names are read once.
+    xl->type_number(*book, 0, 1, 1, 1001);
+    xl->clear_calls();
+    run_excel_action(app_obj.get(), "updateAll", std::nullopt);
+    EXPECT_TRUE(box_texts().empty());
+    EXPECT_EQ(stored_cell(ref), 1001.0);
+    EXPECT_EQ(stored_cell(second->chart_ref), 511.0);
+    EXPECT_EQ(xl->calls_to("Names.Count"), 1u);
+
+    // The other workbook opened as the first chart's new data is written,
+    // and typed in there: the second chart shows what was typed.
+    xl->type_number(*book, 0, 1, 1, 2001);
+    bool opened = false;
+    sim::ppt::FaultRule open_other;
+    open_other.member = "Add";
+    open_other.object = "Tags";
+    open_other.when = [&](const platform::com::Args&) {
+        if (!opened) {
+            auto reopened = xl->open_workbook(other_path);
+            if (reopened) xl->type_number(**reopened, 0, 1, 1, 3003);
+            opened = reopened.ok();
+        }
+        return false;
+    };
+    app->faults.push_back(open_other);
+    run_excel_action(app_obj.get(), "updateAll", std::nullopt);
+    app->faults.clear();
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(box_texts().empty());
+    EXPECT_EQ(stored_cell(ref), 2001.0);
+    EXPECT_EQ(stored_cell(second->chart_ref), 3003.0);
+}
+
+// The watch's walk of the active deck: a shape that is no chart costs one
+// tag read, a chart's three tags are read once each, and what it finds
+// stays (a pasted copy of a linked chart included; a deleted chart's mark
+// goes).
 TEST_F(ExcelCommands, TheWatchRequestReadsEachTagOnce) {
     xl->select(0, 0, 0, 3, 3);
     ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Columns));
@@ -523,10 +592,10 @@ TEST_F(ExcelCommands, TheWatchRequestReadsEachTagOnce) {
     EXPECT_FALSE(excel_marks().get_excel_mark(ref));
 }
 
-// The watch's rounds walk the whole deck: whatever the user did since the
-// last round without an event the add-in hears (a copy, a cut and paste to
-// another slide, an undo of a refresh, a deletion), the next round marks
-// the chart as its stored document and its range stand.
+// Whatever the user did since the last round without an event the add-in
+// hears (a copy, a cut and paste to another slide, an undo of a refresh, a
+// deletion), the next round marks the chart as its stored document and its
+// range stand.
 TEST_F(ExcelCommands, EachWatchRoundSeesWhatTheUserDidSince) {
     xl->select(0, 0, 0, 3, 3);
     ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Columns));
@@ -578,6 +647,122 @@ TEST_F(ExcelCommands, EachWatchRoundSeesWhatTheUserDidSince) {
     EXPECT_TRUE(end_worker_threads("kg-excel-watch", std::chrono::minutes(1)).empty());
     win::DestroyWindow(target);
     win::set_message_clock(nullptr);
+}
+
+// Between changes of the deck the watch reads only the tags of the linked
+// charts its last walk found, not the deck: a document changed in place (as
+// the host's undo does, telling no one) is seen at once; a chart the add-in
+// did not write is found at the next round after the host tells of a change
+// or the slide count changes, and with no sign at all within ten rounds.
+TEST_F(ExcelCommands, TheWatchWalksTheDeckOnlyWhenItMayHaveChanged) {
+    xl->select(0, 0, 0, 3, 3);
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Columns));
+    for (std::size_t i = 3; i < 3 + 30; ++i) {
+        auto slide = app->add_slide(*pres, i);
+        for (int j = 0; j < 4; ++j) app->add_shape(*slide, sim::ppt::msoAutoShape, 10.0f * float(j), 10, 5, 5);
+    }
+    sim::ppt::ShapePtr chart = slide1->shapes.back();
+    ASSERT_EQ("pptcom:" + chart->tags.get("KGNATIVEID"), ref);
+    const std::string linked_text = chart->tags.get("KGNATIVEDOC");
+    struct Round {
+        std::uint64_t shape_reads = 0, tag_reads = 0;
+        bool listed = false;  // whether the round listed the chart asked about
+    };
+    // A mark on the chart before the round stays only when the round lists it.
+    const auto round = [&](const std::string& chart_ref) {
+        excel_marks().merge_excel_marks({{chart_ref, LinkStatus{LinkStatus::Kind::Changed, ""}}});
+        app->clear_calls();
+        sync_excel_links(app_obj.get(), 0);
+        return Round{app->call_counts["Shapes.Item"], app->call_counts["Tags.Item"],
+                     excel_marks().get_excel_mark(chart_ref).has_value()};
+    };
+    const Round walked = round(ref);
+    EXPECT_TRUE(walked.listed);
+    EXPECT_GE(walked.shape_reads, 30u * 4u);
+    const Round kept = round(ref);
+    EXPECT_TRUE(kept.listed);
+    EXPECT_EQ(kept.shape_reads, 0u);
+    EXPECT_EQ(kept.tag_reads, 3u);  // the chart's marker, id and document
+
+    // Unlinked in place: the next round no longer lists it, without a walk.
+    Json unlinked = Json::parse(linked_text);
+    reset_origin_to_local(unlinked);
+    chart->tags.add("KGNATIVEDOC", unlinked.dump());
+    const Round after_unlink = round(ref);
+    EXPECT_FALSE(after_unlink.listed);
+    EXPECT_EQ(after_unlink.shape_reads, 0u);
+    // Linked again in place, with no sign: a walk within ten rounds finds it.
+    chart->tags.add("KGNATIVEDOC", linked_text);
+    bool found = false;
+    for (int i = 0; i < 10 && !found; ++i) found = round(ref).listed;
+    EXPECT_TRUE(found);
+
+    // A linked chart pasted by another program, under an id of its own: the
+    // host's next event (the overlay notes each) has the round walk the deck.
+    Json copied = Json::parse(linked_text);
+    copied["id"] = "pasted";
+    add_chart(slide2, "pasted", "1", copied.dump());
+    (void)round(ref);
+    note_deck_change();
+    const Round after_event = round("pptcom:pasted");
+    EXPECT_TRUE(after_event.listed);
+    EXPECT_GT(after_event.shape_reads, 0u);
+    EXPECT_EQ(round("pptcom:pasted").shape_reads, 0u);
+    // A slide added: walked again.
+    app->add_slide(*pres, 2);
+    EXPECT_GT(round(ref).shape_reads, 0u);
+}
+
+// The watch keeps each linked chart's document with the text it was parsed
+// from: on a deck of more linked charts than the parses a thread keeps by
+// themselves hold (130 documents of about 10 KB), each unchanged text is
+// parsed once across rounds, walks of the deck included; a changed one once
+// more.
+TEST_F(ExcelCommands, TheWatchParsesEachUnchangedDocumentOnce) {
+    xl->select(0, 0, 0, 3, 3);
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Columns));
+    Json linked = Json::parse(slide1->shapes.back()->tags.get("KGNATIVEDOC"));
+    Json rows = Json::array();
+    rows.push_back(Json::array({"", "A", "B", "C", "D", "E", "F", "G", "H"}));
+    constexpr int kCharts = 130;
+    std::vector<sim::ppt::ShapePtr> charts;
+    for (int c = 0; c < kCharts; ++c) {
+        Json document = linked;
+        document["id"] = "big" + std::to_string(c);
+        Json data = rows;
+        for (int r = 0; r < 120; ++r) {
+            Json row = Json::array({"Series " + std::to_string(r)});
+            for (int k = 0; k < 8; ++k) row.push_back(c * 10000 + r * 10 + k);
+            data.push_back(row);
+        }
+        document["seriesData"] = data;
+        const std::string text = document.dump();
+        ASSERT_GT(text.size(), 8000u);
+        charts.push_back(add_chart(c % 2 ? slide2 : slide1, "big" + std::to_string(c), "1", text));
+    }
+    const auto parses_of_round = [&] {
+        const std::uint64_t before = stored_document_parses();
+        sync_excel_links(app_obj.get(), 0);
+        return stored_document_parses() - before;
+    };
+    const std::uint64_t first = parses_of_round();
+    EXPECT_GE(first, std::uint64_t(kCharts));
+    EXPECT_LE(first, std::uint64_t(kCharts + 1));
+    EXPECT_EQ(parses_of_round(), 0u);
+    note_deck_change();  // the next round walks the deck
+    EXPECT_EQ(parses_of_round(), 0u);
+    EXPECT_EQ(parses_of_round(), 0u);
+    Json changed = Json::parse(charts[7]->tags.get("KGNATIVEDOC"));
+    changed["seriesData"][1][1] = -1;
+    charts[7]->tags.add("KGNATIVEDOC", changed.dump());
+    EXPECT_EQ(parses_of_round(), 1u);
+    EXPECT_EQ(parses_of_round(), 0u);
+    // Every chart listed: the marks of all of them stay.
+    std::vector<std::pair<std::string, LinkStatus>> marks;
+    for (int c = 0; c < kCharts; ++c) marks.push_back({"pptcom:big" + std::to_string(c), {LinkStatus::Kind::Changed, ""}});
+    excel_marks().merge_excel_marks(marks);
+    sync_excel_links(app_obj.get(), 0);
+    EXPECT_EQ(excel_marks().excel_marks_state_json()["marks"].size(), std::size_t(kCharts));
 }
 
 TEST_F(ExcelCommands, TheSpreadsheetSideListsTurnsMovesAndUnlinksRanges) {
