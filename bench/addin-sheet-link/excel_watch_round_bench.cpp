@@ -3,17 +3,29 @@
 // workbook open in the simulated spreadsheet application, the other slides
 // an unlinked chart each.
 //
-// watch_round/walk/S/L: the UI thread's half, the walk of the active deck
-// that lists the linked charts for the round (sync_excel_links, phase 0).
+// The UI thread's half lists the linked charts for the round
+// (sync_excel_links, phase 0):
+// watch_round/walk/S/L: a round after a change the host told of, which
+// walks the whole active deck (what every round cost while each walked);
+// watch_round/kept/S/L: a round with nothing changed, which reads the tags
+// of the linked charts the last walk kept.
 // watch_round/check/S/L: the watch thread's half, every listed chart
 // checked against the open workbook (check_watch_round with the caches of
 // earlier rounds, the range unchanged).
 //
 // Counters: the object-model calls of the add-in's call layer, the
-// presentation application's Shapes.Item and Tags.Item reads and the
-// spreadsheet application's calls, per round. Each run checks its answer:
-// the walk lists every linked chart (its marks are kept), the check finds
-// every chart up to date.
+// presentation application's Shapes.Item and Tags.Item reads, the
+// spreadsheet application's calls and the chart documents parsed, per
+// round. Each run checks its answer: the round lists every linked chart
+// (its marks are kept), the check finds every chart up to date.
+//
+// On the deck of 300 slides with 20 linked charts (Release build, the
+// shared machine): while every round walked the deck, a round took 7.6 to
+// 7.9 ms and 5105 object-model calls (1200 shape and 1800 tag reads). Now a
+// walk round takes 7.6 ms and 5108 calls; kept rounds, one in ten of which
+// walks all the same, take 1.2 ms and 581 calls on average, the nine that
+// do not walk about 70 calls each (the 20 charts' tags: 60 tag reads, no
+// shape read). No round parses a document (unchanged texts).
 #include <functional>
 #include <string>
 
@@ -22,6 +34,7 @@
 #include "bench/addin-sheet-link/linked_deck.h"
 #include "src-pptx-com-addin/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
+#include "src-pptx-com-addin/src/native/native_tags.h"
 
 namespace {
 
@@ -34,7 +47,8 @@ std::vector<xlink::WatchItem> watch_items(const bench::LinkedDeck& deck) {
     for (const std::string& ref : deck.linked) {
         auto document = xlink::read_chart_document(deck.app_obj.get(), ref);
         if (!document) continue;
-        if (auto link = xlink::read_excel_link(*document)) out.push_back({ref, *link, std::move(*document)});
+        if (auto link = xlink::read_excel_link(*document))
+            out.push_back({ref, *link, std::make_shared<const Json>(std::move(*document))});
     }
     return out;
 }
@@ -44,16 +58,18 @@ std::vector<xlink::WatchItem> watch_items(const bench::LinkedDeck& deck) {
 void measure_rounds(benchmark::State& state, bench::LinkedDeck& deck, const std::function<void()>& round,
                     const std::function<bool()>& answered, const char* wrong) {
     addin::DispatchCallStats& stats = addin::dispatch_call_stats();
-    std::uint64_t calls = 0, shape_reads = 0, tag_reads = 0, excel_calls = 0, rounds = 0;
+    std::uint64_t calls = 0, shape_reads = 0, tag_reads = 0, excel_calls = 0, parses = 0, rounds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         deck.app->clear_calls();
         deck.xl->clear_calls();
         const std::uint64_t before = stats.count;
+        const std::uint64_t parsed_before = addin::stored_document_parses();
         state.ResumeTiming();
         round();
         state.PauseTiming();
         calls += stats.count - before;
+        parses += addin::stored_document_parses() - parsed_before;
         shape_reads += deck.app->call_counts["Shapes.Item"];
         tag_reads += deck.app->call_counts["Tags.Item"];
         excel_calls += deck.xl->total_calls();
@@ -69,9 +85,11 @@ void measure_rounds(benchmark::State& state, bench::LinkedDeck& deck, const std:
     state.counters["shape_reads_per_round"] = benchmark::Counter(double(shape_reads) / n);
     state.counters["tag_reads_per_round"] = benchmark::Counter(double(tag_reads) / n);
     state.counters["excel_calls_per_round"] = benchmark::Counter(double(excel_calls) / n);
+    state.counters["parses_per_round"] = benchmark::Counter(double(parses) / n);
 }
 
-void BM_WatchWalk(benchmark::State& state) {
+// `walk`: each round follows a change the host told of.
+void watch_list_rounds(benchmark::State& state, bool walk) {
     bench::LinkedDeck deck(int(state.range(0)), 1, int(state.range(1)));
     if (!deck.error.empty()) {
         state.SkipWithError(deck.error.c_str());
@@ -82,12 +100,20 @@ void BM_WatchWalk(benchmark::State& state) {
     std::vector<std::pair<std::string, xlink::LinkStatus>> marks;
     for (const std::string& ref : deck.linked) marks.push_back({ref, {xlink::LinkStatus::Kind::Changed, ""}});
     xlink::excel_marks().merge_excel_marks(marks);
+    xlink::sync_excel_links(deck.app_obj.get(), 0);  // the first walk
     measure_rounds(
-        state, deck, [&] { xlink::sync_excel_links(deck.app_obj.get(), 0); },
+        state, deck,
+        [&] {
+            if (walk) addin::note_deck_change();
+            xlink::sync_excel_links(deck.app_obj.get(), 0);
+        },
         [&] { return xlink::excel_marks().excel_marks_state_json()["marks"].size() == deck.linked.size(); },
-        "the walk did not list every linked chart");
+        "the round did not list every linked chart");
     xlink::excel_marks().keep_marks_of({});
 }
+
+void BM_WatchWalk(benchmark::State& state) { watch_list_rounds(state, true); }
+void BM_WatchKept(benchmark::State& state) { watch_list_rounds(state, false); }
 
 void BM_WatchCheck(benchmark::State& state) {
     bench::LinkedDeck deck(int(state.range(0)), 1, int(state.range(1)));
@@ -110,7 +136,8 @@ void BM_WatchCheck(benchmark::State& state) {
         "the check did not find every chart up to date");
 }
 
-BENCHMARK(BM_WatchWalk)->Name("watch_round/walk")->Args({120, 50})->Args({120, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WatchWalk)->Name("watch_round/walk")->Args({300, 20})->Args({120, 50})->Args({120, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WatchKept)->Name("watch_round/kept")->Args({300, 20})->Args({120, 50})->Args({120, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WatchCheck)->Name("watch_round/check")->Args({120, 50})->Unit(benchmark::kMillisecond);
 
 }  // namespace

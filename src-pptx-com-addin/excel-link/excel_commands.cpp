@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
@@ -508,7 +509,7 @@ struct WatchedChart {
     std::string chart_ref;
     ComPtr<IDispatch> group;
     std::string text;  // the stored text the document was parsed from; empty when not kept
-    Json document;
+    std::shared_ptr<const Json> document;
     ExcelLink link;
 };
 
@@ -558,7 +559,7 @@ bool reread_watched_charts(WatchedDeck& kept) {
             if (!document) continue;
             auto link = read_excel_link(*document);
             if (!link) continue;
-            chart.document = std::move(*document);
+            chart.document = std::make_shared<const Json>(std::move(*document));
             chart.link = std::move(*link);
             chart.text = kept_bytes + text.size() <= kWatchKeptTextBytes ? std::move(text) : std::string();
         }
@@ -576,7 +577,7 @@ void walk_watched_deck(IDispatch* presentation, WatchedDeck& kept, std::optional
         if (!chart.text.empty()) by_ref.emplace(std::string_view(chart.chart_ref).substr(kChartRefPrefix.size()), &chart);
     const KeptChartParse parsed_before = [&](std::string_view id, std::string_view text) -> std::optional<Json> {
         for (auto [it, end] = by_ref.equal_range(id); it != end; ++it)
-            if (it->second->text == text) return it->second->document;
+            if (it->second->text == text) return *it->second->document;
         return std::nullopt;
     };
     bool whole = false;
@@ -592,7 +593,7 @@ void walk_watched_deck(IDispatch* presentation, WatchedDeck& kept, std::optional
         if (kept_bytes + chart.document_text.size() <= kWatchKeptTextBytes) text = std::move(chart.document_text);
         kept_bytes += text.size();
         fresh.charts.push_back({std::move(chart.chart_ref), std::move(chart.group), std::move(text),
-                                std::move(chart.document), std::move(*link)});
+                                std::make_shared<const Json>(std::move(chart.document)), std::move(*link)});
     }
     kept = std::move(fresh);
 }
