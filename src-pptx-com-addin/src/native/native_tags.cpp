@@ -92,9 +92,9 @@ std::optional<std::string> native_chart_id_of_shape(IDispatch* shape) {
 
 OpResult<Json> parse_stored_document(std::string_view text) {
     // One edit reads the same charts' tags several times (the plan, the
-    // redraw, the scale link's partner), and the Excel link's watch reads
-    // every linked chart of the deck each round: the texts read last on this
-    // thread keep their parse, and a text met again is copied from it (and
+    // redraw, the scale link's partner), and the Excel link's commands read
+    // every linked chart of the deck (the watch keeps its own parses): the
+    // texts read last on this thread keep their parse, and a text met again is copied from it (and
     // kept longest). The texts kept hold at most 1 MiB together, each of a
     // usual chart's size, so that a deck of huge documents holds no more
     // memory than before.
