@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "base/test_files.h"
 #include "platform/process/shell.h"
@@ -72,6 +73,45 @@ protected:
         return r ? *r : Json{{"error", r.error().text}};
     }
     ComPtr<IDispatch> workbook() { return list_running_workbooks().at(0).workbook; }
+    // Update all, with `meanwhile` run as the run writes its first chart's
+    // tags (what the user does in the spreadsheet application meanwhile).
+    void update_all_with_first_write(const std::function<void()>& meanwhile) {
+        bool ran = false;
+        sim::ppt::FaultRule first_write;
+        first_write.member = "Add";
+        first_write.object = "Tags";
+        first_write.when = [&](const platform::com::Args&) {
+            if (!ran) {
+                ran = true;
+                meanwhile();
+            }
+            return false;
+        };
+        app->faults.push_back(first_write);
+        run_excel_action(app_obj.get(), "updateAll", std::nullopt);
+        app->faults.clear();
+        EXPECT_TRUE(ran);
+    }
+    // The first value cell of the chart's stored data.
+    Json stored_cell(const std::string& chart_ref) {
+        for (const auto& slide : pres->slides)
+            for (const auto& shape : slide->shapes)
+                if ("pptcom:" + shape->tags.get("KGNATIVEID") == chart_ref)
+                    return Json::parse(shape->tags.get("KGNATIVEDOC"))["seriesData"][1][1];
+        return Json(nullptr);
+    }
+    // A workbook of column heads C1 to C3, series S1 to S3 and the values
+    // base + 10 × row + column, saved at `path`.
+    sim::excel::WorkbookPtr add_saved_workbook(double base, const fs::path& path) {
+        auto added = xl->add_workbook();
+        for (std::uint32_t c = 1; c < 4; ++c) xl->type_text(*added, 0, 0, c, "C" + std::to_string(c));
+        for (std::uint32_t r = 1; r < 4; ++r) {
+            xl->type_text(*added, 0, r, 0, "S" + std::to_string(r));
+            for (std::uint32_t c = 1; c < 4; ++c) xl->type_number(*added, 0, r, c, base + double(r * 10 + c));
+        }
+        EXPECT_TRUE(xl->save_workbook(*added, path.string()));
+        return added;
+    }
     // The watch thread on the test's clock, posting to a window that hands
     // its message to sync_excel_links as the overlay's does.
     win::Hwnd start_watch_on_test_clock() {
@@ -429,16 +469,7 @@ TEST_F(ExcelCommands, UpdateAllReadsTheDeckOnceWhateverItsCharts) {
 // found gone and its charts read from its file, as a fresh listing finds.
 TEST_F(ExcelCommands, UpdateAllListsEachWorkbooksNamesOnce) {
     std::vector<sim::excel::WorkbookPtr> books{book};
-    for (int b = 2; b <= 3; ++b) {
-        auto more = xl->add_workbook();
-        for (std::uint32_t c = 1; c < 4; ++c) xl->type_text(*more, 0, 0, c, "C" + std::to_string(c));
-        for (std::uint32_t r = 1; r < 4; ++r) {
-            xl->type_text(*more, 0, r, 0, "S" + std::to_string(r));
-            for (std::uint32_t c = 1; c < 4; ++c) xl->type_number(*more, 0, r, c, double(b * 100 + r * 10 + c));
-        }
-        ASSERT_TRUE(xl->save_workbook(*more, (dir_ / ("book" + std::to_string(b) + ".xlsx")).string()));
-        books.push_back(more);
-    }
+    for (int b = 2; b <= 3; ++b) books.push_back(add_saved_workbook(b * 100, dir_ / ("book" + std::to_string(b) + ".xlsx")));
     // Two charts on each workbook, the first one the fixture's.
     std::vector<std::string> refs{ref};
     for (int i = 1; i < 6; ++i) {
@@ -455,13 +486,6 @@ TEST_F(ExcelCommands, UpdateAllListsEachWorkbooksNamesOnce) {
         ASSERT_TRUE(link_chart_to_excel(app_obj.get(), refs[i], OrientationRequest::Columns));
     }
     (void)box_texts();
-    const auto stored_cell = [&](const std::string& chart_ref) {
-        for (const auto& slide : pres->slides)
-            for (const auto& shape : slide->shapes)
-                if ("pptcom:" + shape->tags.get("KGNATIVEID") == chart_ref)
-                    return Json::parse(shape->tags.get("KGNATIVEDOC"))["seriesData"][1][1];
-        return Json(nullptr);
-    };
 
     for (std::size_t b = 0; b < books.size(); ++b) xl->type_number(*books[b], 0, 1, 1, double(1000 + b));
     xl->clear_calls();
@@ -474,19 +498,7 @@ TEST_F(ExcelCommands, UpdateAllListsEachWorkbooksNamesOnce) {
     // first chart's new data is written: its charts take the file's data.
     ASSERT_TRUE(xl->save_workbook(*books[2]));
     for (std::size_t b = 0; b < books.size(); ++b) xl->type_number(*books[b], 0, 1, 1, double(2000 + b));
-    bool closed = false;
-    sim::ppt::FaultRule close_third;
-    close_third.member = "Add";
-    close_third.object = "Tags";
-    close_third.when = [&](const platform::com::Args&) {
-        if (!closed) xl->close_workbook(books[2]);
-        closed = true;
-        return false;
-    };
-    app->faults.push_back(close_third);
-    run_excel_action(app_obj.get(), "updateAll", std::nullopt);
-    app->faults.clear();
-    EXPECT_TRUE(closed);
+    update_all_with_first_write([&] { xl->close_workbook(books[2]); });
     EXPECT_TRUE(box_texts().empty());
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(stored_cell(refs[i]), double(2000 + i / 2)) << i;
     for (std::size_t i = 4; i < 6; ++i) EXPECT_EQ(stored_cell(refs[i]), 1002.0) << i;
@@ -497,14 +509,8 @@ TEST_F(ExcelCommands, UpdateAllListsEachWorkbooksNamesOnce) {
 // updates from the open workbook (what Excel shows now), not from the
 // file. While no workbook opens or closes, such charts list nothing again.
 TEST_F(ExcelCommands, UpdateAllSeesAWorkbookOpenedDuringTheRun) {
-    auto other = xl->add_workbook();
-    for (std::uint32_t c = 1; c < 4; ++c) xl->type_text(*other, 0, 0, c, "C" + std::to_string(c));
-    for (std::uint32_t r = 1; r < 4; ++r) {
-        xl->type_text(*other, 0, r, 0, "S" + std::to_string(r));
-        for (std::uint32_t c = 1; c < 4; ++c) xl->type_number(*other, 0, r, c, double(500 + r * 10 + c));
-    }
     const std::string other_path = (dir_ / "other.xlsx").string();
-    ASSERT_TRUE(xl->save_workbook(*other, other_path));
+    auto other = add_saved_workbook(500, other_path);
     InsertOptions on_slide2;
     on_slide2.document = *chart::default_document_for_type("stackedBar");
     on_slide2.slide_index = 2;
@@ -519,13 +525,6 @@ TEST_F(ExcelCommands, UpdateAllSeesAWorkbookOpenedDuringTheRun) {
     ASSERT_TRUE(xl->save_workbook(*other));
     xl->close_workbook(other);
     (void)box_texts();
-    const auto stored_cell = [&](const std::string& chart_ref) {
-        for (const auto& slide : pres->slides)
-            for (const auto& shape : slide->shapes)
-                if ("pptcom:" + shape->tags.get("KGNATIVEID") == chart_ref)
-                    return Json::parse(shape->tags.get("KGNATIVEDOC"))["seriesData"][1][1];
-        return Json(nullptr);
-    };
 
     // Nothing opens: the second chart reads its file, and the open
     // workbook's names are read once.
@@ -540,22 +539,11 @@ TEST_F(ExcelCommands, UpdateAllSeesAWorkbookOpenedDuringTheRun) {
     // The other workbook opened as the first chart's new data is written,
     // and typed in there: the second chart shows what was typed.
     xl->type_number(*book, 0, 1, 1, 2001);
-    bool opened = false;
-    sim::ppt::FaultRule open_other;
-    open_other.member = "Add";
-    open_other.object = "Tags";
-    open_other.when = [&](const platform::com::Args&) {
-        if (!opened) {
-            auto reopened = xl->open_workbook(other_path);
-            if (reopened) xl->type_number(**reopened, 0, 1, 1, 3003);
-            opened = reopened.ok();
-        }
-        return false;
-    };
-    app->faults.push_back(open_other);
-    run_excel_action(app_obj.get(), "updateAll", std::nullopt);
-    app->faults.clear();
-    ASSERT_TRUE(opened);
+    update_all_with_first_write([&] {
+        auto reopened = xl->open_workbook(other_path);
+        ASSERT_TRUE(reopened) << reopened.error().message;
+        xl->type_number(**reopened, 0, 1, 1, 3003);
+    });
     EXPECT_TRUE(box_texts().empty());
     EXPECT_EQ(stored_cell(ref), 2001.0);
     EXPECT_EQ(stored_cell(second->chart_ref), 3003.0);
