@@ -631,6 +631,8 @@ void sync_excel_links(IDispatch* powerpoint, std::uintptr_t phase) {
     (void)send_watch_request({std::move(items), presentation_folder(powerpoint), text::declined_workbooks()});
 }
 
+void forget_watched_charts() { this_thread_part<WatchedDeck>() = {}; }
+
 Json excel_watch_state_json() {
     Json out = excel_marks().excel_marks_state_json();
     out["rounds"] = excel_watch_rounds();

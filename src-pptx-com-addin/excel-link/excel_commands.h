@@ -80,6 +80,10 @@ ExcelResult<Json> go_to_linked_chart(IDispatch* powerpoint, std::string_view lin
 // hold others (see excel_commands.cpp); wParam 1 merges the thread's latest results into the marks
 // and re-syncs the overlay's marker when they changed.
 void sync_excel_links(IDispatch* powerpoint, std::uintptr_t phase);
+// Lets go of the shapes the watch kept from its last walk (the add-in
+// disconnects: nothing of the host is held past it); the next request
+// walks the deck.
+void forget_watched_charts();
 // {"marks": {chart_ref: label}, "rounds", "started"}.
 Json excel_watch_state_json();
 // The user clicked the chart's Excel marker: relink, update, or take the
