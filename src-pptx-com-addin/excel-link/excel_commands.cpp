@@ -509,7 +509,7 @@ struct WatchedChart {
     std::string chart_ref;
     ComPtr<IDispatch> group;
     std::string text;  // the stored text the document was parsed from; empty when not kept
-    std::shared_ptr<const Json> document;
+    std::shared_ptr<const Json> document;  // kept with its text only
     ExcelLink link;
 };
 
@@ -561,8 +561,9 @@ bool reread_watched_charts(WatchedDeck& kept) {
             if (!link) continue;
             chart.document = std::make_shared<const Json>(std::move(*document));
             chart.link = std::move(*link);
-            chart.text = kept_bytes + text.size() <= kWatchKeptTextBytes ? std::move(text) : std::string();
+            chart.text = std::move(text);
         }
+        if (kept_bytes + chart.text.size() > kWatchKeptTextBytes) chart.text.clear();
         kept_bytes += chart.text.size();
         still.push_back(std::move(chart));
     }
@@ -613,7 +614,11 @@ std::vector<WatchItem> watched_linked_charts(IDispatch* powerpoint) {
     if (!as_walked) walk_watched_deck(presentation->get(), kept, std::move(glance));
     std::vector<WatchItem> items;
     items.reserve(kept.charts.size());
-    for (const WatchedChart& chart : kept.charts) items.push_back({chart.chart_ref, chart.link, chart.document});
+    for (WatchedChart& chart : kept.charts) {
+        items.push_back({chart.chart_ref, chart.link, chart.document});
+        // Past the bound a document is parsed each round and held only by it.
+        if (chart.text.empty()) chart.document.reset();
+    }
     return items;
 }
 
