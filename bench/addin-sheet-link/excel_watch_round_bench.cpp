@@ -3,12 +3,8 @@
 // workbook open in the simulated spreadsheet application, the other slides
 // an unlinked chart each.
 //
-// The UI thread's half lists the linked charts for the round
-// (sync_excel_links, phase 0):
-// watch_round/walk/S/L: a round after a change the host told of, which
-// walks the whole active deck (what every round cost while each walked);
-// watch_round/kept/S/L: a round with nothing changed, which reads the tags
-// of the linked charts the last walk kept.
+// watch_round/walk/S/L: the UI thread's half, the walk of the active deck
+// that lists the linked charts for the round (sync_excel_links, phase 0).
 // watch_round/check/S/L: the watch thread's half, every listed chart
 // checked against the open workbook (check_watch_round with the caches of
 // earlier rounds, the range unchanged).
@@ -18,14 +14,7 @@
 // spreadsheet application's calls and the chart documents parsed, per
 // round. Each run checks its answer: the round lists every linked chart
 // (its marks are kept), the check finds every chart up to date.
-//
-// On the deck of 300 slides with 20 linked charts (Release build, the
-// shared machine): while every round walked the deck, a round took 7.6 to
-// 7.9 ms and 5105 object-model calls (1200 shape and 1800 tag reads). Now a
-// walk round takes 7.6 ms and 5108 calls; kept rounds, one in ten of which
-// walks all the same, take 1.2 ms and 581 calls on average, the nine that
-// do not walk about 70 calls each (the 20 charts' tags: 60 tag reads, no
-// shape read). No round parses a document (unchanged texts).
+// No round after the first parses a document whose text is unchanged.
 #include <functional>
 #include <string>
 
@@ -88,8 +77,7 @@ void measure_rounds(benchmark::State& state, bench::LinkedDeck& deck, const std:
     state.counters["parses_per_round"] = benchmark::Counter(double(parses) / n);
 }
 
-// `walk`: each round follows a change the host told of.
-void watch_list_rounds(benchmark::State& state, bool walk) {
+void BM_WatchWalk(benchmark::State& state) {
     bench::LinkedDeck deck(int(state.range(0)), 1, int(state.range(1)));
     if (!deck.error.empty()) {
         state.SkipWithError(deck.error.c_str());
@@ -103,17 +91,11 @@ void watch_list_rounds(benchmark::State& state, bool walk) {
     xlink::sync_excel_links(deck.app_obj.get(), 0);  // the first walk
     measure_rounds(
         state, deck,
-        [&] {
-            if (walk) addin::note_deck_change();
-            xlink::sync_excel_links(deck.app_obj.get(), 0);
-        },
+        [&] { xlink::sync_excel_links(deck.app_obj.get(), 0); },
         [&] { return xlink::excel_marks().excel_marks_state_json()["marks"].size() == deck.linked.size(); },
         "the round did not list every linked chart");
     xlink::excel_marks().keep_marks_of({});
 }
-
-void BM_WatchWalk(benchmark::State& state) { watch_list_rounds(state, true); }
-void BM_WatchKept(benchmark::State& state) { watch_list_rounds(state, false); }
 
 void BM_WatchCheck(benchmark::State& state) {
     bench::LinkedDeck deck(int(state.range(0)), 1, int(state.range(1)));
@@ -137,7 +119,6 @@ void BM_WatchCheck(benchmark::State& state) {
 }
 
 BENCHMARK(BM_WatchWalk)->Name("watch_round/walk")->Args({300, 20})->Args({120, 50})->Args({120, 1})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WatchKept)->Name("watch_round/kept")->Args({300, 20})->Args({120, 50})->Args({120, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WatchCheck)->Name("watch_round/check")->Args({120, 50})->Unit(benchmark::kMillisecond);
 
 }  // namespace

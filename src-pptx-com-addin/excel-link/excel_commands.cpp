@@ -68,7 +68,6 @@ struct CommandsChart {
     // Asked for: where the walk found the chart, when no other top-level
     // shape of the deck carries its id (a lookup would pick it there).
     std::optional<ChartKey> alone_at;
-    ComPtr<IDispatch> group;
     std::string document_text;  // as stored, the document parsed from it
 };
 
@@ -85,15 +84,12 @@ bool may_hold_excel_link(std::string_view text) {
 // shape of the deck: the walk reads the id tag of every shape, as a lookup
 // does, and a read that fails leaves every chart without a place. With
 // `kept`, a document the caller parsed before from the same text is taken
-// instead of a new parse. `whole` (when given) says whether every slide was
-// read.
+// instead of a new parse.
 std::vector<CommandsChart> commands_charts_of(IDispatch* presentation, bool places = false,
-                                              const KeptChartParse& kept = {}, bool* whole = nullptr) {
+                                              const KeptChartParse& kept = {}) {
     std::vector<CommandsChart> out;
-    if (whole) *whole = false;
     auto slides = dispatch_get_object(presentation, "Slides");
     if (!slides || !*slides) return out;
-    if (whole) *whole = true;
     std::optional<std::string> deck_name;
     if (places)
         if (auto full = dispatch_get_string(presentation, "FullName")) deck_name = std::move(*full);
@@ -109,7 +105,6 @@ std::vector<CommandsChart> commands_charts_of(IDispatch* presentation, bool plac
         auto slide = dispatch_call_object(slides->get(), "Item", {com::make_i4(i)});
         if (!slide || !*slide) {
             counted = false;
-            if (whole) *whole = false;
             continue;
         }
         std::optional<std::int64_t> slide_id;
@@ -121,14 +116,13 @@ std::vector<CommandsChart> commands_charts_of(IDispatch* presentation, bool plac
                                                 counted ? count_carrier : std::function<void(IDispatch*)>(), kept);
         if (!records) {
             counted = false;
-            if (whole) *whole = false;
             continue;
         }
         for (auto& r : *records) {
             CommandsChart chart{chart_ref_of_id(r.id), std::size_t(i), std::move(r.document), std::nullopt,
-                                std::move(r.group), std::move(r.document_text)};
+                                std::move(r.document_text)};
             if (counted && slide_id) {
-                if (auto shape_id = dispatch_get_f64(chart.group.get(), "Id"))
+                if (auto shape_id = dispatch_get_f64(r.group.get(), "Id"))
                     chart.alone_at = ChartKey{*deck_name, *slide_id, om_id(*shape_id)};
             }
             out.push_back(std::move(chart));
@@ -489,136 +483,57 @@ void excel_watch_resync() {
     if (excel_link_hooks().resync_overlay_marker) excel_link_hooks().resync_overlay_marker();
 }
 
-// Each watch round needs the active deck's linked charts. A walk of the deck
-// (every slide, every shape's tags) costs what the deck holds, so the linked
-// charts one walk found are kept on this thread with their shapes: a later
-// round reads only their tags (an undo in the host changes those without
-// telling anyone) and walks again when what it kept may no longer tell the
-// whole deck: another deck is active or its slide count changed, the
-// add-in wrote a chart or the host told of a change (deck_change_stamp), a
-// kept chart is gone or carries another id, and at least every
-// kWatchWalkRounds rounds for what changes with no sign at all (a program
-// pasting a chart). Each kept document keeps the text it was parsed from, so
-// that no round parses an unchanged text again, walks included, up to
-// kWatchKeptTextBytes of texts (past that a chart's text is parsed again,
-// as any other reader's).
-constexpr std::uint32_t kWatchWalkRounds = 10;
+// Each watch round walks the active deck (every slide, every shape's tags),
+// so that whatever the user did since the last round, with or without an
+// event the add-in hears (a copy, a paste, an undo of a refresh), shows in
+// the next one. The documents of the linked charts a round found are kept
+// on this thread with the texts they were parsed from, so that a round
+// parses only the texts that changed since, up to kWatchKeptTextBytes of
+// texts together (past that a chart's text is parsed each round, as any
+// other reader's); a round hands them to the watch thread shared.
 constexpr std::size_t kWatchKeptTextBytes = std::size_t(16) << 20;
 
-struct WatchedChart {
+struct KeptWatchParse {
     std::string chart_ref;
-    ComPtr<IDispatch> group;
-    std::string text;  // the stored text the document was parsed from; empty when not kept
-    std::shared_ptr<const Json> document;  // kept with its text only
-    ExcelLink link;
+    std::string text;  // the stored text the document was parsed from
+    std::shared_ptr<const Json> document;
 };
 
-// The active deck at a glance: its full name and slide count.
-struct DeckGlance {
-    std::string name;
-    double slides = 0;
-    friend bool operator==(const DeckGlance&, const DeckGlance&) = default;
+struct KeptWatchParses {
+    std::vector<KeptWatchParse> charts;  // the last round's linked charts, in slide and shape order
 };
 
-struct WatchedDeck {
-    std::optional<DeckGlance> walked;  // the deck the last whole walk read
-    std::uint64_t changes = 0;         // the deck change stamp before that walk
-    std::uint32_t rounds = 0;          // rounds since it
-    std::vector<WatchedChart> charts;  // its linked charts, in slide and shape order
-};
-
-std::optional<DeckGlance> glance_at_deck(IDispatch* presentation) {
-    auto name = dispatch_get_string(presentation, "FullName");
-    if (!name) return std::nullopt;
-    auto slides = dispatch_get_object(presentation, "Slides");
-    if (!slides || !*slides) return std::nullopt;
-    auto count = dispatch_get_f64(slides->get(), "Count");
-    if (!count) return std::nullopt;
-    return DeckGlance{std::move(*name), *count};
-}
-
-// The kept charts' tags read again and their documents brought up to date
-// (a chart no longer linked leaves the list); false, with nothing changed,
-// when one of them is gone or is another chart now.
-bool reread_watched_charts(WatchedDeck& kept) {
-    std::vector<NativeTags> now;
-    now.reserve(kept.charts.size());
-    for (const WatchedChart& chart : kept.charts) {
-        auto tags = read_chart_shape_tags(chart.group.get());
-        if (!tags || !*tags || chart_ref_of_id((*tags)->id) != chart.chart_ref) return false;
-        now.push_back(std::move(**tags));
+// The active deck's linked charts for a round.
+std::vector<WatchItem> watched_linked_charts(IDispatch* powerpoint) {
+    std::vector<KeptWatchParse>& kept = this_thread_part<KeptWatchParses>().charts;
+    auto presentation = dispatch_get_object(powerpoint, "ActivePresentation");
+    if (!presentation || !*presentation) {
+        kept.clear();
+        return {};
     }
-    std::vector<WatchedChart> still;
-    std::size_t kept_bytes = 0;
-    for (std::size_t i = 0; i < now.size(); ++i) {
-        WatchedChart& chart = kept.charts[i];
-        std::string& text = now[i].document;
-        if (chart.text.empty() || text != chart.text) {
-            if (!may_hold_excel_link(text)) continue;
-            auto document = parse_stored_document(text);
-            if (!document) continue;
-            auto link = read_excel_link(*document);
-            if (!link) continue;
-            chart.document = std::make_shared<const Json>(std::move(*document));
-            chart.link = std::move(*link);
-            chart.text = std::move(text);
-        }
-        if (kept_bytes + chart.text.size() > kWatchKeptTextBytes) chart.text.clear();
-        kept_bytes += chart.text.size();
-        still.push_back(std::move(chart));
-    }
-    kept.charts = std::move(still);
-    return true;
-}
-
-void walk_watched_deck(IDispatch* presentation, WatchedDeck& kept, std::optional<DeckGlance> glance) {
-    const std::uint64_t changes = deck_change_stamp();
-    std::unordered_multimap<std::string_view, const WatchedChart*> by_ref;
-    for (const WatchedChart& chart : kept.charts)
-        if (!chart.text.empty()) by_ref.emplace(std::string_view(chart.chart_ref).substr(kChartRefPrefix.size()), &chart);
+    std::unordered_multimap<std::string_view, const KeptWatchParse*> by_id;
+    for (const KeptWatchParse& chart : kept)
+        by_id.emplace(std::string_view(chart.chart_ref).substr(kChartRefPrefix.size()), &chart);
     const KeptChartParse parsed_before = [&](std::string_view id, std::string_view text) -> std::optional<Json> {
-        for (auto [it, end] = by_ref.equal_range(id); it != end; ++it)
+        for (auto [it, end] = by_id.equal_range(id); it != end; ++it)
             if (it->second->text == text) return *it->second->document;
         return std::nullopt;
     };
-    bool whole = false;
-    std::vector<CommandsChart> charts = commands_charts_of(presentation, false, parsed_before, &whole);
-    WatchedDeck fresh;
-    fresh.changes = changes;
-    if (whole) fresh.walked = std::move(glance);
+    std::vector<CommandsChart> charts = commands_charts_of(presentation->get(), false, parsed_before);
+    std::vector<KeptWatchParse> fresh;
+    std::vector<WatchItem> items;
     std::size_t kept_bytes = 0;
     for (CommandsChart& chart : charts) {
         auto link = read_excel_link(chart.document);
         if (!link) continue;
-        std::string text;
-        if (kept_bytes + chart.document_text.size() <= kWatchKeptTextBytes) text = std::move(chart.document_text);
-        kept_bytes += text.size();
-        fresh.charts.push_back({std::move(chart.chart_ref), std::move(chart.group), std::move(text),
-                                std::make_shared<const Json>(std::move(chart.document)), std::move(*link)});
+        auto document = std::make_shared<const Json>(std::move(chart.document));
+        if (kept_bytes + chart.document_text.size() <= kWatchKeptTextBytes) {
+            kept_bytes += chart.document_text.size();
+            fresh.push_back({chart.chart_ref, std::move(chart.document_text), document});
+        }
+        items.push_back({std::move(chart.chart_ref), std::move(*link), std::move(document)});
     }
     kept = std::move(fresh);
-}
-
-// The active deck's linked charts for a round, from what the last walk kept
-// when that still tells the deck, else from a new walk.
-std::vector<WatchItem> watched_linked_charts(IDispatch* powerpoint) {
-    WatchedDeck& kept = this_thread_part<WatchedDeck>();
-    auto presentation = dispatch_get_object(powerpoint, "ActivePresentation");
-    if (!presentation || !*presentation) {
-        kept = {};
-        return {};
-    }
-    std::optional<DeckGlance> glance = glance_at_deck(presentation->get());
-    const bool as_walked = glance && kept.walked == glance && kept.changes == deck_change_stamp() &&
-                           ++kept.rounds < kWatchWalkRounds && reread_watched_charts(kept);
-    if (!as_walked) walk_watched_deck(presentation->get(), kept, std::move(glance));
-    std::vector<WatchItem> items;
-    items.reserve(kept.charts.size());
-    for (WatchedChart& chart : kept.charts) {
-        items.push_back({chart.chart_ref, chart.link, chart.document});
-        // Past the bound a document is parsed each round and held only by it.
-        if (chart.text.empty()) chart.document.reset();
-    }
     return items;
 }
 
@@ -636,7 +551,7 @@ void sync_excel_links(IDispatch* powerpoint, std::uintptr_t phase) {
     (void)send_watch_request({std::move(items), presentation_folder(powerpoint), text::declined_workbooks()});
 }
 
-void forget_watched_charts() { this_thread_part<WatchedDeck>() = {}; }
+void forget_watched_charts() { this_thread_part<KeptWatchParses>().charts.clear(); }
 
 Json excel_watch_state_json() {
     Json out = excel_marks().excel_marks_state_json();

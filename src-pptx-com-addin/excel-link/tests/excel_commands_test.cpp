@@ -637,75 +637,10 @@ TEST_F(ExcelCommands, EachWatchRoundSeesWhatTheUserDidSince) {
     win::set_message_clock(nullptr);
 }
 
-// Between changes of the deck the watch reads only the tags of the linked
-// charts its last walk found, not the deck: a document changed in place (as
-// the host's undo does, telling no one) is seen at once; a chart the add-in
-// did not write is found at the next round after the host tells of a change
-// or the slide count changes, and with no sign at all within ten rounds.
-TEST_F(ExcelCommands, TheWatchWalksTheDeckOnlyWhenItMayHaveChanged) {
-    xl->select(0, 0, 0, 3, 3);
-    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Columns));
-    for (std::size_t i = 3; i < 3 + 30; ++i) {
-        auto slide = app->add_slide(*pres, i);
-        for (int j = 0; j < 4; ++j) app->add_shape(*slide, sim::ppt::msoAutoShape, 10.0f * float(j), 10, 5, 5);
-    }
-    sim::ppt::ShapePtr chart = slide1->shapes.back();
-    ASSERT_EQ("pptcom:" + chart->tags.get("KGNATIVEID"), ref);
-    const std::string linked_text = chart->tags.get("KGNATIVEDOC");
-    struct Round {
-        std::uint64_t shape_reads = 0, tag_reads = 0;
-        bool listed = false;  // whether the round listed the chart asked about
-    };
-    // A mark on the chart before the round stays only when the round lists it.
-    const auto round = [&](const std::string& chart_ref) {
-        excel_marks().merge_excel_marks({{chart_ref, LinkStatus{LinkStatus::Kind::Changed, ""}}});
-        app->clear_calls();
-        sync_excel_links(app_obj.get(), 0);
-        return Round{app->call_counts["Shapes.Item"], app->call_counts["Tags.Item"],
-                     excel_marks().get_excel_mark(chart_ref).has_value()};
-    };
-    const Round walked = round(ref);
-    EXPECT_TRUE(walked.listed);
-    EXPECT_GE(walked.shape_reads, 30u * 4u);
-    const Round kept = round(ref);
-    EXPECT_TRUE(kept.listed);
-    EXPECT_EQ(kept.shape_reads, 0u);
-    EXPECT_EQ(kept.tag_reads, 3u);  // the chart's marker, id and document
-
-    // Unlinked in place: the next round no longer lists it, without a walk.
-    Json unlinked = Json::parse(linked_text);
-    reset_origin_to_local(unlinked);
-    chart->tags.add("KGNATIVEDOC", unlinked.dump());
-    const Round after_unlink = round(ref);
-    EXPECT_FALSE(after_unlink.listed);
-    EXPECT_EQ(after_unlink.shape_reads, 0u);
-    // Linked again in place, with no sign: a walk within ten rounds finds it.
-    chart->tags.add("KGNATIVEDOC", linked_text);
-    bool found = false;
-    for (int i = 0; i < 10 && !found; ++i) found = round(ref).listed;
-    EXPECT_TRUE(found);
-
-    // A linked chart pasted by another program, under an id of its own: the
-    // host's next event (the overlay notes each) has the round walk the deck.
-    Json copied = Json::parse(linked_text);
-    copied["id"] = "pasted";
-    add_chart(slide2, "pasted", "1", copied.dump());
-    (void)round(ref);
-    note_deck_change();
-    const Round after_event = round("pptcom:pasted");
-    EXPECT_TRUE(after_event.listed);
-    EXPECT_GT(after_event.shape_reads, 0u);
-    EXPECT_EQ(round("pptcom:pasted").shape_reads, 0u);
-    // A slide added: walked again.
-    app->add_slide(*pres, 2);
-    EXPECT_GT(round(ref).shape_reads, 0u);
-}
-
 // The watch keeps each linked chart's document with the text it was parsed
 // from: on a deck of more linked charts than the parses a thread keeps by
 // themselves hold (130 documents of about 10 KB), each unchanged text is
-// parsed once across rounds, walks of the deck included; a changed one once
-// more.
+// parsed once across rounds; a changed one once more.
 TEST_F(ExcelCommands, TheWatchParsesEachUnchangedDocumentOnce) {
     xl->select(0, 0, 0, 3, 3);
     ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Columns));
@@ -736,8 +671,6 @@ TEST_F(ExcelCommands, TheWatchParsesEachUnchangedDocumentOnce) {
     const std::uint64_t first = parses_of_round();
     EXPECT_GE(first, std::uint64_t(kCharts));
     EXPECT_LE(first, std::uint64_t(kCharts + 1));
-    EXPECT_EQ(parses_of_round(), 0u);
-    note_deck_change();  // the next round walks the deck
     EXPECT_EQ(parses_of_round(), 0u);
     EXPECT_EQ(parses_of_round(), 0u);
     Json changed = Json::parse(charts[7]->tags.get("KGNATIVEDOC"));

@@ -18,17 +18,9 @@ struct StoredDocumentParses {
     std::uint64_t count = 0;
 };
 
-struct DeckChangeStamp {
-    std::uint64_t count = 0;
-};
-
 }  // namespace
 
 std::uint64_t stored_document_parses() { return this_thread_part<StoredDocumentParses>().count; }
-
-std::uint64_t deck_change_stamp() { return this_thread_part<DeckChangeStamp>().count; }
-
-void note_deck_change() { ++this_thread_part<DeckChangeStamp>().count; }
 
 FormatClass classify_format(std::string_view marker) {
     TagValue v = parse_native_tag_value(marker);
@@ -67,7 +59,6 @@ ComResult<bool> check_stored_document_size(std::string_view document) {
 
 ComResult<bool> write_native_tags(const NativeTags& tags, IDispatch* group) {
     KG_TRY(check_stored_document_size(tags.document));
-    note_deck_change();
     for (auto [name, value] : {std::pair{kTagFormat, &tags.marker}, std::pair{kTagId, &tags.id},
                                std::pair{kTagDocument, &tags.document}}) {
         KG_TRY(write_shape_tag(group, name, *value));
@@ -77,7 +68,6 @@ ComResult<bool> write_native_tags(const NativeTags& tags, IDispatch* group) {
 
 ComResult<bool> write_native_document(IDispatch* group, std::string_view document) {
     KG_TRY(check_stored_document_size(document));
-    note_deck_change();
     KG_TRY(write_shape_tag(group, kTagDocument, document));
     return true;
 }

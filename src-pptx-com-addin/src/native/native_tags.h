@@ -73,15 +73,6 @@ OpResult<Json> parse_stored_document(std::string_view text);
 // the parses it keeps): what a reader that keeps its own parses saves.
 std::uint64_t stored_document_parses();
 
-// This thread's count of the changes to the decks that a reader keeping
-// what it found there cannot see by looking at it: each write of a chart's
-// tags by the add-in (a chart inserted, copied with a new id, rewritten)
-// and each event of the host the overlay hears (a selection, a window
-// activated, a presentation closed). A reader that kept a deck's charts
-// walks the deck again once it moved.
-std::uint64_t deck_change_stamp();
-void note_deck_change();
-
 // Compact JSON (no white space, sorted keys) for KGNATIVEDOC.
 std::string document_to_json_text(const Json& document);
 

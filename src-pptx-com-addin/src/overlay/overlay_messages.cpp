@@ -18,7 +18,6 @@
 #include "src-pptx-com-addin/src/overlay/chart_commands.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/native/checks.h"
-#include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/refit.h"
 #include "src-pptx-com-addin/src/overlay/group_repair.h"
 #include "src-pptx-com-addin/src/overlay/keyboard.h"
@@ -600,9 +599,6 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             return pw::LResult(0);
         case kOverlayEvent:
             keep_overlay_awake();
-            // The host tells of a change the decks' readers cannot see
-            // from what they kept (a paste selects the pasted shapes).
-            note_deck_change();
             if (const auto& mark = data_sheet_steps().host_changed) mark();
             with_overlay_state([&](OverlayState& s) {
                 s.events += 1;

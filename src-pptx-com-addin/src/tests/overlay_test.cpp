@@ -22,7 +22,6 @@
 #include "src-pptx-com-addin/host/timed_step.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
-#include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/scale_links.h"
 #include "src-pptx-com-addin/src/overlay/chart_commands.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
@@ -487,21 +486,6 @@ TEST_F(Overlay, OnlyTheWindowsSelectionChangeEventFollowsAsASelectionChange) {
     const std::uint64_t plain = event(2018), change = event(2001);
     EXPECT_EQ(plain, 1u);
     EXPECT_EQ(change, 2u);
-}
-
-// A host event moves the deck change stamp: a reader that kept what it
-// found in the deck (the Excel watch's linked charts) looks at it again, as
-// after a paste, which the host tells only as the pasted shapes' selection.
-TEST_F(Overlay, TheHostsEventsMoveTheDeckChangeStamp) {
-    auto box = app->add_shape(*slide1, sim::ppt::msoAutoShape, 10, 10, 50, 50);
-    ASSERT_TRUE(install_overlay(app_obj.get()));
-    pw::PumpMessages();
-    const std::uint64_t before = deck_change_stamp();
-    pw::PumpMessages();
-    EXPECT_EQ(deck_change_stamp(), before);
-    app->user_select(*pres, {box});
-    pw::PumpMessages();
-    EXPECT_GT(deck_change_stamp(), before);
 }
 
 TEST_F(Overlay, TheChartsFramesAreTheirFrameItemsNotTheirGroups) {
