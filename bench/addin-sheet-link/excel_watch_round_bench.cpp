@@ -10,10 +10,11 @@
 // earlier rounds, the range unchanged).
 //
 // Counters: the object-model calls of the add-in's call layer, the
-// presentation application's Shapes.Item and Tags.Item reads and the
-// spreadsheet application's calls, per round. Each run checks its answer:
-// the walk lists every linked chart (its marks are kept), the check finds
-// every chart up to date.
+// presentation application's Shapes.Item and Tags.Item reads, the
+// spreadsheet application's calls and the chart documents parsed, per
+// round. Each run checks its answer: the round lists every linked chart
+// (its marks are kept), the check finds every chart up to date.
+// No round after the first parses a document whose text is unchanged.
 #include <functional>
 #include <string>
 
@@ -22,6 +23,7 @@
 #include "bench/addin-sheet-link/linked_deck.h"
 #include "src-pptx-com-addin/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
+#include "src-pptx-com-addin/src/native/native_tags.h"
 
 namespace {
 
@@ -34,7 +36,8 @@ std::vector<xlink::WatchItem> watch_items(const bench::LinkedDeck& deck) {
     for (const std::string& ref : deck.linked) {
         auto document = xlink::read_chart_document(deck.app_obj.get(), ref);
         if (!document) continue;
-        if (auto link = xlink::read_excel_link(*document)) out.push_back({ref, *link, std::move(*document)});
+        if (auto link = xlink::read_excel_link(*document))
+            out.push_back({ref, *link, std::make_shared<const Json>(std::move(*document))});
     }
     return out;
 }
@@ -44,16 +47,18 @@ std::vector<xlink::WatchItem> watch_items(const bench::LinkedDeck& deck) {
 void measure_rounds(benchmark::State& state, bench::LinkedDeck& deck, const std::function<void()>& round,
                     const std::function<bool()>& answered, const char* wrong) {
     addin::DispatchCallStats& stats = addin::dispatch_call_stats();
-    std::uint64_t calls = 0, shape_reads = 0, tag_reads = 0, excel_calls = 0, rounds = 0;
+    std::uint64_t calls = 0, shape_reads = 0, tag_reads = 0, excel_calls = 0, parses = 0, rounds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         deck.app->clear_calls();
         deck.xl->clear_calls();
         const std::uint64_t before = stats.count;
+        const std::uint64_t parsed_before = addin::stored_document_parses();
         state.ResumeTiming();
         round();
         state.PauseTiming();
         calls += stats.count - before;
+        parses += addin::stored_document_parses() - parsed_before;
         shape_reads += deck.app->call_counts["Shapes.Item"];
         tag_reads += deck.app->call_counts["Tags.Item"];
         excel_calls += deck.xl->total_calls();
@@ -69,6 +74,7 @@ void measure_rounds(benchmark::State& state, bench::LinkedDeck& deck, const std:
     state.counters["shape_reads_per_round"] = benchmark::Counter(double(shape_reads) / n);
     state.counters["tag_reads_per_round"] = benchmark::Counter(double(tag_reads) / n);
     state.counters["excel_calls_per_round"] = benchmark::Counter(double(excel_calls) / n);
+    state.counters["parses_per_round"] = benchmark::Counter(double(parses) / n);
 }
 
 void BM_WatchWalk(benchmark::State& state) {
@@ -82,10 +88,12 @@ void BM_WatchWalk(benchmark::State& state) {
     std::vector<std::pair<std::string, xlink::LinkStatus>> marks;
     for (const std::string& ref : deck.linked) marks.push_back({ref, {xlink::LinkStatus::Kind::Changed, ""}});
     xlink::excel_marks().merge_excel_marks(marks);
+    xlink::sync_excel_links(deck.app_obj.get(), 0);  // the first walk
     measure_rounds(
-        state, deck, [&] { xlink::sync_excel_links(deck.app_obj.get(), 0); },
+        state, deck,
+        [&] { xlink::sync_excel_links(deck.app_obj.get(), 0); },
         [&] { return xlink::excel_marks().excel_marks_state_json()["marks"].size() == deck.linked.size(); },
-        "the walk did not list every linked chart");
+        "the round did not list every linked chart");
     xlink::excel_marks().keep_marks_of({});
 }
 
@@ -110,7 +118,7 @@ void BM_WatchCheck(benchmark::State& state) {
         "the check did not find every chart up to date");
 }
 
-BENCHMARK(BM_WatchWalk)->Name("watch_round/walk")->Args({120, 50})->Args({120, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WatchWalk)->Name("watch_round/walk")->Args({300, 20})->Args({120, 50})->Args({120, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WatchCheck)->Name("watch_round/check")->Args({120, 50})->Unit(benchmark::kMillisecond);
 
 }  // namespace

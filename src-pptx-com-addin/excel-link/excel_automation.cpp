@@ -50,6 +50,13 @@ std::vector<RunningWorkbook> list_running_workbooks() {
     return out;
 }
 
+std::vector<std::string> running_workbook_names() {
+    std::vector<std::string> out;
+    for (auto& entry : com::EnumRunningObjects())
+        if (automation_is_workbook_name(entry.display_name) && entry.object) out.push_back(std::move(entry.display_name));
+    return out;
+}
+
 OpenWorkbooks list_open_workbooks() {
     OpenWorkbooks out;
     for (auto& book : list_running_workbooks()) {

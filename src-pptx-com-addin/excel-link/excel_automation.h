@@ -29,6 +29,10 @@ ComPtr<IDispatch> get_active_excel();
 // .xlsm, .xlsb or .xls, ignoring case; nothing else is touched), in the
 // table's order. Never fails.
 std::vector<RunningWorkbook> list_running_workbooks();
+// The names the same workbooks stand under in the Running Object Table, in
+// its order: a glance that tells whether workbooks were opened, closed or
+// saved under another name, asking the spreadsheet application nothing.
+std::vector<std::string> running_workbook_names();
 // The same, each with its workbook id and the link ids its names hold.
 struct OpenWorkbooks {
     std::vector<OpenWorkbookInfo> info;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
@@ -67,6 +68,7 @@ struct CommandsChart {
     // Asked for: where the walk found the chart, when no other top-level
     // shape of the deck carries its id (a lookup would pick it there).
     std::optional<ChartKey> alone_at;
+    std::string document_text;  // as stored, the document parsed from it
 };
 
 // Whether a stored document's text can hold an Excel link: its origin's type
@@ -80,8 +82,11 @@ bool may_hold_excel_link(std::string_view text) {
 // The charts whose documents can hold an Excel link (read_excel_link tells).
 // With `places`, each chart's place when its id is on that one top-level
 // shape of the deck: the walk reads the id tag of every shape, as a lookup
-// does, and a read that fails leaves every chart without a place.
-std::vector<CommandsChart> commands_charts_of(IDispatch* presentation, bool places = false) {
+// does, and a read that fails leaves every chart without a place. With
+// `kept`, a document the caller parsed before from the same text is taken
+// instead of a new parse.
+std::vector<CommandsChart> commands_charts_of(IDispatch* presentation, bool places = false,
+                                              const KeptChartParse& kept = {}) {
     std::vector<CommandsChart> out;
     auto slides = dispatch_get_object(presentation, "Slides");
     if (!slides || !*slides) return out;
@@ -108,13 +113,14 @@ std::vector<CommandsChart> commands_charts_of(IDispatch* presentation, bool plac
             else counted = false;
         }
         auto records = read_slide_chart_records(slide->get(), may_hold_excel_link,
-                                                counted ? count_carrier : std::function<void(IDispatch*)>());
+                                                counted ? count_carrier : std::function<void(IDispatch*)>(), kept);
         if (!records) {
             counted = false;
             continue;
         }
         for (auto& r : *records) {
-            CommandsChart chart{chart_ref_of_id(r.id), std::size_t(i), std::move(r.document), std::nullopt};
+            CommandsChart chart{chart_ref_of_id(r.id), std::size_t(i), std::move(r.document), std::nullopt,
+                                std::move(r.document_text)};
             if (counted && slide_id) {
                 if (auto shape_id = dispatch_get_f64(r.group.get(), "Id"))
                     chart.alone_at = ChartKey{*deck_name, *slide_id, om_id(*shape_id)};
@@ -198,9 +204,13 @@ namespace {
 // the listing does not give (none found, or the workbook gone before it was
 // read) has the workbooks listed again and is looked at once more, and a
 // question to the user drops the listing: meanwhile the user may have
-// opened or closed workbooks.
+// opened or closed workbooks. A chart the listing sends to a file glances
+// at the running workbooks' names first: when workbooks were opened or
+// closed since the listing (its own may be open now), it is looked at once
+// more with a fresh listing.
 struct UpdateAllWorkbooks {
     std::optional<OpenWorkbooks> listed;
+    std::vector<std::string> seen;  // running_workbook_names() as the listing began
     bool stale = false;
 };
 
@@ -225,7 +235,10 @@ ExcelResult<bool> refresh_linked_chart(IDispatch* powerpoint, std::string_view c
         return refresh_linked_chart(powerpoint, chart_ref, alone_at, run);
     };
     OpenWorkbooks own;
-    if (run && !run->listed) run->listed = list_open_workbooks();
+    if (run && !run->listed) {
+        run->seen = running_workbook_names();
+        run->listed = list_open_workbooks();
+    }
     if (!run) own = list_open_workbooks();
     const OpenWorkbooks& open = run ? *run->listed : own;
     const auto folder = presentation_folder(powerpoint);
@@ -260,6 +273,7 @@ ExcelResult<bool> refresh_linked_chart(IDispatch* powerpoint, std::string_view c
         chosen = source.name;
         break;
     case LinkSource::Kind::File: {
+        if (listed_before && running_workbook_names() != run->seen) return again();
         auto r = refresh_chart_from_workbook_file(powerpoint, chart_ref, utc_now_text(), folder, alone_at);
         if (!r) return ExcelFailure{r.error().message};
         if (r->written) commands_after_write(held.ref(), true);
@@ -469,6 +483,60 @@ void excel_watch_resync() {
     if (excel_link_hooks().resync_overlay_marker) excel_link_hooks().resync_overlay_marker();
 }
 
+// Each watch round walks the active deck (every slide, every shape's tags),
+// so that whatever the user did since the last round, with or without an
+// event the add-in hears (a copy, a paste, an undo of a refresh), shows in
+// the next one. The documents of the linked charts a round found are kept
+// on this thread with the texts they were parsed from, so that a round
+// parses only the texts that changed since, up to kWatchKeptTextBytes of
+// texts together (past that a chart's text is parsed each round, as any
+// other reader's); a round hands them to the watch thread shared.
+constexpr std::size_t kWatchKeptTextBytes = std::size_t(16) << 20;
+
+struct KeptWatchParse {
+    std::string chart_ref;
+    std::string text;  // the stored text the document was parsed from
+    std::shared_ptr<const Json> document;
+};
+
+struct KeptWatchParses {
+    std::vector<KeptWatchParse> charts;  // the last round's linked charts, in slide and shape order
+};
+
+// The active deck's linked charts for a round.
+std::vector<WatchItem> watched_linked_charts(IDispatch* powerpoint) {
+    std::vector<KeptWatchParse>& kept = this_thread_part<KeptWatchParses>().charts;
+    auto presentation = dispatch_get_object(powerpoint, "ActivePresentation");
+    if (!presentation || !*presentation) {
+        kept.clear();
+        return {};
+    }
+    std::unordered_multimap<std::string_view, const KeptWatchParse*> by_id;
+    for (const KeptWatchParse& chart : kept)
+        by_id.emplace(std::string_view(chart.chart_ref).substr(kChartRefPrefix.size()), &chart);
+    const KeptChartParse parsed_before = [&](std::string_view id, std::string_view text) -> std::optional<Json> {
+        for (auto [it, end] = by_id.equal_range(id); it != end; ++it)
+            if (it->second->text == text) return *it->second->document;
+        return std::nullopt;
+    };
+    std::vector<CommandsChart> charts = commands_charts_of(presentation->get(), false, parsed_before);
+    std::vector<KeptWatchParse> fresh;
+    std::vector<WatchItem> items;
+    std::size_t kept_bytes = 0;
+    for (CommandsChart& chart : charts) {
+        auto link = read_excel_link(chart.document);
+        if (!link) continue;
+        auto document = std::make_shared<const Json>(std::move(chart.document));
+        if (kept_bytes + chart.document_text.size() <= kWatchKeptTextBytes) {
+            kept_bytes += chart.document_text.size();
+            fresh.push_back({chart.chart_ref, std::move(chart.document_text), document});
+        }
+        items.push_back({std::move(chart.chart_ref), std::move(*link), std::move(document)});
+    }
+    kept = std::move(fresh);
+    return items;
+}
+
 }  // namespace
 
 void sync_excel_links(IDispatch* powerpoint, std::uintptr_t phase) {
@@ -477,14 +545,13 @@ void sync_excel_links(IDispatch* powerpoint, std::uintptr_t phase) {
         if (!results.empty() && excel_marks().merge_excel_marks(results)) excel_watch_resync();
         return;
     }
-    std::vector<WatchItem> items;
-    if (auto presentation = dispatch_get_object(powerpoint, "ActivePresentation"); presentation && *presentation)
-        for (CommandsChart& chart : commands_charts_of(presentation->get()))
-            if (auto link = read_excel_link(chart.document)) items.push_back({chart.chart_ref, *link, std::move(chart.document)});
+    std::vector<WatchItem> items = watched_linked_charts(powerpoint);
     if (excel_marks().keep_marks_of(items)) excel_watch_resync();
     if (items.empty()) return;
     (void)send_watch_request({std::move(items), presentation_folder(powerpoint), text::declined_workbooks()});
 }
+
+void forget_watched_charts() { this_thread_part<KeptWatchParses>().charts.clear(); }
 
 Json excel_watch_state_json() {
     Json out = excel_marks().excel_marks_state_json();

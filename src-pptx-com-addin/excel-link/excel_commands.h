@@ -75,9 +75,13 @@ ExcelResult<Json> go_to_linked_chart(IDispatch* powerpoint, std::string_view lin
 // The UI thread's side of the watch (the overlay's handler of WM_APP+14):
 // wParam 0 lists the active presentation's linked charts and sends them to
 // the watch thread (nothing when there are none; marks of charts no longer
-// listed go); wParam 1 merges the thread's latest results into the marks
+// listed go; the documents of unchanged texts are not parsed again);
+// wParam 1 merges the thread's latest results into the marks
 // and re-syncs the overlay's marker when they changed.
 void sync_excel_links(IDispatch* powerpoint, std::uintptr_t phase);
+// Lets go of the chart documents the watch kept from its last round (the
+// add-in disconnects).
+void forget_watched_charts();
 // {"marks": {chart_ref: label}, "rounds", "started"}.
 Json excel_watch_state_json();
 // The user clicked the chart's Excel marker: relink, update, or take the

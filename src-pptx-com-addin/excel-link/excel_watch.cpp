@@ -49,12 +49,12 @@ ReadAnswer read_open_source(const WatchItem& item, IDispatch* workbook, WatchCac
     const LinkOrientation orientation = read_link_orientation_name(workbook, item.link.linkId).value_or(item.link.orientation);
     auto values = read_range_values(range->get());
     if (!values) return std::monostate{};
-    const std::string key = watch_values_key(*values, orientation, item.document);
+    const std::string key = watch_values_key(*values, orientation, *item.document);
     if (auto hit = caches.open.find(item.link.linkId); hit != caches.open.end() && hit->second.first == key)
         return hit->second.second;
     auto grid = read_range_cells(range->get());
     if (!grid || check_range_shape(*grid)) return std::monostate{};
-    std::string fingerprint = range_fingerprint(item.document, *grid, orientation);
+    std::string fingerprint = range_fingerprint(*item.document, *grid, orientation);
     caches.open[item.link.linkId] = {key, fingerprint};
     return fingerprint;
 }
@@ -72,7 +72,7 @@ ReadAnswer read_file_source(const WatchItem& item, const LinkSource& source, Wat
     auto found = read_link_from_file(*file, item.link.linkId);
     if (!found) return found.error();
     if (check_range_shape(found->second)) return std::monostate{};
-    std::string fingerprint = range_fingerprint(item.document, found->second, orientation);
+    std::string fingerprint = range_fingerprint(*item.document, found->second, orientation);
     caches.files[cache_key] = {written, fingerprint};
     return fingerprint;
 }

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <optional>
 #include <set>
@@ -28,10 +29,13 @@ namespace kg::addin::excel {
 
 inline constexpr double kWatchIntervalMs = 3000;
 
+// The chart's document is shared, never changed: the UI thread keeps the
+// documents of the deck's linked charts between rounds, and a round hands
+// them to the watch thread without copying them.
 struct WatchItem {
     std::string chart_ref;
     ExcelLink link;
-    Json document;
+    std::shared_ptr<const Json> document;
 };
 
 // The watch's reader caches, kept for the life of the watch: by link id the

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "base/test_files.h"
 #include "platform/process/shell.h"
@@ -72,6 +73,45 @@ protected:
         return r ? *r : Json{{"error", r.error().text}};
     }
     ComPtr<IDispatch> workbook() { return list_running_workbooks().at(0).workbook; }
+    // Update all, with `meanwhile` run as the run writes its first chart's
+    // tags (what the user does in the spreadsheet application meanwhile).
+    void update_all_with_first_write(const std::function<void()>& meanwhile) {
+        bool ran = false;
+        sim::ppt::FaultRule first_write;
+        first_write.member = "Add";
+        first_write.object = "Tags";
+        first_write.when = [&](const platform::com::Args&) {
+            if (!ran) {
+                ran = true;
+                meanwhile();
+            }
+            return false;
+        };
+        app->faults.push_back(first_write);
+        run_excel_action(app_obj.get(), "updateAll", std::nullopt);
+        app->faults.clear();
+        EXPECT_TRUE(ran);
+    }
+    // The first value cell of the chart's stored data.
+    Json stored_cell(const std::string& chart_ref) {
+        for (const auto& slide : pres->slides)
+            for (const auto& shape : slide->shapes)
+                if ("pptcom:" + shape->tags.get("KGNATIVEID") == chart_ref)
+                    return Json::parse(shape->tags.get("KGNATIVEDOC"))["seriesData"][1][1];
+        return Json(nullptr);
+    }
+    // A workbook of column heads C1 to C3, series S1 to S3 and the values
+    // base + 10 × row + column, saved at `path`.
+    sim::excel::WorkbookPtr add_saved_workbook(double base, const fs::path& path) {
+        auto added = xl->add_workbook();
+        for (std::uint32_t c = 1; c < 4; ++c) xl->type_text(*added, 0, 0, c, "C" + std::to_string(c));
+        for (std::uint32_t r = 1; r < 4; ++r) {
+            xl->type_text(*added, 0, r, 0, "S" + std::to_string(r));
+            for (std::uint32_t c = 1; c < 4; ++c) xl->type_number(*added, 0, r, c, base + double(r * 10 + c));
+        }
+        EXPECT_TRUE(xl->save_workbook(*added, path.string()));
+        return added;
+    }
     // The watch thread on the test's clock, posting to a window that hands
     // its message to sync_excel_links as the overlay's does.
     win::Hwnd start_watch_on_test_clock() {
@@ -429,16 +469,7 @@ TEST_F(ExcelCommands, UpdateAllReadsTheDeckOnceWhateverItsCharts) {
 // found gone and its charts read from its file, as a fresh listing finds.
 TEST_F(ExcelCommands, UpdateAllListsEachWorkbooksNamesOnce) {
     std::vector<sim::excel::WorkbookPtr> books{book};
-    for (int b = 2; b <= 3; ++b) {
-        auto more = xl->add_workbook();
-        for (std::uint32_t c = 1; c < 4; ++c) xl->type_text(*more, 0, 0, c, "C" + std::to_string(c));
-        for (std::uint32_t r = 1; r < 4; ++r) {
-            xl->type_text(*more, 0, r, 0, "S" + std::to_string(r));
-            for (std::uint32_t c = 1; c < 4; ++c) xl->type_number(*more, 0, r, c, double(b * 100 + r * 10 + c));
-        }
-        ASSERT_TRUE(xl->save_workbook(*more, (dir_ / ("book" + std::to_string(b) + ".xlsx")).string()));
-        books.push_back(more);
-    }
+    for (int b = 2; b <= 3; ++b) books.push_back(add_saved_workbook(b * 100, dir_ / ("book" + std::to_string(b) + ".xlsx")));
     // Two charts on each workbook, the first one the fixture's.
     std::vector<std::string> refs{ref};
     for (int i = 1; i < 6; ++i) {
@@ -455,13 +486,6 @@ TEST_F(ExcelCommands, UpdateAllListsEachWorkbooksNamesOnce) {
         ASSERT_TRUE(link_chart_to_excel(app_obj.get(), refs[i], OrientationRequest::Columns));
     }
     (void)box_texts();
-    const auto stored_cell = [&](const std::string& chart_ref) {
-        for (const auto& slide : pres->slides)
-            for (const auto& shape : slide->shapes)
-                if ("pptcom:" + shape->tags.get("KGNATIVEID") == chart_ref)
-                    return Json::parse(shape->tags.get("KGNATIVEDOC"))["seriesData"][1][1];
-        return Json(nullptr);
-    };
 
     for (std::size_t b = 0; b < books.size(); ++b) xl->type_number(*books[b], 0, 1, 1, double(1000 + b));
     xl->clear_calls();
@@ -474,28 +498,61 @@ TEST_F(ExcelCommands, UpdateAllListsEachWorkbooksNamesOnce) {
     // first chart's new data is written: its charts take the file's data.
     ASSERT_TRUE(xl->save_workbook(*books[2]));
     for (std::size_t b = 0; b < books.size(); ++b) xl->type_number(*books[b], 0, 1, 1, double(2000 + b));
-    bool closed = false;
-    sim::ppt::FaultRule close_third;
-    close_third.member = "Add";
-    close_third.object = "Tags";
-    close_third.when = [&](const platform::com::Args&) {
-        if (!closed) xl->close_workbook(books[2]);
-        closed = true;
-        return false;
-    };
-    app->faults.push_back(close_third);
-    run_excel_action(app_obj.get(), "updateAll", std::nullopt);
-    app->faults.clear();
-    EXPECT_TRUE(closed);
+    update_all_with_first_write([&] { xl->close_workbook(books[2]); });
     EXPECT_TRUE(box_texts().empty());
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(stored_cell(refs[i]), double(2000 + i / 2)) << i;
     for (std::size_t i = 4; i < 6; ++i) EXPECT_EQ(stored_cell(refs[i]), 1002.0) << i;
 }
 
-// The watch's request walks the active deck every round: a shape that is
-// no chart costs one tag read, a chart's three tags are read once each, and
-// what it finds stays (a pasted copy of a linked chart included; a deleted
-// chart's mark goes).
+// A workbook opened during update all, after the run listed the open
+// workbooks: a later chart whose source that listing left to its file
+// updates from the open workbook (what Excel shows now), not from the
+// file. While no workbook opens or closes, such charts list nothing again.
+TEST_F(ExcelCommands, UpdateAllSeesAWorkbookOpenedDuringTheRun) {
+    const std::string other_path = (dir_ / "other.xlsx").string();
+    auto other = add_saved_workbook(500, other_path);
+    InsertOptions on_slide2;
+    on_slide2.document = *chart::default_document_for_type("stackedBar");
+    on_slide2.slide_index = 2;
+    auto second = insert_native_chart(app_obj.get(), on_slide2);
+    ASSERT_TRUE(second.ok()) << second.error().message;
+    xl->active = 0;
+    xl->select(0, 0, 0, 3, 3);
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Columns));
+    xl->active = 1;
+    xl->select(0, 0, 0, 3, 3);
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), second->chart_ref, OrientationRequest::Columns));
+    ASSERT_TRUE(xl->save_workbook(*other));
+    xl->close_workbook(other);
+    (void)box_texts();
+
+    // Nothing opens: the second chart reads its file, and the open
+    // workbook's names are read once.
+    xl->type_number(*book, 0, 1, 1, 1001);
+    xl->clear_calls();
+    run_excel_action(app_obj.get(), "updateAll", std::nullopt);
+    EXPECT_TRUE(box_texts().empty());
+    EXPECT_EQ(stored_cell(ref), 1001.0);
+    EXPECT_EQ(stored_cell(second->chart_ref), 511.0);
+    EXPECT_EQ(xl->calls_to("Names.Count"), 1u);
+
+    // The other workbook opened as the first chart's new data is written,
+    // and typed in there: the second chart shows what was typed.
+    xl->type_number(*book, 0, 1, 1, 2001);
+    update_all_with_first_write([&] {
+        auto reopened = xl->open_workbook(other_path);
+        ASSERT_TRUE(reopened) << reopened.error().message;
+        xl->type_number(**reopened, 0, 1, 1, 3003);
+    });
+    EXPECT_TRUE(box_texts().empty());
+    EXPECT_EQ(stored_cell(ref), 2001.0);
+    EXPECT_EQ(stored_cell(second->chart_ref), 3003.0);
+}
+
+// The watch's walk of the active deck: a shape that is no chart costs one
+// tag read, a chart's three tags are read once each, and what it finds
+// stays (a pasted copy of a linked chart included; a deleted chart's mark
+// goes).
 TEST_F(ExcelCommands, TheWatchRequestReadsEachTagOnce) {
     xl->select(0, 0, 0, 3, 3);
     ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Columns));
@@ -523,10 +580,10 @@ TEST_F(ExcelCommands, TheWatchRequestReadsEachTagOnce) {
     EXPECT_FALSE(excel_marks().get_excel_mark(ref));
 }
 
-// The watch's rounds walk the whole deck: whatever the user did since the
-// last round without an event the add-in hears (a copy, a cut and paste to
-// another slide, an undo of a refresh, a deletion), the next round marks
-// the chart as its stored document and its range stand.
+// Whatever the user did since the last round without an event the add-in
+// hears (a copy, a cut and paste to another slide, an undo of a refresh, a
+// deletion), the next round marks the chart as its stored document and its
+// range stand.
 TEST_F(ExcelCommands, EachWatchRoundSeesWhatTheUserDidSince) {
     xl->select(0, 0, 0, 3, 3);
     ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Columns));
@@ -578,6 +635,55 @@ TEST_F(ExcelCommands, EachWatchRoundSeesWhatTheUserDidSince) {
     EXPECT_TRUE(end_worker_threads("kg-excel-watch", std::chrono::minutes(1)).empty());
     win::DestroyWindow(target);
     win::set_message_clock(nullptr);
+}
+
+// The watch keeps each linked chart's document with the text it was parsed
+// from: on a deck of more linked charts than the parses a thread keeps by
+// themselves hold (130 documents of about 10 KB), each unchanged text is
+// parsed once across rounds; a changed one once more.
+TEST_F(ExcelCommands, TheWatchParsesEachUnchangedDocumentOnce) {
+    xl->select(0, 0, 0, 3, 3);
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Columns));
+    Json linked = Json::parse(slide1->shapes.back()->tags.get("KGNATIVEDOC"));
+    Json rows = Json::array();
+    rows.push_back(Json::array({"", "A", "B", "C", "D", "E", "F", "G", "H"}));
+    constexpr int kCharts = 130;
+    std::vector<sim::ppt::ShapePtr> charts;
+    for (int c = 0; c < kCharts; ++c) {
+        Json document = linked;
+        document["id"] = "big" + std::to_string(c);
+        Json data = rows;
+        for (int r = 0; r < 120; ++r) {
+            Json row = Json::array({"Series " + std::to_string(r)});
+            for (int k = 0; k < 8; ++k) row.push_back(c * 10000 + r * 10 + k);
+            data.push_back(row);
+        }
+        document["seriesData"] = data;
+        const std::string text = document.dump();
+        ASSERT_GT(text.size(), 8000u);
+        charts.push_back(add_chart(c % 2 ? slide2 : slide1, "big" + std::to_string(c), "1", text));
+    }
+    const auto parses_of_round = [&] {
+        const std::uint64_t before = stored_document_parses();
+        sync_excel_links(app_obj.get(), 0);
+        return stored_document_parses() - before;
+    };
+    const std::uint64_t first = parses_of_round();
+    EXPECT_GE(first, std::uint64_t(kCharts));
+    EXPECT_LE(first, std::uint64_t(kCharts + 1));
+    EXPECT_EQ(parses_of_round(), 0u);
+    EXPECT_EQ(parses_of_round(), 0u);
+    Json changed = Json::parse(charts[7]->tags.get("KGNATIVEDOC"));
+    changed["seriesData"][1][1] = -1;
+    charts[7]->tags.add("KGNATIVEDOC", changed.dump());
+    EXPECT_EQ(parses_of_round(), 1u);
+    EXPECT_EQ(parses_of_round(), 0u);
+    // Every chart listed: the marks of all of them stay.
+    std::vector<std::pair<std::string, LinkStatus>> marks;
+    for (int c = 0; c < kCharts; ++c) marks.push_back({"pptcom:big" + std::to_string(c), {LinkStatus::Kind::Changed, ""}});
+    excel_marks().merge_excel_marks(marks);
+    sync_excel_links(app_obj.get(), 0);
+    EXPECT_EQ(excel_marks().excel_marks_state_json()["marks"].size(), std::size_t(kCharts));
 }
 
 TEST_F(ExcelCommands, TheSpreadsheetSideListsTurnsMovesAndUnlinksRanges) {

@@ -149,7 +149,7 @@ TEST_F(ExcelLinkOps, TheWatchMarksChartsFromTheApplicationsEvents) {
     xl->select(0, 0, 0, 3, 3);
     ASSERT_TRUE(link_chart_to_excel_selection(app_obj.get(), xl_app.get(), ref, LinkOrientation::Columns, "t", std::nullopt));
     ASSERT_TRUE(xl->save_workbook(*book));
-    auto items = [&] { return std::vector<WatchItem>{{ref, *read_excel_link(document()), document()}}; };
+    auto items = [&] { return std::vector<WatchItem>{{ref, *read_excel_link(document()), std::make_shared<const Json>(document())}}; };
     ExcelWatch watch(clock_);
     EXPECT_FALSE(watch.tick(items(), std::nullopt));  // first round: up to date
     EXPECT_FALSE(watch.get_excel_mark(ref));
@@ -192,7 +192,7 @@ TEST_F(ExcelLinkOps, TheWatchReadsUnchangedRangesOnce) {
     xl->select(0, 0, 0, 3, 3);
     ASSERT_TRUE(link_chart_to_excel_selection(app_obj.get(), xl_app.get(), ref, LinkOrientation::Columns, "t", std::nullopt));
     ASSERT_TRUE(xl->save_workbook(*book));
-    const std::vector<WatchItem> items{{ref, *read_excel_link(document()), document()}};
+    const std::vector<WatchItem> items{{ref, *read_excel_link(document()), std::make_shared<const Json>(document())}};
     ExcelWatch watch(clock_);
     auto calls_of_round = [&] {
         const std::uint64_t before = dispatch_call_stats().count;
@@ -215,7 +215,7 @@ TEST_F(ExcelLinkOps, AnOpenCopyOfTheSourceIsOffered) {
     const std::string copy = (dir_ / "copy.xlsx").string();
     ASSERT_TRUE(xl->save_workbook(*book, copy));  // saved as: the open workbook is now the copy
     ExcelWatch watch(clock_);
-    const std::vector<WatchItem> items{{ref, *read_excel_link(document()), document()}};
+    const std::vector<WatchItem> items{{ref, *read_excel_link(document()), std::make_shared<const Json>(document())}};
     EXPECT_TRUE(watch.run_round(items, std::nullopt));
     EXPECT_EQ(watch.get_excel_mark(ref), (LinkStatus{LinkStatus::Kind::CopyOpen, copy}));
     EXPECT_EQ(watch.copy_marked_charts(copy), std::vector<std::string>{ref});

@@ -58,6 +58,24 @@ OpResult<std::string> renew_chart_id(IDispatch* group) {
     return *id;
 }
 
+ComResult<std::optional<NativeTags>> read_chart_shape_tags(IDispatch* shape) {
+    // The marker, then the id, then the document, each read once from the
+    // shape's tags fetched once: a shape that is no chart of this format
+    // costs one tag read (every walk of a deck reads its shapes this way).
+    auto shape_tags = dispatch_get_object(shape, "Tags");
+    if (!shape_tags) return std::optional<NativeTags>();
+    auto marker = dispatch_item_string(shape_tags->get(), kTagFormat);
+    if (!marker || !std::holds_alternative<TagOne>(parse_native_tag_value(*marker))) return std::optional<NativeTags>();
+    auto id = dispatch_item_string(shape_tags->get(), kTagId);
+    if (!id || id->empty()) return std::optional<NativeTags>();
+    KG_TRY_ASSIGN(auto document, dispatch_item_string(shape_tags->get(), kTagDocument));
+    NativeTags tags;
+    tags.marker = std::move(*marker);
+    tags.id = std::move(*id);
+    tags.document = std::move(document);
+    return std::optional<NativeTags>(std::move(tags));
+}
+
 namespace {
 
 // Each native chart of format 1 on the slide, in shape order, with its tags.
@@ -70,22 +88,8 @@ ComResult<void> for_each_slide_chart(IDispatch* slide,
         Variant idx(make_i4(i));
         KG_TRY_ASSIGN(auto shape, dispatch_call_object(shapes.get(), "Item", {*idx}));
         if (each_shape) each_shape(shape.get());
-        // The marker, then the id, then the document, each read once from
-        // the shape's tags fetched once: a shape that is no chart of this
-        // format costs one tag read (the Excel link's watch walks the deck
-        // this way every round).
-        auto shape_tags = dispatch_get_object(shape.get(), "Tags");
-        if (!shape_tags) continue;
-        auto marker = dispatch_item_string(shape_tags->get(), kTagFormat);
-        if (!marker || !std::holds_alternative<TagOne>(parse_native_tag_value(*marker))) continue;
-        auto id = dispatch_item_string(shape_tags->get(), kTagId);
-        if (!id || id->empty()) continue;
-        KG_TRY_ASSIGN(auto document, dispatch_item_string(shape_tags->get(), kTagDocument));
-        NativeTags tags;
-        tags.marker = std::move(*marker);
-        tags.id = std::move(*id);
-        tags.document = std::move(document);
-        visit(std::move(shape), std::move(tags));
+        KG_TRY_ASSIGN(auto tags, read_chart_shape_tags(shape.get()));
+        if (tags) visit(std::move(shape), std::move(*tags));
     }
     return {};
 }
@@ -94,15 +98,20 @@ ComResult<void> for_each_slide_chart(IDispatch* slide,
 
 ComResult<std::vector<SlideChartRecord>> read_slide_chart_records(
     IDispatch* slide, const std::function<bool(std::string_view document_text)>& wanted,
-    const std::function<void(IDispatch* shape)>& each_shape) {
+    const std::function<void(IDispatch* shape)>& each_shape, const KeptChartParse& kept) {
     std::vector<SlideChartRecord> out;
     KG_TRY(for_each_slide_chart(
         slide,
         [&](ComPtr<IDispatch> shape, NativeTags tags) {
             if (wanted && !wanted(tags.document)) return;
-            auto doc = parse_stored_document(tags.document);
-            if (!doc) return;
-            out.push_back({std::move(shape), tags.id, tags.document, std::move(*doc)});
+            std::optional<Json> doc;
+            if (kept) doc = kept(tags.id, tags.document);
+            if (!doc) {
+                auto parsed = parse_stored_document(tags.document);
+                if (!parsed) return;
+                doc = std::move(*parsed);
+            }
+            out.push_back({std::move(shape), std::move(tags.id), std::move(tags.document), std::move(*doc)});
         },
         each_shape));
     return out;

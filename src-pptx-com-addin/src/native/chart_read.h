@@ -13,6 +13,7 @@
 #include "base/json.h"
 #include "src-pptx-com-addin/engine/geometry/rect.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
+#include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/text_edits.h"
 #include "src-pptx-com-addin/src/render/shape_plan.h"
 
@@ -36,14 +37,22 @@ struct SlideChartRecord {
     std::string document_text;
     Json document;
 };
+// A top-level shape's three tags when it is a native chart of format 1
+// with an id; none when it is no such chart (or its tags cannot be read);
+// an error when the chart's document cannot be read.
+ComResult<std::optional<NativeTags>> read_chart_shape_tags(IDispatch* shape);
+// A parse a caller kept of a chart's document: given the chart's id and its
+// stored text, the document parsed from that very text, else none.
+using KeptChartParse = std::function<std::optional<Json>(std::string_view id, std::string_view document_text)>;
 // The native charts of format 1 with a document that parses, in shape order.
 // With `wanted`, only the charts whose document text it accepts: the others
 // are passed over without parsing their documents. With `each_shape`, every
 // top-level shape of the slide is handed to it first, in shape order (for a
-// walk that notes what a lookup would see there).
+// walk that notes what a lookup would see there). With `kept`, a chart's
+// document comes from the caller's parse of its text when it has one.
 ComResult<std::vector<SlideChartRecord>> read_slide_chart_records(
     IDispatch* slide, const std::function<bool(std::string_view document_text)>& wanted = {},
-    const std::function<void(IDispatch* shape)>& each_shape = {});
+    const std::function<void(IDispatch* shape)>& each_shape = {}, const KeptChartParse& kept = {});
 // The ids of the same charts, damaged documents included (a listing names
 // the charts it cannot read).
 ComResult<std::vector<std::string>> read_slide_chart_ids(IDispatch* slide);

@@ -8,8 +8,19 @@
 
 #include "base/try.h"
 #include "src-pptx-com-addin/com/om_args.h"
+#include "src-pptx-com-addin/host/thread_session.h"
 
 namespace kg::addin {
+
+namespace {
+
+struct StoredDocumentParses {
+    std::uint64_t count = 0;
+};
+
+}  // namespace
+
+std::uint64_t stored_document_parses() { return this_thread_part<StoredDocumentParses>().count; }
 
 FormatClass classify_format(std::string_view marker) {
     TagValue v = parse_native_tag_value(marker);
@@ -71,9 +82,9 @@ std::optional<std::string> native_chart_id_of_shape(IDispatch* shape) {
 
 OpResult<Json> parse_stored_document(std::string_view text) {
     // One edit reads the same charts' tags several times (the plan, the
-    // redraw, the scale link's partner), and the Excel link's watch reads
-    // every linked chart of the deck each round: the texts read last on this
-    // thread keep their parse, and a text met again is copied from it (and
+    // redraw, the scale link's partner), and the Excel link's commands read
+    // every linked chart of the deck (the watch keeps its own parses): the
+    // texts read last on this thread keep their parse, and a text met again is copied from it (and
     // kept longest). The texts kept hold at most 1 MiB together, each of a
     // usual chart's size, so that a deck of huge documents holds no more
     // memory than before.
@@ -96,6 +107,7 @@ OpResult<Json> parse_stored_document(std::string_view text) {
         if (it != kept.begin()) std::rotate(kept.begin(), it, std::next(it));
         return kept.front().document;
     }
+    ++this_thread_part<StoredDocumentParses>().count;
     auto parsed = parse_json(text, chart::kChartDocumentLimits);
     if (!parsed) return OpError{"damaged_document", "the chart's stored document is not JSON: " + parsed.error().message};
     if (text.size() <= kKeptBytes) {

@@ -69,6 +69,9 @@ std::optional<std::string> native_chart_id_of_shape(IDispatch* shape);
 // (anyone may send a presentation); "damaged_document" when it is not JSON
 // (or too large or too deep to read).
 OpResult<Json> parse_stored_document(std::string_view text);
+// The stored texts this thread has parsed so far (those not answered from
+// the parses it keeps): what a reader that keeps its own parses saves.
+std::uint64_t stored_document_parses();
 
 // Compact JSON (no white space, sorted keys) for KGNATIVEDOC.
 std::string document_to_json_text(const Json& document);

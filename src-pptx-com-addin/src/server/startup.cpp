@@ -180,6 +180,7 @@ void on_disconnection_body(AddinCell& cell) {
             store_ribbon_ui(nullptr);
             cell.take();
             excel::stop_excel_watch();
+            excel::forget_watched_charts();
             // Every worker has been told to stop and woken above (the data
             // sheet's by its program's release, the AI clients' by their
             // window's close, the Excel watch by its channel's; a sign-in
