@@ -1287,6 +1287,57 @@ TEST(XlsxWorkbook, KeepsChartSheetsPrinterSettingsAndBackgroundPictures) {
     EXPECT_EQ(write_xlsx_workbook(read->workbook).value(), *bytes);
 }
 
+// A sheet has one background. A file with the package's own (behind the
+// cells, as Excel shows a sheet's background) and a picture over the cells
+// marked as the background, as a save of a book whose background was set
+// here over a file's own once wrote it, keeps the package's, the other
+// named in a warning; the save writes the one.
+TEST(XlsxWorkbook, ASheetKeepsOneBackground) {
+    auto read = read_xlsx_workbook(book_with_chart_sheet("'Data'!$A$1:$A$3"));
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    Workbook wb = read->workbook;
+    ASSERT_TRUE(has_kept_sheet_background(wb.sheet(0)));
+    Image background;
+    background.id = 5;
+    const char png[] =  // a 1 x 1 PNG
+        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01"
+        "\x08\x06\x00\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0d\x49\x44\x41\x54\x78\xda\x63\x64\xf8\xcf\x50"
+        "\x0f\x00\x03\x86\x01\x80\x5a\x34\x7d\x6b\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
+    background.data.assign(png, png + sizeof png - 1);
+    background.mime = "image/png";
+    background.alt = std::string(kSheetBackgroundAlt);
+    background.anchor.width = background.anchor.height = 11;
+    Image other = background;
+    other.id = 6;
+    other.alt = "Logo";
+    other.anchor.cell = CellRef{4, 4};
+    wb.sheet_mut(0)->images = {background, other};
+    wb.sheet_mut(0)->stacking = {{DrawingKind::Image, 6}, {DrawingKind::Image, 5}};
+    auto both = write_xlsx_workbook(wb);
+    ASSERT_TRUE(both);
+
+    auto again = read_xlsx_workbook(*both);
+    ASSERT_TRUE(again) << x::fmt_open_error(again.error());
+    const std::string warning = "sheet \"Data\" has two backgrounds: the picture over its cells marked as its "
+                                "background was dropped, and its own background picture is kept";
+    const auto& texts = again->warnings.texts;
+    EXPECT_NE(std::find(texts.begin(), texts.end(), warning), texts.end()) << (texts.empty() ? "" : texts.front());
+    const Sheet& sheet = again->workbook.sheet(0);
+    EXPECT_TRUE(has_kept_sheet_background(sheet));
+    ASSERT_EQ(sheet.images.size(), 1u);
+    EXPECT_EQ(sheet.images[0].alt, "Logo");
+    for (const DrawingRef& ref : sheet.stacking) EXPECT_EQ(ref.id, sheet.images[0].id);
+
+    auto one = write_xlsx_workbook(again->workbook);
+    ASSERT_TRUE(one);
+    EXPECT_NE(zip_entry(*one, "xl/worksheets/sheet1.xml").find("<picture "), std::string::npos);
+    auto last = read_xlsx_workbook(*one);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(std::count(last->warnings.texts.begin(), last->warnings.texts.end(), warning), 0);
+    EXPECT_EQ(last->workbook.sheet(0).images.size(), 1u);
+    EXPECT_TRUE(has_kept_sheet_background(last->workbook.sheet(0)));
+}
+
 TEST(XlsxWorkbook, DropsChartSheetsThatNoLongerFit) {
     // A worksheet took the chart sheet's name, or its chart names a sheet
     // that is gone: the chart sheet and the parts only it used are left out.

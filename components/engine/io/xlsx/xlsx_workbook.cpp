@@ -30,6 +30,7 @@
 #include "components/engine/io/xlsx/worksheet_rules_writer.h"
 #include "components/model/workbook/cell_text_limit.h"
 #include "components/model/workbook/charts.h"
+#include "components/model/workbook/drawings.h"
 #include "components/model/workbook/sheet_access.h"
 #include "formats/xlsx/checkbox_formats.h"
 #include "formats/xlsx/names.h"
@@ -345,6 +346,29 @@ bool keep_formatted_runs(std::string text, std::string runs, FormattedTexts& int
 }
 
 namespace {
+
+// A sheet has one background. Excel shows the package's own (the sheet's
+// `picture` element, behind the cells) as the background and a picture laid
+// over the cells as a picture, so where a file has both (one this program
+// saved before a background set here replaced the file's own) the
+// package's stays and the pictures marked as the background are dropped,
+// named in a warning.
+void keep_one_sheet_background(Sheet& sheet, x::ImportWarnings& warnings) {
+    if (!has_kept_sheet_background(sheet)) return;
+    std::size_t dropped = 0;
+    for (const Image& image : sheet.images)
+        if (image.alt == kSheetBackgroundAlt) {
+            std::erase(sheet.stacking, DrawingRef{DrawingKind::Image, image.id});
+            ++dropped;
+        }
+    if (dropped == 0) return;
+    std::erase_if(sheet.images, [](const Image& image) { return image.alt == kSheetBackgroundAlt; });
+    x::push_import_warning_owned(warnings, "sheet \"" + sheet.name + "\" has two backgrounds: " +
+                                               (dropped == 1 ? std::string("the picture") : std::to_string(dropped) + " pictures") +
+                                               " over its cells marked as its background " +
+                                               (dropped == 1 ? "was" : "were") +
+                                               " dropped, and its own background picture is kept");
+}
 
 std::vector<std::string> read_shared_strings(const x::ZipPackage& package, const std::string& name,
                                              x::ImportWarnings& warnings, SpreadsheetFileError* too_large,
@@ -867,6 +891,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
                                                                "\" could not be read: " + x::fmt_open_error(pivots.error()));
                 sheet.package_parts = read_kept_sheet_parts(kept_reader, target_of(*rel), sheet_name,
                                                            sheet_root ? &*sheet_root : nullptr, warnings);
+                keep_one_sheet_background(sheet, warnings);
             }
             relationships.forget(target_of(*rel));
             sheet.visibility = visibility;
