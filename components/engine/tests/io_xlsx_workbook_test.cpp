@@ -1338,6 +1338,53 @@ TEST(XlsxWorkbook, ASheetKeepsOneBackground) {
     EXPECT_TRUE(has_kept_sheet_background(last->workbook.sheet(0)));
 }
 
+// A package's tables and its drawing objects are numbered apart, so after
+// a read a table and a picture share an id. Nothing finds a table by its id
+// (commands by name, drawing objects by kind and id, the package numbers
+// its tables itself), so nothing mistakes one for the other: the picture
+// deleted and undone leaves the table, the saves write both, and the JSON
+// open, which gives an object of one kind an id an earlier one has a new
+// one, keeps both ids.
+TEST(XlsxWorkbook, ATableAndAPictureSharingAnIdStayApart) {
+    Engine engine = cmdtest::engine_with_new_book();
+    for (const char* step : {R"({"cell":"A1","input":"Name"})", R"({"cell":"B1","input":"Sales"})",
+                             R"({"cell":"A2","input":"East"})", R"({"cell":"B2","input":"10"})"})
+        ASSERT_TRUE(cmdtest::run(engine, "cell.set", step).ok());
+    ASSERT_TRUE(cmdtest::run(engine, "insert.table", R"({"range":"A1:B2","name":"Sales"})").ok());
+    ASSERT_TRUE(cmdtest::run(engine, "insert.picture",
+                             R"({"base64":"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==","at":"D4","width":11,"height":11})")
+                    .ok());
+    auto read = read_xlsx_workbook(*write_xlsx_workbook(*engine.active_document()->workbook));
+    ASSERT_TRUE(read);
+    const Sheet& sheet = read->workbook.sheet(0);
+    ASSERT_EQ(sheet.tables.size(), 1u);
+    ASSERT_EQ(sheet.images.size(), 1u);
+    ASSERT_EQ(sheet.tables[0].id, sheet.images[0].id) << "the two are numbered apart";
+    const std::uint32_t id = sheet.images[0].id;
+
+    Engine opened = cmdtest::engine_with(read->workbook);
+    const auto book = [&]() -> const Sheet& { return opened.active_document()->workbook->sheet(0); };
+    ASSERT_TRUE(cmdtest::run(opened, "object.delete", "{\"kind\":\"image\",\"id\":" + std::to_string(id) + "}").ok());
+    EXPECT_TRUE(book().images.empty());
+    ASSERT_EQ(book().tables.size(), 1u);
+    EXPECT_EQ(book().tables[0].name, "Sales");
+    ASSERT_TRUE(cmdtest::run(opened, "edit.undo").ok());
+    EXPECT_EQ(book().images.size(), 1u);
+    EXPECT_EQ(book().tables.size(), 1u);
+
+    auto saved = write_xlsx_workbook(*opened.active_document()->workbook);
+    ASSERT_TRUE(saved);
+    EXPECT_NE(zip_entry(*saved, "xl/tables/table1.xml").find(" id=\"1\" name=\"Sales\""), std::string::npos);
+    EXPECT_NE(zip_entry(*saved, "xl/drawings/drawing1.xml").find("<xdr:pic>"), std::string::npos);
+    auto text = write_workbook_json(*opened.active_document()->workbook);
+    ASSERT_TRUE(text);
+    auto json = read_workbook_bytes("book.json", *text, false);
+    ASSERT_TRUE(json);
+    EXPECT_TRUE(json->warnings.empty()) << json->warnings.front();
+    EXPECT_EQ(json->workbook.sheet(0).tables.at(0).id, id);
+    EXPECT_EQ(json->workbook.sheet(0).images.at(0).id, id);
+}
+
 TEST(XlsxWorkbook, DropsChartSheetsThatNoLongerFit) {
     // A worksheet took the chart sheet's name, or its chart names a sheet
     // that is gone: the chart sheet and the parts only it used are left out.
