@@ -12,13 +12,13 @@ background was set again, and one that also had a picture marked as its
 background."""
 import calc_bridge as bridge  # beside this script, on its path
 
+# Each sheet with its page style, as the page style report reads them.
+sheets_and_page_styles = bridge.load_script("calc_page_style").sheets_and_page_styles
+
 
 def backgrounds(doc):
-    styles = doc.StyleFamilies.getByName("PageStyles")
     sheets = []
-    for i in range(doc.Sheets.Count):
-        sheet = doc.Sheets.getByIndex(i)
-        style = styles.getByName(sheet.PageStyle)
+    for sheet, style in sheets_and_page_styles(doc):
         pictures = []
         for k in range(sheet.DrawPage.Count):
             shape = sheet.DrawPage.getByIndex(k)
