@@ -1318,24 +1318,26 @@ TEST(XlsxWorkbook, ASheetKeepsOneBackground) {
 
     auto again = read_xlsx_workbook(*both);
     ASSERT_TRUE(again) << x::fmt_open_error(again.error());
-    const std::string warning = "sheet \"Data\" has two backgrounds: the picture over its cells marked as its "
-                                "background was dropped, and its own background picture is kept";
+    const std::string warning = "sheet \"Data\" has two backgrounds: its own background picture was dropped, and "
+                                "the picture over its cells marked as its background is kept";
     const auto& texts = again->warnings.texts;
     EXPECT_NE(std::find(texts.begin(), texts.end(), warning), texts.end()) << (texts.empty() ? "" : texts.front());
     const Sheet& sheet = again->workbook.sheet(0);
-    EXPECT_TRUE(has_kept_sheet_background(sheet));
-    ASSERT_EQ(sheet.images.size(), 1u);
-    EXPECT_EQ(sheet.images[0].alt, "Logo");
-    for (const DrawingRef& ref : sheet.stacking) EXPECT_EQ(ref.id, sheet.images[0].id);
+    EXPECT_FALSE(has_kept_sheet_background(sheet));
+    std::vector<std::string> alts;
+    for (const Image& image : sheet.images) alts.push_back(image.alt);
+    std::sort(alts.begin(), alts.end());
+    EXPECT_EQ(alts, (std::vector<std::string>{"Logo", std::string(kSheetBackgroundAlt)}));
+    EXPECT_EQ(sheet.stacking.size(), 2u);
 
     auto one = write_xlsx_workbook(again->workbook);
     ASSERT_TRUE(one);
-    EXPECT_NE(zip_entry(*one, "xl/worksheets/sheet1.xml").find("<picture "), std::string::npos);
+    EXPECT_EQ(zip_entry(*one, "xl/worksheets/sheet1.xml").find("<picture "), std::string::npos);
     auto last = read_xlsx_workbook(*one);
     ASSERT_TRUE(last);
     EXPECT_EQ(std::count(last->warnings.texts.begin(), last->warnings.texts.end(), warning), 0);
-    EXPECT_EQ(last->workbook.sheet(0).images.size(), 1u);
-    EXPECT_TRUE(has_kept_sheet_background(last->workbook.sheet(0)));
+    EXPECT_EQ(last->workbook.sheet(0).images.size(), 2u);
+    EXPECT_FALSE(has_kept_sheet_background(last->workbook.sheet(0)));
 }
 
 // A package's tables and its drawing objects are numbered apart, so after

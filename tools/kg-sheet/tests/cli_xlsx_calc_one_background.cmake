@@ -2,7 +2,8 @@
 # of its own (its `picture` element, made here from a book of ours), a
 # background set here replaces it, and a package that also has a picture
 # over its cells marked as the background (as a save wrote such a book
-# before) keeps its own, the other named in a warning. LibreOffice Calc
+# before) keeps that one, set here last, and drops its own, named in a
+# warning. LibreOffice Calc
 # finds the one background in each book kg-sheet wrote: behind the cells
 # (its page style's picture) or over them (scripts/calc_sheet_backgrounds.py;
 # Calc's answer, taken once, is data/calc_one_background.calc.json).
@@ -57,7 +58,7 @@ repack(both both.xlsx)
 
 expect_run(ARGS exec own.xlsx --script background.jsonl --out replaced.xlsx EXIT 0)
 expect_run(ARGS convert both.xlsx kept.xlsx EXIT 0 STDERR
-  "^kg-sheet: warning: sheet \"Sheet1\" has two backgrounds: the picture over its cells marked as its background was dropped, and its own background picture is kept\n$")
+  "^kg-sheet: warning: sheet \"Sheet1\" has two backgrounds: its own background picture was dropped, and the picture over its cells marked as its background is kept\n$")
 
 calc_script(calc_sheet_backgrounds.py ARGS own.xlsx own.calc.json - replaced.xlsx replaced.calc.json kept.xlsx kept.calc.json
             OUTPUTS own.calc.json replaced.calc.json kept.calc.json FAILURE "Calc could not read the books")

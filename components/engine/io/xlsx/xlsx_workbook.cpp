@@ -347,27 +347,22 @@ bool keep_formatted_runs(std::string text, std::string runs, FormattedTexts& int
 
 namespace {
 
-// A sheet has one background. Excel shows the package's own (the sheet's
-// `picture` element, behind the cells) as the background and a picture laid
-// over the cells as a picture, so where a file has both (one this program
-// saved before a background set here replaced the file's own) the
-// package's stays and the pictures marked as the background are dropped,
-// named in a warning.
+// A sheet has one background. A file with both the package's own (the
+// sheet's `picture` element, behind the cells) and a picture over the cells
+// marked as the background is one this program saved before a background
+// set here replaced the file's own: the background set here is the one the
+// user chose last and the one the window shows, so it stays, as setting it
+// now replaces the package's own; the package's is dropped, named in a
+// warning.
 void keep_one_sheet_background(Sheet& sheet, x::ImportWarnings& warnings) {
     if (!has_kept_sheet_background(sheet)) return;
-    std::size_t dropped = 0;
-    for (const Image& image : sheet.images)
-        if (image.alt == kSheetBackgroundAlt) {
-            std::erase(sheet.stacking, DrawingRef{DrawingKind::Image, image.id});
-            ++dropped;
-        }
-    if (dropped == 0) return;
-    std::erase_if(sheet.images, [](const Image& image) { return image.alt == kSheetBackgroundAlt; });
-    x::push_import_warning_owned(warnings, "sheet \"" + sheet.name + "\" has two backgrounds: " +
-                                               (dropped == 1 ? std::string("the picture") : std::to_string(dropped) + " pictures") +
-                                               " over its cells marked as its background " +
-                                               (dropped == 1 ? "was" : "were") +
-                                               " dropped, and its own background picture is kept");
+    if (std::none_of(sheet.images.begin(), sheet.images.end(),
+                     [](const Image& image) { return image.alt == kSheetBackgroundAlt; }))
+        return;
+    (void)drop_kept_sheet_background(sheet);
+    x::push_import_warning_owned(warnings, "sheet \"" + sheet.name +
+                                               "\" has two backgrounds: its own background picture was dropped, and the "
+                                               "picture over its cells marked as its background is kept");
 }
 
 std::vector<std::string> read_shared_strings(const x::ZipPackage& package, const std::string& name,
