@@ -32,12 +32,17 @@ def parts(content):
     return {"left": text_of(content.LeftText), "center": text_of(content.CenterText), "right": text_of(content.RightText)}
 
 
-def page_styles(doc):
+def sheets_and_page_styles(doc):
+    """Each sheet, in order, with its page style."""
     styles = doc.StyleFamilies.getByName("PageStyles")
-    sheets = []
     for i in range(doc.Sheets.Count):
         sheet = doc.Sheets.getByIndex(i)
-        style = styles.getByName(sheet.PageStyle)
+        yield sheet, styles.getByName(sheet.PageStyle)
+
+
+def page_styles(doc):
+    sheets = []
+    for sheet, style in sheets_and_page_styles(doc):
         entry = {"name": sheet.Name}
         for key in ("LeftMargin", "RightMargin", "TopMargin", "BottomMargin", "HeaderIsOn", "FooterIsOn",
                     "HeaderHeight", "FooterHeight", "HeaderBodyDistance", "FooterBodyDistance"):

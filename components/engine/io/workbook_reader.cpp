@@ -143,7 +143,7 @@ bool read_sheet(JsonReader& r, Sheet& s) {
         {"charts"}, {"images"}, {"shapes"}, {"sparklines"}, {"slicers", K::Defaulted}, {"pivots", K::Defaulted},
         {"protection", K::Optional}, {"edit_ranges", K::Defaulted}, {"print"}, {"view_active"}, {"view_top_left"},
         {"view", K::Defaulted}, {"split", K::Defaulted}, {"stacking", K::Defaulted}, {"spills", K::Defaulted},
-        {"ignored_errors", K::Defaulted}};
+        {"ignored_errors", K::Defaulted}, {"freeze_top_left", K::Defaulted}};
     return r.read_record("Sheet", k, [&](std::size_t i) -> bool {
         switch (i) {
         case 0: return r.read_string(s.name);
@@ -194,6 +194,7 @@ bool read_sheet(JsonReader& r, Sheet& s) {
         case 35: return read_split_panes(r, s.split);
         case 36: return read_drawing_refs(r, s.stacking);
         case 37: return read_spills(r, s);
+        case 39: return read_cell_ref(r, s.freeze_top_left);
         default: {
             // Rebuilt from the checks' known attributes before a package
             // is written with them.

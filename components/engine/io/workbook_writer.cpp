@@ -454,6 +454,11 @@ public:
             for (const std::string& text : ignored) w_.string(text);
             w_.end_array();
         }
+        // Left out while the frozen strips start at A1.
+        if (!(s.freeze_top_left == CellRef{})) {
+            w_.key("freeze_top_left");
+            cell_ref(s.freeze_top_left);
+        }
         w_.end_object();
     }
 

@@ -229,8 +229,10 @@ void record_view_state(OpenWorkbook& document, std::span<const ViewPosition> pos
     settle_open_recalc(document, true);
     const Workbook& current = *document.workbook;
     const auto top_left_differs = [&](const ViewPosition& p) {
-        return p.sheet < current.sheet_count() &&
-               current.sheet(static_cast<std::size_t>(p.sheet)).view_top_left != CellRef{p.top_row, p.left_col};
+        if (p.sheet >= current.sheet_count()) return false;
+        const Sheet& sheet = current.sheet(static_cast<std::size_t>(p.sheet));
+        return sheet.view_top_left != CellRef{p.top_row, p.left_col} ||
+               (p.freeze_top_left && sheet.freeze_top_left != *p.freeze_top_left);
     };
     const bool any_top_left = std::any_of(positions.begin(), positions.end(), top_left_differs);
     const bool active_differs = current.active_sheet < current.sheet_count() &&
@@ -242,8 +244,12 @@ void record_view_state(OpenWorkbook& document, std::span<const ViewPosition> pos
     for (const ViewPosition& p : positions) {
         if (p.sheet >= next->sheet_count()) continue;
         const CellRef corner{p.top_row, p.left_col};
-        if (next->sheet(static_cast<std::size_t>(p.sheet)).view_top_left == corner) continue;
-        next->sheet_mut(static_cast<std::size_t>(p.sheet))->view_top_left = corner;
+        const Sheet& sheet = next->sheet(static_cast<std::size_t>(p.sheet));
+        const CellRef strips = p.freeze_top_left.value_or(sheet.freeze_top_left);
+        if (sheet.view_top_left == corner && sheet.freeze_top_left == strips) continue;
+        Sheet& changed = *next->sheet_mut(static_cast<std::size_t>(p.sheet));
+        changed.view_top_left = corner;
+        changed.freeze_top_left = strips;
     }
     if (active_differs) next->sheet_mut(next->active_sheet)->view_active = document.selection.active_cell;
     document.workbook = std::move(next);

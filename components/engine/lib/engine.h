@@ -211,15 +211,18 @@ private:
 
 inline constexpr std::size_t kMaxUndoEntries = 100;
 
-// Where the grid of one sheet shows its top-left cell.
+// Where the grid of one sheet shows its top-left cell and, when the grid
+// last showed the sheet frozen, where its frozen strips started.
 struct ViewPosition {
     std::uint64_t sheet = 0;
     std::uint32_t top_row = 0;
     std::uint32_t left_col = 0;
+    std::optional<CellRef> freeze_top_left = std::nullopt;
 };
 
-// Stores each sheet's top-left cell (positions for sheets past the end
-// ignored; a later position for a sheet wins) and the active sheet's
+// Stores each sheet's top-left cell and frozen strips' start where given
+// (positions for sheets past the end ignored; a later position for a sheet
+// wins) and the active sheet's
 // active cell in the document's workbook before a save. Not an edit: no
 // undo entry, and a document without unsaved changes keeps having none.
 // Records others hold (the saved version, undo entries) are copied before

@@ -1287,6 +1287,106 @@ TEST(XlsxWorkbook, KeepsChartSheetsPrinterSettingsAndBackgroundPictures) {
     EXPECT_EQ(write_xlsx_workbook(read->workbook).value(), *bytes);
 }
 
+// A sheet has one background. A file with the package's own (behind the
+// cells, as Excel shows a sheet's background) and a picture over the cells
+// marked as the background, as a save of a book whose background was set
+// here over a file's own once wrote it, keeps the package's, the other
+// named in a warning; the save writes the one.
+TEST(XlsxWorkbook, ASheetKeepsOneBackground) {
+    auto read = read_xlsx_workbook(book_with_chart_sheet("'Data'!$A$1:$A$3"));
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    Workbook wb = read->workbook;
+    ASSERT_TRUE(has_kept_sheet_background(wb.sheet(0)));
+    Image background;
+    background.id = 5;
+    const char png[] =  // a 1 x 1 PNG
+        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01"
+        "\x08\x06\x00\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0d\x49\x44\x41\x54\x78\xda\x63\x64\xf8\xcf\x50"
+        "\x0f\x00\x03\x86\x01\x80\x5a\x34\x7d\x6b\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
+    background.data.assign(png, png + sizeof png - 1);
+    background.mime = "image/png";
+    background.alt = std::string(kSheetBackgroundAlt);
+    background.anchor.width = background.anchor.height = 11;
+    Image other = background;
+    other.id = 6;
+    other.alt = "Logo";
+    other.anchor.cell = CellRef{4, 4};
+    wb.sheet_mut(0)->images = {background, other};
+    wb.sheet_mut(0)->stacking = {{DrawingKind::Image, 6}, {DrawingKind::Image, 5}};
+    auto both = write_xlsx_workbook(wb);
+    ASSERT_TRUE(both);
+
+    auto again = read_xlsx_workbook(*both);
+    ASSERT_TRUE(again) << x::fmt_open_error(again.error());
+    const std::string warning = "sheet \"Data\" has two backgrounds: its own background picture was dropped, and "
+                                "the picture over its cells marked as its background is kept";
+    const auto& texts = again->warnings.texts;
+    EXPECT_NE(std::find(texts.begin(), texts.end(), warning), texts.end()) << (texts.empty() ? "" : texts.front());
+    const Sheet& sheet = again->workbook.sheet(0);
+    EXPECT_FALSE(has_kept_sheet_background(sheet));
+    std::vector<std::string> alts;
+    for (const Image& image : sheet.images) alts.push_back(image.alt);
+    std::sort(alts.begin(), alts.end());
+    EXPECT_EQ(alts, (std::vector<std::string>{"Logo", std::string(kSheetBackgroundAlt)}));
+    EXPECT_EQ(sheet.stacking.size(), 2u);
+
+    auto one = write_xlsx_workbook(again->workbook);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(zip_entry(*one, "xl/worksheets/sheet1.xml").find("<picture "), std::string::npos);
+    auto last = read_xlsx_workbook(*one);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(std::count(last->warnings.texts.begin(), last->warnings.texts.end(), warning), 0);
+    EXPECT_EQ(last->workbook.sheet(0).images.size(), 2u);
+    EXPECT_FALSE(has_kept_sheet_background(last->workbook.sheet(0)));
+}
+
+// A package's tables and its drawing objects are numbered apart, so after
+// a read a table and a picture share an id. Nothing finds a table by its id
+// (commands by name, drawing objects by kind and id, the package numbers
+// its tables itself), so nothing mistakes one for the other: the picture
+// deleted and undone leaves the table, the saves write both, and the JSON
+// open, which gives an object of one kind an id an earlier one has a new
+// one, keeps both ids.
+TEST(XlsxWorkbook, ATableAndAPictureSharingAnIdStayApart) {
+    Engine engine = cmdtest::engine_with_new_book();
+    for (const char* step : {R"({"cell":"A1","input":"Name"})", R"({"cell":"B1","input":"Sales"})",
+                             R"({"cell":"A2","input":"East"})", R"({"cell":"B2","input":"10"})"})
+        ASSERT_TRUE(cmdtest::run(engine, "cell.set", step).ok());
+    ASSERT_TRUE(cmdtest::run(engine, "insert.table", R"({"range":"A1:B2","name":"Sales"})").ok());
+    ASSERT_TRUE(cmdtest::run(engine, "insert.picture",
+                             R"({"base64":"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==","at":"D4","width":11,"height":11})")
+                    .ok());
+    auto read = read_xlsx_workbook(*write_xlsx_workbook(*engine.active_document()->workbook));
+    ASSERT_TRUE(read);
+    const Sheet& sheet = read->workbook.sheet(0);
+    ASSERT_EQ(sheet.tables.size(), 1u);
+    ASSERT_EQ(sheet.images.size(), 1u);
+    ASSERT_EQ(sheet.tables[0].id, sheet.images[0].id) << "the two are numbered apart";
+    const std::uint32_t id = sheet.images[0].id;
+
+    Engine opened = cmdtest::engine_with(read->workbook);
+    const auto book = [&]() -> const Sheet& { return opened.active_document()->workbook->sheet(0); };
+    ASSERT_TRUE(cmdtest::run(opened, "object.delete", "{\"kind\":\"image\",\"id\":" + std::to_string(id) + "}").ok());
+    EXPECT_TRUE(book().images.empty());
+    ASSERT_EQ(book().tables.size(), 1u);
+    EXPECT_EQ(book().tables[0].name, "Sales");
+    ASSERT_TRUE(cmdtest::run(opened, "edit.undo").ok());
+    EXPECT_EQ(book().images.size(), 1u);
+    EXPECT_EQ(book().tables.size(), 1u);
+
+    auto saved = write_xlsx_workbook(*opened.active_document()->workbook);
+    ASSERT_TRUE(saved);
+    EXPECT_NE(zip_entry(*saved, "xl/tables/table1.xml").find(" id=\"1\" name=\"Sales\""), std::string::npos);
+    EXPECT_NE(zip_entry(*saved, "xl/drawings/drawing1.xml").find("<xdr:pic>"), std::string::npos);
+    auto text = write_workbook_json(*opened.active_document()->workbook);
+    ASSERT_TRUE(text);
+    auto json = read_workbook_bytes("book.json", *text, false);
+    ASSERT_TRUE(json);
+    EXPECT_TRUE(json->warnings.empty()) << json->warnings.front();
+    EXPECT_EQ(json->workbook.sheet(0).tables.at(0).id, id);
+    EXPECT_EQ(json->workbook.sheet(0).images.at(0).id, id);
+}
+
 TEST(XlsxWorkbook, DropsChartSheetsThatNoLongerFit) {
     // A worksheet took the chart sheet's name, or its chart names a sheet
     // that is gone: the chart sheet and the parts only it used are left out.

@@ -395,6 +395,64 @@ TEST(XlsxWorksheetRead, SplitWindowsAreKept) {
     }
 }
 
+// A freeze made while scrolled, as Excel saves it: the view's top-left cell
+// is where the frozen strips start, the splits count the lines they show
+// from there and the pane's top-left cell is the scrolling pane's first.
+// All three come back, and the save writes them as they were read.
+TEST(XlsxWorksheetRead, FrozenStripsKeepWhereTheyStart) {
+    using Freeze = std::pair<std::uint32_t, std::uint32_t>;
+    const struct {
+        std::string view;  // sheetView attributes and the pane
+        Freeze freeze;
+        CellRef strips;
+        CellRef top_left;
+    } cases[] = {
+        // Rows 40 to 49 frozen (rows above them out of sight), the pane from row 60.
+        {" topLeftCell=\"A40\"><pane ySplit=\"10\" topLeftCell=\"A60\" activePane=\"bottomLeft\" state=\"frozen\"/>",
+         {49, 0}, {39, 0}, {59, 0}},
+        // Both axes: columns C and D, rows 40 to 49.
+        {" topLeftCell=\"C40\"><pane xSplit=\"2\" ySplit=\"10\" topLeftCell=\"F55\" activePane=\"bottomRight\" "
+         "state=\"frozen\"/>",
+         {49, 4}, {39, 2}, {54, 5}},
+        // Only rows frozen: the column is the one both panes scroll to.
+        {" topLeftCell=\"C40\"><pane ySplit=\"10\" topLeftCell=\"C50\" activePane=\"bottomLeft\" state=\"frozen\"/>",
+         {49, 0}, {39, 0}, {49, 2}},
+        // Strips from A1, with no view top-left cell, as before.
+        {"><pane xSplit=\"1\" ySplit=\"3\" topLeftCell=\"B4\" activePane=\"bottomRight\" state=\"frozen\"/>",
+         {3, 1}, {0, 0}, {3, 1}},
+    };
+    for (const auto& c : cases) {
+        const std::string views = "<sheetViews><sheetView tabSelected=\"1\"" + c.view;
+        const ReadSheet r = read_sheet(views + "</sheetView></sheetViews><sheetData/>");
+        EXPECT_EQ(r.sheet.freeze, std::optional<Freeze>(c.freeze)) << c.view;
+        EXPECT_EQ(r.sheet.freeze_top_left, c.strips) << c.view;
+        EXPECT_EQ(r.sheet.view_top_left, c.top_left) << c.view;
+        Workbook wb = new_workbook();
+        Sheet& sheet = *wb.sheet_mut(0);
+        sheet.freeze = r.sheet.freeze;
+        sheet.freeze_top_left = r.sheet.freeze_top_left;
+        sheet.view_top_left = r.sheet.view_top_left;
+        auto bytes = write_xlsx_workbook(wb);
+        ASSERT_TRUE(bytes) << c.view;
+        auto entries = formats::opc::read_zip(*bytes);
+        ASSERT_TRUE(entries);
+        const auto part = std::find_if(entries->begin(), entries->end(), [](const formats::opc::ZipEntry& e) {
+            return e.name == "xl/worksheets/sheet1.xml";
+        });
+        ASSERT_NE(part, entries->end());
+        const std::string pane_open = c.view.substr(0, c.view.find("/>") + 2);
+        std::string expected = "<sheetView tabSelected=\"1\"" + pane_open;
+        expected.insert(expected.find('>'), " workbookViewId=\"0\"");
+        EXPECT_NE(part->data.find(expected), std::string::npos) << expected << "\n" << part->data;
+        auto again = read_xlsx_workbook(*bytes);
+        ASSERT_TRUE(again) << c.view;
+        const Sheet& back = again->workbook.sheet(0);
+        EXPECT_EQ(back.freeze, std::optional<Freeze>(c.freeze)) << c.view;
+        EXPECT_EQ(back.freeze_top_left, c.strips) << c.view;
+        EXPECT_EQ(back.view_top_left, c.top_left) << c.view;
+    }
+}
+
 // A sheet's own first page number is kept (1 too: it restarts the count,
 // where the automatic number goes on from the sheet before) and written
 // back; the across-then-down order, which the sheet does not hold, is named.

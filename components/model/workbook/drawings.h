@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "components/core/cell_ref.h"
@@ -23,6 +24,10 @@ struct Image {
     std::string mime;
     std::string alt;
 };
+
+// The alternative text of the picture a sheet's background puts at A1: it
+// marks that picture as the background, the one a new background replaces.
+inline constexpr std::string_view kSheetBackgroundAlt = "Sheet background";
 
 enum class ShapeKind : std::uint8_t { Rectangle, RoundedRectangle, Ellipse, Triangle, Line, Arrow, TextBox, Icon, Ink };
 enum class TextAlign : std::uint8_t { Left, Center, Right };

@@ -160,7 +160,14 @@ struct Sheet {
     std::vector<EditRange> edit_ranges;
     PrintSettings print;
     CellRef view_active;
+    // The first cell the scrolling pane shows (past the frozen rows and
+    // columns when frozen).
     CellRef view_top_left;
+    // Where the frozen strips start: the rows above it and the columns left
+    // of it stay out of sight while the sheet is frozen, as a freeze made
+    // while scrolled far down leaves them. Only the frozen axes count; A1
+    // when the strips start at the sheet's edge.
+    CellRef freeze_top_left;
     SheetView view = SheetView::Normal;
     // A window split into panes that scroll apart (not frozen), as a file
     // gives it: kept for a save; the window shows the sheet unsplit.

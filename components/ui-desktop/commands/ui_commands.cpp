@@ -86,8 +86,13 @@ void prepare_save(SpreadsheetUi& ui) {
         const std::uint32_t frozen_cols = sheet.freeze ? sheet.freeze->second : 0;
         const double y = row_top_offset(sheet, frozen_rows) + std::max<double>(offset.second, 0) + 0.01;
         const double x = column_left_offset(sheet, frozen_cols) + std::max<double>(offset.first, 0) + 0.01;
+        // Where the grid last showed this sheet's frozen strips start.
+        std::optional<CellRef> strips;
+        if (const auto& shown = ui.grid.last_freeze; shown && shown->doc == doc->doc_id && shown->sheet == key.second &&
+                                                      shown->rows == frozen_rows && shown->columns == frozen_cols)
+            strips = CellRef{shown->first_row, shown->first_column};
         positions.push_back({key.second, line_at_offset(y, sheet.default_row_height, sheet.rows, 1048576),
-                             line_at_offset(x, sheet.default_col_width, sheet.cols, 16384)});
+                             line_at_offset(x, sheet.default_col_width, sheet.cols, 16384), strips});
     }
     record_view_state(*doc, positions);
 }

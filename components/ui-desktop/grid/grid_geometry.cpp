@@ -79,14 +79,19 @@ GridLayout grid_metrics_for_zoom(const Sheet& sheet, toolkit::Rect viewport, flo
     l.cell_area = {viewport.x + left_room, viewport.y + top_room, std::max(0.0, viewport.width - left_room),
                    std::max(0.0, viewport.height - top_room)};
     l.right_to_left = sheet.right_to_left;
-    const auto first_shown = [&](const LineOffsets& offsets, std::uint32_t frozen, double extent) {
+    // From where the sheet's frozen strips start (a file's freeze made while
+    // scrolled), or later where the lines from there would not fit.
+    const auto first_shown = [&](const LineOffsets& offsets, std::uint32_t frozen, double extent, std::uint32_t start) {
+        if (frozen == 0) return std::uint32_t{0};
+        start = std::min(start, frozen - 1);
         const double room = extent * 0.75 / l.scale;
         const double end = offsets.offset_of(frozen);
-        if (frozen == 0 || !(extent > 0) || end <= room) return std::uint32_t{0};
-        return std::min(offsets.index_at(end - room) + 1, frozen - 1);
+        if (!(extent > 0) || end - offsets.offset_of(start) <= room) return start;
+        return std::max(start, std::min(offsets.index_at(end - room) + 1, frozen - 1));
     };
-    l.first_frozen_row = first_shown(*l.row_offsets, l.frozen_rows, l.cell_area.height);
-    l.first_frozen_column = first_shown(*l.column_offsets, l.frozen_columns, l.cell_area.width);
+    l.first_frozen_row = first_shown(*l.row_offsets, l.frozen_rows, l.cell_area.height, sheet.freeze_top_left.row);
+    l.first_frozen_column =
+        first_shown(*l.column_offsets, l.frozen_columns, l.cell_area.width, sheet.freeze_top_left.col);
     l.frozen_width = static_cast<float>(l.column_offsets->offset_of(l.frozen_columns) -
                                         l.column_offsets->offset_of(l.first_frozen_column)) *
                      l.scale;

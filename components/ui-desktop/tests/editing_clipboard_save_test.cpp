@@ -156,4 +156,33 @@ TEST(WindowSave, AFailedSaveShowsItsMessageAndKeepsTheBookChanged) {
     EXPECT_EQ(doc.workbook->sheets[0]->view_top_left.row, 40u);
 }
 
+// Where the grid showed the frozen strips start is kept by a save, with the
+// scrolling pane's first cell, and a file opened again gives both back;
+// another freeze's strips start again where they fit.
+TEST(WindowSave, TheFrozenStripsStartIsSaved) {
+    auto clip = std::make_shared<FakeClipboard>();
+    SpreadsheetUi ui = clipboard_ui(clip, false);
+    run_ui_command(ui, "view.freezePanes", Json{{"cell", "C50"}});
+    const OpenWorkbook* doc = ui.engine.active_document();
+    ASSERT_EQ(doc->workbook->sheets[0]->freeze, (std::pair<std::uint32_t, std::uint32_t>{49, 2}));
+    // The grid showed rows 40 to 49 (of a freeze made while scrolled) and
+    // both frozen columns, the scrolling rows from 70.
+    ui.grid.last_freeze = FreezeMark{doc->doc_id, 0, 49, 2, 39, 0};
+    sheet_scroll_entry(ui) = {0.0f, 20.0f * 20};
+    const kg::test_files::TempFolder dir("kg-save-strips");
+    const std::string path = (dir / "book.xlsx").string();
+    run_ui_command(ui, "file.save", Json{{"path", path}});
+    ASSERT_FALSE(ui.message_box) << ui.message_box->second;
+    EXPECT_EQ(doc->workbook->sheets[0]->freeze_top_left, (CellRef{39, 0}));
+    run_ui_command(ui, "file.open", Json{{"path", path}});
+    doc = ui.engine.active_document();
+    ASSERT_EQ(doc->workbook->sheets.size(), 1u);
+    const Sheet& opened = *doc->workbook->sheets[0];
+    EXPECT_EQ(opened.freeze, (std::pair<std::uint32_t, std::uint32_t>{49, 2}));
+    EXPECT_EQ(opened.freeze_top_left, (CellRef{39, 0}));
+    EXPECT_EQ(opened.view_top_left, (CellRef{69, 2}));
+    run_ui_command(ui, "view.freezePanes", Json{{"cell", "B2"}});
+    EXPECT_EQ(ui.engine.active_document()->workbook->sheets[0]->freeze_top_left, (CellRef{}));
+}
+
 }  // namespace kg::sheet::ui

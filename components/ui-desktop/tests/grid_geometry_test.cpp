@@ -124,6 +124,32 @@ TEST(GridGeometry, FrozenStripsShowTheirLastLinesThatFit) {
     EXPECT_EQ(row_at_y(l, static_cast<float>(l.cell_area.y + l.frozen_height) + 1), 999999u);
 }
 
+// A freeze made while scrolled (as a file keeps it) starts its strips where
+// the sheet says: rows 40 to 49 and columns C and D, the lines before them
+// out of sight; strips from there that would not fit still show their last
+// lines, and a start past the freeze keeps one frozen line.
+TEST(GridGeometry, FrozenStripsStartWhereTheSheetKeepsThem) {
+    Sheet sheet;
+    sheet.freeze = std::make_pair(49u, 4u);
+    sheet.freeze_top_left = CellRef{39, 2};
+    GridLayout l = grid_metrics_for_zoom(sheet, kView, 0, 0);
+    EXPECT_EQ(l.first_frozen_row, 39u);
+    EXPECT_EQ(l.first_frozen_column, 2u);
+    EXPECT_FLOAT_EQ(l.frozen_height, 10 * 20 * 0.8f);
+    EXPECT_FLOAT_EQ(l.frozen_width, 2 * 64 * 0.8f);
+    EXPECT_EQ(cell_at_point(l, {l.cell_area.x + 1, l.cell_area.y + 1}), (CellRef{39, 2}));
+
+    sheet.freeze = std::make_pair(999u, 4u);
+    l = grid_metrics_for_zoom(sheet, kView, 0, 0);
+    EXPECT_GT(l.first_frozen_row, 39u);
+    EXPECT_LE(l.frozen_height, 0.75 * l.cell_area.height);
+
+    sheet.freeze = std::make_pair(20u, 1u);
+    l = grid_metrics_for_zoom(sheet, kView, 0, 0);
+    EXPECT_EQ(l.first_frozen_row, 19u);
+    EXPECT_EQ(l.first_frozen_column, 0u);
+}
+
 TEST(GridGeometry, TheCellEditorGrowsRightwardAndStaysInItsPane) {
     Sheet sheet;
     sheet.freeze = std::make_pair(2u, 1u);

@@ -133,7 +133,7 @@ CmdResult cmd_page_layout_background(Engine& engine, kg::Json args) {
         });
     }
     kg::Json picture = object_copy(args);
-    picture["alt"] = "Sheet background";
+    picture["alt"] = std::string(kSheetBackgroundAlt);
     picture["at"] = "A1";
     CmdResult added = execute_command(engine, "insert.picture", std::move(picture));
     // Refused, no picture yet (the interface's chooser was asked for), or a

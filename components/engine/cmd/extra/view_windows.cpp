@@ -75,6 +75,7 @@ CmdResult show_custom_view(Engine& engine, const kg::Json& view) {
             if (row && col) freeze.emplace(static_cast<std::uint32_t>(*row), static_cast<std::uint32_t>(*col));
         }
         auto done = edit_active_sheet(engine, [&](EditContext&, Sheet& sheet) -> CmdResult {
+            if (sheet.freeze != freeze) sheet.freeze_top_left = {};
             sheet.freeze = freeze;
             return kg::Json(nullptr);
         });

@@ -67,6 +67,8 @@ std::span<const ThemePreset> theme_presets() { return kViewThemePresets; }
 
 CmdResult edit_txn_freeze_panes(Engine& engine, std::optional<std::pair<std::uint32_t, std::uint32_t>> freeze) {
     return edit_active_sheet(engine, [&](EditContext&, Sheet& sheet) -> CmdResult {
+        // Another freeze's strips start again where they fit.
+        if (sheet.freeze != freeze) sheet.freeze_top_left = {};
         sheet.freeze = freeze;
         return freeze_json(sheet);
     });

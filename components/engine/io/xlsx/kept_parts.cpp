@@ -1255,6 +1255,48 @@ void add_kept_sheet_fragments(Sheet& sheet, std::vector<KeptFragment> fragments)
     add_fragments_to(sheet.package_parts, std::move(fragments));
 }
 
+bool has_kept_sheet_background(const Sheet& sheet) {
+    return sheet.package_parts && std::any_of(sheet.package_parts->fragments.begin(), sheet.package_parts->fragments.end(),
+                                              [](const KeptFragment& f) { return f.name == "picture"; });
+}
+
+bool drop_kept_sheet_background(Sheet& sheet) {
+    if (!has_kept_sheet_background(sheet)) return false;
+    auto kept = std::make_shared<KeptPackageParts>(*sheet.package_parts);
+    const auto ids_of = [](const KeptFragment& f) {
+        if (f.name == "pageSetup") return std::vector<std::string>{f.text};  // the id itself
+        auto parsed = parse_kept_fragment(f.text);
+        return parsed ? relationship_ids(*parsed, {}) : std::vector<std::string>{};
+    };
+    std::set<std::string> dropped;  // the picture's relationship ids no other fragment names
+    for (const KeptFragment& f : kept->fragments)
+        if (f.name == "picture")
+            for (std::string& id : ids_of(f)) dropped.insert(std::move(id));
+    std::erase_if(kept->fragments, [](const KeptFragment& f) { return f.name == "picture"; });
+    for (const KeptFragment& f : kept->fragments)
+        for (const std::string& id : ids_of(f)) dropped.erase(id);
+    std::set<std::string> targets;  // normalized part names
+    std::erase_if(kept->owner_relationships, [&](const x::Relationship& r) {
+        if (!dropped.contains(r.id)) return false;
+        if (!r.external) targets.insert(x::normalize_part_name(r.target));
+        return true;
+    });
+    // A part another kept relationship still reaches stays.
+    const auto still_reached = [&](const x::RelationshipList& list) {
+        for (const x::Relationship& r : list)
+            if (!r.external) targets.erase(x::normalize_part_name(r.target));
+    };
+    still_reached(kept->owner_relationships);
+    still_reached(kept->legacy_relationships);
+    still_reached(kept->package_relationships);
+    for (const KeptPart& part : kept->parts) still_reached(part.relationships);
+    std::erase_if(kept->parts, [&](const KeptPart& part) { return targets.contains(x::normalize_part_name(part.name)); });
+    const bool empty = kept->fragments.empty() && kept->parts.empty() && kept->owner_relationships.empty() &&
+                       kept->legacy_relationships.empty() && kept->package_relationships.empty();
+    sheet.package_parts = empty ? nullptr : std::move(kept);
+    return true;
+}
+
 std::string book_normal_style_name(const Workbook& workbook) {
     for (const std::string& text : kept_fragment_texts(workbook, "builtinStyleName"))
         if (text.starts_with("0 ") && text.size() > 2) return text.substr(2);

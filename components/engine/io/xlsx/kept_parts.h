@@ -202,6 +202,13 @@ std::vector<std::string> kept_sheet_fragment_texts(const Sheet& sheet, std::stri
 std::optional<std::string> ignored_errors_from_text(std::string_view text);
 // Adds fragments to the sheet's kept ones (the native file's ignored checks).
 void add_kept_sheet_fragments(Sheet& sheet, std::vector<KeptFragment> fragments);
+// Whether the sheet keeps a package's own background picture (its `picture`
+// element, which Excel shows behind the cells).
+bool has_kept_sheet_background(const Sheet& sheet);
+// Drops that picture with the relationships only it named and the parts
+// nothing else kept reaches (a background set or cleared here replaces it);
+// false when the sheet kept none.
+bool drop_kept_sheet_background(Sheet& sheet);
 
 // The texts of the workbook's kept fragments of that name, in order.
 std::vector<std::string> kept_fragment_texts(const Workbook& workbook, std::string_view name);

@@ -79,17 +79,28 @@ void read_sheet_views(const XmlNode& views, Sheet& sheet) {
                                               : SheetView::Normal;
     if (auto zoom = x::xml_attr_u32(*view, "zoomScale"))
         sheet.zoom = static_cast<std::uint16_t>(std::clamp<std::uint32_t>(*zoom, 10, 400));
+    CellRef view_top;
     if (auto top = x::xml_attr(*view, "topLeftCell"))
-        if (auto cell = parse_cell_ref_a1(*top); cell && cell->rest.empty()) sheet.view_top_left = {cell->row, cell->col};
+        if (auto cell = parse_cell_ref_a1(*top); cell && cell->rest.empty()) view_top = {cell->row, cell->col};
+    sheet.view_top_left = view_top;
     std::optional<std::string_view> active_pane;
     if (const XmlNode* pane = x::xml_child(*view, "pane")) {
         active_pane = x::xml_attr(*pane, "activePane");
         const std::string_view state = x::xml_attr(*pane, "state").value_or("split");
         if (state == "frozen" || state == "frozenSplit") {
+            // The splits count the rows and columns the frozen strips show
+            // from the view's top-left cell, where the strips start.
             const double xs = std::trunc(std::clamp(x::xml_attr_f64(*pane, "xSplit").value_or(0), 0.0, 16383.0));
             const double ys = std::trunc(std::clamp(x::xml_attr_f64(*pane, "ySplit").value_or(0), 0.0, 1048575.0));
             if (xs > 0 || ys > 0) {
-                sheet.freeze = std::pair{static_cast<std::uint32_t>(ys), static_cast<std::uint32_t>(xs)};
+                const auto split_at = [](std::uint32_t start, double count, std::uint32_t last) {
+                    return static_cast<std::uint32_t>(std::min<double>(start + count, last));
+                };
+                const std::uint32_t rows = ys > 0 ? split_at(view_top.row, ys, 1048575) : 0;
+                const std::uint32_t cols = xs > 0 ? split_at(view_top.col, xs, 16383) : 0;
+                sheet.freeze = std::pair{rows, cols};
+                sheet.freeze_top_left = {ys > 0 ? std::min(view_top.row, rows - 1) : 0,
+                                         xs > 0 ? std::min(view_top.col, cols - 1) : 0};
                 if (auto top = x::xml_attr(*pane, "topLeftCell"))
                     if (auto cell = parse_cell_ref(*top)) sheet.view_top_left = *cell;
             }

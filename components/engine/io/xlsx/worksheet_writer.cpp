@@ -355,16 +355,24 @@ std::string write_sheet_view(const Sheet& sheet, bool selected) {
         out += " zoomScale=\"" + std::to_string(sheet.zoom) + "\" zoomScaleNormal=\"" + std::to_string(sheet.zoom) + "\"";
     const bool frozen = sheet.freeze && (sheet.freeze->first > 0 || sheet.freeze->second > 0);
     if (!(sheet.view_top_left == CellRef{}) && !sheet.freeze) out += " topLeftCell=\"" + cell_ref_to_a1(sheet.view_top_left) + "\"";
+    // A frozen sheet as Excel writes it: the view's top-left cell is the
+    // frozen strips' first (written where they start past row 1 or column
+    // A), the splits count the rows and columns the strips show from there,
+    // and the pane's top-left cell is the scrolling pane's first.
+    const std::uint32_t r = frozen ? sheet.freeze->first : 0, c = frozen ? sheet.freeze->second : 0;
+    const CellRef top{std::min(std::max(r, sheet.view_top_left.row), kLastRow),
+                      std::min(std::max(c, sheet.view_top_left.col), kLastCol)};
+    const CellRef strip{r > 0 ? std::min(sheet.freeze_top_left.row, r - 1) : top.row,
+                        c > 0 ? std::min(sheet.freeze_top_left.col, c - 1) : top.col};
+    const bool strip_moved = (r > 0 && strip.row > 0) || (c > 0 && strip.col > 0);
+    if (frozen && strip_moved) out += " topLeftCell=\"" + cell_ref_to_a1(strip) + "\"";
     out += " workbookViewId=\"0\">";
     const std::string active = cell_ref_to_a1(sheet.view_active);
     if (frozen) {
-        const std::uint32_t r = sheet.freeze->first, c = sheet.freeze->second;
         const std::string pane = r > 0 && c == 0 ? "bottomLeft" : r > 0 ? "bottomRight" : "topRight";
         out += "<pane";
-        if (c > 0) out += " xSplit=\"" + std::to_string(c) + "\"";
-        if (r > 0) out += " ySplit=\"" + std::to_string(r) + "\"";
-        const CellRef top{std::min(std::max(r, sheet.view_top_left.row), kLastRow),
-                          std::min(std::max(c, sheet.view_top_left.col), kLastCol)};
+        if (c > 0) out += " xSplit=\"" + std::to_string(c - strip.col) + "\"";
+        if (r > 0) out += " ySplit=\"" + std::to_string(r - strip.row) + "\"";
         out += " topLeftCell=\"" + cell_ref_to_a1(top) + "\" activePane=\"" + pane + "\" state=\"frozen\"/>";
         out += "<selection pane=\"" + pane + "\" activeCell=\"" + active + "\" sqref=\"" + active + "\"/>";
     } else if (sheet.split && (sheet.split->x > 0 || sheet.split->y > 0)) {

@@ -30,6 +30,7 @@
 #include "components/engine/io/xlsx/worksheet_rules_writer.h"
 #include "components/model/workbook/cell_text_limit.h"
 #include "components/model/workbook/charts.h"
+#include "components/model/workbook/drawings.h"
 #include "components/model/workbook/sheet_access.h"
 #include "formats/xlsx/checkbox_formats.h"
 #include "formats/xlsx/names.h"
@@ -345,6 +346,24 @@ bool keep_formatted_runs(std::string text, std::string runs, FormattedTexts& int
 }
 
 namespace {
+
+// A sheet has one background. A file with both the package's own (the
+// sheet's `picture` element, behind the cells) and a picture over the cells
+// marked as the background is one this program saved before a background
+// set here replaced the file's own: the background set here is the one the
+// user chose last and the one the window shows, so it stays, as setting it
+// now replaces the package's own; the package's is dropped, named in a
+// warning.
+void keep_one_sheet_background(Sheet& sheet, x::ImportWarnings& warnings) {
+    if (!has_kept_sheet_background(sheet)) return;
+    if (std::none_of(sheet.images.begin(), sheet.images.end(),
+                     [](const Image& image) { return image.alt == kSheetBackgroundAlt; }))
+        return;
+    (void)drop_kept_sheet_background(sheet);
+    x::push_import_warning_owned(warnings, "sheet \"" + sheet.name +
+                                               "\" has two backgrounds: its own background picture was dropped, and the "
+                                               "picture over its cells marked as its background is kept");
+}
 
 std::vector<std::string> read_shared_strings(const x::ZipPackage& package, const std::string& name,
                                              x::ImportWarnings& warnings, SpreadsheetFileError* too_large,
@@ -867,6 +886,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
                                                                "\" could not be read: " + x::fmt_open_error(pivots.error()));
                 sheet.package_parts = read_kept_sheet_parts(kept_reader, target_of(*rel), sheet_name,
                                                            sheet_root ? &*sheet_root : nullptr, warnings);
+                keep_one_sheet_background(sheet, warnings);
             }
             relationships.forget(target_of(*rel));
             sheet.visibility = visibility;

@@ -88,3 +88,78 @@ TEST(CellControls, CheckboxCellsOfTheSelection) {
 
 }  // namespace
 }  // namespace kg::sheet
+
+#include "components/engine/io/xlsx/kept_parts.h"
+#include "components/engine/io/xlsx/xlsx_workbook.h"
+#include "components/model/workbook/drawings.h"
+#include "formats/opc/zip.h"
+
+namespace kg::sheet {
+namespace {
+
+// A sheet whose package gave it a background picture of its own (behind
+// the cells) beside its printer settings.
+Workbook book_with_package_background() {
+    Workbook wb = new_workbook();
+    auto kept = std::make_shared<KeptPackageParts>();
+    const std::string image = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+    const std::string printer = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/printerSettings";
+    kept->owner_relationships = {{"rId8", image, "xl/media/image1.png", false},
+                                 {"rId7", printer, "xl/printerSettings/printerSettings1.bin", false}};
+    kept->parts = {{"xl/media/image1.png", "image/png", {}, std::make_shared<const std::string>("PNGBYTES")},
+                   {"xl/printerSettings/printerSettings1.bin", "application/vnd.openxmlformats-officedocument.spreadsheetml.printerSettings",
+                    {}, std::make_shared<const std::string>("PRINTER")}};
+    kept->fragments = {{"pageSetup", "rId7"},
+                       {"picture", "<picture xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                                   "relationships\" r:id=\"rId8\"/>"}};
+    wb.sheet_mut(0)->package_parts = kept;
+    return wb;
+}
+
+std::string sheet_part(const Workbook& wb) {
+    auto bytes = io::write_xlsx_workbook(wb);
+    if (!bytes) return "(not written)";
+    auto entries = formats::opc::read_zip(*bytes);
+    std::string out;
+    if (entries)
+        for (const auto& e : *entries) {
+            if (e.name == "xl/worksheets/sheet1.xml") out += e.data;
+            if (e.name.ends_with(".png")) out += "\n[" + e.name + "]";
+        }
+    return out;
+}
+
+// A sheet has one background: one set here replaces the package's own, as
+// it does an earlier one set here, and clearing the background clears that
+// one too; each is one step undo puts back. The printer settings stay.
+TEST(SheetBackground, ReplacesAndClearsThePackagesOwn) {
+    const std::string png =
+        "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
+    Engine engine = cmdtest::engine_with(book_with_package_background());
+    const auto sheet = [&]() -> const Sheet& { return engine.active_document()->workbook->sheet(0); };
+    EXPECT_NE(sheet_part(*engine.active_document()->workbook).find("<picture "), std::string::npos);
+
+    ASSERT_TRUE(cmdtest::run(engine, "pageLayout.background", "{\"base64\":\"" + png + "\",\"width\":11,\"height\":11}").ok());
+    EXPECT_FALSE(io::has_kept_sheet_background(sheet()));
+    ASSERT_EQ(sheet().images.size(), 1u);
+    EXPECT_EQ(sheet().images[0].alt, kSheetBackgroundAlt);
+    const std::string replaced = sheet_part(*engine.active_document()->workbook);
+    EXPECT_EQ(replaced.find("<picture"), std::string::npos) << replaced;
+    EXPECT_EQ(replaced.find("[xl/media/kept"), std::string::npos) << "the package's picture is not written";
+    EXPECT_NE(replaced.find("<pageSetup"), std::string::npos) << replaced;
+
+    ASSERT_TRUE(cmdtest::run(engine, "edit.undo").ok());
+    EXPECT_TRUE(io::has_kept_sheet_background(sheet()));
+    EXPECT_TRUE(sheet().images.empty());
+
+    ASSERT_TRUE(cmdtest::run(engine, "pageLayout.background", R"({"clear":true})").ok());
+    EXPECT_FALSE(io::has_kept_sheet_background(sheet()));
+    ASSERT_TRUE(sheet().package_parts);
+    EXPECT_EQ(sheet().package_parts->parts.size(), 1u) << "the printer settings stay";
+    EXPECT_EQ(sheet().package_parts->owner_relationships.size(), 1u);
+    ASSERT_TRUE(cmdtest::run(engine, "edit.undo").ok());
+    EXPECT_TRUE(io::has_kept_sheet_background(sheet()));
+}
+
+}  // namespace
+}  // namespace kg::sheet

@@ -1,6 +1,7 @@
 #include "components/engine/cmd/support/edits/object_lists.h"
 
 #include "base/unicode_text.h"
+#include "components/engine/io/xlsx/kept_parts.h"
 
 namespace kg::sheet {
 namespace {
@@ -47,7 +48,7 @@ std::size_t forget_stacking_place(Sheet& sheet, DrawingRef object) { return std:
 
 namespace {
 bool is_background_other_than(const Image& image, std::optional<std::uint32_t> keep) {
-    return image.alt == "Sheet background" && (!keep || image.id != *keep);
+    return image.alt == kSheetBackgroundAlt && (!keep || image.id != *keep);
 }
 }  // namespace
 
@@ -58,7 +59,8 @@ std::size_t remove_sheet_background_images(std::vector<Image>& list, std::option
 std::size_t remove_sheet_backgrounds(Sheet& sheet, std::optional<std::uint32_t> keep) {
     for (const Image& image : sheet.images)
         if (is_background_other_than(image, keep)) forget_stacking_place(sheet, {DrawingKind::Image, image.id});
-    return remove_sheet_background_images(sheet.images, keep);
+    const std::size_t kept = io::drop_kept_sheet_background(sheet) ? 1 : 0;
+    return remove_sheet_background_images(sheet.images, keep) + kept;
 }
 
 std::size_t remove_sparklines_at(std::vector<Sparkline>& list, CellRef cell) {

@@ -47,10 +47,12 @@ std::size_t remove_drawing_object_by_id(std::vector<Object>& list, std::uint32_t
 DrawingKind drawing_kind_named(std::string_view kind);
 // The sheet's stacking entries naming the object.
 std::size_t forget_stacking_place(Sheet& sheet, DrawingRef object);
-// The pictures a sheet background added (alternative text "Sheet background"),
+// The pictures a sheet background added (alternative text `kSheetBackgroundAlt`),
 // but for the one with the id `keep` when given.
 std::size_t remove_sheet_background_images(std::vector<Image>& list, std::optional<std::uint32_t> keep = std::nullopt);
-// The same on a sheet, with the removed pictures' places in its stacking order.
+// The same on a sheet, with the removed pictures' places in its stacking
+// order, and the background picture a package gave the sheet (behind its
+// cells), which the sheet's one background replaces.
 std::size_t remove_sheet_backgrounds(Sheet& sheet, std::optional<std::uint32_t> keep);
 // The sparklines drawn in that cell.
 std::size_t remove_sparklines_at(std::vector<Sparkline>& list, CellRef cell);
