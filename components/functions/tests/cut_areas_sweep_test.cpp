@@ -180,6 +180,9 @@ TEST(CutAreas, OneValueFunctionsOverAMillionRows) {
         const std::uint64_t held = block.size();
         return typed(tail_array(1, held, std::move(block), 1, kColumn, std::move(fill)));
     };
+    const auto two_columns = [&] {
+        return typed(tail_array(3, 2, {num(1), num(5), num(2), num(7), num(3), num(2)}, kColumn, 2, num(0)));
+    };
     const auto ys = [&] { return filled({num(2), num(4), num(6)}, num(0)); };
     const auto xs = [&] { return filled({num(1), num(2), num(3)}, num(0)); };
     check({
@@ -228,6 +231,15 @@ TEST(CutAreas, OneValueFunctionsOverAMillionRows) {
         {"INDEX", {typed(call("TREND", {ys(), xs(), filled({num(10)}, num(1))})), typed(num(1048576))}, "2",
          "new_xs past its block"},
         {"TREND", {ys(), typed(call("SEQUENCE", {typed(num(4))}))}, "#REF!", "four xs for a million ys"},
+        {"ROUND",
+         {typed(call("INDEX", {typed(call("LINEST", {filled({num(3), num(5), num(7)}, num(0)), two_columns()})),
+                               typed(num(1))})),
+          typed(num(9))},
+         "0.098501061", "three million cells, the rows past the blocks counted (worked in exact fractions)"},
+        {"ROWS",
+         {typed(call("MMULT", {typed(tail_array(1, 3, {num(1), num(2), num(3)}, kColumn, 3, num(0))),
+                               typed(column({num(1), num(1), num(1)}))}))},
+         "1048576", "more than two columns' cells"},
         {"FORECAST.ETS", {typed(num(9)), blanks({num(1), num(2)}), blanks({num(1), num(2)})}, "#NUM!",
          "a million cells are more than the history holds"},
         {"ARRAYTOTEXT", {blanks({num(1)})}, "#VALUE!", "a million separators are too long a text"},
