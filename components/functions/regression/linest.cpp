@@ -108,13 +108,8 @@ Value fitted_values(FunctionArgs args, bool logarithmic) {
     auto run = run_fit(args, 3, logarithmic);
     if (!run.ok()) return finish_result(run.error());
     const RegressionInputs& in = run.value().in;
-    // new_xs of several predictors is written out where it is cut: its
-    // vectors past the block would need a tail of their own.
     const bool cut_new_xs =
         arg_given(args, 2) && args[2].value.is_array() && array_tail_cells(args[2].value.as_array()) != 0;
-    if (cut_new_xs && in.k > 1)
-        if (const std::optional<std::vector<EvalArg>> full = written_out_args(args))
-            return fitted_values(*full, logarithmic);
     const RegressionFit& fit = run.value().fit;
     const auto value_at = [&](const std::vector<double>& v) {
         double y = fit.b;
@@ -147,17 +142,24 @@ Value fitted_values(FunctionArgs args, bool logarithmic) {
         const auto [rows, cols] = array_grid_shape(x);
         return with_tail(std::move(block), rows, cols, value_at({x.tail.fill.as_number()}));
     }
-    // Several predictors: one vector per column of new_xs (known_ys a row) or per row.
+    // Several predictors: one vector per column of new_xs (known_ys a row) or
+    // per row, over the area a whole column stands for; the vectors past its
+    // block are all its fill, one value of the result's tail.
     const bool by_column = in.y_is_row;
-    if ((by_column ? x.rows : x.cols) != in.k) return finish_result(CellError::Ref);
-    const std::uint64_t vectors = by_column ? x.cols : x.rows;
-    for (std::uint64_t i = 0; i < vectors; ++i) {
-        std::vector<double> v(in.k);
+    const auto [x_rows, x_cols] = array_grid_shape(x);
+    if ((by_column ? x_rows : x_cols) != in.k) return finish_result(CellError::Ref);
+    const std::uint64_t vectors = by_column ? x_cols : x_rows;
+    const std::uint64_t held = cut_new_xs ? std::min(vectors, by_column ? x.cols : x.rows) : vectors;
+    std::vector<double> v(in.k);
+    for (std::uint64_t i = 0; i < held; ++i) {
         for (std::size_t j = 0; j < in.k; ++j)
-            v[j] = (by_column ? x.data[j * x.cols + i] : x.data[i * x.cols + j]).as_number();
+            v[j] = array_get_grid(x, by_column ? j : i, by_column ? i : j).as_number();
         cells.push_back(value_at(v));
     }
-    return by_column ? array_result(1, vectors, std::move(cells)) : array_result(vectors, 1, std::move(cells));
+    Value block = by_column ? array_result(1, held, std::move(cells)) : array_result(held, 1, std::move(cells));
+    if (held == vectors) return block;
+    v.assign(in.k, x.tail.fill.as_number());
+    return with_tail(std::move(block), by_column ? 1 : vectors, by_column ? vectors : 1, value_at(v));
 }
 
 }  // namespace

@@ -183,6 +183,10 @@ TEST(CutAreas, OneValueFunctionsOverAMillionRows) {
     const auto two_columns = [&] {
         return typed(tail_array(3, 2, {num(1), num(5), num(2), num(7), num(3), num(2)}, kColumn, 2, num(0)));
     };
+    const auto trend_two = [&] {
+        return typed(call("TREND", {filled({num(3), num(5), num(7)}, num(0)), two_columns(),
+                                    typed(tail_array(2, 2, {num(1), num(5), num(4), num(1)}, kColumn, 2, num(0)))}));
+    };
     const auto ys = [&] { return filled({num(2), num(4), num(6)}, num(0)); };
     const auto xs = [&] { return filled({num(1), num(2), num(3)}, num(0)); };
     check({
@@ -235,7 +239,13 @@ TEST(CutAreas, OneValueFunctionsOverAMillionRows) {
          {typed(call("INDEX", {typed(call("LINEST", {filled({num(3), num(5), num(7)}, num(0)), two_columns()})),
                                typed(num(1))})),
           typed(num(9))},
-         "0.098501061", "three million cells, the rows past the blocks counted (worked in exact fractions)"},
+         "0.098501061", "three million cells, the rows past the blocks counted (this and TREND's values below"
+                        " worked in exact fractions)"},
+        {"ROUND", {typed(call("INDEX", {trend_two(), typed(num(2))})), typed(num(9))}, "9.109207698",
+         "new_xs of two predictors: (4, 1) in its block"},
+        {"ROUND", {typed(call("PRODUCT", {typed(call("INDEX", {trend_two(), typed(num(1048576))})), typed(num(1e7))})),
+                   typed(num(6))},
+         "1.000646", "past its block (0, 0): the intercept, 1.0006460497638843e-07"},
         {"ROWS",
          {typed(call("MMULT", {typed(tail_array(1, 3, {num(1), num(2), num(3)}, kColumn, 3, num(0))),
                                typed(column({num(1), num(1), num(1)}))}))},
