@@ -40,13 +40,30 @@ bool regression_reads_areas(const Value& known_ys, const Value* known_xs) {
     const bool xs_cut = known_xs != nullptr && is_cut(*array_arg(*known_xs));
     if (!is_cut(*ys) && !xs_cut) return true;
     if (is_cut(*ys) && !ys->tail.fill.is_number()) return true;
-    return known_xs != nullptr && is_vector(*ys);
+    return is_vector(*ys);
 }
 
 ValueOr<RegressionInputs> regression_inputs(const Value& known_ys, const Value* known_xs) {
     const SharedArray ys = array_arg(known_ys);
     if (auto error = require_numbers(*ys)) return *error;
     RegressionInputs in;
+    if (known_xs == nullptr && is_cut(*ys) && is_vector(*ys)) {
+        // Predictors 1, 2, ..., n: past the block they go on counting beside
+        // one response, the fill.
+        const auto [y_rows, y_cols] = array_grid_shape(*ys);
+        in.y_rows = y_rows;
+        in.y_cols = y_cols;
+        in.y_is_row = y_rows == 1 && y_cols > 1;
+        for (const Value& v : ys->data) {
+            in.y.push_back(v.as_number());
+            in.observations.push_back({static_cast<double>(in.y.size())});
+        }
+        in.repeat.y = ys->tail.fill.as_number();
+        in.repeat.x = {static_cast<double>(in.y.size() + 1)};
+        in.repeat.count = static_cast<double>(y_rows * y_cols - in.y.size());
+        in.repeat.step = 1;
+        return in;
+    }
     if (known_xs == nullptr || !is_vector(*ys) || (!is_cut(*ys) && !is_cut(*array_arg(*known_xs)))) {
         // The blocks as read (the caller writes whole columns out first).
         const std::size_t n = ys->data.size();
@@ -139,6 +156,14 @@ ValueOr<RegressionFit> least_squares(const std::vector<double>& y,
     const double kk = static_cast<double>(k) * static_cast<double>(k);
     if (kk > kMaxSystemCells || kk * count > kMaxSystemWork) return CellError::Num;
     const double w = repeat.count;
+    // The repeated responses' mean predictors and, for a counting
+    // predictor, the sum of its squared distances from their mean.
+    std::vector<double> x_run = repeat.x;
+    double spread = 0;
+    if (w != 0 && repeat.step != 0) {
+        x_run[0] += repeat.step * (w - 1) / 2;
+        spread = repeat.step * repeat.step * w * (w * w - 1) / 12;
+    }
     std::vector<double> x_mean(k, 0.0);
     double y_mean = 0;
     if (with_constant) {
@@ -148,7 +173,7 @@ ValueOr<RegressionFit> least_squares(const std::vector<double>& y,
         }
         if (w != 0) {
             y_mean += w * repeat.y;
-            for (std::size_t j = 0; j < k; ++j) x_mean[j] += w * repeat.x[j];
+            for (std::size_t j = 0; j < k; ++j) x_mean[j] += w * x_run[j];
         }
         y_mean /= count;
         for (double& m : x_mean) m /= count;
@@ -165,10 +190,11 @@ ValueOr<RegressionFit> least_squares(const std::vector<double>& y,
     }
     if (w != 0) {
         for (std::size_t j = 0; j < k; ++j) {
-            const double zj = repeat.x[j] - x_mean[j];
+            const double zj = x_run[j] - x_mean[j];
             r[j] += w * (zj * (repeat.y - y_mean));
-            for (std::size_t l = 0; l < k; ++l) a[j][l] += w * (zj * (repeat.x[l] - x_mean[l]));
+            for (std::size_t l = 0; l < k; ++l) a[j][l] += w * (zj * (x_run[l] - x_mean[l]));
         }
+        a[0][0] += spread;
     }
     std::vector<double> diagonal(k);
     for (std::size_t j = 0; j < k; ++j) diagonal[j] = std::fabs(a[j][j]);
@@ -218,8 +244,8 @@ ValueOr<RegressionFit> least_squares(const std::vector<double>& y,
     }
     if (w != 0) {
         double fitted = fit.b;
-        for (std::size_t j = 0; j < k; ++j) fitted += fit.m[j] * repeat.x[j];
-        fit.ss_resid += w * ((repeat.y - fitted) * (repeat.y - fitted));
+        for (std::size_t j = 0; j < k; ++j) fitted += fit.m[j] * x_run[j];
+        fit.ss_resid += w * ((repeat.y - fitted) * (repeat.y - fitted)) + fit.m[0] * fit.m[0] * spread;
         ss_tot += w * (with_constant ? (repeat.y - y_mean) * (repeat.y - y_mean) : repeat.y * repeat.y);
     }
     fit.ss_reg = ss_tot - fit.ss_resid;

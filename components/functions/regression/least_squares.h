@@ -11,13 +11,15 @@
 
 namespace kg::sheet {
 
-// One observation that stands `count` times: where known_ys and known_xs are
+// One response that stands `count` times: where known_ys and known_xs are
 // whole columns (or rows), the cells past both blocks, counted rather than
-// written out.
+// written out. Without known_xs the predictor of each goes on counting:
+// `step` 1 from x[0] on.
 struct RepeatedObservation {
-    std::vector<double> x;  // k predictor values
+    std::vector<double> x;  // k predictor values (of the first)
     double y = 0;
     double count = 0;  // 0: none
+    double step = 0;   // k = 1 only: the predictor's growth from one to the next
 };
 
 struct RegressionInputs {
@@ -39,8 +41,8 @@ ValueOr<RegressionInputs> regression_inputs(const Value& known_ys, const Value* 
 // True when regression_inputs answers over the areas whole columns (or
 // rows) stand for without writing them out: no argument is cut, known_ys'
 // cells past its block are no numbers (its own error decides), or known_ys
-// is one row or column and known_xs is given, so that the observations past
-// the blocks are one repeated observation.
+// is one row or column, so that the observations past the blocks are one
+// repeated response.
 bool regression_reads_areas(const Value& known_ys, const Value* known_xs);
 
 struct RegressionFit {

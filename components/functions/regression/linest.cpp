@@ -120,6 +120,13 @@ Value fitted_values(FunctionArgs args, bool logarithmic) {
     if (!arg_given(args, 2)) {
         for (const auto& observation : in.observations) cells.push_back(value_at(observation));
         if (in.repeat.count == 0) return array_result(in.y_rows, in.y_cols, std::move(cells));
+        if (in.repeat.step != 0) {
+            // A counting predictor fits another value on every row: the
+            // result is as large as the area.
+            if (in.y_rows * in.y_cols > kMaxArrayCells) return finish_result(CellError::Num);
+            for (double j = 0; j < in.repeat.count; ++j) cells.push_back(value_at({in.repeat.x[0] + j * in.repeat.step}));
+            return array_result(in.y_rows, in.y_cols, std::move(cells));
+        }
         // The observations past the blocks fit one value: the result's tail.
         const std::uint64_t read = in.observations.size();
         Value block = in.y_is_row ? array_result(1, read, std::move(cells)) : array_result(read, 1, std::move(cells));

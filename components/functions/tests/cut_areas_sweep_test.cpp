@@ -187,6 +187,7 @@ TEST(CutAreas, OneValueFunctionsOverAMillionRows) {
         return typed(call("TREND", {filled({num(3), num(5), num(7)}, num(0)), two_columns(),
                                     typed(tail_array(2, 2, {num(1), num(5), num(4), num(1)}, kColumn, 2, num(0)))}));
     };
+    const auto counted = [&] { return filled({num(5), num(7), num(9)}, num(0)); };
     const auto ys = [&] { return filled({num(2), num(4), num(6)}, num(0)); };
     const auto xs = [&] { return filled({num(1), num(2), num(3)}, num(0)); };
     check({
@@ -230,6 +231,14 @@ TEST(CutAreas, OneValueFunctionsOverAMillionRows) {
         {"INDEX", {typed(call("LINEST", {ys(), xs()})), typed(num(1))}, "2", "every point on y = 2x"},
         {"INDEX", {typed(call("LOGEST", {filled({num(2), num(4), num(8)}, num(1)), xs()})), typed(num(2))}, "1",
          "ln y fits 0 at x = 0"},
+        {"ROUND", {typed(call("PRODUCT", {typed(call("INDEX", {typed(call("LINEST", {counted()})), typed(num(2))})),
+                                          typed(num(1e5))})),
+                   typed(num(9))},
+         "8.010850615", "no known_xs: the predictors 4, 5, ... past the block beside zeros (exact fractions)"},
+        {"ROUND", {typed(call("PRODUCT", {typed(call("INDEX", {typed(call("LINEST", {counted()})), typed(num(1))})),
+                                          typed(num(1e10))})),
+                   typed(num(9))},
+         "-1.145959629"},
         {"ROWS", {typed(call("TREND", {ys(), xs()}))}, "1048576"},
         {"INDEX", {typed(call("TREND", {ys(), xs()})), typed(num(3))}, "6"},
         {"INDEX", {typed(call("TREND", {ys(), xs(), filled({num(10)}, num(1))})), typed(num(1048576))}, "2",
@@ -282,6 +291,11 @@ TEST(CutAreas, NumberFillsAnswerAsWrittenOut) {
         {"LINEST", {other, col, boolean(false), boolean(true)}},
         {"LOGEST", {col, other, boolean(true), boolean(true)}},
         {"LINEST", {col}},
+        {"LINEST", {other, Value(), boolean(false), boolean(true)}},
+        {"LOGEST", {col, Value(), boolean(true), boolean(true)}},
+        {"TREND", {other}},
+        {"GROWTH", {col, Value(), other}},
+        {"LINEST", {tail_array(1, 2, {num(3), num(1)}, 1, 9, num(2)), Value(), boolean(true), boolean(true)}},
         {"LINEST", {other, tail_array(3, 2, {num(1), num(0), num(2), num(1), num(4), num(3)}, 9, 2, num(1)),
                     boolean(true), boolean(true)}},
         {"TREND", {other, col}},
