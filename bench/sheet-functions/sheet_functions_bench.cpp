@@ -256,19 +256,23 @@ BENCHMARK(BM_WholeColumnsPastWhichBlanksChangeLittle)
 // expressions (A:A*1: 50 numbers, then zeros, or a fill the pattern names),
 // with argument 1 = 0 over the 50-cell blocks alone: XNPV(0.1, A:A*1,
 // dates 30 days apart, then a later one), SERIESSUM(0.5, 0, 1, A:A*0+1), INDEX(LINEST(B:B*1, A:A*1), 1),
-// MMULT of a whole row by a whole column, and TREND(B:B*1, A:A*1, 60). Each
+// MMULT of a whole row by a whole column, TREND(B:B*1, A:A*1, 60) and
+// LINEST(B:B*1), its predictors 1, 2, ... counted past the block. Each
 // whole-column answer is checked against the function over the columns
 // written out in full, worked out once. Writing the columns out cost a
 // million cells a call; the column now costs about its block (kg-sheet,
 // Release, 500 cells of each formula over 50 values: XNPV 9.6 s -> 0.034 s,
-// SERIESSUM 15.9 s -> 0.046 s, INDEX(LINEST) 30.7 s -> 0.034 s; over
+// SERIESSUM 15.9 s -> 0.046 s, INDEX(LINEST) 30.7 s -> 0.034 s,
+// INDEX(LINEST(B:B*1)) 23.5 s -> 0.056 s, and the fits nearer the exact
+// coefficients than the million sums one by one were; over
 // blank-filled columns, which answer #VALUE! or #NUM!, XNPV 1.9 s -> 0.040 s,
 // SERIESSUM 0.83 -> 0.038, LINEST 6.0 -> 0.037, FORECAST.ETS 6.3 -> 0.033,
 // ARRAYTOTEXT 1.1 -> 0.099, TEXTBEFORE 23.2 -> 0.050; MMULT(TRANSPOSE(A:A),
 // A:A) 10.1 s -> 3.0 s, the rest being TRANSPOSE's writing out. Here,
 // Release: XNPV 1.46 us over the whole columns against 1.18 us over the
 // blocks, SERIESSUM 1.18 against 1.08, LINEST 2.84 against 2.12, MMULT 1.01
-// against 0.88, TREND 2.80 against 2.02.)
+// against 0.88, TREND 2.80 against 2.02, LINEST without known_xs 2.15
+// against 2.05.)
 constexpr std::uint64_t kBlockRows = 50;
 
 Value expression_column(double first, double step, Value fill, bool whole, bool as_row = false) {
@@ -303,8 +307,10 @@ double one_value_pattern(int pattern, bool whole, bool written) {
     } else if (pattern == 3) {
         result = call("MMULT", {arg(expression_column(1, 1, Value::number(1), whole, true)),
                                 arg(expression_column(2, 0, Value::number(2), whole))});
-    } else {
+    } else if (pattern == 4) {
         result = call("TREND", {arg(ys), arg(xs), {Value::number(60), false}});
+    } else {
+        result = call("LINEST", {arg(ys)});
     }
     if (result.is_array() && !result.as_array().data.empty()) result = result.as_array().data.front();
     return result.is_number() ? result.as_number() : std::nan("");
@@ -324,11 +330,11 @@ void BM_OneValueFunctionsOverWholeColumns(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(result);
     }
-    const char* const labels[] = {"XNPV", "SERIESSUM", "LINEST", "MMULT", "TREND"};
+    const char* const labels[] = {"XNPV", "SERIESSUM", "LINEST", "MMULT", "TREND", "LINEST without known_xs"};
     state.SetLabel(labels[pattern]);
 }
 BENCHMARK(BM_OneValueFunctionsOverWholeColumns)
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
