@@ -252,4 +252,89 @@ BENCHMARK(BM_WholeColumnsPastWhichBlanksChangeLittle)
     ->ArgsProduct({{0, 1, 2}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
+// Functions of one value or a small result over whole columns of
+// expressions (A:A*1: 50 numbers, then zeros, or a fill the pattern names),
+// with argument 1 = 0 over the 50-cell blocks alone: XNPV(0.1, A:A*1,
+// dates 30 days apart, then a later one), SERIESSUM(0.5, 0, 1, A:A*0+1), INDEX(LINEST(B:B*1, A:A*1), 1),
+// MMULT of a whole row by a whole column, TREND(B:B*1, A:A*1, 60) and
+// LINEST(B:B*1), its predictors 1, 2, ... counted past the block. Each
+// whole-column answer is checked against the function over the columns
+// written out in full, worked out once. Writing the columns out cost a
+// million cells a call; the column now costs about its block (kg-sheet,
+// Release, 500 cells of each formula over 50 values: XNPV 9.6 s -> 0.034 s,
+// SERIESSUM 15.9 s -> 0.046 s, INDEX(LINEST) 30.7 s -> 0.034 s,
+// INDEX(LINEST(B:B*1)) 23.5 s -> 0.056 s, and the fits nearer the exact
+// coefficients than the million sums one by one were; over
+// blank-filled columns, which answer #VALUE! or #NUM!, XNPV 1.9 s -> 0.040 s,
+// SERIESSUM 0.83 -> 0.038, LINEST 6.0 -> 0.037, FORECAST.ETS 6.3 -> 0.033,
+// ARRAYTOTEXT 1.1 -> 0.099, TEXTBEFORE 23.2 -> 0.050; MMULT(TRANSPOSE(A:A),
+// A:A) 10.1 s -> 3.0 s, the rest being TRANSPOSE's writing out. Here,
+// Release: XNPV 1.46 us over the whole columns against 1.18 us over the
+// blocks, SERIESSUM 1.18 against 1.08, LINEST 2.84 against 2.12, MMULT 1.01
+// against 0.88, TREND 2.80 against 2.02, LINEST without known_xs 2.15
+// against 2.05.)
+constexpr std::uint64_t kBlockRows = 50;
+
+Value expression_column(double first, double step, Value fill, bool whole, bool as_row = false) {
+    std::vector<Value> cells;
+    for (std::uint64_t i = 0; i < kBlockRows; ++i) cells.push_back(Value::number(first + step * static_cast<double>(i)));
+    Array a = as_row ? Array{1, kBlockRows, std::move(cells)} : Array{kBlockRows, 1, std::move(cells)};
+    if (whole) a.tail = as_row ? ArrayTail{1, kColumnRows, std::move(fill)} : ArrayTail{kColumnRows, 1, std::move(fill)};
+    return Value::array(std::move(a));
+}
+
+// The pattern's result as one number (the first cell of an array).
+double one_value_pattern(int pattern, bool whole, bool written) {
+    const auto arg = [&](Value v) {
+        if (written && v.is_array() && array_has_tail(v.as_array())) {
+            const Array& a = v.as_array();
+            Array full = array_grown(a, a.tail.rows, a.tail.cols);
+            full.tail = ArrayTail{};
+            v = Value::array(std::move(full));
+        }
+        return EvalArg{std::move(v), false};
+    };
+    const Value xs = expression_column(1, 1, Value::number(0), whole);
+    const Value ys = expression_column(45030, 30, Value::number(0), whole);
+    Value result;
+    if (pattern == 0) {
+        result = call("XNPV", {{Value::number(0.1), false}, arg(xs), arg(expression_column(45030, 30, Value::number(46600), whole))});
+    } else if (pattern == 1) {
+        result = call("SERIESSUM", {{Value::number(0.5), false}, {Value::number(0), false}, {Value::number(1), false},
+                                    arg(expression_column(1, 0, Value::number(1), whole))});
+    } else if (pattern == 2) {
+        result = call("LINEST", {arg(ys), arg(xs)});
+    } else if (pattern == 3) {
+        result = call("MMULT", {arg(expression_column(1, 1, Value::number(1), whole, true)),
+                                arg(expression_column(2, 0, Value::number(2), whole))});
+    } else if (pattern == 4) {
+        result = call("TREND", {arg(ys), arg(xs), {Value::number(60), false}});
+    } else {
+        result = call("LINEST", {arg(ys)});
+    }
+    if (result.is_array() && !result.as_array().data.empty()) result = result.as_array().data.front();
+    return result.is_number() ? result.as_number() : std::nan("");
+}
+
+void BM_OneValueFunctionsOverWholeColumns(benchmark::State& state) {
+    const int pattern = static_cast<int>(state.range(0));
+    const bool whole = state.range(1) != 0;
+    const double expected = one_value_pattern(pattern, whole, true);
+    for (auto _ : state) {
+        const double result = one_value_pattern(pattern, whole, false);
+        // Sums of a million terms one by one round at about a million
+        // units in the last place; the closed forms add them at once.
+        if (!(std::fabs(result - expected) <= 1e-9 * std::fmax(1, std::fabs(expected)))) {
+            state.SkipWithError("the whole column answers otherwise than written out");
+            break;
+        }
+        benchmark::DoNotOptimize(result);
+    }
+    const char* const labels[] = {"XNPV", "SERIESSUM", "LINEST", "MMULT", "TREND", "LINEST without known_xs"};
+    state.SetLabel(labels[pattern]);
+}
+BENCHMARK(BM_OneValueFunctionsOverWholeColumns)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -1,12 +1,14 @@
 // Net present values and internal rates of return of periodic and dated cash
 // flows: NPV, XNPV, IRR, XIRR and MIRR.
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "components/functions/financial/financial_args.h"
 #include "components/functions/financial/financial_functions.h"
 #include "components/functions/financial/rate_solver.h"
+#include "components/functions/util/paired_numbers.h"
 
 namespace kg::sheet {
 
@@ -15,33 +17,36 @@ namespace {
 struct DatedFlow {
     double value;
     double day;  // days after the first flow's date
+    double count = 1;  // equal flows on one date: the cells past two whole columns' blocks
 };
 
-// The value-and-date pairs of XNPV and XIRR.
+// The value-and-date pairs of XNPV and XIRR, paired by flat position over
+// the areas whole columns stand for; the pairs past both blocks are one
+// flow counted.
 ValueOr<std::vector<DatedFlow>> dated_flows(const Value& values_arg, const Value& dates_arg) {
     const SharedArray values = array_arg(values_arg);
     const SharedArray dates = array_arg(dates_arg);
-    if (values->data.size() != dates->data.size()) return CellError::Num;
+    if (flat_cell_count(*values) != flat_cell_count(*dates)) return CellError::Num;
     std::vector<DatedFlow> flows;
-    std::vector<double> days;
-    for (std::size_t i = 0; i < values->data.size(); ++i) {
-        const Value& v = values->data[i];
-        if (v.is_error()) return v.as_error();
-        if (!v.is_number()) return CellError::Value;
-        const Value& d = dates->data[i];
-        if (d.is_error()) return d.as_error();
-        double day = 0;
-        if (d.is_number()) {
-            day = d.as_number();
-        } else if (d.is_text()) {
-            const ValueOr<double> read = value_to_number(d, DateSystem::D1900);
-            if (!read.ok()) return read.error();
-            day = read.value();
-        } else {
-            return CellError::Value;
-        }
-        flows.push_back({v.as_number(), std::trunc(day)});
-    }
+    const std::optional<CellError> error =
+        walk_cell_pairs(*values, *dates, [&](const Value& v, const Value& d, std::uint64_t count) -> std::optional<CellError> {
+            if (v.is_error()) return v.as_error();
+            if (!v.is_number()) return CellError::Value;
+            if (d.is_error()) return d.as_error();
+            double day = 0;
+            if (d.is_number()) {
+                day = d.as_number();
+            } else if (d.is_text()) {
+                const ValueOr<double> read = value_to_number(d, DateSystem::D1900);
+                if (!read.ok()) return read.error();
+                day = read.value();
+            } else {
+                return CellError::Value;
+            }
+            flows.push_back({v.as_number(), std::trunc(day), static_cast<double>(count)});
+            return std::nullopt;
+        });
+    if (error) return *error;
     if (flows.empty()) return CellError::Num;
     const double base = flows.front().day;
     for (DatedFlow& flow : flows) {
@@ -53,7 +58,10 @@ ValueOr<std::vector<DatedFlow>> dated_flows(const Value& values_arg, const Value
 
 double dated_value(const std::vector<DatedFlow>& flows, double rate) {
     double sum = 0;
-    for (const DatedFlow& flow : flows) sum += flow.value / std::pow(1 + rate, flow.day / 365);
+    for (const DatedFlow& flow : flows) {
+        const double discounted = flow.value / std::pow(1 + rate, flow.day / 365);
+        sum += flow.count == 1 ? discounted : flow.count * discounted;
+    }
     return sum;
 }
 

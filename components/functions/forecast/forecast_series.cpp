@@ -23,7 +23,7 @@ ValueOr<std::optional<double>> optional_whole(FunctionArgs args, std::size_t i) 
     return std::optional<double>(std::trunc(x.value()));
 }
 
-struct Pair {
+struct TimelinePoint {
     double x;
     bool present;
     double value;
@@ -111,11 +111,22 @@ ValueOr<ForecastSeries> prepare_forecast_series(FunctionArgs args, std::size_t v
                                                 const ForecastOptions& options, FunctionContext& context) {
     const bool uses_1904 = context.uses_1904_dates();
     if (values_at >= args.size() || timeline_at >= args.size()) return CellError::Value;
-    const SharedArray values = array_arg(args[values_at].value);
-    const SharedArray times = array_arg(args[timeline_at].value);
-    if (values->data.size() != times->data.size()) return CellError::NA;
-    if (values->data.size() > kMaxPoints) return CellError::Num;
-    std::vector<Pair> pairs;
+    SharedArray values = array_arg(args[values_at].value);
+    SharedArray times = array_arg(args[timeline_at].value);
+    // Whole columns count every cell of their areas: past the limit that
+    // decides before any is read; within it the cells past a block are
+    // written out, at most the limit's count.
+    const auto cells = [](const Array& a) { return array_has_tail(a) ? array_tail_cells(a) + a.data.size() : a.data.size(); };
+    if (cells(*values) != cells(*times)) return CellError::NA;
+    if (cells(*values) > kMaxPoints) return CellError::Num;
+    for (SharedArray* a : {&values, &times}) {
+        if (!array_has_tail(**a)) continue;
+        const auto [rows, cols] = array_grid_shape(**a);
+        Array full = array_grown(**a, rows, cols);
+        full.tail = ArrayTail{};
+        *a = make_shared_array(std::move(full));
+    }
+    std::vector<TimelinePoint> pairs;
     for (std::size_t i = 0; i < values->data.size(); ++i) {
         const Value& t = times->data[i];
         const Value& v = values->data[i];
@@ -131,9 +142,9 @@ ValueOr<ForecastSeries> prepare_forecast_series(FunctionArgs args, std::size_t v
         if (!t.is_number() || !std::isfinite(t.as_number())) return CellError::Value;
         pairs.push_back({t.as_number(), present, present ? v.as_number() : 0.0});
     }
-    std::stable_sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) { return a.x < b.x; });
+    std::stable_sort(pairs.begin(), pairs.end(), [](const TimelinePoint& a, const TimelinePoint& b) { return a.x < b.x; });
     std::vector<double> distinct;
-    for (const Pair& p : pairs)
+    for (const TimelinePoint& p : pairs)
         if (distinct.empty() || distinct.back() != p.x) distinct.push_back(p.x);
     if (distinct.size() < 2) return CellError::Num;
     const auto timeline = detect_timeline(distinct, uses_1904);

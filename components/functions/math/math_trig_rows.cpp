@@ -83,11 +83,11 @@ constexpr FunctionRow kMathTrigRows[] = {
     {70, {"ARABIC", kScalar, "ARABIC(text)", "Converts Roman numerals to a number.", 1, 1, fn_arabic, kMathTrigMath, 0}},
     {71, {"BASE", kScalar, "BASE(number, radix, [min_length])", "Writes a number in another base, padded with zeros.", 2, 3, fn_base, kMathTrigMath, 0}},
     {72, {"DECIMAL", kScalar, "DECIMAL(text, radix)", "Reads text in a given base as a number.", 2, 2, fn_decimal, kMathTrigMath, 0}},
-    {73, {"MMULT", kWhole, "MMULT(array1, array2)", "Matrix product of two arrays.", 2, 2, fn_mmult, kMathTrigMath, 0, 1}},
-    {74, {"MDETERM", kWhole, "MDETERM(array)", "Determinant of a square matrix.", 1, 1, fn_mdeterm, kMathTrigMath, 0, 1}},
-    {75, {"MINVERSE", kWhole, "MINVERSE(array)", "Inverse of a square matrix.", 1, 1, fn_minverse, kMathTrigMath, 0, 1}},
+    {73, {"MMULT", kWhole, "MMULT(array1, array2)", "Matrix product of two arrays.", 2, 2, fn_mmult, kMathTrigMath, 0}},
+    {74, {"MDETERM", kWhole, "MDETERM(array)", "Determinant of a square matrix.", 1, 1, fn_mdeterm, kMathTrigMath, 0}},
+    {75, {"MINVERSE", kWhole, "MINVERSE(array)", "Inverse of a square matrix.", 1, 1, fn_minverse, kMathTrigMath, 0}},
     {76, {"MUNIT", kScalar, "MUNIT(dimension)", "Identity matrix of the given size.", 1, 1, fn_munit, kMathTrigMath, 0}},
-    {77, {"SERIESSUM", kSeriesSumKinds, "SERIESSUM(x, n, m, coefficients)", "Sum of a power series.", 4, 4, fn_seriessum, kMathTrigMath, 0, 1}},
+    {77, {"SERIESSUM", kSeriesSumKinds, "SERIESSUM(x, n, m, coefficients)", "Sum of a power series.", 4, 4, fn_seriessum, kMathTrigMath, 0}},
     {78, {"MULTINOMIAL", kWhole, "MULTINOMIAL(number1, [number2], ...)", "Ratio of the factorial of a sum to the product of factorials.", 1, kMathTrigAny, fn_multinomial, kMathTrigMath, 0}},
 };
 

@@ -1,5 +1,7 @@
 // LINEST, LOGEST, TREND and GROWTH over the shared least-squares fit.
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "components/functions/regression/least_squares.h"
 #include "components/functions/regression/regression_functions.h"
@@ -30,6 +32,10 @@ ValueOr<FitRun> run_fit(FunctionArgs args, std::size_t const_at, bool logarithmi
             if (!(y > 0)) return CellError::Num;
             y = std::log(y);
         }
+        if (run.in.repeat.count != 0) {
+            if (!(run.in.repeat.y > 0)) return CellError::Num;
+            run.in.repeat.y = std::log(run.in.repeat.y);
+        }
     }
     bool with_constant = true;
     if (arg_given(args, const_at)) {
@@ -38,13 +44,24 @@ ValueOr<FitRun> run_fit(FunctionArgs args, std::size_t const_at, bool logarithmi
         with_constant = read.value();
     }
     run.with_constant = with_constant;
-    auto fit = least_squares(run.in.y, run.in.observations, run.in.k, with_constant);
+    auto fit = least_squares(run.in.y, run.in.observations, run.in.k, with_constant, run.in.repeat);
     if (!fit.ok()) return fit.error();
     run.fit = std::move(fit.value());
     return run;
 }
 
+// Whole columns the fit cannot read over their areas in closed form (see
+// regression_reads_areas), written out; none when there are none or they
+// are too large to write out.
+std::optional<std::vector<EvalArg>> written_out_inputs(FunctionArgs args) {
+    if (args.empty()) return std::nullopt;
+    const Value* known_xs = arg_given(args, 1) ? &args[1].value : nullptr;
+    if (regression_reads_areas(args[0].value, known_xs)) return std::nullopt;
+    return written_out_args(args);
+}
+
 Value estimate(FunctionArgs args, bool logarithmic) {
+    if (const std::optional<std::vector<EvalArg>> full = written_out_inputs(args)) return estimate(*full, logarithmic);
     auto run = run_fit(args, 2, logarithmic);
     if (!run.ok()) return finish_result(run.error());
     bool stats = false;
@@ -76,10 +93,23 @@ Value estimate(FunctionArgs args, bool logarithmic) {
     return array_result(5, cols, std::move(cells));
 }
 
+// The block of values with the cells past it, all `fill`, over a
+// rows x cols area.
+Value with_tail(Value block, std::uint64_t rows, std::uint64_t cols, Value fill) {
+    if (!block.is_array()) return block;
+    Array out = block.as_array();
+    out.tail = ArrayTail{rows, cols, std::move(fill)};
+    return value_from_array(std::move(out));
+}
+
 Value fitted_values(FunctionArgs args, bool logarithmic) {
+    if (const std::optional<std::vector<EvalArg>> full = written_out_inputs(args))
+        return fitted_values(*full, logarithmic);
     auto run = run_fit(args, 3, logarithmic);
     if (!run.ok()) return finish_result(run.error());
     const RegressionInputs& in = run.value().in;
+    const bool cut_new_xs =
+        arg_given(args, 2) && args[2].value.is_array() && array_tail_cells(args[2].value.as_array()) != 0;
     const RegressionFit& fit = run.value().fit;
     const auto value_at = [&](const std::vector<double>& v) {
         double y = fit.b;
@@ -89,28 +119,54 @@ Value fitted_values(FunctionArgs args, bool logarithmic) {
     std::vector<Value> cells;
     if (!arg_given(args, 2)) {
         for (const auto& observation : in.observations) cells.push_back(value_at(observation));
-        return array_result(in.y_rows, in.y_cols, std::move(cells));
+        if (in.repeat.count == 0) return array_result(in.y_rows, in.y_cols, std::move(cells));
+        if (in.repeat.step != 0) {
+            // A counting predictor fits another value on every row: the
+            // result is as large as the area.
+            if (in.y_rows * in.y_cols > kMaxArrayCells) return finish_result(CellError::Num);
+            for (double j = 0; j < in.repeat.count; ++j) cells.push_back(value_at({in.repeat.x[0] + j * in.repeat.step}));
+            return array_result(in.y_rows, in.y_cols, std::move(cells));
+        }
+        // The observations past the blocks fit one value: the result's tail.
+        const std::uint64_t read = in.observations.size();
+        Value block = in.y_is_row ? array_result(1, read, std::move(cells)) : array_result(read, 1, std::move(cells));
+        return with_tail(std::move(block), in.y_rows, in.y_cols, value_at(in.repeat.x));
     }
     const SharedArray new_xs = array_arg(args[2].value);
     const Array& x = *new_xs;
-    for (const Value& v : x.data)
-        if (!v.is_number()) return finish_result(v.is_error() ? v.as_error() : CellError::Value);
+    std::optional<CellError> error;
+    const auto number = [&](const Value& v) {
+        if (!v.is_number()) error = v.is_error() ? v.as_error() : CellError::Value;
+        return !error;
+    };
+    walk_array_runs(x, number, [&](const Value& fill, std::uint64_t) { return number(fill); });
+    if (error) return finish_result(*error);
     if (x.data.size() != x.rows * x.cols) return finish_result(CellError::Ref);
     if (in.k == 1) {
         for (const Value& v : x.data) cells.push_back(value_at({v.as_number()}));
-        return array_result(x.rows, x.cols, std::move(cells));
+        Value block = array_result(x.rows, x.cols, std::move(cells));
+        if (!cut_new_xs) return block;
+        const auto [rows, cols] = array_grid_shape(x);
+        return with_tail(std::move(block), rows, cols, value_at({x.tail.fill.as_number()}));
     }
-    // Several predictors: one vector per column of new_xs (known_ys a row) or per row.
+    // Several predictors: one vector per column of new_xs (known_ys a row) or
+    // per row, over the area a whole column stands for; the vectors past its
+    // block are all its fill, one value of the result's tail.
     const bool by_column = in.y_is_row;
-    if ((by_column ? x.rows : x.cols) != in.k) return finish_result(CellError::Ref);
-    const std::uint64_t vectors = by_column ? x.cols : x.rows;
-    for (std::uint64_t i = 0; i < vectors; ++i) {
-        std::vector<double> v(in.k);
+    const auto [x_rows, x_cols] = array_grid_shape(x);
+    if ((by_column ? x_rows : x_cols) != in.k) return finish_result(CellError::Ref);
+    const std::uint64_t vectors = by_column ? x_cols : x_rows;
+    const std::uint64_t held = cut_new_xs ? std::min(vectors, by_column ? x.cols : x.rows) : vectors;
+    std::vector<double> v(in.k);
+    for (std::uint64_t i = 0; i < held; ++i) {
         for (std::size_t j = 0; j < in.k; ++j)
-            v[j] = (by_column ? x.data[j * x.cols + i] : x.data[i * x.cols + j]).as_number();
+            v[j] = array_get_grid(x, by_column ? j : i, by_column ? i : j).as_number();
         cells.push_back(value_at(v));
     }
-    return by_column ? array_result(1, vectors, std::move(cells)) : array_result(vectors, 1, std::move(cells));
+    Value block = by_column ? array_result(1, held, std::move(cells)) : array_result(held, 1, std::move(cells));
+    if (held == vectors) return block;
+    v.assign(in.k, x.tail.fill.as_number());
+    return with_tail(std::move(block), by_column ? 1 : vectors, by_column ? vectors : 1, value_at(v));
 }
 
 }  // namespace

@@ -166,6 +166,163 @@ TEST(CutAreas, AMillionRowsPastTheBlock) {
     });
 }
 
+// Functions of one value (or a small result) over whole columns of a
+// million rows: the cells past the block are read by their fill, so a blank
+// where a number must stand decides at once, and number fills add in closed
+// form.
+TEST(CutAreas, OneValueFunctionsOverAMillionRows) {
+    constexpr std::uint64_t kColumn = 1'048'576;
+    const auto blanks = [&](std::vector<Value> block) { return cut_ref(tail_column(std::move(block), kColumn, empty())); };
+    const auto filled = [&](std::vector<Value> block, Value fill) {
+        return typed(tail_column(std::move(block), kColumn, std::move(fill)));
+    };
+    const auto row_of = [&](std::vector<Value> block, Value fill) {
+        const std::uint64_t held = block.size();
+        return typed(tail_array(1, held, std::move(block), 1, kColumn, std::move(fill)));
+    };
+    const auto two_columns = [&] {
+        return typed(tail_array(3, 2, {num(1), num(5), num(2), num(7), num(3), num(2)}, kColumn, 2, num(0)));
+    };
+    const auto trend_two = [&] {
+        return typed(call("TREND", {filled({num(3), num(5), num(7)}, num(0)), two_columns(),
+                                    typed(tail_array(2, 2, {num(1), num(5), num(4), num(1)}, kColumn, 2, num(0)))}));
+    };
+    const auto counted = [&] { return filled({num(5), num(7), num(9)}, num(0)); };
+    const auto ys = [&] { return filled({num(2), num(4), num(6)}, num(0)); };
+    const auto xs = [&] { return filled({num(1), num(2), num(3)}, num(0)); };
+    check({
+        {"XNPV", {typed(num(0.1)), blanks({num(-100), num(110)}), blanks({num(45000), num(45365)})}, "#VALUE!",
+         "blank values past the block"},
+        {"XNPV", {typed(num(1)), filled({num(-100), num(121)}, num(0)), filled({num(45000), num(45730)}, num(45730))},
+         "-69.75", "a million zero flows on the last date"},
+        {"XNPV", {typed(num(1)), filled({num(-100), num(121)}, num(0)), filled({num(45000), num(45730)}, num(44000))},
+         "#NUM!", "the dates past the block fall before the first"},
+        {"XNPV", {typed(num(1)), filled({num(-100), num(121)}, num(0)), typed(column({num(45000), num(45730)}))},
+         "#NUM!", "a million values, two dates"},
+        {"ROUND",
+         {typed(call("XIRR", {filled({num(-100), num(110)}, num(0)), filled({num(45000), num(45365)}, num(45365))})),
+          typed(num(12))},
+         "0.1", "a million zero flows a year on"},
+        {"SERIESSUM", {typed(num(2)), typed(num(0)), typed(num(1)), blanks({num(1), num(2)})}, "#VALUE!"},
+        {"SERIESSUM", {typed(num(0.5)), typed(num(0)), typed(num(1)), filled({num(1)}, num(1))}, "2"},
+        {"SERIESSUM", {typed(num(1)), typed(num(0)), typed(num(1)), filled({num(3)}, num(1))}, "1048578"},
+        {"SERIESSUM", {typed(num(2)), typed(num(0)), typed(num(1)), filled({num(1)}, num(0))}, "#NUM!",
+         "2^1048575 overflows, a zero coefficient or not"},
+        {"SERIESSUM", {typed(num(-1)), typed(num(0)), typed(num(1)), filled({num(5)}, num(1))}, "4",
+         "terms -1, 1, -1, ... past the block: an odd count adds -1"},
+        {"SERIESSUM", {typed(num(0)), typed(num(2)), typed(num(-1)), filled({num(1)}, num(1))}, "#NUM!",
+         "the exponent reaches 0 past the block"},
+        {"SERIESSUM", {typed(num(0)), typed(num(2.5)), typed(num(-1)), filled({num(1)}, num(1))}, "#DIV/0!",
+         "the exponent passes 0 past the block"},
+        {"MMULT", {row_of({num(1), num(2), num(3)}, num(1)), filled({num(4), num(5), num(6)}, num(2))}, "{2097178}",
+         "32 over the blocks and 1048573 products of the fills"},
+        {"MMULT", {row_of({num(1)}, num(1)), blanks({num(4)})}, "#VALUE!"},
+        {"ROWS", {typed(call("MMULT", {filled({num(1), num(2)}, num(0)), typed(row({num(3), num(4)}))}))}, "1048576"},
+        {"INDEX", {typed(call("MMULT", {filled({num(1), num(2)}, num(0)), typed(row({num(3), num(4)}))})),
+                   typed(num(2)), typed(num(2))},
+         "8"},
+        {"INDEX", {typed(call("MMULT", {filled({num(1), num(2)}, num(0)), typed(row({num(3), num(4)}))})),
+                   typed(num(1048576)), typed(num(2))},
+         "0", "the rows past the block: a tail of zeros"},
+        {"MDETERM", {blanks({num(1)})}, "#VALUE!"},
+        {"MDETERM", {filled({num(1)}, num(0))}, "#VALUE!", "not square"},
+        {"MINVERSE", {filled({num(1)}, num(0))}, "#VALUE!", "not square"},
+        {"LINEST", {blanks({num(2), num(4)}), blanks({num(1), num(2)})}, "#VALUE!"},
+        {"INDEX", {typed(call("LINEST", {ys(), xs()})), typed(num(1))}, "2", "every point on y = 2x"},
+        {"INDEX", {typed(call("LOGEST", {filled({num(2), num(4), num(8)}, num(1)), xs()})), typed(num(2))}, "1",
+         "ln y fits 0 at x = 0"},
+        {"ROUND", {typed(call("PRODUCT", {typed(call("INDEX", {typed(call("LINEST", {counted()})), typed(num(2))})),
+                                          typed(num(1e5))})),
+                   typed(num(9))},
+         "8.010850615", "no known_xs: the predictors 4, 5, ... past the block beside zeros (exact fractions)"},
+        {"ROUND", {typed(call("PRODUCT", {typed(call("INDEX", {typed(call("LINEST", {counted()})), typed(num(1))})),
+                                          typed(num(1e10))})),
+                   typed(num(9))},
+         "-1.145959629"},
+        {"ROWS", {typed(call("TREND", {ys(), xs()}))}, "1048576"},
+        {"INDEX", {typed(call("TREND", {ys(), xs()})), typed(num(3))}, "6"},
+        {"INDEX", {typed(call("TREND", {ys(), xs(), filled({num(10)}, num(1))})), typed(num(1048576))}, "2",
+         "new_xs past its block"},
+        {"TREND", {ys(), typed(call("SEQUENCE", {typed(num(4))}))}, "#REF!", "four xs for a million ys"},
+        {"ROUND",
+         {typed(call("INDEX", {typed(call("LINEST", {filled({num(3), num(5), num(7)}, num(0)), two_columns()})),
+                               typed(num(1))})),
+          typed(num(9))},
+         "0.098501061", "three million cells, the rows past the blocks counted (this and TREND's values below"
+                        " worked in exact fractions)"},
+        {"ROUND", {typed(call("INDEX", {trend_two(), typed(num(2))})), typed(num(9))}, "9.109207698",
+         "new_xs of two predictors: (4, 1) in its block"},
+        {"ROUND", {typed(call("PRODUCT", {typed(call("INDEX", {trend_two(), typed(num(1048576))})), typed(num(1e7))})),
+                   typed(num(6))},
+         "1.000646", "past its block (0, 0): the intercept, 1.0006460497638843e-07"},
+        {"ROWS",
+         {typed(call("MMULT", {typed(tail_array(1, 3, {num(1), num(2), num(3)}, kColumn, 3, num(0))),
+                               typed(column({num(1), num(1), num(1)}))}))},
+         "1048576", "more than two columns' cells"},
+        {"FORECAST.ETS", {typed(num(9)), blanks({num(1), num(2)}), blanks({num(1), num(2)})}, "#NUM!",
+         "a million cells are more than the history holds"},
+        {"ARRAYTOTEXT", {blanks({num(1)})}, "#VALUE!", "a million separators are too long a text"},
+        {"TEXTBEFORE", {typed(txt("a-b")), blanks({txt("-")})}, "\"a\"", "a blank delimiter matches nothing"},
+        {"TEXTAFTER", {typed(txt("a-b")), filled({txt("+")}, txt("-"))}, "\"b\""},
+        {"TEXTSPLIT", {typed(txt("a-b+c")), filled({txt("+")}, txt("-"))}, "{\"a\",\"b\",\"c\"}"},
+    });
+}
+
+// Shapes whose cells past the block the sweep's small areas do not reach:
+// fills that are numbers on both sides of a product or a fit, and a result
+// past its block that is no one value.
+TEST(CutAreas, NumberFillsAnswerAsWrittenOut) {
+    const Value col = tail_column({num(1), num(2), num(4)}, 9, num(2));
+    const Value other = tail_column({num(3), num(-1), num(5), num(2)}, 9, num(0.5));
+    const Value wide = tail_array(1, 2, {num(1), num(3)}, 1, 9, num(2));
+    const Value square = tail_array(2, 2, {num(1), num(2), num(3), num(5)}, 3, 3, num(1));
+    struct Shape {
+        const char* function;
+        std::vector<Value> args;
+    };
+    const Shape shapes[] = {
+        {"MMULT", {wide, col}},
+        {"MMULT", {col, row({num(3), num(4)})}},
+        {"MMULT", {col, wide}},
+        {"MMULT", {tail_array(2, 2, {num(1), num(2), num(3), num(4)}, 4, 2, num(0)), column({num(1), num(1)})}},
+        {"MDETERM", {square}},
+        {"MINVERSE", {square}},
+        {"LINEST", {other, col, boolean(true), boolean(true)}},
+        {"LINEST", {other, col, boolean(false), boolean(true)}},
+        {"LOGEST", {col, other, boolean(true), boolean(true)}},
+        {"LINEST", {col}},
+        {"LINEST", {other, Value(), boolean(false), boolean(true)}},
+        {"LOGEST", {col, Value(), boolean(true), boolean(true)}},
+        {"TREND", {other}},
+        {"GROWTH", {col, Value(), other}},
+        {"LINEST", {tail_array(1, 2, {num(3), num(1)}, 1, 9, num(2)), Value(), boolean(true), boolean(true)}},
+        {"LINEST", {other, tail_array(3, 2, {num(1), num(0), num(2), num(1), num(4), num(3)}, 9, 2, num(1)),
+                    boolean(true), boolean(true)}},
+        {"TREND", {other, col}},
+        {"GROWTH", {col, other, other}},
+        {"TREND", {other, tail_array(3, 2, {num(1), num(0), num(2), num(1), num(4), num(3)}, 9, 2, num(1)),
+                   tail_array(1, 2, {num(1), num(1)}, 3, 2, num(2))}},
+        {"SERIESSUM", {num(0.5), num(1), num(2), col}},
+        {"SERIESSUM", {num(1.5), num(0.5), num(0.25), other}},
+        {"XNPV", {num(0.05), other, tail_column({num(45000), num(45100), num(45200), num(45300)}, 9, num(45400))}},
+        {"XIRR", {tail_column({num(-10), num(2), num(3)}, 9, num(1)), tail_column({num(45000), num(45100), num(45200)}, 9, num(45400))}},
+        {"ARRAYTOTEXT", {square, num(1)}},
+        {"ARRAYTOTEXT", {wide}},
+    };
+    for (const Shape& shape : shapes) {
+        std::vector<EvalArg> cut, whole;
+        for (const Value& v : shape.args) {
+            const bool has_tail = v.is_array() && array_has_tail(v.as_array());
+            cut.push_back(typed(v));
+            whole.push_back(typed(has_tail ? written_out(v) : v));
+        }
+        const Value got = call(shape.function, cut);
+        const Value want = call(shape.function, whole);
+        EXPECT_TRUE(agree(got, want)) << shape.function << ": " << show(grid_of(got)) << " where " << show(grid_of(want));
+        EXPECT_FALSE(want.is_error()) << shape.function << " " << show(want);
+    }
+}
+
 // A formula criterion reads the cells beside each record: past a whole
 // column's block they may differ from record to record, so the count over
 // the records past the block is no multiple of one record's.

@@ -1,6 +1,7 @@
 #include "components/functions/text/delimiters.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "components/functions/text/text_support.h"
 #include "components/functions/util/unicode_text.h"
@@ -21,11 +22,20 @@ std::u32string fold(std::u32string_view text) {
 ValueOr<std::vector<std::u32string>> delimiter_texts(const Value& argument) {
     std::vector<std::u32string> out;
     const SharedArray array = array_arg(argument);  // keeps a scalar's array alive
-    for (const Value& element : array->data) {
+    // A list of delimiters is a set: the cells past a whole column's block
+    // add their fill once, however many they are.
+    std::optional<CellError> error;
+    const auto add = [&](const Value& element) {
         const ValueOr<std::string> text = value_to_text_or_error(element);
-        if (!text.ok()) return text.error();
+        if (!text.ok()) {
+            error = text.error();
+            return false;
+        }
         out.push_back(text_support::to_chars(text.value()));
-    }
+        return true;
+    };
+    walk_array_runs(*array, add, [&](const Value& fill, std::uint64_t) { return add(fill); });
+    if (error) return *error;
     return out;
 }
 

@@ -1,5 +1,6 @@
 // VALUETOTEXT and ARRAYTOTEXT: values written as text, plainly or as formula
 // literals (strict form: texts quoted, arrays in braces).
+#include <algorithm>
 #include <string>
 
 #include "components/functions/text/delimiters.h"
@@ -42,15 +43,21 @@ Value fn_arraytotext(FunctionArgs args, FunctionContext&) {
     const bool strict = format.value() == 1;
     const SharedArray array = array_arg(args[0].value);
     std::string out = strict ? "{" : "";
-    for (std::uint64_t r = 0; r < array->rows; ++r) {
-        for (std::uint64_t c = 0; c < array->cols; ++c) {
-            const std::uint64_t i = r * array->cols + c;
-            if (i >= array->data.size()) break;
-            if (i > 0) out += !strict ? ", " : (c == 0 ? ";" : ",");
-            out += value_as_text(array->data[i], strict);
-            if (out.size() > text_support::kMaxTextBytes) return finish_result(CellError::Value);
+    // Every cell adds its separator, one byte at least: the cells past a
+    // whole column's block are written one by one only as far as the
+    // longest text allows.
+    const std::uint64_t cols = std::max<std::uint64_t>(1, array_grid_shape(*array).second);
+    std::uint64_t at = 0;
+    const auto add = [&](const Value& v, std::uint64_t count) {
+        const std::string text = value_as_text(v, strict);
+        for (std::uint64_t n = 0; n < count; ++n, ++at) {
+            if (at > 0) out += !strict ? ", " : (at % cols == 0 ? ";" : ",");
+            out += text;
+            if (out.size() > text_support::kMaxTextBytes) return false;
         }
-    }
+        return true;
+    };
+    if (!walk_array_runs(*array, [&](const Value& v) { return add(v, 1); }, add)) return finish_result(CellError::Value);
     if (strict) out += "}";
     return finish_result(text_value(std::move(out)));
 }

@@ -85,3 +85,42 @@ endforeach()
 expect_run(ARGS exec cut.json --script cut.jsonl EXIT 0 STDOUT "${_exec}{\"saved\":true}")
 expect_run(ARGS calc cut.json --out cut.calc.json EXIT 0)
 expect_run(ARGS cells cut.calc.json Data!B1:B14 EXIT 0 STDOUT "${_display}")
+
+# Functions of one value over whole columns read the rows past the cut by
+# their fill, however many columns: a fit over three million cells (its
+# coefficient worked in exact fractions), a product of three whole
+# columns, blanks where numbers must stand, a series of a million terms of
+# 0.5^k and a history longer than FORECAST.ETS holds. A1:C3 hold
+# (1, 5, 3), (2, 7, 5), (3, 2, 7).
+file(REMOVE one.json one.calc.json)
+expect_run(ARGS new one.json EXIT 0)
+set(_one "")
+set(_columns_abc A B C)
+set(_r 1)
+foreach(_v 1 5 3 2 7 5 3 2 7)
+  math(EXPR _i "(${_r} - 1) % 3")
+  math(EXPR _row "(${_r} - 1) / 3 + 1")
+  list(GET _columns_abc ${_i} _c)
+  string(APPEND _one "{\"command\": \"cell.set\", \"args\": {\"cell\": \"${_c}${_row}\", \"value\": \"${_v}\"}}\n")
+  math(EXPR _r "${_r} + 1")
+endforeach()
+set(_formulas "=INDEX(LINEST(C:C*1,A:B*1),1)" "=ROWS(MMULT(A:C*1,{1|1|1}))" "=XNPV(0.1,A:A,B:B)"
+  "=SERIESSUM(0.5,0,1,A:A*0+1)" "=FORECAST.ETS(9,A:A,B:B)")
+set(_row 1)
+foreach(_f IN LISTS _formulas)
+  string(REPLACE "|" ";" _f "${_f}")
+  string(APPEND _one "{\"command\": \"cell.set\", \"args\": {\"cell\": \"E${_row}\", \"input\": \"${_f}\"}}\n")
+  math(EXPR _row "${_row} + 1")
+endforeach()
+file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/one.jsonl" "${_one}")
+set(_exec "")
+set(_display "")
+set(_row 1)
+foreach(_v "0\\.0985010[0-9]*" "1048576" "#VALUE!" "2" "#NUM!")
+  string(APPEND _exec "{\"cell\":\"E${_row}\",\"value\":\"${_v}\"}}\n[^\n]*")
+  string(APPEND _display "\"display\": \"${_v}\"[^$]*")
+  math(EXPR _row "${_row} + 1")
+endforeach()
+expect_run(ARGS exec one.json --script one.jsonl EXIT 0 STDOUT "${_exec}{\"saved\":true}")
+expect_run(ARGS calc one.json --out one.calc.json EXIT 0)
+expect_run(ARGS cells one.calc.json E1:E5 EXIT 0 STDOUT "${_display}")
