@@ -101,9 +101,9 @@ namespace {
 class Editor {
 public:
     Editor(Context& ctx, TextEditState& state, std::u32string text, bool multiline, bool password,
-           const FontRequest& font, double wrap_width)
+           const FontRequest& font, double wrap_width, std::size_t max_chars)
         : ctx_(ctx), st_(state), text_(std::move(text)), multiline_(multiline), password_(password), font_(font),
-          wrap_width_(wrap_width) {
+          wrap_width_(wrap_width), max_chars_(max_chars) {
         st_.cursor.primary = std::min(st_.cursor.primary, text_.size());
         st_.cursor.secondary = std::min(st_.cursor.secondary, text_.size());
     }
@@ -159,8 +159,10 @@ public:
         std::size_t bytes = 0;
         for (char32_t c : text_) bytes += utf8_length(c);
         for (std::size_t i = lo; i < hi; ++i) bytes -= utf8_length(text_[i]);
+        // The field's own bound in characters, after the text's other ones.
+        const std::size_t room = text_.size() - (hi - lo) < max_chars_ ? max_chars_ - (text_.size() - (hi - lo)) : 0;
         std::size_t keep = 0;
-        for (; keep < insert.size() && bytes + utf8_length(insert[keep]) <= kMaxTextBytes; ++keep)
+        for (; keep < insert.size() && keep < room && bytes + utf8_length(insert[keep]) <= kMaxTextBytes; ++keep)
             bytes += utf8_length(insert[keep]);
         insert.resize(keep);
         if (insert.empty() && lo == hi) return;
@@ -207,6 +209,7 @@ private:
     bool password_;
     FontRequest font_;
     double wrap_width_;
+    std::size_t max_chars_;
     bool changed_ = false;
     std::shared_ptr<const TextLayout> layout_;
     std::string shown_;
@@ -366,7 +369,7 @@ TextEditOutput TextEdit::show(Ui& ui) {
 
     TextEditState& st = ctx.data().get_temp_mut_or<TextEditState>(id, TextEditState{});
     if (set_cursor_) st.cursor = *set_cursor_;
-    Editor ed(ctx, st, utf8_to_utf32(*text_), multiline_, password_, font, inner_w);
+    Editor ed(ctx, st, utf8_to_utf32(*text_), multiline_, password_, font, inner_w, max_chars_);
 
     // The size: one row, or as many rows as asked and the text needs.
     const double text_h = multiline_ ? std::max(rows_ * row_h, ed.layout().size().height) : row_h;
@@ -444,7 +447,7 @@ TextEditOutput TextEdit::show(Ui& ui) {
         std::u32string text = ed.text();
         text.replace(pre_lo, std::min(st.cursor.max(), text.size()) - pre_lo, preedit);
         view_state.cursor = CharRange::at(pre_lo + std::min(st.preedit_cursor, preedit.size()));
-        composed.emplace(ctx, view_state, std::move(text), multiline_, false, font, inner_w);
+        composed.emplace(ctx, view_state, std::move(text), multiline_, false, font, inner_w, max_chars_);
     }
     Editor& shown_ed = composed ? *composed : ed;
     const CharRange caret = composed ? view_state.cursor : st.cursor;

@@ -97,6 +97,9 @@ public:
     // Read only: the text can be selected and copied but not changed.
     TextEdit& interactive(bool on) { interactive_ = on; return *this; }
     TextEdit& frame(bool on) { frame_ = on; return *this; }
+    // Typing and pasting stop at this many characters (a paste is cut
+    // there); the text is bounded at 1 MiB whatever this says.
+    TextEdit& max_chars(std::size_t n) { max_chars_ = n; return *this; }
     // Puts the cursor here before the frame's input is handled.
     TextEdit& cursor(CharRange range) { set_cursor_ = range; return *this; }
 
@@ -120,6 +123,7 @@ private:
     bool interactive_ = true;
     bool frame_ = true;
     std::optional<CharRange> set_cursor_;
+    std::size_t max_chars_ = static_cast<std::size_t>(-1);
 };
 
 // Whether the keyboard focus is on a text field of the last frame's

@@ -25,6 +25,7 @@ struct Field : TestWindow {
     bool neighbour = false;  // a second field after it, where Tab could go
     std::string other;
     double width = 280;
+    std::optional<std::size_t> max_chars;
     TextColorer colorer;
     TextEditOutput last;
     bool had_focus = false;  // what `text_edit_has_focus` said as the frame began
@@ -38,6 +39,7 @@ struct Field : TestWindow {
             TextEdit edit = multiline ? TextEdit::multiline(text) : TextEdit::singleline(text);
             edit.id(Id::make("field")).desired_width(width).password(password).lock_focus(true);
             if (colorer) edit.colorer(colorer);
+            if (max_chars) edit.max_chars(*max_chars);
             last = edit.show(ui);
             if (neighbour) TextEdit::singleline(other).id(Id::make("other")).desired_width(80).show(ui);
         };
@@ -214,6 +216,27 @@ TEST(CoreTextEdit, ClipboardGoesThroughTheHost) {
     f.ctx().set_clipboard({});
     f.frame({k(Key::A, kCtrl), k(Key::X, kCtrl), k(Key::V, kCtrl)});
     EXPECT_EQ(f.text, "");
+}
+
+// A field's bound in characters: a paste is cut there, typing stops there,
+// and a replaced selection makes room again.
+TEST(CoreTextEdit, PastesAndTypingStopAtTheFieldsBound) {
+    Field f("ab");
+    f.max_chars = 5;
+    f.clipboard = "\xC3\xA9\xF0\x9F\x98\x80xyz";
+    f.frame({k(Key::End), k(Key::V, kCtrl)});
+    EXPECT_EQ(f.text, "ab\xC3\xA9\xF0\x9F\x98\x80x");
+    f.frame({typed("q")});
+    EXPECT_EQ(f.text, "ab\xC3\xA9\xF0\x9F\x98\x80x");
+    f.frame({k(Key::ArrowLeft, kShift), k(Key::ArrowLeft, kShift), typed("12")});
+    EXPECT_EQ(f.text, "ab\xC3\xA9" "12");
+    // A text longer than the bound from outside stays whole until edited.
+    Field g("abcdefgh");
+    g.max_chars = 3;
+    g.frame();
+    EXPECT_EQ(g.text, "abcdefgh");
+    g.frame({k(Key::End), k(Key::Backspace)});
+    EXPECT_EQ(g.text, "abcdefg");
 }
 
 TEST(CoreTextEdit, PasswordIsMaskedAndNotCopied) {

@@ -6,7 +6,9 @@
 # starts past the freeze), the rows past it stay in reach, and a freeze a
 # million rows deep draws its frames as one near the top does; undone, the
 # row at the top stays there. Zoomed in, the sheet's last row and column
-# are shown when selected.
+# are shown when selected. The freeze grips of strips that start below row 1
+# and right of column A, at several zooms, move the freeze to the line the
+# pointer leaves them on, counted from where the strips start.
 set -euo pipefail
 program=$1 client=$2
 . "$(dirname "$0")/control_session.sh"
@@ -70,6 +72,37 @@ for cell in XFD1048576 A1048576 XFD1; do
     run selection.set "{\"range\":\"$cell\"}"
     settle
     on_screen $cell || fail "$cell is off the window at 200 %: $(centre_of $cell), grid $(grid_rect)"
+done
+
+# 5. Split at BZ400: the frozen strips show their last rows and columns
+# (they start below row 1 and right of column A). A freeze grip dragged two
+# lines on freezes two lines more, rows and columns, at each zoom.
+calc() { /usr/bin/python3 -c "print($1)"; }
+drag() { ask "{\"method\":\"ui.drag\",\"params\":{\"x\":$1,\"y\":$2,\"toX\":$3,\"toY\":$4,\"steps\":8}}" >/dev/null; }
+froze() { [ "$(freeze)" = "$1" ]; }
+for zoom in 60 100 200; do
+    run view.zoom "{\"percent\":$zoom}"
+    run selection.set '{"range":"A1"}'
+    settle
+    run selection.set '{"range":"BZ400"}'
+    settle
+    run view.split '{}'
+    [ "$(freeze)" = "[399, 77]" ] || fail "Split at BZ400 froze $(freeze) at $zoom %"
+    settle
+    # The frozen edges: the top and left of BZ400, the first scrolling cell;
+    # a line's size on screen from the centre of CA401.
+    read -r x0 y0 < <(centre_of BZ400)
+    read -r x1 y1 < <(centre_of CA401)
+    read -r gx gy _ _ < <(grid_rect)
+    w=$(calc "$x1 - $x0"); h=$(calc "$y1 - $y0")
+    edge_x=$(calc "$x0 - $w / 2"); edge_y=$(calc "$y0 - $h / 2")
+    # The row grip lies on the row headers' left, the column grip on the column headers' top.
+    drag "$(calc "$gx + 3")" "$edge_y" "$(calc "$gx + 3")" "$(calc "$edge_y + 2.3 * $h")"
+    eventually froze "[401, 77]" || fail "the row grip dragged two rows down at $zoom % froze $(freeze), not [401, 77]"
+    drag "$edge_x" "$(calc "$gy + 2")" "$(calc "$edge_x + 2.3 * $w")" "$(calc "$gy + 2")"
+    eventually froze "[401, 79]" || fail "the column grip dragged two columns right at $zoom % froze $(freeze), not [401, 79]"
+    run view.split '{}'
+    [ "$(freeze)" = "None" ] || fail "Split left the freeze $(freeze) at $zoom %"
 done
 quit_program
 echo "far cells session passed"

@@ -403,6 +403,7 @@ void write_back_passes(CalcEngine& engine, Workbook& workbook, std::vector<CellK
         RecalcHost& host = pass_host.emplace(workbook, std::move(formulas), engine.random_state, clock_now_serial());
         host.set_iterative(workbook.calc.iterative);
         host.set_budgets(engine.pass_step_budget, engine.pass_result_bytes);
+        host.set_stop(engine.stop.get());
         host.set_keep_unknown_function_values(keep_unknown_function_values);
         host.set_spills_before(spills_before);
         run_with_eval_stack([&] {

@@ -10,7 +10,9 @@
 // on standard error, and recalc_cells a summary line.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,10 @@ struct CalcEngine {
     // The formulas the last recalculation cut short with #CALC! because its
     // passes had spent their step budget (kMaxPassSteps); 0 when none.
     std::uint64_t formulas_over_budget = 0;
+    // Set once nobody wants the result any more (a document closed while
+    // its open's recalculation runs on a worker): the passes spend no more
+    // steps, the formulas left end in #CALC! and the recalculation ends soon.
+    std::shared_ptr<const std::atomic<bool>> stop;
 };
 
 // Rebuilds the graph and recalculates every formula cell (whatever the

@@ -18,6 +18,7 @@
 #include <optional>
 #include <utility>
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <map>
 #include <unordered_map>
@@ -187,6 +188,8 @@ public:
         pass_step_budget_ = steps;
         result_byte_budget_ = result_bytes;
     }
+    // A flag that, once set, leaves the pass no steps to spend (none: never).
+    void set_stop(const std::atomic<bool>* stop) { stop_ = stop; }
     // The formulas that ended in #CALC! because the pass had spent its
     // step budget (each counted once, where it finished).
     std::uint64_t formulas_over_budget() const { return formulas_over_budget_; }
@@ -297,6 +300,7 @@ private:
     std::uint64_t& random_state_;
     std::uint64_t steps_spent_ = 0;
     std::uint64_t pass_step_budget_ = kMaxPassSteps;
+    const std::atomic<bool>* stop_ = nullptr;
     // The steps of the evaluations waiting on a nested one (counted when it
     // starts), and the innermost evaluation running.
     std::uint64_t steps_in_flight_ = 0;
@@ -310,6 +314,7 @@ private:
     // The steps the pass may still spend, counting those of the
     // evaluations waiting on the one running.
     std::uint64_t pass_steps_left() const {
+        if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) return 0;
         const std::uint64_t spent = steps_spent_ + steps_in_flight_;
         return spent >= pass_step_budget_ ? 0 : pass_step_budget_ - spent;
     }

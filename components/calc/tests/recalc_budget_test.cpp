@@ -54,6 +54,19 @@ TEST(RecalcBudget, APassPastItsStepsEndsInCalcAndSaysSo) {
     EXPECT_EQ(calculation_budget_status(b.engine), "");
 }
 
+// A recalculation nobody wants any more (its document closed) is stopped:
+// the formulas left end in #CALC! at once; without the flag set it runs whole.
+TEST(RecalcBudget, AStoppedRecalculationSpendsNoMoreSteps) {
+    Book b = summing_book(40);
+    const auto stop = std::make_shared<std::atomic<bool>>(true);
+    b.engine.stop = stop;
+    b.full();
+    EXPECT_EQ(b.shows({"C1", "C40"}), "#CALC! #CALC!");
+    stop->store(false);
+    b.full();
+    EXPECT_EQ(b.shows({"C1", "C40"}), "1000 1000");
+}
+
 TEST(RecalcBudget, NestedCellsShareThePassBudget) {
     // D1 reads D2, which reads D3, ... each also summing 1,000 cells: the
     // whole chain is one nested evaluation, and the cells waiting on the

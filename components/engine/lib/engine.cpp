@@ -43,14 +43,19 @@ struct OpenRecalc {
     std::future<std::optional<Workbook>> whole;
     OpenWorkbook::WholeReadOnWorker whole_read;
     bool read_ended = false, refused = false, finished = false;
+    // Set as the document goes: the worker's recalculation then ends soon.
+    std::shared_ptr<std::atomic<bool>> stop = std::make_shared<std::atomic<bool>>(false);
     std::thread worker;
 
     OpenRecalc() = default;
     OpenRecalc(const OpenRecalc&) = delete;
     OpenRecalc& operator=(const OpenRecalc&) = delete;
-    // A document closed while its recalculation runs waits for it: the
-    // worker's copy shares the document's sheets until then.
+    // A document closed while its recalculation runs waits for it (the
+    // worker's copy shares the document's sheets until then), stopped
+    // first: nobody takes its result, and closing the window must not wait
+    // for a long calculation to finish.
     ~OpenRecalc() {
+        stop->store(true);
         if (worker.joinable()) worker.join();
     }
 };
@@ -59,10 +64,13 @@ namespace {
 
 // The open's full recalculation of `book`, on its worker: the result, or
 // what it threw, into the promise.
-void recalculate_into(std::promise<OpenRecalc::Recalculated>& promise, Workbook book) {
+void recalculate_into(std::promise<OpenRecalc::Recalculated>& promise, Workbook book,
+                      std::shared_ptr<const std::atomic<bool>> stop) {
     try {
         OpenRecalc::Recalculated done{std::move(book), CalcEngine{}};
+        done.calc.stop = std::move(stop);
         recalc_full(done.calc, done.workbook);
+        done.calc.stop.reset();
         promise.set_value(std::move(done));
     } catch (...) {
         promise.set_exception(std::current_exception());
@@ -89,10 +97,11 @@ OpenWorkbook::OpenWorkbook(Workbook wb, std::optional<std::string> path_in, std:
     auto recalc = std::make_shared<OpenRecalc>();
     std::promise<OpenRecalc::Recalculated> promise;
     recalc->result = promise.get_future();
-    recalc->worker = std::thread([promise = std::move(promise), copy = std::move(copy), hooks = std::move(hooks)]() mutable {
+    recalc->worker = std::thread([promise = std::move(promise), copy = std::move(copy), hooks = std::move(hooks),
+                                  stop = recalc->stop]() mutable {
         try {
             if (hooks.started) hooks.started();
-            recalculate_into(promise, std::move(copy));
+            recalculate_into(promise, std::move(copy), std::move(stop));
         } catch (...) {
             promise.set_exception(std::current_exception());
         }
@@ -113,7 +122,7 @@ OpenWorkbook::OpenWorkbook(Workbook first_screen, std::optional<std::string> pat
     auto read = std::move(whole.read);
     recalc->whole_read.finish = std::move(whole.finish);
     recalc->worker = std::thread([read_promise = std::move(read_promise), promise = std::move(promise),
-                                  read = std::move(read), hooks = std::move(hooks)]() mutable {
+                                  read = std::move(read), hooks = std::move(hooks), stop = recalc->stop]() mutable {
         std::optional<Workbook> copy;
         try {
             if (hooks.started) hooks.started();
@@ -130,7 +139,7 @@ OpenWorkbook::OpenWorkbook(Workbook first_screen, std::optional<std::string> pat
             promise.set_exception(std::make_exception_ptr(std::runtime_error("the file was refused")));
             return;
         }
-        recalculate_into(promise, std::move(*copy));
+        recalculate_into(promise, std::move(*copy), std::move(stop));
         tell_finished(hooks);
     });
     open_recalc = std::move(recalc);

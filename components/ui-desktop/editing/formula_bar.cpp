@@ -5,6 +5,7 @@
 #include "base/utf8.h"
 #include "components/core/cell_ref.h"
 #include "components/model/formula/printer.h"
+#include "components/model/workbook/cell_text_limit.h"
 #include "components/model/workbook/sheet_access.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/editing/cell_editing.h"
@@ -365,6 +366,9 @@ void formula_editor(SpreadsheetUi& ui, toolkit::Ui& region, bool in_bar, toolkit
     toolkit::TextEdit field = tall ? toolkit::TextEdit::multiline(text) : toolkit::TextEdit::singleline(text);
     field.id(id).font(font).desired_width(width).frame(false).text_color(in_bar ? palette.text : toolkit::Color::rgb(0))
         .name(in_bar ? "Formula bar" : "Cell editor").lock_focus(true);
+    // A paste stops one character past what a cell holds: the frames stay
+    // quick, and entering the text still cuts it and tells the user so.
+    field.max_chars(kMaxCellTextChars + 1);
     if (tall) field.desired_rows(4);
     field.colorer([](const std::string& t) {
         std::vector<toolkit::TextSpan> out;

@@ -84,11 +84,26 @@ std::uint32_t freeze_split_at(const GridLayout& layout, Point p, bool columns) {
     const std::uint32_t h = columns ? column_at_x(layout, static_cast<float>(at)) : row_at_y(layout, static_cast<float>(at));
     const std::uint32_t next = std::min(h + 1, last);
     const auto edge = [&](std::uint32_t k) { return columns ? grid_col_offset(layout, k) : grid_row_offset(layout, k); };
-    std::uint32_t n = at - edge(h) > edge(next) - at ? next : h;
-    const double room = std::max(((columns ? a.width : a.height) - 40) / layout.scale, 0.0);
-    const LineOffsets& offsets = columns ? *layout.column_offsets : *layout.row_offsets;
-    n = std::min({n, offsets.index_at(room), last});
-    return n;
+    const std::uint32_t n = at - edge(h) > edge(next) - at ? next : h;
+    // The cap: the line under the point 40 points before the cells' end, as
+    // the lines are shown from the top (or left) of the cells: a frozen
+    // strip may start below row 1 (right of column A) and the lines past it
+    // may be scrolled, so the line under the pointer is never measured from
+    // row 1. Cells shorter than 40 points freeze nothing.
+    const double extent = columns ? a.width : a.height;
+    if (!(extent > 40)) return 0;
+    const auto limit = static_cast<float>(start + extent - 40);
+    const std::uint32_t cap = columns ? column_at_x(layout, limit) : row_at_y(layout, limit);
+    return std::min({n, cap, last});
+}
+
+double freeze_guide_at(const GridLayout& layout, std::uint32_t count, bool columns) {
+    const double start = columns ? layout.cell_area.left() : layout.cell_area.top();
+    const std::uint32_t frozen = columns ? layout.frozen_columns : layout.frozen_rows;
+    const double edge = start + (columns ? layout.frozen_width : layout.frozen_height);
+    const double at = columns ? grid_col_offset(layout, count) : grid_row_offset(layout, count);
+    // A line the scroll took under the frozen strip shows at the frozen edge.
+    return std::max(at, count < frozen ? start : edge);
 }
 
 // The two grips as the grid's screen regions (kind 0 the column grip, 1

@@ -68,8 +68,13 @@ std::optional<BorderHit> column_border_hit(const GridLayout& layout, const Sheet
 // The row border within 3 points of y.
 std::optional<BorderHit> row_border_hit(const GridLayout& layout, const Sheet& sheet, double y);
 // The freeze count a freeze grip dropped at the point gives: the nearer
-// line boundary, leaving at least 40 points of cells after the line.
+// line boundary as the grid shows its lines there (a frozen strip that
+// starts below row 1, the scrolled lines past it), leaving at least 40
+// points of cells after the line.
 std::uint32_t freeze_split_at(const GridLayout& layout, toolkit::Point p, bool columns);
+// Where the freeze guide of a drag to `count` lines stands on screen: the
+// line's edge as the grid shows it now, under the pointer that chose it.
+double freeze_guide_at(const GridLayout& layout, std::uint32_t count, bool columns);
 // The freeze grips: a 3-point line on the frozen edge along the first 40 %
 // of the header band, hit a pixel and a half round it (the grid's shared
 // screen-region test).

@@ -853,9 +853,6 @@ void take_grid_drags(const GridFrame& f, GridPointer& ptr) {
     auto& selection = f.selection;
     auto& grid = f.grid;
     auto& layout = f.layout;
-    auto& rows = f.rows;
-    auto& cols = f.cols;
-    auto& scale = f.scale;
     auto& cx = f.cx;
     auto& cy = f.cy;
     auto& painter = f.painter;
@@ -889,14 +886,14 @@ void take_grid_drags(const GridFrame& f, GridPointer& ptr) {
         else if (d.kind == DK::SelectionMove) view.drag = GridDrag{GridDrag::Kind::SelectionMove, {}, d.target_cell, 0, d.has_target};
         else if (d.kind == DK::ColumnMove) view.drag = GridDrag{GridDrag::Kind::ColumnMove, {}, {}, d.insertion, d.has_target};
         else if (d.kind == DK::Freeze && d.has_target) {
-            // The freeze guide: where the frozen edge would fall, unscrolled.
+            // The freeze guide: the line the drop freezes up to.
             const toolkit::Painter guide = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), layout.viewport));
             if (d.columns_axis) {
-                const double x = cx + cols->offset_of(d.target_count) * scale;
+                const double x = freeze_guide_at(layout, d.target_count, true);
                 guide.add(toolkit::LineShape{{x, cy - layout.column_header_height}, {x, grid.bottom()},
                                              toolkit::solid_stroke(palette.sheet_accent, 2)});
             } else {
-                const double y = cy + rows->offset_of(d.target_count) * scale;
+                const double y = freeze_guide_at(layout, d.target_count, false);
                 guide.add(toolkit::LineShape{{cx - layout.row_header_width, y}, {grid.right(), y},
                                              toolkit::solid_stroke(palette.sheet_accent, 2)});
             }

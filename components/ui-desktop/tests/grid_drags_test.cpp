@@ -120,6 +120,42 @@ TEST(GridDrags, BordersGripsAndFreezeSplits) {
     EXPECT_LE(grid_row_offset(l, freeze_split_at(l, {500, 599}, false)), l.cell_area.bottom() - 40 + 0.001);
 }
 
+// A grip drop counts lines as the grid shows them: from a frozen strip that
+// starts below row 1 (right of column A), across scrolled lines past it and
+// in a scrolled sheet without a freeze; the guide stands at the chosen line.
+TEST(GridDrags, FreezeSplitsCountFromTheLinesShown) {
+    Sheet sheet;
+    for (const float zoom : {60.0f, 100.0f, 200.0f}) {
+        SCOPED_TRACE(zoom);
+        sheet.zoom = static_cast<std::uint16_t>(zoom);
+        sheet.freeze = std::make_pair(399u, 77u);
+        GridLayout l = grid_metrics_for_zoom(sheet, kDragView, 0, 0);
+        ASSERT_GT(l.first_frozen_row, 0u);
+        ASSERT_GT(l.first_frozen_column, 0u);
+        EXPECT_EQ(freeze_split_at(l, {500, grid_row_offset(l, 401) + 2}, false), 401u);
+        EXPECT_EQ(freeze_split_at(l, {grid_col_offset(l, 79) + 2, 300}, true), 79u);
+        EXPECT_EQ(freeze_split_at(l, {500, grid_row_offset(l, 390) - 2}, false), 390u);
+        EXPECT_DOUBLE_EQ(freeze_guide_at(l, 401, false), grid_row_offset(l, 401));
+        EXPECT_DOUBLE_EQ(freeze_guide_at(l, 0, false), l.cell_area.top());
+        // At the cells' end 40 points of cells stay after the line.
+        const std::uint32_t low = freeze_split_at(l, {500, l.cell_area.bottom() - 1}, false);
+        EXPECT_GT(low, 401u);
+        EXPECT_LE(grid_row_offset(l, low), l.cell_area.bottom() - 40 + 0.001);
+        EXPECT_GT(grid_row_offset(l, low + 1), l.cell_area.bottom() - 40);
+        // Scrolled 500 rows past three frozen ones: the line under the pointer.
+        sheet.freeze = std::make_pair(3u, 0u);
+        l = grid_metrics_for_zoom(sheet, kDragView, 0, 500 * 20);
+        EXPECT_EQ(freeze_split_at(l, {500, grid_row_offset(l, 506) + 2}, false), 506u);
+        EXPECT_DOUBLE_EQ(freeze_guide_at(l, 3, false), l.cell_area.top() + l.frozen_height);
+        sheet.freeze.reset();
+        l = grid_metrics_for_zoom(sheet, kDragView, 0, 500 * 20);
+        EXPECT_EQ(freeze_split_at(l, {500, grid_row_offset(l, 503) - 2}, false), 503u);
+    }
+    // Cells no taller than 40 points take no frozen rows.
+    const GridLayout tiny = grid_metrics_for_zoom(sheet, {0, 0, 300, 60}, 0, 0);
+    EXPECT_EQ(freeze_split_at(tiny, {100, tiny.cell_area.bottom() - 1}, false), 0u);
+}
+
 TEST(GridDrags, FillHandleAndSelectionBorder) {
     Sheet sheet;
     const GridLayout l = grid_metrics_for_zoom(sheet, kDragView, 0, 0);
