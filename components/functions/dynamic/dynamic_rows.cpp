@@ -30,8 +30,8 @@ constexpr FunctionRow kDynamicRows[] = {
     {326, {"CHOOSEROWS", kWhole, "CHOOSEROWS(array, row_num1, [row_num2], ...)", "Picks rows of an array by position (negative counts from the end).", 2, kAny, fn_chooserows, kLookup, 0}},
     {327, {"CHOOSECOLS", kWhole, "CHOOSECOLS(array, col_num1, [col_num2], ...)", "Picks columns of an array by position (negative counts from the end).", 2, kAny, fn_choosecols, kLookup, 0}},
     {328, {"EXPAND", kWhole, "EXPAND(array, rows, [columns], [pad_with])", "Grows an array to the given size, filling new cells with a pad value.", 2, 4, fn_expand, kLookup, 0}},
-    {329, {"GROUPBY", kWhole, "GROUPBY(row_fields, values, function, [field_headers], [total_depth], [sort_order], [filter_array], [field_relationship])", "Groups rows by key fields and aggregates the values of each group.", 3, 8, fn_groupby, kLookup, 0, 1}},
-    {330, {"PIVOTBY", kWhole, "PIVOTBY(row_fields, col_fields, values, function, [field_headers], [row_total_depth], [row_sort_order], [col_total_depth], [col_sort_order], [filter_array], [relative_to])", "Builds a summary table grouping values by row and column fields.", 4, 11, fn_pivotby, kLookup, 0, 1}},
+    {329, {"GROUPBY", kWhole, "GROUPBY(row_fields, values, function, [field_headers], [total_depth], [sort_order], [filter_array], [field_relationship])", "Groups rows by key fields and aggregates the values of each group.", 3, 8, fn_groupby, kLookup, 0}},
+    {330, {"PIVOTBY", kWhole, "PIVOTBY(row_fields, col_fields, values, function, [field_headers], [row_total_depth], [row_sort_order], [col_total_depth], [col_sort_order], [filter_array], [relative_to])", "Builds a summary table grouping values by row and column fields.", 4, 11, fn_pivotby, kLookup, 0}},
 };
 
 }  // namespace

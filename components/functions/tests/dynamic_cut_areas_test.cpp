@@ -76,6 +76,12 @@ TEST(CutAreas, ArrayBuildersAnswerAsOverTheCellsWrittenOut) {
     const Value last8 = tail_array(1, 2, {num(3), num(1)}, 1, 8, num(5));
     const Value keep6 = tail_array(1, 2, {num(1), num(0)}, 1, 6, num(2));
     const Value pair = row({num(1), num(2)});
+    // Groups: keys, values with empty cells past the block (or zeros) and a
+    // filter over one area.
+    const Value keys9 = tail_column({txt("a"), txt("b"), txt("a")}, 9, empty());
+    const Value across9 = tail_column({txt("x"), txt("y")}, 9, empty());
+    const Value values9 = tail_column({num(1), num(2), num(3), num(4)}, 9, empty());
+    const Value zeros9 = tail_column({num(1), num(2)}, 9, num(0));
     const Row rows[] = {
         {"TRANSPOSE", {at}},
         {"TAKE", {at, num(2)}},
@@ -143,6 +149,15 @@ TEST(CutAreas, ArrayBuildersAnswerAsOverTheCellsWrittenOut) {
         {"FILTER", {at, keep8}},
         {"FILTER", {at, drop8, pair}},
         {"FILTER", {at, keep6}},
+        {"GROUPBY", {at, values9, txt("SUM")}},
+        {"GROUPBY", {keys9, at, txt("SUM")}},
+        {"GROUPBY", {keys9, values9, txt("COUNTA")}},
+        {"GROUPBY", {keys9, zeros9, txt("COUNT")}},
+        {"GROUPBY", {keys9, values9, txt("AVERAGE"), num(0), num(2)}},
+        {"GROUPBY", {keys9, values9, txt("SUM"), num(0), num(1), num(-1), keep9}},
+        {"GROUPBY", {keys9, values9, txt("MIN"), num(0), num(1), num(1), drop9}},
+        {"PIVOTBY", {at, across9, values9, txt("SUM")}},
+        {"PIVOTBY", {keys9, across9, at, txt("COUNT")}},
     };
     for (const Row& r : rows) {
         for (const Value& a : arrays) {
