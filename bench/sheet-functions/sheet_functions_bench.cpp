@@ -192,6 +192,16 @@ BENCHMARK(BM_StatisticsOfAWholeColumnExpression)
 // now costs about its block (Release: NETWORKDAYS 0.295 us against 0.281 us
 // over the block, DSUM 1.54 against 1.44, ROWS(SORT) 2.98 against 2.58; the
 // same formulas in kg-sheet, debug, 2.34 s, 0.51 s and 0.59 s).
+// The array builders over 50 values in H and I: ROWS(SORTBY(H:H, I:I)),
+// INDEX(TAKE(H:H, 5), 3), ROWS(DROP(H:H, 2)) and COUNTA(FILTER(H:H, H:H>3)).
+// SORTBY, TAKE and DROP wrote both columns out; their results now keep the
+// rows past the block as a tail (Release: 3.28 us against 2.68 over the
+// block, 0.93 against 0.92, 1.06 against 1.04; FILTER, whose include is
+// FALSE past the block, kept the block before: 2.27 against 2.02). The same
+// in kg-sheet, 500 cells each, Release: SORTBY 42.1 s -> 0.023 s, TAKE
+// 7.9 s -> 0.015 s, DROP 36.4 s -> 0.014 s, FILTER 0.018 s before and after;
+// COLUMNS(TRANSPOSE(H:H)) 8.3 s -> 0.012 s, ROWS(TOCOL(H:H)) 17.6 s ->
+// 0.014 s, ROWS(VSTACK(1, H:H)) 45.8 s -> 0.022 s.
 Value blank_tail_column(std::uint64_t cols, std::vector<Value> cells, bool whole) {
     const std::uint64_t rows = cells.size() / cols;
     Array a{rows, cols, std::move(cells)};
