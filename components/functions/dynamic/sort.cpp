@@ -98,6 +98,37 @@ std::optional<Value> sort_cut_rows(FunctionArgs args) {
     return Value::array(std::move(r));
 }
 
+// SORT of lines that run along a whole column's or row's cut (the columns
+// of whole columns, the rows of whole rows): each line holds the fill past
+// the block, so the lines trade places whole. The block grown to reach the
+// sort keys, sorted, keeps the tail.
+std::optional<Value> sort_cut_lines(FunctionArgs args) {
+    if (!cut_arg(args, 0) || cut_from(args, 1)) return std::nullopt;
+    const auto by_col = bool_arg_or(args, 3, false);
+    if (!by_col.ok()) return std::nullopt;
+    const Array& a = args[0].value.as_array();
+    if (by_col.value() ? a.cols != a.tail.cols : a.rows != a.tail.rows) return std::nullopt;
+    const std::uint64_t length = by_col.value() ? a.tail.rows : a.tail.cols;
+    std::int64_t reach = 1;
+    if (arg_given(args, 1)) {
+        const auto list = index_list_arg(args[1].value);
+        if (!list.ok() || list.value().empty()) return std::nullopt;
+        for (const std::int64_t i : list.value()) {
+            if (i < 1 || static_cast<std::uint64_t>(i) > length) return std::nullopt;  // the written-out sort's error
+            reach = std::max(reach, i);
+        }
+    }
+    const auto keys = static_cast<std::uint64_t>(reach);
+    Array grown = by_col.value() ? array_grown(a, keys, a.cols) : array_grown(a, a.rows, keys);
+    const ArrayTail tail = a.tail;
+    grown.tail = ArrayTail{};
+    std::vector<EvalArg> lines(args.begin(), args.end());
+    lines[0] = arg_with_array(args[0], std::move(grown));
+    const Value sorted = sort_block(lines);
+    if (!sorted.is_array()) return sorted;
+    return tailed_result(sorted.as_array(), tail.rows, tail.cols, tail.fill);
+}
+
 Value sortby_block(FunctionArgs args) {
     auto array = owned_array_arg(args, 0);
     if (!array.ok()) return Value::error(array.error());
@@ -209,6 +240,7 @@ Value fn_sortby(FunctionArgs args, FunctionContext&) {
 Value fn_sort(FunctionArgs args, FunctionContext&) {
     if (std::optional<Value> v = sort_cut_rows(args)) return std::move(*v);
     if (std::optional<Value> v = sort_cut_columns(args)) return std::move(*v);
+    if (std::optional<Value> v = sort_cut_lines(args)) return std::move(*v);
     if (const std::optional<std::vector<EvalArg>> full = written_out_args(args)) return sort_block(*full);
     return sort_block(args);
 }

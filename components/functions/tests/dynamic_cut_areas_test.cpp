@@ -142,6 +142,11 @@ TEST(CutAreas, ArrayBuildersAnswerAsOverTheCellsWrittenOut) {
         {"SORT", {at, num(1), num(1), boolean(true)}},
         {"SORT", {at, num(2), num(-1), boolean(true)}},
         {"SORT", {at, num(1), num(-1), boolean(true)}},
+        {"SORT", {at, num(6), num(1), boolean(true)}},
+        {"SORT", {at, num(2)}},
+        {"SORT", {at, num(7), num(-1)}},
+        {"SORT", {at, row({num(2), num(1)}), row({num(-1), num(1)})}},
+        {"SORT", {at, num(13), num(1), boolean(true)}},
         {"FILTER", {at, keep9}},
         {"FILTER", {at, keep9, txt("none")}},
         {"FILTER", {at, drop9}},
@@ -177,6 +182,7 @@ TEST(CutAreas, ArrayBuildersKeepAMillionRowsAsATail) {
     const Value i = tail_column({num(2), num(9), num(5)}, kColumn, empty());
     const Value flags = tail_column({boolean(false), boolean(true)}, kColumn, boolean(true));
     const Value whole_row = tail_array(1, 2, {num(2), num(1)}, 1, 16'384, empty());
+    const Value h_i = tail_array(3, 2, {num(2), num(3), num(9), num(1), num(5), num(4)}, kColumn, 2, empty());
     struct Shape {
         const char* function;
         std::vector<EvalArg> args;
@@ -202,6 +208,7 @@ TEST(CutAreas, ArrayBuildersKeepAMillionRowsAsATail) {
         {"SORTBY", {cut_ref(h), cut_ref(i), typed(num(-1))}, kColumn, 1, "{1;4;3;(empty)}"},
         {"SORT", {cut_ref(whole_row), typed(num(1)), typed(num(1)), typed(boolean(true))}, 1, 16'384,
          "{1,2,(empty)}"},
+        {"SORT", {cut_ref(h_i), typed(num(2)), typed(num(1)), typed(boolean(true))}, kColumn, 2, "{3,2;1,9;4,5}"},
         {"FILTER", {cut_ref(h), typed(flags)}, kColumn - 1, 1, "{1;4;(empty)}"},
     };
     for (const Shape& s : shapes) {
