@@ -136,8 +136,12 @@ Value tailed_result(Array block, std::uint64_t rows, std::uint64_t cols, const V
     if (block.rows > rows || block.cols > cols || block.data.size() != block.rows * block.cols)
         return Value::error(CellError::Calc);
     block.tail = ArrayTail{};
-    if (block.rows != rows || block.cols != cols) block.tail = ArrayTail{rows, cols, fill};
-    return Value::array(std::move(block));
+    if (block.rows == rows && block.cols == cols) return Value::array(std::move(block));
+    block.tail = ArrayTail{rows, cols, fill};
+    if (rows * cols > kMaxWrittenOutResultCells) return Value::array(std::move(block));
+    Array full = array_grown(block, rows, cols);
+    full.tail = ArrayTail{};
+    return Value::array(std::move(full));
 }
 
 EvalArg arg_with_array(const EvalArg& arg, Array array) {

@@ -52,9 +52,14 @@ Value transpose_value(const Value& value);
 bool cut_arg(FunctionArgs args, std::size_t i);
 // Whether an argument from `first` on is such an array.
 bool cut_from(FunctionArgs args, std::size_t first);
+// The most cells of a result built from a whole column's block that is
+// written out in full: it spills as it stands (TAKE(A:A, 5) shows five
+// cells). A larger one keeps the cells past its block as its tail.
+inline constexpr std::uint64_t kMaxWrittenOutResultCells = 65'536;
 // A result of rows x cols cells whose block (at its top left) is `block` and
-// whose other cells are `fill`: a plain array where the block is all of it.
-// No cells #CALC!; more than kMaxArrayCells #NUM!, as the result written out.
+// whose other cells are `fill`: a plain array where the block is all of it
+// or the result has at most kMaxWrittenOutResultCells cells. No cells
+// #CALC!; more than kMaxArrayCells #NUM!, as the result written out.
 Value tailed_result(Array block, std::uint64_t rows, std::uint64_t cols, const Value& fill);
 // The argument holding `array` in place of its value; its count of cells cut
 // off is kept where the array keeps a tail (a transposed one), else zero.

@@ -175,7 +175,8 @@ TEST(CutAreas, ArrayBuildersAnswerAsOverTheCellsWrittenOut) {
 }
 
 // Over a million rows the result keeps the cells past the block as a tail:
-// its area is what the cells written out would give, its block a few cells.
+// its area is what the cells written out would give, its block a few cells;
+// a result small enough to spill as it stands is written out.
 TEST(CutAreas, ArrayBuildersKeepAMillionRowsAsATail) {
     constexpr std::uint64_t kColumn = 1'048'576;
     const Value h = tail_column({num(3), num(1), num(4)}, kColumn, empty());
@@ -188,14 +189,16 @@ TEST(CutAreas, ArrayBuildersKeepAMillionRowsAsATail) {
         std::vector<EvalArg> args;
         std::uint64_t rows, cols;
         const char* first_cells;  // the result's block, as far as it is shown
+        const char* why = "";
     };
     const Shape shapes[] = {
         {"TRANSPOSE", {cut_ref(h)}, 1, kColumn, "{3,1,4}"},
-        {"TAKE", {cut_ref(h), typed(num(5))}, 5, 1, "{3;1;4}"},
-        {"TAKE", {cut_ref(h), typed(num(-2))}, 2, 1, "{(empty)}"},
+        {"TAKE", {cut_ref(h), typed(num(5))}, 5, 1, "{3;1;4;(empty);(empty)}", "a small result written out"},
+        {"TAKE", {cut_ref(h), typed(num(-2))}, 2, 1, "{(empty);(empty)}"},
         {"DROP", {cut_ref(h), typed(num(2))}, kColumn - 2, 1, "{4}"},
         {"CHOOSEROWS", {cut_ref(h), typed(num(3)), typed(num(-1))}, 2, 1, "{4;(empty)}"},
         {"CHOOSECOLS", {cut_ref(whole_row), typed(num(-1)), typed(num(2))}, 1, 2, "{(empty),1}"},
+        {"TAKE", {cut_ref(h), typed(num(70'000))}, 70'000, 1, "{3;1;4}", "a large result keeps its tail"},
         {"EXPAND", {cut_ref(h), typed(num(kColumn)), typed(num(3)), ref(empty())}, kColumn, 3,
           "{3;1;4}"},
         {"TOCOL", {cut_ref(h)}, kColumn, 1, "{3;1;4}"},
@@ -220,7 +223,7 @@ TEST(CutAreas, ArrayBuildersKeepAMillionRowsAsATail) {
             ADD_FAILURE() << s.function << " holds " << a.data.size() << " cells";
             continue;
         }
-        EXPECT_EQ(testing::show(got), s.first_cells) << s.function;
+        EXPECT_EQ(testing::show(got), s.first_cells) << s.function << ": " << s.why;
     }
     // A stack whose column past the block comes first has the small array
     // after a million rows: the tail cannot say so, the column is written out.
