@@ -192,6 +192,16 @@ BENCHMARK(BM_StatisticsOfAWholeColumnExpression)
 // now costs about its block (Release: NETWORKDAYS 0.295 us against 0.281 us
 // over the block, DSUM 1.54 against 1.44, ROWS(SORT) 2.98 against 2.58; the
 // same formulas in kg-sheet, debug, 2.34 s, 0.51 s and 0.59 s).
+// The array builders over 50 values in H and I: ROWS(SORTBY(H:H, I:I)),
+// INDEX(TAKE(H:H, 5), 3), ROWS(DROP(H:H, 2)) and COUNTA(FILTER(H:H, H:H>3)).
+// SORTBY, TAKE and DROP wrote both columns out; their results now keep the
+// rows past the block as a tail (Release: 3.28 us against 2.68 over the
+// block, 0.93 against 0.92, 1.06 against 1.04; FILTER, whose include is
+// FALSE past the block, kept the block before: 2.27 against 2.02). The same
+// in kg-sheet, 500 cells each, Release: SORTBY 42.1 s -> 0.023 s, TAKE
+// 7.9 s -> 0.015 s, DROP 36.4 s -> 0.014 s, FILTER 0.018 s before and after;
+// COLUMNS(TRANSPOSE(H:H)) 8.3 s -> 0.012 s, ROWS(TOCOL(H:H)) 17.6 s ->
+// 0.014 s, ROWS(VSTACK(1, H:H)) 45.8 s -> 0.022 s.
 Value blank_tail_column(std::uint64_t cols, std::vector<Value> cells, bool whole) {
     const std::uint64_t rows = cells.size() / cols;
     Array a{rows, cols, std::move(cells)};
@@ -224,19 +234,49 @@ Value blank_tail_pattern(int pattern, bool whole) {
                              {Value::text("b"), false},
                              {Value::array(std::move(criteria)), true}});
     }
-    std::vector<Value> cells;
-    for (int i = 0; i < 51; ++i) cells.push_back(Value::number(static_cast<double>(i * 37 % 51)));
-    const Value sorted = call("SORT", {column_arg(blank_tail_column(1, std::move(cells), whole))});
-    return call("ROWS", {{sorted, false}});
+    if (pattern == 2) {
+        std::vector<Value> cells;
+        for (int i = 0; i < 51; ++i) cells.push_back(Value::number(static_cast<double>(i * 37 % 51)));
+        const Value sorted = call("SORT", {column_arg(blank_tail_column(1, std::move(cells), whole))});
+        return call("ROWS", {{sorted, false}});
+    }
+    // The array builders over 50 values in H (and keys in I).
+    std::vector<Value> h, keys, over_3;
+    for (int i = 0; i < 50; ++i) {
+        const double x = static_cast<double>(i * 13 % 50);
+        h.push_back(Value::number(x));
+        keys.push_back(Value::number(static_cast<double>(i * 7 % 50)));
+        over_3.push_back(Value::boolean(x > 3));
+    }
+    const auto column = [&](std::vector<Value> cells) { return column_arg(blank_tail_column(1, std::move(cells), whole)); };
+    if (pattern == 3) {
+        const Value sorted = call("SORTBY", {column(h), column(keys)});
+        return call("ROWS", {{sorted, false}});
+    }
+    if (pattern == 4) {
+        const Value taken = call("TAKE", {column(h), {Value::number(5), false}});
+        return call("INDEX", {{taken, false}, {Value::number(3), false}});
+    }
+    if (pattern == 5) {
+        const Value dropped = call("DROP", {column(h), {Value::number(2), false}});
+        return call("ROWS", {{dropped, false}});
+    }
+    // H:H>3 is FALSE past the block.
+    Array include{50, 1, std::move(over_3)};
+    if (whole) include.tail = ArrayTail{kColumnRows, 1, Value::boolean(false)};
+    const Value kept = call("FILTER", {column(h), {Value::array(std::move(include)), false}});
+    return call("COUNTA", {{kept, false}});
 }
 
 void BM_WholeColumnsPastWhichBlanksChangeLittle(benchmark::State& state) {
     const int pattern = static_cast<int>(state.range(0));
     const bool whole = state.range(1) != 0;
-    // The block's answer is the column's but for SORT, which keeps the
-    // column's rows.
+    // The block's answer is the column's but for the row counts of SORT,
+    // SORTBY and DROP, which keep the column's rows.
     const Value block = blank_tail_pattern(pattern, false);
-    const Value expected = pattern == 2 && whole ? Value::number(static_cast<double>(kColumnRows)) : block;
+    Value expected = block;
+    if (whole && (pattern == 2 || pattern == 3)) expected = Value::number(static_cast<double>(kColumnRows));
+    if (whole && pattern == 5) expected = Value::number(static_cast<double>(kColumnRows - 2));
     for (auto _ : state) {
         Value result = blank_tail_pattern(pattern, whole);
         if (!result.is_number() || !expected.is_number() || result.as_number() != expected.as_number()) {
@@ -245,11 +285,12 @@ void BM_WholeColumnsPastWhichBlanksChangeLittle(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(result);
     }
-    const char* const labels[] = {"NETWORKDAYS holidays", "DSUM", "ROWS(SORT)"};
+    const char* const labels[] = {"NETWORKDAYS holidays", "DSUM",         "ROWS(SORT)",          "ROWS(SORTBY)",
+                                  "INDEX(TAKE)",          "ROWS(DROP)",   "COUNTA(FILTER(H>3))"};
     state.SetLabel(labels[pattern]);
 }
 BENCHMARK(BM_WholeColumnsPastWhichBlanksChangeLittle)
-    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 6, 1), {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 // Functions of one value or a small result over whole columns of

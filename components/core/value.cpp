@@ -219,6 +219,7 @@ Array array_transpose(const Array& array) {
             t.data.push_back(src < array.data.size() ? array.data[src] : Value());
         }
     }
+    if (array_has_tail(array)) t.tail = ArrayTail{array.tail.cols, array.tail.rows, array.tail.fill};
     return t;
 }
 

@@ -365,7 +365,9 @@ Array column_array_from_values(std::vector<Value> values);
 // A single row or column repeats across the other dimension; outside the
 // array (or past a short data list) the result is #N/A.
 Value array_get_broadcast(const Array& array, std::uint64_t row, std::uint64_t col);
-// Rows and columns exchanged; missing source elements become Empty.
+// Rows and columns exchanged; missing source elements become Empty. A tail
+// (see ArrayTail) is exchanged with them: a whole column's block becomes a
+// whole row's.
 Array array_transpose(const Array& array);
 // True when the array's tail stands for cells past its block: a block of
 // every value it claims, inside a larger tail rectangle.

@@ -120,6 +120,37 @@ Value transpose_value(const Value& value) {
     return value.is_array() ? Value::array(array_transpose(value.as_array())) : value;
 }
 
+bool cut_arg(FunctionArgs args, std::size_t i) {
+    return i < args.size() && args[i].value.is_array() && array_has_tail(args[i].value.as_array());
+}
+
+bool cut_from(FunctionArgs args, std::size_t first) {
+    for (std::size_t i = first; i < args.size(); ++i)
+        if (cut_arg(args, i)) return true;
+    return false;
+}
+
+Value tailed_result(Array block, std::uint64_t rows, std::uint64_t cols, const Value& fill) {
+    if (rows == 0 || cols == 0 || block.rows == 0 || block.cols == 0) return Value::error(CellError::Calc);
+    if (cols > kMaxArrayCells / rows) return Value::error(CellError::Num);
+    if (block.rows > rows || block.cols > cols || block.data.size() != block.rows * block.cols)
+        return Value::error(CellError::Calc);
+    block.tail = ArrayTail{};
+    if (block.rows == rows && block.cols == cols) return Value::array(std::move(block));
+    block.tail = ArrayTail{rows, cols, fill};
+    if (rows * cols > kMaxWrittenOutResultCells) return Value::array(std::move(block));
+    Array full = array_grown(block, rows, cols);
+    full.tail = ArrayTail{};
+    return Value::array(std::move(full));
+}
+
+EvalArg arg_with_array(const EvalArg& arg, Array array) {
+    EvalArg out = arg;
+    if (!array_has_tail(array)) out.cut_blanks = 0;
+    out.value = Value::array(std::move(array));
+    return out;
+}
+
 std::string row_key(std::span<const Value> values) {
     std::string key;
     for (const Value& original : values) {

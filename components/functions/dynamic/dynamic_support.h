@@ -44,8 +44,26 @@ ValueOr<bool> filter_flag(const Value& value);
 Value rows_to_array(const RowList& rows, const Value& pad);
 // The rows of an array as a row list.
 RowList array_rows(const Array& array);
-// The value transposed when it is an array.
+// The value transposed when it is an array (a tail with it).
 Value transpose_value(const Value& value);
+
+// Whole columns and rows (arrays with a tail, see ArrayTail).
+// Whether argument i is an array standing for a larger area than its block.
+bool cut_arg(FunctionArgs args, std::size_t i);
+// Whether an argument from `first` on is such an array.
+bool cut_from(FunctionArgs args, std::size_t first);
+// The most cells of a result built from a whole column's block that is
+// written out in full: it spills as it stands (TAKE(A:A, 5) shows five
+// cells). A larger one keeps the cells past its block as its tail.
+inline constexpr std::uint64_t kMaxWrittenOutResultCells = 65'536;
+// A result of rows x cols cells whose block (at its top left) is `block` and
+// whose other cells are `fill`: a plain array where the block is all of it
+// or the result has at most kMaxWrittenOutResultCells cells. No cells
+// #CALC!; more than kMaxArrayCells #NUM!, as the result written out.
+Value tailed_result(Array block, std::uint64_t rows, std::uint64_t cols, const Value& fill);
+// The argument holding `array` in place of its value; its count of cells cut
+// off is kept where the array keeps a tail (a transposed one), else zero.
+EvalArg arg_with_array(const EvalArg& arg, Array array);
 // Array element (r, c); the data list of an owned array is always complete.
 inline const Value& at(const Array& a, std::uint64_t r, std::uint64_t c) { return a.data[r * a.cols + c]; }
 

@@ -1,4 +1,5 @@
 // FILTER: the rows (or columns) of an array whose include flag is TRUE.
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -37,10 +38,54 @@ std::optional<std::vector<EvalArg>> filter_over_blocks(FunctionArgs args) {
     return out;
 }
 
+// FILTER over whole columns whose include column's cells past its block keep
+// every row: those rows come last, after the block's rows kept, and stay the
+// result's tail. The blocks with one row of fills give the rows before it.
+std::optional<Value> filter_keeping_tail(FunctionArgs args, FunctionContext& context) {
+    if (args.size() < 2 || !cut_arg(args, 0) || !cut_arg(args, 1) || cut_arg(args, 2)) return std::nullopt;
+    const Array& a = args[0].value.as_array();
+    const Array& inc = args[1].value.as_array();
+    if (a.tail.cols != a.cols || inc.cols != 1 || inc.tail.cols != 1 || inc.tail.rows != a.tail.rows)
+        return std::nullopt;
+    const ValueOr<bool> past = filter_flag(inc.tail.fill);
+    if (!past.ok() || !past.value()) return std::nullopt;
+    const std::uint64_t block = std::max(a.rows, inc.rows);
+    if (block >= a.tail.rows) return std::nullopt;
+    const auto one_more = [&](const Array& x) {
+        Array grown = array_grown(x, block + 1, x.cols);
+        grown.tail = ArrayTail{};
+        return grown;
+    };
+    std::vector<EvalArg> lines(args.begin(), args.end());
+    lines[0] = arg_with_array(args[0], one_more(a));
+    lines[1] = arg_with_array(args[1], one_more(inc));
+    const Value kept = fn_filter(lines, context);
+    if (!kept.is_array()) return kept;  // a flag's error
+    const Array& r = kept.as_array();
+    // The last row kept is the row of fills: the others past the block follow it.
+    return tailed_result(r, r.rows + (a.tail.rows - block - 1), a.cols, a.tail.fill);
+}
+
+// FILTER of whole rows' columns by a whole row: the rows of them all
+// transposed (if_empty too, so that it comes back as given).
+std::optional<Value> filter_columns(FunctionArgs args, FunctionContext& context) {
+    if (args.size() < 2 || !cut_arg(args, 0) || !cut_arg(args, 1) || cut_arg(args, 2)) return std::nullopt;
+    const Array& a = args[0].value.as_array();
+    const Array& inc = args[1].value.as_array();
+    if (a.tail.rows != a.rows || inc.rows != 1 || inc.tail.rows != 1 || inc.tail.cols != a.tail.cols)
+        return std::nullopt;
+    std::vector<EvalArg> lines(args.begin(), args.end());
+    for (EvalArg& arg : lines)
+        if (arg.value.is_array()) arg = arg_with_array(arg, array_transpose(arg.value.as_array()));
+    return transpose_value(fn_filter(lines, context));
+}
+
 }  // namespace
 
 Value fn_filter(FunctionArgs args, FunctionContext& context) {
     if (std::optional<std::vector<EvalArg>> blocks = filter_over_blocks(args)) return fn_filter(*blocks, context);
+    if (std::optional<Value> v = filter_keeping_tail(args, context)) return std::move(*v);
+    if (std::optional<Value> v = filter_columns(args, context)) return std::move(*v);
     // Other whole columns are written out, their cells past the block being
     // rows to keep or to test.
     if (std::optional<std::vector<EvalArg>> full = written_out_args(args)) return fn_filter(*full, context);

@@ -98,15 +98,38 @@ std::optional<Value> sort_cut_rows(FunctionArgs args) {
     return Value::array(std::move(r));
 }
 
-}  // namespace
-
-Value fn_sort(FunctionArgs args, FunctionContext&) {
-    if (std::optional<Value> v = sort_cut_rows(args)) return std::move(*v);
-    if (const std::optional<std::vector<EvalArg>> full = written_out_args(args)) return sort_block(*full);
-    return sort_block(args);
+// SORT of lines that run along a whole column's or row's cut (the columns
+// of whole columns, the rows of whole rows): each line holds the fill past
+// the block, so the lines trade places whole. The block grown to reach the
+// sort keys, sorted, keeps the tail.
+std::optional<Value> sort_cut_lines(FunctionArgs args) {
+    if (!cut_arg(args, 0) || cut_from(args, 1)) return std::nullopt;
+    const auto by_col = bool_arg_or(args, 3, false);
+    if (!by_col.ok()) return std::nullopt;
+    const Array& a = args[0].value.as_array();
+    if (by_col.value() ? a.cols != a.tail.cols : a.rows != a.tail.rows) return std::nullopt;
+    const std::uint64_t length = by_col.value() ? a.tail.rows : a.tail.cols;
+    std::int64_t reach = 1;
+    if (arg_given(args, 1)) {
+        const auto list = index_list_arg(args[1].value);
+        if (!list.ok() || list.value().empty()) return std::nullopt;
+        for (const std::int64_t i : list.value()) {
+            if (i < 1 || static_cast<std::uint64_t>(i) > length) return std::nullopt;  // the written-out sort's error
+            reach = std::max(reach, i);
+        }
+    }
+    const auto keys = static_cast<std::uint64_t>(reach);
+    Array grown = by_col.value() ? array_grown(a, keys, a.cols) : array_grown(a, a.rows, keys);
+    const ArrayTail tail = a.tail;
+    grown.tail = ArrayTail{};
+    std::vector<EvalArg> lines(args.begin(), args.end());
+    lines[0] = arg_with_array(args[0], std::move(grown));
+    const Value sorted = sort_block(lines);
+    if (!sorted.is_array()) return sorted;
+    return tailed_result(sorted.as_array(), tail.rows, tail.cols, tail.fill);
 }
 
-Value fn_sortby(FunctionArgs args, FunctionContext&) {
+Value sortby_block(FunctionArgs args) {
     auto array = owned_array_arg(args, 0);
     if (!array.ok()) return Value::error(array.error());
     std::vector<Array> by;
@@ -147,6 +170,79 @@ Value fn_sortby(FunctionArgs args, FunctionContext&) {
     keys.reserve(by.size());
     for (Array& b : by) keys.push_back(std::move(b.data));
     return finish_sorted(sort_rows(rows, keys, directions), !by_rows);
+}
+
+// SORTBY of a whole column by whole columns of its area (see ArrayTail): the
+// rows past the blocks are one row of fills repeated, and a stable sort
+// keeps them together. The blocks with one such row show where they go;
+// where that is the end, the result is that sort with the rest of them as
+// its tail. Whole rows sorted by whole rows are the same, transposed. None
+// for other shapes or where the fills sort elsewhere.
+std::optional<Value> sortby_cut(FunctionArgs args) {
+    if (!cut_arg(args, 0)) return std::nullopt;
+    for (std::size_t i = 2; i < args.size(); i += 2)
+        if (cut_arg(args, i)) return std::nullopt;
+    const Array& first = args[0].value.as_array();
+    const bool by_rows = first.cols == first.tail.cols;
+    if (!by_rows && first.rows != first.tail.rows) return std::nullopt;
+    std::vector<EvalArg> lines(args.begin(), args.end());
+    if (!by_rows)
+        for (std::size_t i = 0; i < lines.size(); i += i == 0 ? 1 : 2)
+            if (lines[i].value.is_array()) lines[i] = arg_with_array(lines[i], array_transpose(lines[i].value.as_array()));
+    const Array& a = lines[0].value.as_array();
+    std::uint64_t block = a.rows;
+    for (std::size_t i = 1; i < lines.size(); i += 2) {
+        if (!cut_arg(lines, i)) return std::nullopt;
+        const Array& b = lines[i].value.as_array();
+        if (b.cols != b.tail.cols || b.tail.rows != a.tail.rows) return std::nullopt;
+        block = std::max(block, b.rows);
+    }
+    if (block >= a.tail.rows) return std::nullopt;
+    const ArrayTail tail = a.tail;
+    for (std::size_t i = 0; i < lines.size(); i += i == 0 ? 1 : 2) {
+        const Array& x = lines[i].value.as_array();
+        Array one_more = array_grown(x, block + 1, x.cols);
+        one_more.tail = ArrayTail{};
+        lines[i] = arg_with_array(lines[i], std::move(one_more));
+    }
+    const Value sorted = sortby_block(lines);
+    if (sorted.is_error()) return sorted;  // the arguments' fault, whatever the rows
+    if (!sorted.is_array()) return std::nullopt;
+    Array r = sorted.as_array();
+    if (r.rows != block + 1 || r.cols != tail.cols || r.data.size() != r.rows * r.cols) return std::nullopt;
+    for (std::uint64_t c = 0; c < r.cols; ++c)
+        if (!values_equal(r.data[block * r.cols + c], tail.fill)) return std::nullopt;
+    const Value result = tailed_result(std::move(r), tail.rows, tail.cols, tail.fill);
+    return by_rows ? result : transpose_value(result);
+}
+
+// SORT of a whole row's columns: the sort of its rows transposed.
+std::optional<Value> sort_cut_columns(FunctionArgs args) {
+    if (!cut_arg(args, 0) || cut_from(args, 1)) return std::nullopt;
+    const auto by_col = bool_arg_or(args, 3, false);
+    if (!by_col.ok() || !by_col.value()) return std::nullopt;
+    std::vector<EvalArg> lines(args.begin(), args.end());
+    lines[0] = arg_with_array(lines[0], array_transpose(lines[0].value.as_array()));
+    lines[3] = EvalArg{Value::boolean(false)};
+    std::optional<Value> v = sort_cut_rows(lines);
+    if (v) v = transpose_value(*v);
+    return v;
+}
+
+}  // namespace
+
+Value fn_sortby(FunctionArgs args, FunctionContext&) {
+    if (std::optional<Value> v = sortby_cut(args)) return std::move(*v);
+    if (const std::optional<std::vector<EvalArg>> full = written_out_args(args)) return sortby_block(*full);
+    return sortby_block(args);
+}
+
+Value fn_sort(FunctionArgs args, FunctionContext&) {
+    if (std::optional<Value> v = sort_cut_rows(args)) return std::move(*v);
+    if (std::optional<Value> v = sort_cut_columns(args)) return std::move(*v);
+    if (std::optional<Value> v = sort_cut_lines(args)) return std::move(*v);
+    if (const std::optional<std::vector<EvalArg>> full = written_out_args(args)) return sort_block(*full);
+    return sort_block(args);
 }
 
 static Value unique_block(FunctionArgs args) {

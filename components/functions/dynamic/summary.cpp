@@ -4,10 +4,13 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "components/functions/dynamic/dynamic_functions.h"
 #include "components/functions/dynamic/dynamic_support.h"
+#include "components/functions/function_call.h"
 #include "components/functions/statistics/list_stats.h"
 #include "components/functions/util/unicode_text.h"
 
@@ -212,9 +215,7 @@ ValueOr<std::vector<std::optional<std::int64_t>>> optional_integers(FunctionArgs
     return out;
 }
 
-}  // namespace
-
-Value fn_groupby(FunctionArgs args, FunctionContext&) {
+Value groupby_rows(FunctionArgs args, FunctionContext&) {
     auto fields = owned_array_arg(args, 0);
     if (!fields.ok()) return Value::error(fields.error());
     auto values = owned_array_arg(args, 1);
@@ -266,7 +267,7 @@ Value fn_groupby(FunctionArgs args, FunctionContext&) {
     return rows_to_array(rows, Value());
 }
 
-Value fn_pivotby(FunctionArgs args, FunctionContext&) {
+Value pivotby_rows(FunctionArgs args, FunctionContext&) {
     auto row_fields = owned_array_arg(args, 0);
     if (!row_fields.ok()) return Value::error(row_fields.error());
     auto col_fields = owned_array_arg(args, 1);
@@ -355,5 +356,49 @@ Value fn_pivotby(FunctionArgs args, FunctionContext&) {
     }
     return rows_to_array(rows, Value());
 }
+
+// GROUPBY and PIVOTBY over whole columns of one area (see ArrayTail) whose
+// values past the blocks are empty: the rows past the blocks are one row
+// repeated, and an empty value adds nothing to any aggregate, so one such
+// row groups and aggregates as all of them do. Every array argument must be
+// such a column (or one value); other shapes are written out.
+Value over_cut_rows(FunctionArgs args, std::size_t values_at, FunctionImpl run, FunctionContext& context) {
+    bool any = false;
+    std::uint64_t grid = 0, block = 0;
+    bool fits = cut_arg(args, values_at) && args[values_at].value.as_array().tail.fill.is_empty();
+    for (std::size_t i = 0; i < args.size() && fits; ++i) {
+        const Value& v = args[i].value;
+        if (!v.is_array()) continue;
+        const Array& a = v.as_array();
+        if (!cut_arg(args, i)) {
+            fits = a.rows * a.cols <= 1;
+            continue;
+        }
+        if (any && a.tail.rows != grid) fits = false;
+        any = true;
+        grid = a.tail.rows;
+        block = std::max(block, a.rows);
+        fits = fits && a.cols == a.tail.cols;
+    }
+    if (any && fits && block < grid) {
+        std::vector<EvalArg> lines(args.begin(), args.end());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (!cut_arg(args, i)) continue;
+            const Array& a = args[i].value.as_array();
+            Array one_more = array_grown(a, block + 1, a.cols);
+            one_more.tail = ArrayTail{};
+            lines[i] = arg_with_array(args[i], std::move(one_more));
+        }
+        return run(lines, context);
+    }
+    if (cut_from(args, 0))
+        if (const std::optional<std::vector<EvalArg>> full = written_out_args(args)) return run(*full, context);
+    return run(args, context);
+}
+
+}  // namespace
+
+Value fn_groupby(FunctionArgs args, FunctionContext& context) { return over_cut_rows(args, 1, groupby_rows, context); }
+Value fn_pivotby(FunctionArgs args, FunctionContext& context) { return over_cut_rows(args, 2, pivotby_rows, context); }
 
 }  // namespace kg::sheet

@@ -118,7 +118,9 @@ Value fn_transpose(FunctionArgs args, FunctionContext&) {
     const Value& value = args[0].value;
     if (!value.is_array()) return finish_result(value);
     const Array& array = value.as_array();
-    if (array.rows != 0 && array.cols > kMaxArrayCells / array.rows) return finish_result(CellError::Num);
+    // A whole column's block turns into a whole row's, its tail with it.
+    const auto [rows, cols] = array_grid_shape(array);
+    if (rows != 0 && cols > kMaxArrayCells / rows) return finish_result(CellError::Num);
     return finish_result(Value::array(array_transpose(array)));
 }
 

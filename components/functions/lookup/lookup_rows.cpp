@@ -28,7 +28,7 @@ constexpr FunctionRow kLookupRows[] = {
     {307, {"INDEX", kIndexKinds, "INDEX(array, row_num, [column_num], [area_num])", "Returns the element, row or column of an array at the given position.", 2, 4, fn_index, kLookup, 0}},
     {308, {"ROWS", kWhole, "ROWS(array)", "Counts the rows in an array or range.", 1, 1, fn_rows, kLookup, 0}},
     {309, {"COLUMNS", kWhole, "COLUMNS(array)", "Counts the columns in an array or range.", 1, 1, fn_columns, kLookup, 0}},
-    {310, {"TRANSPOSE", kWhole, "TRANSPOSE(array)", "Swaps the rows and columns of an array.", 1, 1, fn_transpose, kLookup, 0, 1}},
+    {310, {"TRANSPOSE", kWhole, "TRANSPOSE(array)", "Swaps the rows and columns of an array.", 1, 1, fn_transpose, kLookup, 0}},
     {311, {"ADDRESS", kScalar, "ADDRESS(row_num, column_num, [abs_num], [a1], [sheet_text])", "Builds a cell address as text from row and column numbers.", 2, 5, fn_address, kLookup, 0}},
 };
 

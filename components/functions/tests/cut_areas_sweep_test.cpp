@@ -148,7 +148,7 @@ TEST(CutAreas, AMillionRowsPastTheBlock) {
         {"VLOOKUP", {typed(num(0)), zeros(), typed(num(1)), typed(boolean(false))}, "0"},
         {"INDEX", {zeros(), typed(num(1048576))}, "0"},
         {"FILTER", {blanks(), blanks()}, "{3;1;4}"},
-        {"ROWS", {typed(call("VSTACK", {blanks()}))}, "1048576", "written out"},
+        {"ROWS", {typed(call("VSTACK", {blanks()}))}, "1048576", "the column itself: a tail"},
         {"ROWS", {typed(call("SORT", {blanks()}))}, "1048576", "the blanks sort last: a tail"},
         {"INDEX", {typed(call("SORT", {blanks()})), typed(num(1048576))}, "(empty)"},
         {"INDEX", {typed(call("SORT", {blanks()})), typed(num(3))}, "4"},

@@ -124,3 +124,34 @@ endforeach()
 expect_run(ARGS exec one.json --script one.jsonl EXIT 0 STDOUT "${_exec}{\"saved\":true}")
 expect_run(ARGS calc one.json --out one.calc.json EXIT 0)
 expect_run(ARGS cells one.calc.json E1:E5 EXIT 0 STDOUT "${_display}")
+
+# The array builders over a whole column keep the rows past its block as
+# their result's tail on both roads: sizes count the column's rows, and a
+# small result (TAKE of five rows) spills all its cells. H1:H3 = 3, 1, 4.
+file(REMOVE builders.json builders.calc.json)
+expect_run(ARGS new builders.json EXIT 0)
+set(_builders "{\"command\": \"cell.set\", \"args\": {\"cell\": \"H1\", \"value\": \"3\"}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"H2\", \"value\": \"1\"}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"H3\", \"value\": \"4\"}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"D1\", \"input\": \"=TAKE(H:H,5)\"}}
+")
+set(_formulas
+  "=ROWS(DROP(H:H,2))" "=INDEX(TAKE(H:H,5),3)" "=COLUMNS(TRANSPOSE(H:H))" "=ROWS(SORTBY(H:H,H:H,-1))"
+  "=INDEX(SORTBY(H:H,H:H,-1),1)" "=ROWS(VSTACK(1,H:H))" "=ROWS(TOCOL(H:H,1))" "=ROWS(D1#)")
+set(_row 1)
+foreach(_f IN LISTS _formulas)
+  string(APPEND _builders "{\"command\": \"cell.set\", \"args\": {\"cell\": \"B${_row}\", \"input\": \"${_f}\"}}\n")
+  math(EXPR _row "${_row} + 1")
+endforeach()
+file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/builders.jsonl" "${_builders}")
+set(_exec "")
+set(_display "")
+set(_row 1)
+foreach(_v "1048574" "4" "1048576" "1048576" "4" "1048577" "3" "5")
+  string(APPEND _exec "{\"cell\":\"B${_row}\",\"value\":\"${_v}\"}}\n[^\n]*")
+  string(APPEND _display "\"display\": \"${_v}\"[^$]*")
+  math(EXPR _row "${_row} + 1")
+endforeach()
+expect_run(ARGS exec builders.json --script builders.jsonl EXIT 0 STDOUT "${_exec}{\"saved\":true}")
+expect_run(ARGS calc builders.json --out builders.calc.json EXIT 0)
+expect_run(ARGS cells builders.calc.json B1:B8 EXIT 0 STDOUT "${_display}")
