@@ -28,9 +28,13 @@ double category_label_half_height(std::optional<double> f) {
 void horizontal_category_labels_request(const SpaceRequestInput& input, ClaimsMap& claims) {
     const ChartContext& context = *input.metrics.context;
     const ChartModel& model = context.model;
-    const AxisLabelOptions& labels = category_axis_options(model).labels;
+    // The names stand left of the plot, drawn with the left axis' labels
+    // whichever axis carries the category id (the upright ids keep it on the
+    // bottom until they are moved), and only where those labels are shown.
+    const AxisOptions& left = model.axes.sides[Side::Left];
+    const AxisLabelOptions& labels = left.labels;
     const std::size_t n = model.category_count();
-    if (labels.visible == false || n == 0) return;
+    if (!left.labels_shown() || n == 0) return;
     const double e = category_label_half_height(labels.font_size);
 
     double g = 0;
