@@ -30,11 +30,10 @@ void horizontal_category_labels_request(const SpaceRequestInput& input, ClaimsMa
     const ChartModel& model = context.model;
     // The names stand left of the plot, drawn with the left axis' labels
     // whichever axis carries the category id (the upright ids keep it on the
-    // bottom until they are moved), and only where those labels are shown.
-    const AxisOptions& left = model.axes.sides[Side::Left];
-    const AxisLabelOptions& labels = left.labels;
+    // bottom until they are moved): their size and switch are the ones read.
+    const AxisLabelOptions& labels = model.axes.sides[Side::Left].labels;
     const std::size_t n = model.category_count();
-    if (!left.labels_shown() || n == 0) return;
+    if (labels.visible == false || n == 0) return;
     const double e = category_label_half_height(labels.font_size);
 
     double g = 0;
