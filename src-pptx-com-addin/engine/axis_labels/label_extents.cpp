@@ -117,6 +117,11 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
     std::vector<std::string> texts = model.category_labels;
     if (texts.empty()) texts.push_back("1234567890");
     const double line_step = std::floor(1.1 * labels.px + 0.5);
+    // The wrap budgets and the stacking share the axis out among the
+    // categories themselves, as the drawing does over the plot width: they
+    // take the whole axis, not one category's share of it.
+    const double axis_length =
+        space_per_category * static_cast<double>(std::max<std::size_t>(model.category_count(), 1));
     double height = 0;
     switch (fit.kind) {
         case LabelFitKind::Rotate: {
@@ -126,11 +131,11 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
             return height;
         }
         case LabelFitKind::Wrap: {
-            const std::vector<double> budgets = axis_label_width_budgets(context, labels, space_per_category);
+            const std::vector<double> budgets = axis_label_width_budgets(context, labels, axis_length);
             for (std::size_t i = 0; i < texts.size(); ++i) {
                 // The sample text of a chart without categories gets the whole axis.
                 const double budget = i < budgets.size() ? budgets[i]
-                                                         : axis_label_width_budget(context, labels, space_per_category, i);
+                                                         : axis_label_width_budget(context, labels, axis_length, i);
                 const std::size_t lines =
                     wrap_text_lines(metrics, texts[i], budget, labels.px, labels.family, labels.wrap_max_lines).size();
                 height = std::max(height, static_cast<double>(lines) * line_step);
@@ -139,7 +144,7 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
         }
         case LabelFitKind::Alternating: {
             if (model.category_count() == 0) return line_step;
-            const StackedLabels stacked = stack_axis_labels(metrics, space_per_category);
+            const StackedLabels stacked = stack_axis_labels(metrics, axis_length);
             const std::size_t top = *std::max_element(stacked.levels.begin(), stacked.levels.end());
             return line_step + stacked.level_offset * static_cast<double>(top);
         }
