@@ -526,6 +526,42 @@ TEST(AwkwardDataBuild, LabelsBesideThePlotEndOnTheCanvasWithoutBottomLabels) {
     }
 }
 
+// Category names under an upright plot that wrap or stand on alternating
+// rows take the room of the lines and rows they are drawn in: the band under
+// the plot is measured over the whole axis, as the names are laid out, and
+// keeps no empty line below them.
+TEST(AwkwardDataBuild, CategoryNamesThatWrapOrAlternateKeepNoEmptyRowsBelow) {
+    const auto named = [](std::size_t count, const std::string& stem, const char* fit) {
+        Json doc = *default_document_for_type("clusteredBar");
+        Json header = Json::array({""});
+        Json values = Json::array({"S1"});
+        for (std::size_t i = 0; i < count; ++i) {
+            header.push_back(stem + std::to_string(i + 1));
+            values.push_back(static_cast<double>(i + 1));
+        }
+        doc["seriesData"] = Json::array({header, values});
+        doc["axes"]["bottom"]["labels"]["fitMechanism"] = fit;
+        return doc;
+    };
+    struct Case {
+        const char* name;
+        Json doc;
+    };
+    const Case cases[] = {
+        {"three names wrapped in two lines", named(3, "A rather long category name that goes on, number ", "wrap")},
+        {"seven names on two alternating rows", named(7, "Category number ", "alternate")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<ChartDrawing> drawing = build(c.doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        const DrawElement* plot = element(*drawing, "plotArea");
+        ASSERT_TRUE(plot);
+        EXPECT_LT(unused_room(*drawing, *plot, Side::Bottom), 12.0);
+        EXPECT_EQ(off_canvas(*drawing, "", true), std::vector<std::string>{});
+    }
+}
+
 // A value axis label too long for the canvas is cut with "..." to a fifth of
 // the canvas width; the plot starts beside it.
 TEST(AwkwardDataBuild, HugeValueAxisLabelsAreCutToAFifthOfTheCanvas) {
