@@ -67,6 +67,42 @@ std::vector<std::string> truncated_wide_labels(const text::TextMetrics& metrics)
     return out;
 }
 
+LeftCategoryNames left_category_names(const text::TextMetrics& metrics, double band_step) {
+    const ChartModel& model = metrics.context->model;
+    const AxisLabelOptions& labels = model.axes.sides[Side::Left].labels;
+    LeftCategoryNames names;
+    names.px = std::max(labels.font_size.value_or(12), 1.0) * 1.333;
+    names.family = labels.family();
+    const std::optional<std::string>& fit = labels.category.fit_mechanism;
+    names.cut = fit == "none";
+    names.limit = 0.2 * model.canvas_width;
+    names.wrap = (!fit || *fit == "wrap") && names.limit > 0 &&
+                 std::any_of(model.category_labels.begin(), model.category_labels.end(), [&](const std::string& label) {
+                     return metrics.measure_width(label, names.px, names.family) > names.limit;
+                 });
+    const std::optional<double> factor = labels.line_height;
+    names.line_step = (factor && *factor > 0 ? *factor : 1.2) * names.px;
+    if (names.wrap) {
+        const double fitting = std::floor(std::max(band_step - 2, 0.0) / names.line_step);
+        names.max_lines = fitting >= 6 ? 6 : fitting >= 1 ? static_cast<std::size_t>(fitting) : 1;
+    }
+    return names;
+}
+
+std::vector<std::string> left_category_name_lines(const text::TextMetrics& metrics, const LeftCategoryNames& names,
+                                                  const std::string& label) {
+    std::vector<std::string> lines;
+    if (names.wrap) lines = wrap_text_lines(metrics, label, names.limit, names.px, names.family, names.max_lines);
+    else lines = {names.cut ? truncated_wide_label(metrics, label) : label};
+    if (lines.empty()) lines.emplace_back();
+    return lines;
+}
+
+double left_category_name_extra(const LeftCategoryNames& names, std::size_t line_count) {
+    if (!names.wrap || line_count < 2) return 0;
+    return static_cast<double>(line_count - 1) * names.line_step;
+}
+
 double left_category_label_width(const text::TextMetrics& metrics, const LabelFit& fit) {
     const ChartModel& model = metrics.context->model;
     const CategoryLabelOptions& labels = left_labels(model);
