@@ -562,6 +562,34 @@ TEST(AwkwardDataBuild, CategoryNamesThatWrapOrAlternateKeepNoEmptyRowsBelow) {
     }
 }
 
+// A line or area chart on its side centres its first and last category
+// names on the plot's ends; names wrapped onto three lines reach that much
+// further past them and still end on the canvas, with no more than the edge
+// padding beyond them.
+TEST(AwkwardDataBuild, WrappedEndNamesOfALineOnItsSideStayOnTheCanvas) {
+    for (const char* type : {"line", "stackedArea"}) {
+        SCOPED_TRACE(type);
+        Json doc = *default_document_for_type(type);
+        doc["orientation"] = "horizontal";
+        Json& header = doc["seriesData"][0];
+        for (std::size_t i = 1; i < header.size(); ++i)
+            header[i] = "A rather long category name number " + std::to_string(i) + " that goes on";
+        const Result<ChartDrawing> drawing = build(doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        EXPECT_EQ(off_canvas(*drawing, "", true), std::vector<std::string>{});
+        double top = drawing->height;
+        double foot = 0;
+        for (const DrawElement& e : drawing->elements) {
+            if (!e.visible || !e.id.starts_with("axisLabel-left-")) continue;
+            EXPECT_NE(e.text->text.find('\n'), std::string::npos) << e.id << " is not wrapped";
+            top = std::min(top, extent(e).y0);
+            foot = std::max(foot, extent(e).y1);
+        }
+        EXPECT_LT(top, 6.0);
+        EXPECT_GT(foot, drawing->height - 6.0);
+    }
+}
+
 // A value axis label too long for the canvas is cut with "..." to a fifth of
 // the canvas width; the plot starts beside it.
 TEST(AwkwardDataBuild, HugeValueAxisLabelsAreCutToAFifthOfTheCanvas) {
