@@ -11,6 +11,7 @@
 #include "src-pptx-com-addin/engine/axis_labels/text_fitting.h"
 #include "src-pptx-com-addin/engine/category/mekko_columns.h"
 #include "src-pptx-com-addin/engine/format/number_format.h"
+#include "src-pptx-com-addin/engine/model/category_label_options.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/model/scatter_domain.h"
 
@@ -71,7 +72,7 @@ LeftCategoryNames left_category_names(const text::TextMetrics& metrics, double b
     const ChartModel& model = metrics.context->model;
     const AxisLabelOptions& labels = model.axes.sides[Side::Left].labels;
     LeftCategoryNames names;
-    names.px = std::max(labels.font_size.value_or(12), 1.0) * 1.333;
+    names.px = std::max(labels.font_size.value_or(12), 1.0) * kLabelPxPerPoint;
     names.family = labels.family();
     const std::optional<std::string>& fit = labels.category.fit_mechanism;
     names.cut = fit == "none";

@@ -11,6 +11,7 @@
 #include "src-pptx-com-addin/engine/gridlines/axis_label_geometry.h"
 #include "src-pptx-com-addin/engine/gridlines/value_axis_label_sets.h"
 #include "src-pptx-com-addin/engine/markup/chart_text_markup.h"
+#include "src-pptx-com-addin/engine/model/category_label_options.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/text/line_metrics.h"
 #include "src-pptx-com-addin/engine/text/text_wrap.h"
@@ -82,7 +83,7 @@ double side_value_label_drop(const BandState& state) {
             format = number_format_for_value(axis_number_format(model.axes.secondary_axis()->labels),
                                              state.secondary_scale->step);
         }
-        const double px = std::max(options.labels.font_size.value_or(12), 1.0) * 1.333;
+        const double px = std::max(options.labels.font_size.value_or(12), 1.0) * kLabelPxPerPoint;
         const std::string family = options.labels.family();
         const double height = recorded_label_height(state.context->text_boxes, format_number(low, format), px)
                                   .value_or(text::text_line_height(px, family));
