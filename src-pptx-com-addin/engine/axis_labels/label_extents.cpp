@@ -11,6 +11,7 @@
 #include "src-pptx-com-addin/engine/axis_labels/text_fitting.h"
 #include "src-pptx-com-addin/engine/category/mekko_columns.h"
 #include "src-pptx-com-addin/engine/format/number_format.h"
+#include "src-pptx-com-addin/engine/model/category_label_options.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/model/scatter_domain.h"
 
@@ -67,6 +68,42 @@ std::vector<std::string> truncated_wide_labels(const text::TextMetrics& metrics)
     return out;
 }
 
+LeftCategoryNames left_category_names(const text::TextMetrics& metrics, double band_step) {
+    const ChartModel& model = metrics.context->model;
+    const AxisLabelOptions& labels = model.axes.sides[Side::Left].labels;
+    LeftCategoryNames names;
+    names.px = std::max(labels.font_size.value_or(12), 1.0) * kLabelPxPerPoint;
+    names.family = labels.family();
+    const std::optional<std::string>& fit = labels.category.fit_mechanism;
+    names.cut = fit == "none";
+    names.limit = 0.2 * model.canvas_width;
+    names.wrap = (!fit || *fit == "wrap") && names.limit > 0 &&
+                 std::any_of(model.category_labels.begin(), model.category_labels.end(), [&](const std::string& label) {
+                     return metrics.measure_width(label, names.px, names.family) > names.limit;
+                 });
+    const std::optional<double> factor = labels.line_height;
+    names.line_step = (factor && *factor > 0 ? *factor : 1.2) * names.px;
+    if (names.wrap) {
+        const double fitting = std::floor(std::max(band_step - 2, 0.0) / names.line_step);
+        names.max_lines = fitting >= 6 ? 6 : fitting >= 1 ? static_cast<std::size_t>(fitting) : 1;
+    }
+    return names;
+}
+
+std::vector<std::string> left_category_name_lines(const text::TextMetrics& metrics, const LeftCategoryNames& names,
+                                                  const std::string& label) {
+    std::vector<std::string> lines;
+    if (names.wrap) lines = wrap_text_lines(metrics, label, names.limit, names.px, names.family, names.max_lines);
+    else lines = {names.cut ? truncated_wide_label(metrics, label) : label};
+    if (lines.empty()) lines.emplace_back();
+    return lines;
+}
+
+double left_category_name_extra(const LeftCategoryNames& names, std::size_t line_count) {
+    if (!names.wrap || line_count < 2) return 0;
+    return static_cast<double>(line_count - 1) * names.line_step;
+}
+
 double left_category_label_width(const text::TextMetrics& metrics, const LabelFit& fit) {
     const ChartModel& model = metrics.context->model;
     const CategoryLabelOptions& labels = left_labels(model);
@@ -117,6 +154,11 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
     std::vector<std::string> texts = model.category_labels;
     if (texts.empty()) texts.push_back("1234567890");
     const double line_step = std::floor(1.1 * labels.px + 0.5);
+    // The wrap budgets and the stacking share the axis out among the
+    // categories themselves, as the drawing does over the plot width: they
+    // take the whole axis, not one category's share of it.
+    const double axis_length =
+        space_per_category * static_cast<double>(std::max<std::size_t>(model.category_count(), 1));
     double height = 0;
     switch (fit.kind) {
         case LabelFitKind::Rotate: {
@@ -126,11 +168,11 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
             return height;
         }
         case LabelFitKind::Wrap: {
-            const std::vector<double> budgets = axis_label_width_budgets(context, labels, space_per_category);
+            const std::vector<double> budgets = axis_label_width_budgets(context, labels, axis_length);
             for (std::size_t i = 0; i < texts.size(); ++i) {
                 // The sample text of a chart without categories gets the whole axis.
                 const double budget = i < budgets.size() ? budgets[i]
-                                                         : axis_label_width_budget(context, labels, space_per_category, i);
+                                                         : axis_label_width_budget(context, labels, axis_length, i);
                 const std::size_t lines =
                     wrap_text_lines(metrics, texts[i], budget, labels.px, labels.family, labels.wrap_max_lines).size();
                 height = std::max(height, static_cast<double>(lines) * line_step);
@@ -139,7 +181,7 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
         }
         case LabelFitKind::Alternating: {
             if (model.category_count() == 0) return line_step;
-            const StackedLabels stacked = stack_axis_labels(metrics, space_per_category);
+            const StackedLabels stacked = stack_axis_labels(metrics, axis_length);
             const std::size_t top = *std::max_element(stacked.levels.begin(), stacked.levels.end());
             return line_step + stacked.level_offset * static_cast<double>(top);
         }

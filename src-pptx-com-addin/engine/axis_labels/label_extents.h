@@ -45,6 +45,30 @@ std::vector<std::string> truncated_wide_labels(const text::TextMetrics& metrics)
 // The widest left-axis category label under the fit; 0 without labels.
 double left_category_label_width(const text::TextMetrics& metrics, const LabelFit& fit);
 
+// How a horizontal chart sets its category names left of the plot, with the
+// `axes.left` labels' font (px = fontSize x 1.333, 12 without one): wrapped
+// at 0.2 x the canvas width when the fit wraps (`fitMechanism` "wrap" or
+// none) and some name is wider, on as many lines of `line_step` as a category
+// band `band_step` tall holds (1 to 6); cut with "..." for "none"; else on
+// one line. The drawing and the room claimed past the plot ends both set the
+// names through it.
+struct LeftCategoryNames {
+    double px = 0;
+    std::string family;
+    bool wrap = false;
+    bool cut = false;
+    double limit = 0;      // the wrap width
+    double line_step = 0;  // (`lineHeight` when above 0, else 1.2) x px
+    std::size_t max_lines = 1;
+};
+LeftCategoryNames left_category_names(const text::TextMetrics& metrics, double band_step);
+// The lines of one name as the names are set; never empty.
+std::vector<std::string> left_category_name_lines(const text::TextMetrics& metrics, const LeftCategoryNames& names,
+                                                  const std::string& label);
+// How much taller than one line the name's block is: its lines past the
+// first, at the line step, when the names wrap; else 0.
+double left_category_name_extra(const LeftCategoryNames& names, std::size_t line_count);
+
 // The recorded height of a label text at a size in pixels: by (text, round(size
 // x 10)), else by (text, any size); none when not recorded.
 std::optional<double> recorded_label_height(const ChartTextBoxes& regions, const std::string& text, double size);

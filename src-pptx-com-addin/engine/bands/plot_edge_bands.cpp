@@ -5,10 +5,15 @@
 #include <string>
 
 #include "src-pptx-com-addin/engine/axis/secondary_axis.h"
+#include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
 #include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
+#include "src-pptx-com-addin/engine/format/number_format.h"
 #include "src-pptx-com-addin/engine/gridlines/axis_label_geometry.h"
+#include "src-pptx-com-addin/engine/gridlines/value_axis_label_sets.h"
 #include "src-pptx-com-addin/engine/markup/chart_text_markup.h"
+#include "src-pptx-com-addin/engine/model/category_label_options.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/text/line_metrics.h"
 #include "src-pptx-com-addin/engine/text/text_wrap.h"
 
 namespace kg::chart {
@@ -46,6 +51,45 @@ double value_label_extent(const BandState& state, Side side) {
     };
     return value_axis_label_extent(*state.context, state.context->model.axes.sides[side], state.value_min, state.value_max,
                                    state.value_step, state.secondary_scale, measure);
+}
+
+// Whether the labels of the value scale an axis id names are drawn: the
+// primary scale's always, the secondary's only over a scale it labels (the
+// label sets ask the same).
+bool value_scale_labelled(const BandState& state, ValueAxisScale scale) {
+    if (scale == ValueAxisScale::Secondary)
+        return secondary_scale_labelled(state.secondary_scale ? &*state.secondary_scale : nullptr);
+    return scale == ValueAxisScale::Primary;
+}
+
+// How far the lowest value label beside an upright plot hangs below the plot
+// foot, in pixels (the deeper of the left and the right one); 0 where no
+// side shows value labels.
+double side_value_label_drop(const BandState& state) {
+    const ChartModel& model = state.context->model;
+    double drop = 0;
+    for (const Side side : {Side::Left, Side::Right}) {
+        const bool left = side == Side::Left;
+        const ValueAxisScale scale = left ? left_value_axis_scale(model) : right_value_axis_scale(model);
+        const bool drawn = left ? left_axis_labels(model) == AxisLabelsDrawn::Values : right_value_axis_drawn(model);
+        const AxisOptions& options = axis(state, side);
+        if (!drawn || !options.labels_shown() || !value_scale_labelled(state, scale)) continue;
+        // The label at the foot is the axis' lowest tick, drawn as the label
+        // sets write it; its recorded height, when there is one, is its box.
+        double low = state.value_min;
+        Json format = number_format_for_value(options.labels.number_format, state.value_step);
+        if (scale == ValueAxisScale::Secondary) {
+            low = state.secondary_scale->min;
+            format = number_format_for_value(axis_number_format(model.axes.secondary_axis()->labels),
+                                             state.secondary_scale->step);
+        }
+        const double px = std::max(options.labels.font_size.value_or(12), 1.0) * kLabelPxPerPoint;
+        const std::string family = options.labels.family();
+        const double height = recorded_label_height(state.context->text_boxes, format_number(low, format), px)
+                                  .value_or(text::text_line_height(px, family));
+        drop = std::fmax(drop, beside_value_label_run(px, family, height).bottom());
+    }
+    return drop;
 }
 
 // Lines of a text at a width: 1 when it fits, else its wrapped line count.
@@ -130,7 +174,10 @@ EdgeBand left_edge_band(const BandState& state, SpaceClaims claims, const LabelE
         double width = 0;
         switch (left_axis_labels(state.context->model)) {
         case AxisLabelsDrawn::Categories: width = category_label_width ? category_label_width() : 0.0; break;
-        case AxisLabelsDrawn::Values: width = value_label_extent(state, Side::Left); break;
+        case AxisLabelsDrawn::Values:
+            if (value_scale_labelled(state, left_value_axis_scale(state.context->model)))
+                width = value_label_extent(state, Side::Left);
+            break;
         case AxisLabelsDrawn::None: break;
         }
         parts.push_back(part("leftLabel", width));
@@ -149,8 +196,11 @@ EdgeBand right_edge_band(const BandState& state, SpaceClaims claims) {
     push_axis_title_parts(state, parts, Side::Right, "rightTitleRightOffset", "rightTitle", "rightTitleLeftOffset");
     // The room beside the plot follows the value axis drawn there: none on a
     // horizontal chart, whose value labels stand under (or over) the plot,
-    // and none for an id that draws no axis; the label gap goes with the line.
-    if (right_value_axis_drawn(state.context->model)) {
+    // none for an id that draws no axis, and none over a secondary scale too
+    // narrow to label, which draws neither labels nor line there; the label
+    // gap goes with the line.
+    const ChartModel& model = state.context->model;
+    if (right_value_axis_drawn(model) && value_scale_labelled(state, right_value_axis_scale(model))) {
         if (right.labels_shown()) parts.push_back(part("rightLabel", value_label_extent(state, Side::Right)));
         if (right.shown())
             parts.push_back(part("rightAxisDistance", axis_label_offset(right.labels, right.visible_tick_marks())));
@@ -181,8 +231,20 @@ EdgeBand bottom_edge_band(const BandState& state, SpaceClaims claims, const Labe
     const std::size_t label_part = parts.size();
     parts.push_back(part("bottomLabel", labels, labels > 0));
     if (bottom.shown()) parts.push_back(part("axisDistance", bottom_axis_label_offset(bottom)));
+    const std::size_t padding_part = parts.size();
     parts.push_back(part("bottomChartPadding", largest_claim(claims)));
     EdgeBand band = edge_band_from_parts(parts);
+    // The lowest value label beside an upright plot stands on the plot foot
+    // and hangs below it by a little more than half its height, which can
+    // reach past a band that holds no bottom labels: the part past the
+    // canvas foot is taken into the chart padding under the plot.
+    if (!context.model.horizontal) {
+        const double overhang = side_value_label_drop(state) - band.total;
+        if (overhang > 0) {
+            parts[padding_part].amount += overhang;
+            band = edge_band_from_parts(parts);
+        }
+    }
     // A scatter chart hangs its x axis labels a gap and a line under the
     // plot, which can reach further than the band measured for them. Only
     // the part past the canvas foot is added to the labels' room, so a chart
@@ -227,8 +289,9 @@ EdgeBand top_edge_band(const BandState& state, SpaceClaims claims) {
     push_direct_labels(state, parts, Side::Top);
     push_level_parts(state, parts, Side::Top, "levelArrowTopEdge", "levelLineTopEdge");
     const AxisOptions& top = axis(state, Side::Top);
-    // Only a horizontal chart draws its secondary value labels over the plot.
-    if (top_secondary_axis_drawn(context.model)) {
+    // Only a horizontal chart draws its secondary value labels over the plot,
+    // and only over a secondary scale wide enough to label.
+    if (top_secondary_axis_drawn(context.model) && value_scale_labelled(state, ValueAxisScale::Secondary)) {
         if (top.labels_shown())
             parts.push_back(part("topLabel", state.hooks.secondary_top_label_height
                                                  ? state.hooks.secondary_top_label_height()

@@ -121,28 +121,13 @@ void add_left_category_labels(DetailsBuild& build) {
     const AxisOptions& axis = build.model().axes.sides[Side::Left];
     if (!axis.labels_shown()) return;
     const Json& labels = axis_label_style(build.context, Side::Left);
-    const CategoryFont font = category_font(axis.labels);
-    const double ascent = ascent_ratio(font.family);
     const double right = build.plot.x - axis_label_offset(axis.labels, axis.visible_tick_marks());
     const ChartModel& model = build.model();
     const std::vector<CategoryBand> bands = category_bands_px(model, build.plot.y, build.plot.y + build.plot.height);
-
-    const std::optional<std::string>& fit_text = axis.labels.category.fit_mechanism;
-    const bool cut = fit_text == "none";
-    const double limit = 0.2 * model.canvas_width;
-    bool wrap = (!fit_text || *fit_text == "wrap") && limit > 0;
-    if (wrap)
-        wrap = std::any_of(model.category_labels.begin(), model.category_labels.end(), [&](const std::string& label) {
-            return text_width(build, label, font.px, font.family) > limit;
-        });
-    const std::optional<double> factor = axis.labels.line_height;
-    const double line_step = (factor && *factor > 0 ? *factor : 1.2) * font.px;
-    std::size_t max_lines = 1;
-    if (wrap) {
-        const double band_step = bands.size() >= 2 ? bands[1].start - bands[0].start : build.plot.height;
-        const double fitting = std::floor(std::max(band_step - 2, 0.0) / line_step);
-        max_lines = fitting >= 6 ? 6 : fitting >= 1 ? static_cast<std::size_t>(fitting) : 1;
-    }
+    const double band_step = bands.size() >= 2 ? bands[1].start - bands[0].start : build.plot.height;
+    const LeftCategoryNames names = left_category_names(build.metrics, band_step);
+    const CategoryFont font{names.px, names.family};
+    const double ascent = ascent_ratio(font.family);
 
     const std::vector<CategoryLabelKey> keys = mekko_label_keys(model);
     const std::size_t count = std::min(model.category_count(), bands.size());
@@ -152,11 +137,8 @@ void add_left_category_labels(DetailsBuild& build) {
         const std::string& label_text = model.category_labels[i];
         const std::string key = i < keys.size() ? keys[i].value : label_text;
         if (axis.labels.tick_hidden(true, i, key)) continue;
-        std::vector<std::string> lines;
-        if (wrap) lines = wrap_text_lines(build.metrics, label_text, limit, font.px, font.family, max_lines);
-        else lines = {cut ? truncated_wide_label(build.metrics, label_text) : label_text};
-        if (lines.empty()) lines.emplace_back();
-        const double extra = static_cast<double>(lines.size() - 1) * (wrap ? line_step : 0);
+        const std::vector<std::string> lines = left_category_name_lines(build.metrics, names, label_text);
+        const double extra = left_category_name_extra(names, lines.size());
         const double width = widest_line(build, lines, font);
         const double height =
             recorded_text_height(build, lines.front(), font.px).value_or(ratio_line_height(font.px, font.family));

@@ -4,6 +4,7 @@
 
 #include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
 #include "src-pptx-com-addin/engine/category/bar_rects.h"
+#include "src-pptx-com-addin/engine/model/category_label_options.h"
 #include "src-pptx-com-addin/engine/text/line_metrics.h"
 #include "base/unicode_text.h"
 #include "src-pptx-com-addin/engine/axis/value_scale.h"
@@ -29,7 +30,7 @@ double DetailsBuild::value_px(double value) const {
     return ValueScale::on_plot(layout.value_scale, plot, horizontal).to_pixel(value);
 }
 
-double detail_font_px(double points) { return points * 1.333; }
+double detail_font_px(double points) { return points * kLabelPxPerPoint; }
 
 double ascent_ratio(std::string_view family) {
     return ascii_lower(family) == "inter" ? 0.969 : 0.905;

@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
 #include "src-pptx-com-addin/engine/details/details_build.h"
 #include "src-pptx-com-addin/engine/format/number_format.h"
+#include "src-pptx-com-addin/engine/gridlines/axis_label_geometry.h"
 #include "src-pptx-com-addin/engine/gridlines/gridlines.h"
 #include "src-pptx-com-addin/engine/style/text_style.h"
 
@@ -31,7 +32,6 @@ void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, con
     const Json& labels = axis_label_style(build.context, side);
     const double px = detail_font_px(std::max(axis.labels.font_size.value_or(12), 1.0));
     const std::string family = axis.labels.family();
-    const double ascent = ascent_ratio(family);
     const double d = axis_label_offset(axis.labels, axis.visible_tick_marks());
     const bool by_value = run.family == ValueLabelFamily::Beside;
     const Rect& plot = build.plot;
@@ -55,7 +55,7 @@ void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, con
         std::string_view align = "center";
         switch (run.family) {
         case ValueLabelFamily::Beside:
-            y = tick.pixel + (0.35 - ascent) * px;
+            y = tick.pixel + beside_value_label_run(px, family, h).top;
             if (run.side == Side::Left) {
                 x = plot.x - d - w;
                 align = "right";

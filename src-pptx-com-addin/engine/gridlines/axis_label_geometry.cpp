@@ -44,6 +44,10 @@ HangingLabelRun scatter_bottom_label_run(const AxisLabelOptions& labels) {
     return {axis_label_gap(labels), std::floor(1.1 * px + 0.5)};
 }
 
+BesideLabelRun beside_value_label_run(double px, std::string_view family, double height) {
+    return {(0.35 - ascent_ratio(family)) * px, height};
+}
+
 double pick_by_label_position(const AxisLabelOptions& options, double first, double second) {
     return options.position == "chart-top" ? first : second;
 }

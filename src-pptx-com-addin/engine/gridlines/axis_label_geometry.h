@@ -29,6 +29,18 @@ struct HangingLabelRun {
 };
 HangingLabelRun scatter_bottom_label_run(const AxisLabelOptions& labels);
 
+// Where a value label beside an upright axis stands about its tick, in
+// pixels: its box starts (0.35 - ascent ratio) x px from the tick, which puts
+// its baseline 0.35 x px below the tick, and is `height` tall (the text's
+// recorded height, else its line height). The lowest label of an axis so
+// hangs below the plot foot by `bottom()`.
+struct BesideLabelRun {
+    double top = 0;  // from the tick; negative: above it
+    double height = 0;
+    double bottom() const { return top + height; }
+};
+BesideLabelRun beside_value_label_run(double px, std::string_view family, double height);
+
 // `first` when the labels' `position` is exactly "chart-top", else `second`.
 double pick_by_label_position(const AxisLabelOptions& options, double first, double second);
 

@@ -26,7 +26,7 @@ std::optional<ValueAxisLabelSet> secondary_axis_label_set(const ValueAxisFrame& 
     const AxisOptions* options = frame.context->model.axes.secondary_axis();
     if (!options) return std::nullopt;
     const AxisScale* scale = frame.secondary;
-    if (!scale || !(scale->step > 0) || !(scale->max > scale->min)) return std::nullopt;
+    if (!secondary_scale_labelled(scale)) return std::nullopt;
     ValueAxisLabelSet set;
     set.side = side;
     set.ticks = ValueScale::on_plot(*scale, frame.plot, frame.context->model.horizontal).ticks();
@@ -39,21 +39,22 @@ std::optional<ValueAxisLabelSet> top_secondary_axis_label_set(const ValueAxisFra
     return secondary_axis_label_set(frame, Side::Top);
 }
 
+bool secondary_scale_labelled(const AxisScale* scale) {
+    return scale && scale->step > 0 && scale->max > scale->min;
+}
+
 std::vector<ValueAxisLabelSet> value_axes_layout(const ValueAxisFrame& frame) {
     std::vector<ValueAxisLabelSet> sets;
-    const ChartContext& context = *frame.context;
-    const std::string& left = axis(frame, Side::Left).id;
-    if (left == "secondaryRange" && context.model.axes.secondary) {
-        if (auto set = secondary_axis_label_set(frame, Side::Left)) sets.push_back(std::move(*set));
-    } else if (left != "domain") {
-        sets.push_back(primary_axis_label_set(frame, Side::Left));
-    }
-    const std::string& right = axis(frame, Side::Right).id;
-    if (right == "secondaryRange") {
-        if (auto set = secondary_axis_label_set(frame, Side::Right)) sets.push_back(std::move(*set));
-    } else if (right == "primaryRange") {
-        sets.push_back(primary_axis_label_set(frame, Side::Right));
-    }
+    const ChartModel& model = frame.context->model;
+    const auto add = [&](ValueAxisScale scale, Side side) {
+        if (scale == ValueAxisScale::Primary) {
+            sets.push_back(primary_axis_label_set(frame, side));
+        } else if (scale == ValueAxisScale::Secondary) {
+            if (auto set = secondary_axis_label_set(frame, side)) sets.push_back(std::move(*set));
+        }
+    };
+    add(left_value_axis_scale(model), Side::Left);
+    add(right_value_axis_scale(model), Side::Right);
     return sets;
 }
 

@@ -1,5 +1,6 @@
 // Which value axes of a laid-out chart carry labels, at which ticks, in which
-// number format, and where a value lands in pixels.
+// number format, and where a value lands in pixels. Which scale each side
+// labels follows the axis ids (left_value_axis_scale, right_value_axis_scale):
 //
 //   axes.left.id                              left labels
 //   "secondaryRange" + secondary axis         secondary set
@@ -9,6 +10,9 @@
 //   axes.right.id                             right labels
 //   "secondaryRange" / "primaryRange"         secondary / primary set
 //   anything else, or missing                 none
+//
+// A secondary scale too narrow to label (no positive step, or an end not
+// above its start) gives no set: no labels, and no axis line on the right.
 #pragma once
 
 #include <cstdint>
@@ -50,8 +54,13 @@ std::vector<ValueAxisLabelSet> value_axes_layout(const ValueAxisFrame& frame);
 // an empty range gives no ticks but still a set.
 ValueAxisLabelSet primary_axis_label_set(const ValueAxisFrame& frame, Side side);
 
+// Whether a secondary scale is labelled at all: given, with a positive step
+// and an end above its start. The edge bands ask it too, so that they keep
+// room only for the secondary labels the drawing puts beside the plot.
+bool secondary_scale_labelled(const AxisScale* scale);
+
 // The same over the secondary scale; none without a secondary axis or with a
-// degenerate secondary scale.
+// scale secondary_scale_labelled refuses.
 std::optional<ValueAxisLabelSet> secondary_axis_label_set(const ValueAxisFrame& frame, Side side);
 
 // The secondary set on the top axis of a horizontal chart; none

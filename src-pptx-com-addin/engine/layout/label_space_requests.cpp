@@ -5,6 +5,7 @@
 
 #include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
 #include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
+#include "src-pptx-com-addin/engine/category/category_bands.h"
 #include "src-pptx-com-addin/engine/category/category_positions.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
@@ -28,10 +29,13 @@ double category_label_half_height(std::optional<double> f) {
 void horizontal_category_labels_request(const SpaceRequestInput& input, ClaimsMap& claims) {
     const ChartContext& context = *input.metrics.context;
     const ChartModel& model = context.model;
-    const AxisLabelOptions& labels = category_axis_options(model).labels;
+    // The names stand left of the plot, drawn with the left axis' labels
+    // whichever axis carries the category id (the upright ids keep it on the
+    // bottom until they are moved): their size and switch are the ones read.
+    const AxisLabelOptions& labels = model.axes.sides[Side::Left].labels;
     const std::size_t n = model.category_count();
     if (labels.visible == false || n == 0) return;
-    const double e = category_label_half_height(labels.font_size);
+    double e = category_label_half_height(labels.font_size);
 
     double g = 0;
     double l = 0;
@@ -48,6 +52,16 @@ void horizontal_category_labels_request(const SpaceRequestInput& input, ClaimsMa
     const double o = padding_entry(input.state.bands.top, "topChartPadding").start;
     const double t = padding_entry(input.state.bands.bottom, "bottomChartPadding").start;
     const double v = model.canvas_height - o - t;
+    // A name wrapped onto more lines stands centred on its category too, so
+    // the first and the last reach half their extra lines further out.
+    const std::vector<CategoryBand> bands = category_bands_px(model, 0, v);
+    const LeftCategoryNames names =
+        left_category_names(input.metrics, bands.size() >= 2 ? bands[1].start - bands[0].start : v);
+    double extra = 0;
+    for (const std::size_t end : {std::size_t{0}, n - 1})
+        extra = std::max(extra, left_category_name_extra(
+                                    names, left_category_name_lines(input.metrics, names, model.category_labels[end]).size()));
+    e += extra / 2;
 
     double top = 0;
     double bottom = 0;

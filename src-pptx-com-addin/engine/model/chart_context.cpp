@@ -47,8 +47,21 @@ const Json& series_label_style(const ChartContext& context) { return context.mod
 
 const AxisOptions& category_axis_options(const ChartModel& model) { return model.axes.sides[model.axes.category]; }
 
+ValueAxisScale left_value_axis_scale(const ChartModel& model) {
+    const std::string& id = model.axes.sides[Side::Left].id;
+    if (id == "secondaryRange" && model.axes.secondary) return ValueAxisScale::Secondary;
+    return id == "domain" ? ValueAxisScale::None : ValueAxisScale::Primary;
+}
+
+ValueAxisScale right_value_axis_scale(const ChartModel& model) {
+    const std::string& id = model.axes.sides[Side::Right].id;
+    if (id == "secondaryRange")
+        return model.axes.is_secondary(Side::Right) ? ValueAxisScale::Secondary : ValueAxisScale::None;
+    return id == "primaryRange" ? ValueAxisScale::Primary : ValueAxisScale::None;
+}
+
 bool left_axis_shows_categories(const ChartModel& model) {
-    return model.horizontal || model.axes.sides[Side::Left].id == "domain";
+    return model.horizontal || left_value_axis_scale(model) == ValueAxisScale::None;
 }
 
 AxisLabelsDrawn bottom_axis_labels(const ChartModel& model) {
@@ -59,13 +72,11 @@ AxisLabelsDrawn bottom_axis_labels(const ChartModel& model) {
 
 AxisLabelsDrawn left_axis_labels(const ChartModel& model) {
     if (model.horizontal) return AxisLabelsDrawn::Categories;
-    return model.axes.sides[Side::Left].id == "domain" ? AxisLabelsDrawn::None : AxisLabelsDrawn::Values;
+    return left_value_axis_scale(model) == ValueAxisScale::None ? AxisLabelsDrawn::None : AxisLabelsDrawn::Values;
 }
 
 bool right_value_axis_drawn(const ChartModel& model) {
-    if (model.horizontal) return false;
-    const std::string& id = model.axes.sides[Side::Right].id;
-    return id == "primaryRange" || (id == "secondaryRange" && model.axes.is_secondary(Side::Right));
+    return !model.horizontal && right_value_axis_scale(model) != ValueAxisScale::None;
 }
 
 bool top_secondary_axis_drawn(const ChartModel& model) {

@@ -67,9 +67,26 @@ const Json& series_label_style(const ChartContext& context);
 // `top`, `right` whose `id` is "domain", else `axes.bottom`
 // (`ChartAxes::category`).
 const AxisOptions& category_axis_options(const ChartModel& model);
+// Which value scale the axis id of a side names for the labels beside a
+// vertical plot, by `axes.<side>.id`:
+//
+//   left   "secondaryRange" + secondary axis   Secondary
+//          "domain"                            None (the category axis)
+//          anything else, or missing           Primary
+//   right  "secondaryRange" + secondary axis   Secondary
+//          "primaryRange"                      Primary
+//          anything else, or missing           None
+//
+// (`axes.right.id` "secondaryRange" makes the right side the secondary axis
+// whenever the chart has one.) The value label sets and every rule below
+// read the ids through these two.
+enum class ValueAxisScale : std::uint8_t { None, Primary, Secondary };
+ValueAxisScale left_value_axis_scale(const ChartModel& model);
+ValueAxisScale right_value_axis_scale(const ChartModel& model);
 // Whether the labels left of the plot are the category names: on every
 // horizontal chart (its axes may still carry the upright ids, "domain" on
-// the bottom, until they are moved), and where `axes.left.id` is "domain".
+// the bottom, until they are moved), and where the left axis names no value
+// scale ("domain").
 bool left_axis_shows_categories(const ChartModel& model);
 // Which labels a chart with a category axis (not a scatter chart) draws
 // beside its plot on one side.
@@ -80,11 +97,12 @@ enum class AxisLabelsDrawn : std::uint8_t { None, Categories, Values };
 // names here only when the bottom axis is "domain".
 AxisLabelsDrawn bottom_axis_labels(const ChartModel& model);
 // Left of the plot: the category names of a horizontal chart; on a vertical
-// chart the value labels, and nothing when the left axis is "domain".
+// chart the value labels of the scale the left axis names, nothing when it
+// names none.
 AxisLabelsDrawn left_axis_labels(const ChartModel& model);
 // Whether a value axis is drawn beside the plot on the right: only on a
-// vertical chart, for `axes.right.id` "primaryRange", or "secondaryRange"
-// when the chart has that secondary axis.
+// vertical chart whose right axis names a value scale. (A secondary scale
+// too narrow to label draws none either: `secondary_scale_labelled`.)
 bool right_value_axis_drawn(const ChartModel& model);
 // Whether the secondary value axis is drawn over the plot: only on a
 // horizontal chart whose secondary axis is `axes.top`, shown.

@@ -383,8 +383,9 @@ TEST(AwkwardDataBuild, HorizontalChartsKeepNoRoomForLabelsTheyDoNotDraw) {
 }
 
 // The bands hold room only for the axis the drawing puts on a side. A chart
-// that draws nothing on a side for an axis it shows (no line, no labels)
-// lays its plot out as if that axis were hidden; a horizontal chart whose
+// that draws nothing on a side for an axis it shows (no line, no labels),
+// such as a secondary axis over a scale of one value, lays its plot out as if
+// that axis were hidden; a horizontal chart whose
 // bottom axis has an id of its own draws its value labels there and lays
 // them out as under a value axis, however tall its category names measure.
 TEST(AwkwardDataBuild, BandsFollowWhatTheChartDrawsOnEachSide) {
@@ -401,6 +402,10 @@ TEST(AwkwardDataBuild, BandsFollowWhatTheChartDrawsOnEachSide) {
         return doc;
     };
     const std::pair<std::string, Json> unused_right{"axes.right.id", "unused"};
+    // The combo's line, bound to the secondary axis, at 0 throughout: a
+    // secondary scale from 0 to 0, which labels nothing.
+    const std::pair<std::string, Json> flat_line{"seriesData", Json::parse(R"([["", "Q1", "Q2", "Q3", "Q4"],
+        ["Line Series", 0, 0, 0, 0], ["Bar Series 1", 15, 10, 25, 20], ["Bar Series 2", 8, 12, 18, 14]])")};
     const std::pair<std::string, Json> shown_top[] = {
         {"axes.top.id", "secondaryRange"}, {"axes.top.visible", true}, {"axes.top.enabled", true}};
     // Category names a renderer measured three lines tall.
@@ -429,6 +434,17 @@ TEST(AwkwardDataBuild, BandsFollowWhatTheChartDrawsOnEachSide) {
         {"vertical bars: a left axis with the category id", with("clusteredBar", false, {{"axes.left.id", "domain"}}),
          with("clusteredBar", false, {{"axes.left.id", "domain"}, {"axes.left.labels.visible", false}}),
          "axisLabel-left-", nullptr},
+        {"vertical combo: a secondary scale of one value", with("combo", false, {flat_line}),
+         with("combo", false, {flat_line, {"axes.right.visible", false}}), "axisLabel-right-", nullptr},
+        {"vertical combo: a secondary scale of one value on the left",
+         with("combo", false, {flat_line, {"axes.left.id", "secondaryRange"}, {"axes.right.id", "primaryRange"}}),
+         with("combo", false,
+              {flat_line, {"axes.left.id", "secondaryRange"}, {"axes.right.id", "primaryRange"},
+               {"axes.left.labels.visible", false}}),
+         "axisLabel-left-", nullptr},
+        {"horizontal combo: a secondary scale of one value on top",
+         with("combo", true, {flat_line, unused_right, shown_top[0], shown_top[1], shown_top[2]}),
+         with("combo", true, {flat_line, unused_right, shown_top[0]}), "axisLabel-top-", nullptr},
         {"horizontal bars: a bottom axis of its own id", with("clusteredBar", true, {{"axes.bottom.id", "valueAxis"}}),
          with("clusteredBar", true, {{"axes.bottom.id", "primaryRange"}}), nullptr, "axisLabel-bottom-", tall_names},
     };
@@ -471,6 +487,106 @@ TEST(AwkwardDataBuild, ScatterAxisLabelsEndOnTheCanvasFoot) {
             if (e.visible && e.id.starts_with("axisLabel-bottom-")) foot = std::max(foot, extent(e).y1);
         EXPECT_LE(foot, drawing->height);
         EXPECT_GT(foot, drawing->height - 1) << "the plot shrank by more than the overhang";
+    }
+}
+
+// Without labels under the plot the band there is the edge padding and the
+// label gap, less than the lowest value label beside an upright plot hangs
+// below its tick (a little more than half its height): the band grows by what
+// would fall off the canvas, and by no more. A chart on its side keeps the
+// room its first and last category names reach past the plot ends, read
+// from the left labels it draws them with, whatever the bottom labels say.
+TEST(AwkwardDataBuild, LabelsBesideThePlotEndOnTheCanvasWithoutBottomLabels) {
+    struct Case {
+        const char* type;
+        bool horizontal;
+        std::vector<const char*> sides;  // label runs that reach the canvas foot
+    };
+    const Case cases[] = {{"clusteredBar", false, {"axisLabel-left-"}},
+                          {"line", false, {"axisLabel-left-"}},
+                          {"combo", false, {"axisLabel-left-", "axisLabel-right-"}},
+                          {"scatter", false, {"axisLabel-left-"}},
+                          {"line", true, {}},
+                          {"stackedArea", true, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + (c.horizontal ? ", horizontal" : ""));
+        Json doc = *default_document_for_type(c.type);
+        if (c.horizontal) doc["orientation"] = "horizontal";
+        doc["axes"]["bottom"]["labels"]["visible"] = false;
+        const Result<ChartDrawing> drawing = build(doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        EXPECT_EQ(off_canvas(*drawing, "", true), std::vector<std::string>{});
+        for (const char* side : c.sides) {
+            double foot = 0;
+            for (const DrawElement& e : drawing->elements)
+                if (e.visible && e.id.starts_with(side)) foot = std::max(foot, extent(e).y1);
+            EXPECT_LE(foot, drawing->height) << side;
+            EXPECT_GT(foot, drawing->height - 1) << side << ": the plot shrank by more than the overhang";
+        }
+    }
+}
+
+// Category names under an upright plot that wrap or stand on alternating
+// rows take the room of the lines and rows they are drawn in: the band under
+// the plot is measured over the whole axis, as the names are laid out, and
+// keeps no empty line below them.
+TEST(AwkwardDataBuild, CategoryNamesThatWrapOrAlternateKeepNoEmptyRowsBelow) {
+    const auto named = [](std::size_t count, const std::string& stem, const char* fit) {
+        Json doc = *default_document_for_type("clusteredBar");
+        Json header = Json::array({""});
+        Json values = Json::array({"S1"});
+        for (std::size_t i = 0; i < count; ++i) {
+            header.push_back(stem + std::to_string(i + 1));
+            values.push_back(static_cast<double>(i + 1));
+        }
+        doc["seriesData"] = Json::array({header, values});
+        doc["axes"]["bottom"]["labels"]["fitMechanism"] = fit;
+        return doc;
+    };
+    struct Case {
+        const char* name;
+        Json doc;
+    };
+    const Case cases[] = {
+        {"three names wrapped in two lines", named(3, "A rather long category name that goes on, number ", "wrap")},
+        {"seven names on two alternating rows", named(7, "Category number ", "alternate")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<ChartDrawing> drawing = build(c.doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        const DrawElement* plot = element(*drawing, "plotArea");
+        ASSERT_TRUE(plot);
+        EXPECT_LT(unused_room(*drawing, *plot, Side::Bottom), 12.0);
+        EXPECT_EQ(off_canvas(*drawing, "", true), std::vector<std::string>{});
+    }
+}
+
+// A line or area chart on its side centres its first and last category
+// names on the plot's ends; names wrapped onto three lines reach that much
+// further past them and still end on the canvas, with no more than the edge
+// padding beyond them.
+TEST(AwkwardDataBuild, WrappedEndNamesOfALineOnItsSideStayOnTheCanvas) {
+    for (const char* type : {"line", "stackedArea"}) {
+        SCOPED_TRACE(type);
+        Json doc = *default_document_for_type(type);
+        doc["orientation"] = "horizontal";
+        Json& header = doc["seriesData"][0];
+        for (std::size_t i = 1; i < header.size(); ++i)
+            header[i] = "A rather long category name number " + std::to_string(i) + " that goes on";
+        const Result<ChartDrawing> drawing = build(doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        EXPECT_EQ(off_canvas(*drawing, "", true), std::vector<std::string>{});
+        double top = drawing->height;
+        double foot = 0;
+        for (const DrawElement& e : drawing->elements) {
+            if (!e.visible || !e.id.starts_with("axisLabel-left-")) continue;
+            EXPECT_NE(e.text->text.find('\n'), std::string::npos) << e.id << " is not wrapped";
+            top = std::min(top, extent(e).y0);
+            foot = std::max(foot, extent(e).y1);
+        }
+        EXPECT_LT(top, 6.0);
+        EXPECT_GT(foot, drawing->height - 6.0);
     }
 }
 

@@ -314,6 +314,8 @@ TEST(TopEdgeBand, SecondaryTopAxisLabels) {
          {"axes", {{"top", {{"id", "secondaryRange"}, {"visible", true}, {"boundSeries", {1}}}}}}},
         "combo");
     BandState state = band_state_of(context);
+    // The scale the padding passes settle for the line (3 to 20), which labels the axis.
+    state.secondary_scale = secondary_axis_scale(context);
     state.hooks.secondary_top_label_height = [] { return 20.0; };
     const EdgeBand top = top_edge_band(state, {});
     EXPECT_EQ(size_of(top, "topLabel"), 20);
