@@ -573,7 +573,9 @@ std::optional<PdfTextPart> part_of_line(const PdfTextFont& face_font, std::strin
     const double scale = static_cast<double>(size) / 1000.0;
     std::size_t bytes = first;  // the characters of the glyphs up to here
     std::optional<std::size_t> begin;
-    std::size_t end = text.size();
+    // A piece whose glyphs all stand before `hi` ends the part with its own
+    // end (the line's after it start at or past `hi`).
+    std::size_t end = last;
     double first_left = 0;
     bool ended = false;
     for (const PdfGlyphRun& run : line.runs) {
@@ -622,6 +624,50 @@ bool takes_standard_road(const PdfTextShaper* shaper, std::string_view text, con
     return !shaper || (!shaper->shapes_all_text(face_font) && winansi_carries(text));
 }
 
+// The glyphs of an em past a piece's end (or before its start) that could
+// still reach into a stretch: a piece that far from it is not asked for.
+constexpr double kWindowMargin = 1000.0;
+
+// What of a long line shaped in pieces shows between `lo` and `hi` points,
+// measured from its start (`from_end`: back from its end), from the pieces
+// under them alone: the part part_of_line finds in the whole line (the
+// same glyphs at the same places), or where the glyphs are not in the
+// text's order, those pieces whole where they draw alone as the line has
+// them. Nothing where neither holds, or for a line not shaped in pieces.
+std::optional<PdfTextPart> window_part(const PdfTextFont& face_font, std::string_view text, float size, double lo,
+                                       double hi, bool from_end) {
+    // A line placed by its end asks for its stretch from its start: its
+    // width, measured (to a float: the margin is far wider than its error).
+    std::optional<double> width = 0.0;
+    if (from_end) {
+        width = through_shaper(text, face_font, [&](const PdfTextShaper& s, std::string_view t) -> std::optional<double> {
+            if (const std::optional<float> w = s.shaped_width(t, face_font)) return *w;
+            return std::nullopt;
+        });
+        if (!width) return std::nullopt;
+    }
+    const double ems = 1000.0 / size;
+    const std::optional<PdfLineWindow> window =
+        through_shaper(text, face_font, [&](const PdfTextShaper& s, std::string_view t) {
+            return s.shape_window(t, *width + lo * ems - kWindowMargin, *width + hi * ems + kWindowMargin, face_font);
+        });
+    if (!window) return std::nullopt;
+    // Places back from the end are measured from the line's exact width.
+    const double origin = from_end ? window->line.width : 0.0;
+    if (window->first >= window->last) return PdfTextPart{text.size(), text.size(), 0};
+    if (std::optional<PdfTextPart> part = part_of_line(face_font, text, size, window->line, window->first,
+                                                       window->last, origin, lo, hi, 0, false))
+        return part;
+    if (!window->drawn_alone) return std::nullopt;
+    const std::string_view kept = text.substr(window->first, window->last - window->first);
+    const std::optional<PdfShapedLine> alone = shaped_for_drawing(kept, face_font);
+    if (!alone || alone->runs.empty() || window->line.runs.empty()) return std::nullopt;
+    // The pieces drawn alone start where the first of them stands on the line.
+    const double scale = static_cast<double>(size) / 1000.0;
+    return PdfTextPart{window->first, window->last,
+                       static_cast<float>((window->line.runs.front().x - origin - alone->runs.front().x) * scale)};
+}
+
 }  // namespace
 
 PdfTextPart drawn_text_part(const PdfTextFont& font, std::string_view text, float size, float from, float to) {
@@ -644,6 +690,9 @@ PdfTextPart drawn_text_part(const PdfTextFont& font, std::string_view text, floa
             return part->begin == 0 && part->end == text.size() ? whole_text(text) : *part;
         return whole_text(text);
     }
+    // A line shaped in pieces: the pieces under the stretch alone.
+    if (std::optional<PdfTextPart> part = window_part(face_font, text, size, lo, hi, false))
+        return part->begin == 0 && part->end == text.size() ? whole_text(text) : *part;
     // Not shaped whole: the standard font writes it, but a part alone might
     // be shaped.
     const std::optional<PdfShapedLine> line = shaped_for_drawing(text, face_font);
@@ -673,6 +722,7 @@ std::optional<PdfTextPart> drawn_text_end_part(const PdfTextFont& font, std::str
                              end->first + kStartTailBytes, false))
             return part;
     }
+    if (std::optional<PdfTextPart> part = window_part(face_font, text, size, lo, hi, true)) return part;
     const std::optional<PdfShapedLine> line = shaped_for_drawing(text, face_font);
     if (!line) return std::nullopt;
     return part_of_line(face_font, text, size, *line, 0, text.size(), line->width, lo, hi, 0, false);

@@ -106,6 +106,20 @@ struct PdfShapedLine {
     double width = 0;               // thousandths of the em
 };
 
+// What a shaper gives of a long line for the stretch of it a page can show:
+// the pieces it shapes the line in (each apart: no glyph joins across their
+// cuts) that reach into the stretch, whole, as the whole line places them.
+struct PdfLineWindow {
+    PdfShapedLine line;  // those pieces' runs, placed from the whole line's start; its width the whole line's
+    std::size_t first = 0;  // the text's bytes [first, last) those pieces show
+    std::size_t last = 0;
+    // Whether the bytes [first, last) shaped as a line of their own give
+    // these glyphs (from the first piece's place on): a part of the line
+    // that can be drawn alone even where its glyphs are not in the text's
+    // order (a right-to-left text's).
+    bool drawn_alone = false;
+};
+
 // The font a text is drawn in: the standard font, which writes what WinAnsi
 // carries, and the text's own face ("Georgia"; empty: none named), in which
 // the shaper shows the rest where the machine has it.
@@ -162,6 +176,17 @@ public:
     virtual std::optional<PdfShapedLine> shape_end(std::string_view utf8, std::size_t from,
                                                    const PdfTextFont& font) const {
         (void)utf8, (void)from, (void)font;
+        return std::nullopt;
+    }
+    // The pieces of a line shaped in pieces (longer than one call of the
+    // shaper takes) that reach into [from, to] thousandths of the em from the
+    // line's start, in any direction: what placing (by its whole width) and
+    // drawing a long centred or right-to-left line needs, its width summed
+    // from its pieces' and only the pieces under its clip shaped into
+    // glyphs. Nothing for a line shaped in one call; the default.
+    virtual std::optional<PdfLineWindow> shape_window(std::string_view utf8, double from, double to,
+                                                      const PdfTextFont& font) const {
+        (void)utf8, (void)from, (void)to, (void)font;
         return std::nullopt;
     }
 };
