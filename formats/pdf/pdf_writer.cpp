@@ -729,12 +729,13 @@ std::optional<PdfTextPart> drawn_text_end_part(const PdfTextFont& font, std::str
 }
 
 std::optional<PdfFaceReach> drawn_face_reach(const PdfTextFont& font, std::string_view text) {
-    const std::optional<PdfShapedLine> line = shaped_for_drawing(text, font);
-    if (!line) return std::nullopt;
+    const std::optional<std::vector<std::shared_ptr<const PdfFontFace>>> faces = through_shaper(
+        text, font, [&](const PdfTextShaper& shaper, std::string_view t) { return shaper.shaped_faces(t, font); });
+    if (!faces) return std::nullopt;
     std::optional<PdfFaceReach> reach;
-    for (const PdfGlyphRun& run : line->runs) {
-        if (!run.face) continue;
-        const PdfFaceInfo& info = run.face->info();
+    for (const std::shared_ptr<const PdfFontFace>& face : *faces) {
+        if (!face) continue;
+        const PdfFaceInfo& info = face->info();
         const float em = static_cast<float>(std::max(info.units_per_em, 1));
         if (!reach) reach.emplace();
         reach->ascent = std::max(reach->ascent, static_cast<float>(info.ascent) / em);

@@ -7,6 +7,7 @@
 // byte and blue in the high byte (see `pdf_rgb`).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -145,6 +146,19 @@ public:
         const std::optional<PdfShapedLine> line = shape(utf8, font);
         if (!line) return std::nullopt;
         return line->width;
+    }
+    // The faces the line's runs are drawn in, each once: what a line's
+    // reach above and below its baseline asks (a shaper that measures long
+    // lines without their glyphs answers without shaping them into glyphs).
+    // Nothing when no face shows it.
+    virtual std::optional<std::vector<std::shared_ptr<const PdfFontFace>>> shaped_faces(
+        std::string_view utf8, const PdfTextFont& font) const {
+        const std::optional<PdfShapedLine> line = shape(utf8, font);
+        if (!line) return std::nullopt;
+        std::vector<std::shared_ptr<const PdfFontFace>> faces;
+        for (const PdfGlyphRun& run : line->runs)
+            if (std::find(faces.begin(), faces.end(), run.face) == faces.end()) faces.push_back(run.face);
+        return faces;
     }
     // Whether every text in this font is shaped, also what WinAnsi carries:
     // the named face is one the shaper shows as itself and its widths are

@@ -37,6 +37,11 @@ public:
         note(utf8);
         return machine_->shaped_width(utf8, font);
     }
+    std::optional<std::vector<std::shared_ptr<const pdf::PdfFontFace>>> shaped_faces(
+        std::string_view utf8, const pdf::PdfTextFont& font) const override {
+        note(utf8);
+        return machine_->shaped_faces(utf8, font);
+    }
     bool shapes_all_text(const pdf::PdfTextFont& font) const override { return machine_->shapes_all_text(font); }
     std::optional<pdf::PdfShapedLine> shape_start(std::string_view utf8, std::size_t bytes,
                                                   const pdf::PdfTextFont& font) const override {

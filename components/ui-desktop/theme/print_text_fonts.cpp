@@ -128,6 +128,12 @@ public:
         const std::shared_ptr<MachinePdfTextShaper>& shaper = made_.get();
         return shaper ? shaper->shaped_width(utf8, font) : std::nullopt;
     }
+    std::optional<std::vector<std::shared_ptr<const pdf::PdfFontFace>>> shaped_faces(
+        std::string_view utf8, const pdf::PdfTextFont& font) const override {
+        const std::shared_ptr<MachinePdfTextShaper>& shaper = made_.get();
+        if (!shaper) return std::nullopt;
+        return shaper->shaped_faces(utf8, font);
+    }
     bool shapes_all_text(const pdf::PdfTextFont& font) const override {
         const std::shared_ptr<MachinePdfTextShaper>& shaper = made_.get();
         return shaper && shaper->shapes_all_text(font);
@@ -278,6 +284,21 @@ std::optional<float> MachinePdfTextShaper::shaped_width(std::string_view utf8, c
     return static_cast<float>(line->width);
 }
 
+std::optional<std::vector<std::shared_ptr<const pdf::PdfFontFace>>> MachinePdfTextShaper::shaped_faces(
+    std::string_view utf8, const pdf::PdfTextFont& font) const {
+    if (utf8.size() > kMaxShapedBytes) {
+        const std::shared_ptr<const LinePlan> plan = kept_plan(utf8, font);
+        if (!plan) return std::nullopt;
+        return plan->faces;
+    }
+    const std::shared_ptr<const pdf::PdfShapedLine> line = kept_line(utf8, font);
+    if (!line) return std::nullopt;
+    std::vector<std::shared_ptr<const pdf::PdfFontFace>> faces;
+    for (const pdf::PdfGlyphRun& run : line->runs)
+        if (std::find(faces.begin(), faces.end(), run.face) == faces.end()) faces.push_back(run.face);
+    return faces;
+}
+
 bool MachinePdfTextShaper::shapes_pieces_alike(std::string_view utf8, const pdf::PdfTextFont& text_font,
                                                bool exact_sums) const {
     if (text_font.face.size() > 255) return false;
@@ -354,7 +375,8 @@ std::optional<pdf::PdfShapedLine> MachinePdfTextShaper::shape_end(std::string_vi
 }
 
 void MachinePdfTextShaper::shape_piece(const Shaping& shaping, int font, std::string_view piece, double& pen,
-                                       std::vector<pdf::PdfGlyphRun>* runs) const {
+                                       std::vector<pdf::PdfGlyphRun>* runs,
+                                       std::vector<std::shared_ptr<const pdf::PdfFontFace>>* faces) const {
     toolkit::FontSet& fonts = *shaping.fonts;
     const toolkit::ShapedLine shaped =
         toolkit::shape_line(fonts, shaping.family, (font & 1) ? 700 : 400, (font & 2) != 0, piece);
@@ -366,6 +388,10 @@ void MachinePdfTextShaper::shape_piece(const Shaping& shaping, int font, std::st
             double run_pen = 0;
             for (const auto& g : run.glyphs) run_pen += g.advance * scale;
             pen += run_pen;
+            if (faces) {
+                std::shared_ptr<const pdf::PdfFontFace> used = pdf_face(fonts, run.face);
+                if (std::find(faces->begin(), faces->end(), used) == faces->end()) faces->push_back(std::move(used));
+            }
             continue;
         }
         // Each cluster's characters go with its first glyph.
@@ -450,7 +476,7 @@ std::shared_ptr<const MachinePdfTextShaper::LinePlan> MachinePdfTextShaper::kept
     double pen = 0;
     for (const auto& [piece_begin, piece_end] : pieces_on_line(utf8)) {
         plan.pieces.push_back({piece_begin, piece_end, pen});
-        shape_piece(shaping, font, utf8.substr(piece_begin, piece_end - piece_begin), pen, nullptr);
+        shape_piece(shaping, font, utf8.substr(piece_begin, piece_end - piece_begin), pen, nullptr, &plan.faces);
     }
     plan.width = pen;
     // A line no piece of which has a run is not shown (as kept_line has it):

@@ -35,6 +35,9 @@ public:
     std::optional<formats::pdf::PdfShapedLine> shape(std::string_view utf8,
                                                      const formats::pdf::PdfTextFont& font) const override;
     std::optional<float> shaped_width(std::string_view utf8, const formats::pdf::PdfTextFont& font) const override;
+    // A line past one call's bound answers from its pieces, measured.
+    std::optional<std::vector<std::shared_ptr<const formats::pdf::PdfFontFace>>> shaped_faces(
+        std::string_view utf8, const formats::pdf::PdfTextFont& font) const override;
     // A start of a line without right-to-left characters whose every
     // character the font's own face has: each run of the whole line then
     // keeps that face, as the start's do, and the start is shaped (and kept)
@@ -83,6 +86,7 @@ private:
             double x = 0;
         };
         std::vector<Piece> pieces;
+        std::vector<std::shared_ptr<const formats::pdf::PdfFontFace>> faces;  // of its runs, each once
         double width = 0;
         bool right_to_left = false;  // the paragraph's direction
     };
@@ -90,10 +94,11 @@ private:
     // shorter line, no face shows it, or past the bounds of a face's name).
     std::shared_ptr<const LinePlan> kept_plan(std::string_view utf8, const formats::pdf::PdfTextFont& font) const;
     // One piece of a line shaped, its runs placed from `pen` on (thousandths
-    // of the em) and the pen moved past them; their glyphs appended to `runs`
-    // unless null (measured only). Under `lock_`.
+    // of the em) and the pen moved past them; their glyphs appended to `runs`,
+    // else (measured only) their faces not yet in `faces` to it. Under `lock_`.
     void shape_piece(const Shaping& shaping, int font, std::string_view piece, double& pen,
-                     std::vector<formats::pdf::PdfGlyphRun>* runs) const;
+                     std::vector<formats::pdf::PdfGlyphRun>* runs,
+                     std::vector<std::shared_ptr<const formats::pdf::PdfFontFace>>* faces = nullptr) const;
     // The line shaped and kept (nothing: no face shows it, or past the bounds
     // of a face's name).
     std::shared_ptr<const formats::pdf::PdfShapedLine> kept_line(std::string_view utf8,
