@@ -321,7 +321,9 @@ float drawn_text_width_within(const PdfTextFont& font, std::string_view text, fl
 // cell shows (tens of thousands of characters running off the page) is
 // drawn and kept as the little that shows. The whole text where no part
 // alone draws the same: glyphs the shaper put out of the text's order
-// (right-to-left runs), or a part that would take the other road.
+// (right-to-left runs) in a line it shapes in one call, or a part that
+// would take the other road; of a line it shapes in pieces, such glyphs
+// come as the pieces under the stretch, whole (PdfLineWindow).
 struct PdfTextPart {
     std::size_t begin = 0;
     std::size_t end = 0;
@@ -333,7 +335,8 @@ PdfTextPart drawn_text_part(const PdfTextFont& font, std::string_view text, floa
 // end's place plus `offset`), the places measured back from the end, so a
 // long line's end alone is shaped where the shaper can (shape_end) and the
 // line prints the same as when it is shaped whole. Nothing where the text
-// takes the standard fonts' road or its glyphs are not in the text's order:
+// takes the standard fonts' road or its glyphs are not in the text's order
+// (save the pieces of a line shaped in pieces, as for drawn_text_part):
 // such a line is placed by its whole width (drawn_text_width).
 std::optional<PdfTextPart> drawn_text_end_part(const PdfTextFont& font, std::string_view text, float size, float from,
                                                float to);
