@@ -27,10 +27,10 @@ constexpr std::size_t kMaxKeptGlyphs = 1'000'000;
 // A longer text is shaped in pieces.
 constexpr std::size_t kMaxShapedBytes = 64 * 1024;
 constexpr std::size_t kMaxNamedFaces = 256;
-// The texts (of the keys) the plans of long lines and the answers of
-// shapes_pieces_alike are kept by, together: a few dozen texts of a
-// megabyte each.
-constexpr std::size_t kMaxKeptKeyBytes = 32u << 20;
+// The texts (of the keys) the plans of long lines are kept by, and those
+// the answers of shapes_pieces_alike are, each store so many bytes: some
+// sixteen texts of a megabyte, hundreds of a cell's longest.
+constexpr std::size_t kMaxKeptKeyBytes = 16u << 20;
 
 // Standard font family (font / 4) to its metric twin on the machine.
 constexpr std::string_view kFamilies[3] = {"Liberation Sans", "Liberation Serif", "Liberation Mono"};
@@ -302,19 +302,23 @@ std::optional<std::vector<std::shared_ptr<const pdf::PdfFontFace>>> MachinePdfTe
 bool MachinePdfTextShaper::shapes_pieces_alike(std::string_view utf8, const pdf::PdfTextFont& text_font,
                                                bool exact_sums) const {
     if (text_font.face.size() > 255) return false;
-    // A line with right-to-left characters is reordered as a whole.
-    if (platform::text::has_right_to_left(utf8)) return false;
     const int font = text_font.standard_index();
-    std::string key = line_key(font, text_font.face, utf8);
+    // A line of printable ASCII alone asks only its face (kept by the key
+    // of an empty text); another line is looked at once and kept, the
+    // starts and ends tried of it asking again and again.
+    const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 32 && c < 127; });
+    std::string key = line_key(font, text_font.face, ascii ? std::string_view() : utf8);
+    const auto answer = [exact_sums](std::uint8_t kept) { return (kept & 1) != 0 && (!exact_sums || (kept & 2) != 0); };
     {
         const std::shared_lock<std::shared_mutex> read(kept_lock_);
-        if (const auto kept = alike_.find(key); kept != alike_.end())
-            return (kept->second & 1) != 0 && (!exact_sums || (kept->second & 2) != 0);
+        if (const auto kept = alike_.find(key); kept != alike_.end()) return answer(kept->second);
     }
+    // A line with right-to-left characters is reordered as a whole.
+    bool alike = ascii || !platform::text::has_right_to_left(utf8);
     // The line's characters other than printable ASCII, each once,
     // gathered outside the lock (the page's threads do this at once).
     std::vector<char32_t> others;
-    for (std::size_t pos = 0; pos < utf8.size();) {
+    for (std::size_t pos = 0; alike && !ascii && pos < utf8.size();) {
         const auto lead = static_cast<std::uint8_t>(utf8[pos]);
         if (lead >= 32 && lead < 127) {
             ++pos;
@@ -325,35 +329,34 @@ bool MachinePdfTextShaper::shapes_pieces_alike(std::string_view utf8, const pdf:
     }
     std::sort(others.begin(), others.end());
     others.erase(std::unique(others.begin(), others.end()), others.end());
-    const std::lock_guard<std::mutex> hold(lock_);
-    const Shaping shaping = shaping_for(pdf::PdfTextFont(font, text_font.face));
-    toolkit::FontSet& fonts = *shaping.fonts;
-    // A character of the rest the face lacks could move a whole run of
-    // the line, the piece's part of it too, to another face. A face
-    // without every printable ASCII character is left whole lines.
-    platform::text::FontFace& face =
-        fonts.face(fonts.match_face(shaping.family, (font & 1) ? 700 : 400, (font & 2) != 0));
-    bool alike = true;
-    for (char32_t c = 32; c < 127 && alike; ++c) alike = face.glyph_index(c) != 0;
-    for (std::size_t i = 0; i < others.size() && alike; ++i) alike = face.glyph_index(others[i]) != 0;
-    // Places measured back from the line's end are the same sums of
-    // advances as the whole line's only where each advance in thousandths
-    // of the em is exact in binary: 1000 / units a power of two times a
-    // whole number (2048 units, 1000, 1024, 2000).
-    int odd = std::max(face.units_per_em(), 1);
-    while (odd % 2 == 0) odd /= 2;
-    const bool exact = 125 % odd == 0;
-    const std::uint8_t answer = static_cast<std::uint8_t>((alike ? 1 : 0) | (exact ? 2 : 0));
+    std::uint8_t kept = 0;
     {
-        const std::lock_guard<std::shared_mutex> write(kept_lock_);
-        if (alike_.size() >= kMaxKeptLines || alike_key_bytes_ + key.size() > kMaxKeptKeyBytes) {
-            alike_.clear();
-            alike_key_bytes_ = 0;
-        }
-        const std::size_t bytes = key.size();
-        if (alike_.emplace(std::move(key), answer).second) alike_key_bytes_ += bytes;
+        const std::lock_guard<std::mutex> hold(lock_);
+        const Shaping shaping = shaping_for(pdf::PdfTextFont(font, text_font.face));
+        toolkit::FontSet& fonts = *shaping.fonts;
+        // A character of the rest the face lacks could move a whole run of
+        // the line, the piece's part of it too, to another face. A face
+        // without every printable ASCII character is left whole lines.
+        platform::text::FontFace& face =
+            fonts.face(fonts.match_face(shaping.family, (font & 1) ? 700 : 400, (font & 2) != 0));
+        for (char32_t c = 32; c < 127 && alike; ++c) alike = face.glyph_index(c) != 0;
+        for (std::size_t i = 0; i < others.size() && alike; ++i) alike = face.glyph_index(others[i]) != 0;
+        // Places measured back from the line's end are the same sums of
+        // advances as the whole line's only where each advance in
+        // thousandths of the em is exact in binary: 1000 / units a power of
+        // two times a whole number (2048 units, 1000, 1024, 2000).
+        int odd = std::max(face.units_per_em(), 1);
+        while (odd % 2 == 0) odd /= 2;
+        kept = static_cast<std::uint8_t>((alike ? 1 : 0) | (125 % odd == 0 ? 2 : 0));
     }
-    return alike && (!exact_sums || exact);
+    const std::lock_guard<std::shared_mutex> write(kept_lock_);
+    if (alike_.size() >= kMaxKeptLines || alike_key_bytes_ + key.size() > kMaxKeptKeyBytes) {
+        alike_.clear();
+        alike_key_bytes_ = 0;
+    }
+    const std::size_t bytes = key.size();
+    if (alike_.emplace(std::move(key), kept).second) alike_key_bytes_ += bytes;
+    return answer(kept);
 }
 
 std::optional<pdf::PdfShapedLine> MachinePdfTextShaper::shape_start(std::string_view utf8, std::size_t bytes,

@@ -73,7 +73,7 @@ private:
     // Whether a piece of the line shaped alone keeps the whole line's glyphs
     // (away from its cut): what shape_start and shape_end promise. Worked
     // out once per text and font (the starts and ends tried of one line ask
-    // again and again) and kept.
+    // again and again) and kept; once per font for printable ASCII.
     bool shapes_pieces_alike(std::string_view utf8, const formats::pdf::PdfTextFont& font, bool exact_sums) const;
     // A long line's pieces in the order they stand on it (a right-to-left
     // paragraph's last first), each with where it starts, thousandths of
@@ -125,8 +125,9 @@ private:
     // Long lines' plans, by the key of lines_, and the bytes of their keys.
     mutable std::unordered_map<std::string, std::shared_ptr<const LinePlan>> plans_;
     mutable std::size_t plan_key_bytes_ = 0;
-    // shapes_pieces_alike's answers by the key of lines_ (bit 0: pieces
-    // alike, bit 1: and exact sums), and the bytes of their keys.
+    // shapes_pieces_alike's answers by the key of lines_ (of an empty text
+    // for printable ASCII; bit 0: pieces alike, bit 1: exact sums), and the
+    // bytes of their keys.
     mutable std::unordered_map<std::string, std::uint8_t> alike_;
     mutable std::size_t alike_key_bytes_ = 0;
 };
