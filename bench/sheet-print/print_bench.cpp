@@ -2,7 +2,8 @@
 // header row repeated on every page and gridlines) as PDF through
 // `file.exportPdf`: pagination into about 2,200 Letter pages (cut at 2,000)
 // and the rendering and writing of every page. The goal is under 5 s. Each
-// run checks the page count and the file's trailer.
+// run checks the page count and the file's trailer. The same in the
+// machine's faces, with the process's peak memory.
 //
 // A 10,000-row sheet of ten columns (a text, numbers in three formats),
 // exported as it stands: the file compared with LibreOffice's conversion of
@@ -39,7 +40,7 @@
 namespace kg::sheet {
 namespace {
 
-void BM_ExportPdf100kRows(benchmark::State& state) {
+void export_100k_rows(benchmark::State& state) {
     Workbook wb = new_workbook();
     Sheet& sheet = *wb.sheet_mut(0);
     for (std::uint32_t r = 0; r < 100'000; ++r) {
@@ -64,8 +65,28 @@ void BM_ExportPdf100kRows(benchmark::State& state) {
     }
     state.counters["pages"] = 2000;
     state.counters["bytes"] = static_cast<double>(bytes);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
+
+void BM_ExportPdf100kRows(benchmark::State& state) { export_100k_rows(state); }
 BENCHMARK(BM_ExportPdf100kRows)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same in the machine's faces, as `kg-sheet pdf` prints it (Calibri in
+// Carlito, a TrueType face): every page names embedded glyphs, and is
+// packed as soon as it is drawn.
+void BM_ExportPdf100kRowsShaped(benchmark::State& state) {
+    const std::shared_ptr<MachinePdfTextShaper> shaper = MachinePdfTextShaper::create();
+    if (!shaper) {
+        state.SkipWithError("the machine has none of the faces");
+        return;
+    }
+    formats::pdf::set_pdf_text_shaper(shaper);
+    export_100k_rows(state);
+    formats::pdf::set_pdf_text_shaper(nullptr);
+}
+BENCHMARK(BM_ExportPdf100kRowsShaped)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 Workbook ten_thousand_rows() {
     Workbook wb = new_workbook();

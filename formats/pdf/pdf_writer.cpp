@@ -267,22 +267,32 @@ struct EmbeddedFace {
     std::unordered_map<std::uint32_t, std::uint32_t> codes;  // glyph of the whole face to its number in the program
 };
 
-// The bodies of an embedded face's five objects, numbered from `first`: the
-// Type0 font, its CID font, the descriptor, the font program and the
-// ToUnicode map.
+// Whether the content names a face's glyphs by their ids in the whole face
+// (the CIDs of a TrueType face, which its CIDToGIDMap maps to the glyphs of
+// the cut program): fixed as the page is drawn, so a drawn page is packed
+// at once. A CFF face's CIDs are its cut program's own, known only once
+// every page's glyphs are: its glyphs are renamed when the file is written.
+bool named_by_face_ids(const PdfFontFace& face) { return !face.info().cff; }
+
+// The bodies of an embedded face's six objects, numbered from `first`: the
+// Type0 font, its CID font, the descriptor, the font program, the
+// ToUnicode map and the CIDToGIDMap (null for CFF outlines).
 void add_embedded_face(std::vector<std::pair<std::uint64_t, std::string>>& objects, std::uint64_t first,
                        const EmbeddedFace& used) {
     const PdfFaceInfo& info = used.face->info();
     std::vector<std::uint32_t> gids;
     for (const auto& entry : used.glyphs) gids.push_back(entry.first);
     const std::optional<PdfFontProgram>& program = used.program;
-    // The glyphs by the numbers the content names them with: their numbers in
-    // the program, or without one their ids in the whole face.
+    const bool face_ids = named_by_face_ids(*used.face);
+    // The glyphs by the numbers the content names them with: their ids in
+    // the whole face, or a CFF face's numbers in its program (without a
+    // program, their ids in the whole face); a glyph the program lacks is
+    // left out.
     std::map<std::uint32_t, const PdfGlyph*> by_code;
     for (const auto& [gid, glyph] : used.glyphs) {
         const auto code = used.codes.find(gid);
         if (program && code == used.codes.end()) continue;
-        by_code.emplace(program ? code->second : gid, &glyph);
+        by_code.emplace(program && !face_ids ? code->second : gid, &glyph);
     }
     const std::string name = subset_tag(gids) + '+' + clean_postscript_name(info.postscript_name);
     const double scale = info.units_per_em > 0 ? 1000.0 / info.units_per_em : 1.0;
@@ -312,7 +322,9 @@ void add_embedded_face(std::vector<std::pair<std::uint64_t, std::string>>& objec
                                         " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
                                         " /FontDescriptor " +
                                         std::to_string(first + 2) + " 0 R /DW 1000 /W [" + widths + "]" +
-                                        (info.cff ? "" : " /CIDToGIDMap /Identity") +
+                                        (info.cff ? ""
+                                         : program ? " /CIDToGIDMap " + std::to_string(first + 5) + " 0 R"
+                                                   : std::string(" /CIDToGIDMap /Identity")) +
                                         " >>");
     const int flags = 4 | (info.fixed_pitch ? 1 : 0) | (info.serif ? 2 : 0) | (info.italic ? 64 : 0);
     std::string descriptor = "<< /Type /FontDescriptor /FontName /" + name + " /Flags " + std::to_string(flags) +
@@ -365,6 +377,20 @@ void add_embedded_face(std::vector<std::pair<std::uint64_t, std::string>>& objec
                                                  " /Filter /FlateDecode >>\nstream\n" + *packed + "\nendstream"
                                            : "<< /Length " + std::to_string(cmap.size()) + " >>\nstream\n" +
                                                  cmap + "endstream");
+    // Each CID (a glyph's id in the whole face) to its glyph in the cut
+    // program, two bytes big-endian each, up to the last glyph shown.
+    if (program && face_ids) {
+        std::string map(2 * (by_code.empty() ? 1 : static_cast<std::size_t>(by_code.rbegin()->first) + 1), '\0');
+        for (const auto& [cid, glyph] : by_code) {
+            (void)glyph;
+            const std::uint32_t to = used.codes.at(cid);
+            map[2 * cid] = static_cast<char>((to >> 8) & 0xFF);
+            map[2 * cid + 1] = static_cast<char>(to & 0xFF);
+        }
+        objects.emplace_back(first + 5, stream(map, ""));
+    } else {
+        objects.emplace_back(first + 5, "null");
+    }
 }
 
 }  // namespace
@@ -1221,7 +1247,11 @@ void PdfPage::restore_state() {
 }
 
 void pack_drawn_page(PdfPage& page) {
-    if (page.packed || !page.glyph_spots.empty()) return;
+    if (page.packed) return;
+    for (const PdfPage::GlyphSpot& spot : page.glyph_spots)
+        if (spot.slot >= page.faces_used.size() || !page.faces_used[spot.slot].face ||
+            !named_by_face_ids(*page.faces_used[spot.slot].face))
+            return;
     close_saved_states(page);
     page.packed = flate_encode(page.content);
     if (!page.packed) return;
@@ -1229,6 +1259,8 @@ void pack_drawn_page(PdfPage& page) {
     // content's own size again).
     page.packed->shrink_to_fit();
     std::string().swap(page.content);
+    // Its glyphs keep the names they were drawn with.
+    std::vector<PdfPage::GlyphSpot>().swap(page.glyph_spots);
 }
 
 std::string pdf_writer(PdfDocument document) {
@@ -1267,7 +1299,7 @@ std::string pdf_writer(PdfDocument document) {
             if (known == embedded_index.end()) {
                 known = embedded_index.emplace(use.face.get(), embedded.size()).first;
                 embedded.push_back({use.face, {}, next, {}, {}});
-                next += 5;
+                next += 6;
             }
             EmbeddedFace& face = embedded[known->second];
             for (const auto& [gid, glyph] : use.glyphs) {
@@ -1289,7 +1321,7 @@ std::string pdf_writer(PdfDocument document) {
         for (const PdfPage::GlyphSpot& spot : page.glyph_spots) {
             if (spot.offset + 4 > page.content.size() || spot.slot >= page_faces[index].size()) continue;
             const EmbeddedFace& face = embedded[page_faces[index][spot.slot]];
-            if (!face.program) continue;
+            if (!face.program || named_by_face_ids(*face.face)) continue;
             std::uint32_t old = 0;
             for (std::size_t k = 0; k < 4; ++k) {
                 const char h = page.content[spot.offset + k];

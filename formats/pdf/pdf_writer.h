@@ -230,7 +230,8 @@ struct PdfPage {
     };
     std::vector<FaceUse> faces_used;  // resource /E1 is the first
     // Where the content names a glyph (four hex digits of its id in the whole
-    // face), renamed by the writer to its number in the embedded subset.
+    // face): a TrueType face's CID, as it stands; a CFF face's renamed by the
+    // writer to its number in the embedded subset.
     struct GlyphSpot {
         std::size_t offset = 0;
         std::uint32_t slot = 0;  // into faces_used
@@ -283,10 +284,12 @@ struct PdfDocument {
 };
 
 // Packs a page whose drawing is over, when its content names no glyph of an
-// embedded face (glyphs are renamed into the faces' subsets only once every
-// page is known): it is then kept packed, as pdf_writer would write it, not
-// whole until the file is written. A page with such glyphs, or one that
-// cannot be packed, is left as it stands. Nothing may be drawn on it after.
+// embedded CFF face (those are renamed into the faces' subsets only once
+// every page is known; a TrueType face's glyphs are named by their ids in
+// the face, which its CIDToGIDMap maps into the subset): it is then kept
+// packed, as pdf_writer would write it, not whole until the file is
+// written. A page with such glyphs, or one that cannot be packed, is left
+// as it stands. Nothing may be drawn on it after.
 void pack_drawn_page(PdfPage& page);
 
 // Appends a page (a non-finite width or height falls back to Letter, a
