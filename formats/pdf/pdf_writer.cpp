@@ -650,9 +650,11 @@ bool takes_standard_road(const PdfTextShaper* shaper, std::string_view text, con
     return !shaper || (!shaper->shapes_all_text(face_font) && winansi_carries(text));
 }
 
-// The glyphs of an em past a piece's end (or before its start) that could
-// still reach into a stretch: a piece that far from it is not asked for.
-constexpr double kWindowMargin = 1000.0;
+// How far past a piece's end (or before its start) a glyph of it may
+// still reach, thousandths of the em (a wide ligature's ink, a mark moved
+// off its letter): a piece farther than that from a stretch is not asked
+// for.
+constexpr double kWindowMargin = 4000.0;
 
 // What of a long line shaped in pieces shows between `lo` and `hi` points,
 // measured from its start (`from_end`: back from its end), from the pieces
