@@ -6,7 +6,8 @@
 // road and through a shaper of the target's own (clusters of a character and
 // its combining marks, Hebrew drawn right to left, a long line's start shaped
 // alone), drawn at its place, and the width a left-aligned line is placed by
-// (`drawn_text_width_within`).
+// (`drawn_text_width_within`); and a long line's part drawn from the
+// pieces it is shaped in, against its whole line's glyphs.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -50,11 +51,19 @@ private:
 
 bool combining(char32_t c) { return (c >= 0x300 && c < 0x370) || (c >= 0x591 && c < 0x5C8); }
 bool right_to_left(char32_t c) { return c >= 0x5D0 && c < 0x5F0; }
+bool has_right_to_left(std::string_view utf8) {
+    for (std::size_t pos = 0; pos < utf8.size();)
+        if (right_to_left(kg::next_scalar(utf8, pos))) return true;
+    return false;
+}
 
 // One glyph a cluster, as a shaper gives them: its bytes as they stand in the
 // text (invalid bytes too), a width from the character, a combining mark
 // joined to the character before it; a run of Hebrew letters drawn in reverse.
-// With `pieces`, a start or end of a line without Hebrew is shaped alone.
+// With `pieces`, a start or end of a line without Hebrew is shaped alone,
+// and a line of more than 256 bytes is shaped in pieces cut after a space
+// (not before a mark): glyphs joined across no cut, so its windows hold the
+// whole line's glyphs at the whole line's places.
 class FuzzShaper final : public kg::formats::pdf::PdfTextShaper {
 public:
     explicit FuzzShaper(bool pieces) : pieces_(pieces) {}
@@ -105,14 +114,45 @@ public:
         line.width = x;
         return line;
     }
+    std::optional<kg::formats::pdf::PdfLineWindow> shape_window(std::string_view utf8, double from, double to,
+                                                                const kg::formats::pdf::PdfTextFont& font) const override {
+        namespace pdf = kg::formats::pdf;
+        if (!pieces_ || utf8.size() <= 256) return std::nullopt;
+        pdf::PdfLineWindow window;
+        window.first = utf8.size();
+        window.drawn_alone = true;
+        double pen = 0;
+        for (std::size_t begin = 0; begin < utf8.size();) {
+            // The piece: past 64 bytes, to after a space before a character that is no mark.
+            std::size_t end = begin, pos = begin;
+            bool after_space = false;
+            while (pos < utf8.size()) {
+                const std::size_t at = pos;
+                const char32_t c = kg::next_scalar(utf8, pos);
+                if (after_space && at - begin >= 64 && !combining(c)) break;
+                after_space = c == U' ';
+                end = pos;
+            }
+            const std::optional<pdf::PdfShapedLine> piece = shape(utf8.substr(begin, end - begin), font);
+            const double width = piece ? piece->width : 0;
+            if (piece && pen + width >= from && pen <= to) {
+                for (pdf::PdfGlyphRun run : piece->runs) {
+                    run.x += pen;
+                    window.line.runs.push_back(std::move(run));
+                }
+                window.first = std::min(window.first, begin);
+                window.last = end;
+            }
+            pen += width;
+            begin = end;
+        }
+        window.line.width = pen;
+        if (window.line.runs.empty()) window.first = window.last = 0;
+        return window;
+    }
     bool shapes_all_text(const kg::formats::pdf::PdfTextFont& font) const override { return font.face == "Carlito"; }
 
 private:
-    static bool has_right_to_left(std::string_view utf8) {
-        for (std::size_t pos = 0; pos < utf8.size();)
-            if (right_to_left(kg::next_scalar(utf8, pos))) return true;
-        return false;
-    }
     bool pieces_;
     std::shared_ptr<const FuzzFace> face_ = std::make_shared<FuzzFace>();
 };
@@ -170,11 +210,69 @@ void check_drawn_end_part(std::string_view text, std::size_t choice,
     const std::optional<pdf::PdfTextPart> cut = pdf::drawn_text_end_part(font, text, size, from, to);
     pdf::set_pdf_text_shaper(whole);
     const std::optional<pdf::PdfTextPart> shaped = pdf::drawn_text_end_part(font, text, size, from, to);
+    if (cut) {
+        KG_FUZZ_EXPECT(cut->begin <= cut->end && cut->end <= text.size());
+        KG_FUZZ_EXPECT(std::isfinite(cut->offset));
+    }
+    // A line with Hebrew is drawn whole from the whole line, in its pieces
+    // under the stretch from them (checked in check_drawn_glyphs).
+    if (has_right_to_left(text)) return;
     KG_FUZZ_EXPECT(cut.has_value() == shaped.has_value());
     if (!cut || !shaped) return;
-    KG_FUZZ_EXPECT(cut->begin <= cut->end && cut->end <= text.size());
-    KG_FUZZ_EXPECT(std::isfinite(cut->offset));
     KG_FUZZ_EXPECT(cut->begin == shaped->begin && cut->end == shaped->end && cut->offset == shaped->offset);
+}
+
+// The part of a line shaped in pieces that shows from `from` to `to` points
+// (from its start, or back from its end), drawn alone at its place, puts
+// there the whole line's glyphs, at their places, and no others.
+void check_drawn_glyphs(std::string_view text, std::size_t choice,
+                        const std::shared_ptr<const kg::formats::pdf::PdfTextShaper>& whole,
+                        const std::shared_ptr<const kg::formats::pdf::PdfTextShaper>& pieces) {
+    namespace pdf = kg::formats::pdf;
+    const pdf::PdfTextFont font(static_cast<int>(choice % 5), choice & 8 ? "Carlito" : "Other");
+    if (font.face != "Carlito" && pdf::winansi_carries(text)) return;  // the standard fonts' road
+    std::string spaced(text);
+    std::replace(spaced.begin(), spaced.end(), '\t', ' ');
+    const std::optional<pdf::PdfShapedLine> line = whole->shape(spaced, font);
+    if (!line) return;
+    const float size = 1.0f + static_cast<float>(choice % 13);
+    const double scale = size / 1000.0, width = line->width * scale;
+    const bool from_end = (choice & 16) != 0;
+    const float from = static_cast<float>(choice % 89) / 89.0f * static_cast<float>(width);
+    const float to = from + static_cast<float>(choice % 23) * 30.0f;
+    pdf::set_pdf_text_shaper(pieces);
+    std::optional<pdf::PdfTextPart> part;
+    if (from_end) {
+        part = pdf::drawn_text_end_part(font, text, size, static_cast<float>(from - width),
+                                        static_cast<float>(to - width));
+        if (part) part->offset = static_cast<float>(part->offset + width);
+    } else {
+        part = pdf::drawn_text_part(font, text, size, from, to);
+    }
+    pdf::set_pdf_text_shaper(whole);
+    if (!part) return;  // placed by its whole width instead
+    KG_FUZZ_EXPECT(part->begin <= part->end && part->end <= text.size());
+    if (part->begin >= part->end) return;
+    const std::string_view kept = std::string_view(spaced).substr(part->begin, part->end - part->begin);
+    if (font.face != "Carlito" && pdf::winansi_carries(kept)) return;
+    const std::optional<pdf::PdfShapedLine> drawn = whole->shape(kept, font);
+    KG_FUZZ_EXPECT(drawn.has_value());
+    if (!drawn) return;
+    const auto shown = [&](const pdf::PdfShapedLine& l, double origin) {
+        std::vector<std::pair<double, std::uint32_t>> out;
+        for (const pdf::PdfGlyphRun& run : l.runs)
+            for (const pdf::PdfGlyph& g : run.glyphs) {
+                const double left = origin + (run.x + g.x) * scale;
+                if (left + g.width * scale > from && left < to) out.emplace_back(left, g.glyph);
+            }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto want = shown(*line, 0), got = shown(*drawn, part->offset);
+    KG_FUZZ_EXPECT(want.size() == got.size());
+    for (std::size_t i = 0; i < want.size() && i < got.size(); ++i)
+        KG_FUZZ_EXPECT(want[i].second == got[i].second &&
+                       std::abs(want[i].first - got[i].first) <= 0.01 + 1e-6 * std::abs(want[i].first));
 }
 
 }  // namespace
@@ -211,6 +309,7 @@ KG_FUZZ_TARGET(print_texts) {
     pdf::set_pdf_text_shaper(shaper);
     check_drawn_part(text, size);
     check_drawn_end_part(text, size, shaper, pieces);
+    check_drawn_glyphs(text, size, shaper, pieces);
     pdf::set_pdf_text_shaper(nullptr);
     return 0;
 }

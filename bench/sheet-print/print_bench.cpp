@@ -2,7 +2,8 @@
 // header row repeated on every page and gridlines) as PDF through
 // `file.exportPdf`: pagination into about 2,200 Letter pages (cut at 2,000)
 // and the rendering and writing of every page. The goal is under 5 s. Each
-// run checks the page count and the file's trailer.
+// run checks the page count and the file's trailer. The same in the
+// machine's faces, with the process's peak memory.
 //
 // A 10,000-row sheet of ten columns (a text, numbers in three formats),
 // exported as it stands: the file compared with LibreOffice's conversion of
@@ -14,6 +15,9 @@
 // 10,000 rows of different 32,767-character texts exported, with the
 // process's peak memory: in the standard fonts, and shaped in the machine's
 // faces as `kg-sheet pdf` prints them (Calibri in Carlito).
+//
+// A centred line and a right-to-left line of a megabyte each, exported in
+// the machine's faces.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -36,7 +40,7 @@
 namespace kg::sheet {
 namespace {
 
-void BM_ExportPdf100kRows(benchmark::State& state) {
+void export_100k_rows(benchmark::State& state) {
     Workbook wb = new_workbook();
     Sheet& sheet = *wb.sheet_mut(0);
     for (std::uint32_t r = 0; r < 100'000; ++r) {
@@ -61,8 +65,28 @@ void BM_ExportPdf100kRows(benchmark::State& state) {
     }
     state.counters["pages"] = 2000;
     state.counters["bytes"] = static_cast<double>(bytes);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
+
+void BM_ExportPdf100kRows(benchmark::State& state) { export_100k_rows(state); }
 BENCHMARK(BM_ExportPdf100kRows)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same in the machine's faces, as `kg-sheet pdf` prints it (Calibri in
+// Carlito, a TrueType face): every page names embedded glyphs, and is
+// packed as soon as it is drawn.
+void BM_ExportPdf100kRowsShaped(benchmark::State& state) {
+    const std::shared_ptr<MachinePdfTextShaper> shaper = MachinePdfTextShaper::create();
+    if (!shaper) {
+        state.SkipWithError("the machine has none of the faces");
+        return;
+    }
+    formats::pdf::set_pdf_text_shaper(shaper);
+    export_100k_rows(state);
+    formats::pdf::set_pdf_text_shaper(nullptr);
+}
+BENCHMARK(BM_ExportPdf100kRowsShaped)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 Workbook ten_thousand_rows() {
     Workbook wb = new_workbook();
@@ -253,6 +277,54 @@ BENCHMARK(BM_ExportPdfLongCjkTextsCentred)->Unit(benchmark::kMillisecond)->Itera
 
 void BM_ExportPdfLongCjkTextsWrapped(benchmark::State& state) { export_long_cjk_texts(state, HAlign::General, true); }
 BENCHMARK(BM_ExportPdfLongCjkTextsWrapped)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One line of a megabyte (longer than a cell takes from a file or a user;
+// a workbook built by a program holds it) exported in the machine's faces:
+// a centred one, placed by its whole width, and a right-to-left one (Hebrew
+// words), each running off its page at both ends or at its end. Each is
+// measured by its pieces' widths and drawn from the pieces under its clip,
+// not shaped into a megabyte of glyphs. The peak resident memory of the
+// process is a counter; each run checks that the file stays small.
+void export_megabyte_line(benchmark::State& state, bool right_to_left) {
+    const std::shared_ptr<MachinePdfTextShaper> shaper = MachinePdfTextShaper::create();
+    if (!shaper) {
+        state.SkipWithError("the machine has none of the faces");
+        return;
+    }
+    Workbook wb = new_workbook();
+    Style aligned = wb.styles.get(0);
+    aligned.align.h = right_to_left ? HAlign::General : HAlign::Center;
+    const std::uint32_t style = wb.styles.intern(aligned);
+    const std::string unit = right_to_left ? "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D, "
+                                           : "AVAT Wave caf\xC3\xA9 To, y'all. fi ffl ";
+    std::string text;
+    while (text.size() < (1u << 20)) text += unit;
+    wb.sheet_mut(0)->cells.set(0, right_to_left ? 0 : 3, Cell{Value::text(std::move(text)), nullptr, style});
+    Engine engine(all_commands());
+    engine.push_workbook(OpenWorkbook(std::move(wb), std::nullopt, "Book1"));
+    // A new shaper each run: no line is kept from the run before.
+    for (auto _ : state) {
+        state.PauseTiming();
+        formats::pdf::set_pdf_text_shaper(MachinePdfTextShaper::create());
+        state.ResumeTiming();
+        const CmdResult result = execute_command(engine, "file.exportPdf", kg::Json::object());
+        if (!result.ok() || (*result)["bytes"].get<std::size_t>() > 200'000) {
+            state.SkipWithError("the export failed or is too large");
+            break;
+        }
+        state.counters["bytes"] = static_cast<double>((*result)["bytes"].get<std::size_t>());
+    }
+    formats::pdf::set_pdf_text_shaper(nullptr);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_ExportPdfMegabyteCentredLine(benchmark::State& state) { export_megabyte_line(state, false); }
+BENCHMARK(BM_ExportPdfMegabyteCentredLine)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ExportPdfMegabyteRightToLeftLine(benchmark::State& state) { export_megabyte_line(state, true); }
+BENCHMARK(BM_ExportPdfMegabyteRightToLeftLine)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace kg::sheet

@@ -267,22 +267,32 @@ struct EmbeddedFace {
     std::unordered_map<std::uint32_t, std::uint32_t> codes;  // glyph of the whole face to its number in the program
 };
 
-// The bodies of an embedded face's five objects, numbered from `first`: the
-// Type0 font, its CID font, the descriptor, the font program and the
-// ToUnicode map.
+// Whether the content names a face's glyphs by their ids in the whole face
+// (the CIDs of a TrueType face, which its CIDToGIDMap maps to the glyphs of
+// the cut program): fixed as the page is drawn, so a drawn page is packed
+// at once. A CFF face's CIDs are its cut program's own, known only once
+// every page's glyphs are: its glyphs are renamed when the file is written.
+bool named_by_face_ids(const PdfFontFace& face) { return !face.info().cff; }
+
+// The bodies of an embedded face's six objects, numbered from `first`: the
+// Type0 font, its CID font, the descriptor, the font program, the
+// ToUnicode map and the CIDToGIDMap (null for CFF outlines).
 void add_embedded_face(std::vector<std::pair<std::uint64_t, std::string>>& objects, std::uint64_t first,
                        const EmbeddedFace& used) {
     const PdfFaceInfo& info = used.face->info();
     std::vector<std::uint32_t> gids;
     for (const auto& entry : used.glyphs) gids.push_back(entry.first);
     const std::optional<PdfFontProgram>& program = used.program;
-    // The glyphs by the numbers the content names them with: their numbers in
-    // the program, or without one their ids in the whole face.
+    const bool face_ids = named_by_face_ids(*used.face);
+    // The glyphs by the numbers the content names them with: their ids in
+    // the whole face, or a CFF face's numbers in its program (without a
+    // program, their ids in the whole face); a glyph the program lacks is
+    // left out.
     std::map<std::uint32_t, const PdfGlyph*> by_code;
     for (const auto& [gid, glyph] : used.glyphs) {
         const auto code = used.codes.find(gid);
         if (program && code == used.codes.end()) continue;
-        by_code.emplace(program ? code->second : gid, &glyph);
+        by_code.emplace(program && !face_ids ? code->second : gid, &glyph);
     }
     const std::string name = subset_tag(gids) + '+' + clean_postscript_name(info.postscript_name);
     const double scale = info.units_per_em > 0 ? 1000.0 / info.units_per_em : 1.0;
@@ -312,7 +322,9 @@ void add_embedded_face(std::vector<std::pair<std::uint64_t, std::string>>& objec
                                         " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
                                         " /FontDescriptor " +
                                         std::to_string(first + 2) + " 0 R /DW 1000 /W [" + widths + "]" +
-                                        (info.cff ? "" : " /CIDToGIDMap /Identity") +
+                                        (info.cff ? ""
+                                         : program ? " /CIDToGIDMap " + std::to_string(first + 5) + " 0 R"
+                                                   : std::string(" /CIDToGIDMap /Identity")) +
                                         " >>");
     const int flags = 4 | (info.fixed_pitch ? 1 : 0) | (info.serif ? 2 : 0) | (info.italic ? 64 : 0);
     std::string descriptor = "<< /Type /FontDescriptor /FontName /" + name + " /Flags " + std::to_string(flags) +
@@ -365,6 +377,20 @@ void add_embedded_face(std::vector<std::pair<std::uint64_t, std::string>>& objec
                                                  " /Filter /FlateDecode >>\nstream\n" + *packed + "\nendstream"
                                            : "<< /Length " + std::to_string(cmap.size()) + " >>\nstream\n" +
                                                  cmap + "endstream");
+    // Each CID (a glyph's id in the whole face) to its glyph in the cut
+    // program, two bytes big-endian each, up to the last glyph shown.
+    if (program && face_ids) {
+        std::string map(2 * (by_code.empty() ? 1 : static_cast<std::size_t>(by_code.rbegin()->first) + 1), '\0');
+        for (const auto& [cid, glyph] : by_code) {
+            (void)glyph;
+            const std::uint32_t to = used.codes.at(cid);
+            map[2 * cid] = static_cast<char>((to >> 8) & 0xFF);
+            map[2 * cid + 1] = static_cast<char>(to & 0xFF);
+        }
+        objects.emplace_back(first + 5, stream(map, ""));
+    } else {
+        objects.emplace_back(first + 5, "null");
+    }
 }
 
 }  // namespace
@@ -573,7 +599,9 @@ std::optional<PdfTextPart> part_of_line(const PdfTextFont& face_font, std::strin
     const double scale = static_cast<double>(size) / 1000.0;
     std::size_t bytes = first;  // the characters of the glyphs up to here
     std::optional<std::size_t> begin;
-    std::size_t end = text.size();
+    // A piece whose glyphs all stand before `hi` ends the part with its own
+    // end (the line's after it start at or past `hi`).
+    std::size_t end = last;
     double first_left = 0;
     bool ended = false;
     for (const PdfGlyphRun& run : line.runs) {
@@ -622,6 +650,52 @@ bool takes_standard_road(const PdfTextShaper* shaper, std::string_view text, con
     return !shaper || (!shaper->shapes_all_text(face_font) && winansi_carries(text));
 }
 
+// How far past a piece's end (or before its start) a glyph of it may
+// still reach, thousandths of the em (a wide ligature's ink, a mark moved
+// off its letter): a piece farther than that from a stretch is not asked
+// for.
+constexpr double kWindowMargin = 4000.0;
+
+// What of a long line shaped in pieces shows between `lo` and `hi` points,
+// measured from its start (`from_end`: back from its end), from the pieces
+// under them alone: the part part_of_line finds in the whole line (the
+// same glyphs at the same places), or where the glyphs are not in the
+// text's order, those pieces whole where they draw alone as the line has
+// them. Nothing where neither holds, or for a line not shaped in pieces.
+std::optional<PdfTextPart> window_part(const PdfTextFont& face_font, std::string_view text, float size, double lo,
+                                       double hi, bool from_end) {
+    // A line placed by its end asks for its stretch from its start: its
+    // width, measured (to a float: the margin is far wider than its error).
+    std::optional<double> width = 0.0;
+    if (from_end) {
+        width = through_shaper(text, face_font, [&](const PdfTextShaper& s, std::string_view t) -> std::optional<double> {
+            if (const std::optional<float> w = s.shaped_width(t, face_font)) return *w;
+            return std::nullopt;
+        });
+        if (!width) return std::nullopt;
+    }
+    const double ems = 1000.0 / size;
+    const std::optional<PdfLineWindow> window =
+        through_shaper(text, face_font, [&](const PdfTextShaper& s, std::string_view t) {
+            return s.shape_window(t, *width + lo * ems - kWindowMargin, *width + hi * ems + kWindowMargin, face_font);
+        });
+    if (!window) return std::nullopt;
+    // Places back from the end are measured from the line's exact width.
+    const double origin = from_end ? window->line.width : 0.0;
+    if (window->first >= window->last) return PdfTextPart{text.size(), text.size(), 0};
+    if (std::optional<PdfTextPart> part = part_of_line(face_font, text, size, window->line, window->first,
+                                                       window->last, origin, lo, hi, 0, false))
+        return part;
+    if (!window->drawn_alone) return std::nullopt;
+    const std::string_view kept = text.substr(window->first, window->last - window->first);
+    const std::optional<PdfShapedLine> alone = shaped_for_drawing(kept, face_font);
+    if (!alone || alone->runs.empty() || window->line.runs.empty()) return std::nullopt;
+    // The pieces drawn alone start where the first of them stands on the line.
+    const double scale = static_cast<double>(size) / 1000.0;
+    return PdfTextPart{window->first, window->last,
+                       static_cast<float>((window->line.runs.front().x - origin - alone->runs.front().x) * scale)};
+}
+
 }  // namespace
 
 PdfTextPart drawn_text_part(const PdfTextFont& font, std::string_view text, float size, float from, float to) {
@@ -644,6 +718,9 @@ PdfTextPart drawn_text_part(const PdfTextFont& font, std::string_view text, floa
             return part->begin == 0 && part->end == text.size() ? whole_text(text) : *part;
         return whole_text(text);
     }
+    // A line shaped in pieces: the pieces under the stretch alone.
+    if (std::optional<PdfTextPart> part = window_part(face_font, text, size, lo, hi, false))
+        return part->begin == 0 && part->end == text.size() ? whole_text(text) : *part;
     // Not shaped whole: the standard font writes it, but a part alone might
     // be shaped.
     const std::optional<PdfShapedLine> line = shaped_for_drawing(text, face_font);
@@ -673,18 +750,20 @@ std::optional<PdfTextPart> drawn_text_end_part(const PdfTextFont& font, std::str
                              end->first + kStartTailBytes, false))
             return part;
     }
+    if (std::optional<PdfTextPart> part = window_part(face_font, text, size, lo, hi, true)) return part;
     const std::optional<PdfShapedLine> line = shaped_for_drawing(text, face_font);
     if (!line) return std::nullopt;
     return part_of_line(face_font, text, size, *line, 0, text.size(), line->width, lo, hi, 0, false);
 }
 
 std::optional<PdfFaceReach> drawn_face_reach(const PdfTextFont& font, std::string_view text) {
-    const std::optional<PdfShapedLine> line = shaped_for_drawing(text, font);
-    if (!line) return std::nullopt;
+    const std::optional<std::vector<std::shared_ptr<const PdfFontFace>>> faces = through_shaper(
+        text, font, [&](const PdfTextShaper& shaper, std::string_view t) { return shaper.shaped_faces(t, font); });
+    if (!faces) return std::nullopt;
     std::optional<PdfFaceReach> reach;
-    for (const PdfGlyphRun& run : line->runs) {
-        if (!run.face) continue;
-        const PdfFaceInfo& info = run.face->info();
+    for (const std::shared_ptr<const PdfFontFace>& face : *faces) {
+        if (!face) continue;
+        const PdfFaceInfo& info = face->info();
         const float em = static_cast<float>(std::max(info.units_per_em, 1));
         if (!reach) reach.emplace();
         reach->ascent = std::max(reach->ascent, static_cast<float>(info.ascent) / em);
@@ -1170,7 +1249,11 @@ void PdfPage::restore_state() {
 }
 
 void pack_drawn_page(PdfPage& page) {
-    if (page.packed || !page.glyph_spots.empty()) return;
+    if (page.packed) return;
+    for (const PdfPage::GlyphSpot& spot : page.glyph_spots)
+        if (spot.slot >= page.faces_used.size() || !page.faces_used[spot.slot].face ||
+            !named_by_face_ids(*page.faces_used[spot.slot].face))
+            return;
     close_saved_states(page);
     page.packed = flate_encode(page.content);
     if (!page.packed) return;
@@ -1178,6 +1261,8 @@ void pack_drawn_page(PdfPage& page) {
     // content's own size again).
     page.packed->shrink_to_fit();
     std::string().swap(page.content);
+    // Its glyphs keep the names they were drawn with.
+    std::vector<PdfPage::GlyphSpot>().swap(page.glyph_spots);
 }
 
 std::string pdf_writer(PdfDocument document) {
@@ -1216,7 +1301,7 @@ std::string pdf_writer(PdfDocument document) {
             if (known == embedded_index.end()) {
                 known = embedded_index.emplace(use.face.get(), embedded.size()).first;
                 embedded.push_back({use.face, {}, next, {}, {}});
-                next += 5;
+                next += 6;
             }
             EmbeddedFace& face = embedded[known->second];
             for (const auto& [gid, glyph] : use.glyphs) {
@@ -1238,7 +1323,7 @@ std::string pdf_writer(PdfDocument document) {
         for (const PdfPage::GlyphSpot& spot : page.glyph_spots) {
             if (spot.offset + 4 > page.content.size() || spot.slot >= page_faces[index].size()) continue;
             const EmbeddedFace& face = embedded[page_faces[index][spot.slot]];
-            if (!face.program) continue;
+            if (!face.program || named_by_face_ids(*face.face)) continue;
             std::uint32_t old = 0;
             for (std::size_t k = 0; k < 4; ++k) {
                 const char h = page.content[spot.offset + k];

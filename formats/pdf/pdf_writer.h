@@ -7,6 +7,7 @@
 // byte and blue in the high byte (see `pdf_rgb`).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -106,6 +107,20 @@ struct PdfShapedLine {
     double width = 0;               // thousandths of the em
 };
 
+// What a shaper gives of a long line for the stretch of it a page can show:
+// the pieces it shapes the line in (each apart: no glyph joins across their
+// cuts) that reach into the stretch, whole, as the whole line places them.
+struct PdfLineWindow {
+    PdfShapedLine line;  // those pieces' runs, placed from the whole line's start; its width the whole line's
+    std::size_t first = 0;  // the text's bytes [first, last) those pieces show
+    std::size_t last = 0;
+    // Whether the bytes [first, last) shaped as a line of their own give
+    // these glyphs (from the first piece's place on): a part of the line
+    // that can be drawn alone even where its glyphs are not in the text's
+    // order (a right-to-left text's).
+    bool drawn_alone = false;
+};
+
 // The font a text is drawn in: the standard font, which writes what WinAnsi
 // carries, and the text's own face ("Georgia"; empty: none named), in which
 // the shaper shows the rest where the machine has it.
@@ -131,6 +146,19 @@ public:
         const std::optional<PdfShapedLine> line = shape(utf8, font);
         if (!line) return std::nullopt;
         return line->width;
+    }
+    // The faces the line's runs are drawn in, each once: what a line's
+    // reach above and below its baseline asks (a shaper that measures long
+    // lines without their glyphs answers without shaping them into glyphs).
+    // Nothing when no face shows it.
+    virtual std::optional<std::vector<std::shared_ptr<const PdfFontFace>>> shaped_faces(
+        std::string_view utf8, const PdfTextFont& font) const {
+        const std::optional<PdfShapedLine> line = shape(utf8, font);
+        if (!line) return std::nullopt;
+        std::vector<std::shared_ptr<const PdfFontFace>> faces;
+        for (const PdfGlyphRun& run : line->runs)
+            if (std::find(faces.begin(), faces.end(), run.face) == faces.end()) faces.push_back(run.face);
+        return faces;
     }
     // Whether every text in this font is shaped, also what WinAnsi carries:
     // the named face is one the shaper shows as itself and its widths are
@@ -164,6 +192,17 @@ public:
         (void)utf8, (void)from, (void)font;
         return std::nullopt;
     }
+    // The pieces of a line shaped in pieces (longer than one call of the
+    // shaper takes) that reach into [from, to] thousandths of the em from the
+    // line's start, in any direction: what placing (by its whole width) and
+    // drawing a long centred or right-to-left line needs, its width summed
+    // from its pieces' and only the pieces under its clip shaped into
+    // glyphs. Nothing for a line shaped in one call; the default.
+    virtual std::optional<PdfLineWindow> shape_window(std::string_view utf8, double from, double to,
+                                                      const PdfTextFont& font) const {
+        (void)utf8, (void)from, (void)to, (void)font;
+        return std::nullopt;
+    }
 };
 
 // The program's shaper (none at first: text WinAnsi cannot carry then
@@ -191,7 +230,8 @@ struct PdfPage {
     };
     std::vector<FaceUse> faces_used;  // resource /E1 is the first
     // Where the content names a glyph (four hex digits of its id in the whole
-    // face), renamed by the writer to its number in the embedded subset.
+    // face): a TrueType face's CID, as it stands; a CFF face's renamed by the
+    // writer to its number in the embedded subset.
     struct GlyphSpot {
         std::size_t offset = 0;
         std::uint32_t slot = 0;  // into faces_used
@@ -244,10 +284,12 @@ struct PdfDocument {
 };
 
 // Packs a page whose drawing is over, when its content names no glyph of an
-// embedded face (glyphs are renamed into the faces' subsets only once every
-// page is known): it is then kept packed, as pdf_writer would write it, not
-// whole until the file is written. A page with such glyphs, or one that
-// cannot be packed, is left as it stands. Nothing may be drawn on it after.
+// embedded CFF face (those are renamed into the faces' subsets only once
+// every page is known; a TrueType face's glyphs are named by their ids in
+// the face, which its CIDToGIDMap maps into the subset): it is then kept
+// packed, as pdf_writer would write it, not whole until the file is
+// written. A page with such glyphs, or one that cannot be packed, is left
+// as it stands. Nothing may be drawn on it after.
 void pack_drawn_page(PdfPage& page);
 
 // Appends a page (a non-finite width or height falls back to Letter, a
@@ -282,7 +324,9 @@ float drawn_text_width_within(const PdfTextFont& font, std::string_view text, fl
 // cell shows (tens of thousands of characters running off the page) is
 // drawn and kept as the little that shows. The whole text where no part
 // alone draws the same: glyphs the shaper put out of the text's order
-// (right-to-left runs), or a part that would take the other road.
+// (right-to-left runs) in a line it shapes in one call, or a part that
+// would take the other road; of a line it shapes in pieces, such glyphs
+// come as the pieces under the stretch, whole (PdfLineWindow).
 struct PdfTextPart {
     std::size_t begin = 0;
     std::size_t end = 0;
@@ -294,7 +338,8 @@ PdfTextPart drawn_text_part(const PdfTextFont& font, std::string_view text, floa
 // end's place plus `offset`), the places measured back from the end, so a
 // long line's end alone is shaped where the shaper can (shape_end) and the
 // line prints the same as when it is shaped whole. Nothing where the text
-// takes the standard fonts' road or its glyphs are not in the text's order:
+// takes the standard fonts' road or its glyphs are not in the text's order
+// (save the pieces of a line shaped in pieces, as for drawn_text_part):
 // such a line is placed by its whole width (drawn_text_width).
 std::optional<PdfTextPart> drawn_text_end_part(const PdfTextFont& font, std::string_view text, float size, float from,
                                                float to);

@@ -3,6 +3,7 @@
 // the file that shaping every line whole prints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -26,11 +27,20 @@ public:
         : machine_(std::move(machine)), pieces_(pieces) {}
     std::optional<pdf::PdfShapedLine> shape(std::string_view utf8, const pdf::PdfTextFont& font) const override {
         note(utf8);
+        if (utf8.size() >= 1000) {
+            const std::lock_guard<std::mutex> hold(lock_);
+            glyphs_whole_.emplace(utf8);
+        }
         return machine_->shape(utf8, font);
     }
     std::optional<float> shaped_width(std::string_view utf8, const pdf::PdfTextFont& font) const override {
         note(utf8);
         return machine_->shaped_width(utf8, font);
+    }
+    std::optional<std::vector<std::shared_ptr<const pdf::PdfFontFace>>> shaped_faces(
+        std::string_view utf8, const pdf::PdfTextFont& font) const override {
+        note(utf8);
+        return machine_->shaped_faces(utf8, font);
     }
     bool shapes_all_text(const pdf::PdfTextFont& font) const override { return machine_->shapes_all_text(font); }
     std::optional<pdf::PdfShapedLine> shape_start(std::string_view utf8, std::size_t bytes,
@@ -42,6 +52,16 @@ public:
                                                 const pdf::PdfTextFont& font) const override {
         if (!pieces_) return std::nullopt;
         return machine_->shape_end(utf8, from, font);
+    }
+    std::optional<pdf::PdfLineWindow> shape_window(std::string_view utf8, double from, double to,
+                                                   const pdf::PdfTextFont& font) const override {
+        if (!pieces_) return std::nullopt;
+        return machine_->shape_window(utf8, from, to, font);
+    }
+    // Shaped into the whole line's glyphs (not only measured).
+    bool drawn_whole(const std::string& text) const {
+        const std::lock_guard<std::mutex> hold(lock_);
+        return glyphs_whole_.contains(text);
     }
     bool shaped_whole(const std::string& text) const {
         const std::lock_guard<std::mutex> hold(lock_);
@@ -58,6 +78,7 @@ private:
     bool pieces_;
     mutable std::mutex lock_;
     mutable std::set<std::string> whole_;
+    mutable std::set<std::string> glyphs_whole_;
 };
 
 // A text of about 32,000 characters beginning with `lead`, of words with
@@ -136,6 +157,134 @@ TEST(PrintTextFonts, ALongLinesStartOrEndShapedAlonePrintsAsTheWholeLine) {
                                     long_text("hebrew \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"),
                                     long_text("arabic \xD8\xB3\xD9\x84\xD8\xA7\xD9\x85")})
         EXPECT_TRUE(pieces.shaper->shaped_whole(text)) << text.substr(0, 14);
+}
+
+// A text of `bytes` bytes of words with kerned pairs, ligatures and a letter
+// beyond ASCII (and `more`), past one call of the shaper: a line shaped
+// in pieces.
+std::string very_long_text(const std::string& lead, std::size_t bytes, const std::string& more = "") {
+    std::string text = lead;
+    for (int i = 0; text.size() < bytes; ++i)
+        text += " AVAT Wave " + std::to_string(i) + " caf\xC3\xA9 To, y'all. fi ffl" + more;
+    return text;
+}
+
+// Lines past one call of the shaper, centred or with a character its face
+// lacks (placed by their whole width): measured by their pieces and drawn
+// from the pieces under their clip, the file is the one shaping each line
+// whole prints, and no line is shaped into its whole line's glyphs.
+TEST(PrintTextFonts, ALongCentredLineDrawnFromItsPiecesPrintsAsTheWholeLine) {
+    const auto machine = MachinePdfTextShaper::create();
+    ASSERT_TRUE(machine);
+    const std::vector<std::pair<std::string, std::string>> cells = {
+        {"E3", very_long_text("centre", 150'000)},
+        {"E5", very_long_text("centre lacking", 150'000, " \xE4\xB8\xAD")},  // Carlito has no ideograph
+        {"E7", very_long_text("right lacking", 150'000, " \xE4\xB8\xAD")},
+        {"A9", very_long_text("left lacking", 150'000, " \xE4\xB8\xAD")},
+        {"E11", very_long_text("centre underlined", 150'000)},
+    };
+    const auto print = [&](bool pieces) {
+        auto shaper = std::make_shared<WatchedShaper>(machine, pieces);
+        Workbook wb = new_workbook();
+        for (const auto& [cell, text] : cells) {
+            const CellRef at = *parse_cell_ref(cell);
+            wb.sheet_mut(0)->cells.set(at.row, at.col, Cell{Value::text(text), nullptr, 0});
+        }
+        Engine engine = cmdtest::engine_with(std::move(wb));
+        for (const char* cell : {"E3", "E5", "E11"})
+            EXPECT_TRUE(cmdtest::run(engine, "home.alignCenter", kg::Json{{"range", cell}}.dump()).ok()) << cell;
+        EXPECT_TRUE(cmdtest::run(engine, "home.alignRight", R"({"range":"E7"})").ok());
+        EXPECT_TRUE(cmdtest::run(engine, "home.underline", R"({"range":"E11"})").ok());
+        pdf::set_pdf_text_shaper(shaper);
+        const CmdResult result = cmdtest::run(engine, "file.exportPdf");
+        pdf::set_pdf_text_shaper(nullptr);
+        EXPECT_TRUE(result.ok());
+        return Printed{result.ok() ? (*result)["base64"].get<std::string>() : std::string(), shaper};
+    };
+    const Printed whole = print(false);
+    const Printed pieces = print(true);
+    ASSERT_FALSE(whole.pdf.empty());
+    EXPECT_TRUE(whole.pdf == pieces.pdf) << "the same file, byte for byte";
+    for (const auto& [cell, text] : cells) {
+        EXPECT_TRUE(whole.shaper->drawn_whole(text)) << cell;
+        EXPECT_FALSE(pieces.shaper->drawn_whole(text)) << cell;
+    }
+}
+
+// Long lines read right to left, or mixed, drawn where their stretch shows
+// (from their start, or from their end for a right-aligned one): what is
+// drawn, the part shaped alone at its offset, puts the glyphs the whole
+// line's shaping has in that stretch at their places, and no others; and
+// it is a little of the text, not all of it.
+TEST(PrintTextFonts, ALongRightToLeftLineDrawsWhatItsWholeLineShowsUnderTheClip) {
+    const auto machine = MachinePdfTextShaper::create();
+    ASSERT_TRUE(machine);
+    pdf::set_pdf_text_shaper(machine);
+    const auto repeat = [](const std::string& unit, std::size_t bytes) {
+        std::string text;
+        while (text.size() < bytes) text += unit;
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"Hebrew", repeat("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D, ", 150'000)},
+        {"Arabic", repeat("\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 \xD8\xB9\xD9\x84\xD9\x8A\xD9\x83\xD9\x85 ", 150'000)},
+        {"Hebrew among Latin and digits",
+         repeat("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D AVAT 1234 \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D ", 150'000)},
+        {"Latin with Hebrew", repeat("Wave To AVAT \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D ", 150'000)},
+    };
+    const pdf::PdfTextFont font(0, "");
+    constexpr float kSize = 11;
+    constexpr double kScale = kSize / 1000.0;
+    // A line's glyphs from `origin` points on whose advance reaches into
+    // [from, to] points: their glyph ids at their places.
+    const auto shown = [](const pdf::PdfShapedLine& line, double origin, double from, double to) {
+        std::vector<std::pair<std::uint32_t, double>> out;
+        for (const pdf::PdfGlyphRun& run : line.runs)
+            for (const pdf::PdfGlyph& g : run.glyphs) {
+                const double left = origin + (run.x + g.x) * kScale;
+                if (left + g.width * kScale > from && left < to) out.emplace_back(g.glyph, left);
+            }
+        std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        return out;
+    };
+    for (const auto& c : cases) {
+        const std::optional<pdf::PdfShapedLine> whole = machine->shape(c.text, font);
+        ASSERT_TRUE(whole) << c.name;
+        const double width = whole->width * kScale;
+        for (const double at : {0.0, 0.3, 0.5, 0.77, 1.0}) {
+            const double from = std::clamp(at * width - 150, 0.0, width - 300), to = from + 300;
+            for (const bool from_end : {false, true}) {
+                pdf::PdfTextPart part;
+                if (from_end) {
+                    const std::optional<pdf::PdfTextPart> end_part = pdf::drawn_text_end_part(
+                        font, c.text, kSize, static_cast<float>(from - width), static_cast<float>(to - width));
+                    ASSERT_TRUE(end_part) << c.name;
+                    part = *end_part;
+                    part.offset = static_cast<float>(part.offset + width);
+                } else {
+                    part = pdf::drawn_text_part(font, c.text, kSize, static_cast<float>(from), static_cast<float>(to));
+                }
+                ASSERT_LT(part.begin, part.end) << c.name << " at " << at;
+                EXPECT_LE(part.end - part.begin, std::size_t{128 * 1024}) << c.name << ": a piece or two, not all";
+                const std::optional<pdf::PdfShapedLine> drawn =
+                    machine->shape(std::string_view(c.text).substr(part.begin, part.end - part.begin), font);
+                ASSERT_TRUE(drawn) << c.name;
+                const auto want = shown(*whole, 0, from, to);
+                const auto got = shown(*drawn, part.offset, from, to);
+                ASSERT_FALSE(want.empty()) << c.name;
+                ASSERT_EQ(got.size(), want.size()) << c.name << " at " << at << (from_end ? " from the end" : "");
+                for (std::size_t i = 0; i < want.size(); ++i)
+                    ASSERT_TRUE(got[i].first == want[i].first && std::abs(got[i].second - want[i].second) < 0.05)
+                        << c.name << " at " << at << (from_end ? " from the end" : "") << ": glyph " << i << " is "
+                        << got[i].first << " at " << got[i].second << ", the whole line's " << want[i].first
+                        << " at " << want[i].second;
+            }
+        }
+    }
+    pdf::set_pdf_text_shaper(nullptr);
 }
 
 // Texts longer than one call of the shaper takes, each 64-128 KiB: shaped

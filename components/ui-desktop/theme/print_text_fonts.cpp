@@ -27,6 +27,10 @@ constexpr std::size_t kMaxKeptGlyphs = 1'000'000;
 // A longer text is shaped in pieces.
 constexpr std::size_t kMaxShapedBytes = 64 * 1024;
 constexpr std::size_t kMaxNamedFaces = 256;
+// The texts (of the keys) the plans of long lines are kept by, and those
+// the answers of shapes_pieces_alike are, each store so many bytes: some
+// sixteen texts of a megabyte, hundreds of a cell's longest.
+constexpr std::size_t kMaxKeptKeyBytes = 16u << 20;
 
 // Standard font family (font / 4) to its metric twin on the machine.
 constexpr std::string_view kFamilies[3] = {"Liberation Sans", "Liberation Serif", "Liberation Mono"};
@@ -84,6 +88,14 @@ std::vector<std::pair<std::size_t, std::size_t>> shaping_pieces(std::string_view
     return pieces;
 }
 
+// shaping_pieces in the order they stand on the line: a right-to-left
+// paragraph's last first.
+std::vector<std::pair<std::size_t, std::size_t>> pieces_on_line(std::string_view utf8) {
+    std::vector<std::pair<std::size_t, std::size_t>> pieces = shaping_pieces(utf8);
+    if (pieces.size() > 1 && platform::text::paragraph_is_right_to_left(utf8)) std::reverse(pieces.begin(), pieces.end());
+    return pieces;
+}
+
 class MachineFace final : public pdf::PdfFontFace {
 public:
     MachineFace(pdf::PdfFaceInfo info, std::string path, int index)
@@ -116,6 +128,12 @@ public:
         const std::shared_ptr<MachinePdfTextShaper>& shaper = made_.get();
         return shaper ? shaper->shaped_width(utf8, font) : std::nullopt;
     }
+    std::optional<std::vector<std::shared_ptr<const pdf::PdfFontFace>>> shaped_faces(
+        std::string_view utf8, const pdf::PdfTextFont& font) const override {
+        const std::shared_ptr<MachinePdfTextShaper>& shaper = made_.get();
+        if (!shaper) return std::nullopt;
+        return shaper->shaped_faces(utf8, font);
+    }
     bool shapes_all_text(const pdf::PdfTextFont& font) const override {
         const std::shared_ptr<MachinePdfTextShaper>& shaper = made_.get();
         return shaper && shaper->shapes_all_text(font);
@@ -130,10 +148,25 @@ public:
         const std::shared_ptr<MachinePdfTextShaper>& shaper = made_.get();
         return shaper ? shaper->shape_end(utf8, from, font) : std::nullopt;
     }
+    std::optional<pdf::PdfLineWindow> shape_window(std::string_view utf8, double from, double to,
+                                                   const pdf::PdfTextFont& font) const override {
+        const std::shared_ptr<MachinePdfTextShaper>& shaper = made_.get();
+        return shaper ? shaper->shape_window(utf8, from, to, font) : std::nullopt;
+    }
 
 private:
     std::shared_future<std::shared_ptr<MachinePdfTextShaper>> made_;
 };
+
+// What a shaped line is kept by: the font, the face and its length, the
+// text.
+std::string line_key(int font, std::string_view face, std::string_view utf8) {
+    std::string key(1, static_cast<char>('A' + font));
+    key += static_cast<char>(face.size());
+    key += face;
+    key += utf8;
+    return key;
+}
 
 }  // namespace
 
@@ -240,20 +273,52 @@ std::optional<pdf::PdfShapedLine> MachinePdfTextShaper::shape(std::string_view u
 }
 
 std::optional<float> MachinePdfTextShaper::shaped_width(std::string_view utf8, const pdf::PdfTextFont& font) const {
+    // A line past one call's bound is measured by its pieces, without its glyphs.
+    if (utf8.size() > kMaxShapedBytes) {
+        const std::shared_ptr<const LinePlan> plan = kept_plan(utf8, font);
+        if (!plan) return std::nullopt;
+        return static_cast<float>(plan->width);
+    }
     const std::shared_ptr<const pdf::PdfShapedLine> line = kept_line(utf8, font);
     if (!line) return std::nullopt;
     return static_cast<float>(line->width);
 }
 
+std::optional<std::vector<std::shared_ptr<const pdf::PdfFontFace>>> MachinePdfTextShaper::shaped_faces(
+    std::string_view utf8, const pdf::PdfTextFont& font) const {
+    if (utf8.size() > kMaxShapedBytes) {
+        const std::shared_ptr<const LinePlan> plan = kept_plan(utf8, font);
+        if (!plan) return std::nullopt;
+        return plan->faces;
+    }
+    const std::shared_ptr<const pdf::PdfShapedLine> line = kept_line(utf8, font);
+    if (!line) return std::nullopt;
+    std::vector<std::shared_ptr<const pdf::PdfFontFace>> faces;
+    for (const pdf::PdfGlyphRun& run : line->runs)
+        if (std::find(faces.begin(), faces.end(), run.face) == faces.end()) faces.push_back(run.face);
+    return faces;
+}
+
 bool MachinePdfTextShaper::shapes_pieces_alike(std::string_view utf8, const pdf::PdfTextFont& text_font,
                                                bool exact_sums) const {
     if (text_font.face.size() > 255) return false;
+    const int font = text_font.standard_index();
+    // A line of printable ASCII alone asks only its face (kept by the key
+    // of an empty text); another line is looked at once and kept, the
+    // starts and ends tried of it asking again and again.
+    const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 32 && c < 127; });
+    std::string key = line_key(font, text_font.face, ascii ? std::string_view() : utf8);
+    const auto answer = [exact_sums](std::uint8_t kept) { return (kept & 1) != 0 && (!exact_sums || (kept & 2) != 0); };
+    {
+        const std::shared_lock<std::shared_mutex> read(kept_lock_);
+        if (const auto kept = alike_.find(key); kept != alike_.end()) return answer(kept->second);
+    }
     // A line with right-to-left characters is reordered as a whole.
-    if (platform::text::has_right_to_left(utf8)) return false;
+    bool alike = ascii || !platform::text::has_right_to_left(utf8);
     // The line's characters other than printable ASCII, each once,
     // gathered outside the lock (the page's threads do this at once).
     std::vector<char32_t> others;
-    for (std::size_t pos = 0; pos < utf8.size();) {
+    for (std::size_t pos = 0; alike && !ascii && pos < utf8.size();) {
         const auto lead = static_cast<std::uint8_t>(utf8[pos]);
         if (lead >= 32 && lead < 127) {
             ++pos;
@@ -264,27 +329,34 @@ bool MachinePdfTextShaper::shapes_pieces_alike(std::string_view utf8, const pdf:
     }
     std::sort(others.begin(), others.end());
     others.erase(std::unique(others.begin(), others.end()), others.end());
-    const std::lock_guard<std::mutex> hold(lock_);
-    const int font = text_font.standard_index();
-    const Shaping shaping = shaping_for(pdf::PdfTextFont(font, text_font.face));
-    toolkit::FontSet& fonts = *shaping.fonts;
-    // A character of the rest the face lacks could move a whole run of
-    // the line, the piece's part of it too, to another face. A face
-    // without every printable ASCII character is left whole lines.
-    platform::text::FontFace& face =
-        fonts.face(fonts.match_face(shaping.family, (font & 1) ? 700 : 400, (font & 2) != 0));
-    for (char32_t c = 32; c < 127; ++c)
-        if (face.glyph_index(c) == 0) return false;
-    for (const char32_t c : others)
-        if (face.glyph_index(c) == 0) return false;
-    if (!exact_sums) return true;
-    // Places measured back from the line's end are the same sums of
-    // advances as the whole line's only where each advance in thousandths
-    // of the em is exact in binary: 1000 / units a power of two times a
-    // whole number (2048 units, 1000, 1024, 2000).
-    int odd = std::max(face.units_per_em(), 1);
-    while (odd % 2 == 0) odd /= 2;
-    return 125 % odd == 0;
+    std::uint8_t kept = 0;
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        const Shaping shaping = shaping_for(pdf::PdfTextFont(font, text_font.face));
+        toolkit::FontSet& fonts = *shaping.fonts;
+        // A character of the rest the face lacks could move a whole run of
+        // the line, the piece's part of it too, to another face. A face
+        // without every printable ASCII character is left whole lines.
+        platform::text::FontFace& face =
+            fonts.face(fonts.match_face(shaping.family, (font & 1) ? 700 : 400, (font & 2) != 0));
+        for (char32_t c = 32; c < 127 && alike; ++c) alike = face.glyph_index(c) != 0;
+        for (std::size_t i = 0; i < others.size() && alike; ++i) alike = face.glyph_index(others[i]) != 0;
+        // Places measured back from the line's end are the same sums of
+        // advances as the whole line's only where each advance in
+        // thousandths of the em is exact in binary: 1000 / units a power of
+        // two times a whole number (2048 units, 1000, 1024, 2000).
+        int odd = std::max(face.units_per_em(), 1);
+        while (odd % 2 == 0) odd /= 2;
+        kept = static_cast<std::uint8_t>((alike ? 1 : 0) | (125 % odd == 0 ? 2 : 0));
+    }
+    const std::lock_guard<std::shared_mutex> write(kept_lock_);
+    if (alike_.size() >= kMaxKeptLines || alike_key_bytes_ + key.size() > kMaxKeptKeyBytes) {
+        alike_.clear();
+        alike_key_bytes_ = 0;
+    }
+    const std::size_t bytes = key.size();
+    if (alike_.emplace(std::move(key), kept).second) alike_key_bytes_ += bytes;
+    return answer(kept);
 }
 
 std::optional<pdf::PdfShapedLine> MachinePdfTextShaper::shape_start(std::string_view utf8, std::size_t bytes,
@@ -305,15 +377,62 @@ std::optional<pdf::PdfShapedLine> MachinePdfTextShaper::shape_end(std::string_vi
     return *line;
 }
 
+void MachinePdfTextShaper::shape_piece(const Shaping& shaping, int font, std::string_view piece, double& pen,
+                                       std::vector<pdf::PdfGlyphRun>* runs,
+                                       std::vector<std::shared_ptr<const pdf::PdfFontFace>>* faces) const {
+    toolkit::FontSet& fonts = *shaping.fonts;
+    const toolkit::ShapedLine shaped =
+        toolkit::shape_line(fonts, shaping.family, (font & 1) ? 700 : 400, (font & 2) != 0, piece);
+    for (const toolkit::ShapedRun& run : shaped.runs) {
+        platform::text::FontFace& face = fonts.face(run.face);
+        const double scale = 1000.0 / face.units_per_em();
+        if (!runs) {
+            // Measured only: the same sum, in the same order, as the glyphs'.
+            double run_pen = 0;
+            for (const auto& g : run.glyphs) run_pen += g.advance * scale;
+            pen += run_pen;
+            if (faces) {
+                std::shared_ptr<const pdf::PdfFontFace> used = pdf_face(fonts, run.face);
+                if (std::find(faces->begin(), faces->end(), used) == faces->end()) faces->push_back(std::move(used));
+            }
+            continue;
+        }
+        // Each cluster's characters go with its first glyph.
+        std::vector<std::uint32_t> starts;
+        for (const auto& g : run.glyphs) starts.push_back(g.cluster);
+        std::sort(starts.begin(), starts.end());
+        starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+        std::vector<bool> given(starts.size(), false);
+        pdf::PdfGlyphRun out;
+        out.face = pdf_face(fonts, run.face);
+        out.x = pen;
+        double run_pen = 0;
+        for (const auto& g : run.glyphs) {
+            pdf::PdfGlyph glyph;
+            glyph.glyph = g.glyph;
+            glyph.width = static_cast<float>(face.advance(g.glyph) * scale);
+            glyph.x = run_pen + g.x_offset * scale;
+            glyph.y = static_cast<float>(g.y_offset * scale);
+            const auto at = static_cast<std::size_t>(std::lower_bound(starts.begin(), starts.end(), g.cluster) -
+                                                     starts.begin());
+            if (!given[at]) {
+                given[at] = true;
+                const std::size_t end = at + 1 < starts.size() ? starts[at + 1] : run.end;
+                glyph.text = std::string(piece.substr(g.cluster, end - std::min<std::size_t>(end, g.cluster)));
+            }
+            run_pen += g.advance * scale;
+            out.glyphs.push_back(std::move(glyph));
+        }
+        pen += run_pen;
+        runs->push_back(std::move(out));
+    }
+}
+
 std::shared_ptr<const pdf::PdfShapedLine> MachinePdfTextShaper::kept_line(std::string_view utf8,
                                                                           const pdf::PdfTextFont& text_font) const {
     if (utf8.empty() || text_font.face.size() > 255) return nullptr;
     const int font = text_font.standard_index();
-    // The font, the face and its length, the text.
-    std::string key(1, static_cast<char>('A' + font));
-    key += static_cast<char>(text_font.face.size());
-    key += text_font.face;
-    key += utf8;
+    std::string key = line_key(font, text_font.face, utf8);
     {
         // The page's threads measure and draw at once: a kept line is found
         // under the shared lock (and copied by the caller outside it).
@@ -323,50 +442,12 @@ std::shared_ptr<const pdf::PdfShapedLine> MachinePdfTextShaper::kept_line(std::s
     const std::lock_guard<std::mutex> hold(lock_);
 
     const Shaping shaping = shaping_for(pdf::PdfTextFont(font, text_font.face));
-    toolkit::FontSet& fonts = *shaping.fonts;
     pdf::PdfShapedLine line;
     double pen = 0;  // thousandths of the em
     // A text past the shaper's bound is shaped in pieces under it, placed
     // one after another in the paragraph's direction.
-    std::vector<std::pair<std::size_t, std::size_t>> pieces = shaping_pieces(utf8);
-    if (pieces.size() > 1 && platform::text::paragraph_is_right_to_left(utf8)) std::reverse(pieces.begin(), pieces.end());
-    for (const auto& [piece_begin, piece_end] : pieces) {
-        const std::string_view piece = utf8.substr(piece_begin, piece_end - piece_begin);
-        const toolkit::ShapedLine shaped =
-            toolkit::shape_line(fonts, shaping.family, (font & 1) ? 700 : 400, (font & 2) != 0, piece);
-        for (const toolkit::ShapedRun& run : shaped.runs) {
-            platform::text::FontFace& face = fonts.face(run.face);
-            const double scale = 1000.0 / face.units_per_em();
-            // Each cluster's characters go with its first glyph.
-            std::vector<std::uint32_t> starts;
-            for (const auto& g : run.glyphs) starts.push_back(g.cluster);
-            std::sort(starts.begin(), starts.end());
-            starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-            std::vector<bool> given(starts.size(), false);
-            pdf::PdfGlyphRun out;
-            out.face = pdf_face(fonts, run.face);
-            out.x = pen;
-            double run_pen = 0;
-            for (const auto& g : run.glyphs) {
-                pdf::PdfGlyph glyph;
-                glyph.glyph = g.glyph;
-                glyph.width = static_cast<float>(face.advance(g.glyph) * scale);
-                glyph.x = run_pen + g.x_offset * scale;
-                glyph.y = static_cast<float>(g.y_offset * scale);
-                const auto at = static_cast<std::size_t>(std::lower_bound(starts.begin(), starts.end(), g.cluster) -
-                                                         starts.begin());
-                if (!given[at]) {
-                    given[at] = true;
-                    const std::size_t end = at + 1 < starts.size() ? starts[at + 1] : run.end;
-                    glyph.text = std::string(piece.substr(g.cluster, end - std::min<std::size_t>(end, g.cluster)));
-                }
-                run_pen += g.advance * scale;
-                out.glyphs.push_back(std::move(glyph));
-            }
-            pen += run_pen;
-            line.runs.push_back(std::move(out));
-        }
-    }
+    for (const auto& [piece_begin, piece_end] : pieces_on_line(utf8))
+        shape_piece(shaping, font, utf8.substr(piece_begin, piece_end - piece_begin), pen, &line.runs);
     line.width = pen;
     if (line.runs.empty()) return nullptr;
     std::size_t glyphs = 0;
@@ -379,6 +460,74 @@ std::shared_ptr<const pdf::PdfShapedLine> MachinePdfTextShaper::kept_line(std::s
     }
     if (lines_.emplace(std::move(key), kept).second) kept_glyphs_ += glyphs;
     return kept;
+}
+
+std::shared_ptr<const MachinePdfTextShaper::LinePlan> MachinePdfTextShaper::kept_plan(
+    std::string_view utf8, const pdf::PdfTextFont& text_font) const {
+    if (utf8.size() <= kMaxShapedBytes || text_font.face.size() > 255) return nullptr;
+    const int font = text_font.standard_index();
+    std::string key = line_key(font, text_font.face, utf8);
+    {
+        const std::shared_lock<std::shared_mutex> read(kept_lock_);
+        if (const auto found = plans_.find(key); found != plans_.end()) return found->second;
+    }
+    const std::lock_guard<std::mutex> hold(lock_);
+    const Shaping shaping = shaping_for(pdf::PdfTextFont(font, text_font.face));
+    LinePlan plan;
+    plan.right_to_left = platform::text::paragraph_is_right_to_left(utf8);
+    // The pieces and their order kept_line shapes the whole line in.
+    double pen = 0;
+    for (const auto& [piece_begin, piece_end] : pieces_on_line(utf8)) {
+        plan.pieces.push_back({piece_begin, piece_end, pen});
+        shape_piece(shaping, font, utf8.substr(piece_begin, piece_end - piece_begin), pen, nullptr, &plan.faces);
+    }
+    plan.width = pen;
+    // A line no piece of which has a run is not shown (as kept_line has it):
+    // a text past the bound always has characters, each with its glyph.
+    auto kept = std::make_shared<const LinePlan>(std::move(plan));
+    const std::lock_guard<std::shared_mutex> write(kept_lock_);
+    if (plans_.size() >= kMaxKeptLines || plan_key_bytes_ + key.size() > kMaxKeptKeyBytes) {
+        plans_.clear();
+        plan_key_bytes_ = 0;
+    }
+    const std::size_t bytes = key.size();
+    if (plans_.emplace(std::move(key), kept).second) plan_key_bytes_ += bytes;
+    return kept;
+}
+
+std::optional<pdf::PdfLineWindow> MachinePdfTextShaper::shape_window(std::string_view utf8, double from, double to,
+                                                                    const pdf::PdfTextFont& text_font) const {
+    const std::shared_ptr<const LinePlan> plan = kept_plan(utf8, text_font);
+    if (!plan || !(from <= to)) return std::nullopt;
+    const int font = text_font.standard_index();
+    pdf::PdfLineWindow window;
+    window.line.width = plan->width;
+    window.first = utf8.size();
+    std::size_t count = 0;
+    const std::lock_guard<std::mutex> hold(lock_);
+    const Shaping shaping = shaping_for(pdf::PdfTextFont(font, text_font.face));
+    for (std::size_t i = 0; i < plan->pieces.size(); ++i) {
+        const LinePlan::Piece& piece = plan->pieces[i];
+        const double end = i + 1 < plan->pieces.size() ? plan->pieces[i + 1].x : plan->width;
+        if (end < from || piece.x > to) continue;
+        double pen = piece.x;
+        shape_piece(shaping, font, utf8.substr(piece.begin, piece.end - piece.begin), pen, &window.line.runs);
+        window.first = std::min(window.first, piece.begin);
+        window.last = std::max(window.last, piece.end);
+        ++count;
+    }
+    if (count == 0) {
+        window.first = window.last = 0;
+        return window;
+    }
+    // The pieces' bytes shaped as a line of their own are cut into the same
+    // pieces (they start at a cut, and each piece but a line's last is past
+    // half the bound), set in the same order where their paragraph reads
+    // the way the line's does.
+    window.drawn_alone =
+        count == 1 || platform::text::paragraph_is_right_to_left(
+                          utf8.substr(window.first, window.last - window.first)) == plan->right_to_left;
+    return window;
 }
 
 namespace {

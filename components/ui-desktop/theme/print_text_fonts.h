@@ -4,6 +4,7 @@
 // faces, shaped and in reading order as the grid shows it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -34,6 +35,9 @@ public:
     std::optional<formats::pdf::PdfShapedLine> shape(std::string_view utf8,
                                                      const formats::pdf::PdfTextFont& font) const override;
     std::optional<float> shaped_width(std::string_view utf8, const formats::pdf::PdfTextFont& font) const override;
+    // A line past one call's bound answers from its pieces, measured.
+    std::optional<std::vector<std::shared_ptr<const formats::pdf::PdfFontFace>>> shaped_faces(
+        std::string_view utf8, const formats::pdf::PdfTextFont& font) const override;
     // A start of a line without right-to-left characters whose every
     // character the font's own face has: each run of the whole line then
     // keeps that face, as the start's do, and the start is shaped (and kept)
@@ -44,6 +48,13 @@ public:
     // thousandths of the em, shaped as a line of its own.
     std::optional<formats::pdf::PdfShapedLine> shape_end(std::string_view utf8, std::size_t from,
                                                          const formats::pdf::PdfTextFont& font) const override;
+    // The pieces of a line past one call's bound (see shaping_pieces in the
+    // source) that reach into [from, to]: its width is the sum of its
+    // pieces' (each shaped and measured once, kept without its glyphs), and
+    // only these pieces are shaped into glyphs, at the places the whole
+    // line's shaping gives them, in either direction.
+    std::optional<formats::pdf::PdfLineWindow> shape_window(std::string_view utf8, double from, double to,
+                                                            const formats::pdf::PdfTextFont& font) const override;
     // True for a named face drawn as itself whose advances of the printable
     // ASCII characters, in the font's weight and style, are not the standard
     // font's (each within a thousandth of the em): Calibri (Carlito) and
@@ -60,8 +71,34 @@ private:
     explicit MachinePdfTextShaper(std::shared_ptr<toolkit::FontSet> fonts) : fonts_(std::move(fonts)) {}
     Shaping shaping_for(const formats::pdf::PdfTextFont& font) const;
     // Whether a piece of the line shaped alone keeps the whole line's glyphs
-    // (away from its cut): what shape_start and shape_end promise.
+    // (away from its cut): what shape_start and shape_end promise. Worked
+    // out once per text and font (the starts and ends tried of one line ask
+    // again and again) and kept; once per font for printable ASCII.
     bool shapes_pieces_alike(std::string_view utf8, const formats::pdf::PdfTextFont& font, bool exact_sums) const;
+    // A long line's pieces in the order they stand on it (a right-to-left
+    // paragraph's last first), each with where it starts, thousandths of
+    // the em, and the line's width: the same sums of the same advances as
+    // its whole shaping (kept_line) makes.
+    struct LinePlan {
+        struct Piece {
+            std::size_t begin = 0;
+            std::size_t end = 0;
+            double x = 0;
+        };
+        std::vector<Piece> pieces;
+        std::vector<std::shared_ptr<const formats::pdf::PdfFontFace>> faces;  // of its runs, each once
+        double width = 0;
+        bool right_to_left = false;  // the paragraph's direction
+    };
+    // The plan of a line past one call's bound, made and kept (nothing: a
+    // shorter line, no face shows it, or past the bounds of a face's name).
+    std::shared_ptr<const LinePlan> kept_plan(std::string_view utf8, const formats::pdf::PdfTextFont& font) const;
+    // One piece of a line shaped, its runs placed from `pen` on (thousandths
+    // of the em) and the pen moved past them; their glyphs appended to `runs`,
+    // else (measured only) their faces not yet in `faces` to it. Under `lock_`.
+    void shape_piece(const Shaping& shaping, int font, std::string_view piece, double& pen,
+                     std::vector<formats::pdf::PdfGlyphRun>* runs,
+                     std::vector<std::shared_ptr<const formats::pdf::PdfFontFace>>* faces = nullptr) const;
     // The line shaped and kept (nothing: no face shows it, or past the bounds
     // of a face's name).
     std::shared_ptr<const formats::pdf::PdfShapedLine> kept_line(std::string_view utf8,
@@ -85,6 +122,14 @@ private:
     mutable std::unordered_map<std::string, std::shared_ptr<const formats::pdf::PdfShapedLine>> lines_;
     mutable std::size_t kept_glyphs_ = 0;  // of the lines in lines_
     mutable std::unordered_map<std::string, bool> all_text_;  // shapes_all_text by font and face
+    // Long lines' plans, by the key of lines_, and the bytes of their keys.
+    mutable std::unordered_map<std::string, std::shared_ptr<const LinePlan>> plans_;
+    mutable std::size_t plan_key_bytes_ = 0;
+    // shapes_pieces_alike's answers by the key of lines_ (of an empty text
+    // for printable ASCII; bit 0: pieces alike, bit 1: exact sums), and the
+    // bytes of their keys.
+    mutable std::unordered_map<std::string, std::uint8_t> alike_;
+    mutable std::size_t alike_key_bytes_ = 0;
 };
 
 // What `kg-sheet pdf` and `kg-sheet exec` do before they run a command:

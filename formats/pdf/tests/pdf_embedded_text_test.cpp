@@ -18,7 +18,8 @@ namespace {
 // each kept glyph from 1 in order.
 class FakeFace final : public PdfFontFace {
 public:
-    FakeFace() {
+    explicit FakeFace(bool cff = false) {
+        info_.cff = cff;
         info_.postscript_name = "Fake Face(1)";
         info_.units_per_em = 2048;
         info_.ascent = 1854;
@@ -162,7 +163,7 @@ TEST(PdfEmbeddedText, AFaceShapedForAllTextTakesItsRoadForLatinText) {
     // The file carries the digits in the face's ToUnicode map.
     const std::string pdf = pdf_writer(std::move(doc));
     bool digits = false;
-    for (const std::string& s : streams_of(pdf)) digits = digits || s.find("<0001> <0031>") != std::string::npos;
+    for (const std::string& s : streams_of(pdf)) digits = digits || s.find("<0031> <0031>") != std::string::npos;
     EXPECT_TRUE(digits);
     // A tab is shaped as a space, as the standard fonts write it (a face
     // has no glyph for it and would show its missing-glyph box).
@@ -227,36 +228,72 @@ TEST(PdfEmbeddedText, OtherTextIsAnEmbeddedSubsetWithItsCharacters) {
     EXPECT_EQ(shaper->face->cuts, 1);
 
     // The font: a Type0 of a CID TrueType with the tagged name, widths by
-    // the programs' numbers, the cut program and its ToUnicode map.
+    // CIDs, the glyphs' ids in the whole face, which its CIDToGIDMap maps to
+    // the cut program's glyphs, the cut program and its ToUnicode map.
     EXPECT_NE(pdf.find("/Subtype /Type0 /BaseFont /"), std::string::npos);
     const std::size_t name = pdf.find("+FakeFace1 /Encoding /Identity-H");
     ASSERT_NE(name, std::string::npos);
     for (std::size_t i = name - 6; i < name; ++i) EXPECT_TRUE(pdf[i] >= 'A' && pdf[i] <= 'Z') << pdf.substr(name - 7, 8);
     EXPECT_NE(pdf.find("/Subtype /CIDFontType2"), std::string::npos);
-    EXPECT_NE(pdf.find("/W [1 [500 500 500]] /CIDToGIDMap /Identity"), std::string::npos);
+    EXPECT_NE(pdf.find("/W [1500 [500 500] 1513 [500]] /CIDToGIDMap "), std::string::npos);
     EXPECT_NE(pdf.find("/FontBBox [-1000 -500 2000 1000] /ItalicAngle 0 /Ascent 905 /Descent -212"),
               std::string::npos);
     EXPECT_NE(pdf.find("/FontFile2"), std::string::npos);
     const std::vector<std::string> streams = streams_of(pdf);
-    bool program = false, cmap = false;
+    bool program = false, cmap = false, cid_map = false;
     std::vector<std::string> contents;
     for (const std::string& s : streams) {
         program = program || s == "cut:1500 1501 1513 ";
         if (s.find("beginbfchar") != std::string::npos) {
             cmap = true;
-            EXPECT_NE(s.find("3 beginbfchar\n<0001> <05DC>\n<0002> <05DD>\n<0003> <05E9>\nendbfchar"),
+            EXPECT_NE(s.find("3 beginbfchar\n<05DC> <05DC>\n<05DD> <05DD>\n<05E9> <05E9>\nendbfchar"),
                       std::string::npos) << s;
         }
         if (s.find(" TJ") != std::string::npos) contents.push_back(s);
+        // Two bytes a CID up to the last one shown: 1500, 1501 and 1513 to
+        // the program's 1, 2 and 3, every other to 0.
+        if (s.size() == 2 * 1514) {
+            std::string want(2 * 1514, '\0');
+            want[2 * 1500 + 1] = 1, want[2 * 1501 + 1] = 2, want[2 * 1513 + 1] = 3;
+            cid_map = s == want;
+        }
     }
     EXPECT_TRUE(program);
     EXPECT_TRUE(cmap);
-    // The content names the glyphs by their numbers in the cut program,
-    // drawn right to left; each page names the face by its own resource.
+    EXPECT_TRUE(cid_map);
+    // The content names the glyphs by their CIDs, drawn right to left; each
+    // page names the face by its own resource.
+    ASSERT_EQ(contents.size(), 2u);
+    EXPECT_NE(contents[0].find("/E1 12 Tf\n[<05DC><05E9>] TJ\n"), std::string::npos) << contents[0];
+    EXPECT_NE(contents[1].find("/E1 12 Tf\n[<05DD><05DC>] TJ\n"), std::string::npos) << contents[1];
+    EXPECT_NE(pdf.find("/Font << /E1 "), std::string::npos);
+}
+
+// A face of CFF outlines (CIDFontType0) has no CIDToGIDMap: its CIDs are
+// the cut program's, and the content names the glyphs by their numbers in
+// it, renamed once every page's glyphs are known.
+TEST(PdfEmbeddedText, ACffFaceIsNamedByItsCutProgramsNumbers) {
+    const auto shaper = std::make_shared<FakeShaper>();
+    shaper->face = std::make_shared<FakeFace>(true);
+    const ShaperScope scope(shaper);
+    PdfDocument doc;
+    add_page(doc, 612, 792).draw_text(10, 20, 12, 0, 0, "\xD7\xA9\xD7\x9C");
+    add_page(doc, 612, 792).draw_text(10, 20, 12, 0, 0, "\xD7\x9C\xD7\x9D");
+    const std::string pdf = pdf_writer(std::move(doc));
+    EXPECT_NE(pdf.find("/Subtype /CIDFontType0 "), std::string::npos);
+    EXPECT_NE(pdf.find("/W [1 [500 500 500]] >>"), std::string::npos);
+    EXPECT_EQ(pdf.find("/CIDToGIDMap"), std::string::npos);
+    std::vector<std::string> contents;
+    for (const std::string& s : streams_of(pdf)) {
+        if (s.find(" TJ") != std::string::npos) contents.push_back(s);
+        if (s.find("beginbfchar") != std::string::npos) {
+            EXPECT_NE(s.find("3 beginbfchar\n<0001> <05DC>\n<0002> <05DD>\n<0003> <05E9>\nendbfchar"),
+                      std::string::npos) << s;
+        }
+    }
     ASSERT_EQ(contents.size(), 2u);
     EXPECT_NE(contents[0].find("/E1 12 Tf\n[<0001><0003>] TJ\n"), std::string::npos) << contents[0];
     EXPECT_NE(contents[1].find("/E1 12 Tf\n[<0002><0001>] TJ\n"), std::string::npos) << contents[1];
-    EXPECT_NE(pdf.find("/Font << /E1 "), std::string::npos);
 }
 
 TEST(PdfEmbeddedText, GlyphsAwayFromTheirAdvancesAreMovedThere) {
@@ -435,30 +472,35 @@ TEST(PdfEmbeddedText, ALongTextsStartShapedAloneAnswersAsTheWholeLine) {
 
 
 // Pages packed once drawn write the file they write unpacked, byte for
-// byte: a page in the standard fonts (its saved states still open) keeps
-// only its packed content; one that names glyphs of an embedded face keeps
-// its content whole, for the glyphs' renaming into the face's subset.
+// byte: a page in the standard fonts (its saved states still open), or one
+// naming glyphs of a TrueType face (by their ids in the face), keeps only
+// its packed content; one that names glyphs of a CFF face keeps its content
+// whole, for the glyphs' renaming into the face's subset.
 TEST(PdfEmbeddedText, PagesPackedOnceDrawnWriteTheSameFile) {
     const auto shaper = std::make_shared<FakeShaper>();
     const ShaperScope scope(shaper);
-    const auto document = [] {
+    const auto cff = std::make_shared<FakeShaper>();
+    cff->face = std::make_shared<FakeFace>(true);
+    const auto document = [&] {
         PdfDocument doc;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 4; ++i) {
             PdfPage& page = add_page(doc, 612, 792);
             page.save_state();
             page.clip_rect(10, 10, 100, 100);
             page.draw_text(10, 20, 12, 0, 0, "Page " + std::to_string(i));
-            if (i == 1) page.draw_text(10, 40, 12, 0, 0, "\xD7\xA9\xD7\x9C");  // shaped: an embedded face
+            // Shaped: in an embedded face, TrueType or CFF.
+            if (i == 1) page.draw_text(10, 40, 12, 0, 0, "\xD7\xA9\xD7\x9C");
+            if (i == 3) page.draw_shaped_line(10, 40, 12, 0, *cff->shape("\xD7\xA9\xD7\x9C", 0));
             page.fill_rect(5, 5, 50, 20, pdf_rgb(0, 0, 200));
         }
         return doc;
     };
     PdfDocument packed = document();
     for (PdfPage& page : packed.pages) pack_drawn_page(page);
-    EXPECT_TRUE(packed.pages[0].packed && packed.pages[0].content.empty() && packed.pages[0].save_depth == 0);
-    EXPECT_FALSE(packed.pages[1].packed);
-    EXPECT_FALSE(packed.pages[1].content.empty());
-    EXPECT_TRUE(packed.pages[2].packed);
+    for (const int i : {0, 1, 2})
+        EXPECT_TRUE(packed.pages[i].packed && packed.pages[i].content.empty() && packed.pages[i].save_depth == 0) << i;
+    EXPECT_FALSE(packed.pages[3].packed);
+    EXPECT_FALSE(packed.pages[3].content.empty());
     const std::string file = pdf_writer(std::move(packed));
     EXPECT_EQ(file, pdf_writer(document()));
     EXPECT_NE(file.find("/E1 "), std::string::npos);

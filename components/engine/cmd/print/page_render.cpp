@@ -295,21 +295,42 @@ AlongSpan shown_along(float x, float y, float along_x, float along_y, float left
 // neighbours it runs over show, not the whole text again on every page.
 // A shorter one is drawn whole under its clip, so a reader still finds all
 // of it in the file.
+// What it drew along the line from its start: nothing where it drew the
+// whole text, else the stretch of the part it drew (none: from > to).
 constexpr std::size_t kWholeTextBytes = 512;
-void draw_shown_text(pdf::PdfPage& page, float x, float baseline, float size, const pdf::PdfTextFont& font,
-                     pdf::PdfColor color, std::string_view text, float angle, const PageRect& clip) {
+std::optional<AlongSpan> draw_shown_text(pdf::PdfPage& page, float x, float baseline, float size,
+                                         const pdf::PdfTextFont& font, pdf::PdfColor color, std::string_view text,
+                                         float angle, const PageRect& clip) {
     if (text.size() <= kWholeTextBytes) {
         page.draw_text(x, baseline, size, font, color, text, angle);
-        return;
+        return std::nullopt;
     }
     const float along_x = std::cos(angle), along_y = std::sin(angle);
     const AlongSpan span =
         shown_along(x, baseline, along_x, along_y, clip.x, clip.x + clip.width, clip.y, clip.y + clip.height, size);
-    if (!(span.from <= span.to)) return;
+    if (!(span.from <= span.to)) return AlongSpan{1, 0};
     const pdf::PdfTextPart part = pdf::drawn_text_part(font, text, size, span.from, span.to);
-    if (part.begin >= part.end) return;
-    page.draw_text(x + part.offset * along_x, baseline + part.offset * along_y, size, font, color,
-                   text.substr(part.begin, part.end - part.begin), angle);
+    if (part.begin >= part.end) return AlongSpan{1, 0};
+    const std::string_view shown = text.substr(part.begin, part.end - part.begin);
+    page.draw_text(x + part.offset * along_x, baseline + part.offset * along_y, size, font, color, shown, angle);
+    if (part.begin == 0 && part.end == text.size()) return std::nullopt;
+    return AlongSpan{part.offset, part.offset + pdf::drawn_text_width(font, shown, size)};
+}
+
+// draw_text_lines for a line `width` long of which draw_shown_text drew
+// `drawn`: under what it drew alone, which reaches an em past the clip (the
+// lines past it would never show).
+void draw_shown_text_lines(pdf::PdfPage& page, const Font& font, pdf::PdfColor color, float x, float baseline,
+                           float width, float size, const std::optional<AlongSpan>& drawn, float along_x = 1,
+                           float along_y = 0) {
+    if (font.underline == Underline::None && !font.strike) return;
+    float from = 0, to = width;
+    if (drawn) {
+        from = std::max(from, drawn->from);
+        to = std::min(to, drawn->to);
+        if (!(from < to)) return;
+    }
+    draw_text_lines(page, font, color, x + from * along_x, baseline + from * along_y, to - from, size, along_x, along_y);
 }
 
 // A level line placed by its end at `end` (a right-aligned one), past
@@ -721,17 +742,19 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
             x += shift;
             // The underline and strike-through turn with the line.
             if (run_lines.empty()) {
-                draw_shown_text(page, x, y, size, face_font, color, lines[i], -r, shown_clip);
-                draw_text_lines(page, style.font, color, x, y, line_length(i), size, along_x, along_y);
+                const std::optional<AlongSpan> drawn =
+                    draw_shown_text(page, x, y, size, face_font, color, lines[i], -r, shown_clip);
+                draw_shown_text_lines(page, style.font, color, x, y, line_length(i), size, drawn, along_x, along_y);
                 continue;
             }
             // The line's runs one after another along it, each in its font.
             float along = 0;
             for (const PrintedRun& run : run_lines[i]) {
                 const float rx = x + along * along_x + run.raise * up_x, ry = y + along * along_y + run.raise * up_y;
-                draw_shown_text(page, rx, ry, run.size, pdf::PdfTextFont(font_number(run.font), run.font.name),
-                                run.color, run.text, -r, shown_clip);
-                draw_text_lines(page, run.font, run.color, rx, ry, run.width, run.size, along_x, along_y);
+                const std::optional<AlongSpan> drawn =
+                    draw_shown_text(page, rx, ry, run.size, pdf::PdfTextFont(font_number(run.font), run.font.name),
+                                    run.color, run.text, -r, shown_clip);
+                draw_shown_text_lines(page, run.font, run.color, rx, ry, run.width, run.size, drawn, along_x, along_y);
                 along += run.width;
             }
         }
@@ -743,10 +766,11 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
             for (const PrintedRun& run : run_lines[i]) lw += run.width;
             float x = shown_x(line_x(lw), lw);
             for (const PrintedRun& run : run_lines[i]) {
-                draw_shown_text(page, x, baseline - run.raise, run.size,
-                                pdf::PdfTextFont(font_number(run.font), run.font.name), run.color, run.text, 0,
-                                shown_clip);
-                draw_text_lines(page, run.font, run.color, x, baseline - run.raise, run.width, run.size);
+                const std::optional<AlongSpan> drawn =
+                    draw_shown_text(page, x, baseline - run.raise, run.size,
+                                    pdf::PdfTextFont(font_number(run.font), run.font.name), run.color, run.text, 0,
+                                    shown_clip);
+                draw_shown_text_lines(page, run.font, run.color, x, baseline - run.raise, run.width, run.size, drawn);
                 x += run.width;
             }
         }
@@ -761,8 +785,9 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
             const float lw = from_left ? width : from_right ? pdf::drawn_text_width(face_font, lines[i], size)
                                                             : line_width(lines[i]);
             const float x = shown_x(line_x(lw), lw);
-            draw_shown_text(page, x, baseline, size, face_font, color, lines[i], 0, shown_clip);
-            draw_text_lines(page, style.font, color, x, baseline, lw, size);
+            const std::optional<AlongSpan> drawn =
+                draw_shown_text(page, x, baseline, size, face_font, color, lines[i], 0, shown_clip);
+            draw_shown_text_lines(page, style.font, color, x, baseline, lw, size, drawn);
         }
     }
     if (!inside) page.restore_state();

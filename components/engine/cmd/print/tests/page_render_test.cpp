@@ -1320,6 +1320,51 @@ TEST(PageRender, ALongTextDrawsOnlyWhatItsCellShows) {
     EXPECT_LT(contents(print(wb).bytes)[0].size(), 8'000u);
 }
 
+// A long underlined or struck-through text is so only under the part of it
+// the page draws (its line reaching as far as its clip and an em): not in a
+// line its whole text long, far past the page, wherever it is aligned and
+// turned.
+TEST(PageRender, ALongUnderlinedTextIsUnderlinedUnderWhatIsDrawn) {
+    namespace pdf = kg::formats::pdf;
+    Workbook wb = new_workbook();
+    std::string text = "start";
+    for (int i = 0; text.size() < 32'760; ++i) text += ' ' + std::to_string(i);
+    const auto styled = [&](HAlign h, int rotation, bool strike) {
+        return page_style_with(wb, [&](Style& s) {
+            s.align.h = h;
+            s.align.rotation = rotation;
+            if (strike) s.font.strike = true;
+            else s.font.underline = Underline::Single;
+        });
+    };
+    put_cell(wb, "A1", Value::text(text), styled(HAlign::General, 0, false));
+    put_cell(wb, "E3", Value::text(text), styled(HAlign::Center, 0, true));
+    put_cell(wb, "E5", Value::text(text), styled(HAlign::Right, 0, false));
+    put_cell(wb, "A7", Value::text(text), styled(HAlign::General, 30, false));
+    wb.sheet_mut(0)->rows[6].size = 60.0f;
+    pdf::PdfPageRecorder recorder;
+    ASSERT_TRUE(observe_print_page(wb, plan_print_job(wb, PrintScope{}), 1, "", "", recorder));
+    const auto& calls = recorder.calls();
+    std::size_t texts = 0;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const auto* t = std::get_if<pdf::PdfRecordedText>(&calls[i]);
+        if (!t || t->text.size() < 20) continue;
+        ++texts;
+        ASSERT_LT(t->text.size(), 600u);
+        // Its line is the next call: as long as the part drawn, from its start.
+        ASSERT_LT(i + 1, calls.size());
+        const auto* line = std::get_if<pdf::PdfRecordedPath>(&calls[i + 1]);
+        ASSERT_TRUE(line && line->points.size() == 2) << t->text.substr(0, 20);
+        const float width = pdf::drawn_text_width(pdf::PdfTextFont(t->font, t->face), t->text, t->size);
+        const float dx = line->points[1].x - line->points[0].x, dy = line->points[1].y - line->points[0].y;
+        EXPECT_NEAR(dx, width * std::cos(t->angle), 0.01f) << t->text.substr(0, 20);
+        EXPECT_NEAR(dy, width * std::sin(t->angle), 0.01f) << t->text.substr(0, 20);
+        EXPECT_LT(std::hypot(line->points[0].x - t->x, line->points[0].y - t->baseline), t->size)
+            << t->text.substr(0, 20);
+    }
+    EXPECT_EQ(texts, 4u);
+}
+
 TEST(PageRender, AFillRepeatsAcrossItsCellInWholeCopies) {
     Workbook wb = new_workbook();
     Sheet& sheet = *wb.sheet_mut(0);
