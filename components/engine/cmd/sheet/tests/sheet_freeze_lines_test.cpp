@@ -151,7 +151,7 @@ TEST(FreezeFollowsLines, TheSavedPaneCountsTheMovedSplit) {
     ASSERT_TRUE(saved);
     const auto reopened = io::read_xlsx_workbook(*saved);
     ASSERT_TRUE(reopened);
-    const Sheet& s = reopened->sheet(0);
+    const Sheet& s = reopened->workbook.sheet(0);
     EXPECT_EQ(panes_text({s.freeze, s.freeze_top_left, s.view_top_left}), panes_text({std::pair{12u, 0u}, {6, 0}, {52, 0}}));
 }
 
