@@ -317,6 +317,48 @@ void rebase_cond_formats_for_deleted_lines(std::vector<CondFormat>& rules, const
     }
 }
 
+// Where a boundary before line `edge` (the lines from `edge` on lie past
+// it) comes to after the edit: lines inserted before it push it on, lines
+// inserted at it fall past it, deleted lines before it pull it back (a
+// boundary inside them comes to the first line after them). Kept on the
+// sheet's last line at most.
+std::uint32_t moved_line_edge(std::uint32_t edge, std::uint32_t start, std::uint32_t count, bool insert,
+                              std::uint32_t limit) {
+    if (edge <= start) return edge;
+    if (insert) return static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{edge} + count, limit - 1));
+    return edge - static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{start} + count, edge) - start);
+}
+
+// The frozen panes hold the same lines after the edit: the split, where the
+// frozen strips start and the scrolling pane's first line move with the
+// lines before them. Lines inserted inside the frozen part join it; a frozen
+// axis whose every shown line is deleted is frozen no more. The scroll of an
+// axis that is not frozen stays as the window left it.
+void shift_freeze_for_lines(Sheet& sheet, EditAxis axis, std::uint32_t start, std::uint32_t count, bool insert,
+                            std::uint32_t limit) {
+    if (!sheet.freeze || count == 0) return;
+    const bool rows = axis == EditAxis::Rows;
+    std::uint32_t& split = rows ? sheet.freeze->first : sheet.freeze->second;
+    if (split == 0) return;
+    std::uint32_t& strips = rows ? sheet.freeze_top_left.row : sheet.freeze_top_left.col;
+    std::uint32_t& pane = rows ? sheet.view_top_left.row : sheet.view_top_left.col;
+    split = moved_line_edge(split, start, count, insert, limit);
+    strips = moved_line_edge(strips, start, count, insert, limit);
+    pane = moved_line_edge(pane, start, count, insert, limit);
+    if (split <= strips && insert) {
+        // Pushed against the last line, the split meets the strips' start:
+        // the strips keep one line.
+        strips = split - 1;
+    } else if (split <= strips) {
+        split = 0;
+        strips = 0;
+    }
+    if (sheet.freeze->first == 0 && sheet.freeze->second == 0) {
+        sheet.freeze.reset();
+        sheet.freeze_top_left = {};
+    }
+}
+
 }  // namespace
 
 void shift_sheet_for_lines(Sheet& sheet, EditAxis axis, std::uint32_t start, std::uint32_t count, bool insert) {
@@ -331,6 +373,7 @@ void shift_sheet_for_lines(Sheet& sheet, EditAxis axis, std::uint32_t start, std
     if (sheet.package_parts) kept = KeptGeometry{axis_offsets(sheet, EditAxis::Cols), axis_offsets(sheet, EditAxis::Rows)};
 
     rebuild_line_records(axis == EditAxis::Rows ? sheet.rows : sheet.cols, start, count, insert, limit);
+    shift_freeze_for_lines(sheet, axis, start, count, insert, limit);
 
     std::vector<RangeRef> merges;
     for (const RangeRef& m : sheet.merges) {

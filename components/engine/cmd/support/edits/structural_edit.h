@@ -23,7 +23,8 @@ std::optional<RangeRef> map_range_through_edit(const RangeRef& range, const Stru
 // records, merges, conditional formats, allow-edit ranges, validations,
 // tables, the auto-filter, per-cell maps, drawing anchors (those of the form
 // controls and embedded objects kept from a file too), sparkline cells and
-// the print area. Called once per inserted or deleted block.
+// the print area, and the frozen panes (their split moves with the lines
+// before it). Called once per inserted or deleted block.
 void shift_sheet_for_lines(Sheet& sheet, EditAxis axis, std::uint32_t start, std::uint32_t count, bool insert);
 
 // After a cell insertion or deletion (or a moved block) whose cells have
