@@ -59,7 +59,7 @@ for t in "${targets[@]}"; do
   art="$build/fuzz-artifacts/$t/"
   mkdir -p "$art"
   case $t in
-    formula_roundtrip|sheet_eval) d=formula ;;
+    formula_roundtrip|sheet_eval|typed_formula) d=formula ;;  # typed formulas are formulas too
     workbook_edits) d=xlsx_package ;;  # its books are packages mostly
     *) d=$t ;;
   esac

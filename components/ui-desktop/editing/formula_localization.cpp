@@ -46,6 +46,30 @@ Failure rewrite_all(std::vector<Expr>& list, const FormulaContext& ctx, std::vec
     return {};
 }
 
+// The boolean printed at one end of an expression's text (the first token
+// when `first`, else the last), if a boolean stands there: parentheses,
+// functions and calls close their text, signs and "@" come before their
+// operand, "%" and "#" after it.
+const Expr* boolean_at_end(const Expr& e, bool first) {
+    const Expr* at = &e;
+    for (int steps = 0; steps <= kMaxFormulaDepth; ++steps) {
+        if (at->kind() == ExprKind::Bool) return at;
+        if (const ExprBinary* b = at->get_if<ExprBinary>()) {
+            at = first ? b->left.get() : b->right.get();
+        } else if (const ExprUnary* u = at->get_if<ExprUnary>()) {
+            const bool prefix = u->op == UnaryOp::Neg || u->op == UnaryOp::Plus || u->op == UnaryOp::ImplicitIntersection;
+            const bool postfix = u->op == UnaryOp::Percent || u->op == UnaryOp::Spill;
+            if (!(first ? postfix : prefix)) return nullptr;
+            at = u->operand.get();
+        } else if (const ExprCall* c = at->get_if<ExprCall>(); c && first) {
+            at = c->callee.get();
+        } else {
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
 Failure rewrite_names(Expr& e, const FormulaContext& ctx, std::vector<std::string>& bound, int depth, bool to_spanish) {
     if (depth > kMaxFormulaDepth) return std::string(kFormulaTooDeep);
     switch (e.kind()) {
@@ -97,7 +121,18 @@ Failure rewrite_names(Expr& e, const FormulaContext& ctx, std::vector<std::strin
         case ExprKind::Binary: {
             ExprBinary& b = e.as<ExprBinary>();
             if (auto r = rewrite_names(*b.left, ctx, bound, depth + 1, to_spanish); !r) return r;
-            return rewrite_names(*b.right, ctx, bound, depth + 1, to_spanish);
+            if (auto r = rewrite_names(*b.right, ctx, bound, depth + 1, to_spanish); !r) return r;
+            // A blank intersects only between references: beside a name it
+            // does, beside VERDADERO or FALSO read as a value it cannot, as
+            // "A1 FALSE" does not read in the workbook's form.
+            if (!to_spanish && b.op == BinaryOp::Intersect) {
+                const Expr* value = boolean_at_end(*b.left, false);
+                if (!value) value = boolean_at_end(*b.right, true);
+                if (value)
+                    return std::string("`") + (value->as<bool>() ? "VERDADERO" : "FALSO") +
+                           "` is a value, not a reference: no blank can intersect it";
+            }
+            return {};
         }
         case ExprKind::Paren: return rewrite_names(*e.as<ExprParen>().inner, ctx, bound, depth + 1, to_spanish);
         // Array constants hold booleans as constants: the printed text's
@@ -240,9 +275,15 @@ ParseResult<std::string> formula_text_from_editing(std::string_view typed, bool 
         std::string attempt(typed);
         ParseError last;
         for (int closing = 0; closing <= 8; ++closing, attempt += ')') {
+            if (auto read = parse_formula(attempt, true); !read) {
+                last = read.error();
+                continue;
+            }
+            // It reads: what its names become is the answer, since more
+            // parentheses do not mend a word out of place.
             auto tree = parse_localized_formula(attempt, true, workbook, sheet);
-            if (tree) return "=" + expr_to_formula_text(*tree);
-            last = tree.error();
+            if (!tree) return tree.error();
+            return "=" + expr_to_formula_text(*tree);
         }
         return last;
     }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "components/model/formula/parser.h"
 #include "components/model/formula/spanish_names.h"
 #include "components/model/workbook/sheet_access.h"
 #include "components/model/workbook/workbook.h"
+#include "components/ui-desktop/editing/formula_faults.h"
 #include "components/ui-desktop/editing/formula_localization.h"
 
 namespace kg::sheet::ui {
@@ -68,6 +70,32 @@ TEST(FormulaLocalization, TypedSpanishIsStoredCanonical) {
     }
     EXPECT_FALSE(formula_text_from_editing("=1+*2", true, wb, 0, 0, 0));
     EXPECT_EQ(*formula_text_from_editing("=SUMA(A1;A2)", false, wb, 0, 0, 0), "=SUMA(A1;A2)");  // English: as typed
+}
+
+// A blank intersects references only: "A1 FALSE" does not read, so neither
+// does "A1 FALSO", whose FALSO the Spanish form takes for the value. Where
+// the same words read in the workbook's form they are stored.
+TEST(FormulaLocalization, SpanishBooleansBesideAnIntersectingBlankAreRefused) {
+    const Workbook wb = new_workbook();
+    for (const char* typed : {"=A1 FALSO", "=VERDADERO A1", "=A1:FALSO B2", "=SUMA(A1 VERDADERO)", "=B2 VERDADERO%",
+                              "=-FALSO A1"}) {
+        auto stored = formula_text_from_editing(typed, true, wb, 0, 0, 0);
+        ASSERT_FALSE(stored) << typed << " stored as " << *stored;
+        const std::string shown = formula_fault_message(typed, true, stored.error());
+        EXPECT_NE(shown.find("is a value, not a reference"), std::string::npos) << typed << ": " << shown;
+    }
+    const Case kept[] = {
+        {"=A1 (FALSO)", "=A1 (FALSE)"},
+        {"=A1:FALSO", "=A1:FALSE"},
+        {"=LET(FALSO;A1;FALSO B1)", "=LET(FALSO,A1,FALSO B1)"},  // the variable is a reference
+        {"=A1 B1:C2", "=A1 B1:C2"},
+    };
+    for (const Case& c : kept) {
+        auto stored = formula_text_from_editing(c.stored, true, wb, 0, 0, 0);
+        ASSERT_TRUE(stored) << c.stored << ": " << stored.error().message;
+        EXPECT_EQ(*stored, c.shown);
+        EXPECT_TRUE(parse_formula(stored->substr(1), false)) << *stored;
+    }
 }
 
 TEST(FormulaLocalization, NamesTheWorkbookDefinesAreNeverRenamed) {
