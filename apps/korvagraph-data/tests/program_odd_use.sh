@@ -132,17 +132,17 @@ while IFS='|' read -r request error; do
 done <<'REQUESTS'
 {"method":"ui.resize","params":{"width":1e308,"height":-1e308}}|must be a finite number
 {"method":"ui.drag","params":{"x":0,"y":0,"toX":1e300,"toY":1,"steps":3}}|`toX` must be a finite number
-{"method":"ui.touch","params":{"x":1,"y":1,"phase":"warp"}}|`phase` must be "down", "move" or "up" (not "warp")
+{"method":"ui.touch","params":{"x":1,"y":1,"phase":"warp"}}|`phase` must be \"down\", \"move\" or \"up\" (not \"warp\")
 {"method":"ui.cell.click","params":{"cell":"XFD1048577"}}|`cell` is XFD1048577: not a cell of the sheet (its last cell is XFD1048576)
 {"method":"ui.cell.click","params":{"cell":"$XFE$1"}}|`cell` is $XFE$1: not a cell of the sheet
 {"method":"ui.cell.click","params":{"cell":"B2:C3"}}|missing `cell`
 {"method":"ui.cell.drag","params":{"from":"A1","to":"A1048577"}}|`to` is A1048577: not a cell of the sheet
-{"method":"ui.click","params":{"x":5,"y":5,"button":"middle"}}|`button` must be "left" or "right" (not "middle")
-{"method":"ui.edit.commit","params":{"move":"Up"}}|`move` must be "up", "down", "left", "right" or "none" (not "Up")
+{"method":"ui.click","params":{"x":5,"y":5,"button":"middle"}}|`button` must be \"left\" or \"right\" (not \"middle\")
+{"method":"ui.edit.commit","params":{"move":"Up"}}|`move` must be \"up\", \"down\", \"left\", \"right\" or \"none\" (not \"Up\")
 {"method":"ui.edit.commit","params":{}}|not editing
-{"method":"ui.ribbon","params":{"tab":"Bogus"}}|`tab` is "Bogus": the ribbon has no such tab (its tabs: Home, Insert,
-{"method":"command","params":{"command":"ui.ribbonTab","params":{"tab":"home"}}}|`tab` is "home": the ribbon has no such tab
-{"method":"ui.dialog","params":{"name":"bogus"}}|`name` is "bogus": no dialog, pane or File view page has that name
+{"method":"ui.ribbon","params":{"tab":"Bogus"}}|`tab` is \"Bogus\": the ribbon has no such tab (its tabs: Home, Insert,
+{"method":"command","params":{"command":"ui.ribbonTab","params":{"tab":"home"}}}|`tab` is \"home\": the ribbon has no such tab
+{"method":"ui.dialog","params":{"name":"bogus"}}|`name` is \"bogus\": no dialog, pane or File view page has that name
 {"method":"ui.dialog","params":{}}|missing `name`
 {"method":"app.open","params":{"path":"/"}}|not a regular file
 {"method":"command","params":{"command":"cell.set","params":{"cell":"A0","input":"x"}}}|invalid cell reference `A0`

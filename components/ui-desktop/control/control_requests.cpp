@@ -113,9 +113,9 @@ bool flag_param(const Json& params, std::string_view key) {
 }
 
 // A cell argument: the cell, or why it is refused. A text shaped like one
-// reference (letters, then digits, each after an optional "$") that lies
-// past the sheet's last column or row is named as such; anything else that
-// is no single A1 cell gets `missing`, the method's own text.
+// reference (letters, then a row number from 1, each after an optional "$")
+// that lies past the sheet's last column or row is named as such; anything
+// else that is no single A1 cell gets `missing`, the method's own text.
 struct CellArgument {
     std::optional<CellRef> cell;
     std::string refusal;
@@ -131,6 +131,8 @@ bool reference_shaped(std::string_view text) {
     if (i < text.size() && text[i] == '$') ++i;
     if (!run([](unsigned char c) { return std::isalpha(c) != 0; })) return false;
     if (i < text.size() && text[i] == '$') ++i;
+    // Row 0 is before the sheet, not past it: no reference at all.
+    if (i < text.size() && text[i] == '0') return false;
     return run([](unsigned char c) { return std::isdigit(c) != 0; }) && i == text.size();
 }
 

@@ -388,11 +388,19 @@ TEST(ControlChannel, CellEditingMethods) {
     EXPECT_EQ(ask(Json{{"method", "ui.edit.cancel"}})["ok"], true);
     EXPECT_FALSE(s.ui.cell_edit);
     EXPECT_EQ(s.ui.engine.edit_mode, EditMode::Ready);
-    // A move named in the wrong case moves down.
+    // A move named in the wrong case is refused, not taken as down: the
+    // edit stays open where it was; no move at all is down.
     s.ui.message_box.reset();
     ask(Json{{"method", "ui.edit.begin"}, {"params", {{"text", "9"}}}});
-    ask(Json{{"method", "ui.edit.commit"}, {"params", {{"move", "Up"}}}});
+    EXPECT_EQ(ask(Json{{"method", "ui.edit.commit"}, {"params", {{"move", "Up"}}}})["error"],
+              R"(`move` must be "up", "down", "left", "right" or "none" (not "Up"))");
+    EXPECT_TRUE(s.ui.cell_edit);
+    EXPECT_EQ(cell_ref_to_a1(s.ui.engine.active_document()->selection.active_cell), "A1");
+    EXPECT_EQ(ask(Json{{"method", "ui.edit.commit"}})["ok"], true);
+    EXPECT_EQ(s.a1(), "9");
     EXPECT_EQ(cell_ref_to_a1(s.ui.engine.active_document()->selection.active_cell), "A2");
+    // With nothing being edited a commit did nothing: it says so.
+    EXPECT_EQ(ask(Json{{"method", "ui.edit.commit"}})["error"], "not editing");
 }
 
 TEST(ControlChannel, ObjectsAreListedBackToFrontAsDrawn) {
