@@ -777,9 +777,13 @@ std::optional<ControlOutcome> dialog_request(SpreadsheetUi& ui, toolkit::Context
 
 // The cell editor: begin, replace the typed text, commit with a move, cancel.
 std::optional<ControlOutcome> cell_edit_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::string_view method, const Json& params) {
+    // An edit that could not begin (no sheet, a picture in the cell, a text
+    // box whose text was refused) answers so, with the message it queued.
     if (method == "ui.edit.begin") {
-        (void)begin_cell_edit(ui, text_param(params, "text"), false);
-        return repainted(ctx, control_success_reply(nullptr));
+        const bool showing = ui.message_box.has_value();
+        if (begin_cell_edit(ui, text_param(params, "text"), false)) return repainted(ctx, control_success_reply(nullptr));
+        return repainted(ctx, control_error_reply(ui.message_box && !showing ? ui.message_box->second
+                                                                             : std::string("the active cell cannot be edited now")));
     }
     if (method == "ui.edit.text") {
         if (!ui.cell_edit) return control_error_reply_text("not editing");
