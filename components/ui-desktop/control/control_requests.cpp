@@ -1,7 +1,6 @@
 #include "components/ui-desktop/control/control_requests.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -129,11 +128,20 @@ bool reference_shaped(std::string_view text) {
         return i > from;
     };
     if (i < text.size() && text[i] == '$') ++i;
-    if (!run([](unsigned char c) { return std::isalpha(c) != 0; })) return false;
+    if (!run([](unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); })) return false;
     if (i < text.size() && text[i] == '$') ++i;
     // Row 0 is before the sheet, not past it: no reference at all.
     if (i < text.size() && text[i] == '0') return false;
-    return run([](unsigned char c) { return std::isdigit(c) != 0; }) && i == text.size();
+    return run([](unsigned char c) { return c >= '0' && c <= '9'; }) && i == text.size();
+}
+
+// A value quoted in a refusal: at most 64 bytes of it, cut between
+// characters, so a long text is not sent back whole.
+std::string shown_value(std::string_view text) {
+    if (text.size() <= 64) return std::string(text);
+    std::size_t end = 64;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return std::string(text.substr(0, end)) + "\xE2\x80\xA6";
 }
 
 CellArgument cell_param(const Json& params, std::string_view key, std::string_view missing) {
@@ -141,7 +149,7 @@ CellArgument cell_param(const Json& params, std::string_view key, std::string_vi
     if (text)
         if (auto cell = parse_cell_ref(*text)) return {cell, {}};
     if (text && reference_shaped(*text))
-        return {std::nullopt, "`" + std::string(key) + "` is " + *text + ": not a cell of the sheet (its last cell is " +
+        return {std::nullopt, "`" + std::string(key) + "` is " + shown_value(*text) + ": not a cell of the sheet (its last cell is " +
                                   cell_ref_to_a1(CellRef{kLastRow, kLastCol}) + ")"};
     return {std::nullopt, std::string(missing)};
 }
@@ -166,7 +174,7 @@ ChoiceArgument choice_param(const Json& params, std::string_view key, std::initi
         refusal += "\"" + std::string(name) + "\"";
         ++i;
     }
-    if (text) refusal += " (not \"" + *text + "\")";
+    if (text) refusal += " (not \"" + shown_value(*text) + "\")";
     return {std::nullopt, std::move(refusal)};
 }
 
@@ -723,7 +731,7 @@ std::optional<ControlOutcome> dialog_request(SpreadsheetUi& ui, toolkit::Context
         const auto name = text_param(params, "name");
         if (!name) return control_error_reply_text("missing `name`");
         if (!open_dialog(ui, *name, params))
-            return control_error_reply("`name` is \"" + *name + "\": no dialog, pane or File view page has that name");
+            return control_error_reply("`name` is \"" + shown_value(*name) + "\": no dialog, pane or File view page has that name");
         return repainted(ctx, control_success_reply(Json{{"dialog", ui.dialog ? Json(ui.dialog->kind) : Json(nullptr)}}));
     }
     if (method == "ui.dialog.set") {
