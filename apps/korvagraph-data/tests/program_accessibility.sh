@@ -81,7 +81,7 @@ done
 key Escape
 
 # 2. The main window on each of its ribbon tabs.
-for tab in Home Insert Draw "Page Layout" Formulas Data Review View Help; do
+for tab in Home Insert Formulas Data Review View; do
     ask "{\"method\":\"ui.ribbon\",\"params\":{\"tab\":\"$tab\"}}" >/dev/null || fail "ribbon $tab"
     settle
     expect_named "the main window on the $tab tab"

@@ -114,8 +114,11 @@ goalSeek||goalSeek|Goal Seek||
 solver||solver|Solver Parameters|data.solver|
 analysisToolPak||analysisToolPak|Data Analysis|data.analysisToolPak|
 commandSearch||commandSearch|Search Commands||
-noSuchKind||none
 TABLE
+# A name that is no dialog is refused by name, and the dialog open stays.
+reply=$(ask '{"method":"ui.dialog","params":{"name":"noSuchKind"}}') && fail "noSuchKind accepted: $reply"
+case $reply in *'"error":"`name` is \"noSuchKind\": no dialog, pane or File view page has that name"'*) ;; *) fail "noSuchKind: $reply" ;; esac
+[ "$(open_dialog_line)" = "commandSearch|Search Commands||" ] || fail "noSuchKind closed the open dialog: $(open_dialog_line)"
 # The values of forms that read the selection.
 dialog '{"name":"goalSeek"}'
 ask '{"method":"ui.inspect"}' | holds '"values":{"changing":"","set":"B3","to":"0"}' || fail "goalSeek values"

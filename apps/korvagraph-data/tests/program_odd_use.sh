@@ -120,6 +120,11 @@ alive "the undos and redos"
 
 # 6. Requests of odd values and shapes: each refused with its reason (a
 # line that is no request closes its connection), none changes the book.
+# A choice that is none of its names, a reference past the sheet, a commit
+# with nothing being edited, a tab or dialog that does not exist: each is
+# named in its refusal rather than taken as a default.
+active_cell() { ask '{"method":"document.inspect"}' | grep -o '"activeCell":"[A-Z0-9]*"'; }
+active_before=$(active_cell)
 while IFS='|' read -r request error; do
     reply=$(ask_once "$request") && fail "accepted: $request -> $reply"
     case $reply in *"$error"*) ;; *) fail "$request -> $reply" ;; esac
@@ -127,7 +132,18 @@ while IFS='|' read -r request error; do
 done <<'REQUESTS'
 {"method":"ui.resize","params":{"width":1e308,"height":-1e308}}|must be a finite number
 {"method":"ui.drag","params":{"x":0,"y":0,"toX":1e300,"toY":1,"steps":3}}|`toX` must be a finite number
-{"method":"ui.touch","params":{"x":1,"y":1,"phase":"warp"}}|`phase` must be
+{"method":"ui.touch","params":{"x":1,"y":1,"phase":"warp"}}|`phase` must be \"down\", \"move\" or \"up\" (not \"warp\")
+{"method":"ui.cell.click","params":{"cell":"XFD1048577"}}|`cell` is XFD1048577: not a cell of the sheet (its last cell is XFD1048576)
+{"method":"ui.cell.click","params":{"cell":"$XFE$1"}}|`cell` is $XFE$1: not a cell of the sheet
+{"method":"ui.cell.click","params":{"cell":"B2:C3"}}|missing `cell`
+{"method":"ui.cell.drag","params":{"from":"A1","to":"A1048577"}}|`to` is A1048577: not a cell of the sheet
+{"method":"ui.click","params":{"x":5,"y":5,"button":"middle"}}|`button` must be \"left\" or \"right\" (not \"middle\")
+{"method":"ui.edit.commit","params":{"move":"Up"}}|`move` must be \"up\", \"down\", \"left\", \"right\" or \"none\" (not \"Up\")
+{"method":"ui.edit.commit","params":{}}|not editing
+{"method":"ui.ribbon","params":{"tab":"Bogus"}}|`tab` is \"Bogus\": the ribbon has no such tab (its tabs: Home, Insert,
+{"method":"command","params":{"command":"ui.ribbonTab","params":{"tab":"home"}}}|`tab` is \"home\": the ribbon has no such tab
+{"method":"ui.dialog","params":{"name":"bogus"}}|`name` is \"bogus\": no dialog, pane or File view page has that name
+{"method":"ui.dialog","params":{}}|missing `name`
 {"method":"app.open","params":{"path":"/"}}|not a regular file
 {"method":"command","params":{"command":"cell.set","params":{"cell":"A0","input":"x"}}}|invalid cell reference `A0`
 {"method":"command","params":"text"}|`params` must be an object
@@ -138,6 +154,11 @@ REQUESTS
 reply=$(printf '\xff{"method":"ui.inspect"}\n' | "$client" control "$port" 2>&1) && fail "invalid UTF-8 accepted: $reply"
 case $reply in *'invalid UTF-8'*) ;; *) fail "invalid UTF-8: $reply" ;; esac
 [ "$(cell_input B2)" = kept ] && [ "$(cell_input B3)" = "typed while resized" ] || fail "the odd requests changed the book"
+# The refused ones changed nothing on the screen either: Home is the tab,
+# no dialog opened, the active cell did not move.
+[ "$(inspect "['result']['ui']['ribbonTab']")" = Home ] || fail "a refused tab was selected: $(inspect "['result']['ui']['ribbonTab']")"
+[ "$(inspect "['result']['dialog']")" = None ] || fail "a refused name opened $(inspect "['result']['dialog']")"
+[ "$(active_cell)" = "$active_before" ] || fail "a refused request moved the active cell from $active_before"
 draws "after-odd-requests"
 quit_program
 

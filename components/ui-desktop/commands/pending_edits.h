@@ -11,10 +11,9 @@
 
 #include "components/ui-desktop/page_view/layout/page_view_state.h"
 #include "components/ui-desktop/state/spreadsheet_ui_fwd.h"
+#include "components/ui-desktop/state/ui_state.h"
 
 namespace kg::sheet::ui {
-
-inline constexpr const char* kHeaderFooterTab = "Header & Footer";
 
 // The print-settings key of a kind and variant ("header", "evenFooter",
 // "firstHeader" …).

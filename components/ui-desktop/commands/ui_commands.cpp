@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <span>
 
 #include "base/log.h"
 #include "base/unicode_text.h"
@@ -225,24 +226,30 @@ void save_as_without_picker(SpreadsheetUi& ui) {
 
 }  // namespace
 
-void open_dialog(SpreadsheetUi& ui, const std::string& kind, Json args) {
+bool open_dialog(SpreadsheetUi& ui, const std::string& kind, Json args) {
     if (kind.size() > 4 && kind.starts_with("host:")) {
         ui.host_request = kind.substr(5);
-        return;
+        return true;
     }
-    if (ui.data_sheet && !is_data_sheet_command("dialog:" + kind)) return;
-    if (!commit_text_box_edit_or_say(ui)) return;
+    if (ui.data_sheet && !is_data_sheet_command("dialog:" + kind)) return true;
+    if (!commit_text_box_edit_or_say(ui)) return true;
     if (kind == "open") {
         const DesktopPick picked = ui.host.pick_open_path ? ui.host.pick_open_path() : DesktopPick::not_shown();
-        if (!picked.shown) return open_file_chooser(ui, "open", "");
-        if (!picked.path) return;
+        if (!picked.shown) {
+            open_file_chooser(ui, "open", "");
+            return true;
+        }
+        if (!picked.path) return true;
         note_dialog_folder(ui, *picked.path);
         open_workbook_path(ui, *picked.path);
     } else if (kind == "saveAs") {
         const std::string suggested = suggested_file_name(active_title(ui));
         const DesktopPick picked = ui.host.pick_save_path ? ui.host.pick_save_path(suggested) : DesktopPick::not_shown();
-        if (!picked.shown) return save_as_without_picker(ui);
-        if (!picked.path) return;
+        if (!picked.shown) {
+            save_as_without_picker(ui);
+            return true;
+        }
+        if (!picked.path) return true;
         std::string path = *picked.path;
         if (!std::filesystem::path(path).has_extension()) path += ".xlsx";
         note_dialog_folder(ui, path);
@@ -263,8 +270,12 @@ void open_dialog(SpreadsheetUi& ui, const std::string& kind, Json args) {
             ui.task_pane = kind == "selectionPane" ? std::string("selection") : kind;
         }
     } else {
-        ui.dialog = build_dialog_state(ui, kind, std::move(args));
+        bool known = true;
+        auto built = build_dialog_state(ui, kind, std::move(args), &known);
+        if (!known) return false;
+        ui.dialog = std::move(built);
     }
+    return true;
 }
 
 std::optional<std::uint32_t> inserted_chart_id(const Json& answer) {
@@ -369,9 +380,18 @@ CmdResult execute_ui_command_typed(SpreadsheetUi& ui, std::string_view id, Json 
         s.ribbonCollapsed = !s.ribbonCollapsed;
         return Json(nullptr);
     }
+    // Without a text "tab", Home; "" shows no tab marked. A name that is no
+    // tab is refused: the ribbon would show Home's body with no tab marked.
     if (id == "ui.ribbonTab") {
         const Json* tab = member(args, "tab");
-        s.ribbonTab = tab && tab->is_string() ? tab->get<std::string>() : "Home";
+        const std::string name = tab && tab->is_string() ? tab->get<std::string>() : "Home";
+        if (!is_ribbon_tab_name(name)) {
+            std::string tabs;
+            for (const auto& list : {std::span<const std::string_view>(kFixedRibbonTabs), std::span<const std::string_view>(kContextualRibbonTabs)})
+                for (std::string_view t : list) tabs += (tabs.empty() ? "" : ", ") + std::string(t);
+            return CmdError::msg("`tab` is \"" + name + "\": the ribbon has no such tab (its tabs: " + tabs + ")");
+        }
+        s.ribbonTab = name;
         return Json(nullptr);
     }
     if (id == "view.interfaceScale") {

@@ -40,7 +40,10 @@ void show_command_error(SpreadsheetUi& ui, const CmdError& error);
 // A failure told as text (a print job's outcome) is a message box.
 void show_command_error(SpreadsheetUi& ui, const std::string& text);
 bool is_data_sheet_command(std::string_view id);
-void open_dialog(SpreadsheetUi& ui, const std::string& kind, Json args);
+// Opens the dialog, pane, File view page, file picker or host request that
+// `kind` names. False only when it names none of them (nothing happens);
+// a kind that cannot open now, or not in this mode, is true.
+bool open_dialog(SpreadsheetUi& ui, const std::string& kind, Json args);
 // The window's own file dialog, for a host without the desktop's (or when
 // the desktop's could not show): `purpose` is open, saveAs, saveAndClose,
 // picture or export:pdf|html|csv; `name` the name it proposes. It starts in

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 
 #include "base/ascii_text.h"
@@ -110,9 +111,71 @@ bool flag_param(const Json& params, std::string_view key) {
     return v && v->is_boolean() && v->get<bool>();
 }
 
-std::optional<CellRef> cell_param(const Json& params, std::string_view key) {
+// A cell argument: the cell, or why it is refused. A text shaped like one
+// reference (letters, then a row number from 1, each after an optional "$")
+// that lies past the sheet's last column or row is named as such; anything
+// else that is no single A1 cell gets `missing`, the method's own text.
+struct CellArgument {
+    std::optional<CellRef> cell;
+    std::string refusal;
+};
+
+bool reference_shaped(std::string_view text) {
+    std::size_t i = 0;
+    const auto run = [&](auto is_kind) {
+        const std::size_t from = i;
+        while (i < text.size() && is_kind(static_cast<unsigned char>(text[i]))) ++i;
+        return i > from;
+    };
+    if (i < text.size() && text[i] == '$') ++i;
+    if (!run([](unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); })) return false;
+    if (i < text.size() && text[i] == '$') ++i;
+    // Row 0 is before the sheet, not past it: no reference at all.
+    if (i < text.size() && text[i] == '0') return false;
+    return run([](unsigned char c) { return c >= '0' && c <= '9'; }) && i == text.size();
+}
+
+// A value quoted in a refusal: at most 64 bytes of it, cut between
+// characters, so a long text is not sent back whole.
+std::string shown_value(std::string_view text) {
+    if (text.size() <= 64) return std::string(text);
+    std::size_t end = 64;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return std::string(text.substr(0, end)) + "\xE2\x80\xA6";
+}
+
+CellArgument cell_param(const Json& params, std::string_view key, std::string_view missing) {
     const auto text = text_param(params, key);
-    return text ? parse_cell_ref(*text) : std::nullopt;
+    if (text)
+        if (auto cell = parse_cell_ref(*text)) return {cell, {}};
+    if (text && reference_shaped(*text))
+        return {std::nullopt, "`" + std::string(key) + "` is " + shown_value(*text) + ": not a cell of the sheet (its last cell is " +
+                                  cell_ref_to_a1(CellRef{kLastRow, kLastCol}) + ")"};
+    return {std::nullopt, std::string(missing)};
+}
+
+// A choice among names: the text given, `fallback` when it is absent
+// (nullopt: the choice is required); a text that is none of `names` is
+// refused, naming the argument, the choices and the value.
+struct ChoiceArgument {
+    std::optional<std::string> choice;
+    std::string refusal;
+};
+
+ChoiceArgument choice_param(const Json& params, std::string_view key, std::initializer_list<std::string_view> names,
+                            std::optional<std::string_view> fallback) {
+    const auto text = text_param(params, key);
+    if (!text && fallback) return {std::string(*fallback), {}};
+    if (text && std::find(names.begin(), names.end(), *text) != names.end()) return {*text, {}};
+    std::string refusal = "`" + std::string(key) + "` must be ";
+    std::size_t i = 0;
+    for (std::string_view name : names) {
+        if (i > 0) refusal += i + 1 == names.size() ? " or " : ", ";
+        refusal += "\"" + std::string(name) + "\"";
+        ++i;
+    }
+    if (text) refusal += " (not \"" + shown_value(*text) + "\")";
+    return {std::nullopt, std::move(refusal)};
 }
 
 toolkit::Modifiers control_modifiers(const Json& params) {
@@ -602,8 +665,12 @@ std::optional<ControlOutcome> window_request(SpreadsheetUi& ui, toolkit::Context
         }
         return control_success_reply(Json(untranslated_keys()));
     }
+    // The tab as the ribbon's own command selects it (a name that is no tab
+    // refused), then the ribbon expanded.
     if (method == "ui.ribbon") {
-        ui.ui_state.ribbonTab = text_param(params, "tab").value_or("Home");
+        const Json* tab = member(params, "tab");
+        auto selected = execute_ui_command(ui, "ui.ribbonTab", tab ? Json{{"tab", *tab}} : Json::object());
+        if (!selected) return control_error_reply(std::move(selected.error()));
         ui.ui_state.ribbonCollapsed = false;
         return repainted(ctx, control_success_reply(nullptr));
     }
@@ -657,9 +724,14 @@ std::optional<ControlOutcome> window_request(SpreadsheetUi& ui, toolkit::Context
 // The open dialog and message box: open one, set a field, press OK, a
 // button or Cancel.
 std::optional<ControlOutcome> dialog_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::string_view method, const Json& params) {
+    // "dialog" is null for the names that open no dialog window (the File
+    // view, a pane, a picker) or one that cannot open now; a name that opens
+    // nothing at all is refused.
     if (method == "ui.dialog") {
-        const std::string name = text_param(params, "name").value_or("");
-        open_dialog(ui, name, params);
+        const auto name = text_param(params, "name");
+        if (!name) return control_error_reply_text("missing `name`");
+        if (!open_dialog(ui, *name, params))
+            return control_error_reply("`name` is \"" + shown_value(*name) + "\": no dialog, pane or File view page has that name");
         return repainted(ctx, control_success_reply(Json{{"dialog", ui.dialog ? Json(ui.dialog->kind) : Json(nullptr)}}));
     }
     if (method == "ui.dialog.set") {
@@ -713,9 +785,13 @@ std::optional<ControlOutcome> dialog_request(SpreadsheetUi& ui, toolkit::Context
 
 // The cell editor: begin, replace the typed text, commit with a move, cancel.
 std::optional<ControlOutcome> cell_edit_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::string_view method, const Json& params) {
+    // An edit that could not begin (no sheet, a picture in the cell, a text
+    // box whose text was refused) answers so, with the message it queued.
     if (method == "ui.edit.begin") {
-        (void)begin_cell_edit(ui, text_param(params, "text"), false);
-        return repainted(ctx, control_success_reply(nullptr));
+        const bool showing = ui.message_box.has_value();
+        if (begin_cell_edit(ui, text_param(params, "text"), false)) return repainted(ctx, control_success_reply(nullptr));
+        return repainted(ctx, control_error_reply(ui.message_box && !showing ? ui.message_box->second
+                                                                             : std::string("the active cell cannot be edited now")));
     }
     if (method == "ui.edit.text") {
         if (!ui.cell_edit) return control_error_reply_text("not editing");
@@ -727,12 +803,14 @@ std::optional<ControlOutcome> cell_edit_request(SpreadsheetUi& ui, toolkit::Cont
         return repainted(ctx, control_success_reply(nullptr));
     }
     if (method == "ui.edit.commit") {
-        const std::string move = text_param(params, "move").value_or("down");
+        const ChoiceArgument move = choice_param(params, "move", {"up", "down", "left", "right", "none"}, "down");
+        if (!move.choice) return control_error_reply(move.refusal);
+        if (!ui.cell_edit) return control_error_reply_text("not editing");
         std::int64_t dr = 1, dc = 0;
-        if (move == "up") dr = -1;
-        else if (move == "left") dr = 0, dc = -1;
-        else if (move == "right") dr = 0, dc = 1;
-        else if (move == "none") dr = 0;
+        if (*move.choice == "up") dr = -1;
+        else if (*move.choice == "left") dr = 0, dc = -1;
+        else if (*move.choice == "right") dr = 0, dc = 1;
+        else if (*move.choice == "none") dr = 0;
         if (commit_cell_edit(ui, dr, dc)) return repainted(ctx, control_success_reply(nullptr));
         // The refusal's queued message stays pending (the window shows it).
         const std::optional<std::string> refusal = ui.message_box ? std::optional(ui.message_box->second) : std::nullopt;
@@ -761,11 +839,14 @@ std::optional<ControlOutcome> synthetic_input_request(SpreadsheetUi& ui, toolkit
         const std::int64_t count = count_param(params, "count", 1);
         if (count > kMaxClickCount)
             return control_error_reply("`count` is " + std::to_string(count) + ": at most " + std::to_string(kMaxClickCount));
-        const bool secondary = text_param(params, "button") == std::optional<std::string>("right");
+        const ChoiceArgument button = choice_param(params, "button", {"left", "right"}, "left");
+        if (!button.choice) return control_error_reply(button.refusal);
+        const bool secondary = *button.choice == "right";
         toolkit::Point target = method == "ui.click" ? at() : toolkit::Point{};
         if (method == "ui.cell.click") {
-            const auto cell = cell_param(params, "cell");
-            if (!cell) return control_error_reply_text("missing `cell`");
+            const CellArgument arg = cell_param(params, "cell", "missing `cell`");
+            if (!arg.cell) return control_error_reply(arg.refusal);
+            const CellRef* cell = &*arg.cell;
             const auto centre = cell_screen_center(ui.grid, ui.engine, *cell);
             if (!centre) return control_error_reply_text("no grid yet");
             // A cell scrolled out of view has its centre on whatever lies
@@ -790,8 +871,12 @@ std::optional<ControlOutcome> synthetic_input_request(SpreadsheetUi& ui, toolkit
             if (steps > kMaxDragSteps)
                 return control_error_reply("`steps` is " + std::to_string(steps) + ": at most " + std::to_string(kMaxDragSteps));
         } else {
-            const auto a = cell_param(params, "from"), b = cell_param(params, "to");
-            if (!a || !b) return control_error_reply_text("missing `from`/`to`");
+            const CellArgument from_arg = cell_param(params, "from", "missing `from`/`to`");
+            const CellArgument to_arg = cell_param(params, "to", "missing `from`/`to`");
+            if (!from_arg.cell) return control_error_reply(from_arg.refusal);
+            if (!to_arg.cell) return control_error_reply(to_arg.refusal);
+            const auto& a = from_arg.cell;
+            const auto& b = to_arg.cell;
             const auto ca = cell_screen_center(ui.grid, ui.engine, *a), cb = cell_screen_center(ui.grid, ui.engine, *b);
             if (!ca || !cb) return control_error_reply_text("no grid yet");
             if (!cell_center_in_view(ui.grid, ui.engine, *a))
@@ -824,9 +909,9 @@ std::optional<ControlOutcome> synthetic_input_request(SpreadsheetUi& ui, toolkit
     if (method == "ui.touch") {
         // One finger's event: down, move or up at (x, y); `finger` tells
         // the fingers of a multi-touch apart (0 unless given).
-        const std::string phase = text_param(params, "phase").value_or("");
-        if (phase != "down" && phase != "move" && phase != "up")
-            return control_error_reply_text("`phase` must be \"down\", \"move\" or \"up\"");
+        const ChoiceArgument chosen = choice_param(params, "phase", {"down", "move", "up"}, std::nullopt);
+        if (!chosen.choice) return control_error_reply(chosen.refusal);
+        const std::string& phase = *chosen.choice;
         const std::int64_t finger = count_param(params, "finger", 0);
         if (auto full = input_room(ui, 1)) return *full;
         push_batch(ui, {toolkit::TouchEvent{static_cast<std::uint64_t>(std::max<std::int64_t>(finger, 0)),

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "components/ui-desktop/language/ui_language.h"
@@ -13,6 +14,15 @@
 namespace kg::sheet::ui {
 
 inline constexpr std::size_t kMaxRecentFiles = 20;
+
+// The ribbon's tabs by the names `UiState::ribbonTab` holds: the fixed ones
+// in their order, and the contextual ones shown while a table, a chart or a
+// page's header or footer is being worked on.
+inline constexpr std::string_view kFixedRibbonTabs[] = {"Home", "Insert", "Formulas", "Data", "Review", "View"};
+inline constexpr const char* kHeaderFooterTab = "Header & Footer";
+inline constexpr std::string_view kContextualRibbonTabs[] = {"Table Design", "Chart Design", kHeaderFooterTab};
+// Whether `ribbonTab` may hold `name`: one of those tabs, or "" for none.
+bool is_ribbon_tab_name(std::string_view name);
 
 struct UiState {
     bool dark = false;

@@ -388,11 +388,30 @@ TEST(ControlChannel, CellEditingMethods) {
     EXPECT_EQ(ask(Json{{"method", "ui.edit.cancel"}})["ok"], true);
     EXPECT_FALSE(s.ui.cell_edit);
     EXPECT_EQ(s.ui.engine.edit_mode, EditMode::Ready);
-    // A move named in the wrong case moves down.
+    // A move named in the wrong case is refused, not taken as down: the
+    // edit stays open where it was; no move at all is down.
     s.ui.message_box.reset();
     ask(Json{{"method", "ui.edit.begin"}, {"params", {{"text", "9"}}}});
-    ask(Json{{"method", "ui.edit.commit"}, {"params", {{"move", "Up"}}}});
+    EXPECT_EQ(ask(Json{{"method", "ui.edit.commit"}, {"params", {{"move", "Up"}}}})["error"],
+              R"(`move` must be "up", "down", "left", "right" or "none" (not "Up"))");
+    EXPECT_TRUE(s.ui.cell_edit);
+    EXPECT_EQ(cell_ref_to_a1(s.ui.engine.active_document()->selection.active_cell), "A1");
+    EXPECT_EQ(ask(Json{{"method", "ui.edit.commit"}})["ok"], true);
+    EXPECT_EQ(s.a1(), "9");
     EXPECT_EQ(cell_ref_to_a1(s.ui.engine.active_document()->selection.active_cell), "A2");
+    // With nothing being edited a commit did nothing: it says so.
+    EXPECT_EQ(ask(Json{{"method", "ui.edit.commit"}})["error"], "not editing");
+    // A picture in the active cell is replaced by typing, not edited: an
+    // edit begun without a text opens nothing and says so.
+    OpenWorkbook& doc = *s.ui.engine.active_document();
+    auto book = std::make_shared<Workbook>(*doc.workbook);
+    auto edited = std::make_shared<Sheet>(*book->sheets[0]);
+    edited->cell_pictures[CellRef{1, 0}] = std::make_shared<const CellPicture>();
+    book->sheets[0] = edited;
+    doc.workbook = book;
+    EXPECT_EQ(ask(Json{{"method", "ui.edit.begin"}})["error"], "the active cell cannot be edited now");
+    EXPECT_FALSE(s.ui.cell_edit);
+    EXPECT_EQ(ask(Json{{"method", "ui.edit.begin"}, {"params", {{"text", "typed"}}}})["ok"], true);
 }
 
 TEST(ControlChannel, ObjectsAreListedBackToFrontAsDrawn) {

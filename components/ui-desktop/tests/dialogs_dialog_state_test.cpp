@@ -311,10 +311,12 @@ TEST(DialogState, OpeningAnotherKindOrAPaneReplacesTheOpenDialog) {
     SpreadsheetUi ui = make_dialog_ui();
     open_dialog(ui, "find", Json::object());
     ASSERT_TRUE(ui.dialog);
-    open_dialog(ui, "noSuchDialog", Json::object());
-    EXPECT_FALSE(ui.dialog);
-    open_dialog(ui, "find", Json::object());
-    open_dialog(ui, "watch", Json::object());
+    // A kind that names nothing opens nothing and says so: the open
+    // dialog stays.
+    EXPECT_FALSE(open_dialog(ui, "noSuchDialog", Json::object()));
+    ASSERT_TRUE(ui.dialog);
+    EXPECT_EQ(ui.dialog->kind, "find");
+    EXPECT_TRUE(open_dialog(ui, "watch", Json::object()));
     EXPECT_FALSE(ui.dialog);
     EXPECT_EQ(ui.task_pane, "watch");
     open_dialog(ui, "selectionPane", Json::object());

@@ -85,7 +85,8 @@ std::optional<DialogState> query_kind(SpreadsheetUi& ui, const std::string& kind
     return std::nullopt;
 }
 
-std::optional<DialogState> own_body_kind(SpreadsheetUi& ui, const std::string& kind, const Json& args) {
+// `refused`: a kind of these that cannot open now (it says why in a message).
+std::optional<DialogState> own_body_kind(SpreadsheetUi& ui, const std::string& kind, const Json& args, bool& refused) {
     if (kind == "formatCells") {
         DialogState s = new_dialog_state(kind, "Format Cells", Json::object());
         s.tab = dialog_text_arg(args, "tab").value_or("Number");
@@ -135,6 +136,7 @@ std::optional<DialogState> own_body_kind(SpreadsheetUi& ui, const std::string& k
             chart.is_number_unsigned() ? select_data_sources(ui, chart.get<std::uint64_t>()) : std::nullopt;
         if (!found) {
             ui.message_box = {"Select Data", "Select a chart first."};
+            refused = true;
             return std::nullopt;
         }
         const auto formula = [](const std::string& ref) { return ref.empty() ? std::string() : "=" + ref; };
@@ -151,6 +153,7 @@ std::optional<DialogState> own_body_kind(SpreadsheetUi& ui, const std::string& k
         auto answer = execute_command_text_error(ui.engine, "insert.chartRecommendations", Json::object());
         if (!answer) {
             ui.message_box = {"Insert Chart", text_after_backtick_colon(answer.error())};
+            refused = true;
             return std::nullopt;
         }
         DialogState s = new_dialog_state(kind, "Insert Chart", Json::object());
@@ -242,12 +245,17 @@ bool is_pane_request_kind(std::string_view kind) {
     return std::find(kPaneRequestKinds.begin(), kPaneRequestKinds.end(), kind) != kPaneRequestKinds.end();
 }
 
-std::optional<DialogState> build_dialog_state(SpreadsheetUi& ui, const std::string& kind, Json args) {
+std::optional<DialogState> build_dialog_state(SpreadsheetUi& ui, const std::string& kind, Json args, bool* known) {
+    if (known) *known = true;
     if (is_pane_request_kind(kind)) return std::nullopt;
     if (auto s = values_only_kind(ui, kind, args)) return s;
     if (auto s = query_kind(ui, kind)) return s;
-    if (auto s = own_body_kind(ui, kind, args)) return s;
-    return build_form_dialog(ui, kind, args);
+    bool refused = false;
+    if (auto s = own_body_kind(ui, kind, args, refused)) return s;
+    if (refused) return std::nullopt;
+    auto form = build_form_dialog(ui, kind, args);
+    if (!form && known) *known = false;
+    return form;
 }
 
 }  // namespace kg::sheet::ui

@@ -13,9 +13,12 @@
 
 namespace kg::sheet::ui {
 
-// None for an unknown kind and for the kinds that only open a task pane
-// (`is_pane_request_kind`).
-std::optional<DialogState> build_dialog_state(SpreadsheetUi& ui, const std::string& kind, Json args);
+// None for an unknown kind, for the kinds that only open a task pane
+// (`is_pane_request_kind`) and for a kind that cannot open now (its message
+// says why). `known`, when given, is false only for a kind that names no
+// dialog or pane.
+std::optional<DialogState> build_dialog_state(SpreadsheetUi& ui, const std::string& kind, Json args,
+                                              bool* known = nullptr);
 bool is_pane_request_kind(std::string_view kind);
 
 // Where a chart of the active sheet takes its data: the range recorded

@@ -32,8 +32,6 @@ using toolkit::Align2;
 using toolkit::FontRequest;
 using toolkit::Rect;
 
-constexpr std::string_view kFixedTabs[] = {"Home", "Insert", "Formulas", "Data", "Review", "View"};
-
 toolkit::Point centre_of(Rect r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
 std::string frame_tr(const SpreadsheetUi& ui, std::string_view key) {
@@ -243,7 +241,7 @@ void ribbon_body_row(SpreadsheetUi& ui, toolkit::Ui& body) {
 
 }  // namespace
 
-std::span<const std::string_view> fixed_ribbon_tabs() { return kFixedTabs; }
+std::span<const std::string_view> fixed_ribbon_tabs() { return kFixedRibbonTabs; }
 
 std::optional<double> ribbon_body_room(toolkit::Context& ctx) { return ctx.data().get_temp<double>(body_room_id()); }
 
