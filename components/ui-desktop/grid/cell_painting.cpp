@@ -242,19 +242,19 @@ void paint_gridlines(const CellBlock& b) {
     const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx, formula_text] = b;
     if (s.show_gridlines) {
         const toolkit::Stroke line = toolkit::solid_stroke(colors.gridline, 1);
-        const double top = grid_row_offset(layout, r0), bottom = grid_row_offset(layout, std::min(r1 + 1, kGridRows - 1)) +
-                                                                     (r1 + 1 >= kGridRows ? row_height(s, r1) * sc : 0);
-        const double left = grid_col_offset(layout, c0),
-                     right = grid_col_offset(layout, std::min(c1 + 1, kGridColumns - 1)) +
-                             (c1 + 1 >= kGridColumns ? column_width(s, c1) * sc : 0);
+        // The block ends with its own last line: the line after it may stand
+        // in another pane (a frozen strip's last row is followed by the first
+        // scrolling row, which the scroll may have taken far above it).
+        const double top = grid_row_offset(layout, r0), bottom = grid_row_offset(layout, r1) + row_height(s, r1) * sc;
+        const double left = grid_col_offset(layout, c0), right = grid_col_offset(layout, c1) + column_width(s, c1) * sc;
         for (std::uint32_t c = c0; c <= c1 + 1 && c <= kGridColumns; ++c) {
             if (c <= c1 && c > c0 && column_width(s, c) == 0) continue;
-            const double x = c < kGridColumns ? grid_col_offset(layout, c) : right;
+            const double x = c <= c1 ? grid_col_offset(layout, c) : right;
             painter.add(toolkit::LineShape{{std::round(x) - 0.5, top}, {std::round(x) - 0.5, bottom}, line});
         }
         for (std::uint32_t r = r0; r <= r1 + 1 && r <= kGridRows; ++r) {
             if (r <= r1 && r > r0 && row_height(s, r) == 0) continue;
-            const double y = r < kGridRows ? grid_row_offset(layout, r) : bottom;
+            const double y = r <= r1 ? grid_row_offset(layout, r) : bottom;
             painter.add(toolkit::LineShape{{left, std::round(y) - 0.5}, {right, std::round(y) - 0.5}, line});
         }
     }

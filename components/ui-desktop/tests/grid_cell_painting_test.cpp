@@ -1024,5 +1024,34 @@ TEST(CellPainting, SparklinesScaleWithTheZoom) {
     }
 }
 
+// A frozen strip's gridlines run down to its own last row, whatever the
+// scroll: the row after the strip is the first scrolling row, which the
+// scroll takes far above the strip's foot.
+TEST(CellPainting, AFrozenStripsGridlinesReachItsFootWhenScrolled) {
+    Book book;
+    book.run("view.freezePanes", R"({"cell": "C4"})");
+    const Sheet& s = book.sheet();
+    for (const float scroll : {0.0f, 400.0f}) {
+        const GridLayout layout = grid_metrics_for_zoom(s, kPaintView, 0, scroll);
+        ASSERT_EQ(layout.frozen_rows, 3u);
+        platform::TestClock clock;
+        toolkit::HeadlessWindow window(paint_fonts(), clock, paint_window());
+        auto frame = window.run_frame({}, [&](toolkit::Context& ctx) {
+            toolkit::Painter painter(ctx, toolkit::LayerId::background(), kPaintView);
+            CfStatsCache cache;
+            paint_cells(painter, layout, book.workbook(), 0, cache, 0, 2, 0, 7, GridColors{}, std::nullopt, {});
+        }, false);
+        ASSERT_TRUE(frame.ok());
+        const double foot = layout.cell_area.y + layout.frozen_height;
+        std::size_t upright = 0;
+        for (const auto& shape : frame->output.shapes.shapes)
+            if (const auto* line = std::get_if<toolkit::LineShape>(&shape); line && line->from.x == line->to.x) {
+                ++upright;
+                EXPECT_NEAR(std::max(line->from.y, line->to.y), foot, 0.01) << "scrolled " << scroll;
+            }
+        EXPECT_GT(upright, 0u);
+    }
+}
+
 }  // namespace
 }  // namespace kg::sheet::ui
