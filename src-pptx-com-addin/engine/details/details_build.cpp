@@ -32,10 +32,6 @@ double DetailsBuild::value_px(double value) const {
 
 double detail_font_px(double points) { return points * kLabelPxPerPoint; }
 
-double ascent_ratio(std::string_view family) {
-    return ascii_lower(family) == "inter" ? 0.969 : 0.905;
-}
-
 double ratio_line_height(double px, std::string_view family) { return text::text_line_height(px, family); }
 
 double default_text_height(double px) { return std::floor(1.07 * px + 0.5); }

@@ -60,7 +60,6 @@ private:
 
 // Measures shared by the label steps.
 double detail_font_px(double points);               // points x 1.333
-double ascent_ratio(std::string_view family);       // 0.969 for "inter" (any case), else 0.905
 double ratio_line_height(double px, std::string_view family);  // floor(r1 px + .5) + floor(r2 px + .5)
 double default_text_height(double px);              // round(1.07 x px)
 // The height recorded for a text at a pixel size in this build, if any.

@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/engine/category/category_bands.h"
 #include "src-pptx-com-addin/engine/details/details_build.h"
 #include "src-pptx-com-addin/engine/format/label_formats.h"
+#include "src-pptx-com-addin/engine/gridlines/axis_label_geometry.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/model/label_overrides.h"
 #include "src-pptx-com-addin/engine/format/number_format.h"

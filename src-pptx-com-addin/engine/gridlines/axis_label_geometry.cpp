@@ -14,9 +14,9 @@
 
 namespace kg::chart {
 
-namespace {
-
 double ascent_ratio(std::string_view family) { return ascii_iequals(family, "inter") ? 0.969 : 0.905; }
+
+namespace {
 
 // A label's height: the one recorded for this text at this size (or at any
 // size), else round(1.07 x s).
