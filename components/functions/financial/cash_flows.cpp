@@ -201,15 +201,18 @@ Value fn_mirr(FunctionArgs args, FunctionContext&) {
     const NumberRuns& flows = values.value();
     const double n = flows.size();
     if (n < 2) return finish_result(CellError::Div0);
-    // A run of n equal flows from period k is discounted at once.
-    double positive = 0, negative = 0, period = 0;
+    // The positive flows are grown to the last period at once, (1 +
+    // reinvest)^(n-1) times their present value without discounting first
+    // and growing back, which would cost the result's last digits. A run of
+    // equal flows from period k is grown or discounted at once.
+    double future = 0, negative = 0, period = 0;
     for_each_number_in_order(flows, [&](double c, double count) {
-        if (c > 0) positive += c / std::pow(1 + reinvest, period) * (count == 1 ? 1 : discount_sum(reinvest, count));
+        if (c > 0) future += c * std::pow(1 + reinvest, n - 1 - period) * (count == 1 ? 1 : discount_sum(reinvest, count));
         else if (c < 0) negative += c / std::pow(1 + finance, period) * (count == 1 ? 1 : discount_sum(finance, count));
         period += count;
     });
     if (negative == 0) return finish_result(CellError::Div0);
-    return financial_result(std::pow(std::pow(1 + reinvest, n - 1) * (-positive / negative), 1 / (n - 1)) - 1);
+    return financial_result(std::pow(-future / negative, 1 / (n - 1)) - 1);
 }
 
 }  // namespace kg::sheet
