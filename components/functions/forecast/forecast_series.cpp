@@ -115,12 +115,13 @@ ValueOr<ForecastSeries> prepare_forecast_series(FunctionArgs args, std::size_t v
     const SharedArray values = array_arg(args[values_at].value);
     const SharedArray times = array_arg(args[timeline_at].value);
     if (flat_cell_count(*values) != flat_cell_count(*times)) return CellError::NA;
-    // A range brings every cell of its area into the history. Whole columns
-    // (or rows) cut where their sheets' cells end bring the pairs they hold:
-    // the blank pairs below the data are skipped like any blank pair, so a
-    // whole column of fifty points is a history of fifty, while fills that
-    // are numbers past the block count every cell they stand for. Either
-    // way the limit decides before any pair is read.
+    // An array held in full counts every cell it holds. Areas cut where
+    // their sheets' cells end (whole columns or rows, ranges reaching past
+    // the written cells) count the pairs read: the blank pairs below the
+    // data are skipped like any blank pair, so a whole column of fifty points
+    // is a history of fifty, while fills that are numbers past the block
+    // count every cell they stand for. Either way the limit decides before
+    // any pair is read.
     std::uint64_t elements = flat_cell_count(*values);
     if (array_has_tail(*values) || array_has_tail(*times)) {
         elements = 0;
