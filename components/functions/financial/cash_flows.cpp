@@ -56,14 +56,20 @@ ValueOr<std::vector<DatedFlow>> dated_flows(const Value& values_arg, const Value
     return flows;
 }
 
-double dated_value(const std::vector<DatedFlow>& flows, double rate) {
-    double sum = 0;
+// The dated net present value at rate x and its slope, each flow v t years
+// on adding -t v (1 + x)^-(t + 1).
+RateValue dated_value_and_slope(const std::vector<DatedFlow>& flows, double x) {
+    RateValue out;
     for (const DatedFlow& flow : flows) {
-        const double discounted = flow.value / std::pow(1 + rate, flow.day / 365);
-        sum += flow.count == 1 ? discounted : flow.count * discounted;
+        const double years = flow.day / 365;
+        const double discounted = flow.value / std::pow(1 + x, years);
+        out.value += flow.count == 1 ? discounted : flow.count * discounted;
+        out.slope -= flow.count * years * discounted / (1 + x);
     }
-    return sum;
+    return out;
 }
+
+double dated_value(const std::vector<DatedFlow>& flows, double rate) { return dated_value_and_slope(flows, rate).value; }
 
 bool changes_sign(const std::vector<double>& values) {
     bool positive = false, negative = false;
@@ -91,21 +97,16 @@ double discount_sum(double x, double n) {
     return (1 - std::pow(1 + x, -n)) * (1 + x) / x;
 }
 
-struct PeriodicValue {
-    double sum = 0;
-    double slope = 0;  // its derivative in x
-};
-
 // The net present value at rate x of flows at periods 0, 1, 2, ... and its
 // slope; a run of n equal flows c from period k (the cells past a whole
 // column's block) adds c (1 + x)^-k times the sum of (1 + x)^-j for j below
 // n, and its slope in closed form, at the cost of one flow.
-PeriodicValue periodic_value(const NumberRuns& flows, double x) {
-    PeriodicValue out;
+RateValue periodic_value(const NumberRuns& flows, double x) {
+    RateValue out;
     double period = 0;
     for_each_number_in_order(flows, [&](double c, double n) {
         if (n == 1) {
-            out.sum += c / std::pow(1 + x, period);
+            out.value += c / std::pow(1 + x, period);
             out.slope -= period * c / std::pow(1 + x, period + 1);
         } else if (c != 0) {
             const double q = 1 / (1 + x);
@@ -114,25 +115,12 @@ PeriodicValue periodic_value(const NumberRuns& flows, double x) {
             // The sum of j q^j for j in 0..n-1.
             const double u = x == 0 ? n * (n - 1) / 2
                                     : q * (1 - n * std::pow(q, n - 1) + (n - 1) * std::pow(q, n)) / ((1 - q) * (1 - q));
-            out.sum += c * at * s;
+            out.value += c * at * s;
             out.slope -= c * at * q * (period * s + u);
         }
         period += n;
     });
     return out;
-}
-
-// One Newton step on the solver's root with the exact derivative of the
-// periodic net present value: the solver's central-difference steps stop a
-// few units in the last place short of the root. The step is kept only when
-// it lands above -1 on a value at least as close to zero.
-double refine_periodic_root(const NumberRuns& flows, double x) {
-    const PeriodicValue at = periodic_value(flows, x);
-    if (at.sum == 0 || at.slope == 0 || !std::isfinite(at.slope)) return x;
-    const double next = x - at.sum / at.slope;
-    if (!(next > -1) || !std::isfinite(next)) return x;
-    const double at_next = periodic_value(flows, next).sum;
-    return std::fabs(at_next) <= std::fabs(at.sum) ? next : x;
 }
 
 }  // namespace
@@ -182,9 +170,10 @@ Value fn_irr(FunctionArgs args, FunctionContext&) {
     if (!guess.ok()) return finish_result(guess.error());
     const NumberRuns& flows = values.value();
     if (!changes_sign(flows)) return finish_result(CellError::Num);
-    const auto npv = [&flows](double x) { return periodic_value(flows, x).sum; };
+    const auto npv = [&flows](double x) { return periodic_value(flows, x).value; };
     const ValueOr<double> rate = solve_rate(npv, guess.value());
-    return rate.ok() ? financial_result(refine_periodic_root(flows, rate.value())) : finish_result(rate.error());
+    if (!rate.ok()) return finish_result(rate.error());
+    return financial_result(refine_root([&flows](double x) { return periodic_value(flows, x); }, rate.value()));
 }
 
 Value fn_xirr(FunctionArgs args, FunctionContext&) {
@@ -197,7 +186,8 @@ Value fn_xirr(FunctionArgs args, FunctionContext&) {
     if (!changes_sign(values)) return finish_result(CellError::Num);
     const std::vector<DatedFlow>& dated = flows.value();
     const ValueOr<double> rate = solve_rate([&dated](double x) { return dated_value(dated, x); }, guess.value());
-    return rate.ok() ? financial_result(rate.value()) : finish_result(rate.error());
+    if (!rate.ok()) return finish_result(rate.error());
+    return financial_result(refine_root([&dated](double x) { return dated_value_and_slope(dated, x); }, rate.value()));
 }
 
 Value fn_mirr(FunctionArgs args, FunctionContext&) {
@@ -211,15 +201,18 @@ Value fn_mirr(FunctionArgs args, FunctionContext&) {
     const NumberRuns& flows = values.value();
     const double n = flows.size();
     if (n < 2) return finish_result(CellError::Div0);
-    // A run of n equal flows from period k is discounted at once.
-    double positive = 0, negative = 0, period = 0;
+    // The positive flows are grown to the last period at once, (1 +
+    // reinvest)^(n-1) times their present value without discounting first
+    // and growing back, which would cost the result's last digits. A run of
+    // equal flows from period k is grown or discounted at once.
+    double future = 0, negative = 0, period = 0;
     for_each_number_in_order(flows, [&](double c, double count) {
-        if (c > 0) positive += c / std::pow(1 + reinvest, period) * (count == 1 ? 1 : discount_sum(reinvest, count));
+        if (c > 0) future += c * std::pow(1 + reinvest, n - 1 - period) * (count == 1 ? 1 : discount_sum(reinvest, count));
         else if (c < 0) negative += c / std::pow(1 + finance, period) * (count == 1 ? 1 : discount_sum(finance, count));
         period += count;
     });
     if (negative == 0) return finish_result(CellError::Div0);
-    return financial_result(std::pow(std::pow(1 + reinvest, n - 1) * (-positive / negative), 1 / (n - 1)) - 1);
+    return financial_result(std::pow(-future / negative, 1 / (n - 1)) - 1);
 }
 
 }  // namespace kg::sheet

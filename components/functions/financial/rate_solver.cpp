@@ -1,11 +1,31 @@
 #include "components/functions/financial/rate_solver.h"
 
+#include <charconv>
 #include <cmath>
 #include <optional>
 
 namespace kg::sheet {
 
 namespace {
+
+// The shortest decimal form of a root, of at most 15 digits, that the
+// function finds at least as close to zero as the root itself: near a root
+// the function's value moves in steps of its rounding, so rates a few units
+// in the last place apart are one to it, and a rate of exactly 0.1 should
+// answer 0.1, not 0.0999999999999999.
+double shortest_equal_root(const std::function<RateValue(double)>& f, double root, double residual) {
+    for (int digits = 1; digits <= 15; ++digits) {
+        char text[40];
+        const auto written = std::to_chars(text, text + sizeof text, root, std::chars_format::scientific, digits - 1);
+        double candidate = root;
+        std::from_chars(text, written.ptr, candidate);
+        if (candidate == root) return root;
+        if (!(std::fabs(candidate - root) <= 1e-14 * std::fabs(root)) || !(candidate > -1)) continue;
+        const double at = f(candidate).value;
+        if (std::isfinite(at) && std::fabs(at) <= std::fabs(residual)) return candidate;
+    }
+    return root;
+}
 
 // Newton steps from x; the accepted root or none.
 std::optional<double> newton_from(const std::function<double(double)>& f, double x, double tolerance) {
@@ -53,6 +73,16 @@ ValueOr<double> solve_rate(const std::function<double(double)>& f, double guess)
         return (lo + hi) / 2;
     }
     return CellError::Num;
+}
+
+double refine_root(const std::function<RateValue(double)>& f, double root) {
+    const RateValue at = f(root);
+    if (!std::isfinite(at.value)) return root;
+    if (at.value == 0 || at.slope == 0 || !std::isfinite(at.slope)) return shortest_equal_root(f, root, at.value);
+    const double next = root - at.value / at.slope;
+    const double at_next = next > -1 && std::isfinite(next) ? f(next).value : NAN;
+    if (!std::isfinite(at_next) || std::fabs(at_next) > std::fabs(at.value)) return shortest_equal_root(f, root, at.value);
+    return shortest_equal_root(f, next, at_next);
 }
 
 }  // namespace kg::sheet

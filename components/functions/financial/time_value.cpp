@@ -106,13 +106,20 @@ Value fn_rate(FunctionArgs args, FunctionContext&) {
     if (auto error = read_financial(args, 3, {0, 0, 0.1}, v)) return finish_result(*error);
     const double n = v[0], pmt = v[1], pv = v[2], fv = v[3], t = payment_type(v[4]);
     if (!(n > 0)) return finish_result(CellError::Num);
-    const auto balance = [=](double x) {
-        if (std::fabs(x) < 1e-12) return pv + pmt * n + fv;
+    // The balance at rate x and its slope; near 0 the balance is taken as
+    // constant, so there is no slope to refine with.
+    const auto balance = [=](double x) -> RateValue {
+        if (std::fabs(x) < 1e-12) return {pv + pmt * n + fv, 0};
         const double q = std::pow(1 + x, n);
-        return pv * q + pmt * (1 + x * t) * (q - 1) / x + fv;
+        const double grown = (q - 1) / x;
+        const double value = pv * q + pmt * (1 + x * t) * grown + fv;
+        const double q_slope = n * q / (1 + x);
+        const double grown_slope = (q_slope * x - (q - 1)) / (x * x);
+        return {value, pv * q_slope + pmt * (t * grown + (1 + x * t) * grown_slope)};
     };
-    const ValueOr<double> rate = solve_rate(balance, v[5]);
-    return rate.ok() ? financial_result(rate.value()) : finish_result(rate.error());
+    const ValueOr<double> rate = solve_rate([&balance](double x) { return balance(x).value; }, v[5]);
+    if (!rate.ok()) return finish_result(rate.error());
+    return financial_result(refine_root(balance, rate.value()));
 }
 
 Value fn_cumipmt(FunctionArgs args, FunctionContext&) { return cumulative(args, false); }

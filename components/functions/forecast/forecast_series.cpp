@@ -7,6 +7,7 @@
 
 #include "components/functions/forecast/ets_model.h"
 #include "components/functions/util/args.h"
+#include "components/functions/util/paired_numbers.h"
 
 namespace kg::sheet {
 
@@ -111,37 +112,42 @@ ValueOr<ForecastSeries> prepare_forecast_series(FunctionArgs args, std::size_t v
                                                 const ForecastOptions& options, FunctionContext& context) {
     const bool uses_1904 = context.uses_1904_dates();
     if (values_at >= args.size() || timeline_at >= args.size()) return CellError::Value;
-    SharedArray values = array_arg(args[values_at].value);
-    SharedArray times = array_arg(args[timeline_at].value);
-    // Whole columns count every cell of their areas: past the limit that
-    // decides before any is read; within it the cells past a block are
-    // written out, at most the limit's count.
-    const auto cells = [](const Array& a) { return array_has_tail(a) ? array_tail_cells(a) + a.data.size() : a.data.size(); };
-    if (cells(*values) != cells(*times)) return CellError::NA;
-    if (cells(*values) > kMaxPoints) return CellError::Num;
-    for (SharedArray* a : {&values, &times}) {
-        if (!array_has_tail(**a)) continue;
-        const auto [rows, cols] = array_grid_shape(**a);
-        Array full = array_grown(**a, rows, cols);
-        full.tail = ArrayTail{};
-        *a = make_shared_array(std::move(full));
+    const SharedArray values = array_arg(args[values_at].value);
+    const SharedArray times = array_arg(args[timeline_at].value);
+    if (flat_cell_count(*values) != flat_cell_count(*times)) return CellError::NA;
+    // An array held in full counts every cell it holds. Areas cut where
+    // their sheets' cells end (whole columns or rows, ranges reaching past
+    // the written cells) count the pairs read: the blank pairs below the
+    // data are skipped like any blank pair, so a whole column of fifty points
+    // is a history of fifty, while fills that are numbers past the block
+    // count every cell they stand for. Either way the limit decides before
+    // any pair is read.
+    std::uint64_t elements = flat_cell_count(*values);
+    if (array_has_tail(*values) || array_has_tail(*times)) {
+        elements = 0;
+        walk_cell_pairs(*values, *times, [&](const Value& v, const Value& t, std::uint64_t count) {
+            if (!v.is_empty() || !t.is_empty()) elements += count;
+            return std::optional<CellError>();
+        });
     }
+    if (elements > kMaxPoints) return CellError::Num;
     std::vector<TimelinePoint> pairs;
-    for (std::size_t i = 0; i < values->data.size(); ++i) {
-        const Value& t = times->data[i];
-        const Value& v = values->data[i];
-        if (t.is_error()) return t.as_error();
-        bool present = false;
-        if (v.is_number()) present = true;
-        else if (v.is_error()) return v.as_error();
-        else if (!v.is_empty()) return CellError::Value;
-        if (t.is_empty()) {
-            if (!present) continue;
-            return CellError::Value;
-        }
-        if (!t.is_number() || !std::isfinite(t.as_number())) return CellError::Value;
-        pairs.push_back({t.as_number(), present, present ? v.as_number() : 0.0});
-    }
+    const std::optional<CellError> unreadable = walk_cell_pairs(
+        *values, *times, [&](const Value& v, const Value& t, std::uint64_t count) -> std::optional<CellError> {
+            if (t.is_error()) return t.as_error();
+            bool present = false;
+            if (v.is_number()) present = true;
+            else if (v.is_error()) return v.as_error();
+            else if (!v.is_empty()) return CellError::Value;
+            if (t.is_empty()) {
+                if (!present) return std::nullopt;
+                return CellError::Value;
+            }
+            if (!t.is_number() || !std::isfinite(t.as_number())) return CellError::Value;
+            pairs.insert(pairs.end(), count, {t.as_number(), present, present ? v.as_number() : 0.0});
+            return std::nullopt;
+        });
+    if (unreadable) return *unreadable;
     std::stable_sort(pairs.begin(), pairs.end(), [](const TimelinePoint& a, const TimelinePoint& b) { return a.x < b.x; });
     std::vector<double> distinct;
     for (const TimelinePoint& p : pairs)

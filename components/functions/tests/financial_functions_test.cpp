@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,42 @@ TEST(CashFlows, IrrIsExactToTheLastDigit) {
         const Value v = call("IRR", {typed(row(c.flows))});
         ASSERT_TRUE(v.is_number()) << show(v);
         EXPECT_EQ(v.as_number(), c.rate) << show(row(c.flows));
+    }
+}
+
+// The rate functions answer a rate that is exactly a short decimal as that
+// decimal when shown to 15 digits, from the default guess and from others:
+// dated flows a whole number of years apart, an annuity, a flow grown once.
+TEST(CashFlows, RatesShowTheirLastDigit) {
+    const Value one_year = row({num(45000), num(45365)});
+    const struct {
+        const char* function;
+        std::vector<EvalArg> args;
+        const char* rate;
+    } cases[] = {
+        {"XIRR", {typed(row({num(-100), num(110)})), typed(one_year)}, "0.1"},
+        {"XIRR", {typed(row({num(-1000), num(1100)})), typed(row({num(0), num(365)}))}, "0.1"},
+        {"XIRR", {typed(row({num(-100), num(110)})), typed(one_year), typed(num(0.5))}, "0.1"},
+        {"XIRR", {typed(row({num(-100), num(110)})), typed(one_year), typed(num(-0.5))}, "0.1"},
+        {"XIRR", {typed(row({num(-100), num(110)})), typed(one_year), typed(num(0.01))}, "0.1"},
+        {"XIRR", {typed(row({num(-100), num(121)})), typed(row({num(45000), num(45730)}))}, "0.1"},
+        {"XIRR", {typed(row({num(-100), num(125.44)})), typed(row({num(0), num(730)}))}, "0.12"},
+        {"XIRR", {typed(row({num(-1000), num(0), num(1331)})), typed(row({num(0), num(365), num(1095)})), typed(num(-0.5))},
+         "0.1"},
+        {"XIRR", {typed(row({num(-100), num(105)})), typed(row({num(0), num(365)}))}, "0.05"},
+        {"IRR", {typed(row({num(-100), num(110)})), typed(num(-0.5))}, "0.1"},
+        {"IRR", {typed(row({num(-100), num(0), num(121)})), typed(num(-0.5))}, "0.1"},
+        {"RATE", {typed(num(1)), typed(num(0)), typed(num(-100)), typed(num(110))}, "0.1"},
+        {"RATE", {typed(num(2)), typed(num(0)), typed(num(-100)), typed(num(121))}, "0.1"},
+        {"RATE", {typed(num(1)), typed(num(0)), typed(num(-100)), typed(num(110)), typed(num(0)), typed(num(-0.5))}, "0.1"},
+        {"MIRR", {typed(row({num(-100), num(110)})), typed(num(0.1)), typed(num(0.1))}, "0.1"},
+    };
+    for (const auto& c : cases) {
+        const Value v = call(c.function, c.args);
+        ASSERT_TRUE(v.is_number()) << c.function << " " << show(v);
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%.15g", v.as_number());
+        EXPECT_STREQ(shown, c.rate) << c.function << " " << show(c.args[0].value) << ": " << v.as_number();
     }
 }
 

@@ -29,6 +29,62 @@ double number_of(const Value& v) {
     return v.is_number() ? v.as_number() : NAN;
 }
 
+// A whole column read from the sheet: its written block, and the count of
+// empty cells past it that it leaves out.
+EvalArg whole_column(std::vector<Value> block, Value fill = Value()) {
+    const Value column = tail_column(std::move(block), 1'048'576, std::move(fill));
+    return EvalArg{column, true, column.as_array().tail.fill.is_empty() ? array_tail_cells(column.as_array()) : 0};
+}
+
+// FORECAST.ETS(60, B:B, A:A) with fifty points in A and B answers as over
+// A1:A50 and B1:B50: the blank pairs below the data are skipped, whether
+// past the column's block or inside it (where other columns reach further).
+TEST(ForecastEts, WholeColumnsAnswerAsTheirWrittenRows) {
+    std::vector<Value> values, times;
+    for (int i = 1; i <= 50; ++i) {
+        values.push_back(num(i + 3 * (i % 4) + (i % 3 == 0 ? 0.5 : 0)));
+        times.push_back(num(i));
+    }
+    std::vector<Value> longer_values = values, longer_times = times;
+    longer_values.resize(70);
+    longer_times.resize(70);
+    const struct {
+        const char* function;
+        std::vector<EvalArg> before, after;
+    } calls[] = {
+        {"FORECAST.ETS", {typed(num(60))}, {}},
+        {"FORECAST.ETS", {typed(num(55.5))}, {typed(num(0)), typed(num(0)), typed(num(7))}},
+        {"FORECAST.ETS.CONFINT", {typed(num(60))}, {typed(num(0.9))}},
+        {"FORECAST.ETS.SEASONALITY", {}, {}},
+        {"FORECAST.ETS.STAT", {}, {typed(num(3))}},
+        {"FORECAST.ETS.STAT", {}, {typed(num(7)), typed(num(4))}},
+    };
+    for (const auto& c : calls) {
+        const auto with = [&](EvalArg v, EvalArg t) {
+            std::vector<EvalArg> args = c.before;
+            args.push_back(std::move(v));
+            args.push_back(std::move(t));
+            args.insert(args.end(), c.after.begin(), c.after.end());
+            return call(c.function, args);
+        };
+        const Value rows = with(ref(column(values)), ref(column(times)));
+        EXPECT_TRUE(rows.is_number()) << c.function << " " << show(rows);
+        EXPECT_EQ(show(with(whole_column(values), whole_column(times))), show(rows)) << c.function;
+        EXPECT_EQ(show(with(whole_column(longer_values), whole_column(longer_times))), show(rows)) << c.function;
+    }
+}
+
+// The history limit still holds where the cells past the block are read:
+// number fills, or a timeline of numbers beside blank values.
+TEST(ForecastEts, WholeColumnsPastTheHistoryLimit) {
+    const std::vector<Value> block = {num(1), num(2), num(3)};
+    const auto forecast = [&](EvalArg v, EvalArg t) { return show(call("FORECAST.ETS", {typed(num(9)), v, t})); };
+    EXPECT_EQ(forecast(whole_column(block, num(4)), whole_column(block, num(4))), "#NUM!");
+    EXPECT_EQ(forecast(whole_column(block), whole_column(block, num(0))), "#NUM!") << "blank values on dates";
+    EXPECT_EQ(forecast(whole_column(block, num(4)), whole_column(block)), "#NUM!") << "the limit decides first";
+    EXPECT_EQ(forecast(whole_column(block), ref(column(block))), "#N/A") << "a million cells beside three";
+}
+
 TEST(ForecastEts, ContinuesALine) {
     const Value values = series_numbers(range(1, 10));
     const Value timeline = series_numbers(range(1, 10));
