@@ -1463,7 +1463,8 @@ TEST(OdsImport, FrozenStripsStartWhereCalcShowsThem) {
         {"negative", {"2", "2", "3", "5", "-2", "4", "-7", "9"}, {5, 3}, {0, 0}, {9, 4}},
         {"words", {"2", "2", "3", "5", "left", "x", "1e3", ""}, {5, 3}, {0, 0}, {0, 0}},
         {"scroll_before_split", {"2", "2", "3", "5", "1", "0", "2", "1"}, {5, 3}, {2, 1}, {1, 0}},
-        // Calc: strips from 1048575 and 0, split at 1048575 and 3.
+        // Calc, for these two: strips from 1048575 and 0, split at 1048575
+        // and 3.
         {"huge", {"2", "2", "3", "5", "99999999", "4", "99999999", "9"}, {5, 3}, {0, 0}, {9, 4}},
         {"last_row", {"2", "2", "3", "5", "0", "4", "1048575", "9"}, {5, 3}, {0, 0}, {9, 4}},
         // Calc: strips from 1048575 and 16383, split there.
