@@ -1,13 +1,16 @@
 // OpenDocument spreadsheets from anyone, packages and flat documents. An
 // import that succeeds gives at least one sheet, a shown one active, the
 // data-only note first among at most 1000 warnings, every cell, merged
-// area, cursor and frozen pane inside the sheet, and page settings a sheet
-// prints with; a failure names its cause. Input: a flat document or an archive
-// as it stands, or the package's parts as NUL-separated "name\ncontent"
-// pieces, zipped here so that mutations reach the XML.
+// area, cursor and frozen pane inside the sheet, frozen strips starting
+// before their split, and page settings a sheet prints with; a failure
+// names its cause. Input: a flat document or an archive as it stands, or
+// the package's parts as NUL-separated "name\ncontent" pieces, zipped here
+// so that mutations reach the XML.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "components/engine/io/ods/ods_import.h"
 #include "components/model/workbook/sheet_access.h"
@@ -35,6 +38,9 @@ KG_FUZZ_TARGET(ods_package) {
     for (std::size_t i = 0; i < wb.sheet_count(); ++i) {
         const kg::sheet::Sheet& sheet = wb.sheet(i);
         if (sheet.freeze) KG_FUZZ_EXPECT(sheet.freeze->first <= kg::sheet::kLastRow && sheet.freeze->second <= kg::sheet::kLastCol);
+        // Frozen strips start before their split, and only along a frozen axis.
+        const auto [rows, columns] = sheet.freeze.value_or(std::pair<std::uint32_t, std::uint32_t>{0, 0});
+        KG_FUZZ_EXPECT(sheet.freeze_top_left.row < std::max(rows, 1u) && sheet.freeze_top_left.col < std::max(columns, 1u));
         KG_FUZZ_EXPECT(sheet.view_active.row <= kg::sheet::kLastRow && sheet.view_active.col <= kg::sheet::kLastCol);
         if (const auto used = kg::sheet::sheet_used_range(sheet)) {
             KG_FUZZ_EXPECT(used->end.row <= kg::sheet::kLastRow && used->end.col <= kg::sheet::kLastCol);

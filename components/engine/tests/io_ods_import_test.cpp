@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -1429,6 +1430,64 @@ TEST(OdsImport, ViewSettingsAreKept) {
         auto other = import_ods_workbook(ods_with_parts(tables, hide, "", settings));
         ASSERT_TRUE(other.ok()) << settings;
         EXPECT_EQ(other->workbook.active_sheet, 0u) << settings;
+    }
+}
+
+// Frozen strips as Calc shows them (scripts/calc_ods_frozen_strips.py; its
+// report, taken once, gave the split and the first cells of the upper left
+// and lower right panes): the freeze, where its strips start (the upper
+// panes' first row, the left panes' first column) and the scrolling pane's
+// first cell. A position that is not a number, negative or past the sheet
+// is passed over, and so is a strip start at or past its split, where Calc
+// moves the split past the start or to the sheet's end; the file's split
+// stands.
+TEST(OdsImport, FrozenStripsStartWhereCalcShowsThem) {
+    struct Case {
+        const char* name;
+        // HorizontalSplitMode, VerticalSplitMode, HorizontalSplitPosition,
+        // VerticalSplitPosition, PositionLeft, PositionRight, PositionTop,
+        // PositionBottom as the file writes them.
+        std::array<const char*, 8> items;
+        std::pair<std::uint32_t, std::uint32_t> freeze;  // rows, columns
+        CellRef strips, scroll;
+    };
+    const Case cases[] = {
+        {"rows", {"0", "2", "0", "3", "0", "0", "0", "3"}, {3, 0}, {0, 0}, {3, 0}},
+        {"columns", {"2", "0", "2", "0", "0", "2", "0", "0"}, {0, 2}, {0, 0}, {0, 2}},
+        {"both", {"2", "2", "1", "3", "0", "1", "0", "3"}, {3, 1}, {0, 0}, {3, 1}},
+        {"scrolled", {"2", "2", "4", "49", "2", "5", "39", "54"}, {49, 4}, {39, 2}, {54, 5}},
+        // Only the frozen axis's strip moves: the other keeps the scrolling
+        // pane's line.
+        {"scrolled_rows", {"0", "2", "0", "49", "3", "0", "39", "60"}, {49, 0}, {39, 0}, {60, 3}},
+        {"scrolled_columns", {"2", "0", "6", "0", "4", "9", "7", "20"}, {0, 6}, {0, 4}, {20, 9}},
+        {"negative", {"2", "2", "3", "5", "-2", "4", "-7", "9"}, {5, 3}, {0, 0}, {9, 4}},
+        {"words", {"2", "2", "3", "5", "left", "x", "1e3", ""}, {5, 3}, {0, 0}, {0, 0}},
+        {"scroll_before_split", {"2", "2", "3", "5", "1", "0", "2", "1"}, {5, 3}, {2, 1}, {1, 0}},
+        // Calc, for these two: strips from 1048575 and 0, split at 1048575
+        // and 3.
+        {"huge", {"2", "2", "3", "5", "99999999", "4", "99999999", "9"}, {5, 3}, {0, 0}, {9, 4}},
+        {"last_row", {"2", "2", "3", "5", "0", "4", "1048575", "9"}, {5, 3}, {0, 0}, {9, 4}},
+        // Calc: strips from 1048575 and 16383, split there.
+        {"past_last_row", {"2", "2", "3", "5", "16384", "4", "1048576", "9"}, {5, 3}, {0, 0}, {9, 4}},
+        // Calc: strips from 8 and 6, split at 9 and 7.
+        {"strips_past_split", {"2", "2", "3", "5", "6", "7", "8", "12"}, {5, 3}, {0, 0}, {12, 7}},
+    };
+    static constexpr const char* kItems[8] = {"HorizontalSplitMode", "VerticalSplitMode", "HorizontalSplitPosition",
+                                              "VerticalSplitPosition", "PositionLeft", "PositionRight",
+                                              "PositionTop", "PositionBottom"};
+    for (const Case& c : cases) {
+        std::string entry = "<config:config-item-map-named config:name=\"Tables\"><config:config-item-map-entry "
+                            "config:name=\"S\">";
+        for (std::size_t i = 0; i < 8; ++i)
+            entry += "<config:config-item config:name=\"" + std::string(kItems[i]) + "\" config:type=\"int\">" +
+                     c.items[i] + "</config:config-item>";
+        entry += "</config:config-item-map-entry></config:config-item-map-named>";
+        auto read = import_ods_workbook(ods_with_parts("<table:table table:name=\"S\"/>", "", "", entry));
+        ASSERT_TRUE(read.ok()) << c.name;
+        const Sheet& sheet = read->workbook.sheet(0);
+        EXPECT_EQ(sheet.freeze, c.freeze) << c.name;
+        EXPECT_EQ(sheet.freeze_top_left, c.strips) << c.name;
+        EXPECT_EQ(sheet.view_top_left, c.scroll) << c.name;
     }
 }
 

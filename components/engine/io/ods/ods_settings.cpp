@@ -181,6 +181,12 @@ void apply_panes(const OdsSheetView& view, Sheet& sheet) {
     sheet.view_top_left = CellRef{view.bottom, columns > 0 ? view.right : view.left};
     if (columns > 0 || rows > 0) {
         sheet.freeze = std::pair{rows, columns};
+        // Where the frozen strips start, as a freeze made while scrolled
+        // leaves them: the upper panes' first row and the left panes' first
+        // column, each only along a frozen axis. A start at or past its
+        // split is no strip of that freeze and is passed over.
+        sheet.freeze_top_left = CellRef{rows > 0 && view.top < rows ? view.top : 0,
+                                        columns > 0 && view.left < columns ? view.left : 0};
         return;
     }
     // A window split into panes that scroll apart, parted that many pixels
