@@ -3,6 +3,11 @@
 // spreadsheet application, as the ribbon's button runs it; the charts of
 // update_all_books/.../N/B are linked in turn to B workbooks.
 //
+// update_all_missing/N: the first of two workbooks closed and its file
+// gone, so that half the charts cannot be found (each a problem line of the
+// box), the others unchanged: the open workbooks are listed once for the
+// run, not once for each chart found nowhere.
+//
 // update_all/unchanged/N: the charts already show the range's data (each
 // read, none written). update_all/rewritten/N: a cell typed before each
 // update, so that every chart is rewritten. One walk of the deck finds the
@@ -15,8 +20,12 @@
 // reads, and the spreadsheet application's calls and listings of a
 // workbook's names (Names.Count), per update. Each run checks its
 // answer: the box says that all N charts show the data, or no box shows
-// and the last chart holds the typed value.
+// and the last chart holds the typed value, or the box names each chart
+// found nowhere.
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -40,12 +49,35 @@ Json last_cell(const sim::ppt::Slide& slide) {
     return nullptr;
 }
 
-void run_update_all(benchmark::State& state, bool rewritten, int workbooks) {
+// How the run's charts stand: the range's data, a typed cell newer, or
+// (half of them) their workbook gone.
+enum class Charts { unchanged, rewritten, half_missing };
+
+// Whether the box says that every chart of the first workbook is not
+// found and nothing else.
+bool names_the_missing(const std::vector<win::MessageBoxShown>& boxes, int slides) {
+    if (boxes.size() != 1) return false;
+    const std::string& text = boxes[0].text;
+    if (!text.starts_with("Updated 0 of " + std::to_string(slides) + " linked charts.\n\n")) return false;
+    int missing = 0;
+    for (std::size_t at = text.find("Korvagraph can't find "); at != std::string::npos;
+         at = text.find("Korvagraph can't find ", at + 1))
+        ++missing;
+    return missing == slides / 2;
+}
+
+void run_update_all(benchmark::State& state, Charts charts, int workbooks) {
+    const bool rewritten = charts == Charts::rewritten;
     const int slides = int(state.range(0));
     LinkedDeck deck(slides, workbooks);
     if (!deck.error.empty()) {
         state.SkipWithError(deck.error.c_str());
         return;
+    }
+    if (charts == Charts::half_missing) {
+        deck.xl->close_workbook(deck.books[0]);
+        std::error_code ignored;
+        std::filesystem::remove(deck.paths[0], ignored);
     }
     const std::string unchanged = "All " + std::to_string(slides) +
                                   " linked charts already show the data in Excel.\n\nIf you just typed in a cell, "
@@ -70,8 +102,9 @@ void run_update_all(benchmark::State& state, bool rewritten, int workbooks) {
         name_lists += deck.xl->calls_to("Names.Count");
         ++updates;
         const auto boxes = win::take_message_boxes();
-        const bool answered = rewritten ? boxes.empty() && last_cell(*deck.last) == typed
-                                        : boxes.size() == 1 && boxes[0].text == unchanged;
+        const bool answered = charts == Charts::half_missing ? names_the_missing(boxes, slides)
+                              : rewritten ? boxes.empty() && last_cell(*deck.last) == typed
+                                          : boxes.size() == 1 && boxes[0].text == unchanged;
         if (!answered) {
             state.SkipWithError("update all did not refresh the charts as their range stands");
             return;
@@ -85,14 +118,16 @@ void run_update_all(benchmark::State& state, bool rewritten, int workbooks) {
     state.counters["name_lists_per_update"] = benchmark::Counter(double(name_lists) / n);
 }
 
-void BM_UpdateAllUnchanged(benchmark::State& state) { run_update_all(state, false, 1); }
-void BM_UpdateAllRewritten(benchmark::State& state) { run_update_all(state, true, 1); }
-void BM_UpdateAllBooksUnchanged(benchmark::State& state) { run_update_all(state, false, int(state.range(1))); }
-void BM_UpdateAllBooksRewritten(benchmark::State& state) { run_update_all(state, true, int(state.range(1))); }
+void BM_UpdateAllUnchanged(benchmark::State& state) { run_update_all(state, Charts::unchanged, 1); }
+void BM_UpdateAllRewritten(benchmark::State& state) { run_update_all(state, Charts::rewritten, 1); }
+void BM_UpdateAllBooksUnchanged(benchmark::State& state) { run_update_all(state, Charts::unchanged, int(state.range(1))); }
+void BM_UpdateAllBooksRewritten(benchmark::State& state) { run_update_all(state, Charts::rewritten, int(state.range(1))); }
+void BM_UpdateAllMissing(benchmark::State& state) { run_update_all(state, Charts::half_missing, 2); }
 
 BENCHMARK(BM_UpdateAllUnchanged)->Name("update_all/unchanged")->Arg(30)->Arg(120)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateAllRewritten)->Name("update_all/rewritten")->Arg(30)->Arg(120)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateAllBooksUnchanged)->Name("update_all_books/unchanged")->Args({200, 3})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateAllBooksRewritten)->Name("update_all_books/rewritten")->Args({200, 3})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateAllMissing)->Name("update_all_missing")->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,6 +5,10 @@
 //
 // watch_round/walk/S/L: the UI thread's half, the walk of the active deck
 // that lists the linked charts for the round (sync_excel_links, phase 0).
+// watch_round/walk_large/S/L/R: the same walk with each linked chart's
+// data R rows of eight values (a document of R × 50 bytes or so): an
+// unchanged chart's document is the one the last round kept, shared, so the
+// round's cost does not grow with the documents' size.
 // watch_round/check/S/L: the watch thread's half, every listed chart
 // checked against the open workbook (check_watch_round with the caches of
 // earlier rounds, the range unchanged).
@@ -15,6 +19,8 @@
 // round. Each run checks its answer: the round lists every linked chart
 // (its marks are kept), the check finds every chart up to date.
 // No round after the first parses a document whose text is unchanged.
+// The kept parses are let go after each walk's run.
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -77,12 +83,33 @@ void measure_rounds(benchmark::State& state, bench::LinkedDeck& deck, const std:
     state.counters["parses_per_round"] = benchmark::Counter(double(parses) / n);
 }
 
-void BM_WatchWalk(benchmark::State& state) {
+// Each linked chart's data made `rows` rows of eight values, written into
+// its stored document.
+void enlarge_linked_documents(bench::LinkedDeck& deck, int rows) {
+    for (const auto& slide : deck.app->active_presentation()->slides)
+        for (const auto& shape : slide->shapes) {
+            const std::string id = shape->tags.get("KGNATIVEID");
+            if (id.empty() || std::find(deck.linked.begin(), deck.linked.end(), "pptcom:" + id) == deck.linked.end())
+                continue;
+            Json document = Json::parse(shape->tags.get("KGNATIVEDOC"));
+            Json data = Json::array({Json::array({"", "A", "B", "C", "D", "E", "F", "G", "H"})});
+            for (int r = 0; r < rows; ++r) {
+                Json row = Json::array({"Series " + std::to_string(r)});
+                for (int k = 0; k < 8; ++k) row.push_back(r * 10 + k);
+                data.push_back(std::move(row));
+            }
+            document["seriesData"] = std::move(data);
+            shape->tags.add("KGNATIVEDOC", document.dump());
+        }
+}
+
+void run_watch_walk(benchmark::State& state, int rows) {
     bench::LinkedDeck deck(int(state.range(0)), 1, int(state.range(1)));
     if (!deck.error.empty()) {
         state.SkipWithError(deck.error.c_str());
         return;
     }
+    if (rows > 0) enlarge_linked_documents(deck, rows);
     // Every linked chart marked: the walk keeps the marks of the charts it
     // lists and drops the others'.
     std::vector<std::pair<std::string, xlink::LinkStatus>> marks;
@@ -95,7 +122,11 @@ void BM_WatchWalk(benchmark::State& state) {
         [&] { return xlink::excel_marks().excel_marks_state_json()["marks"].size() == deck.linked.size(); },
         "the round did not list every linked chart");
     xlink::excel_marks().keep_marks_of({});
+    xlink::forget_watched_charts();
 }
+
+void BM_WatchWalkSmall(benchmark::State& state) { run_watch_walk(state, 0); }
+void BM_WatchWalkLarge(benchmark::State& state) { run_watch_walk(state, int(state.range(2))); }
 
 void BM_WatchCheck(benchmark::State& state) {
     bench::LinkedDeck deck(int(state.range(0)), 1, int(state.range(1)));
@@ -118,7 +149,8 @@ void BM_WatchCheck(benchmark::State& state) {
         "the check did not find every chart up to date");
 }
 
-BENCHMARK(BM_WatchWalk)->Name("watch_round/walk")->Args({300, 20})->Args({120, 50})->Args({120, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WatchWalkSmall)->Name("watch_round/walk")->Args({300, 20})->Args({120, 50})->Args({120, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WatchWalkLarge)->Name("watch_round/walk_large")->Args({120, 50, 120})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WatchCheck)->Name("watch_round/check")->Args({120, 50})->Unit(benchmark::kMillisecond);
 
 }  // namespace

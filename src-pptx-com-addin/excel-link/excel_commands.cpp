@@ -64,7 +64,7 @@ void commands_after_write(std::string_view chart_ref, bool linked) {
 struct CommandsChart {
     std::string chart_ref;
     std::size_t slide_index = 0;
-    Json document;
+    std::shared_ptr<const Json> document;  // shared with the walk's record, never changed
     // Asked for: where the walk found the chart, when no other top-level
     // shape of the deck carries its id (a lookup would pick it there).
     std::optional<ChartKey> alone_at;
@@ -200,14 +200,15 @@ namespace {
 
 // The workbooks open in the spreadsheet application as one update-all run
 // listed them: each workbook's names are read once for all the run's charts
-// instead of once per chart. Kept only for that run. A chart whose source
-// the listing does not give (none found, or the workbook gone before it was
-// read) has the workbooks listed again and is looked at once more, and a
-// question to the user drops the listing: meanwhile the user may have
-// opened or closed workbooks. A chart the listing sends to a file glances
-// at the running workbooks' names first: when workbooks were opened or
-// closed since the listing (its own may be open now), it is looked at once
-// more with a fresh listing.
+// instead of once per chart. Kept only for that run. A chart whose workbook
+// went before it was read has the workbooks listed again and is looked at
+// once more, and a question to the user drops the listing: meanwhile the
+// user may have opened or closed workbooks. A chart the listing sends to a
+// file, or finds nowhere, glances at the running workbooks' names first
+// (which asks the spreadsheet application nothing): only when workbooks
+// were opened or closed since the listing (its own may be open now) is it
+// looked at once more with a fresh listing, so that a deck of charts whose
+// workbook is gone lists the workbooks once.
 struct UpdateAllWorkbooks {
     std::optional<OpenWorkbooks> listed;
     std::vector<std::string> seen;  // running_workbook_names() as the listing began
@@ -246,7 +247,7 @@ ExcelResult<bool> refresh_linked_chart(IDispatch* powerpoint, std::string_view c
     std::string chosen;
     switch (source.kind) {
     case LinkSource::Kind::NotFound:
-        if (listed_before) return again();
+        if (listed_before && running_workbook_names() != run->seen) return again();
         return ExcelFailure{"Korvagraph can't find " + excel_link_label(*link) +
                             ". The chart keeps its last data. Open the workbook in Excel, select the range and click Relink."};
     case LinkSource::Kind::Several: {
@@ -378,7 +379,7 @@ void run_excel_action(IDispatch* powerpoint, std::string_view action, const std:
         // looks there first instead of searching the deck for its read and
         // again for its write.
         for (const CommandsChart& chart : commands_charts_of(presentation->get(), true)) {
-            const auto link = read_excel_link(chart.document);
+            const auto link = read_excel_link(*chart.document);
             if (!link) continue;
             if (scope) {
                 const bool by_id = !scope->workbookId.empty() && !link->workbookId.empty();
@@ -458,7 +459,7 @@ ExcelResult<Json> go_to_linked_chart(IDispatch* powerpoint, std::string_view lin
             auto presentation = dispatch_call_object(presentations->get(), "Item", {com::make_i4(p)});
             if (!presentation || !*presentation) continue;
             for (CommandsChart& chart : commands_charts_of(presentation->get())) {
-                const auto link = read_excel_link(chart.document);
+                const auto link = read_excel_link(*chart.document);
                 if (!link || link->linkId != link_id) continue;
                 ++matches;
                 if (!first) first.emplace(*presentation, std::move(chart));
@@ -490,7 +491,9 @@ void excel_watch_resync() {
 // on this thread with the texts they were parsed from, so that a round
 // parses only the texts that changed since, up to kWatchKeptTextBytes of
 // texts together (past that a chart's text is parsed each round, as any
-// other reader's); a round hands them to the watch thread shared.
+// other reader's); a round hands them to the watch thread shared. An
+// unchanged chart's document is the very one the last round kept: the walk
+// hands it back and the round copies nothing.
 constexpr std::size_t kWatchKeptTextBytes = std::size_t(16) << 20;
 
 struct KeptWatchParse {
@@ -503,7 +506,8 @@ struct KeptWatchParses {
     std::vector<KeptWatchParse> charts;  // the last round's linked charts, in slide and shape order
 };
 
-// The active deck's linked charts for a round.
+}  // namespace
+
 std::vector<WatchItem> watched_linked_charts(IDispatch* powerpoint) {
     std::vector<KeptWatchParse>& kept = this_thread_part<KeptWatchParses>().charts;
     auto presentation = dispatch_get_object(powerpoint, "ActivePresentation");
@@ -514,19 +518,19 @@ std::vector<WatchItem> watched_linked_charts(IDispatch* powerpoint) {
     std::unordered_multimap<std::string_view, const KeptWatchParse*> by_id;
     for (const KeptWatchParse& chart : kept)
         by_id.emplace(std::string_view(chart.chart_ref).substr(kChartRefPrefix.size()), &chart);
-    const KeptChartParse parsed_before = [&](std::string_view id, std::string_view text) -> std::optional<Json> {
+    const KeptChartParse parsed_before = [&](std::string_view id, std::string_view text) -> std::shared_ptr<const Json> {
         for (auto [it, end] = by_id.equal_range(id); it != end; ++it)
-            if (it->second->text == text) return *it->second->document;
-        return std::nullopt;
+            if (it->second->text == text) return it->second->document;
+        return nullptr;
     };
     std::vector<CommandsChart> charts = commands_charts_of(presentation->get(), false, parsed_before);
     std::vector<KeptWatchParse> fresh;
     std::vector<WatchItem> items;
     std::size_t kept_bytes = 0;
     for (CommandsChart& chart : charts) {
-        auto link = read_excel_link(chart.document);
+        auto link = read_excel_link(*chart.document);
         if (!link) continue;
-        auto document = std::make_shared<const Json>(std::move(chart.document));
+        std::shared_ptr<const Json> document = std::move(chart.document);
         if (kept_bytes + chart.document_text.size() <= kWatchKeptTextBytes) {
             kept_bytes += chart.document_text.size();
             fresh.push_back({chart.chart_ref, std::move(chart.document_text), document});
@@ -536,8 +540,6 @@ std::vector<WatchItem> watched_linked_charts(IDispatch* powerpoint) {
     kept = std::move(fresh);
     return items;
 }
-
-}  // namespace
 
 void sync_excel_links(IDispatch* powerpoint, std::uintptr_t phase) {
     if (phase == 1) {

@@ -79,6 +79,11 @@ ExcelResult<Json> go_to_linked_chart(IDispatch* powerpoint, std::string_view lin
 // wParam 1 merges the thread's latest results into the marks
 // and re-syncs the overlay's marker when they changed.
 void sync_excel_links(IDispatch* powerpoint, std::uintptr_t phase);
+// The active presentation's linked charts for a round (what wParam 0
+// sends), in slide and shape order. A chart whose stored text is the one
+// the last round found keeps that round's document: the very one, shared,
+// neither parsed nor copied again.
+std::vector<WatchItem> watched_linked_charts(IDispatch* powerpoint);
 // Lets go of the chart documents the watch kept from its last round (the
 // add-in disconnects).
 void forget_watched_charts();

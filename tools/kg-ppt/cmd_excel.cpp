@@ -58,7 +58,7 @@ int cmd_refresh(Args args) {
             auto records = addin::read_slide_chart_records(deck->app->object_of(slide).get());
             if (!records) return fail(Error{"powerpoint", records.error().message});
             for (const auto& r : *records)
-                if (excel::origin_is_excel(r.document)) refs.push_back(addin::chart_ref_of_id(r.id));
+                if (excel::origin_is_excel(*r.document)) refs.push_back(addin::chart_ref_of_id(r.id));
         }
     }
     const auto folder = deck_folder(args[0]);

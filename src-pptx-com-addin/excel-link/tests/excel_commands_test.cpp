@@ -549,6 +549,64 @@ TEST_F(ExcelCommands, UpdateAllSeesAWorkbookOpenedDuringTheRun) {
     EXPECT_EQ(stored_cell(second->chart_ref), 3003.0);
 }
 
+// Charts whose workbook is neither open nor found on disk: update all lists
+// the open workbooks once for all of them, not once per chart, while no
+// workbook opens or closes. Opened (from where it was moved) during the
+// run, the workbook is found open by the next chart, listed once more.
+TEST_F(ExcelCommands, UpdateAllListsOnceForChartsItCannotFind) {
+    const std::string gone_path = (dir_ / "gone.xlsx").string();
+    auto gone = add_saved_workbook(500, gone_path);
+    xl->active = 0;
+    xl->select(0, 0, 0, 3, 3);
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Columns));
+    constexpr int kMissing = 4;
+    std::vector<std::string> missing;
+    for (int i = 0; i < kMissing; ++i) {
+        InsertOptions options;
+        options.document = *chart::default_document_for_type("stackedBar");
+        options.slide_index = 2;
+        auto inserted = insert_native_chart(app_obj.get(), options);
+        ASSERT_TRUE(inserted.ok()) << inserted.error().message;
+        xl->active = 1;
+        xl->select(0, 0, 0, 3, 3);
+        ASSERT_TRUE(link_chart_to_excel(app_obj.get(), inserted->chart_ref, OrientationRequest::Columns));
+        missing.push_back(inserted->chart_ref);
+    }
+    ASSERT_TRUE(xl->save_workbook(*gone));
+    xl->close_workbook(gone);
+    fs::create_directories(dir_ / "away");
+    const fs::path moved = dir_ / "away" / "moved.xlsx";
+    fs::rename(gone_path, moved);
+    (void)box_texts();
+
+    // One listing, of the one open workbook; every missing chart named.
+    xl->clear_calls();
+    run_excel_action(app_obj.get(), "updateAll", std::nullopt);
+    EXPECT_EQ(xl->calls_to("Names.Count"), 1u);
+    const auto problems = box_texts();
+    ASSERT_EQ(problems.size(), 1u);
+    std::string expected = "Updated 0 of " + std::to_string(kMissing + 1) + " linked charts.\n";
+    for (int i = 0; i < kMissing; ++i)
+        expected += "\nSlide 2: Korvagraph can't find gone.xlsx, Sheet1!A1:D4. The chart keeps its last data. Open "
+                    "the workbook in Excel, select the range and click Relink.";
+    EXPECT_EQ(problems[0], expected);
+
+    // Opened from its new place as the first chart is written: the next
+    // chart lists the two workbooks, and every missing chart reads the
+    // open workbook.
+    xl->type_number(*book, 0, 1, 1, 1001);
+    xl->clear_calls();
+    update_all_with_first_write([&] {
+        auto reopened = xl->open_workbook(moved.string());
+        ASSERT_TRUE(reopened) << reopened.error().message;
+        xl->type_number(**reopened, 0, 1, 1, 3003);
+    });
+    EXPECT_TRUE(box_texts().empty());
+    EXPECT_EQ(xl->calls_to("Names.Count"), 1u + 2u);
+    EXPECT_EQ(stored_cell(ref), 1001.0);
+    for (const std::string& chart_ref : missing) EXPECT_EQ(stored_cell(chart_ref), 3003.0) << chart_ref;
+}
+
 // The watch's walk of the active deck: a shape that is no chart costs one
 // tag read, a chart's three tags are read once each, and what it finds
 // stays (a pasted copy of a linked chart included; a deleted chart's mark
@@ -640,7 +698,8 @@ TEST_F(ExcelCommands, EachWatchRoundSeesWhatTheUserDidSince) {
 // The watch keeps each linked chart's document with the text it was parsed
 // from: on a deck of more linked charts than the parses a thread keeps by
 // themselves hold (130 documents of about 10 KB), each unchanged text is
-// parsed once across rounds; a changed one once more.
+// parsed once across rounds, its document shared by the rounds, not copied;
+// a changed one parsed once more.
 TEST_F(ExcelCommands, TheWatchParsesEachUnchangedDocumentOnce) {
     xl->select(0, 0, 0, 3, 3);
     ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Columns));
@@ -678,6 +737,28 @@ TEST_F(ExcelCommands, TheWatchParsesEachUnchangedDocumentOnce) {
     charts[7]->tags.add("KGNATIVEDOC", changed.dump());
     EXPECT_EQ(parses_of_round(), 1u);
     EXPECT_EQ(parses_of_round(), 0u);
+    // Nor copied: a round's items hold the very documents the last round's
+    // held, but for a changed chart's, made anew and showing the change.
+    std::vector<WatchItem> last = watched_linked_charts(app_obj.get());
+    ASSERT_EQ(last.size(), std::size_t(kCharts + 1));
+    const auto documents_made = [&] {
+        std::vector<WatchItem> items = watched_linked_charts(app_obj.get());
+        std::size_t made = 0;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(items[i].chart_ref, last.at(i).chart_ref);
+            if (items[i].document != last[i].document) ++made;
+        }
+        last = std::move(items);
+        return made;
+    };
+    EXPECT_EQ(documents_made(), 0u);
+    changed["seriesData"][1][1] = -2;
+    charts[7]->tags.add("KGNATIVEDOC", changed.dump());
+    EXPECT_EQ(documents_made(), 1u);
+    const auto big7 = std::find_if(last.begin(), last.end(), [](const WatchItem& w) { return w.chart_ref == "pptcom:big7"; });
+    ASSERT_NE(big7, last.end());
+    EXPECT_EQ((*big7->document)["seriesData"][1][1], -2);
+    EXPECT_EQ(documents_made(), 0u);
     // Every chart listed: the marks of all of them stay.
     std::vector<std::pair<std::string, LinkStatus>> marks;
     for (int c = 0; c < kCharts; ++c) marks.push_back({"pptcom:big" + std::to_string(c), {LinkStatus::Kind::Changed, ""}});

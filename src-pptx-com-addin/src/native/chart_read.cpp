@@ -104,14 +104,14 @@ ComResult<std::vector<SlideChartRecord>> read_slide_chart_records(
         slide,
         [&](ComPtr<IDispatch> shape, NativeTags tags) {
             if (wanted && !wanted(tags.document)) return;
-            std::optional<Json> doc;
+            std::shared_ptr<const Json> doc;
             if (kept) doc = kept(tags.id, tags.document);
             if (!doc) {
                 auto parsed = parse_stored_document(tags.document);
                 if (!parsed) return;
-                doc = std::move(*parsed);
+                doc = std::make_shared<const Json>(std::move(*parsed));
             }
-            out.push_back({std::move(shape), std::move(tags.id), std::move(tags.document), std::move(*doc)});
+            out.push_back({std::move(shape), std::move(tags.id), std::move(tags.document), std::move(doc)});
         },
         each_shape));
     return out;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,19 +32,24 @@ ComResult<std::pair<double, double>> read_chart_origin(IDispatch* group, const s
 // Gives the chart a new random id in its document and its KGNATIVEID tag.
 OpResult<std::string> renew_chart_id(IDispatch* group);
 
+// The parsed document is shared and never changed: a caller that kept the
+// parse of the same text (the Excel watch, between its rounds) has it handed
+// back without a copy; a reader that changes a record's document gives the
+// record its own changed copy.
 struct SlideChartRecord {
     ComPtr<IDispatch> group;
     std::string id;
     std::string document_text;
-    Json document;
+    std::shared_ptr<const Json> document;
 };
 // A top-level shape's three tags when it is a native chart of format 1
 // with an id; none when it is no such chart (or its tags cannot be read);
 // an error when the chart's document cannot be read.
 ComResult<std::optional<NativeTags>> read_chart_shape_tags(IDispatch* shape);
 // A parse a caller kept of a chart's document: given the chart's id and its
-// stored text, the document parsed from that very text, else none.
-using KeptChartParse = std::function<std::optional<Json>(std::string_view id, std::string_view document_text)>;
+// stored text, the document parsed from that very text, else null.
+using KeptChartParse =
+    std::function<std::shared_ptr<const Json>(std::string_view id, std::string_view document_text)>;
 // The native charts of format 1 with a document that parses, in shape order.
 // With `wanted`, only the charts whose document text it accepts: the others
 // are passed over without parsing their documents. With `each_shape`, every

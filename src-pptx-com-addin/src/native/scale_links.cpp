@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <memory>
 
 #include "base/number_text.h"
 #include "base/try.h"
@@ -49,6 +51,14 @@ OpResult<std::vector<SlideChartRecord>> slide_entries(IDispatch* slide) {
 
 Json range_json(const ValueRange& r) { return Json{{"min", r.min}, {"max", r.max}, {"interval", r.interval}}; }
 
+// Changes the entry's document: a record's document is shared and never
+// changed, so the entry takes the changed copy.
+void change_entry_document(SlideChartRecord& entry, const std::function<void(Json&)>& change) {
+    Json document = *entry.document;
+    change(document);
+    entry.document = std::make_shared<const Json>(std::move(document));
+}
+
 bool same_document_text(const std::string& stored_text, const Json& document) {
     auto stored = parse_stored_document(stored_text);
     return stored && strict_equal(*stored, document);
@@ -69,13 +79,14 @@ OpResult<ValueRange> natural_value_range(const Json& document) {
 std::vector<std::size_t> scale_link_members(const std::vector<SlideChartRecord>& entries, std::string_view link_id) {
     std::vector<std::size_t> out;
     for (std::size_t i = 0; i < entries.size(); ++i)
-        if (auto id = chart::scale_link_id(entries[i].document); id && *id == link_id) out.push_back(i);
+        if (auto id = chart::scale_link_id(*entries[i].document); id && *id == link_id) out.push_back(i);
     return out;
 }
 
 OpResult<Json> redraw_linked_chart(IDispatch* slide, SlideChartRecord& entry) {
-    reconcile_text_formats(entry.group.get(), entry.document, false);
-    const std::string text = document_to_json_text(entry.document);
+    change_entry_document(entry, [&](Json& document) { reconcile_text_formats(entry.group.get(), document, false); });
+    const std::shared_ptr<const Json> document = entry.document;
+    const std::string text = document_to_json_text(*document);
     const std::string ref = chart_ref_of_id(entry.id);
     const TextEditWatch& watch = text_edit_watch_tls();
     if (watch.text_edit_open && watch.text_edit_open(ref)) {
@@ -87,14 +98,14 @@ OpResult<Json> redraw_linked_chart(IDispatch* slide, SlideChartRecord& entry) {
         write_log("INFO", "same scale: " + ref + " is drawn once its text edit ends");
         return Json{{"chart_ref", ref}, {"deferred", true}};
     }
-    KG_TRY_ASSIGN(auto drawing, build_native_chart_drawing(entry.document));
+    KG_TRY_ASSIGN(auto drawing, build_native_chart_drawing(*document));
     const std::optional<ShapePair> selected = note_selected_group(entry.group.get());
-    KG_TRY_ASSIGN(auto outcome, redraw_chart_in_place(slide, entry.group.get(), entry.document, drawing, entry.id,
+    KG_TRY_ASSIGN(auto outcome, redraw_chart_in_place(slide, entry.group.get(), *document, drawing, entry.id,
                                                       std::nullopt, entry.document_text));
     follow_regrouped_group(selected, outcome.work.regrouped, outcome.work.group.get());
     entry.group = outcome.work.group;
-    entry.document = outcome.document;
     entry.document_text = document_to_json_text(outcome.document);
+    entry.document = std::make_shared<const Json>(std::move(outcome.document));
     return Json{{"chart_ref", ref},
                 {"shapes", outcome.shapes},
                 {"writes", outcome.work.writes},
@@ -109,22 +120,24 @@ OpResult<LinkSettlement> settle_scale_link(IDispatch* slide, std::vector<SlideCh
     if (members.size() >= 2) {
         std::vector<ValueRange> ranges;
         for (std::size_t m : members) {
-            KG_TRY_ASSIGN(auto r, natural_value_range(entries[m].document));
+            KG_TRY_ASSIGN(auto r, natural_value_range(*entries[m].document));
             ranges.push_back(r);
         }
         auto combined = chart::combine_linked_ranges(ranges);
         if (!combined) return out;
         out.range = *combined;
         for (std::size_t m : members) {
-            chart::write_scale_link(entries[m].document, std::string(link_id), *combined);
-            if (same_document_text(entries[m].document_text, entries[m].document)) continue;
+            change_entry_document(entries[m], [&](Json& document) {
+                chart::write_scale_link(document, std::string(link_id), *combined);
+            });
+            if (same_document_text(entries[m].document_text, *entries[m].document)) continue;
             KG_TRY_ASSIGN(auto report, redraw_linked_chart(slide, entries[m]));
             out.reports.push_back(std::move(report));
         }
         return out;
     }
     for (std::size_t m : members) {
-        chart::remove_scale_link(entries[m].document);
+        change_entry_document(entries[m], [](Json& document) { chart::remove_scale_link(document); });
         KG_TRY_ASSIGN(auto report, redraw_linked_chart(slide, entries[m]));
         out.reports.push_back(std::move(report));
     }
@@ -154,7 +167,7 @@ OpResult<ScaleLinkPlan> plan_scale_link_after_edit(const ResolvedChart& chart, c
     KG_TRY_ASSIGN(auto entries, slide_entries(chart.slide.get()));
     std::vector<SlideChartRecord> partners;
     for (auto& e : entries) {
-        auto id = chart::scale_link_id(e.document);
+        auto id = chart::scale_link_id(*e.document);
         if (!id || *id != *link) continue;
         KG_TRY_ASSIGN(auto gid, group_id(e.group.get()));
         if (gid != own_id) partners.push_back(std::move(e));
@@ -162,7 +175,7 @@ OpResult<ScaleLinkPlan> plan_scale_link_after_edit(const ResolvedChart& chart, c
     const std::uint8_t orientation = chart::scale_link_orientation(new_document);
     bool can_share = orientation != 2;
     for (const auto& p : partners)
-        if (chart::scale_link_orientation(p.document) != orientation) can_share = false;
+        if (chart::scale_link_orientation(*p.document) != orientation) can_share = false;
     const bool by_hand = chart::value_axis_settings_differ(old_document, new_document);
     if (partners.empty() || !can_share || by_hand) {
         const char* reason = partners.empty() ? "no other chart of the link is on its slide"
@@ -181,7 +194,7 @@ OpResult<ScaleLinkPlan> plan_scale_link_after_edit(const ResolvedChart& chart, c
     KG_TRY_ASSIGN(auto own, natural_value_range(new_document));
     ranges.push_back(own);
     for (const auto& p : partners) {
-        KG_TRY_ASSIGN(auto r, natural_value_range(p.document));
+        KG_TRY_ASSIGN(auto r, natural_value_range(*p.document));
         ranges.push_back(r);
     }
     plan.link_id = *link;
@@ -209,8 +222,8 @@ std::vector<Json> apply_scale_link_plan(IDispatch* slide, ScaleLinkPlan& plan) {
         return std::move(settled->reports);
     }
     for (auto& p : plan.partners) {
-        chart::write_scale_link(p.document, plan.link_id, plan.range);
-        if (same_document_text(p.document_text, p.document)) continue;
+        change_entry_document(p, [&](Json& document) { chart::write_scale_link(document, plan.link_id, plan.range); });
+        if (same_document_text(p.document_text, *p.document)) continue;
         auto report = redraw_linked_chart(slide, p);
         if (!report) {
             log_failed_link(plan.link_id, report.error());
@@ -257,9 +270,9 @@ OpResult<Json> link_chart_scales(IDispatch* application, const std::vector<std::
     for (auto& e : entries) {
         KG_TRY_ASSIGN(auto id, group_id(e.group.get()));
         if (std::find(ids.begin(), ids.end(), id) == ids.end()) continue;
-        if (auto old = chart::scale_link_id(e.document); old && std::find(left.begin(), left.end(), *old) == left.end())
+        if (auto old = chart::scale_link_id(*e.document); old && std::find(left.begin(), left.end(), *old) == left.end())
             left.push_back(*old);
-        e.document["scaleLink"] = Json{{"id", *new_id}};
+        change_entry_document(e, [&](Json& document) { document["scaleLink"] = Json{{"id", *new_id}}; });
     }
     if (auto u = start_undo_entry(application); !u) return powerpoint_error(std::move(u).error());
     KG_TRY_ASSIGN(auto settled, settle_scale_link(slide, entries, *new_id));
@@ -293,7 +306,7 @@ OpResult<std::vector<std::string>> slide_scale_partners(IDispatch* application, 
     KG_TRY_ASSIGN(auto entries, slide_entries(chart.slide.get()));
     for (const auto& e : entries) {
         KG_TRY_ASSIGN(auto id, group_id(e.group.get()));
-        if (id != own_id && chart::scale_link_orientation(e.document) == orientation) out.push_back(chart_ref_of_id(e.id));
+        if (id != own_id && chart::scale_link_orientation(*e.document) == orientation) out.push_back(chart_ref_of_id(e.id));
     }
     return out;
 }

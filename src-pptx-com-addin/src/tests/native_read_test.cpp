@@ -43,7 +43,7 @@ TEST_F(ReadCharts, SlideRecordsSkipOtherFormatsAndBadDocuments) {
     ASSERT_TRUE(records.ok());
     ASSERT_EQ(records->size(), 1u);
     EXPECT_EQ((*records)[0].id, "a");
-    EXPECT_EQ((*records)[0].document["chartType"], "stackedBar");
+    EXPECT_EQ((*(*records)[0].document)["chartType"], "stackedBar");
     auto none = read_slide_chart_records(app->object_of(slide2).get());
     ASSERT_TRUE(none.ok());
     EXPECT_TRUE(none->empty());
