@@ -170,8 +170,8 @@ private:
     // One PDF face per font file face, whichever set opened it, so a page
     // embeds each file's face once.
     mutable std::unordered_map<std::string, std::shared_ptr<const formats::pdf::PdfFontFace>> faces_;
-    // What was shaped and answered, under a lock of its own (taken inside
-    // `lock_` to add, alone to read).
+    // What shapes_all_text and shapes_pieces_alike answered, under a lock of
+    // its own (taken inside `lock_` to add, alone to read).
     mutable std::shared_mutex kept_lock_;
     mutable std::unordered_map<std::string, bool> all_text_;  // shapes_all_text by font and face
     // shapes_pieces_alike's answers by the key of lines_ (of an empty text
