@@ -69,6 +69,7 @@ TEST(Shaping, LongTextsAreCutWhereShapingDoesNotChange) {
         {"a letter and its mark stay together", "e" + acute + "e" + acute, 0, 4, 3},
         {"not after a virama (a conjunct)", ka + ka + virama + ssa + ka, 0, 11, 3},
         {"a joined emoji is one cluster", man + zwj + woman, 0, 7, 0},
+        {"broken bytes: cuts at lead bytes only", "ab\x80\x80" "cd", 0, 3, 1},
     };
     for (const auto& c : cases) EXPECT_EQ(shaping_cut(c.text, c.floor, c.limit), c.cut) << c.name;
 }
