@@ -481,9 +481,17 @@ std::optional<pdf::PdfLineWindow> MachinePdfTextShaper::shape_window(std::string
     std::size_t count = 0;
     const std::lock_guard<std::mutex> hold(lock_);
     const Shaping shaping = shaping_for(pdf::PdfTextFont(font, text_font.face));
+    // The first and last pieces whose glyphs reach into the stretch, and
+    // every piece between them (one reaching over its neighbour leaves none
+    // out).
+    std::size_t first = plan->pieces.size(), last = 0;
     for (std::size_t i = 0; i < plan->pieces.size(); ++i) {
+        if (plan->pieces[i].reach_to < from || plan->pieces[i].reach_from > to) continue;
+        first = std::min(first, i);
+        last = i;
+    }
+    for (std::size_t i = first; i <= last && i < plan->pieces.size(); ++i) {
         const LinePlan::Piece& piece = plan->pieces[i];
-        if (piece.reach_to < from || piece.reach_from > to) continue;
         double pen = piece.x;
         shape_piece(shaping, font, utf8.substr(piece.begin, piece.end - piece.begin), pen, &window.line.runs);
         window.first = std::min(window.first, piece.begin);
