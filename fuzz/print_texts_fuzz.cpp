@@ -7,13 +7,15 @@
 // its combining marks, Hebrew drawn right to left, a long line's start shaped
 // alone), drawn at its place, and the width a left-aligned line is placed by
 // (`drawn_text_width_within`); and a long line's part drawn from the
-// pieces it is shaped in, against its whole line's glyphs.
+// pieces it is shaped in, against its whole line's glyphs; and where a text
+// too long for one call of the shaper is cut into pieces.
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/utf8.h"
@@ -21,6 +23,7 @@
 #include "components/engine/cmd/support/geometry/header_footer.h"
 #include "formats/pdf/pdf_writer.h"
 #include "fuzz/fuzz_target.h"
+#include "platform/text/shaping.h"
 
 namespace {
 
@@ -304,6 +307,13 @@ KG_FUZZ_TARGET(print_texts) {
     const std::string file = pdf::pdf_writer(std::move(document));
     KG_FUZZ_EXPECT(file.ends_with("%%EOF\n"));
     check_drawn_part(text, size);
+    // Where a text too long for one call of the shaper is cut: within the
+    // range asked, at a character's start.
+    for (const auto& [floor, limit] : {std::pair<std::size_t, std::size_t>{0, size}, {size / 4, size - size / 4}}) {
+        const std::size_t cut = kg::platform::text::shaping_cut(text, floor, limit);
+        KG_FUZZ_EXPECT(cut == 0 || (cut > floor && cut <= limit && cut < size &&
+                                    (static_cast<std::uint8_t>(text[cut]) & 0xC0) != 0x80));
+    }
     static const auto shaper = std::make_shared<FuzzShaper>(false);
     static const auto pieces = std::make_shared<FuzzShaper>(true);
     pdf::set_pdf_text_shaper(shaper);

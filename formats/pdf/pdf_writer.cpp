@@ -650,10 +650,12 @@ bool takes_standard_road(const PdfTextShaper* shaper, std::string_view text, con
     return !shaper || (!shaper->shapes_all_text(face_font) && winansi_carries(text));
 }
 
-// How far past a piece's end (or before its start) a glyph of it may
-// still reach, thousandths of the em (a wide ligature's ink, a mark moved
-// off its letter): a piece farther than that from a stretch is not asked
-// for.
+// How far past a stretch the pieces of a long line under it are asked
+// for, thousandths of the em: the shaper counts a piece by how far its
+// glyphs reach (a glyph wider than this, ink past its advance), and this
+// margin is for a shaper that counts advances alone (a wide ligature's
+// ink, a mark moved off its letter) and the error of a width measured to a
+// float.
 constexpr double kWindowMargin = 4000.0;
 
 // What of a long line shaped in pieces shows between `lo` and `hi` points,

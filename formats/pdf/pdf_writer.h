@@ -194,7 +194,8 @@ public:
     }
     // The pieces of a line shaped in pieces (longer than one call of the
     // shaper takes) that reach into [from, to] thousandths of the em from the
-    // line's start, in any direction: what placing (by its whole width) and
+    // line's start, in any direction (a piece reaches as far as any of its
+    // glyphs does, however wide, not only as far as its advances): what placing (by its whole width) and
     // drawing a long centred or right-to-left line needs, its width summed
     // from its pieces' and only the pieces under its clip shaped into
     // glyphs. Nothing for a line shaped in one call; the default.

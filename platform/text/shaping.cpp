@@ -1,10 +1,16 @@
 #include "platform/text/shaping.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <hb-ft.h>
 #include <hb.h>
 #include <unicode/ubidi.h>
+#include <unicode/ubrk.h>
 #include <unicode/uchar.h>
 
 #include "base/utf8.h"
@@ -18,7 +24,155 @@ bool is_right_to_left_class(UCharDirection d) {
            d == U_RIGHT_TO_LEFT_OVERRIDE || d == U_RIGHT_TO_LEFT_ISOLATE;
 }
 
+// A text in UTF-16 for ICU, with the byte offset of every unit (both of a
+// surrogate pair: its character's) and the text's length after them.
+struct Utf16Text {
+    std::u16string units;
+    std::vector<std::size_t> byte_of;
+};
+
+Utf16Text utf16_with_offsets(std::string_view utf8) {
+    std::u16string units;
+    std::vector<std::size_t> byte_of;
+    units.reserve(utf8.size());
+    byte_of.reserve(utf8.size() + 1);
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const std::size_t at = pos;
+        const char32_t c = next_scalar(utf8, pos);
+        if (c > 0xFFFF) {
+            units.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+            byte_of.push_back(at);
+            byte_of.push_back(at);
+        } else {
+            units.push_back(static_cast<char16_t>(c));
+            byte_of.push_back(at);
+        }
+    }
+    byte_of.push_back(utf8.size());
+    return Utf16Text{std::move(units), std::move(byte_of)};
+}
+
+// The character before byte `pos` (a character's start) and where it starts.
+char32_t scalar_before(std::string_view utf8, std::size_t& pos) {
+    std::size_t at = pos - 1;
+    while (at > 0 && pos - at < 4 && (static_cast<std::uint8_t>(utf8[at]) & 0xC0) == 0x80) --at;
+    std::size_t read = at;
+    const char32_t c = next_scalar(utf8, read);
+    // A broken sequence reads as one byte: the character is the last byte.
+    if (read != pos) {
+        at = pos - 1;
+        read = at;
+        pos = at;
+        return next_scalar(utf8, read);
+    }
+    pos = at;
+    return c;
+}
+
+UJoiningType joining_type(char32_t c) {
+    return static_cast<UJoiningType>(u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_JOINING_TYPE));
+}
+
+// How many characters of no joining of their own (marks, format
+// characters) the joining of their neighbours is looked for past: marks
+// between two letters do not part them; past a longer run of them the two
+// sides are taken to join.
+constexpr int kMostTransparent = 32;
+
+// Whether the characters on the two sides of byte `at` (a character's
+// start, past 0 and below the text's end) may join each other: the nearest
+// one before that joins towards the next (dual, left-joining or
+// join-causing), the nearest one after that joins towards the one before
+// (dual, right-joining or join-causing), transparent characters between.
+// Where the text read ends first, they may.
+bool joins_across(std::string_view utf8, std::size_t at) {
+    UJoiningType before = U_JT_TRANSPARENT;
+    std::size_t pos = at;
+    for (int i = 0; i < kMostTransparent && pos > 0 && before == U_JT_TRANSPARENT; ++i)
+        before = joining_type(scalar_before(utf8, pos));
+    if (before == U_JT_TRANSPARENT) return true;
+    if (before != U_JT_DUAL_JOINING && before != U_JT_LEFT_JOINING && before != U_JT_JOIN_CAUSING) return false;
+    UJoiningType after = U_JT_TRANSPARENT;
+    pos = at;
+    for (int i = 0; i < kMostTransparent && pos < utf8.size() && after == U_JT_TRANSPARENT; ++i)
+        after = joining_type(next_scalar(utf8, pos));
+    if (after == U_JT_TRANSPARENT) return true;
+    return after == U_JT_DUAL_JOINING || after == U_JT_RIGHT_JOINING || after == U_JT_JOIN_CAUSING;
+}
+
+// Whether a character binds the next to it across a cluster boundary:
+// a virama (the next consonant takes its conjunct form) or a zero-width
+// joiner.
+bool binds_next(char32_t c) {
+    return c == 0x200D || u_getCombiningClass(static_cast<UChar32>(c)) == 9;
+}
+
+// Whether a grapheme cluster starts with the character at `at` (a
+// character's start, below the text's end) after a space or a line feed:
+// unless it extends the cluster before it.
+bool starts_cluster_after_space(std::string_view utf8, std::size_t at) {
+    std::size_t pos = at;
+    const auto kind = static_cast<UGraphemeClusterBreak>(
+        u_getIntPropertyValue(static_cast<UChar32>(next_scalar(utf8, pos)), UCHAR_GRAPHEME_CLUSTER_BREAK));
+    return kind != U_GCB_EXTEND && kind != U_GCB_ZWJ && kind != U_GCB_SPACING_MARK;
+}
+
 }  // namespace
+
+std::size_t shaping_cut(std::string_view utf8, std::size_t floor, std::size_t limit) {
+    // A cut is at a lead byte (not inside a character, nor between the
+    // bytes of a broken one) before the text's end.
+    const auto inside = [&utf8](std::size_t at) { return (static_cast<std::uint8_t>(utf8[at]) & 0xC0) == 0x80; };
+    limit = std::min(limit, utf8.size() - std::min<std::size_t>(utf8.size(), 1));
+    while (limit > floor && inside(limit)) --limit;
+    if (floor >= limit) return 0;
+    // After the last line feed, else the last space, whose next character
+    // starts a cluster (a space, a line feed: no cluster goes on past them
+    // but by a mark).
+    for (const char wanted : {'\n', ' '}) {
+        std::size_t at = limit;
+        while (at > floor) {
+            const std::size_t found = utf8.substr(0, at).rfind(wanted);
+            if (found == std::string_view::npos || found < floor) break;
+            const std::size_t cut = found + 1;
+            if (cut <= limit && !inside(cut) && (wanted == '\n' || starts_cluster_after_space(utf8, cut)))
+                return cut;
+            at = found;
+        }
+    }
+    // The clusters of the part up to a few characters past the limit (the
+    // next character decides whether a cluster ends at the limit), from its
+    // start (a cluster's), in UTF-16 for ICU with the byte offset of every
+    // unit.
+    std::size_t end = limit;
+    for (int i = 0; i < 4 && end < utf8.size(); ++i) next_scalar(utf8, end);
+    const auto [units, byte_of] = utf16_with_offsets(utf8.substr(0, end));
+    if (units.size() > static_cast<std::size_t>(INT32_MAX)) return 0;
+    UErrorCode error = U_ZERO_ERROR;
+    UBreakIterator* clusters = ubrk_open(UBRK_CHARACTER, "", reinterpret_cast<const UChar*>(units.data()),
+                                         static_cast<int32_t>(units.size()), &error);
+    if (U_FAILURE(error)) {
+        if (clusters) ubrk_close(clusters);
+        return 0;
+    }
+    // The first unit at or past the floor.
+    const auto first_unit =
+        static_cast<int32_t>(std::lower_bound(byte_of.begin(), byte_of.end(), floor) - byte_of.begin());
+    std::size_t unjoined = 0, any = 0;
+    for (int32_t unit = ubrk_following(clusters, std::max(first_unit, 1) - 1); unit != UBRK_DONE;
+         unit = ubrk_next(clusters)) {
+        const std::size_t at = byte_of[static_cast<std::size_t>(unit)];
+        if (at > limit) break;
+        if (at <= floor || inside(at)) continue;
+        std::size_t before = at;
+        if (binds_next(scalar_before(utf8, before))) continue;
+        any = at;
+        if (!joins_across(utf8, at)) unjoined = at;
+    }
+    ubrk_close(clusters);
+    return unjoined != 0 ? unjoined : any;
+}
 
 std::vector<ShapedGlyph> shape_text(FontFace& face, std::string_view utf8, std::size_t begin, std::size_t end,
                                     const ShapeOptions& options) {
@@ -84,25 +238,7 @@ bool paragraph_is_right_to_left(std::string_view utf8) {
 std::vector<DirectionRun> visual_runs(std::string_view utf8) {
     if (utf8.empty()) return {};
     if (!has_right_to_left(utf8)) return {{0, utf8.size(), false}};
-    // UTF-16 for ICU, with the byte offset of every unit.
-    std::u16string units;
-    std::vector<std::size_t> byte_of;
-    units.reserve(utf8.size());
-    byte_of.reserve(utf8.size() + 1);
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        const std::size_t at = pos;
-        const char32_t c = next_scalar(utf8, pos);
-        if (c > 0xFFFF) {
-            units.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-            units.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-            byte_of.push_back(at);
-            byte_of.push_back(at);
-        } else {
-            units.push_back(static_cast<char16_t>(c));
-            byte_of.push_back(at);
-        }
-    }
-    byte_of.push_back(utf8.size());
+    const auto [units, byte_of] = utf16_with_offsets(utf8);
     UErrorCode error = U_ZERO_ERROR;
     UBiDi* bidi = ubidi_openSized(static_cast<int32_t>(units.size()), 0, &error);
     std::vector<DirectionRun> runs;

@@ -60,4 +60,16 @@ std::vector<DirectionRun> visual_runs(std::string_view utf8);
 // character is right to left.
 bool paragraph_is_right_to_left(std::string_view utf8);
 
+// Where a text too long for one call of the shaper is best cut into two
+// parts shaped apart, at a byte offset in (floor, limit]: `utf8` starts at
+// the part being cut (at a cut itself), and only the few characters past
+// `limit` are read beyond it. The last place after a line feed, else after
+// a space, else between two characters that do not join (cursive joining:
+// after an Arabic alef, dal, reh or waw, or a character of no joining
+// script, or before one that joins nothing before it), else between any two
+// grapheme clusters; never inside a grapheme cluster, nor after a virama or
+// a zero-width joiner (a conjunct, a joined emoji). 0 when there is no such
+// place (a cluster longer than the range). The work is linear in `limit`.
+std::size_t shaping_cut(std::string_view utf8, std::size_t floor, std::size_t limit);
+
 }  // namespace kg::platform::text

@@ -290,7 +290,8 @@ TEST(PrintTextFonts, ALongRightToLeftLineDrawsWhatItsWholeLineShowsUnderTheClip)
 // Texts longer than one call of the shaper takes, each 64-128 KiB: shaped
 // in pieces placed one after another, every character on its glyphs in
 // order, and a text of one repeated unit in the glyphs the unit shaped alone
-// has: no cut parts a letter from its marks or a joined emoji.
+// has: no cut parts a letter from its marks, two joined letters or a joined
+// emoji.
 TEST(PrintTextFonts, ATextPastTheShapersBoundIsShapedWholeInPieces) {
     const auto machine = MachinePdfTextShaper::create();
     ASSERT_TRUE(machine);
@@ -318,6 +319,10 @@ TEST(PrintTextFonts, ATextPastTheShapersBoundIsShapedWholeInPieces) {
         {"joined emoji and flags",
          "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5",
          90'000},
+        // Arabic letters with no space, each word of seven (14 bytes) ending
+        // in an alef, which joins nothing after it: a cut at 64 KiB would
+        // fall between two letters joined in a word, drawn apart.
+        {"Arabic words without spaces", "\xD8\xB3\xD9\x84\xD9\x85\xD9\x83\xD8\xAA\xD8\xA8\xD8\xA7", 100'000},
     };
     for (const auto& c : cases) {
         const std::string text = repeat(c.unit, c.bytes);
@@ -375,6 +380,29 @@ TEST(PrintTextFonts, ATextPastTheShapersBoundIsShapedWholeInPieces) {
     std::string read;
     for (auto it = clusters.rbegin(); it != clusters.rend(); ++it) read += *it;
     EXPECT_TRUE(read == arabic);
+}
+
+// A long line's piece counts as under a stretch wherever its glyphs reach,
+// not only its advances: its last glyph's box (the face's widest ink, from
+// the glyph's place) runs past where the next piece starts, so a stretch
+// just past that is drawn with it; one far past is not.
+TEST(PrintTextFonts, APieceOfALongLineIsShapedWhereverItsGlyphsReach) {
+    const auto machine = MachinePdfTextShaper::create();
+    ASSERT_TRUE(machine);
+    std::string text;
+    while (text.size() < 150'000) text += "word ";
+    const pdf::PdfTextFont plain(0, "");
+    const std::optional<pdf::PdfLineWindow> first = machine->shape_window(text, 0, 0, plain);
+    ASSERT_TRUE(first && first->first == 0 && first->last > 0 && first->last < text.size());
+    // Where the second piece starts: the first's advances, shaped alone.
+    const std::optional<float> step = machine->shaped_width(std::string_view(text).substr(0, first->last), plain);
+    ASSERT_TRUE(step);
+    const std::optional<pdf::PdfLineWindow> near = machine->shape_window(text, *step + 100, *step + 200, plain);
+    ASSERT_TRUE(near);
+    EXPECT_EQ(near->first, 0u) << "the first piece's last glyph reaches a tenth of an em past its step";
+    const std::optional<pdf::PdfLineWindow> far = machine->shape_window(text, *step + 3000, *step + 3100, plain);
+    ASSERT_TRUE(far);
+    EXPECT_EQ(far->first, first->last) << "three ems past it, the second piece alone";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "components/ui-desktop/theme/print_text_fonts.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <future>
 #include <shared_mutex>
@@ -35,25 +36,12 @@ constexpr std::size_t kMaxKeptKeyBytes = 16u << 20;
 // Standard font family (font / 4) to its metric twin on the machine.
 constexpr std::string_view kFamilies[3] = {"Liberation Sans", "Liberation Serif", "Liberation Mono"};
 
-// Whether a character may start a piece shaped apart from what comes before
-// it: not a mark, a joiner, a selector of a variant or skin tone, a tag, a
-// regional indicator (pairs make flags) or a Hangul vowel or final jamo.
-bool stands_alone(char32_t c) {
-    static constexpr std::pair<char32_t, char32_t> kJoined[] = {
-        {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05C7}, {0x0610, 0x061A}, {0x064B, 0x065F},
-        {0x0670, 0x0670}, {0x06D6, 0x06ED}, {0x0900, 0x0DFF}, {0x0E31, 0x0E4E}, {0x0EB1, 0x0ECD},
-        {0x0F18, 0x0FBC}, {0x1160, 0x11FF}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x200B, 0x200F},
-        {0x20D0, 0x20FF}, {0x302A, 0x302F}, {0x3099, 0x309A}, {0xD7B0, 0xD7FF}, {0xFE00, 0xFE0F},
-        {0xFE20, 0xFE2F}, {0x1F1E6, 0x1F1FF}, {0x1F3FB, 0x1F3FF}, {0xE0000, 0xE01EF}};
-    for (const auto& [first, last] : kJoined)
-        if (c >= first && c <= last) return false;
-    return true;
-}
-
 // The byte ranges of the text shaped one call each: the whole text up to
-// the bound, else pieces of at most the bound cut after a line feed, else
-// after a space, else before a character that stands alone (not after a
-// joiner), else at any character (a run of marks longer than a piece).
+// the bound, else pieces of at most the bound cut where the two sides shape
+// as the whole text does (platform::text::shaping_cut: after a line feed,
+// else a space, else between characters that do not join, else between
+// grapheme clusters), else at any character (a cluster longer than half a
+// piece).
 std::vector<std::pair<std::size_t, std::size_t>> shaping_pieces(std::string_view utf8) {
     std::vector<std::pair<std::size_t, std::size_t>> pieces;
     std::size_t begin = 0;
@@ -61,28 +49,11 @@ std::vector<std::pair<std::size_t, std::size_t>> shaping_pieces(std::string_view
         std::size_t limit = begin + kMaxShapedBytes;
         while (limit > begin && (static_cast<std::uint8_t>(utf8[limit]) & 0xC0) == 0x80) --limit;
         // Cuts looked for in the piece's second half: no piece is short.
-        const std::size_t floor = begin + kMaxShapedBytes / 2;
-        std::size_t cut = 0;
-        for (const char wanted : {'\n', ' '}) {
-            const std::size_t at = utf8.substr(floor, limit - floor).rfind(wanted);
-            if (at != std::string_view::npos) {
-                cut = floor + at + 1;
-                break;
-            }
-        }
-        for (std::size_t at = limit; cut == 0 && at > floor;) {
-            std::size_t pos = at;
-            const char32_t next = next_scalar(utf8, pos);
-            std::size_t before = at - 1;
-            while (before > begin && (static_cast<std::uint8_t>(utf8[before]) & 0xC0) == 0x80) --before;
-            std::size_t back = before;
-            const char32_t prev = next_scalar(utf8, back);
-            if (stands_alone(next) && prev != 0x200D) cut = at;
-            at = before;
-        }
-        if (cut == 0) cut = limit;
-        pieces.emplace_back(begin, cut);
-        begin = cut;
+        const std::size_t floor = kMaxShapedBytes / 2;
+        const std::size_t cut = platform::text::shaping_cut(utf8.substr(begin), floor, limit - begin);
+        const std::size_t end = cut == 0 ? limit : begin + cut;
+        pieces.emplace_back(begin, end);
+        begin = end;
     }
     pieces.emplace_back(begin, utf8.size());
     return pieces;
@@ -169,6 +140,9 @@ std::string line_key(int font, std::string_view face, std::string_view utf8) {
 }
 
 }  // namespace
+
+MachinePdfTextShaper::MachinePdfTextShaper(std::shared_ptr<toolkit::FontSet> fonts)
+    : fonts_(std::move(fonts)), lines_(kMaxKeptLines, kMaxKeptGlyphs), plans_(kMaxKeptLines, kMaxKeptKeyBytes) {}
 
 std::shared_ptr<MachinePdfTextShaper> MachinePdfTextShaper::create() {
     std::vector<std::string> families;
@@ -379,17 +353,32 @@ std::optional<pdf::PdfShapedLine> MachinePdfTextShaper::shape_end(std::string_vi
 
 void MachinePdfTextShaper::shape_piece(const Shaping& shaping, int font, std::string_view piece, double& pen,
                                        std::vector<pdf::PdfGlyphRun>* runs,
-                                       std::vector<std::shared_ptr<const pdf::PdfFontFace>>* faces) const {
+                                       std::vector<std::shared_ptr<const pdf::PdfFontFace>>* faces,
+                                       std::pair<double, double>* reach) const {
     toolkit::FontSet& fonts = *shaping.fonts;
     const toolkit::ShapedLine shaped =
         toolkit::shape_line(fonts, shaping.family, (font & 1) ? 700 : 400, (font & 2) != 0, piece);
+    if (reach) *reach = {pen, pen};
     for (const toolkit::ShapedRun& run : shaped.runs) {
         platform::text::FontFace& face = fonts.face(run.face);
         const double scale = 1000.0 / face.units_per_em();
         if (!runs) {
             // Measured only: the same sum, in the same order, as the glyphs'.
             double run_pen = 0;
-            for (const auto& g : run.glyphs) run_pen += g.advance * scale;
+            if (reach) {
+                // Each glyph's box: from its place, its advance as drawn (a
+                // mark's whole advance, though the line moves on by none of
+                // it) or the face's widest ink, whichever reaches farther.
+                const std::array<int, 4>& box = pdf_face(fonts, run.face)->info().bbox;
+                for (const auto& g : run.glyphs) {
+                    const double left = pen + run_pen + g.x_offset * scale;
+                    reach->first = std::min(reach->first, left + std::min(box[0], 0) * scale);
+                    reach->second = std::max(reach->second, left + std::max(face.advance(g.glyph), box[2]) * scale);
+                    run_pen += g.advance * scale;
+                }
+            } else {
+                for (const auto& g : run.glyphs) run_pen += g.advance * scale;
+            }
             pen += run_pen;
             if (faces) {
                 std::shared_ptr<const pdf::PdfFontFace> used = pdf_face(fonts, run.face);
@@ -432,67 +421,53 @@ std::shared_ptr<const pdf::PdfShapedLine> MachinePdfTextShaper::kept_line(std::s
                                                                           const pdf::PdfTextFont& text_font) const {
     if (utf8.empty() || text_font.face.size() > 255) return nullptr;
     const int font = text_font.standard_index();
-    std::string key = line_key(font, text_font.face, utf8);
-    {
-        // The page's threads measure and draw at once: a kept line is found
-        // under the shared lock (and copied by the caller outside it).
-        const std::shared_lock<std::shared_mutex> read(kept_lock_);
-        if (const auto found = lines_.find(key); found != lines_.end()) return found->second;
-    }
-    const std::lock_guard<std::mutex> hold(lock_);
-
-    const Shaping shaping = shaping_for(pdf::PdfTextFont(font, text_font.face));
-    pdf::PdfShapedLine line;
-    double pen = 0;  // thousandths of the em
-    // A text past the shaper's bound is shaped in pieces under it, placed
-    // one after another in the paragraph's direction.
-    for (const auto& [piece_begin, piece_end] : pieces_on_line(utf8))
-        shape_piece(shaping, font, utf8.substr(piece_begin, piece_end - piece_begin), pen, &line.runs);
-    line.width = pen;
-    if (line.runs.empty()) return nullptr;
-    std::size_t glyphs = 0;
-    for (const pdf::PdfGlyphRun& run : line.runs) glyphs += run.glyphs.size();
-    auto kept = std::make_shared<const pdf::PdfShapedLine>(std::move(line));
-    const std::lock_guard<std::shared_mutex> write(kept_lock_);
-    if (lines_.size() >= kMaxKeptLines || kept_glyphs_ + glyphs > kMaxKeptGlyphs) {
-        lines_.clear();
-        kept_glyphs_ = 0;
-    }
-    if (lines_.emplace(std::move(key), kept).second) kept_glyphs_ += glyphs;
-    return kept;
+    const auto make = [&]() -> std::shared_ptr<const pdf::PdfShapedLine> {
+        const Shaping shaping = shaping_for(pdf::PdfTextFont(font, text_font.face));
+        pdf::PdfShapedLine line;
+        double pen = 0;  // thousandths of the em
+        // A text past the shaper's bound is shaped in pieces under it, placed
+        // one after another in the paragraph's direction.
+        for (const auto& [piece_begin, piece_end] : pieces_on_line(utf8))
+            shape_piece(shaping, font, utf8.substr(piece_begin, piece_end - piece_begin), pen, &line.runs);
+        line.width = pen;
+        if (line.runs.empty()) return nullptr;
+        return std::make_shared<const pdf::PdfShapedLine>(std::move(line));
+    };
+    const auto glyphs = [](const pdf::PdfShapedLine& line, const std::string&) {
+        std::size_t count = 0;
+        for (const pdf::PdfGlyphRun& run : line.runs) count += run.glyphs.size();
+        return count;
+    };
+    // The page's threads measure and draw at once: a kept line is found
+    // under the shared lock (and copied by the caller outside it).
+    return lines_.find_or_make(line_key(font, text_font.face, utf8), lock_, make, glyphs);
 }
 
 std::shared_ptr<const MachinePdfTextShaper::LinePlan> MachinePdfTextShaper::kept_plan(
     std::string_view utf8, const pdf::PdfTextFont& text_font) const {
     if (utf8.size() <= kMaxShapedBytes || text_font.face.size() > 255) return nullptr;
     const int font = text_font.standard_index();
-    std::string key = line_key(font, text_font.face, utf8);
-    {
-        const std::shared_lock<std::shared_mutex> read(kept_lock_);
-        if (const auto found = plans_.find(key); found != plans_.end()) return found->second;
-    }
-    const std::lock_guard<std::mutex> hold(lock_);
-    const Shaping shaping = shaping_for(pdf::PdfTextFont(font, text_font.face));
-    LinePlan plan;
-    plan.right_to_left = platform::text::paragraph_is_right_to_left(utf8);
-    // The pieces and their order kept_line shapes the whole line in.
-    double pen = 0;
-    for (const auto& [piece_begin, piece_end] : pieces_on_line(utf8)) {
-        plan.pieces.push_back({piece_begin, piece_end, pen});
-        shape_piece(shaping, font, utf8.substr(piece_begin, piece_end - piece_begin), pen, nullptr, &plan.faces);
-    }
-    plan.width = pen;
-    // A line no piece of which has a run is not shown (as kept_line has it):
-    // a text past the bound always has characters, each with its glyph.
-    auto kept = std::make_shared<const LinePlan>(std::move(plan));
-    const std::lock_guard<std::shared_mutex> write(kept_lock_);
-    if (plans_.size() >= kMaxKeptLines || plan_key_bytes_ + key.size() > kMaxKeptKeyBytes) {
-        plans_.clear();
-        plan_key_bytes_ = 0;
-    }
-    const std::size_t bytes = key.size();
-    if (plans_.emplace(std::move(key), kept).second) plan_key_bytes_ += bytes;
-    return kept;
+    const auto make = [&]() -> std::shared_ptr<const LinePlan> {
+        const Shaping shaping = shaping_for(pdf::PdfTextFont(font, text_font.face));
+        LinePlan plan;
+        plan.right_to_left = platform::text::paragraph_is_right_to_left(utf8);
+        // The pieces and their order kept_line shapes the whole line in.
+        double pen = 0;
+        for (const auto& [piece_begin, piece_end] : pieces_on_line(utf8)) {
+            const double x = pen;
+            std::pair<double, double> reach;
+            shape_piece(shaping, font, utf8.substr(piece_begin, piece_end - piece_begin), pen, nullptr, &plan.faces,
+                        &reach);
+            plan.pieces.push_back({piece_begin, piece_end, x, std::min(reach.first, x), std::max(reach.second, pen)});
+        }
+        plan.width = pen;
+        // A line no piece of which has a run is not shown (as kept_line has
+        // it): a text past the bound always has characters, each with its
+        // glyph.
+        return std::make_shared<const LinePlan>(std::move(plan));
+    };
+    const auto key_bytes = [](const LinePlan&, const std::string& key) { return key.size(); };
+    return plans_.find_or_make(line_key(font, text_font.face, utf8), lock_, make, key_bytes);
 }
 
 std::optional<pdf::PdfLineWindow> MachinePdfTextShaper::shape_window(std::string_view utf8, double from, double to,
@@ -506,10 +481,17 @@ std::optional<pdf::PdfLineWindow> MachinePdfTextShaper::shape_window(std::string
     std::size_t count = 0;
     const std::lock_guard<std::mutex> hold(lock_);
     const Shaping shaping = shaping_for(pdf::PdfTextFont(font, text_font.face));
+    // The first and last pieces whose glyphs reach into the stretch, and
+    // every piece between them (one reaching over its neighbour leaves none
+    // out).
+    std::size_t first = plan->pieces.size(), last = 0;
     for (std::size_t i = 0; i < plan->pieces.size(); ++i) {
+        if (plan->pieces[i].reach_to < from || plan->pieces[i].reach_from > to) continue;
+        first = std::min(first, i);
+        last = i;
+    }
+    for (std::size_t i = first; i <= last && i < plan->pieces.size(); ++i) {
         const LinePlan::Piece& piece = plan->pieces[i];
-        const double end = i + 1 < plan->pieces.size() ? plan->pieces[i + 1].x : plan->width;
-        if (end < from || piece.x > to) continue;
         double pen = piece.x;
         shape_piece(shaping, font, utf8.substr(piece.begin, piece.end - piece.begin), pen, &window.line.runs);
         window.first = std::min(window.first, piece.begin);

@@ -12,12 +12,57 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "formats/pdf/pdf_writer.h"
 #include "toolkit/fonts/font_set.h"
 
 namespace kg::sheet {
+
+// What a shaper works out of a text (a shaped line, a long line's plan),
+// kept by a key of the text and its font: read by the page's threads at once
+// under a shared lock, made one at a time under the shaper's lock. At most
+// `max_count` values and `max_weight` of their weights (glyphs, key bytes)
+// are kept; one that would pass either drops all the kept ones first.
+template <typename Value>
+class KeptByText {
+public:
+    KeptByText(std::size_t max_count, std::size_t max_weight) : max_count_(max_count), max_weight_(max_weight) {}
+    // The value kept by `key`, else the one `make()` gives (a shared pointer
+    // to const, null: nothing, not kept), made under `making` and kept with
+    // the weight `weigh(value, key)`.
+    template <typename Make, typename Weigh>
+    std::shared_ptr<const Value> find_or_make(std::string key, std::mutex& making, Make&& make, Weigh&& weigh) const {
+        if (std::shared_ptr<const Value> found = find(key)) return found;
+        const std::lock_guard<std::mutex> hold(making);
+        // Made by another thread while this one waited.
+        if (std::shared_ptr<const Value> found = find(key)) return found;
+        std::shared_ptr<const Value> made = make();
+        if (!made) return made;
+        const std::size_t weight = weigh(*made, key);
+        const std::lock_guard<std::shared_mutex> write(lock_);
+        if (kept_.size() >= max_count_ || weight_ + weight > max_weight_) {
+            kept_.clear();
+            weight_ = 0;
+        }
+        if (kept_.emplace(std::move(key), made).second) weight_ += weight;
+        return made;
+    }
+
+private:
+    std::shared_ptr<const Value> find(const std::string& key) const {
+        const std::shared_lock<std::shared_mutex> read(lock_);
+        const auto found = kept_.find(key);
+        return found == kept_.end() ? nullptr : found->second;
+    }
+
+    std::size_t max_count_;
+    std::size_t max_weight_;
+    mutable std::shared_mutex lock_;
+    mutable std::unordered_map<std::string, std::shared_ptr<const Value>> kept_;
+    mutable std::size_t weight_ = 0;
+};
 
 // Lines shaped in the text's own face where it is one of the workbook faces
 // the grid draws as themselves (`ui::kCellFaces`: the face the machine's font
@@ -50,7 +95,8 @@ public:
                                                          const formats::pdf::PdfTextFont& font) const override;
     // The pieces of a line past one call's bound (see shaping_pieces in the
     // source) that reach into [from, to]: its width is the sum of its
-    // pieces' (each shaped and measured once, kept without its glyphs), and
+    // pieces' (each shaped and measured once, kept without its glyphs; a
+    // piece reaches as far as its glyphs' boxes do: LinePlan), and
     // only these pieces are shaped into glyphs, at the places the whole
     // line's shaping gives them, in either direction.
     std::optional<formats::pdf::PdfLineWindow> shape_window(std::string_view utf8, double from, double to,
@@ -68,7 +114,7 @@ private:
         std::shared_ptr<toolkit::FontSet> fonts;
         std::size_t family = 0;
     };
-    explicit MachinePdfTextShaper(std::shared_ptr<toolkit::FontSet> fonts) : fonts_(std::move(fonts)) {}
+    explicit MachinePdfTextShaper(std::shared_ptr<toolkit::FontSet> fonts);
     Shaping shaping_for(const formats::pdf::PdfTextFont& font) const;
     // Whether a piece of the line shaped alone keeps the whole line's glyphs
     // (away from its cut): what shape_start and shape_end promise. Worked
@@ -84,6 +130,11 @@ private:
             std::size_t begin = 0;
             std::size_t end = 0;
             double x = 0;
+            // How far its glyphs reach on the line, each by its box (see
+            // shape_piece): a glyph wider than its step, a mark moved off
+            // its letter, ink past the advance reach past the piece's step.
+            double reach_from = 0;
+            double reach_to = 0;
         };
         std::vector<Piece> pieces;
         std::vector<std::shared_ptr<const formats::pdf::PdfFontFace>> faces;  // of its runs, each once
@@ -95,10 +146,14 @@ private:
     std::shared_ptr<const LinePlan> kept_plan(std::string_view utf8, const formats::pdf::PdfTextFont& font) const;
     // One piece of a line shaped, its runs placed from `pen` on (thousandths
     // of the em) and the pen moved past them; their glyphs appended to `runs`,
-    // else (measured only) their faces not yet in `faces` to it. Under `lock_`.
+    // else (measured only) their faces not yet in `faces` to it, and in
+    // `reach` the least and most any glyph's box reaches: from its place
+    // (the pen and its offset) the face's box's left, to the farther of its
+    // advance and the box's right. Under `lock_`.
     void shape_piece(const Shaping& shaping, int font, std::string_view piece, double& pen,
                      std::vector<formats::pdf::PdfGlyphRun>* runs,
-                     std::vector<std::shared_ptr<const formats::pdf::PdfFontFace>>* faces = nullptr) const;
+                     std::vector<std::shared_ptr<const formats::pdf::PdfFontFace>>* faces = nullptr,
+                     std::pair<double, double>* reach = nullptr) const;
     // The line shaped and kept (nothing: no face shows it, or past the bounds
     // of a face's name).
     std::shared_ptr<const formats::pdf::PdfShapedLine> kept_line(std::string_view utf8,
@@ -115,21 +170,19 @@ private:
     // One PDF face per font file face, whichever set opened it, so a page
     // embeds each file's face once.
     mutable std::unordered_map<std::string, std::shared_ptr<const formats::pdf::PdfFontFace>> faces_;
-    // What was shaped and answered, under a lock of its own (taken inside
-    // `lock_` to add, alone to read).
+    // What shapes_all_text and shapes_pieces_alike answered, under a lock of
+    // its own (taken inside `lock_` to add, alone to read).
     mutable std::shared_mutex kept_lock_;
-    // By font, face and text.
-    mutable std::unordered_map<std::string, std::shared_ptr<const formats::pdf::PdfShapedLine>> lines_;
-    mutable std::size_t kept_glyphs_ = 0;  // of the lines in lines_
     mutable std::unordered_map<std::string, bool> all_text_;  // shapes_all_text by font and face
-    // Long lines' plans, by the key of lines_, and the bytes of their keys.
-    mutable std::unordered_map<std::string, std::shared_ptr<const LinePlan>> plans_;
-    mutable std::size_t plan_key_bytes_ = 0;
     // shapes_pieces_alike's answers by the key of lines_ (of an empty text
     // for printable ASCII; bit 0: pieces alike, bit 1: exact sums), and the
     // bytes of their keys.
     mutable std::unordered_map<std::string, std::uint8_t> alike_;
     mutable std::size_t alike_key_bytes_ = 0;
+    // Shaped lines by font, face and text, weighed by their glyphs; long
+    // lines' plans by the same key, weighed by its bytes.
+    KeptByText<formats::pdf::PdfShapedLine> lines_;
+    KeptByText<LinePlan> plans_;
 };
 
 // What `kg-sheet pdf` and `kg-sheet exec` do before they run a command:

@@ -42,6 +42,38 @@ TEST(Shaping, DirectionRunsInDisplayOrder) {
     EXPECT_FALSE(needs_shaping("Zw\xC3\xB6lf \xD0\x96 \xE6\x97\xA5"));  // Latin, Cyrillic, Han
 }
 
+// Where a long text is cut into parts shaped apart: the place nearest the
+// limit whose two sides shape as the whole text does.
+TEST(Shaping, LongTextsAreCutWhereShapingDoesNotChange) {
+    // Arabic seen, lam, alef and meem (two bytes each): seen, lam and meem
+    // join on both sides, alef only to the letter before it.
+    const std::string seen = "\xD8\xB3", lam = "\xD9\x84", alef = "\xD8\xA7", meem = "\xD9\x85";
+    const std::string fatha = "\xD9\x8E";  // a mark on the letter before
+    const std::string salam = seen + lam + alef + meem;
+    const std::string acute = "\xCC\x81";
+    const std::string ka = "\xE0\xA4\x95", ssa = "\xE0\xA4\xB7", virama = "\xE0\xA5\x8D";
+    const std::string man = "\xF0\x9F\x91\xA8", woman = "\xF0\x9F\x91\xA9", zwj = "\xE2\x80\x8D";
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t floor, limit, cut;
+    } cases[] = {
+        {"after the last space", "abcd efgh ijkl", 0, 12, 10},
+        {"a line feed before a later space", "ab\ncd ef gh", 0, 10, 3},
+        {"a space above the floor only", "a b cdef", 4, 7, 7},
+        // The old cut at 12 parted lam from alef; after alef (6) nothing joins.
+        {"Arabic after a letter joining nothing after it", salam + salam, 0, 13, 6},
+        {"Arabic: after alef and its mark", seen + lam + alef + fatha + meem + seen, 0, 11, 8},
+        {"no Arabic letter joins across: any cluster", seen + lam + meem, 0, 5, 4},
+        {"a space whose next character is a mark", "ab " + acute + "cd", 0, 6, 6},
+        {"a letter and its mark stay together", "e" + acute + "e" + acute, 0, 4, 3},
+        {"not after a virama (a conjunct)", ka + ka + virama + ssa + ka, 0, 11, 3},
+        {"a joined emoji is one cluster", man + zwj + woman, 0, 7, 0},
+        {"broken bytes: cuts at lead bytes only", "ab\x80\x80" "cd", 0, 3, 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(shaping_cut(c.text, c.floor, c.limit), c.cut) << c.name;
+}
+
 class ShapingInAFace : public ::testing::Test {
 protected:
     void SetUp() override {
