@@ -112,7 +112,19 @@ BlockRects layout_titles_and_legend(const BandState& state, const PlotEdges& edg
     std::optional<Rect> rect;
     if (side) rect = docked_legend(state, edges, *side, lw, lh, bp);
     if (!rect) rect = positioned_legend(state, edges, p, lw, lh, bp);
-    if (rect) rects["legend"] = {rect->x, rect->y, box.width, box.height};
+    if (!rect) return rects;
+    // The rules above put the legend's entries a bound padding from the
+    // canvas edge and its frame 5 px around them, which reaches past the
+    // right and bottom edges (the left and top ones clamp at 0). The frame
+    // stays on the canvas, as a legend larger than the canvas sits at its
+    // origin; only a free legend placed outside the chart leaves it.
+    double x = rect->x;
+    double y = rect->y;
+    if (!(p == "free" && context.model.legend.outside_chart)) {
+        x = clamp_upper_first(x, 0, context.model.canvas_width - box.width);
+        y = clamp_upper_first(y, 0, H - box.height);
+    }
+    rects["legend"] = {x, y, box.width, box.height};
     return rects;
 }
 
