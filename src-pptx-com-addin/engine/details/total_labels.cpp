@@ -16,6 +16,7 @@
 #include "src-pptx-com-addin/engine/format/number_format.h"
 #include "src-pptx-com-addin/engine/layout/total_labels.h"
 #include "src-pptx-com-addin/engine/style/text_style.h"
+#include "src-pptx-com-addin/engine/text/line_metrics.h"
 
 namespace kg::chart {
 namespace {
@@ -31,7 +32,7 @@ TotalsFont totals_font(const DetailsBuild& build) {
     TotalsFont font;
     font.px = totals_font_px(build.context);
     font.family = totals_font_family(build.context);
-    font.ascent = ascent_ratio(font.family) * font.px;
+    font.ascent = text::ascent_ratio(font.family) * font.px;
     font.line_height = std::floor(1.1 * font.px + 0.5);
     return font;
 }
@@ -250,7 +251,7 @@ void add_waterfall_total_labels(DetailsBuild& build) {
     build.waterfall_columns = compute_waterfall_columns(model);
     if (!build.scale_usable()) return;
     const TotalsFont font = totals_font(build);
-    const double below_ascent = (ascent_ratio(font.family) == 0.969 ? 0.1938 : 0.181) * font.px;
+    const double below_ascent = (text::ascent_ratio(font.family) == 0.969 ? 0.1938 : 0.181) * font.px;
     // Read once for every label.
     const PreparedNumberFormat format =
         prepare_number_format(resolve_label_number_format(build.model().number_formats, "totalLabels"));
