@@ -15,6 +15,7 @@
 #include "src-pptx-com-addin/engine/gridlines/axis_label_geometry.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/style/text_style.h"
+#include "src-pptx-com-addin/engine/text/line_metrics.h"
 
 namespace kg::chart {
 namespace {
@@ -127,7 +128,7 @@ void add_left_category_labels(DetailsBuild& build) {
     const double band_step = bands.size() >= 2 ? bands[1].start - bands[0].start : build.plot.height;
     const LeftCategoryNames names = left_category_names(build.metrics, band_step);
     const CategoryFont font{names.px, names.family};
-    const double ascent = ascent_ratio(font.family);
+    const double ascent = text::ascent_ratio(font.family);
 
     const std::vector<CategoryLabelKey> keys = mekko_label_keys(model);
     const std::size_t count = std::min(model.category_count(), bands.size());

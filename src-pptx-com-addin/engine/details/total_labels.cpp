@@ -16,6 +16,7 @@
 #include "src-pptx-com-addin/engine/format/number_format.h"
 #include "src-pptx-com-addin/engine/layout/total_labels.h"
 #include "src-pptx-com-addin/engine/style/text_style.h"
+#include "src-pptx-com-addin/engine/text/line_metrics.h"
 
 namespace kg::chart {
 namespace {
@@ -31,7 +32,7 @@ TotalsFont totals_font(const DetailsBuild& build) {
     TotalsFont font;
     font.px = totals_font_px(build.context);
     font.family = totals_font_family(build.context);
-    font.ascent = ascent_ratio(font.family) * font.px;
+    font.ascent = text::ascent_ratio(font.family) * font.px;
     font.line_height = std::floor(1.1 * font.px + 0.5);
     return font;
 }
@@ -113,6 +114,66 @@ void emit_fixed(DetailsBuild& build, DrawElement element, double x, double y, do
     build.elements.push_back(std::move(element));
 }
 
+// A block's totals before they go out: fixed at (x, y, w, h), or free;
+// `first` marks those that keep their place before the others.
+struct PendingTotal {
+    DetailFreeLabel label;
+    double x = 0, y = 0, w = 0, h = 0;
+    bool free = false;
+    bool first = false;
+};
+
+// The box a fixed total is drawn in: kept to the canvas as emit_fixed keeps it.
+LabelBox fixed_total_box(const DetailsBuild& build, const PendingTotal& total) {
+    const double canvas_width = build.model().canvas_width;
+    double x = total.x;
+    if (total.w <= canvas_width) x = std::clamp(x, 0.0, canvas_width - total.w);
+    return {x, total.y, x + total.w, total.y + total.h};
+}
+
+// Whether a label box reaches into another's obstacle box (2 px wider a side).
+bool collides(const LabelBox& box, const LabelBox& other) {
+    return box.x0 < other.x1 + 2 && other.x0 - 2 < box.x1 && box.y0 < other.y1 && other.y0 < box.y1;
+}
+
+// Sends a block's totals out in their order. A fixed total has one place;
+// where it would collide with a total already kept (many categories, long
+// numbers), it finds no room and goes out unshown, as a data label the
+// placement finds no room for does: its element stays in the drawing with
+// its visible flag off and blocks no other label. The totals marked `first`
+// are kept before the others, then the rest in order. Free totals go to the
+// placement pass as before.
+void emit_totals(DetailsBuild& build, std::vector<PendingTotal> totals) {
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < totals.size(); ++i)
+        if (!totals[i].free) order.push_back(i);
+    std::stable_partition(order.begin(), order.end(), [&totals](std::size_t i) { return totals[i].first; });
+    std::vector<bool> shown(totals.size(), true);
+    std::vector<LabelBox> kept;
+    for (const std::size_t i : order) {
+        const LabelBox box = fixed_total_box(build, totals[i]);
+        if (std::any_of(kept.begin(), kept.end(), [&box](const LabelBox& other) { return collides(box, other); }))
+            shown[i] = false;
+        else
+            kept.push_back(box);
+    }
+    for (std::size_t i = 0; i < totals.size(); ++i) {
+        PendingTotal& total = totals[i];
+        DrawElement& element = total.label.element;
+        if (total.free) {
+            set_box_px(element, total.x, total.y, total.w, total.h);
+            build.free_totals.push_back(std::move(total.label));
+        } else if (shown[i]) {
+            emit_fixed(build, std::move(element), total.x, total.y, total.w, total.h);
+        } else {
+            const LabelBox box = fixed_total_box(build, total);
+            set_box_px(element, box.x0, box.y0, total.w, total.h);
+            element.visible = 0;
+            build.elements.push_back(std::move(element));
+        }
+    }
+}
+
 LabelBox ordered_box(double x0, double y0, double x1, double y1) {
     return {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
 }
@@ -137,6 +198,7 @@ void add_stacked_total_labels(DetailsBuild& build) {
     const std::size_t count = std::min({model.category_count(), bands.size(), totals.positive.size(),
                                         totals.negative.size()});
 
+    std::vector<PendingTotal> pending;
     for (std::size_t c = 0; c < count; ++c) {
         const double pos = totals.positive[c];
         const double neg = totals.negative[c];
@@ -200,13 +262,9 @@ void add_stacked_total_labels(DetailsBuild& build) {
         }
 
         DrawElement element = total_element(build, "totalLabel-" + std::to_string(c), m, align, c, std::nullopt, shared);
-        if (!free) {
-            emit_fixed(build, std::move(element), x, y, w, h);
-            continue;
-        }
-        set_box_px(element, x, y, w, h);
-        build.free_totals.push_back({request, std::move(element)});
+        pending.push_back({{request, std::move(element)}, x, y, w, h, free});
     }
+    emit_totals(build, std::move(pending));
 }
 
 void add_clustered_total_labels(DetailsBuild& build) {
@@ -250,7 +308,7 @@ void add_waterfall_total_labels(DetailsBuild& build) {
     build.waterfall_columns = compute_waterfall_columns(model);
     if (!build.scale_usable()) return;
     const TotalsFont font = totals_font(build);
-    const double below_ascent = (ascent_ratio(font.family) == 0.969 ? 0.1938 : 0.181) * font.px;
+    const double below_ascent = (text::ascent_ratio(font.family) == 0.969 ? 0.1938 : 0.181) * font.px;
     // Read once for every label.
     const PreparedNumberFormat format =
         prepare_number_format(resolve_label_number_format(build.model().number_formats, "totalLabels"));
@@ -260,6 +318,7 @@ void add_waterfall_total_labels(DetailsBuild& build) {
     const double length = build.horizontal ? plot.height : plot.width;
     const std::size_t n = build.waterfall_columns.size();
 
+    std::vector<PendingTotal> pending;
     for (std::size_t i = 0; i < n; ++i) {
         if (!build.context.total_label_enabled(i)) continue;
         const WaterfallColumn& column = build.waterfall_columns[i];
@@ -289,13 +348,11 @@ void add_waterfall_total_labels(DetailsBuild& build) {
             request.side_offset = (up ? 0.5 : -0.5) * w;
         }
         DrawElement element = total_element(build, "totalLabel-" + std::to_string(i), m, align, i, std::nullopt, shared);
-        if (!total_has_manual_placement(build.context, i)) {
-            emit_fixed(build, std::move(element), x, y, w, h);
-            continue;
-        }
-        set_box_px(element, x, y, w, h);
-        build.free_totals.push_back({request, std::move(element)});
+        // A total column's label is kept before the changes beside it.
+        pending.push_back({{request, std::move(element)}, x, y, w, h, total_has_manual_placement(build.context, i),
+                           column.is_total && i > 0});
     }
+    emit_totals(build, std::move(pending));
 }
 
 }  // namespace kg::chart

@@ -6,15 +6,13 @@
 #include <string>
 
 #include "base/numbers.h"
-#include "base/unicode_text.h"
 #include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
 #include "src-pptx-com-addin/engine/json/json_read.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/style/text_style.h"
+#include "src-pptx-com-addin/engine/text/line_metrics.h"
 
 namespace kg::chart {
-
-double ascent_ratio(std::string_view family) { return ascii_iequals(family, "inter") ? 0.969 : 0.905; }
 
 namespace {
 
@@ -45,7 +43,7 @@ HangingLabelRun scatter_bottom_label_run(const AxisLabelOptions& labels) {
 }
 
 BesideLabelRun beside_value_label_run(double px, std::string_view family, double height) {
-    return {(0.35 - ascent_ratio(family)) * px, height};
+    return {(0.35 - text::ascent_ratio(family)) * px, height};
 }
 
 double pick_by_label_position(const AxisLabelOptions& options, double first, double second) {
@@ -57,7 +55,7 @@ LabelBaseline label_block_baseline(const AxisLabelOptions& options, double a, st
     const std::optional<double> given = options.line_height;
     const double h = given && *given != 0 ? *given : 1.2;
     const double f = axis_label_offset(options, nullptr);
-    const double ascent = s * ascent_ratio(family);
+    const double ascent = s * text::ascent_ratio(family);
     const double extra_lines = n > 1 ? static_cast<double>(n - 1) : 0.0;
     return {a - f - extra_lines * h * s - b - ascent - 0.15 * s, ascent};
 }
@@ -67,7 +65,7 @@ DrawElement rotated_bottom_axis_label(const text::TextMetrics& metrics, const Js
                                       double angle, double s, std::string_view family) {
     const double g = metrics.measure_width(text, s, family);
     const double l = label_height(metrics, text, s);
-    const double t = d + s * (0.71 - ascent_ratio(family));
+    const double t = d + s * (0.71 - text::ascent_ratio(family));
     const double theta = angle * std::numbers::pi / 180;
     const double ux = std::cos(theta), uy = std::sin(theta);  // along the text
     const double vx = -uy, vy = ux;                           // across it

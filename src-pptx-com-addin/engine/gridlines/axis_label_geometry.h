@@ -15,10 +15,6 @@ namespace kg::chart {
 
 struct ChartContext;
 
-// A font's ascent as a share of its size: 0.969 for "inter" (any case),
-// else 0.905.
-double ascent_ratio(std::string_view family);
-
 // Vertical charts whose `axes.bottom.labels.position` is exactly "chart-top"
 // or "top" show the category labels above the plot; never horizontal ones.
 bool bottom_labels_on_top(const ChartContext& context);

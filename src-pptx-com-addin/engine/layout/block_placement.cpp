@@ -112,7 +112,20 @@ BlockRects layout_titles_and_legend(const BandState& state, const PlotEdges& edg
     std::optional<Rect> rect;
     if (side) rect = docked_legend(state, edges, *side, lw, lh, bp);
     if (!rect) rect = positioned_legend(state, edges, p, lw, lh, bp);
-    if (rect) rects["legend"] = {rect->x, rect->y, box.width, box.height};
+    if (!rect) return rects;
+    // The rules above put the legend's entries a bound padding from the
+    // canvas edge and its frame 5 px around them, so the frame can reach past
+    // an edge (by a pixel at the right and the bottom with the usual 4 px
+    // padding). The frame stays on the canvas, and a legend larger than the
+    // canvas sits at its origin; only a free legend placed outside the chart
+    // leaves it.
+    double x = rect->x;
+    double y = rect->y;
+    if (!(p == "free" && context.model.legend.outside_chart)) {
+        x = clamp_upper_first(x, 0, context.model.canvas_width - box.width);
+        y = clamp_upper_first(y, 0, H - box.height);
+    }
+    rects["legend"] = {x, y, box.width, box.height};
     return rects;
 }
 

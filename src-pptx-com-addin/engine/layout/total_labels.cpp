@@ -4,13 +4,13 @@
 #include <cmath>
 #include <string>
 
-#include "base/unicode_text.h"
 #include "src-pptx-com-addin/engine/axis/secondary_axis.h"
 #include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
 #include "src-pptx-com-addin/engine/format/number_format.h"
 #include "src-pptx-com-addin/engine/json/json_read.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/model/waterfall_columns.h"
+#include "src-pptx-com-addin/engine/text/line_metrics.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
 
 namespace kg::chart {
@@ -24,10 +24,6 @@ double vertical_reserve(const ChartContext& context) {
     const std::optional<double> size = context.model.totals.font_size;
     if (!size) return 27.331;
     return *size * 1.333 * 0.7 + 5 + 1 + 12;
-}
-
-bool is_inter(std::string_view family) {
-    return ascii_iequals(family, "inter");
 }
 
 }  // namespace
@@ -106,18 +102,20 @@ std::optional<std::pair<double, double>> waterfall_totals_padding(const text::Te
     const ChartContext& context = *metrics.context;
     if (!context.total_label_enabled(category)) return std::nullopt;
     const double s = totals_font_px(context);
-    const bool inter = is_inter(totals_font_family(context));
+    const double ascent = text::ascent_ratio(totals_font_family(context));
     const double t = waterfall_label_value(column, category);
     const std::string label = format_number(t, context.model.totals.number_format);
     const double h = recorded_label_height(context.text_boxes, label, s).value_or(std::round(1.07 * s));
     double y = 0;
     double k = 0;
+    // Above the anchor the label's box starts an ascent over its baseline;
+    // hanging below it, a fifth of one.
     if (t >= 0) {
         y = anchor_y - 5;
-        k = inter ? 0.969 : 0.905;
+        k = ascent;
     } else {
         y = anchor_y + 5;
-        k = inter ? 0.969 * 0.2 : 0.905 * 0.2;
+        k = ascent * 0.2;
     }
     const double top = y - s * k - 0.5;
     return std::pair{top, top + h + 1};

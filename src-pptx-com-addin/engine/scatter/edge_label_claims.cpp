@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "base/rounding.h"
 #include "src-pptx-com-addin/engine/axis/secondary_axis.h"
 #include "src-pptx-com-addin/engine/format/number_format.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/scatter/nice_scale.h"
+#include "src-pptx-com-addin/engine/scatter/scatter_x_axis.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
 
 namespace kg::chart {
@@ -17,8 +19,6 @@ namespace {
 // Points to pixels for the label font, and the space kept beside a label.
 constexpr double kClaimFontScale = 1.333;
 constexpr double kLabelMargin = 2;
-
-
 }  // namespace
 
 void continuous_edge_label_claims(const text::TextMetrics& metrics, const AxisScale& scale,
@@ -29,44 +29,25 @@ void continuous_edge_label_claims(const text::TextMetrics& metrics, const AxisSc
     const AxisLabelOptions& labels = axis.labels;
     if (axis.visible == false || !labels.given || labels.visible == false) return;
 
-    // The labelled range, and where it sat on the previous pass's plot.
-    double lo = scale.min;
-    double hi = scale.max;
-    double plot_width = 0;
-    double s = 0;
-    double e = 0;
-    if (previous.scatter_scale) {
-        const AxisScale nice = nice_axis_scale(*previous.scatter_scale);
-        s = nice.min;
-        e = nice.max;
-        lo = std::min({scale.min, s, e});
-        hi = std::max({scale.max, s, e});
-        plot_width = std::max(0.0, context.model.canvas_width - previous.bands.left.total - previous.bands.right.total);
-    }
-    if (scale.step > 0) {
-        // + 0.0 turns the -0 of ceil(-0.4) x step into 0, which labels read "0".
-        const double first = std::ceil(lo / scale.step) * scale.step + 0.0;
-        const double last = std::floor(hi / scale.step) * scale.step + 0.0;
-        if (first <= last) {
-            lo = first;
-            hi = last;
-        }
-    }
+    // The ticks the drawing labels: the pass's scale with the step chosen
+    // again for these bands (as the pass settles it), at their pixels over
+    // the plot the bands leave. Only the first and the last drawn label can
+    // reach past the plot; an end of the domain between ticks has none.
+    const AxisScale drawn = restep_scatter_x_scale(metrics, previous, left, right, scale);
+    const double plot_width = std::max(0.0, context.model.canvas_width - left.total - right.total);
+    const std::vector<TickPixel> ticks = scatter_axis_ticks(drawn, Rect{0, 0, plot_width, 0});
+    if (ticks.empty()) return;
 
-    const Json format = number_format_for_value(labels.number_format, scale.step);
+    const Json format = number_format_for_value(labels.number_format, drawn.step);
     const double px = std::max(labels.font_size.value_or(1.0), 1.0) * kClaimFontScale;
     const std::string family = labels.family();
     // The labels are drawn no wider than a value label may be.
     const double cap = value_label_max_width(metrics.context->model);
-    const double low_width = std::fmin(metrics.measure_width(format_number(lo, format), px, family), cap);
-    const double high_width = std::fmin(metrics.measure_width(format_number(hi, format), px, family), cap);
+    const double low_width = std::fmin(metrics.measure_width(format_number(ticks.front().value, format), px, family), cap);
+    const double high_width = std::fmin(metrics.measure_width(format_number(ticks.back().value, format), px, family), cap);
 
-    double left_room = 0;
-    double right_room = 0;
-    if (previous.scatter_scale && s != e) {
-        left_room = std::max(0.0, (lo - s) / (e - s) * plot_width);
-        right_room = std::max(0.0, plot_width - (hi - s) / (e - s) * plot_width);
-    }
+    const double left_room = std::max(0.0, ticks.front().pixel);
+    const double right_room = std::max(0.0, plot_width - ticks.back().pixel);
     const double left_start = padding_entry(left, "leftChartPadding").start;
     const double right_start = padding_entry(right, "rightChartPadding").start;
     push_space_claim(claims, Side::Left,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/engine/tests/blocks_test_support.h"
+#include "src-pptx-com-addin/engine/tests/layout_test_support.h"
 #include "src-pptx-com-addin/engine/layout/axis_title_boxes.h"
 #include "src-pptx-com-addin/engine/layout/block_placement.h"
 
@@ -78,9 +79,37 @@ TEST(BlockPlacement, LegendBySidePositionWithoutDocking) {
 TEST(BlockPlacement, FreeLegendIsKeptOnTheCanvas) {
     const PlotEdges edges = edges_with_legend_spans();
     const ChartContext clamped = legend_at("free", {{"x", 2}, {"y", 0.5}});
-    EXPECT_EQ(legend_rect(clamped, band_state_of(clamped), edges), (Rect{800 - 80 - 4 - 5, 210 - 5, 90, 50}));
+    // Clamped to the bound padding, then the whole frame onto the canvas:
+    // its right edge on the canvas edge.
+    EXPECT_EQ(legend_rect(clamped, band_state_of(clamped), edges), (Rect{800 - 90, 210 - 5, 90, 50}));
     const ChartContext outside = legend_at("free", {{"x", 2}, {"y", -1}, {"outsideChart", true}});
     EXPECT_EQ(legend_rect(outside, band_state_of(outside), edges), (Rect{1300 - 5, -240 - 5, 90, 50}));
+}
+
+TEST(BlockPlacement, LegendFrameStaysOnTheCanvas) {
+    // A chart with every axis hidden, its legend in each corner, at a
+    // position text no rule knows the end of, and free past the plot: the
+    // legend's frame and the entries in it lie on the canvas.
+    const Json fixture = testing::layout_fixture("legend-no-axes.json");
+    for (const char* position : {"rightBottom", "rightTop", "bottomRight", "topRight", "leftBottom", "bottomLeft",
+                                 "rightFoo", "bottomFoo", "free"}) {
+        Json doc = fixture;
+        doc["legend"]["position"] = position;
+        doc["legend"]["x"] = 2;
+        doc["legend"]["y"] = 2;
+        const ChartDrawing drawing = testing::built_drawing(doc);
+        bool frame = false;
+        for (const DrawElement& e : drawing.elements) {
+            if (!e.id.starts_with("legend")) continue;
+            frame = frame || e.id == "legend";
+            const double stroke = e.stroke_width.value_or(0) / 2;
+            EXPECT_GE(e.x - stroke, 0) << position << " " << e.id;
+            EXPECT_GE(e.y - stroke, 0) << position << " " << e.id;
+            EXPECT_LE(e.x + e.width + stroke, drawing.width) << position << " " << e.id;
+            EXPECT_LE(e.y + e.height + stroke, drawing.height) << position << " " << e.id;
+        }
+        EXPECT_TRUE(frame) << position;
+    }
 }
 
 TEST(BlockPlacement, HiddenOrUnplacedLegends) {

@@ -4,6 +4,7 @@
 // 433.333).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "src-pptx-com-addin/engine/details/label_placement_pass.h"
 #include "src-pptx-com-addin/engine/details/line_data_labels.h"
 #include "src-pptx-com-addin/engine/tests/details_test_support.h"
+#include "src-pptx-com-addin/engine/tests/layout_test_support.h"
 
 namespace kg::chart {
 namespace {
@@ -152,6 +154,38 @@ TEST(DetailsTotalLabels, WaterfallTotalsShowChangesAndTotalsBeyondTheColumnEnds)
         EXPECT_EQ(label->text->text, e.text) << e.id;
         EXPECT_NEAR(top_px(*label), e.top, 1e-9) << e.id;
         EXPECT_NEAR(centre_x_px(*label), e.centre, 1e-9) << e.id;
+    }
+}
+
+TEST(DetailsTotalLabels, CrowdedTotalsThatFindNoRoomGoOutUnshown) {
+    // Many columns with long numbers: a total that would run into one
+    // already shown stays in the drawing, hidden; a waterfall's total column
+    // is shown before the changes beside it.
+    for (const char* name : {"waterfall-crowded-totals.json", "stacked-crowded-totals.json"}) {
+        const Json doc = testing::layout_fixture(name);
+        const ChartDrawing drawing = testing::built_drawing(doc);
+        std::vector<const DrawElement*> shown;
+        std::size_t hidden = 0;
+        for (const DrawElement& e : drawing.elements) {
+            if (e.kind != ElementKind::TotalLabel) continue;
+            if (e.visible == 0) ++hidden;
+            else shown.push_back(&e);
+        }
+        EXPECT_GT(hidden, 0U) << name;
+        ASSERT_GT(shown.size(), 1U) << name;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                const DrawElement& a = *shown[i];
+                const DrawElement& b = *shown[j];
+                const bool overlap = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+                                     b.y < a.y + a.height;
+                EXPECT_FALSE(overlap) << name << ": " << a.id << " and " << b.id;
+            }
+        if (doc["chartType"] == "waterfall") {
+            const std::string last = "totalLabel-" + std::to_string(doc["seriesData"][0].size() - 2);
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const DrawElement* e) { return e->id == last; }))
+                << last;
+        }
     }
 }
 

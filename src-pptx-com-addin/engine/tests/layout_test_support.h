@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <string_view>
 #include <utility>
 
 #include "src-pptx-com-addin/engine/blocks/chart_text_boxes.h"
+#include "src-pptx-com-addin/engine/build/chart_build.h"
 #include "src-pptx-com-addin/engine/edges/plot_edge_state.h"
 #include "src-pptx-com-addin/engine/layout/chart_paddings.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
@@ -56,6 +60,25 @@ inline EdgeBand padding_with(std::string_view name, double start, double size) {
     p.entries[std::string(name)] = {start, start + size, size};
     p.total = start + size;
     return p;
+}
+
+// A chart document of the layout fixtures (tests/data/layout/<name>).
+inline Json layout_fixture(std::string_view name) {
+    std::ifstream in(std::string(KG_TEST_DATA_DIR) + "/layout/" + std::string(name));
+    std::stringstream text;
+    text << in.rdbuf();
+    Result<Json> doc = parse_json(text.str());
+    EXPECT_TRUE(doc.ok()) << name;
+    return doc.ok() ? *doc : Json::object();
+}
+
+// The drawing the chart build makes of a document, without a host measurer
+// (what `kg-engine build` draws).
+inline ChartDrawing built_drawing(const Json& document) {
+    static const text::OracleMeasurements kNoMeasurements;
+    Result<ChartDrawing> drawing = build_chart_without_measurer(document, kNoMeasurements);
+    EXPECT_TRUE(drawing.ok()) << document.dump();
+    return drawing.ok() ? std::move(*drawing) : ChartDrawing{};
 }
 
 }  // namespace kg::chart::testing

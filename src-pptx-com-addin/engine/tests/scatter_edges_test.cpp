@@ -2,11 +2,13 @@
 // padding passes of whole charts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 #include "src-pptx-com-addin/engine/layout/chart_paddings.h"
 #include "src-pptx-com-addin/engine/layout/edge_label_request.h"
 #include "src-pptx-com-addin/engine/layout/plot_edges.h"
@@ -67,8 +69,6 @@ TEST(ScatterEdgeLabelClaims, HalfTheEndLabelsBeyondTheRoomBesideTheirTicks) {
     text::FakeTextMeasurer measurer;  // half an em a character
     text::TextMetrics m = metrics_of(context);
     m.measurer = &measurer;
-    const double px = 12 * 1.333;
-    const double w0 = m.measure_width("0", px, "Arial");
     const EdgeBand left = padding_with("leftChartPadding", 0, 0);
     const EdgeBand right = padding_with("rightChartPadding", 0, 0);
 
@@ -80,21 +80,44 @@ TEST(ScatterEdgeLabelClaims, HalfTheEndLabelsBeyondTheRoomBesideTheirTicks) {
     EXPECT_EQ(claim_on(first, Side::Left, "continuous-edge-label-left"), 6);
     EXPECT_EQ(claim_on(first, Side::Right, "continuous-edge-label-right"), 14);
 
-    // Later pass: the previous scale (-3, 97) rounds to (-10, 100) over a
-    // 700 px plot; the first tick 0 sits 10 / 110 x 700 px inside the left
-    // end, which holds half of "0"; the last tick 100 sits at the right end.
-    PlotEdgeState previous;
-    previous.scatter_scale = scale_of(-3, 97, 10);
-    previous.bands.left = padding_with("leftChartPadding", 60, 0);
-    previous.bands.right = padding_with("rightChartPadding", 40, 0);
-    ClaimsMap later;
-    continuous_edge_label_claims(m, scale_of(-3, 97, 25), previous, left, right, later);
-    ASSERT_LT(w0 / 2, 10.0 / 110 * 700);
-    EXPECT_EQ(claim_on(later, Side::Left, "continuous-edge-label-left"), 2);
-    EXPECT_EQ(claim_on(later, Side::Right, "continuous-edge-label-right"), 14);
-    // ceil(-10 / 25) x 25 is -0: measured as "0".
-    EXPECT_EQ(measurer.requests.back().first, "100");
-    EXPECT_EQ(measurer.requests[measurer.requests.size() - 2].first, "0");
+    // A domain that ends between ticks: (0, 75) in steps of 50 labels 0 and
+    // 50 only. The nice copy (0, 80) over the 800 px plot the bands leave
+    // puts 50 at 500 px, which holds half of "50": the right claim is the
+    // 2 px margin alone, not half a label standing at the plot's end.
+    const ChartContext stepped = scatter_context(kRows, x_labels({{"fontSize", 12}, {"customTickInterval", 50}}));
+    text::TextMetrics sm = metrics_of(stepped);
+    sm.measurer = &measurer;
+    ClaimsMap between;
+    continuous_edge_label_claims(sm, scale_of(0, 75, 50), PlotEdgeState{}, left, right, between);
+    EXPECT_EQ(claim_on(between, Side::Left, "continuous-edge-label-left"), 6);
+    EXPECT_EQ(claim_on(between, Side::Right, "continuous-edge-label-right"), 2);
+}
+
+TEST(ScatterEdgeLabelClaims, HugeXValuesKeepNoEmptyBandOnTheRight) {
+    // Huge x values whose domain ends between two labelled ticks: the right
+    // band holds the last drawn label and no more, and every label stays on
+    // the canvas.
+    const Json fixture = testing::layout_fixture("scatter-huge-x.json");
+    const std::vector<std::vector<double>> xs = {{1e14, 2e14, 9e14}, {1e15, 2.5e15, 5e15}, {1e99, 3e99, 5e99},
+                                                 {7, 8, 9e9}};
+    for (const std::vector<double>& x : xs) {
+        Json doc = fixture;
+        for (std::size_t i = 0; i < x.size(); ++i) doc["seriesData"][i + 1][1] = x[i];
+        const ChartDrawing drawing = testing::built_drawing(doc);
+        double plot_right = 0;
+        double reach = 0;
+        for (const DrawElement& e : drawing.elements) {
+            if (e.kind == ElementKind::PlotArea) plot_right = e.x + e.width;
+            if (e.kind != ElementKind::AxisLabel || !e.id.starts_with("axisLabel-bottom-")) continue;
+            EXPECT_GE(e.x, 0) << e.id << " " << x.back();
+            EXPECT_LE(e.x + e.width, drawing.width) << e.id << " " << x.back();
+            reach = std::max(reach, e.x + e.width);
+        }
+        ASSERT_GT(plot_right, 0) << x.back();
+        // Beyond the plot or the last label: the 4 px bound padding and the
+        // 2 px label margin (in points), rounded.
+        EXPECT_LE(drawing.width - std::max(plot_right, reach), 6.5 * 0.75) << x.back();
+    }
 }
 
 TEST(ScatterEdgeLabelClaims, HiddenOrMissingLabelsClaimNothing) {

@@ -13,6 +13,8 @@ FontLineRatios font_line_ratios(std::string_view family) {
     return {0.9053, 0.2119, 0.0327};
 }
 
+double ascent_ratio(std::string_view family) { return ascii_iequals(family, "inter") ? 0.969 : 0.905; }
+
 double text_line_height(double size, std::string_view family) {
     const FontLineRatios r = font_line_ratios(family);
     return std::floor(r.ascent * size + 0.5) + std::floor(r.descent * size + 0.5);
