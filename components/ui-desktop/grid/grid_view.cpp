@@ -746,9 +746,16 @@ void paint_grid(const GridFrame& f, const CellDecorationProvider* decorations) {
         ctx.request_repaint_after(0.06);
     }
     const GridColors colors{palette.paper, palette.sheet_gridline};
+    // The package's own background picture lies behind the cells, from A1 on.
+    const std::shared_ptr<const toolkit::Image> background = view.pictures.background_tile(s);
     for (const Pane& pane : panes) {
         if (pane.clip.empty()) continue;
         const toolkit::Painter pp = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), pane.clip));
+        if (background) {
+            const Point a1{grid_col_offset(layout, pane.c0) - layout.column_offsets->offset_of(pane.c0) * layout.scale,
+                           grid_row_offset(layout, pane.r0) - layout.row_offsets->offset_of(pane.r0) * layout.scale};
+            paint_background_tiles(pp, a1, layout.scale, background);
+        }
         paint_cells(pp, layout, *shown, static_cast<std::uint32_t>(shown->active_sheet), cache, pane.r0, pane.r1, pane.c0,
                     pane.c1, colors, std::nullopt, view.formula_text);
         if (!s.cell_pictures.empty()) paint_pane_pictures(pp, layout, s, pane, view.pictures);

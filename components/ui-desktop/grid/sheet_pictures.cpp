@@ -1,8 +1,10 @@
 #include "components/ui-desktop/grid/sheet_pictures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
+#include "components/engine/io/xlsx/kept_parts.h"
 #include "components/ui-desktop/icons/vector_icons.h"
 #include "toolkit/image/image_files.h"
 
@@ -77,6 +79,82 @@ std::shared_ptr<const toolkit::Image> SheetPictureCache::object_picture(const Im
         found = objects_.emplace(key, Known{}).first;
     }
     return find_or_load(found->second, image.data);
+}
+
+std::shared_ptr<const toolkit::Image> SheetPictureCache::background_tile(const Sheet& sheet) {
+    if (!sheet.package_parts) return nullptr;
+    auto found = backgrounds_.find(sheet.package_parts.get());
+    // An address reused by new parts is new parts.
+    if (found != backgrounds_.end() && found->second.parts.lock() != sheet.package_parts) {
+        forget(found->second.known);
+        backgrounds_.erase(found);
+        found = backgrounds_.end();
+    }
+    if (found == backgrounds_.end()) {
+        for (auto it = backgrounds_.begin(); it != backgrounds_.end();) {
+            if (!it->second.parts.expired()) {
+                ++it;
+                continue;
+            }
+            forget(it->second.known);
+            it = backgrounds_.erase(it);
+        }
+        if (backgrounds_.size() >= kPictureEntryLimit) {
+            for (auto& entry : backgrounds_) forget(entry.second.known);
+            backgrounds_.clear();
+        }
+        KnownBackground entry;
+        entry.parts = sheet.package_parts;
+        if (auto kept = io::kept_sheet_background(sheet)) entry.bytes = kept->bytes;
+        else entry.known.failed = true;  // parts without a background picture
+        found = backgrounds_.emplace(sheet.package_parts.get(), std::move(entry)).first;
+    }
+    KnownBackground& entry = found->second;
+    if (entry.known.failed) return nullptr;
+    if (entry.known.key != 0)
+        if (auto image = textures_.get(entry.known.key)) return image;
+    const std::shared_ptr<const std::string> bytes = entry.bytes.lock();
+    if (!bytes) return nullptr;
+    if (entry.known.key == 0) entry.known.key = next_key_++;
+    toolkit::ImageLimits limits;
+    limits.max_width = static_cast<int>(kCellPictureMaxSide);
+    limits.max_height = static_cast<int>(kCellPictureMaxSide);
+    limits.max_pixels = kCellPictureMaxPixels;
+    limits.max_file_bytes = kCellPictureMaxBytes;
+    ++decodings_;
+    auto decoded = toolkit::read_image(*bytes, limits);
+    if (!decoded.ok() || decoded->width <= 0 || decoded->height <= 0) {
+        entry.known.failed = true;
+        return nullptr;
+    }
+    // A picture narrower or lower than the tile's least side is repeated
+    // into it; a tile so made stays under twice that side.
+    const int w = decoded->width, h = decoded->height;
+    const int across = w < kBackgroundTileMin ? (kBackgroundTileMin + w - 1) / w : 1;
+    const int down = h < kBackgroundTileMin ? (kBackgroundTileMin + h - 1) / h : 1;
+    toolkit::Image tile = std::move(*decoded);
+    if (across > 1 || down > 1) {
+        toolkit::Image repeated = toolkit::Image::filled(w * across, h * down);
+        for (int y = 0; y < repeated.height; ++y)
+            for (int x = 0; x < repeated.width; ++x) repeated.at(x, y) = tile.at(x % w, y % h);
+        tile = std::move(repeated);
+    }
+    return textures_.insert(entry.known.key, std::move(tile)).image;
+}
+
+void paint_background_tiles(const toolkit::Painter& painter, toolkit::Point origin, double scale,
+                            const std::shared_ptr<const toolkit::Image>& tile) {
+    if (!tile || !(scale > 0) || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return;
+    const double tw = tile->width * scale, th = tile->height * scale;
+    // The grid's least zoom keeps a tile above 20 points; a smaller one
+    // (no grid asks for it) would take too many shapes.
+    if (!(tw >= 1) || !(th >= 1)) return;
+    const toolkit::Rect clip = painter.clip_rect();
+    if (!(clip.width > 0) || !(clip.height > 0)) return;
+    const double x0 = origin.x + std::floor((clip.x - origin.x) / tw) * tw;
+    const double y0 = origin.y + std::floor((clip.y - origin.y) / th) * th;
+    for (double y = y0; y < clip.bottom(); y += th)
+        for (double x = x0; x < clip.right(); x += tw) painter.add(toolkit::TextureShape{tile, {x, y, tw, th}, 1});
 }
 
 void paint_cell_picture(const toolkit::Painter& painter, toolkit::Rect cell_rect,
