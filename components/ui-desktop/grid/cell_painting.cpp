@@ -944,12 +944,13 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
                 span_right += reach.right * sc;
             }
             if ((may_overflow || across) && !ps.fill) {
-                if (span_left < cell.x)
-                    painter.rect_filled({span_left + 1, row_top + 0.5, cell.x - span_left, cell.height - 1.5}, 0,
-                                        colors.background);
+                const auto cover = [&](Rect r) {
+                    if (colors.cover) colors.cover(painter, r);
+                    else painter.rect_filled(r, 0, colors.background);
+                };
+                if (span_left < cell.x) cover({span_left + 1, row_top + 0.5, cell.x - span_left, cell.height - 1.5});
                 if (span_right > right_limit)
-                    painter.rect_filled({right_limit - 1, row_top + 0.5, span_right - right_limit, cell.height - 1.5}, 0,
-                                        colors.background);
+                    cover({right_limit - 1, row_top + 0.5, span_right - right_limit, cell.height - 1.5});
             }
         };
 
