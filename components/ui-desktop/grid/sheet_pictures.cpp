@@ -17,7 +17,7 @@ std::string_view as_text(const std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-std::shared_ptr<const toolkit::Image> SheetPictureCache::find_or_load(Known& known, const std::vector<std::uint8_t>& bytes) {
+std::shared_ptr<const toolkit::Image> SheetPictureCache::find_or_load(Known& known, std::string_view bytes, bool tile) {
     if (known.failed) return nullptr;
     if (known.key != 0)
         if (auto image = textures_.get(known.key)) return image;
@@ -29,10 +29,20 @@ std::shared_ptr<const toolkit::Image> SheetPictureCache::find_or_load(Known& kno
     limits.max_pixels = kCellPictureMaxPixels;
     limits.max_file_bytes = kCellPictureMaxBytes;
     ++decodings_;
-    auto decoded = toolkit::read_image(as_text(bytes), limits);
+    auto decoded = toolkit::read_image(bytes, limits);
     if (!decoded.ok() || decoded->width <= 0 || decoded->height <= 0) {
         known.failed = true;
         return nullptr;
+    }
+    // A background picture narrower or lower than a tile's least side is
+    // repeated into one; a tile so made stays under twice that side.
+    const int w = decoded->width, h = decoded->height;
+    if (tile && (w < kBackgroundTileMin || h < kBackgroundTileMin)) {
+        const int across = (kBackgroundTileMin + w - 1) / w, down = (kBackgroundTileMin + h - 1) / h;
+        toolkit::Image repeated = toolkit::Image::filled(w * across, h * down);
+        for (int y = 0; y < repeated.height; ++y)
+            for (int x = 0; x < repeated.width; ++x) repeated.at(x, y) = decoded->at(x % w, y % h);
+        *decoded = std::move(repeated);
     }
     return textures_.insert(known.key, std::move(*decoded)).image;
 }
@@ -65,7 +75,7 @@ std::shared_ptr<const toolkit::Image> SheetPictureCache::cell_picture(const std:
         }
         found = cells_.emplace(picture.get(), Known{picture, 0, false}).first;
     }
-    return find_or_load(found->second, picture->data);
+    return find_or_load(found->second, as_text(picture->data));
 }
 
 std::shared_ptr<const toolkit::Image> SheetPictureCache::object_picture(const Image& image) {
@@ -78,68 +88,21 @@ std::shared_ptr<const toolkit::Image> SheetPictureCache::object_picture(const Im
         }
         found = objects_.emplace(key, Known{}).first;
     }
-    return find_or_load(found->second, image.data);
+    return find_or_load(found->second, as_text(image.data));
 }
 
 std::shared_ptr<const toolkit::Image> SheetPictureCache::background_tile(const Sheet& sheet) {
     if (!sheet.package_parts) return nullptr;
-    auto found = backgrounds_.find(sheet.package_parts.get());
-    // An address reused by new parts is new parts.
-    if (found != backgrounds_.end() && found->second.parts.lock() != sheet.package_parts) {
-        forget(found->second.known);
-        backgrounds_.erase(found);
-        found = backgrounds_.end();
+    // Another sheet, or the sheet's parts changed: its background found again.
+    if (background_.parts.lock() != sheet.package_parts) {
+        forget(background_.known);
+        background_ = KnownBackground{};
+        background_.parts = sheet.package_parts;
+        if (auto kept = io::kept_sheet_background(sheet)) background_.bytes = kept->bytes;
     }
-    if (found == backgrounds_.end()) {
-        for (auto it = backgrounds_.begin(); it != backgrounds_.end();) {
-            if (!it->second.parts.expired()) {
-                ++it;
-                continue;
-            }
-            forget(it->second.known);
-            it = backgrounds_.erase(it);
-        }
-        if (backgrounds_.size() >= kPictureEntryLimit) {
-            for (auto& entry : backgrounds_) forget(entry.second.known);
-            backgrounds_.clear();
-        }
-        KnownBackground entry;
-        entry.parts = sheet.package_parts;
-        if (auto kept = io::kept_sheet_background(sheet)) entry.bytes = kept->bytes;
-        else entry.known.failed = true;  // parts without a background picture
-        found = backgrounds_.emplace(sheet.package_parts.get(), std::move(entry)).first;
-    }
-    KnownBackground& entry = found->second;
-    if (entry.known.failed) return nullptr;
-    if (entry.known.key != 0)
-        if (auto image = textures_.get(entry.known.key)) return image;
-    const std::shared_ptr<const std::string> bytes = entry.bytes.lock();
+    const std::shared_ptr<const std::string> bytes = background_.bytes.lock();
     if (!bytes) return nullptr;
-    if (entry.known.key == 0) entry.known.key = next_key_++;
-    toolkit::ImageLimits limits;
-    limits.max_width = static_cast<int>(kCellPictureMaxSide);
-    limits.max_height = static_cast<int>(kCellPictureMaxSide);
-    limits.max_pixels = kCellPictureMaxPixels;
-    limits.max_file_bytes = kCellPictureMaxBytes;
-    ++decodings_;
-    auto decoded = toolkit::read_image(*bytes, limits);
-    if (!decoded.ok() || decoded->width <= 0 || decoded->height <= 0) {
-        entry.known.failed = true;
-        return nullptr;
-    }
-    // A picture narrower or lower than the tile's least side is repeated
-    // into it; a tile so made stays under twice that side.
-    const int w = decoded->width, h = decoded->height;
-    const int across = w < kBackgroundTileMin ? (kBackgroundTileMin + w - 1) / w : 1;
-    const int down = h < kBackgroundTileMin ? (kBackgroundTileMin + h - 1) / h : 1;
-    toolkit::Image tile = std::move(*decoded);
-    if (across > 1 || down > 1) {
-        toolkit::Image repeated = toolkit::Image::filled(w * across, h * down);
-        for (int y = 0; y < repeated.height; ++y)
-            for (int x = 0; x < repeated.width; ++x) repeated.at(x, y) = tile.at(x % w, y % h);
-        tile = std::move(repeated);
-    }
-    return textures_.insert(entry.known.key, std::move(tile)).image;
+    return find_or_load(background_.known, *bytes, true);
 }
 
 void paint_background_tiles(const toolkit::Painter& painter, toolkit::Point origin, double scale,

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 
@@ -46,7 +48,7 @@ public:
     std::shared_ptr<const toolkit::Image> background_tile(const Sheet& sheet);
 
     toolkit::TextureCacheStats stats() const { return textures_.stats(); }
-    std::size_t remembered() const { return cells_.size() + objects_.size() + backgrounds_.size(); }
+    std::size_t remembered() const { return cells_.size() + objects_.size(); }
     std::uint64_t decodings() const { return decodings_; }  // pictures decoded or probed
 
 private:
@@ -55,18 +57,20 @@ private:
         std::uint64_t key = 0;
         bool failed = false;
     };
-    std::shared_ptr<const toolkit::Image> find_or_load(Known& known, const std::vector<std::uint8_t>& bytes);
+    // `tile`: a background's tile, repeated to kBackgroundTileMin a side.
+    std::shared_ptr<const toolkit::Image> find_or_load(Known& known, std::string_view bytes, bool tile = false);
     void forget(Known& known);
 
     toolkit::TextureCache textures_;
     std::unordered_map<const CellPicture*, Known> cells_;
     std::map<std::tuple<const void*, std::size_t, std::uint32_t>, Known> objects_;
+    // The background of the last sheet asked for (the grid shows one sheet).
     struct KnownBackground {
         std::weak_ptr<const KeptPackageParts> parts;
         std::weak_ptr<const std::string> bytes;  // the parts hold them
         Known known;
     };
-    std::unordered_map<const KeptPackageParts*, KnownBackground> backgrounds_;
+    KnownBackground background_;
     std::uint64_t next_key_ = 1;
     std::uint64_t decodings_ = 0;
 };
