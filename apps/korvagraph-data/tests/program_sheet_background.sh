@@ -12,19 +12,19 @@ set -euo pipefail
 program=$1 client=$2 compare=$3 golden=$4
 . "$(dirname "$0")/control_session.sh"
 
-# A 24 x 16 picture: a pale blue field crossed by an orange band, so its
-# copies' edges show.
+# A 40 x 30 picture: a pale blue field with an orange square in its
+# top-left corner, so where each copy starts shows.
 /usr/bin/python3 - "$work/background.png" <<'EOF'
 import struct, sys, zlib
-w, h = 24, 16
-rows = b"".join(b"\0" + b"".join(bytes([0xF4, 0xA2, 0x61]) if abs(x - 1.5 * y) < 3 else bytes([0xDC, 0xEB, 0xF7])
+w, h = 40, 30
+rows = b"".join(b"\0" + b"".join(bytes([0xF4, 0xA2, 0x61]) if x < 15 and y < 15 else bytes([0xDC, 0xEB, 0xF7])
                                  for x in range(w)) for y in range(h))
 chunk = lambda kind, data: struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 open(sys.argv[1], "wb").write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) +
                               chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 EOF
 printf '%s\n' \
-    "{\"command\": \"pageLayout.background\", \"args\": {\"base64\": \"data:image/png;base64,$(base64 -w0 "$work/background.png")\", \"width\": 24, \"height\": 16}}" \
+    "{\"command\": \"pageLayout.background\", \"args\": {\"base64\": \"data:image/png;base64,$(base64 -w0 "$work/background.png")\", \"width\": 40, \"height\": 30}}" \
     '{"command": "cell.set", "args": {"cell": "B2", "input": "Over the background"}}' \
     '{"command": "cell.set", "args": {"cell": "C4", "input": "1234"}}' \
     '{"command": "selection.set", "args": {"range": "B6:C7"}}' \
