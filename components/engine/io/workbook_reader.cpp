@@ -71,6 +71,33 @@ bool read_cell_pictures(JsonReader& r, std::map<CellRef, std::shared_ptr<const C
     });
 }
 
+// The background picture a package gave the sheet as its own: {"data",
+// "mime"}, its bytes bounded as a package read bounds a part it keeps, its
+// type one the package may declare for it.
+bool read_sheet_background(JsonReader& r, Sheet& s) {
+    static constexpr FieldSpec k[] = {{"data"}, {"mime"}};
+    KeptSheetBackground background;
+    if (!r.read_record("SheetBackground", k, [&](std::size_t i) {
+            if (i == 1) return r.read_string(background.content_type);
+            std::string_view text;
+            if (!r.read_string_view(text)) return false;
+            // Four digits for three bytes: the bound is checked before decoding.
+            if (text.size() / 4 > kMaxKeptPartBytes / 3 + 1)
+                return r.fail_at_last("a sheet background picture is larger than 64 MiB");
+            auto bytes = kg::base64_decode_lenient(text);
+            if (!bytes) return r.fail_at_last("invalid base64");
+            if (bytes->size() > kMaxKeptPartBytes)
+                return r.fail_at_last("a sheet background picture is larger than 64 MiB");
+            background.bytes = std::make_shared<const std::string>(std::move(*bytes));
+            return true;
+        }))
+        return false;
+    if (!is_background_content_type(background.content_type))
+        return r.fail_at_last("a sheet background picture's type is not an image type");
+    set_kept_sheet_background(s, std::move(background));
+    return true;
+}
+
 // A split window's panes: {"x", "y", "top_left", "active_pane"}, or null.
 bool read_split_panes(JsonReader& r, std::optional<SplitPanes>& out) {
     if (r.take_null()) return true;
@@ -143,7 +170,7 @@ bool read_sheet(JsonReader& r, Sheet& s) {
         {"charts"}, {"images"}, {"shapes"}, {"sparklines"}, {"slicers", K::Defaulted}, {"pivots", K::Defaulted},
         {"protection", K::Optional}, {"edit_ranges", K::Defaulted}, {"print"}, {"view_active"}, {"view_top_left"},
         {"view", K::Defaulted}, {"split", K::Defaulted}, {"stacking", K::Defaulted}, {"spills", K::Defaulted},
-        {"ignored_errors", K::Defaulted}, {"freeze_top_left", K::Defaulted}};
+        {"ignored_errors", K::Defaulted}, {"freeze_top_left", K::Defaulted}, {"background", K::Defaulted}};
     return r.read_record("Sheet", k, [&](std::size_t i) -> bool {
         switch (i) {
         case 0: return r.read_string(s.name);
@@ -195,6 +222,7 @@ bool read_sheet(JsonReader& r, Sheet& s) {
         case 36: return read_drawing_refs(r, s.stacking);
         case 37: return read_spills(r, s);
         case 39: return read_cell_ref(r, s.freeze_top_left);
+        case 40: return read_sheet_background(r, s);
         default: {
             // Rebuilt from the checks' known attributes before a package
             // is written with them.

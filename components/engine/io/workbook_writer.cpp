@@ -454,6 +454,17 @@ public:
             for (const std::string& text : ignored) w_.string(text);
             w_.end_array();
         }
+        // The package's own background picture, for the next package saved
+        // (the program's own pictures are in "images").
+        if (const auto background = kept_sheet_background(s)) {
+            w_.key("background");
+            w_.begin_object();
+            w_.key("data");
+            w_.string(kg::base64_encode(std::string_view(*background->bytes)));
+            w_.key("mime");
+            w_.string(background->content_type);
+            w_.end_object();
+        }
         // Left out while the frozen strips start at A1.
         if (!(s.freeze_top_left == CellRef{})) {
             w_.key("freeze_top_left");

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 
 #include "base/test_files.h"
 #include "components/engine/io/workbook_json.h"
+#include "components/engine/io/xlsx/kept_parts.h"
 #include "components/engine/io/xlsx/chart_part.h"
 #include "components/engine/io/xlsx/worksheet_part.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
@@ -352,6 +354,72 @@ TEST(XlsxSmallKeeps, EmbeddedObjectsAndFormControlsAreKept) {
     ASSERT_TRUE(twice);
     EXPECT_EQ(objects_part(*twice, "xl/worksheets/sheet1.xml"), written);
     EXPECT_EQ(objects_part(*twice, "vmlDrawing1.vml"), drawing);
+}
+
+// A package's own sheet background (its `picture` element) goes into the
+// next package, straight and through the program's own book file, as the
+// same bytes under the same type; the book file refuses a picture whose
+// type no package may declare for it, and one that is not base64.
+TEST(XlsxSmallKeeps, SheetBackgroundKeepsThroughTheOwnBookFile) {
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const std::string bytes("\x89PNG\r\n\x1a\n\0\xff picture", 18);
+    const std::string book = objects_book(
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"" + rel +
+            "\"><sheetData/><picture r:id=\"rId2\"/></worksheet>",
+        "<Relationships><Relationship Id=\"rId2\" Type=\"" + rel + "/image\" Target=\"media/bg.png\"/></Relationships>",
+        {{"xl/media/bg.png", bytes}});
+    // The saved sheet's background: the content type and bytes of the part
+    // its `picture` names.
+    const auto saved_background = [](const Workbook& wb) -> std::string {
+        auto zip = write_xlsx_workbook(wb);
+        if (!zip) return "(not written: " + zip.error().cause + ")";
+        std::smatch id, target, type;
+        const std::string sheet = objects_part(*zip, "xl/worksheets/sheet1.xml");
+        const std::string rels = objects_part(*zip, "xl/worksheets/_rels/sheet1.xml.rels");
+        const std::string types = objects_part(*zip, "[Content_Types].xml");
+        if (!std::regex_search(sheet, id, std::regex("<picture [^>]*r:id=\"([^\"]+)\"/>"))) return "(no picture)";
+        if (!std::regex_search(rels, target, std::regex("Id=\"" + id[1].str() + "\" Type=\"[^\"]*/image\" Target=\"/([^\"]+)\"")))
+            return "(no image relationship)";
+        if (!std::regex_search(types, type, std::regex("PartName=\"/" + target[1].str() + "\" ContentType=\"([^\"]+)\"")))
+            return "(no content type)";
+        return type[1].str() + " " + objects_part(*zip, target[1].str());
+    };
+    auto read = read_xlsx_workbook(book);
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    EXPECT_EQ(saved_background(read->workbook), "image/png " + bytes);
+    auto json = write_workbook_json(read->workbook);
+    ASSERT_TRUE(json.ok()) << json.error().message;
+    auto reopened = read_workbook_json(*json);
+    ASSERT_TRUE(reopened.ok()) << reopened.error().text();
+    EXPECT_EQ(saved_background(*reopened), "image/png " + bytes);
+    auto again = write_workbook_json(*reopened);
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(*again, *json);
+    // A background set or cleared here still replaces the one read back.
+    Workbook cleared = *reopened;
+    EXPECT_TRUE(drop_kept_sheet_background(*cleared.sheet_mut(0)));
+    EXPECT_EQ(saved_background(cleared), "(no picture)");
+
+    const auto with = [&](const std::string& from, const std::string& to) {
+        std::string text = *json;
+        const std::size_t at = text.find(from);
+        if (at == std::string::npos) return read_workbook_json("");
+        return read_workbook_json(text.replace(at, from.size(), to));
+    };
+    const struct {
+        std::string from, to, error;
+    } refused[] = {
+        {"\"image/png\"", "\"text/html\"", "a sheet background picture's type is not an image type"},
+        {"\"image/png\"", R"("image/png\" x=\"1")", "a sheet background picture's type is not an image type"},
+        {"\"image/png\"", "\"image/vnd.ms-office.vbaProject\"", "a sheet background picture's type is not an image type"},
+        {"\"image/png\"", "\"image/\"", "a sheet background picture's type is not an image type"},
+        {"\"data\": \"", "\"data\": \"@", "invalid base64"},
+    };
+    for (const auto& r : refused) {
+        auto bad = with(r.from, r.to);
+        ASSERT_FALSE(bad.ok()) << r.to;
+        EXPECT_EQ(bad.error().message, r.error) << r.to;
+    }
 }
 
 // Shapes that show their pictures through one relationship keep it once,

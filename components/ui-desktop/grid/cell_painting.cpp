@@ -238,6 +238,13 @@ struct CellBlock {
     const ShownFormulaText& formula_text;
 };
 
+// A stretch of the neighbours that overflowing text covers, their
+// gridlines hidden.
+void cover_overflow(const toolkit::Painter& painter, const GridColors& colors, Rect r) {
+    if (colors.cover) colors.cover(painter, r);
+    else painter.rect_filled(r, 0, colors.background);
+}
+
 void paint_gridlines(const CellBlock& b) {
     const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx, formula_text] = b;
     if (s.show_gridlines) {
@@ -945,11 +952,10 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
             }
             if ((may_overflow || across) && !ps.fill) {
                 if (span_left < cell.x)
-                    painter.rect_filled({span_left + 1, row_top + 0.5, cell.x - span_left, cell.height - 1.5}, 0,
-                                        colors.background);
+                    cover_overflow(painter, colors, {span_left + 1, row_top + 0.5, cell.x - span_left, cell.height - 1.5});
                 if (span_right > right_limit)
-                    painter.rect_filled({right_limit - 1, row_top + 0.5, span_right - right_limit, cell.height - 1.5}, 0,
-                                        colors.background);
+                    cover_overflow(painter, colors,
+                                   {right_limit - 1, row_top + 0.5, span_right - right_limit, cell.height - 1.5});
             }
         };
 

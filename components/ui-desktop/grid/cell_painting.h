@@ -20,6 +20,10 @@ namespace kg::sheet::ui {
 struct GridColors {
     toolkit::Color background = toolkit::Color::rgb(0xFFFFFF);
     toolkit::Color gridline = toolkit::Color::rgb(0xE1E1E1);
+    // Paints the sheet behind a stretch that overflowing text covers (its
+    // gridlines hidden) where the sheet shows more than the background
+    // colour there (a background picture); unset, the colour fills it.
+    std::function<void(const toolkit::Painter&, toolkit::Rect)> cover;
 };
 
 // A formula as Show Formulas paints it, given its stored text ("=SUM(A1,B1)"):

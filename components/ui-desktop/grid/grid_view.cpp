@@ -745,12 +745,26 @@ void paint_grid(const GridFrame& f, const CellDecorationProvider* decorations) {
         if (!std::isfinite(ants_phase)) ants_phase = 0;
         ctx.request_repaint_after(0.06);
     }
-    const GridColors colors{palette.paper, palette.sheet_gridline};
+    const GridColors colors{palette.paper, palette.sheet_gridline, {}};
+    // The package's own background picture lies behind the cells, from A1 on.
+    const std::shared_ptr<const toolkit::Image> background = view.pictures.background_tile(s);
     for (const Pane& pane : panes) {
         if (pane.clip.empty()) continue;
         const toolkit::Painter pp = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), pane.clip));
+        GridColors pane_colors = colors;
+        if (background) {
+            const Point a1{grid_col_offset(layout, pane.c0) - layout.column_offsets->offset_of(pane.c0) * layout.scale,
+                           grid_row_offset(layout, pane.r0) - layout.row_offsets->offset_of(pane.r0) * layout.scale};
+            paint_background_tiles(pp, a1, layout.scale, background);
+            // Text running over its neighbours hides their gridlines, not the picture.
+            pane_colors.cover = [&, a1](const toolkit::Painter& under, Rect r) {
+                under.rect_filled(r, 0, palette.paper);
+                paint_background_tiles(under.with_clip_rect(toolkit::intersect(under.clip_rect(), r)), a1, layout.scale,
+                                       background);
+            };
+        }
         paint_cells(pp, layout, *shown, static_cast<std::uint32_t>(shown->active_sheet), cache, pane.r0, pane.r1, pane.c0,
-                    pane.c1, colors, std::nullopt, view.formula_text);
+                    pane.c1, pane_colors, std::nullopt, view.formula_text);
         if (!s.cell_pictures.empty()) paint_pane_pictures(pp, layout, s, pane, view.pictures);
         if (decorations && *decorations) paint_cell_decorations(pp, layout, s, *decorations, pane.r0, pane.r1, pane.c0, pane.c1);
         const toolkit::Painter wide = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), pane.clip.inflated(4)));

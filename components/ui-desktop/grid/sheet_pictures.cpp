@@ -1,8 +1,10 @@
 #include "components/ui-desktop/grid/sheet_pictures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
+#include "components/engine/io/xlsx/kept_parts.h"
 #include "components/ui-desktop/icons/vector_icons.h"
 #include "toolkit/image/image_files.h"
 
@@ -15,7 +17,7 @@ std::string_view as_text(const std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-std::shared_ptr<const toolkit::Image> SheetPictureCache::find_or_load(Known& known, const std::vector<std::uint8_t>& bytes) {
+std::shared_ptr<const toolkit::Image> SheetPictureCache::find_or_load(Known& known, std::string_view bytes, bool tile) {
     if (known.failed) return nullptr;
     if (known.key != 0)
         if (auto image = textures_.get(known.key)) return image;
@@ -27,10 +29,20 @@ std::shared_ptr<const toolkit::Image> SheetPictureCache::find_or_load(Known& kno
     limits.max_pixels = kCellPictureMaxPixels;
     limits.max_file_bytes = kCellPictureMaxBytes;
     ++decodings_;
-    auto decoded = toolkit::read_image(as_text(bytes), limits);
+    auto decoded = toolkit::read_image(bytes, limits);
     if (!decoded.ok() || decoded->width <= 0 || decoded->height <= 0) {
         known.failed = true;
         return nullptr;
+    }
+    // A background picture narrower or lower than a tile's least side is
+    // repeated into one; a tile so made stays under twice that side.
+    const int w = decoded->width, h = decoded->height;
+    if (tile && (w < kBackgroundTileMin || h < kBackgroundTileMin)) {
+        const int across = (kBackgroundTileMin + w - 1) / w, down = (kBackgroundTileMin + h - 1) / h;
+        toolkit::Image repeated = toolkit::Image::filled(w * across, h * down);
+        for (int y = 0; y < repeated.height; ++y)
+            for (int x = 0; x < repeated.width; ++x) repeated.at(x, y) = decoded->at(x % w, y % h);
+        *decoded = std::move(repeated);
     }
     return textures_.insert(known.key, std::move(*decoded)).image;
 }
@@ -63,7 +75,7 @@ std::shared_ptr<const toolkit::Image> SheetPictureCache::cell_picture(const std:
         }
         found = cells_.emplace(picture.get(), Known{picture, 0, false}).first;
     }
-    return find_or_load(found->second, picture->data);
+    return find_or_load(found->second, as_text(picture->data));
 }
 
 std::shared_ptr<const toolkit::Image> SheetPictureCache::object_picture(const Image& image) {
@@ -76,7 +88,36 @@ std::shared_ptr<const toolkit::Image> SheetPictureCache::object_picture(const Im
         }
         found = objects_.emplace(key, Known{}).first;
     }
-    return find_or_load(found->second, image.data);
+    return find_or_load(found->second, as_text(image.data));
+}
+
+std::shared_ptr<const toolkit::Image> SheetPictureCache::background_tile(const Sheet& sheet) {
+    if (!sheet.package_parts) return nullptr;
+    // Another sheet, or the sheet's parts changed: its background found again.
+    if (background_.parts.lock() != sheet.package_parts) {
+        forget(background_.known);
+        background_ = KnownBackground{};
+        background_.parts = sheet.package_parts;
+        if (auto kept = io::kept_sheet_background(sheet)) background_.bytes = kept->bytes;
+    }
+    const std::shared_ptr<const std::string> bytes = background_.bytes.lock();
+    if (!bytes) return nullptr;
+    return find_or_load(background_.known, *bytes, true);
+}
+
+void paint_background_tiles(const toolkit::Painter& painter, toolkit::Point origin, double scale,
+                            const std::shared_ptr<const toolkit::Image>& tile) {
+    if (!tile || !(scale > 0) || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return;
+    const double tw = tile->width * scale, th = tile->height * scale;
+    // The grid's least zoom keeps a tile above 20 points; a smaller one
+    // (no grid asks for it) would take too many shapes.
+    if (!(tw >= 1) || !(th >= 1)) return;
+    const toolkit::Rect clip = painter.clip_rect();
+    if (!(clip.width > 0) || !(clip.height > 0)) return;
+    const double x0 = origin.x + std::floor((clip.x - origin.x) / tw) * tw;
+    const double y0 = origin.y + std::floor((clip.y - origin.y) / th) * th;
+    for (double y = y0; y < clip.bottom(); y += th)
+        for (double x = x0; x < clip.right(); x += tw) painter.add(toolkit::TextureShape{tile, {x, y, tw, th}, 1});
 }
 
 void paint_cell_picture(const toolkit::Painter& painter, toolkit::Rect cell_rect,

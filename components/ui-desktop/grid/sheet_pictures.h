@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 
@@ -23,6 +25,8 @@ namespace kg::sheet::ui {
 // Cells and objects remembered at most (the pictures themselves are bounded
 // by the cache's bytes).
 inline constexpr std::size_t kPictureEntryLimit = 4096;
+// The smallest side of a sheet background's tile, in picture pixels.
+inline constexpr int kBackgroundTileMin = 256;
 
 class SheetPictureCache {
 public:
@@ -36,6 +40,13 @@ public:
     // cannot be shown.
     std::shared_ptr<const toolkit::Image> object_picture(const Image& image);
 
+    // The tile of the background picture a package gave the sheet as its
+    // own (kept with the sheet's package parts): the picture repeated into
+    // a tile of at least kBackgroundTileMin pixels a side, so that a tiny
+    // picture takes few shapes a frame; null when the sheet has no such
+    // background or its picture cannot be shown.
+    std::shared_ptr<const toolkit::Image> background_tile(const Sheet& sheet);
+
     toolkit::TextureCacheStats stats() const { return textures_.stats(); }
     std::size_t remembered() const { return cells_.size() + objects_.size(); }
     std::uint64_t decodings() const { return decodings_; }  // pictures decoded or probed
@@ -46,12 +57,20 @@ private:
         std::uint64_t key = 0;
         bool failed = false;
     };
-    std::shared_ptr<const toolkit::Image> find_or_load(Known& known, const std::vector<std::uint8_t>& bytes);
+    // `tile`: a background's tile, repeated to kBackgroundTileMin a side.
+    std::shared_ptr<const toolkit::Image> find_or_load(Known& known, std::string_view bytes, bool tile = false);
     void forget(Known& known);
 
     toolkit::TextureCache textures_;
     std::unordered_map<const CellPicture*, Known> cells_;
     std::map<std::tuple<const void*, std::size_t, std::uint32_t>, Known> objects_;
+    // The background of the last sheet asked for (the grid shows one sheet).
+    struct KnownBackground {
+        std::weak_ptr<const KeptPackageParts> parts;
+        std::weak_ptr<const std::string> bytes;  // the parts hold them
+        Known known;
+    };
+    KnownBackground background_;
     std::uint64_t next_key_ = 1;
     std::uint64_t decodings_ = 0;
 };
@@ -61,5 +80,12 @@ private:
 // shown; nothing for an empty rectangle or one outside the clip.
 void paint_cell_picture(const toolkit::Painter& painter, toolkit::Rect cell_rect,
                         const std::shared_ptr<const CellPicture>& picture, SheetPictureCache& cache);
+
+// A sheet's background picture repeated over the painter's clip, as Excel
+// shows one behind the cells: copies edge to edge from `origin`, where the
+// top-left corner of A1 lies on screen (often far outside the clip), each
+// picture pixel `scale` screen points.
+void paint_background_tiles(const toolkit::Painter& painter, toolkit::Point origin, double scale,
+                            const std::shared_ptr<const toolkit::Image>& tile);
 
 }  // namespace kg::sheet::ui

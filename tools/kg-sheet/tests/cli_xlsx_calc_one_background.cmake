@@ -3,14 +3,15 @@
 # background set here replaces it, and a package that also has a picture
 # over its cells marked as the background (as a save wrote such a book
 # before) keeps that one, set here last, and drops its own, named in a
-# warning. LibreOffice Calc
+# warning. A package's own background goes through the program's own book
+# file into the next package. LibreOffice Calc
 # finds the one background in each book kg-sheet wrote: behind the cells
 # (its page style's picture) or over them (scripts/calc_sheet_backgrounds.py;
 # Calc's answer, taken once, is data/calc_one_background.calc.json).
 require_calc_bridge("the Calc check of a sheet's one background")
 file(REMOVE_RECURSE own both)
-file(REMOVE mine.json mine.xlsx own.xlsx both.xlsx replaced.xlsx kept.xlsx own.calc.json replaced.calc.json
-     kept.calc.json)
+file(REMOVE mine.json mine.xlsx own.xlsx both.xlsx replaced.xlsx kept.xlsx own.json via_json.xlsx own.calc.json
+     replaced.calc.json kept.calc.json via_json.calc.json)
 set(_png "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==")
 file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/background.jsonl"
 "{\"command\": \"pageLayout.background\", \"args\": {\"base64\": \"${_png}\", \"width\": 11, \"height\": 11}}
@@ -59,12 +60,17 @@ repack(both both.xlsx)
 expect_run(ARGS exec own.xlsx --script background.jsonl --out replaced.xlsx EXIT 0)
 expect_run(ARGS convert both.xlsx kept.xlsx EXIT 0 STDERR
   "^kg-sheet: warning: sheet \"Sheet1\" has two backgrounds: its own background picture was dropped, and the picture over its cells marked as its background is kept\n$")
+expect_run(ARGS convert own.xlsx own.json EXIT 0)
+expect_run(ARGS convert own.json via_json.xlsx EXIT 0)
 
 calc_script(calc_sheet_backgrounds.py ARGS own.xlsx own.calc.json - replaced.xlsx replaced.calc.json kept.xlsx kept.calc.json
-            OUTPUTS own.calc.json replaced.calc.json kept.calc.json FAILURE "Calc could not read the books")
+            via_json.xlsx via_json.calc.json
+            OUTPUTS own.calc.json replaced.calc.json kept.calc.json via_json.calc.json FAILURE "Calc could not read the books")
 file(READ "${CMAKE_CURRENT_BINARY_DIR}/own.calc.json" _own)
 file(READ "${CMAKE_CURRENT_BINARY_DIR}/replaced.calc.json" _replaced)
 file(READ "${CMAKE_CURRENT_BINARY_DIR}/kept.calc.json" _kept)
-file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/found.calc.json" "{\"own\": ${_own}, \"replaced\": ${_replaced}, \"kept\": ${_kept}}\n")
+file(READ "${CMAKE_CURRENT_BINARY_DIR}/via_json.calc.json" _via_json)
+file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/found.calc.json"
+     "{\"own\": ${_own}, \"replaced\": ${_replaced}, \"kept\": ${_kept}, \"via_json\": ${_via_json}}\n")
 calc_report_same("${CMAKE_CURRENT_LIST_DIR}/data/calc_one_background.calc.json" found.calc.json
                  "Calc finds other backgrounds in the books")

@@ -123,7 +123,6 @@ constexpr KeptWorkbookPart kKeptWorkbookParts[] = {{"connections", "data connect
                                                    {"usernames", "the tracked changes' users"}};
 
 constexpr std::size_t kMaxKeptParts = 4096;
-constexpr std::size_t kMaxKeptPartBytes = 0x4000000;  // one kept part
 constexpr std::size_t kMaxKeptDepth = 16;
 
 bool is_modelled(std::string_view type) {
@@ -1295,6 +1294,74 @@ bool drop_kept_sheet_background(Sheet& sheet) {
                        kept->legacy_relationships.empty() && kept->package_relationships.empty();
     sheet.package_parts = empty ? nullptr : std::move(kept);
     return true;
+}
+
+std::optional<KeptSheetBackground> kept_sheet_background(const Sheet& sheet) {
+    if (!sheet.package_parts) return std::nullopt;
+    const KeptPackageParts& kept = *sheet.package_parts;
+    for (const KeptFragment& f : kept.fragments) {
+        if (f.name != "picture") continue;
+        auto parsed = parse_kept_fragment(f.text);
+        if (!parsed) continue;
+        for (const std::string& id : relationship_ids(*parsed, {})) {
+            const auto rel = std::find_if(kept.owner_relationships.begin(), kept.owner_relationships.end(),
+                                          [&](const x::Relationship& r) { return r.id == id && !r.external; });
+            if (rel == kept.owner_relationships.end()) continue;
+            const std::string target = x::normalize_part_name(rel->target);
+            for (const KeptPart& part : kept.parts)
+                if (part.bytes && x::normalize_part_name(part.name) == target)
+                    return KeptSheetBackground{part.bytes, part.content_type};
+        }
+    }
+    return std::nullopt;
+}
+
+bool is_background_content_type(std::string_view content_type) {
+    constexpr std::string_view kImage = "image/";
+    if (content_type.size() <= kImage.size() || content_type.size() > 127 ||
+        !kg::ascii_iequals(content_type.substr(0, kImage.size()), kImage) || can_hold_code(content_type))
+        return false;
+    // The token characters of a media type's subtype.
+    return std::all_of(content_type.begin() + kImage.size(), content_type.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               std::string_view("!#$&^_.+-").find(c) != std::string_view::npos;
+    });
+}
+
+void set_kept_sheet_background(Sheet& sheet, KeptSheetBackground background) {
+    (void)drop_kept_sheet_background(sheet);
+    auto kept = sheet.package_parts ? std::make_shared<KeptPackageParts>(*sheet.package_parts)
+                                    : std::make_shared<KeptPackageParts>();
+    // An id and a part name no other kept relationship or part of the sheet
+    // takes; the package writer gives both new ones.
+    std::string id;
+    for (std::size_t n = 1;; ++n) {
+        id = "rIdBackground" + std::to_string(n);
+        const bool taken = std::any_of(kept->owner_relationships.begin(), kept->owner_relationships.end(),
+                                       [&](const x::Relationship& r) { return r.id == id; });
+        if (!taken) break;
+    }
+    // The file's extension from the subtype ("image/png" gives ".png"), only
+    // cosmetic: the part's content type is declared for it.
+    std::string extension = kg::ascii_lower(background.content_type.substr(background.content_type.find('/') + 1));
+    if (extension.starts_with("x-")) extension.erase(0, 2);
+    if (extension.empty() || extension.size() > 8 ||
+        !std::all_of(extension.begin(), extension.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }))
+        extension = "bin";
+    std::string name;
+    for (std::size_t n = 1;; ++n) {
+        name = "xl/media/background" + std::to_string(n) + "." + extension;
+        const std::string normalized = x::normalize_part_name(name);
+        const bool taken = std::any_of(kept->parts.begin(), kept->parts.end(), [&](const KeptPart& part) {
+            return x::normalize_part_name(part.name) == normalized;
+        });
+        if (!taken) break;
+    }
+    kept->owner_relationships.push_back({id, std::string(x::kRelationshipTypeBase) + "image", name, false});
+    kept->parts.push_back({name, std::move(background.content_type), {}, std::move(background.bytes)});
+    kept->fragments.push_back(
+        {"picture", "<picture xmlns:r=\"" + std::string(x::kRelationshipsNamespace) + "\" r:id=\"" + id + "\"/>"});
+    sheet.package_parts = std::move(kept);
 }
 
 std::string book_normal_style_name(const Workbook& workbook) {

@@ -84,6 +84,10 @@ struct KeptPackageParts {
 
 namespace kg::sheet::io {
 
+// The most one kept part may hold, read from a package or from the native
+// file (64 MiB).
+inline constexpr std::size_t kMaxKeptPartBytes = 0x4000000;
+
 // One file read: its content types and the byte and part budgets that all
 // sheets and the workbook draw from. `keep_unmodelled` is false for a
 // package without content types or a Strict Open XML one.
@@ -209,6 +213,22 @@ bool has_kept_sheet_background(const Sheet& sheet);
 // nothing else kept reaches (a background set or cleared here replaces it);
 // false when the sheet kept none.
 bool drop_kept_sheet_background(Sheet& sheet);
+// The picture a package's own background shows: the bytes and declared
+// content type of the part its `picture` element names; none when the sheet
+// keeps no background or its part is not kept.
+struct KeptSheetBackground {
+    std::shared_ptr<const std::string> bytes;
+    std::string content_type;
+};
+std::optional<KeptSheetBackground> kept_sheet_background(const Sheet& sheet);
+// Gives the sheet that background (the native file's record of it), in
+// place of any it kept: a `picture` element naming an image part of those
+// bytes and that content type, which the next package writes as it was read.
+void set_kept_sheet_background(Sheet& sheet, KeptSheetBackground background);
+// Whether a content type read from outside may be written into a package
+// as a background picture's: "image/" and a subtype of token characters
+// (at most 127 characters in all), nothing that can hold code.
+bool is_background_content_type(std::string_view content_type);
 
 // The texts of the workbook's kept fragments of that name, in order.
 std::vector<std::string> kept_fragment_texts(const Workbook& workbook, std::string_view name);

@@ -138,7 +138,7 @@ std::vector<PaintedPageArea> page_view_placeholders(SpreadsheetUi& ui, const too
                 const toolkit::Painter cells = p.with_clip_rect(toolkit::intersect(p.clip_rect(), shown));
                 const Rect texts = toolkit::intersect(toolkit::intersect(shown.inflated(3), page), p.clip_rect());
                 paint_cells(cells, g, workbook, sheet, ui.page_view.conditional_formats, r0, r1, c0, c1,
-                            GridColors{palette.paper, palette.sheet_gridline}, texts, ui.grid.formula_text);
+                            GridColors{palette.paper, palette.sheet_gridline, {}}, texts, ui.grid.formula_text);
                 // The drawing objects where the page prints them: placed from
                 // its first cell, cut at the edges of its block of cells
                 // (slicers, a window's controls, do not print).
