@@ -219,16 +219,64 @@ Array array_transpose(const Array& array) {
             t.data.push_back(src < array.data.size() ? array.data[src] : Value());
         }
     }
-    if (array_has_tail(array)) t.tail = ArrayTail{array.tail.cols, array.tail.rows, array.tail.fill};
+    if (array_has_tail(array)) {
+        t.tail = array.tail;
+        std::swap(t.tail.rows, t.tail.cols);
+        t.tail.bands_by_row = !array.tail.bands_by_row;
+    }
     return t;
 }
+
+namespace {
+
+// Bands end in ascending order, the last at the rectangle's side.
+bool bands_well_formed(const ArrayTail& t) {
+    if (t.bands.empty()) return true;
+    std::uint64_t previous = 0;
+    for (const TailBand& band : t.bands) {
+        if (band.end <= previous) return false;
+        previous = band.end;
+    }
+    return previous == (t.bands_by_row ? t.rows : t.cols);
+}
+
+}  // namespace
 
 bool array_has_tail(const Array& array) {
     const ArrayTail& t = array.tail;
     if (array.rows == 0 || array.cols == 0 || t.rows < array.rows || t.cols < array.cols) return false;
     // A grid's sides stay far below 2^32, so the cell count never wraps.
     if (t.rows > UINT32_MAX || t.cols > UINT32_MAX) return false;
-    return (t.rows > array.rows || t.cols > array.cols) && array.data.size() == array.rows * array.cols;
+    return (t.rows > array.rows || t.cols > array.cols) && array.data.size() == array.rows * array.cols &&
+           bands_well_formed(t);
+}
+
+bool array_has_bands(const Array& array) { return !array.tail.bands.empty() && array_has_tail(array); }
+
+const Value& array_fill_at(const Array& array, std::uint64_t row, std::uint64_t col) {
+    const ArrayTail& t = array.tail;
+    if (t.bands.empty()) return t.fill;
+    const std::uint64_t line = t.bands_by_row ? row : col;
+    const auto band = std::upper_bound(t.bands.begin(), t.bands.end(), line,
+                                       [](std::uint64_t i, const TailBand& b) { return i < b.end; });
+    return band == t.bands.end() ? t.bands.back().fill : band->fill;
+}
+
+ArrayTail array_tail_from_bands(std::uint64_t rows, std::uint64_t cols, bool by_row, std::vector<TailBand> bands) {
+    std::vector<TailBand> joined;
+    for (TailBand& band : bands) {
+        if (!joined.empty() && values_equal(joined.back().fill, band.fill)) {
+            joined.back().end = band.end;
+        } else {
+            joined.push_back(std::move(band));
+        }
+    }
+    ArrayTail tail{rows, cols, joined.empty() ? Value() : joined.front().fill};
+    if (joined.size() > 1) {
+        tail.bands = std::move(joined);
+        tail.bands_by_row = by_row;
+    }
+    return tail;
 }
 
 std::uint64_t array_tail_cells(const Array& array) {
@@ -246,7 +294,7 @@ Value array_get_grid(const Array& array, std::uint64_t row, std::uint64_t col) {
         const std::uint64_t i = row * array.cols + col;
         return i < array.data.size() ? array.data[i] : Value::error(CellError::NA);
     }
-    if (array_has_tail(array) && row < array.tail.rows && col < array.tail.cols) return array.tail.fill;
+    if (array_has_tail(array) && row < array.tail.rows && col < array.tail.cols) return array_fill_at(array, row, col);
     return Value::error(CellError::NA);
 }
 
@@ -258,7 +306,8 @@ Array array_grown(const Array& array, std::uint64_t rows, std::uint64_t cols) {
     out.data.reserve(rows * cols);
     for (std::uint64_t r = 0; r < rows; ++r) {
         for (std::uint64_t c = 0; c < cols; ++c) {
-            out.data.push_back(r < array.rows && c < array.cols ? array.data[r * array.cols + c] : array.tail.fill);
+            out.data.push_back(r < array.rows && c < array.cols ? array.data[r * array.cols + c]
+                                                                : array_fill_at(array, r, c));
         }
     }
     out.tail = array.tail;
@@ -267,24 +316,60 @@ Array array_grown(const Array& array, std::uint64_t rows, std::uint64_t cols) {
 
 std::optional<CellwiseBlock> cellwise_tail_block(std::span<const Value* const> operands) {
     std::optional<CellwiseBlock> block;
+    bool rows_differ = false, cols_differ = false;
+    std::optional<bool> banded_by_row;
     for (const Value* v : operands) {
         if (!v->is_array() || !array_has_tail(v->as_array())) continue;
         const Array& a = v->as_array();
-        if (!block) {
-            block = CellwiseBlock{a.rows, a.cols, a.tail.rows, a.tail.cols};
-        } else if (a.tail.rows != block->grid_rows || a.tail.cols != block->grid_cols) {
-            return std::nullopt;
-        }
+        if (!block) block = CellwiseBlock{a.rows, a.cols, a.tail.rows, a.tail.cols};
+        rows_differ = rows_differ || a.tail.rows != block->grid_rows;
+        cols_differ = cols_differ || a.tail.cols != block->grid_cols;
         block->rows = std::max(block->rows, a.rows);
         block->cols = std::max(block->cols, a.cols);
+        block->grid_rows = std::max(block->grid_rows, a.tail.rows);
+        block->grid_cols = std::max(block->grid_cols, a.tail.cols);
+        if (array_has_bands(a)) {
+            if (banded_by_row && *banded_by_row != a.tail.bands_by_row) return std::nullopt;
+            banded_by_row = a.tail.bands_by_row;
+        }
     }
-    if (!block) return std::nullopt;
+    if (!block || (rows_differ && cols_differ)) return std::nullopt;
     for (const Value* v : operands) {
         if (!v->is_array() || array_has_tail(v->as_array())) continue;
         const Array& a = v->as_array();
         if (a.rows != 1 || a.cols != 1 || a.data.size() != 1) return std::nullopt;
     }
+    block->by_row = rows_differ || (!cols_differ && banded_by_row.value_or(true));
+    if ((rows_differ || cols_differ) && banded_by_row && *banded_by_row != block->by_row) return std::nullopt;
+    const std::uint64_t side = block->by_row ? block->grid_rows : block->grid_cols;
+    std::vector<std::uint64_t>& ends = block->band_ends;
+    for (const Value* v : operands) {
+        if (!v->is_array() || !array_has_tail(v->as_array())) continue;
+        const ArrayTail& t = v->as_array().tail;
+        const std::uint64_t own = block->by_row ? t.rows : t.cols;
+        // An area one line across would stretch over the others' lines.
+        if (own == 1 && side != 1) return std::nullopt;
+        ends.push_back(own);
+        for (const TailBand& band : t.bands) ends.push_back(band.end);
+    }
+    std::sort(ends.begin(), ends.end());
+    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    // Each band costs one run of the operation; a few areas give a few.
+    if (ends.size() > kMaxCellwiseBands) return std::nullopt;
     return block;
+}
+
+std::optional<std::pair<std::uint64_t, std::uint64_t>> cellwise_band_cell(const CellwiseBlock& block, std::size_t i) {
+    if (i >= block.band_ends.size()) return std::nullopt;
+    const std::uint64_t start = i == 0 ? 0 : block.band_ends[i - 1], end = block.band_ends[i];
+    // Along the bands' dimension the band's first line past the block (its
+    // first line when the block ends short across); across, the last line.
+    const std::uint64_t held_along = block.by_row ? block.rows : block.cols;
+    const std::uint64_t held_across = block.by_row ? block.cols : block.rows;
+    const std::uint64_t across = block.by_row ? block.grid_cols : block.grid_rows;
+    const std::uint64_t line = held_across < across ? start : std::max(start, held_along);
+    if (line >= end) return std::nullopt;
+    return block.by_row ? std::pair{line, across - 1} : std::pair{across - 1, line};
 }
 
 Value cellwise_operand_at(const Array& array, std::uint64_t row, std::uint64_t col) {

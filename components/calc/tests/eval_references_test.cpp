@@ -133,6 +133,43 @@ TEST(EvalReferences, CellByCellResultsKeepTheRowsPastTheCut) {
     for (const auto& c : cases) EXPECT_EQ(eval_text(wb, c.formula, "C1"), c.expected) << c.formula;
 }
 
+// Whole rows of different heights pair row by row, the shorter area's
+// missing rows #N/A across the sheet's width; whole columns of different
+// widths alike. The pairing keeps the rows past the cells as a tail: a
+// result of 600 rows of 16,384 cells holds the few cells written.
+TEST(EvalReferences, AreasOfDifferentHeightsPairWithoutWritingTheirCellsOut) {
+    Workbook wb = new_workbook();
+    put(wb, "A1", "1");
+    put(wb, "B2", "x");
+    put(wb, "C3", "2");
+    const struct {
+        const char* formula;
+        const char* expected;
+    } cases[] = {
+        {"=ROWS(1:600&2:600)", "600"},
+        {"=COLUMNS(1:600&2:600)", "16384"},
+        {"=ROWS(2:600*1:600)", "600"},
+        {"=SUM(LEN(1:3&2:3))", "#N/A"},
+        {"=SUM(IFERROR(LEN(1:3&2:3),0))", "4"},
+        {"=SUM(IFERROR(LEN(1:3&2:3),1))", "16388"},
+        {"=SUM(IF(ISNA(1:3&2:3),1,0))", "16384"},
+        {"=SUM(IFNA(LEN(3:4&\"y\"&1:3),10))", "196611"},
+        {"=INDEX(1:3&2:3,2,3)", "\"2\""},
+        {"=INDEX(1:3&2:3,3,5)", "#N/A"},
+        {"=ROWS(A:B&A:C)", "1048576"},
+        {"=COLUMNS(A:B&A:C)", "3"},
+        {"=ROWS(TRANSPOSE(A:B&A:C))", "3"},
+        {"=INDEX(A:B&A:C,1,3)", "#N/A"},
+        {"=INDEX(A:B&A:C,2,2)", "\"xx\""},
+        {"=SUM(IF(ISNA(A:A&A:B),1,0))", "0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(eval_text(wb, c.formula, "Z1000"), c.expected) << c.formula;
+    const Value joined = test::eval_at(wb, "=1:600&2:600", "Z1000");
+    ASSERT_TRUE(joined.is_array());
+    EXPECT_EQ(array_grid_shape(joined.as_array()), (std::pair<std::uint64_t, std::uint64_t>{600, 16384}));
+    EXPECT_LE(joined.as_array().data.size(), 9u);
+}
+
 // A one-cell reference read for its value gives what dereferencing its area
 // gives, at the same cost in steps, on either sheet and at the limits.
 TEST(EvalReferences, OneCellReferenceReadsAsItsArea) {

@@ -66,7 +66,7 @@ Value lift_condition_args(FunctionArgs args, Driving driving, Body body) {
         for (std::uint64_t c = 0; c < cols; ++c) cells.push_back(run_at(r, c));
     if (!block) return array_result(rows, cols, std::move(cells));
     Array out{rows, cols, std::move(cells)};
-    out.tail = ArrayTail{block->grid_rows, block->grid_cols, run_at(block->grid_rows - 1, block->grid_cols - 1)};
+    out.tail = cellwise_tail(*block, run_at);
     return Value::array(std::move(out));
 }
 
