@@ -316,45 +316,58 @@ Array array_grown(const Array& array, std::uint64_t rows, std::uint64_t cols) {
 
 std::optional<CellwiseBlock> cellwise_tail_block(std::span<const Value* const> operands) {
     std::optional<CellwiseBlock> block;
-    bool rows_differ = false, cols_differ = false;
-    std::optional<bool> banded_by_row;
     for (const Value* v : operands) {
         if (!v->is_array() || !array_has_tail(v->as_array())) continue;
         const Array& a = v->as_array();
-        if (!block) block = CellwiseBlock{a.rows, a.cols, a.tail.rows, a.tail.cols};
-        rows_differ = rows_differ || a.tail.rows != block->grid_rows;
-        cols_differ = cols_differ || a.tail.cols != block->grid_cols;
+        if (!block) block = CellwiseBlock{a.rows, a.cols, a.tail.rows, a.tail.cols, true, {}};
         block->rows = std::max(block->rows, a.rows);
         block->cols = std::max(block->cols, a.cols);
         block->grid_rows = std::max(block->grid_rows, a.tail.rows);
         block->grid_cols = std::max(block->grid_cols, a.tail.cols);
-        if (array_has_bands(a)) {
-            if (banded_by_row && *banded_by_row != a.tail.bands_by_row) return std::nullopt;
-            banded_by_row = a.tail.bands_by_row;
-        }
     }
-    if (!block || (rows_differ && cols_differ)) return std::nullopt;
+    if (!block) return std::nullopt;
     for (const Value* v : operands) {
         if (!v->is_array() || array_has_tail(v->as_array())) continue;
         const Array& a = v->as_array();
         if (a.rows != 1 || a.cols != 1 || a.data.size() != 1) return std::nullopt;
     }
-    block->by_row = rows_differ || (!cols_differ && banded_by_row.value_or(true));
-    if ((rows_differ || cols_differ) && banded_by_row && *banded_by_row != block->by_row) return std::nullopt;
-    const std::uint64_t side = block->by_row ? block->grid_rows : block->grid_cols;
-    std::vector<std::uint64_t>& ends = block->band_ends;
+    // Which way the cells past the block change: along the rows where an
+    // area ends short of the others' rows, has bands of rows, or is one
+    // column stretched across the others' columns (its block's rows then
+    // differ row by row); along the columns alike. Both ways is no tail.
+    const auto short_of = [](std::uint64_t own, std::uint64_t side) { return own != 1 && own < side; };
+    bool by_rows = false, by_cols = false;
     for (const Value* v : operands) {
         if (!v->is_array() || !array_has_tail(v->as_array())) continue;
         const ArrayTail& t = v->as_array().tail;
-        const std::uint64_t own = block->by_row ? t.rows : t.cols;
-        // An area one line across would stretch over the others' lines.
-        if (own == 1 && side != 1) return std::nullopt;
-        ends.push_back(own);
-        for (const TailBand& band : t.bands) ends.push_back(band.end);
+        const bool stretched_down = t.rows == 1 && block->grid_rows > 1;
+        const bool stretched_across = t.cols == 1 && block->grid_cols > 1;
+        by_rows = by_rows || short_of(t.rows, block->grid_rows) || stretched_across ||
+                  (!t.bands.empty() && t.bands_by_row);
+        by_cols = by_cols || short_of(t.cols, block->grid_cols) || stretched_down ||
+                  (!t.bands.empty() && !t.bands_by_row);
+    }
+    if (by_rows && by_cols) return std::nullopt;
+    block->by_row = !by_cols;
+    const std::uint64_t side = block->by_row ? block->grid_rows : block->grid_cols;
+    std::vector<std::uint64_t>& ends = block->band_ends;
+    ends.push_back(side);
+    for (const Value* v : operands) {
+        if (!v->is_array() || !array_has_tail(v->as_array())) continue;
+        const Array& a = v->as_array();
+        const std::uint64_t own = block->by_row ? a.tail.rows : a.tail.cols;
+        const std::uint64_t across = block->by_row ? a.tail.cols : a.tail.rows;
+        const std::uint64_t held = block->by_row ? a.rows : a.cols;
+        if (own != 1) ends.push_back(own);
+        for (const TailBand& band : a.tail.bands) ends.push_back(band.end);
+        // A stretched line's block reads anew on each of its lines.
+        if (across == 1 && (block->by_row ? block->grid_cols : block->grid_rows) > 1) {
+            if (held > kMaxCellwiseBands) return std::nullopt;
+            for (std::uint64_t line = 1; line <= held; ++line) ends.push_back(line);
+        }
     }
     std::sort(ends.begin(), ends.end());
     ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
-    // Each band costs one run of the operation; a few areas give a few.
     if (ends.size() > kMaxCellwiseBands) return std::nullopt;
     return block;
 }
@@ -372,8 +385,12 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> cellwise_band_cell(const 
     return block.by_row ? std::pair{line, across - 1} : std::pair{across - 1, line};
 }
 
-Value cellwise_operand_at(const Array& array, std::uint64_t row, std::uint64_t col) {
-    return array_has_tail(array) ? array_get_grid(array, row, col) : array_get_broadcast(array, row, col);
+Value cellwise_operand_at(const CellwiseBlock& block, const Array& array, std::uint64_t row, std::uint64_t col) {
+    if (!array_has_tail(array)) return array_get_broadcast(array, row, col);
+    // An area one line across stretches over the others' lines.
+    if (array.tail.rows == 1 && block.grid_rows > 1) row = 0;
+    if (array.tail.cols == 1 && block.grid_cols > 1) col = 0;
+    return array_get_grid(array, row, col);
 }
 
 Value value_from_array(Array array) { return Value::array(std::move(array)); }

@@ -421,15 +421,16 @@ Value array_get_grid(const Array& array, std::uint64_t row, std::uint64_t col);
 Array array_grown(const Array& array, std::uint64_t rows, std::uint64_t cols);
 // The block of a cell-by-cell result over operands of which some are arrays
 // standing for a larger area (whole columns or rows, see ArrayTail): the
-// largest block among them and the largest area they stand for. None unless
-// an operand has a tail, every other array has one cell, and the areas
-// differ along one dimension at most, none of them one line there (a line
-// would stretch; that mix is left to the caller). Past the block the result
-// is then one value per band: along the dimension the areas differ in (or
-// their bands run along), a band ends where an area or a band of one ends,
-// since inside a band every operand reads one fill or lies past its area
-// (#N/A). The operation runs once per band, at cellwise_band_cell.
-inline constexpr std::size_t kMaxCellwiseBands = 64;
+// largest block among them and the largest area they stand for, an area one
+// line across stretching over the others' lines. None unless an operand has
+// a tail, every other array has one cell, and the cells past the block
+// change along one dimension at most. Past the block the result is then one
+// value per band along that dimension: a band ends where an area or a band
+// of one ends (past an area's end its cells read #N/A), and after each line
+// of a stretched area's block (those lines read its cells), so that inside a
+// band every operand reads one value. The operation runs once per band, at
+// cellwise_band_cell.
+inline constexpr std::size_t kMaxCellwiseBands = std::size_t{1} << 20;
 struct CellwiseBlock {
     std::uint64_t rows = 0;
     std::uint64_t cols = 0;
@@ -456,9 +457,10 @@ ArrayTail cellwise_tail(const CellwiseBlock& block, At at) {
     }
     return array_tail_from_bands(block.grid_rows, block.grid_cols, block.by_row, std::move(bands));
 }
-// Element (row, col) of a cell-by-cell operand: an array with a tail read
-// over its area (array_get_grid), any other array broadcast.
-Value cellwise_operand_at(const Array& array, std::uint64_t row, std::uint64_t col);
+// Element (row, col) of a cell-by-cell operand over `block`: an array with a
+// tail read over its area (array_get_grid), one line across stretching over
+// the block's grid, any other array broadcast.
+Value cellwise_operand_at(const CellwiseBlock& block, const Array& array, std::uint64_t row, std::uint64_t col);
 Value value_from_array(Array array);
 // Row-major values with their dimensions; none when the count is not
 // rows x cols (callers report #CALC!).

@@ -173,7 +173,7 @@ Value lift_scalar_args(const FunctionDescriptor& descriptor, std::span<const Eva
     const auto run_at = [&](std::uint64_t r, std::uint64_t c) -> std::optional<Value> {
         for (std::size_t i : lifted) {
             const Array& a = args[i].value.as_array();
-            copy[i].value = value_to_scalar(block ? cellwise_operand_at(a, r, c) : array_get_broadcast(a, r, c));
+            copy[i].value = value_to_scalar(block ? cellwise_operand_at(*block, a, r, c) : array_get_broadcast(a, r, c));
         }
         Value result = descriptor.implementation(copy, context);
         if (result.is_array()) result = value_to_scalar(result);

@@ -40,7 +40,7 @@ EvalResult eval_if_after_condition(EvalContext& context, std::span<const Expr> a
         if (rows * cols > kMaxAreaCells) return EvalResult::error(CellError::Num);
         auto at = [&](const Value& v, std::uint64_t r, std::uint64_t k) {
             if (!v.is_array()) return v;
-            return block ? cellwise_operand_at(v.as_array(), r, k) : array_get_broadcast(v.as_array(), r, k);
+            return block ? cellwise_operand_at(*block, v.as_array(), r, k) : array_get_broadcast(v.as_array(), r, k);
         };
         auto choose = [&](std::uint64_t r, std::uint64_t k) {
             const ValueOr<bool> b = value_to_bool(at(condition, r, k));

@@ -364,7 +364,8 @@ TEST(CutAreas, CellByCellCallsOverAreasOfDifferentSizes) {
         {"IFERROR", {joined, txt("none")}, true},
         {"IFNA", {two, joined}, true},
         {"MOD", {joined, wide}, false},
-        {"MOD", {one_row, three}, false},
+        {"MOD", {one_row, three}, true},
+        {"IF", {three, one_row, num(0)}, true},
         {"IF", {one_row, three, two}, false},
     };
     for (const Shape& shape : shapes) {
