@@ -314,22 +314,44 @@ Array array_grown(const Array& array, std::uint64_t rows, std::uint64_t cols) {
     return out;
 }
 
+namespace {
+
+// An operand of a cell-by-cell operation as an area: an array with a tail
+// stands for its tail's rectangle, any other array for itself, its block
+// all of it.
+struct CellwiseShape {
+    std::uint64_t grid_rows = 0, grid_cols = 0, rows = 0, cols = 0;
+    const std::vector<TailBand>* bands = nullptr;
+    bool bands_by_row = true;
+};
+
+std::optional<CellwiseShape> cellwise_shape(const Value& v) {
+    if (!v.is_array()) return std::nullopt;
+    const Array& a = v.as_array();
+    if (array_has_tail(a)) return CellwiseShape{a.tail.rows, a.tail.cols, a.rows, a.cols, &a.tail.bands, a.tail.bands_by_row};
+    return CellwiseShape{a.rows, a.cols, a.rows, a.cols, nullptr, true};
+}
+
+}  // namespace
+
 std::optional<CellwiseBlock> cellwise_tail_block(std::span<const Value* const> operands) {
     std::optional<CellwiseBlock> block;
+    std::vector<CellwiseShape> shapes;
     for (const Value* v : operands) {
-        if (!v->is_array() || !array_has_tail(v->as_array())) continue;
+        if (!v->is_array()) continue;
         const Array& a = v->as_array();
-        if (!block) block = CellwiseBlock{a.rows, a.cols, a.tail.rows, a.tail.cols, true, {}};
-        block->rows = std::max(block->rows, a.rows);
-        block->cols = std::max(block->cols, a.cols);
-        block->grid_rows = std::max(block->grid_rows, a.tail.rows);
-        block->grid_cols = std::max(block->grid_cols, a.tail.cols);
+        if (array_has_tail(a) && !block) block = CellwiseBlock{0, 0, 0, 0, true, {}};
+        // A plain array of one cell repeats everywhere.
+        if (!array_has_tail(a) && a.rows == 1 && a.cols == 1 && a.data.size() == 1) continue;
+        if (!array_has_tail(a) && (a.rows == 0 || a.cols == 0 || a.data.size() != a.rows * a.cols)) return std::nullopt;
+        shapes.push_back(*cellwise_shape(*v));
     }
     if (!block) return std::nullopt;
-    for (const Value* v : operands) {
-        if (!v->is_array() || array_has_tail(v->as_array())) continue;
-        const Array& a = v->as_array();
-        if (a.rows != 1 || a.cols != 1 || a.data.size() != 1) return std::nullopt;
+    for (const CellwiseShape& s : shapes) {
+        block->rows = std::max(block->rows, s.rows);
+        block->cols = std::max(block->cols, s.cols);
+        block->grid_rows = std::max(block->grid_rows, s.grid_rows);
+        block->grid_cols = std::max(block->grid_cols, s.grid_cols);
     }
     // Which way the cells past the block change: along the rows where an
     // area ends short of the others' rows, has bands of rows, or is one
@@ -337,31 +359,28 @@ std::optional<CellwiseBlock> cellwise_tail_block(std::span<const Value* const> o
     // differ row by row); along the columns alike. Both ways is no tail.
     const auto short_of = [](std::uint64_t own, std::uint64_t side) { return own != 1 && own < side; };
     bool by_rows = false, by_cols = false;
-    for (const Value* v : operands) {
-        if (!v->is_array() || !array_has_tail(v->as_array())) continue;
-        const ArrayTail& t = v->as_array().tail;
-        const bool stretched_down = t.rows == 1 && block->grid_rows > 1;
-        const bool stretched_across = t.cols == 1 && block->grid_cols > 1;
-        by_rows = by_rows || short_of(t.rows, block->grid_rows) || stretched_across ||
-                  (!t.bands.empty() && t.bands_by_row);
-        by_cols = by_cols || short_of(t.cols, block->grid_cols) || stretched_down ||
-                  (!t.bands.empty() && !t.bands_by_row);
+    for (const CellwiseShape& s : shapes) {
+        const bool banded = s.bands != nullptr && !s.bands->empty();
+        by_rows = by_rows || short_of(s.grid_rows, block->grid_rows) || (s.grid_cols == 1 && block->grid_cols > 1) ||
+                  (banded && s.bands_by_row);
+        by_cols = by_cols || short_of(s.grid_cols, block->grid_cols) || (s.grid_rows == 1 && block->grid_rows > 1) ||
+                  (banded && !s.bands_by_row);
     }
     if (by_rows && by_cols) return std::nullopt;
     block->by_row = !by_cols;
     const std::uint64_t side = block->by_row ? block->grid_rows : block->grid_cols;
+    const std::uint64_t side_across = block->by_row ? block->grid_cols : block->grid_rows;
     std::vector<std::uint64_t>& ends = block->band_ends;
     ends.push_back(side);
-    for (const Value* v : operands) {
-        if (!v->is_array() || !array_has_tail(v->as_array())) continue;
-        const Array& a = v->as_array();
-        const std::uint64_t own = block->by_row ? a.tail.rows : a.tail.cols;
-        const std::uint64_t across = block->by_row ? a.tail.cols : a.tail.rows;
-        const std::uint64_t held = block->by_row ? a.rows : a.cols;
+    for (const CellwiseShape& s : shapes) {
+        const std::uint64_t own = block->by_row ? s.grid_rows : s.grid_cols;
+        const std::uint64_t across = block->by_row ? s.grid_cols : s.grid_rows;
+        const std::uint64_t held = block->by_row ? s.rows : s.cols;
         if (own != 1) ends.push_back(own);
-        for (const TailBand& band : a.tail.bands) ends.push_back(band.end);
+        if (s.bands != nullptr)
+            for (const TailBand& band : *s.bands) ends.push_back(band.end);
         // A stretched line's block reads anew on each of its lines.
-        if (across == 1 && (block->by_row ? block->grid_cols : block->grid_rows) > 1) {
+        if (across == 1 && side_across > 1) {
             if (held > kMaxCellwiseBands) return std::nullopt;
             for (std::uint64_t line = 1; line <= held; ++line) ends.push_back(line);
         }

@@ -422,8 +422,9 @@ Array array_grown(const Array& array, std::uint64_t rows, std::uint64_t cols);
 // The block of a cell-by-cell result over operands of which some are arrays
 // standing for a larger area (whole columns or rows, see ArrayTail): the
 // largest block among them and the largest area they stand for, an area one
-// line across stretching over the others' lines. None unless an operand has
-// a tail, every other array has one cell, and the cells past the block
+// line across stretching over the others' lines, an array without a tail
+// standing for itself (a dimension other than 1 ending short reads #N/A
+// past it). None unless an operand has a tail and the cells past the block
 // change along one dimension at most. Past the block the result is then one
 // value per band along that dimension: a band ends where an area or a band
 // of one ends (past an area's end its cells read #N/A), and after each line

@@ -267,7 +267,7 @@ Value combine_areas(EvalContext& context, int op, const Value& left, const Value
     const bool ta = array_has_tail(a), tb = array_has_tail(b);
     const bool has_bands = array_has_bands(a) || array_has_bands(b);
     const Value* operands[] = {&left, &right};
-    const bool banded = has_bands || (ta && tb && ga != gb);
+    const bool banded = has_bands || ga != gb;
     if (const std::optional<CellwiseBlock> block = banded ? cellwise_tail_block(operands) : std::nullopt) {
         if (block->rows * block->cols > kMaxAreaCells) return Value::error(CellError::Num);
         if (!charge_steps(context, block->rows * block->cols + block->band_ends.size()))

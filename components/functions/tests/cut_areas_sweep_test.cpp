@@ -64,6 +64,9 @@ std::vector<Value> cut_arrays() {
     return {
         banded(1, 2, {num(1), txt("a")}, 4, 3, {{2, num(0)}, {4, err(CellError::NA)}}, true),
         banded(2, 1, {num(2), num(5)}, 5, 3, {{1, empty()}, {3, err(CellError::NA)}}, false),
+        banded(1, 1, {num(3)}, 6, 2, {{2, num(1)}, {5, empty()}, {6, num(-2)}}, true),
+        banded(2, 2, {num(1), txt("q"), num(4), boolean(false)}, 5, 4,
+               {{1, num(2)}, {3, txt("t")}, {4, boolean(true)}}, false),
         tail_column({num(3), num(1), num(4)}, 7, empty()),
         tail_column({num(2), txt("a"), num(5), boolean(true)}, 6, num(0)),
         tail_column({num(2.5), num(-1)}, 5, num(2)),
