@@ -348,8 +348,6 @@ std::optional<CellwiseBlock> cellwise_tail_block(std::span<const Value* const> o
     }
     if (!block) return std::nullopt;
     for (const CellwiseShape& s : shapes) {
-        block->rows = std::max(block->rows, s.rows);
-        block->cols = std::max(block->cols, s.cols);
         block->grid_rows = std::max(block->grid_rows, s.grid_rows);
         block->grid_cols = std::max(block->grid_cols, s.grid_cols);
     }
@@ -370,6 +368,16 @@ std::optional<CellwiseBlock> cellwise_tail_block(std::span<const Value* const> o
     block->by_row = !by_cols;
     const std::uint64_t side = block->by_row ? block->grid_rows : block->grid_cols;
     const std::uint64_t side_across = block->by_row ? block->grid_cols : block->grid_rows;
+    // The block the areas' blocks make, but for a stretched line's along the
+    // bands: its band a line reads its cells there (a whole row read in
+    // full, 16,384 cells, beside taller rows keeps their block's width).
+    for (const CellwiseShape& s : shapes) {
+        const bool stretched = (block->by_row ? s.grid_cols : s.grid_rows) == 1 && side_across > 1;
+        if (!stretched || block->by_row) block->cols = std::max(block->cols, s.cols);
+        if (!stretched || !block->by_row) block->rows = std::max(block->rows, s.rows);
+    }
+    block->rows = std::max<std::uint64_t>(block->rows, 1);
+    block->cols = std::max<std::uint64_t>(block->cols, 1);
     std::vector<std::uint64_t>& ends = block->band_ends;
     ends.push_back(side);
     for (const CellwiseShape& s : shapes) {
