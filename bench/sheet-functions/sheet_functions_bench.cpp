@@ -386,11 +386,15 @@ BENCHMARK(BM_OneValueFunctionsOverWholeColumns)
 // on 599 rows, #N/A on the last) instead of 9.8 million cells; the answer,
 // 24 over the blocks plus 16,384 for the row of #N/A, is checked. Argument
 // 0 = 0 over the blocks alone (areas of three and two rows), the cost of
-// the blocks themselves. (kg-sheet, Release, one cell each, over the same
-// sheet: ROWS(1:600&2:600) 1.63 s and 1.2 GB -> 0.012 s and 10 MB,
-// SUM(LEN(1:600&2:600)) 1.76 s -> 0.012 s, ROWS(1:1&1:600) 1.45 s ->
-// 0.012 s, COUNT(1:600*2:600) 0.56 s -> 0.011 s; here, Release: 3.1 us over
-// the whole rows against 2.6 us over the blocks.)
+// the blocks themselves. Before, the areas' sizes paired cell by cell were
+// written out, 9.8 million cells a formula (kg-sheet exec, Release, one
+// cell each beside a few filled cells: 1:600&2:600 0.93 s and 630 MB ->
+// 0.01 s and 20 MB, ROWS(1:600&2:600) 0.92 s -> 0.01 s,
+// SUM(LEN(1:600&2:600)) 1.39 s and 780 MB for #CALC! (the texts' budget)
+// -> 0.01 s for #N/A, ROWS(1:1&1:600) 0.89 s -> 0.01 s,
+// COUNT(1:600*2:600) 0.26 s -> 0.00 s, a run of the tool doing nothing
+// 0.00 s and 17 MB); here, Release: 1.20 us over the whole rows against
+// 0.59 us over the blocks.
 constexpr std::uint64_t kSheetColumns = 16'384;
 
 Value rows_of_height(std::uint64_t height, std::uint64_t block_rows, double first, Value fill, bool whole) {
