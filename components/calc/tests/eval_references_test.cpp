@@ -2,6 +2,8 @@
 // references, 3-D references, names and table references.
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "components/calc/eval/workbook_host.h"
 #include "components/model/formula/parser.h"
 #include "components/calc/tests/eval_support.h"
@@ -107,6 +109,15 @@ TEST(EvalReferences, WholeColumnsAreCutToTheUsedExtent) {
     EXPECT_EQ(eval_text(wb, "=SUM(A:A)+ROWS(A:A)", "C1"), "1048581");
 }
 
+struct FormulaCase {
+    const char* formula;
+    const char* expected;
+};
+
+void expect_formulas(const Workbook& wb, std::span<const FormulaCase> cases, const char* cell) {
+    for (const FormulaCase& c : cases) EXPECT_EQ(eval_text(wb, c.formula, cell), c.expected) << c.formula;
+}
+
 // IF and functions applied cell by cell over a whole column count the cells
 // past its last used row as the cells they are.
 TEST(EvalReferences, CellByCellResultsKeepTheRowsPastTheCut) {
@@ -114,10 +125,7 @@ TEST(EvalReferences, CellByCellResultsKeepTheRowsPastTheCut) {
     put(wb, "A1", "1");
     put(wb, "A2", "-2");
     put(wb, "A3", "4");
-    const struct {
-        const char* formula;
-        const char* expected;
-    } cases[] = {
+    const FormulaCase cases[] = {
         {"=SUM(IF(A:A>0,1,0))", "2"},
         {"=SUM(IF(A:A=\"\",1,0))", "1048573"},
         {"=SUM(IF(A:A,1,5))", "5242868"},
@@ -130,7 +138,7 @@ TEST(EvalReferences, CellByCellResultsKeepTheRowsPastTheCut) {
         {"=SUM(ROUND(A:A/3+1,1))", "1048576.9"},
         {"=ROWS(ABS(A:A))", "1048576"},
     };
-    for (const auto& c : cases) EXPECT_EQ(eval_text(wb, c.formula, "C1"), c.expected) << c.formula;
+    expect_formulas(wb, cases, "C1");
 }
 
 // Whole rows of different heights pair row by row, the shorter area's
@@ -142,10 +150,7 @@ TEST(EvalReferences, AreasOfDifferentHeightsPairWithoutWritingTheirCellsOut) {
     put(wb, "A1", "1");
     put(wb, "B2", "x");
     put(wb, "C3", "2");
-    const struct {
-        const char* formula;
-        const char* expected;
-    } cases[] = {
+    const FormulaCase cases[] = {
         {"=ROWS(1:600&2:600)", "600"},
         {"=COLUMNS(1:600&2:600)", "16384"},
         {"=ROWS(2:600*1:600)", "600"},
@@ -172,7 +177,7 @@ TEST(EvalReferences, AreasOfDifferentHeightsPairWithoutWritingTheirCellsOut) {
         {"=INDEX(A:B&A:C,2,2)", "\"xx\""},
         {"=SUM(IF(ISNA(A:A&A:B),1,0))", "0"},
     };
-    for (const auto& c : cases) EXPECT_EQ(eval_text(wb, c.formula, "Z1000"), c.expected) << c.formula;
+    expect_formulas(wb, cases, "Z1000");
     const Value joined = test::eval_at(wb, "=1:600&2:600", "Z1000");
     ASSERT_TRUE(joined.is_array());
     EXPECT_EQ(array_grid_shape(joined.as_array()), (std::pair<std::uint64_t, std::uint64_t>{600, 16384}));

@@ -85,6 +85,17 @@ EvalArg cut_ref(const Value& v) {
     return EvalArg{v, true, a.tail.fill.is_empty() && a.tail.bands.empty() ? array_tail_cells(a) : 0};
 }
 
+// A call on the arrays as they are and on the same arrays written out.
+std::pair<Value, Value> cut_and_written_out(const char* function, const std::vector<Value>& args) {
+    std::vector<EvalArg> cut, whole;
+    for (const Value& v : args) {
+        const bool has_tail = v.is_array() && array_has_tail(v.as_array());
+        cut.push_back(typed(v));
+        whole.push_back(typed(has_tail ? written_out(v) : v));
+    }
+    return {call(function, cut), call(function, whole)};
+}
+
 struct Mismatch {
     std::string function;
     std::string detail;
@@ -326,14 +337,7 @@ TEST(CutAreas, NumberFillsAnswerAsWrittenOut) {
         {"ARRAYTOTEXT", {wide}},
     };
     for (const Shape& shape : shapes) {
-        std::vector<EvalArg> cut, whole;
-        for (const Value& v : shape.args) {
-            const bool has_tail = v.is_array() && array_has_tail(v.as_array());
-            cut.push_back(typed(v));
-            whole.push_back(typed(has_tail ? written_out(v) : v));
-        }
-        const Value got = call(shape.function, cut);
-        const Value want = call(shape.function, whole);
+        const auto [got, want] = cut_and_written_out(shape.function, shape.args);
         EXPECT_TRUE(agree(got, want)) << shape.function << ": " << show(grid_of(got)) << " where " << show(grid_of(want));
         EXPECT_FALSE(want.is_error()) << shape.function << " " << show(want);
     }
@@ -372,14 +376,7 @@ TEST(CutAreas, CellByCellCallsOverAreasOfDifferentSizes) {
         {"IF", {one_row, three, two}, false},
     };
     for (const Shape& shape : shapes) {
-        std::vector<EvalArg> cut, whole;
-        for (const Value& v : shape.args) {
-            const bool has_tail = v.is_array() && array_has_tail(v.as_array());
-            cut.push_back(typed(v));
-            whole.push_back(typed(has_tail ? written_out(v) : v));
-        }
-        const Value got = call(shape.function, cut);
-        const Value want = call(shape.function, whole);
+        const auto [got, want] = cut_and_written_out(shape.function, shape.args);
         EXPECT_TRUE(agree(got, want)) << shape.function << ": " << show(grid_of(got)) << " where " << show(grid_of(want));
         if (shape.stays_cut) {
             EXPECT_TRUE(got.is_array() && array_has_tail(got.as_array())) << shape.function << " " << show(got);
