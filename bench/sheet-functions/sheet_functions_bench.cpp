@@ -378,4 +378,51 @@ BENCHMARK(BM_OneValueFunctionsOverWholeColumns)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
+// Whole rows of two heights paired cell by cell: MOD(1:600, 2:600+7) over a
+// sheet whose first three rows hold 1 to 9 in A:C (the second area's
+// block two rows of 2 to 7, 7 past it), and SUM(IFNA(..., 1)) of the
+// result: the shorter area's missing row is #N/A across the 16,384 columns.
+// The result keeps its block and a fill per band of rows (the fills paired
+// on 599 rows, #N/A on the last) instead of 9.8 million cells; the answer,
+// 24 over the blocks plus 16,384 for the row of #N/A, is checked. Argument
+// 0 = 0 over the blocks alone (areas of three and two rows), the cost of
+// the blocks themselves. Before, the areas' sizes paired cell by cell were
+// written out, 9.8 million cells a formula (kg-sheet exec, Release, one
+// cell each beside a few filled cells: 1:600&2:600 0.93 s and 630 MB ->
+// 0.01 s and 20 MB, ROWS(1:600&2:600) 0.92 s -> 0.01 s,
+// SUM(LEN(1:600&2:600)) 1.39 s and 780 MB for #CALC! (the texts' budget)
+// -> 0.01 s for #N/A, ROWS(1:1&1:600) 0.89 s -> 0.01 s,
+// COUNT(1:600*2:600) 0.26 s -> 0.00 s, a run of the tool doing nothing
+// 0.00 s and 17 MB); here, Release: 1.20 us over the whole rows against
+// 0.59 us over the blocks.
+constexpr std::uint64_t kSheetColumns = 16'384;
+
+Value rows_of_height(std::uint64_t height, std::uint64_t block_rows, double first, Value fill, bool whole) {
+    std::vector<Value> cells;
+    for (std::uint64_t i = 0; i < block_rows * 3; ++i) cells.push_back(Value::number(first + static_cast<double>(i)));
+    Array a{block_rows, 3, std::move(cells)};
+    if (whole) a.tail = ArrayTail{height, kSheetColumns, std::move(fill)};
+    return Value::array(std::move(a));
+}
+
+void BM_WholeRowsOfTwoHeightsCellByCell(benchmark::State& state) {
+    const bool whole = state.range(0) != 0;
+    const Value taller = rows_of_height(600, 3, 1, Value(), whole);
+    const Value shorter = rows_of_height(599, 2, 2, Value::number(7), whole);
+    for (auto _ : state) {
+        const Value mod = call("MOD", {{taller, false}, {shorter, false}});
+        const Value result = call("SUM", {{call("IFNA", {{mod, false}, {Value::number(1), false}}), false}});
+        const bool kept_cut = !whole || (mod.is_array() && array_has_tail(mod.as_array()) && mod.as_array().data.size() == 9);
+        // Over the blocks alone the shorter area's third row is #N/A too.
+        const double expected = whole ? 24 + static_cast<double>(kSheetColumns) : 1 + 2 + 3 + 4 + 5 + 6 + 3;
+        if (!kept_cut || !result.is_number() || result.as_number() != expected) {
+            state.SkipWithError("the rows of two heights answer otherwise than expected");
+            break;
+        }
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetLabel(whole ? "whole rows" : "blocks");
+}
+BENCHMARK(BM_WholeRowsOfTwoHeightsCellByCell)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -219,16 +219,64 @@ Array array_transpose(const Array& array) {
             t.data.push_back(src < array.data.size() ? array.data[src] : Value());
         }
     }
-    if (array_has_tail(array)) t.tail = ArrayTail{array.tail.cols, array.tail.rows, array.tail.fill};
+    if (array_has_tail(array)) {
+        t.tail = array.tail;
+        std::swap(t.tail.rows, t.tail.cols);
+        t.tail.bands_by_row = !array.tail.bands_by_row;
+    }
     return t;
 }
+
+namespace {
+
+// Bands end in ascending order, the last at the rectangle's side.
+bool bands_well_formed(const ArrayTail& t) {
+    if (t.bands.empty()) return true;
+    std::uint64_t previous = 0;
+    for (const TailBand& band : t.bands) {
+        if (band.end <= previous) return false;
+        previous = band.end;
+    }
+    return previous == (t.bands_by_row ? t.rows : t.cols);
+}
+
+}  // namespace
 
 bool array_has_tail(const Array& array) {
     const ArrayTail& t = array.tail;
     if (array.rows == 0 || array.cols == 0 || t.rows < array.rows || t.cols < array.cols) return false;
     // A grid's sides stay far below 2^32, so the cell count never wraps.
     if (t.rows > UINT32_MAX || t.cols > UINT32_MAX) return false;
-    return (t.rows > array.rows || t.cols > array.cols) && array.data.size() == array.rows * array.cols;
+    return (t.rows > array.rows || t.cols > array.cols) && array.data.size() == array.rows * array.cols &&
+           bands_well_formed(t);
+}
+
+bool array_has_bands(const Array& array) { return !array.tail.bands.empty() && array_has_tail(array); }
+
+const Value& array_fill_at(const Array& array, std::uint64_t row, std::uint64_t col) {
+    const ArrayTail& t = array.tail;
+    if (t.bands.empty()) return t.fill;
+    const std::uint64_t line = t.bands_by_row ? row : col;
+    const auto band = std::upper_bound(t.bands.begin(), t.bands.end(), line,
+                                       [](std::uint64_t i, const TailBand& b) { return i < b.end; });
+    return band == t.bands.end() ? t.bands.back().fill : band->fill;
+}
+
+ArrayTail array_tail_from_bands(std::uint64_t rows, std::uint64_t cols, bool by_row, std::vector<TailBand> bands) {
+    std::vector<TailBand> joined;
+    for (TailBand& band : bands) {
+        if (!joined.empty() && values_equal(joined.back().fill, band.fill)) {
+            joined.back().end = band.end;
+        } else {
+            joined.push_back(std::move(band));
+        }
+    }
+    ArrayTail tail{rows, cols, joined.empty() ? Value() : joined.front().fill};
+    if (joined.size() > 1) {
+        tail.bands = std::move(joined);
+        tail.bands_by_row = by_row;
+    }
+    return tail;
 }
 
 std::uint64_t array_tail_cells(const Array& array) {
@@ -246,7 +294,7 @@ Value array_get_grid(const Array& array, std::uint64_t row, std::uint64_t col) {
         const std::uint64_t i = row * array.cols + col;
         return i < array.data.size() ? array.data[i] : Value::error(CellError::NA);
     }
-    if (array_has_tail(array) && row < array.tail.rows && col < array.tail.cols) return array.tail.fill;
+    if (array_has_tail(array) && row < array.tail.rows && col < array.tail.cols) return array_fill_at(array, row, col);
     return Value::error(CellError::NA);
 }
 
@@ -258,37 +306,118 @@ Array array_grown(const Array& array, std::uint64_t rows, std::uint64_t cols) {
     out.data.reserve(rows * cols);
     for (std::uint64_t r = 0; r < rows; ++r) {
         for (std::uint64_t c = 0; c < cols; ++c) {
-            out.data.push_back(r < array.rows && c < array.cols ? array.data[r * array.cols + c] : array.tail.fill);
+            out.data.push_back(r < array.rows && c < array.cols ? array.data[r * array.cols + c]
+                                                                : array_fill_at(array, r, c));
         }
     }
     out.tail = array.tail;
     return out;
 }
 
+namespace {
+
+// An operand of a cell-by-cell operation as an area: an array with a tail
+// stands for its tail's rectangle, any other array for itself, its block
+// all of it.
+struct CellwiseShape {
+    std::uint64_t grid_rows = 0, grid_cols = 0, rows = 0, cols = 0;
+    const std::vector<TailBand>* bands = nullptr;
+    bool bands_by_row = true;
+};
+
+std::optional<CellwiseShape> cellwise_shape(const Value& v) {
+    if (!v.is_array()) return std::nullopt;
+    const Array& a = v.as_array();
+    if (array_has_tail(a)) return CellwiseShape{a.tail.rows, a.tail.cols, a.rows, a.cols, &a.tail.bands, a.tail.bands_by_row};
+    return CellwiseShape{a.rows, a.cols, a.rows, a.cols, nullptr, true};
+}
+
+}  // namespace
+
 std::optional<CellwiseBlock> cellwise_tail_block(std::span<const Value* const> operands) {
     std::optional<CellwiseBlock> block;
+    std::vector<CellwiseShape> shapes;
     for (const Value* v : operands) {
-        if (!v->is_array() || !array_has_tail(v->as_array())) continue;
+        if (!v->is_array()) continue;
         const Array& a = v->as_array();
-        if (!block) {
-            block = CellwiseBlock{a.rows, a.cols, a.tail.rows, a.tail.cols};
-        } else if (a.tail.rows != block->grid_rows || a.tail.cols != block->grid_cols) {
-            return std::nullopt;
-        }
-        block->rows = std::max(block->rows, a.rows);
-        block->cols = std::max(block->cols, a.cols);
+        if (array_has_tail(a) && !block) block = CellwiseBlock{0, 0, 0, 0, true, {}};
+        // A plain array of one cell repeats everywhere.
+        if (!array_has_tail(a) && a.rows == 1 && a.cols == 1 && a.data.size() == 1) continue;
+        if (!array_has_tail(a) && (a.rows == 0 || a.cols == 0 || a.data.size() != a.rows * a.cols)) return std::nullopt;
+        shapes.push_back(*cellwise_shape(*v));
     }
     if (!block) return std::nullopt;
-    for (const Value* v : operands) {
-        if (!v->is_array() || array_has_tail(v->as_array())) continue;
-        const Array& a = v->as_array();
-        if (a.rows != 1 || a.cols != 1 || a.data.size() != 1) return std::nullopt;
+    for (const CellwiseShape& s : shapes) {
+        block->grid_rows = std::max(block->grid_rows, s.grid_rows);
+        block->grid_cols = std::max(block->grid_cols, s.grid_cols);
     }
+    // Which way the cells past the block change: along the rows where an
+    // area ends short of the others' rows, has bands of rows, or is one
+    // column stretched across the others' columns (its block's rows then
+    // differ row by row); along the columns alike. Both ways is no tail.
+    const auto short_of = [](std::uint64_t own, std::uint64_t side) { return own != 1 && own < side; };
+    bool by_rows = false, by_cols = false;
+    for (const CellwiseShape& s : shapes) {
+        const bool banded = s.bands != nullptr && !s.bands->empty();
+        by_rows = by_rows || short_of(s.grid_rows, block->grid_rows) || (s.grid_cols == 1 && block->grid_cols > 1) ||
+                  (banded && s.bands_by_row);
+        by_cols = by_cols || short_of(s.grid_cols, block->grid_cols) || (s.grid_rows == 1 && block->grid_rows > 1) ||
+                  (banded && !s.bands_by_row);
+    }
+    if (by_rows && by_cols) return std::nullopt;
+    block->by_row = !by_cols;
+    const std::uint64_t side = block->by_row ? block->grid_rows : block->grid_cols;
+    const std::uint64_t side_across = block->by_row ? block->grid_cols : block->grid_rows;
+    // The block the areas' blocks make, but for a stretched line's along the
+    // bands: its band a line reads its cells there (a whole row read in
+    // full, 16,384 cells, beside taller rows keeps their block's width).
+    for (const CellwiseShape& s : shapes) {
+        const bool stretched = (block->by_row ? s.grid_cols : s.grid_rows) == 1 && side_across > 1;
+        if (!stretched || block->by_row) block->cols = std::max(block->cols, s.cols);
+        if (!stretched || !block->by_row) block->rows = std::max(block->rows, s.rows);
+    }
+    block->rows = std::max<std::uint64_t>(block->rows, 1);
+    block->cols = std::max<std::uint64_t>(block->cols, 1);
+    std::vector<std::uint64_t>& ends = block->band_ends;
+    ends.push_back(side);
+    for (const CellwiseShape& s : shapes) {
+        const std::uint64_t own = block->by_row ? s.grid_rows : s.grid_cols;
+        const std::uint64_t across = block->by_row ? s.grid_cols : s.grid_rows;
+        const std::uint64_t held = block->by_row ? s.rows : s.cols;
+        if (own != 1) ends.push_back(own);
+        if (s.bands != nullptr)
+            for (const TailBand& band : *s.bands) ends.push_back(band.end);
+        // A stretched line's block reads anew on each of its lines.
+        if (across == 1 && side_across > 1) {
+            if (held > kMaxCellwiseBands) return std::nullopt;
+            for (std::uint64_t line = 1; line <= held; ++line) ends.push_back(line);
+        }
+    }
+    std::sort(ends.begin(), ends.end());
+    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    if (ends.size() > kMaxCellwiseBands) return std::nullopt;
     return block;
 }
 
-Value cellwise_operand_at(const Array& array, std::uint64_t row, std::uint64_t col) {
-    return array_has_tail(array) ? array_get_grid(array, row, col) : array_get_broadcast(array, row, col);
+std::optional<std::pair<std::uint64_t, std::uint64_t>> cellwise_band_cell(const CellwiseBlock& block, std::size_t i) {
+    if (i >= block.band_ends.size()) return std::nullopt;
+    const std::uint64_t start = i == 0 ? 0 : block.band_ends[i - 1], end = block.band_ends[i];
+    // Along the bands' dimension the band's first line past the block (its
+    // first line when the block ends short across); across, the last line.
+    const std::uint64_t held_along = block.by_row ? block.rows : block.cols;
+    const std::uint64_t held_across = block.by_row ? block.cols : block.rows;
+    const std::uint64_t across = block.by_row ? block.grid_cols : block.grid_rows;
+    const std::uint64_t line = held_across < across ? start : std::max(start, held_along);
+    if (line >= end) return std::nullopt;
+    return block.by_row ? std::pair{line, across - 1} : std::pair{across - 1, line};
+}
+
+Value cellwise_operand_at(const CellwiseBlock& block, const Array& array, std::uint64_t row, std::uint64_t col) {
+    if (!array_has_tail(array)) return array_get_broadcast(array, row, col);
+    // An area one line across stretches over the others' lines.
+    if (array.tail.rows == 1 && block.grid_rows > 1) row = 0;
+    if (array.tail.cols == 1 && block.grid_cols > 1) col = 0;
+    return array_get_grid(array, row, col);
 }
 
 Value value_from_array(Array array) { return Value::array(std::move(array)); }

@@ -285,10 +285,29 @@ static_assert(sizeof(Value) == 16, "a value is its scalar or pointer and its kin
 // area here, every cell past the block being `fill`: Empty as read, and
 // what an operator made of Empty after it (A:A="" gives TRUE). Zero rows:
 // the array holds all it stands for.
+//
+// Areas of different heights (or widths) paired cell by cell differ past
+// the block by line: inside every area the operation on their fills, past
+// the shorter one's last row #N/A. Such a tail holds `bands`: successive
+// stretches of rows (`bands_by_row`) or columns, each ending before `end`
+// (ascending, the last at the rectangle's side), a cell past the block
+// reading its stretch's fill; `fill` is then the first stretch's. No bands:
+// `fill` stands for every cell past the block. Readers of `fill` alone that
+// know nothing of bands see such an array written out first (see
+// array_has_bands).
+struct TailBand {
+    std::uint64_t end = 0;
+    Value fill;
+};
 struct ArrayTail {
     std::uint64_t rows = 0;
     std::uint64_t cols = 0;
     Value fill;
+    std::vector<TailBand> bands;
+    bool bands_by_row = true;
+
+    ArrayTail() = default;
+    ArrayTail(std::uint64_t r, std::uint64_t c, Value f) : rows(r), cols(c), fill(std::move(f)) {}
 };
 
 // A rectangle of values, row-major: element (r, c) is data[r * cols + c].
@@ -374,6 +393,23 @@ Array array_transpose(const Array& array);
 bool array_has_tail(const Array& array);
 // The cells the tail stands for past the block (0 without a tail).
 std::uint64_t array_tail_cells(const Array& array);
+// True when the array's tail has bands: its cells past the block read more
+// than one fill (see ArrayTail).
+bool array_has_bands(const Array& array);
+// The fill a cell (row, col) past the block reads: its band's, or the one
+// fill (Empty without a tail).
+const Value& array_fill_at(const Array& array, std::uint64_t row, std::uint64_t col);
+// A tail from one fill per band (ends ascending, the last at the side along
+// `by_row`'s dimension), neighbouring bands of one value joined: a single
+// band left gives a tail of one fill.
+ArrayTail array_tail_from_bands(std::uint64_t rows, std::uint64_t cols, bool by_row, std::vector<TailBand> bands);
+// `f(Value&)` on the tail's fill and each band's: an operation of one value
+// applied to every cell past the block.
+template <class F>
+void array_tail_map_fills(ArrayTail& tail, F f) {
+    f(tail.fill);
+    for (TailBand& band : tail.bands) f(band.fill);
+}
 // The rows and columns the array stands for: its tail's, or its own.
 std::pair<std::uint64_t, std::uint64_t> array_grid_shape(const Array& array);
 // Element (row, col) of the rectangle the array stands for: the block's
@@ -385,21 +421,47 @@ Value array_get_grid(const Array& array, std::uint64_t row, std::uint64_t col);
 Array array_grown(const Array& array, std::uint64_t rows, std::uint64_t cols);
 // The block of a cell-by-cell result over operands of which some are arrays
 // standing for a larger area (whole columns or rows, see ArrayTail): the
-// largest block among them and the area they stand for. None unless an
-// operand has a tail, every operand with a tail stands for the same area and
-// every other array has one cell: then every cell past the block reads each
-// tail's fill, so the result past its block is one value, the operation
-// applied once to the fills (read at the area's last cell).
+// largest block among them and the largest area they stand for, an area one
+// line across stretching over the others' lines, an array without a tail
+// standing for itself (a dimension other than 1 ending short reads #N/A
+// past it). None unless an operand has a tail and the cells past the block
+// change along one dimension at most. Past the block the result is then one
+// value per band along that dimension: a band ends where an area or a band
+// of one ends (past an area's end its cells read #N/A), and after each line
+// of a stretched area's block (those lines read its cells), so that inside a
+// band every operand reads one value. The operation runs once per band, at
+// cellwise_band_cell.
+inline constexpr std::size_t kMaxCellwiseBands = std::size_t{1} << 20;
 struct CellwiseBlock {
     std::uint64_t rows = 0;
     std::uint64_t cols = 0;
     std::uint64_t grid_rows = 0;
     std::uint64_t grid_cols = 0;
+    bool by_row = true;
+    std::vector<std::uint64_t> band_ends;  // ascending, the last the grid's side
 };
 std::optional<CellwiseBlock> cellwise_tail_block(std::span<const Value* const> operands);
-// Element (row, col) of a cell-by-cell operand: an array with a tail read
-// over its area (array_get_grid), any other array broadcast.
-Value cellwise_operand_at(const Array& array, std::uint64_t row, std::uint64_t col);
+// A cell past the block inside band i of the result; none when the block
+// covers the band.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> cellwise_band_cell(const CellwiseBlock& block, std::size_t i);
+// The result's tail: `at(row, col)` (the operation at a cell, giving a
+// Value) run once per band.
+template <class At>
+ArrayTail cellwise_tail(const CellwiseBlock& block, At at) {
+    std::vector<TailBand> bands;
+    bands.reserve(block.band_ends.size());
+    for (std::size_t i = 0; i < block.band_ends.size(); ++i) {
+        const auto cell = cellwise_band_cell(block, i);
+        // A band the block covers has no cell past it: it joins the one before.
+        Value fill = cell ? at(cell->first, cell->second) : bands.empty() ? Value() : bands.back().fill;
+        bands.push_back(TailBand{block.band_ends[i], std::move(fill)});
+    }
+    return array_tail_from_bands(block.grid_rows, block.grid_cols, block.by_row, std::move(bands));
+}
+// Element (row, col) of a cell-by-cell operand over `block`: an array with a
+// tail read over its area (array_get_grid), one line across stretching over
+// the block's grid, any other array broadcast.
+Value cellwise_operand_at(const CellwiseBlock& block, const Array& array, std::uint64_t row, std::uint64_t col);
 Value value_from_array(Array array);
 // Row-major values with their dimensions; none when the count is not
 // rows x cols (callers report #CALC!).

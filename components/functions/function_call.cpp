@@ -56,6 +56,26 @@ std::optional<std::vector<EvalArg>> lined_up_args(const FunctionDescriptor& desc
     return out;
 }
 
+// Arrays handed over whole whose tails have bands (see ArrayTail), for an
+// implementation that reads one fill past the block: written out in full,
+// as far as the array bound allows (#NUM! past it). Arrays at scalar
+// parameters lift the call cell by cell and stay as they are.
+std::optional<CellError> written_out_bands(const FunctionDescriptor& descriptor, std::span<const EvalArg> args,
+                                           std::optional<std::vector<EvalArg>>& out) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const Value& v = args[i].value;
+        if (descriptor.arg_kind(i) != ArgKind::Whole || !v.is_array() || !array_has_bands(v.as_array())) continue;
+        const auto [rows, cols] = array_grid_shape(v.as_array());
+        if (rows != 0 && cols > kMaxArrayCells / rows) return CellError::Num;
+        if (!out) out.emplace(args.begin(), args.end());
+        Array full = array_grown(v.as_array(), rows, cols);
+        full.tail = ArrayTail{};
+        (*out)[i].value = Value::array(std::move(full));
+        (*out)[i].cut_blanks = 0;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::vector<EvalArg>> written_out_args(std::span<const EvalArg> args,
@@ -108,6 +128,11 @@ Value call_worksheet_function(const FunctionDescriptor& descriptor, std::span<co
 Value lift_scalar_args(const FunctionDescriptor& descriptor, std::span<const EvalArg> args,
                        FunctionContext& context) {
     if (args.empty()) return descriptor.implementation(args, context);
+    if (!descriptor.reads_tail_bands) {
+        std::optional<std::vector<EvalArg>> plain;
+        if (const std::optional<CellError> error = written_out_bands(descriptor, args, plain)) return Value::error(*error);
+        if (plain) return lift_scalar_args(descriptor, *plain, context);
+    }
 
     std::vector<std::size_t> lifted;
     std::uint64_t rows = 0, cols = 0;
@@ -127,6 +152,14 @@ Value lift_scalar_args(const FunctionDescriptor& descriptor, std::span<const Eva
     for (std::size_t i : lifted) operands.push_back(&args[i].value);
     const std::optional<CellwiseBlock> block = cellwise_tail_block(operands);
     if (block) rows = block->rows, cols = block->cols;
+    // Areas that pair neither as one block and tail (sizes differing both
+    // ways, or an area one line across beside a taller one) pair as their
+    // cells written out, as far as the written-out bound goes.
+    const bool tails = std::any_of(lifted.begin(), lifted.end(),
+                                   [&](std::size_t i) { return array_has_tail(args[i].value.as_array()); });
+    if (tails && !block)
+        if (const std::optional<std::vector<EvalArg>> full = written_out_args(args))
+            return lift_scalar_args(descriptor, *full, context);
 
     if (rows != 0 && cols > kMaxArrayCells / rows) return Value::error(CellError::Num);
     if (rows == 1 && cols == 1) {
@@ -140,7 +173,7 @@ Value lift_scalar_args(const FunctionDescriptor& descriptor, std::span<const Eva
     const auto run_at = [&](std::uint64_t r, std::uint64_t c) -> std::optional<Value> {
         for (std::size_t i : lifted) {
             const Array& a = args[i].value.as_array();
-            copy[i].value = value_to_scalar(block ? cellwise_operand_at(a, r, c) : array_get_broadcast(a, r, c));
+            copy[i].value = value_to_scalar(block ? cellwise_operand_at(*block, a, r, c) : array_get_broadcast(a, r, c));
         }
         Value result = descriptor.implementation(copy, context);
         if (result.is_array()) result = value_to_scalar(result);
@@ -162,9 +195,13 @@ Value lift_scalar_args(const FunctionDescriptor& descriptor, std::span<const Eva
     }
     Array out{rows, cols, std::move(results)};
     if (block) {
-        std::optional<Value> fill = run_at(block->grid_rows - 1, block->grid_cols - 1);
-        if (!fill) return Value::error(CellError::Calc);
-        out.tail = ArrayTail{block->grid_rows, block->grid_cols, std::move(*fill)};
+        bool refused = false;
+        out.tail = cellwise_tail(*block, [&](std::uint64_t r, std::uint64_t c) {
+            std::optional<Value> fill = run_at(r, c);
+            refused = refused || !fill;
+            return fill ? std::move(*fill) : Value();
+        });
+        if (refused) return Value::error(CellError::Calc);
     } else if (rows == 1 && cols == 1) {
         return std::move(out.data.front());
     }

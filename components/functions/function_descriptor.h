@@ -65,6 +65,11 @@ struct FunctionDescriptor {
     // ArrayTail): the call path writes such arrays out first, as far as
     // kMaxWrittenOutCells allows.
     std::uint8_t reads_blocks_only = 0;
+    // 1 where the implementation reads a cell past an array's block through
+    // array_fill_at (or only the array's size), so that a tail with bands
+    // (see ArrayTail) may reach it as it is; other implementations see such
+    // arrays written out first.
+    std::uint8_t reads_tail_bands = 0;
 
     // The kind of argument i: entry i, or the last entry beyond the list.
     ArgKind arg_kind(std::size_t i) const {

@@ -136,7 +136,9 @@ EvalResult eval_subtotal(EvalContext& context, std::span<const Expr> args, bool 
             Array kept = v.as_array();
             for (Value& e : kept.data)
                 if (e.is_error()) e = Value();
-            if (kept.tail.fill.is_error()) kept.tail.fill = Value();
+            array_tail_map_fills(kept.tail, [](Value& fill) {
+                if (fill.is_error()) fill = Value();
+            });
             values.push_back(Value::array(std::move(kept)));
             continue;
         }

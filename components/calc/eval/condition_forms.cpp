@@ -40,7 +40,7 @@ EvalResult eval_if_after_condition(EvalContext& context, std::span<const Expr> a
         if (rows * cols > kMaxAreaCells) return EvalResult::error(CellError::Num);
         auto at = [&](const Value& v, std::uint64_t r, std::uint64_t k) {
             if (!v.is_array()) return v;
-            return block ? cellwise_operand_at(v.as_array(), r, k) : array_get_broadcast(v.as_array(), r, k);
+            return block ? cellwise_operand_at(*block, v.as_array(), r, k) : array_get_broadcast(v.as_array(), r, k);
         };
         auto choose = [&](std::uint64_t r, std::uint64_t k) {
             const ValueOr<bool> b = value_to_bool(at(condition, r, k));
@@ -52,8 +52,7 @@ EvalResult eval_if_after_condition(EvalContext& context, std::span<const Expr> a
         for (std::uint64_t r = 0; r < rows; ++r)
             for (std::uint64_t k = 0; k < cols; ++k) out.data.push_back(choose(r, k));
         if (block) {
-            out.tail = ArrayTail{block->grid_rows, block->grid_cols,
-                                 choose(block->grid_rows - 1, block->grid_cols - 1)};
+            out.tail = cellwise_tail(*block, choose);
         }
         return Value::array(std::move(out));
     }
@@ -93,14 +92,23 @@ EvalResult eval_iferror(EvalContext& context, std::span<const Expr> args, bool o
         const Array& a = seen.as_array();
         // The cells past a whole column's block are caught by their fill.
         const bool tail = array_has_tail(a);
-        bool any = tail && caught(a.tail.fill);
+        bool any = false;
+        if (tail) {
+            ArrayTail seen_tail = a.tail;
+            array_tail_map_fills(seen_tail, [&](Value& fill) { any = any || caught(fill); });
+        }
         for (const Value& e : a.data) any = any || caught(e);
         if (any) {
             const Value fallback = value_to_scalar(eval_to_value(context, args[1]));
             Array out{a.rows, a.cols, {}};
             out.data.reserve(a.data.size());
             for (const Value& e : a.data) out.data.push_back(caught(e) ? fallback : e);
-            if (tail) out.tail = ArrayTail{a.tail.rows, a.tail.cols, caught(a.tail.fill) ? fallback : a.tail.fill};
+            if (tail) {
+                out.tail = a.tail;
+                array_tail_map_fills(out.tail, [&](Value& fill) {
+                    if (caught(fill)) fill = fallback;
+                });
+            }
             return Value::array(std::move(out));
         }
     }

@@ -70,7 +70,10 @@ Value apply_sign(EvalContext& context, UnaryOp op, const Value& v) {
         Array out{a.rows, a.cols, {}};
         out.data.reserve(a.data.size());
         for (const Value& e : a.data) out.data.push_back(apply_sign(context, op, e));
-        if (array_has_tail(a)) out.tail = ArrayTail{a.tail.rows, a.tail.cols, apply_sign(context, op, a.tail.fill)};
+        if (array_has_tail(a)) {
+            out.tail = a.tail;
+            array_tail_map_fills(out.tail, [&](Value& fill) { fill = apply_sign(context, op, fill); });
+        }
         return Value::array(std::move(out));
     }
     if (op == UnaryOp::Plus && v.is_text()) return v;
@@ -247,13 +250,42 @@ std::uint64_t varying_extent(std::uint64_t grid, std::uint64_t block, bool tail)
 // stretching and positions past a larger size giving #N/A. The result keeps
 // a block and a tail when every cell past the block comes out one value,
 // and is written out in full otherwise (within the area limit).
-Value combine_areas(EvalContext& context, int op, const Array& a, const Array& b) {
+//
+// Areas of different heights (or widths) along one dimension, and tails
+// with bands, keep a block and a tail with a band per stretch where the
+// cells past the block come out one value (see cellwise_tail_block): the
+// rows of the shorter area's end read #N/A there, its other rows the fills
+// joined, without writing the rows out.
+Value combine_areas(EvalContext& context, int op, const Value& left, const Value& right) {
+    const Array& a = left.as_array();
+    const Array& b = right.as_array();
     const auto ga = array_grid_shape(a), gb = array_grid_shape(b);
     const std::uint64_t rows = std::max(ga.first, gb.first), cols = std::max(ga.second, gb.second);
     const auto at = [&](std::uint64_t r, std::uint64_t c) {
         return combine_scalars(context, op, stretched_cell(a, ga, r, c), stretched_cell(b, gb, r, c));
     };
     const bool ta = array_has_tail(a), tb = array_has_tail(b);
+    const bool has_bands = array_has_bands(a) || array_has_bands(b);
+    const Value* operands[] = {&left, &right};
+    const bool banded = has_bands || ga != gb;
+    if (const std::optional<CellwiseBlock> block = banded ? cellwise_tail_block(operands) : std::nullopt) {
+        if (block->rows * block->cols > kMaxAreaCells) return Value::error(CellError::Num);
+        if (!charge_steps(context, block->rows * block->cols + block->band_ends.size()))
+            return Value::error(CellError::Calc);
+        Array out{block->rows, block->cols, {}};
+        out.data.reserve(block->rows * block->cols);
+        for (std::uint64_t r = 0; r < block->rows; ++r) {
+            for (std::uint64_t c = 0; c < block->cols; ++c) {
+                out.data.push_back(at(r, c));
+                if (!charge_built_text(context, out.data.back())) return Value::error(CellError::Calc);
+            }
+        }
+        out.tail = cellwise_tail(*block, at);
+        bool refused = false;
+        array_tail_map_fills(out.tail, [&](Value& fill) { refused = refused || !charge_built_text(context, fill); });
+        if (refused) return Value::error(CellError::Calc);
+        return Value::array(std::move(out));
+    }
     const std::uint64_t block_rows = std::min(
         rows, std::max(varying_extent(ga.first, a.rows, ta), varying_extent(gb.first, b.rows, tb)));
     const std::uint64_t block_cols = std::min(
@@ -261,7 +293,8 @@ Value combine_areas(EvalContext& context, int op, const Array& a, const Array& b
     // Past the block each side reads one value along a line, unless its
     // area ends inside the result (a fill, then #N/A).
     const auto ends_inside = [](std::uint64_t grid, std::uint64_t size) { return grid != 1 && grid < size; };
-    bool one_fill = (block_rows < rows || block_cols < cols) && block_rows * block_cols <= kMaxAreaCells &&
+    // A tail with bands reads more than one value past its block: written out.
+    bool one_fill = !has_bands && (block_rows < rows || block_cols < cols) && block_rows * block_cols <= kMaxAreaCells &&
                     !(ta && (ends_inside(ga.first, rows) || ends_inside(ga.second, cols))) &&
                     !(tb && (ends_inside(gb.first, rows) || ends_inside(gb.second, cols)));
     std::optional<Value> fill;
@@ -297,7 +330,7 @@ Value combine_values(EvalContext& context, int op, const Value& left, const Valu
     if (left.is_array() && right.is_array()) {
         const Array& a = left.as_array();
         const Array& b = right.as_array();
-        if (array_has_tail(a) || array_has_tail(b)) return combine_areas(context, op, a, b);
+        if (array_has_tail(a) || array_has_tail(b)) return combine_areas(context, op, left, right);
         // Other arrays meet as they are, a single row or column repeated.
         const std::uint64_t rows = std::max(a.rows, b.rows), cols = std::max(a.cols, b.cols);
         if (rows * cols > kMaxAreaCells) return Value::error(CellError::Num);
@@ -322,10 +355,13 @@ Value combine_values(EvalContext& context, int op, const Value& left, const Valu
             if (!charge_built_text(context, out.data.back())) return Value::error(CellError::Calc);
         }
         if (array_has_tail(a)) {
-            const Value& f = a.tail.fill;
-            Value fill = left.is_array() ? combine_scalars(context, op, f, right) : combine_scalars(context, op, left, f);
-            if (!charge_built_text(context, fill)) return Value::error(CellError::Calc);
-            out.tail = ArrayTail{a.tail.rows, a.tail.cols, std::move(fill)};
+            out.tail = a.tail;
+            bool refused = false;
+            array_tail_map_fills(out.tail, [&](Value& f) {
+                f = left.is_array() ? combine_scalars(context, op, f, right) : combine_scalars(context, op, left, f);
+                refused = refused || !charge_built_text(context, f);
+            });
+            if (refused) return Value::error(CellError::Calc);
         }
         return Value::array(std::move(out));
     }

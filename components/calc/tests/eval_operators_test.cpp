@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "components/calc/eval/evaluator.h"
+#include "components/calc/eval/workbook_host.h"
 #include "components/calc/tests/eval_support.h"
 
 namespace kg::sheet {
@@ -10,6 +12,7 @@ namespace {
 
 using test::eval_text;
 using test::put;
+using test::show;
 
 struct Case_operators {
     const char* formula;
@@ -119,6 +122,104 @@ TEST(EvalOperators, LongLeftChainsDoNotUseNestingDepth) {
         }
         EXPECT_EQ(test::eval_at(wb, h).as_number(), expected) << terms;
     }
+}
+
+// ---- areas of different sizes ------------------------------------------------
+
+// An array standing for a rows x cols area past its block (see ArrayTail).
+Value area(std::uint64_t rows, std::uint64_t cols, std::vector<Value> block, std::uint64_t held_rows,
+           std::uint64_t held_cols, Value fill, std::vector<TailBand> bands = {}, bool by_row = true) {
+    Array a{held_rows, held_cols, std::move(block)};
+    a.tail = ArrayTail{rows, cols, std::move(fill)};
+    if (!bands.empty()) a.tail.fill = bands.front().fill;
+    a.tail.bands = std::move(bands);
+    a.tail.bands_by_row = by_row;
+    return Value::array(std::move(a));
+}
+
+// Every cell the value stands for, as a plain array.
+Value cells_of(const Value& v) {
+    if (!v.is_array()) return v;
+    const Array& a = v.as_array();
+    const auto [rows, cols] = array_grid_shape(a);
+    Array out{rows, cols, {}};
+    for (std::uint64_t r = 0; r < rows; ++r)
+        for (std::uint64_t c = 0; c < cols; ++c) out.data.push_back(array_get_grid(a, r, c));
+    return Value::array(std::move(out));
+}
+
+bool held_cut(const Value& v) {
+    if (!v.is_array() || !array_has_tail(v.as_array())) return false;
+    const auto [rows, cols] = array_grid_shape(v.as_array());
+    return v.as_array().data.size() < rows * cols;
+}
+
+// Whole rows of different heights and whole columns of different widths,
+// paired by an operator, answer as the same areas written out cell by cell
+// (a row past the shorter one's end #N/A); where they differ along one
+// dimension the result stays a block and a tail.
+TEST(EvalOperators, AreasOfDifferentSizesPairAsTheirCellsWrittenOut) {
+    const Value e = Value(), na = Value::error(CellError::NA);
+    const auto n = [](double x) { return Value::number(x); };
+    const auto t = [](const char* s) { return Value::text(s); };
+    const Value three = area(3, 7, {n(1), t("x"), n(2), e}, 2, 2, e);
+    const Value two = area(2, 7, {t("a"), n(3), Value::boolean(true)}, 1, 3, e);
+    const Value five = area(5, 7, {n(4)}, 1, 1, n(0));
+    const Value one = area(1, 7, {n(5), n(6)}, 1, 2, e);
+    const Value errors = area(4, 7, {Value::error(CellError::Div0)}, 1, 1, Value::error(CellError::Div0));
+    const Value banded = area(4, 7, {n(7)}, 1, 1, e, {{2, n(1)}, {4, na}});
+    const Value two_cols = area(9, 2, {n(1), n(2), e, t("y"), n(3), e}, 3, 2, e);
+    const Value three_cols = area(9, 3, {n(8), n(9)}, 2, 1, t("z"));
+    const Value banded_cols = area(9, 3, {n(2)}, 1, 1, e, {{1, t("p")}, {3, na}}, false);
+    const Value cell = Value::array(Array{1, 1, {n(2)}});
+    const Value list = Value::array(Array{1, 3, {n(1), n(2), n(3)}});
+    enum { Add = 0, Mul = 2, Div = 3, Concat = 5 };
+    enum { Eq = 6, Lt = 8 };
+    const struct {
+        const char* what;
+        const Value& a;
+        const Value& b;
+        int op;
+        bool stays_cut;
+    } cases[] = {
+        {"rows 3 & rows 2", three, two, Concat, true},
+        {"rows 2 * rows 3", two, three, Mul, true},
+        {"rows 3 + rows 5, a number fill", three, five, Add, true},
+        {"rows 5 = rows 2", five, two, Eq, true},
+        {"rows 2 / rows 5", two, five, Div, true},
+        {"errors past the block & rows 2", errors, two, Concat, true},
+        {"one row stretches over three", one, three, Concat, true},
+        {"three rows * one row", three, one, Mul, true},
+        {"one row & bands of rows: both ways", one, banded, Concat, false},
+        {"columns 2 & columns 3", two_cols, three_cols, Concat, true},
+        {"columns 3 < columns 2", three_cols, two_cols, Lt, true},
+        {"bands + rows 3", banded, three, Add, true},
+        {"bands & rows 5", banded, five, Concat, true},
+        {"bands & one cell", banded, cell, Concat, true},
+        {"column bands & columns 2", banded_cols, two_cols, Concat, true},
+        {"bands & columns: both ways", banded, two_cols, Concat, false},
+        {"bands & a plain row", banded, list, Concat, false},
+        {"rows 3 * columns 3", three, three_cols, Mul, false},
+    };
+    const Workbook wb = new_workbook();
+    for (const auto& c : cases) {
+        WorkbookEvalHost host(wb, 0);
+        EvalContext cut_context(host, 0, 0, 0), full_context(host, 0, 0, 0);
+        const Value got = combine_values(cut_context, c.op, c.a, c.b);
+        const Value want = combine_values(full_context, c.op, cells_of(c.a), cells_of(c.b));
+        EXPECT_EQ(show(cells_of(got)), show(want)) << c.what;
+        if (c.stays_cut) {
+            EXPECT_TRUE(held_cut(got)) << c.what;
+        }
+    }
+    // One value against the areas, and a sign, keep each band's fill.
+    WorkbookEvalHost host(wb, 0);
+    EvalContext context(host, 0, 0, 0);
+    const Value joined = combine_values(context, Concat, banded, t("s"));
+    EXPECT_TRUE(held_cut(joined));
+    EXPECT_EQ(show(cells_of(joined)), show(combine_values(context, Concat, cells_of(banded), t("s"))));
+    const Value cells = cells_of(combine_values(context, Mul, n(-1), banded));
+    EXPECT_EQ(show(cells), show(combine_values(context, Mul, n(-1), cells_of(banded))));
 }
 
 }  // namespace

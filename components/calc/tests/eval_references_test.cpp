@@ -2,6 +2,8 @@
 // references, 3-D references, names and table references.
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "components/calc/eval/workbook_host.h"
 #include "components/model/formula/parser.h"
 #include "components/calc/tests/eval_support.h"
@@ -107,6 +109,15 @@ TEST(EvalReferences, WholeColumnsAreCutToTheUsedExtent) {
     EXPECT_EQ(eval_text(wb, "=SUM(A:A)+ROWS(A:A)", "C1"), "1048581");
 }
 
+struct FormulaCase {
+    const char* formula;
+    const char* expected;
+};
+
+void expect_formulas(const Workbook& wb, std::span<const FormulaCase> cases, const char* cell) {
+    for (const FormulaCase& c : cases) EXPECT_EQ(eval_text(wb, c.formula, cell), c.expected) << c.formula;
+}
+
 // IF and functions applied cell by cell over a whole column count the cells
 // past its last used row as the cells they are.
 TEST(EvalReferences, CellByCellResultsKeepTheRowsPastTheCut) {
@@ -114,10 +125,7 @@ TEST(EvalReferences, CellByCellResultsKeepTheRowsPastTheCut) {
     put(wb, "A1", "1");
     put(wb, "A2", "-2");
     put(wb, "A3", "4");
-    const struct {
-        const char* formula;
-        const char* expected;
-    } cases[] = {
+    const FormulaCase cases[] = {
         {"=SUM(IF(A:A>0,1,0))", "2"},
         {"=SUM(IF(A:A=\"\",1,0))", "1048573"},
         {"=SUM(IF(A:A,1,5))", "5242868"},
@@ -130,7 +138,50 @@ TEST(EvalReferences, CellByCellResultsKeepTheRowsPastTheCut) {
         {"=SUM(ROUND(A:A/3+1,1))", "1048576.9"},
         {"=ROWS(ABS(A:A))", "1048576"},
     };
-    for (const auto& c : cases) EXPECT_EQ(eval_text(wb, c.formula, "C1"), c.expected) << c.formula;
+    expect_formulas(wb, cases, "C1");
+}
+
+// Whole rows of different heights pair row by row, the shorter area's
+// missing rows #N/A across the sheet's width; whole columns of different
+// widths alike. The pairing keeps the rows past the cells as a tail: a
+// result of 600 rows of 16,384 cells holds the few cells written.
+TEST(EvalReferences, AreasOfDifferentHeightsPairWithoutWritingTheirCellsOut) {
+    Workbook wb = new_workbook();
+    put(wb, "A1", "1");
+    put(wb, "B2", "x");
+    put(wb, "C3", "2");
+    const FormulaCase cases[] = {
+        {"=ROWS(1:600&2:600)", "600"},
+        {"=COLUMNS(1:600&2:600)", "16384"},
+        {"=ROWS(2:600*1:600)", "600"},
+        {"=SUM(LEN(1:3&2:3))", "#N/A"},
+        {"=SUM(IFERROR(LEN(1:3&2:3),0))", "4"},
+        {"=SUM(IFERROR(LEN(1:3&2:3),1))", "16388"},
+        {"=SUM(IF(ISNA(1:3&2:3),1,0))", "16384"},
+        {"=SUM(IFNA(LEN(3:4&\"y\"&1:3),10))", "196611"},
+        {"=INDEX(1:3&2:3,2,3)", "\"2\""},
+        {"=INDEX(1:3&2:3,3,5)", "#N/A"},
+        {"=ROWS(1:1&1:600)", "600"},
+        {"=SUM(LEN(1:1&1:600))", "603"},
+        {"=SUM(IFNA(A:A*{1;2;3},7))", "7340012"},
+        {"=SUM(LEN(1:600&2:600))", "#N/A"},
+        {"=SUM(IFNA(LEN(1:600&2:600),1))", "16389"},
+        {"=COUNT(1:600*2:600)", "9814014"},
+        {"=SUM(LEN(1:1&1:3))", "6"},
+        {"=SUM(LEN(2:3&1:1))", "4"},
+        {"=ROWS(A:B&A:C)", "1048576"},
+        {"=COLUMNS(A:A&A:C)", "3"},
+        {"=COLUMNS(A:B&A:C)", "3"},
+        {"=ROWS(TRANSPOSE(A:B&A:C))", "3"},
+        {"=INDEX(A:B&A:C,1,3)", "#N/A"},
+        {"=INDEX(A:B&A:C,2,2)", "\"xx\""},
+        {"=SUM(IF(ISNA(A:A&A:B),1,0))", "0"},
+    };
+    expect_formulas(wb, cases, "Z1000");
+    const Value joined = test::eval_at(wb, "=1:600&2:600", "Z1000");
+    ASSERT_TRUE(joined.is_array());
+    EXPECT_EQ(array_grid_shape(joined.as_array()), (std::pair<std::uint64_t, std::uint64_t>{600, 16384}));
+    EXPECT_LE(joined.as_array().data.size(), 9u);
 }
 
 // A one-cell reference read for its value gives what dereferencing its area

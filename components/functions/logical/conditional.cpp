@@ -54,7 +54,7 @@ Value lift_condition_args(FunctionArgs args, Driving driving, Body body) {
         for (std::size_t i = 0; i < args.size(); ++i) {
             if (!args[i].value.is_array()) continue;
             const Array& a = args[i].value.as_array();
-            cell_args[i].value = block ? cellwise_operand_at(a, r, c) : array_get_broadcast(a, r, c);
+            cell_args[i].value = block ? cellwise_operand_at(*block, a, r, c) : array_get_broadcast(a, r, c);
         }
         Value result = body(FunctionArgs(cell_args));
         if (result.is_array()) result = value_to_scalar(result);
@@ -66,7 +66,7 @@ Value lift_condition_args(FunctionArgs args, Driving driving, Body body) {
         for (std::uint64_t c = 0; c < cols; ++c) cells.push_back(run_at(r, c));
     if (!block) return array_result(rows, cols, std::move(cells));
     Array out{rows, cols, std::move(cells)};
-    out.tail = ArrayTail{block->grid_rows, block->grid_cols, run_at(block->grid_rows - 1, block->grid_cols - 1)};
+    out.tail = cellwise_tail(*block, run_at);
     return Value::array(std::move(out));
 }
 

@@ -26,9 +26,9 @@ constexpr FunctionRow kLookupRows[] = {
     {305, {"XLOOKUP", kXlookupKinds, "XLOOKUP(lookup_value, lookup_array, return_array, [if_not_found], [match_mode], [search_mode])", "Searches a row or column and returns the matching item, row or column from another array.", 3, 6, fn_xlookup, kLookup, 0}},
     {306, {"XMATCH", kTableLookupKinds, "XMATCH(lookup_value, lookup_array, [match_mode], [search_mode])", "Returns the position of a value in a row or column with flexible match and search modes.", 2, 4, fn_xmatch, kLookup, 0}},
     {307, {"INDEX", kIndexKinds, "INDEX(array, row_num, [column_num], [area_num])", "Returns the element, row or column of an array at the given position.", 2, 4, fn_index, kLookup, 0}},
-    {308, {"ROWS", kWhole, "ROWS(array)", "Counts the rows in an array or range.", 1, 1, fn_rows, kLookup, 0}},
-    {309, {"COLUMNS", kWhole, "COLUMNS(array)", "Counts the columns in an array or range.", 1, 1, fn_columns, kLookup, 0}},
-    {310, {"TRANSPOSE", kWhole, "TRANSPOSE(array)", "Swaps the rows and columns of an array.", 1, 1, fn_transpose, kLookup, 0}},
+    {308, {"ROWS", kWhole, "ROWS(array)", "Counts the rows in an array or range.", 1, 1, fn_rows, kLookup, 0, 0, 1}},
+    {309, {"COLUMNS", kWhole, "COLUMNS(array)", "Counts the columns in an array or range.", 1, 1, fn_columns, kLookup, 0, 0, 1}},
+    {310, {"TRANSPOSE", kWhole, "TRANSPOSE(array)", "Swaps the rows and columns of an array.", 1, 1, fn_transpose, kLookup, 0, 0, 1}},
     {311, {"ADDRESS", kScalar, "ADDRESS(row_num, column_num, [abs_num], [a1], [sheet_text])", "Builds a cell address as text from row and column numbers.", 2, 5, fn_address, kLookup, 0}},
 };
 

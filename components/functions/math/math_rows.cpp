@@ -37,14 +37,14 @@ constexpr auto kStat = FunctionCategory::Statistical;
 constexpr std::size_t kAny = kUnlimitedArgs;
 
 constexpr FunctionRow kRows[] = {
-    {1, {"SUM", kWhole, "SUM(number1, [number2], ...)", "Adds all the numbers in the arguments.", 1, kAny, fn_sum, kMath, 0}},
+    {1, {"SUM", kWhole, "SUM(number1, [number2], ...)", "Adds all the numbers in the arguments.", 1, kAny, fn_sum, kMath, 0, 0, 1}},
     {2, {"PERCENTOF", kWhole, "PERCENTOF(data_subset, data_all)", "The sum of a subset as a fraction of the sum of all the values.", 2, 2, fn_percentof, kMath, 0}},
-    {3, {"SUMSQ", kWhole, "SUMSQ(number1, [number2], ...)", "Adds the squares of the numbers.", 1, kAny, fn_sumsq, kMath, 0}},
+    {3, {"SUMSQ", kWhole, "SUMSQ(number1, [number2], ...)", "Adds the squares of the numbers.", 1, kAny, fn_sumsq, kMath, 0, 0, 1}},
     {4, {"SUMPRODUCT", kWhole, "SUMPRODUCT(array1, [array2], ...)", "Multiplies matching elements of equally sized arrays and adds the products.", 1, kAny, fn_sumproduct, kMath, 0}},
     {5, {"SUMX2MY2", kWhole, "SUMX2MY2(array_x, array_y)", "Sums the differences of squares of matching elements.", 2, 2, fn_sumx2my2, kMath, 0}},
     {6, {"SUMX2PY2", kWhole, "SUMX2PY2(array_x, array_y)", "Sums the sums of squares of matching elements.", 2, 2, fn_sumx2py2, kMath, 0}},
     {7, {"SUMXMY2", kWhole, "SUMXMY2(array_x, array_y)", "Sums the squared differences of matching elements.", 2, 2, fn_sumxmy2, kMath, 0}},
-    {8, {"PRODUCT", kWhole, "PRODUCT(number1, [number2], ...)", "Multiplies all the numbers in the arguments.", 1, kAny, fn_product, kMath, 0}},
+    {8, {"PRODUCT", kWhole, "PRODUCT(number1, [number2], ...)", "Multiplies all the numbers in the arguments.", 1, kAny, fn_product, kMath, 0, 0, 1}},
     {79, {"SUMIF", kSumIfKinds, "SUMIF(range, criteria, [sum_range])", "Adds the cells that meet a condition.", 2, 3, fn_sumif, kMath, 0}},
     {80, {"SUMIFS", kIfsKinds, "SUMIFS(sum_range, criteria_range1, criteria1, ...)", "Adds the cells that meet every condition.", 3, kAny, fn_sumifs, kMath, 0}},
     {81, {"COUNTIF", kCountIfKinds, "COUNTIF(range, criteria)", "Counts the cells that meet a condition.", 2, 2, fn_countif, kStat, 0}},

@@ -46,11 +46,27 @@ bool agree(const Value& cut, const Value& full) {
     return true;
 }
 
+// An array whose cells past the block read a fill per band of rows (or
+// columns): areas of different heights paired, #N/A past the shorter one.
+Value banded(std::uint64_t rows, std::uint64_t cols, std::vector<Value> block, std::uint64_t tail_rows,
+             std::uint64_t tail_cols, std::vector<TailBand> bands, bool by_row) {
+    Array a{rows, cols, std::move(block)};
+    a.tail = ArrayTail{tail_rows, tail_cols, bands.front().fill};
+    a.tail.bands = std::move(bands);
+    a.tail.bands_by_row = by_row;
+    return Value::array(std::move(a));
+}
+
 // The arrays: whole columns as read (an empty fill) and as an operator
-// leaves them (a number, text, truth value or error past the block), and a
-// whole row's block of two rows.
+// leaves them (a number, text, truth value or error past the block), a
+// whole row's block of two rows, and areas of different sizes paired.
 std::vector<Value> cut_arrays() {
     return {
+        banded(1, 2, {num(1), txt("a")}, 4, 3, {{2, num(0)}, {4, err(CellError::NA)}}, true),
+        banded(2, 1, {num(2), num(5)}, 5, 3, {{1, empty()}, {3, err(CellError::NA)}}, false),
+        banded(1, 1, {num(3)}, 6, 2, {{2, num(1)}, {5, empty()}, {6, num(-2)}}, true),
+        banded(2, 2, {num(1), txt("q"), num(4), boolean(false)}, 5, 4,
+               {{1, num(2)}, {3, txt("t")}, {4, boolean(true)}}, false),
         tail_column({num(3), num(1), num(4)}, 7, empty()),
         tail_column({num(2), txt("a"), num(5), boolean(true)}, 6, num(0)),
         tail_column({num(2.5), num(-1)}, 5, num(2)),
@@ -66,7 +82,18 @@ std::vector<Value> cut_arrays() {
 // of empty cells it left out; written out they are in the array itself.
 EvalArg cut_ref(const Value& v) {
     const Array& a = v.as_array();
-    return EvalArg{v, true, a.tail.fill.is_empty() ? array_tail_cells(a) : 0};
+    return EvalArg{v, true, a.tail.fill.is_empty() && a.tail.bands.empty() ? array_tail_cells(a) : 0};
+}
+
+// A call on the arrays as they are and on the same arrays written out.
+std::pair<Value, Value> cut_and_written_out(const char* function, const std::vector<Value>& args) {
+    std::vector<EvalArg> cut, whole;
+    for (const Value& v : args) {
+        const bool has_tail = v.is_array() && array_has_tail(v.as_array());
+        cut.push_back(typed(v));
+        whole.push_back(typed(has_tail ? written_out(v) : v));
+    }
+    return {call(function, cut), call(function, whole)};
 }
 
 struct Mismatch {
@@ -310,16 +337,50 @@ TEST(CutAreas, NumberFillsAnswerAsWrittenOut) {
         {"ARRAYTOTEXT", {wide}},
     };
     for (const Shape& shape : shapes) {
-        std::vector<EvalArg> cut, whole;
-        for (const Value& v : shape.args) {
-            const bool has_tail = v.is_array() && array_has_tail(v.as_array());
-            cut.push_back(typed(v));
-            whole.push_back(typed(has_tail ? written_out(v) : v));
-        }
-        const Value got = call(shape.function, cut);
-        const Value want = call(shape.function, whole);
+        const auto [got, want] = cut_and_written_out(shape.function, shape.args);
         EXPECT_TRUE(agree(got, want)) << shape.function << ": " << show(grid_of(got)) << " where " << show(grid_of(want));
         EXPECT_FALSE(want.is_error()) << shape.function << " " << show(want);
+    }
+}
+
+// Functions run cell by cell over areas of different heights (or widths)
+// pair them as their cells written out, past the shorter one's end #N/A,
+// and keep the result a block and a tail with a fill per band.
+TEST(CutAreas, CellByCellCallsOverAreasOfDifferentSizes) {
+    const Value three = tail_array(2, 2, {num(4), txt("ab"), num(-1), empty()}, 3, 16, empty());
+    const Value two = tail_array(1, 3, {num(2), num(3), txt("x")}, 2, 16, num(5));
+    const Value wide = tail_array(2, 1, {num(1), num(2)}, 20, 3, empty());
+    const Value narrow = tail_array(1, 2, {num(3), num(4)}, 20, 2, num(1));
+    const Value joined = banded(1, 2, {num(7), txt("a")}, 4, 16, {{2, num(0)}, {4, err(CellError::NA)}}, true);
+    const Value one_row = tail_array(1, 2, {num(5), num(6)}, 1, 16, empty());
+    struct Shape {
+        const char* function;
+        std::vector<Value> args;
+        bool stays_cut;
+    };
+    const Shape shapes[] = {
+        {"MOD", {three, two}, true},
+        {"MOD", {two, three}, true},
+        {"POWER", {wide, narrow}, true},
+        {"LEN", {joined}, true},
+        {"ISNA", {joined}, true},
+        {"MOD", {joined, three}, true},
+        {"MOD", {joined, num(2)}, true},
+        {"IF", {three, two, joined}, true},
+        {"IFS", {joined, three, boolean(true), two}, true},
+        {"IFERROR", {joined, txt("none")}, true},
+        {"IFNA", {two, joined}, true},
+        {"MOD", {joined, wide}, false},
+        {"MOD", {one_row, three}, true},
+        {"IF", {three, one_row, num(0)}, true},
+        {"IF", {one_row, three, two}, false},
+    };
+    for (const Shape& shape : shapes) {
+        const auto [got, want] = cut_and_written_out(shape.function, shape.args);
+        EXPECT_TRUE(agree(got, want)) << shape.function << ": " << show(grid_of(got)) << " where " << show(grid_of(want));
+        if (shape.stays_cut) {
+            EXPECT_TRUE(got.is_array() && array_has_tail(got.as_array())) << shape.function << " " << show(got);
+        }
     }
 }
 

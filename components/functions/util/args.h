@@ -107,6 +107,44 @@ std::optional<CellError> add_array_numbers(const Array& array, NumberRuns& into,
 // the tail adds columns, the last of them joined with the rows below the
 // block; after the whole block otherwise). Each call returns false to stop
 // the walk, and the walk then returns false.
+// walk_array_runs over a tail with bands (see ArrayTail), in the grid's
+// order: bands of rows give a run for the rest of each of the block's rows
+// and one for each band's rows below it; bands of columns a run for each
+// band's stretch of every row.
+template <class Cell, class Run>
+bool walk_banded_runs(const Array& array, Cell& cell, Run& run) {
+    const ArrayTail& t = array.tail;
+    // The cells of row r from column `from` to the end of the rectangle.
+    const auto rest_of_row = [&](std::uint64_t r, std::uint64_t from) {
+        if (t.bands_by_row) return from >= t.cols || run(array_fill_at(array, r, from), t.cols - from);
+        std::uint64_t start = 0;
+        for (const TailBand& band : t.bands) {
+            const std::uint64_t first = std::max(start, from);
+            if (first < band.end && !run(band.fill, band.end - first)) return false;
+            start = band.end;
+        }
+        return true;
+    };
+    std::uint64_t i = 0;
+    for (std::uint64_t r = 0; r < array.rows; ++r) {
+        for (std::uint64_t c = 0; c < array.cols; ++c)
+            if (!cell(array.data[i++])) return false;
+        if (!rest_of_row(r, array.cols)) return false;
+    }
+    if (!t.bands_by_row) {
+        for (std::uint64_t r = array.rows; r < t.rows; ++r)
+            if (!rest_of_row(r, 0)) return false;
+        return true;
+    }
+    std::uint64_t start = 0;
+    for (const TailBand& band : t.bands) {
+        const std::uint64_t first = std::max(start, array.rows);
+        if (first < band.end && !run(band.fill, (band.end - first) * t.cols)) return false;
+        start = band.end;
+    }
+    return true;
+}
+
 template <class Cell, class Run>
 bool walk_array_runs(const Array& array, Cell cell, Run run) {
     if (array_tail_cells(array) == 0) {
@@ -114,6 +152,7 @@ bool walk_array_runs(const Array& array, Cell cell, Run run) {
             if (!cell(element)) return false;
         return true;
     }
+    if (array_has_bands(array)) return walk_banded_runs(array, cell, run);
     // A tail means the block holds every cell it claims (see array_has_tail).
     const std::uint64_t right = array.tail.cols - array.cols;
     const std::uint64_t below = (array.tail.rows - array.rows) * array.tail.cols;
