@@ -58,6 +58,13 @@ double bottom_label_distance(const DetailsBuild& build, const AxisOptions& axis)
     return bottom_axis_label_offset(axis);
 }
 
+// A Mekko column of no width (no value, or a width of 0 or less) draws no
+// bar and its segments and data labels are hidden; its name would sit on
+// the edge of its neighbour, over the neighbour's name.
+bool zero_width_mekko_column(const ChartModel& model, const CategoryBand& band) {
+    return (model.is_mekko || model.mekko_widths) && !(band.width > 0);
+}
+
 }  // namespace
 
 void add_bottom_category_labels(DetailsBuild& build) {
@@ -83,7 +90,7 @@ void add_bottom_category_labels(DetailsBuild& build) {
     reserve_more_elements(build.elements, count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t index = i < keys.size() ? keys[i].index : i;
-        if (axis.labels.tick_hidden(false, index, "")) continue;
+        if (axis.labels.tick_hidden(false, index, "") || zero_width_mekko_column(model, bands[i])) continue;
         const double centre = bands[i].start + bands[i].width * 0.5;
         const std::string& label_text = model.category_labels[i];
 
@@ -137,7 +144,7 @@ void add_left_category_labels(DetailsBuild& build) {
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& label_text = model.category_labels[i];
         const std::string key = i < keys.size() ? keys[i].value : label_text;
-        if (axis.labels.tick_hidden(true, i, key)) continue;
+        if (axis.labels.tick_hidden(true, i, key) || zero_width_mekko_column(model, bands[i])) continue;
         const std::vector<std::string> lines = left_category_name_lines(build.metrics, names, label_text);
         const double extra = left_category_name_extra(names, lines.size());
         const double width = widest_line(build, lines, font);

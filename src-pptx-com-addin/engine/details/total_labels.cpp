@@ -203,6 +203,9 @@ void add_stacked_total_labels(DetailsBuild& build) {
         const double pos = totals.positive[c];
         const double neg = totals.negative[c];
         if (!build.context.total_label_enabled(c) || (pos == 0 && neg == 0)) continue;
+        // A Mekko column of no width draws no bar (its segments are hidden):
+        // a total there would stand over nothing, on its neighbour's edge.
+        if (!(bands[c].width > 0)) continue;
         double shown = pos + neg;
         if (hundred) {
             shown = 0;

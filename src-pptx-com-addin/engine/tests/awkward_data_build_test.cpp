@@ -641,5 +641,48 @@ TEST(AwkwardDataBuild, CrowdedTotalsStayOnTheCanvas) {
     }
 }
 
+
+// A Mekko column of no width (a bar-Mekko width of 0, below 0 or missing; a
+// Mekko category without values) draws no bar: neither its total nor its
+// name is drawn, where they would stand on a neighbour's edge, while the
+// other columns keep theirs under their own indexes.
+TEST(AwkwardDataBuild, MekkoColumnsOfNoWidthDrawNoTotalOrName) {
+    struct Case {
+        const char* type;
+        Json data;
+        bool horizontal;
+    };
+    const Json bar_mekko = Json::array({Json::array({"", "A", "B", "C", "D"}), Json::array({"Width", 2, 0, 3, -1}),
+                                        Json::array({"Sales", 5, 7, 4, 6})});
+    const Json mekko = Json::array({Json::array({"", "A", "B", "C"}), Json::array({"North", 5, 0, 4}),
+                                    Json::array({"South", 3, nullptr, 2})});
+    for (const Case& c : {Case{"barMekko", bar_mekko, false}, Case{"barMekko", bar_mekko, true},
+                          Case{"mekko", mekko, false}, Case{"mekko", mekko, true}}) {
+        SCOPED_TRACE(std::string(c.type) + (c.horizontal ? ", horizontal" : ""));
+        Json doc = *default_document_for_type(c.type);
+        doc["seriesData"] = c.data;
+        doc["annotations"]["totals"]["visible"] = true;
+        if (c.horizontal) {
+            // The names stand on the left axis, which the bar-Mekko default hides.
+            doc["orientation"] = "horizontal";
+            doc["axes"]["left"]["visible"] = true;
+        }
+        const Result<ChartDrawing> drawing = build(doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        const std::string names = c.horizontal ? "axisLabel-left-" : "axisLabel-bottom-";
+        const bool bar = std::string_view(c.type) == "barMekko";
+        for (const int k : bar ? std::vector<int>{1, 3} : std::vector<int>{1}) {
+            EXPECT_FALSE(element(*drawing, "totalLabel-" + std::to_string(k))) << k;
+            EXPECT_FALSE(element(*drawing, names + std::to_string(k))) << k;
+        }
+        for (const int k : {0, 2}) {
+            const DrawElement* total = element(*drawing, "totalLabel-" + std::to_string(k));
+            const DrawElement* name = element(*drawing, names + std::to_string(k));
+            ASSERT_TRUE(total && name) << k;
+            EXPECT_TRUE(total->visible && name->visible) << k;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kg::chart
