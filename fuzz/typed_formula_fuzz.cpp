@@ -1,6 +1,8 @@
 // Text typed into the cell editor in both formula forms: no crash; a
 // Spanish formula that is accepted is stored in the canonical form, which
-// reads back; a stored formula shows in the editor without a crash.
+// reads back; a stored formula shows in the editor without a crash, and in
+// a book that defines the Spanish words as names its Spanish text reads
+// back to the same tree.
 #include <string_view>
 
 #include "components/model/formula/parser.h"
@@ -8,8 +10,23 @@
 #include "components/ui-desktop/editing/formula_localization.h"
 #include "fuzz/fuzz_target.h"
 
+namespace {
+
+// A book whose names are spelled like the Spanish booleans and functions:
+// they win over the Spanish words in both directions.
+kg::sheet::Workbook book_of_spanish_names() {
+    kg::sheet::Workbook wb = kg::sheet::new_workbook();
+    wb.names.push_back(kg::sheet::DefinedName{"VERDADERO", std::nullopt, "=Sheet1!$A$1:$B$2", "", false});
+    wb.names.push_back(kg::sheet::DefinedName{"Falso", 0, "=Sheet1!$B$1:$C$3", "", false});
+    wb.names.push_back(kg::sheet::DefinedName{"SUMA", std::nullopt, "=Sheet1!$C$1", "", false});
+    return wb;
+}
+
+}  // namespace
+
 KG_FUZZ_TARGET(typed_formula) {
     static const kg::sheet::Workbook workbook = kg::sheet::new_workbook();
+    static const kg::sheet::Workbook named = book_of_spanish_names();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     for (const bool spanish : {false, true}) {
         auto stored = kg::sheet::ui::formula_text_from_editing(text, spanish, workbook, 0, 0, 0);
@@ -17,5 +34,13 @@ KG_FUZZ_TARGET(typed_formula) {
             KG_FUZZ_EXPECT(kg::sheet::parse_formula(*stored, false).ok());
         (void)kg::sheet::ui::formula_text_for_editing(text, spanish, workbook, 0);
     }
+    // A stored formula shown in the Spanish form reads back to its own tree
+    // where the book names every word the Spanish form would read otherwise.
+    if (text.starts_with('='))
+        if (auto tree = kg::sheet::parse_formula(text.substr(1), false))
+            if (auto shown = kg::sheet::ui::localize_formula(*tree, true, named, 0)) {
+                auto back = kg::sheet::ui::parse_localized_formula(*shown, true, named, 0);
+                KG_FUZZ_EXPECT(back.ok() && *back == *tree);
+            }
     return 0;
 }
