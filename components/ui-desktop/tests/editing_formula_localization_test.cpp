@@ -113,7 +113,9 @@ TEST(FormulaLocalization, NamesTheWorkbookDefinesAreNeverRenamed) {
 // the same formula stays in English, where the Spanish word would read as
 // the name. A formula naming such a word where the sheet defines no name
 // of it (a name of another sheet, a deleted one) reads the word as the
-// boolean when typed; left as shown, the cell keeps its formula.
+// boolean when typed, as a function of the file named like a Spanish one
+// is read as the English function; left as shown, the cell keeps its
+// formula.
 TEST(FormulaLocalization, NamesSpelledLikeSpanishBooleansTypeBackAsNames) {
     Workbook wb = new_workbook();
     wb.push_sheet(new_sheet("Sheet2"));
@@ -139,6 +141,7 @@ TEST(FormulaLocalization, NamesSpelledLikeSpanishBooleansTypeBackAsNames) {
         {1, true, "=A1 falso", "=A1 falso"},
         {1, true, "=falso+1", "=falso+1"},
         {1, true, "=SUM(falso A1:B2,TRUE)", "=SUMA(falso A1:B2;TRUE)"},
+        {0, true, "=BUSCARV(A1,B1:C2)", "=BUSCARV(A1;B1:C2)"},  // a function of the file, not VLOOKUP
     };
     for (const auto& c : cases) {
         wb.sheet_mut(c.sheet)->cells.set(5, 5, cell_from_formula(parse_formula_input(c.in_cell ? c.stored : "=1")));
