@@ -259,12 +259,15 @@ std::string formula_text_for_editing(std::string_view text, bool spanish, const 
 ParseResult<std::string> formula_text_from_editing(std::string_view typed, bool spanish, const Workbook& workbook,
                                                    std::uint32_t sheet, std::uint32_t row, std::uint32_t column) {
     const Sheet* target = sheet < workbook.sheets.size() ? workbook.sheets[sheet].get() : nullptr;
-    // An imported formula with kept prefixes, left as it was shown, keeps them.
+    // A formula left as it was shown is kept as stored: an imported one
+    // keeps its function prefixes, and a name spelled like a Spanish boolean
+    // that the sheet does not define (one of another sheet, or deleted)
+    // stays that name, where the Spanish form would read the word as the
+    // boolean.
     if (target)
         if (const Cell* cell = target->cells.get(row, column); cell && cell->formula) {
             const std::string stored = cell_input_text_at(*target, row, column);
-            if (has_kept_function_prefix(stored) && typed == formula_text_for_editing(stored, spanish, workbook, sheet))
-                return stored;
+            if (typed == formula_text_for_editing(stored, spanish, workbook, sheet)) return stored;
         }
     if (!spanish) return std::string(typed);
     if (target) {

@@ -30,7 +30,8 @@ std::string formula_text_for_editing(std::string_view text, bool spanish, const 
 // The input text to store for what was typed into (row, column): a Spanish
 // formula becomes canonical (up to eight missing closing parentheses added),
 // a Spanish number "3,5" becomes "3.5"; a formula that still does not parse
-// is the parser's error.
+// is the parser's error. The cell's formula left as the editor showed it is
+// its stored text.
 ParseResult<std::string> formula_text_from_editing(std::string_view typed, bool spanish, const Workbook& workbook,
                                                    std::uint32_t sheet, std::uint32_t row, std::uint32_t column);
 // The editor's text for a request to begin editing with `text` ("=SUM(" from

@@ -60,6 +60,29 @@ TEST(CellEditing, SpanishFormulaTypedInTheBarIsStoredCanonicalAndShownBack) {
     EXPECT_EQ(ui.engine.edit_mode, EditMode::Edit);
 }
 
+// Under the Spanish interface a defined name VERDADERO is typed as the name,
+// beside an intersecting blank too. Once the name is deleted the formula
+// still names it: shown and committed unchanged, the cell keeps it, where
+// the word typed anew is the boolean (refused beside a blank).
+TEST(CellEditing, SpanishEditKeepsANameSpelledLikeABoolean) {
+    SpreadsheetUi ui = editing_ui();
+    run_on(ui, "formulas.defineName", Json{{"name", "VERDADERO"}, {"refersTo", "=Sheet1!$A$1:$B$2"}});
+    ui.ui_state.language = UiLanguage::Es;
+    run_on(ui, "selection.set", Json{{"cell", "D1"}});
+    ASSERT_TRUE(begin_cell_edit(ui, "=SUMA(A1:B1 VERDADERO;1,5)", true));
+    ASSERT_TRUE(commit_cell_edit(ui, 0, 0));
+    EXPECT_EQ(input_at(ui, "D1"), "=SUM(A1:B1 VERDADERO,1.5)");
+    run_on(ui, "formulas.deleteName", Json{{"name", "VERDADERO"}});
+    ASSERT_TRUE(begin_cell_edit(ui, std::nullopt, true));
+    EXPECT_EQ(ui.cell_edit->text, "=SUMA(A1:B1 VERDADERO;1,5)");
+    ASSERT_TRUE(commit_cell_edit(ui, 0, 0));
+    EXPECT_EQ(input_at(ui, "D1"), "=SUM(A1:B1 VERDADERO,1.5)");
+    EXPECT_FALSE(ui.message_box);
+    ASSERT_TRUE(begin_cell_edit(ui, "=SUMA(A1:B1 VERDADERO;2)", true));
+    EXPECT_FALSE(commit_cell_edit(ui, 0, 0));
+    EXPECT_EQ(input_at(ui, "D1"), "=SUM(A1:B1 VERDADERO,1.5)");
+}
+
 TEST(CellEditing, CommitsMoveAndRefusalsKeepTheEditOpen) {
     SpreadsheetUi ui = editing_ui();
     // Enter mode, then Enter: written, one row down.

@@ -107,6 +107,54 @@ TEST(FormulaLocalization, NamesTheWorkbookDefinesAreNeverRenamed) {
     EXPECT_EQ(localize_begin_edit_text("=AVERAGE(", true, wb, 0), "=PROMEDIO(");
 }
 
+// A workbook may define a name spelled like a Spanish boolean. Under the
+// Spanish interface the name wins: a formula using it shows the name and
+// types back as it, beside the blank of an intersection too; a boolean of
+// the same formula stays in English, where the Spanish word would read as
+// the name. A formula naming such a word where the sheet defines no name
+// of it (a name of another sheet, a deleted one) reads the word as the
+// boolean when typed, as a function of the file named like a Spanish one
+// is read as the English function; left as shown, the cell keeps its
+// formula.
+TEST(FormulaLocalization, NamesSpelledLikeSpanishBooleansTypeBackAsNames) {
+    Workbook wb = new_workbook();
+    wb.push_sheet(new_sheet("Sheet2"));
+    wb.names.push_back(DefinedName{"VERDADERO", std::nullopt, "=Sheet1!$A$1:$B$2", "", false});
+    wb.names.push_back(DefinedName{"falso", 0, "=Sheet1!$B$1:$C$3", "", false});
+    const struct {
+        std::uint32_t sheet;
+        bool in_cell;  // typed back into the cell that holds the formula
+        const char* stored;
+        const char* shown;
+    } cases[] = {
+        {0, false, "=VERDADERO", "=VERDADERO"},
+        {0, false, "=A1:B2 VERDADERO", "=A1:B2 VERDADERO"},
+        {0, false, "=VERDADERO B1:C3", "=VERDADERO B1:C3"},
+        {0, false, "=VERDADERO falso", "=VERDADERO falso"},
+        {0, false, "=SUM(VERDADERO falso,1.5)", "=SUMA(VERDADERO falso;1,5)"},
+        {0, false, "=-VERDADERO A1%", "=-VERDADERO A1%"},
+        {0, false, "=IF(TRUE,VERDADERO,FALSE)", "=SI(TRUE;VERDADERO;FALSE)"},
+        {0, false, "={TRUE,FALSE}", "={TRUE\\FALSE}"},
+        {0, false, "=TRUE()", "=TRUE()"},
+        {1, false, "=IF(TRUE,VERDADERO,FALSE)", "=SI(TRUE;VERDADERO;FALSO)"},  // falso is Sheet1's
+        {1, false, "=VERDADERO Sheet1!falso", "=VERDADERO Sheet1!falso"},
+        {1, true, "=A1 falso", "=A1 falso"},
+        {1, true, "=falso+1", "=falso+1"},
+        {1, true, "=SUM(falso A1:B2,TRUE)", "=SUMA(falso A1:B2;TRUE)"},
+        {0, true, "=BUSCARV(A1,B1:C2)", "=BUSCARV(A1;B1:C2)"},  // a function of the file, not VLOOKUP
+    };
+    for (const auto& c : cases) {
+        wb.sheet_mut(c.sheet)->cells.set(5, 5, cell_from_formula(parse_formula_input(c.in_cell ? c.stored : "=1")));
+        const std::string shown = formula_text_for_editing(c.stored, true, wb, c.sheet);
+        EXPECT_EQ(shown, c.shown) << c.stored;
+        auto typed_back = formula_text_from_editing(shown, true, wb, c.sheet, 5, 5);
+        ASSERT_TRUE(typed_back) << shown << ": " << typed_back.error().message;
+        EXPECT_EQ(*typed_back, c.stored) << shown;
+    }
+    // Typed anew where no name of the word is seen, it is the boolean.
+    EXPECT_EQ(*formula_text_from_editing("=falso+2", true, wb, 1, 5, 5), "=FALSE+2");
+}
+
 TEST(FormulaLocalization, SpanishNameTable) {
     EXPECT_EQ(spanish_function_name("sumif"), "SUMAR.SI");
     EXPECT_EQ(english_function_name("buscarv"), "VLOOKUP");
