@@ -131,7 +131,14 @@ std::optional<PanesBefore> record_window_panes(SpreadsheetUi& ui, std::string_vi
     if (id == "edit.undo" || id == "edit.redo") return std::nullopt;
     OpenWorkbook* doc = ui.engine.active_document();
     if (!doc || !doc->workbook || doc->open_recalc) return std::nullopt;
-    record_view_state(*doc, window_view_positions(ui, *doc, true));
+    std::vector<ViewPosition> moved = window_view_positions(ui, *doc, true);
+    std::erase_if(moved, [&](const ViewPosition& p) {
+        const Sheet& sheet = *doc->workbook->sheets[p.sheet];
+        return sheet.view_top_left == CellRef{p.top_row, p.left_col} &&
+               (!p.freeze_top_left || sheet.freeze_top_left == *p.freeze_top_left);
+    });
+    // Only where the window left the record: a copy of the workbook is made for it.
+    if (!moved.empty()) record_view_state(*doc, moved);
     PanesBefore before{doc->doc_id, {}};
     for (const auto& [key, offset] : ui.sheet_scroll) {
         if (key.first != doc->doc_id || key.second >= doc->workbook->sheets.size()) continue;
