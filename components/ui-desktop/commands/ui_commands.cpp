@@ -108,64 +108,77 @@ void prepare_save(SpreadsheetUi& ui) {
 }
 
 // Where the window showed a document's sheets before a command: for each
-// sheet it has scrolled, the scrolling pane's recorded first cell and how far
-// into that cell's row and column the window was scrolled (sheet units).
+// sheet it has scrolled, the scrolling pane's first cell (the window's own
+// where it was handed to the command's edits, else the sheet's record) and
+// how far into that cell's row and column the window was scrolled (sheet
+// units).
 struct PanesBefore {
     struct Pane {
         std::uint64_t sheet = 0;
         CellRef first;
         std::pair<float, float> into;
+        bool handed = false;
     };
     std::uint64_t doc = 0;
+    // The workbook the command found (one put back after a failure has no
+    // edit that took the window's position).
+    const Workbook* workbook = nullptr;
     std::vector<Pane> panes;
 };
 
 // A command may move the lines before a frozen sheet's split (rows or
 // columns inserted, deleted or moved there), and with them the sheet's record
 // of its scrolling pane's first cell. So that the record moves from what the
-// user sees, a frozen sheet's record is first brought to where the window
-// shows it. Undo and redo put back a whole earlier workbook and leave the
-// window where it is. Not while an open's recalculation runs (the command
+// user sees, the window hands the command's edits where it shows the panes
+// of frozen sheets whose records say otherwise (the workbook itself is not
+// touched before the command: a run the command takes up, as a Solver's,
+// holds on to it). Undo and redo put back a whole earlier workbook and leave
+// the window where it is. Not while an open's recalculation runs (the command
 // waits for it and then sees the file's own record).
 std::optional<PanesBefore> record_window_panes(SpreadsheetUi& ui, std::string_view id) {
     if (id == "edit.undo" || id == "edit.redo") return std::nullopt;
-    OpenWorkbook* doc = ui.engine.active_document();
+    const OpenWorkbook* doc = ui.engine.active_document();
     if (!doc || !doc->workbook || doc->open_recalc) return std::nullopt;
-    std::vector<ViewPosition> moved = window_view_positions(ui, *doc, true);
-    std::erase_if(moved, [&](const ViewPosition& p) {
+    std::vector<ViewPosition> handed = window_view_positions(ui, *doc, true);
+    std::erase_if(handed, [&](const ViewPosition& p) {
         const Sheet& sheet = *doc->workbook->sheets[p.sheet];
         return sheet.view_top_left == CellRef{p.top_row, p.left_col} &&
                (!p.freeze_top_left || sheet.freeze_top_left == *p.freeze_top_left);
     });
-    // Only where the window left the record: a copy of the workbook is made for it.
-    if (!moved.empty()) record_view_state(*doc, moved);
-    PanesBefore before{doc->doc_id, {}};
+    PanesBefore before{doc->doc_id, doc->workbook.get(), {}};
     for (const auto& [key, offset] : ui.sheet_scroll) {
         if (key.first != doc->doc_id || key.second >= doc->workbook->sheets.size()) continue;
         const Sheet& sheet = *doc->workbook->sheets[key.second];
-        const auto [x, y] = recorded_pane_scroll(sheet);
+        const auto mine = std::find_if(handed.begin(), handed.end(), [&](const ViewPosition& p) { return p.sheet == key.second; });
+        const CellRef first = mine != handed.end() ? CellRef{mine->top_row, mine->left_col} : sheet.view_top_left;
+        const auto [x, y] = pane_scroll_at(sheet, first);
         // Within the first cell only (a record the window never wrote may lie anywhere).
-        const auto into = [](float shown, float first, double size) {
-            const double d = static_cast<double>(shown) - first;
+        const auto into = [](float shown, float at, double size) {
+            const double d = static_cast<double>(shown) - at;
             return d > 0 && d < size ? static_cast<float>(d) : 0.0f;
         };
-        const CellRef first = sheet.view_top_left;
         before.panes.push_back({key.second, first,
                                 {into(offset.first, x, column_left_offset(sheet, first.col + 1) - column_left_offset(sheet, first.col)),
-                                 into(offset.second, y, row_top_offset(sheet, first.row + 1) - row_top_offset(sheet, first.row))}});
+                                 into(offset.second, y, row_top_offset(sheet, first.row + 1) - row_top_offset(sheet, first.row))},
+                                mine != handed.end()});
     }
+    if (!handed.empty()) ui.engine.shown_panes = Engine::ShownPanes{doc->doc_id, std::move(handed), false};
     return before;
 }
 
 // After the command: the sheet's record is where its panes are. A sheet whose
 // scrolling pane's first cell the command moved is scrolled there, as far
-// into that cell as before.
+// into that cell as before. A sheet whose position no edit took keeps the
+// window's (its record is still the older one).
 void follow_sheet_panes(SpreadsheetUi& ui, const PanesBefore& before) {
+    bool taken = ui.engine.shown_panes && ui.engine.shown_panes->taken;
+    ui.engine.shown_panes.reset();
     const auto doc = std::find_if(ui.engine.workbooks.begin(), ui.engine.workbooks.end(),
                                   [&](const OpenWorkbook& d) { return d.doc_id == before.doc; });
     if (doc == ui.engine.workbooks.end() || !doc->workbook) return;
+    taken = taken && doc->workbook.get() != before.workbook;
     for (const PanesBefore::Pane& pane : before.panes) {
-        if (pane.sheet >= doc->workbook->sheets.size()) continue;
+        if (pane.sheet >= doc->workbook->sheets.size() || (pane.handed && !taken)) continue;
         const Sheet& sheet = *doc->workbook->sheets[pane.sheet];
         if (sheet.view_top_left == pane.first) continue;
         const auto [x, y] = recorded_pane_scroll(sheet);
