@@ -8,7 +8,9 @@
 # row at the top stays there. Zoomed in, the sheet's last row and column
 # are shown when selected. The freeze grips of strips that start below row 1
 # and right of column A, at several zooms, move the freeze to the line the
-# pointer leaves them on, counted from where the strips start.
+# pointer leaves them on, counted from where the strips start. Lines
+# inserted or deleted before the scrolling pane of a freeze move where the
+# window shows it and where a save says it starts.
 set -euo pipefail
 program=$1 client=$2
 . "$(dirname "$0")/control_session.sh"
@@ -104,5 +106,49 @@ for zoom in 60 100 200; do
     run view.split '{}'
     [ "$(freeze)" = "None" ] || fail "Split left the freeze $(freeze) at $zoom %"
 done
+
+# 6. Frozen at C5 and scrolled to AZ300, lines inserted or deleted before
+# the scrolling pane (inside the frozen part, at the split, across it): the
+# window scrolls with the lines it showed, and a save writes the pane's
+# first cell where the edit moved it.
+pane_top_left() {
+    run file.saveAs "{\"path\":\"$work/panes.xlsx\"}"
+    /usr/bin/python3 -c "
+import re, sys, zipfile
+xml = zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml').decode()
+print(re.search(r'<pane [^>]*topLeftCell=\"([A-Z]+[0-9]+)\"', xml).group(1))" "$work/panes.xlsx"
+}
+# The cell ROWS rows down and COLS columns right of CELL.
+moved() {
+    /usr/bin/python3 -c "
+import re, sys
+col, row = re.fullmatch(r'([A-Z]+)([0-9]+)', sys.argv[1]).groups()
+n = 0
+for ch in col: n = n * 26 + ord(ch) - 64
+n += int(sys.argv[3]); name = ''
+while n: n, r = divmod(n - 1, 26); name = chr(65 + r) + name
+print(name + str(int(row) + int(sys.argv[2])))" "$@"
+}
+run view.zoom '{"percent":100}'
+while read -r command params rows cols; do
+    run selection.set '{"range":"A1"}'
+    settle
+    run view.freezePanes '{"cell":"C5"}'
+    run selection.set '{"range":"AZ300"}'
+    settle
+    before=$(pane_top_left)
+    run "$command" "$params"
+    settle
+    want=$(moved "$before" "$rows" "$cols")
+    got=$(pane_top_left)
+    [ "$got" = "$want" ] || fail "$command $params with the pane at $before: saved $got, not $want"
+    run edit.undo '{}'
+    run view.unfreezePanes '{}'
+done <<'EDITS'
+home.insertRows {"rows":"2:3"} 2 0
+home.insertRows {"rows":"5:7"} 3 0
+home.deleteRows {"rows":"3:10"} -8 0
+home.deleteColumns {"cols":"B:D"} 0 -3
+EDITS
 quit_program
 echo "far cells session passed"

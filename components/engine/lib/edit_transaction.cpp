@@ -96,6 +96,10 @@ CmdResult run_edit_transaction(Engine& engine, const EditBody& body) {
     const SharedWorkbook old = doc->workbook;
 
     EditContext ctx{clone_workbook(*old), {}, {}, doc->selection, false, false, {}, {}, false, {}};
+    // The edit starts from where the window shows the panes (the first edit
+    // of the command that commits takes them; later ones start from its record).
+    const bool shows_panes = engine.shown_panes && engine.shown_panes->doc == doc_id && !engine.shown_panes->taken;
+    if (shows_panes) write_view_positions(ctx.workbook, engine.shown_panes->positions);
     if (auto fault = txn_probe(engine, EditStep::Copied)) return std::move(*fault);
 
     CmdResult result = body(ctx);
@@ -173,6 +177,7 @@ CmdResult run_edit_transaction(Engine& engine, const EditBody& body) {
 
     doc->workbook = std::make_shared<const Workbook>(std::move(ctx.workbook));
     doc->selection = std::move(ctx.selection);
+    if (shows_panes) engine.shown_panes->taken = true;
     return result;
 }
 

@@ -234,6 +234,19 @@ void OpenWorkbook::remember_active_selection() {
     sheet_selections[active] = selection;
 }
 
+void write_view_positions(Workbook& workbook, std::span<const ViewPosition> positions) {
+    for (const ViewPosition& p : positions) {
+        if (p.sheet >= workbook.sheet_count()) continue;
+        const CellRef corner{p.top_row, p.left_col};
+        const Sheet& sheet = workbook.sheet(static_cast<std::size_t>(p.sheet));
+        const CellRef strips = p.freeze_top_left.value_or(sheet.freeze_top_left);
+        if (sheet.view_top_left == corner && sheet.freeze_top_left == strips) continue;
+        Sheet& changed = *workbook.sheet_mut(static_cast<std::size_t>(p.sheet));
+        changed.view_top_left = corner;
+        changed.freeze_top_left = strips;
+    }
+}
+
 void record_view_state(OpenWorkbook& document, std::span<const ViewPosition> positions) {
     settle_open_recalc(document, true);
     const Workbook& current = *document.workbook;
@@ -250,16 +263,7 @@ void record_view_state(OpenWorkbook& document, std::span<const ViewPosition> pos
 
     const bool was_saved = document.workbook == document.saved;
     auto next = std::make_shared<Workbook>(current);
-    for (const ViewPosition& p : positions) {
-        if (p.sheet >= next->sheet_count()) continue;
-        const CellRef corner{p.top_row, p.left_col};
-        const Sheet& sheet = next->sheet(static_cast<std::size_t>(p.sheet));
-        const CellRef strips = p.freeze_top_left.value_or(sheet.freeze_top_left);
-        if (sheet.view_top_left == corner && sheet.freeze_top_left == strips) continue;
-        Sheet& changed = *next->sheet_mut(static_cast<std::size_t>(p.sheet));
-        changed.view_top_left = corner;
-        changed.freeze_top_left = strips;
-    }
+    write_view_positions(*next, positions);
     if (active_differs) next->sheet_mut(next->active_sheet)->view_active = document.selection.active_cell;
     document.workbook = std::move(next);
     if (was_saved) document.saved = document.workbook;

@@ -228,6 +228,9 @@ struct ViewPosition {
 // Records others hold (the saved version, undo entries) are copied before
 // they change; when nothing differs nothing is copied.
 void record_view_state(OpenWorkbook& document, std::span<const ViewPosition> positions);
+// Writes the positions into the workbook's sheets (through
+// Workbook::sheet_mut, only where they differ), as record_view_state does.
+void write_view_positions(Workbook& workbook, std::span<const ViewPosition> positions);
 
 // Puts the result of the document's open recalculation in: the recalculated
 // workbook becomes the current and saved version and its calculation state
@@ -339,6 +342,18 @@ public:
     // in `finished_opens` once the whole read has ended. Needs
     // recalc_opens_on_worker.
     bool first_screen_next_open = false;
+    // Set by a window for one command of its own: where it shows the
+    // scrolling panes of the document's frozen sheets, where their records
+    // say otherwise. Each edit transaction on that document writes them into
+    // its working copy before the body runs, so that an edit moving the
+    // lines before a split moves the position the user sees; `taken` says
+    // one did.
+    struct ShownPanes {
+        std::uint64_t doc = 0;
+        std::vector<ViewPosition> positions;
+        bool taken = false;
+    };
+    std::optional<ShownPanes> shown_panes;
     std::vector<FinishedOpen> finished_opens;
     // The commands running now, outermost first: each one's history as it
     // found it (execute_command).

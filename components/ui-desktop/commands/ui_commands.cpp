@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <limits>
 #include <span>
+#include <vector>
 
 #include "base/log.h"
 #include "base/unicode_text.h"
@@ -73,29 +74,120 @@ std::string json_quoted(std::string_view text) {
     return Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-// Writes each sheet's top-left view cell (from the grid's scroll offsets)
-// into the active document before a save.
-void prepare_save(SpreadsheetUi& ui) {
-    OpenWorkbook* doc = ui.engine.active_document();
-    if (!doc || !doc->workbook) return;
+// Where the window shows each of the document's sheets it has scrolled: the
+// first cell of the scrolling pane (from the grid's scroll offsets, kept in
+// pixels from the split) and, where the grid last showed the sheet frozen as
+// it is, where the frozen strips started. `frozen_only` leaves out the sheets
+// with no frozen panes.
+std::vector<ViewPosition> window_view_positions(const SpreadsheetUi& ui, const OpenWorkbook& doc, bool frozen_only) {
     std::vector<ViewPosition> positions;
     for (const auto& [key, offset] : ui.sheet_scroll) {
-        if (key.first != doc->doc_id || key.second >= doc->workbook->sheets.size()) continue;
-        const Sheet& sheet = *doc->workbook->sheets[key.second];
-        if (sheet.view == SheetView::PageLayout) continue;
+        if (key.first != doc.doc_id || key.second >= doc.workbook->sheets.size()) continue;
+        const Sheet& sheet = *doc.workbook->sheets[key.second];
+        if (sheet.view == SheetView::PageLayout || (frozen_only && !sheet.freeze)) continue;
         const std::uint32_t frozen_rows = sheet.freeze ? sheet.freeze->first : 0;
         const std::uint32_t frozen_cols = sheet.freeze ? sheet.freeze->second : 0;
         const double y = row_top_offset(sheet, frozen_rows) + std::max<double>(offset.second, 0) + 0.01;
         const double x = column_left_offset(sheet, frozen_cols) + std::max<double>(offset.first, 0) + 0.01;
         // Where the grid last showed this sheet's frozen strips start.
         std::optional<CellRef> strips;
-        if (const auto& shown = ui.grid.last_freeze; shown && shown->doc == doc->doc_id && shown->sheet == key.second &&
+        if (const auto& shown = ui.grid.last_freeze; shown && shown->doc == doc.doc_id && shown->sheet == key.second &&
                                                       shown->rows == frozen_rows && shown->columns == frozen_cols)
             strips = CellRef{shown->first_row, shown->first_column};
         positions.push_back({key.second, line_at_offset(y, sheet.default_row_height, sheet.rows, 1048576),
                              line_at_offset(x, sheet.default_col_width, sheet.cols, 16384), strips});
     }
-    record_view_state(*doc, positions);
+    return positions;
+}
+
+// Writes each sheet's top-left view cell into the active document before a save.
+void prepare_save(SpreadsheetUi& ui) {
+    OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc || !doc->workbook) return;
+    record_view_state(*doc, window_view_positions(ui, *doc, false));
+}
+
+// Where the window showed a document's sheets before a command: for each
+// sheet it has scrolled, the scrolling pane's first cell (the window's own
+// where it was handed to the command's edits, else the sheet's record) and
+// how far into that cell's row and column the window was scrolled (sheet
+// units).
+struct PanesBefore {
+    struct Pane {
+        std::uint64_t sheet = 0;
+        CellRef first;
+        std::pair<float, float> into;
+        bool handed = false;
+    };
+    std::uint64_t doc = 0;
+    // The workbook the command found (one put back after a failure has no
+    // edit that took the window's position).
+    const Workbook* workbook = nullptr;
+    std::vector<Pane> panes;
+};
+
+// A command may move the lines before a frozen sheet's split (rows or
+// columns inserted, deleted or moved there), and with them the sheet's record
+// of its scrolling pane's first cell. So that the record moves from what the
+// user sees, the window hands the command's edits where it shows the panes
+// of frozen sheets whose records say otherwise (the workbook itself is not
+// touched before the command: a run the command takes up, as a Solver's,
+// holds on to it). Undo and redo put back a whole earlier workbook and leave
+// the window where it is. Not while an open's recalculation runs (the command
+// waits for it and then sees the file's own record).
+std::optional<PanesBefore> record_window_panes(SpreadsheetUi& ui, std::string_view id) {
+    if (id == "edit.undo" || id == "edit.redo") return std::nullopt;
+    const OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc || !doc->workbook || doc->open_recalc) return std::nullopt;
+    std::vector<ViewPosition> handed = window_view_positions(ui, *doc, true);
+    std::erase_if(handed, [&](const ViewPosition& p) {
+        const Sheet& sheet = *doc->workbook->sheets[p.sheet];
+        return sheet.view_top_left == CellRef{p.top_row, p.left_col} &&
+               (!p.freeze_top_left || sheet.freeze_top_left == *p.freeze_top_left);
+    });
+    PanesBefore before{doc->doc_id, doc->workbook.get(), {}};
+    for (const auto& [key, offset] : ui.sheet_scroll) {
+        if (key.first != doc->doc_id || key.second >= doc->workbook->sheets.size()) continue;
+        const Sheet& sheet = *doc->workbook->sheets[key.second];
+        const auto mine = std::find_if(handed.begin(), handed.end(), [&](const ViewPosition& p) { return p.sheet == key.second; });
+        const CellRef first = mine != handed.end() ? CellRef{mine->top_row, mine->left_col} : sheet.view_top_left;
+        const auto [x, y] = pane_scroll_at(sheet, first);
+        // Within the first cell only (a record the window never wrote may lie anywhere).
+        const auto into = [](float shown, float at, double size) {
+            const double d = static_cast<double>(shown) - at;
+            return d > 0 && d < size ? static_cast<float>(d) : 0.0f;
+        };
+        before.panes.push_back({key.second, first,
+                                {into(offset.first, x, column_left_offset(sheet, first.col + 1) - column_left_offset(sheet, first.col)),
+                                 into(offset.second, y, row_top_offset(sheet, first.row + 1) - row_top_offset(sheet, first.row))},
+                                mine != handed.end()});
+    }
+    if (!handed.empty()) ui.engine.shown_panes = Engine::ShownPanes{doc->doc_id, std::move(handed), false};
+    return before;
+}
+
+// After the command: the sheet's record is where its panes are. A sheet whose
+// scrolling pane's first cell the command moved is scrolled there, as far
+// into that cell as before. A sheet whose position no edit took keeps the
+// window's (its record is still the older one).
+void follow_sheet_panes(SpreadsheetUi& ui, const PanesBefore& before) {
+    bool taken = ui.engine.shown_panes && ui.engine.shown_panes->taken;
+    ui.engine.shown_panes.reset();
+    const auto doc = std::find_if(ui.engine.workbooks.begin(), ui.engine.workbooks.end(),
+                                  [&](const OpenWorkbook& d) { return d.doc_id == before.doc; });
+    if (doc == ui.engine.workbooks.end() || !doc->workbook) return;
+    taken = taken && doc->workbook.get() != before.workbook;
+    for (const PanesBefore::Pane& pane : before.panes) {
+        if (pane.sheet >= doc->workbook->sheets.size() || (pane.handed && !taken)) continue;
+        const Sheet& sheet = *doc->workbook->sheets[pane.sheet];
+        if (sheet.view_top_left == pane.first) continue;
+        const auto [x, y] = recorded_pane_scroll(sheet);
+        ui.sheet_scroll[{before.doc, pane.sheet}] = {x + pane.into.first, y + pane.into.second};
+        // The grid carries its scroll across a freeze that changed from what
+        // it last showed; the record already holds where the pane went.
+        if (const auto& shown = ui.grid.last_freeze; shown && shown->doc == before.doc && shown->sheet == pane.sheet)
+            ui.grid.last_freeze.reset();
+    }
 }
 
 // The document's title without its last extension ("Book1" for none).
@@ -476,7 +568,9 @@ CmdResult execute_ui_command_typed(SpreadsheetUi& ui, std::string_view id, Json 
         ui.message_box.reset();
         return Json(nullptr);
     }
+    const std::optional<PanesBefore> panes = record_window_panes(ui, id);
     CmdResult result = execute_command(ui.engine, id, std::move(args));
+    if (panes) follow_sheet_panes(ui, *panes);
     if (!result) return result;
     // A PDF or print job cut short at the page limit says so in the notice
     // bar, whichever road asked for it.

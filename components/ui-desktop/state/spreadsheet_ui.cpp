@@ -36,16 +36,20 @@ SpreadsheetUi new_spreadsheet_ui(Engine engine, UiHostCallbacks host) {
     return SpreadsheetUi(std::move(engine), std::move(host));
 }
 
+std::pair<float, float> pane_scroll_at(const Sheet& sheet, CellRef first) {
+    if (sheet.view == SheetView::PageLayout) return {0, 0};
+    const std::uint32_t frozen_rows = sheet.freeze ? sheet.freeze->first : 0;
+    const std::uint32_t frozen_cols = sheet.freeze ? sheet.freeze->second : 0;
+    const double y = row_top_offset(sheet, std::max(first.row, frozen_rows)) - row_top_offset(sheet, frozen_rows);
+    const double x = column_left_offset(sheet, std::max(first.col, frozen_cols)) - column_left_offset(sheet, frozen_cols);
+    return {static_cast<float>(std::max(x, 0.0)), static_cast<float>(std::max(y, 0.0))};
+}
+
+std::pair<float, float> recorded_pane_scroll(const Sheet& sheet) { return pane_scroll_at(sheet, sheet.view_top_left); }
+
 std::pair<float, float> default_sheet_scroll(const SpreadsheetUi& ui) {
     const Sheet* sheet = active_sheet_of(ui);
-    if (!sheet || sheet->view == SheetView::PageLayout) return {0, 0};
-    const std::uint32_t frozen_rows = sheet->freeze ? sheet->freeze->first : 0;
-    const std::uint32_t frozen_cols = sheet->freeze ? sheet->freeze->second : 0;
-    const double y = row_top_offset(*sheet, std::max(sheet->view_top_left.row, frozen_rows)) -
-                     row_top_offset(*sheet, frozen_rows);
-    const double x = column_left_offset(*sheet, std::max(sheet->view_top_left.col, frozen_cols)) -
-                     column_left_offset(*sheet, frozen_cols);
-    return {static_cast<float>(std::max(x, 0.0)), static_cast<float>(std::max(y, 0.0))};
+    return sheet ? recorded_pane_scroll(*sheet) : std::pair<float, float>{0, 0};
 }
 
 std::pair<float, float> sheet_scroll_of(const SpreadsheetUi& ui) {

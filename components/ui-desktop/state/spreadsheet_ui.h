@@ -317,5 +317,9 @@ inline std::string message_box_title(const SpreadsheetUi& ui) { return ui.data_s
 std::pair<float, float> sheet_scroll_of(const SpreadsheetUi& ui);
 std::pair<float, float>& sheet_scroll_entry(SpreadsheetUi& ui);
 std::pair<float, float> default_sheet_scroll(const SpreadsheetUi& ui);
+// The scroll offsets (sheet units past the frozen lines) that start the
+// sheet's scrolling pane at `first`, or at its recorded first cell.
+std::pair<float, float> pane_scroll_at(const Sheet& sheet, CellRef first);
+std::pair<float, float> recorded_pane_scroll(const Sheet& sheet);
 
 }  // namespace kg::sheet::ui
