@@ -198,6 +198,68 @@ void check_drawn_part(std::string_view text, std::size_t choice) {
     KG_FUZZ_EXPECT(pdf::pdf_writer(std::move(document)).ends_with("%%EOF\n"));
 }
 
+// Points two places of a glyph may differ by: a part's offset is a float,
+// measured back from the line's end or along it.
+double place_error(double x) { return 0.01 + 1e-6 * std::abs(x); }
+
+// The glyphs of `line` drawn `origin` points along (at `size`) that reach
+// into the stretch from `from` to `to` points: each glyph's left and id,
+// left to right.
+std::vector<std::pair<double, std::uint32_t>> glyphs_within(const kg::formats::pdf::PdfShapedLine& line,
+                                                           double origin, float size, double from, double to) {
+    const double scale = size / 1000.0;
+    std::vector<std::pair<double, std::uint32_t>> out;
+    for (const kg::formats::pdf::PdfGlyphRun& run : line.runs)
+        for (const kg::formats::pdf::PdfGlyph& g : run.glyphs) {
+            const double left = origin + (run.x + g.x) * scale;
+            if (left + g.width * scale > from && left < to) out.emplace_back(left, g.glyph);
+        }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Whether every glyph of `some` is one of `all` (each taken once): the same
+// id at the same place, within place_error.
+bool glyphs_among(const std::vector<std::pair<double, std::uint32_t>>& some,
+                  const std::vector<std::pair<double, std::uint32_t>>& all) {
+    std::vector<bool> taken(all.size(), false);
+    std::size_t low = 0;
+    for (const auto& [left, glyph] : some) {
+        const double error = place_error(left);
+        while (low < all.size() && all[low].first < left - error) ++low;
+        bool found = false;
+        for (std::size_t i = low; i < all.size() && all[i].first <= left + error && !found; ++i)
+            if (!taken[i] && all[i].second == glyph) taken[i] = found = true;
+        if (!found) return false;
+    }
+    return true;
+}
+
+// The part of `spaced` (the text with its tabs as spaces) drawn alone
+// `offset` points along the line puts there the glyphs the whole line has
+// between `from` and `to` points, at their places, and no others. A glyph
+// whose edge lies within place_error of the stretch's may be on either
+// side: each side's glyphs are looked for among the other's of the
+// stretch widened by that much.
+void check_part_draws_line(std::string_view spaced, const kg::formats::pdf::PdfTextPart& part, double offset,
+                           const kg::formats::pdf::PdfTextFont& font, float size, double from, double to,
+                           const kg::formats::pdf::PdfTextShaper& whole) {
+    namespace pdf = kg::formats::pdf;
+    const std::optional<pdf::PdfShapedLine> line = whole.shape(spaced, font);
+    KG_FUZZ_EXPECT(line.has_value());
+    if (!line || part.begin >= part.end) return;
+    const std::string_view kept = spaced.substr(part.begin, part.end - part.begin);
+    if (font.face != "Carlito" && pdf::winansi_carries(kept)) return;  // the standard fonts' road
+    const std::optional<pdf::PdfShapedLine> drawn = whole.shape(kept, font);
+    KG_FUZZ_EXPECT(drawn.has_value());
+    if (!drawn) return;
+    const double wider = place_error(std::max(std::abs(from), std::abs(to)));
+    KG_FUZZ_EXPECT(glyphs_among(glyphs_within(*line, 0, size, from, to),
+                                glyphs_within(*drawn, offset, size, from - wider, to + wider)));
+    KG_FUZZ_EXPECT(glyphs_among(glyphs_within(*drawn, offset, size, from, to),
+                                glyphs_within(*line, 0, size, from - wider, to + wider)));
+}
+
 // The part of a line placed by its end that shows from `from` to `to` points
 // of its end: whole characters within the text, and the same part at the
 // same place whether the line's end is shaped alone or the whole line.
@@ -220,9 +282,21 @@ void check_drawn_end_part(std::string_view text, std::size_t choice,
     // A line with Hebrew is drawn whole from the whole line, in its pieces
     // under the stretch from them (checked in check_drawn_glyphs).
     if (has_right_to_left(text)) return;
-    KG_FUZZ_EXPECT(cut.has_value() == shaped.has_value());
-    if (!cut || !shaped) return;
-    KG_FUZZ_EXPECT(cut->begin == shaped->begin && cut->end == shaped->end && cut->offset == shaped->offset);
+    KG_FUZZ_EXPECT(cut.has_value() || !shaped.has_value());
+    if (cut && shaped) {
+        KG_FUZZ_EXPECT(cut->begin == shaped->begin && cut->end == shaped->end && cut->offset == shaped->offset);
+    } else if (cut) {
+        // The whole line gives no part where the few characters under the
+        // stretch alone would be written in the standard font; its pieces
+        // under the stretch, drawn alone, may still draw as the line does.
+        std::string spaced(text);
+        std::replace(spaced.begin(), spaced.end(), '\t', ' ');
+        const std::optional<pdf::PdfShapedLine> line = whole->shape(spaced, font);
+        KG_FUZZ_EXPECT(line.has_value());
+        if (!line) return;
+        const double width = line->width * size / 1000.0;
+        check_part_draws_line(spaced, *cut, cut->offset + width, font, size, from + width, to + width, *whole);
+    }
 }
 
 // The part of a line shaped in pieces that shows from `from` to `to` points
@@ -255,27 +329,7 @@ void check_drawn_glyphs(std::string_view text, std::size_t choice,
     pdf::set_pdf_text_shaper(whole);
     if (!part) return;  // placed by its whole width instead
     KG_FUZZ_EXPECT(part->begin <= part->end && part->end <= text.size());
-    if (part->begin >= part->end) return;
-    const std::string_view kept = std::string_view(spaced).substr(part->begin, part->end - part->begin);
-    if (font.face != "Carlito" && pdf::winansi_carries(kept)) return;
-    const std::optional<pdf::PdfShapedLine> drawn = whole->shape(kept, font);
-    KG_FUZZ_EXPECT(drawn.has_value());
-    if (!drawn) return;
-    const auto shown = [&](const pdf::PdfShapedLine& l, double origin) {
-        std::vector<std::pair<double, std::uint32_t>> out;
-        for (const pdf::PdfGlyphRun& run : l.runs)
-            for (const pdf::PdfGlyph& g : run.glyphs) {
-                const double left = origin + (run.x + g.x) * scale;
-                if (left + g.width * scale > from && left < to) out.emplace_back(left, g.glyph);
-            }
-        std::sort(out.begin(), out.end());
-        return out;
-    };
-    const auto want = shown(*line, 0), got = shown(*drawn, part->offset);
-    KG_FUZZ_EXPECT(want.size() == got.size());
-    for (std::size_t i = 0; i < want.size() && i < got.size(); ++i)
-        KG_FUZZ_EXPECT(want[i].second == got[i].second &&
-                       std::abs(want[i].first - got[i].first) <= 0.01 + 1e-6 * std::abs(want[i].first));
+    check_part_draws_line(spaced, *part, part->offset, font, size, from, to, *whole);
 }
 
 }  // namespace

@@ -1,16 +1,46 @@
 #include "toolkit/fonts/shaped_line.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 #include "base/utf8.h"
 #include "platform/text/script_fallback.h"
 
 namespace kg::toolkit {
 
+namespace {
+
+// Bytes of context taken on each side of a part: more characters than the
+// shaper looks at (it keeps five on each side), so each call's work stays
+// that of its part.
+constexpr std::size_t kContextBytes = 32;
+
+bool continues_character(char c) { return (static_cast<std::uint8_t>(c) & 0xC0) == 0x80; }
+
+// The stretch of the context's text the part's runs are shaped in: the part
+// and up to kContextBytes on each side, from and to a character's start;
+// where the part starts in it. The part alone when the context does not
+// hold it.
+std::pair<std::string_view, std::size_t> shaping_stretch(std::string_view utf8, const LineContext& context) {
+    if (context.text.empty() || context.at > context.text.size() ||
+        context.text.size() - context.at < utf8.size() || context.text.substr(context.at, utf8.size()) != utf8)
+        return {utf8, 0};
+    std::size_t begin = context.at - std::min(context.at, kContextBytes);
+    while (begin < context.at && continues_character(context.text[begin])) ++begin;
+    const std::size_t line_end = context.at + utf8.size();
+    std::size_t end = line_end + std::min(context.text.size() - line_end, kContextBytes);
+    while (end > line_end && end < context.text.size() && continues_character(context.text[end])) --end;
+    return {context.text.substr(begin, end - begin), context.at - begin};
+}
+
+}  // namespace
+
 ShapedLine shape_line(FontSet& fonts, std::size_t family, int weight, bool italic, std::string_view utf8,
-                      bool kerning) {
+                      bool kerning, LineContext context) {
     ShapedLine line;
     if (utf8.empty()) return line;
+    const auto [stretch, shift] = shaping_stretch(utf8, context);
     line.right_to_left = platform::text::paragraph_is_right_to_left(utf8);
     // The face of every character, and the byte offset where each starts.
     std::u32string chars;
@@ -47,8 +77,10 @@ ShapedLine shape_line(FontSet& fonts, std::size_t family, int weight, bool itali
         }
         if (dir.right_to_left) std::reverse(pieces.begin(), pieces.end());
         for (ShapedRun& piece : pieces) {
-            piece.glyphs = platform::text::shape_text(fonts.face(piece.face), utf8, piece.begin, piece.end,
-                                                      {dir.right_to_left, kerning});
+            piece.glyphs = platform::text::shape_text(fonts.face(piece.face), stretch, piece.begin + shift,
+                                                      piece.end + shift, {dir.right_to_left, kerning});
+            // Clusters are byte offsets of the line's own text.
+            for (platform::text::ShapedGlyph& g : piece.glyphs) g.cluster -= static_cast<std::uint32_t>(shift);
             line.runs.push_back(std::move(piece));
         }
     }

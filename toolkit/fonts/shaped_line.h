@@ -28,8 +28,18 @@ struct ShapedLine {
     bool right_to_left = false;   // the paragraph's direction (its first strong character)
 };
 
+// A line that is one part of a longer text shaped part by part: the text
+// holds the line at byte `at`. The few characters of it on each side of the
+// line are the shaper's context, so the line's first and last letters take
+// the forms they take in the whole text (an Arabic letter joined to its
+// neighbour across the part's end). Empty: the line stands alone.
+struct LineContext {
+    std::string_view text;
+    std::size_t at = 0;
+};
+
 ShapedLine shape_line(FontSet& fonts, std::size_t family, int weight, bool italic, std::string_view utf8,
-                      bool kerning = true);
+                      bool kerning = true, LineContext context = {});
 
 // The line's advance at an em size in the design units' scale (no rounding).
 double shaped_width(FontSet& fonts, const ShapedLine& line, double size);

@@ -289,9 +289,10 @@ TEST(PrintTextFonts, ALongRightToLeftLineDrawsWhatItsWholeLineShowsUnderTheClip)
 
 // Texts longer than one call of the shaper takes, each 64-128 KiB: shaped
 // in pieces placed one after another, every character on its glyphs in
-// order, and a text of one repeated unit in the glyphs the unit shaped alone
-// has: no cut parts a letter from its marks, two joined letters or a joined
-// emoji.
+// order, and a text of one repeated unit in the glyphs four units shaped
+// alone have (the first unit's, the last's, a middle one's): no cut parts a
+// letter from its marks, two joined letters or a joined emoji, and letters
+// that join all the way through keep their joined forms across every cut.
 TEST(PrintTextFonts, ATextPastTheShapersBoundIsShapedWholeInPieces) {
     const auto machine = MachinePdfTextShaper::create();
     ASSERT_TRUE(machine);
@@ -323,6 +324,11 @@ TEST(PrintTextFonts, ATextPastTheShapersBoundIsShapedWholeInPieces) {
         // in an alef, which joins nothing after it: a cut at 64 KiB would
         // fall between two letters joined in a word, drawn apart.
         {"Arabic words without spaces", "\xD8\xB3\xD9\x84\xD9\x85\xD9\x83\xD8\xAA\xD8\xA8\xD8\xA7", 100'000},
+        // Beh with fatha three times and a lam: every letter joins the next,
+        // so a cut falls between two joined letters, which take their
+        // joined forms only when each piece is shaped with its neighbours.
+        {"Arabic letters joined all the way", "\xD8\xA8\xD9\x8E\xD8\xA8\xD9\x8E\xD8\xA8\xD9\x8E\xD9\x84",
+         100'000},
     };
     for (const auto& c : cases) {
         const std::string text = repeat(c.unit, c.bytes);
@@ -345,9 +351,13 @@ TEST(PrintTextFonts, ATextPastTheShapersBoundIsShapedWholeInPieces) {
         const auto sample = glyphs(*units);
         ASSERT_EQ(sample.size() % 4, 0u) << c.name;
         const std::size_t k = sample.size() / 4;
+        const auto drawn = glyphs(*line);
         std::size_t at = 0;
-        for (const auto& [g, step] : glyphs(*line)) {
-            const auto& [want, want_step] = sample[k + at % k];
+        for (const auto& [g, step] : drawn) {
+            // The line's first and last units are the sample's; the others
+            // its second unit's.
+            const std::size_t in_sample = at < k ? at : at + k >= drawn.size() ? at + 4 * k - drawn.size() : k + at % k;
+            const auto& [want, want_step] = sample[in_sample];
             ASSERT_TRUE(g->glyph == want->glyph && g->y == want->y && g->text == want->text &&
                         (at == 0 || std::abs(step - want_step) < 1e-6))
                 << c.name << ": glyph " << at << " is " << g->glyph << " a step of " << step << ", " << want->glyph

@@ -351,13 +351,14 @@ std::optional<pdf::PdfShapedLine> MachinePdfTextShaper::shape_end(std::string_vi
     return *line;
 }
 
-void MachinePdfTextShaper::shape_piece(const Shaping& shaping, int font, std::string_view piece, double& pen,
-                                       std::vector<pdf::PdfGlyphRun>* runs,
+void MachinePdfTextShaper::shape_piece(const Shaping& shaping, int font, std::string_view utf8, std::size_t begin,
+                                       std::size_t end, double& pen, std::vector<pdf::PdfGlyphRun>* runs,
                                        std::vector<std::shared_ptr<const pdf::PdfFontFace>>* faces,
                                        std::pair<double, double>* reach) const {
     toolkit::FontSet& fonts = *shaping.fonts;
-    const toolkit::ShapedLine shaped =
-        toolkit::shape_line(fonts, shaping.family, (font & 1) ? 700 : 400, (font & 2) != 0, piece);
+    const std::string_view piece = utf8.substr(begin, end - begin);
+    const toolkit::ShapedLine shaped = toolkit::shape_line(fonts, shaping.family, (font & 1) ? 700 : 400,
+                                                           (font & 2) != 0, piece, true, {utf8, begin});
     if (reach) *reach = {pen, pen};
     for (const toolkit::ShapedRun& run : shaped.runs) {
         platform::text::FontFace& face = fonts.face(run.face);
@@ -428,7 +429,7 @@ std::shared_ptr<const pdf::PdfShapedLine> MachinePdfTextShaper::kept_line(std::s
         // A text past the shaper's bound is shaped in pieces under it, placed
         // one after another in the paragraph's direction.
         for (const auto& [piece_begin, piece_end] : pieces_on_line(utf8))
-            shape_piece(shaping, font, utf8.substr(piece_begin, piece_end - piece_begin), pen, &line.runs);
+            shape_piece(shaping, font, utf8, piece_begin, piece_end, pen, &line.runs);
         line.width = pen;
         if (line.runs.empty()) return nullptr;
         return std::make_shared<const pdf::PdfShapedLine>(std::move(line));
@@ -456,8 +457,7 @@ std::shared_ptr<const MachinePdfTextShaper::LinePlan> MachinePdfTextShaper::kept
         for (const auto& [piece_begin, piece_end] : pieces_on_line(utf8)) {
             const double x = pen;
             std::pair<double, double> reach;
-            shape_piece(shaping, font, utf8.substr(piece_begin, piece_end - piece_begin), pen, nullptr, &plan.faces,
-                        &reach);
+            shape_piece(shaping, font, utf8, piece_begin, piece_end, pen, nullptr, &plan.faces, &reach);
             plan.pieces.push_back({piece_begin, piece_end, x, std::min(reach.first, x), std::max(reach.second, pen)});
         }
         plan.width = pen;
@@ -493,7 +493,7 @@ std::optional<pdf::PdfLineWindow> MachinePdfTextShaper::shape_window(std::string
     for (std::size_t i = first; i <= last && i < plan->pieces.size(); ++i) {
         const LinePlan::Piece& piece = plan->pieces[i];
         double pen = piece.x;
-        shape_piece(shaping, font, utf8.substr(piece.begin, piece.end - piece.begin), pen, &window.line.runs);
+        shape_piece(shaping, font, utf8, piece.begin, piece.end, pen, &window.line.runs);
         window.first = std::min(window.first, piece.begin);
         window.last = std::max(window.last, piece.end);
         ++count;

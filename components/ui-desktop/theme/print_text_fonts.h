@@ -144,13 +144,16 @@ private:
     // The plan of a line past one call's bound, made and kept (nothing: a
     // shorter line, no face shows it, or past the bounds of a face's name).
     std::shared_ptr<const LinePlan> kept_plan(std::string_view utf8, const formats::pdf::PdfTextFont& font) const;
-    // One piece of a line shaped, its runs placed from `pen` on (thousandths
+    // The piece [begin, end) of the line `utf8` shaped (the characters next
+    // to it on the line its context: its letters join across its ends as in
+    // the whole line), its runs placed from `pen` on (thousandths
     // of the em) and the pen moved past them; their glyphs appended to `runs`,
     // else (measured only) their faces not yet in `faces` to it, and in
     // `reach` the least and most any glyph's box reaches: from its place
     // (the pen and its offset) the face's box's left, to the farther of its
     // advance and the box's right. Under `lock_`.
-    void shape_piece(const Shaping& shaping, int font, std::string_view piece, double& pen,
+    void shape_piece(const Shaping& shaping, int font, std::string_view utf8, std::size_t begin, std::size_t end,
+                     double& pen,
                      std::vector<formats::pdf::PdfGlyphRun>* runs,
                      std::vector<std::shared_ptr<const formats::pdf::PdfFontFace>>* faces = nullptr,
                      std::pair<double, double>* reach = nullptr) const;
