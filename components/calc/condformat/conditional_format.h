@@ -95,8 +95,8 @@ struct CfCoverCache {
 // asked of every cell; each list in rule order. A sheet of 100,000 one-cell
 // rules then tests a cell against its band's rules, not all of them.
 struct CfRowIndex {
-    static constexpr std::uint32_t kBandShift = 10;  // bands of 1,024 rows
-    static constexpr std::uint32_t kMaxBands = 4;    // a rule over more bands is asked everywhere
+    static constexpr std::uint32_t kBandShift = 5;  // bands of 32 rows
+    static constexpr std::uint32_t kMaxBands = 8;   // a rule over more bands is asked everywhere
     std::size_t rule_count = 0;
     std::vector<std::size_t> everywhere;
     std::vector<std::vector<std::size_t>> bands;
