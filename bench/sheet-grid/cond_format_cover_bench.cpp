@@ -6,7 +6,9 @@
 // of the rule range by range, as every drawn cell was before the covers.
 // Goal: a frame with the kept cover well under a millisecond (Release).
 // Then a colour scale, a scale through the median and a top-tenth rule
-// over a million cells under the same screen.
+// over a million cells under the same screen, and the screen under the same
+// cells each a rule of its own (100,000 rules, as a copied one-cell format
+// leaves them).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -83,6 +85,25 @@ void BM_ScreenUnderFragmentedRule(benchmark::State& state) { draw_screen(state, 
 BENCHMARK(BM_ScreenUnderFragmentedRule)->Unit(benchmark::kMillisecond);
 void BM_ScreenUnderFragmentedRuleKept(benchmark::State& state) { draw_screen(state, true); }
 BENCHMARK(BM_ScreenUnderFragmentedRuleKept)->Unit(benchmark::kMillisecond);
+
+// Each covered cell a rule of its own: a frame (or a printed page) finds a
+// cell's rules by its band of rows (Release: 1,637 ms a frame when every
+// cell asked all 100,000 rules, 3.95 ms with the rules found by row, the
+// index built in the frame).
+void BM_ScreenUnderManyOneCellRules(benchmark::State& state) {
+    Workbook wb = fragmented_rule_book();
+    Sheet& s = *wb.sheet_mut(0);
+    CondFormat one = s.cond_formats.front();
+    std::vector<RangeRef> cells = std::move(one.ranges);
+    s.cond_formats.clear();
+    for (const RangeRef& cell : cells) {
+        one.ranges = {cell};
+        s.cond_formats.push_back(one);
+    }
+    draw_frames(state, wb, false, [](const std::optional<CfOverlay>& o) { return o.has_value(); }, kCoveredOnScreen,
+                "drawn under one-cell rules");
+}
+BENCHMARK(BM_ScreenUnderManyOneCellRules)->Unit(benchmark::kMillisecond);
 
 void BM_ScreenRangeByRange(benchmark::State& state) {
     const Workbook wb = fragmented_rule_book();

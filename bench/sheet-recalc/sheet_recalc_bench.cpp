@@ -8,7 +8,8 @@
 // - 100,000 independent formulas, and a chain of 100,000 formulas;
 // - whole columns of a small sheet in a book whose cells reach row 1,000,000,
 //   read by SUMPRODUCT and the criteria functions and by the aggregates of
-//   expressions over them.
+//   expressions over them;
+// - a column of SUMIFS over whole columns of a list of 200,000 rows.
 //
 // Instructions of the evaluation of the R = 10,000 edit (callgrind, kg-sheet
 // recalc): 229 M, 197 M once finished roots return at once and function names
@@ -296,6 +297,46 @@ void BM_AggregatesOfWholeColumnExpressions(benchmark::State& state) {
     calculate_whole_columns(state, formulas, answers);
 }
 BENCHMARK(BM_AggregatesOfWholeColumnExpressions)->Unit(benchmark::kMillisecond);
+
+// A list of 200,000 rows (A = r mod 997, B = 31r mod 101) and 2,000 rows of
+// =SUMIFS(A:A,B:B,Bi) beside it, fully calculated: each area is read once
+// and its array shared by the calls after (each call read and copied both
+// columns before: 19.98 s for the whole kg-sheet convert of such a book,
+// 3.14 s once kept; the criteria's own walk is what is left).
+void BM_SumifsDownALongList(benchmark::State& state) {
+    constexpr std::uint32_t rows = 200'000, calls = 2'000;
+    Workbook base = new_workbook();
+    Sheet& sheet = *base.sheet_mut(0);
+    std::vector<double> totals(101, 0.0);
+    for (std::uint32_t r = 0; r < rows; ++r) {
+        const std::uint32_t a = (r + 1) % 997, b = ((r + 1) * 31) % 101;
+        Cell x, y;
+        x.value = Value::number(a);
+        y.value = Value::number(b);
+        sheet.cells.set(r, 0, std::move(x));
+        sheet.cells.set(r, 1, std::move(y));
+        totals[b] += a;
+    }
+    const Expr tree = parse_formula("=SUMIFS(A:A,B:B,B1)", false).value();
+    for (std::uint32_t r = 0; r < calls; ++r)
+        sheet.cells.set(r, 2, cell_from_formula(formula_from_expr(offset_relative_refs(tree, r, 0))));
+    for (auto _ : state) {
+        Calculated c{base, {}};
+        recalc_full(c.engine, c.wb);
+        state.PauseTiming();
+        const Sheet& s = c.wb.sheet(0);
+        bool right = true;
+        for (std::uint32_t r = 0; r < calls && right; ++r)
+            right = cell_value_at(s, r, 2).as_number() == totals[((r + 1) * 31) % 101];
+        if (!right) {
+            state.SkipWithError("wrong SUMIFS total");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * calls);
+}
+BENCHMARK(BM_SumifsDownALongList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

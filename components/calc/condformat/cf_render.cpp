@@ -2,6 +2,7 @@
 // scales, data bars and icon sets.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "base/ascii_text.h"
 #include "components/calc/condformat/cf_rules.h"
@@ -160,6 +161,37 @@ bool cf_rule_covers(CfStatsCache& cache, const Sheet& sheet, std::size_t rule, s
     return cover->contains(row, col);
 }
 
+CfRowIndex cf_row_index(const Sheet& sheet) {
+    CfRowIndex index;
+    index.rule_count = sheet.cond_formats.size();
+    for (std::size_t i = 0; i < sheet.cond_formats.size(); ++i) {
+        const std::vector<RangeRef>& ranges = sheet.cond_formats[i].ranges;
+        if (ranges.empty()) continue;  // covers no cell
+        std::uint32_t first = ranges.front().start.row, last = ranges.front().end.row;
+        for (const RangeRef& r : ranges) {
+            first = std::min({first, r.start.row, r.end.row});
+            last = std::max({last, r.start.row, r.end.row});
+        }
+        const std::uint32_t b1 = first >> CfRowIndex::kBandShift, b2 = last >> CfRowIndex::kBandShift;
+        if (b2 - b1 >= CfRowIndex::kMaxBands) {
+            index.everywhere.push_back(i);
+            continue;
+        }
+        if (index.bands.size() <= b2) index.bands.resize(std::size_t{b2} + 1);
+        for (std::uint32_t b = b1; b <= b2; ++b) index.bands[b].push_back(i);
+    }
+    return index;
+}
+
+void cf_rules_near(const CfRowIndex& index, std::uint32_t row, std::vector<std::size_t>& out) {
+    out.clear();
+    const std::size_t band = row >> CfRowIndex::kBandShift;
+    static const std::vector<std::size_t> kNone;
+    const std::vector<std::size_t>& local = band < index.bands.size() ? index.bands[band] : kNone;
+    out.reserve(index.everywhere.size() + local.size());
+    std::merge(index.everywhere.begin(), index.everywhere.end(), local.begin(), local.end(), std::back_inserter(out));
+}
+
 std::optional<CfOverlay> render_conditional_formats(CfStatsCache& cache, const Workbook& workbook,
                                                     std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
     return render_conditional_formats(cache, workbook, sheet, row, col, now_serial(workbook.date_system));
@@ -173,8 +205,18 @@ std::optional<CfOverlay> render_conditional_formats(CfStatsCache& cache, const W
     if (s.cond_formats.empty()) return std::nullopt;
 
     std::vector<std::size_t> rules;
-    for (std::size_t i = 0; i < s.cond_formats.size(); ++i) {
-        if (cf_rule_covers(cache, s, i, row, col)) rules.push_back(i);
+    constexpr std::size_t kIndexedRules = 64;
+    if (s.cond_formats.size() < kIndexedRules) {
+        for (std::size_t i = 0; i < s.cond_formats.size(); ++i) {
+            if (cf_rule_covers(cache, s, i, row, col)) rules.push_back(i);
+        }
+    } else {
+        if (!cache.rows || cache.rows->rule_count != s.cond_formats.size()) cache.rows = cf_row_index(s);
+        std::vector<std::size_t> near;
+        cf_rules_near(*cache.rows, row, near);
+        for (const std::size_t i : near) {
+            if (cf_rule_covers(cache, s, i, row, col)) rules.push_back(i);
+        }
     }
     std::stable_sort(rules.begin(), rules.end(), [&](std::size_t a, std::size_t b) {
         return s.cond_formats[a].priority < s.cond_formats[b].priority;

@@ -90,8 +90,25 @@ struct CfCoverCache {
 // the quick test of the cells its ranges hold (taken from `kept` when the
 // view keeps one and they still hold). One sheet per cache, made anew for
 // each drawing (the rules and their cells may change between).
+// The rules of a sheet found by row: a rule whose ranges span a few bands
+// of rows is listed under each band, one spanning more (a whole column) is
+// asked of every cell; each list in rule order. A sheet of 100,000 one-cell
+// rules then tests a cell against its band's rules, not all of them.
+struct CfRowIndex {
+    static constexpr std::uint32_t kBandShift = 5;  // bands of 32 rows
+    static constexpr std::uint32_t kMaxBands = 8;   // a rule over more bands is asked everywhere
+    std::size_t rule_count = 0;
+    std::vector<std::size_t> everywhere;
+    std::vector<std::vector<std::size_t>> bands;
+};
+CfRowIndex cf_row_index(const Sheet& sheet);
+// The rules that may cover a cell of the row, in rule order.
+void cf_rules_near(const CfRowIndex& index, std::uint32_t row, std::vector<std::size_t>& out);
+
 struct CfStatsCache {
     std::map<std::size_t, std::shared_ptr<const CfRangeStats>> stats;
+    // Built at the drawing's first cell of a sheet with many rules.
+    std::optional<CfRowIndex> rows;
     std::vector<std::shared_ptr<const RangeCover>> covers;
     CfCoverCache* kept = nullptr;
     // The threshold values of scales, bars and icons (a colour scale's with

@@ -205,6 +205,9 @@ Value read_area_value(EvalContext& context, const Area& area) {
     const Area cut = area.cells() > kAreaReadThreshold ? clip_to_used_extent(context, area) : area;
     if (cut.cells() > kMaxAreaCells) return Value::error(CellError::Num);
     if (!charge_steps(context, cut.cells())) return Value::error(CellError::Calc);
+    const bool keepable = cut.cells() >= kKeptAreaCells;
+    if (keepable)
+        if (std::optional<Value> kept = context.host.kept_area(area.sheet, area.rect())) return std::move(*kept);
     std::vector<Value> values = context.host.read_area(cut.sheet, cut.rect());
     if (values.size() != cut.cells()) return Value::error(CellError::Value);
     Array out{cut.rows(), cut.cols(), std::move(values)};
@@ -212,7 +215,9 @@ Value read_area_value(EvalContext& context, const Area& area) {
     // operators and the arguments of one call line it up with areas of the
     // same size whose sheets' cells end elsewhere.
     if (cut.cells() != area.cells()) out.tail = ArrayTail{area.rows(), area.cols(), Value()};
-    return Value::array(std::move(out));
+    Value read = Value::array(std::move(out));
+    if (keepable) context.host.keep_area(area.sheet, area.rect(), read);
+    return read;
 }
 
 Value deref_result(EvalContext& context, const EvalResult& result) {

@@ -31,7 +31,8 @@ struct EvalContext;
 // Limits of one evaluation.
 inline constexpr std::uint64_t kMaxEvalDepth = 400;              // deeper nodes give #CALC!
 inline constexpr std::uint64_t kAreaReadThreshold = 16'384;      // larger areas are cut to the used extent
-inline constexpr std::uint64_t kMaxAreaCells = 16'000'000;       // larger areas and arrays give #NUM!
+inline constexpr std::uint64_t kMaxAreaCells = 16'000'000;
+inline constexpr std::uint64_t kKeptAreaCells = 4'096;            // areas read as values from this size are offered to be kept       // larger areas and arrays give #NUM!
 inline constexpr std::size_t kMaxConcatBytes = 131'068;          // "&" results longer give #VALUE!
 // The work and memory budget of one evaluation: every node evaluated and
 // every array element built costs a step. An evaluation that spends more
@@ -236,6 +237,12 @@ public:
                                                       std::uint32_t /*answer_col*/) {
         return std::nullopt;
     }
+    // A large area read as a value again in one pass: the array its last
+    // read gave, when the host kept it (see keep_area).
+    virtual std::optional<Value> kept_area(std::uint64_t /*sheet*/, const RangeRef& /*area*/) { return std::nullopt; }
+    // The array just read for a large area, offered to the host to keep for
+    // the next read of the same area while its values cannot change.
+    virtual void keep_area(std::uint64_t /*sheet*/, const RangeRef& /*area*/, const Value& /*array*/) {}
 };
 
 // One evaluation's state, passed by mutable reference to every step.

@@ -11,6 +11,10 @@
 // - AnswerColumn: the values of a settled table's column its lookups answer
 //   from, read once, so a column of lookups reads one list instead of a
 //   scattered found cell each.
+// - KeptArea: the array a large area read as a value gives (a whole
+//   column a SUMIFS or COUNTIF reads), kept from its second read once every
+//   formula cell in it is final, so a column of such calls shares one array
+//   instead of reading and copying the area each.
 //
 // Values of a pass never change once computed, so a cache stays valid for
 // the pass; the host drops or skips caches built while a cycle was met.
@@ -106,12 +110,18 @@ struct AnswerColumn {
 };
 
 // Caches of one pass, with a bound on the cells they hold.
+struct KeptArea {
+    std::uint32_t reads = 0;
+    std::optional<Value> array;
+};
+
 struct AreaCaches {
     static constexpr std::uint64_t kMaxCachedCells = 4'000'000;
     std::unordered_map<ColumnKey, RunningColumn, ColumnKeyHash> running;  // row2 unused (0)
     std::unordered_map<ColumnKey, LookupIndex, ColumnKeyHash> lookups;
     std::unordered_map<ColumnKey, AnswerColumn, ColumnKeyHash> answers;  // row1..row2: the table's rows
     std::unordered_map<AreaKey, bool, AreaKeyHash> settled;  // areas whose formula cells are all final
+    std::unordered_map<AreaKey, KeptArea, AreaKeyHash> kept;  // keyed by the area as written, before its cut
     std::uint64_t cached_cells = 0;
 };
 

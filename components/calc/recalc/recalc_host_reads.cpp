@@ -213,6 +213,32 @@ std::optional<AreaTotals> RecalcHost::column_totals(std::uint64_t sheet, const R
     return totals;
 }
 
+// A kept array stands for later reads only while nothing can change what
+// the area shows: no cycle iteration, no spill of this pass on the sheet (a
+// spill met later may cover the area), no stored spills (as column_totals).
+std::optional<Value> RecalcHost::kept_area(std::uint64_t sheet, const RangeRef& area) {
+    if (iterative_ || has_pass_spills(sheet)) return std::nullopt;
+    const auto it = caches_.kept.find(AreaKey{sheet, area.start.row, area.start.col, area.end.row, area.end.col});
+    if (it == caches_.kept.end() || !it->second.array) return std::nullopt;
+    return it->second.array;
+}
+
+void RecalcHost::keep_area(std::uint64_t sheet, const RangeRef& area, const Value& array) {
+    if (iterative_ || formulas_.empty() || sheet >= workbook_.sheet_count() || !array.is_array()) return;
+    if (has_pass_spills(sheet) || !workbook_.sheet(sheet).spilled.empty()) return;
+    // An area read once is not kept: the second read keeps it, as a running
+    // column is built on its second query.
+    KeptArea& kept = caches_.kept[AreaKey{sheet, area.start.row, area.start.col, area.end.row, area.end.col}];
+    if (kept.array || ++kept.reads < 2) return;
+    const std::uint64_t cells = array.as_array().data.size();
+    if (caches_.cached_cells + cells > AreaCaches::kMaxCachedCells) return;
+    // The read evaluated the area's formula cells; kept only when that walk
+    // met no cycle or put-off cell, so every value read is final.
+    if (!settle_area(sheet, area)) return;
+    caches_.cached_cells += cells;
+    kept.array = array;
+}
+
 bool RecalcHost::settle_area(std::uint64_t sheet, const RangeRef& rect) {
     const AreaKey key{sheet, rect.start.row, rect.start.col, rect.end.row, rect.end.col};
     if (const auto it = caches_.settled.find(key); it != caches_.settled.end()) return it->second;

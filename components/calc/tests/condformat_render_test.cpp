@@ -142,6 +142,51 @@ TEST(ConditionalFormat, PrioritiesMergeAndStop) {
     EXPECT_FALSE(overlay_at(wb, "B1")) << "no rule covers B1";
 }
 
+// A sheet of many rules finds a cell's rules by its band of rows: one-cell
+// rules down a column, a whole-column rule and a rule of two ranges far
+// apart each style the cells they cover, in priority order, and no other.
+TEST(ConditionalFormat, ManyRulesFoundByRow) {
+    Workbook wb = new_workbook();
+    std::vector<CondFormat> rules;
+    const auto fill = [](CondFormat& f, std::uint32_t rgb) {
+        f.rule.formula = "TRUE";
+        f.rule.style.fill.pattern = FillPattern::Solid;
+        f.rule.style.fill.fg = Color::from_rgb(rgb);
+    };
+    for (std::uint32_t i = 0; i < 300; ++i) {
+        const std::string cell = "A" + std::to_string(i * 997 + 1);
+        CondFormat one = rule_on(range(cell, cell), CfRuleKind::Expression, i + 2);
+        fill(one, 0x010000 * (i % 200) + i);
+        rules.push_back(one);
+    }
+    CondFormat column = rule_on(range("A1", "A1048576"), CfRuleKind::Expression, 1);
+    column.rule.formula = "TRUE";
+    column.rule.style.font.bold = true;
+    CondFormat apart = rule_on(range("C5", "C5"), CfRuleKind::Expression, 400);
+    apart.ranges.push_back(range("C900000", "C900001"));
+    fill(apart, 0x00FF00);
+    rules.insert(rules.begin() + 150, column);
+    rules.push_back(apart);
+    wb.sheet_mut(0)->cond_formats = rules;
+
+    for (const std::uint32_t i : {0u, 1u, 149u, 150u, 299u}) {
+        const auto o = overlay_at(wb, "A" + std::to_string(i * 997 + 1));
+        ASSERT_TRUE(o && o->style) << i;
+        EXPECT_EQ(o->style->fill.fg, Color::from_rgb(0x010000 * (i % 200) + i)) << i;
+        EXPECT_TRUE(o->style->font.bold) << "the whole column's rule first, then the cell's, at " << i;
+        const auto next = overlay_at(wb, "A" + std::to_string(i * 997 + 2));
+        ASSERT_TRUE(next && next->style) << i;
+        EXPECT_EQ(next->style->fill.pattern, FillPattern::None) << i;
+    }
+    for (const char* c : {"C5", "C900000", "C900001"}) {
+        const auto o = overlay_at(wb, c);
+        ASSERT_TRUE(o && o->style) << c;
+        EXPECT_EQ(o->style->fill.fg, Color::from_rgb(0x00FF00)) << c;
+    }
+    for (const char* c : {"C6", "C899999", "B1"}) EXPECT_FALSE(overlay_at(wb, c)) << c;
+    EXPECT_TRUE(styled(wb, "A1048576")) << "the last row is in the whole column's band";
+}
+
 TEST(ConditionalFormat, RangeFigureRules) {
     Workbook wb = new_workbook();
     column_of(wb, {"Apple", "apple", "Pear", "", "1", "2", "3", "4"});

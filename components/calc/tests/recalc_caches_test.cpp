@@ -156,6 +156,35 @@ TEST(RecalcCaches, LookupAnswersFollowTheirPassFormulas) {
     EXPECT_EQ(b.shows({"E1", "E40"}), "15 405");
 }
 
+// Criteria calls down a column over whole columns of a long list share the
+// array of each area from its second read: the summed column's formulas of
+// the same pass, the list edited between passes and a spill of the pass in
+// a criteria column each give the one-off evaluation's answers.
+TEST(RecalcCaches, KeptAreasGiveWhatTheReadGives) {
+    Book b;
+    const int n = 5000;  // each whole column cut to 5,000 cells: past the size kept
+    b.type("D1", "1");
+    b.type("E1", "=SEQUENCE(5000)");
+    for (int r = 1; r <= n; ++r) {
+        b.type(cell('A', r), std::to_string(r % 7));
+        b.type(cell('B', r), "=A" + std::to_string(r) + "*10+$D$1");
+    }
+    for (int r = 1; r <= 30; ++r) {
+        b.type(cell('C', r), "=SUMIFS(B:B,A:A," + std::to_string(r % 7) + ")");
+        b.type(cell('F', r), "=COUNTIFS(E:E,\">" + std::to_string(r * 100) + "\",A:A,\">2\")");
+    }
+    b.full();
+    expect_same_as_one_off(b, 'C', 1, 30);
+    expect_same_as_one_off(b, 'F', 1, 30);
+    // 714 rows hold 3 (r = 3, 10, ..., 4994), each B of them 31.
+    EXPECT_EQ(b.show("C3"), "22134");
+    b.edit("D1", "5");
+    b.edit("A3", "4");
+    expect_same_as_one_off(b, 'C', 1, 30);
+    expect_same_as_one_off(b, 'F', 1, 30);
+    EXPECT_EQ(b.show("C3"), "24955");  // 713 rows, each 3 * 10 + 5
+}
+
 // Lookups into tables that share a first column (other rows, another width,
 // another sheet), taken in turn, each find their own table's row.
 TEST(RecalcCaches, LookupsTakenInTurnKeepTheirOwnTables) {
