@@ -26,6 +26,12 @@ const BarRectMap& DetailsBuild::bar_rects() {
     return *bar_rects_;
 }
 
+LabelBox DetailsBuild::total_label_bounds() const {
+    const ChartModel& m = model();
+    if (horizontal && mode != StackingMode::Clustered) return {0, plot.y, m.canvas_width, plot.bottom()};
+    return {plot.x, 0, plot.right(), m.canvas_height};
+}
+
 double DetailsBuild::value_px(double value) const {
     return ValueScale::on_plot(layout.value_scale, plot, horizontal).to_pixel(value);
 }

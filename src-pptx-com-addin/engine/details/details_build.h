@@ -53,6 +53,11 @@ struct DetailsBuild {
     // The bars' rectangles over the plot (layout_bar_rects), worked out on
     // first use for every step that reads them.
     const BarRectMap& bar_rects();
+    // The band total labels stay in, fixed or placed: on horizontal charts
+    // other than clustered ones the plot's rows across the canvas, otherwise
+    // the plot's columns down the canvas, so a total never reaches over the
+    // value axis labels beside the plot.
+    LabelBox total_label_bounds() const;
 
 private:
     std::optional<BarRectMap> bar_rects_;

@@ -175,10 +175,7 @@ void run_label_placement_pass(DetailsBuild& build) {
         const std::vector<DrawElement> elements = elements_of(totals);
         const std::vector<LabelOffset> offsets =
             category_label_offsets(elements, model.label_placements.totals, plot.width, plot.height);
-        const LabelBox bounds = build.horizontal && build.mode != StackingMode::Clustered
-                                    ? LabelBox{0, plot.y, model.canvas_width, plot.bottom()}
-                                    : LabelBox{plot.x, 0, plot.right(), model.canvas_height};
-        const PlacedGroup group = place_group(build, totals, offsets, bounds, bar_profile);
+        const PlacedGroup group = place_group(build, totals, offsets, build.total_label_bounds(), bar_profile);
         const std::string_view chart_type = build.context.model.chart_type;
         LeadlineDefaults defaults;
         defaults.min_length = area ? 8 : 18;

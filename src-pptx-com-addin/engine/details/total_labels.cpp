@@ -103,12 +103,23 @@ DrawElement total_element(const DetailsBuild& build, std::string id, const Measu
     return element;
 }
 
-// A fixed label goes out at once; its box, 2 px wider a side, is an obstacle.
-// A label centred over a bar at the plot's end keeps to the canvas: it moves
-// inwards rather than reach past the canvas edge.
-void emit_fixed(DetailsBuild& build, DrawElement element, double x, double y, double w, double h) {
+// Where a fixed label of width w starting at x is drawn. A label centred over
+// a bar at the plot's end keeps to the band free totals are placed in (the
+// plot's columns on vertical charts): it moves inwards rather than run into
+// the value axis labels beside the plot, as a placed label is kept off them.
+// A label wider than that band keeps to the canvas instead.
+double fixed_total_x(const DetailsBuild& build, double x, double w) {
+    const LabelBox bounds = build.total_label_bounds();
+    if (w <= bounds.x1 - bounds.x0) return std::clamp(x, bounds.x0, bounds.x1 - w);
     const double canvas_width = build.model().canvas_width;
-    if (w <= canvas_width) x = std::clamp(x, 0.0, canvas_width - w);
+    if (w <= canvas_width) return std::clamp(x, 0.0, canvas_width - w);
+    return x;
+}
+
+// A fixed label goes out at once, kept in place by fixed_total_x; its box,
+// 2 px wider a side, is an obstacle.
+void emit_fixed(DetailsBuild& build, DrawElement element, double x, double y, double w, double h) {
+    x = fixed_total_x(build, x, w);
     set_box_px(element, x, y, w, h);
     build.fixed_obstacles.push_back({std::nullopt, {x - 2, y, x + w + 2, y + h}, 1});
     build.elements.push_back(std::move(element));
@@ -123,11 +134,9 @@ struct PendingTotal {
     bool first = false;
 };
 
-// The box a fixed total is drawn in: kept to the canvas as emit_fixed keeps it.
+// The box a fixed total is drawn in, where emit_fixed draws it.
 LabelBox fixed_total_box(const DetailsBuild& build, const PendingTotal& total) {
-    const double canvas_width = build.model().canvas_width;
-    double x = total.x;
-    if (total.w <= canvas_width) x = std::clamp(x, 0.0, canvas_width - total.w);
+    const double x = fixed_total_x(build, total.x, total.w);
     return {x, total.y, x + total.w, total.y + total.h};
 }
 

@@ -114,11 +114,11 @@ BlockRects layout_titles_and_legend(const BandState& state, const PlotEdges& edg
     if (!rect) rect = positioned_legend(state, edges, p, lw, lh, bp);
     if (!rect) return rects;
     // The rules above put the legend's entries a bound padding from the
-    // canvas edge and its frame 5 px around them, so the frame can reach past
-    // an edge (by a pixel at the right and the bottom with the usual 4 px
-    // padding). The frame stays on the canvas, and a legend larger than the
-    // canvas sits at its origin; only a free legend placed outside the chart
-    // leaves it.
+    // canvas edge and its frame `legend_padding` (5 px) around them, so the
+    // frame can reach past an edge (by a pixel at the right and the bottom
+    // with the usual 4 px padding). The frame stays on the canvas, and a
+    // legend larger than the canvas sits at its origin; only a free legend
+    // placed outside the chart leaves it.
     double x = rect->x;
     double y = rect->y;
     if (!(p == "free" && context.model.legend.outside_chart)) {

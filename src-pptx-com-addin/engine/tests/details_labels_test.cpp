@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "src-pptx-com-addin/engine/details/details_build.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/engine/details/label_placement_pass.h"
 #include "src-pptx-com-addin/engine/details/line_data_labels.h"
 #include "src-pptx-com-addin/engine/tests/details_test_support.h"
@@ -185,6 +186,44 @@ TEST(DetailsTotalLabels, CrowdedTotalsThatFindNoRoomGoOutUnshown) {
             const std::string last = "totalLabel-" + std::to_string(doc["seriesData"][0].size() - 2);
             EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const DrawElement* e) { return e->id == last; }))
                 << last;
+        }
+    }
+}
+
+TEST(DetailsTotalLabels, TotalsKeepClearOfTheValueAxisLabels) {
+    // The default waterfall with many narrow columns, its first a total with a
+    // long number whose label, centred over the column, would reach back over
+    // the value axis labels at the plot's left (and the last one past the
+    // plot's right edge). Each stays over the plot instead.
+    Json doc = *default_document_for_type("waterfall");
+    Json header = Json::array({""});
+    Json values = Json::array({"Value", 1234567});
+    for (int c = 0; c < 24; ++c) header.push_back("C" + std::to_string(c));
+    for (int c = 1; c < 23; ++c) values.push_back((c % 2 ? 1 : -1) * 1000 * (c % 9 + 1));
+    values.push_back(0);
+    doc["seriesData"] = Json::array({header, values});
+    doc["waterfall"]["columns"] = {{"0", {{"isTotal", true}}}, {"23", {{"isTotal", true}}}};
+    const ChartDrawing drawing = testing::built_drawing(doc);
+    const DrawElement* plot = element_by_id(drawing.elements, "plotArea");
+    ASSERT_NE(plot, nullptr);
+    std::vector<const DrawElement*> totals, axis_labels;
+    for (const DrawElement& e : drawing.elements) {
+        if (e.visible == 0) continue;
+        if (e.kind == ElementKind::TotalLabel) totals.push_back(&e);
+        if (e.kind == ElementKind::AxisLabel && (e.id.starts_with("axisLabel-left") || e.id.starts_with("axisLabel-right")))
+            axis_labels.push_back(&e);
+    }
+    ASSERT_FALSE(axis_labels.empty());
+    for (const char* id : {"totalLabel-0", "totalLabel-23"})
+        EXPECT_TRUE(std::any_of(totals.begin(), totals.end(), [id](const DrawElement* e) { return e->id == id; })) << id;
+    for (const DrawElement* t : totals) {
+        EXPECT_GE(t->x, plot->x - 1e-9) << t->id;
+        EXPECT_LE(t->x + t->width, plot->x + plot->width + 1e-9) << t->id;
+        for (const DrawElement* a : axis_labels) {
+            const bool overlap = t->x < a->x + a->width && a->x < t->x + t->width && t->y < a->y + a->height &&
+                                 a->y < t->y + t->height;
+            EXPECT_FALSE(overlap) << t->id << " (" << t->x / 0.75 << ", " << t->y / 0.75 << ") and " << a->id << " ("
+                                  << a->x / 0.75 << ", " << a->y / 0.75 << ")";
         }
     }
 }

@@ -106,10 +106,6 @@ handles::FrameInsets frame_insets(const chart::ChartLayout& layout) {
     return {w, h, plot.x, w - plot.x - plot.width, plot.y, h - plot.y - plot.height};
 }
 
-// The legend's origin (chart pixels), where a free legend at fractions
-// (x, y) of the plot puts it: its laid-out frame is drawn 5 px up and left.
-constexpr double kLegendFrameInset = 5;
-
 std::optional<LegendDrag> begin_legend_drag(const OverlayModel& model, const LegendTarget& target, double cx,
                                             double cy) {
     const chart::ChartLayout& layout = *model.layout;
@@ -135,8 +131,11 @@ std::optional<LegendDrag> begin_legend_drag(const OverlayModel& model, const Leg
     start.x = l.x;
     start.y = l.y;
     start.horizontal = l.horizontal;
-    d.dock = handles::new_legend_dock_drag(l.name, start, box.x + kLegendFrameInset, box.y + kLegendFrameInset, cx,
-                                           cy, d.insets);
+    // The legend's origin (chart pixels), where a free legend at fractions
+    // (x, y) of the plot puts it: the layout draws its frame the legend
+    // padding up and left of it.
+    const double inset = layout.params.legend_padding;
+    d.dock = handles::new_legend_dock_drag(l.name, start, box.x + inset, box.y + inset, cx, cy, d.insets);
     d.box_width = box.width;
     d.box_height = box.height;
     if (!l.spacing.is_null()) d.spacing = l.spacing;
