@@ -2,11 +2,11 @@
 // type it asks the window for the dialog), data.validate checks one entry,
 // and data.circleInvalid lists the cells whose content breaks their rule.
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <unordered_set>
 
 #include "components/core/cell_input.h"
-
 #include "components/engine/cmd/data/data_commands.h"
 #include "components/engine/cmd/support/cells/validation_cells.h"
 #include "components/engine/cmd/support/data/validation_check.h"
@@ -59,7 +59,7 @@ std::string criterion_text(std::string_view typed, ValidationKind kind, DateSyst
                          kind == ValidationKind::TextLength;
     if (!numeric || typed.starts_with('=')) return without_equals(typed);
     const std::optional<double> n = parse_cell_number_text(typed, date_system);
-    if (!n) return std::string(typed);
+    if (!n || !std::isfinite(*n)) return std::string(typed);
     char buf[32];
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, *n);
     return ec == std::errc{} ? std::string(buf, end) : std::string(typed);
