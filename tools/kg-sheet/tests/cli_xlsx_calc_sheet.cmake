@@ -7,12 +7,31 @@
 # part lists one column of two, under a name no table may carry, opens in
 # Calc the same but for the table's name, and with a second table, on
 # another sheet, whose name is the first's once cleaned: both are kept,
-# under names of their own.
+# under names of their own. A book kg-sheet makes with validations whose
+# criteria were typed as a date and a time holds them as the numbers they
+# are: Calc finds those numbers, and kg-sheet's own read of the package
+# accepts a date inside the range and refuses one outside it.
 require_calc_bridge("the Calc check of sheet features")
 
 get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
 set(_data "${_root}/components/engine/tests/data/xlsx")
-file(REMOVE ours.xlsx ours.json narrow.xlsx mended.xlsx mended.json)
+file(REMOVE ours.xlsx ours.json narrow.xlsx mended.xlsx mended.json criteria.json criteria.xlsx criteria.calc.json)
+
+expect_run(ARGS new criteria.json EXIT 0)
+file(WRITE criteria.jsonl
+"{\"command\": \"range.setValues\", \"args\": {\"range\": \"A1\", \"values\": [[45000], [0.25]]}}
+{\"command\": \"data.validation\", \"args\": {\"range\": \"A1\", \"type\": \"date\", \"formula1\": \"2023-01-01\", \"formula2\": \"2023-12-31\"}}
+{\"command\": \"data.validation\", \"args\": {\"range\": \"A2\", \"type\": \"time\", \"operator\": \"less\", \"formula1\": \"12:00\"}}
+")
+expect_run(ARGS exec criteria.json --script criteria.jsonl --out criteria.xlsx EXIT 0 STDOUT "\"saved\":true")
+file(WRITE checks.jsonl
+"{\"command\": \"data.validate\", \"args\": {\"cell\": \"A1\", \"input\": \"2023-06-01\"}}
+{\"command\": \"data.validate\", \"args\": {\"cell\": \"A1\", \"input\": \"2024-06-01\"}}
+{\"command\": \"data.validate\", \"args\": {\"cell\": \"A2\", \"input\": \"09:00\"}}
+{\"command\": \"data.validate\", \"args\": {\"cell\": \"A2\", \"input\": \"13:00\"}}
+")
+expect_run(ARGS exec criteria.xlsx --script checks.jsonl EXIT 0
+           STDOUT "^{\"result\":{\"ok\":true}}\n{\"result\":{\"message[^\n]*\"ok\":false[^\n]*\n{\"result\":{\"ok\":true}}\n{\"result\":{\"message[^\n]*\"ok\":false")
 
 expect_run(ARGS convert "${_data}/calc_sheet_features.xlsx" ours.xlsx EXIT 0 STDOUT "\"sheets\": 6")
 
@@ -65,8 +84,19 @@ endif()
 expect_run(ARGS convert narrow.xlsx mended.xlsx EXIT 0 STDOUT "\"sheets\": 6")
 
 # Both books in one start of Calc.
-calc_script(calc_sheet_features.py ARGS ours.xlsx ours.json - mended.xlsx mended.json OUTPUTS ours.json mended.json
-            FAILURE "Calc could not read the books kg-sheet wrote")
+calc_script(calc_sheet_features.py ARGS ours.xlsx ours.json - mended.xlsx mended.json criteria.xlsx criteria.calc.json
+            OUTPUTS ours.json mended.json criteria.calc.json FAILURE "Calc could not read the books kg-sheet wrote")
+file(READ criteria.calc.json _criteria)
+set(_found "")
+foreach(_cell A1 A2)
+  foreach(_key type formula1 formula2)
+    string(JSON _v GET "${_criteria}" 0 validations ${_cell} ${_key})
+    string(APPEND _found " ${_v}")
+  endforeach()
+endforeach()
+if(NOT _found STREQUAL " DATE 44927 45291 TIME 0.5 0")
+  message(FATAL_ERROR "Calc finds the typed criteria as${_found}")
+endif()
 calc_report_same("${_data}/calc_sheet_features.expected.json" ours.json
                  "Calc finds other sheet features in the book kg-sheet wrote")
 execute_process(COMMAND /usr/bin/python3 -c "

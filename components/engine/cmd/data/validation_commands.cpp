@@ -1,9 +1,12 @@
 // data.validation sets or clears the validation rule of ranges (with no
 // type it asks the window for the dialog), data.validate checks one entry,
 // and data.circleInvalid lists the cells whose content breaks their rule.
+#include <charconv>
+#include <cmath>
 #include <string>
 #include <unordered_set>
 
+#include "components/core/cell_input.h"
 #include "components/engine/cmd/data/data_commands.h"
 #include "components/engine/cmd/support/cells/validation_cells.h"
 #include "components/engine/cmd/support/data/validation_check.h"
@@ -45,6 +48,23 @@ std::string without_equals(std::string_view t) {
     return std::string(t);
 }
 
+// A criterion of a numeric rule typed as a value ("2023-01-01", "12:00",
+// "50%", "1,000") is kept as the number the recogniser reads in it, as a cell
+// typed so would hold it: the rule keeps its criteria as formulas, where
+// "2023-01-01" would be a subtraction and "12:00" no formula at all. One
+// given with "=" stays the formula it is.
+std::string criterion_text(std::string_view typed, ValidationKind kind, DateSystem date_system) {
+    const bool numeric = kind == ValidationKind::Whole || kind == ValidationKind::Decimal ||
+                         kind == ValidationKind::Date || kind == ValidationKind::Time ||
+                         kind == ValidationKind::TextLength;
+    if (!numeric || typed.starts_with('=')) return without_equals(typed);
+    const std::optional<double> n = parse_cell_number_text(typed, date_system);
+    if (!n || !std::isfinite(*n)) return std::string(typed);
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, *n);
+    return ec == std::errc{} ? std::string(buf, end) : std::string(typed);
+}
+
 const char* style_name(ValidationErrorStyle s) {
     switch (s) {
         case ValidationErrorStyle::Warning: return "Warning";
@@ -73,8 +93,10 @@ CmdResult cmd_data_validation(Engine& engine, kg::Json args) {
         rule.ranges = *ranges;
         rule.kind = kind_from(*type);
         rule.op = operator_from(arg_str(args, "operator"));
-        rule.f1 = without_equals(arg_str(args, "formula1").value_or(""));
-        if (const auto f2 = arg_str(args, "formula2")) rule.f2 = without_equals(*f2);
+        const DateSystem date_system =
+            engine.active_document() != nullptr ? engine.active_document()->workbook->date_system : DateSystem{};
+        rule.f1 = criterion_text(arg_str(args, "formula1").value_or(""), rule.kind, date_system);
+        if (const auto f2 = arg_str(args, "formula2")) rule.f2 = criterion_text(*f2, rule.kind, date_system);
         rule.allow_blank = arg_bool(args, "ignoreBlank").value_or(true);
         rule.in_cell_dropdown = arg_bool(args, "dropdown").value_or(true);
         rule.input_title = std::string(arg_str(args, "inputTitle").value_or(""));

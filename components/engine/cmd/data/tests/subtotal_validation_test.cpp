@@ -147,6 +147,12 @@ TEST(Validation, Checks) {
         {R"("type":"custom","formula1":"A1>0")", "2", true},
         {R"("type":"whole","formula1":"0","formula2":"10","ignoreBlank":false)", "", false},
         {R"("type":"whole","formula1":"0","formula2":"10")", "", true},
+        // Criteria typed as dates and times, as the dialog takes them.
+        {R"("type":"date","formula1":"2023-01-01","formula2":"2023-12-31")", "2023-06-01", true},
+        {R"("type":"date","formula1":"2023-01-01","formula2":"2023-12-31")", "2024-06-01", false},
+        {R"("type":"time","operator":"less","formula1":"12:00")", "09:00", true},
+        {R"("type":"time","operator":"less","formula1":"12:00")", "13:00", false},
+        {R"("type":"decimal","operator":"greaterOrEqual","formula1":"=D1")", "1.5", true},
     };
     for (const Case& c : cases) {
         Engine engine = book_with(R"([[null,null,null,1.5],[null,null,null,"x"]])");
@@ -155,6 +161,37 @@ TEST(Validation, Checks) {
         ASSERT_TRUE(r.ok()) << error_text(r);
         EXPECT_EQ((*r)["ok"], c.ok) << c.rule << " " << c.input;
     }
+}
+
+// A criterion typed as a value is kept as its number (the file holds the
+// criteria as formulas); one given as a formula, and a list's items, stay as
+// typed.
+TEST(Validation, TypedCriteriaKeptAsNumbers) {
+    struct Case {
+        const char* rule;
+        const char* f1;
+        const char* f2;
+    };
+    const Case cases[] = {
+        {R"("type":"date","formula1":"2023-01-01","formula2":"12/31/2023")", "44927", "45291"},
+        {R"("type":"time","formula1":"6:00","formula2":"12:00 PM")", "0.25", "0.5"},
+        {R"("type":"decimal","formula1":"50%","formula2":"1,000")", "0.5", "1000"},
+        {R"x("type":"date","formula1":"=TODAY()","formula2":"=$D$1")x", "TODAY()", "$D$1"},
+        {R"("type":"whole","formula1":"Limit","formula2":"10")", "Limit", "10"},
+        {R"("type":"list","formula1":"1/5/2024, 2","formula2":"2023-01-01")", "1/5/2024, 2", "2023-01-01"},
+    };
+    for (const Case& c : cases) {
+        Engine engine = cmdtest::engine_with_new_book();
+        ASSERT_TRUE(run(engine, "data.validation", std::string(R"({"range":"A1",)") + c.rule + "}").ok()) << c.rule;
+        const Validation& v = sheet0(engine).validations.at(0);
+        EXPECT_EQ(v.f1, c.f1) << c.rule;
+        EXPECT_EQ(v.f2.value_or(""), c.f2) << c.rule;
+    }
+    Workbook book = new_workbook();
+    book.date_system = DateSystem::D1904;
+    Engine from1904 = cmdtest::engine_with(std::move(book));
+    ASSERT_TRUE(run(from1904, "data.validation", R"({"range":"A1","type":"date","formula1":"2023-01-01"})").ok());
+    EXPECT_EQ(sheet0(from1904).validations.at(0).f1, "43465");
 }
 
 TEST(Validation, RejectionMessageAndCircleInvalid) {
