@@ -45,14 +45,14 @@ constexpr FunctionRow kRows[] = {
     {6, {"SUMX2PY2", kWhole, "SUMX2PY2(array_x, array_y)", "Sums the sums of squares of matching elements.", 2, 2, fn_sumx2py2, kMath, 0}},
     {7, {"SUMXMY2", kWhole, "SUMXMY2(array_x, array_y)", "Sums the squared differences of matching elements.", 2, 2, fn_sumxmy2, kMath, 0}},
     {8, {"PRODUCT", kWhole, "PRODUCT(number1, [number2], ...)", "Multiplies all the numbers in the arguments.", 1, kAny, fn_product, kMath, 0, 0, 1}},
-    {79, {"SUMIF", kSumIfKinds, "SUMIF(range, criteria, [sum_range])", "Adds the cells that meet a condition.", 2, 3, fn_sumif, kMath, 0}},
-    {80, {"SUMIFS", kIfsKinds, "SUMIFS(sum_range, criteria_range1, criteria1, ...)", "Adds the cells that meet every condition.", 3, kAny, fn_sumifs, kMath, 0}},
-    {81, {"COUNTIF", kCountIfKinds, "COUNTIF(range, criteria)", "Counts the cells that meet a condition.", 2, 2, fn_countif, kStat, 0}},
-    {82, {"COUNTIFS", kCountIfsKinds, "COUNTIFS(criteria_range1, criteria1, ...)", "Counts the cells that meet every condition.", 2, kAny, fn_countifs, kStat, 0}},
-    {83, {"AVERAGEIF", kSumIfKinds, "AVERAGEIF(range, criteria, [average_range])", "Average of the cells that meet a condition.", 2, 3, fn_averageif, kStat, 0}},
-    {84, {"AVERAGEIFS", kIfsKinds, "AVERAGEIFS(average_range, criteria_range1, criteria1, ...)", "Average of the cells that meet every condition.", 3, kAny, fn_averageifs, kStat, 0}},
-    {85, {"MAXIFS", kIfsKinds, "MAXIFS(max_range, criteria_range1, criteria1, ...)", "Largest value among cells that meet every condition.", 3, kAny, fn_maxifs, kStat, 0}},
-    {86, {"MINIFS", kIfsKinds, "MINIFS(min_range, criteria_range1, criteria1, ...)", "Smallest value among cells that meet every condition.", 3, kAny, fn_minifs, kStat, 0}},
+    {79, {"SUMIF", kSumIfKinds, "SUMIF(range, criteria, [sum_range])", "Adds the cells that meet a condition.", 2, 3, fn_sumif, kMath, 0, 0, 1}},
+    {80, {"SUMIFS", kIfsKinds, "SUMIFS(sum_range, criteria_range1, criteria1, ...)", "Adds the cells that meet every condition.", 3, kAny, fn_sumifs, kMath, 0, 0, 1}},
+    {81, {"COUNTIF", kCountIfKinds, "COUNTIF(range, criteria)", "Counts the cells that meet a condition.", 2, 2, fn_countif, kStat, 0, 0, 1}},
+    {82, {"COUNTIFS", kCountIfsKinds, "COUNTIFS(criteria_range1, criteria1, ...)", "Counts the cells that meet every condition.", 2, kAny, fn_countifs, kStat, 0, 0, 1}},
+    {83, {"AVERAGEIF", kSumIfKinds, "AVERAGEIF(range, criteria, [average_range])", "Average of the cells that meet a condition.", 2, 3, fn_averageif, kStat, 0, 0, 1}},
+    {84, {"AVERAGEIFS", kIfsKinds, "AVERAGEIFS(average_range, criteria_range1, criteria1, ...)", "Average of the cells that meet every condition.", 3, kAny, fn_averageifs, kStat, 0, 0, 1}},
+    {85, {"MAXIFS", kIfsKinds, "MAXIFS(max_range, criteria_range1, criteria1, ...)", "Largest value among cells that meet every condition.", 3, kAny, fn_maxifs, kStat, 0, 0, 1}},
+    {86, {"MINIFS", kIfsKinds, "MINIFS(min_range, criteria_range1, criteria1, ...)", "Smallest value among cells that meet every condition.", 3, kAny, fn_minifs, kStat, 0, 0, 1}},
 };
 
 }  // namespace
