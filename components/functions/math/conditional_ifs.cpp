@@ -122,8 +122,12 @@ struct MaskedNumbers {
 // The numbers of the aggregated range (argument 0) where the mask holds; an
 // error there ends the walk.
 ValueOr<MaskedNumbers> masked_numbers(FunctionArgs args) {
-    if (!args.empty() && !ifs_in_closed_form(args, 1))
+    if (!args.empty() && !ifs_in_closed_form(args, 1)) {
+        std::optional<std::vector<EvalArg>> plain;
+        if (const std::optional<CellError> error = written_out_bands(nullptr, args, plain)) return *error;
+        if (plain) return masked_numbers(*plain);
         if (const std::optional<std::vector<EvalArg>> full = written_out_args(args)) return masked_numbers(*full);
+    }
     auto mask = build_mask(args, 1);
     if (!mask.ok()) return mask.error();
     const SharedArray values = array_arg(args[0].value);
@@ -135,8 +139,12 @@ ValueOr<MaskedNumbers> masked_numbers(FunctionArgs args) {
     for (std::size_t k = 0; k < mask.value().past.size(); ++k) {
         const PastStretch& stretch = mask.value().past[k];
         const Value* v = mask.value().past_set[k] && stretch.cells != 0 ? &stretch_fill(*values, stretch) : nullptr;
-        if (v && v->is_error() && values->tail.cols != values->cols)
+        if (v && v->is_error() && values->tail.cols != values->cols) {
+            std::optional<std::vector<EvalArg>> plain;
+            if (const std::optional<CellError> error = written_out_bands(nullptr, args, plain)) return *error;
+            if (plain) return masked_numbers(*plain);
             if (const std::optional<std::vector<EvalArg>> full = written_out_args(args)) return masked_numbers(*full);
+        }
         fills.push_back(v);
     }
     const std::size_t n = std::min(values->data.size(), mask.value().set.size());
@@ -162,8 +170,12 @@ ValueOr<MaskedNumbers> masked_numbers(FunctionArgs args) {
 }  // namespace
 
 Value fn_countifs(FunctionArgs args, FunctionContext& context) {
-    if (!args.empty() && !ifs_in_closed_form(args, 0))
+    if (!args.empty() && !ifs_in_closed_form(args, 0)) {
+        std::optional<std::vector<EvalArg>> plain;
+        if (const std::optional<CellError> error = written_out_bands(nullptr, args, plain)) return finish_result(*error);
+        if (plain) return fn_countifs(*plain, context);
         if (const std::optional<std::vector<EvalArg>> full = written_out_args(args)) return fn_countifs(*full, context);
+    }
     const auto mask = build_mask(args, 0);
     if (!mask.ok()) return finish_result(mask.error());
     const auto& set = mask.value().set;

@@ -45,8 +45,12 @@ ValueOr<Selection> select_single(FunctionArgs args) {
 
     SharedArray aggregated;
     if (args.size() == 3 && arg_given(args, 2)) aggregated = array_arg(args[2].value);
-    if (!tail_in_closed_form(*range, aggregated.get()))
+    if (!tail_in_closed_form(*range, aggregated.get())) {
+        std::optional<std::vector<EvalArg>> plain;
+        if (const std::optional<CellError> error = written_out_bands(nullptr, args, plain)) return *error;
+        if (plain) return select_single(*plain);
         if (const std::optional<std::vector<EvalArg>> full = written_out_args(args)) return select_single(*full);
+    }
 
     // Tails with bands: a stretch of cells past the blocks where both read
     // one fill at a time (see past_stretches). An error there decides only
@@ -66,9 +70,9 @@ ValueOr<Selection> select_single(FunctionArgs args) {
                       stretch_fill(aggregated ? *aggregated : *range, stretch).is_error();
         }
         if (written) {
-            const std::optional<std::vector<EvalArg>> full = written_out_args(args);
-            if (!full) return CellError::Num;
-            return select_single(*full);
+            std::optional<std::vector<EvalArg>> plain;
+            if (const std::optional<CellError> error = written_out_bands(nullptr, args, plain)) return *error;
+            if (plain) return select_single(*plain);
         }
     }
 

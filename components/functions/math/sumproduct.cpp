@@ -50,9 +50,9 @@ Value fn_sumproduct(FunctionArgs args, FunctionContext& context) {
                 for (const Factor& f : factors)
                     written = written || (stretch.cells != 0 && stretch_fill(*f.array, stretch).is_error());
         if (written) {
-            const std::optional<std::vector<EvalArg>> full = written_out_args(args);
-            if (!full) return finish_result(CellError::Num);
-            return fn_sumproduct(*full, context);
+            std::optional<std::vector<EvalArg>> plain;
+            if (const std::optional<CellError> error = written_out_bands(nullptr, args, plain)) return finish_result(*error);
+            if (plain) return fn_sumproduct(*plain, context);
         }
     }
 
