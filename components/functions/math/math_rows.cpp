@@ -40,7 +40,7 @@ constexpr FunctionRow kRows[] = {
     {1, {"SUM", kWhole, "SUM(number1, [number2], ...)", "Adds all the numbers in the arguments.", 1, kAny, fn_sum, kMath, 0, 0, 1}},
     {2, {"PERCENTOF", kWhole, "PERCENTOF(data_subset, data_all)", "The sum of a subset as a fraction of the sum of all the values.", 2, 2, fn_percentof, kMath, 0}},
     {3, {"SUMSQ", kWhole, "SUMSQ(number1, [number2], ...)", "Adds the squares of the numbers.", 1, kAny, fn_sumsq, kMath, 0, 0, 1}},
-    {4, {"SUMPRODUCT", kWhole, "SUMPRODUCT(array1, [array2], ...)", "Multiplies matching elements of equally sized arrays and adds the products.", 1, kAny, fn_sumproduct, kMath, 0}},
+    {4, {"SUMPRODUCT", kWhole, "SUMPRODUCT(array1, [array2], ...)", "Multiplies matching elements of equally sized arrays and adds the products.", 1, kAny, fn_sumproduct, kMath, 0, 0, 1}},
     {5, {"SUMX2MY2", kWhole, "SUMX2MY2(array_x, array_y)", "Sums the differences of squares of matching elements.", 2, 2, fn_sumx2my2, kMath, 0}},
     {6, {"SUMX2PY2", kWhole, "SUMX2PY2(array_x, array_y)", "Sums the sums of squares of matching elements.", 2, 2, fn_sumx2py2, kMath, 0}},
     {7, {"SUMXMY2", kWhole, "SUMXMY2(array_x, array_y)", "Sums the squared differences of matching elements.", 2, 2, fn_sumxmy2, kMath, 0}},
