@@ -425,4 +425,42 @@ void BM_WholeRowsOfTwoHeightsCellByCell(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeRowsOfTwoHeightsCellByCell)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// INDEX and COUNTIF over whole rows of two heights joined, as 1:600&2:600
+// leaves them: a block of 3 x 3 texts and a fill per band of rows past it
+// ("" on 599 rows, #N/A on the last) across the 16,384 columns. The
+// functions read the bands as they are: INDEX the fill of the band its
+// cell lands in, COUNTIF each band as a run of one value; the answers are
+// checked. Before, the area was written out first, 9.8 million cells a
+// call (kg-sheet eval, Release, beside three filled cells:
+// INDEX(1:600&2:600,599,7) 0.24 s and 167 MB -> 0.01 s and 14 MB,
+// COUNTIF(1:600&2:600,"") 0.25 s and 167 MB -> 0.01 s and 14 MB, a run
+// of the tool on =1 0.00 s and 13 MB).
+Value joined_rows_of_two_heights() {
+    std::vector<Value> cells;
+    for (int i = 0; i < 9; ++i) cells.push_back(Value::text(i % 4 == 0 ? "x" : ""));
+    Array a{3, 3, std::move(cells)};
+    a.tail = ArrayTail{600, kSheetColumns, Value::text("")};
+    a.tail.bands = {{599, Value::text("")}, {600, Value::error(CellError::NA)}};
+    return Value::array(std::move(a));
+}
+
+void BM_IndexAndCountifOverBandedRows(benchmark::State& state) {
+    const Value joined = joined_rows_of_two_heights();
+    const bool index = state.range(0) == 0;
+    for (auto _ : state) {
+        const Value result = index ? call("INDEX", {{joined, false}, {Value::number(600), false}, {Value::number(7), false}})
+                                   : call("COUNTIF", {{joined, false}, {Value::text(""), false}});
+        // Three "x" in the block; the last row #N/A across the columns.
+        const bool right = index ? result.is_error() && result.as_error() == CellError::NA
+                                 : is_number(result, 599.0 * kSheetColumns - 3);
+        if (!right) {
+            state.SkipWithError("the banded rows answer otherwise than expected");
+            break;
+        }
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetLabel(index ? "INDEX" : "COUNTIF");
+}
+BENCHMARK(BM_IndexAndCountifOverBandedRows)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -56,15 +56,14 @@ std::optional<std::vector<EvalArg>> lined_up_args(const FunctionDescriptor& desc
     return out;
 }
 
-// Arrays handed over whole whose tails have bands (see ArrayTail), for an
-// implementation that reads one fill past the block: written out in full,
-// as far as the array bound allows (#NUM! past it). Arrays at scalar
-// parameters lift the call cell by cell and stay as they are.
-std::optional<CellError> written_out_bands(const FunctionDescriptor& descriptor, std::span<const EvalArg> args,
+}  // namespace
+
+std::optional<CellError> written_out_bands(const FunctionDescriptor* descriptor, std::span<const EvalArg> args,
                                            std::optional<std::vector<EvalArg>>& out) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const Value& v = args[i].value;
-        if (descriptor.arg_kind(i) != ArgKind::Whole || !v.is_array() || !array_has_bands(v.as_array())) continue;
+        if (descriptor != nullptr && descriptor->arg_kind(i) != ArgKind::Whole) continue;
+        if (!v.is_array() || !array_has_bands(v.as_array())) continue;
         const auto [rows, cols] = array_grid_shape(v.as_array());
         if (rows != 0 && cols > kMaxArrayCells / rows) return CellError::Num;
         if (!out) out.emplace(args.begin(), args.end());
@@ -75,8 +74,6 @@ std::optional<CellError> written_out_bands(const FunctionDescriptor& descriptor,
     }
     return std::nullopt;
 }
-
-}  // namespace
 
 std::optional<std::vector<EvalArg>> written_out_args(std::span<const EvalArg> args,
                                                      const FunctionDescriptor* descriptor) {
@@ -130,7 +127,7 @@ Value lift_scalar_args(const FunctionDescriptor& descriptor, std::span<const Eva
     if (args.empty()) return descriptor.implementation(args, context);
     if (!descriptor.reads_tail_bands) {
         std::optional<std::vector<EvalArg>> plain;
-        if (const std::optional<CellError> error = written_out_bands(descriptor, args, plain)) return Value::error(*error);
+        if (const std::optional<CellError> error = written_out_bands(&descriptor, args, plain)) return Value::error(*error);
         if (plain) return lift_scalar_args(descriptor, *plain, context);
     }
 

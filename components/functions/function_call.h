@@ -48,6 +48,15 @@ inline constexpr std::uint64_t kMaxWrittenOutCells = std::uint64_t{1} << 21;
 std::optional<std::vector<EvalArg>> written_out_args(std::span<const EvalArg> args,
                                                      const FunctionDescriptor* descriptor = nullptr);
 
+// The arguments with every array whose tail has bands (see ArrayTail)
+// written out in full, each as far as kMaxArrayCells allows (#NUM! past
+// it); with a descriptor, arrays at its scalar parameters are left to lift
+// the call. `out` stays empty when there is none. The road of a function
+// that reads one fill past a block, and of one that reads bands where its
+// closed form does not hold.
+std::optional<CellError> written_out_bands(const FunctionDescriptor* descriptor, std::span<const EvalArg> args,
+                                           std::optional<std::vector<EvalArg>>& out);
+
 // The argument-count check (#VALUE! before anything runs), then
 // lift_scalar_args. Arrays handed over whole (not lifted) that stand for
 // areas of one size on the grid (whole columns of sheets whose cells end at

@@ -32,7 +32,23 @@ Value tail_slice(const Array& array, bool as_row, std::uint64_t at) {
                                : cell_at(array, in_block ? k : grid_rows - 1, at));
     if (length == 1) return finish_result(std::move(cells.front()));
     Array out{as_row ? 1 : held, as_row ? held : 1, std::move(cells)};
-    if (held < length) out.tail = ArrayTail{as_row ? 1 : length, as_row ? length : 1, array.tail.fill};
+    if (held < length) {
+        if (!array_has_bands(array)) {
+            out.tail = ArrayTail{as_row ? 1 : length, as_row ? length : 1, array.tail.fill};
+        } else {
+            // A line across the bands reads each band's fill along it; a
+            // line along them lies in one band past the block.
+            const bool across = array.tail.bands_by_row != as_row;
+            std::vector<TailBand> bands;
+            if (across) {
+                bands = array.tail.bands;
+            } else {
+                bands.push_back(TailBand{length, as_row ? array_fill_at(array, at, held) : array_fill_at(array, held, at)});
+            }
+            if (!in_block) out.data.front() = bands.front().fill;
+            out.tail = array_tail_from_bands(as_row ? 1 : length, as_row ? length : 1, !as_row, std::move(bands));
+        }
+    }
     return finish_result(Value::array(std::move(out)));
 }
 

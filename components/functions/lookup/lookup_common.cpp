@@ -29,7 +29,7 @@ const Value& cell_at(const Array& array, std::uint64_t r, std::uint64_t c) {
     static const Value kEmpty;
     if (r >= array.rows || c >= array.cols) {
         // A whole column's cells past its block hold its tail's fill.
-        if (array_has_tail(array) && r < array.tail.rows && c < array.tail.cols) return array.tail.fill;
+        if (array_has_tail(array) && r < array.tail.rows && c < array.tail.cols) return array_fill_at(array, r, c);
         return kEmpty;
     }
     const std::uint64_t i = r * array.cols + c;

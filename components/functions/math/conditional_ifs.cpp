@@ -20,11 +20,23 @@ struct Mask {
     std::uint64_t rows = 0;
     std::uint64_t cols = 0;
     std::vector<std::uint8_t> set;
-    // The cells past the blocks of whole columns lined up (see
-    // ifs_in_closed_form), and whether every criterion takes their fills.
-    std::uint64_t past = 0;
-    bool past_set = false;
+    // The stretches of cells past the blocks of whole columns lined up (see
+    // ifs_in_closed_form) and whether every criterion takes their fills.
+    std::vector<PastStretch> past;
+    std::vector<std::uint8_t> past_set;
 };
+
+// The ranges the closed form reads: argument 0 and the criteria ranges from
+// `first_pair`, those that are arrays.
+std::vector<const Array*> closed_form_ranges(FunctionArgs args, std::size_t first_pair) {
+    std::vector<const Array*> out;
+    const auto add = [&](const Value& v) {
+        if (v.is_array()) out.push_back(&v.as_array());
+    };
+    add(args[0].value);
+    for (std::size_t i = first_pair; i < args.size(); i += 2) add(args[i].value);
+    return out;
+}
 
 // Whether the walk counts the cells of whole columns (arrays with a tail,
 // see ArrayTail) past their blocks without writing them out: no range has a
@@ -46,7 +58,7 @@ bool ifs_in_closed_form(FunctionArgs args, std::size_t first_pair) {
         const Array& a = args[i].value.as_array();
         if (array_grid_shape(a) != array_grid_shape(first) || a.rows != first.rows || a.cols != first.cols) return false;
     }
-    return !first.tail.fill.is_error() || first.tail.cols == first.cols;
+    return past_stretches(closed_form_ranges(args, first_pair)).has_value();
 }
 
 // Builds the mask of the (range, criterion) pairs that start at `first_pair`;
@@ -64,10 +76,13 @@ ValueOr<Mask> build_mask(FunctionArgs args, std::size_t first_pair) {
     mask.cols = shape->cols;
     mask.set.assign(static_cast<std::size_t>(mask.rows * mask.cols), 1);
     const bool one_pair = args.size() - first_pair == 2;
-    if (array_has_tail(*shape)) {
-        mask.past = array_tail_cells(*shape);
-        mask.past_set = true;
-    }
+    // The closed form's stretches (ifs_in_closed_form holds when the
+    // first range has a tail).
+    if (array_has_tail(*shape))
+        if (auto stretches = past_stretches(closed_form_ranges(args, first_pair))) {
+            mask.past = std::move(*stretches);
+            mask.past_set.assign(mask.past.size(), 1);
+        }
     for (std::size_t i = first_pair; i < args.size(); i += 2) {
         const SharedArray range = array_arg(args[i].value);
         if (range->rows != mask.rows || range->cols != mask.cols) return CellError::Value;
@@ -83,16 +98,23 @@ ValueOr<Mask> build_mask(FunctionArgs args, std::size_t first_pair) {
         const std::size_t n = std::min(range->data.size(), mask.set.size());
         for (std::size_t p = 0; p < n; ++p)
             if (mask.set[p] && !criterion_matches(criterion, range->data[p])) mask.set[p] = 0;
-        if (mask.past_set) mask.past_set = array_has_tail(*range) && criterion_matches(criterion, range->tail.fill);
+        for (std::size_t k = 0; k < mask.past.size(); ++k)
+            if (mask.past_set[k])
+                mask.past_set[k] = array_has_tail(*range) && criterion_matches(criterion, stretch_fill(*range, mask.past[k]));
     }
     return mask;
 }
 
-// The numbers where the mask holds: those of the blocks, and the one number
-// the cells past the blocks all give, with their count.
+// The numbers where the mask holds: those of the blocks, and the number
+// each stretch of cells past the blocks gives, with their count.
+struct PastNumber {
+    double value = 0;
+    std::uint64_t count = 0;
+};
+
 struct MaskedNumbers {
     std::vector<double> numbers;
-    double past = 0;
+    std::vector<PastNumber> past;
     std::uint64_t past_count = 0;
     bool empty() const { return numbers.empty() && past_count == 0; }
 };
@@ -100,11 +122,31 @@ struct MaskedNumbers {
 // The numbers of the aggregated range (argument 0) where the mask holds; an
 // error there ends the walk.
 ValueOr<MaskedNumbers> masked_numbers(FunctionArgs args) {
-    if (!args.empty() && !ifs_in_closed_form(args, 1))
+    if (!args.empty() && !ifs_in_closed_form(args, 1)) {
+        std::optional<std::vector<EvalArg>> plain;
+        if (const std::optional<CellError> error = written_out_bands(nullptr, args, plain)) return *error;
+        if (plain) return masked_numbers(*plain);
         if (const std::optional<std::vector<EvalArg>> full = written_out_args(args)) return masked_numbers(*full);
+    }
     auto mask = build_mask(args, 1);
     if (!mask.ok()) return mask.error();
     const SharedArray values = array_arg(args[0].value);
+    // The first error in the grid's order ends the walk: an error past the
+    // blocks where their cells come between block rows is left to the
+    // written-out walk; below the blocks the stretches come in that order
+    // (rows one after another, or columns across each row below).
+    std::vector<const Value*> fills;
+    for (std::size_t k = 0; k < mask.value().past.size(); ++k) {
+        const PastStretch& stretch = mask.value().past[k];
+        const Value* v = mask.value().past_set[k] && stretch.cells != 0 ? &stretch_fill(*values, stretch) : nullptr;
+        if (v && v->is_error() && values->tail.cols != values->cols) {
+            std::optional<std::vector<EvalArg>> plain;
+            if (const std::optional<CellError> error = written_out_bands(nullptr, args, plain)) return *error;
+            if (plain) return masked_numbers(*plain);
+            if (const std::optional<std::vector<EvalArg>> full = written_out_args(args)) return masked_numbers(*full);
+        }
+        fills.push_back(v);
+    }
     const std::size_t n = std::min(values->data.size(), mask.value().set.size());
     MaskedNumbers out;
     for (std::size_t p = 0; p < n; ++p) {
@@ -113,12 +155,13 @@ ValueOr<MaskedNumbers> masked_numbers(FunctionArgs args) {
         if (v.is_number()) out.numbers.push_back(v.as_number());
         else if (v.is_error()) return v.as_error();
     }
-    if (mask.value().past_set) {
-        const Value& v = values->tail.fill;
-        if (v.is_error()) return v.as_error();
-        if (v.is_number()) {
-            out.past = v.as_number();
-            out.past_count = mask.value().past;
+    for (std::size_t k = 0; k < fills.size(); ++k) {
+        const Value* v = fills[k];
+        if (v == nullptr) continue;
+        if (v->is_error()) return v->as_error();
+        if (v->is_number()) {
+            out.past.push_back(PastNumber{v->as_number(), mask.value().past[k].cells});
+            out.past_count += mask.value().past[k].cells;
         }
     }
     return out;
@@ -127,8 +170,12 @@ ValueOr<MaskedNumbers> masked_numbers(FunctionArgs args) {
 }  // namespace
 
 Value fn_countifs(FunctionArgs args, FunctionContext& context) {
-    if (!args.empty() && !ifs_in_closed_form(args, 0))
+    if (!args.empty() && !ifs_in_closed_form(args, 0)) {
+        std::optional<std::vector<EvalArg>> plain;
+        if (const std::optional<CellError> error = written_out_bands(nullptr, args, plain)) return finish_result(*error);
+        if (plain) return fn_countifs(*plain, context);
         if (const std::optional<std::vector<EvalArg>> full = written_out_args(args)) return fn_countifs(*full, context);
+    }
     const auto mask = build_mask(args, 0);
     if (!mask.ok()) return finish_result(mask.error());
     const auto& set = mask.value().set;
@@ -136,8 +183,13 @@ Value fn_countifs(FunctionArgs args, FunctionContext& context) {
     // The cells of whole columns or rows past the used extent are empty: they
     // count when every range lost the same cells and every criterion takes
     // an empty cell.
-    if (mask.value().past_set) count += mask.value().past;
-    const std::uint64_t cut = mask.value().past_set || array_has_tail(*array_arg(args[0].value)) ? 0 : args[0].cut_blanks;
+    bool past_set = false;
+    for (std::size_t k = 0; k < mask.value().past.size(); ++k)
+        if (mask.value().past_set[k]) {
+            count += mask.value().past[k].cells;
+            past_set = true;
+        }
+    const std::uint64_t cut = past_set || array_has_tail(*array_arg(args[0].value)) ? 0 : args[0].cut_blanks;
     bool blanks_count = cut > 0;
     for (std::size_t i = 0; blanks_count && i + 1 < args.size(); i += 2) {
         blanks_count = args[i].cut_blanks == cut &&
@@ -152,7 +204,7 @@ Value fn_sumifs(FunctionArgs args, FunctionContext&) {
     if (!numbers.ok()) return finish_result(numbers.error());
     double sum = 0.0;
     for (double x : numbers.value().numbers) sum += x;
-    sum += numbers.value().past * static_cast<double>(numbers.value().past_count);
+    for (const PastNumber& p : numbers.value().past) sum += p.value * static_cast<double>(p.count);
     return finish_result(Value::number(sum));
 }
 
@@ -163,7 +215,7 @@ Value fn_averageifs(FunctionArgs args, FunctionContext&) {
     if (m.empty()) return finish_result(CellError::Div0);
     double sum = 0.0;
     for (double x : m.numbers) sum += x;
-    sum += m.past * static_cast<double>(m.past_count);
+    for (const PastNumber& p : m.past) sum += p.value * static_cast<double>(p.count);
     return finish_result(Value::number(sum / (static_cast<double>(m.numbers.size()) + static_cast<double>(m.past_count))));
 }
 
@@ -172,8 +224,9 @@ Value fn_maxifs(FunctionArgs args, FunctionContext&) {
     if (!numbers.ok()) return finish_result(numbers.error());
     const MaskedNumbers& m = numbers.value();
     if (m.empty()) return Value::number(0.0);
-    double best = m.past_count != 0 ? m.past : m.numbers.front();
+    double best = m.past.empty() ? m.numbers.front() : m.past.front().value;
     for (double x : m.numbers) best = std::max(best, x);
+    for (const PastNumber& p : m.past) best = std::max(best, p.value);
     return finish_result(Value::number(best));
 }
 
@@ -182,8 +235,9 @@ Value fn_minifs(FunctionArgs args, FunctionContext&) {
     if (!numbers.ok()) return finish_result(numbers.error());
     const MaskedNumbers& m = numbers.value();
     if (m.empty()) return Value::number(0.0);
-    double best = m.past_count != 0 ? m.past : m.numbers.front();
+    double best = m.past.empty() ? m.numbers.front() : m.past.front().value;
     for (double x : m.numbers) best = std::min(best, x);
+    for (const PastNumber& p : m.past) best = std::min(best, p.value);
     return finish_result(Value::number(best));
 }
 

@@ -29,6 +29,7 @@ bool tail_in_closed_form(const Array& range, const Array* aggregated) {
         (!array_has_tail(*aggregated) || array_grid_shape(*aggregated) != array_grid_shape(range) ||
          aggregated->rows != range.rows || aggregated->cols != range.cols))
         return false;
+    if (array_has_bands(range) || (aggregated != nullptr && array_has_bands(*aggregated))) return true;
     const Value& picked = aggregated != nullptr ? aggregated->tail.fill : range.tail.fill;
     return !picked.is_error() || range.tail.cols == range.cols;
 }
@@ -44,8 +45,36 @@ ValueOr<Selection> select_single(FunctionArgs args) {
 
     SharedArray aggregated;
     if (args.size() == 3 && arg_given(args, 2)) aggregated = array_arg(args[2].value);
-    if (!tail_in_closed_form(*range, aggregated.get()))
+    if (!tail_in_closed_form(*range, aggregated.get())) {
+        std::optional<std::vector<EvalArg>> plain;
+        if (const std::optional<CellError> error = written_out_bands(nullptr, args, plain)) return *error;
+        if (plain) return select_single(*plain);
         if (const std::optional<std::vector<EvalArg>> full = written_out_args(args)) return select_single(*full);
+    }
+
+    // Tails with bands: a stretch of cells past the blocks where both read
+    // one fill at a time (see past_stretches). An error there decides only
+    // below the blocks, where the stretches come in the grid's order; where
+    // its cells come between block rows, or bands run both ways, the
+    // arrays are written out.
+    std::optional<std::vector<PastStretch>> stretches;
+    if (array_has_bands(*range) || (aggregated && array_has_bands(*aggregated))) {
+        std::vector<const Array*> arrays{range.get()};
+        if (aggregated) arrays.push_back(aggregated.get());
+        stretches = past_stretches(arrays);
+        bool written = !stretches;
+        for (std::size_t k = 0; !written && k < stretches->size(); ++k) {
+            const PastStretch& stretch = (*stretches)[k];
+            written = stretch.cells != 0 && range->tail.cols != range->cols &&
+                      criterion_matches(criterion.value(), stretch_fill(*range, stretch)) &&
+                      stretch_fill(aggregated ? *aggregated : *range, stretch).is_error();
+        }
+        if (written) {
+            std::optional<std::vector<EvalArg>> plain;
+            if (const std::optional<CellError> error = written_out_bands(nullptr, args, plain)) return *error;
+            if (plain) return select_single(*plain);
+        }
+    }
 
     Selection selection;
     const auto& data = range->data;
@@ -69,7 +98,18 @@ ValueOr<Selection> select_single(FunctionArgs args) {
             }
         }
     }
-    if (array_has_tail(*range) && criterion_matches(criterion.value(), range->tail.fill)) {
+    if (stretches) {
+        for (const PastStretch& stretch : *stretches) {
+            if (stretch.cells == 0 || !criterion_matches(criterion.value(), stretch_fill(*range, stretch))) continue;
+            const Value& picked = stretch_fill(aggregated ? *aggregated : *range, stretch);
+            if (picked.is_number()) {
+                selection.sum += picked.as_number() * static_cast<double>(stretch.cells);
+                selection.count += stretch.cells;
+            } else if (picked.is_error()) {
+                return picked.as_error();
+            }
+        }
+    } else if (array_has_tail(*range) && criterion_matches(criterion.value(), range->tail.fill)) {
         const Value& picked = aggregated ? aggregated->tail.fill : range->tail.fill;
         const std::uint64_t past = array_tail_cells(*range);
         if (picked.is_number()) {
@@ -90,13 +130,24 @@ Value fn_countif(FunctionArgs args, FunctionContext&) {
     const auto criterion = criterion_from_value_strict(value_to_scalar(args[1].value));
     if (!criterion.ok()) return finish_result(criterion.error());
     std::uint64_t count = 0;
+    // The cells of a whole column or row past the used extent: the fill of
+    // the array's tail (of each band of it) where it has one, else empty.
+    if (array_has_tail(*range)) {
+        walk_array_runs(
+            *range,
+            [&](const Value& cell) {
+                if (criterion_matches(criterion.value(), cell)) ++count;
+                return true;
+            },
+            [&](const Value& fill, std::uint64_t cells) {
+                if (criterion_matches(criterion.value(), fill)) count += cells;
+                return true;
+            });
+        return finish_result(Value::number(static_cast<double>(count)));
+    }
     for (const Value& cell : range->data)
         if (criterion_matches(criterion.value(), cell)) ++count;
-    // The cells of a whole column or row past the used extent: the fill of
-    // the array's tail where it has one, else empty.
-    if (array_has_tail(*range)) {
-        if (criterion_matches(criterion.value(), range->tail.fill)) count += array_tail_cells(*range);
-    } else if (args[0].cut_blanks > 0 && criterion_matches(criterion.value(), Value())) {
+    if (args[0].cut_blanks > 0 && criterion_matches(criterion.value(), Value())) {
         count += args[0].cut_blanks;
     }
     return finish_result(Value::number(static_cast<double>(count)));

@@ -1,14 +1,16 @@
 // SUMPRODUCT and the pairwise sums SUMX2MY2, SUMX2PY2 and SUMXMY2.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
+#include "components/functions/function_call.h"
 #include "components/functions/math/math_functions.h"
 #include "components/functions/util/args.h"
 #include "components/functions/util/paired_numbers.h"
 
 namespace kg::sheet {
 
-Value fn_sumproduct(FunctionArgs args, FunctionContext&) {
+Value fn_sumproduct(FunctionArgs args, FunctionContext& context) {
     struct Factor {
         SharedArray array;
         bool was_array;  // a single typed text is an error, text inside an array 0
@@ -27,6 +29,32 @@ Value fn_sumproduct(FunctionArgs args, FunctionContext&) {
         if (array_grid_shape(*f.array) != grid) return finish_result(CellError::Value);
     for (const Factor& f : factors)
         if (f.array->rows != rows || f.array->cols != cols) return finish_result(CellError::Value);
+
+    // Tails with bands add a product per stretch of cells where every factor
+    // reads one fill (see past_stretches). The first error in the grid's
+    // order decides: where cells past the blocks come between block rows
+    // and one of them is an error, or bands run both ways, the factors are
+    // written out.
+    bool banded = false;
+    for (const Factor& f : factors) banded = banded || array_has_bands(*f.array);
+    std::optional<std::vector<PastStretch>> stretches;
+    if (banded) {
+        std::vector<const Array*> arrays;
+        for (const Factor& f : factors) arrays.push_back(f.array.get());
+        if (std::all_of(arrays.begin(), arrays.end(), [](const Array* a) { return array_has_tail(*a); }))
+            stretches = past_stretches(arrays);
+        bool written = !stretches;
+        const Array& first = *factors.front().array;
+        if (stretches && first.tail.cols != first.cols)
+            for (const PastStretch& stretch : *stretches)
+                for (const Factor& f : factors)
+                    written = written || (stretch.cells != 0 && stretch_fill(*f.array, stretch).is_error());
+        if (written) {
+            std::optional<std::vector<EvalArg>> plain;
+            if (const std::optional<CellError> error = written_out_bands(nullptr, args, plain)) return finish_result(*error);
+            if (plain) return fn_sumproduct(*plain, context);
+        }
+    }
 
     // Past every array's data all factors are 0: the walk can stop there.
     std::uint64_t longest = 0;
@@ -62,7 +90,18 @@ Value fn_sumproduct(FunctionArgs args, FunctionContext&) {
         tails = tails && array_has_tail(*f.array) && f.array->tail.rows == factors.front().array->tail.rows &&
                 f.array->tail.cols == factors.front().array->tail.cols;
     }
-    if (tails) {
+    if (tails && stretches) {
+        for (const PastStretch& stretch : *stretches) {
+            if (stretch.cells == 0) continue;
+            double product = 1.0;
+            for (const Factor& f : factors) {
+                const Value& v = stretch_fill(*f.array, stretch);
+                if (v.is_error()) return finish_result(v.as_error());
+                product *= v.is_number() ? v.as_number() : 0.0;
+            }
+            sum += product * static_cast<double>(stretch.cells);
+        }
+    } else if (tails) {
         double product = 1.0;
         for (const Factor& f : factors) {
             const Value& v = f.array->tail.fill;

@@ -57,7 +57,7 @@ constexpr FunctionRow kRows[] = {
     {122, {"PERCENTRANK.EXC", kWSKinds, "PERCENTRANK.EXC(array, x, [significance])", "Relative standing of a value strictly between 0 and 1.", 2, 3, fn_percentrank_exc, kStat, 0}},
     {123, {"COUNT", kWhole, "COUNT(value1, [value2], ...)", "Counts the numbers.", 1, kAny, fn_count, kStat, 0, 0, 1}},
     {124, {"COUNTA", kWhole, "COUNTA(value1, [value2], ...)", "Counts the non-empty values.", 1, kAny, fn_counta, kStat, 0, 0, 1}},
-    {125, {"COUNTBLANK", kWhole, "COUNTBLANK(range)", "Counts empty cells and empty text in a range.", 1, 1, fn_countblank, kStat, 0}},
+    {125, {"COUNTBLANK", kWhole, "COUNTBLANK(range)", "Counts empty cells and empty text in a range.", 1, 1, fn_countblank, kStat, 0, 0, 1}},
     {141, {"DEVSQ", kWhole, "DEVSQ(number1, [number2], ...)", "Sum of squared deviations from the mean.", 1, kAny, fn_devsq, kStat, 0}},
     {142, {"AVEDEV", kWhole, "AVEDEV(number1, [number2], ...)", "Average absolute deviation from the mean.", 1, kAny, fn_avedev, kStat, 0}},
     {143, {"GEOMEAN", kWhole, "GEOMEAN(number1, [number2], ...)", "Geometric mean of positive numbers.", 1, kAny, fn_geomean, kStat, 0}},

@@ -19,6 +19,47 @@ const Value* arg_value(std::span<const EvalArg> args, std::size_t i) {
 
 }  // namespace
 
+std::optional<std::vector<PastStretch>> past_stretches(std::span<const Array* const> arrays) {
+    if (arrays.empty()) return std::vector<PastStretch>{};
+    const Array& first = *arrays.front();
+    bool seen = false, by_row = true;
+    std::vector<std::uint64_t> ends;
+    for (const Array* a : arrays) {
+        const ArrayTail& t = a->tail;
+        if (t.bands.empty()) continue;
+        if (seen && t.bands_by_row != by_row) return std::nullopt;
+        seen = true;
+        by_row = t.bands_by_row;
+        for (const TailBand& band : t.bands) ends.push_back(band.end);
+    }
+    const std::uint64_t side = by_row ? first.tail.rows : first.tail.cols;
+    ends.push_back(side);
+    std::sort(ends.begin(), ends.end());
+    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    // Lines inside the block's extent lose the block's cells; those past it
+    // are whole.
+    const std::uint64_t inside = by_row ? first.rows : first.cols;
+    const std::uint64_t across = by_row ? first.tail.cols : first.tail.rows;
+    const std::uint64_t held = by_row ? first.cols : first.rows;
+    std::vector<PastStretch> out;
+    std::uint64_t start = 0;
+    for (const std::uint64_t end : ends) {
+        if (end > side || end <= start) continue;
+        const std::uint64_t part = std::min(end, inside) > start ? std::min(end, inside) - start : 0;
+        const std::uint64_t whole = (end - start) - part;
+        out.push_back(PastStretch{start, end, part * (across - held) + whole * across, by_row});
+        start = end;
+    }
+    return out;
+}
+
+const Value& stretch_fill(const Array& array, const PastStretch& stretch) {
+    if (array.tail.bands_by_row == stretch.by_row)
+        for (const TailBand& band : array.tail.bands)
+            if (stretch.start < band.end) return band.fill;
+    return array.tail.fill;
+}
+
 // ---- Argument readers -----------------------------------------------------------
 
 ValueOr<double> number_arg(std::span<const EvalArg> args, std::size_t i) {

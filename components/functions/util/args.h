@@ -165,6 +165,23 @@ bool walk_array_runs(const Array& array, Cell cell, Run run) {
     }
     return true;
 }
+// A stretch of rows (or columns) of the cells past the blocks of arrays of
+// one block and one grid (see ArrayTail) in which every array reads one
+// fill: lines `start` to before `end`, `cells` cells past the blocks.
+struct PastStretch {
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;
+    std::uint64_t cells = 0;
+    bool by_row = true;
+};
+// The stretches in order (rows or columns ascending): one where no array
+// has bands, the ends of every array's bands where they all run one way;
+// nothing where bands run both ways. Every array has a tail, the first
+// array's block and grid those of all.
+std::optional<std::vector<PastStretch>> past_stretches(std::span<const Array* const> arrays);
+// The fill the array reads over the stretch.
+const Value& stretch_fill(const Array& array, const PastStretch& stretch);
+
 // One value: Empty none, a Number itself, an array its Number elements (the
 // numbers past its block counted as runs), Text and Bool converted.
 ValueOr<NumberRuns> value_numbers(const Value& value);
