@@ -149,7 +149,10 @@ std::optional<PanesBefore> record_window_panes(SpreadsheetUi& ui, std::string_vi
     for (const auto& [key, offset] : ui.sheet_scroll) {
         if (key.first != doc->doc_id || key.second >= doc->workbook->sheets.size()) continue;
         const Sheet& sheet = *doc->workbook->sheets[key.second];
-        const auto mine = std::find_if(handed.begin(), handed.end(), [&](const ViewPosition& p) { return p.sheet == key.second; });
+        // The bound name comes in by value: clang 14 takes no structured
+        // binding into a lambda.
+        const auto mine = std::find_if(handed.begin(), handed.end(),
+                                       [index = key.second](const ViewPosition& p) { return p.sheet == index; });
         const CellRef first = mine != handed.end() ? CellRef{mine->top_row, mine->left_col} : sheet.view_top_left;
         const auto [x, y] = pane_scroll_at(sheet, first);
         // Within the first cell only (a record the window never wrote may lie anywhere).
