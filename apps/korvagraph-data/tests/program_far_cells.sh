@@ -131,6 +131,10 @@ n += int(sys.argv[3]); name = ''
 while n: n, r = divmod(n - 1, 26); name = chr(65 + r) + name
 print(name + str(int(row) + int(sys.argv[2])))" "$@"
 }
+# Scrolled on after the edit, undo shows the pane where the edit found it
+# and redo where the edit left it. The active cell keeps its place (the
+# selection before the edit is the one after it).
+active_cell() { ask '{"method":"document.inspect"}' | /usr/bin/python3 -c "import json,sys; print(json.load(sys.stdin)['result']['activeCell'])"; }
 run view.zoom '{"percent":100}'
 while read -r command params rows cols; do
     run selection.set '{"range":"A1"}'
@@ -144,31 +148,7 @@ while read -r command params rows cols; do
     want=$(moved "$before" "$rows" "$cols")
     got=$(pane_top_left)
     [ "$got" = "$want" ] || fail "$command $params with the pane at $before: saved $got, not $want"
-    run edit.undo '{}'
-    run view.unfreezePanes '{}'
-done <<'EDITS'
-home.insertRows {"rows":"2:3"} 2 0
-home.insertRows {"rows":"5:7"} 3 0
-home.deleteRows {"rows":"3:10"} -8 0
-home.deleteColumns {"cols":"B:D"} 0 -3
-EDITS
-
-# 7. Scrolled on after such an edit, undo shows the pane where the edit
-# found it and redo where the edit left it (a save says where the window is).
-# The active cell keeps its place through the deletes (the selection before
-# the edit is the one after it).
-active_cell() { ask '{"method":"document.inspect"}' | /usr/bin/python3 -c "import json,sys; print(json.load(sys.stdin)['result']['activeCell'])"; }
-while read -r command params rows cols; do
-    run selection.set '{"range":"A1"}'
-    settle
-    run view.freezePanes '{"cell":"C5"}'
-    run selection.set '{"range":"AZ300"}'
-    settle
-    before=$(pane_top_left)
-    run "$command" "$params"
-    settle
     [ "$(active_cell)" = AZ300 ] || fail "$command $params moved the active cell to $(active_cell)"
-    want=$(moved "$before" "$rows" "$cols")
     run selection.set '{"range":"CZ900"}'
     settle
     [ "$(pane_top_left)" != "$want" ] || fail "the window did not scroll on to CZ900"
@@ -184,11 +164,12 @@ while read -r command params rows cols; do
     run view.unfreezePanes '{}'
 done <<'EDITS'
 home.insertRows {"rows":"2:3"} 2 0
+home.insertRows {"rows":"5:7"} 3 0
 home.deleteRows {"rows":"3:10"} -8 0
 home.deleteColumns {"cols":"B:D"} 0 -3
 EDITS
 
-# 8. Each sheet keeps its own scroll when sheets are inserted, deleted or
+# 7. Each sheet keeps its own scroll when sheets are inserted, deleted or
 # moved before it, and through the undo of those commands (a sheet deleted
 # and brought back by the undo too). Each step runs with a third sheet
 # active: a command that deletes a sheet selects A1 of the active one.
