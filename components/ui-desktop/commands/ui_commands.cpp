@@ -270,6 +270,17 @@ void carry_sheet_scrolls(SpreadsheetUi& ui, std::uint64_t doc_id, const SharedWo
     }
 }
 
+// An edit made from a workbook that an earlier followed edit started from (that
+// edit undone) begins another history there: its undo shows the window where
+// the new edit found it, or leaves it be, never where the older one did.
+void forget_superseded_panes(SpreadsheetUi& ui, std::uint64_t doc_id, const SharedWorkbook& before) {
+    const auto doc = std::find_if(ui.engine.workbooks.begin(), ui.engine.workbooks.end(),
+                                  [&](const OpenWorkbook& d) { return d.doc_id == doc_id; });
+    if (!before || doc == ui.engine.workbooks.end() || doc->undo.empty() || doc->undo.back().workbook != before) return;
+    std::erase_if(ui.followed_panes,
+                  [&](const SpreadsheetUi::FollowedPane& f) { return f.doc == doc_id && f.before.lock() == before; });
+}
+
 // Undo or redo that put back the workbook an edit the window followed started
 // from (undo) or made (redo) shows each sheet whose pane's first cell it moved
 // where the window showed it then, as the edit itself did; only where the
@@ -677,8 +688,10 @@ CmdResult execute_ui_command_typed(SpreadsheetUi& ui, std::string_view id, Json 
     std::optional<PanesBefore> panes = record_window_panes(ui, id);
     CmdResult result = execute_command(ui.engine, id, std::move(args));
     carry_sheet_scrolls(ui, active_id, sheets_before, panes);
+    const bool undoing = id == "edit.undo" || id == "edit.redo";
+    if (!undoing) forget_superseded_panes(ui, active_id, sheets_before);
     if (panes) follow_sheet_panes(ui, *panes);
-    if (id == "edit.undo" || id == "edit.redo") follow_restored_panes(ui, active_id, sheets_before, id == "edit.undo");
+    if (undoing) follow_restored_panes(ui, active_id, sheets_before, id == "edit.undo");
     if (!result) return result;
     // A PDF or print job cut short at the page limit says so in the notice
     // bar, whichever road asked for it.
