@@ -240,24 +240,31 @@ void carry_sheet_scrolls(SpreadsheetUi& ui, std::uint64_t doc_id, const SharedWo
     if (!before || doc == ui.engine.workbooks.end() || !doc->workbook || doc->workbook->sheets == before->sheets) return;
     const std::vector<SharedSheet>& after = doc->workbook->sheets;
     const std::vector<std::optional<std::size_t>> to = sheets_after(before->sheets, after);
-    std::vector<std::pair<std::uint64_t, std::pair<float, float>>> moved;
+    const auto stays = [&](std::uint64_t index) { return index < to.size() && to[index] == index; };
+    std::vector<SpreadsheetUi::SheetScrolls::node_type> moved;
     for (auto it = ui.sheet_scroll.lower_bound({doc_id, 0}); it != ui.sheet_scroll.end() && it->first.first == doc_id;) {
-        moved.emplace_back(it->first.second, it->second);
-        it = ui.sheet_scroll.erase(it);
+        const auto next = std::next(it);
+        if (!stays(it->first.second)) moved.push_back(ui.sheet_scroll.extract(it));
+        it = next;
     }
-    for (const auto& [index, offset] : moved) {
+    for (auto& entry : moved) {
+        const std::uint64_t index = entry.key().second;
         if (index < to.size() && to[index]) {
-            ui.sheet_scroll[{doc_id, *to[index]}] = offset;
+            entry.key().second = *to[index];
+            ui.sheet_scroll.insert(std::move(entry));
         } else if (index < before->sheets.size()) {
             if (ui.parked_sheet_scroll.size() >= kParkedScrollsKept) ui.parked_sheet_scroll.pop_front();
-            ui.parked_sheet_scroll.push_back({doc_id, before->sheets[index], offset});
+            ui.parked_sheet_scroll.push_back({doc_id, before->sheets[index], std::move(entry)});
         }
     }
     for (std::size_t j = 0; j < after.size(); ++j) {
         const auto parked = std::find_if(ui.parked_sheet_scroll.begin(), ui.parked_sheet_scroll.end(),
                                          [&](const SpreadsheetUi::ParkedScroll& p) { return p.doc == doc_id && p.sheet == after[j]; });
         if (parked == ui.parked_sheet_scroll.end()) continue;
-        ui.sheet_scroll.try_emplace({doc_id, j}, parked->offset);
+        if (!ui.sheet_scroll.contains({doc_id, j})) {
+            parked->entry.key().second = j;
+            ui.sheet_scroll.insert(std::move(parked->entry));
+        }
         ui.parked_sheet_scroll.erase(parked);
     }
     if (auto& shown = ui.grid.last_freeze; shown && shown->doc == doc_id) {
