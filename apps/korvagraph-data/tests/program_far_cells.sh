@@ -10,7 +10,9 @@
 # and right of column A, at several zooms, move the freeze to the line the
 # pointer leaves them on, counted from where the strips start. Lines
 # inserted or deleted before the scrolling pane of a freeze move where the
-# window shows it and where a save says it starts.
+# window shows it and where a save says it starts; undone and redone after
+# further scrolling, the window goes back with them. Each sheet keeps its own
+# scroll when sheets are inserted, deleted or moved before it.
 set -euo pipefail
 program=$1 client=$2
 . "$(dirname "$0")/control_session.sh"
@@ -129,6 +131,10 @@ n += int(sys.argv[3]); name = ''
 while n: n, r = divmod(n - 1, 26); name = chr(65 + r) + name
 print(name + str(int(row) + int(sys.argv[2])))" "$@"
 }
+# Scrolled on after the edit, undo shows the pane where the edit found it
+# and redo where the edit left it. The active cell keeps its place (the
+# selection before the edit is the one after it).
+active_cell() { ask '{"method":"document.inspect"}' | /usr/bin/python3 -c "import json,sys; print(json.load(sys.stdin)['result']['activeCell'])"; }
 run view.zoom '{"percent":100}'
 while read -r command params rows cols; do
     run selection.set '{"range":"A1"}'
@@ -142,6 +148,18 @@ while read -r command params rows cols; do
     want=$(moved "$before" "$rows" "$cols")
     got=$(pane_top_left)
     [ "$got" = "$want" ] || fail "$command $params with the pane at $before: saved $got, not $want"
+    [ "$(active_cell)" = AZ300 ] || fail "$command $params moved the active cell to $(active_cell)"
+    run selection.set '{"range":"CZ900"}'
+    settle
+    [ "$(pane_top_left)" != "$want" ] || fail "the window did not scroll on to CZ900"
+    run edit.undo '{}'
+    settle
+    got=$(pane_top_left)
+    [ "$got" = "$before" ] || fail "undo of $command $params left the pane at $got, not $before"
+    run edit.redo '{}'
+    settle
+    got=$(pane_top_left)
+    [ "$got" = "$want" ] || fail "redo of $command $params left the pane at $got, not $want"
     run edit.undo '{}'
     run view.unfreezePanes '{}'
 done <<'EDITS'
@@ -150,5 +168,44 @@ home.insertRows {"rows":"5:7"} 3 0
 home.deleteRows {"rows":"3:10"} -8 0
 home.deleteColumns {"cols":"B:D"} 0 -3
 EDITS
+
+# 7. Each sheet keeps its own scroll when sheets are inserted, deleted or
+# moved before it, and through the undo of those commands (a sheet deleted
+# and brought back by the undo too). Each step runs with a third sheet
+# active: a command that deletes a sheet selects A1 of the active one.
+scroll_of() {
+    run sheet.activate "{\"sheet\":\"$1\"}"
+    settle
+    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "import json,sys; print(*json.load(sys.stdin)['result']['scroll'])"
+}
+run selection.set '{"range":"A500"}'
+settle
+run home.insertSheet '{"name":"Two"}'
+run selection.set '{"range":"AZ60"}'
+settle
+run home.insertSheet '{"name":"Three"}'
+run selection.set '{"range":"M2000"}'
+settle
+first=$(scroll_of Sheet1) second=$(scroll_of Two)
+[ "$first" != "$second" ] || fail "the two sheets show the same scroll $first"
+# The step, and the sheets there after it.
+while read -r command params left; do
+    run sheet.activate '{"sheet":"Three"}'
+    run "$command" "$params"
+    for sheet in $left; do
+        if [ "$sheet" = Sheet1 ]; then want=$first; else want=$second; fi
+        got=$(scroll_of "$sheet")
+        [ "$got" = "$want" ] || fail "after $command $params $sheet shows $got, not $want"
+    done
+done <<'SHEETS'
+home.insertSheet {"name":"Ahead","before":0} Sheet1 Two
+edit.undo {} Sheet1 Two
+sheet.move {"sheet":"Two","to":0} Sheet1 Two
+edit.undo {} Sheet1 Two
+home.insertSheet {"name":"Ahead","before":0} Sheet1 Two
+home.deleteSheet {"sheet":"Ahead"} Sheet1 Two
+home.deleteSheet {"sheet":"Two"} Sheet1
+edit.undo {} Sheet1 Two
+SHEETS
 quit_program
 echo "far cells session passed"

@@ -124,7 +124,14 @@ struct PanesBefore {
     // edit that took the window's position).
     const Workbook* workbook = nullptr;
     std::vector<Pane> panes;
+    // The same, held until the command has run.
+    SharedWorkbook kept;
 };
+
+// How many edits back undo and redo find the window's panes again.
+constexpr std::size_t kFollowedPanesKept = 64;
+// How many sheets taken away keep their scroll for an undo.
+constexpr std::size_t kParkedScrollsKept = 32;
 
 // A command may move the lines before a frozen sheet's split (rows or
 // columns inserted, deleted or moved there), and with them the sheet's record
@@ -132,8 +139,9 @@ struct PanesBefore {
 // user sees, the window hands the command's edits where it shows the panes
 // of frozen sheets whose records say otherwise (the workbook itself is not
 // touched before the command: a run the command takes up, as a Solver's,
-// holds on to it). Undo and redo put back a whole earlier workbook and leave
-// the window where it is. Not while an open's recalculation runs (the command
+// holds on to it). Undo and redo put back a whole earlier workbook, with
+// its records, and take no position (`follow_restored_panes` scrolls the
+// sheets whose edit they put back). Not while an open's recalculation runs (the command
 // waits for it and then sees the file's own record).
 std::optional<PanesBefore> record_window_panes(SpreadsheetUi& ui, std::string_view id) {
     if (id == "edit.undo" || id == "edit.redo") return std::nullopt;
@@ -145,7 +153,7 @@ std::optional<PanesBefore> record_window_panes(SpreadsheetUi& ui, std::string_vi
         return sheet.view_top_left == CellRef{p.top_row, p.left_col} &&
                (!p.freeze_top_left || sheet.freeze_top_left == *p.freeze_top_left);
     });
-    PanesBefore before{doc->doc_id, doc->workbook.get(), {}};
+    PanesBefore before{doc->doc_id, doc->workbook.get(), {}, doc->workbook};
     for (const auto& [key, offset] : ui.sheet_scroll) {
         if (key.first != doc->doc_id || key.second >= doc->workbook->sheets.size()) continue;
         const Sheet& sheet = *doc->workbook->sheets[key.second];
@@ -185,10 +193,123 @@ void follow_sheet_panes(SpreadsheetUi& ui, const PanesBefore& before) {
         const Sheet& sheet = *doc->workbook->sheets[pane.sheet];
         if (sheet.view_top_left == pane.first) continue;
         const auto [x, y] = recorded_pane_scroll(sheet);
-        ui.sheet_scroll[{before.doc, pane.sheet}] = {x + pane.into.first, y + pane.into.second};
+        std::pair<float, float>& scroll = ui.sheet_scroll[{before.doc, pane.sheet}];
+        // Undo puts back the workbook the edit started from, redo this one:
+        // each shows the sheet where the window showed it then.
+        if (before.kept && doc->workbook != before.kept) {
+            if (ui.followed_panes.size() >= kFollowedPanesKept) ui.followed_panes.pop_front();
+            ui.followed_panes.push_back({before.doc, pane.sheet, before.kept, doc->workbook, scroll,
+                                         {x + pane.into.first, y + pane.into.second}});
+        }
+        scroll = {x + pane.into.first, y + pane.into.second};
         // The grid carries its scroll across a freeze that changed from what
         // it last showed; the record already holds where the pane went.
         if (const auto& shown = ui.grid.last_freeze; shown && shown->doc == before.doc && shown->sheet == pane.sheet)
+            ui.grid.last_freeze.reset();
+    }
+}
+
+// Where each of a document's sheets before a command is after it (none:
+// taken away). A sheet is known by its stored contents where the command left
+// them alone, else by its name (unique in a workbook), else, where the
+// command kept the number of sheets (a rename), by its place.
+std::vector<std::optional<std::size_t>> sheets_after(const std::vector<SharedSheet>& before,
+                                                     const std::vector<SharedSheet>& after) {
+    std::vector<std::optional<std::size_t>> to(before.size());
+    std::vector<bool> claimed(after.size(), false);
+    const auto pass = [&](const auto& same) {
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            for (std::size_t j = 0; j < after.size() && !to[i]; ++j) {
+                if (claimed[j] || !same(i, j)) continue;
+                to[i] = j;
+                claimed[j] = true;
+            }
+        }
+    };
+    pass([&](std::size_t i, std::size_t j) { return before[i] == after[j]; });
+    pass([&](std::size_t i, std::size_t j) { return before[i]->name == after[j]->name; });
+    if (before.size() == after.size()) pass([](std::size_t i, std::size_t j) { return i == j; });
+    return to;
+}
+
+// After a command that inserted, deleted or moved sheets of the document (or
+// an undo that put such sheets back), the window's scroll of each sheet goes
+// with the sheet, and so do the panes recorded before the command. A sheet
+// taken away parks its scroll; one brought back by an undo finds it again.
+void carry_sheet_scrolls(SpreadsheetUi& ui, std::uint64_t doc_id, const SharedWorkbook& before,
+                         std::optional<PanesBefore>& panes) {
+    const auto doc = std::find_if(ui.engine.workbooks.begin(), ui.engine.workbooks.end(),
+                                  [&](const OpenWorkbook& d) { return d.doc_id == doc_id; });
+    if (!before || doc == ui.engine.workbooks.end() || !doc->workbook || doc->workbook->sheets == before->sheets) return;
+    const std::vector<SharedSheet>& after = doc->workbook->sheets;
+    const std::vector<std::optional<std::size_t>> to = sheets_after(before->sheets, after);
+    const auto stays = [&](std::uint64_t index) { return index < to.size() && to[index] == index; };
+    std::vector<SpreadsheetUi::SheetScrolls::node_type> moved;
+    for (auto it = ui.sheet_scroll.lower_bound({doc_id, 0}); it != ui.sheet_scroll.end() && it->first.first == doc_id;) {
+        const auto next = std::next(it);
+        if (!stays(it->first.second)) moved.push_back(ui.sheet_scroll.extract(it));
+        it = next;
+    }
+    for (auto& entry : moved) {
+        const std::uint64_t index = entry.key().second;
+        if (index < to.size() && to[index]) {
+            entry.key().second = *to[index];
+            ui.sheet_scroll.insert(std::move(entry));
+        } else if (index < before->sheets.size()) {
+            if (ui.parked_sheet_scroll.size() >= kParkedScrollsKept) ui.parked_sheet_scroll.pop_front();
+            ui.parked_sheet_scroll.push_back({doc_id, before->sheets[index], std::move(entry)});
+        }
+    }
+    for (std::size_t j = 0; j < after.size(); ++j) {
+        const auto parked = std::find_if(ui.parked_sheet_scroll.begin(), ui.parked_sheet_scroll.end(),
+                                         [&](const SpreadsheetUi::ParkedScroll& p) { return p.doc == doc_id && p.sheet == after[j]; });
+        if (parked == ui.parked_sheet_scroll.end()) continue;
+        if (!ui.sheet_scroll.contains({doc_id, j})) {
+            parked->entry.key().second = j;
+            ui.sheet_scroll.insert(std::move(parked->entry));
+        }
+        ui.parked_sheet_scroll.erase(parked);
+    }
+    if (auto& shown = ui.grid.last_freeze; shown && shown->doc == doc_id) {
+        if (shown->sheet < to.size() && to[shown->sheet]) shown->sheet = *to[shown->sheet];
+        else shown.reset();
+    }
+    if (panes && panes->doc == doc_id) {
+        std::erase_if(panes->panes, [&](const PanesBefore::Pane& p) { return p.sheet >= to.size() || !to[p.sheet]; });
+        for (PanesBefore::Pane& p : panes->panes) p.sheet = *to[p.sheet];
+    }
+}
+
+// An edit made from a workbook that an earlier followed edit started from (that
+// edit undone) begins another history there: its undo shows the window where
+// the new edit found it, or leaves it be, never where the older one did.
+void forget_superseded_panes(SpreadsheetUi& ui, std::uint64_t doc_id, const SharedWorkbook& before) {
+    const auto doc = std::find_if(ui.engine.workbooks.begin(), ui.engine.workbooks.end(),
+                                  [&](const OpenWorkbook& d) { return d.doc_id == doc_id; });
+    if (!before || doc == ui.engine.workbooks.end() || doc->undo.empty() || doc->undo.back().workbook != before) return;
+    std::erase_if(ui.followed_panes,
+                  [&](const SpreadsheetUi::FollowedPane& f) { return f.doc == doc_id && f.before.lock() == before; });
+}
+
+// Undo or redo that put back the workbook an edit the window followed started
+// from (undo) or made (redo) shows each sheet whose pane's first cell it moved
+// where the window showed it then, as the edit itself did; only where the
+// record of that cell changed. The window stays where it is elsewhere.
+void follow_restored_panes(SpreadsheetUi& ui, std::uint64_t doc_id, const SharedWorkbook& before, bool undo) {
+    const auto doc = std::find_if(ui.engine.workbooks.begin(), ui.engine.workbooks.end(),
+                                  [&](const OpenWorkbook& d) { return d.doc_id == doc_id; });
+    if (!before || doc == ui.engine.workbooks.end() || !doc->workbook || doc->workbook == before) return;
+    const SharedWorkbook& restored = doc->workbook;
+    std::erase_if(ui.followed_panes, [](const SpreadsheetUi::FollowedPane& f) { return f.before.expired() && f.after.expired(); });
+    for (SpreadsheetUi::FollowedPane& f : ui.followed_panes) {
+        if (f.doc != doc_id || (undo ? f.before : f.after).lock() != restored) continue;
+        // The workbook the other of the two puts back from now on.
+        (undo ? f.after : f.before) = before;
+        if (f.sheet >= restored->sheets.size() || f.sheet >= before->sheets.size() ||
+            restored->sheets[f.sheet]->view_top_left == before->sheets[f.sheet]->view_top_left)
+            continue;
+        ui.sheet_scroll[{doc_id, f.sheet}] = undo ? f.before_offset : f.after_offset;
+        if (const auto& shown = ui.grid.last_freeze; shown && shown->doc == doc_id && shown->sheet == f.sheet)
             ui.grid.last_freeze.reset();
     }
 }
@@ -571,9 +692,16 @@ CmdResult execute_ui_command_typed(SpreadsheetUi& ui, std::string_view id, Json 
         ui.message_box.reset();
         return Json(nullptr);
     }
-    const std::optional<PanesBefore> panes = record_window_panes(ui, id);
+    const OpenWorkbook* active = ui.engine.active_document();
+    const std::uint64_t active_id = active ? active->doc_id : 0;
+    const SharedWorkbook sheets_before = active ? active->workbook : nullptr;
+    std::optional<PanesBefore> panes = record_window_panes(ui, id);
     CmdResult result = execute_command(ui.engine, id, std::move(args));
+    carry_sheet_scrolls(ui, active_id, sheets_before, panes);
+    const bool undoing = id == "edit.undo" || id == "edit.redo";
+    if (!undoing) forget_superseded_panes(ui, active_id, sheets_before);
     if (panes) follow_sheet_panes(ui, *panes);
+    if (undoing) follow_restored_panes(ui, active_id, sheets_before, id == "edit.undo");
     if (!result) return result;
     // A PDF or print job cut short at the page limit says so in the notice
     // bar, whichever road asked for it.

@@ -228,7 +228,32 @@ struct SpreadsheetUi {
         std::optional<std::pair<int, int>> icon;
     };
     std::optional<WindowIdentity> window_identity;
-    std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<float, float>> sheet_scroll;
+    // Where the window shows each sheet it has scrolled, by (document, tab
+    // index). A command that inserts, deletes or moves sheets, and its undo,
+    // carries the entries with their sheets (`carry_sheet_scrolls`).
+    // The grid holds its sheet's entry through a frame, across the commands
+    // it runs: entries move between keys as nodes, never copied.
+    using SheetScrolls = std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<float, float>>;
+    SheetScrolls sheet_scroll;
+    // The scroll of sheets a command took away, kept with the sheet itself:
+    // an undo that brings the sheet back shows it where it was. The newest few.
+    struct ParkedScroll {
+        std::uint64_t doc = 0;
+        SharedSheet sheet;
+        SheetScrolls::node_type entry;
+    };
+    std::deque<ParkedScroll> parked_sheet_scroll;
+    // A sheet whose scroll the window moved with an edit that moved its
+    // pane's first cell: the workbooks before and after that edit, and where
+    // the window showed the sheet in each. Undo or redo putting one of them
+    // back shows the sheet there again. The newest few.
+    struct FollowedPane {
+        std::uint64_t doc = 0;
+        std::uint64_t sheet = 0;
+        std::weak_ptr<const Workbook> before, after;
+        std::pair<float, float> before_offset, after_offset;
+    };
+    std::deque<FollowedPane> followed_panes;
     std::deque<std::vector<toolkit::Event>> injected_input;
     bool input_in_frame = false;  // this frame takes a batch of `injected_input`
     bool input_before_message_box = false;  // that batch was queued before the message box showed
