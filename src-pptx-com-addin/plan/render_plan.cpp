@@ -185,8 +185,53 @@ RenderPlanOptions stored_deck_plan_options() {
 
 namespace {
 
+// The end points of an outline's steps (a close adds none).
+std::vector<std::pair<double, double>> outline_points(const std::vector<PathSegment>& outline) {
+    std::vector<std::pair<double, double>> points;
+    for (const PathSegment& seg : outline) {
+        if (seg.kind == kPathCurve) points.emplace_back(seg.x2, seg.y2);
+        else if (seg.kind != kPathClose) points.emplace_back(seg.x, seg.y);
+    }
+    return points;
+}
+
+// Twice the signed area the end points enclose: its sign is the direction
+// the outline runs round.
+double outline_turn_area(const std::vector<std::pair<double, double>>& points) {
+    double area = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const auto& [x0, y0] = points[i];
+        const auto& [x1, y1] = points[(i + 1) % points.size()];
+        area += x0 * y1 - x1 * y0;
+    }
+    return area;
+}
+
+// Whether `inner` is a hole cut out of `outer`: both closed, its points
+// within the other's, and running the other way round (so the hole is
+// empty under either fill rule, as a ring's is).
+bool outline_is_hole_of(const std::vector<PathSegment>& inner, const std::vector<PathSegment>& outer) {
+    if (inner.back().kind != kPathClose || outer.back().kind != kPathClose) return false;
+    const auto in = outline_points(inner), out = outline_points(outer);
+    if (in.size() < 3 || out.size() < 3) return false;
+    double l = INFINITY, t = INFINITY, r = -INFINITY, b = -INFINITY;
+    for (const auto& [x, y] : out) {
+        l = std::fmin(l, x);
+        t = std::fmin(t, y);
+        r = std::fmax(r, x);
+        b = std::fmax(b, y);
+    }
+    for (const auto& [x, y] : in)
+        if (!(x > l && x < r && y > t && y < b)) return false;
+    const double a = outline_turn_area(in), c = outline_turn_area(out);
+    return (a < 0 && c > 0) || (a > 0 && c < 0);
+}
+
 // The outlines of a path: a move after the first step starts another; an
-// outline of fewer than two steps draws nothing and is dropped.
+// outline of fewer than two steps draws nothing and is dropped. A hole of
+// the outline before it stays joined to that outline by a line, since a
+// freeform the host builds has a single outline, and a hole of its own
+// would be filled.
 std::vector<std::vector<PathSegment>> render_plan_outlines(std::vector<PathSegment> path) {
     std::vector<std::vector<PathSegment>> out;
     for (PathSegment& seg : path) {
@@ -194,6 +239,15 @@ std::vector<std::vector<PathSegment>> render_plan_outlines(std::vector<PathSegme
         out.back().push_back(seg);
     }
     std::erase_if(out, [](const std::vector<PathSegment>& o) { return o.size() < 2; });
+    for (std::size_t k = 1; k < out.size();) {
+        if (!outline_is_hole_of(out[k], out[k - 1])) {
+            ++k;
+            continue;
+        }
+        out[k].front().kind = kPathLine;
+        out[k - 1].insert(out[k - 1].end(), out[k].begin(), out[k].end());
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(k));
+    }
     return out;
 }
 
