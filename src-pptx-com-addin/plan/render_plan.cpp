@@ -185,15 +185,80 @@ RenderPlanOptions stored_deck_plan_options() {
 
 namespace {
 
-// The outlines of a path: a move after the first step starts another; an
-// outline of fewer than two steps draws nothing and is dropped.
-std::vector<std::vector<PathSegment>> render_plan_outlines(std::vector<PathSegment> path) {
-    std::vector<std::vector<PathSegment>> out;
-    for (PathSegment& seg : path) {
-        if (out.empty() || (seg.kind == kPathMove && !out.back().empty())) out.emplace_back();
-        out.back().push_back(seg);
+// The end points of an outline's steps (a close adds none).
+std::vector<std::pair<double, double>> outline_points(const std::vector<PathSegment>& outline) {
+    std::vector<std::pair<double, double>> points;
+    for (const PathSegment& seg : outline) {
+        if (seg.kind == kPathCurve) points.emplace_back(seg.x2, seg.y2);
+        else if (seg.kind != kPathClose) points.emplace_back(seg.x, seg.y);
     }
-    std::erase_if(out, [](const std::vector<PathSegment>& o) { return o.size() < 2; });
+    return points;
+}
+
+// Twice the signed area the end points enclose: its sign is the direction
+// the outline runs round.
+double outline_turn_area(const std::vector<std::pair<double, double>>& points) {
+    double area = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const auto& [x0, y0] = points[i];
+        const auto& [x1, y1] = points[(i + 1) % points.size()];
+        area += x0 * y1 - x1 * y0;
+    }
+    return area;
+}
+
+// Whether `inner` is a hole cut out of `outer`: both closed, its points
+// within the other's, and running the other way round (so the hole is
+// empty under either fill rule, as a ring's is).
+bool outline_is_hole_of(const std::vector<PathSegment>& inner, const std::vector<PathSegment>& outer) {
+    if (inner.back().kind != kPathClose || outer.back().kind != kPathClose) return false;
+    const auto in = outline_points(inner), out = outline_points(outer);
+    if (in.size() < 3 || out.size() < 3) return false;
+    double l = INFINITY, t = INFINITY, r = -INFINITY, b = -INFINITY;
+    for (const auto& [x, y] : out) {
+        l = std::fmin(l, x);
+        t = std::fmin(t, y);
+        r = std::fmax(r, x);
+        b = std::fmax(b, y);
+    }
+    for (const auto& [x, y] : in)
+        if (!(x > l && x < r && y > t && y < b)) return false;
+    const double a = outline_turn_area(in), c = outline_turn_area(out);
+    return (a < 0 && c > 0) || (a > 0 && c < 0);
+}
+
+// One outline of a path as the host builds it, with the outlines it was
+// joined from when it holds holes (empty otherwise).
+struct PlanOutline {
+    std::vector<PathSegment> path;
+    std::vector<std::vector<PathSegment>> joined;
+};
+
+// The outlines of a path: a move after the first step starts another; an
+// outline of fewer than two steps draws nothing and is dropped. A hole of
+// the outline before it stays joined to that outline by a line, since a
+// freeform the host builds has a single outline, and a hole of its own
+// would be filled.
+std::vector<PlanOutline> render_plan_outlines(std::vector<PathSegment> path) {
+    std::vector<PlanOutline> out;
+    for (PathSegment& seg : path) {
+        if (out.empty() || (seg.kind == kPathMove && !out.back().path.empty())) out.emplace_back();
+        out.back().path.push_back(seg);
+    }
+    std::erase_if(out, [](const PlanOutline& o) { return o.path.size() < 2; });
+    for (std::size_t k = 1; k < out.size();) {
+        PlanOutline& outer = out[k - 1];
+        // Holes are measured against the outline they are cut out of.
+        if (!outline_is_hole_of(out[k].path, outer.joined.empty() ? outer.path : outer.joined.front())) {
+            ++k;
+            continue;
+        }
+        if (outer.joined.empty()) outer.joined.push_back(outer.path);
+        outer.joined.push_back(out[k].path);
+        out[k].path.front().kind = kPathLine;
+        outer.path.insert(outer.path.end(), out[k].path.begin(), out[k].path.end());
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(k));
+    }
     return out;
 }
 
@@ -363,14 +428,26 @@ RenderPlan build_render_plan(const chart::ChartDrawing& drawing, double dx, doub
             plan.push_back(std::move(*s));
             continue;
         }
-        // One freeform per outline of the path.
-        std::vector<std::vector<PathSegment>> outlines = render_plan_outlines(std::move(*s->path));
-        for (std::size_t k = 0; k < outlines.size(); ++k) {
+        // One freeform per outline of the path. An outline with holes is
+        // filled without a line (its joining line would show as a seam),
+        // and each of its rims gets the line as a freeform of its own.
+        std::vector<PlanOutline> outlines = render_plan_outlines(std::move(*s->path));
+        std::size_t number = 0;
+        const auto add_part = [&](std::vector<PathSegment> outline, bool fill, bool line) {
             ShapeSpec part = *s;
-            if (k > 0) part.id = s->id + "~" + std::to_string(k + 1);
-            part.path = std::move(outlines[k]);
+            if (number > 0) part.id = s->id + "~" + std::to_string(number + 1);
+            ++number;
+            part.path = std::move(outline);
+            if (!fill) part.fill_present = part.gradient_present = false;
+            if (!line) part.line_present = false;
             render_plan_node_frame(part);
             plan.push_back(std::move(part));
+        };
+        for (PlanOutline& outline : outlines) {
+            const bool rims = !outline.joined.empty() && s->line_present;
+            add_part(std::move(outline.path), true, !rims);
+            if (rims)
+                for (std::vector<PathSegment>& rim : outline.joined) add_part(std::move(rim), false, true);
         }
     }
     return plan;

@@ -16,6 +16,7 @@
 #include "src-pptx-com-addin/engine/layout/element_frames.h"
 #include "src-pptx-com-addin/engine/model/chart_model.h"
 #include "src-pptx-com-addin/engine/pie/pie_layout.h"
+#include "src-pptx-com-addin/engine/pie/pie_slices.h"
 #include "src-pptx-com-addin/engine/seed/seed_drawing.h"
 #include "src-pptx-com-addin/engine/series/seed_restyle.h"
 #include "src-pptx-com-addin/engine/series/series_stage.h"
@@ -45,6 +46,10 @@ Result<ChartDrawing> build_laid_out_chart(const std::string& chart_id, ChartLayo
     const double start = layout.value_scale.min;
     const double end = layout.value_scale.max;
     if (!(start < end) || (model.category_count() == 0 && !model.scatter_series))
+        return Error{std::string(kNoValuesCode), std::string(kNoValuesMessage)};
+    // A pie draws only rows with a value above 0: one whose rows are all 0,
+    // empty or hidden has no slice and nothing to draw.
+    if (model.pie_like && pie_slices(model.pie_rows, model.pie).empty())
         return Error{std::string(kNoValuesCode), std::string(kNoValuesMessage)};
 
     const text::TextMetrics metrics{&layout.context, &measurements.lookup, measurer};

@@ -114,6 +114,7 @@ void add_segment_labels(DetailsBuild& build) {
 
         const bool total_bar = waterfall && s == TOTAL_BAR_SERIES;
         if (!waterfall && s == TOTAL_BAR_SERIES) continue;
+        if (build.model().area_without_span()) continue;
         const SegmentLabel label = waterfall ? waterfall_segment_label(build, c, s)
                                              : bar_segment_label(build, c, static_cast<std::size_t>(s), bar);
         if (!label.shown) continue;

@@ -17,6 +17,7 @@ double round_to_half(double x) { return std::floor(2 * x + 0.5) / 2; }
 }  // namespace
 
 bool ChartContext::total_label_enabled(std::size_t category) const {
+    if (model.area_without_span()) return false;
     return !model.pie_like && model.totals.category_enabled(category);
 }
 

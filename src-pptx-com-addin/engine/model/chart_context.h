@@ -40,7 +40,8 @@ struct ChartContext {
     ChartTextBoxes text_boxes;
     LayoutState layout_state;
 
-    // Whether the total label of a category is on (never for pie charts).
+    // Whether the total label of a category is on (never for pie charts, nor
+    // for an area chart that draws no area, `area_without_span`).
     bool total_label_enabled(std::size_t category) const;
     // Whether the total label of one row of a category is shown.
     bool total_label_shown(std::size_t category, std::size_t row) const;

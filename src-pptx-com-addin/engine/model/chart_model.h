@@ -163,6 +163,9 @@ struct ChartModel {
     StackingMode stacking_mode = StackingMode::Clustered;
 
     std::size_t category_count() const { return category_labels.size(); }
+    // An area chart over fewer than two categories: its areas need two
+    // points each, so nothing is drawn for labels to stand on.
+    bool area_without_span() const { return is_area && category_count() < 2; }
     // The point markers of a series block: `area_markers` for "area", else `line_markers`.
     const PointMarkerOptions& point_markers(std::string_view block) const {
         return block == "area" ? area_markers : line_markers;

@@ -46,24 +46,45 @@ std::optional<std::pair<double, std::string>> pie_slice_outline(const PieOptions
     return std::pair{width, std::move(color)};
 }
 
+// Whether a slice spans the whole turn (the only slice with a value), up to
+// the rounding of its angles.
+bool pie_slice_is_full_turn(const PieSlice& slice) {
+    return std::fabs(slice.end - slice.start) >= 2 * std::numbers::pi - 1e-9;
+}
+
 DrawElement pie_slice_element(const ChartModel& model, const PieSlice& slice, const PieGeometry& g) {
     const auto [dx, dy] = pie_explode_offset(model.pie, slice.index, slice.start, slice.end);
     const double cx = g.cx + dx, cy = g.cy + dy;
     const double R = g.outer_radius, r = g.inner_radius;
     std::vector<PathCommand> path;
     const PiePoint outer_start = pie_point_at(cx, cy, R, slice.start);
-    if (r > 0) {
-        const PiePoint inner_start = pie_point_at(cx, cy, r, slice.start);
-        path.push_back(PathCommand::move_to(inner_start.x, inner_start.y));
+    if (pie_slice_is_full_turn(slice)) {
+        // A slice that takes the whole turn is a disc (or a ring): its two
+        // radii coincide, so drawing them would stroke a seam from the centre
+        // to its start. The ring's hole runs the other way round, so it stays
+        // open under either fill rule.
+        path.push_back(PathCommand::move_to(outer_start.x, outer_start.y));
+        append_arc(path, slice.start, slice.end, R, cx, cy);
+        if (r > 0) {
+            path.push_back(PathCommand::close());
+            const PiePoint inner_end = pie_point_at(cx, cy, r, slice.end);
+            path.push_back(PathCommand::move_to(inner_end.x, inner_end.y));
+            append_arc(path, slice.end, slice.start, r, cx, cy);
+        }
     } else {
-        path.push_back(PathCommand::move_to(cx, cy));
-    }
-    path.push_back(PathCommand::line_to(outer_start.x, outer_start.y));
-    append_arc(path, slice.start, slice.end, R, cx, cy);
-    if (r > 0) {
-        const PiePoint inner_end = pie_point_at(cx, cy, r, slice.end);
-        path.push_back(PathCommand::line_to(inner_end.x, inner_end.y));
-        append_arc(path, slice.end, slice.start, r, cx, cy);
+        if (r > 0) {
+            const PiePoint inner_start = pie_point_at(cx, cy, r, slice.start);
+            path.push_back(PathCommand::move_to(inner_start.x, inner_start.y));
+        } else {
+            path.push_back(PathCommand::move_to(cx, cy));
+        }
+        path.push_back(PathCommand::line_to(outer_start.x, outer_start.y));
+        append_arc(path, slice.start, slice.end, R, cx, cy);
+        if (r > 0) {
+            const PiePoint inner_end = pie_point_at(cx, cy, r, slice.end);
+            path.push_back(PathCommand::line_to(inner_end.x, inner_end.y));
+            append_arc(path, slice.end, slice.start, r, cx, cy);
+        }
     }
     path.push_back(PathCommand::close());
     for (PathCommand& command : path) {

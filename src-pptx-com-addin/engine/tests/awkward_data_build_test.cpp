@@ -300,6 +300,12 @@ TEST(AwkwardDataBuild, HugeValuesKeepLabelsAndPlotOnTheCanvas) {
                 Json& labels = doc["annotations"]["dataLabels"]["visible"];
                 labels = labels.is_array() ? Json(std::vector<bool>(labels.size(), true)) : Json(true);
                 const Result<ChartDrawing> drawing = build(doc);
+                if (pie && d.factor < 0 && !d.alternate) {
+                    // A pie draws values above 0 only: all below, it has none.
+                    ASSERT_FALSE(drawing);
+                    EXPECT_EQ(drawing.error().code, "no_values");
+                    continue;
+                }
                 ASSERT_TRUE(drawing) << drawing.error().code << ": " << drawing.error().message;
                 EXPECT_EQ(off_canvas(*drawing, "", true), std::vector<std::string>{});
                 if (pie) continue;
@@ -680,6 +686,37 @@ TEST(AwkwardDataBuild, MekkoColumnsOfNoWidthDrawNoTotalOrName) {
             const DrawElement* name = element(*drawing, names + std::to_string(k));
             ASSERT_TRUE(total && name) << k;
             EXPECT_TRUE(total->visible && name->visible) << k;
+        }
+    }
+}
+
+// A stacked area needs two categories to be drawn: over a single category it
+// draws no area, and so no total or data label stands over the empty plot
+// either; with two categories the area and its labels are back.
+TEST(AwkwardDataBuild, AnAreaOfOneCategoryHasNoTotalOverNothing) {
+    for (const char* type : {"stackedArea", "stackedArea100"}) {
+        for (const int categories : {1, 2}) {
+            SCOPED_TRACE(std::string(type) + ", " + std::to_string(categories) + " categories");
+            Json doc = *default_document_for_type(type);
+            Json header = Json::array({""}), first = Json::array({"North"}), second = Json::array({"South"});
+            for (int k = 0; k < categories; ++k) {
+                header.push_back("C" + std::to_string(k));
+                first.push_back(10 + k);
+                second.push_back(15 + k);
+            }
+            doc["seriesData"] = Json::array({header, first, second});
+            doc["annotations"]["totals"]["visible"] = true;
+            doc["annotations"]["dataLabels"]["visible"] = true;
+            const Result<ChartDrawing> drawing = build(doc);
+            ASSERT_TRUE(drawing) << drawing.error().message;
+            const bool drawn = categories > 1;
+            EXPECT_EQ(element(*drawing, "area-0") != nullptr, drawn);
+            for (const std::string_view prefix : {"totalLabel-", "dataLabel-"}) {
+                bool shown = false;
+                for (const DrawElement& e : drawing->elements)
+                    shown = shown || (std::string_view(e.id).starts_with(prefix) && e.visible);
+                EXPECT_EQ(shown, drawn) << prefix;
+            }
         }
     }
 }

@@ -71,9 +71,20 @@ TEST(BuildChart, ErrorTexts) {
     Json& rows = zero_bars["seriesData"];
     for (std::size_t r = 1; r < rows.size(); ++r)
         for (std::size_t c = 1; c < rows[r].size(); ++c) rows[r][c] = 0;
+    // A pie draws rows with a value above 0 only: with every value 0 it
+    // has no slice and nothing to draw, like the bars above.
+    const auto zeroed = [](std::string_view type) {
+        Json doc = build_default_of(type);
+        Json& cells = doc["seriesData"];
+        for (std::size_t r = 1; r < cells.size(); ++r)
+            for (std::size_t c = 1; c < cells[r].size(); ++c) cells[r][c] = 0;
+        return doc;
+    };
     const std::vector<Case> cases{
         {"empty data", empty_data, "no_values", "the chart has no values to draw"},
         {"all values 0", zero_bars, "no_values", "the chart has no values to draw"},
+        {"pie of zeros", zeroed("pie"), "no_values", "the chart has no values to draw"},
+        {"donut of zeros", zeroed("donut"), "no_values", "the chart has no values to draw"},
         {"empty header row", empty_header, "no_values", "the chart has no values to draw"},
         {"unknown type", unknown, "chart_not_drawn", "chart type \"radar\" is not drawn yet"},
         {"missing type", untyped, "chart_not_drawn", "chart type null is not drawn yet"},

@@ -226,6 +226,35 @@ TEST(PieLayout, ExplodeOutlineAndConnectorOptions) {
     for (const DrawElement& e : kept) EXPECT_FALSE(e.id.starts_with("pieCenterLabel-"));
 }
 
+// A slice that takes the whole turn is drawn as a circle (a pie) or as two
+// circles (a donut's ring), the hole running the other way round: no radius
+// joins the centre or the hole to the rim, where its outline would show as a
+// seam at 12 o'clock. The other rows are left out of the pie (0, negative).
+TEST(PieLayout, AWholeTurnSliceHasNoRadiusEdges) {
+    for (const double ratio : {0.0, 0.5}) {
+        SCOPED_TRACE(ratio);
+        const Json patch = {{"pie", {{"innerRadiusRatio", ratio}}},
+                            {"seriesData", Json::parse(R"([["", ""], ["a", 0], ["b", 25], ["c", -3]])")}};
+        const std::vector<DrawElement> elements = pie_elements(patch);
+        const DrawElement* slice = find_pie_element(elements, "slice-0");
+        ASSERT_TRUE(slice && slice->path && slice->stroke);
+        EXPECT_FALSE(find_pie_element(elements, "slice-1"));
+        const double cx = slice->x + slice->width / 2, cy = slice->y + slice->height / 2;
+        const double R = slice->width / 2;
+        std::vector<double> radii;
+        int moves = 0;
+        for (const PathCommand& c : *slice->path) {
+            EXPECT_NE(c.verb, PathVerb::LineTo);
+            if (c.verb == PathVerb::MoveTo) ++moves;
+            if (c.verb == PathVerb::MoveTo) radii.push_back(std::hypot(c.a - cx, c.b - cy));
+            if (c.verb == PathVerb::QuadTo) radii.push_back(std::hypot(c.c - cx, c.d - cy));
+        }
+        EXPECT_EQ(moves, ratio > 0 ? 2 : 1);
+        for (const double d : radii) EXPECT_TRUE(std::fabs(d - R) < 1e-6 || std::fabs(d - R * ratio) < 1e-6) << d;
+        EXPECT_EQ(slice->path->back().verb, PathVerb::Close);
+    }
+}
+
 TEST(PieLayout, OverflowingDataLabelsGoOutsideWithoutSeriesLabels) {
     const Json patch = {{"seriesLabels", {{"visible", false}}},
                         {"annotations", {{"dataLabels", {{"visible", true}}}}},

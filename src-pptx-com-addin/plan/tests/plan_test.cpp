@@ -224,6 +224,65 @@ TEST(RenderPlanRules, StoredDeckRulesAgainstThePlans) {
     }
 }
 
+// A host freeform has one outline: a hole (inside the outline before it and
+// running the other way round, as a whole ring's is) stays joined to it by a
+// line, where a freeform of its own would fill the hole. That freeform is
+// filled without a line, so the joining line shows no seam, and each rim is
+// a freeform of its own with the line and no fill. A square inside another
+// running the same way is a shape of its own.
+TEST(RenderPlanRules, StoredDeckFreeformKeepsAHoleInItsOutline) {
+    using chart::PathCommand;
+    const auto square = [](double a, double b, bool clockwise) {
+        std::vector<PathCommand> p{PathCommand::move_to(a, a)};
+        if (clockwise) {
+            p.push_back(PathCommand::line_to(b, a));
+            p.push_back(PathCommand::line_to(b, b));
+            p.push_back(PathCommand::line_to(a, b));
+        } else {
+            p.push_back(PathCommand::line_to(a, b));
+            p.push_back(PathCommand::line_to(b, b));
+            p.push_back(PathCommand::line_to(b, a));
+        }
+        p.push_back(PathCommand::close());
+        return p;
+    };
+    for (const bool hole : {true, false}) {
+        SCOPED_TRACE(hole ? "hole" : "same way round");
+        chart::ChartDrawing d;
+        DrawElement ring = box("slice-0", 0, 0, 100, 100);
+        ring.fill = colour("#333333");
+        ring.stroke = colour("#FFFFFF");
+        std::vector<PathCommand> path = square(0, 100, true);
+        const std::vector<PathCommand> inner = square(25, 75, !hole);
+        path.insert(path.end(), inner.begin(), inner.end());
+        ring.path = path;
+        d.elements = {ring};
+        const RenderPlan q = build_render_plan(d, 0, 0, stored_deck_plan_options());
+        ASSERT_EQ(q.size(), hole ? 3u : 2u);
+        EXPECT_EQ(q[0].id, "slice-0");
+        EXPECT_EQ(q[1].id, "slice-0~2");
+        if (hole) {
+            ASSERT_EQ(q[0].path->size(), 10u);
+            EXPECT_EQ((*q[0].path)[5].kind, kPathLine);
+            EXPECT_DOUBLE_EQ((*q[0].path)[5].x, 25);
+            EXPECT_DOUBLE_EQ(q[0].w, 100);
+            EXPECT_TRUE(q[0].fill_present);
+            EXPECT_FALSE(q[0].line_present);
+            EXPECT_EQ(q[2].id, "slice-0~3");
+            for (const std::size_t k : {1u, 2u}) {
+                EXPECT_FALSE(q[k].fill_present) << k;
+                EXPECT_TRUE(q[k].line_present) << k;
+                EXPECT_EQ(q[k].path->size(), 5u) << k;
+            }
+            EXPECT_DOUBLE_EQ(q[1].w, 100);
+            EXPECT_DOUBLE_EQ(q[2].w, 50);
+        } else {
+            EXPECT_TRUE(q[0].line_present && q[1].line_present && q[1].fill_present);
+            EXPECT_DOUBLE_EQ(q[1].w, 50);
+        }
+    }
+}
+
 TEST(RenderPlanRules, StoredDeckFreeformPerOutlineAndQuarterTurns) {
     using chart::PathCommand;
     chart::ChartDrawing d;
