@@ -10,8 +10,8 @@ writes OUT_DIR/user_book.xlsx and OUT_DIR/user_book.ods. The book: sheet
 formats with colours and conditions, cells in named styles of Calc's and
 of the book's own, some with looks of their own, error values, a long
 text, a text of formatted runs, an array formula, references to other
-sheets), sheet "Rules" (colour scales, a data bar, an icon set, formula and
-comparison rules), sheet "View" (frozen panes, hidden rows and columns, a
+sheets), sheet "Rules" (colour scales, a data bar, icon sets (stars,
+triangles and boxes among them), formula and comparison rules), sheet "View" (frozen panes, hidden rows and columns, a
 tab colour), sheet "Split" (a split window), sheet "Print" (print range,
 title rows and columns, a landscape page at 80 %, margins, header and
 footer, a name of its own), sheet "Table" (a named database range with a
@@ -139,7 +139,7 @@ def make_rules(doc, sheet):
     for r in range(1, 11):
         fill(sheet, {"A%d" % r: r, "B%d" % r: r * r, "C%d" % r: 11 - r, "D%d" % r: r * 3, "E%d" % r: r - 5,
                      "F%d" % r: r % 4, "G%d" % r: r % 6, "H%d" % r: ["banana", "kiwi", "mango"][r % 3],
-                     "I%d" % r: 46380 + r})
+                     "I%d" % r: 46380 + r, "J%d" % r: r * 2, "K%d" % r: 10 - r, "L%d" % r: r * 7})
     styles = doc.StyleFamilies.getByName("CellStyles")
     for name, back in (("RuleHigh", 0xFFC7CE), ("RuleLow", 0xC6EFCE)):
         style = doc.createInstance("com.sun.star.style.CellStyle")
@@ -182,6 +182,29 @@ RULES_XML = """<calcext:conditional-format calcext:target-range-address="Rules.A
 <calcext:formatting-entry calcext:value="0" calcext:type="percent"/>
 <calcext:formatting-entry calcext:value="33" calcext:type="percent"/>
 <calcext:formatting-entry calcext:value="67" calcext:type="percent"/>
+</calcext:icon-set>
+</calcext:conditional-format>
+<calcext:conditional-format calcext:target-range-address="Rules.J1:Rules.J10">
+<calcext:icon-set calcext:icon-set-type="3Stars">
+<calcext:formatting-entry calcext:value="0" calcext:type="percent"/>
+<calcext:formatting-entry calcext:value="5" calcext:type="number"/>
+<calcext:formatting-entry calcext:value="15" calcext:type="number"/>
+</calcext:icon-set>
+</calcext:conditional-format>
+<calcext:conditional-format calcext:target-range-address="Rules.K1:Rules.K10">
+<calcext:icon-set calcext:icon-set-type="3Triangles">
+<calcext:formatting-entry calcext:value="0" calcext:type="percent"/>
+<calcext:formatting-entry calcext:value="33" calcext:type="percent"/>
+<calcext:formatting-entry calcext:value="67" calcext:type="percent"/>
+</calcext:icon-set>
+</calcext:conditional-format>
+<calcext:conditional-format calcext:target-range-address="Rules.L1:Rules.L10">
+<calcext:icon-set calcext:icon-set-type="5Boxes">
+<calcext:formatting-entry calcext:value="0" calcext:type="percent"/>
+<calcext:formatting-entry calcext:value="20" calcext:type="percent"/>
+<calcext:formatting-entry calcext:value="40" calcext:type="percentile"/>
+<calcext:formatting-entry calcext:value="60" calcext:type="percent"/>
+<calcext:formatting-entry calcext:value="80" calcext:type="percent"/>
 </calcext:icon-set>
 </calcext:conditional-format>
 <calcext:conditional-format calcext:target-range-address="Rules.G1:Rules.G10">

@@ -374,6 +374,51 @@ TEST(XlsxWorksheetRead, DataBarExtensionsAreKept) {
         EXPECT_TRUE(sheet_with(bar).has_warning(skipped)) << bar;
 }
 
+// An icon set the Excel 2010 extension holds as a rule of its own is read
+// over its sqref, its thresholds given as formula text; settings the rule
+// does not keep (custom icons) are named, the set read all the same, and a
+// rule without ranges is skipped and named.
+TEST(XlsxWorksheetRead, ExtensionIconSetsAreRead) {
+    const auto sheet_with = [](const std::string& set, const std::string& sqref) {
+        return read_sheet(
+            "<sheetData/><extLst><ext><x14:conditionalFormattings><x14:conditionalFormatting>"
+            "<x14:cfRule type=\"iconSet\" priority=\"3\" stopIfTrue=\"1\" id=\"{I}\">" + set +
+            "</x14:cfRule>" + sqref + "</x14:conditionalFormatting></x14:conditionalFormattings></ext></extLst>");
+    };
+    const std::string skipped = "some Excel 2010 conditional format extensions were skipped";
+    const std::string stars =
+        "<x14:iconSet iconSet=\"3Stars\" percent=\"1\" reverse=\"1\"><x14:cfvo type=\"percent\"><xm:f>0</xm:f>"
+        "</x14:cfvo><x14:cfvo type=\"num\"><xm:f> 7 </xm:f></x14:cfvo><x14:cfvo type=\"formula\"><xm:f>$A$1+1</xm:f>"
+        "</x14:cfvo></x14:iconSet>";
+    const auto plain = sheet_with(stars, "<xm:sqref>A1:A5 C3</xm:sqref>");
+    EXPECT_FALSE(plain.has_warning(skipped));
+    ASSERT_EQ(plain.sheet.cond_formats.size(), 1u);
+    const CondFormat& f = plain.sheet.cond_formats[0];
+    EXPECT_EQ(f.ranges, read_range_list("A1:A5 C3"));
+    EXPECT_EQ(f.priority, 3u);
+    EXPECT_TRUE(f.stop_if_true);
+    EXPECT_EQ(f.rule.kind, CfRuleKind::IconSet);
+    EXPECT_EQ(f.rule.set, "3Stars");
+    EXPECT_TRUE(f.rule.reverse);
+    EXPECT_TRUE(f.rule.show_value);
+    EXPECT_EQ(f.rule.thresholds, (std::vector<CfValue>{{CfValue::Kind::Percent, 0, {}}, {CfValue::Kind::Number, 7, {}},
+                                                       {CfValue::Kind::Formula, 0, "$A$1+1"}}));
+
+    const auto custom = sheet_with(
+        "<x14:iconSet iconSet=\"3Arrows\" custom=\"1\"><x14:cfvo type=\"percent\"><xm:f>0</xm:f></x14:cfvo>"
+        "<x14:cfIcon iconSet=\"3Stars\" iconId=\"0\"/></x14:iconSet>",
+        "<xm:sqref>B1:B5</xm:sqref>");
+    EXPECT_TRUE(custom.has_warning(skipped));
+    ASSERT_EQ(custom.sheet.cond_formats.size(), 1u);
+    EXPECT_EQ(custom.sheet.cond_formats[0].rule.set, "3Arrows");
+
+    for (const char* sqref : {"", "<xm:sqref>nowhere</xm:sqref>"}) {
+        const auto lost = sheet_with(stars, sqref);
+        EXPECT_TRUE(lost.has_warning(skipped)) << sqref;
+        EXPECT_TRUE(lost.sheet.cond_formats.empty()) << sqref;
+    }
+}
+
 // A split window is kept as the file gives it (the window shows it
 // unsplit) and written back; a frozen pane is no split.
 TEST(XlsxWorksheetRead, SplitWindowsAreKept) {

@@ -7,6 +7,7 @@
 
 #include "components/engine/io/xlsx/dynamic_array_check.h"
 #include "components/engine/io/xlsx/worksheet_part.h"
+#include "components/engine/io/xlsx/worksheet_element_readers.h"
 #include "components/engine/io/xlsx/worksheet_rules_writer.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "components/model/workbook/charts.h"
@@ -369,6 +370,82 @@ TEST(XlsxWorksheetWrite, ConditionalFormatsRankedWithTheirFormulas) {
                       "<x14:cfvo type=\"autoMax\"/><x14:borderColor rgb=\"FF638EC6\"/><x14:axisColor rgb=\"FF000000\"/>"
                       "</x14:dataBar>");
     EXPECT_HAS(again, "<extLst><ext uri=\"{B025F937-C7B1-47D3-B67F-A62EFF666E3E}\"");
+}
+
+// The icon sets the plain form has no name for are written as rules of the
+// Excel 2010 extension alone (a plain rule naming them asks Excel to repair
+// the file and shows no icons in Calc); the others stay plain. Each comes
+// back as it was, thresholds, reverse, value and stop setting included.
+TEST(XlsxWorksheetWrite, IconSetsOnlyTheExtensionNamesAreWrittenThere) {
+    const CfValue number{CfValue::Kind::Number, 5, {}};
+    const CfValue formula{CfValue::Kind::Formula, 0, "$Z$1*2"};
+    const CfValue percentile{CfValue::Kind::Percentile, 90, {}};
+    const auto percent = [](double v) { return CfValue{CfValue::Kind::Percent, v, {}}; };
+    // `back`: the thresholds written and read back, the set's own count of
+    // them (a missing first one is the default, a wrong count the defaults).
+    const struct {
+        const char* set;
+        const char* range;
+        std::vector<CfValue> thresholds, back;
+        bool reverse, show_value, stop;
+        bool in_extension;
+    } cases[] = {
+        {"3Stars", "B1:B5", {percent(0), number, formula}, {percent(0), number, formula}, true, false, true, true},
+        {"3Triangles", "C1:C5 E1:E2", {}, {percent(0), percent(33), percent(67)}, false, true, false, true},
+        {"5Boxes", "D1:D5", {number, percentile, formula, number}, {percent(0), number, percentile, formula, number},
+         false, true, false, true},
+        {"3Arrows", "F1:F5", {number, formula}, {percent(0), number, formula}, true, true, false, false},
+    };
+    Workbook wb = one_sheet();
+    Sheet& s = *wb.sheet_mut(0);
+    std::uint32_t priority = 10;
+    for (const auto& c : cases) {
+        CfRule rule;
+        rule.kind = CfRuleKind::IconSet;
+        rule.set = c.set;
+        rule.thresholds = c.thresholds;
+        rule.reverse = c.reverse;
+        rule.show_value = c.show_value;
+        CondFormat f = format(rule, priority--);
+        f.ranges = read_range_list(c.range);
+        f.stop_if_true = c.stop;
+        s.cond_formats.push_back(std::move(f));
+    }
+    const std::string xml = written(wb);
+    for (const auto& c : cases) {
+        const std::string set = std::string("iconSet=\"") + c.set + "\"";
+        EXPECT_EQ(xml.find("<iconSet " + set) == std::string::npos, c.in_extension) << c.set;
+        EXPECT_EQ(xml.find("<x14:iconSet " + set) != std::string::npos, c.in_extension) << c.set;
+    }
+    // No plain element is left without a rule.
+    EXPECT_LACKS(xml, "<conditionalFormatting sqref=\"B1:B5\"");
+    EXPECT_HAS(xml, "<extLst><ext uri=\"{78C0D931-6437-407d-A8EE-F0AAD7539E65}\"");
+    EXPECT_HAS(xml, "<x14:conditionalFormatting><x14:cfRule type=\"iconSet\" priority=\"4\" stopIfTrue=\"1\" "
+                    "id=\"{00000000-0000-0000-0000-000000000004}\"><x14:iconSet iconSet=\"3Stars\" reverse=\"1\" "
+                    "showValue=\"0\"><x14:cfvo type=\"percent\"><xm:f>0</xm:f></x14:cfvo><x14:cfvo type=\"num\">"
+                    "<xm:f>5</xm:f></x14:cfvo><x14:cfvo type=\"formula\"><xm:f>$Z$1*2</xm:f></x14:cfvo></x14:iconSet>"
+                    "</x14:cfRule><xm:sqref>B1:B5</xm:sqref></x14:conditionalFormatting>");
+    EXPECT_HAS(xml, "<x14:iconSet iconSet=\"3Triangles\"><x14:cfvo type=\"percent\"><xm:f>0</xm:f></x14:cfvo>"
+                    "<x14:cfvo type=\"percent\"><xm:f>33</xm:f></x14:cfvo><x14:cfvo type=\"percent\"><xm:f>67</xm:f>"
+                    "</x14:cfvo></x14:iconSet></x14:cfRule><xm:sqref>C1:C5 E1:E2</xm:sqref>");
+
+    auto read = read_xlsx_workbook(*write_xlsx_workbook(wb));
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->warnings.texts.empty());
+    const auto& formats = read->workbook.sheet(0).cond_formats;
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const auto& c = cases[k];
+        const auto found = std::find_if(formats.begin(), formats.end(),
+                                        [&](const CondFormat& f) { return f.rule.set == c.set; });
+        ASSERT_NE(found, formats.end()) << c.set;
+        EXPECT_EQ(found->ranges, read_range_list(c.range)) << c.set;
+        EXPECT_EQ(found->rule.kind, CfRuleKind::IconSet);
+        EXPECT_EQ(found->rule.thresholds, c.back) << c.set;
+        EXPECT_EQ(found->rule.reverse, c.reverse) << c.set;
+        EXPECT_EQ(found->rule.show_value, c.show_value) << c.set;
+        EXPECT_EQ(found->stop_if_true, c.stop) << c.set;
+        EXPECT_EQ(found->priority, 4 - k) << c.set;
+    }
 }
 
 TEST(XlsxWorksheetWrite, FiltersAndValidations) {

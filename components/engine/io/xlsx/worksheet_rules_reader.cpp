@@ -1,5 +1,6 @@
 // Conditional formats, data validations and the extension list (sparklines,
-// extension validations, data bars' Excel 2010 settings) of a worksheet part.
+// extension validations, data bars' Excel 2010 settings, the icon sets only
+// that extension names) of a worksheet part.
 #include <algorithm>
 #include <initializer_list>
 
@@ -39,9 +40,21 @@ const std::vector<std::uint32_t>& palette_of(const WorksheetReadContext& ctx) {
     return ctx.palette != nullptr ? *ctx.palette : default_indexed_palette();
 }
 
+// The thresholds of a colour scale, data bar or icon set. The extension's
+// form gives a threshold's value as the text of an `f` child, not as `val`.
 std::vector<CfValue> read_cfvo_list(const XmlNode& parent) {
     std::vector<CfValue> out;
-    for (const XmlNode* v : x::xml_children(parent, "cfvo")) out.push_back(read_cf_value(*v));
+    for (const XmlNode* v : x::xml_children(parent, "cfvo")) {
+        const XmlNode* f = x::xml_child(*v, "f");
+        if (x::xml_attr(*v, "val") || f == nullptr) {
+            out.push_back(read_cf_value(*v));
+            continue;
+        }
+        XmlNode plain = XmlNode::element(v->name);
+        plain.attributes = v->attributes;
+        plain.set_attribute("val", x::xml_text(*f));
+        out.push_back(read_cf_value(plain));
+    }
     return out;
 }
 
@@ -242,6 +255,43 @@ std::optional<std::string> x14_data_bar_colors_from_text(std::string_view text) 
     return std::move(rule.x14_colors);
 }
 
+namespace {
+
+// An icon set the extension holds as a rule of its own (the sets the plain
+// form has no name for are written only there), over the ranges of its
+// `sqref`. False when it holds settings the rule does not keep (custom
+// icons, other attributes or children) or has no readable range; the set
+// and its thresholds are read all the same when the ranges are.
+bool read_x14_icon_set(const XmlNode& cf, const XmlNode& r, const XmlNode& set, Sheet& sheet) {
+    const XmlNode* sqref = x::xml_child(cf, "sqref");
+    std::vector<RangeRef> ranges = read_range_list(sqref != nullptr ? x::xml_text(*sqref) : std::string());
+    if (ranges.empty()) return false;
+    bool all_kept = true;
+    for (const auto& [attr, value] : set.attributes) {
+        if (attr == "xmlns" || attr.starts_with("xmlns:")) continue;
+        const std::string_view name = x::local_name(attr);
+        // Thresholds in percent and the set's own icons are what the rule means.
+        const bool plain_percent = name == "percent" && x::parse_xml_bool(value).value_or(false);
+        const bool plain_custom = name == "custom" && !x::parse_xml_bool(value).value_or(true);
+        if (!kept_name(name, {"iconSet", "reverse", "showValue"}) && !plain_percent && !plain_custom) all_kept = false;
+    }
+    for (const XmlNode* c : set.elements())
+        if (x::local_name(c->name) != "cfvo") all_kept = false;
+    CondFormat format;
+    format.ranges = std::move(ranges);
+    format.rule.kind = CfRuleKind::IconSet;
+    format.rule.set = std::string(x::xml_attr(set, "iconSet").value_or("3TrafficLights1"));
+    format.rule.thresholds = read_cfvo_list(set);
+    format.rule.reverse = x::xml_attr_bool(set, "reverse").value_or(false);
+    format.rule.show_value = x::xml_attr_bool(set, "showValue").value_or(true);
+    format.priority = x::xml_attr_u32(r, "priority").value_or(0);
+    format.stop_if_true = x::xml_attr_bool(r, "stopIfTrue").value_or(false);
+    sheet.cond_formats.push_back(std::move(format));
+    return all_kept;
+}
+
+}  // namespace
+
 void SheetRulesReader::ext_list(const XmlNode& element, Sheet& sheet) {
     for (const XmlNode* ext : x::xml_children(element, "ext")) {
         for (const XmlNode& child : ext->children) {
@@ -251,6 +301,11 @@ void SheetRulesReader::ext_list(const XmlNode& element, Sheet& sheet) {
                 bool all_read = true;
                 for (const XmlNode* cf : x::xml_children(child, "conditionalFormatting"))
                     for (const XmlNode* r : x::xml_children(*cf, "cfRule")) {
+                        if (x::xml_attr(*r, "type").value_or("") == "iconSet") {
+                            const XmlNode* set = x::xml_child(*r, "iconSet");
+                            if (set == nullptr || !read_x14_icon_set(*cf, *r, *set, sheet)) all_read = false;
+                            continue;
+                        }
                         const std::string_view id = x::xml_attr(*r, "id").value_or("");
                         CondFormat* target = nullptr;
                         for (const auto& [ext_id, index] : extension_ids)

@@ -92,14 +92,16 @@ std::string write_x14_cfvo(const CfValue& v) {
     return "<x14:cfvo type=\"min\"/>";
 }
 
-std::string data_bar_id(std::uint32_t rank) {
+// The id pairing a rule with its entry in the worksheet extension.
+std::string extension_rule_id(std::uint32_t rank) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%012u", rank);
     return "{00000000-0000-0000-0000-" + std::string(digits) + "}";
 }
 
 
-std::string icon_set_thresholds(const CfRule& rule) {
+// The thresholds an icon set writes, in either form.
+std::vector<CfValue> icon_set_thresholds(const CfRule& rule) {
     std::size_t n = 3;
     if (!rule.set.empty() && rule.set.front() >= '0' && rule.set.front() <= '9')
         n = std::clamp<std::size_t>(static_cast<std::size_t>(rule.set.front() - '0'), 3, 5);
@@ -115,12 +117,32 @@ std::string icon_set_thresholds(const CfRule& rule) {
     } else {
         chosen = defaults;
     }
-    std::string out;
-    for (const CfValue& v : chosen) out += write_cfvo(v);
-    return out;
+    return chosen;
+}
+
+// An icon set's rule in the Excel 2010 extension: its priority, stop
+// setting and id, then the set with its thresholds in the extension's form.
+std::string write_x14_icon_set(const CondFormat& format, std::uint32_t rank) {
+    const CfRule& rule = format.rule;
+    std::string out = "<x14:cfRule type=\"iconSet\" priority=\"" + std::to_string(rank) + "\"" +
+                      (format.stop_if_true ? " stopIfTrue=\"1\"" : "") + " id=\"" + extension_rule_id(rank) +
+                      "\"><x14:iconSet iconSet=\"" + x::escape_xml_attr(rule.set) + "\"";
+    if (rule.reverse) out += " reverse=\"1\"";
+    if (!rule.show_value) out += " showValue=\"0\"";
+    out += ">";
+    for (const CfValue& v : icon_set_thresholds(rule)) out += write_x14_cfvo(v);
+    return out + "</x14:iconSet></x14:cfRule>";
 }
 
 }  // namespace
+
+bool is_x14_only_icon_set(std::string_view set) {
+    return set == "3Stars" || set == "3Triangles" || set == "5Boxes" || set == "NoIcons";
+}
+
+bool written_in_extension_only(const CondFormat& format) {
+    return format.rule.kind == CfRuleKind::IconSet && is_x14_only_icon_set(format.rule.set);
+}
 
 std::string range_list_text(const std::vector<RangeRef>& ranges) {
     std::string out;
@@ -158,7 +180,7 @@ std::string write_cf_rule(const CondFormat& format, std::uint32_t rank, Workshee
         out += "/></dataBar>";
         if (needs_data_bar_extension(format))
             out += "<extLst><ext uri=\"{B025F937-C7B1-47D3-B67F-A62EFF666E3E}\" xmlns:x14=\"" + std::string(kX14Namespace) +
-                   "\"><x14:id>" + data_bar_id(rank) + "</x14:id></ext></extLst>";
+                   "\"><x14:id>" + extension_rule_id(rank) + "</x14:id></ext></extLst>";
         return out + "</cfRule>";
     }
     case CfRuleKind::IconSet: {
@@ -166,7 +188,9 @@ std::string write_cf_rule(const CondFormat& format, std::uint32_t rank, Workshee
                           x::escape_xml_attr(rule.set) + "\"";
         if (rule.reverse) out += " reverse=\"1\"";
         if (!rule.show_value) out += " showValue=\"0\"";
-        return out + ">" + icon_set_thresholds(rule) + "</iconSet></cfRule>";
+        out += ">";
+        for (const CfValue& v : icon_set_thresholds(rule)) out += write_cfvo(v);
+        return out + "</iconSet></cfRule>";
     }
     default: break;
     }
@@ -246,10 +270,15 @@ std::string write_cf_rule(const CondFormat& format, std::uint32_t rank, Workshee
            children + "</cfRule>";
 }
 
-std::string write_data_bar_extension(const std::vector<CondFormat>& formats, const std::vector<std::uint32_t>& ranks) {
+std::string write_cond_format_extension(const std::vector<CondFormat>& formats, const std::vector<std::uint32_t>& ranks) {
     std::string body;
     for (std::size_t i = 0; i < formats.size(); ++i) {
         const CondFormat& f = formats[i];
+        if (written_in_extension_only(f) && !f.ranges.empty()) {
+            body += "<x14:conditionalFormatting>" + write_x14_icon_set(f, ranks[i]) + "<xm:sqref>" +
+                    range_list_text(f.ranges) + "</xm:sqref></x14:conditionalFormatting>";
+            continue;
+        }
         if (!needs_data_bar_extension(f)) continue;
         const CfRule& rule = f.rule;
         // The automatic thresholds stand for the plain minimum and maximum
@@ -258,13 +287,13 @@ std::string write_data_bar_extension(const std::vector<CondFormat>& formats, con
                                                                                           : write_x14_cfvo(rule.min);
         const std::string high = rule.x14_auto_max && rule.max.kind == CfValue::Kind::Max ? "<x14:cfvo type=\"autoMax\"/>"
                                                                                            : write_x14_cfvo(rule.max);
-        body += "<x14:conditionalFormatting><x14:cfRule type=\"dataBar\" id=\"" + data_bar_id(ranks[i]) + "\"><x14:dataBar" +
+        body += "<x14:conditionalFormatting><x14:cfRule type=\"dataBar\" id=\"" + extension_rule_id(ranks[i]) + "\"><x14:dataBar" +
                 (rule.gradient ? std::string() : std::string(" gradient=\"0\"")) + rule.x14_attributes + ">" + low + high +
                 rule.x14_colors + "</x14:dataBar></x14:cfRule><xm:sqref>" + range_list_text(f.ranges) +
                 "</xm:sqref></x14:conditionalFormatting>";
     }
     if (body.empty()) return {};
-    return "<ext uri=\"{78C0D931-6437-407d-A8A1-0F90B4350D7D}\" xmlns:x14=\"" + std::string(kX14Namespace) +
+    return "<ext uri=\"{78C0D931-6437-407d-A8EE-F0AAD7539E65}\" xmlns:x14=\"" + std::string(kX14Namespace) +
            "\" xmlns:xm=\"" + std::string(kXmNamespace) + "\"><x14:conditionalFormattings>" + body +
            "</x14:conditionalFormattings></ext>";
 }

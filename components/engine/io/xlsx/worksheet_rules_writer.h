@@ -1,6 +1,6 @@
 // Writers of the rich worksheet elements: one conditional format as a
 // cfRule (with the formulas the model leaves implicit), the x14 extension
-// for data bars without gradient, auto-filters (sheet and table), and the
+// for data bars without gradient and the icon sets only it names, auto-filters (sheet and table), and the
 // password attributes of protection elements.
 #pragma once
 
@@ -18,10 +18,17 @@ std::string range_list_text(const std::vector<RangeRef>& ranges);
 // `rank`: the 1-based position of the format among the sheet's formats
 // ordered by priority; it is written as the priority.
 std::string write_cf_rule(const CondFormat& format, std::uint32_t rank, WorksheetWriteState& state);
-// The worksheet extension for data bars without gradient; empty when none.
-// `ranks` holds the rank of each of `formats`.
-std::string write_data_bar_extension(const std::vector<CondFormat>& formats, const std::vector<std::uint32_t>& ranks);
+// The worksheet's Excel 2010 conditional-format extension: data bars with
+// settings beyond the plain form, and the icon sets only the extension
+// names (written there alone); empty when none. `ranks` holds the rank of
+// each of `formats`.
+std::string write_cond_format_extension(const std::vector<CondFormat>& formats, const std::vector<std::uint32_t>& ranks);
 bool needs_data_bar_extension(const CondFormat& format);
+// The icon sets the plain form has no name for ("3Stars", "3Triangles",
+// "5Boxes", "NoIcons"): a file names them only in the extension.
+bool is_x14_only_icon_set(std::string_view set);
+// A format written in the extension alone, with no plain cfRule.
+bool written_in_extension_only(const CondFormat& format);
 
 // An autoFilter element over `range` with `columns`' criteria. With
 // `hidden_buttons` every column of the range is listed with its button

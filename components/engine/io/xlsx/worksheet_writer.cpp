@@ -844,17 +844,21 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
     for (std::size_t k = 0; k < order.size(); ++k) ranks[order[k]] = static_cast<std::uint32_t>(k + 1);
     // Neighbouring formats over the same ranges share one element: other
     // spreadsheet programs keep only one element per range list.
+    // The formats the extension alone holds are left out (an element with
+    // no rule is not written).
     for (std::size_t i = 0; i < sheet.cond_formats.size();) {
         const CondFormat& f = sheet.cond_formats[i];
         if (f.ranges.empty()) {
             ++i;
             continue;
         }
-        out += "<conditionalFormatting sqref=\"" + range_list_text(f.ranges) + "\">";
+        std::string rules;
         std::size_t j = i;
         for (; j < sheet.cond_formats.size() && sheet.cond_formats[j].ranges == f.ranges; ++j)
-            out += write_cf_rule(sheet.cond_formats[j], ranks[j], state);
-        out += "</conditionalFormatting>";
+            if (!written_in_extension_only(sheet.cond_formats[j]))
+                rules += write_cf_rule(sheet.cond_formats[j], ranks[j], state);
+        if (!rules.empty())
+            out += "<conditionalFormatting sqref=\"" + range_list_text(f.ranges) + "\">" + rules + "</conditionalFormatting>";
         i = j;
     }
     // 14. validations
@@ -1043,7 +1047,7 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
     if (!tables.empty())
         out += "<tableParts count=\"" + std::to_string(tables.size()) + "\">" + table_refs + "</tableParts>";
     // 25. extensions
-    const std::string bars = write_data_bar_extension(sheet.cond_formats, ranks);
+    const std::string bars = write_cond_format_extension(sheet.cond_formats, ranks);
     const std::string sparklines = write_sparkline_extension(sheet);
     const std::string slicer_list = write_sheet_slicers(slicers, part, package, state);
     if (!bars.empty() || !sparklines.empty() || !slicer_list.empty())
