@@ -151,6 +151,13 @@ EvalArg arg_with_array(const EvalArg& arg, Array array) {
     return out;
 }
 
+std::vector<EvalArg> args_transposed(FunctionArgs args) {
+    std::vector<EvalArg> turned(args.begin(), args.end());
+    for (EvalArg& arg : turned)
+        if (arg.value.is_array()) arg = arg_with_array(arg, array_transpose(arg.value.as_array()));
+    return turned;
+}
+
 std::string row_key(std::span<const Value> values) {
     std::string key;
     for (const Value& original : values) {

@@ -64,6 +64,9 @@ Value tailed_result(Array block, std::uint64_t rows, std::uint64_t cols, const V
 // The argument holding `array` in place of its value; its count of cells cut
 // off is kept where the array keeps a tail (a transposed one), else zero.
 EvalArg arg_with_array(const EvalArg& arg, Array array);
+// The arguments with every array turned rows for columns: a whole-row call
+// made of the function's whole-column form (its result turned back).
+std::vector<EvalArg> args_transposed(FunctionArgs args);
 // Array element (r, c); the data list of an owned array is always complete.
 inline const Value& at(const Array& a, std::uint64_t r, std::uint64_t c) { return a.data[r * a.cols + c]; }
 

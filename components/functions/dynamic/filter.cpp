@@ -74,10 +74,7 @@ std::optional<Value> filter_columns(FunctionArgs args, FunctionContext& context)
     const Array& inc = args[1].value.as_array();
     if (a.tail.rows != a.rows || inc.rows != 1 || inc.tail.rows != 1 || inc.tail.cols != a.tail.cols)
         return std::nullopt;
-    std::vector<EvalArg> lines(args.begin(), args.end());
-    for (EvalArg& arg : lines)
-        if (arg.value.is_array()) arg = arg_with_array(arg, array_transpose(arg.value.as_array()));
-    return transpose_value(fn_filter(lines, context));
+    return transpose_value(fn_filter(args_transposed(args), context));
 }
 
 }  // namespace

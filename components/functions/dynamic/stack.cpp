@@ -181,10 +181,7 @@ Value hstack_plain(FunctionArgs args) {
 
 // HSTACK is VSTACK of the arrays transposed, transposed back.
 std::optional<Value> hstack_cut(FunctionArgs args) {
-    std::vector<EvalArg> turned(args.begin(), args.end());
-    for (EvalArg& arg : turned)
-        if (arg.value.is_array()) arg = arg_with_array(arg, array_transpose(arg.value.as_array()));
-    std::optional<Value> v = vstack_cut(turned);
+    std::optional<Value> v = vstack_cut(args_transposed(args));
     if (v) v = transpose_value(*v);
     return v;
 }

@@ -44,11 +44,14 @@ protected:
         with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
     }
     Json document() { return *parse_json(slide1->shapes.back()->tags.get("KGNATIVEDOC")); }
-    // The handle targets of the shown chart, in slide points.
+    // The value handles of the shown chart (level lines, then the axis'
+    // ends), in slide points.
     std::vector<overlay::HandleTarget> targets() {
         std::vector<overlay::HandleTarget> out;
         with_overlay_state([&](OverlayState& s) {
-            if (s.model && s.model->model) out = overlay::value_handle_targets(*s.model->model);
+            if (!s.model || !s.model->model) return;
+            out = overlay::level_line_targets(*s.model->model);
+            for (overlay::HandleTarget& t : overlay::axis_bound_targets(*s.model->model)) out.push_back(std::move(t));
         });
         return out;
     }

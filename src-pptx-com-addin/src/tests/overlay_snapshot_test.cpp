@@ -323,7 +323,7 @@ TEST_F(OverlaySnapshot, TheLastDragReportsItsKindAndValues) {
     std::optional<overlay::LevelLineTarget> line;
     with_overlay_state([&](OverlayState& s) {
         if (!s.model || !s.model->model) return;
-        for (const auto& t : overlay::value_handle_targets(*s.model->model))
+        for (const auto& t : overlay::level_line_targets(*s.model->model))
             if (auto* l = std::get_if<overlay::LevelLineTarget>(&t)) line = *l;
     });
     ASSERT_TRUE(line);

@@ -310,12 +310,6 @@ std::vector<HandleTarget> tick_interval_targets(const OverlayModel& model, const
     return out;
 }
 
-std::vector<HandleTarget> value_handle_targets(const OverlayModel& model) {
-    std::vector<HandleTarget> out = level_line_targets(model);
-    for (HandleTarget& t : axis_bound_targets(model)) out.push_back(std::move(t));
-    return out;
-}
-
 std::vector<HandleTarget> legend_dock_targets(const OverlayModel& model) {
     std::vector<HandleTarget> out;
     if (!model.layout) return out;

@@ -59,9 +59,6 @@ std::vector<HandleTarget> level_line_targets(const OverlayModel& model);
 // secondary axis' while a part of it is; none for an axis that fewer than
 // two intervals fit.
 std::vector<HandleTarget> tick_interval_targets(const OverlayModel& model, const std::vector<std::string>& selected_ids);
-// Both lists, level lines first (they lie inside the plot, the axis ends on
-// its edge).
-std::vector<HandleTarget> value_handle_targets(const OverlayModel& model);
 // The legend, moved whole (the union of its drawn parts), and the bubble
 // size key over its laid-out box; none without them.
 std::vector<HandleTarget> legend_dock_targets(const OverlayModel& model);
