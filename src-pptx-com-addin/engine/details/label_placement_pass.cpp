@@ -4,6 +4,7 @@
 
 #include "src-pptx-com-addin/engine/axis_labels/label_offsets.h"
 #include "src-pptx-com-addin/engine/details/line_data_labels.h"
+#include "src-pptx-com-addin/engine/details/total_labels.h"
 #include "src-pptx-com-addin/engine/leadlines/build_leadlines.h"
 #include "src-pptx-com-addin/engine/placement/placement_driver.h"
 #include "src-pptx-com-addin/engine/placement/placement_profiles.h"
@@ -183,7 +184,7 @@ void run_label_placement_pass(DetailsBuild& build) {
         defaults.attach_to_anchor = !(build.mode == StackingMode::Waterfall || lines || chart_type == "barMekko" ||
                                       chart_type == "mekko");
         add_leadlines(build, true, defaults, totals, elements, group);
-        emit_placed_labels(build, totals, group.boxes, 2, std::uint8_t{1});
+        emit_placed_labels(build, totals, group.boxes, kTotalLabelGap, std::uint8_t{1});
     }
 
     for (const LabelObstacle& obstacle : build.fixed_obstacles) build.obstacles.push_back(obstacle);

@@ -67,12 +67,12 @@ MeasuredText measure_total(const DetailsBuild& build, const TotalsFont& font, do
     return m;
 }
 
-// A total label's placement request: its text with 2 px of room a side,
-// flagged as a total label.
+// A total label's placement request: its text with the totals' gap of room a
+// side, flagged as a total label.
 LabelRequest total_label_request(std::size_t category, const MeasuredText& m) {
     LabelRequest request;
     request.category = category;
-    request.width = m.width + 4;
+    request.width = m.width + 2 * kTotalLabelGap;
     request.height = m.height;
     request.final_flag = 1;
     return request;
@@ -103,12 +103,13 @@ DrawElement total_element(const DetailsBuild& build, std::string id, const Measu
     return element;
 }
 
-// Where a fixed label of width w starting at x is drawn. A label centred over
-// a bar at the plot's end keeps to the band free totals are placed in (the
-// plot's columns on vertical charts): it moves inwards rather than run into
-// the value axis labels beside the plot, as a placed label is kept off them.
-// A label wider than that band keeps to the canvas instead.
-double fixed_total_x(const DetailsBuild& build, double x, double w) {
+// Where a total label of width w starting at x goes: a fixed label is drawn
+// there, and a placed column total (clustered charts) starts its search
+// there. A label centred over a bar at the plot's end keeps to the band
+// totals stay in (the plot's columns on vertical charts): it moves inwards
+// rather than run into the value axis labels beside the plot. A label wider
+// than that band keeps to the canvas instead.
+double total_label_x(const DetailsBuild& build, double x, double w) {
     const LabelBox bounds = build.total_label_bounds();
     if (w <= bounds.x1 - bounds.x0) return std::clamp(x, bounds.x0, bounds.x1 - w);
     const double canvas_width = build.model().canvas_width;
@@ -116,12 +117,12 @@ double fixed_total_x(const DetailsBuild& build, double x, double w) {
     return x;
 }
 
-// A fixed label goes out at once, kept in place by fixed_total_x; its box,
-// 2 px wider a side, is an obstacle.
+// A fixed label goes out at once, kept in place by total_label_x; its box,
+// the totals' gap wider a side, is an obstacle.
 void emit_fixed(DetailsBuild& build, DrawElement element, double x, double y, double w, double h) {
-    x = fixed_total_x(build, x, w);
+    x = total_label_x(build, x, w);
     set_box_px(element, x, y, w, h);
-    build.fixed_obstacles.push_back({std::nullopt, {x - 2, y, x + w + 2, y + h}, 1});
+    build.fixed_obstacles.push_back({std::nullopt, {x - kTotalLabelGap, y, x + w + kTotalLabelGap, y + h}, 1});
     build.elements.push_back(std::move(element));
 }
 
@@ -136,13 +137,15 @@ struct PendingTotal {
 
 // The box a fixed total is drawn in, where emit_fixed draws it.
 LabelBox fixed_total_box(const DetailsBuild& build, const PendingTotal& total) {
-    const double x = fixed_total_x(build, total.x, total.w);
+    const double x = total_label_x(build, total.x, total.w);
     return {x, total.y, x + total.w, total.y + total.h};
 }
 
-// Whether a label box reaches into another's obstacle box (2 px wider a side).
+// Whether a label box reaches into another's obstacle box (the totals' gap
+// wider a side).
 bool collides(const LabelBox& box, const LabelBox& other) {
-    return box.x0 < other.x1 + 2 && other.x0 - 2 < box.x1 && box.y0 < other.y1 && other.y0 < box.y1;
+    return box.x0 < other.x1 + kTotalLabelGap && other.x0 - kTotalLabelGap < box.x1 && box.y0 < other.y1 &&
+           other.y0 < box.y1;
 }
 
 // Sends a block's totals out in their order. A fixed total has one place;
@@ -305,7 +308,13 @@ void add_clustered_total_labels(DetailsBuild& build) {
             request.anchor = {positive ? bar.right() + 3.5 : bar.x - 3.5, bar.y + bar.height * 0.5};
             request.side_offset = (positive ? 0.5 : -0.5) * m.width;
         } else {
-            request.anchor = {bar.x + bar.width * 0.5, positive ? bar.y - 3.5 : bar.bottom() + 3.5};
+            // The label's box keeps to the plot's columns as a fixed total
+            // does: over a bar at the plot's end a long number's box shifts
+            // inwards beside its anchor (off the value axis labels), while
+            // the anchor stays over the bar for the search and the leadline.
+            const double centre = bar.x + bar.width * 0.5;
+            request.anchor = {centre, positive ? bar.y - 3.5 : bar.bottom() + 3.5};
+            request.side_offset = total_label_x(build, centre - m.width * 0.5, m.width) + m.width * 0.5 - centre;
             request.baseline_offset = m.height * 0.5 + (positive ? -font.ascent : 0.0);
         }
         // Made in the label it belongs to: the element moves once, into the list.

@@ -1,9 +1,11 @@
 // Total labels: one per category beyond its stack (stacked, 100 % and
 // stacked-area charts), one per bar on clustered charts, one per column on
 // waterfall charts. A label is fixed (drawn where it is, its box widened by
-// 2 px a side becoming an obstacle) or free (a placement request the label
-// placement pass moves): free when its override has a `manualPlacement`, and
-// always on stacked-area and clustered charts.
+// kTotalLabelGap a side becoming an obstacle) or free (a placement request
+// the label placement pass moves): free when its override has a
+// `manualPlacement`, and always on stacked-area and clustered charts. Over a
+// bar at the plot's end a column total keeps to the plot's columns, fixed or
+// placed, clear of the value axis labels beside the plot.
 //
 //   where (pixels)              vertical                         horizontal
 //   stacked, up                 3.5 px + ascent above the end    3.5 px right of the end
@@ -19,6 +21,11 @@
 namespace kg::chart {
 
 struct DetailsBuild;
+
+// The room a total label keeps a side, in pixels: its placement request and a
+// fixed label's obstacle are this much wider a side than its text, and a
+// placed label is drawn this much inside its placed box.
+inline constexpr double kTotalLabelGap = 2;
 
 void add_stacked_total_labels(DetailsBuild& build);    // stacking modes 0 and 2
 void add_clustered_total_labels(DetailsBuild& build);  // stacking mode 1

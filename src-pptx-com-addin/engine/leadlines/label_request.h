@@ -22,7 +22,8 @@ struct LabelRequest {
     LabelPoint anchor;                           // where the label wants to sit (its centre)
     double width = 0;                            // label size
     double height = 0;
-    double side_offset = 0;      // +-half the text width beside a bar end, else 0
+    double side_offset = 0;      // the box centre beside the anchor: +-half the text width beside a bar
+                                 // end, a column total's shift inwards at the plot's end, else 0
     double baseline_offset = 0;  // (label top + half height) - anchor y of vertical totals, else 0
     std::uint8_t final_flag = 0; // 1 for total labels, 0 for data labels
 

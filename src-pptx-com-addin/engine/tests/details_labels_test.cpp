@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "src-pptx-com-addin/engine/category/bar_rects.h"
 #include "src-pptx-com-addin/engine/details/details_build.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/engine/details/label_placement_pass.h"
@@ -98,6 +99,37 @@ TEST(DetailsTotalLabels, ClusteredTotalsSkipMissingValues) {
         EXPECT_GT(label.width, 0) << id;  // placed
     }
     EXPECT_EQ(element_by_id(elements, "totalLabel-0-1")->text->text, "-5");
+}
+
+// Clustered column totals that fit beside their neighbours stay centred over
+// their bars; the long ones over the bars at the plot's ends keep their boxes
+// to the plot's columns, starting at its left edge and ending at its right.
+TEST(DetailsTotalLabels, ClusteredColumnTotalsKeepToThePlotsColumns) {
+    const Json doc = details_document("clusteredBar", {"A", "B", "C"},
+                                      {Json::array({"S1", 1e12, 5e11, 4e11}), Json::array({"S2", 6e11, 3e11, 1e12})},
+                                      kDetailsTotalsOn);
+    const ChartLayout layout = details_layout(doc, 0, 1.2e12, 2e11);
+    const std::vector<DrawElement> elements = details_of(layout);
+    const BarRectMap bars = layout_bar_rects(layout.context, layout.value_scale, {100, 50, 400, 300});
+    const auto bar_centre = [&bars](std::uint64_t c, std::uint64_t s) {
+        const Rect& bar = bars.at({c, s});
+        return bar.x + bar.width / 2;
+    };
+    const DrawElement& first = *element_by_id(elements, "totalLabel-0-0");
+    const DrawElement& last = *element_by_id(elements, "totalLabel-2-1");
+    EXPECT_EQ(first.text->text, "1000000000000");
+    // Centred over their bars they would reach past the plot.
+    ASSERT_LT(bar_centre(0, 0) - first.width / 0.75 / 2, 100);
+    ASSERT_GT(bar_centre(2, 1) + last.width / 0.75 / 2, 500);
+    EXPECT_NEAR(first.x / 0.75, 100, 1e-9);
+    EXPECT_NEAR((last.x + last.width) / 0.75, 500, 1e-9);
+    for (const auto& [c, s] : {std::pair<std::uint64_t, std::uint64_t>{0, 1}, {1, 0}, {1, 1}, {2, 0}}) {
+        const std::string id = "totalLabel-" + std::to_string(c) + "-" + std::to_string(s);
+        const DrawElement* e = element_by_id(elements, id);
+        ASSERT_NE(e, nullptr) << id;
+        EXPECT_EQ(e->visible, 1) << id;
+        EXPECT_NEAR(centre_x_px(*e), bar_centre(c, s), 1e-9) << id;
+    }
 }
 
 // Every clustered total wears the totals' font, read once, with its own text
@@ -190,6 +222,38 @@ TEST(DetailsTotalLabels, CrowdedTotalsThatFindNoRoomGoOutUnshown) {
     }
 }
 
+// The shown total labels of a built chart: each lies over the plot's columns
+// and on the canvas, and meets no value axis label on either side. Returns
+// the ids of the shown totals.
+std::vector<std::string> expect_totals_clear_of_value_axis_labels(const ChartDrawing& drawing) {
+    const DrawElement* plot = element_by_id(drawing.elements, "plotArea");
+    EXPECT_NE(plot, nullptr);
+    if (!plot) return {};
+    std::vector<const DrawElement*> totals, axis_labels;
+    for (const DrawElement& e : drawing.elements) {
+        if (e.visible == 0) continue;
+        if (e.kind == ElementKind::TotalLabel) totals.push_back(&e);
+        if (e.kind == ElementKind::AxisLabel && (e.id.starts_with("axisLabel-left") || e.id.starts_with("axisLabel-right")))
+            axis_labels.push_back(&e);
+    }
+    EXPECT_FALSE(axis_labels.empty());
+    std::vector<std::string> shown;
+    for (const DrawElement* t : totals) {
+        shown.push_back(t->id);
+        EXPECT_GE(t->x, plot->x - 1e-9) << t->id;
+        EXPECT_LE(t->x + t->width, plot->x + plot->width + 1e-9) << t->id;
+        EXPECT_GE(t->y, -1e-9) << t->id;
+        EXPECT_LE(t->y + t->height, drawing.height + 1e-9) << t->id;
+        for (const DrawElement* a : axis_labels) {
+            const bool overlap = t->x < a->x + a->width && a->x < t->x + t->width && t->y < a->y + a->height &&
+                                 a->y < t->y + t->height;
+            EXPECT_FALSE(overlap) << t->id << " (" << t->x / 0.75 << ", " << t->y / 0.75 << ") and " << a->id << " ("
+                                  << a->x / 0.75 << ", " << a->y / 0.75 << ")";
+        }
+    }
+    return shown;
+}
+
 TEST(DetailsTotalLabels, TotalsKeepClearOfTheValueAxisLabels) {
     // The default waterfall with many narrow columns, its first a total with a
     // long number whose label, centred over the column, would reach back over
@@ -203,28 +267,38 @@ TEST(DetailsTotalLabels, TotalsKeepClearOfTheValueAxisLabels) {
     values.push_back(0);
     doc["seriesData"] = Json::array({header, values});
     doc["waterfall"]["columns"] = {{"0", {{"isTotal", true}}}, {"23", {{"isTotal", true}}}};
-    const ChartDrawing drawing = testing::built_drawing(doc);
-    const DrawElement* plot = element_by_id(drawing.elements, "plotArea");
-    ASSERT_NE(plot, nullptr);
-    std::vector<const DrawElement*> totals, axis_labels;
-    for (const DrawElement& e : drawing.elements) {
-        if (e.visible == 0) continue;
-        if (e.kind == ElementKind::TotalLabel) totals.push_back(&e);
-        if (e.kind == ElementKind::AxisLabel && (e.id.starts_with("axisLabel-left") || e.id.starts_with("axisLabel-right")))
-            axis_labels.push_back(&e);
-    }
-    ASSERT_FALSE(axis_labels.empty());
+    const std::vector<std::string> shown = expect_totals_clear_of_value_axis_labels(testing::built_drawing(doc));
     for (const char* id : {"totalLabel-0", "totalLabel-23"})
-        EXPECT_TRUE(std::any_of(totals.begin(), totals.end(), [id](const DrawElement* e) { return e->id == id; })) << id;
-    for (const DrawElement* t : totals) {
-        EXPECT_GE(t->x, plot->x - 1e-9) << t->id;
-        EXPECT_LE(t->x + t->width, plot->x + plot->width + 1e-9) << t->id;
-        for (const DrawElement* a : axis_labels) {
-            const bool overlap = t->x < a->x + a->width && a->x < t->x + t->width && t->y < a->y + a->height &&
-                                 a->y < t->y + t->height;
-            EXPECT_FALSE(overlap) << t->id << " (" << t->x / 0.75 << ", " << t->y / 0.75 << ") and " << a->id << " ("
-                                  << a->x / 0.75 << ", " << a->y / 0.75 << ")";
-        }
+        EXPECT_NE(std::find(shown.begin(), shown.end(), id), shown.end()) << id;
+}
+
+TEST(DetailsTotalLabels, ClusteredAndComboTotalsKeepClearOfTheValueAxisLabels) {
+    // Totals near a trillion over six categories: the labels over the bars at
+    // the plot's ends are wider than their bars and would reach over the value
+    // axis labels (the combo chart's line series has its own axis on the
+    // right). Every bar's total is shown, over the plot.
+    const struct {
+        const char* type;
+        bool right_axis;
+        Json rows;
+    } cases[] = {
+        {"clusteredBar", false,
+         {{"Series 1", 1e12, 2.5e11, 6e11, 8e11, 3e11, 9.5e11}, {"Series 2", 9e11, 5e11, 4e11, 7e11, 6e11, 1e12}}},
+        {"combo", true,
+         {{"Line Series", 1e12, 5.2e11, 5.2e11, 5.2e11, 5.2e11, 1e11},
+          {"Bar Series 1", 1e12, 5e11, 3e11, 5e11, 2e11, 5e11},
+          {"Bar Series 2", 5e11, 1e11, 5e11, 4e11, 5e11, 1e12}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        Json doc = *default_document_for_type(c.type);
+        Json data = Json::array({Json::array({"", "Q1", "Q2", "Q3", "Q4", "Q5", "Q6"})});
+        for (const Json& row : c.rows) data.push_back(row);
+        doc["seriesData"] = data;
+        const ChartDrawing drawing = testing::built_drawing(doc);
+        const std::vector<std::string> shown = expect_totals_clear_of_value_axis_labels(drawing);
+        EXPECT_EQ(shown.size(), 12U);
+        EXPECT_EQ(element_by_id(drawing.elements, "axisLabel-right-0") != nullptr, c.right_axis);
     }
 }
 
