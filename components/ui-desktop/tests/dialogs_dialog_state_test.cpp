@@ -808,10 +808,12 @@ TEST(ValidationDialog, DateAndTimeCriteriaShowAsTypedAndKeepTheirNumbers) {
         ASSERT_TRUE(ui.dialog);
         EXPECT_EQ(ui.dialog->values.value("formula1", ""), c.shown1);
         EXPECT_EQ(ui.dialog->values.value("formula2", ""), c.shown2);
+        // OK gives B3 a rule of its own, the last.
         confirm_open_dialog(ui);
         ASSERT_FALSE(ui.dialog) << (ui.message_box ? ui.message_box->second : "");
-        EXPECT_EQ(active_sheet(ui)->validations.at(0).f1, c.stored1);
-        EXPECT_EQ(stored(active_sheet(ui)->validations.at(0).f2), c.stored2);
+        ASSERT_EQ(active_sheet(ui)->validations.size(), 2u);
+        EXPECT_EQ(active_sheet(ui)->validations.back().f1, c.stored1);
+        EXPECT_EQ(stored(active_sheet(ui)->validations.back().f2), c.stored2);
     }
 
     // Typed anew as a date, a time, or a formula.
