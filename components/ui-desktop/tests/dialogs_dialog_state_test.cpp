@@ -660,6 +660,7 @@ TEST(ValidationDialog, OkChecksTheShownFieldsBeforeTheRuleIsSent) {
          "The End time must be greater than or equal to the Start time."},
         {R"({"type":"date","operator":"between","formula1":"1/1/2023","formula2":"=44927"})", ""},
         {R"({"type":"whole","operator":"between","formula1":"5","formula2":"1,000"})", ""},
+        {R"({"type":"decimal","operator":"between","formula1":"inf","formula2":"1"})", ""},
         {R"({"type":"decimal","operator":"between","formula1":"1.5","formula2":"1.5"})", ""},
         {R"({"type":"whole","operator":"between","formula1":"","formula2":"4"})", "Enter a value in the Minimum box."},
         {R"({"type":"time","operator":"between","formula1":"0.25"})", "Enter a value in the End time box."},

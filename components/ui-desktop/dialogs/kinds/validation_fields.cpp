@@ -1,7 +1,6 @@
 #include "components/ui-desktop/dialogs/kinds/validation_fields.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 
 #include "base/ascii_text.h"
@@ -151,8 +150,8 @@ namespace {
 // "6:30 PM", "1,000"); none for a reference or another formula.
 std::optional<double> validation_bound_number(std::string_view text, DateSystem date_system) {
     text = trim_ascii_space(text);
-    if (!text.starts_with('=')) return parse_cell_number_text(text, date_system);
-    const std::optional<double> v = parse_double(trim_ascii_space(text.substr(1)));
+    const std::optional<double> v = text.starts_with('=') ? parse_double(trim_ascii_space(text.substr(1)))
+                                                          : parse_cell_number_text(text, date_system);
     if (!v || !std::isfinite(*v)) return std::nullopt;
     return v;
 }
