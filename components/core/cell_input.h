@@ -13,6 +13,12 @@
 
 namespace kg::sheet {
 
+// The codes a typed date ("1/15/2024") and a typed time of day with its
+// half of the day ("6:30 PM") give a cell; the window shows the dates and
+// times it offers for editing outside cells in them too.
+inline constexpr std::string_view kTypedDateFormat = "m/d/yyyy";
+inline constexpr std::string_view kTypedTimeFormat = "h:mm AM/PM";
+
 struct CellInput {
     Value value;
     std::optional<std::string_view> format;  // one of the fixed detected codes

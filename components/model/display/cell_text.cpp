@@ -275,6 +275,27 @@ std::string cell_display_text(const Workbook& workbook, std::uint32_t sheet, std
     return cell_formatted_text(workbook, sheet, row, col);
 }
 
+std::optional<std::string> date_time_edit_text(const Workbook& workbook, double number, std::string_view code) {
+    std::string shown = format_cell_value(Value::number(number), code, workbook).text;
+    if (edit_text_reads_back(workbook, number, shown)) return shown;
+
+    const DateParts p = date_parts_from_serial(workbook.date_system, number);
+    if (!p.valid) return std::nullopt;
+    char date[32];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", p.year, p.month, p.day);
+    const std::string time = two_digits(p.hour) + ":" + two_digits(p.minute) + ":" + two_digits(p.second);
+    std::string candidate;
+    if (number < 1) {
+        candidate = time;
+    } else if (number != std::floor(number)) {
+        candidate = std::string(date) + " " + time;
+    } else {
+        candidate = date;
+    }
+    if (!edit_text_reads_back(workbook, number, candidate)) return std::nullopt;
+    return candidate;
+}
+
 std::string cell_edit_text(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
     if (sheet >= workbook.sheets.size()) return {};
     const Sheet& s = workbook.sheet(sheet);
@@ -283,26 +304,7 @@ std::string cell_edit_text(const Workbook& workbook, std::uint32_t sheet, std::u
     if (cell == nullptr || cell->formula || !cell->value.is_number()) return fallback;
     const std::string& code = workbook.styles.get(cell->style).number_format();
     if (!has_date_time_section(*compile_number_format_cached(code))) return fallback;
-
-    const double x = cell->value.as_number();
-    const DateSystem system = workbook.date_system;
-    std::string shown = format_cell_value(cell->value, code, workbook).text;
-    if (edit_text_reads_back(workbook, x, shown)) return shown;
-
-    const DateParts p = date_parts_from_serial(system, x);
-    if (!p.valid) return fallback;
-    char date[32];
-    std::snprintf(date, sizeof date, "%04d-%02d-%02d", p.year, p.month, p.day);
-    const std::string time = two_digits(p.hour) + ":" + two_digits(p.minute) + ":" + two_digits(p.second);
-    std::string candidate;
-    if (x < 1) {
-        candidate = time;
-    } else if (x != std::floor(x)) {
-        candidate = std::string(date) + " " + time;
-    } else {
-        candidate = date;
-    }
-    return edit_text_reads_back(workbook, x, candidate) ? candidate : fallback;
+    return date_time_edit_text(workbook, cell->value.as_number(), code).value_or(std::move(fallback));
 }
 
 }  // namespace kg::sheet

@@ -158,6 +158,11 @@ std::string cell_display_text(const Workbook& workbook, std::uint32_t sheet, std
 // (a Number less than 1e-9 away): the test a date or time text offered
 // for editing must pass.
 bool edit_text_reads_back(const Workbook& workbook, double number, const std::string& text);
+// The text a date or time number is edited as: its display in the code
+// when that reads back, else "YYYY-MM-DD", "HH:MM:SS" or both (a number
+// below 1 is a time of day, one with a fraction a date with its time);
+// none when neither reads back (a serial before the calendar's start).
+std::optional<std::string> date_time_edit_text(const Workbook& workbook, double number, std::string_view code);
 // What the editor starts from: the input text, except that a date-formatted
 // constant number whose display does not read back is edited as
 // "YYYY-MM-DD", "HH:MM:SS" or both.

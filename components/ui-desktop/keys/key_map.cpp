@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "base/numbers.h"
+#include "components/core/cell_input.h"
 #include "components/core/cell_ref.h"
 #include "components/model/display/cell_text.h"
 #include "components/engine/lib/execute.h"
@@ -212,8 +213,8 @@ namespace {
 std::string clock_text(const OpenWorkbook* doc, bool time_of_day) {
     if (!doc || !doc->workbook) return {};
     const double serial = serial_of_unix_ms(now_unix_ms(), doc->workbook->date_system == DateSystem::D1904);
-    return time_of_day ? formatted_value_text(*doc->workbook, Value::number(serial - std::trunc(serial)), "h:mm AM/PM")
-                       : formatted_value_text(*doc->workbook, Value::number(std::floor(serial)), "m/d/yyyy");
+    return time_of_day ? formatted_value_text(*doc->workbook, Value::number(serial - std::trunc(serial)), kTypedTimeFormat)
+                       : formatted_value_text(*doc->workbook, Value::number(std::floor(serial)), kTypedDateFormat);
 }
 
 // Shift+F10: the cell menu at the active cell's centre. Alt+Down: the

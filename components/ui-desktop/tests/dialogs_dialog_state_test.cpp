@@ -652,6 +652,15 @@ TEST(ValidationDialog, OkChecksTheShownFieldsBeforeTheRuleIsSent) {
          "The Maximum must be greater than or equal to the Minimum."},
         {R"({"type":"date","operator":"notBetween","formula1":"=45300","formula2":" 45200 "})",
          "The End date must be greater than or equal to the Start date."},
+        // Dates and times typed as the dialog shows them are compared as the
+        // numbers the rule will hold.
+        {R"({"type":"date","operator":"between","formula1":"12/31/2023","formula2":"1/1/2023"})",
+         "The End date must be greater than or equal to the Start date."},
+        {R"({"type":"time","operator":"notBetween","formula1":"6:00 PM","formula2":"9:00 AM"})",
+         "The End time must be greater than or equal to the Start time."},
+        {R"({"type":"date","operator":"between","formula1":"1/1/2023","formula2":"=44927"})", ""},
+        {R"({"type":"whole","operator":"between","formula1":"5","formula2":"1,000"})", ""},
+        {R"({"type":"decimal","operator":"between","formula1":"inf","formula2":"1"})", ""},
         {R"({"type":"decimal","operator":"between","formula1":"1.5","formula2":"1.5"})", ""},
         {R"({"type":"whole","operator":"between","formula1":"","formula2":"4"})", "Enter a value in the Minimum box."},
         {R"({"type":"time","operator":"between","formula1":"0.25"})", "Enter a value in the End time box."},
@@ -663,7 +672,7 @@ TEST(ValidationDialog, OkChecksTheShownFieldsBeforeTheRuleIsSent) {
         {R"({"type":"List","formula1":""})", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(validation_dialog_error(Json::parse(c.values)).value_or(""), c.error) << c.values;
+        EXPECT_EQ(validation_dialog_error(Json::parse(c.values), DateSystem::D1900).value_or(""), c.error) << c.values;
 
     // OK with reversed bounds keeps the dialog with the message and adds no rule.
     SpreadsheetUi ui = make_dialog_ui();
@@ -755,6 +764,74 @@ TEST(DialogApply, EveryValidationOperatorReachesTheRuleWithItsBounds) {
             EXPECT_EQ(rule.f1, "1");
             EXPECT_EQ(rule.f2, std::string(op) == "lessOrEqual" ? std::nullopt : std::optional<std::string>("2"));
         }
+}
+
+// A date or time rule opens with its criteria as the dates and times a user
+// types (the rule holds them as numbers); OK sends a criterion left as
+// shown back as the number it was, and one typed anew as the number that
+// date or time is.
+TEST(ValidationDialog, DateAndTimeCriteriaShowAsTypedAndKeepTheirNumbers) {
+    struct Case {
+        const char* rule;  // the rule's arguments, as typed into the command
+        bool from_1904;
+        const char* stored1;
+        const char* shown1;
+        const char* stored2;  // "" for none
+        const char* shown2;
+    };
+    const Case cases[] = {
+        {R"("type":"date","formula1":"2023-01-01","formula2":"12/31/2023")", false, "44927", "1/1/2023", "45291", "12/31/2023"},
+        {R"("type":"date","operator":"less","formula1":"2023-01-01")", true, "43465", "1/1/2023", "", ""},
+        {R"("type":"time","operator":"less","formula1":"6:30 PM")", false, "0.7708333333333334", "6:30 PM", "", ""},
+        // Shown as a time that reads back a hair off the number: OK keeps the number.
+        {R"("type":"time","operator":"equal","formula1":"=0.3333333333")", false, "0.3333333333", "8:00 AM", "", ""},
+        // Seconds and times of day on a date, which the short forms drop, in full.
+        {R"("type":"time","operator":"greater","formula1":"6:00:01")", false, "0.2500115740740741", "06:00:01", "", ""},
+        {R"("type":"date","operator":"greater","formula1":"=44927.5")", false, "44927.5", "2023-01-01 12:00:00", "", ""},
+        // Formulas, numbers before the calendar and other kinds' numbers stay as stored.
+        {R"x("type":"date","formula1":"=TODAY()","formula2":"$D$1")x", false, "TODAY()", "TODAY()", "$D$1", "$D$1"},
+        {R"("type":"date","operator":"greater","formula1":"=-5")", false, "-5", "-5", "", ""},
+        {R"("type":"whole","formula1":"44927","formula2":"45291")", false, "44927", "44927", "45291", "45291"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        Engine engine(all_commands());
+        Workbook book = new_workbook();
+        if (c.from_1904) book.date_system = DateSystem::D1904;
+        engine.push_workbook(OpenWorkbook(std::move(book), std::nullopt, "Book1"));
+        SpreadsheetUi ui = new_spreadsheet_ui(std::move(engine), {});
+        run_engine(ui, "data.validation", (std::string(R"({"range":"B2:B5",)") + c.rule + "}").c_str());
+        const auto stored = [&](const std::optional<std::string>& f) { return f.value_or(""); };
+        ASSERT_EQ(active_sheet(ui)->validations.at(0).f1, c.stored1);
+        ASSERT_EQ(stored(active_sheet(ui)->validations.at(0).f2), c.stored2);
+        run_engine(ui, "selection.set", R"({"range":"B3"})");
+        open_dialog(ui, "dataValidation", Json::object());
+        ASSERT_TRUE(ui.dialog);
+        EXPECT_EQ(ui.dialog->values.value("formula1", ""), c.shown1);
+        EXPECT_EQ(ui.dialog->values.value("formula2", ""), c.shown2);
+        // OK gives B3 a rule of its own, the last.
+        confirm_open_dialog(ui);
+        ASSERT_FALSE(ui.dialog) << (ui.message_box ? ui.message_box->second : "");
+        ASSERT_EQ(active_sheet(ui)->validations.size(), 2u);
+        EXPECT_EQ(active_sheet(ui)->validations.back().f1, c.stored1);
+        EXPECT_EQ(stored(active_sheet(ui)->validations.back().f2), c.stored2);
+    }
+
+    // Typed anew as a date, a time, or a formula.
+    const std::pair<const char*, const char*> edits[] = {
+        {"2/1/2023", "44958"}, {"2023-02-01 06:00", "44958.25"}, {"=TODAY()+1", "TODAY()+1"}};
+    for (const auto& [typed, number] : edits) {
+        SCOPED_TRACE(typed);
+        SpreadsheetUi ui = make_dialog_ui();
+        run_engine(ui, "data.validation", R"({"range":"A1","type":"date","formula1":"2023-01-01","formula2":"2023-12-31"})");
+        open_dialog(ui, "dataValidation", Json::object());
+        ASSERT_TRUE(ui.dialog);
+        set_dialog_field(*ui.dialog, "formula1", typed);
+        confirm_open_dialog(ui);
+        ASSERT_FALSE(ui.dialog) << (ui.message_box ? ui.message_box->second : "");
+        EXPECT_EQ(active_sheet(ui)->validations.at(0).f1, number);
+        EXPECT_EQ(active_sheet(ui)->validations.at(0).f2, "45291");
+    }
 }
 
 }  // namespace kg::sheet::ui

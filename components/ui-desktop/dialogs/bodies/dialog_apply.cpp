@@ -35,6 +35,18 @@ std::optional<std::string> arg_text(const Json& args, const char* key) {
     return it->get<std::string>();
 }
 
+// A date or time criterion left as the dialog showed it goes back as the
+// number it was shown from: the shown text may read back a hair off it
+// ("8:00 AM" for 0.3333333333) or not at all.
+void restore_untouched_criteria(Json& args, const std::optional<Json>& stored_criteria) {
+    if (!stored_criteria || !stored_criteria->is_object()) return;
+    for (const auto& [key, kept] : stored_criteria->items()) {
+        const auto shown = arg_text(kept, "shown");
+        const auto stored = arg_text(kept, "stored");
+        if (shown && stored && arg_text(args, key.c_str()) == shown) args[key] = *stored;
+    }
+}
+
 void reshape_validation(Json& args) {
     const std::string type = arg_text(args, "type").value_or("any");
     const std::string op = arg_text(args, "operator").value_or("between");
@@ -85,6 +97,7 @@ Json dialog_command_arguments(const DialogState& state) {
         if (arg_is_true(args, "space")) delimiters.push_back(" ");
         args["delimiters"] = std::move(delimiters);
     } else if (kind == "dataValidation") {
+        restore_untouched_criteria(args, state.data);
         reshape_validation(args);
     } else if (kind == "allowEditRanges") {
         for (auto it = args.begin(); it != args.end();) {
@@ -150,7 +163,9 @@ void apply_dialog_step(SpreadsheetUi& ui, DialogState& state, bool& keep_open) {
         }
     }
     if (state.kind == "dataValidation") {
-        if (auto error = validation_dialog_error(state.values)) {
+        const OpenWorkbook* doc = ui.engine.active_document();
+        const DateSystem date_system = doc != nullptr ? doc->workbook->date_system : DateSystem{};
+        if (auto error = validation_dialog_error(state.values, date_system)) {
             ui.message_box = {state.title, std::move(*error)};
             return;
         }

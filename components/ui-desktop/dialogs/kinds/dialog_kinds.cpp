@@ -110,8 +110,10 @@ std::optional<DialogState> own_body_kind(SpreadsheetUi& ui, const std::string& k
         return s;
     }
     if (kind == "dataValidation") {
+        Json stored_criteria = Json::object();
         DialogState s = new_form_dialog_state(kind, "Data Validation", validation_field_list("any", "between"), "data.validation",
-                                              validation_initial_values(ui));
+                                              validation_initial_values(ui, &stored_criteria));
+        s.data = std::move(stored_criteria);
         return s;
     }
     if (kind == "analysisToolPak") {

@@ -1,11 +1,13 @@
 #include "components/ui-desktop/dialogs/kinds/validation_fields.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 
 #include "base/ascii_text.h"
+#include "base/number_text.h"
 #include "base/unicode_case.h"
+#include "components/core/cell_input.h"
+#include "components/model/display/cell_text.h"
 #include "components/model/workbook/range_cover.h"
 #include "components/model/workbook/validations_cond_formats.h"
 #include "components/ui-desktop/dialogs/kinds/dialog_kinds.h"
@@ -98,7 +100,21 @@ std::vector<FieldSpec> validation_field_list(const std::string& type, const std:
     return rows;
 }
 
-Json validation_initial_values(const SpreadsheetUi& ui) {
+namespace {
+
+// A date rule's number as the date a user types (a time rule's as the
+// time), in the forms typed dates and times take; none when it stays as
+// stored: not a plain number, or no date or time that reads back to it.
+std::optional<std::string> criterion_shown_text(const Workbook& workbook, ValidationKind kind, const std::string& stored) {
+    if (kind != ValidationKind::Date && kind != ValidationKind::Time) return std::nullopt;
+    const std::optional<double> n = parse_double(stored);
+    if (!n || !std::isfinite(*n)) return std::nullopt;
+    return date_time_edit_text(workbook, *n, kind == ValidationKind::Date ? kTypedDateFormat : kTypedTimeFormat);
+}
+
+}  // namespace
+
+Json validation_initial_values(const SpreadsheetUi& ui, Json* stored_criteria) {
     Json values{{"dropdown", true}, {"errorStyle", "stop"}, {"ignoreBlank", true}, {"operator", "between"}, {"type", "list"}};
     const Sheet* sheet = active_sheet(ui);
     const OpenWorkbook* doc = ui.engine.active_document();
@@ -109,8 +125,14 @@ Json validation_initial_values(const SpreadsheetUi& ui) {
         values["type"] = lower_first_letter(Json(validation_allow_label(static_cast<std::uint8_t>(rule.kind))));
         values["operator"] = validation_enum_value(kValidationOperatorNames, static_cast<std::size_t>(rule.op));
         values["errorStyle"] = lower_first_letter(Json(validation_error_style_label(static_cast<std::uint8_t>(rule.error_style))));
-        values["formula1"] = rule.f1;
-        if (rule.f2) values["formula2"] = *rule.f2;
+        const auto criterion = [&](const char* key, const std::string& stored) {
+            const std::optional<std::string> shown = criterion_shown_text(*doc->workbook, rule.kind, stored);
+            values[key] = shown.value_or(stored);
+            if (shown && *shown != stored && stored_criteria)
+                (*stored_criteria)[key] = Json{{"shown", *shown}, {"stored", stored}};
+        };
+        criterion("formula1", rule.f1);
+        if (rule.f2) criterion("formula2", *rule.f2);
         values["ignoreBlank"] = rule.allow_blank;
         values["dropdown"] = rule.in_cell_dropdown;
         values["inputTitle"] = rule.input_title;
@@ -123,14 +145,14 @@ Json validation_initial_values(const SpreadsheetUi& ui) {
 
 namespace {
 
-// A bound as a plain number: the text with an optional leading "=" and
-// spaces round it; none for a formula or a reference.
-std::optional<double> validation_bound_number(std::string_view text) {
+// A bound as the number the rule will hold: a formula ("=" first) when it
+// is a plain number, another text as a typed cell value reads ("1/15/2024",
+// "6:30 PM", "1,000"); none for a reference or another formula.
+std::optional<double> validation_bound_number(std::string_view text, DateSystem date_system) {
     text = trim_ascii_space(text);
-    if (!text.empty() && text.front() == '=') text = trim_ascii_space(text.substr(1));
-    double v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
+    const std::optional<double> v = text.starts_with('=') ? parse_double(trim_ascii_space(text.substr(1)))
+                                                          : parse_cell_number_text(text, date_system);
+    if (!v || !std::isfinite(*v)) return std::nullopt;
     return v;
 }
 
@@ -148,7 +170,7 @@ std::string caption_name(const char* caption) {
 
 }  // namespace
 
-std::optional<std::string> validation_dialog_error(const Json& values) {
+std::optional<std::string> validation_dialog_error(const Json& values, DateSystem date_system) {
     const std::string type = validation_value_text(values, "type");
     const std::string op = validation_value_text(values, "operator");
     const std::string f1 = validation_value_text(values, "formula1");
@@ -166,8 +188,8 @@ std::optional<std::string> validation_dialog_error(const Json& values) {
     if (f1_empty) return "Enter a value in the " + caption_name(captions.first) + " box.";
     const std::string f2 = validation_value_text(values, "formula2");
     if (captions.second && trim_ascii_space(f2).empty()) return "Enter a value in the " + caption_name(captions.second) + " box.";
-    const std::optional<double> low = validation_bound_number(f1);
-    const std::optional<double> high = captions.second ? validation_bound_number(f2) : std::nullopt;
+    const std::optional<double> low = validation_bound_number(f1, date_system);
+    const std::optional<double> high = captions.second ? validation_bound_number(f2, date_system) : std::nullopt;
     if (type == "whole" || type == "textLength") {
         const auto fraction = [](std::optional<double> v) { return v && std::floor(*v) != *v; };
         if (fraction(low) || fraction(high)) return "The value you entered is not valid. A whole number is required.";
