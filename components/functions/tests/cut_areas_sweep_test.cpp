@@ -264,11 +264,11 @@ TEST(CutAreas, LookupsOverAreasOfTwoSizes) {
 }
 
 // A criteria range of another shape than the first range answers #VALUE!
-// from the shapes alone, and the pairwise sums of different cell counts
-// #N/A: 700 whole rows are more cells than a written-out argument may hold,
-// so an answer other than #NUM! shows nothing was written out. Of one
-// shape, the pairwise sums and the joins read the cells past the blocks by
-// their bands.
+// from the shapes alone, and the pairwise sums and paired statistics of
+// different cell counts #N/A: 700 whole rows are more cells than a
+// written-out argument may hold, so an answer other than #NUM! shows
+// nothing was written out. Of one shape, the pairwise sums, the paired
+// statistics and the joins read the cells past the blocks by their bands.
 TEST(CutAreas, ShapesDecideBeforeAnythingIsWrittenOut) {
     constexpr std::uint64_t kColumn = 1'048'576;
     const Value na = err(CellError::NA);
@@ -297,6 +297,10 @@ TEST(CutAreas, ShapesDecideBeforeAnythingIsWrittenOut) {
         {"SUMX2PY2", {x(), y()}, "81945", "9 + 16, and 1 + 4 on each cell of the last row"},
         {"SUMX2MY2", {x(), y()}, "-49159"},
         {"SUMXMY2", {x(), y()}, "16385"},
+        {"CORREL", {x(), shorter()}, "#N/A"},
+        {"PROB", {x(), shorter(), typed(num(0))}, "#N/A"},
+        {"SLOPE", {rows(700, num(6), num(0), num(2)), x()}, "2", "every point on y = 2x"},
+        {"INTERCEPT", {rows(700, num(6), num(0), num(2)), x()}, "0"},
         {"CONCAT", {rows(700, txt("a"), empty(), txt(""))}, "\"a\""},
         {"CONCAT", {rows(700, txt("a"), empty(), na)}, "#N/A"},
         {"TEXTJOIN", {typed(txt(",")), typed(boolean(true)), rows(700, txt("a"), txt(""), txt("")), typed(txt("b"))},
