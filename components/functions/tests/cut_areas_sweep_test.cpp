@@ -211,6 +211,9 @@ TEST(CutAreas, LookupsOverAreasOfTwoSizes) {
     const auto values = [&] {
         return typed(banded(3, 1, {txt("a"), txt("b"), txt("c")}, kColumn, 1, {{600, txt("x")}, {kColumn, na}}, true));
     };
+    const auto descending = [&] {
+        return typed(banded(3, 1, {num(9), num(7), num(5)}, kColumn, 1, {{600, num(3)}, {kColumn, na}}, true));
+    };
     const auto fruit = [&] {
         return typed(banded(2, 1, {txt("apple"), txt("kiwi")}, kColumn, 1, {{500, txt("pear")}, {kColumn, na}}, true));
     };
@@ -230,6 +233,11 @@ TEST(CutAreas, LookupsOverAreasOfTwoSizes) {
         {"MATCH", {typed(num(8)), keys()}, "600", "approximate: the last 7, before the rows of #N/A"},
         {"MATCH", {typed(num(7)), keys(), typed(num(1))}, "600", "equal items: the last of the run"},
         {"MATCH", {typed(num(0)), keys()}, "#N/A"},
+        {"MATCH", {typed(num(4)), descending(), typed(num(-1))}, "3", "descending: 5 is the last not below 4"},
+        {"MATCH", {typed(num(3)), descending(), typed(num(-1))}, "600", "descending: the last 3"},
+        {"XMATCH", {typed(num(4)), descending(), typed(num(1)), typed(num(-2))}, "1048576",
+         "an error sorts after numbers: descending, the rows of #N/A are out of order and the bisection lands there,"
+         " as over the cells written out"},
         {"MATCH", {typed(txt("p*")), fruit(), typed(num(0))}, "3", "wildcard"},
         {"MATCH", {typed(txt("k?wi")), fruit(), typed(num(0))}, "2"},
         {"MATCH", {typed(txt("z*")), fruit(), typed(num(0))}, "#N/A"},
@@ -261,6 +269,47 @@ TEST(CutAreas, LookupsOverAreasOfTwoSizes) {
         {"LOOKUP", {typed(num(4)), keys(), values()}, "\"b\""},
         {"LOOKUP", {typed(num(8)), across()}, "7", "the array form over a whole row"},
     });
+}
+
+// Every search mode over short lists of bands, against the same lists
+// written out: each needle finds the same position (or none) whichever way
+// the bands fall, sorted or not.
+TEST(CutAreas, LookupsFindTheCellTheWrittenOutListGives) {
+    const Value na = err(CellError::NA);
+    const Value lists[] = {
+        banded(2, 1, {num(1), num(3)}, 12, 1, {{5, num(4)}, {8, num(6)}, {10, empty()}, {12, na}}, true),
+        banded(2, 1, {num(9), num(7)}, 12, 1, {{4, num(5)}, {9, num(2)}, {12, na}}, true),
+        banded(1, 3, {txt("a"), txt("bc"), num(2)}, 1, 10, {{5, txt("b")}, {7, num(2)}, {10, txt("bd")}}, false),
+        banded(1, 1, {num(5)}, 9, 1, {{3, num(5)}, {6, txt("x")}, {9, num(5)}}, true),
+    };
+    const Value needles[] = {num(0), num(1), num(2), num(3), num(4), num(5), num(6), num(8),  num(10),
+                             txt("b"), txt("b*"), txt("?d"), txt("x"), boolean(true)};
+    std::vector<std::string> misses;
+    const auto expect_agree = [&](const char* function, const std::vector<Value>& args) {
+        const auto [got, want] = cut_and_written_out(function, args);
+        if (!agree(got, want))
+            misses.push_back(std::string(function) + "(" + show(args[0]) + ", " + show(grid_of(args[1])) + ", ...): " +
+                             show(grid_of(got)) + " where " + show(grid_of(want)));
+    };
+    for (const Value& list : lists) {
+        const Value returned = call("SEQUENCE", {typed(num(double(array_grid_shape(list.as_array()).first))),
+                                                 typed(num(double(array_grid_shape(list.as_array()).second)))});
+        for (const Value& needle : needles) {
+            for (double type : {1.0, 0.0, -1.0}) expect_agree("MATCH", {needle, list, num(type)});
+            for (double match : {0.0, -1.0, 1.0, 2.0})
+                for (double search : {1.0, -1.0, 2.0, -2.0}) {
+                    expect_agree("XMATCH", {needle, list, num(match), num(search)});
+                    expect_agree("XLOOKUP", {needle, list, returned, txt("none"), num(match), num(search)});
+                }
+            expect_agree("LOOKUP", {needle, list});
+            expect_agree("LOOKUP", {needle, list, returned});
+            for (bool approximate : {true, false}) {
+                expect_agree("VLOOKUP", {needle, list, num(1), boolean(approximate)});
+                expect_agree("HLOOKUP", {needle, list, num(1), boolean(approximate)});
+            }
+        }
+    }
+    for (const std::string& miss : misses) ADD_FAILURE() << miss;
 }
 
 // A criteria range of another shape than the first range answers #VALUE!
