@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -462,5 +463,70 @@ void BM_IndexAndCountifOverBandedRows(benchmark::State& state) {
     state.SetLabel(index ? "INDEX" : "COUNTIF");
 }
 BENCHMARK(BM_IndexAndCountifOverBandedRows)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Lookups over a whole column of two heights paired, as A:A&B1:B600000
+// leaves it beside 10,000 keys in A: a block of the keys "K1" to "K10000"
+// and a fill per band of rows past it ("" down to row 600,000, #N/A below,
+// past the shorter area's end). Argument 0 picks the lookup: XMATCH of a
+// key that is not there (the block scanned, each band tried once) and
+// MATCH of the last key, exact; over the keys "K00001" to "K10000" sorted,
+// blank past the block down to row 600,000, XLOOKUP by binary search into
+// a whole column of amounts and MATCH approximate. The answers are
+// checked. Before, the column was written out first, a million cells a
+// call (Release: 8.35 ms, 4.90 ms, 3.34 ms and 4.04 ms; after 109 us,
+// 115 us, 0.48 us and 0.30 us).
+constexpr std::size_t kKeys = 10'000;
+
+Value keys_column_of_two_heights(bool sorted) {
+    std::vector<Value> cells;
+    for (std::size_t i = 1; i <= kKeys; ++i) {
+        char key[16];
+        std::snprintf(key, sizeof key, sorted ? "K%05zu" : "K%zu", i);
+        cells.push_back(Value::text(key));
+    }
+    Array a{kKeys, 1, std::move(cells)};
+    const Value first = sorted ? Value() : Value::text("");
+    a.tail = ArrayTail{kColumnRows, 1, first};
+    a.tail.bands = {{600'000, first}, {kColumnRows, Value::error(CellError::NA)}};
+    return Value::array(std::move(a));
+}
+
+void BM_LookupsOverAWholeColumnOfTwoHeights(benchmark::State& state) {
+    const Value keys = keys_column_of_two_heights(false);
+    const Value sorted = keys_column_of_two_heights(true);
+    const Value amounts = filled_column(true);
+    const auto lookup = state.range(0);
+    const char* const labels[] = {"XMATCH not found", "MATCH exact", "XLOOKUP binary", "MATCH approximate"};
+    for (auto _ : state) {
+        Value result;
+        bool right = false;
+        switch (lookup) {
+            case 0:
+                result = call("XMATCH", {{Value::text("K0"), false}, {keys, true}});
+                right = result.is_error() && result.as_error() == CellError::NA;
+                break;
+            case 1:
+                result = call("MATCH", {{Value::text("k10000"), false}, {keys, true}, {Value::number(0), false}});
+                right = is_number(result, kKeys);
+                break;
+            case 2:
+                result = call("XLOOKUP", {{Value::text("K09999"), false}, {sorted, true}, {amounts, true},
+                                          {Value::text("none"), false}, {Value::number(0), false}, {Value::number(2), false}});
+                right = is_number(result, static_cast<double>(9998 * 7919 % 1000 + 1));
+                break;
+            default:
+                result = call("MATCH", {{Value::text("K99999"), false}, {sorted, true}});
+                right = is_number(result, kKeys);
+                break;
+        }
+        if (!right) {
+            state.SkipWithError("the lookup over the column of two heights answered otherwise");
+            break;
+        }
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetLabel(labels[lookup]);
+}
+BENCHMARK(BM_LookupsOverAWholeColumnOfTwoHeights)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -245,6 +245,57 @@ std::uint64_t varying_extent(std::uint64_t grid, std::uint64_t block, bool tail)
     return grid == 1 ? 1 : tail ? block : grid;
 }
 
+// Two areas of which each is the taller one way and the narrower the other
+// (1:3&A:B), neither a single line nor banded: past their common corner one
+// area or the other has ended. The block covers the corner and both areas'
+// blocks; past it the cells fall in three regions that each read one pair
+// of values: beside the block on the wide area's rows (the wide area's
+// fill and the tall one's end), below it on the tall area's columns (the
+// other way round), and everywhere else both areas' ends. When one of the
+// first two regions gives what the third gives, the result keeps a block
+// and a tail with a band per stretch of rows (or columns); none otherwise,
+// or when the block passes the area limit.
+template <class At>
+std::optional<Value> crossed_areas(EvalContext& context, const Array& a, const Array& b, const At& at) {
+    const auto ga = array_grid_shape(a), gb = array_grid_shape(b);
+    if (ga.first == 1 || ga.second == 1 || gb.first == 1 || gb.second == 1) return std::nullopt;
+    if (array_has_bands(a) || array_has_bands(b)) return std::nullopt;
+    const bool a_tall = ga.first > gb.first && ga.second < gb.second;
+    if (!a_tall && !(gb.first > ga.first && gb.second < ga.second)) return std::nullopt;
+    const std::uint64_t rows = std::max(ga.first, gb.first), cols = std::max(ga.second, gb.second);
+    const std::uint64_t corner_rows = std::min(ga.first, gb.first), corner_cols = std::min(ga.second, gb.second);
+    const bool ta = array_has_tail(a), tb = array_has_tail(b);
+    const std::uint64_t block_rows = std::max({corner_rows, varying_extent(ga.first, a.rows, ta), varying_extent(gb.first, b.rows, tb)});
+    const std::uint64_t block_cols = std::max({corner_cols, varying_extent(ga.second, a.cols, ta), varying_extent(gb.second, b.cols, tb)});
+    if (block_rows * block_cols > kMaxAreaCells) return std::nullopt;
+    if (!charge_steps(context, 3)) return Value::error(CellError::Calc);
+    const Value ended = at(rows - 1, cols - 1);
+    const Value beside = block_cols < cols ? at(0, block_cols) : ended;
+    const Value below = block_rows < rows ? at(block_rows, 0) : ended;
+    ArrayTail tail;
+    if (values_equal(below, ended)) {
+        tail = array_tail_from_bands(rows, cols, true, {{corner_rows, beside}, {rows, ended}});
+    } else if (values_equal(beside, ended)) {
+        tail = array_tail_from_bands(rows, cols, false, {{corner_cols, below}, {cols, ended}});
+    } else {
+        return std::nullopt;
+    }
+    if (!charge_steps(context, block_rows * block_cols)) return Value::error(CellError::Calc);
+    Array out{block_rows, block_cols, {}};
+    out.data.reserve(block_rows * block_cols);
+    for (std::uint64_t r = 0; r < block_rows; ++r) {
+        for (std::uint64_t c = 0; c < block_cols; ++c) {
+            out.data.push_back(at(r, c));
+            if (!charge_built_text(context, out.data.back())) return Value::error(CellError::Calc);
+        }
+    }
+    bool refused = false;
+    array_tail_map_fills(tail, [&](Value& fill) { refused = refused || !charge_built_text(context, fill); });
+    if (refused) return Value::error(CellError::Calc);
+    out.tail = std::move(tail);
+    return Value::array(std::move(out));
+}
+
 // Two arrays of which one or both stand for a larger area than they hold
 // (whole columns or rows): they pair over the areas' sizes, a size of 1
 // stretching and positions past a larger size giving #N/A. The result keeps
@@ -286,6 +337,8 @@ Value combine_areas(EvalContext& context, int op, const Value& left, const Value
         if (refused) return Value::error(CellError::Calc);
         return Value::array(std::move(out));
     }
+    if (banded)
+        if (std::optional<Value> crossed = crossed_areas(context, a, b, at)) return std::move(*crossed);
     const std::uint64_t block_rows = std::min(
         rows, std::max(varying_extent(ga.first, a.rows, ta), varying_extent(gb.first, b.rows, tb)));
     const std::uint64_t block_cols = std::min(

@@ -157,7 +157,8 @@ bool held_cut(const Value& v) {
 // Whole rows of different heights and whole columns of different widths,
 // paired by an operator, answer as the same areas written out cell by cell
 // (a row past the shorter one's end #N/A); where they differ along one
-// dimension the result stays a block and a tail.
+// dimension, or each is the taller one way (past their common corner one
+// of them has ended), the result stays a block and a tail.
 TEST(EvalOperators, AreasOfDifferentSizesPairAsTheirCellsWrittenOut) {
     const Value e = Value(), na = Value::error(CellError::NA);
     const auto n = [](double x) { return Value::number(x); };
@@ -199,7 +200,12 @@ TEST(EvalOperators, AreasOfDifferentSizesPairAsTheirCellsWrittenOut) {
         {"column bands & columns 2", banded_cols, two_cols, Concat, true},
         {"bands & columns: both ways", banded, two_cols, Concat, false},
         {"bands & a plain row", banded, list, Concat, false},
-        {"rows 3 * columns 3", three, three_cols, Mul, false},
+        {"rows 3 * columns 3: past the corner one band", three, three_cols, Mul, true},
+        {"columns 3 & rows 3", three_cols, three, Concat, true},
+        {"rows of errors & columns 2: the errors beside the corner", errors, two_cols, Concat, true},
+        {"columns 2 & rows of errors", two_cols, errors, Concat, true},
+        {"columns 2 / rows 5", two_cols, five, Div, true},
+        {"column bands & rows 3: both ways", banded_cols, three, Concat, false},
     };
     const Workbook wb = new_workbook();
     for (const auto& c : cases) {

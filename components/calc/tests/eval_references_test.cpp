@@ -213,12 +213,35 @@ TEST(EvalReferences, AreasOfDifferentHeightsPairWithoutWritingTheirCellsOut) {
         {"=COUNTIFS(A:B&A:C,\"\",A:C&A:C,\"\")", "2097150"},
         {"=SUMIF(A:B&A:C,\"#N/A\",A:C*0+2)", "2097152"},
         {"=OR(ISNA(A:B&A:B))", "FALSE"},
+        // Areas differing both ways: past the corner rows 1:3 and columns
+        // A:B share, one of them has ended; an error of the left area's
+        // fill beside (or below) the corner comes first.
+        {"=ROWS(1:3&A:B)", "1048576"},
+        {"=COLUMNS(1:3&A:B)", "16384"},
+        {"=INDEX(1:3&A:B,1,1)", "\"11\""},
+        {"=INDEX(1:3&A:B,2,2)", "\"xx\""},
+        {"=INDEX(1:3&A:B,3,3)", "#N/A"},
+        {"=INDEX(1:3&A:B,4,1)", "#N/A"},
+        {"=COUNTIF(1:3&A:B,\"#N/A\")", "17179869178"},
+        {"=SUM(IF(ISNA(A:B&1:3),0,1))", "6"},
+        {"=INDEX(1:3/0&A:B,1,5)", "#DIV/0!"},
+        {"=INDEX(1:3/0&A:B,9,5)", "#N/A"},
+        {"=INDEX(A:B&1:3/0,9,1)", "#N/A"},
+        {"=INDEX(A:B&1:3/0,2,7)", "#N/A"},
+        {"=INDEX(A:B/0&1:3,9,2)", "#DIV/0!"},
+        {"=INDEX(A:B/0&1:3,2,9)", "#N/A"},
+        {"=INDEX(1:3/0&A:B/0,2,9)", "#DIV/0!"},
+        {"=INDEX(1:3/0&A:B/0,9,1)", "#N/A"},
     };
     expect_formulas(wb, cases, "Z1000");
     const Value joined = test::eval_at(wb, "=1:600&2:600", "Z1000");
     ASSERT_TRUE(joined.is_array());
     EXPECT_EQ(array_grid_shape(joined.as_array()), (std::pair<std::uint64_t, std::uint64_t>{600, 16384}));
     EXPECT_LE(joined.as_array().data.size(), 9u);
+    const Value crossed = test::eval_at(wb, "=1:3&A:B", "Z1000");
+    ASSERT_TRUE(crossed.is_array());
+    EXPECT_EQ(array_grid_shape(crossed.as_array()), (std::pair<std::uint64_t, std::uint64_t>{1048576, 16384}));
+    EXPECT_LE(crossed.as_array().data.size(), 9u);
 }
 
 // A one-cell reference read for its value gives what dereferencing its area

@@ -17,7 +17,7 @@ constexpr auto kCompat = FunctionCategory::Compatibility;
 constexpr ArgKind kWWSKinds[] = {Whole, Whole, Scalar};
 
 constexpr FunctionRow kDistributionRows[] = {
-    {151, {"PROB", kWWSKinds, "PROB(x_range, prob_range, lower_limit, [upper_limit])", "Probability that values fall between two limits.", 3, 4, fn_prob, kStat, 0}},
+    {151, {"PROB", kWWSKinds, "PROB(x_range, prob_range, lower_limit, [upper_limit])", "Probability that values fall between two limits.", 3, 4, fn_prob, kStat, 0, 0, 1}},
     {152, {"NORM.DIST", kScalar, "NORM.DIST(x, mean, standard_dev, cumulative)", "Normal distribution density or cumulative probability.", 4, 4, fn_norm_dist, kStat, 0}},
     {153, {"NORMDIST", kScalar, "NORMDIST(x, mean, standard_dev, cumulative)", "Normal distribution density or cumulative probability.", 4, 4, fn_norm_dist, kCompat, 0}},
     {154, {"NORM.INV", kScalar, "NORM.INV(probability, mean, standard_dev)", "Inverse of the normal cumulative distribution.", 3, 3, fn_norm_inv, kStat, 0}},

@@ -13,38 +13,58 @@ const Value& ItemList::empty_value() {
     return kEmpty;
 }
 
+ItemList ItemList::past_block(ItemList list, const Array& array, std::size_t line, bool down) {
+    const ArrayTail& t = array.tail;
+    const auto total = static_cast<std::size_t>(down ? t.rows : t.cols);
+    const std::size_t from = list.count_;
+    list.total_ = total;
+    if (from >= total) return list;
+    // Bands across the line's direction end runs along it; bands the other
+    // way give the whole line one fill.
+    if (t.bands.empty() || t.bands_by_row != down) {
+        const Value& fill = down ? array_fill_at(array, from, line) : array_fill_at(array, line, from);
+        list.runs_.push_back(Run{total, &fill});
+        return list;
+    }
+    for (const TailBand& band : t.bands) {
+        const auto end = static_cast<std::size_t>(std::min<std::uint64_t>(band.end, total));
+        if (end > (list.runs_.empty() ? from : list.runs_.back().end)) list.runs_.push_back(Run{end, &band.fill});
+    }
+    if (list.runs_.empty() || list.runs_.back().end < total) list.runs_.push_back(Run{total, &t.bands.back().fill});
+    return list;
+}
+
 FoundAt find_equal(const Value& needle, const ItemList& list, bool wildcards, bool from_end) {
-    // The positions past a whole column's block all read one value: it is
-    // tried once, where the walk's direction first meets them.
     const std::size_t n = list.held();
-    const bool past = list.size() > n;
-    const bool use_pattern = wildcards && needle.is_text() && text_has_wildcards(needle.as_text());
-    if (use_pattern) {
+    const std::size_t runs = list.runs();
+    // Each run past the block reads one value: it is tried once, where the
+    // walk's direction first meets it.
+    const auto first = [&](const auto& matches) -> FoundAt {
+        if (from_end)
+            for (std::size_t k = runs; k-- > 0;)
+                if (matches(list.run_fill(k))) return list.run_end(k) - 1;
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t i = from_end ? n - 1 - k : k;
+            if (matches(list[i])) return i;
+        }
+        if (!from_end)
+            for (std::size_t k = 0; k < runs; ++k)
+                if (matches(list.run_fill(k))) return list.run_start(k);
+        return std::nullopt;
+    };
+    if (wildcards && needle.is_text() && text_has_wildcards(needle.as_text())) {
         // Compile once; each item is lower-cased into one reused buffer.
         const WildcardPattern pattern = compile_wildcard_pattern(needle.as_text());
         std::u32string buffer;
-        const auto matches = [&](const Value& item) {
+        return first([&](const Value& item) {
             if (!item.is_text()) return false;
             buffer.clear();
             const std::string& text = item.as_text();
             for (std::size_t pos = 0; pos < text.size();) append_lower(buffer, next_scalar(text, pos));
             return match_wildcard_pattern(pattern, buffer, true).matched;
-        };
-        if (past && from_end && matches(list.fill())) return list.size() - 1;
-        for (std::size_t k = 0; k < n; ++k) {
-            const std::size_t i = from_end ? n - 1 - k : k;
-            if (matches(list[i])) return i;
-        }
-        if (past && !from_end && matches(list.fill())) return n;
-        return std::nullopt;
+        });
     }
-    if (past && from_end && lookup_values_equal(needle, list.fill(), false)) return list.size() - 1;
-    for (std::size_t k = 0; k < n; ++k) {
-        const std::size_t i = from_end ? n - 1 - k : k;
-        if (lookup_values_equal(needle, list[i], false)) return i;
-    }
-    if (past && !from_end && lookup_values_equal(needle, list.fill(), false)) return n;
-    return std::nullopt;
+    return first([&](const Value& item) { return lookup_values_equal(needle, item, false); });
 }
 
 namespace {
@@ -103,9 +123,9 @@ FoundAt find_sorted_approx(const Value& needle, const ItemList& list, bool desce
                 probe = j;
                 break;
             }
-            // Past a whole column's block every position reads the fill:
-            // none of them is of the type either.
-            if (j > list.held()) j = std::max(list.held(), lo + 1);
+            // Past a whole column's block every position of j's run reads
+            // its fill: none of them is of the type either.
+            if (j > list.held()) j = std::max(list.run_start(list.run_of(j)), lo + 1);
         }
         if (!probe && same_type(lo)) probe = lo;
         if (!probe) {
@@ -119,8 +139,8 @@ FoundAt find_sorted_approx(const Value& needle, const ItemList& list, bool desce
             while (j + 1 < list.size() && same_type(j + 1) &&
                    compare_values(list[j + 1], needle) == Ordering::Equal) {
                 ++j;
-                // The fill runs to the list's end.
-                if (j >= list.held()) j = list.size() - 1;
+                // The fill runs to its run's end.
+                if (j >= list.held()) j = list.run_end(list.run_of(j)) - 1;
             }
             return j;
         }

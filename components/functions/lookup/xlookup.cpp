@@ -22,13 +22,15 @@ FoundAt find_next(const Value& lookup, const ItemList& items, std::int64_t match
         // Closer: greater than the kept one below the value, less above it.
         if (!kept || compare_values(item, items[*kept]) == closer) kept = i;
     };
-    // The positions past a whole column's block read one value: only the
-    // first the walk meets can be kept.
+    // The positions of each run past a whole column's block read one
+    // value: only the first the walk meets can be kept.
     const std::size_t n = items.held();
-    const bool past = items.size() > n;
-    if (past && from_end) consider(items.size() - 1);
+    const std::size_t runs = items.runs();
+    if (from_end)
+        for (std::size_t k = runs; k-- > 0;) consider(items.run_end(k) - 1);
     for (std::size_t k = 0; k < n; ++k) consider(from_end ? n - 1 - k : k);
-    if (past && !from_end) consider(n);
+    if (!from_end)
+        for (std::size_t k = 0; k < runs; ++k) consider(items.run_start(k));
     return kept;
 }
 

@@ -61,6 +61,19 @@ bool ifs_in_closed_form(FunctionArgs args, std::size_t first_pair) {
     return past_stretches(closed_form_ranges(args, first_pair)).has_value();
 }
 
+// Whether every criteria range from `first_pair` stands for an area of
+// argument 0's shape (a single value for one cell), read from the shapes
+// alone: a mismatch answers #VALUE! before any argument is written out.
+bool ifs_shapes_agree(FunctionArgs args, std::size_t first_pair) {
+    const auto shape = [&](std::size_t i) {
+        const Value& v = args[i].value;
+        return v.is_array() ? array_grid_shape(v.as_array()) : std::pair<std::uint64_t, std::uint64_t>{1, 1};
+    };
+    for (std::size_t i = first_pair; i < args.size(); i += 2)
+        if (shape(i) != shape(0)) return false;
+    return true;
+}
+
 // Builds the mask of the (range, criterion) pairs that start at `first_pair`;
 // the first argument fixes its shape.
 ValueOr<Mask> build_mask(FunctionArgs args, std::size_t first_pair) {
@@ -122,6 +135,7 @@ struct MaskedNumbers {
 // The numbers of the aggregated range (argument 0) where the mask holds; an
 // error there ends the walk.
 ValueOr<MaskedNumbers> masked_numbers(FunctionArgs args) {
+    if (!args.empty() && !ifs_shapes_agree(args, 1)) return CellError::Value;
     if (!args.empty() && !ifs_in_closed_form(args, 1)) {
         std::optional<std::vector<EvalArg>> plain;
         if (const std::optional<CellError> error = written_out_bands(nullptr, args, plain)) return *error;
@@ -170,6 +184,7 @@ ValueOr<MaskedNumbers> masked_numbers(FunctionArgs args) {
 }  // namespace
 
 Value fn_countifs(FunctionArgs args, FunctionContext& context) {
+    if (!args.empty() && !ifs_shapes_agree(args, 0)) return finish_result(CellError::Value);
     if (!args.empty() && !ifs_in_closed_form(args, 0)) {
         std::optional<std::vector<EvalArg>> plain;
         if (const std::optional<CellError> error = written_out_bands(nullptr, args, plain)) return finish_result(*error);

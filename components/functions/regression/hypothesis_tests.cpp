@@ -38,10 +38,8 @@ ValueOr<double> t_test(FunctionArgs args) {
         if (!pairs.ok()) return pairs.error();
         NumberRuns d;
         for (const Pair& p : pairs.value().pairs) d.numbers.push_back(p.first - p.second);
-        if (pairs.value().repeat_count != 0) {
-            const Pair& p = pairs.value().repeat;
-            d.repeats.push_back(RepeatedNumber{p.first - p.second, pairs.value().repeat_count, d.numbers.size()});
-        }
+        for (const RepeatedPair& r : pairs.value().repeats)
+            d.repeats.push_back(RepeatedNumber{r.pair.first - r.pair.second, r.count, d.numbers.size()});
         const double n = d.size();
         if (n < 2) return CellError::Div0;
         const double variance = sample_variance(d);

@@ -67,6 +67,11 @@ std::vector<Value> cut_arrays() {
         banded(1, 1, {num(3)}, 6, 2, {{2, num(1)}, {5, empty()}, {6, num(-2)}}, true),
         banded(2, 2, {num(1), txt("q"), num(4), boolean(false)}, 5, 4,
                {{1, num(2)}, {3, txt("t")}, {4, boolean(true)}}, false),
+        // Columns and rows of two lengths paired, as the lookups search them.
+        banded(2, 1, {num(3), txt("ab")}, 7, 1, {{3, num(5)}, {5, txt("b")}, {7, err(CellError::NA)}}, true),
+        banded(1, 1, {num(1)}, 8, 1, {{4, num(2)}, {6, num(3)}, {8, empty()}}, true),
+        banded(1, 2, {num(1), num(4)}, 1, 6, {{3, num(4)}, {6, err(CellError::NA)}}, false),
+        banded(2, 2, {num(1), txt("a"), num(2), txt("b")}, 6, 3, {{2, num(2)}, {3, err(CellError::NA)}}, false),
         tail_column({num(3), num(1), num(4)}, 7, empty()),
         tail_column({num(2), txt("a"), num(5), boolean(true)}, 6, num(0)),
         tail_column({num(2.5), num(-1)}, 5, num(2)),
@@ -190,6 +195,165 @@ TEST(CutAreas, AMillionRowsPastTheBlock) {
         {"DCOUNT", {records(), typed(empty()), typed(column({txt("k"), txt(">1")}))}, "2"},
         {"DSUM", {records(), typed(num(1)), typed(column({txt("k"), empty()}))}, "7"},
         {"DGET", {records(), typed(num(1)), typed(column({txt("k"), txt("a")}))}, "\"a\""},
+    });
+}
+
+// Lookups over whole columns and rows paired with shorter ones: the cells
+// past the shorter area's end read #N/A, and every search finds the cell the
+// same call over the cells written out finds, without writing them out (a
+// table of sixteen whole columns holds more cells than a written-out
+// argument may).
+TEST(CutAreas, LookupsOverAreasOfTwoSizes) {
+    constexpr std::uint64_t kColumn = 1'048'576;
+    const Value na = err(CellError::NA);
+    // Rows 4 to 600 read 7 in both areas; below, the shorter one has ended.
+    const auto keys = [&] { return typed(banded(3, 1, {num(1), num(3), num(5)}, kColumn, 1, {{600, num(7)}, {kColumn, na}}, true)); };
+    const auto values = [&] {
+        return typed(banded(3, 1, {txt("a"), txt("b"), txt("c")}, kColumn, 1, {{600, txt("x")}, {kColumn, na}}, true));
+    };
+    const auto descending = [&] {
+        return typed(banded(3, 1, {num(9), num(7), num(5)}, kColumn, 1, {{600, num(3)}, {kColumn, na}}, true));
+    };
+    const auto fruit = [&] {
+        return typed(banded(2, 1, {txt("apple"), txt("kiwi")}, kColumn, 1, {{500, txt("pear")}, {kColumn, na}}, true));
+    };
+    const auto across = [&] { return typed(banded(1, 3, {num(1), num(3), num(5)}, 1, 16384, {{600, num(7)}, {16384, na}}, false)); };
+    const auto table = [&] {
+        return typed(banded(3, 2, {num(1), txt("a"), num(3), txt("b"), num(5), txt("c")}, kColumn, 2,
+                            {{600, num(7)}, {kColumn, na}}, true));
+    };
+    // Sixteen columns beside fifteen: the last column reads #N/A.
+    const auto wide = [&] {
+        return typed(banded(3, 2, {num(1), txt("a"), num(3), txt("b"), num(5), txt("c")}, kColumn, 16,
+                            {{15, empty()}, {16, na}}, false));
+    };
+    check({
+        {"MATCH", {typed(num(7)), keys(), typed(num(0))}, "4", "exact: the first row past the block"},
+        {"MATCH", {typed(num(6)), keys()}, "3", "approximate: 5 is the last not after 6"},
+        {"MATCH", {typed(num(8)), keys()}, "600", "approximate: the last 7, before the rows of #N/A"},
+        {"MATCH", {typed(num(7)), keys(), typed(num(1))}, "600", "equal items: the last of the run"},
+        {"MATCH", {typed(num(0)), keys()}, "#N/A"},
+        {"MATCH", {typed(num(4)), descending(), typed(num(-1))}, "3", "descending: 5 is the last not below 4"},
+        {"MATCH", {typed(num(3)), descending(), typed(num(-1))}, "600", "descending: the last 3"},
+        {"XMATCH", {typed(num(4)), descending(), typed(num(1)), typed(num(-2))}, "1048576",
+         "an error sorts after numbers: descending, the rows of #N/A are out of order and the bisection lands there,"
+         " as over the cells written out"},
+        {"MATCH", {typed(txt("p*")), fruit(), typed(num(0))}, "3", "wildcard"},
+        {"MATCH", {typed(txt("k?wi")), fruit(), typed(num(0))}, "2"},
+        {"MATCH", {typed(txt("z*")), fruit(), typed(num(0))}, "#N/A"},
+        {"MATCH", {typed(num(7)), across(), typed(num(0))}, "4", "a whole row"},
+        {"XMATCH", {typed(num(7)), keys(), typed(num(0)), typed(num(-1))}, "600", "last to first"},
+        {"XMATCH", {typed(num(6)), keys(), typed(num(1))}, "4", "next larger"},
+        {"XMATCH", {typed(num(6)), keys(), typed(num(-1))}, "3", "next smaller"},
+        {"XMATCH", {typed(num(7)), keys(), typed(num(0)), typed(num(2))}, "4", "binary, ascending"},
+        {"XMATCH", {typed(num(8)), keys(), typed(num(-1)), typed(num(2))}, "600", "binary, next smaller"},
+        {"XMATCH", {typed(num(6)), keys(), typed(num(1)), typed(num(2))}, "4", "binary, next larger"},
+        {"XMATCH", {typed(txt("pe*")), fruit(), typed(num(2)), typed(num(-1))}, "500", "wildcard, last to first"},
+        {"XMATCH", {typed(num(9)), keys()}, "#N/A"},
+        {"XLOOKUP", {typed(num(7)), keys(), values()}, "\"x\""},
+        {"XLOOKUP", {typed(num(5)), keys(), values()}, "\"c\""},
+        {"XLOOKUP", {typed(num(9)), keys(), values(), typed(txt("none"))}, "\"none\""},
+        {"XLOOKUP", {typed(num(8)), keys(), values(), typed(txt("none")), typed(num(-1))}, "\"x\""},
+        {"XLOOKUP", {typed(num(8)), keys(), values(), typed(txt("none")), typed(num(-1)), typed(num(-1))}, "\"x\"",
+         "the last 7 met first: row 600 reads x too"},
+        {"VLOOKUP", {typed(num(7)), table(), typed(num(2)), typed(boolean(false))}, "7"},
+        {"VLOOKUP", {typed(num(3)), table(), typed(num(2)), typed(boolean(false))}, "\"b\""},
+        {"VLOOKUP", {typed(num(6)), table(), typed(num(2))}, "\"c\""},
+        {"VLOOKUP", {typed(num(3)), wide(), typed(num(2)), typed(boolean(false))}, "\"b\"", "sixteen whole columns"},
+        {"VLOOKUP", {typed(num(3)), wide(), typed(num(16)), typed(boolean(false))}, "#N/A", "past the narrower area"},
+        {"VLOOKUP", {typed(num(3)), wide(), typed(num(3)), typed(boolean(false))}, "0", "an empty cell gives 0"},
+        {"HLOOKUP", {typed(num(7)), across(), typed(num(1)), typed(boolean(false))}, "7"},
+        {"HLOOKUP", {typed(num(4)), across(), typed(num(1))}, "3"},
+        {"LOOKUP", {typed(num(8)), keys()}, "7"},
+        {"LOOKUP", {typed(num(8)), keys(), values()}, "\"x\""},
+        {"LOOKUP", {typed(num(4)), keys(), values()}, "\"b\""},
+        {"LOOKUP", {typed(num(8)), across()}, "7", "the array form over a whole row"},
+    });
+}
+
+// Every search mode over short lists of bands, against the same lists
+// written out: each needle finds the same position (or none) whichever way
+// the bands fall, sorted or not.
+TEST(CutAreas, LookupsFindTheCellTheWrittenOutListGives) {
+    const Value na = err(CellError::NA);
+    const Value lists[] = {
+        banded(2, 1, {num(1), num(3)}, 12, 1, {{5, num(4)}, {8, num(6)}, {10, empty()}, {12, na}}, true),
+        banded(2, 1, {num(9), num(7)}, 12, 1, {{4, num(5)}, {9, num(2)}, {12, na}}, true),
+        banded(1, 3, {txt("a"), txt("bc"), num(2)}, 1, 10, {{5, txt("b")}, {7, num(2)}, {10, txt("bd")}}, false),
+        banded(1, 1, {num(5)}, 9, 1, {{3, num(5)}, {6, txt("x")}, {9, num(5)}}, true),
+    };
+    const Value needles[] = {num(0), num(1), num(2), num(3), num(4), num(5), num(6), num(8),  num(10),
+                             txt("b"), txt("b*"), txt("?d"), txt("x"), boolean(true)};
+    std::vector<std::string> misses;
+    const auto expect_agree = [&](const char* function, const std::vector<Value>& args) {
+        const auto [got, want] = cut_and_written_out(function, args);
+        if (!agree(got, want))
+            misses.push_back(std::string(function) + "(" + show(args[0]) + ", " + show(grid_of(args[1])) + ", ...): " +
+                             show(grid_of(got)) + " where " + show(grid_of(want)));
+    };
+    for (const Value& list : lists) {
+        const Value returned = call("SEQUENCE", {typed(num(double(array_grid_shape(list.as_array()).first))),
+                                                 typed(num(double(array_grid_shape(list.as_array()).second)))});
+        for (const Value& needle : needles) {
+            for (double type : {1.0, 0.0, -1.0}) expect_agree("MATCH", {needle, list, num(type)});
+            for (double match : {0.0, -1.0, 1.0, 2.0})
+                for (double search : {1.0, -1.0, 2.0, -2.0}) {
+                    expect_agree("XMATCH", {needle, list, num(match), num(search)});
+                    expect_agree("XLOOKUP", {needle, list, returned, txt("none"), num(match), num(search)});
+                }
+            expect_agree("LOOKUP", {needle, list});
+            expect_agree("LOOKUP", {needle, list, returned});
+            for (bool approximate : {true, false}) {
+                expect_agree("VLOOKUP", {needle, list, num(1), boolean(approximate)});
+                expect_agree("HLOOKUP", {needle, list, num(1), boolean(approximate)});
+            }
+        }
+    }
+    for (const std::string& miss : misses) ADD_FAILURE() << miss;
+}
+
+// A criteria range of another shape than the first range answers #VALUE!
+// from the shapes alone, and the pairwise sums and paired statistics of
+// different cell counts #N/A: 700 whole rows are more cells than a
+// written-out argument may hold, so an answer other than #NUM! shows
+// nothing was written out. Of one shape, the pairwise sums, the paired
+// statistics and the joins read the cells past the blocks by their bands.
+TEST(CutAreas, ShapesDecideBeforeAnythingIsWrittenOut) {
+    constexpr std::uint64_t kColumn = 1'048'576;
+    const Value na = err(CellError::NA);
+    // Rows 1:3 beside 2:3, and columns A:B beside A:C.
+    const auto three_rows = [&] { return typed(banded(1, 2, {txt("a"), txt("b")}, 3, 16384, {{2, txt("")}, {3, na}}, true)); };
+    const auto three_columns = [&] {
+        return typed(banded(2, 2, {txt("a"), txt("b"), txt("c"), txt("d")}, kColumn, 3, {{2, txt("")}, {3, na}}, false));
+    };
+    // Whole rows whose last row reads another fill than those above it.
+    const auto rows = [&](std::uint64_t n, Value first, Value fill, Value last) {
+        return typed(banded(1, 1, {std::move(first)}, n, 16384, {{n - 1, std::move(fill)}, {n, std::move(last)}}, true));
+    };
+    const auto x = [&] { return rows(700, num(3), num(0), num(1)); };
+    const auto y = [&] { return rows(700, num(4), num(0), num(2)); };
+    const auto shorter = [&] { return rows(699, num(4), num(0), num(2)); };
+    check({
+        {"COUNTIFS", {three_rows(), typed(txt("")), three_columns(), typed(txt(""))}, "#VALUE!"},
+        {"COUNTIFS", {x(), typed(txt("")), shorter(), typed(txt(""))}, "#VALUE!"},
+        {"COUNTIFS", {x(), typed(num(0)), x(), typed(num(0)), three_rows(), typed(txt(""))}, "#VALUE!",
+         "the third pair's range"},
+        {"SUMIFS", {x(), shorter(), typed(num(0))}, "#VALUE!"},
+        {"AVERAGEIFS", {shorter(), x(), typed(num(0))}, "#VALUE!"},
+        {"MAXIFS", {x(), x(), typed(num(0)), shorter(), typed(num(0))}, "#VALUE!"},
+        {"MINIFS", {three_columns(), x(), typed(num(0))}, "#VALUE!"},
+        {"SUMX2MY2", {x(), shorter()}, "#N/A"},
+        {"SUMX2PY2", {x(), y()}, "81945", "9 + 16, and 1 + 4 on each cell of the last row"},
+        {"SUMX2MY2", {x(), y()}, "-49159"},
+        {"SUMXMY2", {x(), y()}, "16385"},
+        {"CORREL", {x(), shorter()}, "#N/A"},
+        {"PROB", {x(), shorter(), typed(num(0))}, "#N/A"},
+        {"SLOPE", {rows(700, num(6), num(0), num(2)), x()}, "2", "every point on y = 2x"},
+        {"INTERCEPT", {rows(700, num(6), num(0), num(2)), x()}, "0"},
+        {"CONCAT", {rows(700, txt("a"), empty(), txt(""))}, "\"a\""},
+        {"CONCAT", {rows(700, txt("a"), empty(), na)}, "#N/A"},
+        {"TEXTJOIN", {typed(txt(",")), typed(boolean(true)), rows(700, txt("a"), txt(""), txt("")), typed(txt("b"))},
+         "\"a,b\""},
     });
 }
 

@@ -59,6 +59,11 @@ Value fn_textjoin(FunctionArgs args, FunctionContext& context) {
     const SharedArray delimiter_array = array_arg(args[0].value);
     // Delimiters taken from a whole column cycle through every cell of it:
     // the arguments are written out (the join cannot outgrow the text limit).
+    if (array_has_bands(*delimiter_array)) {
+        std::optional<std::vector<EvalArg>> plain;
+        if (const std::optional<CellError> error = written_out_bands(nullptr, args, plain)) return finish_result(*error);
+        if (plain) return fn_textjoin(*plain, context);
+    }
     if (array_has_tail(*delimiter_array))
         if (const std::optional<std::vector<EvalArg>> full = written_out_args(args)) return fn_textjoin(*full, context);
     for (const Value& element : delimiter_array->data) {

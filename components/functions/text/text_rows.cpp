@@ -22,8 +22,8 @@ constexpr std::size_t kTextAny = kUnlimitedArgs;
 
 constexpr FunctionRow kTextRows[] = {
     {228, {"CONCATENATE", kScalar, "CONCATENATE(text1, [text2], ...)", "Joins several text values into one.", 1, kTextAny, fn_concatenate, kText, 0}},
-    {229, {"CONCAT", kWhole, "CONCAT(text1, [text2], ...)", "Joins text from values and every cell of ranges, without a separator.", 1, kTextAny, fn_concat, kText, 0}},
-    {230, {"TEXTJOIN", kTextJoinKinds, "TEXTJOIN(delimiter, ignore_empty, text1, [text2], ...)", "Joins text from values and ranges with a delimiter, optionally skipping empty items.", 3, kTextAny, fn_textjoin, kText, 0}},
+    {229, {"CONCAT", kWhole, "CONCAT(text1, [text2], ...)", "Joins text from values and every cell of ranges, without a separator.", 1, kTextAny, fn_concat, kText, 0, 0, 1}},
+    {230, {"TEXTJOIN", kTextJoinKinds, "TEXTJOIN(delimiter, ignore_empty, text1, [text2], ...)", "Joins text from values and ranges with a delimiter, optionally skipping empty items.", 3, kTextAny, fn_textjoin, kText, 0, 0, 1}},
     {231, {"LEFT", kScalar, "LEFT(text, [num_chars])", "Returns the first characters of a text.", 1, 2, fn_left, kText, 0}},
     {232, {"LEFTB", kScalar, "LEFTB(text, [num_bytes])", "Byte version of LEFT (same as LEFT for single-byte text).", 1, 2, fn_left, kText, 0}},
     {233, {"RIGHT", kScalar, "RIGHT(text, [num_chars])", "Returns the last characters of a text.", 1, 2, fn_right, kText, 0}},

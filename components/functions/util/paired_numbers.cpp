@@ -20,10 +20,12 @@ ValueOr<PairedNumbers> paired_numbers(const Value& first, const Value& second) {
         if (!u.is_number() || !v.is_number()) return std::nullopt;
         if (count == 1) {
             out.pairs.push_back({u.as_number(), v.as_number()});
+        } else if (!out.repeats.empty() && out.repeats.back().pair.first == u.as_number() &&
+                   out.repeats.back().pair.second == v.as_number()) {
+            // Only fills meet in stretches: one pair while no band changes them.
+            out.repeats.back().count += count;
         } else {
-            // Only two fills meet in stretches: the pair is always the same.
-            out.repeat = {u.as_number(), v.as_number()};
-            out.repeat_count += count;
+            out.repeats.push_back({{u.as_number(), v.as_number()}, count});
         }
         return std::nullopt;
     });

@@ -15,21 +15,29 @@ struct Pair {
     double first;
     double second;
 };
-// The pairs read, and the pair of the two fills that the cells past the
-// blocks of two whole columns (or rows) of one size make, counted rather
-// than written out.
+// The pairs read, and the pairs of fills that the cells past the blocks of
+// two whole columns (or rows) of one size make, each with the count of its
+// cells, counted rather than written out: one pair of plain tails, one per
+// stretch where bands (see ArrayTail) change a fill.
+struct RepeatedPair {
+    Pair pair{0, 0};
+    std::uint64_t count = 0;
+};
 struct PairedNumbers {
     std::vector<Pair> pairs;
-    Pair repeat{0, 0};
-    std::uint64_t repeat_count = 0;
-    double size() const { return static_cast<double>(pairs.size()) + static_cast<double>(repeat_count); }
-    bool empty() const { return pairs.empty() && repeat_count == 0; }
+    std::vector<RepeatedPair> repeats;
+    double size() const {
+        double n = static_cast<double>(pairs.size());
+        for (const RepeatedPair& r : repeats) n += static_cast<double>(r.count);
+        return n;
+    }
+    bool empty() const { return pairs.empty() && repeats.empty(); }
 };
-// Calls f(pair, count) for the pairs read (count 1) and the repeated pair.
+// Calls f(pair, count) for the pairs read (count 1) and each repeated pair.
 template <class F>
 void for_each_pair(const PairedNumbers& x, F f) {
     for (const Pair& p : x.pairs) f(p, 1.0);
-    if (x.repeat_count != 0) f(x.repeat, static_cast<double>(x.repeat_count));
+    for (const RepeatedPair& r : x.repeats) f(r.pair, static_cast<double>(r.count));
 }
 // The cells an array stands for: its area's for a whole column or row cut
 // where its sheet's cells end, else the values it holds.
@@ -48,14 +56,22 @@ public:
     const Value& value() const {
         if (!tail_) return a_.data[pos_];
         const std::uint64_t r = pos_ / cols_, c = pos_ % cols_;
-        return r < a_.rows && c < a_.cols ? a_.data[r * a_.cols + c] : a_.tail.fill;
+        return r < a_.rows && c < a_.cols ? a_.data[r * a_.cols + c] : array_fill_at(a_, r, c);
     }
     // Cells from here that read the same value as this one.
     std::uint64_t run() const {
         if (!tail_) return 1;
         const std::uint64_t r = pos_ / cols_, c = pos_ % cols_;
+        if (r < a_.rows && c < a_.cols) return 1;
+        const ArrayTail& t = a_.tail;
+        if (!t.bands.empty()) {
+            // A band of columns: to its end on this row. A band of rows:
+            // the rest of a block row, below the block through the band.
+            const std::uint64_t end = band_end(t.bands_by_row ? r : c);
+            if (!t.bands_by_row) return end - c;
+            return r < a_.rows ? cols_ - c : (end - r) * cols_ - c;
+        }
         if (r >= a_.rows) return total_ - pos_;
-        if (c < a_.cols) return 1;
         // Past the block's row: to the row's end, and on the block's last
         // row through every row below.
         return r + 1 == a_.rows ? total_ - pos_ : cols_ - c;
@@ -63,6 +79,14 @@ public:
     void advance(std::uint64_t n) { pos_ += n; }
 
 private:
+    // The end of the band holding row (or column) `line`.
+    std::uint64_t band_end(std::uint64_t line) const {
+        const std::vector<TailBand>& bands = a_.tail.bands;
+        const auto band = std::upper_bound(bands.begin(), bands.end(), line,
+                                           [](std::uint64_t i, const TailBand& b) { return i < b.end; });
+        return band == bands.end() ? (a_.tail.bands_by_row ? a_.tail.rows : a_.tail.cols) : band->end;
+    }
+
     const Array& a_;
     bool tail_;
     std::uint64_t cols_;
