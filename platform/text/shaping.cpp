@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -174,6 +175,53 @@ std::size_t shaping_cut(std::string_view utf8, std::size_t floor, std::size_t li
     return unjoined != 0 ? unjoined : any;
 }
 
+namespace {
+
+// The characters of context HarfBuzz reads on each side of the range it
+// shapes (the joining of letters across the range's edges).
+constexpr int kShaperContext = 5;
+
+bool is_transparent(char32_t c) { return joining_type(c) == U_JT_TRANSPARENT; }
+
+// The context on one side of text[begin, end) as the shaper is to read it:
+// the nearest kShaperContext characters of a joining of their own (marks
+// and the like left out: a letter's joining passes over them, so a letter
+// under many marks still joins one across the edge, as in the whole text),
+// looked for past at most kMostTransparent others, in the text's order.
+// Nothing where the nearest kShaperContext characters have none to leave
+// out: the shaper reads the text itself.
+std::optional<std::string> context_without_marks(std::string_view utf8, std::size_t at, bool before) {
+    std::vector<std::pair<std::size_t, std::size_t>> kept;  // byte ranges
+    bool left_out = false;
+    int passed = 0;
+    for (std::size_t pos = at; kept.size() < static_cast<std::size_t>(kShaperContext);) {
+        if (before ? pos == 0 : pos >= utf8.size()) break;
+        std::size_t from = pos, to = pos;
+        char32_t c = 0;
+        if (before) {
+            c = scalar_before(utf8, from);
+            pos = from;
+        } else {
+            c = next_scalar(utf8, to);
+            pos = to;
+        }
+        if (is_transparent(c)) {
+            // Within the shaper's own reach, a left-out character changes what it reads.
+            if (static_cast<int>(kept.size()) + passed < kShaperContext) left_out = true;
+            if (++passed > kMostTransparent) break;
+            continue;
+        }
+        kept.emplace_back(from, to);
+    }
+    if (!left_out) return std::nullopt;
+    if (before) std::reverse(kept.begin(), kept.end());
+    std::string out;
+    for (const auto& [from, to] : kept) out.append(utf8.substr(from, to - from));
+    return out;
+}
+
+}  // namespace
+
 std::vector<ShapedGlyph> shape_text(FontFace& face, std::string_view utf8, std::size_t begin, std::size_t end,
                                     const ShapeOptions& options) {
     std::vector<ShapedGlyph> out;
@@ -181,8 +229,32 @@ std::vector<ShapedGlyph> shape_text(FontFace& face, std::string_view utf8, std::
     if (begin >= end) return out;
     auto* font = static_cast<hb_font_t*>(face.harfbuzz_font());
     if (!font) return out;
+    // Where the context holds marks next to the range, the shaper is given
+    // the range between its context without them, and its clusters are
+    // moved back to the text's offsets.
+    const std::optional<std::string> before = context_without_marks(utf8, begin, true);
+    const std::optional<std::string> after = context_without_marks(utf8, end, false);
+    std::string joined;
+    std::string_view given = utf8;
+    std::size_t given_begin = begin;
+    if (before || after) {
+        const std::string_view pre = before ? std::string_view(*before) : utf8.substr(0, begin);
+        const std::string_view post = after ? std::string_view(*after) : utf8.substr(end);
+        // The text's own context on a side with no marks to leave out: so
+        // many characters as the shaper reads (a few bytes).
+        std::size_t pre_from = before ? 0 : pre.size();
+        for (int i = 0; !before && i < kShaperContext && pre_from > 0; ++i) (void)scalar_before(pre, pre_from);
+        std::size_t post_to = after ? post.size() : 0;
+        for (int i = 0; !after && i < kShaperContext && post_to < post.size(); ++i) (void)next_scalar(post, post_to);
+        joined.reserve(pre.size() - pre_from + (end - begin) + post_to);
+        joined.append(pre.substr(pre_from));
+        joined.append(utf8.substr(begin, end - begin));
+        joined.append(post.substr(0, post_to));
+        given_begin = pre.size() - pre_from;
+        given = joined;
+    }
     hb_buffer_t* buffer = hb_buffer_create();
-    hb_buffer_add_utf8(buffer, utf8.data(), static_cast<int>(utf8.size()), static_cast<unsigned>(begin),
+    hb_buffer_add_utf8(buffer, given.data(), static_cast<int>(given.size()), static_cast<unsigned>(given_begin),
                        static_cast<int>(end - begin));
     hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
     hb_buffer_guess_segment_properties(buffer);
@@ -193,8 +265,9 @@ std::vector<ShapedGlyph> shape_text(FontFace& face, std::string_view utf8, std::
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
     out.reserve(count);
+    const auto moved = static_cast<std::uint32_t>(begin - given_begin);
     for (unsigned i = 0; i < count; ++i)
-        out.push_back({info[i].codepoint, pos[i].x_advance, pos[i].x_offset, pos[i].y_offset, info[i].cluster});
+        out.push_back({info[i].codepoint, pos[i].x_advance, pos[i].x_offset, pos[i].y_offset, info[i].cluster + moved});
     hb_buffer_destroy(buffer);
     return out;
 }

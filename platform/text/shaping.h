@@ -28,7 +28,11 @@ struct ShapeOptions {
 
 // The glyphs of text[begin, end) in `face`, left to right as they are drawn
 // (a right-to-left run comes back reversed: its last character's glyph
-// first). The characters around the range are the shaping context.
+// first). The characters around the range are the shaping context: the
+// shaper reads five on each side, and marks next to the range are passed
+// over to the characters of a joining of their own (up to 32 of them), so
+// a range cut after a letter under many marks joins it as the whole text
+// does.
 std::vector<ShapedGlyph> shape_text(FontFace& face, std::string_view utf8, std::size_t begin, std::size_t end,
                                     const ShapeOptions& options);
 
