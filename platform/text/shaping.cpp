@@ -160,19 +160,47 @@ std::size_t shaping_cut(std::string_view utf8, std::size_t floor, std::size_t li
     // The first unit at or past the floor.
     const auto first_unit =
         static_cast<int32_t>(std::lower_bound(byte_of.begin(), byte_of.end(), floor) - byte_of.begin());
-    std::size_t unjoined = 0, any = 0;
+    std::size_t unjoined = 0, any = 0, bound = 0;
     for (int32_t unit = ubrk_following(clusters, std::max(first_unit, 1) - 1); unit != UBRK_DONE;
          unit = ubrk_next(clusters)) {
         const std::size_t at = byte_of[static_cast<std::size_t>(unit)];
         if (at > limit) break;
         if (at <= floor || inside(at)) continue;
+        bound = at;
         std::size_t before = at;
         if (binds_next(scalar_before(utf8, before))) continue;
         any = at;
         if (!joins_across(utf8, at)) unjoined = at;
     }
     ubrk_close(clusters);
-    return unjoined != 0 ? unjoined : any;
+    return unjoined != 0 ? unjoined : any != 0 ? any : bound;
+}
+
+std::size_t cluster_start(std::string_view utf8, std::size_t at) {
+    const auto inside = [&utf8](std::size_t pos) { return (static_cast<std::uint8_t>(utf8[pos]) & 0xC0) == 0x80; };
+    if (at >= utf8.size()) return utf8.size();
+    while (at > 0 && inside(at)) --at;
+    if (at == 0) return 0;
+    // The clusters up to the character at `at` and a few past it (which
+    // decide whether a cluster ends there), in UTF-16 for ICU.
+    std::size_t end = at;
+    for (int i = 0; i < 4 && end < utf8.size(); ++i) next_scalar(utf8, end);
+    const auto [units, byte_of] = utf16_with_offsets(utf8.substr(0, end));
+    if (units.size() > static_cast<std::size_t>(INT32_MAX)) return 0;
+    UErrorCode error = U_ZERO_ERROR;
+    UBreakIterator* clusters = ubrk_open(UBRK_CHARACTER, "", reinterpret_cast<const UChar*>(units.data()),
+                                         static_cast<int32_t>(units.size()), &error);
+    if (U_FAILURE(error)) {
+        if (clusters) ubrk_close(clusters);
+        return 0;
+    }
+    const auto unit = static_cast<int32_t>(std::lower_bound(byte_of.begin(), byte_of.end(), at) - byte_of.begin());
+    const int32_t found = ubrk_preceding(clusters, unit + 1);
+    ubrk_close(clusters);
+    // At a lead byte, as shaping_cut's cuts: a broken sequence's bytes stay together.
+    std::size_t start = found == UBRK_DONE ? 0 : byte_of[static_cast<std::size_t>(found)];
+    while (start > 0 && inside(start)) --start;
+    return start;
 }
 
 namespace {

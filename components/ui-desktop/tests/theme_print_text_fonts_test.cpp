@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "components/engine/tests/command_test_support.h"
 #include "components/ui-desktop/theme/print_text_fonts.h"
@@ -462,6 +463,53 @@ TEST(PrintTextFonts, ATextPastTheShapersBoundIsShapedWholeInPieces) {
     std::string read;
     for (auto it = clusters.rbegin(); it != clusters.rend(); ++it) read += *it;
     EXPECT_TRUE(read == arabic);
+}
+
+// A grapheme cluster longer than half a piece (a Georgian letter, which the
+// text's face lacks, under 20,000 marks) in a text past the shaper's bound:
+// the piece before it ends where it starts, so it is shaped whole, its marks
+// in its letter's face and placed on it as when it is shaped alone, and the
+// words after it read on.
+TEST(PrintTextFonts, AClusterLongerThanHalfAPieceIsShapedWhole) {
+    const auto machine = MachinePdfTextShaper::create();
+    ASSERT_TRUE(machine);
+    const pdf::PdfTextFont plain(0, "");
+    std::string cluster = "\xE1\x83\x90";
+    for (int i = 0; i < 20'000; ++i) cluster += "\xCC\x81";
+    std::string text;
+    while (text.size() < 30'000) text += "word ";
+    const std::size_t at = text.size();
+    text += cluster;
+    while (text.size() < 110'000) text += " word";
+    const std::optional<pdf::PdfShapedLine> line = machine->shape(text, plain);
+    const std::optional<pdf::PdfShapedLine> alone = machine->shape(cluster, plain);
+    ASSERT_TRUE(line && alone);
+    // The cluster's glyphs, each placed from its letter's.
+    const auto glyphs_of = [](const pdf::PdfShapedLine& l, std::size_t from, std::size_t to) {
+        std::vector<std::tuple<std::uint32_t, double, float>> out;
+        std::size_t bytes = 0;
+        double base = 0;
+        for (const pdf::PdfGlyphRun& run : l.runs)
+            for (const pdf::PdfGlyph& g : run.glyphs) {
+                if (bytes == from && !g.text.empty()) base = run.x + g.x;
+                if (bytes >= from && bytes < to) out.emplace_back(g.glyph, run.x + g.x - base, g.y);
+                bytes += g.text.size();
+            }
+        return out;
+    };
+    const auto want = glyphs_of(*alone, 0, cluster.size());
+    const auto got = glyphs_of(*line, at, at + cluster.size());
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i)
+        ASSERT_TRUE(std::get<0>(got[i]) == std::get<0>(want[i]) &&
+                    std::abs(std::get<1>(got[i]) - std::get<1>(want[i])) < 1e-6 && std::get<2>(got[i]) == std::get<2>(want[i]))
+            << "glyph " << i << " of the cluster: " << std::get<0>(got[i]) << " at " << std::get<1>(got[i]) << ", "
+            << std::get<2>(got[i]) << "; alone " << std::get<0>(want[i]) << " at " << std::get<1>(want[i]) << ", "
+            << std::get<2>(want[i]);
+    std::string read;
+    for (const pdf::PdfGlyphRun& run : line->runs)
+        for (const pdf::PdfGlyph& g : run.glyphs) read += g.text;
+    EXPECT_TRUE(read == text);
 }
 
 // A long line's piece counts as under a stretch wherever its glyphs reach,
