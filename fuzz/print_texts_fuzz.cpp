@@ -369,10 +369,10 @@ KG_FUZZ_TARGET(print_texts) {
         KG_FUZZ_EXPECT(cut == 0 || (cut > floor && cut <= limit && cut < size &&
                                     (static_cast<std::uint8_t>(text[cut]) & 0xC0) != 0x80));
         // Where a cut falls before a cluster running past the range: at or
-        // before the byte asked, at a character's start.
+        // before the byte asked, at the text's start or end or a lead byte.
         const std::size_t start = kg::platform::text::cluster_start(text, limit);
         KG_FUZZ_EXPECT(start <= std::min(limit, size) &&
-                       (start == size || (static_cast<std::uint8_t>(text[start]) & 0xC0) != 0x80));
+                       (start == 0 || start == size || (static_cast<std::uint8_t>(text[start]) & 0xC0) != 0x80));
     }
     static const auto shaper = std::make_shared<FuzzShaper>(false);
     static const auto pieces = std::make_shared<FuzzShaper>(true);

@@ -119,6 +119,44 @@ bool starts_cluster_after_space(std::string_view utf8, std::size_t at) {
     return kind != U_GCB_EXTEND && kind != U_GCB_ZWJ && kind != U_GCB_SPACING_MARK;
 }
 
+// The grapheme cluster boundaries of a text's start, up to byte `at` and a
+// few characters past it (the next character decides whether a cluster
+// ends at `at`), by ICU over the text in UTF-16. No iterator where ICU
+// makes none.
+class ClusterBreaks {
+public:
+    ClusterBreaks(std::string_view utf8, std::size_t at) {
+        std::size_t end = at;
+        for (int i = 0; i < 4 && end < utf8.size(); ++i) next_scalar(utf8, end);
+        text_ = utf16_with_offsets(utf8.substr(0, end));
+        if (text_.units.size() > static_cast<std::size_t>(INT32_MAX)) return;
+        UErrorCode error = U_ZERO_ERROR;
+        iterator_ = ubrk_open(UBRK_CHARACTER, "", reinterpret_cast<const UChar*>(text_.units.data()),
+                              static_cast<int32_t>(text_.units.size()), &error);
+        if (U_FAILURE(error) && iterator_) {
+            ubrk_close(iterator_);
+            iterator_ = nullptr;
+        }
+    }
+    ~ClusterBreaks() {
+        if (iterator_) ubrk_close(iterator_);
+    }
+    ClusterBreaks(const ClusterBreaks&) = delete;
+    ClusterBreaks& operator=(const ClusterBreaks&) = delete;
+    UBreakIterator* iterator() const { return iterator_; }
+    // The byte offset of a unit (a boundary the iterator gave).
+    std::size_t byte_of(int32_t unit) const { return text_.byte_of[static_cast<std::size_t>(unit)]; }
+    // The first unit at or past byte `at`.
+    int32_t unit_at(std::size_t at) const {
+        return static_cast<int32_t>(std::lower_bound(text_.byte_of.begin(), text_.byte_of.end(), at) -
+                                    text_.byte_of.begin());
+    }
+
+private:
+    Utf16Text text_;
+    UBreakIterator* iterator_ = nullptr;
+};
+
 }  // namespace
 
 std::size_t shaping_cut(std::string_view utf8, std::size_t floor, std::size_t limit) {
@@ -142,28 +180,13 @@ std::size_t shaping_cut(std::string_view utf8, std::size_t floor, std::size_t li
             at = found;
         }
     }
-    // The clusters of the part up to a few characters past the limit (the
-    // next character decides whether a cluster ends at the limit), from its
-    // start (a cluster's), in UTF-16 for ICU with the byte offset of every
-    // unit.
-    std::size_t end = limit;
-    for (int i = 0; i < 4 && end < utf8.size(); ++i) next_scalar(utf8, end);
-    const auto [units, byte_of] = utf16_with_offsets(utf8.substr(0, end));
-    if (units.size() > static_cast<std::size_t>(INT32_MAX)) return 0;
-    UErrorCode error = U_ZERO_ERROR;
-    UBreakIterator* clusters = ubrk_open(UBRK_CHARACTER, "", reinterpret_cast<const UChar*>(units.data()),
-                                         static_cast<int32_t>(units.size()), &error);
-    if (U_FAILURE(error)) {
-        if (clusters) ubrk_close(clusters);
-        return 0;
-    }
-    // The first unit at or past the floor.
-    const auto first_unit =
-        static_cast<int32_t>(std::lower_bound(byte_of.begin(), byte_of.end(), floor) - byte_of.begin());
+    // The clusters of the part up to the limit, from its start (a cluster's).
+    const ClusterBreaks clusters(utf8, limit);
+    if (!clusters.iterator()) return 0;
     std::size_t unjoined = 0, any = 0, bound = 0;
-    for (int32_t unit = ubrk_following(clusters, std::max(first_unit, 1) - 1); unit != UBRK_DONE;
-         unit = ubrk_next(clusters)) {
-        const std::size_t at = byte_of[static_cast<std::size_t>(unit)];
+    for (int32_t unit = ubrk_following(clusters.iterator(), std::max(clusters.unit_at(floor), 1) - 1);
+         unit != UBRK_DONE; unit = ubrk_next(clusters.iterator())) {
+        const std::size_t at = clusters.byte_of(unit);
         if (at > limit) break;
         if (at <= floor || inside(at)) continue;
         bound = at;
@@ -172,7 +195,6 @@ std::size_t shaping_cut(std::string_view utf8, std::size_t floor, std::size_t li
         any = at;
         if (!joins_across(utf8, at)) unjoined = at;
     }
-    ubrk_close(clusters);
     return unjoined != 0 ? unjoined : any != 0 ? any : bound;
 }
 
@@ -181,24 +203,11 @@ std::size_t cluster_start(std::string_view utf8, std::size_t at) {
     if (at >= utf8.size()) return utf8.size();
     while (at > 0 && inside(at)) --at;
     if (at == 0) return 0;
-    // The clusters up to the character at `at` and a few past it (which
-    // decide whether a cluster ends there), in UTF-16 for ICU.
-    std::size_t end = at;
-    for (int i = 0; i < 4 && end < utf8.size(); ++i) next_scalar(utf8, end);
-    const auto [units, byte_of] = utf16_with_offsets(utf8.substr(0, end));
-    if (units.size() > static_cast<std::size_t>(INT32_MAX)) return 0;
-    UErrorCode error = U_ZERO_ERROR;
-    UBreakIterator* clusters = ubrk_open(UBRK_CHARACTER, "", reinterpret_cast<const UChar*>(units.data()),
-                                         static_cast<int32_t>(units.size()), &error);
-    if (U_FAILURE(error)) {
-        if (clusters) ubrk_close(clusters);
-        return 0;
-    }
-    const auto unit = static_cast<int32_t>(std::lower_bound(byte_of.begin(), byte_of.end(), at) - byte_of.begin());
-    const int32_t found = ubrk_preceding(clusters, unit + 1);
-    ubrk_close(clusters);
+    const ClusterBreaks clusters(utf8, at);
+    if (!clusters.iterator()) return 0;
+    const int32_t found = ubrk_preceding(clusters.iterator(), clusters.unit_at(at) + 1);
     // At a lead byte, as shaping_cut's cuts: a broken sequence's bytes stay together.
-    std::size_t start = found == UBRK_DONE ? 0 : byte_of[static_cast<std::size_t>(found)];
+    std::size_t start = found == UBRK_DONE ? 0 : clusters.byte_of(found);
     while (start > 0 && inside(start)) --start;
     return start;
 }

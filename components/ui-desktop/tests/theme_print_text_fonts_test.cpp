@@ -512,6 +512,21 @@ TEST(PrintTextFonts, AClusterLongerThanHalfAPieceIsShapedWhole) {
     EXPECT_TRUE(read == text);
 }
 
+// More than a bound's worth of stray continuation bytes (broken text, each
+// byte a character of its own) is cut among them, not left uncut: shaped in
+// pieces, every byte read once.
+TEST(PrintTextFonts, StrayContinuationBytesPastTheBoundAreCutAmongThemselves) {
+    const auto machine = MachinePdfTextShaper::create();
+    ASSERT_TRUE(machine);
+    const std::string stray(150'000, '\x80');
+    const std::optional<pdf::PdfShapedLine> line = machine->shape(stray, pdf::PdfTextFont(0, ""));
+    ASSERT_TRUE(line);
+    std::string read;
+    for (const pdf::PdfGlyphRun& run : line->runs)
+        for (const pdf::PdfGlyph& g : run.glyphs) read += g.text;
+    EXPECT_TRUE(read == stray);
+}
+
 // A long line's piece counts as under a stretch wherever its glyphs reach,
 // not only its advances: its last glyph's box (the face's widest ink, from
 // the glyph's place) runs past where the next piece starts, so a stretch

@@ -51,6 +51,9 @@ std::vector<std::pair<std::size_t, std::size_t>> shaping_pieces(std::string_view
     while (utf8.size() - begin > kMaxShapedBytes) {
         std::size_t limit = begin + kMaxShapedBytes;
         while (limit > begin && (static_cast<std::uint8_t>(utf8[limit]) & 0xC0) == 0x80) --limit;
+        // A bound's worth of stray continuation bytes (each a character of
+        // its own): cut among them, so every piece holds some of the text.
+        if (limit == begin) limit = begin + kMaxShapedBytes;
         // Cuts looked for in the piece's second half: no piece is short.
         const std::size_t floor = kMaxShapedBytes / 2;
         const std::string_view part = utf8.substr(begin);
