@@ -1,6 +1,7 @@
 #include "platform/text/shaping.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <optional>
@@ -228,10 +229,11 @@ bool is_transparent(char32_t c) { return joining_type(c) == U_JT_TRANSPARENT; }
 // Nothing where the nearest kShaperContext characters have none to leave
 // out: the shaper reads the text itself.
 std::optional<std::string> context_without_marks(std::string_view utf8, std::size_t at, bool before) {
-    std::vector<std::pair<std::size_t, std::size_t>> kept;  // byte ranges
+    std::array<std::pair<std::size_t, std::size_t>, kShaperContext> kept;  // byte ranges, nearest first
+    std::size_t count = 0;
     bool left_out = false;
     int passed = 0;
-    for (std::size_t pos = at; kept.size() < static_cast<std::size_t>(kShaperContext);) {
+    for (std::size_t pos = at; count < kept.size();) {
         if (before ? pos == 0 : pos >= utf8.size()) break;
         std::size_t from = pos, to = pos;
         char32_t c = 0;
@@ -244,16 +246,16 @@ std::optional<std::string> context_without_marks(std::string_view utf8, std::siz
         }
         if (is_transparent(c)) {
             // Within the shaper's own reach, a left-out character changes what it reads.
-            if (static_cast<int>(kept.size()) + passed < kShaperContext) left_out = true;
+            if (static_cast<int>(count) + passed < kShaperContext) left_out = true;
             if (++passed > kMostTransparent) break;
             continue;
         }
-        kept.emplace_back(from, to);
+        kept[count++] = {from, to};
     }
     if (!left_out) return std::nullopt;
-    if (before) std::reverse(kept.begin(), kept.end());
+    if (before) std::reverse(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(count));
     std::string out;
-    for (const auto& [from, to] : kept) out.append(utf8.substr(from, to - from));
+    for (std::size_t i = 0; i < count; ++i) out.append(utf8.substr(kept[i].first, kept[i].second - kept[i].first));
     return out;
 }
 

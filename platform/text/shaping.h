@@ -71,10 +71,10 @@ bool paragraph_is_right_to_left(std::string_view utf8);
 // a space, else between two characters that do not join (cursive joining:
 // after an Arabic alef, dal, reh or waw, or a character of no joining
 // script, or before one that joins nothing before it), else between any two
-// grapheme clusters but after a virama or a zero-width joiner (a conjunct, a
-// joined emoji), else between any two grapheme clusters; never inside one.
-// 0 when there is no such place (a cluster longer than the range). The work
-// is linear in `limit`.
+// grapheme clusters not after a virama or a zero-width joiner (a conjunct, a
+// joined emoji), else after one; never inside a grapheme cluster. 0 when
+// there is no such place (a cluster longer than the range). The work is
+// linear in `limit`.
 std::size_t shaping_cut(std::string_view utf8, std::size_t floor, std::size_t limit);
 
 // The start of the grapheme cluster holding the character at byte `at`
