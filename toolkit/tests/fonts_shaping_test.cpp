@@ -83,7 +83,7 @@ TEST(FontsShaping, APartShapedInItsContextTakesTheWholeTextsGlyphs) {
         {"a Thai letter with two marks", "\xE0\xB8\x97\xE0\xB8\xB5\xE0\xB9\x88"},
         {"a Latin letter with seven marks", "a" + acutes},
     };
-    // (glyph, cluster, advance, offsets) of a line's glyphs, by cluster: the
+    // (cluster, glyph, advance, offsets) of a line's glyphs, by cluster: the
     // order the text reads in, whichever way the line is drawn.
     using Glyph = std::tuple<std::uint32_t, std::uint32_t, std::int32_t, std::int32_t, std::int32_t>;
     const auto glyphs_of = [](const ShapedLine& line, std::size_t at) {
