@@ -8,7 +8,8 @@
 // alone), drawn at its place, and the width a left-aligned line is placed by
 // (`drawn_text_width_within`); and a long line's part drawn from the
 // pieces it is shaped in, against its whole line's glyphs; and where a text
-// too long for one call of the shaper is cut into pieces.
+// too long for one call of the shaper is cut into pieces (before a cluster
+// too long for the range looked in).
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -367,6 +368,11 @@ KG_FUZZ_TARGET(print_texts) {
         const std::size_t cut = kg::platform::text::shaping_cut(text, floor, limit);
         KG_FUZZ_EXPECT(cut == 0 || (cut > floor && cut <= limit && cut < size &&
                                     (static_cast<std::uint8_t>(text[cut]) & 0xC0) != 0x80));
+        // Where a cut falls before a cluster running past the range: at or
+        // before the byte asked, at the text's start or end or a lead byte.
+        const std::size_t start = kg::platform::text::cluster_start(text, limit);
+        KG_FUZZ_EXPECT(start <= std::min(limit, size) &&
+                       (start == 0 || start == size || (static_cast<std::uint8_t>(text[start]) & 0xC0) != 0x80));
     }
     static const auto shaper = std::make_shared<FuzzShaper>(false);
     static const auto pieces = std::make_shared<FuzzShaper>(true);

@@ -583,6 +583,19 @@ PdfTextPart standard_text_part(int font, std::string_view text, float size, doub
     return part;
 }
 
+// Whether a glyph's characters, as the shaper was given them (every tab a
+// space: through_shaper), are the text's own at byte `at`: a tab counts as
+// the space it was shaped as wherever it stands in the cluster (alone, in
+// a run of white space, before the marks a space carries).
+bool cluster_stands_at(std::string_view text, std::size_t at, std::string_view cluster) {
+    if (cluster.size() > text.size() - at) return false;
+    const std::string_view own = text.substr(at, cluster.size());
+    if (own == cluster) return true;
+    for (std::size_t i = 0; i < cluster.size(); ++i)
+        if (own[i] != cluster[i] && !(own[i] == '\t' && cluster[i] == ' ')) return false;
+    return true;
+}
+
 // What of a shaped line (the whole text's, or a piece's: the text's bytes
 // [piece.first, piece.last)) shows between `lo` and `hi` points, its glyphs'
 // places measured from `origin` thousandths of the em along the line (its
@@ -608,9 +621,7 @@ std::optional<PdfTextPart> part_of_line(const PdfTextFont& face_font, std::strin
         for (const PdfGlyph& g : run.glyphs) {
             const std::size_t cluster = bytes;
             if (!g.text.empty()) {
-                if (g.text.size() > text.size() - bytes) return std::nullopt;
-                if (text.substr(bytes, g.text.size()) != g.text && !(g.text == " " && text[bytes] == '\t'))
-                    return std::nullopt;
+                if (!cluster_stands_at(text, bytes, g.text)) return std::nullopt;
                 bytes += g.text.size();
             }
             if (ended) continue;

@@ -1,8 +1,10 @@
 #include "platform/text/shaping.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -118,6 +120,44 @@ bool starts_cluster_after_space(std::string_view utf8, std::size_t at) {
     return kind != U_GCB_EXTEND && kind != U_GCB_ZWJ && kind != U_GCB_SPACING_MARK;
 }
 
+// The grapheme cluster boundaries of a text's start, up to byte `at` and a
+// few characters past it (the next character decides whether a cluster
+// ends at `at`), by ICU over the text in UTF-16. No iterator where ICU
+// makes none.
+class ClusterBreaks {
+public:
+    ClusterBreaks(std::string_view utf8, std::size_t at) {
+        std::size_t end = at;
+        for (int i = 0; i < 4 && end < utf8.size(); ++i) next_scalar(utf8, end);
+        text_ = utf16_with_offsets(utf8.substr(0, end));
+        if (text_.units.size() > static_cast<std::size_t>(INT32_MAX)) return;
+        UErrorCode error = U_ZERO_ERROR;
+        iterator_ = ubrk_open(UBRK_CHARACTER, "", reinterpret_cast<const UChar*>(text_.units.data()),
+                              static_cast<int32_t>(text_.units.size()), &error);
+        if (U_FAILURE(error) && iterator_) {
+            ubrk_close(iterator_);
+            iterator_ = nullptr;
+        }
+    }
+    ~ClusterBreaks() {
+        if (iterator_) ubrk_close(iterator_);
+    }
+    ClusterBreaks(const ClusterBreaks&) = delete;
+    ClusterBreaks& operator=(const ClusterBreaks&) = delete;
+    UBreakIterator* iterator() const { return iterator_; }
+    // The byte offset of a unit (a boundary the iterator gave).
+    std::size_t byte_of(int32_t unit) const { return text_.byte_of[static_cast<std::size_t>(unit)]; }
+    // The first unit at or past byte `at`.
+    int32_t unit_at(std::size_t at) const {
+        return static_cast<int32_t>(std::lower_bound(text_.byte_of.begin(), text_.byte_of.end(), at) -
+                                    text_.byte_of.begin());
+    }
+
+private:
+    Utf16Text text_;
+    UBreakIterator* iterator_ = nullptr;
+};
+
 }  // namespace
 
 std::size_t shaping_cut(std::string_view utf8, std::size_t floor, std::size_t limit) {
@@ -141,38 +181,85 @@ std::size_t shaping_cut(std::string_view utf8, std::size_t floor, std::size_t li
             at = found;
         }
     }
-    // The clusters of the part up to a few characters past the limit (the
-    // next character decides whether a cluster ends at the limit), from its
-    // start (a cluster's), in UTF-16 for ICU with the byte offset of every
-    // unit.
-    std::size_t end = limit;
-    for (int i = 0; i < 4 && end < utf8.size(); ++i) next_scalar(utf8, end);
-    const auto [units, byte_of] = utf16_with_offsets(utf8.substr(0, end));
-    if (units.size() > static_cast<std::size_t>(INT32_MAX)) return 0;
-    UErrorCode error = U_ZERO_ERROR;
-    UBreakIterator* clusters = ubrk_open(UBRK_CHARACTER, "", reinterpret_cast<const UChar*>(units.data()),
-                                         static_cast<int32_t>(units.size()), &error);
-    if (U_FAILURE(error)) {
-        if (clusters) ubrk_close(clusters);
-        return 0;
-    }
-    // The first unit at or past the floor.
-    const auto first_unit =
-        static_cast<int32_t>(std::lower_bound(byte_of.begin(), byte_of.end(), floor) - byte_of.begin());
-    std::size_t unjoined = 0, any = 0;
-    for (int32_t unit = ubrk_following(clusters, std::max(first_unit, 1) - 1); unit != UBRK_DONE;
-         unit = ubrk_next(clusters)) {
-        const std::size_t at = byte_of[static_cast<std::size_t>(unit)];
+    // The clusters of the part up to the limit, from its start (a cluster's).
+    const ClusterBreaks clusters(utf8, limit);
+    if (!clusters.iterator()) return 0;
+    std::size_t unjoined = 0, any = 0, bound = 0;
+    for (int32_t unit = ubrk_following(clusters.iterator(), std::max(clusters.unit_at(floor), 1) - 1);
+         unit != UBRK_DONE; unit = ubrk_next(clusters.iterator())) {
+        const std::size_t at = clusters.byte_of(unit);
         if (at > limit) break;
         if (at <= floor || inside(at)) continue;
+        bound = at;
         std::size_t before = at;
         if (binds_next(scalar_before(utf8, before))) continue;
         any = at;
         if (!joins_across(utf8, at)) unjoined = at;
     }
-    ubrk_close(clusters);
-    return unjoined != 0 ? unjoined : any;
+    return unjoined != 0 ? unjoined : any != 0 ? any : bound;
 }
+
+std::size_t cluster_start(std::string_view utf8, std::size_t at) {
+    const auto inside = [&utf8](std::size_t pos) { return (static_cast<std::uint8_t>(utf8[pos]) & 0xC0) == 0x80; };
+    if (at >= utf8.size()) return utf8.size();
+    while (at > 0 && inside(at)) --at;
+    if (at == 0) return 0;
+    const ClusterBreaks clusters(utf8, at);
+    if (!clusters.iterator()) return 0;
+    const int32_t found = ubrk_preceding(clusters.iterator(), clusters.unit_at(at) + 1);
+    // At a lead byte, as shaping_cut's cuts: a broken sequence's bytes stay together.
+    std::size_t start = found == UBRK_DONE ? 0 : clusters.byte_of(found);
+    while (start > 0 && inside(start)) --start;
+    return start;
+}
+
+namespace {
+
+// The characters of context HarfBuzz reads on each side of the range it
+// shapes (the joining of letters across the range's edges).
+constexpr int kShaperContext = 5;
+
+bool is_transparent(char32_t c) { return joining_type(c) == U_JT_TRANSPARENT; }
+
+// The context on one side of text[begin, end) as the shaper is to read it:
+// the nearest kShaperContext characters of a joining of their own (marks
+// and the like left out: a letter's joining passes over them, so a letter
+// under many marks still joins one across the edge, as in the whole text),
+// looked for past at most kMostTransparent others, in the text's order.
+// Nothing where the nearest kShaperContext characters have none to leave
+// out: the shaper reads the text itself.
+std::optional<std::string> context_without_marks(std::string_view utf8, std::size_t at, bool before) {
+    std::array<std::pair<std::size_t, std::size_t>, kShaperContext> kept;  // byte ranges, nearest first
+    std::size_t count = 0;
+    bool left_out = false;
+    int passed = 0;
+    for (std::size_t pos = at; count < kept.size();) {
+        if (before ? pos == 0 : pos >= utf8.size()) break;
+        std::size_t from = pos, to = pos;
+        char32_t c = 0;
+        if (before) {
+            c = scalar_before(utf8, from);
+            pos = from;
+        } else {
+            c = next_scalar(utf8, to);
+            pos = to;
+        }
+        if (is_transparent(c)) {
+            // Within the shaper's own reach, a left-out character changes what it reads.
+            if (static_cast<int>(count) + passed < kShaperContext) left_out = true;
+            if (++passed > kMostTransparent) break;
+            continue;
+        }
+        kept[count++] = {from, to};
+    }
+    if (!left_out) return std::nullopt;
+    if (before) std::reverse(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(count));
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) out.append(utf8.substr(kept[i].first, kept[i].second - kept[i].first));
+    return out;
+}
+
+}  // namespace
 
 std::vector<ShapedGlyph> shape_text(FontFace& face, std::string_view utf8, std::size_t begin, std::size_t end,
                                     const ShapeOptions& options) {
@@ -181,8 +268,32 @@ std::vector<ShapedGlyph> shape_text(FontFace& face, std::string_view utf8, std::
     if (begin >= end) return out;
     auto* font = static_cast<hb_font_t*>(face.harfbuzz_font());
     if (!font) return out;
+    // Where the context holds marks next to the range, the shaper is given
+    // the range between its context without them, and its clusters are
+    // moved back to the text's offsets.
+    const std::optional<std::string> before = context_without_marks(utf8, begin, true);
+    const std::optional<std::string> after = context_without_marks(utf8, end, false);
+    std::string joined;
+    std::string_view given = utf8;
+    std::size_t given_begin = begin;
+    if (before || after) {
+        const std::string_view pre = before ? std::string_view(*before) : utf8.substr(0, begin);
+        const std::string_view post = after ? std::string_view(*after) : utf8.substr(end);
+        // The text's own context on a side with no marks to leave out: so
+        // many characters as the shaper reads (a few bytes).
+        std::size_t pre_from = before ? 0 : pre.size();
+        for (int i = 0; !before && i < kShaperContext && pre_from > 0; ++i) (void)scalar_before(pre, pre_from);
+        std::size_t post_to = after ? post.size() : 0;
+        for (int i = 0; !after && i < kShaperContext && post_to < post.size(); ++i) (void)next_scalar(post, post_to);
+        joined.reserve(pre.size() - pre_from + (end - begin) + post_to);
+        joined.append(pre.substr(pre_from));
+        joined.append(utf8.substr(begin, end - begin));
+        joined.append(post.substr(0, post_to));
+        given_begin = pre.size() - pre_from;
+        given = joined;
+    }
     hb_buffer_t* buffer = hb_buffer_create();
-    hb_buffer_add_utf8(buffer, utf8.data(), static_cast<int>(utf8.size()), static_cast<unsigned>(begin),
+    hb_buffer_add_utf8(buffer, given.data(), static_cast<int>(given.size()), static_cast<unsigned>(given_begin),
                        static_cast<int>(end - begin));
     hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
     hb_buffer_guess_segment_properties(buffer);
@@ -193,8 +304,9 @@ std::vector<ShapedGlyph> shape_text(FontFace& face, std::string_view utf8, std::
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
     out.reserve(count);
+    const auto moved = static_cast<std::uint32_t>(begin - given_begin);
     for (unsigned i = 0; i < count; ++i)
-        out.push_back({info[i].codepoint, pos[i].x_advance, pos[i].x_offset, pos[i].y_offset, info[i].cluster});
+        out.push_back({info[i].codepoint, pos[i].x_advance, pos[i].x_offset, pos[i].y_offset, info[i].cluster + moved});
     hb_buffer_destroy(buffer);
     return out;
 }

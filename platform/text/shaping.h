@@ -28,7 +28,11 @@ struct ShapeOptions {
 
 // The glyphs of text[begin, end) in `face`, left to right as they are drawn
 // (a right-to-left run comes back reversed: its last character's glyph
-// first). The characters around the range are the shaping context.
+// first). The characters around the range are the shaping context: the
+// shaper reads five on each side, and marks next to the range are passed
+// over to the characters of a joining of their own (up to 32 of them), so
+// a range cut after a letter under many marks joins it as the whole text
+// does.
 std::vector<ShapedGlyph> shape_text(FontFace& face, std::string_view utf8, std::size_t begin, std::size_t end,
                                     const ShapeOptions& options);
 
@@ -67,9 +71,18 @@ bool paragraph_is_right_to_left(std::string_view utf8);
 // a space, else between two characters that do not join (cursive joining:
 // after an Arabic alef, dal, reh or waw, or a character of no joining
 // script, or before one that joins nothing before it), else between any two
-// grapheme clusters; never inside a grapheme cluster, nor after a virama or
-// a zero-width joiner (a conjunct, a joined emoji). 0 when there is no such
-// place (a cluster longer than the range). The work is linear in `limit`.
+// grapheme clusters not after a virama or a zero-width joiner (a conjunct, a
+// joined emoji), else after one; never inside a grapheme cluster. 0 when
+// there is no such place (a cluster longer than the range). The work is
+// linear in `limit`.
 std::size_t shaping_cut(std::string_view utf8, std::size_t floor, std::size_t limit);
+
+// The start of the grapheme cluster holding the character at byte `at`
+// (`at` where a cluster starts there): `utf8` starts at a cluster's start,
+// and only the few characters past `at` are read beyond it. Where a part cut
+// for the shaper ends inside a cluster longer than the range shaping_cut
+// looks in, the part is cut before the cluster instead. The work is linear
+// in `at`.
+std::size_t cluster_start(std::string_view utf8, std::size_t at);
 
 }  // namespace kg::platform::text

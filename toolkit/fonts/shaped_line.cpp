@@ -11,10 +11,12 @@ namespace kg::toolkit {
 
 namespace {
 
-// Bytes of context taken on each side of a part: more characters than the
-// shaper looks at (it keeps five on each side), so each call's work stays
-// that of its part.
-constexpr std::size_t kContextBytes = 32;
+// Bytes of context taken on each side of a part: the five characters the
+// shaper reads on each side, past up to 32 marks between them and the part
+// (which platform::text::shape_text leaves out of what it reads: a letter
+// under many marks joins across the cut), each of at most four bytes; so
+// each call's work stays that of its part.
+constexpr std::size_t kContextBytes = (5 + 32) * 4;
 
 bool continues_character(char c) { return (static_cast<std::uint8_t>(c) & 0xC0) == 0x80; }
 

@@ -3,6 +3,10 @@
 // the leading edge of each character.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
 #include "platform/text/shaping.h"
 #include "toolkit/fonts/font_set.h"
 #include "toolkit/fonts/shaped_line.h"
@@ -50,6 +54,61 @@ TEST(FontsShaping, ArabicJoinsAndMeasuresItsShapedGlyphs) {
     auto width = text_width(set, font, kArabicSalaam);
     ASSERT_TRUE(width);
     EXPECT_DOUBLE_EQ(*width, sum);
+}
+
+// A text cut into two lines shaped apart, each with the text around it as
+// its context, gives the glyphs of the whole text shaped at once wherever
+// it is cut between two letters: Arabic letters joined across the cut keep
+// their joined forms however many marks the letter before it carries (more
+// than the shaper's five characters of context, more than 32 bytes), and
+// Thai and Latin letters keep their marks.
+TEST(FontsShaping, APartShapedInItsContextTakesTheWholeTextsGlyphs) {
+    FontSet& set = *shaping_set();
+    const std::size_t family = *set.find_family("Liberation Sans");
+    const std::string beh = "\xD8\xA8", fatha = "\xD9\x8E", shadda = "\xD9\x91", kasra = "\xD9\x90";
+    const auto marks = [&](int count) {
+        std::string out;
+        for (int i = 0; i < count; ++i) out += (i % 3 == 0 ? fatha : i % 3 == 1 ? shadda : kasra);
+        return out;
+    };
+    std::string acutes;
+    for (int i = 0; i < 7; ++i) acutes += "\xCC\x81";
+    const struct {
+        const char* name;
+        std::string unit;  // a letter and its marks
+    } cases[] = {
+        {"an Arabic letter with a mark", beh + fatha},
+        {"an Arabic letter with six marks", beh + marks(6)},
+        {"an Arabic letter with twenty marks", beh + marks(20)},
+        {"a Thai letter with two marks", "\xE0\xB8\x97\xE0\xB8\xB5\xE0\xB9\x88"},
+        {"a Latin letter with seven marks", "a" + acutes},
+    };
+    // (cluster, glyph, advance, offsets) of a line's glyphs, by cluster: the
+    // order the text reads in, whichever way the line is drawn.
+    using Glyph = std::tuple<std::uint32_t, std::uint32_t, std::int32_t, std::int32_t, std::int32_t>;
+    const auto glyphs_of = [](const ShapedLine& line, std::size_t at) {
+        std::vector<Glyph> out;
+        for (const ShapedRun& run : line.runs)
+            for (const auto& g : run.glyphs)
+                out.emplace_back(g.cluster + static_cast<std::uint32_t>(at), g.glyph, g.advance, g.x_offset, g.y_offset);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (const auto& c : cases) {
+        const std::string& unit = c.unit;
+        std::string text;
+        for (int i = 0; i < 6; ++i) text += unit;
+        const std::vector<Glyph> whole = glyphs_of(shape_line(set, family, 400, false, text), 0);
+        for (std::size_t cut = unit.size(); cut < text.size(); cut += unit.size()) {
+            const std::string_view all(text);
+            std::vector<Glyph> parts = glyphs_of(shape_line(set, family, 400, false, all.substr(0, cut), true, {all, 0}), 0);
+            const std::vector<Glyph> rest =
+                glyphs_of(shape_line(set, family, 400, false, all.substr(cut), true, {all, cut}), cut);
+            parts.insert(parts.end(), rest.begin(), rest.end());
+            std::sort(parts.begin(), parts.end());
+            EXPECT_TRUE(parts == whole) << c.name << ", cut at " << cut;
+        }
+    }
 }
 
 TEST(FontsShaping, RightToLeftTextReadsFromTheRight) {

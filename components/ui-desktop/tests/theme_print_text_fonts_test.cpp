@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "components/engine/tests/command_test_support.h"
 #include "components/ui-desktop/theme/print_text_fonts.h"
@@ -211,6 +212,21 @@ TEST(PrintTextFonts, ALongCentredLineDrawnFromItsPiecesPrintsAsTheWholeLine) {
     }
 }
 
+// A line's glyphs drawn from `origin` points on at `scale` points a
+// thousandth of the em whose advance reaches into [from, to] points: their
+// glyph ids at their places, left to right.
+std::vector<std::pair<std::uint32_t, double>> glyphs_shown(const pdf::PdfShapedLine& line, double scale,
+                                                           double origin, double from, double to) {
+    std::vector<std::pair<std::uint32_t, double>> out;
+    for (const pdf::PdfGlyphRun& run : line.runs)
+        for (const pdf::PdfGlyph& g : run.glyphs) {
+            const double left = origin + (run.x + g.x) * scale;
+            if (left + g.width * scale > from && left < to) out.emplace_back(g.glyph, left);
+        }
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    return out;
+}
+
 // Long lines read right to left, or mixed, drawn where their stretch shows
 // (from their start, or from their end for a right-aligned one): what is
 // drawn, the part shaped alone at its offset, puts the glyphs the whole
@@ -238,17 +254,8 @@ TEST(PrintTextFonts, ALongRightToLeftLineDrawsWhatItsWholeLineShowsUnderTheClip)
     const pdf::PdfTextFont font(0, "");
     constexpr float kSize = 11;
     constexpr double kScale = kSize / 1000.0;
-    // A line's glyphs from `origin` points on whose advance reaches into
-    // [from, to] points: their glyph ids at their places.
     const auto shown = [](const pdf::PdfShapedLine& line, double origin, double from, double to) {
-        std::vector<std::pair<std::uint32_t, double>> out;
-        for (const pdf::PdfGlyphRun& run : line.runs)
-            for (const pdf::PdfGlyph& g : run.glyphs) {
-                const double left = origin + (run.x + g.x) * kScale;
-                if (left + g.width * kScale > from && left < to) out.emplace_back(g.glyph, left);
-            }
-        std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-        return out;
+        return glyphs_shown(line, kScale, origin, from, to);
     };
     for (const auto& c : cases) {
         const std::optional<pdf::PdfShapedLine> whole = machine->shape(c.text, font);
@@ -281,6 +288,72 @@ TEST(PrintTextFonts, ALongRightToLeftLineDrawsWhatItsWholeLineShowsUnderTheClip)
                         << c.name << " at " << at << (from_end ? " from the end" : "") << ": glyph " << i << " is "
                         << got[i].first << " at " << got[i].second << ", the whole line's " << want[i].first
                         << " at " << want[i].second;
+            }
+        }
+    }
+    pdf::set_pdf_text_shaper(nullptr);
+}
+
+// Lines with a tab before a combining mark (shaped as a space carrying it),
+// or tabs among spaces before one, short enough to be shaped in one call
+// and past it: drawn from their start or their end as the part that shows
+// (a little of the line, not all of it), that part shaped alone at its
+// offset puts the whole line's glyphs at their places, and no others.
+TEST(PrintTextFonts, ALineWithATabBeforeAMarkDrawsWhatItsWholeLineShowsUnderTheClip) {
+    const auto machine = MachinePdfTextShaper::create();
+    ASSERT_TRUE(machine);
+    pdf::set_pdf_text_shaper(machine);
+    const pdf::PdfTextFont font(0, "");
+    constexpr float kSize = 11;
+    constexpr double kScale = kSize / 1000.0;
+    const auto spaced = [](std::string_view text) {
+        std::string out(text);
+        std::replace(out.begin(), out.end(), '\t', ' ');
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::string unit;
+    } cases[] = {
+        {"a tab before a mark", "Wave AVAT caf\xC3\xA9\t\xCC\x81 To "},
+        {"tabs among spaces before marks", "Wave \t \t\xCC\x81\xCC\xA3To caf\xC3\xA9 "},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t bytes : {std::size_t{4'000}, std::size_t{150'000}}) {
+            std::string text = "\t\xCC\x81";
+            while (text.size() < bytes) text += c.unit;
+            const std::string name = std::string(c.name) + ", " + std::to_string(bytes) + " bytes";
+            const std::optional<pdf::PdfShapedLine> whole = machine->shape(spaced(text), font);
+            ASSERT_TRUE(whole) << name;
+            const double width = whole->width * kScale;
+            for (const double at : {0.1, 0.5, 0.9}) {
+                const double from = at * width, to = from + 200;
+                for (const bool from_end : {false, true}) {
+                    SCOPED_TRACE(name + " at " + std::to_string(at) + (from_end ? " from the end" : ""));
+                    pdf::PdfTextPart part;
+                    if (from_end) {
+                        const std::optional<pdf::PdfTextPart> end_part = pdf::drawn_text_end_part(
+                            font, text, kSize, static_cast<float>(from - width), static_cast<float>(to - width));
+                        ASSERT_TRUE(end_part);
+                        part = *end_part;
+                        part.offset = static_cast<float>(part.offset + width);
+                    } else {
+                        part = pdf::drawn_text_part(font, text, kSize, static_cast<float>(from), static_cast<float>(to));
+                    }
+                    ASSERT_LT(part.begin, part.end);
+                    ASSERT_LT(part.end - part.begin, std::min<std::size_t>(bytes / 4, 70'000)) << "the part that shows";
+                    const std::optional<pdf::PdfShapedLine> drawn =
+                        machine->shape(spaced(std::string_view(text).substr(part.begin, part.end - part.begin)), font);
+                    ASSERT_TRUE(drawn);
+                    const auto want = glyphs_shown(*whole, kScale, 0, from, to);
+                    const auto got = glyphs_shown(*drawn, kScale, part.offset, from, to);
+                    ASSERT_FALSE(want.empty());
+                    ASSERT_EQ(got.size(), want.size());
+                    for (std::size_t i = 0; i < want.size(); ++i)
+                        ASSERT_TRUE(got[i].first == want[i].first && std::abs(got[i].second - want[i].second) < 0.05)
+                            << "glyph " << i << " is " << got[i].first << " at " << got[i].second
+                            << ", the whole line's " << want[i].first << " at " << want[i].second;
+                }
             }
         }
     }
@@ -390,6 +463,68 @@ TEST(PrintTextFonts, ATextPastTheShapersBoundIsShapedWholeInPieces) {
     std::string read;
     for (auto it = clusters.rbegin(); it != clusters.rend(); ++it) read += *it;
     EXPECT_TRUE(read == arabic);
+}
+
+// A grapheme cluster longer than half a piece (a Georgian letter, which the
+// text's face lacks, under 20,000 marks) in a text past the shaper's bound:
+// the piece before it ends where it starts, so it is shaped whole, its marks
+// in its letter's face and placed on it as when it is shaped alone, and the
+// words after it read on.
+TEST(PrintTextFonts, AClusterLongerThanHalfAPieceIsShapedWhole) {
+    const auto machine = MachinePdfTextShaper::create();
+    ASSERT_TRUE(machine);
+    const pdf::PdfTextFont plain(0, "");
+    std::string cluster = "\xE1\x83\x90";
+    for (int i = 0; i < 20'000; ++i) cluster += "\xCC\x81";
+    std::string text;
+    while (text.size() < 30'000) text += "word ";
+    const std::size_t at = text.size();
+    text += cluster;
+    while (text.size() < 110'000) text += " word";
+    const std::optional<pdf::PdfShapedLine> line = machine->shape(text, plain);
+    const std::optional<pdf::PdfShapedLine> alone = machine->shape(cluster, plain);
+    ASSERT_TRUE(line && alone);
+    // The cluster's glyphs, each placed from its letter's.
+    const auto glyphs_of = [](const pdf::PdfShapedLine& l, std::size_t from, std::size_t to) {
+        std::vector<std::tuple<std::uint32_t, double, float>> out;
+        std::size_t bytes = 0;
+        double base = 0;
+        for (const pdf::PdfGlyphRun& run : l.runs)
+            for (const pdf::PdfGlyph& g : run.glyphs) {
+                if (bytes == from && !g.text.empty()) base = run.x + g.x;
+                if (bytes >= from && bytes < to) out.emplace_back(g.glyph, run.x + g.x - base, g.y);
+                bytes += g.text.size();
+            }
+        return out;
+    };
+    const auto want = glyphs_of(*alone, 0, cluster.size());
+    const auto got = glyphs_of(*line, at, at + cluster.size());
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i)
+        ASSERT_TRUE(std::get<0>(got[i]) == std::get<0>(want[i]) &&
+                    std::abs(std::get<1>(got[i]) - std::get<1>(want[i])) < 1e-6 && std::get<2>(got[i]) == std::get<2>(want[i]))
+            << "glyph " << i << " of the cluster: " << std::get<0>(got[i]) << " at " << std::get<1>(got[i]) << ", "
+            << std::get<2>(got[i]) << "; alone " << std::get<0>(want[i]) << " at " << std::get<1>(want[i]) << ", "
+            << std::get<2>(want[i]);
+    std::string read;
+    for (const pdf::PdfGlyphRun& run : line->runs)
+        for (const pdf::PdfGlyph& g : run.glyphs) read += g.text;
+    EXPECT_TRUE(read == text);
+}
+
+// More than a bound's worth of stray continuation bytes (broken text, each
+// byte a character of its own) is cut among them, not left uncut: shaped in
+// pieces, every byte read once.
+TEST(PrintTextFonts, StrayContinuationBytesPastTheBoundAreCutAmongThemselves) {
+    const auto machine = MachinePdfTextShaper::create();
+    ASSERT_TRUE(machine);
+    const std::string stray(150'000, '\x80');
+    const std::optional<pdf::PdfShapedLine> line = machine->shape(stray, pdf::PdfTextFont(0, ""));
+    ASSERT_TRUE(line);
+    std::string read;
+    for (const pdf::PdfGlyphRun& run : line->runs)
+        for (const pdf::PdfGlyph& g : run.glyphs) read += g.text;
+    EXPECT_TRUE(read == stray);
 }
 
 // A long line's piece counts as under a stretch wherever its glyphs reach,

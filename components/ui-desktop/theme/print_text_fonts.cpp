@@ -40,17 +40,25 @@ constexpr std::string_view kFamilies[3] = {"Liberation Sans", "Liberation Serif"
 // the bound, else pieces of at most the bound cut where the two sides shape
 // as the whole text does (platform::text::shaping_cut: after a line feed,
 // else a space, else between characters that do not join, else between
-// grapheme clusters), else at any character (a cluster longer than half a
-// piece).
+// grapheme clusters), else, where one grapheme cluster runs over the
+// piece's second half, before that cluster (the next piece holds it whole
+// where it fits in one), else at any character (a cluster past the bound).
+// Every piece but the last and those before such a cluster is over half
+// the bound long.
 std::vector<std::pair<std::size_t, std::size_t>> shaping_pieces(std::string_view utf8) {
     std::vector<std::pair<std::size_t, std::size_t>> pieces;
     std::size_t begin = 0;
     while (utf8.size() - begin > kMaxShapedBytes) {
         std::size_t limit = begin + kMaxShapedBytes;
         while (limit > begin && (static_cast<std::uint8_t>(utf8[limit]) & 0xC0) == 0x80) --limit;
+        // A bound's worth of stray continuation bytes (each a character of
+        // its own): cut among them, so every piece holds some of the text.
+        if (limit == begin) limit = begin + kMaxShapedBytes;
         // Cuts looked for in the piece's second half: no piece is short.
         const std::size_t floor = kMaxShapedBytes / 2;
-        const std::size_t cut = platform::text::shaping_cut(utf8.substr(begin), floor, limit - begin);
+        const std::string_view part = utf8.substr(begin);
+        std::size_t cut = platform::text::shaping_cut(part, floor, limit - begin);
+        if (cut == 0) cut = platform::text::cluster_start(part, limit - begin);
         const std::size_t end = cut == 0 ? limit : begin + cut;
         pieces.emplace_back(begin, end);
         begin = end;
@@ -504,11 +512,23 @@ std::optional<pdf::PdfLineWindow> MachinePdfTextShaper::shape_window(std::string
     }
     // The pieces' bytes shaped as a line of their own are cut into the same
     // pieces (they start at a cut, and each piece but a line's last is past
-    // half the bound), set in the same order where their paragraph reads
-    // the way the line's does.
-    window.drawn_alone =
-        count == 1 || platform::text::paragraph_is_right_to_left(
-                          utf8.substr(window.first, window.last - window.first)) == plan->right_to_left;
+    // half the bound; a shorter one, cut before a long cluster, is checked),
+    // set in the same order where their paragraph reads the way the line's
+    // does.
+    const std::string_view shown = utf8.substr(window.first, window.last - window.first);
+    window.drawn_alone = count == 1 || platform::text::paragraph_is_right_to_left(shown) == plan->right_to_left;
+    bool short_piece = false;
+    for (std::size_t i = first; i <= last; ++i) {
+        const LinePlan::Piece& piece = plan->pieces[i];
+        short_piece = short_piece || (piece.end < utf8.size() && piece.end - piece.begin <= kMaxShapedBytes / 2);
+    }
+    if (window.drawn_alone && count > 1 && short_piece) {
+        std::vector<std::pair<std::size_t, std::size_t>> own;
+        for (std::size_t i = first; i <= last; ++i) own.emplace_back(plan->pieces[i].begin - window.first,
+                                                                   plan->pieces[i].end - window.first);
+        std::sort(own.begin(), own.end());
+        window.drawn_alone = shaping_pieces(shown) == own;
+    }
     return window;
 }
 

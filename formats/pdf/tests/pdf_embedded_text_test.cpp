@@ -312,7 +312,9 @@ TEST(PdfEmbeddedText, GlyphsAwayFromTheirAdvancesAreMovedThere) {
 }
 
 // Each character one glyph in the text's order: "i" 300 thousandths wide,
-// the others 600, a "V" after an "A" drawn 80 closer, as a kerned face.
+// the others 600, a "V" after an "A" drawn 80 closer, as a kerned face; a
+// combining mark a glyph of no advance over the one before, in its cluster
+// (whose first glyph carries the cluster's characters).
 class InOrderShaper final : public PdfTextShaper {
 public:
     std::optional<PdfShapedLine> shape(std::string_view utf8, const PdfTextFont&) const override {
@@ -321,8 +323,15 @@ public:
         run.face = face;
         float x = 0;
         char32_t before = 0;
+        std::size_t cluster = 0;  // the glyph the last cluster starts at
         for (const char32_t c : decode_utf8(utf8)) {
+            if (c >= 0x300 && c < 0x370 && !run.glyphs.empty()) {
+                run.glyphs[cluster].text += encode_utf8(&c, &c + 1);
+                run.glyphs.push_back({static_cast<std::uint32_t>(c), 0, run.glyphs.back().x, 0, ""});
+                continue;
+            }
             if (before == U'A' && c == U'V') x -= 80;
+            cluster = run.glyphs.size();
             PdfGlyph g;
             g.glyph = static_cast<std::uint32_t>(c);
             g.width = c == U'i' ? 300 : 600;
@@ -396,6 +405,52 @@ TEST(PdfEmbeddedText, ATextsPartBetweenTwoPlacesDrawsWhereTheWholeDoes) {
         const PdfTextPart whole = drawn_text_part(PdfTextFont(0), other, 10, 100, 300);
         EXPECT_EQ(whole.begin, 0u);
         EXPECT_EQ(whole.end, other.size());
+    }
+}
+
+// A tab is shaped as a space, and a cluster of white space (a tab before a
+// mark, tabs among spaces) stands for the text's own characters: a long line
+// with them is drawn as the part that shows, where the whole line has it,
+// placed from its start and from its end.
+TEST(PdfEmbeddedText, ALineWithATabBeforeAMarkDrawsItsPartWhereTheWholeLineDoes) {
+    const ShaperScope scope(std::make_shared<InOrderShaper>());
+    const PdfTextFont font(0, "Kerned");
+    constexpr float kSize = 10;
+    const struct {
+        const char* name;
+        std::string gap;
+    } gaps[] = {
+        {"a tab before a mark", "\t\xCC\x81"},
+        {"a tab before two marks", "\t\xCC\x81\xCC\xA3"},
+        {"tabs and spaces before a mark", " \t\t\xCC\x81"},
+        {"a tab alone", "\t"},
+        {"a space before a mark", " \xCC\x81"},
+    };
+    for (const auto& g : gaps) {
+        std::string text = g.gap;
+        for (int i = 0; text.size() < 4000; ++i) text += "mAVi" + std::to_string(i) + g.gap;
+        const float whole = drawn_text_width(font, text, kSize);
+        // Where the whole line draws the part's first character: the width
+        // of the text up to it and it, less its own.
+        const auto place = [&](const PdfTextPart& part) {
+            const std::string_view first = std::string_view(text).substr(part.begin, 1);
+            return drawn_text_width(font, std::string_view(text).substr(0, part.begin + 1), kSize) -
+                   drawn_text_width(font, first, kSize);
+        };
+        for (const float along : {0.02f, 0.4f, 0.9f}) {
+            const float from = along * whole;
+            SCOPED_TRACE(std::string(g.name) + " from " + std::to_string(from));
+            const PdfTextPart part = drawn_text_part(font, text, kSize, from, from + 200);
+            ASSERT_GT(part.begin, 0u);
+            ASSERT_LT(part.end - part.begin, 200u) << "the part that shows, not the whole line";
+            EXPECT_NEAR(part.offset, place(part), 1e-2f);
+            const std::optional<PdfTextPart> end =
+                drawn_text_end_part(font, text, kSize, from - whole, from + 200 - whole);
+            ASSERT_TRUE(end);
+            ASSERT_GT(end->begin, 0u);
+            ASSERT_LT(end->end - end->begin, 200u);
+            EXPECT_NEAR(end->offset, place(*end) - whole, 1e-2f);
+        }
     }
 }
 

@@ -68,10 +68,26 @@ TEST(Shaping, LongTextsAreCutWhereShapingDoesNotChange) {
         {"a space whose next character is a mark", "ab " + acute + "cd", 0, 6, 6},
         {"a letter and its mark stay together", "e" + acute + "e" + acute, 0, 4, 3},
         {"not after a virama (a conjunct)", ka + ka + virama + ssa + ka, 0, 11, 3},
+        {"after a zero-width joiner where no other place is", "a" + zwj + "b" + zwj + "c", 0, 8, 8},
         {"a joined emoji is one cluster", man + zwj + woman, 0, 7, 0},
         {"broken bytes: cuts at lead bytes only", "ab\x80\x80" "cd", 0, 3, 1},
     };
     for (const auto& c : cases) EXPECT_EQ(shaping_cut(c.text, c.floor, c.limit), c.cut) << c.name;
+    // Where a cluster runs past the range: the start of the cluster a byte lies in.
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t at, start;
+    } starts[] = {
+        {"a letter under marks", "ab" + acute + acute + acute + "c", 5, 1},
+        {"inside a mark's bytes", "ab" + acute + acute, 3, 1},
+        {"where a cluster starts", "ab" + acute + "c", 4, 4},
+        {"a joined emoji from the text's start", man + zwj + woman, 7, 0},
+        {"a conjunct after a word", "a " + ka + virama + ssa, 5, 2},
+        {"past the text's end", "ab", 9, 2},
+        {"a mark on broken bytes: at their lead byte", "a\xC3\x80\x80" + acute, 4, 1},
+    };
+    for (const auto& c : starts) EXPECT_EQ(cluster_start(c.text, c.at), c.start) << c.name;
 }
 
 class ShapingInAFace : public ::testing::Test {
