@@ -881,5 +881,68 @@ TEST(AwkwardDataBuild, CrowdedCategoryNamesDoNotStandOnEachOther) {
     }
 }
 
+// Clustered totals of 1e15 and more are wider than their bars: one the
+// placement leaves at home over the first bar would reach past the plot's
+// left end onto the value axis labels; it slides back over the plot
+// instead, where it runs into nothing more.
+TEST(AwkwardDataBuild, WideClusteredTotalsStayOverThePlot) {
+    const Json doc = scaled_values(*default_document_for_type("clusteredBar"), 1e15);
+    const Result<ChartDrawing> drawing = build(doc);
+    ASSERT_TRUE(drawing) << drawing.error().message;
+    const DrawElement* plot = element(*drawing, "plotArea");
+    ASSERT_TRUE(plot);
+    const std::vector<const DrawElement*> totals = shown(*drawing, ElementKind::TotalLabel, "totalLabel-");
+    ASSERT_FALSE(totals.empty());
+    const std::vector<const DrawElement*> values = shown(*drawing, ElementKind::AxisLabel, "axisLabel-left-");
+    for (const DrawElement* total : totals) {
+        EXPECT_GE(total->x, plot->x - 1e-9) << total->id;
+        EXPECT_LE(total->x + total->width, plot->x + plot->width + 1e-9) << total->id;
+        for (const DrawElement* value : values) EXPECT_FALSE(boxes_meet(*total, *value)) << total->id << " " << value->id;
+    }
+}
+
+// Totals the placement moves (all of an area chart's, a clustered chart's)
+// over sixty categories, or of 1e15 and more over four: a total placed onto
+// one placed before it goes out unshown, as a fixed total does, so the
+// shown ones never meet; the first stays shown.
+TEST(AwkwardDataBuild, PlacedTotalsDoNotStandOnEachOther) {
+    struct Case {
+        const char* name;
+        Json doc;
+    };
+    // A line and two bar series over sixty categories, on its side.
+    Json sideways_combo = named_categories("combo", 60, "C");
+    Json& rows = sideways_combo["seriesData"];
+    rows.erase(1);
+    for (int j = 0; j < 3; ++j) {
+        Json row = Json::array({"S" + std::to_string(j)});
+        for (int i = 0; i < 60; ++i) row.push_back(1 + (i * 7 + j * 3) % 17);
+        rows.push_back(row);
+    }
+    sideways_combo["orientation"] = "horizontal";
+    Json area = named_categories("stackedArea100", 60, "C");
+    area["seriesData"].push_back(area["seriesData"][1]);
+    area["seriesData"][2][0] = "S2";
+    const Case cases[] = {
+        {"a 100 % area over sixty categories", area},
+        {"a wide-valued 100 % area", scaled_values(*default_document_for_type("stackedArea100"), 1e15)},
+        {"a combo on its side over sixty categories", sideways_combo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json doc = c.doc;
+        doc["annotations"]["totals"]["visible"] = true;
+        const Result<ChartDrawing> drawing = build(doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        const std::vector<const DrawElement*> totals = shown(*drawing, ElementKind::TotalLabel, "totalLabel-");
+        ASSERT_FALSE(totals.empty());
+        const std::string& first = totals.front()->id;
+        EXPECT_TRUE(first == "totalLabel-0" || first.starts_with("totalLabel-0-")) << first;
+        for (std::size_t i = 0; i < totals.size(); ++i)
+            for (std::size_t j = i + 1; j < totals.size(); ++j)
+                EXPECT_FALSE(boxes_meet(*totals[i], *totals[j])) << totals[i]->id << " " << totals[j]->id;
+    }
+}
+
 }  // namespace
 }  // namespace kg::chart
