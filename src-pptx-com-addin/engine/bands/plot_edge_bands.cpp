@@ -185,7 +185,8 @@ EdgeBand left_edge_band(const BandState& state, SpaceClaims claims, const LabelE
         }
         parts.push_back(part("leftLabel", width));
     }
-    if (left.shown() || names) parts.push_back(part("axisDistance", axis_label_offset(left.labels, left.visible_tick_marks())));
+    if (left.shown() || names)
+        parts.push_back(part("axisDistance", axis_label_offset(left.labels, left.visible_tick_marks())));
     parts.push_back(part("leftChartPadding", largest_claim(claims)));
     return edge_band_from_parts(parts);
 }

@@ -86,7 +86,8 @@ void leave_crowded_names_unshown(std::vector<DrawElement>& elements, std::size_t
         DrawElement& name = elements[i];
         if (!name.visible) continue;
         const LabelOutline outline = label_outline(name);
-        if (std::any_of(kept.begin(), kept.end(), [&](const LabelOutline& k) { return outlines_overlap(outline, k); })) {
+        const auto meets = [&](const LabelOutline& k) { return outlines_overlap(outline, k); };
+        if (std::any_of(kept.begin(), kept.end(), meets)) {
             name.visible = 0;
             continue;
         }

@@ -41,10 +41,6 @@ bool on_canvas(const LabelBox& box, const Size& canvas) {
            box.y1 <= canvas.height + kSlack;
 }
 
-bool boxes_meet(const LabelBox& a, const LabelBox& b) {
-    return std::min(a.x1, b.x1) > std::max(a.x0, b.x0) && std::min(a.y1, b.y1) > std::max(a.y0, b.y0);
-}
-
 // How far a span [lo, hi] must move to lie within [min, max]; 0 when it
 // does, or when it is longer than that room.
 double slide_into(double lo, double hi, double min, double max) {
@@ -60,9 +56,9 @@ std::size_t boxes_met(const LabelBox& box, std::span<const LabelObstacle> obstac
                       std::optional<std::size_t> own, std::span<const std::optional<LabelBox>> earlier) {
     std::size_t met = 0;
     for (std::size_t k = 0; k < obstacles.size(); ++k)
-        if (k != own && boxes_meet(box, obstacles[k].rect)) ++met;
+        if (k != own && box_overlap_area(box, obstacles[k].rect) > 0) ++met;
     for (const std::optional<LabelBox>& other : earlier)
-        if (other && boxes_meet(box, *other)) ++met;
+        if (other && box_overlap_area(box, *other) > 0) ++met;
     return met;
 }
 
@@ -70,8 +66,10 @@ std::size_t boxes_met(const LabelBox& box, std::span<const LabelObstacle> obstac
 // meets the text of one placed before it.
 bool lands_on_earlier(const LabelBox& box, std::span<const std::optional<LabelBox>> earlier) {
     const auto text = [](const LabelBox& b) { return LabelBox{b.x0 + 2, b.y0, b.x1 - 2, b.y1}; };
-    return std::any_of(earlier.begin(), earlier.end(),
-                       [&](const std::optional<LabelBox>& other) { return other && boxes_meet(text(box), text(*other)); });
+    const auto meets = [&](const std::optional<LabelBox>& other) {
+        return other && box_overlap_area(text(box), text(*other)) > 0;
+    };
+    return std::any_of(earlier.begin(), earlier.end(), meets);
 }
 
 struct PlacedGroup {
@@ -234,7 +232,8 @@ void run_label_placement_pass(DetailsBuild& build) {
         const std::vector<DrawElement> elements = elements_of(totals);
         const std::vector<LabelOffset> offsets =
             category_label_offsets(elements, model.label_placements.totals, plot.width, plot.height);
-        const PlacedGroup group = place_group(build, totals, offsets, build.total_label_bounds(), bar_profile, Crowding::Dropped);
+        const PlacedGroup group =
+            place_group(build, totals, offsets, build.total_label_bounds(), bar_profile, Crowding::Dropped);
         const std::string_view chart_type = build.context.model.chart_type;
         LeadlineDefaults defaults;
         defaults.min_length = area ? 8 : 18;

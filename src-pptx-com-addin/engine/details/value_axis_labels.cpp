@@ -97,7 +97,9 @@ void keep_value_labels_off_category_names(DetailsBuild& build) {
         return build.horizontal ? side == Side::Bottom || side == Side::Top : side == Side::Left || side == Side::Right;
     };
     const Side name_side = build.horizontal ? Side::Left : Side::Bottom;
-    const auto shown_label = [](const DrawElement& e) { return e.kind == ElementKind::AxisLabel && e.visible && e.side; };
+    const auto shown_label = [](const DrawElement& e) {
+        return e.kind == ElementKind::AxisLabel && e.visible && e.side;
+    };
     std::vector<LabelOutline> names;
     for (const DrawElement& e : build.elements)
         if (shown_label(e) && *e.side == name_side) names.push_back(label_outline(e));
