@@ -169,7 +169,10 @@ EdgeBand left_edge_band(const BandState& state, SpaceClaims claims, const LabelE
     push_direct_labels(state, parts, Side::Left);
     push_level_parts(state, parts, Side::Left, "levelArrowLeftEdge", "levelLineLeftEdge");
     push_axis_title_parts(state, parts, Side::Left, "leftTitleLeftOffset", "leftTitle", "leftTitleRightOffset");
-    if (left.labels_shown()) {
+    // A sideways bar-Mekko draws its names beside a hidden left axis: they
+    // take their room and their gap from the plot all the same.
+    const bool names = left_category_names_shown(state.context->model);
+    if (left.labels_shown() || names) {
         // The room is measured from the labels drawn there.
         double width = 0;
         switch (left_axis_labels(state.context->model)) {
@@ -182,7 +185,8 @@ EdgeBand left_edge_band(const BandState& state, SpaceClaims claims, const LabelE
         }
         parts.push_back(part("leftLabel", width));
     }
-    if (left.shown()) parts.push_back(part("axisDistance", axis_label_offset(left.labels, left.visible_tick_marks())));
+    if (left.shown() || names)
+        parts.push_back(part("axisDistance", axis_label_offset(left.labels, left.visible_tick_marks())));
     parts.push_back(part("leftChartPadding", largest_claim(claims)));
     return edge_band_from_parts(parts);
 }

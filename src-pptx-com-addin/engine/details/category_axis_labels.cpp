@@ -12,6 +12,7 @@
 #include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
 #include "src-pptx-com-addin/engine/category/category_bands.h"
 #include "src-pptx-com-addin/engine/details/details_build.h"
+#include "src-pptx-com-addin/engine/details/label_outlines.h"
 #include "src-pptx-com-addin/engine/gridlines/axis_label_geometry.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/style/text_style.h"
@@ -58,11 +59,40 @@ double bottom_label_distance(const DetailsBuild& build, const AxisOptions& axis)
     return bottom_axis_label_offset(axis);
 }
 
+// Room between the plot and the names' right edge: from the left band's
+// "leftLabel" span when it has one, so that what the band holds between
+// the names and the plot (the totals left of bars that end below 0) stays
+// clear of them; else the label gap.
+double left_name_distance(const DetailsBuild& build, const AxisOptions& axis) {
+    const EdgeBand& band = build.layout.paddings.bands.left;
+    if (const auto it = band.entries.find("leftLabel"); it != band.entries.end())
+        return band.total - it->second.end;
+    return axis_label_offset(axis.labels, axis.visible_tick_marks());
+}
+
 // A Mekko column of no width (no value, or a width of 0 or less) draws no
 // bar and its segments and data labels are hidden; its name would sit on
 // the edge of its neighbour, over the neighbour's name.
 bool zero_width_mekko_column(const ChartModel& model, const CategoryBand& band) {
     return (model.is_mekko || model.mekko_widths) && !(band.width > 0);
+}
+
+// Names too many for their axis would stand on each other: in category
+// order, a name that meets one already shown goes out unshown (it keeps
+// its element and id), so the names left show evenly spread, and readable.
+void leave_crowded_names_unshown(std::vector<DrawElement>& elements, std::size_t first) {
+    std::vector<LabelOutline> kept;
+    for (std::size_t i = first; i < elements.size(); ++i) {
+        DrawElement& name = elements[i];
+        if (!name.visible) continue;
+        const LabelOutline outline = label_outline(name);
+        const auto meets = [&](const LabelOutline& k) { return outlines_overlap(outline, k); };
+        if (std::any_of(kept.begin(), kept.end(), meets)) {
+            name.visible = 0;
+            continue;
+        }
+        kept.push_back(outline);
+    }
 }
 
 }  // namespace
@@ -88,6 +118,7 @@ void add_bottom_category_labels(DetailsBuild& build) {
     const std::size_t count = std::min(model.category_count(), bands.size());
     const OverriddenFontReader label_font(labels, "center");
     reserve_more_elements(build.elements, count);
+    const std::size_t first = build.elements.size();
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t index = i < keys.size() ? keys[i].index : i;
         if (axis.labels.tick_hidden(false, index, "") || zero_width_mekko_column(model, bands[i])) continue;
@@ -123,13 +154,14 @@ void add_bottom_category_labels(DetailsBuild& build) {
         set_box_px(label, centre - width / 2, y, width, height);
         build.elements.push_back(std::move(label));
     }
+    leave_crowded_names_unshown(build.elements, first);
 }
 
 void add_left_category_labels(DetailsBuild& build) {
     const AxisOptions& axis = build.model().axes.sides[Side::Left];
-    if (!axis.labels_shown()) return;
+    if (!left_category_names_shown(build.model())) return;
     const Json& labels = axis_label_style(build.context, Side::Left);
-    const double right = build.plot.x - axis_label_offset(axis.labels, axis.visible_tick_marks());
+    const double right = build.plot.x - left_name_distance(build, axis);
     const ChartModel& model = build.model();
     const std::vector<CategoryBand> bands = category_bands_px(model, build.plot.y, build.plot.y + build.plot.height);
     const double band_step = bands.size() >= 2 ? bands[1].start - bands[0].start : build.plot.height;
@@ -141,6 +173,7 @@ void add_left_category_labels(DetailsBuild& build) {
     const std::size_t count = std::min(model.category_count(), bands.size());
     const OverriddenFontReader label_font(labels, "right");
     reserve_more_elements(build.elements, count);
+    const std::size_t first = build.elements.size();
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& label_text = model.category_labels[i];
         const std::string key = i < keys.size() ? keys[i].value : label_text;
@@ -160,6 +193,7 @@ void add_left_category_labels(DetailsBuild& build) {
         set_box_px(label, right - width, (0.35 - ascent) * font.px + (centre - extra / 2), width, height + extra);
         build.elements.push_back(std::move(label));
     }
+    leave_crowded_names_unshown(build.elements, first);
 }
 
 }  // namespace kg::chart

@@ -37,6 +37,7 @@ void add_axis_details(DetailsBuild& build, const ChartLayout& layout) {
     add_top_secondary_labels(build);
     if (!build.horizontal) add_bottom_category_labels(build);
     else add_left_category_labels(build);
+    keep_value_labels_off_category_names(build);
 }
 
 }  // namespace

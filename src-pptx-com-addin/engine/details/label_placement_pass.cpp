@@ -1,5 +1,8 @@
 #include "src-pptx-com-addin/engine/details/label_placement_pass.h"
 
+#include <algorithm>
+#include <optional>
+#include <span>
 #include <utility>
 
 #include "src-pptx-com-addin/engine/axis_labels/label_offsets.h"
@@ -39,14 +42,50 @@ bool on_canvas(const LabelBox& box, const Size& canvas) {
            box.y1 <= canvas.height + kSlack;
 }
 
+// How far a span [lo, hi] must move to lie within [min, max]; 0 when it
+// does, or when it is longer than that room.
+double slide_into(double lo, double hi, double min, double max) {
+    if (!(hi - lo <= max - min)) return 0;
+    if (lo < min) return min - lo;
+    if (hi > max) return max - hi;
+    return 0;
+}
+
+// The boxes a placed box runs into: the obstacles but its own, and the
+// boxes placed before it.
+std::size_t boxes_met(const LabelBox& box, std::span<const LabelObstacle> obstacles,
+                      std::optional<std::size_t> own, std::span<const std::optional<LabelBox>> earlier) {
+    std::size_t met = 0;
+    for (std::size_t k = 0; k < obstacles.size(); ++k)
+        if (k != own && box_overlap_area(box, obstacles[k].rect) > 0) ++met;
+    for (const std::optional<LabelBox>& other : earlier)
+        if (other && box_overlap_area(box, *other) > 0) ++met;
+    return met;
+}
+
+// Whether a placed total's text (its box less the 2 px kept each side)
+// meets the text of one placed before it.
+bool lands_on_earlier(const LabelBox& box, std::span<const std::optional<LabelBox>> earlier) {
+    const auto text = [](const LabelBox& b) { return LabelBox{b.x0 + 2, b.y0, b.x1 - 2, b.y1}; };
+    const auto meets = [&](const std::optional<LabelBox>& other) {
+        return other && box_overlap_area(text(box), text(*other)) > 0;
+    };
+    return std::any_of(earlier.begin(), earlier.end(), meets);
+}
+
 struct PlacedGroup {
     std::vector<std::optional<LabelBox>> boxes;  // per label; none when unplaced
     std::vector<LabelPoint> positions;           // placed positions (the anchor when unplaced)
 };
 
+// Which placed labels may stand on each other: totals may not, as fixed
+// totals may not either; a total placed onto one placed before it goes out
+// unshown.
+enum class Crowding : std::uint8_t { Allowed, Dropped };
+
 PlacedGroup place_group(const DetailsBuild& build, const std::vector<DetailFreeLabel>& labels,
                         const std::vector<LabelOffset>& offsets, const LabelBox& bounds,
-                        const PlacementProfile& profile) {
+                        const PlacementProfile& profile, Crowding crowding = Crowding::Allowed) {
     std::vector<FreeLabelState> states;
     states.reserve(labels.size());
     for (const DetailFreeLabel& label : labels) states.push_back(free_label_state(label.request));
@@ -64,8 +103,26 @@ PlacedGroup place_group(const DetailsBuild& build, const std::vector<DetailFreeL
         // A label the placement found no room for on the canvas (it keeps its
         // home place, past an edge) is left unplaced: it goes out unshown.
         if (!on_canvas(candidate.rect, canvas)) continue;
-        group.boxes[i] = candidate.rect;
-        group.positions[i] = candidate.position;
+        // A label kept at its home place when crowded may reach past its
+        // bounds (a wide total over the outermost bar, onto the value axis
+        // labels): it slides back inside them when it fits, unless that
+        // puts it onto more than it met where it was.
+        LabelBox rect = candidate.rect;
+        LabelPoint position = candidate.position;
+        const double dx = slide_into(rect.x0, rect.x1, bounds.x0, bounds.x1);
+        const double dy = slide_into(rect.y0, rect.y1, bounds.y0, bounds.y1);
+        if (dx != 0 || dy != 0) {
+            const LabelBox slid{rect.x0 + dx, rect.y0 + dy, rect.x1 + dx, rect.y1 + dy};
+            const std::optional<std::size_t> own = labels[i].request.obstacle;
+            const std::span<const std::optional<LabelBox>> earlier(group.boxes.data(), i);
+            if (boxes_met(slid, build.obstacles, own, earlier) <= boxes_met(rect, build.obstacles, own, earlier)) {
+                rect = slid;
+                position = {position.x + dx, position.y + dy};
+            }
+        }
+        if (crowding == Crowding::Dropped && lands_on_earlier(rect, std::span(group.boxes.data(), i))) continue;
+        group.boxes[i] = rect;
+        group.positions[i] = position;
     }
     return group;
 }
@@ -176,7 +233,8 @@ void run_label_placement_pass(DetailsBuild& build) {
         const std::vector<DrawElement> elements = elements_of(totals);
         const std::vector<LabelOffset> offsets =
             category_label_offsets(elements, model.label_placements.totals, plot.width, plot.height);
-        const PlacedGroup group = place_group(build, totals, offsets, build.total_label_bounds(), bar_profile);
+        const PlacedGroup group =
+            place_group(build, totals, offsets, build.total_label_bounds(), bar_profile, Crowding::Dropped);
         const std::string_view chart_type = build.context.model.chart_type;
         LeadlineDefaults defaults;
         defaults.min_length = area ? 8 : 18;

@@ -1,13 +1,16 @@
 #include "src-pptx-com-addin/engine/details/value_axis_labels.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "src-pptx-com-addin/engine/axis/secondary_axis.h"
 #include "src-pptx-com-addin/engine/axis_labels/text_fitting.h"
 #include "src-pptx-com-addin/engine/bands/plot_edge_bands.h"
 #include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
 #include "src-pptx-com-addin/engine/details/details_build.h"
+#include "src-pptx-com-addin/engine/details/label_outlines.h"
 #include "src-pptx-com-addin/engine/format/number_format.h"
 #include "src-pptx-com-addin/engine/gridlines/axis_label_geometry.h"
 #include "src-pptx-com-addin/engine/gridlines/gridlines.h"
@@ -85,6 +88,61 @@ void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, con
 }
 
 }  // namespace
+
+void keep_value_labels_off_category_names(DetailsBuild& build) {
+    // Value labels stand beside an upright plot (left, right) or along a
+    // plot on its side (bottom, top); the names under the one, left of the
+    // other.
+    const auto is_value_side = [&build](Side side) {
+        return build.horizontal ? side == Side::Bottom || side == Side::Top : side == Side::Left || side == Side::Right;
+    };
+    const Side name_side = build.horizontal ? Side::Left : Side::Bottom;
+    const auto shown_label = [](const DrawElement& e) {
+        return e.kind == ElementKind::AxisLabel && e.visible && e.side;
+    };
+    std::vector<LabelOutline> names;
+    for (const DrawElement& e : build.elements)
+        if (shown_label(e) && *e.side == name_side) names.push_back(label_outline(e));
+    if (names.empty()) return;
+
+    for (DrawElement& label : build.elements) {
+        if (!shown_label(label) || !is_value_side(*label.side)) continue;
+        LabelOutline outline = label_outline(label);
+        // Along the value axis, away from the first name it meets.
+        const auto met = std::find_if(names.begin(), names.end(),
+                                     [&](const LabelOutline& n) { return outlines_overlap(outline, n); });
+        if (met == names.end()) continue;
+        const double own_centre = build.horizontal ? label.x + label.width / 2 : label.y + label.height / 2;
+        double name_lo = INFINITY, name_hi = -INFINITY;
+        for (const auto& [x, y] : *met) {
+            name_lo = std::min(name_lo, build.horizontal ? x : y);
+            name_hi = std::max(name_hi, build.horizontal ? x : y);
+        }
+        const double sign = own_centre < (name_lo + name_hi) / 2 ? -1 : 1;
+        const double mx = build.horizontal ? sign : 0, my = build.horizontal ? 0 : sign;
+        const double limit = (build.horizontal ? label.width : label.height) / 2;
+        // Clear of every name: a move off one may land on the next.
+        double moved = 0;
+        for (int round = 0; round < 4 && moved <= limit; ++round) {
+            double step = 0;
+            for (const LabelOutline& n : names) step = std::max(step, clearing_distance(outline, n, mx, my));
+            if (step == 0) break;
+            moved += step;
+            outline = moved_outline(outline, mx * step, my * step);
+        }
+        bool clear = moved <= limit;
+        for (const LabelOutline& n : names) clear = clear && !outlines_overlap(outline, n);
+        for (const DrawElement& other : build.elements)
+            if (clear && &other != &label && shown_label(other) && *other.side != name_side)
+                clear = !outlines_overlap(outline, label_outline(other));
+        if (!clear) {
+            label.visible = 0;
+            continue;
+        }
+        label.x += mx * moved;
+        label.y += my * moved;
+    }
+}
 
 void add_value_axis_labels(DetailsBuild& build, const ValueAxisLabelSet& set) {
     add_value_labels(build, set.ticks, {set.side, ValueLabelFamily::Beside, &set.number_format});

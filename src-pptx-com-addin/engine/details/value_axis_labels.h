@@ -25,4 +25,11 @@ void add_value_axis_labels(DetailsBuild& build, const ValueAxisLabelSet& set);  
 void add_bottom_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks);  // family B
 void add_top_secondary_labels(DetailsBuild& build);                                 // family C
 
+// Run once the category names are drawn: a value label that meets a name
+// (the "0" beside a line chart's first category, whose name is centred on
+// the plot's corner) slides along its axis, away from the name, by at most
+// half its own size, so that it still stands at its tick; one that cannot
+// get clear that way, or would land on another axis label, is hidden.
+void keep_value_labels_off_category_names(DetailsBuild& build);
+
 }  // namespace kg::chart

@@ -76,6 +76,13 @@ AxisLabelsDrawn left_axis_labels(const ChartModel& model) {
     return left_value_axis_scale(model) == ValueAxisScale::None ? AxisLabelsDrawn::None : AxisLabelsDrawn::Values;
 }
 
+bool left_category_names_shown(const ChartModel& model) {
+    if (!model.horizontal) return false;
+    const AxisOptions& left = model.axes.sides[Side::Left];
+    if (left.labels_shown()) return true;
+    return model.mekko_widths && left.enabled != false && left.labels.visible != false;
+}
+
 bool right_value_axis_drawn(const ChartModel& model) {
     return !model.horizontal && right_value_axis_scale(model) != ValueAxisScale::None;
 }

@@ -101,6 +101,12 @@ AxisLabelsDrawn bottom_axis_labels(const ChartModel& model);
 // chart the value labels of the scale the left axis names, nothing when it
 // names none.
 AxisLabelsDrawn left_axis_labels(const ChartModel& model);
+// Whether a horizontal chart draws its category names left of the plot:
+// when the left axis shows its labels. A bar-Mekko keeps its upright value
+// axis, the left one, hidden by default; on its side that axis holds the
+// names, which it still draws unless the axis is disabled or its labels are
+// switched off.
+bool left_category_names_shown(const ChartModel& model);
 // Whether a value axis is drawn beside the plot on the right: only on a
 // vertical chart whose right axis names a value scale. (A secondary scale
 // too narrow to label draws none either: `secondary_scale_labelled`.)

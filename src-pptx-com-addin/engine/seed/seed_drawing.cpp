@@ -16,6 +16,7 @@
 #include "src-pptx-com-addin/engine/layout/element_frames.h"
 #include "src-pptx-com-addin/engine/leadlines/layout_leadlines.h"
 #include "src-pptx-com-addin/engine/markup/chart_text_markup.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/model/waterfall_columns.h"
 #include "src-pptx-com-addin/engine/style/color.h"
 #include "src-pptx-com-addin/engine/waterfall/waterfall_connectors.h"
@@ -214,7 +215,8 @@ std::vector<LabelGroupTexts> axis_label_group_texts(const ChartDrawing& drawing,
         const Side side = kSides[i];
         const std::uint8_t code = drawing_side_code(side);
         LabelGroupTexts& group = groups[i];
-        group.excluded = !model.axes.sides[side].labels_shown();
+        group.excluded = !model.axes.sides[side].labels_shown() &&
+                         !(side == Side::Left && left_category_names_shown(model));
         group.parts[code] = texts[code];
         group.sides.emplace_back(std::string(side_name(side)), std::move(texts[code]));
     }

@@ -721,5 +721,228 @@ TEST(AwkwardDataBuild, AnAreaOfOneCategoryHasNoTotalOverNothing) {
     }
 }
 
+// Two drawn boxes share more than an edge.
+bool boxes_meet(const DrawElement& a, const DrawElement& b) {
+    const Box p = extent(a), q = extent(b);
+    return std::min(p.x1, q.x1) - std::max(p.x0, q.x0) > 1e-9 && std::min(p.y1, q.y1) - std::max(p.y0, q.y0) > 1e-9;
+}
+
+// The shown elements of one kind whose ids start with `prefix`.
+std::vector<const DrawElement*> shown(const ChartDrawing& drawing, ElementKind kind, std::string_view prefix) {
+    std::vector<const DrawElement*> out;
+    for (const DrawElement& e : drawing.elements)
+        if (e.visible && e.kind == kind && std::string_view(e.id).starts_with(prefix)) out.push_back(&e);
+    return out;
+}
+
+// A bar-Mekko on its side names its bars left of the plot, though its left
+// axis (its value axis upright) is hidden by default; the plot leaves them
+// room. Disabling the axis or switching its labels off still drops them.
+TEST(AwkwardDataBuild, ABarMekkoOnItsSideNamesItsBars) {
+    Json doc = *default_document_for_type("barMekko");
+    doc["orientation"] = "horizontal";
+    ASSERT_NE(doc["axes"]["left"]["visible"], true);
+    const Result<ChartDrawing> drawing = build(doc);
+    ASSERT_TRUE(drawing) << drawing.error().message;
+    const DrawElement* plot = element(*drawing, "plotArea");
+    ASSERT_TRUE(plot);
+    const std::vector<std::string> expected{"Segment A", "Segment B", "Segment C", "Segment D", "Segment E"};
+    std::vector<std::string> names;
+    for (const DrawElement* name : shown(*drawing, ElementKind::AxisLabel, "axisLabel-left-")) {
+        names.push_back(name->text ? name->text->text : "");
+        EXPECT_GE(name->x, 0) << name->id;
+        EXPECT_LE(name->x + name->width, plot->x) << name->id;
+    }
+    EXPECT_EQ(names, expected);
+
+    for (const char* off : {"enabled", "labels.visible"}) {
+        SCOPED_TRACE(off);
+        Json hidden = doc;
+        if (std::string_view(off) == "enabled") hidden["axes"]["left"]["enabled"] = false;
+        else hidden["axes"]["left"]["labels"]["visible"] = false;
+        const Result<ChartDrawing> without = build(hidden);
+        ASSERT_TRUE(without) << without.error().message;
+        EXPECT_TRUE(shown(*without, ElementKind::AxisLabel, "axisLabel-left-").empty());
+    }
+}
+
+// A line or area chart centres its first category name on the plot's
+// corner, under the lowest value label: that label ("0", or the lowest of
+// an all-negative scale) slides up off the name and stays shown; no value
+// label meets a name.
+TEST(AwkwardDataBuild, ValueLabelsKeepOffTheCategoryNamesAtThePlotCorners) {
+    struct Case {
+        const char* type;
+        double factor;  // applied to every value
+        const char* lowest;  // the id of the lowest value label, which stays shown
+    };
+    const Case cases[] = {{"line", 1, "axisLabel-left-0"},
+                          {"stackedArea", 1, "axisLabel-left-0"},
+                          {"stackedArea100", 1, "axisLabel-left-0"},
+                          {"line", -1, "axisLabel-left-0"},
+                          {"stackedArea", 1000, "axisLabel-left-0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " x " + std::to_string(c.factor));
+        const Json doc = scaled_values(*default_document_for_type(c.type), c.factor);
+        const Result<ChartDrawing> drawing = build(doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        const DrawElement* lowest = element(*drawing, c.lowest);
+        ASSERT_TRUE(lowest);
+        EXPECT_TRUE(lowest->visible);
+        const std::vector<const DrawElement*> names = shown(*drawing, ElementKind::AxisLabel, "axisLabel-bottom-");
+        ASSERT_FALSE(names.empty());
+        for (const char* side : {"axisLabel-left-", "axisLabel-right-"})
+            for (const DrawElement* value : shown(*drawing, ElementKind::AxisLabel, side))
+                for (const DrawElement* name : names) EXPECT_FALSE(boxes_meet(*value, *name)) << value->id << " " << name->id;
+    }
+}
+
+// On a chart on its side whose bars end below 0 the totals stand left of
+// the bar ends, in the room the plot keeps for them; the category names
+// stand further out, left of that room, not over the totals.
+TEST(AwkwardDataBuild, TotalsLeftOfBarsOnTheirSideKeepOffTheNames) {
+    for (const char* type : {"stackedBar", "waterfall", "stackedBar100"}) {
+        SCOPED_TRACE(type);
+        Json doc = scaled_values(*default_document_for_type(type), -1);
+        doc["orientation"] = "horizontal";
+        doc["annotations"]["totals"]["visible"] = true;
+        const Result<ChartDrawing> drawing = build(doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        const std::vector<const DrawElement*> totals = shown(*drawing, ElementKind::TotalLabel, "totalLabel-");
+        const std::vector<const DrawElement*> names = shown(*drawing, ElementKind::AxisLabel, "axisLabel-left-");
+        ASSERT_FALSE(totals.empty());
+        ASSERT_FALSE(names.empty());
+        for (const DrawElement* total : totals)
+            for (const DrawElement* name : names) EXPECT_FALSE(boxes_meet(*total, *name)) << total->id << " " << name->id;
+    }
+}
+
+// A document of one series over `count` categories named stem + index.
+Json named_categories(const char* type, std::size_t count, const std::string& stem) {
+    Json doc = *default_document_for_type(type);
+    Json header = Json::array({""});
+    Json values = Json::array({"S1"});
+    Json widths = Json::array({"Width"});
+    for (std::size_t i = 0; i < count; ++i) {
+        header.push_back(stem + std::to_string(i));
+        values.push_back(static_cast<double>(1 + i % 7));
+        widths.push_back(static_cast<double>(1 + i % 3));
+    }
+    doc["seriesData"] = std::string_view(type) == "barMekko" ? Json::array({header, widths, values})
+                                                             : Json::array({header, values});
+    return doc;
+}
+
+// Sixty names along an axis that holds a handful: a name that would stand
+// on one already shown goes out unshown, so none of the shown names meet and
+// the first is among them. Names turned to a slant only look crowded by
+// their bounding boxes: all of them stay shown.
+TEST(AwkwardDataBuild, CrowdedCategoryNamesDoNotStandOnEachOther) {
+    struct Case {
+        const char* name;
+        Json doc;
+        bool all_shown;
+    };
+    const auto horizontal = [](Json doc) {
+        doc["orientation"] = "horizontal";
+        return doc;
+    };
+    Json slanted = named_categories("clusteredBar", 16, "Region number ");
+    slanted["axes"]["bottom"]["labels"]["fitMechanism"] = "rotation";
+    const Case cases[] = {
+        {"bars on their side", horizontal(named_categories("clusteredBar", 60, "C")), false},
+        {"a line on its side", horizontal(named_categories("line", 60, "C")), false},
+        {"Mekko columns", named_categories("mekko", 60, "C"), false},
+        {"sorted bar-Mekko columns", named_categories("barMekko", 60, "C"), false},
+        {"combo columns", named_categories("combo", 60, "C"), false},
+        {"slanted names", slanted, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<ChartDrawing> drawing = build(c.doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        const bool sideways = c.doc["orientation"] == "horizontal";
+        const std::string prefix = sideways ? "axisLabel-left-" : "axisLabel-bottom-";
+        const std::vector<const DrawElement*> names = shown(*drawing, ElementKind::AxisLabel, prefix);
+        const DrawElement* first = element(*drawing, prefix + "0");
+        ASSERT_TRUE(first);
+        EXPECT_TRUE(first->visible);
+        if (c.all_shown) {
+            for (const DrawElement& e : drawing->elements)
+                if (e.kind == ElementKind::AxisLabel && std::string_view(e.id).starts_with(prefix)) {
+                    EXPECT_TRUE(e.visible) << e.id;
+                }
+            continue;
+        }
+        EXPECT_GT(names.size(), 3u);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            for (std::size_t j = i + 1; j < names.size(); ++j)
+                EXPECT_FALSE(boxes_meet(*names[i], *names[j])) << names[i]->id << " " << names[j]->id;
+    }
+}
+
+// Clustered totals of 1e15 and more are wider than their bars: one the
+// placement leaves at home over the first bar would reach past the plot's
+// left end onto the value axis labels; it slides back over the plot
+// instead, where it runs into nothing more.
+TEST(AwkwardDataBuild, WideClusteredTotalsStayOverThePlot) {
+    const Json doc = scaled_values(*default_document_for_type("clusteredBar"), 1e15);
+    const Result<ChartDrawing> drawing = build(doc);
+    ASSERT_TRUE(drawing) << drawing.error().message;
+    const DrawElement* plot = element(*drawing, "plotArea");
+    ASSERT_TRUE(plot);
+    const std::vector<const DrawElement*> totals = shown(*drawing, ElementKind::TotalLabel, "totalLabel-");
+    ASSERT_FALSE(totals.empty());
+    const std::vector<const DrawElement*> values = shown(*drawing, ElementKind::AxisLabel, "axisLabel-left-");
+    for (const DrawElement* total : totals) {
+        EXPECT_GE(total->x, plot->x - 1e-9) << total->id;
+        EXPECT_LE(total->x + total->width, plot->x + plot->width + 1e-9) << total->id;
+        for (const DrawElement* value : values) EXPECT_FALSE(boxes_meet(*total, *value)) << total->id << " " << value->id;
+    }
+}
+
+// Totals the placement moves (all of an area chart's, a clustered chart's)
+// over sixty categories, or of 1e15 and more over four: a total placed onto
+// one placed before it goes out unshown, as a fixed total does, so the
+// shown ones never meet; the first stays shown.
+TEST(AwkwardDataBuild, PlacedTotalsDoNotStandOnEachOther) {
+    struct Case {
+        const char* name;
+        Json doc;
+    };
+    // A line and two bar series over sixty categories, on its side.
+    Json sideways_combo = named_categories("combo", 60, "C");
+    Json& rows = sideways_combo["seriesData"];
+    rows.erase(1);
+    for (int j = 0; j < 3; ++j) {
+        Json row = Json::array({"S" + std::to_string(j)});
+        for (int i = 0; i < 60; ++i) row.push_back(1 + (i * 7 + j * 3) % 17);
+        rows.push_back(row);
+    }
+    sideways_combo["orientation"] = "horizontal";
+    Json area = named_categories("stackedArea100", 60, "C");
+    area["seriesData"].push_back(area["seriesData"][1]);
+    area["seriesData"][2][0] = "S2";
+    const Case cases[] = {
+        {"a 100 % area over sixty categories", area},
+        {"a wide-valued 100 % area", scaled_values(*default_document_for_type("stackedArea100"), 1e15)},
+        {"a combo on its side over sixty categories", sideways_combo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json doc = c.doc;
+        doc["annotations"]["totals"]["visible"] = true;
+        const Result<ChartDrawing> drawing = build(doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        const std::vector<const DrawElement*> totals = shown(*drawing, ElementKind::TotalLabel, "totalLabel-");
+        ASSERT_FALSE(totals.empty());
+        const std::string& first = totals.front()->id;
+        EXPECT_TRUE(first == "totalLabel-0" || first.starts_with("totalLabel-0-")) << first;
+        for (std::size_t i = 0; i < totals.size(); ++i)
+            for (std::size_t j = i + 1; j < totals.size(); ++j)
+                EXPECT_FALSE(boxes_meet(*totals[i], *totals[j])) << totals[i]->id << " " << totals[j]->id;
+    }
+}
+
 }  // namespace
 }  // namespace kg::chart
