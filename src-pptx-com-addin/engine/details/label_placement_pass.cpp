@@ -63,10 +63,12 @@ std::size_t boxes_met(const LabelBox& box, std::span<const LabelObstacle> obstac
     return met;
 }
 
-// Whether a placed total's text (its box less the 2 px kept each side)
+// Whether a placed total's text (its box less the gap kept each side)
 // meets the text of one placed before it.
 bool lands_on_earlier(const LabelBox& box, std::span<const std::optional<LabelBox>> earlier) {
-    const auto text = [](const LabelBox& b) { return LabelBox{b.x0 + 2, b.y0, b.x1 - 2, b.y1}; };
+    const auto text = [](const LabelBox& b) {
+        return LabelBox{b.x0 + kTotalLabelGap, b.y0, b.x1 - kTotalLabelGap, b.y1};
+    };
     const auto meets = [&](const std::optional<LabelBox>& other) {
         return other && box_overlap_area(text(box), text(*other)) > 0;
     };
