@@ -661,6 +661,7 @@ void settle_ods_default_style(OdsImportState& state) {
     if (base == default_style()) return;
     state.workbook.styles = StyleTable::with_default_style(std::move(base));
     state.format_cache.clear();
+    state.wrapped_styles.clear();
 }
 
 std::uint32_t ods_cell_style_id(OdsImportState& state, std::string_view name) {
