@@ -20,11 +20,17 @@ book, an auto-filter, a print range with title rows.
 letters beyond ASCII), over named ranges and a named expression, of the
 functions Calc writes with a prefix, conditional formats of each kind,
 validations of each kind with their messages, and a protected sheet.
+"looks": more number formats (weekday names, quarter, week of the year,
+fractions of seconds, minutes past an hour, a red negative percent, a
+coloured text section, a fixed denominator, engineering notation, digits
+among texts), a turned and a wrapped cell of fonts, fills and borders, a
+tab colour, functions of Calc's own, errors, array formulas, sheets named
+"A1", "R&D 2024" and "2024", a hidden sheet, a long text, leading spaces.
 
-shown.ods, shown.xlsx and formulas.ods are the fixtures of
+shown.ods, shown.xlsx, formulas.ods and looks.ods are the fixtures of
 components/engine/tests/data/calc_written/, which io_ods_import_test.cpp
 reads (the sizes Calc gives the lines it does not write; the cells Calc's
-package wraps)."""
+package wraps; values shown as Calc's text export shows them)."""
 import os
 import subprocess
 import sys
@@ -106,6 +112,34 @@ NUMBER_STYLES = '''
  <number:number number:decimal-places="0" number:min-decimal-places="0" number:min-integer-digits="1"/>
  <style:map style:condition="value()&gt;100" style:apply-style-name="Nbig"/>
  <style:map style:condition="value()&lt;0" style:apply-style-name="Nneg"/></number:number-style>
+<number:date-style style:name="Nweekday">
+ <number:day-of-week number:style="long"/><number:text>, </number:text><number:day/><number:text>. </number:text>
+ <number:month number:textual="true"/><number:text> </number:text><number:year/></number:date-style>
+<number:date-style style:name="Nquarter"><number:quarter/><number:text> </number:text><number:year number:style="long"/></number:date-style>
+<number:date-style style:name="Nweek"><number:text>W</number:text><number:week-of-year/></number:date-style>
+<number:time-style style:name="Nfracsec">
+ <number:hours number:style="long"/><number:text>:</number:text><number:minutes number:style="long"/>
+ <number:text>:</number:text><number:seconds number:style="long" number:decimal-places="2"/></number:time-style>
+<number:time-style style:name="Nminutes" number:truncate-on-overflow="false">
+ <number:minutes number:style="long"/><number:text>:</number:text><number:seconds number:style="long"/></number:time-style>
+<number:percentage-style style:name="Npctpos" style:volatile="true">
+ <number:number number:decimal-places="1" number:min-decimal-places="1" number:min-integer-digits="1"/><number:text>%</number:text></number:percentage-style>
+<number:percentage-style style:name="Npctneg">
+ <style:text-properties fo:color="#ff0000"/><number:text>-</number:text>
+ <number:number number:decimal-places="1" number:min-decimal-places="1" number:min-integer-digits="1"/><number:text>%</number:text>
+ <style:map style:condition="value()&gt;=0" style:apply-style-name="Npctpos"/></number:percentage-style>
+<number:text-style style:name="Ntextcolour"><style:text-properties fo:color="#0000ff"/><number:text>[</number:text><number:text-content/><number:text>]</number:text></number:text-style>
+<number:number-style style:name="Nnumtextpos" style:volatile="true"><number:number number:decimal-places="2" number:min-decimal-places="2" number:min-integer-digits="1"/></number:number-style>
+<number:number-style style:name="Nnumtext">
+ <number:text>-</number:text><number:number number:decimal-places="2" number:min-decimal-places="2" number:min-integer-digits="1"/>
+ <style:map style:condition="value()&gt;=0" style:apply-style-name="Nnumtextpos"/></number:number-style>
+<number:number-style style:name="Nfixedden">
+ <number:fraction number:min-integer-digits="1" number:min-numerator-digits="1" number:denominator-value="16" number:min-denominator-digits="2"/></number:number-style>
+<number:number-style style:name="Nengineering">
+ <number:scientific-number number:decimal-places="3" number:min-decimal-places="3" number:min-integer-digits="1" number:min-exponent-digits="1" number:exponent-interval="3"/></number:number-style>
+<number:number-style style:name="Nphone">
+ <number:text>(</number:text><number:number number:decimal-places="0" number:min-decimal-places="0" number:min-integer-digits="3"/>
+ <number:text>) </number:text></number:number-style>
 <number:number-style style:name="Nzip">
  <number:number number:decimal-places="0" number:min-decimal-places="0" number:min-integer-digits="5"/></number:number-style>
 '''
@@ -115,7 +149,10 @@ CELL_STYLES = [
     ("time", "Ntime"), ("ampm", "Nampm"), ("duration", "Nduration"), ("percent", "Npercent"),
     ("currency", "Ncurrency"), ("euro", "Neuro"), ("fraction", "Nfraction"), ("mixed", "Nmixed"),
     ("scientific", "Nscientific"), ("thousands", "Nthousands"), ("text", "Ntext"),
-    ("bool", "Nbool"), ("conditions", "Nconditions"), ("zip", "Nzip"),
+    ("bool", "Nbool"), ("conditions", "Nconditions"), ("zip", "Nzip"), ("weekday", "Nweekday"),
+    ("quarter", "Nquarter"), ("week", "Nweek"), ("fracsec", "Nfracsec"), ("minutes", "Nminutes"),
+    ("pctneg", "Npctneg"), ("textcolour", "Ntextcolour"), ("numtext", "Nnumtext"), ("fixedden", "Nfixedden"),
+    ("engineering", "Nengineering"), ("phone", "Nphone"),
 ]
 
 
@@ -135,6 +172,12 @@ def automatic_styles():
 <style:style style:name="Tbold" style:family="text"><style:text-properties fo:font-weight="bold"/></style:style>
 <style:style style:name="Tred" style:family="text"><style:text-properties fo:color="#c9211e" fo:font-style="italic"/></style:style>
 <style:style style:name="Tbig" style:family="text"><style:text-properties fo:font-size="16pt" style:text-underline-style="solid" style:text-underline-width="auto" style:text-underline-color="font-color"/></style:style>
+<style:style style:name="ce_looks" style:family="table-cell" style:parent-style-name="Default">
+ <style:table-cell-properties fo:background-color="#ffff00" fo:border="0.06pt solid #000000" style:rotation-angle="90" style:vertical-align="middle"/>
+ <style:paragraph-properties fo:text-align="center"/><style:text-properties fo:font-weight="bold" fo:font-style="italic" fo:color="#0000ff" style:font-name="DejaVu Serif" fo:font-size="14pt"/></style:style>
+<style:style style:name="ce_wrapped" style:family="table-cell" style:parent-style-name="Default">
+ <style:table-cell-properties fo:wrap-option="wrap" fo:border-bottom="2.5pt double #ff0000"/><style:paragraph-properties fo:text-align="end" fo:margin-left="0.3528cm"/></style:style>
+<style:style style:name="ta_tab" style:family="table" style:master-page-name="Default"><style:table-properties table:display="true" table:tab-color="#ff6600"/></style:style>
 <style:page-layout style:name="pm1"><style:page-layout-properties fo:margin-top="2cm" fo:margin-bottom="2cm" fo:margin-left="2cm" fo:margin-right="2cm"/></style:page-layout>
 ''')
     return ''.join(out)
@@ -408,7 +451,51 @@ def formulas_book():
     return document(body, settings("Calc", [("Calc", 0, 0)]))
 
 
-BOOKS = {"shown": shown_book, "formulas": formulas_book}
+def looks_book():
+    f = lambda formula, value, shown=None, kind="float", extra="": cell(
+        value, None, kind, shown if shown is not None else str(value), formula="of:=" + formula, extra=extra)
+    shown_rows = [
+        row([text("weekday"), cell("2026-03-15", "ce_weekday", "date", "Sunday, 15. Mar 26")]),
+        row([text("quarter"), cell("2026-08-15", "ce_quarter", "date", "Q3 2026")]),
+        row([text("week"), cell("2026-03-15", "ce_week", "date", "W11")]),
+        row([text("fraction sec"), cell("PT13H45M30.25S", "ce_fracsec", "time", "13:45:30.25")]),
+        row([text("minutes"), cell("PT1H02M03S", "ce_minutes", "time", "62:03")]),
+        row([text("pct neg"), cell("-0.256", "ce_pctneg", "percentage", "-25.6%")]),
+        row([text("text colour"), cell(None, "ce_textcolour", "string", "[abc]")]),
+        row([text("num text neg"), cell("-3.5", "ce_numtext", "float", "-3.50")]),
+        row([text("sixteenths"), cell("2.3", "ce_fixedden", "float", "2 5/16")]),
+        row([text("engineering"), cell("12345.678", "ce_engineering", "float", "12.346E+3")]),
+        row([text("phone"), cell("555", "ce_phone", "float", "(555) ")]),
+        row([text("looks"), cell(kind="string", style="ce_looks", shown="Turned")]),
+        row([text("wrapped"), cell(kind="string", style="ce_wrapped", shown="a long text that wraps in its narrow column")]),
+        row([text("easter"), f("EASTERSUNDAY(2026)", "46117", "46117")]),
+        row([text("rot13"), f("ORG.OPENOFFICE.ROT13(\"abc\")", None, "nop", kind="string")]),
+        row([text("daysinmonth"), f("ORG.OPENOFFICE.DAYSINMONTH(DATE(2024;2;1))", 29)]),
+        row([text("na"), f("NA()", None, "#N/A", kind=None)]),
+        row([text("value err"), f("\"a\"+1", None, "#VALUE!", kind=None)]),
+        row([text("ref err"), f("#REF!", None, "#REF!", kind=None)]),
+        row([text("array"), f("SUM([.B30:.B31]*[.C30:.C31])", 11, extra='table:number-matrix-columns-spanned="1" table:number-matrix-rows-spanned="1"')]),
+        row([text("multiple"), f("TRANSPOSE([.B30:.C30])", 1, extra='table:number-matrix-columns-spanned="1" table:number-matrix-rows-spanned="2"')]),
+        row([text("2nd"), cell("2", None, "float", "2")]),
+        row([text("a1 sheet"), f("['A1'.A1]*2", 2)]),
+        row([text("r&d sheet"), f("['R&D 2024'.A1]+['2024'.A1]", 5)]),
+        row([text("hidden sheet"), f("[Backstage.A1]", 7)]),
+        row([text("long text"), text("x" * 300)]),
+        row([text("leading spaces"), cell(kind="string", body="<text:p><text:s text:c=\"2\"/>two</text:p>")]),
+        row([text("empty string"), f("\"\"", None, "", kind="string")]),
+        row([text("bool formula"), f("1>2", "false", "FALSE", kind="boolean")]),
+        row([text("pair"), num(1), num(3)]),
+        row([text("pair"), num(2), num(4)]),
+    ]
+    main = table("Looks", column("co_wide") + column("co_narrow") + column("co_plain"), shown_rows, style="ta_tab")
+    a1 = table("A1", column("co_plain"), [row([num(1)])])
+    rd = table("R&D 2024", column("co_plain"), [row([num(2)])])
+    year = table("2024", column("co_plain"), [row([num(3)])])
+    hidden = table("Backstage", column("co_plain"), [row([num(7)])], style="ta_hidden")
+    return document(main + a1 + rd + year + hidden)
+
+
+BOOKS = {"shown": shown_book, "formulas": formulas_book, "looks": looks_book}
 
 
 def make(out_dir):

@@ -1014,6 +1014,10 @@ TEST(OdsImport, NumberStylesBecomeFormatCodes) {
         {"currency-style", two + t(" ") + "<number:currency-symbol>CHF</number:currency-symbol>", "#,##0.00 [$CHF]"},
         {"number-style", "<number:scientific-number number:decimal-places=\"2\" number:min-integer-digits=\"1\" "
                          "number:min-exponent-digits=\"3\"/>", "0.00E+000"},
+        // Engineering notation, as Calc writes it into a package.
+        {"number-style", "<number:scientific-number number:decimal-places=\"3\" number:min-decimal-places=\"3\" "
+                         "number:min-integer-digits=\"1\" number:min-exponent-digits=\"1\" "
+                         "number:exponent-interval=\"3\"/>", "##0.000E+0"},
         {"number-style", "<number:fraction number:min-integer-digits=\"0\" number:min-numerator-digits=\"1\" "
                          "number:min-denominator-digits=\"2\"/>", "# ?/??"},
         {"number-style", "<number:fraction number:min-numerator-digits=\"1\" number:denominator-value=\"8\"/>", "?/8"},
@@ -1405,6 +1409,28 @@ TEST(OdsImport, LinesPastTheWrittenOnesHaveCalcsDefaultSizes) {
     EXPECT_EQ(sheet.default_row_height, calc_height);
     EXPECT_EQ(sheet.rows.at(1), (LineInfo{48.0f, false, 0, false, std::nullopt, true}));
     EXPECT_FALSE(sheet.rows.contains(0));
+}
+
+// The values of a Calc-made book (scripts/calc_written_books.py) show as
+// Calc shows them: its text export of the sheet, as shown. Calc's quarter
+// and week of the year have no code here and are not among them.
+TEST(OdsImport, CalcBookShowsItsValuesAsCalcDoes) {
+    auto read = import_ods_workbook(data_file("calc_written/looks.ods"));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    const Workbook& wb = read->workbook;
+    const std::pair<const char*, const char*> shown[] = {
+        {"B1", "Sunday, 15. Mar 26"}, {"B4", "13:45:30.25"}, {"B5", "62:03"},  {"B6", "-25.6%"},
+        {"B7", "[[abc]]"},            {"B8", "-3.50"},       {"B9", "2 5/16"}, {"B10", "12.346E+3"},
+        {"B11", "(555) "},            {"B14", "04/05/26"},   {"B15", "nop"},        {"B16", "29"},    {"B17", "#N/A"},
+        {"B20", "11"},                {"B22", "3"},          {"B23", "2"},     {"B24", "5"},
+        {"B25", "7"},                 {"B27", "  two"},      {"B29", "FALSE"},
+    };
+    for (const auto& [at, text] : shown) {
+        const auto ref = parse_cell_ref_a1(at);
+        ASSERT_TRUE(ref) << at;
+        ASSERT_NE(wb.sheet(0).cells.get(ref->row, ref->col), nullptr) << at;
+        EXPECT_EQ(cell_display_text(wb, 0, ref->row, ref->col), text) << at;
+    }
 }
 
 // A cell text of several paragraphs wraps, as Calc shows it and writes it
