@@ -19,7 +19,11 @@ book, an auto-filter, a print range with title rows.
 "formulas": formulas over other sheets (names with a quote, a space and
 letters beyond ASCII), over named ranges and a named expression, of the
 functions Calc writes with a prefix, conditional formats of each kind,
-validations of each kind with their messages, and a protected sheet.
+validations of each kind with their messages, a protected sheet, and a
+sheet "More" of rules by duplicates, text, rank, average and date, a
+two-colour scale, a flat data bar, five quarters, validations of times,
+text lengths and a list of cells, a name of its own, a filter with a
+criterion and grouped rows.
 "looks": more number formats (weekday names, quarter, week of the year,
 fractions of seconds, minutes past an hour, a red negative percent, a
 coloured text section, a fixed denominator, engineering notation, digits
@@ -439,6 +443,9 @@ def formulas_book():
         validation("val_decimal", "of:cell-content-is-decimal-number() and cell-content()>=0.5"),
         validation("val_date", "of:cell-content-is-date() and cell-content-is-between(46023,46387)"),
         validation("val_custom", "of:is-true-formula(MOD([.F2];2)=0)", ("Even", "An even number")),
+        validation("val_time", "of:cell-content-is-time() and cell-content()<0.75"),
+        validation("val_length", "of:cell-content-text-length-is-between(1,5)", None, ("Short", "1 to 5 letters")),
+        validation("val_cells", "of:cell-content-is-in-list([.A2:.A7])", extra=' table:display-list="none"'),
     ])
     names = ('<table:named-expressions>'
              '<table:named-range table:name="Numbers" table:base-cell-address="$\'Data Sheet\'.$A$1" '
@@ -447,7 +454,59 @@ def formulas_book():
              'table:expression="of:=[$\'Data Sheet\'.$A$2]*2"/>'
              '</table:named-expressions>')
     odd = table("It's odd", column("co_plain"), [row([num(1)])])
-    body = validations + calc + data + uni + rules + locked + odd + names
+    # Rules of the other kinds, validations of times, lengths and a list
+    # of cells, a name of the sheet, a filter with a criterion, grouped rows.
+    more_rows = [row([text("word"), text("n"), text("when"), text("time"), text("code")])]
+    words = ["apple", "banana", "apple", "cherry", "avocado", "fig"]
+    for i, w in enumerate(words):
+        more_rows.append(row([text(w), num(i * 10),
+                              cell("2026-01-%02d" % (i + 1), "ce_isodate", "date", "2026-01-%02d" % (i + 1)),
+                              cell("PT%dH00M00S" % (8 + i), "ce_time", "time", "%02d:00:00" % (8 + i),
+                                   extra='table:content-validation-name="val_time"'),
+                              text("c%d" % i, extra='table:content-validation-name="val_length"')],
+                             extra='table:visibility="filter"' if w == "fig" else ""))
+    more_rows.append(row([text("apple", extra='table:content-validation-name="val_cells"')]))
+    grouped = '<table:table-row-group>%s</table:table-row-group>' % ''.join(
+        row([text("grouped %d" % i)]) for i in range(2))
+    more_cond = ('<calcext:conditional-formats>'
+                 '<calcext:conditional-format calcext:target-range-address="More.A2:More.A7">'
+                 '<calcext:condition calcext:apply-style-name="KgHigh" calcext:value="duplicate" calcext:base-cell-address="More.A2"/>'
+                 '<calcext:condition calcext:apply-style-name="KgLow" calcext:value="begins-with(&quot;a&quot;)" calcext:base-cell-address="More.A2"/>'
+                 '<calcext:condition calcext:apply-style-name="KgLow" calcext:value="contains-text(&quot;err&quot;)" calcext:base-cell-address="More.A2"/>'
+                 '</calcext:conditional-format>'
+                 '<calcext:conditional-format calcext:target-range-address="More.B2:More.B7">'
+                 '<calcext:condition calcext:apply-style-name="KgHigh" calcext:value="top-elements(2)" calcext:base-cell-address="More.B2"/>'
+                 '<calcext:condition calcext:apply-style-name="KgLow" calcext:value="below-average" calcext:base-cell-address="More.B2"/>'
+                 '</calcext:conditional-format>'
+                 '<calcext:conditional-format calcext:target-range-address="More.C2:More.C7">'
+                 '<calcext:date-is calcext:date="last-month" calcext:style="KgHigh"/>'
+                 '</calcext:conditional-format>'
+                 '<calcext:conditional-format calcext:target-range-address="More.B2:More.B7">'
+                 '<calcext:color-scale>'
+                 '<calcext:color-scale-entry calcext:value="10" calcext:type="number" calcext:color="#ffffff"/>'
+                 '<calcext:color-scale-entry calcext:value="90" calcext:type="percent" calcext:color="#0000ff"/>'
+                 '</calcext:color-scale></calcext:conditional-format>'
+                 '<calcext:conditional-format calcext:target-range-address="More.B2:More.B7">'
+                 '<calcext:data-bar calcext:max-length="80" calcext:min-length="10" calcext:gradient="false" calcext:positive-color="#00b050" calcext:axis-position="middle">'
+                 '<calcext:formatting-entry calcext:value="0" calcext:type="number"/>'
+                 '<calcext:formatting-entry calcext:value="100" calcext:type="number"/>'
+                 '</calcext:data-bar></calcext:conditional-format>'
+                 '<calcext:conditional-format calcext:target-range-address="More.E2:More.E7">'
+                 '<calcext:icon-set calcext:icon-set-type="5Quarters" calcext:show-value="false">'
+                 + ''.join('<calcext:formatting-entry calcext:value="%d" calcext:type="percentile"/>' % v
+                           for v in (0, 20, 40, 60, 80)) +
+                 '</calcext:icon-set></calcext:conditional-format>'
+                 '</calcext:conditional-formats>')
+    local_names = ('<table:named-expressions><table:named-range table:name="Words" '
+                   'table:base-cell-address="$More.$A$1" table:cell-range-address="$More.$A$2:.$A$7"/>'
+                   '</table:named-expressions>')
+    more = table("More", column("co_plain", 5), more_rows + [grouped], after=more_cond + local_names)
+    body = validations + calc + data + uni + rules + locked + odd + more + names + (
+        '<table:database-ranges><table:database-range table:name="__Anonymous_Sheet_DB__0" '
+        'table:target-range-address="More.A1:More.E7" table:display-filter-buttons="true">'
+        '<table:filter><table:filter-condition table:field-number="0" table:value="fig" '
+        'table:operator="!=" table:data-type="text"/></table:filter></table:database-range>'
+        '</table:database-ranges>')
     return document(body, settings("Calc", [("Calc", 0, 0)]))
 
 
