@@ -674,10 +674,18 @@ def main():
     found += report_differences(reports[calc], reports[via_json], "json.xlsx", lambda path, a, b: False)
     formulas = {entry["name"]: {ref: cell["text"] for ref, cell in entry["cells"].items() if "formula" in cell}
                 for entry in reports[calc_ods]["sheets"]}
+    # A text of several paragraphs shows on its lines in Calc whether or not
+    # it wraps, and Calc writes it wrapping into a package (its own here);
+    # our package of the OpenDocument book does the same.
+    own_package = dict(bridge.load_script("calc_variant_compare").flat(ods_data_of(reports[calc], formulas)))
+
+    def ods_passed_over(path, a, b):
+        if "/cols/" in path and path.endswith("/width"):
+            return widths_match(a or 0, b or 0)
+        return (path.endswith("/wrap") or path.endswith("/align")) and own_package.get(path) == b
+
     found += report_differences(ods_data_of(reports[calc_ods], formulas), ods_data_of(reports[from_ods], formulas),
-                                "ods.xlsx",
-                                lambda path, a, b: "/cols/" in path and path.endswith("/width") and
-                                widths_match(a or 0, b or 0))
+                                "ods.xlsx", ods_passed_over)
     sys.exit(1 if found else 0)
 
 

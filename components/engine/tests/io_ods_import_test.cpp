@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/io/xlsx/text_runs.h"
 #include "components/engine/io/xlsx/worksheet_part.h"
+#include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "components/model/workbook/sheet_access.h"
 #include "formats/opc/zip.h"
 #include "formats/xlsx/file_kind.h"
@@ -658,15 +660,17 @@ TEST(OdsImport, NoteBoxesKeepTheirPlaceAmongCells) {
         "</table:table-row><table:table-row table:style-name=\"ro1\">" + note + "</table:table-row></table:table>",
         kMime, styles));
     ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
-    // The sheet keeps the file's sizes: columns of 96 px (the sheet's
-    // default, as most columns have it), row 0 of 48, rows after it of 24.
+    // The sheet keeps the file's sizes: three columns of 96 px, row 0 of 48,
+    // row 1 of 24; the lines past them have Calc's default sizes.
     const Sheet& sheet = read->workbook.sheet(0);
-    EXPECT_EQ(sheet.default_col_width, 96.0f);
-    EXPECT_EQ(sheet.default_row_height, 24.0f);
+    EXPECT_EQ(sheet.default_col_width, static_cast<float>(0.889 * 96.0));
+    EXPECT_EQ(sheet.default_row_height, static_cast<float>(0.178 * 96.0));
+    EXPECT_EQ(sheet.cols.at(2).size, 96.0f);
     EXPECT_EQ(sheet.rows.at(0).size, 48.0f);
+    EXPECT_EQ(sheet.rows.at(1).size, 24.0f);
     // Left 240 px: column 2, half in. Right 360: past the three columns
-    // given (288 px), which go on at the sheet's 96, so column 3, three
-    // quarters in. Top 60: row 1 (from 48), half in. Bottom 132: past the
+    // given (288 px), which go on at the sheet's default, so column 3, 72 px
+    // in. Top 60: row 1 (from 48), half in. Bottom 132: past the
     // rows read so far (72 px), which go on at the last one's 24, so row 4,
     // half in.
     EXPECT_EQ(sheet.comments.at({1, 0}).box, (std::array<std::uint32_t, 8>{2, 48, 1, 12, 3, 72, 4, 12}));
@@ -1010,6 +1014,10 @@ TEST(OdsImport, NumberStylesBecomeFormatCodes) {
         {"currency-style", two + t(" ") + "<number:currency-symbol>CHF</number:currency-symbol>", "#,##0.00 [$CHF]"},
         {"number-style", "<number:scientific-number number:decimal-places=\"2\" number:min-integer-digits=\"1\" "
                          "number:min-exponent-digits=\"3\"/>", "0.00E+000"},
+        // Engineering notation, as Calc writes it into a package.
+        {"number-style", "<number:scientific-number number:decimal-places=\"3\" number:min-decimal-places=\"3\" "
+                         "number:min-integer-digits=\"1\" number:min-exponent-digits=\"1\" "
+                         "number:exponent-interval=\"3\"/>", "##0.000E+0"},
         {"number-style", "<number:fraction number:min-integer-digits=\"0\" number:min-numerator-digits=\"1\" "
                          "number:min-denominator-digits=\"2\"/>", "# ?/??"},
         {"number-style", "<number:fraction number:min-numerator-digits=\"1\" number:denominator-value=\"8\"/>", "?/8"},
@@ -1344,14 +1352,122 @@ TEST(OdsImport, ColumnWidthsAndRowHeights) {
         kMime, styles));
     ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
     const Sheet& sheet = read->workbook.sheet(0);
-    EXPECT_EQ(sheet.default_col_width, 96.0f);
+    // The columns past the five written have Calc's default width, as most
+    // columns of the sheet do; the rows reach the sheet's end.
+    EXPECT_EQ(sheet.default_col_width, static_cast<float>(0.889 * 96.0));
     EXPECT_EQ(sheet.cols.at(0).size, 192.0f);
-    EXPECT_FALSE(sheet.cols.contains(1));
-    EXPECT_FALSE(sheet.cols.contains(4));  // 72 pt is an inch too
+    EXPECT_EQ(sheet.cols.at(1).size, 96.0f);
+    EXPECT_EQ(sheet.cols.at(4).size, 96.0f);  // 72 pt is an inch too
+    EXPECT_FALSE(sheet.cols.contains(5));
     EXPECT_EQ(sheet.default_row_height, 24.0f);
     EXPECT_EQ(sheet.rows.at(0), (LineInfo{36.0f, false, 0, false, std::nullopt, false}));
     EXPECT_EQ(sheet.rows.at(1), (LineInfo{48.0f, false, 0, false, std::nullopt, true}));
     EXPECT_EQ(sheet.rows.size(), 2u);
+}
+
+// Calc writes a sheet's columns and rows only as far as it uses them; the
+// rest have its default sizes and outnumber the written ones, however these
+// tie: books made by Calc (scripts/calc_written_books.py) and rows written
+// tall after a default one.
+TEST(OdsImport, LinesPastTheWrittenOnesHaveCalcsDefaultSizes) {
+    const float calc_width = static_cast<float>(0.889 * 96.0), calc_height = static_cast<float>(0.178 * 96.0);
+    const float wide = static_cast<float>(1.9689 * 96.0), narrow = static_cast<float>(0.5902 * 96.0);
+    struct Case {
+        const char* file;
+        std::size_t sheet;
+        std::map<std::uint32_t, float> widths;  // the columns the sheet sizes itself
+    };
+    const Case cases[] = {
+        // Two columns of the default width, two wide, one narrow (hidden).
+        {"calc_written/shown.ods", 0, {{1, wide}, {3, narrow}, {4, wide}}},
+        // Every written column wide.
+        {"calc_written/formulas.ods", 0, {{0, wide}, {1, wide}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto read = import_ods_workbook(data_file(c.file));
+        ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+        const Sheet& sheet = read->workbook.sheet(c.sheet);
+        EXPECT_EQ(sheet.default_col_width, calc_width);
+        EXPECT_EQ(sheet.default_row_height, calc_height);
+        std::map<std::uint32_t, float> widths;
+        for (const auto& [col, line] : sheet.cols)
+            if (line.size) widths[col] = *line.size;
+        EXPECT_EQ(widths, c.widths);
+    }
+    const std::string styles =
+        "<style:style style:name=\"ro1\" style:family=\"table-row\"><style:table-row-properties "
+        "style:row-height=\"0.178in\" style:use-optimal-row-height=\"true\"/></style:style><style:style "
+        "style:name=\"ro2\" style:family=\"table-row\"><style:table-row-properties style:row-height=\"0.5in\" "
+        "style:use-optimal-row-height=\"false\"/></style:style>";
+    auto read = import_ods_workbook(ods_with(
+        "<table:table table:name=\"S\"><table:table-row table:style-name=\"ro1\"><table:table-cell/></table:table-row>"
+        "<table:table-row table:style-name=\"ro2\"><table:table-cell/></table:table-row></table:table>",
+        kMime, styles));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    const Sheet& sheet = read->workbook.sheet(0);
+    EXPECT_EQ(sheet.default_row_height, calc_height);
+    EXPECT_EQ(sheet.rows.at(1), (LineInfo{48.0f, false, 0, false, std::nullopt, true}));
+    EXPECT_FALSE(sheet.rows.contains(0));
+}
+
+// The values of a Calc-made book (scripts/calc_written_books.py) show as
+// Calc shows them: its text export of the sheet, as shown. Calc's quarter
+// and week of the year have no code here and are not among them.
+TEST(OdsImport, CalcBookShowsItsValuesAsCalcDoes) {
+    auto read = import_ods_workbook(data_file("calc_written/looks.ods"));
+    ASSERT_TRUE(read.ok()) << x::fmt_open_error(read.error());
+    const Workbook& wb = read->workbook;
+    const std::pair<const char*, const char*> shown[] = {
+        {"B1", "Sunday, 15. Mar 26"}, {"B4", "13:45:30.25"}, {"B5", "62:03"},  {"B6", "-25.6%"},
+        {"B7", "[[abc]]"},            {"B8", "-3.50"},       {"B9", "2 5/16"}, {"B10", "12.346E+3"},
+        {"B11", "(555) "},            {"B14", "04/05/26"},   {"B15", "nop"},        {"B16", "29"},    {"B17", "#N/A"},
+        {"B20", "11"},                {"B22", "3"},          {"B23", "2"},     {"B24", "5"},
+        {"B25", "7"},                 {"B27", "  two"},      {"B29", "FALSE"},
+    };
+    for (const auto& [at, text] : shown) {
+        const auto ref = parse_cell_ref_a1(at);
+        ASSERT_TRUE(ref) << at;
+        ASSERT_NE(wb.sheet(0).cells.get(ref->row, ref->col), nullptr) << at;
+        EXPECT_EQ(cell_display_text(wb, 0, ref->row, ref->col), text) << at;
+    }
+}
+
+// A cell text of several paragraphs wraps, as Calc shows it and writes it
+// into a package: the cells of a Calc-made book wrap where Calc's own
+// package of it wraps them. One paragraph with a line break, and a
+// formula's result of several paragraphs, Calc writes unwrapped.
+TEST(OdsImport, TextsOfSeveralParagraphsWrapAsInCalcsPackage) {
+    auto ods = import_ods_workbook(data_file("calc_written/shown.ods"));
+    ASSERT_TRUE(ods.ok()) << x::fmt_open_error(ods.error());
+    auto xlsx = read_xlsx_workbook(data_file("calc_written/shown.xlsx"));
+    ASSERT_TRUE(xlsx.ok()) << x::fmt_open_error(xlsx.error());
+    const Workbook& from_ods = ods->workbook;
+    const Workbook& from_xlsx = xlsx->workbook;
+    std::string wrapped;
+    from_xlsx.sheet(0).cells.for_each_in_range(
+        RangeRef{{0, 0}, {kLastRow, kLastCol}}, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
+            const Cell* other = from_ods.sheet(0).cells.get(r, c);
+            const bool wraps = from_xlsx.styles.get(cell.style).align.wrap;
+            EXPECT_EQ(other != nullptr && from_ods.styles.get(other->style).align.wrap, wraps) << cell_ref_to_a1({r, c});
+            if (wraps) wrapped += cell_ref_to_a1({r, c}) + "=" + value_display_text(cell.value) + " ";
+            return true;
+        });
+    EXPECT_EQ(wrapped, "B29=first\nsecond ");
+
+    auto crafted = import_ods_workbook(ods_with(one_row(
+        "<table:table-cell office:value-type=\"string\"><text:p>a<text:line-break/>b</text:p></table:table-cell>"
+        "<table:table-cell table:formula=\"of:=&quot;x&quot;&amp;CHAR(10)&amp;&quot;y&quot;\" "
+        "office:value-type=\"string\" office:string-value=\"x&#10;y\"><text:p>x</text:p><text:p>y</text:p>"
+        "</table:table-cell><table:table-cell office:value-type=\"string\"><text:p>first</text:p><text:p>second</text:p>"
+        "</table:table-cell>")));
+    ASSERT_TRUE(crafted.ok()) << x::fmt_open_error(crafted.error());
+    const Workbook& wb = crafted->workbook;
+    const auto wraps = [&](std::uint32_t col) { return wb.styles.get(wb.sheet(0).cells.get(0, col)->style).align.wrap; };
+    EXPECT_FALSE(wraps(0));
+    EXPECT_FALSE(wraps(1));
+    EXPECT_TRUE(wraps(2));
+    EXPECT_EQ(wb.sheet(0).cells.get(0, 2)->value.as_text(), "first\nsecond");
 }
 
 // The view settings: the active sheet (a hidden one gives way to the first

@@ -20,6 +20,12 @@ constexpr std::uint64_t kMaxCells = 1'000'000;
 constexpr std::uint64_t kMaxMerges = 100'000;
 constexpr std::uint64_t kMaxTextBytes = 67'108'864;
 constexpr std::size_t kMaxLinkCells = 10'000;  // a sheet's, as a package's are bounded
+// The sizes Calc gives the columns and rows a file does not write, as it
+// writes its default ones: 0.889 and 0.178 inches, in pixels as the
+// file's lengths are read.
+constexpr double kCalcColumnWidthPixels = 0.889 * 96.0;
+constexpr double kCalcRowHeightPixels = 0.178 * 96.0;
+constexpr std::size_t kMaxWrappedStyles = 100'000;
 
 constexpr std::string_view kLinksDroppedWarning = "ODS hyperlinks past the first 10000 cells of a sheet were dropped.";
 
@@ -222,6 +228,18 @@ std::uint32_t ods_format_style(OdsImportState& state, std::uint32_t base, std::s
     return style;
 }
 
+std::uint32_t ods_wrapped_style(OdsImportState& state, std::uint32_t base) {
+    if (const auto known = state.wrapped_styles.find(base); known != state.wrapped_styles.end()) return known->second;
+    Style look = state.workbook.styles.get(base);
+    std::uint32_t style = base;
+    if (!look.align.wrap) {
+        look.align.wrap = true;
+        style = state.workbook.styles.intern(look);
+    }
+    if (state.wrapped_styles.size() < kMaxWrappedStyles) state.wrapped_styles.emplace(base, style);
+    return style;
+}
+
 namespace {
 
 // The column default cell style of `column` in the sheet being read; 0 for none.
@@ -278,6 +296,11 @@ OdsStatus finish_ods_cell(OdsImportState& state, const OdsCellRecord& cell) {
         // The format a value's type implies where its style gives none.
         if (taken->format && state.workbook.styles.get(entry.style).number_format() == "General")
             entry.style = ods_format_style(state, entry.style, *taken->format);
+        // Calc shows a text of several paragraphs on its lines whether or
+        // not its style wraps, and writes such a cell wrapping into a
+        // package; without it the lines would run together here.
+        if (!cell.has_formula && cell.paragraphs > 1 && entry.value.is_text())
+            entry.style = ods_wrapped_style(state, entry.style);
     } else {
         entry.style = style;
         formats::xlsx::push_import_warning(state.warnings, kUnsupportedWarning);
@@ -488,6 +511,17 @@ void settle_ods_line_sizes(OdsImportState& state, bool columns) {
     std::map<double, std::uint64_t> lines_of_size;
     for (const OdsSizedLines& run : sized) lines_of_size[run.size] += run.count;
     double common = sized.back().size;
+    // Calc writes a sheet's columns and rows only as far as it uses them;
+    // the lines past them have its default sizes, whatever the default
+    // font, and count for the common size as the lines they are (else a
+    // tie between the written sizes would give the whole sheet the last
+    // one).
+    const std::uint32_t written = (columns ? state.sheet_columns : state.sheet_rows).lines;
+    const std::uint32_t limit = columns ? kSheetColumns : kSheetRows;
+    if (written < limit) {
+        common = columns ? kCalcColumnWidthPixels : kCalcRowHeightPixels;
+        lines_of_size[common] += limit - written;
+    }
     for (const auto& [size, count] : lines_of_size)
         if (count > lines_of_size[common]) common = size;
     Sheet& sheet = *state.sheet;

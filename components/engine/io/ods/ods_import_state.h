@@ -410,6 +410,7 @@ struct OdsImportState {
     std::optional<OdsRow> row;
     std::optional<OdsCellRecord> cell;
     std::map<std::pair<std::uint32_t, std::string>, std::uint32_t> format_cache;  // (style, number-format code) -> style id
+    std::map<std::uint32_t, std::uint32_t> wrapped_styles;                       // style -> the same wrapping its text
     std::uint64_t cells_written = 0, merges_written = 0, text_bytes = 0;  // saturating; notes count as cells
     // The empty cells given their column's default style at the sheets'
     // ends, import-wide: a budget of their own, so that they never make
@@ -520,6 +521,8 @@ struct OdsCellValue {
 std::optional<OdsCellValue> ods_cell_value(const OdsCellRecord& cell, DateSystem system);
 // Style `base` with the format code `code`, made once.
 std::uint32_t ods_format_style(OdsImportState& state, std::uint32_t base, std::string_view code);
+// `base` wrapping its text (a text of several lines), made once a style.
+std::uint32_t ods_wrapped_style(OdsImportState& state, std::uint32_t base);
 
 struct OdsDate {
     double serial = 0;

@@ -311,6 +311,15 @@ Result<void, SpreadsheetFileError> read_number_part(OdsOpenNumberStyle& open, st
             return {};
         }
         std::string part = integer_digits(zeros, grouped);
+        if (local == "scientific-number") {
+            // Engineering notation: exponents a multiple of the interval, as
+            // a code of that many integer places gives them (##0.0E+0).
+            auto interval = get("exponent-interval");
+            if (!interval) return interval.error();
+            if (const std::optional<std::uint32_t> every = small_count(*interval);
+                every && *every > part.size() && *every <= 15 && !grouped)
+                part.insert(0, *every - part.size(), '#');
+        }
         if (local == "number") {
             open.number_depth = depth;
             open.integer_at = open.style.section.size();
@@ -661,6 +670,7 @@ void settle_ods_default_style(OdsImportState& state) {
     if (base == default_style()) return;
     state.workbook.styles = StyleTable::with_default_style(std::move(base));
     state.format_cache.clear();
+    state.wrapped_styles.clear();
 }
 
 std::uint32_t ods_cell_style_id(OdsImportState& state, std::string_view name) {
