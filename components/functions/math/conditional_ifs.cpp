@@ -153,14 +153,9 @@ ValueOr<Mask> build_mask(FunctionArgs args, std::size_t first_pair, FunctionCont
     std::vector<const Pair*> indexed;
     for (std::size_t k = 0; k < pairs.size(); ++k) {
         Pair& pair = pairs[k];
-        // An index lists positions of the range's own cells: it stands for
-        // the walk only where they are the mask's cells one for one.
-        if (pair.range->data.size() != cells) continue;
-        const std::optional<CriterionKind> kind = CriteriaIndex::kind_for(pair.criterion);
-        if (!kind) continue;
-        const CriteriaIndex* index = context.criteria_index(*pair.range, *kind);
-        if (index == nullptr || index->kind() != *kind) continue;
-        pair.listed = index->matches(pair.criterion, scratch[k]);
+        const auto listed = indexed_criterion_cells(*pair.range, pair.criterion, context, scratch[k]);
+        if (!listed) continue;
+        pair.listed = *listed;
         pair.indexed = true;
         indexed.push_back(&pair);
     }
@@ -253,6 +248,19 @@ ValueOr<MaskedNumbers> masked_numbers(FunctionArgs args, FunctionContext& contex
 }
 
 }  // namespace
+
+std::optional<std::span<const std::uint32_t>> indexed_criterion_cells(const Array& range, const Criterion& criterion,
+                                                                      FunctionContext& context,
+                                                                      std::vector<std::uint32_t>& scratch) {
+    // An index lists positions of the range's own cells: it stands for the
+    // walk only where they are the grid's block one for one.
+    if (range.data.size() != range.rows * range.cols) return std::nullopt;
+    const std::optional<CriterionKind> kind = CriteriaIndex::kind_for(criterion);
+    if (!kind) return std::nullopt;
+    const CriteriaIndex* index = context.criteria_index(range, *kind);
+    if (index == nullptr || index->kind() != *kind) return std::nullopt;
+    return index->matches(criterion, scratch);
+}
 
 Value fn_countifs(FunctionArgs args, FunctionContext& context) {
     if (!args.empty() && !ifs_in_closed_form(args, 0)) {

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -117,7 +118,7 @@ TEST(CriteriaIndex, AnswersOnlyEqualityOfNumbersTextsAndTruthValues) {
     EXPECT_TRUE(CriteriaIndex::build(std::vector<Value>{txt("x"), num(std::nan(""))}, CriterionKind::Text));
 }
 
-// Random lists through SUMIFS ... MINIFS with the walk and with every range
+// Random lists through SUMIF ... MINIFS with the walk and with every range
 // indexed: values aggregated in a changed order or a missed or extra cell
 // show as a different result.
 TEST(CriteriaIndex, ConditionalCallsGiveTheWalksResults) {
@@ -126,7 +127,8 @@ TEST(CriteriaIndex, ConditionalCallsGiveTheWalksResults) {
     const std::vector<Value> amounts = {num(0.1),   num(0.2),  num(1e16),       num(-1e16), num(3),
                                         num(0.7),   txt("9"),  empty(),         boolean(true),
                                         num(-2.25), num(1e-5), err(CellError::Ref)};
-    const char* const functions[] = {"SUMIFS", "COUNTIFS", "AVERAGEIFS", "MAXIFS", "MINIFS"};
+    const char* const functions[] = {"SUMIFS", "COUNTIFS", "AVERAGEIFS", "MAXIFS",
+                                     "MINIFS", "SUMIF",    "COUNTIF",    "AVERAGEIF"};
     std::mt19937 random(20270103);
     const auto pick = [&](const std::vector<Value>& from) { return from[random() % from.size()]; };
     bool used_index = false;
@@ -143,13 +145,19 @@ TEST(CriteriaIndex, ConditionalCallsGiveTheWalksResults) {
             if (whole_columns) return tail_column(std::move(block), rows + 7, Value());
             return arr(rows, cols, std::move(block));
         };
-        const std::string function = functions[random() % 5];
+        const std::string function = functions[random() % std::size(functions)];
         std::vector<EvalArg> args;
-        if (function != "COUNTIFS") args.push_back(ref(range(amounts, random() % 8 == 0)));
-        const std::size_t pairs = 1 + random() % 3;
-        for (std::size_t k = 0; k < pairs; ++k) {
+        if (function.ends_with("IF")) {
             args.push_back(ref(range(cells, true)));
             args.push_back(ref(pick(criteria)));
+            if (function != "COUNTIF" && random() % 3 != 0) args.push_back(ref(range(amounts, random() % 8 == 0)));
+        } else {
+            if (function != "COUNTIFS") args.push_back(ref(range(amounts, random() % 8 == 0)));
+            const std::size_t pairs = 1 + random() % 3;
+            for (std::size_t k = 0; k < pairs; ++k) {
+                args.push_back(ref(range(cells, true)));
+                args.push_back(ref(pick(criteria)));
+            }
         }
         const FunctionDescriptor* descriptor = find_function_descriptor(function);
         ASSERT_NE(descriptor, nullptr);
