@@ -209,16 +209,15 @@ TEST(RecalcCaches, IndexedCriteriaGiveWhatTheWalkGives) {
         const std::string f = "F" + std::to_string(r);
         b.type(cell('C', r), "=SUMIFS(B:B,A:A," + f + ",B:B,\">2\")");
         b.type(cell('D', r), "=COUNTIFS(A:A," + f + ")");
+        b.type(cell('E', r), "=SUMIF(A:A," + f + ",B:B)");
     }
     b.full();
-    expect_same_as_one_off(b, 'C', 1, calls);
-    expect_same_as_one_off(b, 'D', 1, calls);
+    for (char col : {'C', 'D', 'E'}) expect_same_as_one_off(b, col, 1, calls);
     const std::string pears = b.show("D4");  // F4 is "pear"
     // A2 and A3 held #N/A and "Apple": two more pears.
     b.edit("A2", "pear");
     b.edit("A3", "=\"PEAR\"");
-    expect_same_as_one_off(b, 'C', 1, calls);
-    expect_same_as_one_off(b, 'D', 1, calls);
+    for (char col : {'C', 'D', 'E'}) expect_same_as_one_off(b, col, 1, calls);
     EXPECT_EQ(std::stod(b.show("D4")), std::stod(pears) + 2);
 }
 
