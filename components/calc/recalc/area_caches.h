@@ -26,6 +26,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -34,7 +35,6 @@
 
 #include "components/calc/recalc/cell_key.h"
 #include "components/core/value.h"
-#include "components/functions/criteria/criteria_index.h"
 
 namespace kg::sheet {
 
@@ -115,12 +115,15 @@ struct AnswerColumn {
     std::vector<Value> values;  // the table's rows, once held
 };
 
+class CriteriaIndex;
+
 // The index of a kept area's cells for one kind of criterion, built on its
-// second ask.
+// second ask. (Held by a shared pointer so that this header, included far
+// and wide, need not bring in the criteria language.)
 struct KeptCriteria {
     std::uint32_t asks = 0;
     bool refused = false;  // past the caches' bound, or cells it cannot key
-    std::optional<CriteriaIndex> index;
+    std::shared_ptr<const CriteriaIndex> index;
 };
 
 // Caches of one pass, with a bound on the cells they hold.

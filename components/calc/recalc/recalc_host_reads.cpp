@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "components/calc/recalc/recalc_host.h"
+#include "components/functions/criteria/criteria_index.h"
 #include "components/model/workbook/sheet_access.h"
 #include "components/model/workbook/workbook.h"
 
@@ -250,7 +251,7 @@ const CriteriaIndex* RecalcHost::criteria_index(const Array& array, CriterionKin
     const auto slot_at = static_cast<std::size_t>(kind);
     if (slot_at >= it->second->criteria.size()) return nullptr;
     KeptCriteria& slot = it->second->criteria[slot_at];
-    if (slot.index) return &*slot.index;
+    if (slot.index) return slot.index.get();
     if (slot.refused || ++slot.asks < 2) return nullptr;
     // An index lists a cell at most once and a value at most once per cell.
     if (caches_.cached_cells + 2 * array.data.size() > AreaCaches::kMaxCachedCells) {
@@ -263,8 +264,8 @@ const CriteriaIndex* RecalcHost::criteria_index(const Array& array, CriterionKin
         return nullptr;
     }
     caches_.cached_cells += index->cells();
-    slot.index = std::move(index);
-    return &*slot.index;
+    slot.index = std::make_shared<const CriteriaIndex>(std::move(*index));
+    return slot.index.get();
 }
 
 bool RecalcHost::settle_area(std::uint64_t sheet, const RangeRef& rect) {
