@@ -302,7 +302,8 @@ BENCHMARK(BM_AggregatesOfWholeColumnExpressions)->Unit(benchmark::kMillisecond);
 // =SUMIFS(A:A,B:B,Bi) beside it, fully calculated: each area is read once
 // and its array shared by the calls after (each call read and copied both
 // columns before: 19.98 s for the whole kg-sheet convert of such a book,
-// 3.14 s once kept; the criteria's own walk is what is left).
+// 3.14 s once kept), and from the third call each criterion's rows come
+// from the kept B:B's index instead of a walk of its 200,000 cells.
 void BM_SumifsDownALongList(benchmark::State& state) {
     constexpr std::uint32_t rows = 200'000, calls = 2'000;
     Workbook base = new_workbook();
