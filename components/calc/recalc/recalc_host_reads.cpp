@@ -1,6 +1,7 @@
 // The EvalHost operations of the recalculation host (reads of cells, areas
 // and spills with this pass's results laid over the workbook) and its cached
-// shortcuts (running column totals, the exact lookup index).
+// shortcuts (running column totals, the exact lookup index, kept areas and
+// their criteria indexes).
 #include <algorithm>
 
 #include "components/calc/recalc/recalc_host.h"

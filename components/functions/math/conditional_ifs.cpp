@@ -51,6 +51,7 @@ struct Mask {
         return true;
     }
 };
+
 // The ranges the closed form reads: argument 0 and the criteria ranges from
 // `first_pair`, those that are arrays.
 std::vector<const Array*> closed_form_ranges(FunctionArgs args, std::size_t first_pair) {
