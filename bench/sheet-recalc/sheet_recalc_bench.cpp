@@ -55,6 +55,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "components/calc/recalc/recalc.h"
 #include "components/calc/recalc/workload.h"
@@ -302,7 +303,8 @@ BENCHMARK(BM_AggregatesOfWholeColumnExpressions)->Unit(benchmark::kMillisecond);
 // =SUMIFS(A:A,B:B,Bi) beside it, fully calculated: each area is read once
 // and its array shared by the calls after (each call read and copied both
 // columns before: 19.98 s for the whole kg-sheet convert of such a book,
-// 3.14 s once kept; the criteria's own walk is what is left).
+// 3.14 s once kept), and from the third call each criterion's rows come
+// from the kept B:B's index instead of a walk of its 200,000 cells.
 void BM_SumifsDownALongList(benchmark::State& state) {
     constexpr std::uint32_t rows = 200'000, calls = 2'000;
     Workbook base = new_workbook();
@@ -337,6 +339,49 @@ void BM_SumifsDownALongList(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * calls);
 }
 BENCHMARK(BM_SumifsDownALongList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// 200,000 rows of a text key in mixed case (A, 997 values written "Item"
+// or "ITEM"), a number (B = 31r mod 101) and an amount (C), and 1,500 rows
+// of =SUMIFS(C:C,A:A,Ai,B:B,Bi) beside them: each call intersects the rows
+// of its two criteria, taken from the kept columns' indexes. (Each call's
+// three whole columns still count 600,000 steps against the pass's billion:
+// 1,500 calls stay within it.)
+void BM_SumifsOfTwoCriteriaDownALongList(benchmark::State& state) {
+    constexpr std::uint32_t rows = 200'000, calls = 1'500;
+    Workbook base = new_workbook();
+    Sheet& sheet = *base.sheet_mut(0);
+    std::map<std::pair<std::uint32_t, std::uint32_t>, double> totals;
+    for (std::uint32_t r = 0; r < rows; ++r) {
+        const std::uint32_t a = (r + 1) % 997, b = ((r + 1) * 31) % 101;
+        Cell x, y, z;
+        x.value = Value::text((r % 2 == 0 ? "Item " : "ITEM ") + std::to_string(a));
+        y.value = Value::number(b);
+        z.value = Value::number(r % 13);
+        sheet.cells.set(r, 0, std::move(x));
+        sheet.cells.set(r, 1, std::move(y));
+        sheet.cells.set(r, 2, std::move(z));
+        totals[{a, b}] += r % 13;
+    }
+    const Expr tree = parse_formula("=SUMIFS(C:C,A:A,A1,B:B,B1)", false).value();
+    for (std::uint32_t r = 0; r < calls; ++r)
+        sheet.cells.set(r, 3, cell_from_formula(formula_from_expr(offset_relative_refs(tree, r, 0))));
+    for (auto _ : state) {
+        Calculated c{base, {}};
+        recalc_full(c.engine, c.wb);
+        state.PauseTiming();
+        const Sheet& s = c.wb.sheet(0);
+        bool right = true;
+        for (std::uint32_t r = 0; r < calls && right; ++r)
+            right = cell_value_at(s, r, 3).as_number() == totals[{(r + 1) % 997, ((r + 1) * 31) % 101}];
+        if (!right) {
+            state.SkipWithError("wrong SUMIFS total");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * calls);
+}
+BENCHMARK(BM_SumifsOfTwoCriteriaDownALongList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

@@ -10,6 +10,9 @@
 
 namespace kg::sheet {
 
+class CriteriaIndex;
+enum class CriterionKind : std::uint8_t;
+
 // What a function may ask of its caller. The evaluator implements it for
 // formulas in cells; FixedFunctionContext serves direct calls.
 class FunctionContext {
@@ -38,6 +41,12 @@ public:
     // reads) to the caller's step budget; false once it is spent, and the
     // call then stops with #CALC!. Unbounded by default.
     virtual bool charge_steps(std::uint64_t /*n*/) { return true; }
+    // For the conditional functions: an index of the cells of a criteria
+    // range by the values criteria of the kind compare, when the caller
+    // keeps the range's array for its pass and the range has been asked
+    // for one before (a range asked once is walked, costing nothing more).
+    // None means the call tests every cell itself.
+    virtual const CriteriaIndex* criteria_index(const Array& /*range*/, CriterionKind /*kind*/) { return nullptr; }
 };
 
 // The context of calls outside a recalculation (the solver, tools, tests):

@@ -72,6 +72,9 @@ double EvalFunctionContext::now() { return context_.host.now_serial(); }
 double EvalFunctionContext::random() { return context_.host.next_random(); }
 bool EvalFunctionContext::charge_text_bytes(std::uint64_t bytes) { return kg::sheet::charge_text_bytes(context_, bytes); }
 bool EvalFunctionContext::charge_steps(std::uint64_t n) { return kg::sheet::charge_steps(context_, n); }
+const CriteriaIndex* EvalFunctionContext::criteria_index(const Array& range, CriterionKind kind) {
+    return context_.host.criteria_index(range, kind);
+}
 
 // A formula criterion of a database function, written for the first record
 // and moved down to `record`, evaluated with each database column's header

@@ -75,6 +75,7 @@ public:
                                            std::size_t record) override;
     bool charge_text_bytes(std::uint64_t bytes) override;
     bool charge_steps(std::uint64_t n) override;
+    const CriteriaIndex* criteria_index(const Array& range, CriterionKind kind) override;
 
 private:
     EvalContext& context_;

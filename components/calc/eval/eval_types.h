@@ -27,6 +27,8 @@ namespace kg::sheet {
 struct Workbook;
 struct DefinedName;
 struct EvalContext;
+class CriteriaIndex;
+enum class CriterionKind : std::uint8_t;
 
 // Limits of one evaluation.
 inline constexpr std::uint64_t kMaxEvalDepth = 400;              // deeper nodes give #CALC!
@@ -243,6 +245,10 @@ public:
     // The array just read for a large area, offered to the host to keep for
     // the next read of the same area while its values cannot change.
     virtual void keep_area(std::uint64_t /*sheet*/, const RangeRef& /*area*/, const Value& /*array*/) {}
+    // An index by criteria of the kind of the cells of an array the host
+    // keeps (kept_area gave it), built on the array's second such ask and
+    // dropped with it; none for any other array.
+    virtual const CriteriaIndex* criteria_index(const Array& /*array*/, CriterionKind /*kind*/) { return nullptr; }
 };
 
 // One evaluation's state, passed by mutable reference to every step.

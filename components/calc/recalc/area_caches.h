@@ -14,13 +14,19 @@
 // - KeptArea: the array a large area read as a value gives (a whole
 //   column a SUMIFS or COUNTIF reads), kept from its second read once every
 //   formula cell in it is final, so a column of such calls shares one array
-//   instead of reading and copying the area each.
+//   instead of reading and copying the area each. Asked a second time for
+//   criteria of one kind, a kept area's cells are indexed by the values
+//   such criteria compare (CriteriaIndex), so each call of the column finds
+//   its criterion's rows instead of testing every cell; the index goes with
+//   the kept array.
 //
 // Values of a pass never change once computed, so a cache stays valid for
 // the pass; the host drops or skips caches built while a cycle was met.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -109,10 +115,23 @@ struct AnswerColumn {
     std::vector<Value> values;  // the table's rows, once held
 };
 
+class CriteriaIndex;
+
+// The index of a kept area's cells for one kind of criterion, built on its
+// second ask. (Held by a shared pointer so that this header, included far
+// and wide, need not bring in the criteria language.)
+struct KeptCriteria {
+    std::uint32_t asks = 0;
+    bool refused = false;  // past the caches' bound, or cells it cannot key
+    std::shared_ptr<const CriteriaIndex> index;
+};
+
 // Caches of one pass, with a bound on the cells they hold.
 struct KeptArea {
     std::uint32_t reads = 0;
     std::optional<Value> array;
+    std::uint64_t sheet = 0;
+    std::array<KeptCriteria, 4> criteria;  // by CriterionKind: numbers, truth values, -, texts
 };
 
 struct AreaCaches {
@@ -122,6 +141,7 @@ struct AreaCaches {
     std::unordered_map<ColumnKey, AnswerColumn, ColumnKeyHash> answers;  // row1..row2: the table's rows
     std::unordered_map<AreaKey, bool, AreaKeyHash> settled;  // areas whose formula cells are all final
     std::unordered_map<AreaKey, KeptArea, AreaKeyHash> kept;  // keyed by the area as written, before its cut
+    std::unordered_map<const Array*, KeptArea*> kept_arrays;  // each kept array's entry of `kept`
     std::uint64_t cached_cells = 0;
 };
 

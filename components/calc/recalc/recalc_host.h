@@ -149,6 +149,7 @@ public:
     std::optional<AreaTotals> column_totals(std::uint64_t sheet, const RangeRef& rect, bool stop_on_error) override;
     std::optional<Value> kept_area(std::uint64_t sheet, const RangeRef& area) override;
     void keep_area(std::uint64_t sheet, const RangeRef& area, const Value& array) override;
+    const CriteriaIndex* criteria_index(const Array& array, CriterionKind kind) override;
     std::optional<ColumnMatch> find_in_column(std::uint64_t sheet, const RangeRef& table, const Value& needle,
                                               std::uint32_t answer_col) override;
 

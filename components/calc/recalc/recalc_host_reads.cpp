@@ -1,9 +1,11 @@
 // The EvalHost operations of the recalculation host (reads of cells, areas
 // and spills with this pass's results laid over the workbook) and its cached
-// shortcuts (running column totals, the exact lookup index).
+// shortcuts (running column totals, the exact lookup index, kept areas and
+// their criteria indexes).
 #include <algorithm>
 
 #include "components/calc/recalc/recalc_host.h"
+#include "components/functions/criteria/criteria_index.h"
 #include "components/model/workbook/sheet_access.h"
 #include "components/model/workbook/workbook.h"
 
@@ -237,6 +239,34 @@ void RecalcHost::keep_area(std::uint64_t sheet, const RangeRef& area, const Valu
     if (!settle_area(sheet, area)) return;
     caches_.cached_cells += cells;
     kept.array = array;
+    kept.sheet = sheet;
+    caches_.kept_arrays[&kept.array->as_array()] = &kept;
+}
+
+// Asked only for arrays kept_area gave, under the same conditions: the
+// index stands for the array's cells, which cannot change while it is kept.
+const CriteriaIndex* RecalcHost::criteria_index(const Array& array, CriterionKind kind) {
+    if (iterative_) return nullptr;
+    const auto it = caches_.kept_arrays.find(&array);
+    if (it == caches_.kept_arrays.end() || has_pass_spills(it->second->sheet)) return nullptr;
+    const auto slot_at = static_cast<std::size_t>(kind);
+    if (slot_at >= it->second->criteria.size()) return nullptr;
+    KeptCriteria& slot = it->second->criteria[slot_at];
+    if (slot.index) return slot.index.get();
+    if (slot.refused || ++slot.asks < 2) return nullptr;
+    // An index lists a cell at most once and a value at most once per cell.
+    if (caches_.cached_cells + 2 * array.data.size() > AreaCaches::kMaxCachedCells) {
+        slot.refused = true;
+        return nullptr;
+    }
+    std::optional<CriteriaIndex> index = CriteriaIndex::build(array.data, kind);
+    if (!index) {
+        slot.refused = true;
+        return nullptr;
+    }
+    caches_.cached_cells += index->cells();
+    slot.index = std::make_shared<const CriteriaIndex>(std::move(*index));
+    return slot.index.get();
 }
 
 bool RecalcHost::settle_area(std::uint64_t sheet, const RangeRef& rect) {

@@ -185,6 +185,42 @@ TEST(RecalcCaches, KeptAreasGiveWhatTheReadGives) {
     EXPECT_EQ(b.show("C3"), "24955");  // 713 rows, each 3 * 10 + 5
 }
 
+// A column of criteria calls over a kept list of mixed cells finds each
+// equality criterion's rows through the pass's index of the list: every
+// answer is the one-off walk's, before and after cells of the list change
+// between passes (the index goes with the pass).
+TEST(RecalcCaches, IndexedCriteriaGiveWhatTheWalkGives) {
+    Book b;
+    const int n = 5000;
+    const char* list[] = {"3",    "=\"3\"", "apple", "Apple", "APPLE", "pear", "TRUE",
+                          "",     "0.3",    "=0.1+0.2", "#N/A", "=\"apple\""};
+    const char* criteria[] = {"3",         "=\"3\"",   "apple",    "=\"APPLE\"", "pear",       "TRUE",
+                              "0.3",       "=\"=\"",   "=\"<>apple\"", "=\"a*\"", "=\">2\"",  "",
+                              "#N/A",      "=\"=pear\"", "FALSE",   "=\"=0.3\""};
+    for (int r = 1; r <= n; ++r) {
+        const char* in = list[(r * 5) % 12];
+        if (*in != '\0') b.type(cell('A', r), in);
+        b.type(cell('B', r), std::to_string((r * 7) % 13) + ".1");
+    }
+    const int calls = 48;
+    for (int r = 1; r <= calls; ++r) {
+        const char* in = criteria[r % 16];
+        if (*in != '\0') b.type(cell('F', r), in);
+        const std::string f = "F" + std::to_string(r);
+        b.type(cell('C', r), "=SUMIFS(B:B,A:A," + f + ",B:B,\">2\")");
+        b.type(cell('D', r), "=COUNTIFS(A:A," + f + ")");
+        b.type(cell('E', r), "=SUMIF(A:A," + f + ",B:B)");
+    }
+    b.full();
+    for (char col : {'C', 'D', 'E'}) expect_same_as_one_off(b, col, 1, calls);
+    const std::string pears = b.show("D4");  // F4 is "pear"
+    // A2 and A3 held #N/A and "Apple": two more pears.
+    b.edit("A2", "pear");
+    b.edit("A3", "=\"PEAR\"");
+    for (char col : {'C', 'D', 'E'}) expect_same_as_one_off(b, col, 1, calls);
+    EXPECT_EQ(std::stod(b.show("D4")), std::stod(pears) + 2);
+}
+
 // Lookups into tables that share a first column (other rows, another width,
 // another sheet), taken in turn, each find their own table's row.
 TEST(RecalcCaches, LookupsTakenInTurnKeepTheirOwnTables) {

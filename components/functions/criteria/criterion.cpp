@@ -45,12 +45,16 @@ Criterion text_criterion(CriterionKind kind, CriterionOp op, std::string_view op
     return c;
 }
 
+void append_text_key(std::u32string& out, std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) append_lower(out, next_scalar(text, pos));
+}
+
 // Lower-cases a text into a buffer kept per thread, so that matching many
 // cells allocates nothing after the first.
 std::u32string_view lowered(std::string_view text) {
     thread_local std::u32string buffer;
     buffer.clear();
-    for (std::size_t pos = 0; pos < text.size();) append_lower(buffer, next_scalar(text, pos));
+    append_text_key(buffer, text);
     return buffer;
 }
 
@@ -158,6 +162,13 @@ Criterion criterion_from_value_cut(const Value& value) {
     // 254 units kept: the next character would be split in half.
     const auto [op, operand] = split_criterion_operator(kept);
     return text_criterion(CriterionKind::OverlongText, op, operand);
+}
+
+std::u32string criterion_text_key(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    append_text_key(out, text);
+    return out;
 }
 
 bool criterion_matches(const Criterion& criterion, const Value& cell) {

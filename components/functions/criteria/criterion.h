@@ -59,6 +59,11 @@ ValueOr<Criterion> criterion_from_value_strict(const Value& value);
 // As criterion_from_value; a text longer than 255 UTF-16 units is cut.
 Criterion criterion_from_value_cut(const Value& value);
 
+// The lower-case mapping by which a text cell is matched against a text
+// criterion's pattern: without wildcards, a cell matches exactly when this
+// equals the pattern.
+std::u32string criterion_text_key(std::string_view text);
+
 // Does the value (an array: its first element) meet the criterion?
 bool criterion_matches(const Criterion& criterion, const Value& value);
 

@@ -85,6 +85,9 @@ public:
     }
     bool charge_text_bytes(std::uint64_t bytes) override { return inner_.charge_text_bytes(bytes); }
     bool charge_steps(std::uint64_t n) override { return inner_.charge_steps(n); }
+    const CriteriaIndex* criteria_index(const Array& range, CriterionKind kind) override {
+        return inner_.criteria_index(range, kind);
+    }
     bool applied() const { return applied_; }
 
 private:

@@ -1,10 +1,14 @@
 // SUMIFS, COUNTIFS, AVERAGEIFS, MAXIFS and MINIFS: criteria ranges of one
-// shape narrow a mask; the aggregated range is read where the mask holds.
+// shape narrow a mask (from the lists of the ranges' indexes where the
+// caller keeps them, see CriteriaIndex); the aggregated range is read where
+// the mask holds, in ascending position either way.
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <vector>
 
+#include "components/functions/criteria/criteria_index.h"
 #include "components/functions/criteria/criterion.h"
 #include "components/functions/function_call.h"
 #include "components/functions/math/math_functions.h"
@@ -19,11 +23,33 @@ constexpr std::uint64_t kMaxRangeCells = 16'000'000;
 struct Mask {
     std::uint64_t rows = 0;
     std::uint64_t cols = 0;
+    // Where every criterion holds: a flag per cell, or, when indexes of the
+    // criteria ranges answered (`listed`), the positions in ascending order.
     std::vector<std::uint8_t> set;
+    bool listed = false;
+    std::vector<std::uint32_t> hits;
     // The stretches of cells past the blocks of whole columns lined up (see
     // ifs_in_closed_form) and whether every criterion takes their fills.
     std::vector<PastStretch> past;
     std::vector<std::uint8_t> past_set;
+
+    std::uint64_t count() const {
+        return listed ? hits.size() : static_cast<std::uint64_t>(std::count(set.begin(), set.end(), std::uint8_t{1}));
+    }
+    // Calls f(p) for each position p < n where the mask holds, ascending.
+    template <typename F>
+    bool each_hit(std::size_t n, F&& f) const {
+        if (listed) {
+            for (const std::uint32_t p : hits) {
+                if (p >= n) break;
+                if (!f(std::size_t{p})) return false;
+            }
+            return true;
+        }
+        for (std::size_t p = 0; p < std::min(n, set.size()); ++p)
+            if (set[p] && !f(p)) return false;
+        return true;
+    }
 };
 
 // The ranges the closed form reads: argument 0 and the criteria ranges from
@@ -74,9 +100,24 @@ bool ifs_shapes_agree(FunctionArgs args, std::size_t first_pair) {
     return true;
 }
 
+// Keeps the positions of `hits` that `list` holds (both ascending).
+void keep_listed(std::vector<std::uint32_t>& hits, std::span<const std::uint32_t> list) {
+    std::size_t kept = 0;
+    auto from = list.begin();
+    for (const std::uint32_t p : hits) {
+        from = std::lower_bound(from, list.end(), p);
+        if (from == list.end()) break;
+        if (*from == p) hits[kept++] = p;
+    }
+    hits.resize(kept);
+}
+
 // Builds the mask of the (range, criterion) pairs that start at `first_pair`;
-// the first argument fixes its shape.
-ValueOr<Mask> build_mask(FunctionArgs args, std::size_t first_pair) {
+// the first argument fixes its shape. Criteria a kept range's index answers
+// give their cells' lists, intersected smallest first; the other criteria
+// are then tested on the positions left alone. Without an index every
+// criterion tests every cell.
+ValueOr<Mask> build_mask(FunctionArgs args, std::size_t first_pair, FunctionContext& context) {
     if (args.empty()) return CellError::Value;
     const SharedArray shape = array_arg(args[0].value);
     if (args.size() <= first_pair || (args.size() - first_pair) % 2 != 0) return CellError::Value;
@@ -87,7 +128,7 @@ ValueOr<Mask> build_mask(FunctionArgs args, std::size_t first_pair) {
     Mask mask;
     mask.rows = shape->rows;
     mask.cols = shape->cols;
-    mask.set.assign(static_cast<std::size_t>(mask.rows * mask.cols), 1);
+    const std::size_t cells = static_cast<std::size_t>(mask.rows * mask.cols);
     const bool one_pair = args.size() - first_pair == 2;
     // The closed form's stretches (ifs_in_closed_form holds when the
     // first range has a tail).
@@ -96,8 +137,16 @@ ValueOr<Mask> build_mask(FunctionArgs args, std::size_t first_pair) {
             mask.past = std::move(*stretches);
             mask.past_set.assign(mask.past.size(), 1);
         }
+    struct Pair {
+        SharedArray range;
+        Criterion criterion;
+        std::span<const std::uint32_t> listed;
+        bool indexed = false;
+    };
+    std::vector<Pair> pairs;
+    pairs.reserve((args.size() - first_pair) / 2);
     for (std::size_t i = first_pair; i < args.size(); i += 2) {
-        const SharedArray range = array_arg(args[i].value);
+        SharedArray range = array_arg(args[i].value);
         if (range->rows != mask.rows || range->cols != mask.cols) return CellError::Value;
         const Value criterion_value = value_to_scalar(args[i + 1].value);
         Criterion criterion;
@@ -108,12 +157,43 @@ ValueOr<Mask> build_mask(FunctionArgs args, std::size_t first_pair) {
         } else {
             criterion = criterion_from_value_cut(criterion_value);
         }
-        const std::size_t n = std::min(range->data.size(), mask.set.size());
-        for (std::size_t p = 0; p < n; ++p)
-            if (mask.set[p] && !criterion_matches(criterion, range->data[p])) mask.set[p] = 0;
         for (std::size_t k = 0; k < mask.past.size(); ++k)
             if (mask.past_set[k])
                 mask.past_set[k] = array_has_tail(*range) && criterion_matches(criterion, stretch_fill(*range, mask.past[k]));
+        pairs.push_back(Pair{std::move(range), std::move(criterion), {}, false});
+    }
+
+    std::vector<std::vector<std::uint32_t>> scratch(pairs.size());
+    std::vector<const Pair*> indexed;
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+        Pair& pair = pairs[k];
+        const auto listed = indexed_criterion_cells(*pair.range, pair.criterion, context, scratch[k]);
+        if (!listed) continue;
+        pair.listed = *listed;
+        pair.indexed = true;
+        indexed.push_back(&pair);
+    }
+    if (indexed.empty()) {
+        mask.set.assign(cells, 1);
+        for (const Pair& pair : pairs) {
+            const std::size_t n = std::min(pair.range->data.size(), mask.set.size());
+            for (std::size_t p = 0; p < n; ++p)
+                if (mask.set[p] && !criterion_matches(pair.criterion, pair.range->data[p])) mask.set[p] = 0;
+        }
+        return mask;
+    }
+    std::stable_sort(indexed.begin(), indexed.end(),
+                     [](const Pair* a, const Pair* b) { return a->listed.size() < b->listed.size(); });
+    mask.listed = true;
+    mask.hits.assign(indexed.front()->listed.begin(), indexed.front()->listed.end());
+    for (std::size_t k = 1; k < indexed.size() && !mask.hits.empty(); ++k) keep_listed(mask.hits, indexed[k]->listed);
+    for (const Pair& pair : pairs) {
+        if (pair.indexed || mask.hits.empty()) continue;
+        const auto& data = pair.range->data;
+        std::size_t kept = 0;
+        for (const std::uint32_t p : mask.hits)
+            if (p >= data.size() || criterion_matches(pair.criterion, data[p])) mask.hits[kept++] = p;
+        mask.hits.resize(kept);
     }
     return mask;
 }
@@ -134,15 +214,15 @@ struct MaskedNumbers {
 
 // The numbers of the aggregated range (argument 0) where the mask holds; an
 // error there ends the walk.
-ValueOr<MaskedNumbers> masked_numbers(FunctionArgs args) {
+ValueOr<MaskedNumbers> masked_numbers(FunctionArgs args, FunctionContext& context) {
     if (!args.empty() && !ifs_shapes_agree(args, 1)) return CellError::Value;
     if (!args.empty() && !ifs_in_closed_form(args, 1)) {
         std::optional<std::vector<EvalArg>> plain;
         if (const std::optional<CellError> error = written_out_bands(nullptr, args, plain)) return *error;
-        if (plain) return masked_numbers(*plain);
-        if (const std::optional<std::vector<EvalArg>> full = written_out_args(args)) return masked_numbers(*full);
+        if (plain) return masked_numbers(*plain, context);
+        if (const std::optional<std::vector<EvalArg>> full = written_out_args(args)) return masked_numbers(*full, context);
     }
-    auto mask = build_mask(args, 1);
+    auto mask = build_mask(args, 1, context);
     if (!mask.ok()) return mask.error();
     const SharedArray values = array_arg(args[0].value);
     // The first error in the grid's order ends the walk: an error past the
@@ -156,19 +236,20 @@ ValueOr<MaskedNumbers> masked_numbers(FunctionArgs args) {
         if (v && v->is_error() && values->tail.cols != values->cols) {
             std::optional<std::vector<EvalArg>> plain;
             if (const std::optional<CellError> error = written_out_bands(nullptr, args, plain)) return *error;
-            if (plain) return masked_numbers(*plain);
-            if (const std::optional<std::vector<EvalArg>> full = written_out_args(args)) return masked_numbers(*full);
+            if (plain) return masked_numbers(*plain, context);
+            if (const std::optional<std::vector<EvalArg>> full = written_out_args(args)) return masked_numbers(*full, context);
         }
         fills.push_back(v);
     }
-    const std::size_t n = std::min(values->data.size(), mask.value().set.size());
     MaskedNumbers out;
-    for (std::size_t p = 0; p < n; ++p) {
-        if (!mask.value().set[p]) continue;
+    std::optional<CellError> error;
+    mask.value().each_hit(values->data.size(), [&](std::size_t p) {
         const Value& v = values->data[p];
         if (v.is_number()) out.numbers.push_back(v.as_number());
-        else if (v.is_error()) return v.as_error();
-    }
+        else if (v.is_error()) error = v.as_error();
+        return !error;
+    });
+    if (error) return *error;
     for (std::size_t k = 0; k < fills.size(); ++k) {
         const Value* v = fills[k];
         if (v == nullptr) continue;
@@ -183,6 +264,19 @@ ValueOr<MaskedNumbers> masked_numbers(FunctionArgs args) {
 
 }  // namespace
 
+std::optional<std::span<const std::uint32_t>> indexed_criterion_cells(const Array& range, const Criterion& criterion,
+                                                                      FunctionContext& context,
+                                                                      std::vector<std::uint32_t>& scratch) {
+    // An index lists positions of the range's own cells: it stands for the
+    // walk only where they are the grid's block one for one.
+    if (range.data.size() != range.rows * range.cols) return std::nullopt;
+    const std::optional<CriterionKind> kind = CriteriaIndex::kind_for(criterion);
+    if (!kind) return std::nullopt;
+    const CriteriaIndex* index = context.criteria_index(range, *kind);
+    if (index == nullptr || index->kind() != *kind) return std::nullopt;
+    return index->matches(criterion, scratch);
+}
+
 Value fn_countifs(FunctionArgs args, FunctionContext& context) {
     if (!args.empty() && !ifs_shapes_agree(args, 0)) return finish_result(CellError::Value);
     if (!args.empty() && !ifs_in_closed_form(args, 0)) {
@@ -191,10 +285,9 @@ Value fn_countifs(FunctionArgs args, FunctionContext& context) {
         if (plain) return fn_countifs(*plain, context);
         if (const std::optional<std::vector<EvalArg>> full = written_out_args(args)) return fn_countifs(*full, context);
     }
-    const auto mask = build_mask(args, 0);
+    const auto mask = build_mask(args, 0, context);
     if (!mask.ok()) return finish_result(mask.error());
-    const auto& set = mask.value().set;
-    auto count = static_cast<std::uint64_t>(std::count(set.begin(), set.end(), std::uint8_t{1}));
+    std::uint64_t count = mask.value().count();
     // The cells of whole columns or rows past the used extent are empty: they
     // count when every range lost the same cells and every criterion takes
     // an empty cell.
@@ -214,8 +307,8 @@ Value fn_countifs(FunctionArgs args, FunctionContext& context) {
     return finish_result(Value::number(static_cast<double>(count)));
 }
 
-Value fn_sumifs(FunctionArgs args, FunctionContext&) {
-    const auto numbers = masked_numbers(args);
+Value fn_sumifs(FunctionArgs args, FunctionContext& context) {
+    const auto numbers = masked_numbers(args, context);
     if (!numbers.ok()) return finish_result(numbers.error());
     double sum = 0.0;
     for (double x : numbers.value().numbers) sum += x;
@@ -223,8 +316,8 @@ Value fn_sumifs(FunctionArgs args, FunctionContext&) {
     return finish_result(Value::number(sum));
 }
 
-Value fn_averageifs(FunctionArgs args, FunctionContext&) {
-    const auto numbers = masked_numbers(args);
+Value fn_averageifs(FunctionArgs args, FunctionContext& context) {
+    const auto numbers = masked_numbers(args, context);
     if (!numbers.ok()) return finish_result(numbers.error());
     const MaskedNumbers& m = numbers.value();
     if (m.empty()) return finish_result(CellError::Div0);
@@ -234,8 +327,8 @@ Value fn_averageifs(FunctionArgs args, FunctionContext&) {
     return finish_result(Value::number(sum / (static_cast<double>(m.numbers.size()) + static_cast<double>(m.past_count))));
 }
 
-Value fn_maxifs(FunctionArgs args, FunctionContext&) {
-    const auto numbers = masked_numbers(args);
+Value fn_maxifs(FunctionArgs args, FunctionContext& context) {
+    const auto numbers = masked_numbers(args, context);
     if (!numbers.ok()) return finish_result(numbers.error());
     const MaskedNumbers& m = numbers.value();
     if (m.empty()) return Value::number(0.0);
@@ -245,8 +338,8 @@ Value fn_maxifs(FunctionArgs args, FunctionContext&) {
     return finish_result(Value::number(best));
 }
 
-Value fn_minifs(FunctionArgs args, FunctionContext&) {
-    const auto numbers = masked_numbers(args);
+Value fn_minifs(FunctionArgs args, FunctionContext& context) {
+    const auto numbers = masked_numbers(args, context);
     if (!numbers.ok()) return finish_result(numbers.error());
     const MaskedNumbers& m = numbers.value();
     if (m.empty()) return Value::number(0.0);

@@ -1,5 +1,6 @@
 // SUMIF, COUNTIF and AVERAGEIF: one range, one criterion and an optional
-// range to aggregate at the matching positions.
+// range to aggregate at the matching positions (found through the caller's
+// index of the range where it keeps one, see CriteriaIndex).
 #include <optional>
 #include <vector>
 
@@ -37,7 +38,7 @@ bool tail_in_closed_form(const Array& range, const Array* aggregated) {
 // Walks the range; at each matching cell takes the cell at the same row and
 // column of the aggregated range (or the cell itself). Numbers are taken, an
 // error ends the walk, everything else is ignored.
-ValueOr<Selection> select_single(FunctionArgs args) {
+ValueOr<Selection> select_single(FunctionArgs args, FunctionContext& context) {
     if (args.size() < 2) return CellError::Value;
     const SharedArray range = array_arg(args[0].value);
     const auto criterion = criterion_from_value_strict(value_to_scalar(args[1].value));
@@ -48,8 +49,8 @@ ValueOr<Selection> select_single(FunctionArgs args) {
     if (!tail_in_closed_form(*range, aggregated.get())) {
         std::optional<std::vector<EvalArg>> plain;
         if (const std::optional<CellError> error = written_out_bands(nullptr, args, plain)) return *error;
-        if (plain) return select_single(*plain);
-        if (const std::optional<std::vector<EvalArg>> full = written_out_args(args)) return select_single(*full);
+        if (plain) return select_single(*plain, context);
+        if (const std::optional<std::vector<EvalArg>> full = written_out_args(args)) return select_single(*full, context);
     }
 
     // Tails with bands: a stretch of cells past the blocks where both read
@@ -72,29 +73,42 @@ ValueOr<Selection> select_single(FunctionArgs args) {
         if (written) {
             std::optional<std::vector<EvalArg>> plain;
             if (const std::optional<CellError> error = written_out_bands(nullptr, args, plain)) return *error;
-            if (plain) return select_single(*plain);
+            if (plain) return select_single(*plain, context);
         }
     }
 
     Selection selection;
     const auto& data = range->data;
-    // Rows past the end of the data hold no cells to match.
-    for (std::uint64_t r = 0; r < range->rows && r * range->cols < data.size(); ++r) {
-        for (std::uint64_t c = 0; c < range->cols; ++c) {
-            const std::uint64_t i = r * range->cols + c;
-            if (i >= data.size()) break;  // the rest of the row lies past the data too
-            if (!criterion_matches(criterion.value(), data[i])) continue;
-            const Value* picked = &data[i];
-            if (aggregated) {
-                const std::uint64_t j = r * aggregated->cols + c;
-                if (r >= aggregated->rows || c >= aggregated->cols || j >= aggregated->data.size()) continue;
-                picked = &aggregated->data[j];
-            }
-            if (picked->is_number()) {
-                selection.sum += picked->as_number();
-                ++selection.count;
-            } else if (picked->is_error()) {
-                return picked->as_error();
+    // Takes the matching cell at position i (row r, column c); false when
+    // an error ends the walk.
+    std::optional<CellError> error;
+    const auto take = [&](std::uint64_t i, std::uint64_t r, std::uint64_t c) {
+        const Value* picked = &data[i];
+        if (aggregated) {
+            const std::uint64_t j = r * aggregated->cols + c;
+            if (r >= aggregated->rows || c >= aggregated->cols || j >= aggregated->data.size()) return true;
+            picked = &aggregated->data[j];
+        }
+        if (picked->is_number()) {
+            selection.sum += picked->as_number();
+            ++selection.count;
+        } else if (picked->is_error()) {
+            error = picked->as_error();
+        }
+        return !error;
+    };
+    std::vector<std::uint32_t> scratch;
+    if (const auto listed = indexed_criterion_cells(*range, criterion.value(), context, scratch)) {
+        // The index lists the block's matching cells in the walk's order.
+        for (const std::uint32_t i : *listed)
+            if (!take(i, i / range->cols, i % range->cols)) return *error;
+    } else {
+        // Rows past the end of the data hold no cells to match.
+        for (std::uint64_t r = 0; r < range->rows && r * range->cols < data.size(); ++r) {
+            for (std::uint64_t c = 0; c < range->cols; ++c) {
+                const std::uint64_t i = r * range->cols + c;
+                if (i >= data.size()) break;  // the rest of the row lies past the data too
+                if (criterion_matches(criterion.value(), data[i]) && !take(i, r, c)) return *error;
             }
         }
     }
@@ -124,12 +138,25 @@ ValueOr<Selection> select_single(FunctionArgs args) {
 
 }  // namespace
 
-Value fn_countif(FunctionArgs args, FunctionContext&) {
+Value fn_countif(FunctionArgs args, FunctionContext& context) {
     if (args.size() < 2) return finish_result(CellError::Value);
     const SharedArray range = array_arg(args[0].value);
     const auto criterion = criterion_from_value_strict(value_to_scalar(args[1].value));
     if (!criterion.ok()) return finish_result(criterion.error());
     std::uint64_t count = 0;
+    // The block's matching cells from the caller's index, and the cells
+    // past it (one fill) as the walk counts them.
+    std::vector<std::uint32_t> scratch;
+    if (!array_has_bands(*range))
+        if (const auto listed = indexed_criterion_cells(*range, criterion.value(), context, scratch)) {
+            count = listed->size();
+            if (array_has_tail(*range)) {
+                if (criterion_matches(criterion.value(), range->tail.fill)) count += array_tail_cells(*range);
+            } else if (args[0].cut_blanks > 0 && criterion_matches(criterion.value(), Value())) {
+                count += args[0].cut_blanks;
+            }
+            return finish_result(Value::number(static_cast<double>(count)));
+        }
     // The cells of a whole column or row past the used extent: the fill of
     // the array's tail (of each band of it) where it has one, else empty.
     if (array_has_tail(*range)) {
@@ -153,14 +180,14 @@ Value fn_countif(FunctionArgs args, FunctionContext&) {
     return finish_result(Value::number(static_cast<double>(count)));
 }
 
-Value fn_sumif(FunctionArgs args, FunctionContext&) {
-    const auto selection = select_single(args);
+Value fn_sumif(FunctionArgs args, FunctionContext& context) {
+    const auto selection = select_single(args, context);
     if (!selection.ok()) return finish_result(selection.error());
     return finish_result(Value::number(selection.value().sum));
 }
 
-Value fn_averageif(FunctionArgs args, FunctionContext&) {
-    const auto selection = select_single(args);
+Value fn_averageif(FunctionArgs args, FunctionContext& context) {
+    const auto selection = select_single(args, context);
     if (!selection.ok()) return finish_result(selection.error());
     if (selection.value().count == 0) return finish_result(CellError::Div0);
     return finish_result(Value::number(selection.value().sum / static_cast<double>(selection.value().count)));
