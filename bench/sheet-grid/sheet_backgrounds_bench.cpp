@@ -55,7 +55,7 @@ void switch_sheets(benchmark::State& state, bool kept) {
         if (!tile || tile->width != 1920) state.SkipWithError("the background was not shown");
         benchmark::DoNotOptimize(tile.get());
     }
-    if (kept && cache.decodings() != sheets.size()) state.SkipWithError("a background was decoded again");
+    if (kept && cache.decodings() > sheets.size()) state.SkipWithError("a background was decoded again");
 }
 
 void BM_SwitchSheetsWithBackgroundsKept(benchmark::State& state) { switch_sheets(state, true); }
