@@ -70,7 +70,8 @@ struct UndoEntry {
     std::string action;
     // The selections the other sheets remembered before the command: a
     // command that inserts, deletes or copies sheets shifts them with the
-    // sheets, so they go back with the workbook.
+    // sheets, so they go back with the workbook (a sheet in both keeps the
+    // one it has when the entry is taken).
     std::vector<Selection> sheet_selections;
     // Where the calculation of that workbook met a cycle: the status bar and
     // the error check name them, so they go back with it.

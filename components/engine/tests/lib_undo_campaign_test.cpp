@@ -811,5 +811,43 @@ TEST(UndoCampaign, SheetsGetTheirSelectionsBackWithTheUndo) {
     }
 }
 
+// A selection made on another sheet after the command stays with that
+// sheet through the undo and the redo, wherever they put it (before, both
+// gave back the selections remembered when the command ran).
+TEST(UndoCampaign, SelectionsMadeSinceStayWithTheirSheets) {
+    const Case cases[] = {
+        {"home.insertSheet", R"({"name":"New","before":0})"},
+        {"sheet.move", R"({"sheet":"Data","to":1})"},
+        {"sheet.rename", R"({"sheet":"Data","name":"Figures"})"},
+    };
+    // Selects the range on List and goes back to the sheet that was active;
+    // the selection List shows, read the same way.
+    const auto on_list = [](Engine& engine, const char* range) {
+        const Workbook& book = *engine.active_document()->workbook;
+        const std::string left = book.sheet(book.active_sheet).name;
+        EXPECT_TRUE(run(engine, "sheet.activate", R"({"sheet":"List"})").ok());
+        const Selection shown = engine.active_document()->selection;
+        if (range) {
+            EXPECT_TRUE(run(engine, "selection.set", std::string(R"({"range":")") + range + "\"}").ok());
+        }
+        EXPECT_TRUE(run(engine, "sheet.activate", kg::Json{{"sheet", left}}.dump()).ok());
+        return shown;
+    };
+    const Selection d7 = Selection::one_cell(*parse_cell_ref("D7")), e8 = Selection::one_cell(*parse_cell_ref("E8"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        Engine engine = engine_on(books()[1]);  // Data active at B3, List remembering B4:B5
+        ASSERT_TRUE(run(engine, c.id, c.args).ok());
+        on_list(engine, "D7");
+        ASSERT_TRUE(run(engine, "edit.undo").ok());
+        EXPECT_EQ(engine.active_document()->workbook->sheet(0).name, "Data");
+        EXPECT_EQ(on_list(engine, "E8"), d7) << "undone";
+        ASSERT_TRUE(run(engine, "edit.redo").ok());
+        EXPECT_EQ(on_list(engine, nullptr), e8) << "redone";
+        ASSERT_TRUE(run(engine, "edit.undo").ok());
+        EXPECT_EQ(on_list(engine, nullptr), e8) << "undone again";
+    }
+}
+
 }  // namespace
 }  // namespace kg::sheet

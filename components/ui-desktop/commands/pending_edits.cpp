@@ -33,6 +33,12 @@ void commit_header_footer_edit(SpreadsheetUi& ui) {
                    Json{{"sheet", edit.sheet}, {std::string(header_footer_key(edit.kind, edit.variant)), text}});
 }
 
+void cancel_header_footer_edit(SpreadsheetUi& ui) {
+    if (!ui.page_view.edit) return;
+    if (ui.ui_state.ribbonTab == kHeaderFooterTab) ui.ui_state.ribbonTab = ui.page_view.edit->saved_tab;
+    ui.page_view.edit.reset();
+}
+
 void commit_sheet_tab_rename(SpreadsheetUi& ui) {
     if (!ui.tab_rename) return;
     const SheetTabRename rename = std::move(*ui.tab_rename);

@@ -22,6 +22,8 @@ std::string_view header_footer_key(HeaderFooterKind kind, HeaderFooterVariant va
 // Ends the header or footer edit: the ribbon shows the tab it showed
 // before, and changed texts are stored through `pageLayout.headerFooter`.
 void commit_header_footer_edit(SpreadsheetUi& ui);
+// Ends it with nothing stored (Escape, or its sheet taken away).
+void cancel_header_footer_edit(SpreadsheetUi& ui);
 // Ends a sheet tab's rename: a name that differs from the sheet's runs
 // `sheet.rename` (its refusal shown as every command's is).
 void commit_sheet_tab_rename(SpreadsheetUi& ui);

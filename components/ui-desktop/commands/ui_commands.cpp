@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <limits>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "base/log.h"
@@ -15,6 +16,7 @@
 #include "components/engine/cmd/insert/objects/picture_bytes.h"
 #include "components/engine/lib/registry.h"
 #include "components/model/workbook/sheet_geometry.h"
+#include "components/model/workbook/sheet_places.h"
 #include "components/ui-desktop/commands/open_workbook.h"
 #include "components/ui-desktop/commands/pending_edits.h"
 #include "components/ui-desktop/commands/text_box_commit.h"
@@ -209,71 +211,104 @@ void follow_sheet_panes(SpreadsheetUi& ui, const PanesBefore& before) {
     }
 }
 
-// Where each of a document's sheets before a command is after it (none:
-// taken away). A sheet is known by its stored contents where the command left
-// them alone, else by its name (unique in a workbook), else, where the
-// command kept the number of sheets (a rename), by its place.
-std::vector<std::optional<std::size_t>> sheets_after(const std::vector<SharedSheet>& before,
-                                                     const std::vector<SharedSheet>& after) {
-    std::vector<std::optional<std::size_t>> to(before.size());
-    std::vector<bool> claimed(after.size(), false);
-    const auto pass = [&](const auto& same) {
-        for (std::size_t i = 0; i < before.size(); ++i) {
-            for (std::size_t j = 0; j < after.size() && !to[i]; ++j) {
-                if (claimed[j] || !same(i, j)) continue;
-                to[i] = j;
-                claimed[j] = true;
-            }
+// Moves a document's entries of a map keyed by (document, sheet index) to
+// their sheets' places after a command, as nodes (a reference the grid holds
+// to an entry stays good); `taken` gets each entry whose sheet went, with
+// the index it had.
+template <typename Map, typename Taken>
+void move_sheet_entries(Map& map, std::uint64_t doc_id, const std::vector<std::optional<std::size_t>>& to,
+                        const Taken& taken) {
+    std::vector<typename Map::node_type> moved;
+    for (auto it = map.lower_bound({doc_id, 0}); it != map.end() && it->first.first == doc_id;) {
+        const auto next = std::next(it);
+        const auto index = static_cast<std::size_t>(it->first.second);
+        if (!(index < to.size() && to[index] == index)) moved.push_back(map.extract(it));
+        it = next;
+    }
+    for (auto& entry : moved) {
+        const auto index = static_cast<std::size_t>(entry.key().second);
+        if (index < to.size() && to[index]) {
+            entry.key().second = static_cast<typename Map::key_type::second_type>(*to[index]);
+            map.insert(std::move(entry));
+        } else {
+            taken(index, std::move(entry));
         }
-    };
-    pass([&](std::size_t i, std::size_t j) { return before[i] == after[j]; });
-    pass([&](std::size_t i, std::size_t j) { return before[i]->name == after[j]->name; });
-    if (before.size() == after.size()) pass([](std::size_t i, std::size_t j) { return i == j; });
-    return to;
+    }
 }
 
-// After a command that inserted, deleted or moved sheets of the document (or
-// an undo that put such sheets back), the window's scroll of each sheet goes
-// with the sheet, and so do the panes recorded before the command. A sheet
-// taken away parks its scroll; one brought back by an undo finds it again.
-void carry_sheet_scrolls(SpreadsheetUi& ui, std::uint64_t doc_id, const SharedWorkbook& before,
-                         std::optional<PanesBefore>& panes) {
+// After a command that inserted, deleted, moved or renamed sheets of the
+// document (or an undo or redo that put such sheets back), all the window
+// keeps by sheet index goes with the sheet: its scroll in the grid and in
+// the page layout view, what the grid last showed of it (its active cell,
+// its freeze, a zoom gesture or a selection's glide on it), the edits in
+// progress on it and the sheet an Insert Picture dialog was opened for, and
+// the panes recorded before the command. A sheet taken away parks its
+// scrolls, and one brought back by an undo finds them again; what was in
+// progress on it ends unstored (its cells are gone).
+void carry_sheet_window_state(SpreadsheetUi& ui, std::uint64_t doc_id, const SharedWorkbook& before,
+                              std::optional<PanesBefore>& panes) {
     const auto doc = std::find_if(ui.engine.workbooks.begin(), ui.engine.workbooks.end(),
                                   [&](const OpenWorkbook& d) { return d.doc_id == doc_id; });
     if (!before || doc == ui.engine.workbooks.end() || !doc->workbook || doc->workbook->sheets == before->sheets) return;
     const std::vector<SharedSheet>& after = doc->workbook->sheets;
-    const std::vector<std::optional<std::size_t>> to = sheets_after(before->sheets, after);
-    const auto stays = [&](std::uint64_t index) { return index < to.size() && to[index] == index; };
-    std::vector<SpreadsheetUi::SheetScrolls::node_type> moved;
-    for (auto it = ui.sheet_scroll.lower_bound({doc_id, 0}); it != ui.sheet_scroll.end() && it->first.first == doc_id;) {
-        const auto next = std::next(it);
-        if (!stays(it->first.second)) moved.push_back(ui.sheet_scroll.extract(it));
-        it = next;
-    }
-    for (auto& entry : moved) {
-        const std::uint64_t index = entry.key().second;
-        if (index < to.size() && to[index]) {
-            entry.key().second = *to[index];
-            ui.sheet_scroll.insert(std::move(entry));
-        } else if (index < before->sheets.size()) {
-            if (ui.parked_sheet_scroll.size() >= kParkedScrollsKept) ui.parked_sheet_scroll.pop_front();
-            ui.parked_sheet_scroll.push_back({doc_id, before->sheets[index], std::move(entry)});
-        }
-    }
+    const std::vector<std::optional<std::size_t>> to = sheet_places_after(before->sheets, after);
+    // Moves an index to its sheet's place; false when the sheet went.
+    const auto follow = [&](auto& index) {
+        const auto at = static_cast<std::size_t>(index);
+        if (at >= to.size() || !to[at]) return false;
+        index = static_cast<std::remove_reference_t<decltype(index)>>(*to[at]);
+        return true;
+    };
+    const auto parked_for = [&](std::size_t index) -> SpreadsheetUi::ParkedScroll* {
+        if (index >= before->sheets.size()) return nullptr;
+        auto& parked = ui.parked_sheet_scroll;
+        const auto found = std::find_if(parked.begin(), parked.end(), [&](const SpreadsheetUi::ParkedScroll& p) {
+            return p.doc == doc_id && p.sheet == before->sheets[index];
+        });
+        if (found != parked.end()) return &*found;
+        if (parked.size() >= kParkedScrollsKept) parked.pop_front();
+        parked.push_back({doc_id, before->sheets[index], {}, std::nullopt});
+        return &parked.back();
+    };
+    move_sheet_entries(ui.sheet_scroll, doc_id, to, [&](std::size_t index, SpreadsheetUi::SheetScrolls::node_type entry) {
+        if (auto* p = parked_for(index)) p->entry = std::move(entry);
+    });
+    auto& page_scroll = ui.page_view.scroll;
+    move_sheet_entries(page_scroll, doc_id, to, [&](std::size_t index, auto entry) {
+        if (auto* p = parked_for(index)) p->pages = entry.mapped();
+    });
     for (std::size_t j = 0; j < after.size(); ++j) {
         const auto parked = std::find_if(ui.parked_sheet_scroll.begin(), ui.parked_sheet_scroll.end(),
                                          [&](const SpreadsheetUi::ParkedScroll& p) { return p.doc == doc_id && p.sheet == after[j]; });
         if (parked == ui.parked_sheet_scroll.end()) continue;
-        if (!ui.sheet_scroll.contains({doc_id, j})) {
+        if (parked->entry && !ui.sheet_scroll.contains({doc_id, j})) {
             parked->entry.key().second = j;
             ui.sheet_scroll.insert(std::move(parked->entry));
         }
+        if (parked->pages) page_scroll.try_emplace({doc_id, static_cast<std::uint32_t>(j)}, *parked->pages);
         ui.parked_sheet_scroll.erase(parked);
     }
-    if (auto& shown = ui.grid.last_freeze; shown && shown->doc == doc_id) {
-        if (shown->sheet < to.size() && to[shown->sheet]) shown->sheet = *to[shown->sheet];
-        else shown.reset();
+    GridViewState& grid = ui.grid;
+    if (auto& shown = grid.last_freeze; shown && shown->doc == doc_id && !follow(shown->sheet)) shown.reset();
+    // The active cell the grid last showed: a sheet moved with its active
+    // cell is not a new active cell to scroll to.
+    if (auto& shown = grid.last_active; shown && shown->doc == doc_id && !follow(shown->sheet)) shown.reset();
+    if (grid.zoom.doc == doc_id && !follow(grid.zoom.sheet)) grid.zoom = ZoomGesture{};
+    if (grid.glide.doc == doc_id && !follow(grid.glide.sheet)) grid.glide = SelectionGlide{};
+    // The commands run on the active document: so do the edits in progress.
+    if (&*doc == ui.engine.active_document()) {
+        if (ui.cell_edit && !follow(ui.cell_edit->sheet)) {
+            ui.cell_edit.reset();
+            ui.engine.edit_mode = EditMode::Ready;
+        }
+        if (ui.tab_rename && !follow(ui.tab_rename->sheet)) ui.tab_rename.reset();
+        if (ui.page_view.edit && !follow(ui.page_view.edit->sheet)) cancel_header_footer_edit(ui);
+        if (ui.page_view.margin_drag && !follow(ui.page_view.margin_drag->sheet)) ui.page_view.margin_drag.reset();
     }
+    if (ui.text_box_edit && ui.text_box_edit->doc == doc_id && !follow(ui.text_box_edit->sheet)) cancel_text_box_edit(ui);
+    // A sheet taken away is one no dialog can return to.
+    if (ui.dialog && ui.dialog->target && ui.dialog->target->first == doc_id && !follow(ui.dialog->target->second))
+        ui.dialog->target->second = std::numeric_limits<std::uint64_t>::max();
     if (panes && panes->doc == doc_id) {
         std::erase_if(panes->panes, [&](const PanesBefore::Pane& p) { return p.sheet >= to.size() || !to[p.sheet]; });
         for (PanesBefore::Pane& p : panes->panes) p.sheet = *to[p.sheet];
@@ -697,7 +732,7 @@ CmdResult execute_ui_command_typed(SpreadsheetUi& ui, std::string_view id, Json 
     const SharedWorkbook sheets_before = active ? active->workbook : nullptr;
     std::optional<PanesBefore> panes = record_window_panes(ui, id);
     CmdResult result = execute_command(ui.engine, id, std::move(args));
-    carry_sheet_scrolls(ui, active_id, sheets_before, panes);
+    carry_sheet_window_state(ui, active_id, sheets_before, panes);
     const bool undoing = id == "edit.undo" || id == "edit.redo";
     if (!undoing) forget_superseded_panes(ui, active_id, sheets_before);
     if (panes) follow_sheet_panes(ui, *panes);

@@ -93,16 +93,46 @@ std::shared_ptr<const toolkit::Image> SheetPictureCache::object_picture(const Im
 
 std::shared_ptr<const toolkit::Image> SheetPictureCache::background_tile(const Sheet& sheet) {
     if (!sheet.package_parts) return nullptr;
-    // Another sheet, or the sheet's parts changed: its background found again.
-    if (background_.parts.lock() != sheet.package_parts) {
-        forget(background_.known);
-        background_ = KnownBackground{};
-        background_.parts = sheet.package_parts;
-        if (auto kept = io::kept_sheet_background(sheet)) background_.bytes = kept->bytes;
+    // The backgrounds of parts no sheet holds any more go first.
+    for (auto it = backgrounds_.begin(); it != backgrounds_.end();) {
+        if (!it->parts.expired()) {
+            ++it;
+            continue;
+        }
+        forget(it->known);
+        it = backgrounds_.erase(it);
     }
-    const std::shared_ptr<const std::string> bytes = background_.bytes.lock();
+    // A sheet not among the last ones, or whose parts changed: its
+    // background found again.
+    auto found = std::find_if(backgrounds_.begin(), backgrounds_.end(),
+                              [&](const KnownBackground& b) { return b.parts.lock() == sheet.package_parts; });
+    if (found == backgrounds_.end()) {
+        if (backgrounds_.size() >= kBackgroundsKept) {
+            forget(backgrounds_.back().known);
+            backgrounds_.pop_back();
+        }
+        KnownBackground added;
+        added.parts = sheet.package_parts;
+        if (auto kept = io::kept_sheet_background(sheet)) added.bytes = kept->bytes;
+        backgrounds_.push_front(std::move(added));
+    } else if (found != backgrounds_.begin()) {
+        KnownBackground moved = std::move(*found);
+        backgrounds_.erase(found);
+        backgrounds_.push_front(std::move(moved));
+    }
+    KnownBackground& shown = backgrounds_.front();
+    const std::shared_ptr<const std::string> bytes = shown.bytes.lock();
     if (!bytes) return nullptr;
-    return find_or_load(background_.known, *bytes, true);
+    std::shared_ptr<const toolkit::Image> tile = find_or_load(shown.known, *bytes, true);
+    shown.tile_bytes = tile ? toolkit::TextureCache::bytes_of(*tile) : 0;
+    std::uint64_t held = 0;
+    for (const KnownBackground& b : backgrounds_) held += textures_.contains(b.known.key) ? b.tile_bytes : 0;
+    while (backgrounds_.size() > 1 && held > textures_.max_bytes() / 2) {
+        held -= backgrounds_.back().tile_bytes;
+        forget(backgrounds_.back().known);
+        backgrounds_.pop_back();
+    }
+    return tile;
 }
 
 void paint_background_tiles(const toolkit::Painter& painter, toolkit::Point origin, double scale,

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +28,11 @@ namespace kg::sheet::ui {
 inline constexpr std::size_t kPictureEntryLimit = 4096;
 // The smallest side of a sheet background's tile, in picture pixels.
 inline constexpr int kBackgroundTileMin = 256;
+// The sheets whose backgrounds stay decoded, the last shown first: going
+// back and forth between a few sheets decodes none again. Together they
+// take at most half the cache's bytes (the oldest go first; the one shown
+// stays).
+inline constexpr std::size_t kBackgroundsKept = 4;
 
 class SheetPictureCache {
 public:
@@ -44,7 +50,8 @@ public:
     // own (kept with the sheet's package parts): the picture repeated into
     // a tile of at least kBackgroundTileMin pixels a side, so that a tiny
     // picture takes few shapes a frame; null when the sheet has no such
-    // background or its picture cannot be shown.
+    // background or its picture cannot be shown. The backgrounds of the
+    // last kBackgroundsKept sheets asked for are kept.
     std::shared_ptr<const toolkit::Image> background_tile(const Sheet& sheet);
 
     toolkit::TextureCacheStats stats() const { return textures_.stats(); }
@@ -64,13 +71,15 @@ private:
     toolkit::TextureCache textures_;
     std::unordered_map<const CellPicture*, Known> cells_;
     std::map<std::tuple<const void*, std::size_t, std::uint32_t>, Known> objects_;
-    // The background of the last sheet asked for (the grid shows one sheet).
+    // The backgrounds of the last sheets asked for, the last first (the
+    // grid shows one sheet at a time), each with the bytes its tile takes.
     struct KnownBackground {
         std::weak_ptr<const KeptPackageParts> parts;
         std::weak_ptr<const std::string> bytes;  // the parts hold them
         Known known;
+        std::uint64_t tile_bytes = 0;
     };
-    KnownBackground background_;
+    std::deque<KnownBackground> backgrounds_;
     std::uint64_t next_key_ = 1;
     std::uint64_t decodings_ = 0;
 };

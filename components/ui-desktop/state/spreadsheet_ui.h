@@ -230,17 +230,21 @@ struct SpreadsheetUi {
     std::optional<WindowIdentity> window_identity;
     // Where the window shows each sheet it has scrolled, by (document, tab
     // index). A command that inserts, deletes or moves sheets, and its undo,
-    // carries the entries with their sheets (`carry_sheet_scrolls`).
+    // carries the entries with their sheets, as it does all the window keeps
+    // by sheet index (`carry_sheet_window_state`).
     // The grid holds its sheet's entry through a frame, across the commands
     // it runs: entries move between keys as nodes, never copied.
     using SheetScrolls = std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<float, float>>;
     SheetScrolls sheet_scroll;
     // The scroll of sheets a command took away, kept with the sheet itself:
-    // an undo that brings the sheet back shows it where it was. The newest few.
+    // an undo that brings the sheet back shows it where it was, in the grid
+    // (`entry`, empty where it had none) and in the page layout view
+    // (`pages`). The newest few.
     struct ParkedScroll {
         std::uint64_t doc = 0;
         SharedSheet sheet;
         SheetScrolls::node_type entry;
+        std::optional<std::pair<double, double>> pages;
     };
     std::deque<ParkedScroll> parked_sheet_scroll;
     // A sheet whose scroll the window moved with an edit that moved its

@@ -2,6 +2,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "base/test_files.h"
 #include "components/engine/cmd/assembly/all_commands.h"
@@ -167,6 +171,65 @@ std::string text_box_text(const SpreadsheetUi& ui, std::uint32_t id) {
 }
 
 }  // namespace
+
+// What the window keeps by sheet index stays with its sheet through the
+// sheet commands and their undo and redo: a cell edit in progress, the sheet
+// an Insert Picture dialog was opened for, the page layout view's scroll and
+// the active cell the grid last showed (a sheet moved with its active cell
+// is not scrolled to it again). The state is made on Three, the third of
+// Sheet1, Two and Three, after the commands of `first`.
+TEST(UiCommands, WhatTheWindowKeepsBySheetFollowsItsSheet) {
+    using Steps = std::vector<std::pair<const char*, const char*>>;
+    const char* const insert = R"({"name":"Ahead","before":0})";
+    struct Case {
+        const char* what;
+        Steps first, then;
+        std::optional<std::uint32_t> at;  // where Three is after them (none: gone)
+    };
+    const Case cases[] = {
+        {"a sheet inserted before it", {}, {{"home.insertSheet", insert}}, 3},
+        {"a sheet before it deleted", {}, {{"home.deleteSheet", R"({"sheet":"Sheet1"})"}}, 1},
+        {"moved to the front", {}, {{"sheet.move", R"({"sheet":"Three","to":0})"}}, 0},
+        {"a copy put before it", {}, {{"sheet.move", R"({"sheet":"Two","to":0,"copy":true})"}}, 3},
+        {"renamed", {}, {{"sheet.rename", R"({"sheet":"Three","name":"Third"})"}}, 2},
+        {"the undo of an insert before it", {{"home.insertSheet", insert}}, {{"edit.undo", "{}"}}, 2},
+        {"the redo of that", {{"home.insertSheet", insert}, {"edit.undo", "{}"}}, {{"edit.redo", "{}"}}, 3},
+        {"deleted", {}, {{"home.deleteSheet", R"({"sheet":"Three"})"}}, std::nullopt},
+    };
+    const CellRef c5{4, 2};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpreadsheetUi ui = make_command_ui();
+        for (const char* name : {"Two", "Three"}) run_ui_command(ui, "home.insertSheet", Json{{"name", name}});
+        for (const auto& [id, args] : c.first) run_ui_command(ui, id, Json::parse(args));
+        run_ui_command(ui, "sheet.activate", Json{{"sheet", "Three"}});
+        const std::uint64_t doc = ui.engine.active_document()->doc_id;
+        const std::uint32_t three = ui.engine.active_document()->workbook->active_sheet;
+        ASSERT_TRUE(begin_cell_edit(ui, "typed", false));
+        ASSERT_TRUE(open_dialog(ui, "insertPicture", Json::object()));
+        ui.page_view.scroll[{doc, three}] = {10, 20};
+        ui.grid.last_active = ActiveCellMark{doc, three, c5};
+        for (const auto& [id, args] : c.then) run_ui_command(ui, id, Json::parse(args));
+        ASSERT_TRUE(ui.dialog && ui.dialog->target);
+        if (c.at) {
+            ASSERT_TRUE(ui.cell_edit);
+            EXPECT_EQ(ui.cell_edit->sheet, *c.at);
+            EXPECT_EQ(ui.dialog->target->second, *c.at);
+            EXPECT_EQ((ui.page_view.scroll[{doc, *c.at}]), std::make_pair(10.0, 20.0));
+            EXPECT_EQ(ui.grid.last_active, (ActiveCellMark{doc, *c.at, c5}));
+            continue;
+        }
+        // Gone: the edit ends unstored and no sheet is the dialog's; the
+        // sheet brought back by an undo finds its scroll again.
+        EXPECT_FALSE(ui.cell_edit);
+        EXPECT_EQ(ui.engine.edit_mode, EditMode::Ready);
+        EXPECT_EQ(ui.dialog->target->second, std::numeric_limits<std::uint64_t>::max());
+        EXPECT_FALSE(ui.grid.last_active);
+        for (std::uint32_t i = 0; i < 3; ++i) EXPECT_FALSE(ui.page_view.scroll.contains({doc, i})) << i;
+        run_ui_command(ui, "edit.undo", Json::object());
+        EXPECT_EQ((ui.page_view.scroll[{doc, three}]), std::make_pair(10.0, 20.0));
+    }
+}
 
 TEST(UiCommands, APendingTextBoxEditIsWrittenBeforeFileUndoAndSheetCommandsAndACellEdit) {
     const test_files::TempFolder folder("kg-ui-textbox");

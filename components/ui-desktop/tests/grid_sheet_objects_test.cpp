@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "components/engine/cmd/assembly/all_commands.h"
+#include "components/engine/io/xlsx/kept_parts.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
 #include "components/model/workbook/charts.h"
@@ -193,6 +194,50 @@ TEST(SheetPictures, TheCacheStaysWithinItsBoundOfBytes) {
     EXPECT_EQ(cache.stats().evictions, 2u);
     // The first one was dropped and comes back by a new decoding.
     EXPECT_TRUE(cache.cell_picture(held.front()));
+}
+
+// Going back and forth between sheets with backgrounds decodes each once
+// while the last few stay within half the cache's bytes; a sheet's
+// background past them, or one that no longer fits, is decoded again.
+TEST(SheetPictures, SheetBackgroundsStayDecodedForTheLastSheetsShown) {
+    const auto sheet_with_background = [](int side) {
+        auto sheet = std::make_shared<Sheet>(new_sheet("Backdrop"));
+        const std::vector<std::uint8_t> png = png_of(side, side);
+        io::set_kept_sheet_background(*sheet, {std::make_shared<const std::string>(png.begin(), png.end()), "image/png"});
+        return sheet;
+    };
+    const std::uint64_t tile = 300 * 300 * 4;
+    struct Case {
+        const char* name;
+        std::uint64_t cache_bytes;
+        std::vector<int> shown;  // the sheets asked for, in order
+        std::uint64_t decodings;
+    };
+    const Case cases[] = {
+        {"two sheets back and forth", 64ull << 20, {0, 1, 0, 1, 0}, 2},
+        {"four sheets in turn", 64ull << 20, {0, 1, 2, 3, 0, 1, 2, 3}, 4},
+        {"a fifth sheet drops the first", 64ull << 20, {0, 1, 2, 3, 4, 0}, 6},
+        {"half the bytes hold one tile", 3 * tile, {0, 1, 0, 1}, 4},
+        {"the one shown stays when alone over half", tile + 1, {0, 0, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::shared_ptr<Sheet>> sheets;
+        for (int i = 0; i < 5; ++i) sheets.push_back(sheet_with_background(300 + i % 2));
+        SheetPictureCache cache(c.cache_bytes);
+        for (const int i : c.shown) EXPECT_TRUE(cache.background_tile(*sheets[i]));
+        EXPECT_EQ(cache.decodings(), c.decodings);
+    }
+    // A sheet no longer held takes its tile along at the next look.
+    SheetPictureCache cache;
+    auto gone = sheet_with_background(300);
+    const auto kept = sheet_with_background(300);
+    ASSERT_TRUE(cache.background_tile(*gone));
+    ASSERT_TRUE(cache.background_tile(*kept));
+    EXPECT_EQ(cache.stats().entries, 2u);
+    gone.reset();
+    ASSERT_TRUE(cache.background_tile(*kept));
+    EXPECT_EQ(cache.stats().entries, 1u);
 }
 
 const std::shared_ptr<toolkit::FontSet>& window_fonts() {

@@ -135,12 +135,6 @@ bool begin_header_footer_edit(SpreadsheetUi& ui, std::uint32_t sheet, std::uint3
     return true;
 }
 
-void cancel_header_footer_edit(SpreadsheetUi& ui) {
-    if (!ui.page_view.edit) return;
-    if (ui.ui_state.ribbonTab == kHeaderFooterTab) ui.ui_state.ribbonTab = ui.page_view.edit->saved_tab;
-    ui.page_view.edit.reset();
-}
-
 void switch_header_footer_kind(SpreadsheetUi& ui, HeaderFooterKind kind) {
     if (!ui.page_view.edit || ui.page_view.edit->kind == kind) return;
     const HeaderFooterEdit at = *ui.page_view.edit;

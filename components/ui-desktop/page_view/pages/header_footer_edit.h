@@ -43,7 +43,6 @@ std::array<toolkit::Rect, 3> header_footer_section_rects(const PageView& view, s
 // The edit's operations on the window's state.
 bool begin_header_footer_edit(SpreadsheetUi& ui, std::uint32_t sheet, std::uint32_t page_row, std::uint32_t page_col,
                               std::uint8_t section, HeaderFooterKind kind);
-void cancel_header_footer_edit(SpreadsheetUi& ui);
 void switch_header_footer_kind(SpreadsheetUi& ui, HeaderFooterKind kind);
 // Stores an option ("differentFirst", "differentOddEven") and opens the
 // edit again on the same page, so that it shows the variant now in force.
