@@ -43,8 +43,11 @@ deck_charts(_charts ours.pptx)
 string(JSON _pie_group GET "${_charts}" charts 2 shape_id)
 run(_ call ours.pptx RunCommands "{\"index\": 2, \"commands\": [{\"command\": \"shape.rotate\", \"args\": {\"ids\": [${_pie_group}], \"deg\": 15}}]}")
 
-# Three office starts: the deck to .pptx, to .odp, and that back to .pptx.
-soffice_convert(FILTER pptx OUTDIR resaved INPUTS ours.pptx OUTPUTS resaved/ours.pptx)
+# A chart of every type, a slide each.
+run(_ chart-deck types.pptx)
+
+# Three office starts: the decks to .pptx, to .odp, and that back to .pptx.
+soffice_convert(FILTER pptx OUTDIR resaved INPUTS ours.pptx types.pptx OUTPUTS resaved/ours.pptx resaved/types.pptx)
 soffice_convert(FILTER odp OUTDIR odp INPUTS ours.pptx OUTPUTS odp/ours.odp)
 soffice_convert(FILTER pptx OUTDIR via_odp INPUTS odp/ours.odp OUTPUTS via_odp/ours.pptx)
 
@@ -96,12 +99,13 @@ function(unchanged_after deck)
   endif()
 endfunction()
 
-deck_outline(_ours _ours_ids ours.pptx)
-foreach(_deck resaved via_odp)
-  set(_file ${_deck}/ours.pptx)
-
-  # The same slides, groups and element shapes, by name.
-  deck_outline(_back _back_ids ${_file})
+# resaved_names_match(<original> <resaved>): both decks read, with the
+# same slides, top-level shapes and element shapes by name (Impress may
+# write a text box as a plain shape); _back and _back_ids are those of the
+# resaved deck (deck_outline).
+macro(resaved_names_match original resaved)
+  deck_outline(_ours _ours_ids ${original})
+  deck_outline(_back _back_ids ${resaved})
   set(_names_ours "")
   foreach(_entry IN LISTS _ours)
     string(REGEX REPLACE "^([0-9]+/[^/]*)/[0-9]+/" "\\1/" _entry "${_entry}")
@@ -113,20 +117,50 @@ foreach(_deck resaved via_odp)
     list(APPEND _names_back "${_entry}")
   endforeach()
   if(NOT _names_back STREQUAL _names_ours)
-    message(FATAL_ERROR "${_file} does not read as the deck Impress was given:\n${_names_back}\nnot\n${_names_ours}")
+    message(FATAL_ERROR "${resaved} does not read as the deck Impress was given:\n${_names_back}\nnot\n${_names_ours}")
   endif()
+endmacro()
 
-  # Charts are the groups whose tags came through, and only those.
-  deck_charts(_listed ${_file})
+# charts_are_tagged_groups(<deck>): the deck's chart listing holds no
+# failure and one chart per group whose tags came through (_back_ids);
+# _tagged is their number.
+macro(charts_are_tagged_groups deck)
+  deck_charts(_listed ${deck})
   string(JSON _failed ERROR_VARIABLE _none_failed GET "${_listed}" failed)
   if(NOT _none_failed)
-    message(FATAL_ERROR "${_file}: charts that could not be read: ${_failed}")
+    message(FATAL_ERROR "${deck}: charts that could not be read: ${_failed}")
   endif()
   string(JSON _n LENGTH "${_listed}" charts)
   list(LENGTH _back_ids _tagged)
   if(NOT _n EQUAL _tagged)
-    message(FATAL_ERROR "${_file}: ${_n} charts listed for ${_tagged} tagged groups:\n${_listed}")
+    message(FATAL_ERROR "${deck}: ${_n} charts listed for ${_tagged} tagged groups:\n${_listed}")
   endif()
+endmacro()
+
+# Every type (saved again straight to .pptx): read whole, no chart without
+# its tags, a redraw of each such chart refused.
+deck_charts(_types types.pptx)
+string(JSON _n LENGTH "${_types}" charts)
+math(EXPR _last "${_n} - 1")
+resaved_names_match(types.pptx resaved/types.pptx)
+charts_are_tagged_groups(resaved/types.pptx)
+foreach(_i RANGE ${_last})
+  string(JSON _ref GET "${_types}" charts ${_i} chart_ref)
+  string(REPLACE "pptcom:" "" _id "${_ref}")
+  list(FIND _back_ids "${_id}" _kept)
+  if(_kept EQUAL -1)
+    set(_want "not_found: no chart ${_ref} in the open presentations")
+    unchanged_after(resaved/types.pptx redraw resaved/types.pptx ${_ref})
+  endif()
+endforeach()
+
+foreach(_deck resaved via_odp)
+  set(_file ${_deck}/ours.pptx)
+
+  # The same slides, groups and element shapes, by name; charts are the
+  # groups whose tags came through, and only those.
+  resaved_names_match(ours.pptx ${_file})
+  charts_are_tagged_groups(${_file})
 
   # A chart whose tags are gone is refused by every operation, the deck untouched.
   foreach(_ref IN LISTS _refs)
