@@ -53,13 +53,20 @@ std::optional<std::vector<double>> parse_numbers(const std::string& s, std::size
     return v;
 }
 
-// The deck's chart group of a chart_ref, as the model holds it.
-sim::ppt::ShapePtr model_group(const Deck& deck, const std::string& ref) {
-    const std::string id = ref.size() > 7 ? ref.substr(7) : "";
+// The deck's chart group of a chart_ref, as the model holds it: the group
+// the add-in's own lookup picks, so that the user's stretch, ungroup or
+// duplicate lands on no other shape. A malformed ref, or a deck whose
+// groups lost their chart tags (as a deck saved by another program has),
+// is refused with the lookup's code and message.
+Result<sim::ppt::ShapePtr> model_group(const Deck& deck, const std::string& ref) {
+    auto app = deck.app->application();
+    auto found = addin::resolve_chart_ref(app.get(), ref);
+    if (!found) return edit_failure(found.error());
     for (const auto& slide : deck.presentation->slides)
-        for (const auto& s : slide->shapes)
-            if (s->tags.get("KGNATIVEID") == id) return s;
-    return nullptr;
+        if (slide->slide_id == found->key.slide_id)
+            for (const auto& s : slide->shapes)
+                if (s->id == found->key.shape_id) return s;
+    return Error{"not_found", "no chart " + ref + " in the open presentations"};
 }
 
 std::size_t slide_number_of(const Deck& deck, const sim::ppt::ShapePtr& shape) {
@@ -71,8 +78,9 @@ std::size_t slide_number_of(const Deck& deck, const sim::ppt::ShapePtr& shape) {
 // The text typed into the target's shape of the chart, as the user types it
 // in place before the edit is committed; nothing when the text is not drawn.
 void type_in_place(const Deck& deck, const std::string& ref, const std::string& target, const std::string& text) {
-    auto group = model_group(deck, ref);
-    if (!group) return;
+    auto found = model_group(deck, ref);
+    if (!found) return;
+    const sim::ppt::ShapePtr group = *found;
     auto doc = addin::parse_stored_document(group->tags.get("KGNATIVEDOC"));
     if (!doc) return;
     auto element = addin::element_id_of_text_target(*doc, target);
@@ -140,8 +148,9 @@ int cmd_resize(Args args) {
     if (!size || !((*size)[0] > 0) || !((*size)[1] > 0)) return usage_error("resize takes W,H in points (positive)");
     auto deck = open_deck(args[0]);
     if (!deck) return fail(deck.error());
-    auto group = model_group(*deck, args[1]);
-    if (!group) return fail(Error{"not_found", "no chart " + args[1]});
+    auto found = model_group(*deck, args[1]);
+    if (!found) return fail(found.error());
+    const sim::ppt::ShapePtr group = *found;
     // The user's stretch: the group and every element scale as a picture.
     deck->app->user_resize(group, float((*size)[0]), float((*size)[1]));
     auto app = deck->app->application();
@@ -179,8 +188,9 @@ int cmd_repair(Args args) {
         return usage_error("repair needs DECK.pptx, a chart ref and --ungroup or --delete ELEMENT");
     auto deck = open_deck(operands[0]);
     if (!deck) return fail(deck.error());
-    auto group = model_group(*deck, operands[1]);
-    if (!group) return fail(Error{"not_found", "no chart " + operands[1]});
+    auto found = model_group(*deck, operands[1]);
+    if (!found) return fail(found.error());
+    const sim::ppt::ShapePtr group = *found;
     deck->presentation->view_slide = std::int32_t(slide_number_of(*deck, group));
     if (damage == "ungroup") {
         auto loose = deck->app->user_ungroup(group);
@@ -265,8 +275,9 @@ int cmd_duplicate(Args args) {
     if (args.size() != 2) return usage_error("duplicate needs DECK.pptx and a chart ref");
     auto deck = open_deck(args[0]);
     if (!deck) return fail(deck.error());
-    auto group = model_group(*deck, args[1]);
-    if (!group) return fail(Error{"not_found", "no chart " + args[1]});
+    auto found = model_group(*deck, args[1]);
+    if (!found) return fail(found.error());
+    const sim::ppt::ShapePtr group = *found;
     // The host's own duplicate (Ctrl+D): a second group carrying the same id.
     deck->app->start_undo_entry();
     auto copy = deck->app->duplicate_shape(group);
