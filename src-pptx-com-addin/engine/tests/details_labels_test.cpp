@@ -14,6 +14,7 @@
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/engine/details/label_placement_pass.h"
 #include "src-pptx-com-addin/engine/details/line_data_labels.h"
+#include "src-pptx-com-addin/engine/details/total_labels.h"
 #include "src-pptx-com-addin/engine/tests/details_test_support.h"
 #include "src-pptx-com-addin/engine/tests/layout_test_support.h"
 
@@ -121,8 +122,9 @@ TEST(DetailsTotalLabels, ClusteredColumnTotalsKeepToThePlotsColumns) {
     // Centred over their bars they would reach past the plot.
     ASSERT_LT(bar_centre(0, 0) - first.width / 0.75 / 2, 100);
     ASSERT_GT(bar_centre(2, 1) + last.width / 0.75 / 2, 500);
-    EXPECT_NEAR(first.x / 0.75, 100, 1e-9);
-    EXPECT_NEAR((last.x + last.width) / 0.75, 500, 1e-9);
+    // Their placed boxes, the text and the totals' gap a side, keep to it.
+    EXPECT_NEAR(first.x / 0.75, 100 + kTotalLabelGap, 1e-9);
+    EXPECT_NEAR((last.x + last.width) / 0.75, 500 - kTotalLabelGap, 1e-9);
     for (const auto& [c, s] : {std::pair<std::uint64_t, std::uint64_t>{0, 1}, {1, 0}, {1, 1}, {2, 0}}) {
         const std::string id = "totalLabel-" + std::to_string(c) + "-" + std::to_string(s);
         const DrawElement* e = element_by_id(elements, id);
@@ -276,15 +278,19 @@ TEST(DetailsTotalLabels, ClusteredAndComboTotalsKeepClearOfTheValueAxisLabels) {
     // Totals near a trillion over six categories: the labels over the bars at
     // the plot's ends are wider than their bars and would reach over the value
     // axis labels (the combo chart's line series has its own axis on the
-    // right). Every bar's total is shown, over the plot.
+    // right). The long totals at the ends are shown, over the plot; a total
+    // that would stand on one placed before it goes out unshown (the combo's
+    // crowded middle).
     const struct {
         const char* type;
         bool right_axis;
+        std::size_t shown;
+        const char* ends[2];  // the totals over the first and the last bar
         Json rows;
     } cases[] = {
-        {"clusteredBar", false,
+        {"clusteredBar", false, 12, {"totalLabel-0-0", "totalLabel-5-1"},
          {{"Series 1", 1e12, 2.5e11, 6e11, 8e11, 3e11, 9.5e11}, {"Series 2", 9e11, 5e11, 4e11, 7e11, 6e11, 1e12}}},
-        {"combo", true,
+        {"combo", true, 9, {"totalLabel-0-1", "totalLabel-5-2"},
          {{"Line Series", 1e12, 5.2e11, 5.2e11, 5.2e11, 5.2e11, 1e11},
           {"Bar Series 1", 1e12, 5e11, 3e11, 5e11, 2e11, 5e11},
           {"Bar Series 2", 5e11, 1e11, 5e11, 4e11, 5e11, 1e12}}},
@@ -297,7 +303,16 @@ TEST(DetailsTotalLabels, ClusteredAndComboTotalsKeepClearOfTheValueAxisLabels) {
         doc["seriesData"] = data;
         const ChartDrawing drawing = testing::built_drawing(doc);
         const std::vector<std::string> shown = expect_totals_clear_of_value_axis_labels(drawing);
-        EXPECT_EQ(shown.size(), 12U);
+        EXPECT_EQ(shown.size(), c.shown);
+        for (const char* id : c.ends) EXPECT_NE(std::find(shown.begin(), shown.end(), id), shown.end()) << id;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                const DrawElement& a = *element_by_id(drawing.elements, shown[i]);
+                const DrawElement& b = *element_by_id(drawing.elements, shown[j]);
+                const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+                                   b.y + b.height <= a.y;
+                EXPECT_TRUE(apart) << shown[i] << " on " << shown[j];
+            }
         EXPECT_EQ(element_by_id(drawing.elements, "axisLabel-right-0") != nullptr, c.right_axis);
     }
 }
