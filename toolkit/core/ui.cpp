@@ -51,10 +51,16 @@ void Painter::line_segment(Point from, Point to, StrokeStyle stroke) const {
     add(LineShape{from, to, stroke.stroke()});
 }
 
-Rect Painter::text(Point pos, Align2 anchor, const std::string& text, const FontRequest& font, Color color) const {
-    const auto layout = ctx_->layout_text(text, font);
+Rect Painter::text(Point pos, Align2 anchor, const std::string& text, const FontRequest& font, Color color,
+                   double max_width) const {
+    LayoutOptions options;
+    if (max_width > 0 && std::isfinite(max_width)) {
+        options.max_width = max_width;
+        options.ellipsis = true;
+    }
+    const auto layout = ctx_->layout_text(text, font, options);
     const Rect rect = anchor.anchor_size(pos, layout->size());
-    add(TextShape{text, font, {}, {rect.x, rect.y}, color, 0, std::nullopt});
+    add(TextShape{text, font, options, {rect.x, rect.y}, color, 0, std::nullopt});
     return rect;
 }
 

@@ -72,8 +72,12 @@ public:
     void rect_stroke(Rect rect, double rounding, StrokeStyle stroke) const;
     void circle_filled(Point center, double radius, Color fill) const;
     void line_segment(Point from, Point to, StrokeStyle stroke) const;
-    // A text with its anchor point at `pos`; returns its rectangle.
-    Rect text(Point pos, Align2 anchor, const std::string& text, const FontRequest& font, Color color) const;
+    // A text with its anchor point at `pos`; returns its rectangle. With a
+    // `max_width` above 0 the text stays on one line that wide at most, cut
+    // with an ellipsis when it is longer (a fixed-width face or caption
+    // shows where its text goes on, never a word cut off by the clip).
+    Rect text(Point pos, Align2 anchor, const std::string& text, const FontRequest& font, Color color,
+              double max_width = 0) const;
 
 private:
     Context* ctx_;

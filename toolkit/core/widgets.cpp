@@ -79,9 +79,12 @@ void paint_combo_box_face(const Painter& p, Rect rect, const WidgetVisuals& wv, 
                           const FontRequest& font) {
     p.rect_filled(rect, wv.rounding, wv.weak_bg_fill);
     p.rect_stroke(rect, wv.rounding, wv.bg_stroke);
+    // The box keeps its width: a longer text ends in an ellipsis before the
+    // arrow (the clip stays for a box too narrow for even that).
     const Rect text_box{rect.x + 6, rect.y, std::max(0.0, rect.width - 26), rect.height};
-    p.with_clip_rect(text_box).text({text_box.x, rect.y + rect.height / 2}, Align2::left_center(), shown, font,
-                                    wv.fg_stroke.color);
+    if (text_box.width > 0)
+        p.with_clip_rect(text_box).text({text_box.x, rect.y + rect.height / 2}, Align2::left_center(), shown, font,
+                                        wv.fg_stroke.color, text_box.width);
     paint_down_arrow(p, {rect.right() - 11, rect.y + rect.height / 2}, wv.fg_stroke.color);
 }
 

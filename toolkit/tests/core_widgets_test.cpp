@@ -192,6 +192,44 @@ TEST(CoreWidgets, ComboBoxPickTellsTheShownItemPickedAgain) {
     EXPECT_EQ(picks.back(), std::optional<std::size_t>(0u));
 }
 
+// A closed box keeps its width: a longer text ends in an ellipsis inside
+// the face (before the arrow), never a word cut off at the face's edge; a
+// text that fits is drawn whole.
+TEST(CoreWidgets, AComboBoxEndsATextLongerThanItsFaceInAnEllipsis) {
+    struct Case {
+        const char* text;
+        double width;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"Auto", 120, false},
+        {"Portugu\xC3\xAAs (Brasil)", 180, false},
+        {"Portugu\xC3\xAAs (Brasil)", 120, true},
+        {"Predeterminado de la impresora", 120, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width));
+        std::size_t chosen = 0;
+        const std::vector<std::string> items = {c.text};
+        Widgets w([&](Ui& ui) { combo_box(ui, "box", chosen, items, c.width, "Box"); });
+        const FullOutput out = w.frame();
+        const Rect face = find_widget(out, "Box")->rect;
+        const TextShape* drawn = nullptr;
+        for (const Shape& s : out.shapes.shapes)
+            if (const auto* t = std::get_if<TextShape>(&s); t && t->text == c.text) drawn = t;
+        ASSERT_NE(drawn, nullptr);
+        const auto layout = w.ctx().layout_text(drawn->text, drawn->font, drawn->layout);
+        EXPECT_EQ(layout->truncated(), c.cut);
+        // Inside the face, left of the arrow's 20 points.
+        EXPECT_GE(drawn->origin.x, face.x);
+        EXPECT_LE(drawn->origin.x + layout->size().width, face.right() - 20);
+        if (c.cut) {
+            const TextLine& line = layout->lines().at(0);
+            EXPECT_LT(line.end, drawn->text.size());  // the kept part, then the ellipsis
+        }
+    }
+}
+
 TEST(CoreWidgets, SliderAndDragValueFollowThePointerAndKeys) {
     double opacity = 0.5, gap = 10;
     Response slid, dragged;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "components/engine/lib/execute.h"
 #include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/ribbon/common/tab_menus.h"
 #include "components/ui-desktop/ribbon/full/other_tabs.h"
 #include "components/ui-desktop/ribbon/full/ribbon_frame.h"
@@ -276,6 +278,42 @@ TEST(FullRibbon, EveryViewControlRunsItsCommand) {
     ASSERT_TRUE(d.click("Interface language"));
     ASSERT_TRUE(d.click("Deutsch", true));
     EXPECT_EQ(d.ui.ui_state.language, UiLanguage::De);
+}
+
+// The View tab's interface columns in every language: a caption wider than
+// its box (Spanish, Portuguese, Russian) keeps a gap before the next
+// column's caption, and the language box's name stays inside its face,
+// cut with an ellipsis when longer ("Portugu\xC3\xAAs (Brasil)").
+TEST(FullRibbon, TheViewTabsInterfaceColumnsFitInEveryLanguage) {
+    Desk d;
+    for (int i = 0; i < kUiLanguageCount; ++i) {
+        const UiLanguage lang = static_cast<UiLanguage>(i);
+        SCOPED_TRACE(std::string(language_code(lang)));
+        d.ui.ui_state.language = lang;
+        d.ui.ui_state.ribbonTab = "View";
+        d.frame();
+        d.frame();
+        // The rectangle a drawn text covers.
+        const auto drawn = [&](std::string_view text) -> std::optional<toolkit::Rect> {
+            for (const toolkit::Shape& s : d.last.output.shapes.shapes)
+                if (const auto* t = std::get_if<toolkit::TextShape>(&s); t && t->text == text) {
+                    const auto layout = d.window.ctx().layout_text(t->text, t->font, t->layout);
+                    return toolkit::Rect{t->origin.x, t->origin.y, layout->size().width, layout->size().height};
+                }
+            return std::nullopt;
+        };
+        const auto size_caption = drawn(translate(lang, "Interface size"));
+        const auto language_caption = drawn(translate(lang, "Interface language"));
+        ASSERT_TRUE(size_caption && language_caption);
+        EXPECT_GE(language_caption->x - size_caption->right(), 6);
+        const toolkit::WidgetRecord* size_box = d.find(std::string(translate(lang, "Interface size")));
+        const toolkit::WidgetRecord* language_box = d.find(std::string(translate(lang, "Interface language")));
+        ASSERT_TRUE(size_box && language_box);
+        EXPECT_LT(size_box->rect.right(), language_box->rect.x);
+        const auto name = drawn(native_language_name(lang));
+        ASSERT_TRUE(name);
+        EXPECT_LE(name->right(), language_box->rect.right() - 20);  // left of the arrow
+    }
 }
 
 TEST(FullRibbon, ChartDesignActsOnTheSelectedChartAndGoesWithIt) {

@@ -149,8 +149,11 @@ toolkit::Response data_sheet_combo_field(SpreadsheetUi& s, toolkit::Ui& ui, cons
                                          p.divider.b + (p.text_secondary.b - p.divider.b) * 0.25f, 1.0f};
     painter.rect_stroke(field, 4, {1, r.hovered() ? p.text_secondary : quarter});
     const double cy = rect.y + rect.height / 2;
-    painter.with_clip_rect({rect.x, rect.y, std::max(0.0, rect.width - 18), rect.height})
-        .text({rect.x + 8, cy}, toolkit::Align2::left_center(), shown, kLabel12, p.text);
+    // A longer text ends in an ellipsis before the chevron.
+    const double room = rect.width - 26;
+    if (room > 0)
+        painter.with_clip_rect({rect.x, rect.y, std::max(0.0, rect.width - 18), rect.height})
+            .text({rect.x + 8, cy}, toolkit::Align2::left_center(), shown, kLabel12, p.text, room);
     button_chevron(ui, {rect.right() - 11, cy + 0.5}, p.text_secondary);
     finish_data_sheet_button(s, r, hover, hover, toolkit::WidgetType::ComboBox);
     return r;

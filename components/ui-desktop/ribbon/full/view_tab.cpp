@@ -120,6 +120,10 @@ void interface_columns(SpreadsheetUi& ui, toolkit::Ui& body) {
         if (const auto chosen = choice_box(col, "ui_interface_size", current, items, 120, view_tr(ui, "Interface size")))
             run_ui_command(ui, "view.interfaceScale", Json{{"percent", kScaleChoices[*chosen]}});
     });
+    // A caption wider than its box (Spanish, Portuguese, Russian) widens its
+    // column; the gap keeps it from running into the next column's caption
+    // as one line.
+    body.add_space(6);
     body.vertical([&](toolkit::Ui& col) {
         col.spacing().item_spacing = {2, 4};
         col.add_space(4);
