@@ -44,13 +44,22 @@ Json cell_json(const DataCell& cell, bool label) {
     case DataCell::Kind::Number: break;
     }
     const double v = cell.number;
-    if (!std::isfinite(v)) return label ? Json("") : Json(nullptr);
-    if (label) return Json(whole_and_small(v) ? std::to_string(static_cast<std::int64_t>(v)) : plain_decimal(v));
+    if (label) return Json(label_text_of_number(v));
+    if (!std::isfinite(v)) return Json(nullptr);
     if (whole_and_small(v)) return Json(static_cast<std::int64_t>(v));
     return Json(v);
 }
 
 }  // namespace
+
+bool is_label_place(ChartKind kind, std::size_t row, std::size_t column) {
+    return row == 0 || (column == 0 && kind != ChartKind::Scatter);
+}
+
+std::string label_text_of_number(double v) {
+    if (!std::isfinite(v)) return "";
+    return whole_and_small(v) ? std::to_string(static_cast<std::int64_t>(v)) : plain_decimal(v);
+}
 
 ChartKind chart_kind_of(const Json& chart_type) {
     if (!chart_type.is_string()) return ChartKind::General;
@@ -131,7 +140,6 @@ Json series_data_from_grid(const ChartGrid& grid) {
         for (std::size_t c = 0; c < row.size(); ++c)
             if (row[c].kind != DataCell::Kind::Empty && (!last_column || c > *last_column)) last_column = c;
     if (!last_column) return Json::array({Json::array()});
-    const bool column_labels = grid.kind != ChartKind::Scatter;
     std::vector<Json> kept;
     for (std::size_t r = 0; r < grid.rows.size(); ++r) {
         const auto& row = grid.rows[r];
@@ -141,7 +149,7 @@ Json series_data_from_grid(const ChartGrid& grid) {
         Json out = Json::array();
         for (std::size_t c = 0; c <= *last_column; ++c) {
             const DataCell cell = c < row.size() ? row[c] : DataCell{};
-            out.push_back(cell_json(cell, r == 0 || (column_labels && c == 0)));
+            out.push_back(cell_json(cell, is_label_place(grid.kind, r, c)));
         }
         kept.push_back(std::move(out));
     }

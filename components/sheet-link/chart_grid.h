@@ -34,6 +34,12 @@ struct ChartGrid {
 };
 
 ChartKind chart_kind_of(const Json& chart_type);
+// Whether a grid cell names a series or a category rather than holding a
+// value: row 0, and column 0 of every chart but scatter.
+bool is_label_place(ChartKind kind, std::size_t row, std::size_t column);
+// The text a number in a label place becomes in seriesData: a whole number
+// as an integer, another as a plain decimal; "" when not finite.
+std::string label_text_of_number(double v);
 DataCell cell_from_json(const Json& value);
 ChartGrid grid_from_document(const Json& document);
 

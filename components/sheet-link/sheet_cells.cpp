@@ -21,10 +21,15 @@ const Json* sheet_cells_of(const Json& document) {
     return &*it;
 }
 
-bool sheet_value_matches(const Json& stored, const DataCell& cell) {
+// `label`: the cell names a series or a category. The chart keeps a name
+// as a text, so a formula's number there (2021 from =A2+1) comes back as
+// the text the grid wrote for it; that is the same value, not a change
+// made elsewhere.
+bool sheet_value_matches(const Json& stored, const DataCell& cell, bool label) {
     using K = DataCell::Kind;
     if (stored.is_null()) return cell.kind == K::Empty;
     if (stored.is_number()) {
+        if (label && cell.kind == K::Text) return cell.text == label_text_of_number(stored.get<double>());
         if (cell.kind != K::Number) return false;
         const double a = stored.get<double>(), b = cell.number;
         return std::fabs(a - b) <= 1e-9 * std::fmax(std::fmax(std::fabs(a), std::fabs(b)), 1.0);
@@ -122,7 +127,8 @@ RestoredFormulas read_sheet_formulas(const Json& document, const ChartGrid& grid
         if (place->row < grid.rows.size() && place->column < grid.rows[place->row].size())
             cell = grid.rows[place->row][place->column];
         auto value = it->find("value");
-        if (!sheet_value_matches(value == it->end() ? Json(nullptr) : *value, cell)) {
+        if (!sheet_value_matches(value == it->end() ? Json(nullptr) : *value, cell,
+                                 is_label_place(grid.kind, place->row, place->column))) {
             out.stale += 1;
             continue;
         }

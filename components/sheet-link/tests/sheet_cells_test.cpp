@@ -46,6 +46,38 @@ TEST(SheetCells, FormulasComeBackWhileTheirValuesStand) {
     EXPECT_TRUE(read_sheet_formulas(newer, grid).formulas.empty());
 }
 
+TEST(SheetCells, FormulaNumbersInLabelPlacesMatchTheNamesTheChartKeeps) {
+    // A formula's number in a name or category cell reaches the chart as
+    // the text of that number; reopened, the formula stands while the text
+    // is still the one its number writes. Grids are the documents' own.
+    struct Case {
+        const char* data;  // the chart's seriesData and type
+        const char* cell;
+        const char* value;  // the formula's stored result
+        bool restored;
+    };
+    for (const Case& c : {
+             // Bar (turned grid): categories down column A, series names along row 1.
+             Case{R"("chartType":"bar","seriesData":[["","2020","2021"],["S",1,2]])", "A3", "2021", true},
+             Case{R"("chartType":"bar","seriesData":[["","2020","2.5"],["S",1,2]])", "A3", "2.5", true},
+             Case{R"("chartType":"bar","seriesData":[["","2020","2022"],["S",1,2]])", "A3", "2021", false},
+             Case{R"("chartType":"bar","seriesData":[["","2020","2021"],["7",1,2]])", "B1", "7", true},
+             // A value cell keeps numbers as numbers: a text there is a change.
+             Case{R"("chartType":"bar","seriesData":[["","2020","2021"],["S",1,"2"]])", "B3", "2", false},
+             // Rows as stored: series names down column A, categories along row 1.
+             Case{R"("isDataTransposed":false,"seriesData":[["","10"],["S",1]])", "B1", "10", true},
+             // Scatter has no label column: column A holds values.
+             Case{R"("chartType":"scatter","seriesData":[["x","y"],["5",1]])", "A2", "5", false},
+             Case{R"("chartType":"scatter","seriesData":[["x","3"],[5,1]])", "B1", "3", true},
+         }) {
+        const Json doc = Json::parse(std::string("{") + c.data + R"(,"sheetCells":{"version":1,"cells":{")" + c.cell +
+                                     R"(":{"formula":"=1","value":)" + c.value + "}}}}");
+        const RestoredFormulas got = read_sheet_formulas(doc, grid_from_document(doc));
+        EXPECT_EQ(got.formulas.size(), c.restored ? 1u : 0u) << c.data << " " << c.cell;
+        EXPECT_EQ(got.stale, c.restored ? 0u : 1u) << c.data << " " << c.cell;
+    }
+}
+
 TEST(SheetCells, FillsAndRulesInsideTheUsedExtentOnly) {
     const Json doc = Json::parse(R"({"sheetCells":{"version":1,"cells":{
         "B2":{"fill":"FFE699"},"A1":{"fill":"##00ff00"},"D4":{"fill":"#abc"},"Z99":{"fill":"#000000"}},
