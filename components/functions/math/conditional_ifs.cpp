@@ -188,7 +188,9 @@ ValueOr<Mask> build_mask(FunctionArgs args, std::size_t first_pair, FunctionCont
     mask.hits.assign(indexed.front()->listed.begin(), indexed.front()->listed.end());
     for (std::size_t k = 1; k < indexed.size() && !mask.hits.empty(); ++k) keep_listed(mask.hits, indexed[k]->listed);
     for (const Pair& pair : pairs) {
-        if (pair.indexed || mask.hits.empty()) continue;
+        if (pair.indexed) continue;
+        context.charge_partial_walk(*pair.range, mask.hits.size() + 1);
+        if (mask.hits.empty()) continue;
         const auto& data = pair.range->data;
         std::size_t kept = 0;
         for (const std::uint32_t p : mask.hits)
@@ -229,6 +231,8 @@ ValueOr<MaskedNumbers> masked_numbers(FunctionArgs args, FunctionContext& contex
     // blocks where their cells come between block rows is left to the
     // written-out walk; below the blocks the stretches come in that order
     // (rows one after another, or columns across each row below).
+    // With the cells listed, only those of the aggregated range are read.
+    if (mask.value().listed) context.charge_partial_walk(*values, mask.value().hits.size() + 1);
     std::vector<const Value*> fills;
     for (std::size_t k = 0; k < mask.value().past.size(); ++k) {
         const PastStretch& stretch = mask.value().past[k];
@@ -274,7 +278,10 @@ std::optional<std::span<const std::uint32_t>> indexed_criterion_cells(const Arra
     if (!kind) return std::nullopt;
     const CriteriaIndex* index = context.criteria_index(range, *kind);
     if (index == nullptr || index->kind() != *kind) return std::nullopt;
-    return index->matches(criterion, scratch);
+    const std::span<const std::uint32_t> listed = index->matches(criterion, scratch);
+    // The lookup, not a walk of every cell, is the work done on the range.
+    context.charge_partial_walk(range, listed.size() + 1);
+    return listed;
 }
 
 Value fn_countifs(FunctionArgs args, FunctionContext& context) {
