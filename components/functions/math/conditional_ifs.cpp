@@ -227,12 +227,12 @@ ValueOr<MaskedNumbers> masked_numbers(FunctionArgs args, FunctionContext& contex
     auto mask = build_mask(args, 1, context);
     if (!mask.ok()) return mask.error();
     const SharedArray values = array_arg(args[0].value);
+    // With the cells listed, only those of the aggregated range are read.
+    if (mask.value().listed) context.charge_partial_walk(*values, mask.value().hits.size() + 1);
     // The first error in the grid's order ends the walk: an error past the
     // blocks where their cells come between block rows is left to the
     // written-out walk; below the blocks the stretches come in that order
     // (rows one after another, or columns across each row below).
-    // With the cells listed, only those of the aggregated range are read.
-    if (mask.value().listed) context.charge_partial_walk(*values, mask.value().hits.size() + 1);
     std::vector<const Value*> fills;
     for (std::size_t k = 0; k < mask.value().past.size(); ++k) {
         const PastStretch& stretch = mask.value().past[k];
