@@ -341,13 +341,13 @@ void BM_SumifsDownALongList(benchmark::State& state) {
 BENCHMARK(BM_SumifsDownALongList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // 200,000 rows of a text key in mixed case (A, 997 values written "Item"
-// or "ITEM"), a number (B = 31r mod 101) and an amount (C), and 1,500 rows
+// or "ITEM"), a number (B = 31r mod 101) and an amount (C), and 2,000 rows
 // of =SUMIFS(C:C,A:A,Ai,B:B,Bi) beside them: each call intersects the rows
-// of its two criteria, taken from the kept columns' indexes. (Each call's
-// three whole columns still count 600,000 steps against the pass's billion:
-// 1,500 calls stay within it.)
+// of its two criteria, taken from the kept columns' indexes, and is charged
+// the rows it looks at against the pass's billion steps, not the columns'
+// 600,000 cells again.
 void BM_SumifsOfTwoCriteriaDownALongList(benchmark::State& state) {
-    constexpr std::uint32_t rows = 200'000, calls = 1'500;
+    constexpr std::uint32_t rows = 200'000, calls = 2'000;
     Workbook base = new_workbook();
     Sheet& sheet = *base.sheet_mut(0);
     std::map<std::pair<std::uint32_t, std::uint32_t>, double> totals;

@@ -47,6 +47,12 @@ public:
     // for one before (a range asked once is walked, costing nothing more).
     // None means the call tests every cell itself.
     virtual const CriteriaIndex* criteria_index(const Array& /*range*/, CriterionKind /*kind*/) { return nullptr; }
+    // A function that walks only `cells` cells of an argument array (those
+    // an index listed, or those a mask let through): when the caller charged
+    // that array's read as a walk of all its cells (an array the caller kept
+    // and shares between calls), it is charged `cells` instead. False once
+    // the caller's budget is spent. Free by default.
+    virtual bool charge_partial_walk(const Array& /*array*/, std::uint64_t /*cells*/) { return true; }
 };
 
 // The context of calls outside a recalculation (the solver, tools, tests):

@@ -76,6 +76,17 @@ const CriteriaIndex* EvalFunctionContext::criteria_index(const Array& range, Cri
     return context_.host.criteria_index(range, kind);
 }
 
+bool EvalFunctionContext::charge_partial_walk(const Array& array, std::uint64_t cells) {
+    auto& reads = context_.kept_reads;
+    const auto it = std::find_if(reads.begin(), reads.end(), [&](const auto& read) { return read.first == &array; });
+    // Only a shared array's read is given back, once, and only while the
+    // budget holds: a spent budget stays spent.
+    if (it == reads.end() || budget_spent(context_)) return !budget_spent(context_);
+    context_.steps -= std::min(context_.steps, it->second);
+    reads.erase(it);
+    return kg::sheet::charge_steps(context_, cells);
+}
+
 // A formula criterion of a database function, written for the first record
 // and moved down to `record`, evaluated with each database column's header
 // bound to that record's value.
@@ -551,6 +562,9 @@ EvalResult call_with_arguments(EvalContext& context, const FunctionDescriptor& f
                                const std::optional<Area>& criteria) {
     EvalFunctionContext fctx(context, criteria);
     EvalResult result = call_worksheet_function(fn, evaluated, fctx);
+    // The reads of kept arrays stay charged in full unless this call walked
+    // less of them; an outer call's arguments lose no charge by this.
+    context.kept_reads.clear();
     // An array a function built costs its cells.
     if (result.is_value() && result.value().is_array() && !charge_steps(context, result.value().as_array().data.size())) {
         return EvalResult::error(CellError::Calc);

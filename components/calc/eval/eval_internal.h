@@ -76,6 +76,7 @@ public:
     bool charge_text_bytes(std::uint64_t bytes) override;
     bool charge_steps(std::uint64_t n) override;
     const CriteriaIndex* criteria_index(const Array& range, CriterionKind kind) override;
+    bool charge_partial_walk(const Array& array, std::uint64_t cells) override;
 
 private:
     EvalContext& context_;

@@ -207,7 +207,10 @@ Value read_area_value(EvalContext& context, const Area& area) {
     if (!charge_steps(context, cut.cells())) return Value::error(CellError::Calc);
     const bool keepable = cut.cells() >= kKeptAreaCells;
     if (keepable)
-        if (std::optional<Value> kept = context.host.kept_area(area.sheet, area.rect())) return std::move(*kept);
+        if (std::optional<Value> kept = context.host.kept_area(area.sheet, area.rect())) {
+            if (kept->is_array()) context.kept_reads.emplace_back(&kept->as_array(), cut.cells());
+            return std::move(*kept);
+        }
     std::vector<Value> values = context.host.read_area(cut.sheet, cut.rect());
     if (values.size() != cut.cells()) return Value::error(CellError::Value);
     Array out{cut.rows(), cut.cols(), std::move(values)};

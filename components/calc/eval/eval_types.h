@@ -268,6 +268,11 @@ struct EvalContext {
     bool unknown_function = false;
     // The LAMBDA of each defined name this evaluation has called, made once.
     std::vector<std::pair<const DefinedName*, SharedLambda>> name_lambdas;
+    // Arrays of areas the host kept (kept_area) handed to the call being
+    // built, with the cells their reads charged. A read of a kept array is
+    // charged in full as a walk of it; a function that walks only part of it
+    // (an index lookup) is charged that part instead (charge_partial_walk).
+    std::vector<std::pair<const Array*, std::uint64_t>> kept_reads;
     // eval_formula_value's direct steps for common scalar nodes; off, every
     // node goes through eval_expr (the reference those steps are held to).
     bool flat_steps = true;

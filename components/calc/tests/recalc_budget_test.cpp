@@ -85,6 +85,49 @@ TEST(RecalcBudget, NestedCellsShareThePassBudget) {
     EXPECT_GT(b.engine.formulas_over_budget, 0u);
 }
 
+// Three whole columns of 20,000 rows (A: 100 texts, B: 7 numbers, C: ones)
+// and 200 calls of =SUMIFS($C:$C,$A:$A,`op`Ar,$B:$B,`op`Br) in D down the
+// first rows, with a pass budget of 2,000,000 steps: a sixth of the
+// 12,000,000 the calls' reads of the columns add up to.
+Book three_column_book(const std::string& op) {
+    Book b;
+    Sheet& sheet = *b.wb.sheet_mut(0);
+    const auto put_value = [&](std::uint32_t r, std::uint32_t c, Value v) {
+        Cell cell;
+        cell.value = std::move(v);
+        set_cell_at(sheet, r, c, std::move(cell));
+    };
+    for (std::uint32_t r = 0; r < 20'000; ++r) {
+        put_value(r, 0, Value::text("k" + std::to_string(r % 100)));
+        put_value(r, 1, Value::number(r % 7));
+        put_value(r, 2, Value::number(1));
+    }
+    for (int r = 1; r <= 200; ++r)
+        b.type(budget_cell('D', r), "=SUMIFS($C:$C,$A:$A," + op + budget_cell('A', r) + ",$B:$B," + op +
+                                        budget_cell('B', r) + ")");
+    b.engine.pass_step_budget = 2'000'000;
+    return b;
+}
+
+TEST(RecalcBudget, SharedAreasChargeTheWorkOfTheirLookupsNotTheirCellsAgain) {
+    // Each call reads the three kept columns and looks its two criteria up
+    // in their indexes: the work is the rows listed, so every call answers.
+    // Rows r and s hold the same two keys when r = s mod 700: row r < 400
+    // has 29 such rows below 20,000.
+    Book shared = three_column_book("");
+    shared.full();
+    EXPECT_EQ(shared.engine.formulas_over_budget, 0u);
+    for (int r = 1; r <= 200; ++r) ASSERT_EQ(shared.show(budget_cell('D', r)), "29") << "D" << r;
+
+    // Ordering criteria no index answers walk every cell of the columns on
+    // every call: that work is charged, and the calls past the budget stop.
+    Book walking = three_column_book("\">=\"&");
+    walking.full();
+    EXPECT_EQ(walking.show("D1"), "20000");  // k0 and 0 are the least keys
+    EXPECT_EQ(walking.show("D200"), "#CALC!");
+    EXPECT_GT(walking.engine.formulas_over_budget, 100u);
+}
+
 TEST(RecalcBudget, ResultsHoldBoundedMemory) {
     // Forty texts of 1,000 characters against a budget of 10,000 bytes: the
     // ones past it end in #CALC!, as the steps' budget ends them.

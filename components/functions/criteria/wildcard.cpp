@@ -19,7 +19,9 @@ WildcardPattern compile_wildcard_pattern(std::string_view text) {
         } else {
             // "~" escapes whatever follows; a trailing "~" stands for itself.
             if (cp == U'~' && pos < text.size()) cp = next_scalar(text, pos);
-            pattern.push_back(lower_first(cp));
+            // A literal takes its whole lower-case mapping, as the text it
+            // meets does: "İ" is "i" and a combining dot on both sides.
+            append_lower(pattern, cp);
         }
     }
     return pattern;

@@ -9,7 +9,8 @@
 
 namespace kg::sheet {
 
-// A compiled pattern: lower-cased literal characters and the two markers,
+// A compiled pattern: the full lower-case mappings of its literal characters
+// (one character may give several, as in the text matched) and the two markers,
 // which lie above the last code point so they never equal a character.
 using WildcardPattern = std::u32string;
 inline constexpr char32_t kWildcardAnyOne = 0x110000;

@@ -188,7 +188,9 @@ ValueOr<Mask> build_mask(FunctionArgs args, std::size_t first_pair, FunctionCont
     mask.hits.assign(indexed.front()->listed.begin(), indexed.front()->listed.end());
     for (std::size_t k = 1; k < indexed.size() && !mask.hits.empty(); ++k) keep_listed(mask.hits, indexed[k]->listed);
     for (const Pair& pair : pairs) {
-        if (pair.indexed || mask.hits.empty()) continue;
+        if (pair.indexed) continue;
+        context.charge_partial_walk(*pair.range, mask.hits.size() + 1);
+        if (mask.hits.empty()) continue;
         const auto& data = pair.range->data;
         std::size_t kept = 0;
         for (const std::uint32_t p : mask.hits)
@@ -225,6 +227,8 @@ ValueOr<MaskedNumbers> masked_numbers(FunctionArgs args, FunctionContext& contex
     auto mask = build_mask(args, 1, context);
     if (!mask.ok()) return mask.error();
     const SharedArray values = array_arg(args[0].value);
+    // With the cells listed, only those of the aggregated range are read.
+    if (mask.value().listed) context.charge_partial_walk(*values, mask.value().hits.size() + 1);
     // The first error in the grid's order ends the walk: an error past the
     // blocks where their cells come between block rows is left to the
     // written-out walk; below the blocks the stretches come in that order
@@ -274,7 +278,10 @@ std::optional<std::span<const std::uint32_t>> indexed_criterion_cells(const Arra
     if (!kind) return std::nullopt;
     const CriteriaIndex* index = context.criteria_index(range, *kind);
     if (index == nullptr || index->kind() != *kind) return std::nullopt;
-    return index->matches(criterion, scratch);
+    const std::span<const std::uint32_t> listed = index->matches(criterion, scratch);
+    // The lookup, not a walk of every cell, is the work done on the range.
+    context.charge_partial_walk(range, listed.size() + 1);
+    return listed;
 }
 
 Value fn_countifs(FunctionArgs args, FunctionContext& context) {

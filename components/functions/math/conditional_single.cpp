@@ -99,7 +99,9 @@ ValueOr<Selection> select_single(FunctionArgs args, FunctionContext& context) {
     };
     std::vector<std::uint32_t> scratch;
     if (const auto listed = indexed_criterion_cells(*range, criterion.value(), context, scratch)) {
-        // The index lists the block's matching cells in the walk's order.
+        // The index lists the block's matching cells in the walk's order;
+        // only those of the aggregated range are read.
+        if (aggregated) context.charge_partial_walk(*aggregated, listed->size() + 1);
         for (const std::uint32_t i : *listed)
             if (!take(i, i / range->cols, i % range->cols)) return *error;
     } else {

@@ -17,6 +17,7 @@
 
 #include "components/functions/criteria/criteria_index.h"
 #include "components/functions/criteria/criterion.h"
+#include "components/functions/criteria/wildcard.h"
 #include "components/functions/tests/test_support.h"
 
 namespace kg::sheet {
@@ -169,6 +170,82 @@ TEST(CriteriaIndex, ConditionalCallsGiveTheWalksResults) {
         ASSERT_TRUE(identical(listed, walked)) << function << " round " << round;
     }
     EXPECT_TRUE(used_index);
+}
+
+// Texts and criteria compare by the full lower-case mapping of each
+// character on both sides, wildcards included: "İ" lower-cases to "i" and a
+// combining dot, so it meets "i̇" written out and not a plain "i"; "?" takes
+// one character of the lower-cased text. No final-sigma rule and no folding
+// of "ß" to "ss". Each row: the criterion; the cells it selects, as a count
+// and as the bits of their rows; MATCH's exact position (0: #N/A); then what
+// LibreOffice Calc 7 counted for the same book, recorded once. Calc keeps
+// "İ" apart from "i̇", takes "İ" as one character under "?", and folds the
+// three sigmas and "ß" against "?" its own way; where it differs the lower-
+// case mapping holds.
+TEST(CriteriaIndex, TextsAndCriteriaFoldCaseAlike) {
+    const std::vector<std::string> texts = {
+        "\xC4\xB0stanbul", "i\xCC\x87stanbul", "istanbul", "ISTANBUL", "\xC3\x9F",
+        "SS",              "ss",               "\xC7\x85", "\xC7\x86", "\xC7\x84",
+        "\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3",  // ΟΔΟΣ
+        "\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82",  // οδος, final sigma
+        "\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x83",  // οδοσ
+        "Stra\xC3\x9F" "e",                  // Straße
+        "STRASSE"};
+    struct Row {
+        const char* criterion;
+        int count;
+        int rows;   // bit k: text k is selected
+        int match;  // 1-based, 0 for none
+        int calc_count;
+    };
+    const Row table[] = {
+        {"\xC4\xB0stanbul", 2, 3, 1, 1},      // İstanbul
+        {"i\xCC\x87stanbul", 2, 3, 1, 1},     // i̇stanbul
+        {"istanbul", 2, 12, 3, 2},
+        {"?stanbul", 2, 12, 3, 3},
+        {"??stanbul", 2, 3, 1, 1},
+        {"\xC4\xB0*", 2, 3, 1, 1},            // İ*
+        {"i*", 4, 15, 1, 3},
+        {"\xC3\x9F", 1, 16, 5, 1},            // ß
+        {"SS", 2, 96, 6, 2},
+        {"\xC7\x85", 3, 896, 8, 3},           // ǅ
+        {"\xC7\x86", 3, 896, 8, 3},           // ǆ
+        {"\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3", 2, 5120, 11, 3},
+        {"\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82", 1, 2048, 12, 3},
+        {"\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x83", 2, 5120, 11, 3},
+        {"*\xCF\x82", 1, 2048, 12, 3},        // *ς
+        {"*\xCF\x83", 2, 5120, 11, 3},        // *σ
+        {"Stra\xC3\x9F" "e", 1, 8192, 14, 1},
+        {"STRASSE", 1, 16384, 15, 1},
+        {"stra?e", 1, 8192, 14, 0},
+    };
+    std::vector<Value> cells, amounts;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        cells.push_back(txt(texts[k]));
+        amounts.push_back(num(static_cast<double>(1 << k)));
+    }
+    const Value range = column(cells), sums = column(amounts);
+    const FunctionDescriptor* countif = find_function_descriptor("COUNTIF");
+    const FunctionDescriptor* sumifs = find_function_descriptor("SUMIFS");
+    const FunctionDescriptor* match = find_function_descriptor("MATCH");
+    ASSERT_TRUE(countif && sumifs && match);
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.criterion);
+        const std::vector<EvalArg> count_args{ref(range), ref(txt(row.criterion))};
+        const std::vector<EvalArg> sum_args{ref(sums), ref(range), ref(txt(row.criterion))};
+        FixedFunctionContext walking;
+        IndexingContext indexing;
+        for (FunctionContext* context : {static_cast<FunctionContext*>(&walking), static_cast<FunctionContext*>(&indexing)}) {
+            EXPECT_EQ(show(call_worksheet_function(*countif, count_args, *context)), std::to_string(row.count));
+            EXPECT_EQ(show(call_worksheet_function(*sumifs, sum_args, *context)), std::to_string(row.rows));
+        }
+        // Patterns with "*" or "?" are walked on both roads; the others are
+        // answered from the index.
+        EXPECT_EQ(indexing.asked(), !text_has_wildcards(row.criterion));
+        const std::vector<EvalArg> match_args{ref(txt(row.criterion)), ref(range), typed(num(0))};
+        const Value found = call_worksheet_function(*match, match_args, walking);
+        EXPECT_EQ(show(found), row.match == 0 ? "#N/A" : std::to_string(row.match));
+    }
 }
 
 }  // namespace

@@ -26,10 +26,14 @@ TEST(WildcardFullMatch, MatchesStarsQuestionMarksAndEscapes) {
 }
 
 TEST(WildcardFullMatch, DottedCapitalILowersToTwoCharacters) {
-    // The text side takes the full mapping (i + combining dot), the pattern
-    // side only the first character.
+    // Both sides take the full mapping (i + combining dot): "?" stands for
+    // the dot, and a pattern "İ" meets "İ" and "i̇" but not a plain "i".
     EXPECT_TRUE(wildcard_full_match("i?", "\xC4\xB0"));
     EXPECT_FALSE(wildcard_full_match("i", "\xC4\xB0"));
+    EXPECT_TRUE(wildcard_full_match("\xC4\xB0", "\xC4\xB0"));
+    EXPECT_TRUE(wildcard_full_match("\xC4\xB0", "i\xCC\x87"));
+    EXPECT_TRUE(wildcard_full_match("~\xC4\xB0*", "\xC4\xB0stanbul"));
+    EXPECT_FALSE(wildcard_full_match("\xC4\xB0", "i"));
 }
 
 TEST(WildcardSearch, FindsTheFirstPartialMatchFromTheStart) {
