@@ -10,12 +10,17 @@
 // commands it ran, one a line.
 //
 // KG_RANDOM_COMMANDS_SEEDS=n runs seeds 1..n instead of the few the suite
-// runs (the longer sweep, run by hand).
+// runs (the longer sweep, run by hand); KG_RANDOM_COMMANDS_VERBOSE=1 prints
+// each command's answer, to see which ones the arguments drawn let run;
+// KG_RANDOM_COMMANDS_REPLAY=FILE walks the commands of FILE instead (one
+// {"command", "args"} a line, as a failure prints them).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,7 +41,7 @@ struct Step {
     std::string args;
 };
 
-std::string line_of(const Step& step) { return R"({"command":")" + step.id + R"(","params":)" + step.args + "}"; }
+std::string line_of(const Step& step) { return R"({"command":")" + step.id + R"(","args":)" + step.args + "}"; }
 
 // Data: a list with a formula column under a table, a merged title, rules,
 // validation, a note, a name used by a formula. Calc: formulas over Data, a
@@ -206,6 +211,8 @@ bool step_back_and_forth(Engine& engine, const Step& step) {
     const CmdResult result = run(engine, step.id, step.args);
     const std::string after = saved_text(engine);
     const std::size_t entries = engine.active_document()->undo.size() - std::min(engine.active_document()->undo.size(), entries_before);
+    if (std::getenv("KG_RANDOM_COMMANDS_VERBOSE") != nullptr)
+        std::fprintf(stderr, "RAN %s %zu %s\n", step.id.c_str(), entries, error_text(result).c_str());
     if (entries == 0) {
         if (leaves_no_entry_on_purpose(step.id)) return true;
         const std::string changed = difference(after, before);
@@ -243,9 +250,17 @@ kg::Json as_the_file_holds(kg::Json value) {
     return value;
 }
 
+// Whether two ranges of a saved form share a cell.
+bool ranges_meet(const kg::Json& a, const kg::Json& b) {
+    const auto at = [](const kg::Json& r, const char* end, const char* axis) { return r[end][axis].get<std::uint32_t>(); };
+    return at(a, "start", "row") <= at(b, "end", "row") && at(b, "start", "row") <= at(a, "end", "row") &&
+           at(a, "start", "col") <= at(b, "end", "col") && at(b, "start", "col") <= at(a, "end", "col");
+}
+
 // What an xlsx file keeps of a book, from its saved form: each sheet's name,
 // merges and stored cells (value, formula and the style itself, not its
-// number in the style table), and the defined names.
+// number in the style table), hidden and grouped lines, validation, rules,
+// tables and the filter, and the defined names.
 kg::Json xlsx_kept(const Workbook& book) {
     auto text = io::write_workbook_json(book);
     auto saved = text.ok() ? kg::parse_json(*text) : kg::parse_json("null");
@@ -268,7 +283,33 @@ kg::Json xlsx_kept(const Workbook& book) {
                 }
         kg::Json merges = sheet["merges"];
         std::sort(merges.begin(), merges.end());
-        kept["sheets"].push_back({{"name", sheet["name"]}, {"merges", merges}, {"cells", cells}});
+        // Hidden and grouped lines; their sizes go through the file's units.
+        kg::Json lines = kg::Json::object();
+        for (const char* axis : {"rows", "cols"})
+            for (const auto& line : sheet[axis].items()) {
+                const kg::Json& l = line.value();
+                if (l.value("hidden", false) || l.value("outline", 0) != 0)
+                    lines[std::string(axis) + "/" + line.key()] = {{"hidden", l["hidden"]}, {"outline", l["outline"]}};
+            }
+        // A table's filter is kept as the sheet's filter over it; one without
+        // criteria leaves nothing in the file beyond the table's own buttons.
+        kg::Json filter = sheet["autofilter"];
+        if (filter.is_object() && filter["criteria"].empty())
+            for (const kg::Json& table : sheet["tables"])
+                if (ranges_meet(table["range"], filter["range"])) {
+                    filter = nullptr;
+                    break;
+                }
+        kg::Json tables = kg::Json::array();
+        for (const kg::Json& table : sheet["tables"]) tables.push_back({{"name", table["name"]}, {"range", table["range"]}, {"style", table["style"]}, {"header_row", table["header_row"]}, {"totals_row", table["totals_row"]}, {"filter", table["filter"]}});
+        kept["sheets"].push_back({{"name", sheet["name"]},
+                                  {"merges", merges},
+                                  {"cells", cells},
+                                  {"lines", lines},
+                                  {"validations", sheet["validations"]},
+                                  {"cond_formats", sheet["cond_formats"]},
+                                  {"tables", tables},
+                                  {"autofilter", filter}});
     }
     kg::Json names = (*saved)["names"];
     std::sort(names.begin(), names.end());
@@ -335,7 +376,29 @@ void random_run(std::uint32_t seed, std::size_t length) {
     saves_and_reads_back(*engine.active_document()->workbook);
 }
 
+// The steps of a run, in the form a failure prints them, walked the same
+// way: what a failing run is cut down with.
+void replay(const std::vector<Step>& steps) {
+    Engine engine = cmdtest::engine_with(start_book());
+    for (const Step& step : steps) {
+        SCOPED_TRACE(line_of(step));
+        if (!step_back_and_forth(engine, step)) return;
+    }
+    saves_and_reads_back(*engine.active_document()->workbook);
+}
+
 TEST(RandomCommands, UndoRedoAndSavingKeepTheBook) {
+    if (const char* path = std::getenv("KG_RANDOM_COMMANDS_REPLAY")) {
+        std::ifstream in(path);
+        std::vector<Step> steps;
+        for (std::string line; std::getline(in, line);) {
+            auto parsed = kg::parse_json(line);
+            if (!parsed.ok()) continue;
+            steps.push_back({(*parsed)["command"].get<std::string>(), (*parsed)["args"].dump()});
+        }
+        replay(steps);
+        return;
+    }
     std::uint32_t seeds = 40;
     if (const char* more = std::getenv("KG_RANDOM_COMMANDS_SEEDS")) seeds = static_cast<std::uint32_t>(std::strtoul(more, nullptr, 10));
     for (std::uint32_t seed = 1; seed <= seeds; ++seed) random_run(seed, 30);
