@@ -103,7 +103,7 @@ public:
 
     Step next(const Engine& engine) {
         const std::uint32_t sheets = static_cast<std::uint32_t>(engine.active_document()->workbook->sheet_count());
-        switch (below(40)) {
+        switch (below(62)) {
             case 0: return {"cell.set", R"({"cell":")" + cell() + R"(","input":")" + input() + R"("})"};
             case 1: return {"cell.set", R"({"cell":")" + cell() + R"(","input":")" + input() + R"("})"};
             case 2: return {"range.setValues", R"({"range":")" + cell() + R"(","values":[[1,"x"],["=A1",true]]})"};
@@ -154,6 +154,29 @@ public:
             case 36: return {one_of({"data.group", "data.ungroup"}), below(2) ? R"({"rows":")" + rows() + R"("})" : R"({"cols":")" + cols() + R"("})"};
             case 37: return {"review.newNote", R"({"cell":")" + cell() + R"(","text":"note )" + std::to_string(below(9)) + R"("})"};
             case 38: return {one_of({"edit.clearAll", "edit.clearContents", "edit.clearFormats"}), R"({"range":")" + range() + R"("})"};
+            case 40: return {"cell.set", R"({"sheet":")" + sheet_name(engine) + R"(","cell":")" + cell() + R"(","input":")" + input() + R"("})"};
+            case 41: return {"edit.pasteSpecial", R"({"what":")" + one_of({"all", "formulas", "values", "formats", "validation", "allExceptBorders"}) +
+                                                      R"(","at":")" + cell() + R"(","transpose":)" + (below(3) == 0 ? "true" : "false") +
+                                                      R"(,"operation":")" + one_of({"none", "add", "multiply"}) + R"("})"};
+            case 42: return {"home.insertCopiedCells", R"({"at":")" + cell() + R"(","shift":")" + one_of({"down", "right"}) + R"("})"};
+            case 43: return {one_of({"edit.cut", "edit.copy"}), below(2) ? R"({"range":")" + rows() + R"("})" : R"({"range":")" + cols() + R"("})"};
+            case 44: return {"edit.paste", R"({"at":")" + one_of({"A", "C", "F"}) + "1" + R"("})"};
+            case 45: return {"edit.paste", R"({"at":")" + at(below(12), 0) + R"("})"};
+            case 46: return {"data.removeDuplicates", R"({"range":")" + range() + R"(","header":)" + (below(2) ? "true" : "false") + "}"};
+            case 47: return {"data.subtotal", R"({"range":"A1:F6","groupBy":"A","function":")" + one_of({"sum", "count", "max"}) + R"(","columns":["C"]})"};
+            case 48: return {one_of({"table.totalRow", "table.headerRow", "table.bandedRows", "table.firstColumn"}), R"({"table":")" + table_name() + R"(","on":)" + (below(2) ? "true" : "false") + "}"};
+            case 49: return {"table.resize", R"({"table":")" + table_name() + R"(","range":")" + at(0, 0) + ":" + at(2 + below(10), 1 + below(7)) + R"("})"};
+            case 50: return {one_of({"table.convertToRange", "table.rename"}), R"({"table":")" + table_name() + R"(","name":"T)" + std::to_string(++made_) + R"("})"};
+            case 51: return {"edit.fillSeries", R"({"range":")" + range() + R"(","step":)" + std::to_string(below(3)) + "}"};
+            case 52: return {"review.newComment", R"({"cell":")" + cell() + R"(","text":"look"})"};
+            case 53: return {"insert.link", R"({"cell":")" + cell() + R"(","target":")" + one_of({"https://example.com/a", "Calc!A1", "List!B2"}) + R"("})"};
+            case 54: return {one_of({"sheet.hide", "sheet.unhide"}), R"({"sheet":)" + std::to_string(below(sheets)) + "}"};
+            case 55: return {"sheet.moveColumns", R"({"cols":")" + cols() + R"(","before":)" + std::to_string(below(10)) + "}"};
+            case 56: return {"formulas.defineName", R"({"name":")" + one_of({"Rate", "Local", "Far"}) + R"(","refersTo":"=)" + one_of({"$B$2", "Calc!$A$1:$A$3", "7"}) + R"(","scope":")" + (below(2) ? std::string("Workbook") : sheet_name(engine)) + R"("})"};
+            case 57: return {"data.sortAscending", R"({"range":")" + range() + R"("})"};
+            case 58: return {"home.formatCells", R"({"range":")" + range() + R"(","style":{"numFmt":"0.0%","font":{"bold":true,"size":14},"align":{"h":"Right"}}})"};
+            case 59: return {"selection.set", R"({"range":")" + range() + R"("})"};
+            case 60: return {one_of({"home.insertRows", "home.deleteRows", "home.insertColumns", "home.deleteColumns", "home.mergeCells", "data.sort", "edit.cut", "edit.paste", "edit.clearAll", "data.filter"}), "{}"};
             default: return {"edit.replace", R"({"what":")" + one_of({"East", "b", "1"}) + R"(","with":"z"})"};
         }
     }
@@ -176,6 +199,12 @@ private:
         const std::uint32_t c0 = below(8);
         return col_name(c0) + ":" + col_name(c0 + below(2));
     }
+    std::string sheet_name(const Engine& engine) {
+        const Workbook& book = *engine.active_document()->workbook;
+        return book.sheet(below(static_cast<std::uint32_t>(book.sheet_count()))).name;
+    }
+    // A table of the book, or a name none has.
+    std::string table_name() { return one_of({"Sales", "Table1", "Table2", "Nothing"}); }
     std::string input() {
         const std::string f = one_of({"7", "-2.5", "word", "=A1+B2", "=SUM(A1:C3)", "=Data!C2*2", "=Rate+1",
                                       "=Calc!A1&\\\"x\\\"", "=IF(A1>1,A2,0)", "TRUE"});
@@ -311,8 +340,22 @@ kg::Json xlsx_kept(const Workbook& book) {
                                   {"tables", tables},
                                   {"autofilter", filter}});
     }
+    // The file gives a sheet's own name the reference it meant: "$B$2" is
+    // written "List!$B$2" for a name of List.
     kg::Json names = (*saved)["names"];
-    std::sort(names.begin(), names.end());
+    for (kg::Json& name : names) {
+        if (!name["scope"].is_number_unsigned() || !name["formula"].is_string()) continue;
+        const std::size_t scope = name["scope"].get<std::size_t>();
+        if (scope >= (*saved)["sheets"].size()) continue;
+        const std::string sheet = (*saved)["sheets"][scope]["name"].get<std::string>();
+        std::string formula = name["formula"].get<std::string>();
+        for (const std::string& prefix : {sheet + "!", "'" + sheet + "'!"})
+            if (formula.starts_with(prefix)) formula.erase(0, prefix.size());
+        name["formula"] = formula;
+    }
+    std::sort(names.begin(), names.end(), [](const kg::Json& a, const kg::Json& b) {
+        return std::pair(a["scope"].dump(), a["name"].dump()) < std::pair(b["scope"].dump(), b["name"].dump());
+    });
     kept["names"] = names;
     return kept;
 }
