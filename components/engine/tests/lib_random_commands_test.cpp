@@ -101,7 +101,18 @@ class Commands {
 public:
     explicit Commands(std::uint32_t seed) : pick_(seed) {}
 
-    Step next(const Engine& engine) {
+    // One command, or two: a paste comes after a cut or copy of its own
+    // more often than not, as a user's does.
+    std::vector<Step> next(const Engine& engine) {
+        Step step = one(engine);
+        const bool pastes = step.id == "edit.paste" || step.id == "edit.pasteSpecial" || step.id == "home.insertCopiedCells";
+        if (!pastes || below(4) == 0) return {std::move(step)};
+        const std::string source = below(4) == 0 ? (below(2) ? rows() : cols()) : range();
+        return {{below(2) ? "edit.cut" : "edit.copy", R"({"range":")" + source + R"("})"}, std::move(step)};
+    }
+
+private:
+    Step one(const Engine& engine) {
         const std::uint32_t sheets = static_cast<std::uint32_t>(engine.active_document()->workbook->sheet_count());
         switch (below(62)) {
             case 0: return {"cell.set", R"({"cell":")" + cell() + R"(","input":")" + input() + R"("})"};
@@ -164,9 +175,9 @@ public:
             case 45: return {"edit.paste", R"({"at":")" + at(below(12), 0) + R"("})"};
             case 46: return {"data.removeDuplicates", R"({"range":")" + range() + R"(","header":)" + (below(2) ? "true" : "false") + "}"};
             case 47: return {"data.subtotal", R"({"range":"A1:F6","groupBy":"A","function":")" + one_of({"sum", "count", "max"}) + R"(","columns":["C"]})"};
-            case 48: return {one_of({"table.totalRow", "table.headerRow", "table.bandedRows", "table.firstColumn"}), R"({"table":")" + table_name() + R"(","on":)" + (below(2) ? "true" : "false") + "}"};
-            case 49: return {"table.resize", R"({"table":")" + table_name() + R"(","range":")" + at(0, 0) + ":" + at(2 + below(10), 1 + below(7)) + R"("})"};
-            case 50: return {one_of({"table.convertToRange", "table.rename"}), R"({"table":")" + table_name() + R"(","name":"T)" + std::to_string(++made_) + R"("})"};
+            case 48: return {one_of({"table.totalRow", "table.headerRow", "table.bandedRows", "table.firstColumn"}), R"({"table":")" + table_name(engine) + R"(","on":)" + (below(2) ? "true" : "false") + "}"};
+            case 49: return {"table.resize", R"({"table":")" + table_name(engine) + R"(","range":")" + at(0, 0) + ":" + at(2 + below(10), 1 + below(7)) + R"("})"};
+            case 50: return {one_of({"table.convertToRange", "table.rename"}), R"({"table":")" + table_name(engine) + R"(","name":"T)" + std::to_string(++made_) + R"("})"};
             case 51: return {"edit.fillSeries", R"({"range":")" + range() + R"(","step":)" + std::to_string(below(3)) + "}"};
             case 52: return {"review.newComment", R"({"cell":")" + cell() + R"(","text":"look"})"};
             case 53: return {"insert.link", R"({"cell":")" + cell() + R"(","target":")" + one_of({"https://example.com/a", "Calc!A1", "List!B2"}) + R"("})"};
@@ -181,7 +192,6 @@ public:
         }
     }
 
-private:
     std::uint32_t below(std::uint32_t n) { return n == 0 ? 0 : static_cast<std::uint32_t>(pick_() % n); }
     std::string one_of(std::initializer_list<const char*> options) { return *(options.begin() + below(static_cast<std::uint32_t>(options.size()))); }
     static std::string col_name(std::uint32_t col) { return std::string(1, static_cast<char>('A' + col)); }
@@ -203,8 +213,15 @@ private:
         const Workbook& book = *engine.active_document()->workbook;
         return book.sheet(below(static_cast<std::uint32_t>(book.sheet_count()))).name;
     }
-    // A table of the book, or a name none has.
-    std::string table_name() { return one_of({"Sales", "Table1", "Table2", "Nothing"}); }
+    // A table of the book, now and then a name none has.
+    std::string table_name(const Engine& engine) {
+        std::vector<std::string> names;
+        const Workbook& book = *engine.active_document()->workbook;
+        for (std::size_t i = 0; i < book.sheet_count(); ++i)
+            for (const Table& table : book.sheet(i).tables) names.push_back(table.name);
+        if (names.empty() || below(5) == 0) return "Nothing";
+        return names[below(static_cast<std::uint32_t>(names.size()))];
+    }
     std::string input() {
         const std::string f = one_of({"7", "-2.5", "word", "=A1+B2", "=SUM(A1:C3)", "=Data!C2*2", "=Rate+1",
                                       "=Calc!A1&\\\"x\\\"", "=IF(A1>1,A2,0)", "TRUE"});
@@ -410,10 +427,11 @@ void random_run(std::uint32_t seed, std::size_t length) {
     Commands commands(seed);
     std::string trail;
     for (std::size_t i = 0; i < length; ++i) {
-        const Step step = commands.next(engine);
-        trail += "\n  " + line_of(step);
-        SCOPED_TRACE("seed " + std::to_string(seed) + ":" + trail);
-        if (!step_back_and_forth(engine, step)) return;
+        for (const Step& step : commands.next(engine)) {
+            trail += "\n  " + line_of(step);
+            SCOPED_TRACE("seed " + std::to_string(seed) + ":" + trail);
+            if (!step_back_and_forth(engine, step)) return;
+        }
     }
     SCOPED_TRACE("seed " + std::to_string(seed) + ", at the save:" + trail);
     saves_and_reads_back(*engine.active_document()->workbook);
