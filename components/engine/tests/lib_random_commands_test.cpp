@@ -346,6 +346,13 @@ kg::Json xlsx_kept(const Workbook& book) {
                     filter = nullptr;
                     break;
                 }
+        // The criteria stand in the file by column; the rules by priority,
+        // renumbered from 1: the order is what counts.
+        if (filter.is_object()) std::sort(filter["criteria"].begin(), filter["criteria"].end());
+        kg::Json rules = sheet["cond_formats"];
+        std::stable_sort(rules.begin(), rules.end(),
+                         [](const kg::Json& a, const kg::Json& b) { return a.value("priority", 0) < b.value("priority", 0); });
+        for (kg::Json& rule : rules) rule.erase("priority");
         kg::Json tables = kg::Json::array();
         for (const kg::Json& table : sheet["tables"]) tables.push_back({{"name", table["name"]}, {"range", table["range"]}, {"style", table["style"]}, {"header_row", table["header_row"]}, {"totals_row", table["totals_row"]}, {"filter", table["filter"]}});
         kept["sheets"].push_back({{"name", sheet["name"]},
@@ -353,7 +360,7 @@ kg::Json xlsx_kept(const Workbook& book) {
                                   {"cells", cells},
                                   {"lines", lines},
                                   {"validations", sheet["validations"]},
-                                  {"cond_formats", sheet["cond_formats"]},
+                                  {"cond_formats", rules},
                                   {"tables", tables},
                                   {"autofilter", filter}});
     }

@@ -42,6 +42,10 @@ CmdResult cmd_table_resize(Engine& engine, kg::Json args) {
             return CmdError::msg("The headers must remain in the same row, and the resulting table range must overlap the "
                                  "original table range.");
         }
+        // Two tables never share a cell: no workbook could hold them.
+        for (std::size_t other = 0; other < s.tables.size(); ++other)
+            if (other != *index && range_intersection(s.tables[other].range, *range))
+                return CmdError::msg("A table can't overlap another table.");
         // The header row and the totals row stay the table's first and last
         // rows: a range of no more rows than they are would leave the table
         // without a data row, which no saved table can be.
@@ -89,8 +93,13 @@ CmdResult cmd_table_resize(Engine& engine, kg::Json args) {
                 set_value_keep_style(s, range->start.row, static_cast<std::uint32_t>(range->start.col + i), Value::text(name));
             columns[i].name = std::move(name);
         }
+        // The sheet's filter over the table is the table's own filter: it
+        // covers the table's new rows and columns, its criteria stay on
+        // their columns, and those on columns the table no longer has go.
+        const bool filter_is_the_tables = table_under_autofilter(s) == &t;
         t.columns = std::move(columns);
         t.range = *range;
+        if (filter_is_the_tables) fit_filter_to_table(*s.autofilter, t);
         ctx.full_recalc = true;
         return kg::Json();
     });
