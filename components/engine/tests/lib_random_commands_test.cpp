@@ -250,11 +250,13 @@ std::string difference(const std::string& got, const std::string& want) {
 bool leaves_no_entry_on_purpose(const std::string& id) { return id == "sheet.activate"; }
 
 // Runs one command and walks it back and forth. False, with the failure
-// reported, when the undo or redo gave another book.
-bool step_back_and_forth(Engine& engine, const Step& step) {
+// reported, when the undo or redo gave another book. `answer`, when given,
+// gets the command's answer ("(ok)" or its error).
+bool step_back_and_forth(Engine& engine, const Step& step, std::string* answer = nullptr) {
     const std::string before = saved_text(engine);
     const std::size_t entries_before = engine.active_document()->undo.size();
     const CmdResult result = run(engine, step.id, step.args);
+    if (answer != nullptr) *answer = error_text(result);
     const std::string after = saved_text(engine);
     const std::size_t entries = engine.active_document()->undo.size() - std::min(engine.active_document()->undo.size(), entries_before);
     if (std::getenv("KG_RANDOM_COMMANDS_VERBOSE") != nullptr)
@@ -337,15 +339,27 @@ kg::Json xlsx_kept(const Workbook& book) {
                 if (l.value("hidden", false) || l.value("outline", 0) != 0)
                     lines[std::string(axis) + "/" + line.key()] = {{"hidden", l["hidden"]}, {"outline", l["outline"]}};
             }
-        // A table's filter is kept as the sheet's filter over it; one without
-        // criteria leaves nothing in the file beyond the table's own buttons.
+        // The file keeps a sheet filter over a table as the table's own,
+        // over the table's rows and columns (without its total row), its
+        // criteria on the table's columns; one without criteria leaves
+        // nothing beyond the table's buttons.
         kg::Json filter = sheet["autofilter"];
-        if (filter.is_object() && filter["criteria"].empty())
-            for (const kg::Json& table : sheet["tables"])
-                if (ranges_meet(table["range"], filter["range"])) {
-                    filter = nullptr;
-                    break;
-                }
+        for (const kg::Json& table : sheet["tables"]) {
+            if (!filter.is_object() || !ranges_meet(table["range"], filter["range"])) continue;
+            kg::Json range = table["range"];
+            if (table["totals_row"] == true && range["end"]["row"] > range["start"]["row"])
+                range["end"]["row"] = range["end"]["row"].get<std::uint32_t>() - 1;
+            const std::uint32_t from = filter["range"]["start"]["col"].get<std::uint32_t>();
+            const std::uint32_t first = range["start"]["col"].get<std::uint32_t>();
+            const std::uint32_t last = range["end"]["col"].get<std::uint32_t>();
+            kg::Json criteria = kg::Json::array();
+            for (const kg::Json& criterion : filter["criteria"]) {
+                const std::uint32_t col = from + criterion[0].get<std::uint32_t>();
+                if (col >= first && col <= last) criteria.push_back({col - first, criterion[1]});
+            }
+            filter = criteria.empty() ? kg::Json() : kg::Json{{"range", range}, {"criteria", criteria}};
+            break;
+        }
         // The criteria stand in the file by column; the rules by priority,
         // renumbered from 1: the order is what counts.
         if (filter.is_object()) std::sort(filter["criteria"].begin(), filter["criteria"].end());
@@ -473,6 +487,68 @@ TEST(RandomCommands, UndoRedoAndSavingKeepTheBook) {
 }
 
 TEST(RandomCommands, TheStartingBookSavesAndReadsBack) { EXPECT_TRUE(saves_and_reads_back(start_book())); }
+
+
+// Runs cut down from failing random runs: each walked as a random run is
+// (undo and redo of every step, a refused step changing nothing, the saves),
+// with what its last command must answer and a look at the sheet it leaves.
+TEST(RandomCommands, TablesAndFiltersStayAsAWorkbookHoldsThem) {
+    const std::string shift = "This operation isn't allowed: it would shift cells in a table on your worksheet.";
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::string last;            // the last command's answer
+        const char* sheet;           // the sheet looked at
+        const char* filter;          // its filter's range then ("" none)
+        const char* d7;              // what Data!D7 shows then (nullptr: not looked at)
+    };
+    const Case cases[] = {
+        {"the table's filter covers its resized rows and columns",
+         {{"data.filterBy", R"({"column":"C","values":["80"]})"}, {"table.resize", R"({"table":"Sales","range":"A1:G10"})"}},
+         "(ok)", "Data", "A1:G10", nullptr},
+        {"a resize never takes another table's cells",
+         {{"insert.table", R"({"range":"B9:C10","name":"Below"})"}, {"table.resize", R"({"table":"Sales","range":"A1:E9"})"}},
+         "A table can't overlap another table.", "Data", "", nullptr},
+        {"a total row never takes the header of the table below",
+         {{"insert.table", R"({"range":"D7:D9"})"}, {"table.totalRow", R"({"table":"Sales","on":true})"}},
+         shift, "Data", "", "Column1"},
+        {"a table never covers part of a filter",
+         {{"sheet.activate", R"({"sheet":2})"}, {"insert.table", R"({"range":"B4:C5"})"}},
+         "A table can't cover part of a filter. Turn the filter off first, or include all of its columns.", "List",
+         "A1:B5", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine engine = cmdtest::engine_with(start_book());
+        std::string answer;
+        for (const Step& step : c.steps) ASSERT_TRUE(step_back_and_forth(engine, step, &answer)) << line_of(step);
+        EXPECT_EQ(answer, c.last);
+        const Workbook& book = *engine.active_document()->workbook;
+        const auto index = sheet_index_by_name(book, c.sheet);
+        ASSERT_TRUE(index.has_value());
+        const Sheet& sheet = book.sheet(*index);
+        EXPECT_EQ(sheet.autofilter ? range_ref_to_a1(sheet.autofilter->range) : "", c.filter);
+        if (c.d7 != nullptr) {
+            EXPECT_EQ(cell_value_at(book.sheet(0), 6, 3).as_text(), c.d7);
+        }
+        saves_and_reads_back(book);
+    }
+}
+
+// The resized table's filter keeps each criterion on its column and drops
+// those on columns the table no longer has.
+TEST(RandomCommands, AResizedTablesFilterKeepsItsColumns) {
+    Engine engine = cmdtest::engine_with(start_book());
+    ASSERT_TRUE(run(engine, "data.filterBy", R"({"column":"A","values":["East"]})").ok());
+    ASSERT_TRUE(run(engine, "data.filterBy", R"({"column":"D","values":["3"]})").ok());
+    ASSERT_TRUE(run(engine, "table.resize", R"({"table":"Sales","range":"A1:C8"})").ok());
+    const Sheet& data = engine.active_document()->workbook->sheet(0);
+    ASSERT_TRUE(data.autofilter);
+    EXPECT_EQ(range_ref_to_a1(data.autofilter->range), "A1:C8");
+    ASSERT_EQ(data.autofilter->criteria.size(), 1U);
+    EXPECT_EQ(data.autofilter->criteria[0].first, 0U);
+    EXPECT_TRUE(saves_and_reads_back(*engine.active_document()->workbook));
+}
 
 }  // namespace
 }  // namespace kg::sheet::random_commands

@@ -51,11 +51,6 @@ kg::Result<RangeRef, CmdError> new_autofilter_range(Engine& engine, const kg::Js
     // beside it, whose criteria a file could not keep.
     if (!filter_range_fits_tables(*active_sheet(engine), range))
         return CmdError::msg(kFilterBesideTable);
-    // Within a table it is the table's filter, over the table's rows: the
-    // file keeps it so, and the filter list of any of its buttons is the
-    // same one.
-    for (const Table& t : active_sheet(engine)->tables)
-        if (range_intersection(t.range, range)) return table_filter_range(t);
     return range;
 }
 

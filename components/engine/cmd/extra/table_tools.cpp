@@ -93,10 +93,11 @@ CmdResult cmd_table_resize(Engine& engine, kg::Json args) {
                 set_value_keep_style(s, range->start.row, static_cast<std::uint32_t>(range->start.col + i), Value::text(name));
             columns[i].name = std::move(name);
         }
-        // The sheet's filter over the table is the table's own filter: it
-        // covers the table's new rows and columns, its criteria stay on
-        // their columns, and those on columns the table no longer has go.
-        const bool filter_is_the_tables = table_under_autofilter(s) == &t;
+        // The table's own filter (the sheet's filter over all of it) covers
+        // the table's new rows and columns, its criteria stay on their
+        // columns, and those on columns the table no longer has go. A filter
+        // over part of the table stays where it is.
+        const bool filter_is_the_tables = s.autofilter && s.autofilter->range == table_filter_range(t);
         t.columns = std::move(columns);
         t.range = *range;
         if (filter_is_the_tables) fit_filter_to_table(*s.autofilter, t);

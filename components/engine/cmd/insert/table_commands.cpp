@@ -340,15 +340,12 @@ CmdResult cmd_insert_table(Engine& engine, kg::Json args) {
         table.columns = unique_header_columns(*s, range);
         table.style = style;
         s->tables.push_back(std::move(table));
-        // A sheet filter over a table is the table's own (a file keeps it
-        // so): one reaching past the new table's columns would lose its
-        // criteria there; one within them becomes the table's.
-        if (s->autofilter && range_intersection(s->autofilter->range, range)) {
-            if (!filter_range_fits_tables(*s, s->autofilter->range))
-                return CmdError::msg("A table can't cover part of a filter. Turn the filter off first, or include all "
-                                     "of its columns.");
-            fit_filter_to_table(*s->autofilter, s->tables.back());
-        }
+        // A file keeps a sheet filter over a table as the table's own: one
+        // reaching past the new table's columns would lose its criteria
+        // there (the filter commands never make one).
+        if (s->autofilter && !filter_range_fits_tables(*s, s->autofilter->range))
+            return CmdError::msg("A table can't cover part of a filter. Turn the filter off first, or include all of "
+                                 "its columns.");
         ctx.full_recalc = true;
         return kg::Json{{"table", name}, {"range", range_ref_to_a1(range)}};
     });
