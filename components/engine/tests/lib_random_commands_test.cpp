@@ -529,7 +529,8 @@ TEST(RandomCommands, TablesAndFiltersStayAsAWorkbookHoldsThem) {
         const Sheet& sheet = book.sheet(*index);
         EXPECT_EQ(sheet.autofilter ? range_ref_to_a1(sheet.autofilter->range) : "", c.filter);
         if (c.d7 != nullptr) {
-            EXPECT_EQ(cell_value_at(book.sheet(0), 6, 3).as_text(), c.d7);
+            const Value d7 = cell_value_at(book.sheet(0), 6, 3);
+            EXPECT_EQ(d7.is_text() ? d7.as_text() : "(not a text)", c.d7);
         }
         saves_and_reads_back(book);
     }
