@@ -500,22 +500,26 @@ TEST(RandomCommands, TablesAndFiltersStayAsAWorkbookHoldsThem) {
         std::string last;            // the last command's answer
         const char* sheet;           // the sheet looked at
         const char* filter;          // its filter's range then ("" none)
-        const char* d7;              // what Data!D7 shows then (nullptr: not looked at)
+        const char* cell;            // a cell of that sheet looked at (nullptr: none)
+        const char* text;            // the text it holds then
     };
     const Case cases[] = {
         {"the table's filter covers its resized rows and columns",
          {{"data.filterBy", R"({"column":"C","values":["80"]})"}, {"table.resize", R"({"table":"Sales","range":"A1:G10"})"}},
-         "(ok)", "Data", "A1:G10", nullptr},
+         "(ok)", "Data", "A1:G10", nullptr, nullptr},
         {"a resize never takes another table's cells",
          {{"insert.table", R"({"range":"B9:C10","name":"Below"})"}, {"table.resize", R"({"table":"Sales","range":"A1:E9"})"}},
-         "A table can't overlap another table.", "Data", "", nullptr},
+         "A table can't overlap another table.", "Data", "", nullptr, nullptr},
         {"a total row never takes the header of the table below",
          {{"insert.table", R"({"range":"D7:D9"})"}, {"table.totalRow", R"({"table":"Sales","on":true})"}},
-         shift, "Data", "", "Column1"},
+         shift, "Data", "", "D7", "Column1"},
+        {"a resized table's new header holds its name as a text",
+         {{"range.setValues", R"({"range":"F1","values":[[1]]})"}, {"table.resize", R"({"table":"Sales","range":"A1:F6"})"}},
+         "(ok)", "Data", "", "F1", "1"},
         {"a table never covers part of a filter",
          {{"sheet.activate", R"({"sheet":2})"}, {"insert.table", R"({"range":"B4:C5"})"}},
          "A table can't cover part of a filter. Turn the filter off first, or include all of its columns.", "List",
-         "A1:B5", nullptr},
+         "A1:B5", nullptr, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -528,9 +532,10 @@ TEST(RandomCommands, TablesAndFiltersStayAsAWorkbookHoldsThem) {
         ASSERT_TRUE(index.has_value());
         const Sheet& sheet = book.sheet(*index);
         EXPECT_EQ(sheet.autofilter ? range_ref_to_a1(sheet.autofilter->range) : "", c.filter);
-        if (c.d7 != nullptr) {
-            const Value d7 = cell_value_at(book.sheet(0), 6, 3);
-            EXPECT_EQ(d7.is_text() ? d7.as_text() : "(not a text)", c.d7);
+        if (c.cell != nullptr) {
+            const CellRef at = *parse_cell_ref(c.cell);
+            const Cell* cell = sheet.cells.get(at.row, at.col);
+            EXPECT_EQ(cell != nullptr && !cell->formula && cell->value.is_text() ? cell->value.as_text() : "(not a text)", c.text);
         }
         saves_and_reads_back(book);
     }

@@ -89,8 +89,14 @@ CmdResult cmd_table_resize(Engine& engine, kg::Json args) {
                 while (taken.contains(kg::ascii_lower(name))) name = base + std::to_string(n++);
             }
             taken.insert(kg::ascii_lower(name));
-            if (t.header_row && name != headers[i])
-                set_value_keep_style(s, range->start.row, static_cast<std::uint32_t>(range->start.col + i), Value::text(name));
+            // A header holds its name as a text (a number or a formula there
+            // becomes the text it shows, as a new table's headers do): a
+            // file keeps a table's header cells as texts.
+            const auto header_col = static_cast<std::uint32_t>(range->start.col + i);
+            const Cell* header = s.cells.get(range->start.row, header_col);
+            const bool plain_text = header != nullptr && !header->formula && header->value.is_text();
+            if (t.header_row && (name != headers[i] || !plain_text))
+                set_value_keep_style(s, range->start.row, header_col, Value::text(name));
             columns[i].name = std::move(name);
         }
         // The table's own filter (the sheet's filter over all of it) covers
