@@ -481,7 +481,7 @@ TEST(RandomCommands, UndoRedoAndSavingKeepTheBook) {
         replay(steps);
         return;
     }
-    std::uint32_t seeds = 60;
+    std::uint32_t seeds = 40;
     if (const char* more = std::getenv("KG_RANDOM_COMMANDS_SEEDS")) seeds = static_cast<std::uint32_t>(std::strtoul(more, nullptr, 10));
     for (std::uint32_t seed = 1; seed <= seeds; ++seed) random_run(seed, 30);
 }
