@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +85,36 @@ inline std::vector<std::vector<std::string>> tsv_rows(const std::string& path) {
         fields.push_back(line.substr(start));
     }
     return rows;
+}
+
+// Where two saved forms differ: the first few JSON paths, each with both
+// values shortened, so that a failure names what was lost.
+inline void json_differences(const kg::Json& a, const kg::Json& b, const std::string& path, std::vector<std::string>& out) {
+    constexpr std::size_t kShown = 6;
+    if (out.size() >= kShown || a == b) return;
+    if (a.is_object() && b.is_object()) {
+        std::set<std::string> keys;
+        for (auto it = a.begin(); it != a.end(); ++it) keys.insert(it.key());
+        for (auto it = b.begin(); it != b.end(); ++it) keys.insert(it.key());
+        for (const std::string& key : keys) {
+            const auto ia = a.find(key);
+            const auto ib = b.find(key);
+            json_differences(ia != a.end() ? *ia : kg::Json("(absent)"), ib != b.end() ? *ib : kg::Json("(absent)"),
+                             path + "/" + key, out);
+        }
+        return;
+    }
+    if (a.is_array() && b.is_array()) {
+        for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i)
+            json_differences(i < a.size() ? a[i] : kg::Json("(absent)"), i < b.size() ? b[i] : kg::Json("(absent)"),
+                             path + "/" + std::to_string(i), out);
+        return;
+    }
+    const auto shortened = [](const kg::Json& v) {
+        std::string text = v.dump();
+        return text.size() > 160 ? text.substr(0, 160) + "..." : text;
+    };
+    out.push_back(path + ": " + shortened(a) + " vs " + shortened(b));
 }
 
 }  // namespace kg::sheet::cmdtest

@@ -131,6 +131,18 @@ RangeRef table_filter_range(const Table& table) {
     return range;
 }
 
+void fit_filter_to_table(AutoFilter& filter, const Table& table) {
+    const RangeRef now = table_filter_range(table);
+    std::vector<FilterColumn> kept;
+    for (FilterColumn& criterion : filter.criteria) {
+        const std::uint64_t col = std::uint64_t{filter.range.start.col} + criterion.first;
+        if (col < now.start.col || col > now.end.col) continue;
+        criterion.first = static_cast<std::uint32_t>(col - now.start.col);
+        kept.push_back(std::move(criterion));
+    }
+    filter = AutoFilter{now, std::move(kept)};
+}
+
 namespace {
 
 // Column spans (first, last) of the tables of a sheet, each keyed by its

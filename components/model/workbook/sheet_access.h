@@ -62,6 +62,10 @@ const Table* find_table_at(const Sheet& sheet, std::uint32_t row, std::uint32_t 
 // The range a table's filter covers: its header and data rows, without the
 // totals row (kept when it is the table's only row).
 RangeRef table_filter_range(const Table& table);
+// A sheet filter over a table made the table's own: it covers the table's
+// filter range, each criterion stays on its column, and those on columns
+// outside the table go.
+void fit_filter_to_table(AutoFilter& filter, const Table& table);
 // The sheet's table at `index` given a data row where it has none
 // (`Table::has_data_row`), as the other program keeps a table and as a
 // saved table needs one: a totals row becomes an empty data row (its cells

@@ -42,6 +42,10 @@ CmdResult cmd_table_resize(Engine& engine, kg::Json args) {
             return CmdError::msg("The headers must remain in the same row, and the resulting table range must overlap the "
                                  "original table range.");
         }
+        // Two tables never share a cell: no workbook could hold them.
+        for (std::size_t other = 0; other < s.tables.size(); ++other)
+            if (other != *index && range_intersection(s.tables[other].range, *range))
+                return CmdError::msg("A table can't overlap another table.");
         // The header row and the totals row stay the table's first and last
         // rows: a range of no more rows than they are would leave the table
         // without a data row, which no saved table can be.
@@ -85,12 +89,24 @@ CmdResult cmd_table_resize(Engine& engine, kg::Json args) {
                 while (taken.contains(kg::ascii_lower(name))) name = base + std::to_string(n++);
             }
             taken.insert(kg::ascii_lower(name));
-            if (t.header_row && name != headers[i])
-                set_value_keep_style(s, range->start.row, static_cast<std::uint32_t>(range->start.col + i), Value::text(name));
+            // A header holds its name as a text (a number or a formula there
+            // becomes the text it shows, as a new table's headers do): a
+            // file keeps a table's header cells as texts.
+            const auto header_col = static_cast<std::uint32_t>(range->start.col + i);
+            const Cell* header = s.cells.get(range->start.row, header_col);
+            const bool plain_text = header != nullptr && !header->formula && header->value.is_text();
+            if (t.header_row && (name != headers[i] || !plain_text))
+                set_value_keep_style(s, range->start.row, header_col, Value::text(name));
             columns[i].name = std::move(name);
         }
+        // The table's own filter (the sheet's filter over all of it) covers
+        // the table's new rows and columns, its criteria stay on their
+        // columns, and those on columns the table no longer has go. A filter
+        // over part of the table stays where it is.
+        const bool filter_is_the_tables = s.autofilter && s.autofilter->range == table_filter_range(t);
         t.columns = std::move(columns);
         t.range = *range;
+        if (filter_is_the_tables) fit_filter_to_table(*s.autofilter, t);
         ctx.full_recalc = true;
         return kg::Json();
     });

@@ -137,6 +137,13 @@ CmdResult switch_total_row(Sheet& sheet, std::size_t index, bool on, EditContext
         // row never stands alone under its header.
         give_table_a_data_row(sheet, index);
         if (t.range.end.row == kLastRow) return CmdError::msg("There's no room below the table for the total row.");
+        // The total row takes the row below: where another table lies there,
+        // two tables would share cells (and its header or data would be
+        // overwritten), which no workbook can hold.
+        const RangeRef below{{t.range.end.row + 1, t.range.start.col}, {t.range.end.row + 1, t.range.end.col}};
+        for (std::size_t other = 0; other < sheet.tables.size(); ++other)
+            if (other != index && range_intersection(sheet.tables[other].range, below))
+                return CmdError::msg("This operation isn't allowed: it would shift cells in a table on your worksheet.");
         t.totals_row = true;
         t.range.end.row += 1;
         if (!t.columns.empty()) t.columns.front().totals_label = "Total";
@@ -333,6 +340,12 @@ CmdResult cmd_insert_table(Engine& engine, kg::Json args) {
         table.columns = unique_header_columns(*s, range);
         table.style = style;
         s->tables.push_back(std::move(table));
+        // A file keeps a sheet filter over a table as the table's own: one
+        // reaching past the new table's columns would lose its criteria
+        // there (the filter commands never make one).
+        if (s->autofilter && !filter_range_fits_tables(*s, s->autofilter->range))
+            return CmdError::msg("A table can't cover part of a filter. Turn the filter off first, or include all of "
+                                 "its columns.");
         ctx.full_recalc = true;
         return kg::Json{{"table", name}, {"range", range_ref_to_a1(range)}};
     });
