@@ -42,6 +42,19 @@ def rels(items):
         '<Relationship Id="%s" Type="%s" Target="%s"/>' % i for i in items) + "</Relationships>")
 
 
+class FixedTimeZip:
+    """Writes each part with one fixed time, so that a book's bytes depend
+    on its content alone (the same run twice gives the same file)."""
+
+    def __init__(self, zf):
+        self.zf = zf
+
+    def writestr(self, name, data):
+        info = zipfile.ZipInfo(name, date_time=(1980, 1, 1, 0, 0, 0))
+        info.compress_type = zipfile.ZIP_DEFLATED
+        self.zf.writestr(info, data, compresslevel=9)
+
+
 def xlsx(path, sheets, names=(), styles=None, shared=None):
     """sheets: list of (name, sheet xml body inside <worksheet>)."""
     types = ('<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
@@ -62,7 +75,8 @@ def xlsx(path, sheets, names=(), styles=None, shared=None):
     if names:
         wb += "<definedNames>" + "".join('<definedName name="%s">%s</definedName>' % (n, esc(v)) for n, v in names) + "</definedNames>"
     wb += "</workbook>"
-    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as zf:
+        z = FixedTimeZip(zf)
         z.writestr("[Content_Types].xml", types)
         z.writestr("_rels/.rels", rels([("rId1", REL + "officeDocument", "xl/workbook.xml")]))
         z.writestr("xl/workbook.xml", wb)
