@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes workbooks of modest size (each under 5 MB) built to cost a reader,
+"""Writes workbooks of modest size (each under 6 MB) built to cost a reader,
 the recalculation or the first layout as much time or memory as they can:
 whole-sheet areas, long chains, deep nesting, fans of INDIRECT and OFFSET,
 rules and validations over whole sheets, huge spans, cycles of names,
@@ -42,6 +42,19 @@ def rels(items):
         '<Relationship Id="%s" Type="%s" Target="%s"/>' % i for i in items) + "</Relationships>")
 
 
+class FixedTimeZip:
+    """Writes each part with one fixed time, so that a book's bytes depend
+    on its content alone (the same run twice gives the same file)."""
+
+    def __init__(self, zf):
+        self.zf = zf
+
+    def writestr(self, name, data):
+        info = zipfile.ZipInfo(name, date_time=(1980, 1, 1, 0, 0, 0))
+        info.compress_type = zipfile.ZIP_DEFLATED
+        self.zf.writestr(info, data, compresslevel=9)
+
+
 def xlsx(path, sheets, names=(), styles=None, shared=None):
     """sheets: list of (name, sheet xml body inside <worksheet>)."""
     types = ('<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
@@ -62,7 +75,8 @@ def xlsx(path, sheets, names=(), styles=None, shared=None):
     if names:
         wb += "<definedNames>" + "".join('<definedName name="%s">%s</definedName>' % (n, esc(v)) for n, v in names) + "</definedNames>"
     wb += "</workbook>"
-    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as zf:
+        z = FixedTimeZip(zf)
         z.writestr("[Content_Types].xml", types)
         z.writestr("_rels/.rels", rels([("rId1", REL + "officeDocument", "xl/workbook.xml")]))
         z.writestr("xl/workbook.xml", wb)
@@ -252,12 +266,47 @@ def books(scale):
         r, c = 1 + (k // 16) * 1000, (k % 16) * 1000
         grid.setdefault(r, []).append(cell_f("%s%d" % (col_name(c), r), "SEQUENCE(1000,1000)"))
     out["spilled-arrays.xlsx"] = lambda p: xlsx(p, [("S", sheet(grid))])
+    # A long list as a user keeps one: numbers, texts, dates, a product,
+    # a lookup of each row's key in a second sheet, and a column of SUMIFS
+    # over whole columns, one call per key row.
+    out["list-200k.xlsx"] = lambda p: list_book(p, n(200000), n(2000))
     # Delimited text: one line of many fields and many short lines.
     out["wide.csv"] = lambda p: open(p, "w").write(",".join(["1"] * (n(2000000))) + "\n")
     out["tall.csv"] = lambda p: open(p, "w").write("1\n" * n(2000000))
     # An OpenDocument sheet whose repeats cover the whole sheet.
     out["ods-repeats.ods"] = lambda p: ods(p)
     return out
+
+
+def list_book(path, rows, sums, keys=997):
+    """Sheet "List": A a number, B a small number, C a key text (shared,
+    `keys` of them), D a date, E =A*B, F =VLOOKUP(C, Keys!A:B, 2, FALSE),
+    and G1:G`sums` =SUMIFS(A:A,C:C,Ci). Sheet "Keys": each key and a rate."""
+    shared = ('<sst %s count="%d" uniqueCount="%d">' % (NS, rows + keys, keys) + "".join(
+        "<si><t>Item %d</t></si>" % k for k in range(keys)) + "</sst>")
+    styles = ('<styleSheet %s><fonts count="1"><font><sz val="11"/><name val="Calibri"/></font></fonts>'
+              '<fills count="2"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill></fills>'
+              '<borders count="1"><border/></borders><cellStyleXfs count="1"><xf/></cellStyleXfs>'
+              '<cellXfs count="2"><xf/><xf numFmtId="14" applyNumberFormat="1"/></cellXfs></styleSheet>' % NS)
+    body = []
+    for r in range(1, rows + 1):
+        cells = ('<c r="A%d"><v>%d</v></c><c r="B%d"><v>%s</v></c><c r="C%d" t="s"><v>%d</v></c>'
+                 '<c r="D%d" s="1"><v>%d</v></c>' % (r, r, r, (r * 31) % 101 / 4, r, r % keys, r, 40000 + r % 3650))
+        if r == 1:
+            cells += ('<c r="E1"><f t="shared" ref="E1:E%d" si="0">A1*B1</f></c>'
+                      '<c r="F1"><f t="shared" ref="F1:F%d" si="1">VLOOKUP(C1,Keys!A:B,2,FALSE)</f></c>' % (rows, rows))
+        else:
+            cells += '<c r="E%d"><f t="shared" si="0"/></c><c r="F%d"><f t="shared" si="1"/></c>' % (r, r)
+        if r == 1:
+            cells += '<c r="G1"><f t="shared" ref="G1:G%d" si="2">SUMIFS(A:A,C:C,C1)</f></c>' % sums
+        elif r <= sums:
+            cells += '<c r="G%d"><f t="shared" si="2"/></c>' % r
+        body.append('<row r="%d">%s</row>' % (r, cells))
+    data = "<sheetData>" + "".join(body) + "</sheetData>"
+    keys_rows = "<sheetData>" + "".join(
+        '<row r="%d"><c r="A%d" t="s"><v>%d</v></c><c r="B%d"><v>%s</v></c></row>' % (k + 1, k + 1, k, k + 1, (k % 50) / 100)
+        for k in range(keys)) + "</sheetData>"
+    xlsx(path, [("List", data), ("Keys", keys_rows)], styles=styles, shared=shared)
 
 
 def ods(path):
