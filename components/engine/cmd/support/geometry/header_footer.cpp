@@ -147,7 +147,14 @@ std::array<HeaderFooterSection, 3> expand_header_footer(std::string_view text, c
         case U'I': s.italic = !s.italic; break;
         case U'A': s.text += context.sheet_name; break;
         case U'F': s.text += context.file_name; break;
-        case U'Z': s.text += context.path; break;
+        // The folder the file is in, with its closing separator: a package
+        // writes "&Z&F" for the whole path, so the path whole printed the
+        // file's name twice.
+        case U'Z': {
+            const std::size_t slash = context.path.find_last_of("/\\");
+            if (slash != std::string::npos) s.text.append(context.path, 0, slash + 1);
+            break;
+        }
         case U'D': s.text += context.date; break;
         case U'T': s.text += context.time; break;
         case U'N': s.text += std::to_string(context.page_count); break;

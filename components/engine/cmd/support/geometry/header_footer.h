@@ -31,6 +31,7 @@ struct HeaderFooterSection {
 struct HeaderFooterContext {
     std::string sheet_name;
     std::string file_name;
+    // The document's path; &Z prints its folder, &F the file's name.
     std::string path;
     std::string date;
     std::string time;

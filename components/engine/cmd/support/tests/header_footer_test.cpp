@@ -77,6 +77,23 @@ TEST(HeaderFooter, Expansion) {
         EXPECT_EQ(centre.size, c.size) << c.in;
         EXPECT_EQ(centre.font, c.font) << c.in;
     }
+    // &Z is the folder, &F the name: "&Z&F" prints the path once.
+    const struct {
+        const char* path;
+        const char* in;
+        const char* text;
+    } paths[] = {
+        {"/books/q1/sales.xlsx", "&Z&F", "/books/q1/sales.xlsx"},
+        {"/books/q1/sales.xlsx", "&Z", "/books/q1/"},
+        {"C:\\Books\\sales.xlsx", "&Z&F", "C:\\Books\\sales.xlsx"},
+        {"sales.xlsx", "[&Z]&F", "[]sales.xlsx"},
+        {"", "[&Z]", "[]"},
+    };
+    context.file_name = "sales.xlsx";
+    for (const auto& c : paths) {
+        context.path = c.path;
+        EXPECT_EQ(expand_header_footer(c.in, context)[1].text, c.text) << c.path << " " << c.in;
+    }
     // Each section keeps its own formatting.
     s = expand_header_footer("&Ba&Lb", context);
     EXPECT_TRUE(s[1].bold);
