@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii_text.h"
 #include "tools/cli/cli.h"
 #include "components/functions/function_registry.h"
 
@@ -42,11 +43,8 @@ int cmd_sheet_functions(Args args) {
             names.reserve(registry.descriptors.size());
             for (const kg::sheet::FunctionDescriptor& each : registry.descriptors) names.emplace_back(each.name);
             // The catalogue's names are upper case and a formula reads any case.
-            std::string typed = args[0];
-            for (char& c : typed)
-                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-            return fail(Error{"unknown_function",
-                              "no worksheet function named '" + args[0] + "'" + nearest_note(names, typed)});
+            return fail(Error{"unknown_function", "no worksheet function named '" + args[0] + "'" +
+                                                      nearest_note(names, ascii_upper(args[0]))});
         }
         const auto place = static_cast<std::size_t>(d - registry.descriptors.data()) + 1;
         return print_json(descriptor_json(*d, place));
