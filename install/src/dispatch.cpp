@@ -177,7 +177,7 @@ constexpr std::string_view kUsage =
     "\n"
     "commands:\n"
     "  install                 install the add-in for this user and register it with PowerPoint\n"
-    "  activate [TAG]          make an installed build the one PowerPoint loads\n"
+    "  activate FOLDER         make an installed build the one PowerPoint loads\n"
     "  repair                  register the installed add-in again, mending what Office changed\n"
     "  uninstall               remove the add-in, its registration and its update task\n"
     "  update [--machine] [--if-due] [--now] [--feed URL]\n"

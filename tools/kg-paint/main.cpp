@@ -5,7 +5,7 @@
 //   kg-paint frame FILE.png    a 1,440 x 900 frame of about 1,100 text cells
 //   kg-paint all DIR           both, as DIR/toolkit-sheet.png and DIR/toolkit-frame.png
 //   kg-paint demo DIR          the toolkit core's scripted demo, one
-//                              DIR/toolkit-demo-<step>.png per frame
+//                              DIR/toolkit-demo-<n>-<step>.png per frame
 //
 // Prints one JSON line per file (path, width, height, shapes, paint time in
 // ms); errors go to stderr with exit 1, usage errors exit 2; --help, a
@@ -120,7 +120,7 @@ int cmd_all(kg::cli::Args args) {
 KG_TOOL_COMMAND("sheet", "FILE.png", "every shape kind and text in several scripts", cmd_sheet)
 KG_TOOL_COMMAND("frame", "FILE.png", "a 1,440 x 900 frame of about 1,100 text cells", cmd_frame)
 KG_TOOL_COMMAND("all", "DIR", "both, as DIR/toolkit-sheet.png and DIR/toolkit-frame.png", cmd_all)
-KG_TOOL_COMMAND("demo", "DIR", "the toolkit core's scripted demo, one DIR/toolkit-demo-<step>.png per frame", cmd_demo)
+KG_TOOL_COMMAND("demo", "DIR", "the toolkit core's scripted demo, one DIR/toolkit-demo-<n>-<step>.png per frame", cmd_demo)
 KG_TOOL_HELP("all", "example:\n  kg-paint all build/out")
 
 int main(int argc, char** argv) { return kg::cli::run_tool("kg-paint", argc, argv); }

@@ -11,6 +11,7 @@
 
 #include <charconv>
 
+#include "base/product_version.h"
 #include "tools/cli/cli.h"
 #include "tools/kg-ppt/deck_file.h"
 #include "sim/ppt/pptx/sample_deck.h"
@@ -93,7 +94,7 @@ int cmd_shapes(Args args) {
 
 int cmd_ppt_version(Args args) {
     if (!args.empty()) return usage_error("version takes no arguments");
-    return print_json(Json{{"program", "kg-ppt"}, {"version", KG_VERSION}});
+    return print_json(Json{{"program", "kg-ppt"}, {"version", std::string(kProductVersion)}});
 }
 
 }  // namespace
@@ -102,7 +103,7 @@ int cmd_ppt_version(Args args) {
 KG_TOOL_COMMAND("new", "DECK.pptx [--slides N] [--force]",
                 "save a new presentation of N blank slides (default 1); an existing file only with --force",
                 kg::cli::cmd_new)
-KG_TOOL_COMMAND("sample", "DECK.pptx [--slides N] [--force]", "save the sample deck (shapes, text, freeform, groups, picture, tags)",
+KG_TOOL_COMMAND("sample", "DECK.pptx [--force]", "save the sample deck (shapes, text, freeform, groups, picture, tags)",
                 kg::cli::cmd_sample)
 KG_TOOL_COMMAND("dump", "DECK.pptx", "the model of a presentation file as sorted JSON", kg::cli::cmd_dump)
 KG_TOOL_COMMAND("shapes", "DECK.pptx SLIDE", "the shapes of one slide (from 1), back to front", kg::cli::cmd_shapes)

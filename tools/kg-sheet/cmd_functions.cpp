@@ -6,7 +6,9 @@
 // unlimited) and "volatile". With NAME prints that one entry; the name is
 // matched as a formula would (any letter case, "_xlfn." prefixes ignored).
 #include <string>
+#include <vector>
 
+#include "base/ascii_text.h"
 #include "tools/cli/cli.h"
 #include "components/functions/function_registry.h"
 
@@ -36,7 +38,14 @@ int cmd_sheet_functions(Args args) {
     const kg::sheet::FunctionRegistry& registry = kg::sheet::function_registry();
     if (args.size() == 1) {
         const kg::sheet::FunctionDescriptor* d = kg::sheet::find_function_descriptor(args[0]);
-        if (d == nullptr) return fail(Error{"unknown_function", "no worksheet function named '" + args[0] + "'"});
+        if (d == nullptr) {
+            std::vector<std::string> names;
+            names.reserve(registry.descriptors.size());
+            for (const kg::sheet::FunctionDescriptor& each : registry.descriptors) names.emplace_back(each.name);
+            // The catalogue's names are upper case and a formula reads any case.
+            return fail(Error{"unknown_function", "no worksheet function named '" + args[0] + "'" +
+                                                      nearest_note(names, ascii_upper(args[0]))});
+        }
         const auto place = static_cast<std::size_t>(d - registry.descriptors.data()) + 1;
         return print_json(descriptor_json(*d, place));
     }

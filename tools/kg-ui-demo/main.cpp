@@ -105,6 +105,11 @@ int run(int argc, char** argv) {
     if (!screenshot.empty()) showcase = is_showcase_scene(scene);
     const bool headless = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
     if (!screenshot.empty() && headless) setenv("SDL_VIDEODRIVER", "dummy", 0);
+    // Without a display SDL would open a window nobody sees and run until it
+    // is killed; a video driver the caller names is the caller's choice.
+    if (screenshot.empty() && headless && !std::getenv("SDL_VIDEODRIVER"))
+        return fail("no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+                    "--screenshot FILE.png works without one");
 
     // The gallery's fonts are files named one by one; the showcase asks the
     // machine for families, with the fallbacks of every script.

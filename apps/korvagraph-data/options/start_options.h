@@ -12,19 +12,22 @@
 #include <vector>
 
 #include "base/env_lookup.h"
+#include "base/product_version.h"
 
 namespace kg::data {
 
 inline constexpr const char* kVersionLine = "korvagraph-data 0.10.0";
+static_assert(std::string_view(kVersionLine).ends_with(kDataProgramVersion), "one version of the program");
 // What --help prints (the program opens nothing then).
 inline constexpr const char* kUsageText =
-    "usage: korvagraph-data [BOOK...] [--sample [NAME]] [--control PORT] [--data-sheet]\n"
+    "usage: korvagraph-data [BOOK...] [--sample [NAME]] [--lang CODE] [--control PORT] [--data-sheet]\n"
     "       korvagraph-data --help | --version\n"
     "\n"
     "The data sheet: opens each BOOK (.xlsx, .json, .csv, ...) in a window of its own, or an\n"
     "empty workbook; --sample opens a sample book (NAME, \"sales\" by default); --control PORT\n"
-    "serves the control channel on that port (also CELLFORGE_CONTROL_PORT); --data-sheet shows\n"
-    "the window as a chart's data sheet shows it (the compact ribbon, editing commands only).\n"
+    "serves the control channel on that port (also CELLFORGE_CONTROL_PORT); --lang CODE sets the\n"
+    "interface language (de, fr, ...); --data-sheet shows the window as a chart's data sheet\n"
+    "shows it (the compact ribbon, editing commands only).\n"
     "example:\n"
     "  korvagraph-data book.xlsx\n";
 inline constexpr const char* kWindowTitle = "korvagraph-data";

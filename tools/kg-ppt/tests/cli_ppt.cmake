@@ -14,6 +14,12 @@ expect_run(ARGS dump nowhere.pptx EXIT 1 STDERR "not_found")
 expect_run(ARGS dump ${DATA}/pptx_deep_groups.pptx EXIT 1 STDERR "bad_presentation: .*groups nest deeper than 64 levels")
 expect_run(ARGS dump ${DATA}/pptx_tags_missing.pptx EXIT 1 STDERR "bad_presentation: .*tags rId9 it has no relationship for")
 
+# `version` names the release that --version prints.
+run(_banner --version)
+string(REGEX MATCH "[0-9]+\\.[0-9]+\\.[0-9]+" _release "${_banner}")
+string(REPLACE "." "\\." _release "${_release}")
+expect_run(ARGS version EXIT 0 STDOUT "\"program\": \"kg-ppt\",\n  \"version\": \"${_release}\"")
+
 # Usage errors.
 expect_run(ARGS new EXIT 2 STDERR "needs a file name")
 expect_run(ARGS new x.pptx --slides many EXIT 2 STDERR "--slides needs a number")
