@@ -18,19 +18,10 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xlsx_fixture import CT, DECL, MAIN, REL, rels, write_package  # noqa: E402
+from xlsx_fixture import CT, DECL, MAIN, REL, col_name, rels, write_package  # noqa: E402
 
 
 PS = '<pageSetup paperSize="%s" orientation="%s"%s/>'
-
-
-def col_name(c):
-    s = ""
-    c += 1
-    while c:
-        c, r = divmod(c - 1, 26)
-        s = chr(65 + r) + s
-    return s
 
 
 def sheet_xml(rows, cols, setup):
@@ -162,6 +153,8 @@ def span(cells):
 
 
 def main():
+    if len(sys.argv) != 3:
+        sys.exit("usage: compare-print-setup.py KG_SHEET OUT_DIR")
     kg, out = sys.argv[1], sys.argv[2]
     os.makedirs(out, exist_ok=True)
     for name, (rows, cols, setup, names) in BOOKS.items():

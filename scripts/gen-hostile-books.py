@@ -16,21 +16,16 @@ is committed: the books are made when wanted.
 """
 import argparse
 import os
+import sys
 import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xlsx_fixture import col_name, write_package  # noqa: E402
 
 NS = ('xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
       'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"')
 REL = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
 PKG_REL = "http://schemas.openxmlformats.org/package/2006/relationships"
-
-
-def col_name(c):
-    s = ""
-    c += 1
-    while c:
-        c, r = divmod(c - 1, 26)
-        s = chr(65 + r) + s
-    return s
 
 
 def esc(t):
@@ -40,19 +35,6 @@ def esc(t):
 def rels(items):
     return ('<Relationships xmlns="%s">' % PKG_REL + "".join(
         '<Relationship Id="%s" Type="%s" Target="%s"/>' % i for i in items) + "</Relationships>")
-
-
-class FixedTimeZip:
-    """Writes each part with one fixed time, so that a book's bytes depend
-    on its content alone (the same run twice gives the same file)."""
-
-    def __init__(self, zf):
-        self.zf = zf
-
-    def writestr(self, name, data):
-        info = zipfile.ZipInfo(name, date_time=(1980, 1, 1, 0, 0, 0))
-        info.compress_type = zipfile.ZIP_DEFLATED
-        self.zf.writestr(info, data, compresslevel=9)
 
 
 def xlsx(path, sheets, names=(), styles=None, shared=None):
@@ -75,18 +57,17 @@ def xlsx(path, sheets, names=(), styles=None, shared=None):
     if names:
         wb += "<definedNames>" + "".join('<definedName name="%s">%s</definedName>' % (n, esc(v)) for n, v in names) + "</definedNames>"
     wb += "</workbook>"
-    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as zf:
-        z = FixedTimeZip(zf)
-        z.writestr("[Content_Types].xml", types)
-        z.writestr("_rels/.rels", rels([("rId1", REL + "officeDocument", "xl/workbook.xml")]))
-        z.writestr("xl/workbook.xml", wb)
-        z.writestr("xl/_rels/workbook.xml.rels", rels(wb_rels))
-        for i, (_, body) in enumerate(sheets):
-            z.writestr("xl/worksheets/sheet%d.xml" % (i + 1), '<worksheet %s>%s</worksheet>' % (NS, body))
-        if styles is not None:
-            z.writestr("xl/styles.xml", styles)
-        if shared is not None:
-            z.writestr("xl/sharedStrings.xml", shared)
+    parts = [("[Content_Types].xml", types),
+             ("_rels/.rels", rels([("rId1", REL + "officeDocument", "xl/workbook.xml")])),
+             ("xl/workbook.xml", wb),
+             ("xl/_rels/workbook.xml.rels", rels(wb_rels))]
+    for i, (_, body) in enumerate(sheets):
+        parts.append(("xl/worksheets/sheet%d.xml" % (i + 1), '<worksheet %s>%s</worksheet>' % (NS, body)))
+    if styles is not None:
+        parts.append(("xl/styles.xml", styles))
+    if shared is not None:
+        parts.append(("xl/sharedStrings.xml", shared))
+    write_package(path, parts, compresslevel=9)
 
 
 def cell_v(ref, v):
@@ -322,13 +303,15 @@ def ods(path):
                '<table:table-row table:number-rows-repeated="1048576"><table:table-cell table:formula="of:=SUM([.A1:.A1048576])" '
                'table:number-columns-repeated="16384"/></table:table-row>'
                '</table:table></office:spreadsheet></office:body></office:document-content>')
+    # The mimetype first and stored, as the format asks; every part dated
+    # as write_package dates them, so the bytes depend on the content alone.
     with zipfile.ZipFile(path, "w") as z:
         z.writestr(zipfile.ZipInfo("mimetype"), "application/vnd.oasis.opendocument.spreadsheet")
-        z.writestr("META-INF/manifest.xml",
+        z.writestr(zipfile.ZipInfo("META-INF/manifest.xml"),
                    '<manifest:manifest xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0">'
                    '<manifest:file-entry manifest:full-path="/" manifest:media-type="application/vnd.oasis.opendocument.spreadsheet"/>'
                    '<manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml"/></manifest:manifest>')
-        z.writestr("content.xml", content, compress_type=zipfile.ZIP_DEFLATED)
+        z.writestr(zipfile.ZipInfo("content.xml"), content, compress_type=zipfile.ZIP_DEFLATED)
 
 
 def main():

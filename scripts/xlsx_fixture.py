@@ -19,10 +19,20 @@ def rels(items):
     return DECL + '<Relationships xmlns="%s">%s</Relationships>' % (PKG, body)
 
 
-def write_package(path, parts):
+def col_name(c):
+    """The letters of the column numbered c from 0 (0 is A, 26 is AA)."""
+    s = ""
+    c += 1
+    while c:
+        c, r = divmod(c - 1, 26)
+        s = chr(65 + r) + s
+    return s
+
+
+def write_package(path, parts, compresslevel=None):
     """The (name, data) parts deflated into a zip at path, dated 1980-01-01."""
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
         for name, data in parts:
             info = zipfile.ZipInfo(name, (1980, 1, 1, 0, 0, 0))
             info.compress_type = zipfile.ZIP_DEFLATED
-            z.writestr(info, data)
+            z.writestr(info, data, compresslevel=compresslevel)
