@@ -299,6 +299,32 @@ void BM_AggregatesOfWholeColumnExpressions(benchmark::State& state) {
 }
 BENCHMARK(BM_AggregatesOfWholeColumnExpressions)->Unit(benchmark::kMillisecond);
 
+// Writes `formula` down column `column` of rows 0..calls-1 of the first
+// sheet (its references moving with the row) and times full calculations
+// of the book, each checked against expected(row).
+template <class Expected>
+void calculate_formula_column(benchmark::State& state, Workbook& base, const char* formula, std::uint32_t column,
+                              std::uint32_t calls, const Expected& expected) {
+    Sheet& sheet = *base.sheet_mut(0);
+    const Expr tree = parse_formula(formula, false).value();
+    for (std::uint32_t r = 0; r < calls; ++r)
+        sheet.cells.set(r, column, cell_from_formula(formula_from_expr(offset_relative_refs(tree, r, 0))));
+    for (auto _ : state) {
+        Calculated c{base, {}};
+        recalc_full(c.engine, c.wb);
+        state.PauseTiming();
+        const Sheet& s = c.wb.sheet(0);
+        bool right = true;
+        for (std::uint32_t r = 0; r < calls && right; ++r) right = cell_value_at(s, r, column).as_number() == expected(r);
+        if (!right) {
+            state.SkipWithError("wrong SUMIFS total");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * calls);
+}
+
 // A list of 200,000 rows (A = r mod 997, B = 31r mod 101) and 2,000 rows of
 // =SUMIFS(A:A,B:B,Bi) beside it, fully calculated: each area is read once
 // and its array shared by the calls after (each call read and copied both
@@ -319,24 +345,8 @@ void BM_SumifsDownALongList(benchmark::State& state) {
         sheet.cells.set(r, 1, std::move(y));
         totals[b] += a;
     }
-    const Expr tree = parse_formula("=SUMIFS(A:A,B:B,B1)", false).value();
-    for (std::uint32_t r = 0; r < calls; ++r)
-        sheet.cells.set(r, 2, cell_from_formula(formula_from_expr(offset_relative_refs(tree, r, 0))));
-    for (auto _ : state) {
-        Calculated c{base, {}};
-        recalc_full(c.engine, c.wb);
-        state.PauseTiming();
-        const Sheet& s = c.wb.sheet(0);
-        bool right = true;
-        for (std::uint32_t r = 0; r < calls && right; ++r)
-            right = cell_value_at(s, r, 2).as_number() == totals[((r + 1) * 31) % 101];
-        if (!right) {
-            state.SkipWithError("wrong SUMIFS total");
-            break;
-        }
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * calls);
+    calculate_formula_column(state, base, "=SUMIFS(A:A,B:B,B1)", 2, calls,
+                             [&](std::uint32_t r) { return totals[((r + 1) * 31) % 101]; });
 }
 BENCHMARK(BM_SumifsDownALongList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -362,24 +372,8 @@ void BM_SumifsOfTwoCriteriaDownALongList(benchmark::State& state) {
         sheet.cells.set(r, 2, std::move(z));
         totals[{a, b}] += r % 13;
     }
-    const Expr tree = parse_formula("=SUMIFS(C:C,A:A,A1,B:B,B1)", false).value();
-    for (std::uint32_t r = 0; r < calls; ++r)
-        sheet.cells.set(r, 3, cell_from_formula(formula_from_expr(offset_relative_refs(tree, r, 0))));
-    for (auto _ : state) {
-        Calculated c{base, {}};
-        recalc_full(c.engine, c.wb);
-        state.PauseTiming();
-        const Sheet& s = c.wb.sheet(0);
-        bool right = true;
-        for (std::uint32_t r = 0; r < calls && right; ++r)
-            right = cell_value_at(s, r, 3).as_number() == totals[{(r + 1) % 997, ((r + 1) * 31) % 101}];
-        if (!right) {
-            state.SkipWithError("wrong SUMIFS total");
-            break;
-        }
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * calls);
+    calculate_formula_column(state, base, "=SUMIFS(C:C,A:A,A1,B:B,B1)", 3, calls,
+                             [&](std::uint32_t r) { return totals[{(r + 1) % 997, ((r + 1) * 31) % 101}]; });
 }
 BENCHMARK(BM_SumifsOfTwoCriteriaDownALongList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
