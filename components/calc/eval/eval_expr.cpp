@@ -245,6 +245,28 @@ std::uint64_t varying_extent(std::uint64_t grid, std::uint64_t block, bool tail)
     return grid == 1 ? 1 : tail ? block : grid;
 }
 
+// The rows x cols cells at(r, c) gives, row by row, each text charged as
+// built; none once a charge is refused.
+template <class At>
+std::optional<Array> block_of_cells(EvalContext& context, std::uint64_t rows, std::uint64_t cols, const At& at) {
+    Array out{rows, cols, {}};
+    out.data.reserve(rows * cols);
+    for (std::uint64_t r = 0; r < rows; ++r) {
+        for (std::uint64_t c = 0; c < cols; ++c) {
+            out.data.push_back(at(r, c));
+            if (!charge_built_text(context, out.data.back())) return std::nullopt;
+        }
+    }
+    return out;
+}
+
+// Whether every fill of a tail is charged as built text.
+bool tail_fills_charged(EvalContext& context, ArrayTail& tail) {
+    bool refused = false;
+    array_tail_map_fills(tail, [&](Value& fill) { refused = refused || !charge_built_text(context, fill); });
+    return !refused;
+}
+
 // Two areas of which each is the taller one way and the narrower the other
 // (1:3&A:B), neither a single line nor banded: past their common corner one
 // area or the other has ended. The block covers the corner and both areas'
@@ -281,19 +303,10 @@ std::optional<Value> crossed_areas(EvalContext& context, const Array& a, const A
         return std::nullopt;
     }
     if (!charge_steps(context, block_rows * block_cols)) return Value::error(CellError::Calc);
-    Array out{block_rows, block_cols, {}};
-    out.data.reserve(block_rows * block_cols);
-    for (std::uint64_t r = 0; r < block_rows; ++r) {
-        for (std::uint64_t c = 0; c < block_cols; ++c) {
-            out.data.push_back(at(r, c));
-            if (!charge_built_text(context, out.data.back())) return Value::error(CellError::Calc);
-        }
-    }
-    bool refused = false;
-    array_tail_map_fills(tail, [&](Value& fill) { refused = refused || !charge_built_text(context, fill); });
-    if (refused) return Value::error(CellError::Calc);
-    out.tail = std::move(tail);
-    return Value::array(std::move(out));
+    std::optional<Array> out = block_of_cells(context, block_rows, block_cols, at);
+    if (!out || !tail_fills_charged(context, tail)) return Value::error(CellError::Calc);
+    out->tail = std::move(tail);
+    return Value::array(std::move(*out));
 }
 
 // Two arrays of which one or both stand for a larger area than they hold
@@ -323,19 +336,11 @@ Value combine_areas(EvalContext& context, int op, const Value& left, const Value
         if (block->rows * block->cols > kMaxAreaCells) return Value::error(CellError::Num);
         if (!charge_steps(context, block->rows * block->cols + block->band_ends.size()))
             return Value::error(CellError::Calc);
-        Array out{block->rows, block->cols, {}};
-        out.data.reserve(block->rows * block->cols);
-        for (std::uint64_t r = 0; r < block->rows; ++r) {
-            for (std::uint64_t c = 0; c < block->cols; ++c) {
-                out.data.push_back(at(r, c));
-                if (!charge_built_text(context, out.data.back())) return Value::error(CellError::Calc);
-            }
-        }
-        out.tail = cellwise_tail(*block, at);
-        bool refused = false;
-        array_tail_map_fills(out.tail, [&](Value& fill) { refused = refused || !charge_built_text(context, fill); });
-        if (refused) return Value::error(CellError::Calc);
-        return Value::array(std::move(out));
+        std::optional<Array> out = block_of_cells(context, block->rows, block->cols, at);
+        if (!out) return Value::error(CellError::Calc);
+        out->tail = cellwise_tail(*block, at);
+        if (!tail_fills_charged(context, out->tail)) return Value::error(CellError::Calc);
+        return Value::array(std::move(*out));
     }
     if (banded)
         if (std::optional<Value> crossed = crossed_areas(context, a, b, at)) return std::move(*crossed);
@@ -362,19 +367,13 @@ Value combine_areas(EvalContext& context, int op, const Value& left, const Value
     const std::uint64_t out_rows = one_fill ? block_rows : rows, out_cols = one_fill ? block_cols : cols;
     if (out_rows * out_cols > kMaxAreaCells) return Value::error(CellError::Num);
     if (!charge_steps(context, out_rows * out_cols)) return Value::error(CellError::Calc);
-    Array out{out_rows, out_cols, {}};
-    out.data.reserve(out_rows * out_cols);
-    for (std::uint64_t r = 0; r < out_rows; ++r) {
-        for (std::uint64_t c = 0; c < out_cols; ++c) {
-            out.data.push_back(at(r, c));
-            if (!charge_built_text(context, out.data.back())) return Value::error(CellError::Calc);
-        }
-    }
+    std::optional<Array> out = block_of_cells(context, out_rows, out_cols, at);
+    if (!out) return Value::error(CellError::Calc);
     if (one_fill) {
         if (!charge_built_text(context, *fill)) return Value::error(CellError::Calc);
-        out.tail = ArrayTail{rows, cols, std::move(*fill)};
+        out->tail = ArrayTail{rows, cols, std::move(*fill)};
     }
-    return Value::array(std::move(out));
+    return Value::array(std::move(*out));
 }
 
 }  // namespace
@@ -388,15 +387,11 @@ Value combine_values(EvalContext& context, int op, const Value& left, const Valu
         const std::uint64_t rows = std::max(a.rows, b.rows), cols = std::max(a.cols, b.cols);
         if (rows * cols > kMaxAreaCells) return Value::error(CellError::Num);
         if (!charge_steps(context, rows * cols)) return Value::error(CellError::Calc);
-        Array out{rows, cols, {}};
-        out.data.reserve(rows * cols);
-        for (std::uint64_t r = 0; r < rows; ++r) {
-            for (std::uint64_t c = 0; c < cols; ++c) {
-                out.data.push_back(combine_scalars(context, op, array_get_broadcast(a, r, c), array_get_broadcast(b, r, c)));
-                if (!charge_built_text(context, out.data.back())) return Value::error(CellError::Calc);
-            }
-        }
-        return Value::array(std::move(out));
+        std::optional<Array> out = block_of_cells(context, rows, cols, [&](std::uint64_t r, std::uint64_t c) {
+            return combine_scalars(context, op, array_get_broadcast(a, r, c), array_get_broadcast(b, r, c));
+        });
+        if (!out) return Value::error(CellError::Calc);
+        return Value::array(std::move(*out));
     }
     if (left.is_array() || right.is_array()) {
         const Array& a = left.is_array() ? left.as_array() : right.as_array();
