@@ -22,6 +22,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import calc_bridge  # noqa: E402
+from xlsx_fixture import col_name as col  # noqa: E402
 
 OUT = os.path.join(HERE, "..", "components", "engine", "cmd", "analysis", "tests", "data",
                    "calc_analysis_reference.tsv")
@@ -36,15 +37,6 @@ C = [31.0, 28.4, 33.7, 30.2, 29.9, 35.1]
 SERIES = [13.0, 15.5, 14.2, 17.8, 16.1, 19.4, 18.0, 21.3, 20.7, 23.9]
 RANKED = [7.5, 3.0, 9.25, 3.0, 12.0, 7.5, 1.5, 10.0]
 HIST = [2.3, 7.1, 4.4, 9.9, 5.0, 1.2, 6.6, 8.4, 3.3, 5.0, 7.7, 2.9, 6.1]
-
-
-def col(c):
-    s = ""
-    c += 1
-    while c:
-        c, r = divmod(c - 1, 26)
-        s = chr(65 + r) + s
-    return s
 
 
 def rng(c0, r0, c1, r1):

@@ -21,6 +21,7 @@ import uno  # noqa: F401  (python3-uno)
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import calc_bridge  # noqa: E402
+from xlsx_fixture import col_name  # noqa: E402
 
 OUT = os.path.join(HERE, "..", "components", "engine", "cmd", "whatif", "tests", "data", "calc_whatif.tsv")
 
@@ -64,12 +65,7 @@ def split(a1):
 
 
 def a1(col, row, abs_col=False, abs_row=False):
-    letters = ""
-    n = col + 1
-    while n:
-        n, rem = divmod(n - 1, 26)
-        letters = chr(65 + rem) + letters
-    return ("$" if abs_col else "") + letters + ("$" if abs_row else "") + str(row + 1)
+    return ("$" if abs_col else "") + col_name(col) + ("$" if abs_row else "") + str(row + 1)
 
 
 def put(sheet, ref, text):

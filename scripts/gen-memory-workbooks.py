@@ -21,6 +21,9 @@ import os
 import sys
 import zipfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xlsx_fixture import col_name as column_name  # noqa: E402
+
 NS = ('xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
       'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"')
 REL = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
@@ -88,15 +91,6 @@ def shared_column():
     for r in range(2, 1048577):
         yield '<row r="%d"><c r="B%d"><f t="shared" si="0"/><v>0</v></c></row>' % (r, r)
     yield '</sheetData></worksheet>'
-
-
-def column_name(c):
-    name = ""
-    c += 1
-    while c:
-        c, rem = divmod(c - 1, 26)
-        name = chr(65 + rem) + name
-    return name
 
 
 def wrapped_cells():
