@@ -326,8 +326,9 @@ TEST(DetailsTotalLabels, ClusteredAndComboTotalsKeepClearOfTheValueAxisLabels) {
 
 // The default combo chart over six categories, every value times `scale`,
 // on a canvas `width` pixels wide; without `right_font_size` its right axis
-// labels take their default size.
-Json scaled_combo(double scale, double width, bool right_font_size = true) {
+// labels take their default size, with `long_format` they carry a prefix, a
+// postfix and two decimals.
+Json scaled_combo(double scale, double width, bool right_font_size = true, bool long_format = false) {
     Json doc = *default_document_for_type("combo");
     const std::vector<std::vector<double>> rows = {
         {1, 0.52, 0.52, 0.52, 0.52, 0.1}, {1, 0.5, 0.3, 0.5, 0.2, 0.5}, {0.5, 0.1, 0.5, 0.4, 0.5, 1}};
@@ -341,6 +342,12 @@ Json scaled_combo(double scale, double width, bool right_font_size = true) {
     doc["seriesData"] = data;
     doc["canvas"]["width"] = width;
     if (!right_font_size) doc["axes"]["right"]["labels"].erase("fontSize");
+    if (long_format) {
+        Json& format = doc["axes"]["right"]["labels"]["numberFormat"]["customFormat"];
+        format["prefix"] = "EUR ";
+        format["postfix"] = " million";
+        format["decimalPlaces"] = 2;
+    }
     return doc;
 }
 
@@ -352,12 +359,19 @@ TEST(DetailsTotalLabels, ComboTotalsAndRightAxisLabelsAtEveryMagnitudeAndWidth) 
     // Every right (secondary) axis label lies on the canvas, and no shown
     // total stands on an axis label, on a bar that is not its own or on
     // another total: numbers from units to quadrillions, canvases from
-    // narrow to wide, the right labels at their default size or at 12 pt.
+    // narrow to wide, the right labels at 12 pt, at their default size, or
+    // in a long number format.
+    const struct {
+        const char* name;
+        bool font_size;
+        bool long_format;
+    } variants[] = {{"12 pt", true, false}, {"no fontSize", false, false}, {"long format", true, true}};
     for (const double scale : {1.0, 1e6, 1e12, 1e15}) {
         for (const double width : {200.0, 400.0, 800.0, 1200.0}) {
-            for (const bool font_size : {true, false}) {
-                SCOPED_TRACE(::testing::Message() << scale << " x " << width << (font_size ? "" : ", no fontSize"));
-                const ChartDrawing drawing = testing::built_drawing(scaled_combo(scale, width, font_size));
+            for (const auto& v : variants) {
+                SCOPED_TRACE(::testing::Message() << scale << " x " << width << ", " << v.name);
+                const ChartDrawing drawing =
+                    testing::built_drawing(scaled_combo(scale, width, v.font_size, v.long_format));
                 std::vector<const DrawElement*> totals, labels, bars;
                 for (const DrawElement& e : drawing.elements) {
                     if (e.id.starts_with("segment-")) bars.push_back(&e);
