@@ -98,8 +98,8 @@ double value_axis_label_extent(const ChartContext& context, const AxisOptions& a
     const ChartModel& model = context.model;
     const AxisLabelOptions& labels = axis.labels;
     const std::string family = labels.family();
-    auto font_size = labels.font_size;
-    double size_px = font_size ? std::fmax(*font_size, 1.0) * 1.333 : 1.333;
+    // Measured at the size they are drawn at: 12 pt without a fontSize.
+    const double size_px = labels.drawn_px();
 
     double first;
     double second;

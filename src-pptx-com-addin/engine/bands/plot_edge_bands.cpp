@@ -83,7 +83,7 @@ double side_value_label_drop(const BandState& state) {
             format = number_format_for_value(axis_number_format(model.axes.secondary_axis()->labels),
                                              state.secondary_scale->step);
         }
-        const double px = std::max(options.labels.font_size.value_or(12), 1.0) * kLabelPxPerPoint;
+        const double px = options.labels.drawn_px();
         const std::string family = options.labels.family();
         const double height = recorded_label_height(state.context->text_boxes, format_number(low, format), px)
                                   .value_or(text::text_line_height(px, family));

@@ -40,12 +40,20 @@ void append_all(std::vector<DrawElement>& drawing, std::vector<DrawElement> list
     drawing.insert(drawing.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
 }
 
+// Whether the grid holds a row of data: a series row (a bar or a line), or a
+// scatter point. A grid of names alone (its header row and nothing under it)
+// has no values, and its axes would stand empty around a blank plot.
+bool has_data_rows(const ChartModel& model) {
+    if (model.scatter_series) return !model.scatter_series->points.empty();
+    return model.series_count() > 0;
+}
+
 Result<ChartDrawing> build_laid_out_chart(const std::string& chart_id, ChartLayout& layout,
                                           const text::OracleMeasurements& measurements, text::TextMeasurer* measurer) {
     const ChartModel& model = layout.context.model;
     const double start = layout.value_scale.min;
     const double end = layout.value_scale.max;
-    if (!(start < end) || (model.category_count() == 0 && !model.scatter_series))
+    if (!(start < end) || (model.category_count() == 0 && !model.scatter_series) || !has_data_rows(model))
         return Error{std::string(kNoValuesCode), std::string(kNoValuesMessage)};
     // A pie draws only rows with a value above 0: one whose rows are all 0,
     // empty or hidden has no slice and nothing to draw.

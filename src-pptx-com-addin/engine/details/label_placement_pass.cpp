@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "src-pptx-com-addin/engine/axis_labels/label_offsets.h"
+#include "src-pptx-com-addin/engine/category/bar_rects.h"
 #include "src-pptx-com-addin/engine/details/line_data_labels.h"
 #include "src-pptx-com-addin/engine/details/total_labels.h"
 #include "src-pptx-com-addin/engine/leadlines/build_leadlines.h"
@@ -63,16 +64,38 @@ std::size_t boxes_met(const LabelBox& box, std::span<const LabelObstacle> obstac
     return met;
 }
 
-// Whether a placed total's text (its box less the gap kept each side)
-// meets the text of one placed before it.
+// A placed total's text: its placed box less the gap kept each side.
+LabelBox total_text(const LabelBox& box) { return {box.x0 + kTotalLabelGap, box.y0, box.x1 - kTotalLabelGap, box.y1}; }
+
+// Whether a placed total's text crowds the text of one placed before it, by
+// the rule every total keeps (totals_crowd).
 bool lands_on_earlier(const LabelBox& box, std::span<const std::optional<LabelBox>> earlier) {
-    const auto text = [](const LabelBox& b) {
-        return LabelBox{b.x0 + kTotalLabelGap, b.y0, b.x1 - kTotalLabelGap, b.y1};
+    const auto crowds = [text = total_text(box)](const std::optional<LabelBox>& other) {
+        return other && totals_crowd(text, total_text(*other));
     };
-    const auto meets = [&](const std::optional<LabelBox>& other) {
-        return other && box_overlap_area(text(box), text(*other)) > 0;
-    };
-    return std::any_of(earlier.begin(), earlier.end(), meets);
+    return std::any_of(earlier.begin(), earlier.end(), crowds);
+}
+
+// Whether a placed total's text stands on one of the boxes totals keep off
+// other than its own anchor box (its bar).
+bool lands_on_kept_off(const LabelBox& box, const std::optional<LabelBox>& own, std::span<const LabelBox> keep_off) {
+    const LabelBox text = total_text(box);
+    return std::any_of(keep_off.begin(), keep_off.end(), [&](const LabelBox& other) {
+        return other != own && box_overlap_area(text, other) > 0;
+    });
+}
+
+// What placed totals keep off: the shown axis labels, and on clustered charts
+// the bars, where a total would be read as another bar's value.
+std::vector<LabelBox> totals_keep_off(DetailsBuild& build) {
+    std::vector<LabelBox> boxes;
+    for (const DrawElement& e : build.elements)
+        if (e.kind == ElementKind::AxisLabel && e.visible)
+            boxes.push_back({e.x / kPointsPerPixel, e.y / kPointsPerPixel, (e.x + e.width) / kPointsPerPixel,
+                             (e.y + e.height) / kPointsPerPixel});
+    if (build.mode == StackingMode::Clustered && !build.model().is_area)
+        for (const auto& [key, bar] : build.bar_rects()) boxes.push_back(box_of(bar));
+    return boxes;
 }
 
 struct PlacedGroup {
@@ -82,12 +105,14 @@ struct PlacedGroup {
 
 // Which placed labels may stand on each other: totals may not, as fixed
 // totals may not either; a total placed onto one placed before it goes out
-// unshown.
+// unshown. So does one the placement could not keep off the boxes in
+// `keep_off` (totals_keep_off), unless it was moved there by hand.
 enum class Crowding : std::uint8_t { Allowed, Dropped };
 
 PlacedGroup place_group(const DetailsBuild& build, const std::vector<DetailFreeLabel>& labels,
                         const std::vector<LabelOffset>& offsets, const LabelBox& bounds,
-                        const PlacementProfile& profile, Crowding crowding = Crowding::Allowed) {
+                        const PlacementProfile& profile, Crowding crowding = Crowding::Allowed,
+                        std::span<const LabelBox> keep_off = {}) {
     std::vector<FreeLabelState> states;
     states.reserve(labels.size());
     for (const DetailFreeLabel& label : labels) states.push_back(free_label_state(label.request));
@@ -123,6 +148,9 @@ PlacedGroup place_group(const DetailsBuild& build, const std::vector<DetailFreeL
             }
         }
         if (crowding == Crowding::Dropped && lands_on_earlier(rect, std::span(group.boxes.data(), i))) continue;
+        const bool by_hand = i < offsets.size() && offsets[i].has_value();
+        if (crowding == Crowding::Dropped && !by_hand && lands_on_kept_off(rect, labels[i].request.anchor_box, keep_off))
+            continue;
         group.boxes[i] = rect;
         group.positions[i] = position;
     }
@@ -235,8 +263,9 @@ void run_label_placement_pass(DetailsBuild& build) {
         const std::vector<DrawElement> elements = elements_of(totals);
         const std::vector<LabelOffset> offsets =
             category_label_offsets(elements, model.label_placements.totals, plot.width, plot.height);
+        const std::vector<LabelBox> keep_off = totals_keep_off(build);
         const PlacedGroup group =
-            place_group(build, totals, offsets, build.total_label_bounds(), bar_profile, Crowding::Dropped);
+            place_group(build, totals, offsets, build.total_label_bounds(), bar_profile, Crowding::Dropped, keep_off);
         const std::string_view chart_type = build.context.model.chart_type;
         LeadlineDefaults defaults;
         defaults.min_length = area ? 8 : 18;

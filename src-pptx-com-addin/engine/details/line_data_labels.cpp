@@ -7,6 +7,7 @@
 #include "src-pptx-com-addin/engine/model/label_overrides.h"
 #include "src-pptx-com-addin/engine/format/number_format.h"
 #include "src-pptx-com-addin/engine/markers/point_marker.h"
+#include "src-pptx-com-addin/engine/series/line_series.h"
 #include "src-pptx-com-addin/engine/style/color.h"
 #include "src-pptx-com-addin/engine/style/text_style.h"
 
@@ -17,6 +18,46 @@ bool line_label_shown(const DetailsBuild& build, const LineLabelStyle& own, std:
     if (own.visible) return *own.visible;
     if (build.model().pie_like) return false;
     return build.model().data_labels.shown_for(series);
+}
+
+// The samples along a line as it is drawn, per point: entry k holds those of
+// the stretch from point k - 1 to point k (none for the first point). The
+// line's path (its curve through the points) is walked piece by piece; a
+// piece belongs to the stretch of the next point it has not passed, and a
+// stretch's pieces share their joints, so each joint is sampled once.
+std::vector<std::vector<LabelPoint>> drawn_line_samples(const DetailsBuild& build, const LineSeriesPoints& line) {
+    const std::vector<LinePoint>& points = line.points;
+    std::vector<std::vector<LabelPoint>> out(points.size());
+    if (points.size() < 2) return out;
+    const std::vector<PathCommand> path = line_series_path(build.context, line.series, points);
+    // Along the category axis: x on upright charts, y on charts on their side.
+    const auto along = [&build](double x, double y) { return build.horizontal ? y : x; };
+    std::size_t k = 1;
+    bool first_piece = true;
+    LabelPoint from{};
+    for (const PathCommand& c : path) {
+        const LabelPoint to{c.a, c.b};
+        if (c.verb == PathVerb::LineTo) {
+            std::vector<LabelPoint> samples = line_segment_samples(from, to);
+            if (!first_piece && !samples.empty()) samples.erase(samples.begin());
+            std::vector<LabelPoint>& stretch = out[k];
+            stretch.insert(stretch.end(), samples.begin(), samples.end());
+            first_piece = false;
+            // Past point k (on it, or beyond it on the way from k - 1): the
+            // next pieces belong to the stretch after it.
+            const double start = along(points[k - 1].x, points[k - 1].y);
+            const double end = along(points[k].x, points[k].y);
+            const double at = along(to.x, to.y);
+            const bool landed = to.x == points[k].x && to.y == points[k].y;
+            const bool passed = end >= start ? at >= end : at <= end;
+            if ((landed || passed) && k + 1 < points.size()) {
+                ++k;
+                first_piece = true;
+            }
+        }
+        if (c.verb == PathVerb::MoveTo || c.verb == PathVerb::LineTo) from = to;
+    }
+    return out;
 }
 
 }  // namespace
@@ -52,15 +93,13 @@ LineDataLabels build_line_data_labels(const DetailsBuild& build) {
 
     for (const LineSeriesPoints& line : line_series_points(build.context, build.layout.value_scale, build.layout.secondary_axis(), build.plot)) {
         const std::size_t s = line.series;
+        const std::vector<std::vector<LabelPoint>> samples = drawn_line_samples(build, line);
         for (std::size_t k = 0; k < line.points.size(); ++k) {
             const LinePoint& p = line.points[k];
             const std::size_t c = p.category;
-            if (k > 0) {
-                const LinePoint& q = line.points[k - 1];
-                for (const LabelPoint& sample : line_segment_samples({q.x, q.y}, {p.x, p.y}))
-                    result.obstacles.push_back(
-                        {c, {sample.x - 1, sample.y - 1, sample.x + 1, sample.y + 1}, kSeriesLineObstacleKind});
-            }
+            for (const LabelPoint& sample : samples[k])
+                result.obstacles.push_back(
+                    {c, {sample.x - 1, sample.y - 1, sample.x + 1, sample.y + 1}, kSeriesLineObstacleKind});
             const std::optional<PointMarkerStyle> marker =
                 read_point_marker_style(build.model().line_markers, s, c, "#000000", false);
             const double r = marker ? std::max(marker->radius, 2.0) : 5.0;

@@ -7,9 +7,12 @@
 //   sample along a line    2 x 2 px around the sample   3      category
 //   point marker           radius r around the point    2      category
 //
-// A segment L px long gets ceil(L / 8) + 1 samples (at least 2, both ends
-// included), at most kMaxLineSamplesPerSegment: a point at an extreme
-// coordinate must not ask for billions of obstacles.
+// The samples follow the line as it is drawn (its curve through the points,
+// line_series_path): each straight piece of the drawn path L px long gets
+// ceil(L / 8) + 1 samples (at least 2, both ends included; a joint between
+// two pieces once), at most kMaxLineSamplesPerSegment: a point at an extreme
+// coordinate must not ask for billions of obstacles. A sample's group is the
+// point its stretch of the line leads to.
 #pragma once
 
 #include <cstddef>
@@ -34,8 +37,8 @@ struct LineDataLabels {
 
 LineDataLabels build_line_data_labels(const DetailsBuild& build);
 
-// The samples of a segment from (x0, y0) to (x1, y1): none when its length
-// is not a positive finite number.
+// The samples of a straight piece from (x0, y0) to (x1, y1): none when its
+// length is not a positive finite number.
 std::vector<LabelPoint> line_segment_samples(LabelPoint from, LabelPoint to);
 
 // The recorded vertical offset of a rendered label box of `text` under the

@@ -141,13 +141,6 @@ LabelBox fixed_total_box(const DetailsBuild& build, const PendingTotal& total) {
     return {x, total.y, x + total.w, total.y + total.h};
 }
 
-// Whether a label box reaches into another's obstacle box (the totals' gap
-// wider a side).
-bool collides(const LabelBox& box, const LabelBox& other) {
-    return box.x0 < other.x1 + kTotalLabelGap && other.x0 - kTotalLabelGap < box.x1 && box.y0 < other.y1 &&
-           other.y0 < box.y1;
-}
-
 // Sends a block's totals out in their order. A fixed total has one place;
 // where it would collide with a total already kept (many categories, long
 // numbers), it finds no room and goes out unshown, as a data label the
@@ -164,7 +157,7 @@ void emit_totals(DetailsBuild& build, std::vector<PendingTotal> totals) {
     std::vector<LabelBox> kept;
     for (const std::size_t i : order) {
         const LabelBox box = fixed_total_box(build, totals[i]);
-        if (std::any_of(kept.begin(), kept.end(), [&box](const LabelBox& other) { return collides(box, other); }))
+        if (std::any_of(kept.begin(), kept.end(), [&box](const LabelBox& other) { return totals_crowd(box, other); }))
             shown[i] = false;
         else
             kept.push_back(box);
@@ -191,6 +184,11 @@ LabelBox ordered_box(double x0, double y0, double x1, double y1) {
 }
 
 }  // namespace
+
+bool totals_crowd(const LabelBox& text, const LabelBox& other) {
+    return text.x0 < other.x1 + kTotalLabelGap && other.x0 - kTotalLabelGap < text.x1 && text.y0 < other.y1 &&
+           other.y0 < text.y1;
+}
 
 void add_stacked_total_labels(DetailsBuild& build) {
     if (!build.scale_usable()) return;

@@ -18,6 +18,8 @@
 // "totalLabels" number format; ids "totalLabel-<c>" and "totalLabel-<c>-<s>".
 #pragma once
 
+#include "src-pptx-com-addin/engine/placement/placement_records.h"
+
 namespace kg::chart {
 
 struct DetailsBuild;
@@ -26,6 +28,13 @@ struct DetailsBuild;
 // fixed label's obstacle are this much wider a side than its text, and a
 // placed label is drawn this much inside its placed box.
 inline constexpr double kTotalLabelGap = 2;
+
+// Whether two totals' texts crowd each other: they share some height and
+// stand less than the totals' gap apart side by side (or overlap). The one
+// rule for every total: a fixed one is checked against the fixed ones kept
+// before it, a placed one against those placed before it, and the later one
+// goes out unshown.
+bool totals_crowd(const LabelBox& text, const LabelBox& other);
 
 void add_stacked_total_labels(DetailsBuild& build);    // stacking modes 0 and 2
 void add_clustered_total_labels(DetailsBuild& build);  // stacking mode 1

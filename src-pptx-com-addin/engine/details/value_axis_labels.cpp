@@ -33,12 +33,20 @@ void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, con
     if (!axis.labels_shown()) return;
     // The label style and its per-label text overrides stay in the document.
     const Json& labels = axis_label_style(build.context, side);
-    const double px = detail_font_px(std::max(axis.labels.font_size.value_or(12), 1.0));
+    const double px = axis.labels.drawn_px();
     const std::string family = axis.labels.family();
     const double d = axis_label_offset(axis.labels, axis.visible_tick_marks());
     const bool by_value = run.family == ValueLabelFamily::Beside;
     const Rect& plot = build.plot;
-    const double max_width = value_label_max_width(build.model());
+    // A label runs to no more than a value label's widest, nor past the
+    // canvas edge: the bands beside the plot keep room for the labels, but
+    // on a canvas too narrow for its bands they shrink, and a label beside
+    // the plot is cut to the canvas left to it.
+    double max_width = value_label_max_width(build.model());
+    if (by_value) {
+        const double room = side == Side::Left ? plot.x - d : build.model().canvas_width - (plot.x + plot.width + d);
+        max_width = std::fmin(max_width, std::fmax(room, 0.0));
+    }
 
     for (std::size_t i = 0; i < ticks.size(); ++i) {
         const TickPixel& tick = ticks[i];
@@ -50,6 +58,9 @@ void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, con
             text = ellipsize_text(build.metrics, text, max_width, px, family);
             w = text_width(build, text, px, family);
         }
+        // Beside the plot, a label whose ellipsis does not fit its room
+        // goes out unshown.
+        const bool fits = !by_value || !(w > max_width);
         std::optional<double> recorded;
         if (by_value) recorded = recorded_text_height(build, text, px);
         const double h = recorded ? *recorded : ratio_line_height(px, family);
@@ -83,6 +94,7 @@ void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, con
         label.side = run.side;
         label.text = read_font_style_with_overrides(text, labels, by_value, i, key, align);
         set_box_px(label, x, y, w, h);
+        if (!fits) label.visible = 0;
         build.elements.push_back(std::move(label));
     }
 }

@@ -61,8 +61,7 @@ void continuous_axis_edge_labels_request(const SpaceRequestInput& input, ClaimsM
                                          : labels.number_format;
 
         const EdgeLabelValues ends = edge_label_values(scale.min, scale.max, scale.step, labels.preferred_tick_interval);
-        const std::optional<double> font = labels.font_size;
-        const double px = font ? std::max(*font, 1.0) * 1.333 : 1.333;
+        const double px = labels.drawn_px();
         const std::string family = labels.family();
         // Labels are cut to the widest a value label is drawn.
         const double cap = value_label_max_width(model);

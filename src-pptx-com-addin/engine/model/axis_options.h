@@ -13,6 +13,7 @@
 //              else bottom
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -53,6 +54,10 @@ struct AxisLabelOptions {
     // The font size in pixels of a value axis' tick labels: 12 pt without a
     // number.
     double font_px() const { return font_size ? *font_size * 1.3333 : 15.9996; }
+    // The pixel size the tick labels are drawn at, max(fontSize, 1) x 1.333:
+    // 12 pt without a number. What measures them for the room beside the
+    // plot uses this too, so the room kept is the room the labels take.
+    double drawn_px() const { return std::max(font_size.value_or(12), 1.0) * kLabelPxPerPoint; }
     // `fontFamily`, "Arial" without a text.
     std::string family() const { return font_family.value_or("Arial"); }
 };

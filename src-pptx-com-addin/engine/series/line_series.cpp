@@ -28,7 +28,25 @@ std::optional<std::vector<double>> dash_pattern(const LineSeriesOptions& options
     return dash;
 }
 
+std::vector<CurvePoint> curve_points(std::span<const LinePoint> points) {
+    std::vector<CurvePoint> out;
+    out.reserve(points.size());
+    for (const LinePoint& p : points) out.push_back({p.x, p.y});
+    return out;
+}
+
+std::vector<PathCommand> curve_path(const LineSeriesOptions& options, std::span<const CurvePoint> points) {
+    std::vector<PathCommand> path;
+    append_curve_path(path, points, options.curve, PathStart::MoveTo);
+    return path;
+}
+
 }  // namespace
+
+std::vector<PathCommand> line_series_path(const ChartContext& context, std::size_t series,
+                                          std::span<const LinePoint> points) {
+    return curve_path(read_line_series_options(context, series), curve_points(points));
+}
 
 std::vector<DrawElement> build_line_series(const ChartContext& context, const AxisScale& scale,
                                            const AxisScale* secondary, const Rect& plot) {
@@ -36,12 +54,8 @@ std::vector<DrawElement> build_line_series(const ChartContext& context, const Ax
     for (const LineSeriesPoints& entry : line_series_points(context, scale, secondary, plot)) {
         const std::size_t s = entry.series;
         const LineSeriesOptions options = read_line_series_options(context, s);
-        std::vector<CurvePoint> points;
-        points.reserve(entry.points.size());
-        for (const LinePoint& p : entry.points) points.push_back({p.x, p.y});
-
-        std::vector<PathCommand> path;
-        append_curve_path(path, points, options.curve, PathStart::MoveTo);
+        const std::vector<CurvePoint> points = curve_points(entry.points);
+        std::vector<PathCommand> path = curve_path(options, points);
         if (path.size() >= 2) {
             DrawElement line;
             line.id = "line-" + std::to_string(s);

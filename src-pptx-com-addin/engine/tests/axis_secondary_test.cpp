@@ -135,7 +135,7 @@ TEST(ValueAxisLabelExtent, SecondaryAxisMeasuresItsOwnScale) {
     const ChartContext c{model_of(combo(Json::array({"L", 3, 20, 47}), {{"fontFamily", "Inter"}})), {}};
     EXPECT_EQ(value_axis_label_extent(c, c.model.axes.sides[Side::Right], 0, 999, 0, secondary_axis_scale(c), measure), 0);
     EXPECT_EQ(texts, (std::vector<std::string>{"48", "0"}));
-    EXPECT_DOUBLE_EQ(sizes[0], 1.333);  // no fontSize
+    EXPECT_DOUBLE_EQ(sizes[0], 12 * 1.333);  // no fontSize: the 12 pt the labels are drawn at
     // Without a secondary scale the right axis measures the primary range.
     Json doc = combo(Json::array({"L", 3, 20, 47}));
     doc["axes"]["right"]["boundSeries"] = Json::array();

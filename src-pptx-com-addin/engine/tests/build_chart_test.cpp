@@ -107,6 +107,30 @@ TEST(BuildChart, ErrorTexts) {
     }
 }
 
+TEST(BuildChart, AGridOfItsHeaderRowAloneHasNoValuesToDraw) {
+    // The names of the categories (or of a scatter chart's columns) and no
+    // row under them: no chart type draws axes around an empty plot. A row
+    // whose cells are all missing is data being typed in, and still draws.
+    for (std::string_view type : default_document_type_names()) {
+        SCOPED_TRACE(type);
+        Json document = build_default_of(type);
+        Json& grid = document["seriesData"];
+        grid.erase(grid.begin() + 1, grid.end());
+        const Result<ChartDrawing> result = build_plain(document);
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error().code, "no_values");
+        EXPECT_EQ(result.error().message, "the chart has no values to draw");
+    }
+    for (std::string_view type : {"clusteredBar", "combo", "line"}) {
+        SCOPED_TRACE(type);
+        Json document = build_default_of(type);
+        Json& grid = document["seriesData"];
+        grid.erase(grid.begin() + 2, grid.end());
+        for (std::size_t c = 1; c < grid[1].size(); ++c) grid[1][c] = nullptr;
+        EXPECT_TRUE(build_plain(document).ok());
+    }
+}
+
 TEST(BuildChart, EveryDefaultDocumentBuildsASortedDrawingFromTheFrame) {
     for (std::string_view type : default_document_type_names()) {
         const Json document = build_default_of(type);

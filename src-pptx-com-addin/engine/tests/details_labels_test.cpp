@@ -105,6 +105,8 @@ TEST(DetailsTotalLabels, ClusteredTotalsSkipMissingValues) {
 // Clustered column totals that fit beside their neighbours stay centred over
 // their bars; the long ones over the bars at the plot's ends keep their boxes
 // to the plot's columns, starting at its left edge and ending at its right.
+// One that would stand on a taller bar beside its own goes out unshown: there
+// it would read as that bar's value.
 TEST(DetailsTotalLabels, ClusteredColumnTotalsKeepToThePlotsColumns) {
     const Json doc = details_document("clusteredBar", {"A", "B", "C"},
                                       {Json::array({"S1", 1e12, 5e11, 4e11}), Json::array({"S2", 6e11, 3e11, 1e12})},
@@ -125,12 +127,17 @@ TEST(DetailsTotalLabels, ClusteredColumnTotalsKeepToThePlotsColumns) {
     // Their placed boxes, the text and the totals' gap a side, keep to it.
     EXPECT_NEAR(first.x / 0.75, 100 + kTotalLabelGap, 1e-9);
     EXPECT_NEAR((last.x + last.width) / 0.75, 500 - kTotalLabelGap, 1e-9);
-    for (const auto& [c, s] : {std::pair<std::uint64_t, std::uint64_t>{0, 1}, {1, 0}, {1, 1}, {2, 0}}) {
+    const DrawElement* fits = element_by_id(elements, "totalLabel-1-0");
+    ASSERT_NE(fits, nullptr);
+    EXPECT_EQ(fits->visible, 1);
+    EXPECT_NEAR(centre_x_px(*fits), bar_centre(1, 0), 1e-9);
+    // 6e11 beside 1e12, 3e11 beside 5e11, 4e11 beside 1e12: each text, wider
+    // than its bar, would lie over the taller neighbour.
+    for (const auto& [c, s] : {std::pair<std::uint64_t, std::uint64_t>{0, 1}, {1, 1}, {2, 0}}) {
         const std::string id = "totalLabel-" + std::to_string(c) + "-" + std::to_string(s);
         const DrawElement* e = element_by_id(elements, id);
         ASSERT_NE(e, nullptr) << id;
-        EXPECT_EQ(e->visible, 1) << id;
-        EXPECT_NEAR(centre_x_px(*e), bar_centre(c, s), 1e-9) << id;
+        EXPECT_EQ(e->visible, 0) << id;
     }
 }
 
@@ -279,8 +286,8 @@ TEST(DetailsTotalLabels, ClusteredAndComboTotalsKeepClearOfTheValueAxisLabels) {
     // the plot's ends are wider than their bars and would reach over the value
     // axis labels (the combo chart's line series has its own axis on the
     // right). The long totals at the ends are shown, over the plot; a total
-    // that would stand on one placed before it goes out unshown (the combo's
-    // crowded middle).
+    // that would stand on one placed before it, or on a bar not its own, goes
+    // out unshown (the crowded middle).
     const struct {
         const char* type;
         bool right_axis;
@@ -288,9 +295,9 @@ TEST(DetailsTotalLabels, ClusteredAndComboTotalsKeepClearOfTheValueAxisLabels) {
         const char* ends[2];  // the totals over the first and the last bar
         Json rows;
     } cases[] = {
-        {"clusteredBar", false, 12, {"totalLabel-0-0", "totalLabel-5-1"},
+        {"clusteredBar", false, 4, {"totalLabel-0-0", "totalLabel-5-1"},
          {{"Series 1", 1e12, 2.5e11, 6e11, 8e11, 3e11, 9.5e11}, {"Series 2", 9e11, 5e11, 4e11, 7e11, 6e11, 1e12}}},
-        {"combo", true, 9, {"totalLabel-0-1", "totalLabel-5-2"},
+        {"combo", true, 4, {"totalLabel-0-1", "totalLabel-5-2"},
          {{"Line Series", 1e12, 5.2e11, 5.2e11, 5.2e11, 5.2e11, 1e11},
           {"Bar Series 1", 1e12, 5e11, 3e11, 5e11, 2e11, 5e11},
           {"Bar Series 2", 5e11, 1e11, 5e11, 4e11, 5e11, 1e12}}},
@@ -314,6 +321,128 @@ TEST(DetailsTotalLabels, ClusteredAndComboTotalsKeepClearOfTheValueAxisLabels) {
                 EXPECT_TRUE(apart) << shown[i] << " on " << shown[j];
             }
         EXPECT_EQ(element_by_id(drawing.elements, "axisLabel-right-0") != nullptr, c.right_axis);
+    }
+}
+
+// The default combo chart over six categories, every value times `scale`,
+// on a canvas `width` pixels wide; without `right_font_size` its right axis
+// labels take their default size, with `long_format` they carry a prefix, a
+// postfix and two decimals.
+Json scaled_combo(double scale, double width, bool right_font_size = true, bool long_format = false) {
+    Json doc = *default_document_for_type("combo");
+    const std::vector<std::vector<double>> rows = {
+        {1, 0.52, 0.52, 0.52, 0.52, 0.1}, {1, 0.5, 0.3, 0.5, 0.2, 0.5}, {0.5, 0.1, 0.5, 0.4, 0.5, 1}};
+    const char* names[] = {"Line Series", "Bar Series 1", "Bar Series 2"};
+    Json data = Json::array({Json::array({"", "Q1", "Q2", "Q3", "Q4", "Q5", "Q6"})});
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        Json row = Json::array({names[r]});
+        for (double v : rows[r]) row.push_back(v * scale);
+        data.push_back(row);
+    }
+    doc["seriesData"] = data;
+    doc["canvas"]["width"] = width;
+    if (!right_font_size) doc["axes"]["right"]["labels"].erase("fontSize");
+    if (long_format) {
+        Json& format = doc["axes"]["right"]["labels"]["numberFormat"]["customFormat"];
+        format["prefix"] = "EUR ";
+        format["postfix"] = " million";
+        format["decimalPlaces"] = 2;
+    }
+    return doc;
+}
+
+bool boxes_overlap(const DrawElement& a, const DrawElement& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+TEST(DetailsTotalLabels, ComboTotalsAndRightAxisLabelsAtEveryMagnitudeAndWidth) {
+    // Every right (secondary) axis label lies on the canvas, and no shown
+    // total stands on an axis label, on a bar that is not its own or on
+    // another total: numbers from units to quadrillions, canvases from
+    // narrow to wide, the right labels at 12 pt, at their default size, or
+    // in a long number format.
+    const struct {
+        const char* name;
+        bool font_size;
+        bool long_format;
+    } variants[] = {{"12 pt", true, false}, {"no fontSize", false, false}, {"long format", true, true}};
+    for (const double scale : {1.0, 1e6, 1e12, 1e15}) {
+        for (const double width : {200.0, 400.0, 800.0, 1200.0}) {
+            for (const auto& v : variants) {
+                SCOPED_TRACE(::testing::Message() << scale << " x " << width << ", " << v.name);
+                const ChartDrawing drawing =
+                    testing::built_drawing(scaled_combo(scale, width, v.font_size, v.long_format));
+                std::vector<const DrawElement*> totals, labels, bars;
+                for (const DrawElement& e : drawing.elements) {
+                    if (e.id.starts_with("segment-")) bars.push_back(&e);
+                    if (!e.visible) continue;
+                    if (e.kind == ElementKind::TotalLabel) totals.push_back(&e);
+                    if (e.kind == ElementKind::AxisLabel) labels.push_back(&e);
+                }
+                ASSERT_FALSE(bars.empty());
+                std::size_t right = 0;
+                for (const DrawElement* a : labels) {
+                    if (!a->id.starts_with("axisLabel-right-")) continue;
+                    ++right;
+                    EXPECT_GE(a->x, -1e-9) << a->id;
+                    EXPECT_LE(a->x + a->width, drawing.width + 1e-9) << a->id << " " << a->text->text;
+                }
+                if (width >= 400) {
+                    EXPECT_GT(right, 0u);
+                }
+                for (const DrawElement* t : totals) {
+                    const std::string own = "segment-" + t->id.substr(std::string("totalLabel-").size());
+                    for (const DrawElement* a : labels) EXPECT_FALSE(boxes_overlap(*t, *a)) << t->id << " on " << a->id;
+                    for (const DrawElement* b : bars)
+                        EXPECT_TRUE(b->id == own || !boxes_overlap(*t, *b)) << t->id << " on " << b->id;
+                    for (const DrawElement* u : totals)
+                        EXPECT_TRUE(u == t || !boxes_overlap(*t, *u)) << t->id << " on " << u->id;
+                }
+                // The totals over the tallest bars at the plot's ends stay.
+                if (width >= 800) {
+                    for (const char* id : {"totalLabel-0-1", "totalLabel-5-2"})
+                        EXPECT_TRUE(std::any_of(totals.begin(), totals.end(),
+                                                [id](const DrawElement* t) { return t->id == id; }))
+                            << id;
+                }
+            }
+        }
+    }
+}
+
+// Whether a point lies strictly inside an element's box.
+bool inside(const DrawElement& e, double x, double y) {
+    return x > e.x && x < e.x + e.width && y > e.y && y < e.y + e.height;
+}
+
+TEST(DetailsTotalLabels, ComboTotalsKeepOffTheLineAsItIsDrawn) {
+    // The default combo line is a smoothed curve: it bows off the straight
+    // pieces between its points. The totals keep off the line as drawn, its
+    // path read back from the drawing and walked every half pixel.
+    for (const double width : {800.0, 1200.0}) {
+        SCOPED_TRACE(width);
+        const ChartDrawing drawing = testing::built_drawing(scaled_combo(1, width));
+        const DrawElement* line = element_by_id(drawing.elements, "line-0");
+        ASSERT_TRUE(line && line->path);
+        ASSERT_GT(line->path->size(), 12u);  // flattened curve pieces, not one piece per category
+        std::size_t shown = 0;
+        for (const DrawElement& t : drawing.elements) {
+            if (t.kind != ElementKind::TotalLabel || !t.visible) continue;
+            ++shown;
+            double x0 = 0, y0 = 0;
+            for (const PathCommand& c : *line->path) {
+                if (c.verb == PathVerb::LineTo) {
+                    const double steps = std::ceil(std::hypot(c.a - x0, c.b - y0) / 0.375) + 1;
+                    for (double k = 0; k <= steps; ++k) {
+                        const double x = x0 + (c.a - x0) * k / steps, y = y0 + (c.b - y0) * k / steps;
+                        EXPECT_FALSE(inside(t, x, y)) << t.id << " crossed at (" << x / 0.75 << ", " << y / 0.75 << ")";
+                    }
+                }
+                x0 = c.a;
+                y0 = c.b;
+            }
+        }
+        EXPECT_GE(shown, 10u);
     }
 }
 

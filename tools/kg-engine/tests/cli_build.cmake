@@ -25,6 +25,11 @@ file(WRITE "${_build_dir}/untyped.json" [=[{"seriesData": [["", "A"], ["S", 1]]}
 expect_run(ARGS build ${_build_dir}/untyped.json EXIT 1 STDERR "chart type null is not drawn yet")
 file(WRITE "${_build_dir}/empty.json" [=[{"chartType": "clusteredBar", "seriesData": [[""], ["S"]]}]=])
 expect_run(ARGS build ${_build_dir}/empty.json EXIT 1 STDERR "the chart has no values to draw")
+# The header row alone, the categories named and no series under them: refused
+# with the same message rather than drawn as empty axes.
+file(WRITE "${_build_dir}/header-only.json" [=[{"chartType": "combo", "seriesData": [["", "Q1", "Q2", "Q3"]]}]=])
+expect_run(ARGS build ${_build_dir}/header-only.json --svg ${_build_dir}/header-only.svg EXIT 1
+           STDERR "the chart has no values to draw" STDOUT "^$")
 expect_run(ARGS build EXIT 2 STDERR "build takes DOC.json")
 
 # Every kind of annotation on a horizontal bar chart: arrows, level arrow,

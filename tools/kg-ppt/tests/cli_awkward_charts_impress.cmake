@@ -50,7 +50,10 @@ impress_to_pdf(awkward.pptx 4)
 impress_pages_inked(awkward.pdf awkward 4)
 
 # The texts of each page, as Impress wrote them (regular expressions).
-set(_texts_1 "12,000,000,000,000,000" "9,900,000,000,000,000" "12,500,000,000,000,[.][.][.]" "Q3")
+# A bar's total that, wider than its bar, would stand over a taller neighbour
+# (9.9e15 beside 1.2e16) goes out unshown: the totals shown read as their own
+# bars'.
+set(_texts_1 "12,000,000,000,000,000" "8,800,000,000,000,000" "12,500,000,000,000,[.][.][.]" "Q3")
 set(_texts_2 "North-eastern region" "South" "Central western" "district" "25")
 set(_texts_3 "Loss" "-10" "Q1" "0")
 set(_texts_4 "Start" "Contribution" "Total" "150")
