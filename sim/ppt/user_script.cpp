@@ -52,11 +52,17 @@ Result<Json> run_ask(UserSession& s, const Json& f) {
     return Json{{"value", std::move(*value)}};
 }
 
+Result<Json> select_shapes(UserSession& s, const std::vector<ShapePtr>& chosen);
+
 Result<Json> run_slide(UserSession& s, const Json& f) {
     const auto index = f.at("index").get<std::int64_t>();
     if (index < 1 || std::size_t(index) > s.presentation().slides.size())
         return Error{"no_slide", "the presentation has " + std::to_string(s.presentation().slides.size()) + " slides"};
+    if (s.presentation().view_slide == std::int32_t(index)) return Json{{"slide", index}};
     s.presentation().view_slide = std::int32_t(index);
+    // As in the host, the shapes selected on the slide left are selected no
+    // more, and the selection change is told.
+    (void)select_shapes(s, {});
     return Json{{"slide", index}};
 }
 
@@ -1023,7 +1029,8 @@ const std::vector<ActionSpec>& actions() {
          "what the ribbon shows for a control: the answer of its get... callback",
          "{\"action\": \"ask\", \"control\": \"kgSignIn\", \"get\": \"getLabel\"}"},
         {"slide", {{"index", Field::count}}, run_slide,
-         "the slide view shows slide N (from 1)",
+         "the slide view shows slide N (from 1); as in the host, the shapes selected on another slide are selected no "
+         "more",
          "{\"action\": \"slide\", \"index\": 2}"},
         {"wait", {{"ms", Field::number}}, run_wait,
          "time passes (MS from 0 to 3600000); due timers run",
