@@ -226,12 +226,20 @@ Result<Json> run_other_addin(UserSession& s, const Json& f) {
     return Json{{"addins", s.app.com_addins.size()}, {"put_back", puts_back.size()}};
 }
 
-// The user's Undo (Ctrl+Z in the host): back to the last undo entry.
-Result<Json> run_undo(UserSession& s, const Json&) { const bool undone = s.app.undo();
+namespace pw = platform::window;
+
+// The user's Undo (Ctrl+Z in the host): back to the last undo entry. The
+// shapes it puts back are other objects than those selected before, so the
+// host tells the selection change, as it does after any change of it.
+Result<Json> run_undo(UserSession& s, const Json&) {
+    const bool undone = s.app.undo();
+    if (undone && s.app.active_presentation()) {
+        s.app.fire_selection_change(s.presentation());
+        pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, s.app.slide_pane, 0);
+        s.host.run_loop();
+    }
     return Json{{"undone", undone}, {"undo_entries", s.app.undo_entries_started}};
 }
-
-namespace pw = platform::window;
 
 // Top-level shapes of the viewed slide, by their names.
 Result<std::vector<ShapePtr>> named_shapes(UserSession& s, const Json& names) {
