@@ -1064,7 +1064,7 @@ const std::vector<ActionSpec>& actions() {
          "restores it (\"restored\")",
          "{\"action\": \"host_window\", \"state\": \"minimized\"}"},
         {"undo", {}, run_undo,
-         "the user's Undo: back to the last undo entry",
+         "the user's Undo: back to the last undo entry; the host tells the selection change",
          "{\"action\": \"undo\"}"},
         {"select", {{"shapes", Field::names}}, run_select,
          "the user's selection on the viewed slide, by shape names ([] empties it)",
