@@ -228,16 +228,14 @@ Result<Json> run_other_addin(UserSession& s, const Json& f) {
 
 namespace pw = platform::window;
 
-// The user's Undo (Ctrl+Z in the host): back to the last undo entry. The
-// shapes it puts back are other objects than those selected before, so the
-// host tells the selection change, as it does after any change of it.
+Result<Json> press_key(UserSession& s, std::uint32_t code, bool ctrl, bool shift, bool alt);
+
+// The user's Undo, Ctrl+Z in the host: the keys pass the thread's keyboard
+// hooks (the host's own window leaves them), then the host goes back to the
+// last undo entry.
 Result<Json> run_undo(UserSession& s, const Json&) {
+    if (auto keys = press_key(s, 'Z', true, false, false); !keys) return keys.error();
     const bool undone = s.app.undo();
-    if (undone && s.app.active_presentation()) {
-        s.app.fire_selection_change(s.presentation());
-        pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, s.app.slide_pane, 0);
-        s.host.run_loop();
-    }
     return Json{{"undone", undone}, {"undo_entries", s.app.undo_entries_started}};
 }
 
@@ -1064,7 +1062,7 @@ const std::vector<ActionSpec>& actions() {
          "restores it (\"restored\")",
          "{\"action\": \"host_window\", \"state\": \"minimized\"}"},
         {"undo", {}, run_undo,
-         "the user's Undo: back to the last undo entry; the host tells the selection change",
+         "the user's Undo (Ctrl+Z, through the keyboard hooks): back to the last undo entry",
          "{\"action\": \"undo\"}"},
         {"select", {{"shapes", Field::names}}, run_select,
          "the user's selection on the viewed slide, by shape names ([] empties it)",

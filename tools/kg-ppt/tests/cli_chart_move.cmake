@@ -81,10 +81,11 @@ if(NOT box STREQUAL "180.0;80.0;600.0;337.5")
   message(FATAL_ERROR "after one undo the chart's frame is ${box}")
 endif()
 
-# A resize that adds shapes to a chart regroups it; its undo puts the old
-# group back, and the overlay follows that group: a drag on the chart's body
-# right after the undo moves the chart (a drag the overlay took for the
-# group the undo removed would do nothing).
+# A resize that adds shapes to a chart regroups it; its undo (Ctrl+Z, seen
+# by the add-in's keyboard hook) puts the old group back, and the overlay
+# follows that group: a drag on the chart's body right after the undo moves
+# the chart (a drag the overlay took for the group the undo removed would
+# do nothing).
 expect_run(ARGS new line.pptx EXIT 0)
 expect_run(ARGS insert line.pptx --slide 1 --type line --at 500,100,420,300 EXIT 0)
 expect_run(ARGS insert line.pptx --slide 1 --type stackedBar --at 40,100,420,300 EXIT 0)
