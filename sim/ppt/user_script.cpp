@@ -52,11 +52,17 @@ Result<Json> run_ask(UserSession& s, const Json& f) {
     return Json{{"value", std::move(*value)}};
 }
 
+Result<Json> select_shapes(UserSession& s, const std::vector<ShapePtr>& chosen);
+
 Result<Json> run_slide(UserSession& s, const Json& f) {
     const auto index = f.at("index").get<std::int64_t>();
     if (index < 1 || std::size_t(index) > s.presentation().slides.size())
         return Error{"no_slide", "the presentation has " + std::to_string(s.presentation().slides.size()) + " slides"};
+    if (s.presentation().view_slide == std::int32_t(index)) return Json{{"slide", index}};
     s.presentation().view_slide = std::int32_t(index);
+    // As in the host, the shapes selected on the slide left are selected no
+    // more, and the selection change is told.
+    (void)select_shapes(s, {});
     return Json{{"slide", index}};
 }
 
@@ -220,12 +226,18 @@ Result<Json> run_other_addin(UserSession& s, const Json& f) {
     return Json{{"addins", s.app.com_addins.size()}, {"put_back", puts_back.size()}};
 }
 
-// The user's Undo (Ctrl+Z in the host): back to the last undo entry.
-Result<Json> run_undo(UserSession& s, const Json&) { const bool undone = s.app.undo();
+namespace pw = platform::window;
+
+Result<Json> press_key(UserSession& s, std::uint32_t code, bool ctrl, bool shift, bool alt);
+
+// The user's Undo, Ctrl+Z in the host: the keys pass the thread's keyboard
+// hooks (the host's own window leaves them), then the host goes back to the
+// last undo entry.
+Result<Json> run_undo(UserSession& s, const Json&) {
+    if (auto keys = press_key(s, 'Z', true, false, false); !keys) return keys.error();
+    const bool undone = s.app.undo();
     return Json{{"undone", undone}, {"undo_entries", s.app.undo_entries_started}};
 }
-
-namespace pw = platform::window;
 
 // Top-level shapes of the viewed slide, by their names.
 Result<std::vector<ShapePtr>> named_shapes(UserSession& s, const Json& names) {
@@ -1023,7 +1035,8 @@ const std::vector<ActionSpec>& actions() {
          "what the ribbon shows for a control: the answer of its get... callback",
          "{\"action\": \"ask\", \"control\": \"kgSignIn\", \"get\": \"getLabel\"}"},
         {"slide", {{"index", Field::count}}, run_slide,
-         "the slide view shows slide N (from 1)",
+         "the slide view shows slide N (from 1); as in the host, the shapes selected on another slide are selected no "
+         "more",
          "{\"action\": \"slide\", \"index\": 2}"},
         {"wait", {{"ms", Field::number}}, run_wait,
          "time passes (MS from 0 to 3600000); due timers run",
@@ -1049,7 +1062,7 @@ const std::vector<ActionSpec>& actions() {
          "restores it (\"restored\")",
          "{\"action\": \"host_window\", \"state\": \"minimized\"}"},
         {"undo", {}, run_undo,
-         "the user's Undo: back to the last undo entry",
+         "the user's Undo (Ctrl+Z, through the keyboard hooks): back to the last undo entry",
          "{\"action\": \"undo\"}"},
         {"select", {{"shapes", Field::names}}, run_select,
          "the user's selection on the viewed slide, by shape names ([] empties it)",

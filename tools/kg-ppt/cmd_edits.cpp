@@ -151,9 +151,15 @@ int cmd_resize(Args args) {
     auto found = model_group(*deck, args[1]);
     if (!found) return fail(found.error());
     const sim::ppt::ShapePtr group = *found;
+    auto app = deck->app->application();
+    // A chart the refit would not lay out anew (a format this add-in does not
+    // draw, or a group carrying only a chart id) is refused before the
+    // stretch, so a refused resize leaves the deck as it was.
+    auto refittable = addin::chart_is_refittable(deck->app->object_of(group).get());
+    if (!refittable) return fail(edit_failure(refittable.error()));
+    if (!*refittable) return fail(Error{"not_editable", "the chart has no editable document; it was not resized"});
     // The user's stretch: the group and every element scale as a picture.
     deck->app->user_resize(group, float((*size)[0]), float((*size)[1]));
-    auto app = deck->app->application();
     auto r = addin::refit_native_chart(app.get(), deck->app->object_of(group).get(), std::nullopt);
     if (!r) return fail(edit_failure(r.error()));
     return save_and_print(*deck, args[0], *r);

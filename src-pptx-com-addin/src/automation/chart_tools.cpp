@@ -206,6 +206,11 @@ OpResult<Json> place_chart_op(IDispatch* application, const Json& args) {
                                 "place_chart keeps a chart on its own slide; create the chart on the other slide instead");
     }
     KG_TRY(check_presentation_editable(application, chart.presentation.get()));
+    // The refit leaves a chart it cannot lay out anew where it is and says
+    // so only in its report: such a chart is refused here, before anything
+    // changes, instead of being answered as placed.
+    KG_TRY_ASSIGN(const bool refittable, chart_is_refittable(chart.group.get()));
+    if (!refittable) return op_error_new("not_editable", "the chart has no editable document");
     KG_TRY(refit_resized_native_charts(application, {{ref, {box->x, box->y, box->w, box->h}}}, true));
     KG_TRY_ASSIGN(auto placed, resolve_chart_ref(application, ref));
     return Json{{"chart_ref", ref}, {"box", frame_json(placed.group.get())}};

@@ -66,6 +66,12 @@ Json proportional_canvas(const Json& document, double frame_width, double frame_
     return Json{{"width", std::fmax(e, 4000) / 100}, {"height", std::fmax(f, 4000) / 100}};
 }
 
+OpResult<bool> chart_is_refittable(IDispatch* group) {
+    auto tags = read_native_tags(group);
+    if (!tags) return powerpoint_error(std::move(tags).error());
+    return marker_is_one(tags->marker);
+}
+
 OpResult<Json> refit_native_chart(IDispatch* application, IDispatch* group, const std::optional<FrameRect>& target) {
     auto tags = read_native_tags(group);
     if (!tags) return powerpoint_error(std::move(tags).error());

@@ -31,6 +31,13 @@ struct RefitEntry {
 Json proportional_canvas(const Json& document, double frame_width, double frame_height, double laid_width,
                          double laid_height);
 
+// Whether a refit would lay the group's chart out anew: its stored format
+// marker is the one this add-in draws. A refit of any other chart answers
+// {reason: "not_editable"} and changes nothing, so a caller that changes the
+// group before the refit asks this first. An object-model error when the
+// group's tags cannot be read.
+OpResult<bool> chart_is_refittable(IDispatch* group);
+
 // {reason: "not_editable"}, {reason: "same_size"} (only without a target),
 // or {chart_ref, reason: "resized", canvas, from_pt, to_pt, shapes, writes,
 // created, deleted, ms}. Starts no undo entry.

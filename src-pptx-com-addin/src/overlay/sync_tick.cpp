@@ -302,13 +302,16 @@ void run_sync(OverlayState& state, std::string_view reason) {
 }
 
 void request_sync(OverlayState& state, std::optional<std::string_view> chart_ref, std::string_view reason) {
+    // Callers often name the shown chart's own chart_ref, which the tick
+    // replaces: the text is kept here before the tick runs.
+    const std::optional<std::string> ref = chart_ref ? std::optional<std::string>(*chart_ref) : std::nullopt;
     const auto selection = state.selection;
     const auto clicked = state.clicked_element;
     state.painted_items.reset();
     invalidate_chart_map();
     run_sync(state, reason);
-    if (!state.model && chart_ref) {
-        if (auto chart = find_native_chart(state.application.get(), *chart_ref)) {
+    if (!state.model && ref) {
+        if (auto chart = find_native_chart(state.application.get(), *ref)) {
             drop_powerpoint_selection(chart->group.get());
             run_sync(state, reason);
         }

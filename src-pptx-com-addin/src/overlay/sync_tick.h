@@ -66,7 +66,8 @@ void sync_tick(OverlayState& state, std::string_view reason);
 // A tick as the timed step "sync", skipped during a drag.
 void run_sync(OverlayState& state, std::string_view reason);
 // The entry of commands: repaint, tick, and when nothing is shown and a
-// chart_ref is given, select that chart and tick again.
+// chart_ref is given, select that chart and tick again. The chart_ref may
+// be a view of the state's own shown chart.
 void request_sync(OverlayState& state, std::optional<std::string_view> chart_ref, std::string_view reason);
 
 }  // namespace kg::addin

@@ -143,6 +143,35 @@ TEST_F(AiCharts, CreateListAndPlace) {
     EXPECT_EQ(code_of(call("PlaceChart", Json{{"chart_ref", "nope"}})), "invalid_ref");
 }
 
+// A chart of a newer format, and a group carrying only a chart id, are
+// left where they are by the refit: PlaceChart refuses them before anything
+// changes (no undo entry, the group's frame and tags as they were) instead
+// of answering them as placed.
+TEST_F(AiCharts, PlaceChartRefusesAChartTheRefitCannotLayOut) {
+    for (const char* marker : {"2", ""}) {
+        SCOPED_TRACE(std::string("marker \"") + marker + "\"");
+        Json made =
+            call("CreateChart", Json{{"document", kDocument}, {"index", 1}, {"x", 40}, {"y", 30}, {"w", 480}, {"h", 270}});
+        ASSERT_EQ(made["ok"], true) << made.dump();
+        const sim::ppt::ShapePtr group = slide1->shapes.back();
+        if (*marker) {
+            group->tags.add("KGNATIVE", marker);
+        } else {
+            group->tags.remove("KGNATIVE");
+        }
+        const auto frame = std::tuple(group->left, group->top, group->width, group->height);
+        const auto tags = group->tags.entries;
+        const auto entries = app->undo_entries_started;
+        const Json placed = call("PlaceChart", Json{{"chart_ref", made["chart_ref"]}, {"x", 100}, {"y", 60}, {"w", 600},
+                                                    {"h", 300}});
+        EXPECT_EQ(code_of(placed), "not_editable") << placed.dump();
+        EXPECT_EQ(error_of(placed), "the chart has no editable document");
+        EXPECT_EQ(std::tuple(group->left, group->top, group->width, group->height), frame);
+        EXPECT_EQ(group->tags.entries, tags);
+        EXPECT_EQ(app->undo_entries_started, entries);
+    }
+}
+
 TEST_F(AiCharts, DocumentWritesAreCheckedBeforeTheChartChanges) {
     Json made = call("CreateChart", Json{{"document", kDocument}});
     ASSERT_EQ(made["ok"], true) << made.dump();

@@ -81,6 +81,34 @@ if(NOT box STREQUAL "180.0;80.0;600.0;337.5")
   message(FATAL_ERROR "after one undo the chart's frame is ${box}")
 endif()
 
+# A resize that adds shapes to a chart regroups it; its undo (Ctrl+Z, seen
+# by the add-in's keyboard hook) puts the old group back, and the overlay
+# follows that group: a drag on the chart's body right after the undo moves
+# the chart (a drag the overlay took for the group the undo removed would
+# do nothing).
+expect_run(ARGS new line.pptx EXIT 0)
+expect_run(ARGS insert line.pptx --slide 1 --type line --at 500,100,420,300 EXIT 0)
+expect_run(ARGS insert line.pptx --slide 1 --type stackedBar --at 40,100,420,300 EXIT 0)
+file(WRITE resize_undo_move.jsonl [=[
+{"action": "click", "x": 700, "y": 300}
+{"action": "wait", "ms": 1000}
+{"action": "drag", "x": 920, "y": 400, "to_x": 940, "to_y": 500}
+{"action": "wait", "ms": 1000, "state": true}
+{"action": "undo"}
+{"action": "wait", "ms": 1000}
+{"action": "drag", "x": 700, "y": 300, "to_x": 650, "to_y": 350}
+{"action": "wait", "ms": 1000}
+]=])
+execute_process(COMMAND ${KG_TOOL} script line.pptx resize_undo_move.jsonl --out line_moved.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "\"last_resize\":{[^\n]*\"created\":[1-9]")
+  message(FATAL_ERROR "resize, undo and move failed or the resize added no shape (${rc}):\n${out}\n${err}")
+endif()
+frame_of(line_moved.pptx box)
+if(NOT box STREQUAL "450.0;150.0;420.0;300.0")
+  message(FATAL_ERROR "the chart dragged after the undo has the frame ${box}")
+endif()
+
 # The resized chart is laid out again for its preview within a budget: a
 # second size right after the first waits (the relayout is pending) until
 # its timer runs it 12 ms later; the state reports both.

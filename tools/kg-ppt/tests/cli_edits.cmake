@@ -29,6 +29,47 @@ if(NOT before STREQUAL after)
   message(FATAL_ERROR "a refused edit changed the deck")
 endif()
 
+# A chart the refit would not lay out anew is refused before its group is
+# stretched: one whose format tag names a newer format, and a group carrying
+# only a chart id (no format tag). Both are found by their reference; the
+# refusal leaves the deck byte for byte as it was.
+foreach(_case "newer|<p:tag name=\"KGNATIVE\" val=\"2\"/>" "id_only|")
+  string(REPLACE "|" ";" _f "${_case}")
+  list(GET _f 0 _name)
+  list(LENGTH _f _n)
+  set(_marker "")
+  if(_n GREATER 1)
+    list(GET _f 1 _marker)
+  endif()
+  file(REMOVE_RECURSE ${_name}_parts)
+  file(MAKE_DIRECTORY ${_name}_parts)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ../deck.pptx WORKING_DIRECTORY ${_name}_parts)
+  file(GLOB _tags ${_name}_parts/ppt/tags/*.xml)
+  set(_ref "")
+  foreach(_tag IN LISTS _tags)
+    file(READ "${_tag}" _xml)
+    string(REGEX MATCH "name=\"KGNATIVEID\" val=\"([^\"]+)\"" _id "${_xml}")
+    if("pptcom:${CMAKE_MATCH_1}" STREQUAL a)
+      set(_ref "${a}")
+      string(REPLACE "<p:tag name=\"KGNATIVE\" val=\"1\"/>" "${_marker}" _xml "${_xml}")
+      file(WRITE "${_tag}" "${_xml}")
+    endif()
+  endforeach()
+  if(NOT _ref STREQUAL a)
+    message(FATAL_ERROR "${_name}: the chart ${a} has no tags part")
+  endif()
+  file(GLOB_RECURSE _parts RELATIVE "${CMAKE_CURRENT_BINARY_DIR}/${_name}_parts"
+       "${CMAKE_CURRENT_BINARY_DIR}/${_name}_parts/*")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ../${_name}.pptx --format=zip ${_parts}
+                  WORKING_DIRECTORY ${_name}_parts)
+  file(SHA256 ${_name}.pptx _before)
+  expect_run(ARGS resize ${_name}.pptx ${a} 500,300 EXIT 1 STDERR "not_editable: the chart has no editable document")
+  file(SHA256 ${_name}.pptx _after)
+  if(NOT _before STREQUAL _after)
+    message(FATAL_ERROR "${_name}: the refused resize changed the deck")
+  endif()
+endforeach()
+
 # Stored alone: the document takes the text, the shapes stay as they are.
 expect_run(ARGS text deck.pptx ${a} subtitle "Stored only" --store EXIT 0 STDOUT "\"stored\": true")
 execute_process(COMMAND ${KG_TOOL} charts deck.pptx OUTPUT_VARIABLE charts)
