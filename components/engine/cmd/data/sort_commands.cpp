@@ -589,11 +589,21 @@ std::vector<std::uint32_t> stable_line_order(const std::vector<SortKey>& keys, c
     return perm;
 }
 
-// A formula moved `delta` lines is rewritten as a copied cell is.
-void rewrite_moved_formula(Cell& cell, std::int64_t delta, bool columns) {
+// A formula moved `delta` lines is rewritten as a copied cell is. A cell
+// following a shared formula (a filled column read from a file) stays a
+// follower of it where that gives the same tree: a sorted list of formulas
+// then costs a follower each, not a tree each.
+void rewrite_moved_formula(Cell& cell, std::int64_t delta, bool columns, SharedFormulaFollowers& followers) {
     if (!cell.formula || delta == 0) return;
     if (std::optional<Expr> tree = cell.formula->ast_copy()) {
-        Formula moved = formula_from_expr_printed_on_demand(offset_relative_refs(std::move(*tree), columns ? 0 : delta, columns ? delta : 0));
+        const std::int64_t drow = columns ? 0 : delta;
+        const std::int64_t dcol = columns ? delta : 0;
+        Expr rewritten = offset_relative_refs(std::move(*tree), drow, dcol);
+        if (SharedFormula follower = followers.make_moved(*cell.formula, drow, dcol, rewritten)) {
+            cell.formula = std::move(follower);
+            return;
+        }
+        Formula moved = formula_from_expr_printed_on_demand(std::move(rewritten));
         moved.array = cell.formula->array;
         cell.formula = make_formula(std::move(moved));
     }
@@ -601,12 +611,12 @@ void rewrite_moved_formula(Cell& cell, std::int64_t delta, bool columns) {
 
 // The cells taken from a column sort's range at their destinations, in row
 // and column order; formulas that move are rewritten.
-std::vector<PlacedCell> moved_cells(std::vector<PlacedCell> source, const LineMove& move) {
+std::vector<PlacedCell> moved_cells(std::vector<PlacedCell> source, const LineMove& move, SharedFormulaFollowers& followers) {
     for (PlacedCell& p : source) {
         const std::uint32_t to = move.destination(p.col);
         const std::int64_t delta = std::int64_t{to} - p.col;
         p.col = to;
-        rewrite_moved_formula(p.cell, delta, true);
+        rewrite_moved_formula(p.cell, delta, true, followers);
     }
     std::sort(source.begin(), source.end(), [](const PlacedCell& a, const PlacedCell& b) {
         return a.row != b.row ? a.row < b.row : a.col < b.col;
@@ -653,14 +663,15 @@ CmdResult sort_body(EditContext& ctx, std::uint32_t sheet_index, const RangeRef&
             ++it;
         }
     }
+    SharedFormulaFollowers followers;
     if (columns) {
-        std::vector<PlacedCell> cells = moved_cells(sheet.cells.take_range(data), move);
+        std::vector<PlacedCell> cells = moved_cells(sheet.cells.take_range(data), move, followers);
         for (PlacedCell& p : cells) sheet.cells.set(p.row, p.col, std::move(p.cell));
     } else {
         sheet.cells.permute_rows(first, data.start.col, data.end.col, perm,
                                  [&](std::uint32_t from, std::uint32_t to, Cell& cell) {
                                      // Most sorted cells hold no formula: no call for them.
-                                     if (cell.formula) rewrite_moved_formula(cell, std::int64_t{to} - from, false);
+                                     if (cell.formula) rewrite_moved_formula(cell, std::int64_t{to} - from, false, followers);
                                  });
     }
     for (auto& [at, picture] : pictures) {

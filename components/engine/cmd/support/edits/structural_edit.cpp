@@ -557,6 +557,7 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
         // In the store's order, so that they are written band by band.
         std::vector<CellStore::IndexedPlace> places;  // with each place's index in its row, as walked
         std::vector<SharedFormula> formulas;
+        SharedFormulaFollowers followers;
         CellStore::OrderedReader nearby(sheet.cells);
         std::uint32_t index = 0;
         auto place = [&](std::uint32_t row, std::uint32_t col, SharedFormula next) {
@@ -607,6 +608,18 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
                 // tree is copied into its own record and shifted there.
                 auto tree = std::make_shared<Expr>(*own);
                 shift.shift(*tree);
+                // A follower of a shared formula whose references move as
+                // the cell itself does (a filled column below inserted rows)
+                // stays a follower, moved as far as the cell.
+                if (on_edited && old.follows_shared() && !array) {
+                    if (const auto to = map_range_through_edit(RangeRef::cell(CellRef{row, col}), edit)) {
+                        if (SharedFormula follower = followers.make_moved(old, std::int64_t{to->start.row} - row,
+                                                                          std::int64_t{to->start.col} - col, *tree)) {
+                            place(row, col, std::move(follower));
+                            return;
+                        }
+                    }
+                }
                 place(row, col, shared_formula_printed_on_demand(std::move(tree), array));
                 return;
             }
