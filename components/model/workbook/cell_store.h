@@ -332,7 +332,8 @@ public:
     // first_row + perm[k] in those columns (perm must be a permutation of
     // 0..perm.size()-1); cells outside the columns stay. Each moved cell
     // holding a formula is handed to fn(from_row, to_row, Cell&) before it is
-    // placed, in source row order. A row whose cells all lie in the columns
+    // placed, once, in source row order within each run of destination rows
+    // (the cells are moved a run at a time). A row whose cells all lie in the columns
     // and hold no formula moves as a row (its block shared, or moved when
     // only this store holds it) where its new place keeps no cells of its
     // own; other rows are rebuilt whole instead of cell by cell, and cells of

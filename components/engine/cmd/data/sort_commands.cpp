@@ -624,6 +624,40 @@ std::vector<PlacedCell> moved_cells(std::vector<PlacedCell> source, const LineMo
     return source;
 }
 
+// The last row a row sort of plain value keys needs to order and move. The
+// rows past the last one holding a stored cell, a spilled value, an in-cell
+// picture or an anchored object's start or end hold only empty keys: they
+// sort after every other row and among themselves in their own order, so
+// they stay where they are, and the order is worked out for the rows up to
+// it (a sort of A1:E1000000 over a list of 200,000 rows orders 200,000
+// rows, not a million). Keys of colours, icons or custom lists may rank an
+// empty cell elsewhere: their rows are all ordered.
+std::uint32_t last_row_to_sort(const Sheet& sheet, const std::vector<SortKey>& keys, std::uint32_t first,
+                               std::uint32_t last) {
+    for (const SortKey& key : keys) {
+        if (key.by != "values" || key.custom_list) return last;
+    }
+    std::uint32_t bound = first;
+    const auto reach = [&](std::uint32_t row) { bound = std::max(bound, std::min(row, last)); };
+    if (const std::optional<RangeRef> used = sheet.cells.used_range()) reach(used->end.row);
+    const auto last_key_row = [&](const auto& map) {
+        auto it = map.upper_bound(CellRef{last, kLastCol});
+        if (it != map.begin()) reach(std::prev(it)->first.row);
+    };
+    last_key_row(sheet.spilled);
+    last_key_row(sheet.cell_pictures);
+    const auto anchors = [&](const auto& objects) {
+        for (const auto& o : objects) {
+            reach(o.anchor.cell.row);
+            reach(anchor_end_cell(sheet, o.anchor).row);
+        }
+    };
+    anchors(sheet.images);
+    anchors(sheet.charts);
+    anchors(sheet.shapes);
+    return bound;
+}
+
 CmdResult sort_body(EditContext& ctx, std::uint32_t sheet_index, const RangeRef& data, const SortRequest& req) {
     if (sheet_index >= ctx.workbook.sheet_count()) return CmdError::no_such_sheet();
     for (const RangeRef& m : ctx.workbook.sheet(sheet_index).merges) {
@@ -632,7 +666,8 @@ CmdResult sort_body(EditContext& ctx, std::uint32_t sheet_index, const RangeRef&
     }
     const bool columns = req.columns;
     const std::uint32_t first = columns ? data.start.col : data.start.row;
-    const std::uint32_t last = columns ? data.end.col : data.end.row;
+    const std::uint32_t last =
+        columns ? data.end.col : last_row_to_sort(ctx.workbook.sheet(sheet_index), req.keys, first, data.end.row);
     std::optional<std::vector<std::uint32_t>> direct =
         direct_radix_line_order(ctx.workbook.sheet(sheet_index), req.keys, first, last, columns, req.match_case);
     const std::vector<std::uint32_t> perm =
