@@ -273,9 +273,13 @@ public:
     // in place of a tree record of its own, which holds a few hundred. Null
     // when old follows no shared formula, is an array formula, or the
     // follower's tree differs (a reference the move treats otherwise than
-    // the offset, one wrapping around the sheet's edge). Like the rewritten
-    // record it stands for, it is not marked legacy.
-    SharedFormula make_moved(const Formula& old, std::int64_t row_moved, std::int64_t col_moved, const Expr& moved);
+    // the offset, one wrapping around the sheet's edge). It keeps old's
+    // legacy mark (a file's formula moved is still that formula; the
+    // package writer gives either form the same text). Where `neighbour` is
+    // that very follower already (the next cell of a filled column, onto
+    // whose place a shift moves old), it is shared instead of made again.
+    SharedFormula make_moved(const Formula& old, std::int64_t row_moved, std::int64_t col_moved, const Expr& moved,
+                             const SharedFormula* neighbour = nullptr);
 
     static_assert(kBlock <= 256, "a record's place in its block is one byte");
 

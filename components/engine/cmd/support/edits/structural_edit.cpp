@@ -581,6 +581,7 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
                 // they are looked at, not copied. The neighbour a moved
                 // formula may land on is compared in the same walk.
                 const Cell* near = nullptr;
+                const SharedFormula* near_follower = nullptr;
                 const std::int64_t near_row = std::int64_t{row} + along_rows;
                 const std::int64_t near_col = std::int64_t{col} + along_cols;
                 if (!array && (along_rows != 0 || along_cols != 0) && near_row >= 0 && near_row <= kLastRow &&
@@ -589,6 +590,7 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
                     // the cell's own index in its row.
                     near = nearby.get(static_cast<std::uint32_t>(near_row), static_cast<std::uint32_t>(near_col),
                                       along_rows != 0 ? at : UINT32_MAX);
+                    if (near != nullptr && near->formula && near->formula->follows_shared()) near_follower = &near->formula;
                     if (near != nullptr && !(near->formula && !near->formula->array && near->formula->ast)) near = nullptr;
                 }
                 const SheetEditShift::Move move = shift.moved(*own, near != nullptr ? near->formula->ast.get() : nullptr);
@@ -614,7 +616,8 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
                 if (on_edited && old.follows_shared() && !array) {
                     if (const auto to = map_range_through_edit(RangeRef::cell(CellRef{row, col}), edit)) {
                         if (SharedFormula follower = followers.make_moved(old, std::int64_t{to->start.row} - row,
-                                                                          std::int64_t{to->start.col} - col, *tree)) {
+                                                                          std::int64_t{to->start.col} - col, *tree,
+                                                                          near_follower)) {
                             place(row, col, std::move(follower));
                             return;
                         }
