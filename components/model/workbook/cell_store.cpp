@@ -777,7 +777,7 @@ void CellStore::shift_cols_in_rows(std::uint32_t row_a, std::uint32_t row_b, std
 
 void CellStore::permute_rows_calling(std::uint32_t first_row, std::uint32_t first_col, std::uint32_t last_col,
                                      std::span<const std::uint32_t> perm, void* callee,
-                                     void (*call)(void*, std::uint32_t, std::uint32_t, Cell&)) {
+                                     void (*call)(void*, std::uint32_t, std::uint32_t, std::uint32_t, Cell&)) {
     if (perm.empty()) return;
     column_bounds_.forget();
     const std::size_t n = perm.size();
@@ -940,7 +940,8 @@ void CellStore::permute_rows_calling(std::uint32_t first_row, std::uint32_t firs
                 Moving& m = moving[bucket_fill[b]++ - base];
                 m.to = k;
                 m.cell = take_cell(*e, src.movable);
-                if (m.cell.formula) call(callee, first_row + static_cast<std::uint32_t>(s), first_row + k, static_cast<Cell&>(m.cell));
+                if (m.cell.formula)
+                    call(callee, first_row + static_cast<std::uint32_t>(s), first_row + k, m.cell.col, static_cast<Cell&>(m.cell));
             }
         }
         for (std::size_t b = group_first; b < group_end; ++b) {

@@ -592,14 +592,18 @@ std::vector<std::uint32_t> stable_line_order(const std::vector<SortKey>& keys, c
 // A formula moved `delta` lines is rewritten as a copied cell is. A cell
 // following a shared formula (a filled column read from a file) stays a
 // follower of it where that gives the same tree: a sorted list of formulas
-// then costs a follower each, not a tree each.
-void rewrite_moved_formula(Cell& cell, std::int64_t delta, bool columns, SharedFormulaFollowers& followers) {
+// then costs a follower each, not a tree each, and none where the cell that
+// stood at the destination before the sort held that very follower (`was`,
+// the cell there then; a filled column sorted within itself).
+void rewrite_moved_formula(Cell& cell, std::int64_t delta, bool columns, SharedFormulaFollowers& followers,
+                           const Cell* was) {
     if (!cell.formula || delta == 0) return;
     if (std::optional<Expr> tree = cell.formula->ast_copy()) {
         const std::int64_t drow = columns ? 0 : delta;
         const std::int64_t dcol = columns ? delta : 0;
         Expr rewritten = offset_relative_refs(std::move(*tree), drow, dcol);
-        if (SharedFormula follower = followers.make_moved(*cell.formula, drow, dcol, rewritten)) {
+        if (SharedFormula follower =
+                followers.make_moved(*cell.formula, drow, dcol, rewritten, was != nullptr ? &was->formula : nullptr)) {
             cell.formula = std::move(follower);
             return;
         }
@@ -611,12 +615,13 @@ void rewrite_moved_formula(Cell& cell, std::int64_t delta, bool columns, SharedF
 
 // The cells taken from a column sort's range at their destinations, in row
 // and column order; formulas that move are rewritten.
-std::vector<PlacedCell> moved_cells(std::vector<PlacedCell> source, const LineMove& move, SharedFormulaFollowers& followers) {
+std::vector<PlacedCell> moved_cells(std::vector<PlacedCell> source, const LineMove& move, SharedFormulaFollowers& followers,
+                                    const CellStore& before) {
     for (PlacedCell& p : source) {
         const std::uint32_t to = move.destination(p.col);
         const std::int64_t delta = std::int64_t{to} - p.col;
         p.col = to;
-        rewrite_moved_formula(p.cell, delta, true, followers);
+        rewrite_moved_formula(p.cell, delta, true, followers, before.get(p.row, to));
     }
     std::sort(source.begin(), source.end(), [](const PlacedCell& a, const PlacedCell& b) {
         return a.row != b.row ? a.row < b.row : a.col < b.col;
@@ -699,14 +704,19 @@ CmdResult sort_body(EditContext& ctx, std::uint32_t sheet_index, const RangeRef&
         }
     }
     SharedFormulaFollowers followers;
+    // The cells as they stood, read for the formula each destination held
+    // (the bands are shared with the document's sheet already: nothing more
+    // is kept or copied).
+    const CellStore before = sheet.cells;
     if (columns) {
-        std::vector<PlacedCell> cells = moved_cells(sheet.cells.take_range(data), move, followers);
+        std::vector<PlacedCell> cells = moved_cells(sheet.cells.take_range(data), move, followers, before);
         for (PlacedCell& p : cells) sheet.cells.set(p.row, p.col, std::move(p.cell));
     } else {
         sheet.cells.permute_rows(first, data.start.col, data.end.col, perm,
-                                 [&](std::uint32_t from, std::uint32_t to, Cell& cell) {
+                                 [&](std::uint32_t from, std::uint32_t to, std::uint32_t col, Cell& cell) {
                                      // Most sorted cells hold no formula: no call for them.
-                                     if (cell.formula) rewrite_moved_formula(cell, std::int64_t{to} - from, false, followers);
+                                     if (cell.formula)
+                                         rewrite_moved_formula(cell, std::int64_t{to} - from, false, followers, before.get(to, col));
                                  });
     }
     for (auto& [at, picture] : pictures) {
