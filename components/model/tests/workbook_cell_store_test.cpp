@@ -841,5 +841,47 @@ TEST(CellStore, PermuteRowsAgreesWithAReferenceModel) {
     }
 }
 
+// A permutation of more moving cells than one run takes is carried out a run
+// of destination rows at a time: every cell lands where the permutation sends
+// it, each formula is handed over once with its own rows, the cells beside the
+// columns stay, and the copy holding the old bands keeps them.
+TEST(CellStore, PermuteRowsOfManyCellsMovesEachOnce) {
+    constexpr std::uint32_t kRows = 90'000;  // three columns moving: 270,000 cells, several runs
+    constexpr std::uint32_t kFirst = 5;
+    CellStore s;
+    for (std::uint32_t r = kFirst; r < kFirst + kRows; ++r) {
+        for (std::uint32_t c = 0; c < 4; ++c) {
+            if (r % 7 == 3 && c == 1) continue;  // gaps in a moving column
+            Cell cell = num_cell(r * 10.0 + c);
+            if (c == 2) cell.formula = make_formula(Formula("1"));
+            s.set(r, c, std::move(cell));
+        }
+    }
+    const CellStore copy = s;
+    std::vector<std::uint32_t> perm(kRows);
+    std::iota(perm.begin(), perm.end(), 0u);
+    std::shuffle(perm.begin(), perm.end(), std::mt19937(5));
+    std::vector<std::uint32_t> handed(kRows, 0);
+    s.permute_rows(kFirst, 0, 2, perm, [&](std::uint32_t from, std::uint32_t to, Cell& cell) {
+        ASSERT_EQ(from, kFirst + perm[to - kFirst]);
+        ASSERT_EQ(cell.value.as_number(), from * 10.0 + 2);
+        ++handed[from - kFirst];
+    });
+    EXPECT_TRUE(std::all_of(handed.begin(), handed.end(), [](std::uint32_t n) { return n == 1; }));
+    EXPECT_EQ(s.size(), copy.size());
+    for (std::uint32_t k = 0; k < kRows; ++k) {
+        const std::uint32_t to = kFirst + k;
+        const std::uint32_t from = kFirst + perm[k];
+        ASSERT_EQ(num_at(s, to, 0), from * 10.0) << k;
+        ASSERT_EQ(s.get(to, 1) != nullptr, from % 7 != 3) << k;
+        if (from % 7 != 3) {
+            ASSERT_EQ(num_at(s, to, 1), from * 10.0 + 1) << k;
+        }
+        ASSERT_EQ(num_at(s, to, 2), from * 10.0 + 2) << k;
+        ASSERT_EQ(num_at(s, to, 3), to * 10.0 + 3) << k;
+        ASSERT_EQ(num_at(copy, to, 0), to * 10.0) << k;
+    }
+}
+
 }  // namespace
 }  // namespace kg::sheet

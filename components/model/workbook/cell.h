@@ -267,6 +267,20 @@ public:
     SharedFormula make_with_text(const SharedFirstTree& first, std::int32_t row_offset, std::int32_t col_offset,
                                  std::string_view text, bool legacy = false);
 
+    // A moved copy of `old` as a follower of the same shared formula, its
+    // offsets moved by `row_moved` and `col_moved`, when that follower's tree
+    // is `moved` (the tree the move rewrote old's to): a follower of 88 bytes
+    // in place of a tree record of its own, which holds a few hundred. Null
+    // when old follows no shared formula, is an array formula, or the
+    // follower's tree differs (a reference the move treats otherwise than
+    // the offset, one wrapping around the sheet's edge). It keeps old's
+    // legacy mark (a file's formula moved is still that formula; the
+    // package writer gives either form the same text). Where `neighbour` is
+    // that very follower already (the next cell of a filled column, onto
+    // whose place a shift moves old), it is shared instead of made again.
+    SharedFormula make_moved(const Formula& old, std::int64_t row_moved, std::int64_t col_moved, const Expr& moved,
+                             const SharedFormula* neighbour = nullptr);
+
     static_assert(kBlock <= 256, "a record's place in its block is one byte");
 
     SharedFormulaFollowers() = default;

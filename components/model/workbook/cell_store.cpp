@@ -777,7 +777,7 @@ void CellStore::shift_cols_in_rows(std::uint32_t row_a, std::uint32_t row_b, std
 
 void CellStore::permute_rows_calling(std::uint32_t first_row, std::uint32_t first_col, std::uint32_t last_col,
                                      std::span<const std::uint32_t> perm, void* callee,
-                                     void (*call)(void*, std::uint32_t, std::uint32_t, Cell&)) {
+                                     void (*call)(void*, std::uint32_t, std::uint32_t, std::uint32_t, Cell&)) {
     if (perm.empty()) return;
     column_bounds_.forget();
     const std::size_t n = perm.size();
@@ -883,29 +883,14 @@ void CellStore::permute_rows_calling(std::uint32_t first_row, std::uint32_t firs
         std::uint32_t to = 0;  // destination offset
         RowEntry cell;
     };
-    std::vector<Moving> moving(moving_count);
     // The blocks of rows moving whole, taken in source order (their counts
     // touched in the order the blocks lie in memory), by destination.
     std::vector<RowCells> whole_rows(n);
     std::uint64_t whole_count = 0;
-    {
-        std::vector<std::size_t> bucket_fill(bucket_at.begin(), bucket_at.end() - 1);
-        for (std::size_t s = 0; s < n; ++s) {
-            if (rows[s].row == nullptr || dest_of[s] == kNowhere) continue;
-            if (moves_as_row[s]) {
-                whole_count += static_cast<std::uint64_t>(rows[s].hi - rows[s].lo);
-                whole_rows[dest_of[s]] = rows[s].movable ? std::move(rows[s].row->cells) : rows[s].row->cells;
-                continue;
-            }
-            const Source src = rows[s];
-            const std::uint32_t k = dest_of[s];
-            for (const RowEntry* e = src.lo; e != src.hi; ++e) {
-                Moving& m = moving[bucket_fill[k / block]++];
-                m.to = k;
-                m.cell = take_cell(*e, src.movable);
-                if (m.cell.formula) call(callee, first_row + static_cast<std::uint32_t>(s), first_row + k, static_cast<Cell&>(m.cell));
-            }
-        }
+    for (std::size_t s = 0; s < n; ++s) {
+        if (rows[s].row == nullptr || dest_of[s] == kNowhere || !moves_as_row[s]) continue;
+        whole_count += static_cast<std::uint64_t>(rows[s].hi - rows[s].lo);
+        whole_rows[dest_of[s]] = rows[s].movable ? std::move(rows[s].row->cells) : rows[s].row->cells;
     }
     std::vector<Slot> made;
     std::size_t next_outside = 0;
@@ -929,42 +914,74 @@ void CellStore::permute_rows_calling(std::uint32_t first_row, std::uint32_t firs
             place(BandRow{o.row, outside[next_outside].movable ? std::move(o.cells) : o.cells});
         }
     };
+    // The moving cells of a run of destination blocks at a time, at most
+    // about kGroupCells of them (a few megabytes) unless one block holds
+    // more: the sources are walked once per run, but the cells in flight are
+    // never all of the sorted ones at once (a million cells are 40 MB). The
+    // blocks of a run are then built in order as before.
+    constexpr std::size_t kGroupCells = std::size_t{1} << 17;
+    std::vector<Moving> moving;
+    std::vector<std::size_t> bucket_fill(bucket_at.begin(), bucket_at.end() - 1);
     std::vector<std::size_t> local_at(block + 1);
     std::vector<std::size_t> order;
-    for (std::size_t b = 0; b < block_count; ++b) {
-        const std::size_t block_first = b * block;
-        const std::size_t block_end = std::min(n, block_first + block);
-        // The bucket's cells by destination row, each row's in source column
-        // order (a counting sort within the block).
-        std::fill(local_at.begin(), local_at.end(), 0);
-        for (std::size_t i = bucket_at[b]; i != bucket_at[b + 1]; ++i) ++local_at[moving[i].to - block_first + 1];
-        for (std::size_t k = 0; k < block; ++k) local_at[k + 1] += local_at[k];
-        order.resize(bucket_at[b + 1] - bucket_at[b]);
-        {
-            std::vector<std::size_t> row_fill(local_at.begin(), local_at.end() - 1);
-            for (std::size_t i = bucket_at[b]; i != bucket_at[b + 1]; ++i) order[row_fill[moving[i].to - block_first]++] = i;
-        }
-        for (std::size_t k = block_first; k < block_end; ++k) {
-            const std::uint32_t to = first_row + static_cast<std::uint32_t>(k);
-            place_outside_before(to);
-            // Known by its handle alone: the block itself, far away in
-            // memory, is not read here.
-            if (whole_rows[k].data() != nullptr) {
-                place_row(BandRow{to, std::move(whole_rows[k])});
-                continue;
+    for (std::size_t group_first = 0; group_first < block_count;) {
+        std::size_t group_end = group_first + 1;
+        while (group_end < block_count && bucket_at[group_end + 1] - bucket_at[group_first] <= kGroupCells) ++group_end;
+        const std::size_t base = bucket_at[group_first];
+        moving.clear();
+        moving.resize(bucket_at[group_end] - base);
+        for (std::size_t s = 0; s < n; ++s) {
+            if (rows[s].row == nullptr || dest_of[s] == kNowhere || moves_as_row[s]) continue;
+            const std::uint32_t k = dest_of[s];
+            const std::size_t b = k / block;
+            if (b < group_first || b >= group_end) continue;
+            const Source src = rows[s];
+            for (const RowEntry* e = src.lo; e != src.hi; ++e) {
+                Moving& m = moving[bucket_fill[b]++ - base];
+                m.to = k;
+                m.cell = take_cell(*e, src.movable);
+                if (m.cell.formula)
+                    call(callee, first_row + static_cast<std::uint32_t>(s), first_row + k, m.cell.col, static_cast<Cell&>(m.cell));
             }
-            const Source own = rows[k];
-            const std::size_t take_lo = local_at[k - block_first];
-            const std::size_t take_hi = local_at[k - block_first + 1];
-            const std::size_t size = static_cast<std::size_t>((own.lo - own.begin) + (own.end - own.hi)) + (take_hi - take_lo);
-            if (size == 0) continue;
-            BandRow made_row{to, {}};
-            made_row.cells.reserve(size);
-            for (const RowEntry* e = own.begin; e != own.lo; ++e) made_row.cells.push_back(take_cell(*e, own.movable));
-            for (std::size_t i = take_lo; i != take_hi; ++i) made_row.cells.push_back(std::move(moving[order[i]].cell));
-            for (const RowEntry* e = own.hi; e != own.end; ++e) made_row.cells.push_back(take_cell(*e, own.movable));
-            place(std::move(made_row));
         }
+        for (std::size_t b = group_first; b < group_end; ++b) {
+            const std::size_t block_first = b * block;
+            const std::size_t block_end = std::min(n, block_first + block);
+            const std::size_t bucket_lo = bucket_at[b] - base;
+            const std::size_t bucket_hi = bucket_at[b + 1] - base;
+            // The bucket's cells by destination row, each row's in source column
+            // order (a counting sort within the block).
+            std::fill(local_at.begin(), local_at.end(), 0);
+            for (std::size_t i = bucket_lo; i != bucket_hi; ++i) ++local_at[moving[i].to - block_first + 1];
+            for (std::size_t k = 0; k < block; ++k) local_at[k + 1] += local_at[k];
+            order.resize(bucket_hi - bucket_lo);
+            {
+                std::vector<std::size_t> row_fill(local_at.begin(), local_at.end() - 1);
+                for (std::size_t i = bucket_lo; i != bucket_hi; ++i) order[row_fill[moving[i].to - block_first]++] = i;
+            }
+            for (std::size_t k = block_first; k < block_end; ++k) {
+                const std::uint32_t to = first_row + static_cast<std::uint32_t>(k);
+                place_outside_before(to);
+                // Known by its handle alone: the block itself, far away in
+                // memory, is not read here.
+                if (whole_rows[k].data() != nullptr) {
+                    place_row(BandRow{to, std::move(whole_rows[k])});
+                    continue;
+                }
+                const Source own = rows[k];
+                const std::size_t take_lo = local_at[k - block_first];
+                const std::size_t take_hi = local_at[k - block_first + 1];
+                const std::size_t size = static_cast<std::size_t>((own.lo - own.begin) + (own.end - own.hi)) + (take_hi - take_lo);
+                if (size == 0) continue;
+                BandRow made_row{to, {}};
+                made_row.cells.reserve(size);
+                for (const RowEntry* e = own.begin; e != own.lo; ++e) made_row.cells.push_back(take_cell(*e, own.movable));
+                for (std::size_t i = take_lo; i != take_hi; ++i) made_row.cells.push_back(std::move(moving[order[i]].cell));
+                for (const RowEntry* e = own.hi; e != own.end; ++e) made_row.cells.push_back(take_cell(*e, own.movable));
+                place(std::move(made_row));
+            }
+        }
+        group_first = group_end;
     }
     place_outside_before(kLastRow + 1);
     len_ = len_ - old_count + count;

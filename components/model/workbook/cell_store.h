@@ -331,8 +331,10 @@ public:
     // columns first_col..last_col: row first_row + k receives the cells of row
     // first_row + perm[k] in those columns (perm must be a permutation of
     // 0..perm.size()-1); cells outside the columns stay. Each moved cell
-    // holding a formula is handed to fn(from_row, to_row, Cell&) before it is
-    // placed, in source row order. A row whose cells all lie in the columns
+    // holding a formula is handed to fn(from_row, to_row, Cell&), or
+    // fn(from_row, to_row, col, Cell&), before it is placed, once, in source
+    // row order within each run of destination rows (the cells are moved a
+    // run at a time). A row whose cells all lie in the columns
     // and hold no formula moves as a row (its block shared, or moved when
     // only this store holds it) where its new place keeps no cells of its
     // own; other rows are rebuilt whole instead of cell by cell, and cells of
@@ -342,8 +344,11 @@ public:
                       std::span<const std::uint32_t> perm, Fn&& fn) {
         using Callee = std::remove_reference_t<Fn>;
         permute_rows_calling(first_row, first_col, last_col, perm, const_cast<void*>(static_cast<const void*>(std::addressof(fn))),
-                             [](void* callee, std::uint32_t from, std::uint32_t to, Cell& cell) {
-                                 (*static_cast<Callee*>(callee))(from, to, cell);
+                             [](void* callee, std::uint32_t from, std::uint32_t to, std::uint32_t col, Cell& cell) {
+                                 if constexpr (std::is_invocable_v<Callee&, std::uint32_t, std::uint32_t, std::uint32_t, Cell&>)
+                                     (*static_cast<Callee*>(callee))(from, to, col, cell);
+                                 else
+                                     (*static_cast<Callee*>(callee))(from, to, cell);
                              });
     }
 
@@ -390,7 +395,7 @@ private:
     // called only for the cells holding formulas.
     void permute_rows_calling(std::uint32_t first_row, std::uint32_t first_col, std::uint32_t last_col,
                               std::span<const std::uint32_t> perm, void* callee,
-                              void (*call)(void*, std::uint32_t, std::uint32_t, Cell&));
+                              void (*call)(void*, std::uint32_t, std::uint32_t, std::uint32_t, Cell&));
 
     // The first and last column holding a cell, worked out by the first
     // used_range after a change that may move them and kept (a window asks

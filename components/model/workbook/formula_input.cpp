@@ -1,6 +1,7 @@
 // Building formulas from typed text or from trees, getting their trees, and
 // printing a rewritten formula's text when it is first read.
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -229,6 +230,25 @@ SharedFormula SharedFormulaFollowers::make_with_text(const SharedFirstTree& firs
     f->text_.assign(text);
     f->text_pending_.store(false, std::memory_order_relaxed);
     return SharedFormula::adopt(f, true);
+}
+
+SharedFormula SharedFormulaFollowers::make_moved(const Formula& old, std::int64_t row_moved, std::int64_t col_moved,
+                                                 const Expr& moved, const SharedFormula* neighbour) {
+    if (!old.follows_shared() || old.array) return nullptr;
+    const std::int64_t row_offset = std::int64_t{old.shared_drow_} + row_moved;
+    const std::int64_t col_offset = std::int64_t{old.shared_dcol_} + col_moved;
+    const auto fits = [](std::int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
+    if (!fits(row_offset) || !fits(col_offset)) return nullptr;
+    const auto r = static_cast<std::int32_t>(row_offset);
+    const auto c = static_cast<std::int32_t>(col_offset);
+    if (!(offset_relative_refs_wrapping(*old.shared_first_.tree(), r, c) == moved)) return nullptr;
+    if (neighbour != nullptr && *neighbour) {
+        const Formula& n = **neighbour;
+        if (n.follows_shared() && !n.array && n.shared_first_.tree() == old.shared_first_.tree() && n.shared_drow_ == r &&
+            n.shared_dcol_ == c && n.legacy_ == old.legacy_)
+            return *neighbour;
+    }
+    return make(old.shared_first_, r, c, old.legacy_);
 }
 
 namespace {

@@ -589,11 +589,25 @@ std::vector<std::uint32_t> stable_line_order(const std::vector<SortKey>& keys, c
     return perm;
 }
 
-// A formula moved `delta` lines is rewritten as a copied cell is.
-void rewrite_moved_formula(Cell& cell, std::int64_t delta, bool columns) {
+// A formula moved `delta` lines is rewritten as a copied cell is. A cell
+// following a shared formula (a filled column read from a file) stays a
+// follower of it where that gives the same tree: a sorted list of formulas
+// then costs a follower each, not a tree each, and none where the cell that
+// stood at the destination before the sort held that very follower (`was`,
+// the cell there then; a filled column sorted within itself).
+void rewrite_moved_formula(Cell& cell, std::int64_t delta, bool columns, SharedFormulaFollowers& followers,
+                           const Cell* was) {
     if (!cell.formula || delta == 0) return;
     if (std::optional<Expr> tree = cell.formula->ast_copy()) {
-        Formula moved = formula_from_expr_printed_on_demand(offset_relative_refs(std::move(*tree), columns ? 0 : delta, columns ? delta : 0));
+        const std::int64_t drow = columns ? 0 : delta;
+        const std::int64_t dcol = columns ? delta : 0;
+        Expr rewritten = offset_relative_refs(std::move(*tree), drow, dcol);
+        if (SharedFormula follower =
+                followers.make_moved(*cell.formula, drow, dcol, rewritten, was != nullptr ? &was->formula : nullptr)) {
+            cell.formula = std::move(follower);
+            return;
+        }
+        Formula moved = formula_from_expr_printed_on_demand(std::move(rewritten));
         moved.array = cell.formula->array;
         cell.formula = make_formula(std::move(moved));
     }
@@ -601,17 +615,52 @@ void rewrite_moved_formula(Cell& cell, std::int64_t delta, bool columns) {
 
 // The cells taken from a column sort's range at their destinations, in row
 // and column order; formulas that move are rewritten.
-std::vector<PlacedCell> moved_cells(std::vector<PlacedCell> source, const LineMove& move) {
+std::vector<PlacedCell> moved_cells(std::vector<PlacedCell> source, const LineMove& move, SharedFormulaFollowers& followers,
+                                    const CellStore& before) {
     for (PlacedCell& p : source) {
         const std::uint32_t to = move.destination(p.col);
         const std::int64_t delta = std::int64_t{to} - p.col;
         p.col = to;
-        rewrite_moved_formula(p.cell, delta, true);
+        rewrite_moved_formula(p.cell, delta, true, followers, before.get(p.row, to));
     }
     std::sort(source.begin(), source.end(), [](const PlacedCell& a, const PlacedCell& b) {
         return a.row != b.row ? a.row < b.row : a.col < b.col;
     });
     return source;
+}
+
+// The last row a row sort of plain value keys needs to order and move. The
+// rows past the last one holding a stored cell, a spilled value, an in-cell
+// picture or an anchored object's start or end hold only empty keys: they
+// sort after every other row and among themselves in their own order, so
+// they stay where they are, and the order is worked out for the rows up to
+// it (a sort of A1:E1000000 over a list of 200,000 rows orders 200,000
+// rows, not a million). Keys of colours, icons or custom lists may rank an
+// empty cell elsewhere: their rows are all ordered.
+std::uint32_t last_row_to_sort(const Sheet& sheet, const std::vector<SortKey>& keys, std::uint32_t first,
+                               std::uint32_t last) {
+    for (const SortKey& key : keys) {
+        if (key.by != "values" || key.custom_list) return last;
+    }
+    std::uint32_t bound = first;
+    const auto reach = [&](std::uint32_t row) { bound = std::max(bound, std::min(row, last)); };
+    if (const std::optional<RangeRef> used = sheet.cells.used_range()) reach(used->end.row);
+    const auto last_key_row = [&](const auto& map) {
+        auto it = map.upper_bound(CellRef{last, kLastCol});
+        if (it != map.begin()) reach(std::prev(it)->first.row);
+    };
+    last_key_row(sheet.spilled);
+    last_key_row(sheet.cell_pictures);
+    const auto anchors = [&](const auto& objects) {
+        for (const auto& o : objects) {
+            reach(o.anchor.cell.row);
+            reach(anchor_end_cell(sheet, o.anchor).row);
+        }
+    };
+    anchors(sheet.images);
+    anchors(sheet.charts);
+    anchors(sheet.shapes);
+    return bound;
 }
 
 CmdResult sort_body(EditContext& ctx, std::uint32_t sheet_index, const RangeRef& data, const SortRequest& req) {
@@ -622,7 +671,8 @@ CmdResult sort_body(EditContext& ctx, std::uint32_t sheet_index, const RangeRef&
     }
     const bool columns = req.columns;
     const std::uint32_t first = columns ? data.start.col : data.start.row;
-    const std::uint32_t last = columns ? data.end.col : data.end.row;
+    const std::uint32_t last =
+        columns ? data.end.col : last_row_to_sort(ctx.workbook.sheet(sheet_index), req.keys, first, data.end.row);
     std::optional<std::vector<std::uint32_t>> direct =
         direct_radix_line_order(ctx.workbook.sheet(sheet_index), req.keys, first, last, columns, req.match_case);
     const std::vector<std::uint32_t> perm =
@@ -653,14 +703,20 @@ CmdResult sort_body(EditContext& ctx, std::uint32_t sheet_index, const RangeRef&
             ++it;
         }
     }
+    SharedFormulaFollowers followers;
+    // The cells as they stood, read for the formula each destination held
+    // (the bands are shared with the document's sheet already: nothing more
+    // is kept or copied).
+    const CellStore before = sheet.cells;
     if (columns) {
-        std::vector<PlacedCell> cells = moved_cells(sheet.cells.take_range(data), move);
+        std::vector<PlacedCell> cells = moved_cells(sheet.cells.take_range(data), move, followers, before);
         for (PlacedCell& p : cells) sheet.cells.set(p.row, p.col, std::move(p.cell));
     } else {
         sheet.cells.permute_rows(first, data.start.col, data.end.col, perm,
-                                 [&](std::uint32_t from, std::uint32_t to, Cell& cell) {
+                                 [&](std::uint32_t from, std::uint32_t to, std::uint32_t col, Cell& cell) {
                                      // Most sorted cells hold no formula: no call for them.
-                                     if (cell.formula) rewrite_moved_formula(cell, std::int64_t{to} - from, false);
+                                     if (cell.formula)
+                                         rewrite_moved_formula(cell, std::int64_t{to} - from, false, followers, before.get(to, col));
                                  });
     }
     for (auto& [at, picture] : pictures) {

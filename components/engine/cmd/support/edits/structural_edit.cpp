@@ -557,6 +557,7 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
         // In the store's order, so that they are written band by band.
         std::vector<CellStore::IndexedPlace> places;  // with each place's index in its row, as walked
         std::vector<SharedFormula> formulas;
+        SharedFormulaFollowers followers;
         CellStore::OrderedReader nearby(sheet.cells);
         std::uint32_t index = 0;
         auto place = [&](std::uint32_t row, std::uint32_t col, SharedFormula next) {
@@ -580,6 +581,7 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
                 // they are looked at, not copied. The neighbour a moved
                 // formula may land on is compared in the same walk.
                 const Cell* near = nullptr;
+                const SharedFormula* near_follower = nullptr;
                 const std::int64_t near_row = std::int64_t{row} + along_rows;
                 const std::int64_t near_col = std::int64_t{col} + along_cols;
                 if (!array && (along_rows != 0 || along_cols != 0) && near_row >= 0 && near_row <= kLastRow &&
@@ -588,6 +590,7 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
                     // the cell's own index in its row.
                     near = nearby.get(static_cast<std::uint32_t>(near_row), static_cast<std::uint32_t>(near_col),
                                       along_rows != 0 ? at : UINT32_MAX);
+                    if (near != nullptr && near->formula && near->formula->follows_shared()) near_follower = &near->formula;
                     if (near != nullptr && !(near->formula && !near->formula->array && near->formula->ast)) near = nullptr;
                 }
                 const SheetEditShift::Move move = shift.moved(*own, near != nullptr ? near->formula->ast.get() : nullptr);
@@ -607,6 +610,19 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
                 // tree is copied into its own record and shifted there.
                 auto tree = std::make_shared<Expr>(*own);
                 shift.shift(*tree);
+                // A follower of a shared formula whose references move as
+                // the cell itself does (a filled column below inserted rows)
+                // stays a follower, moved as far as the cell.
+                if (on_edited && old.follows_shared() && !array) {
+                    if (const auto to = map_range_through_edit(RangeRef::cell(CellRef{row, col}), edit)) {
+                        if (SharedFormula follower = followers.make_moved(old, std::int64_t{to->start.row} - row,
+                                                                          std::int64_t{to->start.col} - col, *tree,
+                                                                          near_follower)) {
+                            place(row, col, std::move(follower));
+                            return;
+                        }
+                    }
+                }
                 place(row, col, shared_formula_printed_on_demand(std::move(tree), array));
                 return;
             }
