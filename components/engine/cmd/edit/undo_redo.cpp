@@ -13,27 +13,42 @@ namespace {
 
 enum class Direction : std::uint8_t { Undo, Redo };
 
-// The selections the other sheets remember once `restored` is put back in
-// place of the document's workbook: those kept with it, save that a sheet
-// found in both keeps the one it was left with since (a selection made on
-// it after the command stays with it, wherever the sheet goes). The active
-// sheets' are the entry's: the command may have set the one now (a deleted
-// sheet's neighbour shows A1), and the sheet put back active shows the
-// selection kept with it.
-std::vector<Selection> selections_for(const OpenWorkbook& doc, const Workbook& restored, std::vector<Selection> kept) {
+struct Placed {
+    Selection selection;               // the active sheet's
+    std::vector<Selection> remembered; // the other sheets'
+};
+
+// The selections the sheets show once the entry's workbook is put back in
+// place of the document's. The active sheet the entry's command had shows
+// the command's selection (from before it on an undo, the one it left on a
+// redo), whatever was selected on it since. Every other sheet shows what it
+// showed when the document left that workbook, save that a sheet found in
+// both that shows another selection now than when the document came to its
+// workbook was selected since, and keeps that one wherever it goes: the
+// sheet active at the undo too, unless the command had set its selection
+// (a deleted sheet's neighbour shows A1), which goes with the command.
+Placed selections_for(const OpenWorkbook& doc, const UndoEntry& entry) {
     const Workbook& now = *doc.workbook;
+    const Workbook& restored = *entry.workbook;
     const auto remembered = [](const std::vector<Selection>& list, std::size_t i) {
         return i < list.size() ? list[i] : Selection::one_cell({0, 0});
     };
+    const std::uint32_t active = restored.active_sheet;
+    const bool commands_sheet = active == entry.selection_sheet;
+    Placed placed{commands_sheet ? entry.selection : remembered(entry.sheet_selections, active),
+                  entry.sheet_selections};
+    std::vector<Selection>& kept = placed.remembered;
+    const std::vector<Selection> shown = doc.shown_sheet_selections();
     const std::vector<std::optional<std::size_t>> to = sheet_places_after(now.sheets, restored.sheets);
     for (std::size_t i = 0; i < to.size(); ++i) {
-        if (!to[i] || *to[i] == restored.active_sheet || i == now.active_sheet) continue;
-        const Selection current = remembered(doc.sheet_selections, i);
-        if (current == remembered(kept, *to[i])) continue;
+        if (!to[i] || (commands_sheet && *to[i] == active)) continue;
+        const Selection current = remembered(shown, i);
+        if (current == remembered(entry.arrived_selections, i)) continue;
         if (kept.size() <= *to[i]) kept.resize(*to[i] + 1, Selection::one_cell({0, 0}));
         kept[*to[i]] = current;
+        if (*to[i] == active) placed.selection = current;
     }
-    return kept;
+    return placed;
 }
 
 CmdResult step_history(Engine& engine, const kg::Json& args, Direction dir) {
@@ -48,18 +63,24 @@ CmdResult step_history(Engine& engine, const kg::Json& args, Direction dir) {
     for (std::uint32_t i = 0; i < steps && !from.empty(); ++i) {
         UndoEntry entry = std::move(from.back());
         from.pop_back();
-        // Undo keeps the undone command's earlier selection for a redo; redo
-        // gives the next undo the selection current now. The other sheets'
-        // remembered selections and the cycles the calculation met go with
-        // the workbook: the entry taken gives its own back (each sheet still
-        // there keeping its own), the entry made keeps those now.
-        Selection kept = dir == Direction::Undo ? entry.selection : doc->selection;
-        to.push_back(UndoEntry{entry.label, std::move(kept), doc->workbook, entry.action, doc->sheet_selections,
-                               doc->calc.circular_cells});
-        std::vector<Selection> remembered = selections_for(*doc, *entry.workbook, std::move(entry.sheet_selections));
+        Placed placed = selections_for(*doc, entry);
+        // The entry made goes back to the workbook left, with the command's
+        // selection on its side (the one from before it for the next undo,
+        // the one it left for the next redo) and each sheet's as it shows
+        // now: the active one's too where that sheet is not the command's
+        // (another was made active since), so that it shows it again. And
+        // with those placed now, to tell a selection made after this step.
+        const Workbook& left = *doc->workbook;
+        std::vector<Selection> leaving = left.active_sheet == entry.other_sheet
+                                             ? doc->sheet_selections
+                                             : doc->shown_sheet_selections();
+        std::vector<Selection> arrived = shown_sheet_selections(placed.remembered, placed.selection, *entry.workbook);
+        to.push_back(UndoEntry{entry.label, std::move(entry.other_selection), doc->workbook, entry.action,
+                               std::move(leaving), doc->calc.circular_cells, entry.other_sheet,
+                               std::move(entry.selection), entry.selection_sheet, std::move(arrived)});
         doc->workbook = std::move(entry.workbook);
-        doc->selection = std::move(entry.selection);
-        doc->sheet_selections = std::move(remembered);
+        doc->selection = std::move(placed.selection);
+        doc->sheet_selections = std::move(placed.remembered);
         doc->calc.circular_cells = std::move(entry.circular_cells);
         label = std::move(entry.label);
     }
