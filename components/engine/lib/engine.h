@@ -84,9 +84,9 @@ struct UndoEntry {
     // the error check name them, so they go back with it.
     std::vector<CellKey> circular_cells;
     std::uint32_t selection_sheet = 0;
-    // The command's selection and its sheet in the workbook the entry takes
-    // the document from: what the entry made of this one when it is taken
-    // puts back (a redo, the selection the command left).
+    // The command's selection on the other side of it, and its sheet: on an
+    // undo entry the one the command left, on a redo entry the one from
+    // before it. The entry made as this one is taken puts it back.
     Selection other_selection;
     std::uint32_t other_sheet = 0;
     // The selection each sheet of the workbook the entry takes the document
