@@ -63,11 +63,13 @@ struct Selection {
 
 struct UndoEntry {
     std::string label;
-    // The selection the command had on the active sheet of the workbook the
-    // entry puts back: for an undo entry the one from before the command,
-    // for a redo entry the one it left. That sheet (`selection_sheet`)
-    // shows it again whatever was selected since, while it is the active
-    // sheet of the workbook put back.
+    // The selection the active sheet of the entry's workbook shows when the
+    // entry puts it back: on an undo entry the one from before the command
+    // (or, made by a redo, the one current at the redo); on a redo entry the
+    // undone entry's, unless the workbook the undo left had another sheet
+    // active than the one that selection was taken on (the command inserted,
+    // copied, moved or deleted a sheet, or another was made active since):
+    // that sheet's own as it stood then, so no sheet shows another's.
     Selection selection;
     // Before the command (an undo entry), or as the undo found it (a redo
     // entry).
@@ -75,20 +77,14 @@ struct UndoEntry {
     // What the user did, for the undo list (`undo_action`): `Typing "5" in
     // A1` for a typed cell; empty where the label says it all.
     std::string action;
-    // The selection each sheet of that workbook showed when the document
-    // left it, by sheet index: a command that inserts, deletes or copies
-    // sheets shifts them with the sheets, so they go back with the workbook
-    // (a sheet in both that was selected since keeps its own).
+    // The selections the other sheets of that workbook remembered, by sheet
+    // index: a command that inserts, deletes or copies sheets shifts them
+    // with the sheets, so they go back with the workbook (a sheet in both
+    // that was selected since keeps its own).
     std::vector<Selection> sheet_selections;
     // Where the calculation of that workbook met a cycle: the status bar and
     // the error check name them, so they go back with it.
     std::vector<CellKey> circular_cells;
-    std::uint32_t selection_sheet = 0;
-    // The command's selection on the other side of it, and its sheet: on an
-    // undo entry the one the command left, on a redo entry the one from
-    // before it. The entry made as this one is taken puts it back.
-    Selection other_selection;
-    std::uint32_t other_sheet = 0;
     // The selection each sheet of the workbook the entry takes the document
     // from showed as the document came to it (as the command, or the undo
     // or redo that made the entry, left them): a sheet that shows another

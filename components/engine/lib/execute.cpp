@@ -260,14 +260,12 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
             // included, so it stands in the place of the entries those steps
             // left: a second undo would otherwise bring its first steps back.
             if (history.taken) doc->undo = std::move(history.undo);
-            // The selections on either side of the command: an undo puts the
-            // ones from before back, a redo the ones it left.
-            const std::uint32_t before_sheet = snapshot->workbook->active_sheet;
+            // With the selections the command left, to tell at the undo a
+            // sheet selected since.
             doc->undo.push_back(UndoEntry{undo_label(spec->label), std::move(snapshot->selection),
                                           std::move(snapshot->workbook), std::move(action),
                                           std::move(snapshot->sheet_selections),
-                                          std::move(snapshot->circular_cells), before_sheet, doc->selection,
-                                          doc->workbook->active_sheet, doc->shown_sheet_selections()});
+                                          std::move(snapshot->circular_cells), doc->shown_sheet_selections()});
             if (doc->undo.size() > kMaxUndoEntries) doc->undo.erase(doc->undo.begin());
             doc->redo.clear();
             ++doc->edit_count;

@@ -13,42 +13,30 @@ namespace {
 
 enum class Direction : std::uint8_t { Undo, Redo };
 
-struct Placed {
-    Selection selection;               // the active sheet's
-    std::vector<Selection> remembered; // the other sheets'
-};
-
-// The selections the sheets show once the entry's workbook is put back in
-// place of the document's. The active sheet the entry's command had shows
-// the command's selection (from before it on an undo, the one it left on a
-// redo), whatever was selected on it since. Every other sheet shows what it
-// showed when the document left that workbook, save that a sheet found in
-// both that shows another selection now than when the document came to its
-// workbook was selected since, and keeps that one wherever it goes: the
-// sheet active at the undo too, unless the command had set its selection
-// (a deleted sheet's neighbour shows A1), which goes with the command.
-Placed selections_for(const OpenWorkbook& doc, const UndoEntry& entry) {
-    const Workbook& now = *doc.workbook;
-    const Workbook& restored = *entry.workbook;
+// The selections the other sheets remember once the entry's workbook is put
+// back in place of the document's: those kept with it, save that a sheet
+// found in both that shows another selection now than when the document
+// came to its workbook was selected since, and keeps that one wherever it
+// goes; the sheet active now too, whose selection the command may have set
+// itself (a deleted sheet's neighbour shows A1), which goes with the
+// command. `places` gives each sheet of the document's workbook its place in
+// the entry's. The active sheet of the entry's workbook shows the entry's
+// selection.
+std::vector<Selection> selections_for(const OpenWorkbook& doc, const UndoEntry& entry,
+                                      const std::vector<std::optional<std::size_t>>& places) {
     const auto remembered = [](const std::vector<Selection>& list, std::size_t i) {
         return i < list.size() ? list[i] : Selection::one_cell({0, 0});
     };
-    const std::uint32_t active = restored.active_sheet;
-    const bool commands_sheet = active == entry.selection_sheet;
-    Placed placed{commands_sheet ? entry.selection : remembered(entry.sheet_selections, active),
-                  entry.sheet_selections};
-    std::vector<Selection>& kept = placed.remembered;
+    std::vector<Selection> kept = entry.sheet_selections;
     const std::vector<Selection> shown = doc.shown_sheet_selections();
-    const std::vector<std::optional<std::size_t>> to = sheet_places_after(now.sheets, restored.sheets);
-    for (std::size_t i = 0; i < to.size(); ++i) {
-        if (!to[i] || (commands_sheet && *to[i] == active)) continue;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        if (!places[i] || *places[i] == entry.workbook->active_sheet) continue;
         const Selection current = remembered(shown, i);
         if (current == remembered(entry.arrived_selections, i)) continue;
-        if (kept.size() <= *to[i]) kept.resize(*to[i] + 1, Selection::one_cell({0, 0}));
-        kept[*to[i]] = current;
-        if (*to[i] == active) placed.selection = current;
+        if (kept.size() <= *places[i]) kept.resize(*places[i] + 1, Selection::one_cell({0, 0}));
+        kept[*places[i]] = current;
     }
-    return placed;
+    return kept;
 }
 
 CmdResult step_history(Engine& engine, const kg::Json& args, Direction dir) {
@@ -63,24 +51,30 @@ CmdResult step_history(Engine& engine, const kg::Json& args, Direction dir) {
     for (std::uint32_t i = 0; i < steps && !from.empty(); ++i) {
         UndoEntry entry = std::move(from.back());
         from.pop_back();
-        Placed placed = selections_for(*doc, entry);
-        // The entry made goes back to the workbook left, with the command's
-        // selection on its side (the one from before it for the next undo,
-        // the one it left for the next redo) and each sheet's as it shows
-        // now: the active one's too where that sheet is not the command's
-        // (another was made active since), so that it shows it again. And
-        // with those placed now, to tell a selection made after this step.
-        const Workbook& left = *doc->workbook;
-        std::vector<Selection> leaving = left.active_sheet == entry.other_sheet
-                                             ? doc->sheet_selections
-                                             : doc->shown_sheet_selections();
-        std::vector<Selection> arrived = shown_sheet_selections(placed.remembered, placed.selection, *entry.workbook);
-        to.push_back(UndoEntry{entry.label, std::move(entry.other_selection), doc->workbook, entry.action,
-                               std::move(leaving), doc->calc.circular_cells, entry.other_sheet,
-                               std::move(entry.selection), entry.selection_sheet, std::move(arrived)});
+        const Workbook& now = *doc->workbook;
+        const Workbook& restored = *entry.workbook;
+        const std::vector<std::optional<std::size_t>> places = sheet_places_after(now.sheets, restored.sheets);
+        std::vector<Selection> remembered = selections_for(*doc, entry, places);
+        // Undo keeps the undone command's earlier selection for a redo and
+        // redo gives the next undo the selection current now, each to show
+        // on the active sheet of the workbook left. The earlier selection
+        // was taken on the active sheet of the workbook put back; where the
+        // workbook left has another active (the command inserted, copied,
+        // moved or deleted a sheet, or another was made active since), it
+        // belongs to no sheet the redo shows, and that sheet keeps its own.
+        const bool same_active = now.active_sheet < places.size() &&
+                                 places[now.active_sheet] == std::optional<std::size_t>(restored.active_sheet);
+        Selection kept = dir == Direction::Undo && same_active ? entry.selection : doc->selection;
+        // The other sheets' remembered selections and the cycles the
+        // calculation met go with the workbook; the entry made keeps those
+        // now, and the selections shown once this step is done, to tell a
+        // sheet selected after it.
+        std::vector<Selection> arrived = shown_sheet_selections(remembered, entry.selection, restored);
+        to.push_back(UndoEntry{entry.label, std::move(kept), doc->workbook, entry.action, doc->sheet_selections,
+                               doc->calc.circular_cells, std::move(arrived)});
         doc->workbook = std::move(entry.workbook);
-        doc->selection = std::move(placed.selection);
-        doc->sheet_selections = std::move(placed.remembered);
+        doc->selection = std::move(entry.selection);
+        doc->sheet_selections = std::move(remembered);
         doc->calc.circular_cells = std::move(entry.circular_cells);
         label = std::move(entry.label);
     }

@@ -126,28 +126,36 @@ std::string shown_selections(const Engine& engine) {
     return out;
 }
 
-// An undo shows every sheet as it was before the command and a redo as the
-// command left it, also where the command made another sheet active
-// (before, a redo put the selection from before the command on the sheet
-// the command made active: the new sheet showed Sheet1's C5).
-TEST(UndoRedo, EachSheetShowsItsSelectionFromBeforeOrAfterTheCommand) {
+// An undo shows every sheet as it was before the command. A redo shows the
+// command's workbook with the selection from before the command where the
+// sheet it was taken on is active again (a paste's target comes back as it
+// was selected, a deleted sheet's neighbour keeps its earlier one), and
+// where the command made another sheet active, that sheet's own as it
+// stood (before, the new sheet showed Sheet1's C5).
+TEST(UndoRedo, NoSheetShowsAnotherSheetsSelection) {
     struct Case {
         const char* id;
         const char* args;
         const char* after;
+        const char* redone;
     };
     const Case cases[] = {
-        {"home.insertSheet", R"({"name":"Ahead","before":0})", "Ahead*=A1 Sheet1=C5 Two=D6 Three=E7"},
-        {"home.insertSheet", R"({"name":"Next"})", "Sheet1=C5 Next*=A1 Two=D6 Three=E7"},
-        {"sheet.move", R"({"sheet":"Three","to":0})", "Three*=E7 Sheet1=C5 Two=D6"},
-        {"sheet.move", R"({"sheet":"Two","to":0,"copy":true})", "Two (2)*=D6 Sheet1=C5 Two=D6 Three=E7"},
-        {"home.deleteSheet", R"({"sheet":"Sheet1"})", "Two*=A1 Three=E7"},
-        {"home.deleteSheet", R"({"sheet":"Three"})", "Sheet1*=A1 Two=D6"},
-        {"cell.set", R"({"input":"typed"})", "Sheet1*=C5 Two=D6 Three=E7"},
+        {"home.insertSheet", R"({"name":"Ahead","before":0})", "Ahead*=A1 Sheet1=C5 Two=D6 Three=E7",
+         "Ahead*=A1 Sheet1=C5 Two=D6 Three=E7"},
+        {"home.insertSheet", R"({"name":"Next"})", "Sheet1=C5 Next*=A1 Two=D6 Three=E7",
+         "Sheet1=C5 Next*=A1 Two=D6 Three=E7"},
+        {"sheet.move", R"({"sheet":"Three","to":0})", "Three*=E7 Sheet1=C5 Two=D6", "Three*=E7 Sheet1=C5 Two=D6"},
+        {"sheet.move", R"({"sheet":"Two","to":0,"copy":true})", "Two (2)*=D6 Sheet1=C5 Two=D6 Three=E7",
+         "Two (2)*=D6 Sheet1=C5 Two=D6 Three=E7"},
+        {"home.deleteSheet", R"({"sheet":"Sheet1"})", "Two*=A1 Three=E7", "Two*=A1 Three=E7"},
+        {"home.deleteSheet", R"({"sheet":"Three"})", "Sheet1*=A1 Two=D6", "Sheet1*=C5 Two=D6"},
+        {"cell.set", R"({"input":"typed"})", "Sheet1*=C5 Two=D6 Three=E7", "Sheet1*=C5 Two=D6 Three=E7"},
+        {"edit.paste", "{}", "Sheet1*=C5:D6 Two=D6 Three=E7", "Sheet1*=C5 Two=D6 Three=E7"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.id) + " " + c.args);
         Engine engine = engine_with_three_sheets();
+        ASSERT_TRUE(run(engine, "edit.copy", R"({"range":"A1:B2"})").ok());  // what the paste pastes
         const std::string before = shown_selections(engine);
         ASSERT_EQ(before, "Sheet1*=C5 Two=D6 Three=E7");
         ASSERT_TRUE(run(engine, c.id, c.args).ok());
@@ -156,7 +164,7 @@ TEST(UndoRedo, EachSheetShowsItsSelectionFromBeforeOrAfterTheCommand) {
             ASSERT_TRUE(run(engine, "edit.undo").ok());
             EXPECT_EQ(shown_selections(engine), before) << "undone";
             ASSERT_TRUE(run(engine, "edit.redo").ok());
-            EXPECT_EQ(shown_selections(engine), c.after) << "redone";
+            EXPECT_EQ(shown_selections(engine), c.redone) << "redone";
         }
     }
 }
@@ -165,8 +173,9 @@ TEST(UndoRedo, EachSheetShowsItsSelectionFromBeforeOrAfterTheCommand) {
 // with that sheet when the undo makes another sheet active (before, it gave
 // way to the one the sheet had before the command); the selection the
 // command set there itself does not (the neighbour of a deleted sheet shows
-// A1 only while the sheet is gone). A sheet made active after the command
-// shows on the redo what it showed at the undo.
+// A1 only while the sheet is gone). A sheet active on the redo that is not
+// the one the selection from before the command was taken on shows what it
+// showed at the undo.
 TEST(UndoRedo, ASelectionMadeAfterTheCommandStaysWithItsSheet) {
     {
         Engine engine = engine_with_three_sheets();
@@ -181,7 +190,7 @@ TEST(UndoRedo, ASelectionMadeAfterTheCommandStaysWithItsSheet) {
         ASSERT_TRUE(run(engine, "edit.undo").ok());
         EXPECT_EQ(shown_selections(engine), "Sheet1*=C5 Two=F9:G10 Three=E7") << "selected since";
         ASSERT_TRUE(run(engine, "edit.redo").ok());
-        EXPECT_EQ(shown_selections(engine), "Two*=A1 Three=E7") << "the command's own again";
+        EXPECT_EQ(shown_selections(engine), "Two*=F9:G10 Three=E7") << "as it stood at the undo";
     }
     {
         Engine engine = engine_with_three_sheets();

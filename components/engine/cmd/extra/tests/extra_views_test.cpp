@@ -119,9 +119,9 @@ TEST(CustomViews, ShowingIsOneLogLineAndOneUndo) {
 
     ASSERT_TRUE(run(engine, "edit.undo").ok());
     EXPECT_EQ(view_state(engine, 1), moved);
-    // Redo brings the view back as the command left it, its selection too
-    // (before, the sheet it activates showed the other sheet's A1, the
-    // selection from before the command).
+    // Redo brings the view back with the selection its sheet showed at the
+    // undo: the one from before the command was taken on the other sheet
+    // (before, the sheet it activates showed that sheet's A1).
     ASSERT_TRUE(run(engine, "edit.redo").ok());
     EXPECT_EQ(view_state(engine, 1), shown);
 }
