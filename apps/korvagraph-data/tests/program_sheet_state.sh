@@ -86,8 +86,9 @@ settle
 
 # 4. A sheet inserted and a sheet that was not active moved, each undone and
 # redone: the undo shows every sheet with the selection it had before the
-# command, the redo with the one the command left (the sheet it made active
-# showed the selection from before the command, Sheet1's D4).
+# command; the redo makes the sheet the command made active show its own,
+# as the command left it (it showed the selection from before the command,
+# which was Sheet1's D4).
 selections() {
     inspect ui.inspect "' '.join(s['name'] + '=' + s['selection'] for s in r['sheetSelections'])"
 }
