@@ -603,4 +603,45 @@ TableResponse table(Ui& ui, std::string_view id_salt, const std::vector<TableCol
     return out;
 }
 
+Response list_row(Ui& ui, bool selected, std::span<const std::string> texts, std::span<const double> stops,
+                  Size min_size, const std::string& name) {
+    constexpr double kInset = 4;
+    const FontRequest font = ui.style().font(TextStyle::Body);
+    const auto stop = [&](std::size_t k) { return k < stops.size() ? stops[k] : 0.0; };
+    double width = 0, height = 0;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        const Size size = ui.ctx().layout_text(texts[k], font)->size();
+        width = std::max(width, stop(k) + size.width);
+        height = std::max(height, size.height);
+    }
+    auto [rect, r] = ui.allocate_exact_size(
+        {std::max(min_size.width, width + 2 * kInset), std::max(min_size.height, height + 4)}, Sense::clickable());
+    const Painter p = ui.painter();
+    if (selected) p.rect_filled(rect, 2, ui.visuals().selection_bg);
+    else if (r.hovered()) p.rect_filled(rect, 2, ui.widget_visuals(r).weak_bg_fill);
+    for (std::size_t k = 0; k < texts.size(); ++k)
+        p.text({rect.x + kInset + stop(k), rect.y + rect.height / 2}, Align2::left_center(), texts[k], font,
+               ui.visuals().text_color());
+    std::string named = name;
+    if (named.empty())
+        for (const std::string& t : texts) named += (named.empty() ? "" : " ") + t;
+    WidgetInfo info{WidgetType::Button, std::move(named), ui.is_enabled()};
+    if (selected) info.selected = true;
+    r.widget_info(std::move(info));
+    return r;
+}
+
+std::vector<double> list_column_stops(Ui& ui, std::span<const std::vector<std::string>> rows, double gap) {
+    const FontRequest font = ui.style().font(TextStyle::Body);
+    std::vector<double> widest;
+    for (const std::vector<std::string>& row : rows) {
+        if (widest.size() < row.size()) widest.resize(row.size(), 0);
+        for (std::size_t k = 0; k < row.size(); ++k)
+            widest[k] = std::max(widest[k], ui.ctx().layout_text(row[k], font)->size().width);
+    }
+    std::vector<double> stops(widest.size(), 0);
+    for (std::size_t k = 1; k < widest.size(); ++k) stops[k] = stops[k - 1] + widest[k - 1] + gap;
+    return stops;
+}
+
 }  // namespace kg::toolkit

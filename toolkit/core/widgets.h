@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <string_view>
@@ -166,5 +167,18 @@ TableResponse table(Ui& ui, std::string_view id_salt, const std::vector<TableCol
                     bool titles = true);
 // The title row alone; the column whose title was clicked this frame.
 std::optional<std::size_t> table_titles(Ui& ui, std::string_view id_salt, const std::vector<TableColumn>& columns);
+
+// A row of a list chosen as a whole by a click (or Enter or Space on it),
+// filled while `selected` or hovered, at least `min_size`. Its texts stand
+// side by side in columns, each from its column's left edge in `stops`
+// (points from the row's text inset; a text without a stop at 0), so that
+// the rows of a list line them up. Named `name`, or where that is empty its
+// texts joined by spaces.
+Response list_row(Ui& ui, bool selected, std::span<const std::string> texts, std::span<const double> stops,
+                  Size min_size, const std::string& name = {});
+// The columns' left edges for such rows: the first at 0, each next one
+// `gap` past the widest text of the column before it among `rows`, in the
+// body font. As many as the longest row has texts.
+std::vector<double> list_column_stops(Ui& ui, std::span<const std::vector<std::string>> rows, double gap);
 
 }  // namespace kg::toolkit

@@ -413,6 +413,35 @@ TEST(CoreWidgets, AListRowButtonPutsItsTextAtTheLeftPadding) {
     EXPECT_GT(left["AVERAGE"], average.x + 40);  // centred
 }
 
+// Rows of a list with their texts in columns: each column's texts start at
+// one x in every row, past the widest text of the column before it, and a
+// click on a row chooses it, named by its texts.
+TEST(CoreWidgets, ListRowsLineTheirTextsUpInColumns) {
+    const std::vector<std::vector<std::string>> rows = {{"ABS", "Math"}, {"WORKDAY.INTL", "Date"}, {"IF", "Logical"}};
+    std::optional<std::size_t> chosen;
+    std::vector<double> stops;
+    Widgets w([&](Ui& ui) {
+        stops = list_column_stops(ui, rows, 16);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (list_row(ui, chosen == i, rows[i], stops, {300, 20}).clicked()) chosen = i;
+    });
+    FullOutput out = w.frame();
+    ASSERT_EQ(stops.size(), 2u);
+    std::map<std::string, double> left;
+    double widest_name = 0;
+    for (const Shape& s : out.shapes.shapes)
+        if (const auto* t = std::get_if<TextShape>(&s)) left[t->text] = t->origin.x;
+    for (const auto& row : rows) widest_name = std::max(widest_name, w.ctx().layout_text(row[0], w.ctx().style().font(TextStyle::Body))->size().width);
+    EXPECT_DOUBLE_EQ(left["ABS"], left["IF"]);
+    EXPECT_DOUBLE_EQ(left["Math"], left["Date"]);
+    EXPECT_DOUBLE_EQ(left["Math"], left["Logical"]);
+    EXPECT_DOUBLE_EQ(left["Date"] - left["WORKDAY.INTL"], widest_name + 16);
+    out = w.click(out, "WORKDAY.INTL Date");
+    EXPECT_EQ(chosen, 1u);
+    out = w.frame();
+    EXPECT_EQ(find_widget(out, "WORKDAY.INTL Date")->info->selected, true);
+}
+
 TEST(CoreWidgets, ADraggableButtonTellsADragFromAClick) {
     bool clicked = false, stopped = false;
     Widgets w([&](Ui& ui) {

@@ -346,7 +346,7 @@ PAUSE=0.1 eventually grep -qx 'https://example.com/after' "$work/opened.txt" 2>/
 [ "$(cat "$work/opened.txt")" = $'https://example.com/page\nhttps://example.com/after' ] ||
     fail "the link opener was asked for another address: $(cat "$work/opened.txt")"
 
-# 7. The rules manager and Insert Function as they look.
+# 7. The rules manager, Insert Function and Page Setup as they look.
 run selection.set '{"range":"A2:A3"}'
 run home.conditionalFormat '{"rule":{"type":"cellIs","operator":"greaterThan","value":"5","preset":"redText"}}'
 run selection.set '{"range":"H2:H6"}'
@@ -365,6 +365,25 @@ wait_shows "AVERAGEIF " || fail "the search found no AVERAGEIF"
 click '   OK   '
 wait_for '{"method":"ui.inspect"}' '"edit":{[^}]*"text":"=AVE[A-Z]*("' || fail "Insert Function did not start the formula"
 ask '{"method":"ui.edit.cancel"}' >/dev/null
+
+# Page Setup's margins: the fields stand in one column beside the column
+# of their labels, the rows evenly apart (each field followed its own
+# label, ragged).
+lined_up() {
+    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
+import json, sys
+ws = [w for w in json.load(sys.stdin)["result"]["widgets"] if w["layer"].startswith("foreground")]
+fields = [w["rect"] for w in ws if w["role"] == "drag_value"]
+labels = [w["rect"] for w in ws if w["role"] == "label" and w["name"].endswith("(in):")]
+steps = {round(b[1] - a[1], 3) for a, b in zip(fields, fields[1:])}
+ok = len(fields) == 6 == len(labels) and len({r[0] for r in fields}) == 1 and len({r[0] for r in labels}) == 1
+sys.exit(0 if ok and len(steps) == 1 and max(r[2] for r in labels) < fields[0][0] else 1)'
+}
+dialog '{"name":"pageSetup"}'
+wait_shows "Footer (in):" || fail "Page Setup shows no footer margin"
+eventually lined_up || fail "Page Setup's margin fields are not lined up in one column"
+shot dialog_page_setup
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
 
 # 8. Saved; LibreOffice Calc finds the effects.
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/dialogs.xlsx\"}}" >/dev/null || fail "save"

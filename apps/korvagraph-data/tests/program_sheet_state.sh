@@ -5,7 +5,9 @@
 # control channel): the selection a sheet shows when it is shown again
 # (one made after the command too), where the grid shows a sheet moved
 # with its active cell off screen (it is not scrolled back to that cell),
-# and the tab being renamed while an undo puts a sheet back before it.
+# the tab being renamed while an undo puts a sheet back before it, and the
+# selection of every sheet through the undo and redo of an insert and of a
+# move of a sheet that was not active.
 set -euo pipefail
 program=$1 client=$2
 . "$(dirname "$0")/control_session.sh"
@@ -81,5 +83,39 @@ ask '{"method":"ui.key","params":{"key":"Return"}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"tabRename":null' "Enter did not end the rename"
 settle
 [ "$(names)" = "Sheet1 Two Third" ] || fail "the rename begun on Three left the sheets $(names)"
+
+# 4. A sheet inserted and a sheet that was not active moved, each undone and
+# redone: the undo shows every sheet with the selection it had before the
+# command; the redo makes the sheet the command made active show its own,
+# as the command left it (it showed the selection from before the command,
+# which was Sheet1's D4).
+selections() {
+    inspect ui.inspect "' '.join(s['name'] + '=' + s['selection'] for s in r['sheetSelections'])"
+}
+active_sheet() { inspect document.inspect "[s['name'] for s in r['sheets']][r['activeSheet']]"; }
+show Third
+run selection.set '{"range":"B2"}'
+show Two
+run selection.set '{"range":"C3:C4"}'
+show Sheet1
+run selection.set '{"range":"D4"}'
+while read -r command params want_after; do
+    before="$(active_sheet)* $(selections)"
+    run "$command" "$params"
+    after="$(active_sheet)* $(selections)"
+    [ "$after" = "$want_after" ] || fail "$command $params left '$after', not '$want_after'"
+    for round in 1 2; do
+        run edit.undo '{}'
+        got="$(active_sheet)* $(selections)"
+        [ "$got" = "$before" ] || fail "undo $round of $command shows '$got', not '$before'"
+        run edit.redo '{}'
+        got="$(active_sheet)* $(selections)"
+        [ "$got" = "$after" ] || fail "redo $round of $command shows '$got', not '$after'"
+    done
+    run edit.undo '{}'
+done <<'STEPS'
+home.insertSheet {"name":"Fourth","before":3} Fourth* Sheet1=D4 Two=C3:C4 Third=B2 Fourth=A1
+sheet.move {"sheet":"Third","to":0} Third* Third=B2 Sheet1=D4 Two=C3:C4
+STEPS
 quit_program
 echo "sheet state session passed"

@@ -226,6 +226,18 @@ void OpenWorkbook::set_active_sheet(std::uint32_t index) {
     selection = sheet_selections[index];
 }
 
+std::vector<Selection> shown_sheet_selections(std::vector<Selection> remembered, const Selection& active,
+                                              const Workbook& workbook) {
+    const std::size_t count = workbook.sheet_count();
+    if (remembered.size() < count) remembered.resize(count, Selection::one_cell({0, 0}));
+    if (workbook.active_sheet < count) remembered[workbook.active_sheet] = active;
+    return remembered;
+}
+
+std::vector<Selection> OpenWorkbook::shown_sheet_selections() const {
+    return workbook ? kg::sheet::shown_sheet_selections(sheet_selections, selection, *workbook) : sheet_selections;
+}
+
 void OpenWorkbook::remember_active_selection() {
     const std::size_t count = workbook->sheet_count();
     const std::uint32_t active = workbook->active_sheet;

@@ -63,19 +63,33 @@ struct Selection {
 
 struct UndoEntry {
     std::string label;
-    Selection selection;     // before the command
-    SharedWorkbook workbook; // before the command
+    // The selection the active sheet of the entry's workbook shows when the
+    // entry puts it back: on an undo entry the one from before the command
+    // (or, made by a redo, the one current at the redo); on a redo entry the
+    // undone entry's, unless the workbook the undo left had another sheet
+    // active than the one that selection was taken on (the command inserted,
+    // copied, moved or deleted a sheet, or another was made active since):
+    // that sheet's own as it stood then, so no sheet shows another's.
+    Selection selection;
+    // Before the command (an undo entry), or as the undo found it (a redo
+    // entry).
+    SharedWorkbook workbook;
     // What the user did, for the undo list (`undo_action`): `Typing "5" in
     // A1` for a typed cell; empty where the label says it all.
     std::string action;
-    // The selections the other sheets remembered before the command: a
-    // command that inserts, deletes or copies sheets shifts them with the
-    // sheets, so they go back with the workbook (a sheet in both keeps the
-    // one it has when the entry is taken).
+    // The selections the other sheets of that workbook remembered, by sheet
+    // index: a command that inserts, deletes or copies sheets shifts them
+    // with the sheets, so they go back with the workbook (a sheet in both
+    // that was selected since keeps its own).
     std::vector<Selection> sheet_selections;
     // Where the calculation of that workbook met a cycle: the status bar and
     // the error check name them, so they go back with it.
     std::vector<CellKey> circular_cells;
+    // The selection each sheet of the workbook the entry takes the document
+    // from showed as the document came to it (as the command, or the undo
+    // or redo that made the entry, left them): a sheet that shows another
+    // when the entry is taken was selected since.
+    std::vector<Selection> arrived_selections;
 };
 
 struct CommandLogEntry {
@@ -172,6 +186,9 @@ public:
     // Remembers the selection of the active sheet, as a command that makes
     // another sheet active (a sheet it inserts) must before it does.
     void remember_active_selection();
+    // The selection each sheet shows when it is shown, by sheet index: the
+    // remembered ones, the active sheet's its current selection.
+    std::vector<Selection> shown_sheet_selections() const;
     bool modified() const { return workbook != saved; }
     // The document shows a first screen while the whole file is read.
     bool reading_whole() const;
@@ -211,6 +228,11 @@ private:
 };
 
 inline constexpr std::size_t kMaxUndoEntries = 100;
+
+// The selection each sheet of `workbook` shows when it is shown, by sheet
+// index: the `remembered` ones, the active sheet's `active`.
+std::vector<Selection> shown_sheet_selections(std::vector<Selection> remembered, const Selection& active,
+                                              const Workbook& workbook);
 
 // Where the grid of one sheet shows its top-left cell and, when the grid
 // last showed the sheet frozen, where its frozen strips started.

@@ -260,10 +260,12 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
             // included, so it stands in the place of the entries those steps
             // left: a second undo would otherwise bring its first steps back.
             if (history.taken) doc->undo = std::move(history.undo);
+            // With the selections the command left, to tell at the undo a
+            // sheet selected since.
             doc->undo.push_back(UndoEntry{undo_label(spec->label), std::move(snapshot->selection),
                                           std::move(snapshot->workbook), std::move(action),
                                           std::move(snapshot->sheet_selections),
-                                          std::move(snapshot->circular_cells)});
+                                          std::move(snapshot->circular_cells), doc->shown_sheet_selections()});
             if (doc->undo.size() > kMaxUndoEntries) doc->undo.erase(doc->undo.begin());
             doc->redo.clear();
             ++doc->edit_count;

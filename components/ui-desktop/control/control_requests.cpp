@@ -515,6 +515,22 @@ Json grid_objects_snapshot(const SpreadsheetUi& ui, Json& buttons, Json& popup) 
 
 namespace {
 
+// What each sheet of the active document shows selected when it is shown,
+// in sheet order ("B2:C4,E5"): the active sheet's current selection, the
+// others' remembered ones.
+Json sheet_selections_json(const SpreadsheetUi& ui) {
+    const OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc || !doc->workbook) return nullptr;
+    const std::vector<Selection> shown = doc->shown_sheet_selections();
+    Json out = Json::array();
+    for (std::size_t i = 0; i < doc->workbook->sheet_count() && i < shown.size(); ++i) {
+        std::string text;
+        for (const RangeRef& r : shown[i].ranges) text += (text.empty() ? "" : ",") + range_ref_to_a1(r);
+        out.push_back(Json{{"name", doc->workbook->sheet(i).name}, {"selection", text}});
+    }
+    return out;
+}
+
 // The application id and the icon's size the window was opened with.
 Json window_identity_json(const SpreadsheetUi& ui) {
     if (!ui.window_identity) return nullptr;
@@ -599,6 +615,7 @@ Json ui_inspection_snapshot(const SpreadsheetUi& ui, const toolkit::Context& ctx
         {"objects", objects},
         {"pageView", page_view},
         {"popup", popup},
+        {"sheetSelections", sheet_selections_json(ui)},
         {"sheetTabs", tabs},
         {"statusBar", ui.bars_shown.status},
         {"tabRename", ui.tab_rename ? Json(ui.tab_rename->text) : Json(nullptr)},

@@ -13,25 +13,28 @@ namespace {
 
 enum class Direction : std::uint8_t { Undo, Redo };
 
-// The selections the other sheets remember once `restored` is put back in
-// place of the document's workbook: those kept with it, save that a sheet
-// found in both keeps the one it was left with since (a selection made on
-// it after the command stays with it, wherever the sheet goes). The active
-// sheets' are the entry's: the command may have set the one now (a deleted
-// sheet's neighbour shows A1), and the sheet put back active shows the
-// selection kept with it.
-std::vector<Selection> selections_for(const OpenWorkbook& doc, const Workbook& restored, std::vector<Selection> kept) {
-    const Workbook& now = *doc.workbook;
+// The selections the other sheets remember once the entry's workbook is put
+// back in place of the document's: those kept with it, save that a sheet
+// found in both that shows another selection now than when the document
+// came to its workbook was selected since, and keeps that one wherever it
+// goes; the sheet active now too, whose selection the command may have set
+// itself (a deleted sheet's neighbour shows A1), which goes with the
+// command. `places` gives each sheet of the document's workbook its place in
+// the entry's. The active sheet of the entry's workbook shows the entry's
+// selection.
+std::vector<Selection> selections_for(const OpenWorkbook& doc, const UndoEntry& entry,
+                                      const std::vector<std::optional<std::size_t>>& places) {
     const auto remembered = [](const std::vector<Selection>& list, std::size_t i) {
         return i < list.size() ? list[i] : Selection::one_cell({0, 0});
     };
-    const std::vector<std::optional<std::size_t>> to = sheet_places_after(now.sheets, restored.sheets);
-    for (std::size_t i = 0; i < to.size(); ++i) {
-        if (!to[i] || *to[i] == restored.active_sheet || i == now.active_sheet) continue;
-        const Selection current = remembered(doc.sheet_selections, i);
-        if (current == remembered(kept, *to[i])) continue;
-        if (kept.size() <= *to[i]) kept.resize(*to[i] + 1, Selection::one_cell({0, 0}));
-        kept[*to[i]] = current;
+    std::vector<Selection> kept = entry.sheet_selections;
+    const std::vector<Selection> shown = doc.shown_sheet_selections();
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        if (!places[i] || *places[i] == entry.workbook->active_sheet) continue;
+        const Selection current = remembered(shown, i);
+        if (current == remembered(entry.arrived_selections, i)) continue;
+        if (kept.size() <= *places[i]) kept.resize(*places[i] + 1, Selection::one_cell({0, 0}));
+        kept[*places[i]] = current;
     }
     return kept;
 }
@@ -48,15 +51,27 @@ CmdResult step_history(Engine& engine, const kg::Json& args, Direction dir) {
     for (std::uint32_t i = 0; i < steps && !from.empty(); ++i) {
         UndoEntry entry = std::move(from.back());
         from.pop_back();
-        // Undo keeps the undone command's earlier selection for a redo; redo
-        // gives the next undo the selection current now. The other sheets'
-        // remembered selections and the cycles the calculation met go with
-        // the workbook: the entry taken gives its own back (each sheet still
-        // there keeping its own), the entry made keeps those now.
-        Selection kept = dir == Direction::Undo ? entry.selection : doc->selection;
+        const Workbook& now = *doc->workbook;
+        const Workbook& restored = *entry.workbook;
+        const std::vector<std::optional<std::size_t>> places = sheet_places_after(now.sheets, restored.sheets);
+        std::vector<Selection> remembered = selections_for(*doc, entry, places);
+        // Undo keeps the undone command's earlier selection for a redo and
+        // redo gives the next undo the selection current now, each to show
+        // on the active sheet of the workbook left. The earlier selection
+        // was taken on the active sheet of the workbook put back; where the
+        // workbook left has another active (the command inserted, copied,
+        // moved or deleted a sheet, or another was made active since), it
+        // belongs to no sheet the redo shows, and that sheet keeps its own.
+        const bool same_active = now.active_sheet < places.size() &&
+                                 places[now.active_sheet] == std::optional<std::size_t>(restored.active_sheet);
+        Selection kept = dir == Direction::Undo && same_active ? entry.selection : doc->selection;
+        // The other sheets' remembered selections and the cycles the
+        // calculation met go with the workbook; the entry made keeps those
+        // now, and the selections shown once this step is done, to tell a
+        // sheet selected after it.
+        std::vector<Selection> arrived = shown_sheet_selections(remembered, entry.selection, restored);
         to.push_back(UndoEntry{entry.label, std::move(kept), doc->workbook, entry.action, doc->sheet_selections,
-                               doc->calc.circular_cells});
-        std::vector<Selection> remembered = selections_for(*doc, *entry.workbook, std::move(entry.sheet_selections));
+                               doc->calc.circular_cells, std::move(arrived)});
         doc->workbook = std::move(entry.workbook);
         doc->selection = std::move(entry.selection);
         doc->sheet_selections = std::move(remembered);

@@ -102,18 +102,7 @@ toolkit::Response dialog_page_tab(Ui& area, bool selected, const std::string& te
 }
 
 toolkit::Response list_row(Ui& area, bool selected, const std::string& text, toolkit::Size min_size) {
-    const toolkit::FontRequest font = area.style().font(toolkit::TextStyle::Body);
-    const auto layout = area.ctx().layout_text(text, font);
-    const toolkit::Size size{std::max(min_size.width, layout->size().width + 8), std::max(min_size.height, layout->size().height + 4)};
-    auto [rect, r] = area.allocate_exact_size(size, toolkit::Sense::clickable());
-    const toolkit::Painter p = area.painter();
-    if (selected) p.rect_filled(rect, 2, area.visuals().selection_bg);
-    else if (r.hovered()) p.rect_filled(rect, 2, area.widget_visuals(r).weak_bg_fill);
-    p.text({rect.x + 4, rect.y + rect.height / 2}, toolkit::Align2::left_center(), text, font, area.visuals().text_color());
-    toolkit::WidgetInfo info{toolkit::WidgetType::Button, text, area.is_enabled()};
-    if (selected) info.selected = true;
-    r.widget_info(std::move(info));
-    return r;
+    return toolkit::list_row(area, selected, std::span<const std::string>(&text, 1), {}, min_size);
 }
 
 double dialog_width(std::string_view kind) {
@@ -151,11 +140,26 @@ void field_form(Ui& area, DialogState& state) {
     // One cell a row, so a column of rows 6 points apart.
     area.scope_with(toolkit::Layout::top_down(toolkit::Align::Min), [&](Ui& form) {
         form.spacing().item_spacing.y = 6;
-        for (const FieldSpec& f : state.fields) {
+        const std::vector<FieldSpec>& fields = state.fields;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const FieldSpec& f = fields[i];
             switch (f.kind) {
-                case FieldSpec::Kind::Number:
-                    form.horizontal([&](Ui& row) { form_number_row(row, state, f); });
+                case FieldSpec::Kind::Number: {
+                    // Number rows one after another are a grid: their labels
+                    // in one column, their fields lined up in the next.
+                    std::size_t end = i;
+                    while (end < fields.size() && fields[end].kind == FieldSpec::Kind::Number) ++end;
+                    toolkit::Grid("number_rows" + std::to_string(i))
+                        .spacing({form.spacing().item_spacing.x, 6})
+                        .show(form, [&](Ui& grid) {
+                            for (std::size_t k = i; k < end; ++k) {
+                                form_number_row(grid, state, fields[k]);
+                                grid.end_row();
+                            }
+                        });
+                    i = end - 1;
                     break;
+                }
                 case FieldSpec::Kind::Check:
                     form_check_row(form, state, f);
                     break;

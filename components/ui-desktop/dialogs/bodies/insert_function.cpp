@@ -24,6 +24,13 @@ std::string function_display_name(const SpreadsheetUi& ui, const std::string& na
     return localized_function_name(name, true, *doc->workbook, doc->workbook->active_sheet);
 }
 
+// A row of the list: the function's name as shown and its category.
+std::vector<std::string> function_row_texts(const SpreadsheetUi& ui, const Json& entry) {
+    const Json name = dialog_arg(entry, "name"), category = dialog_arg(entry, "category");
+    return {function_display_name(ui, name.is_string() ? name.get<std::string>() : std::string()),
+            category.is_string() ? category.get<std::string>() : std::string()};
+}
+
 }  // namespace
 
 bool function_matches_search(const SpreadsheetUi& ui, std::string_view search, const Json& entry) {
@@ -65,14 +72,24 @@ void insert_function_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& 
         for (const toolkit::Key k : {toolkit::Key::ArrowDown, toolkit::Key::ArrowUp})
             if (area.input().key_pressed(k)) state.selected = toolkit::list_key_step(state.selected, matches.size(), 1, k);
     bool accept = false;
+    // The categories line up in one column, past the widest name of the
+    // whole catalogue: it stays put as typing narrows the matches.
+    const bool spanish = ui.ui_state.language == UiLanguage::Es;
+    const double category_at = area.ctx().kept_measure(spanish ? "insertFunction|categories|es" : "insertFunction|categories", [&] {
+        std::vector<std::vector<std::string>> rows;
+        for (const Json& entry : function_catalog()) rows.push_back(function_row_texts(ui, entry));
+        const std::vector<double> stops = toolkit::list_column_stops(area, rows, 16);
+        return stops.size() > 1 ? stops[1] : 0.0;
+    });
+    const double stops[] = {0, category_at};
     toolkit::ScrollArea::vertical("functions").max_height(260).show(area, [&](toolkit::Ui& list) {
         for (std::size_t i = 0; i < matches.size(); ++i) {
-            const Json& entry = *matches[i];
-            const Json name = dialog_arg(entry, "name"), category = dialog_arg(entry, "category");
-            std::string text = function_display_name(ui, name.is_string() ? name.get<std::string>() : std::string());
-            if (text.size() < 18) text.resize(18, ' ');
-            text += " " + (category.is_string() ? category.get<std::string>() : std::string());
-            const toolkit::Response r = list_row(list, i == state.selected, text, {480, 20});
+            const std::vector<std::string> texts = function_row_texts(ui, *matches[i]);
+            // Named as the row reads: the name padded to 18 characters.
+            std::string name = texts[0];
+            if (name.size() < 18) name.resize(18, ' ');
+            name += " " + texts[1];
+            const toolkit::Response r = toolkit::list_row(list, i == state.selected, texts, stops, {480, 20}, name);
             if (r.clicked()) state.selected = i;
             if (r.double_clicked()) {
                 state.selected = i;
@@ -80,7 +97,6 @@ void insert_function_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& 
             }
         }
     });
-    const bool spanish = ui.ui_state.language == UiLanguage::Es;
     if (state.selected < matches.size()) {
         const Json name = dialog_arg(*matches[state.selected], "name");
         const std::string n = name.is_string() ? name.get<std::string>() : std::string();

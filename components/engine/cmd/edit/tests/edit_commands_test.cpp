@@ -2,6 +2,7 @@
 // history with edit.undo and edit.redo.
 #include <gtest/gtest.h>
 
+#include "components/core/cell_ref.h"
 #include "components/engine/tests/command_test_support.h"
 
 namespace kg::sheet {
@@ -97,6 +98,112 @@ TEST(UndoRedo, RedoRestoresTheSelectionFromBeforeTheCommand) {
     EXPECT_EQ(doc.selection, Selection::one_cell({1, 1}));
     ASSERT_TRUE(run(engine, "edit.undo").ok());
     EXPECT_EQ(doc.selection, Selection::one_cell({1, 1}));
+}
+
+// Sheet1 active at C5, Two remembering D6 and Three E7.
+Engine engine_with_three_sheets() {
+    Engine engine = engine_with_new_book();
+    EXPECT_TRUE(run(engine, "home.insertSheet", R"({"name":"Two"})").ok());
+    EXPECT_TRUE(run(engine, "selection.set", R"({"range":"D6"})").ok());
+    EXPECT_TRUE(run(engine, "home.insertSheet", R"({"name":"Three"})").ok());
+    EXPECT_TRUE(run(engine, "selection.set", R"({"range":"E7"})").ok());
+    EXPECT_TRUE(run(engine, "sheet.activate", R"({"sheet":"Sheet1"})").ok());
+    EXPECT_TRUE(run(engine, "selection.set", R"({"range":"C5"})").ok());
+    return engine;
+}
+
+// What each sheet shows when shown, in sheet order: "Two=D6", the active
+// one marked "*".
+std::string shown_selections(const Engine& engine) {
+    const OpenWorkbook& doc = *engine.active_document();
+    const std::vector<Selection> shown = doc.shown_sheet_selections();
+    std::string out;
+    for (std::size_t i = 0; i < doc.workbook->sheet_count(); ++i) {
+        out += (out.empty() ? "" : " ") + doc.workbook->sheet(i).name + (i == doc.workbook->active_sheet ? "*=" : "=");
+        for (std::size_t r = 0; r < shown[i].ranges.size(); ++r)
+            out += (r == 0 ? "" : ",") + range_ref_to_a1(shown[i].ranges[r]);
+    }
+    return out;
+}
+
+// An undo shows every sheet as it was before the command. A redo shows the
+// command's workbook with the selection from before the command where the
+// sheet it was taken on is active again (a paste's target comes back as it
+// was selected, a deleted sheet's neighbour keeps its earlier one), and
+// where the command made another sheet active, that sheet's own as it
+// stood (before, the new sheet showed Sheet1's C5).
+TEST(UndoRedo, NoSheetShowsAnotherSheetsSelection) {
+    struct Case {
+        const char* id;
+        const char* args;
+        const char* after;
+        const char* redone;
+    };
+    const Case cases[] = {
+        {"home.insertSheet", R"({"name":"Ahead","before":0})", "Ahead*=A1 Sheet1=C5 Two=D6 Three=E7",
+         "Ahead*=A1 Sheet1=C5 Two=D6 Three=E7"},
+        {"home.insertSheet", R"({"name":"Next"})", "Sheet1=C5 Next*=A1 Two=D6 Three=E7",
+         "Sheet1=C5 Next*=A1 Two=D6 Three=E7"},
+        {"sheet.move", R"({"sheet":"Three","to":0})", "Three*=E7 Sheet1=C5 Two=D6", "Three*=E7 Sheet1=C5 Two=D6"},
+        {"sheet.move", R"({"sheet":"Two","to":0,"copy":true})", "Two (2)*=D6 Sheet1=C5 Two=D6 Three=E7",
+         "Two (2)*=D6 Sheet1=C5 Two=D6 Three=E7"},
+        {"home.deleteSheet", R"({"sheet":"Sheet1"})", "Two*=A1 Three=E7", "Two*=A1 Three=E7"},
+        {"home.deleteSheet", R"({"sheet":"Three"})", "Sheet1*=A1 Two=D6", "Sheet1*=C5 Two=D6"},
+        {"cell.set", R"({"input":"typed"})", "Sheet1*=C5 Two=D6 Three=E7", "Sheet1*=C5 Two=D6 Three=E7"},
+        {"edit.paste", "{}", "Sheet1*=C5:D6 Two=D6 Three=E7", "Sheet1*=C5 Two=D6 Three=E7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " " + c.args);
+        Engine engine = engine_with_three_sheets();
+        ASSERT_TRUE(run(engine, "edit.copy", R"({"range":"A1:B2"})").ok());  // what the paste pastes
+        const std::string before = shown_selections(engine);
+        ASSERT_EQ(before, "Sheet1*=C5 Two=D6 Three=E7");
+        ASSERT_TRUE(run(engine, c.id, c.args).ok());
+        ASSERT_EQ(shown_selections(engine), c.after);
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(run(engine, "edit.undo").ok());
+            EXPECT_EQ(shown_selections(engine), before) << "undone";
+            ASSERT_TRUE(run(engine, "edit.redo").ok());
+            EXPECT_EQ(shown_selections(engine), c.redone) << "redone";
+        }
+    }
+}
+
+// A selection made after the command on the sheet active at the undo stays
+// with that sheet when the undo makes another sheet active (before, it gave
+// way to the one the sheet had before the command); the selection the
+// command set there itself does not (the neighbour of a deleted sheet shows
+// A1 only while the sheet is gone). A sheet active on the redo that is not
+// the one the selection from before the command was taken on shows what it
+// showed at the undo.
+TEST(UndoRedo, ASelectionMadeAfterTheCommandStaysWithItsSheet) {
+    {
+        Engine engine = engine_with_three_sheets();
+        ASSERT_TRUE(run(engine, "home.deleteSheet", R"({"sheet":"Sheet1"})").ok());
+        ASSERT_TRUE(run(engine, "edit.undo").ok());
+        EXPECT_EQ(shown_selections(engine), "Sheet1*=C5 Two=D6 Three=E7") << "the command's A1";
+    }
+    {
+        Engine engine = engine_with_three_sheets();
+        ASSERT_TRUE(run(engine, "home.deleteSheet", R"({"sheet":"Sheet1"})").ok());
+        ASSERT_TRUE(run(engine, "selection.set", R"({"range":"F9:G10"})").ok());
+        ASSERT_TRUE(run(engine, "edit.undo").ok());
+        EXPECT_EQ(shown_selections(engine), "Sheet1*=C5 Two=F9:G10 Three=E7") << "selected since";
+        ASSERT_TRUE(run(engine, "edit.redo").ok());
+        EXPECT_EQ(shown_selections(engine), "Two*=F9:G10 Three=E7") << "as it stood at the undo";
+    }
+    {
+        Engine engine = engine_with_three_sheets();
+        ASSERT_TRUE(run(engine, "home.insertSheet", R"({"name":"Ahead","before":0})").ok());
+        ASSERT_TRUE(run(engine, "sheet.activate", R"({"sheet":"Two"})").ok());
+        ASSERT_TRUE(run(engine, "selection.set", R"({"range":"H2"})").ok());
+        ASSERT_TRUE(run(engine, "edit.undo").ok());
+        EXPECT_EQ(shown_selections(engine), "Sheet1*=C5 Two=H2 Three=E7");
+        ASSERT_TRUE(run(engine, "edit.redo").ok());
+        EXPECT_EQ(shown_selections(engine), "Ahead=A1 Sheet1=C5 Two*=H2 Three=E7");
+        ASSERT_TRUE(run(engine, "edit.undo").ok());
+        EXPECT_EQ(shown_selections(engine), "Sheet1*=C5 Two=H2 Three=E7");
+    }
 }
 
 TEST(UndoRedo, RestoredFormulasKeepTheirValuesAndDependantsStillUpdate) {

@@ -119,10 +119,11 @@ TEST(CustomViews, ShowingIsOneLogLineAndOneUndo) {
 
     ASSERT_TRUE(run(engine, "edit.undo").ok());
     EXPECT_EQ(view_state(engine, 1), moved);
-    // Redo brings the view back with the selection the entry keeps, the
-    // one from before the command, as every redo does.
+    // Redo brings the view back with the selection its sheet showed at the
+    // undo: the one from before the command was taken on the other sheet
+    // (before, the sheet it activates showed that sheet's A1).
     ASSERT_TRUE(run(engine, "edit.redo").ok());
-    EXPECT_EQ(view_state(engine, 1), (ViewState{1, "A1", 120, std::make_pair(2u, 0u)}));
+    EXPECT_EQ(view_state(engine, 1), shown);
 }
 
 // A view whose later step fails is shown not at all: the sheet its first
