@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <future>
+#include <optional>
 #include <shared_mutex>
 
 #include "base/ascii_text.h"
@@ -27,7 +28,9 @@ constexpr std::size_t kMaxKeptGlyphs = 1'000'000;
 // The most text one call of the shaper takes: its work and memory per call.
 // A longer text is shaped in pieces.
 constexpr std::size_t kMaxShapedBytes = 64 * 1024;
-constexpr std::size_t kMaxNamedFaces = 256;
+// The rooms of fonts a shaper opens at most: as many as the page threads
+// (render_print_pages draws on up to eight) and a caller beside them.
+constexpr std::size_t kMaxFontRooms = 9;
 // The texts (of the keys) the plans of long lines are kept by, and those
 // the answers of shapes_pieces_alike are, each store so many bytes: some
 // sixteen texts of a megabyte, hundreds of a cell's longest.
@@ -149,8 +152,26 @@ std::string line_key(int font, std::string_view face, std::string_view utf8) {
 
 }  // namespace
 
-MachinePdfTextShaper::MachinePdfTextShaper(std::shared_ptr<toolkit::FontSet> fonts)
-    : fonts_(std::move(fonts)), lines_(kMaxKeptLines, kMaxKeptGlyphs), plans_(kMaxKeptLines, kMaxKeptKeyBytes) {}
+// A room taken from the shaper's pool for one call; given back at its end
+// (an exception too).
+class MachinePdfTextShaper::HeldRoom {
+public:
+    explicit HeldRoom(const MachinePdfTextShaper& shaper) : shaper_(shaper), room_(shaper.take_room()) {}
+    ~HeldRoom() { shaper_.give_back(std::move(room_)); }
+    HeldRoom(const HeldRoom&) = delete;
+    HeldRoom& operator=(const HeldRoom&) = delete;
+    FontRoom& operator*() const { return *room_; }
+
+private:
+    const MachinePdfTextShaper& shaper_;
+    std::unique_ptr<FontRoom> room_;
+};
+
+MachinePdfTextShaper::MachinePdfTextShaper(std::vector<std::string> families, std::unique_ptr<FontRoom> first)
+    : families_(std::move(families)), max_rooms_(kMaxFontRooms), lines_(kMaxKeptLines, kMaxKeptGlyphs),
+      plans_(kMaxKeptLines, kMaxKeptKeyBytes) {
+    free_rooms_.push_back(std::move(first));
+}
 
 std::shared_ptr<MachinePdfTextShaper> MachinePdfTextShaper::create() {
     std::vector<std::string> families;
@@ -160,13 +181,59 @@ std::shared_ptr<MachinePdfTextShaper> MachinePdfTextShaper::create() {
     if (families.empty()) families.emplace_back("DejaVu Sans");
     auto fonts = toolkit::FontSet::from_system(families);
     if (!fonts.ok()) return nullptr;
-    return std::shared_ptr<MachinePdfTextShaper>(new MachinePdfTextShaper(std::move(*fonts)));
+    auto first = std::make_unique<FontRoom>();
+    first->standard = std::move(*fonts);
+    return std::shared_ptr<MachinePdfTextShaper>(new MachinePdfTextShaper(std::move(families), std::move(first)));
+}
+
+std::unique_ptr<MachinePdfTextShaper::FontRoom> MachinePdfTextShaper::take_room() const {
+    std::unique_lock<std::mutex> hold(rooms_lock_);
+    for (;;) {
+        if (!free_rooms_.empty()) {
+            std::unique_ptr<FontRoom> room = std::move(free_rooms_.back());
+            free_rooms_.pop_back();
+            return room;
+        }
+        if (rooms_open_ < max_rooms_) {
+            ++rooms_open_;
+            hold.unlock();
+            // Opened outside the lock: the other threads take and give back
+            // rooms meanwhile. The same families as the first room's, so
+            // every room shapes a text alike.
+            std::unique_ptr<FontRoom> room;
+            try {
+                auto fonts = toolkit::FontSet::from_system(families_);
+                if (fonts.ok()) {
+                    room = std::make_unique<FontRoom>();
+                    room->standard = std::move(*fonts);
+                }
+            } catch (...) {  // memory: the rooms open are all there will be
+            }
+            hold.lock();
+            if (room) return room;
+            // The machine gives no more (files, memory): the callers share
+            // the rooms open.
+            --rooms_open_;
+            max_rooms_ = rooms_open_;
+            continue;
+        }
+        room_given_.wait(hold);
+    }
+}
+
+void MachinePdfTextShaper::give_back(std::unique_ptr<FontRoom> room) const {
+    {
+        const std::lock_guard<std::mutex> hold(rooms_lock_);
+        free_rooms_.push_back(std::move(room));
+    }
+    room_given_.notify_one();
 }
 
 std::shared_ptr<const pdf::PdfFontFace> MachinePdfTextShaper::pdf_face(toolkit::FontSet& fonts,
                                                                       std::uint32_t face) const {
     platform::text::FontFace& f = fonts.face(face);
     std::string key = f.path() + '#' + std::to_string(f.index());
+    const std::lock_guard<std::mutex> hold(faces_lock_);
     auto& kept = faces_[std::move(key)];
     if (!kept) {
         const platform::text::FaceDescription d = f.describe();
@@ -186,35 +253,41 @@ std::shared_ptr<const pdf::PdfFontFace> MachinePdfTextShaper::pdf_face(toolkit::
     return kept;
 }
 
-MachinePdfTextShaper::Shaping MachinePdfTextShaper::shaping_for(const pdf::PdfTextFont& font) const {
-    if (std::optional<Shaping> named = named_shaping(font.face)) return std::move(*named);
-    return Shaping{fonts_, fonts_->find_family(kFamilies[font.standard / 4]).value_or(0)};
+MachinePdfTextShaper::Shaping MachinePdfTextShaper::shaping_for(FontRoom& room, const pdf::PdfTextFont& font) const {
+    if (std::optional<Shaping> named = named_shaping(room, font.face)) return std::move(*named);
+    return Shaping{room.standard, room.standard->find_family(kFamilies[font.standard / 4]).value_or(0)};
 }
 
-std::optional<MachinePdfTextShaper::Shaping> MachinePdfTextShaper::named_shaping(std::string_view face) const {
+std::optional<std::string> MachinePdfTextShaper::named_family(std::string_view face) const {
     if (face.empty()) return std::nullopt;
     std::string name = ascii_lower(face);
     // A workbook names any number of faces; only those drawn as themselves
-    // are kept past this many.
-    if (named_.size() >= kMaxNamedFaces && !named_.contains(name)) return std::nullopt;
+    // (a short list) are worked out and kept, the rest are none at once.
+    const auto listed = std::find_if(ui::kCellFaces.begin(), ui::kCellFaces.end(),
+                                     [&name](const std::string& f) { return ascii_lower(f) == name; });
+    if (listed == ui::kCellFaces.end()) return std::nullopt;
+    const std::lock_guard<std::mutex> hold(named_lock_);
     auto [named, added] = named_.try_emplace(std::move(name));
     if (added) {
-        const std::string& wanted = named->first;  // a lambda may not capture a structured binding (clang)
-        const auto listed = std::find_if(ui::kCellFaces.begin(), ui::kCellFaces.end(),
-                                         [&wanted](const std::string& f) { return ascii_lower(f) == wanted; });
         // The family the machine shows the face in (its regular style; the
         // set picks the weight and style of each text).
-        const auto match = listed == ui::kCellFaces.end() ? std::nullopt : platform::text::match_system_face(*listed, 400, false);
-        if (match && !match->families.empty()) {
-            const std::string& family = match->families.front();
-            if (const auto in_standard = fonts_->find_family(family)) {
-                named->second = Shaping{fonts_, *in_standard};
-            } else if (auto own = toolkit::FontSet::from_system({family}); own.ok()) {
-                named->second = Shaping{std::move(*own), 0};
-            }
-        }
+        const auto match = platform::text::match_system_face(*listed, 400, false);
+        if (match && !match->families.empty()) named->second = match->families.front();
     }
     return named->second;
+}
+
+std::optional<MachinePdfTextShaper::Shaping> MachinePdfTextShaper::named_shaping(FontRoom& room,
+                                                                                 std::string_view face) const {
+    const std::optional<std::string> family = named_family(face);
+    if (!family) return std::nullopt;
+    if (const auto in_standard = room.standard->find_family(*family)) return Shaping{room.standard, *in_standard};
+    auto [own, added] = room.named.try_emplace(*family);
+    if (added) {
+        if (auto opened = toolkit::FontSet::from_system({*family}); opened.ok()) own->second = std::move(*opened);
+    }
+    if (!own->second) return std::nullopt;
+    return Shaping{own->second, 0};
 }
 
 bool MachinePdfTextShaper::shapes_all_text(const pdf::PdfTextFont& text_font) const {
@@ -228,9 +301,11 @@ bool MachinePdfTextShaper::shapes_all_text(const pdf::PdfTextFont& text_font) co
         const std::shared_lock<std::shared_mutex> read(kept_lock_);
         if (const auto kept = all_text_.find(key); kept != all_text_.end()) return kept->second;
     }
-    const std::lock_guard<std::mutex> hold(lock_);
     bool differs = false;
-    if (const std::optional<Shaping> named = named_shaping(text_font.face)) {
+    // Only a face drawn as itself asks a room.
+    std::optional<HeldRoom> room;
+    if (named_family(text_font.face)) room.emplace(*this);
+    if (const std::optional<Shaping> named = room ? named_shaping(**room, text_font.face) : std::nullopt) {
         toolkit::FontSet& fonts = *named->fonts;
         const int weight = (font & 1) ? 700 : 400;
         const bool italic = (font & 2) != 0;
@@ -313,8 +388,8 @@ bool MachinePdfTextShaper::shapes_pieces_alike(std::string_view utf8, const pdf:
     others.erase(std::unique(others.begin(), others.end()), others.end());
     std::uint8_t kept = 0;
     {
-        const std::lock_guard<std::mutex> hold(lock_);
-        const Shaping shaping = shaping_for(pdf::PdfTextFont(font, text_font.face));
+        const HeldRoom room(*this);
+        const Shaping shaping = shaping_for(*room, pdf::PdfTextFont(font, text_font.face));
         toolkit::FontSet& fonts = *shaping.fonts;
         // A character of the rest the face lacks could move a whole run of
         // the line, the piece's part of it too, to another face. A face
@@ -431,7 +506,8 @@ std::shared_ptr<const pdf::PdfShapedLine> MachinePdfTextShaper::kept_line(std::s
     if (utf8.empty() || text_font.face.size() > 255) return nullptr;
     const int font = text_font.standard_index();
     const auto make = [&]() -> std::shared_ptr<const pdf::PdfShapedLine> {
-        const Shaping shaping = shaping_for(pdf::PdfTextFont(font, text_font.face));
+        const HeldRoom room(*this);
+        const Shaping shaping = shaping_for(*room, pdf::PdfTextFont(font, text_font.face));
         pdf::PdfShapedLine line;
         double pen = 0;  // thousandths of the em
         // A text past the shaper's bound is shaped in pieces under it, placed
@@ -448,8 +524,9 @@ std::shared_ptr<const pdf::PdfShapedLine> MachinePdfTextShaper::kept_line(std::s
         return count;
     };
     // The page's threads measure and draw at once: a kept line is found
-    // under the shared lock (and copied by the caller outside it).
-    return lines_.find_or_make(line_key(font, text_font.face, utf8), lock_, make, glyphs);
+    // under the shared lock (and copied by the caller outside it), a new one
+    // shaped in the asking thread's room.
+    return lines_.find_or_make(line_key(font, text_font.face, utf8), make, glyphs);
 }
 
 std::shared_ptr<const MachinePdfTextShaper::LinePlan> MachinePdfTextShaper::kept_plan(
@@ -457,7 +534,8 @@ std::shared_ptr<const MachinePdfTextShaper::LinePlan> MachinePdfTextShaper::kept
     if (utf8.size() <= kMaxShapedBytes || text_font.face.size() > 255) return nullptr;
     const int font = text_font.standard_index();
     const auto make = [&]() -> std::shared_ptr<const LinePlan> {
-        const Shaping shaping = shaping_for(pdf::PdfTextFont(font, text_font.face));
+        const HeldRoom room(*this);
+        const Shaping shaping = shaping_for(*room, pdf::PdfTextFont(font, text_font.face));
         LinePlan plan;
         plan.right_to_left = platform::text::paragraph_is_right_to_left(utf8);
         // The pieces and their order kept_line shapes the whole line in.
@@ -475,7 +553,7 @@ std::shared_ptr<const MachinePdfTextShaper::LinePlan> MachinePdfTextShaper::kept
         return std::make_shared<const LinePlan>(std::move(plan));
     };
     const auto key_bytes = [](const LinePlan&, const std::string& key) { return key.size(); };
-    return plans_.find_or_make(line_key(font, text_font.face, utf8), lock_, make, key_bytes);
+    return plans_.find_or_make(line_key(font, text_font.face, utf8), make, key_bytes);
 }
 
 std::optional<pdf::PdfLineWindow> MachinePdfTextShaper::shape_window(std::string_view utf8, double from, double to,
@@ -487,8 +565,8 @@ std::optional<pdf::PdfLineWindow> MachinePdfTextShaper::shape_window(std::string
     window.line.width = plan->width;
     window.first = utf8.size();
     std::size_t count = 0;
-    const std::lock_guard<std::mutex> hold(lock_);
-    const Shaping shaping = shaping_for(pdf::PdfTextFont(font, text_font.face));
+    const HeldRoom room(*this);
+    const Shaping shaping = shaping_for(*room, pdf::PdfTextFont(font, text_font.face));
     // The first and last pieces whose glyphs reach into the stretch, and
     // every piece between them (one reaching over its neighbour leaves none
     // out).

@@ -4,6 +4,7 @@
 // faces, shaped and in reading order as the grid shows it.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -22,31 +23,33 @@ namespace kg::sheet {
 
 // What a shaper works out of a text (a shaped line, a long line's plan),
 // kept by a key of the text and its font: read by the page's threads at once
-// under a shared lock, made one at a time under the shaper's lock. At most
-// `max_count` values and `max_weight` of their weights (glyphs, key bytes)
-// are kept; one that would pass either drops all the kept ones first.
+// under a shared lock, made by the thread that asks, outside it (each in its
+// own fonts: two threads asking for one value at once may both make it, the
+// same value, and both get the one kept first). At most `max_count` values
+// and `max_weight` of their weights (glyphs, key bytes) are kept; one that
+// would pass either drops all the kept ones first.
 template <typename Value>
 class KeptByText {
 public:
     KeptByText(std::size_t max_count, std::size_t max_weight) : max_count_(max_count), max_weight_(max_weight) {}
     // The value kept by `key`, else the one `make()` gives (a shared pointer
-    // to const, null: nothing, not kept), made under `making` and kept with
-    // the weight `weigh(value, key)`.
+    // to const, null: nothing, not kept), kept with the weight
+    // `weigh(value, key)`.
     template <typename Make, typename Weigh>
-    std::shared_ptr<const Value> find_or_make(std::string key, std::mutex& making, Make&& make, Weigh&& weigh) const {
-        if (std::shared_ptr<const Value> found = find(key)) return found;
-        const std::lock_guard<std::mutex> hold(making);
-        // Made by another thread while this one waited.
+    std::shared_ptr<const Value> find_or_make(std::string key, Make&& make, Weigh&& weigh) const {
         if (std::shared_ptr<const Value> found = find(key)) return found;
         std::shared_ptr<const Value> made = make();
         if (!made) return made;
         const std::size_t weight = weigh(*made, key);
         const std::lock_guard<std::shared_mutex> write(lock_);
+        // Made by another thread meanwhile: that one stays.
+        if (const auto kept = kept_.find(key); kept != kept_.end()) return kept->second;
         if (kept_.size() >= max_count_ || weight_ + weight > max_weight_) {
             kept_.clear();
             weight_ = 0;
         }
-        if (kept_.emplace(std::move(key), made).second) weight_ += weight;
+        kept_.emplace(std::move(key), made);
+        weight_ += weight;
         return made;
     }
 
@@ -69,10 +72,16 @@ private:
 // configuration shows for it, as on screen), else in the metric twins of the
 // standard fonts (Liberation Sans, Serif and Mono for Helvetica, Times and
 // Courier), in the font's weight and style, with the script fallbacks of the
-// machine's font list. A font set belongs to one thread, so the shaper takes
-// a lock: exports may run on any thread. Shaped lines are kept (a line is
-// measured before it is drawn), read by the page's threads at once; so many
-// lines and glyphs at most, past which the kept ones are dropped.
+// machine's font list. A font set (its FreeType faces and HarfBuzz fonts)
+// belongs to one thread, so the shaper keeps a few rooms of fonts, each the
+// whole set opened on its own: a thread that shapes takes a free room for
+// the call (one more is opened while there are fewer than the page threads
+// that may ask at once), so the page threads shape side by side. Whichever
+// room shapes a line, its glyph runs name the one PDF face of each font
+// file's face, so the file embeds each once and its bytes do not depend on
+// the threads. Shaped lines are kept (a line is measured before it is
+// drawn), read by the page's threads at once; so many lines and glyphs at
+// most, past which the kept ones are dropped.
 class MachinePdfTextShaper final : public formats::pdf::PdfTextShaper {
 public:
     // Nothing when the machine has none of the families.
@@ -114,8 +123,20 @@ private:
         std::shared_ptr<toolkit::FontSet> fonts;
         std::size_t family = 0;
     };
-    explicit MachinePdfTextShaper(std::shared_ptr<toolkit::FontSet> fonts);
-    Shaping shaping_for(const formats::pdf::PdfTextFont& font) const;
+    // One thread's fonts: the standard fonts' twins and the sets of named
+    // faces drawn as themselves that are not among them, by family (null:
+    // the family could not be opened), opened when first asked for here.
+    struct FontRoom {
+        std::shared_ptr<toolkit::FontSet> standard;
+        std::unordered_map<std::string, std::shared_ptr<toolkit::FontSet>> named;
+    };
+    class HeldRoom;  // a room taken for one call, given back at its end
+    MachinePdfTextShaper(std::vector<std::string> families, std::unique_ptr<FontRoom> first);
+    // A free room, else a new one while fewer than kMaxFontRooms are open
+    // (or one could not be opened), else the next one given back.
+    std::unique_ptr<FontRoom> take_room() const;
+    void give_back(std::unique_ptr<FontRoom> room) const;
+    Shaping shaping_for(FontRoom& room, const formats::pdf::PdfTextFont& font) const;
     // Whether a piece of the line shaped alone keeps the whole line's glyphs
     // (away from its cut): what shape_start and shape_end promise. Worked
     // out once per text and font (the starts and ends tried of one line ask
@@ -151,7 +172,7 @@ private:
     // else (measured only) their faces not yet in `faces` to it, and in
     // `reach` the least and most any glyph's box reaches: from its place
     // (the pen and its offset) the face's box's left, to the farther of its
-    // advance and the box's right. Under `lock_`.
+    // advance and the box's right. In a room the calling thread holds.
     void shape_piece(const Shaping& shaping, int font, std::string_view utf8, std::size_t begin, std::size_t end,
                      double& pen,
                      std::vector<formats::pdf::PdfGlyphRun>* runs,
@@ -161,20 +182,32 @@ private:
     // of a face's name).
     std::shared_ptr<const formats::pdf::PdfShapedLine> kept_line(std::string_view utf8,
                                                                  const formats::pdf::PdfTextFont& font) const;
-    // The set of a named face drawn as itself (nothing: not one, or missing).
-    std::optional<Shaping> named_shaping(std::string_view face) const;
+    // The family the machine shows a named face drawn as itself in
+    // (nothing: not one of them, or the machine lacks it): the same answer
+    // for every room and in any order of asking.
+    std::optional<std::string> named_family(std::string_view face) const;
+    // The room's set of a named face drawn as itself (nothing: not one, or
+    // missing).
+    std::optional<Shaping> named_shaping(FontRoom& room, std::string_view face) const;
     std::shared_ptr<const formats::pdf::PdfFontFace> pdf_face(toolkit::FontSet& fonts, std::uint32_t face) const;
 
-    std::shared_ptr<toolkit::FontSet> fonts_;  // the standard fonts' twins
-    mutable std::mutex lock_;
-    // Named faces' sets, made when a face is first asked for (nothing: the
-    // face is not drawn as itself, or the machine lacks it).
-    mutable std::unordered_map<std::string, std::optional<Shaping>> named_;
-    // One PDF face per font file face, whichever set opened it, so a page
-    // embeds each file's face once.
+    std::vector<std::string> families_;  // the standard fonts' twins each room opens
+    mutable std::mutex rooms_lock_;
+    mutable std::condition_variable room_given_;
+    mutable std::vector<std::unique_ptr<FontRoom>> free_rooms_;
+    mutable std::size_t rooms_open_ = 1;
+    mutable std::size_t max_rooms_;
+    // named_family's answers by the lower-case name, each worked out once
+    // (only the faces drawn as themselves are kept: a handful).
+    mutable std::mutex named_lock_;
+    mutable std::unordered_map<std::string, std::optional<std::string>> named_;
+    // One PDF face per font file face, whichever room's set opened it, so a
+    // page embeds each file's face once, and the file names it the same
+    // whichever thread drew the page.
+    mutable std::mutex faces_lock_;
     mutable std::unordered_map<std::string, std::shared_ptr<const formats::pdf::PdfFontFace>> faces_;
     // What shapes_all_text and shapes_pieces_alike answered, under a lock of
-    // its own (taken inside `lock_` to add, alone to read).
+    // their own.
     mutable std::shared_mutex kept_lock_;
     mutable std::unordered_map<std::string, bool> all_text_;  // shapes_all_text by font and face
     // shapes_pieces_alike's answers by the key of lines_ (of an empty text
