@@ -4,8 +4,10 @@
 #include <array>
 #include <cmath>
 #include <future>
+#include <new>
 #include <optional>
 #include <shared_mutex>
+#include <stdexcept>
 
 #include "base/ascii_text.h"
 #include "base/utf8.h"
@@ -153,23 +155,43 @@ std::string line_key(int font, std::string_view face, std::string_view utf8) {
 }  // namespace
 
 // A room taken from the shaper's pool for one call; given back at its end
-// (an exception too).
+// (an exception too), or dropped.
 class MachinePdfTextShaper::HeldRoom {
 public:
     explicit HeldRoom(const MachinePdfTextShaper& shaper) : shaper_(shaper), room_(shaper.take_room()) {}
-    ~HeldRoom() { shaper_.give_back(std::move(room_)); }
+    ~HeldRoom() {
+        if (room_) shaper_.give_back(std::move(room_));
+    }
     HeldRoom(const HeldRoom&) = delete;
     HeldRoom& operator=(const HeldRoom&) = delete;
     FontRoom& operator*() const { return *room_; }
+    void drop() {
+        room_.reset();
+        shaper_.drop_room();
+    }
 
 private:
     const MachinePdfTextShaper& shaper_;
     std::unique_ptr<FontRoom> room_;
 };
 
+template <typename Work>
+auto MachinePdfTextShaper::in_room(Work&& work) const {
+    for (;;) {
+        HeldRoom room(*this);
+        try {
+            return work(*room);
+        } catch (const toolkit::FaceOpenError&) {
+            // The machine gives no more (a file gone, no file handles): the
+            // room goes, with what it had opened, and the work is done again.
+            room.drop();
+        }
+    }
+}
+
 MachinePdfTextShaper::MachinePdfTextShaper(std::vector<std::string> families, std::unique_ptr<FontRoom> first)
-    : families_(std::move(families)), max_rooms_(kMaxFontRooms), lines_(kMaxKeptLines, kMaxKeptGlyphs),
-      plans_(kMaxKeptLines, kMaxKeptKeyBytes) {
+    : families_(std::move(families)), standard_pattern_(first->standard), max_rooms_(kMaxFontRooms),
+      lines_(kMaxKeptLines, kMaxKeptGlyphs), plans_(kMaxKeptLines, kMaxKeptKeyBytes) {
     free_rooms_.push_back(std::move(first));
 }
 
@@ -183,6 +205,7 @@ std::shared_ptr<MachinePdfTextShaper> MachinePdfTextShaper::create() {
     if (!fonts.ok()) return nullptr;
     auto first = std::make_unique<FontRoom>();
     first->standard = std::move(*fonts);
+    first->whole = true;
     return std::shared_ptr<MachinePdfTextShaper>(new MachinePdfTextShaper(std::move(families), std::move(first)));
 }
 
@@ -194,26 +217,28 @@ std::unique_ptr<MachinePdfTextShaper::FontRoom> MachinePdfTextShaper::take_room(
             free_rooms_.pop_back();
             return room;
         }
-        if (rooms_open_ < max_rooms_) {
+        if (rooms_open_ < max_rooms_ || rooms_open_ == 0) {
+            // The only room is opened whole: its faces all open now, or it
+            // is not opened.
+            const bool whole = rooms_open_ == 0;
             ++rooms_open_;
             hold.unlock();
             // Opened outside the lock: the other threads take and give back
-            // rooms meanwhile. The same families as the first room's, so
-            // every room shapes a text alike.
-            std::unique_ptr<FontRoom> room;
+            // rooms meanwhile. The same families of the same faces as the
+            // first room's, so every room shapes a text alike.
+            auto room = std::make_unique<FontRoom>();
+            room->whole = whole;
             try {
-                auto fonts = toolkit::FontSet::from_system(families_);
-                if (fonts.ok()) {
-                    room = std::make_unique<FontRoom>();
-                    room->standard = std::move(*fonts);
-                }
-            } catch (...) {  // memory: the rooms open are all there will be
+                auto fonts = whole ? toolkit::FontSet::from_system(families_) : standard_pattern_->opened_again();
+                if (fonts.ok()) room->standard = std::move(*fonts);
+            } catch (const std::bad_alloc&) {  // the rooms open are all there will be
             }
             hold.lock();
-            if (room) return room;
+            if (room->standard) return room;
             // The machine gives no more (files, memory): the callers share
             // the rooms open.
             --rooms_open_;
+            if (rooms_open_ == 0) throw std::runtime_error("the machine's fonts cannot be opened");
             max_rooms_ = rooms_open_;
             continue;
         }
@@ -229,9 +254,21 @@ void MachinePdfTextShaper::give_back(std::unique_ptr<FontRoom> room) const {
     room_given_.notify_one();
 }
 
-std::shared_ptr<const pdf::PdfFontFace> MachinePdfTextShaper::pdf_face(toolkit::FontSet& fonts,
-                                                                      std::uint32_t face) const {
-    platform::text::FontFace& f = fonts.face(face);
+void MachinePdfTextShaper::drop_room() const {
+    {
+        const std::lock_guard<std::mutex> hold(rooms_lock_);
+        --rooms_open_;
+        max_rooms_ = rooms_open_;
+    }
+    // A caller waiting for a room opens one now where none is left.
+    room_given_.notify_all();
+}
+
+const std::shared_ptr<const pdf::PdfFontFace>& MachinePdfTextShaper::pdf_face(const Shaping& shaping,
+                                                                             std::uint32_t face) const {
+    std::shared_ptr<const pdf::PdfFontFace>& known = (*shaping.pdf_faces)[face];
+    if (known) return known;
+    platform::text::FontFace& f = shaping.fonts->face(face);
     std::string key = f.path() + '#' + std::to_string(f.index());
     const std::lock_guard<std::mutex> hold(faces_lock_);
     auto& kept = faces_[std::move(key)];
@@ -250,12 +287,18 @@ std::shared_ptr<const pdf::PdfFontFace> MachinePdfTextShaper::pdf_face(toolkit::
         info.bbox = {d.bbox[0], d.bbox[1], d.bbox[2], d.bbox[3]};
         kept = std::make_shared<MachineFace>(std::move(info), f.path(), f.index());
     }
-    return kept;
+    known = kept;
+    return known;
 }
 
 MachinePdfTextShaper::Shaping MachinePdfTextShaper::shaping_for(FontRoom& room, const pdf::PdfTextFont& font) const {
-    if (std::optional<Shaping> named = named_shaping(room, font.face)) return std::move(*named);
-    return Shaping{room.standard, room.standard->find_family(kFamilies[font.standard / 4]).value_or(0)};
+    std::optional<Shaping> named = named_shaping(room, font.face);
+    Shaping shaping = named ? std::move(*named)
+                            : Shaping{room.standard, room.standard->find_family(kFamilies[font.standard / 4]).value_or(0)};
+    std::vector<std::shared_ptr<const pdf::PdfFontFace>>& faces = room.pdf_faces[shaping.fonts.get()];
+    faces.resize(shaping.fonts->face_count());
+    shaping.pdf_faces = &faces;
+    return shaping;
 }
 
 std::optional<std::string> MachinePdfTextShaper::named_family(std::string_view face) const {
@@ -277,15 +320,30 @@ std::optional<std::string> MachinePdfTextShaper::named_family(std::string_view f
     return named->second;
 }
 
+std::shared_ptr<toolkit::FontSet> MachinePdfTextShaper::open_named(const std::string& family, bool whole) const {
+    if (!whole) {
+        std::shared_ptr<const toolkit::FontSet> pattern;
+        {
+            const std::lock_guard<std::mutex> hold(named_lock_);
+            if (const auto found = named_patterns_.find(family); found != named_patterns_.end()) pattern = found->second;
+        }
+        if (pattern)
+            if (auto again = pattern->opened_again(); again.ok()) return std::move(*again);
+    }
+    auto opened = toolkit::FontSet::from_system({family});
+    if (!opened.ok()) return nullptr;
+    const std::lock_guard<std::mutex> hold(named_lock_);
+    named_patterns_.try_emplace(family, *opened);
+    return std::move(*opened);
+}
+
 std::optional<MachinePdfTextShaper::Shaping> MachinePdfTextShaper::named_shaping(FontRoom& room,
                                                                                  std::string_view face) const {
     const std::optional<std::string> family = named_family(face);
     if (!family) return std::nullopt;
     if (const auto in_standard = room.standard->find_family(*family)) return Shaping{room.standard, *in_standard};
     auto [own, added] = room.named.try_emplace(*family);
-    if (added) {
-        if (auto opened = toolkit::FontSet::from_system({*family}); opened.ok()) own->second = std::move(*opened);
-    }
+    if (added) own->second = open_named(*family, room.whole);
     if (!own->second) return std::nullopt;
     return Shaping{own->second, 0};
 }
@@ -301,21 +359,21 @@ bool MachinePdfTextShaper::shapes_all_text(const pdf::PdfTextFont& text_font) co
         const std::shared_lock<std::shared_mutex> read(kept_lock_);
         if (const auto kept = all_text_.find(key); kept != all_text_.end()) return kept->second;
     }
-    bool differs = false;
     // Only a face drawn as itself asks a room.
-    std::optional<HeldRoom> room;
-    if (named_family(text_font.face)) room.emplace(*this);
-    if (const std::optional<Shaping> named = room ? named_shaping(**room, text_font.face) : std::nullopt) {
+    const bool differs = named_family(text_font.face) && in_room([&](FontRoom& room) {
+        const std::optional<Shaping> named = named_shaping(room, text_font.face);
+        if (!named) return false;
         toolkit::FontSet& fonts = *named->fonts;
         const int weight = (font & 1) ? 700 : 400;
         const bool italic = (font & 2) != 0;
-        for (char32_t c = 32; c <= 126 && !differs; ++c) {
+        for (char32_t c = 32; c <= 126; ++c) {
             const toolkit::GlyphRef glyph = fonts.glyph(c, named->family, weight, italic);
             platform::text::FontFace& face = fonts.face(glyph.face);
             const double width = face.advance(glyph.glyph) * 1000.0 / std::max(1, face.units_per_em());
-            differs = std::abs(width - pdf::standard_glyph_width(font, c)) > 1.0;
+            if (std::abs(width - pdf::standard_glyph_width(font, c)) > 1.0) return true;
         }
-    }
+        return false;
+    });
     const std::lock_guard<std::shared_mutex> write(kept_lock_);
     if (all_text_.size() >= kMaxKeptLines) all_text_.clear();
     all_text_.emplace(std::move(key), differs);
@@ -371,11 +429,11 @@ bool MachinePdfTextShaper::shapes_pieces_alike(std::string_view utf8, const pdf:
         if (const auto kept = alike_.find(key); kept != alike_.end()) return answer(kept->second);
     }
     // A line with right-to-left characters is reordered as a whole.
-    bool alike = ascii || !platform::text::has_right_to_left(utf8);
+    const bool first_alike = ascii || !platform::text::has_right_to_left(utf8);
     // The line's characters other than printable ASCII, each once,
-    // gathered outside the lock (the page's threads do this at once).
+    // gathered outside the room (the page's threads do this at once).
     std::vector<char32_t> others;
-    for (std::size_t pos = 0; alike && !ascii && pos < utf8.size();) {
+    for (std::size_t pos = 0; first_alike && !ascii && pos < utf8.size();) {
         const auto lead = static_cast<std::uint8_t>(utf8[pos]);
         if (lead >= 32 && lead < 127) {
             ++pos;
@@ -386,10 +444,9 @@ bool MachinePdfTextShaper::shapes_pieces_alike(std::string_view utf8, const pdf:
     }
     std::sort(others.begin(), others.end());
     others.erase(std::unique(others.begin(), others.end()), others.end());
-    std::uint8_t kept = 0;
-    {
-        const HeldRoom room(*this);
-        const Shaping shaping = shaping_for(*room, pdf::PdfTextFont(font, text_font.face));
+    const std::uint8_t kept = in_room([&](FontRoom& room) {
+        bool alike = first_alike;
+        const Shaping shaping = shaping_for(room, pdf::PdfTextFont(font, text_font.face));
         toolkit::FontSet& fonts = *shaping.fonts;
         // A character of the rest the face lacks could move a whole run of
         // the line, the piece's part of it too, to another face. A face
@@ -404,8 +461,8 @@ bool MachinePdfTextShaper::shapes_pieces_alike(std::string_view utf8, const pdf:
         // two times a whole number (2048 units, 1000, 1024, 2000).
         int odd = std::max(face.units_per_em(), 1);
         while (odd % 2 == 0) odd /= 2;
-        kept = static_cast<std::uint8_t>((alike ? 1 : 0) | (125 % odd == 0 ? 2 : 0));
-    }
+        return static_cast<std::uint8_t>((alike ? 1 : 0) | (125 % odd == 0 ? 2 : 0));
+    });
     const std::lock_guard<std::shared_mutex> write(kept_lock_);
     if (alike_.size() >= kMaxKeptLines || alike_key_bytes_ + key.size() > kMaxKeptKeyBytes) {
         alike_.clear();
@@ -453,7 +510,7 @@ void MachinePdfTextShaper::shape_piece(const Shaping& shaping, int font, std::st
                 // Each glyph's box: from its place, its advance as drawn (a
                 // mark's whole advance, though the line moves on by none of
                 // it) or the face's widest ink, whichever reaches farther.
-                const std::array<int, 4>& box = pdf_face(fonts, run.face)->info().bbox;
+                const std::array<int, 4>& box = pdf_face(shaping, run.face)->info().bbox;
                 for (const auto& g : run.glyphs) {
                     const double left = pen + run_pen + g.x_offset * scale;
                     reach->first = std::min(reach->first, left + std::min(box[0], 0) * scale);
@@ -465,8 +522,8 @@ void MachinePdfTextShaper::shape_piece(const Shaping& shaping, int font, std::st
             }
             pen += run_pen;
             if (faces) {
-                std::shared_ptr<const pdf::PdfFontFace> used = pdf_face(fonts, run.face);
-                if (std::find(faces->begin(), faces->end(), used) == faces->end()) faces->push_back(std::move(used));
+                const std::shared_ptr<const pdf::PdfFontFace>& used = pdf_face(shaping, run.face);
+                if (std::find(faces->begin(), faces->end(), used) == faces->end()) faces->push_back(used);
             }
             continue;
         }
@@ -477,7 +534,7 @@ void MachinePdfTextShaper::shape_piece(const Shaping& shaping, int font, std::st
         starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
         std::vector<bool> given(starts.size(), false);
         pdf::PdfGlyphRun out;
-        out.face = pdf_face(fonts, run.face);
+        out.face = pdf_face(shaping, run.face);
         out.x = pen;
         double run_pen = 0;
         for (const auto& g : run.glyphs) {
@@ -506,17 +563,18 @@ std::shared_ptr<const pdf::PdfShapedLine> MachinePdfTextShaper::kept_line(std::s
     if (utf8.empty() || text_font.face.size() > 255) return nullptr;
     const int font = text_font.standard_index();
     const auto make = [&]() -> std::shared_ptr<const pdf::PdfShapedLine> {
-        const HeldRoom room(*this);
-        const Shaping shaping = shaping_for(*room, pdf::PdfTextFont(font, text_font.face));
-        pdf::PdfShapedLine line;
-        double pen = 0;  // thousandths of the em
-        // A text past the shaper's bound is shaped in pieces under it, placed
-        // one after another in the paragraph's direction.
-        for (const auto& [piece_begin, piece_end] : pieces_on_line(utf8))
-            shape_piece(shaping, font, utf8, piece_begin, piece_end, pen, &line.runs);
-        line.width = pen;
-        if (line.runs.empty()) return nullptr;
-        return std::make_shared<const pdf::PdfShapedLine>(std::move(line));
+        return in_room([&](FontRoom& room) -> std::shared_ptr<const pdf::PdfShapedLine> {
+            const Shaping shaping = shaping_for(room, pdf::PdfTextFont(font, text_font.face));
+            pdf::PdfShapedLine line;
+            double pen = 0;  // thousandths of the em
+            // A text past the shaper's bound is shaped in pieces under it,
+            // placed one after another in the paragraph's direction.
+            for (const auto& [piece_begin, piece_end] : pieces_on_line(utf8))
+                shape_piece(shaping, font, utf8, piece_begin, piece_end, pen, &line.runs);
+            line.width = pen;
+            if (line.runs.empty()) return nullptr;
+            return std::make_shared<const pdf::PdfShapedLine>(std::move(line));
+        });
     };
     const auto glyphs = [](const pdf::PdfShapedLine& line, const std::string&) {
         std::size_t count = 0;
@@ -534,23 +592,25 @@ std::shared_ptr<const MachinePdfTextShaper::LinePlan> MachinePdfTextShaper::kept
     if (utf8.size() <= kMaxShapedBytes || text_font.face.size() > 255) return nullptr;
     const int font = text_font.standard_index();
     const auto make = [&]() -> std::shared_ptr<const LinePlan> {
-        const HeldRoom room(*this);
-        const Shaping shaping = shaping_for(*room, pdf::PdfTextFont(font, text_font.face));
-        LinePlan plan;
-        plan.right_to_left = platform::text::paragraph_is_right_to_left(utf8);
-        // The pieces and their order kept_line shapes the whole line in.
-        double pen = 0;
-        for (const auto& [piece_begin, piece_end] : pieces_on_line(utf8)) {
-            const double x = pen;
-            std::pair<double, double> reach;
-            shape_piece(shaping, font, utf8, piece_begin, piece_end, pen, nullptr, &plan.faces, &reach);
-            plan.pieces.push_back({piece_begin, piece_end, x, std::min(reach.first, x), std::max(reach.second, pen)});
-        }
-        plan.width = pen;
-        // A line no piece of which has a run is not shown (as kept_line has
-        // it): a text past the bound always has characters, each with its
-        // glyph.
-        return std::make_shared<const LinePlan>(std::move(plan));
+        return in_room([&](FontRoom& room) {
+            const Shaping shaping = shaping_for(room, pdf::PdfTextFont(font, text_font.face));
+            LinePlan plan;
+            plan.right_to_left = platform::text::paragraph_is_right_to_left(utf8);
+            // The pieces and their order kept_line shapes the whole line in.
+            double pen = 0;
+            for (const auto& [piece_begin, piece_end] : pieces_on_line(utf8)) {
+                const double x = pen;
+                std::pair<double, double> reach;
+                shape_piece(shaping, font, utf8, piece_begin, piece_end, pen, nullptr, &plan.faces, &reach);
+                plan.pieces.push_back(
+                    {piece_begin, piece_end, x, std::min(reach.first, x), std::max(reach.second, pen)});
+            }
+            plan.width = pen;
+            // A line no piece of which has a run is not shown (as kept_line
+            // has it): a text past the bound always has characters, each with
+            // its glyph.
+            return std::make_shared<const LinePlan>(std::move(plan));
+        });
     };
     const auto key_bytes = [](const LinePlan&, const std::string& key) { return key.size(); };
     return plans_.find_or_make(line_key(font, text_font.face, utf8), make, key_bytes);
@@ -564,9 +624,6 @@ std::optional<pdf::PdfLineWindow> MachinePdfTextShaper::shape_window(std::string
     pdf::PdfLineWindow window;
     window.line.width = plan->width;
     window.first = utf8.size();
-    std::size_t count = 0;
-    const HeldRoom room(*this);
-    const Shaping shaping = shaping_for(*room, pdf::PdfTextFont(font, text_font.face));
     // The first and last pieces whose glyphs reach into the stretch, and
     // every piece between them (one reaching over its neighbour leaves none
     // out).
@@ -576,14 +633,22 @@ std::optional<pdf::PdfLineWindow> MachinePdfTextShaper::shape_window(std::string
         first = std::min(first, i);
         last = i;
     }
+    std::size_t count = 0;
     for (std::size_t i = first; i <= last && i < plan->pieces.size(); ++i) {
-        const LinePlan::Piece& piece = plan->pieces[i];
-        double pen = piece.x;
-        shape_piece(shaping, font, utf8, piece.begin, piece.end, pen, &window.line.runs);
-        window.first = std::min(window.first, piece.begin);
-        window.last = std::max(window.last, piece.end);
+        window.first = std::min(window.first, plan->pieces[i].begin);
+        window.last = std::max(window.last, plan->pieces[i].end);
         ++count;
     }
+    if (count > 0)
+        window.line.runs = in_room([&](FontRoom& room) {
+            const Shaping shaping = shaping_for(room, pdf::PdfTextFont(font, text_font.face));
+            std::vector<pdf::PdfGlyphRun> runs;
+            for (std::size_t i = first; i <= last; ++i) {
+                double pen = plan->pieces[i].x;
+                shape_piece(shaping, font, utf8, plan->pieces[i].begin, plan->pieces[i].end, pen, &runs);
+            }
+            return runs;
+        });
     if (count == 0) {
         window.first = window.last = 0;
         return window;

@@ -4,8 +4,11 @@
 // faces, shaped and in reading order as the grid shows it.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -22,49 +25,59 @@
 namespace kg::sheet {
 
 // What a shaper works out of a text (a shaped line, a long line's plan),
-// kept by a key of the text and its font: read by the page's threads at once
-// under a shared lock, made by the thread that asks, outside it (each in its
-// own fonts: two threads asking for one value at once may both make it, the
-// same value, and both get the one kept first). At most `max_count` values
-// and `max_weight` of their weights (glyphs, key bytes) are kept; one that
-// would pass either drops all the kept ones first.
+// kept by a key of the text and its font: found by the page's threads at
+// once, made by the thread that asks, outside any lock (each in its own
+// fonts: two threads asking for one value at once may both make it, the
+// same value, and both get the one kept first). The values are kept in
+// shards by their key's hash, each under a lock of its own held only to find
+// or keep one, so the threads keeping new lines seldom wait on those finding
+// others. At most `max_count` values and `max_weight` of their weights
+// (glyphs, key bytes) are kept, each shard its share of them; one that would
+// pass either drops all its shard's kept ones first.
 template <typename Value>
 class KeptByText {
 public:
-    KeptByText(std::size_t max_count, std::size_t max_weight) : max_count_(max_count), max_weight_(max_weight) {}
+    KeptByText(std::size_t max_count, std::size_t max_weight)
+        : max_count_(std::max<std::size_t>(1, max_count / kShards)),
+          max_weight_(std::max<std::size_t>(1, max_weight / kShards)) {}
     // The value kept by `key`, else the one `make()` gives (a shared pointer
     // to const, null: nothing, not kept), kept with the weight
     // `weigh(value, key)`.
     template <typename Make, typename Weigh>
     std::shared_ptr<const Value> find_or_make(std::string key, Make&& make, Weigh&& weigh) const {
-        if (std::shared_ptr<const Value> found = find(key)) return found;
+        Shard& shard = shards_[std::hash<std::string>{}(key) % kShards];
+        {
+            const std::lock_guard<std::mutex> hold(shard.lock);
+            if (const auto found = shard.kept.find(key); found != shard.kept.end()) return found->second;
+        }
         std::shared_ptr<const Value> made = make();
         if (!made) return made;
         const std::size_t weight = weigh(*made, key);
-        const std::lock_guard<std::shared_mutex> write(lock_);
+        // The ones dropped go once the lock is let go (freeing them is the
+        // longest part).
+        std::unordered_map<std::string, std::shared_ptr<const Value>> dropped;
+        const std::lock_guard<std::mutex> hold(shard.lock);
         // Made by another thread meanwhile: that one stays.
-        if (const auto kept = kept_.find(key); kept != kept_.end()) return kept->second;
-        if (kept_.size() >= max_count_ || weight_ + weight > max_weight_) {
-            kept_.clear();
-            weight_ = 0;
+        if (const auto kept = shard.kept.find(key); kept != shard.kept.end()) return kept->second;
+        if (shard.kept.size() >= max_count_ || shard.weight + weight > max_weight_) {
+            dropped.swap(shard.kept);
+            shard.weight = 0;
         }
-        kept_.emplace(std::move(key), made);
-        weight_ += weight;
+        shard.kept.emplace(std::move(key), made);
+        shard.weight += weight;
         return made;
     }
 
 private:
-    std::shared_ptr<const Value> find(const std::string& key) const {
-        const std::shared_lock<std::shared_mutex> read(lock_);
-        const auto found = kept_.find(key);
-        return found == kept_.end() ? nullptr : found->second;
-    }
-
+    static constexpr std::size_t kShards = 32;
+    struct Shard {
+        std::mutex lock;
+        std::unordered_map<std::string, std::shared_ptr<const Value>> kept;
+        std::size_t weight = 0;
+    };
     std::size_t max_count_;
     std::size_t max_weight_;
-    mutable std::shared_mutex lock_;
-    mutable std::unordered_map<std::string, std::shared_ptr<const Value>> kept_;
-    mutable std::size_t weight_ = 0;
+    mutable std::array<Shard, kShards> shards_;
 };
 
 // Lines shaped in the text's own face where it is one of the workbook faces
@@ -118,24 +131,45 @@ public:
     bool shapes_all_text(const formats::pdf::PdfTextFont& font) const override;
 
 private:
-    // A font set and the family in it that a text asks for.
+    // A font set and the family in it that a text asks for, and the PDF
+    // faces of the set's faces its room has looked up (by face; null: not
+    // yet).
     struct Shaping {
         std::shared_ptr<toolkit::FontSet> fonts;
         std::size_t family = 0;
+        std::vector<std::shared_ptr<const formats::pdf::PdfFontFace>>* pdf_faces = nullptr;
     };
     // One thread's fonts: the standard fonts' twins and the sets of named
     // faces drawn as themselves that are not among them, by family (null:
-    // the family could not be opened), opened when first asked for here.
+    // the family could not be opened), opened when first asked for here. A
+    // room opened whole opens every face of its sets at once (the first
+    // room, and one opened when every other was dropped); the others are
+    // opened again from the first sets of their families
+    // (`toolkit::FontSet::opened_again`), each face when first used.
     struct FontRoom {
         std::shared_ptr<toolkit::FontSet> standard;
         std::unordered_map<std::string, std::shared_ptr<toolkit::FontSet>> named;
+        bool whole = false;
+        // The PDF faces of each set's faces, looked up once a room (`pdf_face`).
+        std::unordered_map<const toolkit::FontSet*, std::vector<std::shared_ptr<const formats::pdf::PdfFontFace>>>
+            pdf_faces;
     };
     class HeldRoom;  // a room taken for one call, given back at its end
     MachinePdfTextShaper(std::vector<std::string> families, std::unique_ptr<FontRoom> first);
+    // `work(room)` in a room taken for it. A room one of whose faces can no
+    // longer be opened (`toolkit::FaceOpenError`) is dropped and the work done
+    // again in another: a room opened whole, at last, never fails so.
+    template <typename Work>
+    auto in_room(Work&& work) const;
     // A free room, else a new one while fewer than kMaxFontRooms are open
-    // (or one could not be opened), else the next one given back.
+    // (or one could not be opened), else the next one given back; throws
+    // where no room is open and none can be.
     std::unique_ptr<FontRoom> take_room() const;
     void give_back(std::unique_ptr<FontRoom> room) const;
+    void drop_room() const;
+    // A named family's set for a room: opened again from the first one
+    // opened, else (a room opened whole, or the first) opened whole.
+    std::shared_ptr<toolkit::FontSet> open_named(const std::string& family, bool whole) const;
     Shaping shaping_for(FontRoom& room, const formats::pdf::PdfTextFont& font) const;
     // Whether a piece of the line shaped alone keeps the whole line's glyphs
     // (away from its cut): what shape_start and shape_end promise. Worked
@@ -189,9 +223,15 @@ private:
     // The room's set of a named face drawn as itself (nothing: not one, or
     // missing).
     std::optional<Shaping> named_shaping(FontRoom& room, std::string_view face) const;
-    std::shared_ptr<const formats::pdf::PdfFontFace> pdf_face(toolkit::FontSet& fonts, std::uint32_t face) const;
+    // The one PDF face of the file face a set's face is, whichever room's set
+    // opened it (looked up in the room's own first).
+    const std::shared_ptr<const formats::pdf::PdfFontFace>& pdf_face(const Shaping& shaping, std::uint32_t face) const;
 
-    std::vector<std::string> families_;  // the standard fonts' twins each room opens
+    std::vector<std::string> families_;  // the standard fonts' twins a room opened whole opens
+    // The sets the rooms are opened again from: the first room's standard
+    // set, and each named family's first set (under named_lock_).
+    std::shared_ptr<const toolkit::FontSet> standard_pattern_;
+    mutable std::unordered_map<std::string, std::shared_ptr<const toolkit::FontSet>> named_patterns_;
     mutable std::mutex rooms_lock_;
     mutable std::condition_variable room_given_;
     mutable std::vector<std::unique_ptr<FontRoom>> free_rooms_;

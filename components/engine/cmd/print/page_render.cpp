@@ -1217,7 +1217,8 @@ PrintedPdf render_print_pages(const Workbook& workbook, const std::vector<PagePl
     document.author = workbook.props.author;
     // The pages are laid out in order, then drawn on a few threads: each
     // page draws into its own content from the workbook, which drawing only
-    // reads (the shaper and the number formats' cache lock what they share).
+    // reads (the number formats' cache locks what it shares; the shaper
+    // shapes each thread's lines in fonts of that thread's own).
     struct PageJob {
         const PagePlan* plan;
         std::size_t entry;
