@@ -30,9 +30,11 @@ constexpr std::size_t kMaxKeptGlyphs = 1'000'000;
 // The most text one call of the shaper takes: its work and memory per call.
 // A longer text is shaped in pieces.
 constexpr std::size_t kMaxShapedBytes = 64 * 1024;
-// The rooms of fonts a shaper opens at most: as many as the page threads
-// (render_print_pages draws on up to eight) and a caller beside them.
-constexpr std::size_t kMaxFontRooms = 9;
+// The rooms of fonts a shaper opens at most, shared by the page threads
+// (render_print_pages draws on up to eight), each call holding one for a
+// line: each room opens again the faces its texts need (a face of the CJK
+// fonts some megabytes), and past four the page threads gained little more.
+constexpr std::size_t kMaxFontRooms = 4;
 // The texts (of the keys) the plans of long lines are kept by, and those
 // the answers of shapes_pieces_alike are, each store so many bytes: some
 // sixteen texts of a megabyte, hundreds of a cell's longest.
@@ -205,7 +207,6 @@ std::shared_ptr<MachinePdfTextShaper> MachinePdfTextShaper::create() {
     if (!fonts.ok()) return nullptr;
     auto first = std::make_unique<FontRoom>();
     first->standard = std::move(*fonts);
-    first->whole = true;
     return std::shared_ptr<MachinePdfTextShaper>(new MachinePdfTextShaper(std::move(families), std::move(first)));
 }
 
@@ -218,9 +219,7 @@ std::unique_ptr<MachinePdfTextShaper::FontRoom> MachinePdfTextShaper::take_room(
             return room;
         }
         if (rooms_open_ < max_rooms_ || rooms_open_ == 0) {
-            // The only room is opened whole: its faces all open now, or it
-            // is not opened.
-            const bool whole = rooms_open_ == 0;
+            const bool whole = open_whole_;
             ++rooms_open_;
             hold.unlock();
             // Opened outside the lock: the other threads take and give back
@@ -259,6 +258,7 @@ void MachinePdfTextShaper::drop_room() const {
         const std::lock_guard<std::mutex> hold(rooms_lock_);
         --rooms_open_;
         max_rooms_ = rooms_open_;
+        open_whole_ = true;
     }
     // A caller waiting for a room opens one now where none is left.
     room_given_.notify_all();
@@ -303,14 +303,13 @@ MachinePdfTextShaper::Shaping MachinePdfTextShaper::shaping_for(FontRoom& room, 
 
 std::optional<std::string> MachinePdfTextShaper::named_family(std::string_view face) const {
     if (face.empty()) return std::nullopt;
-    std::string name = ascii_lower(face);
     // A workbook names any number of faces; only those drawn as themselves
     // (a short list) are worked out and kept, the rest are none at once.
     const auto listed = std::find_if(ui::kCellFaces.begin(), ui::kCellFaces.end(),
-                                     [&name](const std::string& f) { return ascii_lower(f) == name; });
+                                     [face](const std::string& f) { return ascii_iequals(f, face); });
     if (listed == ui::kCellFaces.end()) return std::nullopt;
     const std::lock_guard<std::mutex> hold(named_lock_);
-    auto [named, added] = named_.try_emplace(std::move(name));
+    auto [named, added] = named_.try_emplace(ascii_lower(face));
     if (added) {
         // The family the machine shows the face in (its regular style; the
         // set picks the weight and style of each text).
@@ -321,29 +320,50 @@ std::optional<std::string> MachinePdfTextShaper::named_family(std::string_view f
 }
 
 std::shared_ptr<toolkit::FontSet> MachinePdfTextShaper::open_named(const std::string& family, bool whole) const {
-    if (!whole) {
-        std::shared_ptr<const toolkit::FontSet> pattern;
-        {
-            const std::lock_guard<std::mutex> hold(named_lock_);
-            if (const auto found = named_patterns_.find(family); found != named_patterns_.end()) pattern = found->second;
-        }
-        if (pattern)
-            if (auto again = pattern->opened_again(); again.ok()) return std::move(*again);
+    if (whole) {
+        auto opened = toolkit::FontSet::from_system({family});
+        return opened.ok() ? std::move(*opened) : nullptr;
     }
-    auto opened = toolkit::FontSet::from_system({family});
-    if (!opened.ok()) return nullptr;
-    const std::lock_guard<std::mutex> hold(named_lock_);
-    named_patterns_.try_emplace(family, *opened);
-    return std::move(*opened);
+    std::shared_ptr<const toolkit::FontSet> pattern;
+    {
+        // The family's first set is opened once, under the lock: the page
+        // threads asking for it at once wait for it rather than each open
+        // every face.
+        const std::lock_guard<std::mutex> hold(named_lock_);
+        auto [first, added] = named_patterns_.try_emplace(family);
+        if (added) {
+            if (auto opened = toolkit::FontSet::from_system({family}); opened.ok()) first->second = std::move(*opened);
+            return first->second;
+        }
+        pattern = first->second;
+    }
+    if (!pattern) return nullptr;
+    auto again = pattern->opened_again();
+    // Not a set of another's faces: this room goes (the work is done again).
+    if (!again.ok()) throw toolkit::FaceOpenError(again.error().message);
+    return std::move(*again);
 }
 
 std::optional<MachinePdfTextShaper::Shaping> MachinePdfTextShaper::named_shaping(FontRoom& room,
                                                                                  std::string_view face) const {
-    const std::optional<std::string> family = named_family(face);
-    if (!family) return std::nullopt;
-    if (const auto in_standard = room.standard->find_family(*family)) return Shaping{room.standard, *in_standard};
-    auto [own, added] = room.named.try_emplace(*family);
-    if (added) own->second = open_named(*family, room.whole);
+    if (face.empty()) return std::nullopt;
+    // Asked for every line shaped: the room's own answers first.
+    auto known = room.family_of_face.find(face);
+    if (known == room.family_of_face.end()) {
+        std::optional<std::string> found = named_family(face);
+        // Only faces drawn as themselves are kept, and a few spellings of them.
+        if (!found || room.family_of_face.size() >= 64) return found ? named_shaping_in(room, *found) : std::nullopt;
+        known = room.family_of_face.emplace(std::string(face), std::move(found)).first;
+    }
+    if (!known->second) return std::nullopt;
+    return named_shaping_in(room, *known->second);
+}
+
+std::optional<MachinePdfTextShaper::Shaping> MachinePdfTextShaper::named_shaping_in(FontRoom& room,
+                                                                                    const std::string& family) const {
+    if (const auto in_standard = room.standard->find_family(family)) return Shaping{room.standard, *in_standard};
+    auto [own, added] = room.named.try_emplace(family);
+    if (added) own->second = open_named(family, room.whole);
     if (!own->second) return std::nullopt;
     return Shaping{own->second, 0};
 }

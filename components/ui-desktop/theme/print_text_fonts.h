@@ -87,9 +87,9 @@ private:
 // Courier), in the font's weight and style, with the script fallbacks of the
 // machine's font list. A font set (its FreeType faces and HarfBuzz fonts)
 // belongs to one thread, so the shaper keeps a few rooms of fonts, each the
-// whole set opened on its own: a thread that shapes takes a free room for
-// the call (one more is opened while there are fewer than the page threads
-// that may ask at once), so the page threads shape side by side. Whichever
+// same sets opened on its own: a thread that shapes takes a free room for
+// the call (one more is opened while there are fewer than four), so the
+// page threads shape side by side. Whichever
 // room shapes a line, its glyph runs name the one PDF face of each font
 // file's face, so the file embeds each once and its bytes do not depend on
 // the threads. Shaped lines are kept (a line is measured before it is
@@ -131,6 +131,11 @@ public:
     bool shapes_all_text(const formats::pdf::PdfTextFont& font) const override;
 
 private:
+    // Hashes a std::string and a std::string_view alike, to find either.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
     // A font set and the family in it that a text asks for, and the PDF
     // faces of the set's faces its room has looked up (by face; null: not
     // yet).
@@ -141,14 +146,18 @@ private:
     };
     // One thread's fonts: the standard fonts' twins and the sets of named
     // faces drawn as themselves that are not among them, by family (null:
-    // the family could not be opened), opened when first asked for here. A
-    // room opened whole opens every face of its sets at once (the first
-    // room, and one opened when every other was dropped); the others are
-    // opened again from the first sets of their families
-    // (`toolkit::FontSet::opened_again`), each face when first used.
+    // the family could not be opened), opened when first asked for here.
+    // Each set is opened again (`toolkit::FontSet::opened_again`, each face
+    // when first used) from the first set of its family, which opens every
+    // face at once: the first room's standard set, a named family's first
+    // set (opened by the room that first asks for it). A room opened whole,
+    // once a face could not be opened again, opens every set so itself.
     struct FontRoom {
         std::shared_ptr<toolkit::FontSet> standard;
         std::unordered_map<std::string, std::shared_ptr<toolkit::FontSet>> named;
+        // named_family's answers for the faces drawn as themselves, by the
+        // name as a text gives it.
+        std::unordered_map<std::string, std::optional<std::string>, KeyHash, std::equal_to<>> family_of_face;
         bool whole = false;
         // The PDF faces of each set's faces, looked up once a room (`pdf_face`).
         std::unordered_map<const toolkit::FontSet*, std::vector<std::shared_ptr<const formats::pdf::PdfFontFace>>>
@@ -158,7 +167,8 @@ private:
     MachinePdfTextShaper(std::vector<std::string> families, std::unique_ptr<FontRoom> first);
     // `work(room)` in a room taken for it. A room one of whose faces can no
     // longer be opened (`toolkit::FaceOpenError`) is dropped and the work done
-    // again in another: a room opened whole, at last, never fails so.
+    // again in another: the rooms opened after it are opened whole, and one
+    // of those never fails so.
     template <typename Work>
     auto in_room(Work&& work) const;
     // A free room, else a new one while fewer than kMaxFontRooms are open
@@ -167,8 +177,9 @@ private:
     std::unique_ptr<FontRoom> take_room() const;
     void give_back(std::unique_ptr<FontRoom> room) const;
     void drop_room() const;
-    // A named family's set for a room: opened again from the first one
-    // opened, else (a room opened whole, or the first) opened whole.
+    // A named family's set for a room: the family's first set (opened whole)
+    // where none was opened before, else opened again from it; opened whole
+    // in a room opened whole. Nothing where the machine does not open it.
     std::shared_ptr<toolkit::FontSet> open_named(const std::string& family, bool whole) const;
     Shaping shaping_for(FontRoom& room, const formats::pdf::PdfTextFont& font) const;
     // Whether a piece of the line shaped alone keeps the whole line's glyphs
@@ -223,15 +234,21 @@ private:
     // The room's set of a named face drawn as itself (nothing: not one, or
     // missing).
     std::optional<Shaping> named_shaping(FontRoom& room, std::string_view face) const;
+    std::optional<Shaping> named_shaping_in(FontRoom& room, const std::string& family) const;
     // The one PDF face of the file face a set's face is, whichever room's set
     // opened it (looked up in the room's own first).
     const std::shared_ptr<const formats::pdf::PdfFontFace>& pdf_face(const Shaping& shaping, std::uint32_t face) const;
 
     std::vector<std::string> families_;  // the standard fonts' twins a room opened whole opens
-    // The sets the rooms are opened again from: the first room's standard
-    // set, and each named family's first set (under named_lock_).
+    // The sets the rooms are opened again from (each in use by a room of
+    // its own meanwhile: opened_again reads only what never changes of it):
+    // the first room's standard set, and each named family's first set
+    // (null: not opened; under named_lock_).
     std::shared_ptr<const toolkit::FontSet> standard_pattern_;
-    mutable std::unordered_map<std::string, std::shared_ptr<const toolkit::FontSet>> named_patterns_;
+    mutable std::unordered_map<std::string, std::shared_ptr<toolkit::FontSet>> named_patterns_;
+    // A face could not be opened again: the rooms opened from now on are
+    // opened whole (under rooms_lock_).
+    mutable bool open_whole_ = false;
     mutable std::mutex rooms_lock_;
     mutable std::condition_variable room_given_;
     mutable std::vector<std::unique_ptr<FontRoom>> free_rooms_;
