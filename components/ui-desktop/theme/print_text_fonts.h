@@ -89,10 +89,9 @@ private:
 // belongs to one thread, so the shaper keeps a few rooms of fonts, each the
 // same sets opened on its own: a thread that shapes takes a free room for
 // the call (one more is opened while there are fewer than four), so the
-// page threads shape side by side. Whichever
-// room shapes a line, its glyph runs name the one PDF face of each font
-// file's face, so the file embeds each once and its bytes do not depend on
-// the threads. Shaped lines are kept (a line is measured before it is
+// page threads shape side by side. Whichever room shapes a line, its glyph
+// runs name the one PDF face of each font file's face, so the file embeds
+// each once and its bytes do not depend on the threads. Shaped lines are kept (a line is measured before it is
 // drawn), read by the page's threads at once; so many lines and glyphs at
 // most, past which the kept ones are dropped.
 class MachinePdfTextShaper final : public formats::pdf::PdfTextShaper {
