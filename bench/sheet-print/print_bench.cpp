@@ -18,6 +18,9 @@
 //
 // A centred line and a right-to-left line of a megabyte each, exported in
 // the machine's faces.
+//
+// A book of 50 pages of text-heavy cells printed in the machine's faces on
+// one page thread and on several.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -30,6 +33,7 @@
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 
 #include "components/engine/cmd/assembly/all_commands.h"
+#include "components/engine/cmd/print/page_render.h"
 #include "components/engine/cmd/support/geometry/pagination.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
@@ -325,6 +329,52 @@ BENCHMARK(BM_ExportPdfMegabyteCentredLine)->Unit(benchmark::kMillisecond)->Itera
 
 void BM_ExportPdfMegabyteRightToLeftLine(benchmark::State& state) { export_megabyte_line(state, true); }
 BENCHMARK(BM_ExportPdfMegabyteRightToLeftLine)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A book of some 50 pages of text-heavy cells: ten columns of 2,300 rows,
+// each cell a text of its own of words in Latin letters with accents,
+// Cyrillic and Greek, in the workbook's Calibri (shaped in Carlito).
+Workbook fifty_text_pages() {
+    static const char* const kWords[] = {"caf\xC3\xA9", "Wave", "\xD0\xBC\xD0\xB8\xD1\x80", "fi ffl",
+                                         "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82", "AVAT", "\xC3\xA9t\xC3\xA9"};
+    Workbook wb = new_workbook();
+    Sheet& sheet = *wb.sheet_mut(0);
+    for (std::uint32_t r = 0; r < 2'300; ++r)
+        for (std::uint32_t c = 0; c < 10; ++c)
+            sheet.cells.set(r, c,
+                            Cell{Value::text(std::string(kWords[(r + c) % 7]) + ' ' + std::to_string(r * 10 + c)),
+                                 nullptr, 0});
+    return wb;
+}
+
+// That book printed in the machine's faces on one page thread (1) and on
+// as many as the job takes (0: one for every four pages, at most eight),
+// with a shaper made for each run, as `kg-sheet pdf` prints it in a
+// process of its own: every line is shaped in the run. Each run checks the
+// page count; the two files are the same bytes (the tests check that).
+void BM_ExportPdf50TextPages(benchmark::State& state) {
+    const Workbook wb = fifty_text_pages();
+    const std::vector<PagePlan> plans = plan_print_job(wb, PrintScope{});
+    const auto threads = static_cast<std::size_t>(state.range(0));
+    std::uint64_t pages = 0;
+    for (auto _ : state) {
+        const std::shared_ptr<MachinePdfTextShaper> shaper = MachinePdfTextShaper::create();
+        if (!shaper) {
+            state.SkipWithError("the machine has none of the faces");
+            break;
+        }
+        formats::pdf::set_pdf_text_shaper(shaper);
+        const PrintedPdf printed = render_print_pages(wb, plans, "", "Book1", threads);
+        formats::pdf::set_pdf_text_shaper(nullptr);
+        pages = printed.pages;
+        if (pages < 45 || pages > 60) {
+            state.SkipWithError("another page count");
+            break;
+        }
+        benchmark::DoNotOptimize(printed.bytes.data());
+    }
+    state.counters["pages"] = static_cast<double>(pages);
+}
+BENCHMARK(BM_ExportPdf50TextPages)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 }  // namespace kg::sheet

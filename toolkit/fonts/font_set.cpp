@@ -59,6 +59,24 @@ Result<std::shared_ptr<FontSet>> FontSet::create(const std::vector<FontFamilySpe
     return set;
 }
 
+Result<std::shared_ptr<FontSet>> FontSet::opened_again() const {
+    auto collection = pt::FontCollection::create(collection_->faces());
+    if (!collection) return collection.error();
+    std::shared_ptr<FontSet> set(new FontSet());
+    set->collection_ = std::move(*collection);
+    set->opened_.assign(set->collection_->faces().size(), nullptr);
+    set->families_ = families_;
+    set->by_script_ = by_script_;
+    return set;
+}
+
+pt::FontFace& FontSet::open(std::uint32_t face) const {
+    auto opened = collection_->open_face(face);
+    if (!opened) throw FaceOpenError(opened.error().message);
+    opened_[face] = *opened;
+    return **opened;
+}
+
 Result<std::shared_ptr<FontSet>> FontSet::from_system(const std::vector<std::string>& families) {
     const std::vector<pt::FontFaceInfo>& installed = pt::system_font_faces();
     std::vector<FontFamilySpec> specs;
@@ -122,7 +140,7 @@ std::vector<GlyphRef> FontSet::glyphs(std::u32string_view text, std::size_t fami
             const std::uint32_t face = match_face(f, weight, italic);
             bool all = true;
             for (std::size_t i = run.begin; i < run.end && all; ++i)
-                if (pt::script_of(text[i]) != pt::Script::Common && opened_[face]->glyph_index(text[i]) == 0) all = false;
+                if (pt::script_of(text[i]) != pt::Script::Common && this->face(face).glyph_index(text[i]) == 0) all = false;
             if (all) {
                 chosen = face;
                 break;
@@ -130,7 +148,7 @@ std::vector<GlyphRef> FontSet::glyphs(std::u32string_view text, std::size_t fami
         }
         for (std::size_t i = run.begin; i < run.end; ++i) {
             if (chosen)
-                if (const std::uint32_t g = opened_[*chosen]->glyph_index(text[i]); g != 0) {
+                if (const std::uint32_t g = face(*chosen).glyph_index(text[i]); g != 0) {
                     out[i] = {*chosen, g};
                     continue;
                 }
@@ -138,7 +156,7 @@ std::vector<GlyphRef> FontSet::glyphs(std::u32string_view text, std::size_t fami
             out[i] = {match_face(family, weight, italic), 0};
             for (const std::size_t f : order) {
                 const std::uint32_t face = match_face(f, weight, italic);
-                if (const std::uint32_t g = opened_[face]->glyph_index(text[i]); g != 0) {
+                if (const std::uint32_t g = this->face(face).glyph_index(text[i]); g != 0) {
                     out[i] = {face, g};
                     break;
                 }
@@ -182,11 +200,11 @@ GlyphRef FontSet::glyph(char32_t c, std::size_t family, int weight, bool italic)
                               static_cast<std::uint64_t>(std::clamp(weight, 0, 1000)) << 1 | (italic ? 1u : 0u);
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
     const std::uint32_t primary = match_face(family, weight, italic);
-    GlyphRef found{primary, opened_[primary]->glyph_index(c)};
+    GlyphRef found{primary, face(primary).glyph_index(c)};
     for (std::size_t f = 0; found.glyph == 0 && f < families_.size(); ++f) {
         if (f == family) continue;
         const std::uint32_t face = match_face(f, weight, italic);
-        if (const std::uint32_t g = opened_[face]->glyph_index(c); g != 0) found = {face, g};
+        if (const std::uint32_t g = this->face(face).glyph_index(c); g != 0) found = {face, g};
     }
     glyphs_.emplace(key, found);
     return found;
@@ -194,7 +212,7 @@ GlyphRef FontSet::glyph(char32_t c, std::size_t family, int weight, bool italic)
 
 float FontSet::nominal_advance(GlyphRef glyph, double size) {
     const std::uint64_t key = static_cast<std::uint64_t>(glyph.face) << 32 | glyph.glyph;
-    pt::FontFace& f = *opened_[glyph.face];
+    pt::FontFace& f = face(glyph.face);
     auto it = advances_.find(key);
     if (it == advances_.end()) it = advances_.emplace(key, static_cast<float>(f.advance(glyph.glyph))).first;
     // As the platform's text layout computes it: scaled in double, kept as float.
@@ -203,14 +221,14 @@ float FontSet::nominal_advance(GlyphRef glyph, double size) {
 
 double FontSet::kerning(GlyphRef left, GlyphRef right, double size) {
     if (left.face != right.face) return 0;
-    pt::FontFace& f = *opened_[left.face];
+    pt::FontFace& f = face(left.face);
     if (!f.has_kerning_pairs() || f.units_per_em() <= 0) return 0;
     const int adjustment = f.kerning(left.glyph, right.glyph);
     return adjustment == 0 ? 0 : round_to_eighths(adjustment * (size / f.units_per_em()));
 }
 
 FontMetrics FontSet::metrics(std::uint32_t face, double size) const {
-    const pt::FontFace& f = *opened_[face];
+    const pt::FontFace& f = this->face(face);
     const double scale = size / f.units_per_em();
     return {f.ascent() * scale, f.descent() * scale, f.line_gap() * scale};
 }

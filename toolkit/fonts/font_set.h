@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -63,6 +64,12 @@ struct FontMetrics {
     double line_height() const { return ascent + descent + line_gap; }
 };
 
+// A face of a set made by FontSet::opened_again that could not be opened
+// when first used (its file gone, no file handles left).
+struct FaceOpenError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // Rounds to 1/8 with halves away from zero: the measurer's advance grid.
 double round_to_eighths(double x);
 
@@ -82,6 +89,15 @@ public:
     // version. Errors: "font_not_found" when a named family is not installed.
     static Result<std::shared_ptr<FontSet>> from_system(const std::vector<std::string>& families);
 
+    // The same families of the same faces, for another thread: a set of its
+    // own (its own FreeType library) that picks every glyph as this one
+    // does. Its faces are opened when first used, not now (this set opened
+    // each already): one that can no longer be opened then throws
+    // FaceOpenError. Reads only what never changes of this set, so another
+    // thread may use this set meanwhile. Errors: "font_error" when FreeType
+    // cannot start.
+    Result<std::shared_ptr<FontSet>> opened_again() const;
+
     std::size_t family_count() const { return families_.size(); }
     const std::string& family_name(std::size_t family) const { return families_[family].name; }
     // The family of that name (ASCII case ignored); an empty name is the first.
@@ -99,9 +115,9 @@ public:
     bool picks_by_script() const { return by_script_; }
     std::vector<GlyphRef> glyphs(std::u32string_view text, std::size_t family, int weight, bool italic);
 
-    // The opened face (faces are opened when first matched, so every face a
-    // GlyphRef names is open).
-    platform::text::FontFace& face(std::uint32_t face) { return *opened_[face]; }
+    // The opened face (a set made by opened_again opens it now on first use,
+    // and throws FaceOpenError where it cannot).
+    platform::text::FontFace& face(std::uint32_t face) const { return opened_[face] ? *opened_[face] : open(face); }
     const std::string& face_path(std::uint32_t face) const { return collection_->faces()[face].path; }
     std::size_t face_count() const { return collection_->faces().size(); }
 
@@ -120,9 +136,10 @@ private:
         std::vector<std::uint32_t> faces;
     };
     FontSet() = default;
+    platform::text::FontFace& open(std::uint32_t face) const;
 
     std::unique_ptr<platform::text::FontCollection> collection_;
-    std::vector<platform::text::FontFace*> opened_;  // by face; owned by collection_
+    mutable std::vector<platform::text::FontFace*> opened_;  // by face (null: not yet); owned by collection_
     std::vector<Family> families_;
     bool by_script_ = false;
     std::unordered_map<std::uint32_t, std::uint32_t> matches_;  // (family, weight, italic) -> face

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "src-pptx-com-addin/engine/markup/break_segments.h"
 #include "src-pptx-com-addin/text/direct_write_measurer.h"
 #include "toolkit/fonts/font_set.h"
@@ -65,6 +67,34 @@ TEST_F(Fonts, AFamilyWithoutReadableFilesIsAnError) {
     ASSERT_FALSE(set.ok());
     EXPECT_EQ(set.error().code, "font_not_found");
     EXPECT_FALSE(FontSet::create({}).ok());
+}
+
+// A set opened again (for another thread) picks the same face and glyph for
+// every character and measures alike; it opens each face when first used,
+// so a face whose file is gone by then is a FaceOpenError, and the set it
+// was opened from goes on as before.
+TEST_F(Fonts, ASetOpenedAgainPicksAlikeAndOpensItsFacesWhenUsed) {
+    auto again = fonts().opened_again();
+    ASSERT_TRUE(again.ok()) << again.error().message;
+    for (std::size_t family = 0; family < fonts().family_count(); ++family)
+        for (const char32_t c : {U'A', U'\u0416', U'\u10D0', U'\U0001F600', U'\U0001F9E0', U'\u00E9'})
+            for (const int weight : {400, 700})
+                for (const bool italic : {false, true}) {
+                    const GlyphRef g = fonts().glyph(c, family, weight, italic);
+                    EXPECT_EQ((*again)->glyph(c, family, weight, italic), g) << family << ' ' << std::hex << +c;
+                    EXPECT_EQ((*again)->nominal_advance(g, 13.5), fonts().nominal_advance(g, 13.5));
+                }
+
+    const std::string& carlito = fonts().face_path(fonts().match_face(*fonts().find_family("Carlito"), 400, false));
+    const std::string copy = ::testing::TempDir() + "opened-again-face.ttf";
+    std::filesystem::copy_file(carlito, copy, std::filesystem::copy_options::overwrite_existing);
+    auto set = FontSet::create({{"copy", {{copy, 0}}}});
+    ASSERT_TRUE(set.ok()) << set.error().message;
+    auto later = (*set)->opened_again();
+    ASSERT_TRUE(later.ok());
+    std::filesystem::remove(copy);
+    EXPECT_THROW((*later)->face(0), FaceOpenError);
+    EXPECT_NE((*set)->face(0).glyph_index(U'A'), 0u);
 }
 
 // The same font, size and text measure the same as the add-in's measurer

@@ -526,6 +526,14 @@ std::optional<std::string> absolute_parent_dir(std::string_view path) {
     return full.parent_path().string();
 }
 
+std::optional<std::string> absolute_path_text(std::string_view path) {
+    if (path.empty() || path.find('\0') != std::string_view::npos) return std::nullopt;
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(path), ec);
+    if (ec || !full.is_absolute()) return std::nullopt;
+    return full.lexically_normal().string();
+}
+
 std::optional<std::string> canonical_path_text(std::string_view path) {
     if (path.empty() || path.find('\0') != std::string_view::npos) return std::nullopt;
     std::error_code ec;

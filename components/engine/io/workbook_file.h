@@ -140,6 +140,11 @@ std::string path_file_stem(std::string_view path);
 // NUL byte, an unknown current folder, and a path that names the root.
 // "/a/b/c.xlsx" gives "/a/b", "/c.xlsx" "/", "/a/b/" "/a".
 std::optional<std::string> absolute_parent_dir(std::string_view path);
+// The path made absolute against the current folder (the file need not
+// exist) and normalised lexically, as absolute_parent_dir has it: "b.xlsx"
+// in "/a" gives "/a/b.xlsx". None for an empty path, a path with a NUL byte
+// and an unknown current folder.
+std::optional<std::string> absolute_path_text(std::string_view path);
 
 // The absolute form of an existing path with its links and "." and ".."
 // resolved; none for an empty path, one that cannot be resolved, or a

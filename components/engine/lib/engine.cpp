@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "components/engine/io/workbook_file.h"
+
 namespace kg::sheet {
 namespace {
 
@@ -16,19 +18,29 @@ std::atomic<std::uint64_t> g_next_doc_id{1};
 
 constexpr std::uint64_t kMaxNewSheets = 255;
 
+std::string printed_path_of(const std::optional<std::string>& path) {
+    if (!path) return {};
+    return io::absolute_path_text(*path).value_or(*path);
+}
+
 }  // namespace
 
 Prefs default_edit_options() { return Prefs{}; }
 
+void OpenWorkbook::set_path(std::optional<std::string> new_path) {
+    printed_path = printed_path_of(new_path);
+    path = std::move(new_path);
+}
+
 OpenWorkbook::OpenWorkbook(Workbook wb, std::optional<std::string> path_in, std::string title_in)
-    : title(std::move(title_in)), path(std::move(path_in)) {
+    : title(std::move(title_in)), path(std::move(path_in)), printed_path(printed_path_of(path)) {
     recalc_full(calc, wb);
     publish(std::move(wb));
 }
 
 OpenWorkbook::OpenWorkbook(Workbook wb, CalcEngine calc_state, std::optional<std::string> path_in,
                            std::string title_in)
-    : calc(std::move(calc_state)), title(std::move(title_in)), path(std::move(path_in)) {
+    : calc(std::move(calc_state)), title(std::move(title_in)), path(std::move(path_in)), printed_path(printed_path_of(path)) {
     publish(std::move(wb));
 }
 
@@ -88,7 +100,7 @@ void tell_finished(const OpenWorkbook::RecalcOnWorker& hooks) {
 }  // namespace
 
 OpenWorkbook::OpenWorkbook(Workbook wb, std::optional<std::string> path_in, std::string title_in, RecalcOnWorker hooks)
-    : title(std::move(title_in)), path(std::move(path_in)) {
+    : title(std::move(title_in)), path(std::move(path_in)), printed_path(printed_path_of(path)) {
     // The worker's copy shares every sheet with the shown one; the first
     // result it writes copies that sheet (and band) for itself, so what the
     // window reads never changes under it.
@@ -112,7 +124,7 @@ OpenWorkbook::OpenWorkbook(Workbook wb, std::optional<std::string> path_in, std:
 
 OpenWorkbook::OpenWorkbook(Workbook first_screen, std::optional<std::string> path_in, std::string title_in,
                            RecalcOnWorker hooks, WholeReadOnWorker whole)
-    : title(std::move(title_in)), path(std::move(path_in)) {
+    : title(std::move(title_in)), path(std::move(path_in)), printed_path(printed_path_of(path)) {
     publish(std::move(first_screen));
     auto recalc = std::make_shared<OpenRecalc>();
     std::promise<std::optional<Workbook>> read_promise;

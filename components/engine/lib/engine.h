@@ -201,6 +201,14 @@ public:
     std::vector<Selection> sheet_selections;
     std::vector<std::pair<std::string, std::string>> unlocked_ranges;  // (sheet name, edit range title)
     std::optional<std::string> path;
+    // The path headers and footers print (its folder is "&Z"'s): `path` made
+    // absolute against the working folder when the document took it, so a
+    // book opened by a relative path prints the folder it is in, wherever
+    // the process goes after; the path as given where it has no absolute
+    // form, empty without a path.
+    std::string printed_path;
+    // Gives the document its file (none: no file) and the printed path.
+    void set_path(std::optional<std::string> new_path);
     SharedWorkbook workbook;
     SharedWorkbook saved;
     std::uint64_t edit_count = 1;

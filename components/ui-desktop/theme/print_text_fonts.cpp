@@ -4,7 +4,10 @@
 #include <array>
 #include <cmath>
 #include <future>
+#include <new>
+#include <optional>
 #include <shared_mutex>
+#include <stdexcept>
 
 #include "base/ascii_text.h"
 #include "base/utf8.h"
@@ -27,7 +30,11 @@ constexpr std::size_t kMaxKeptGlyphs = 1'000'000;
 // The most text one call of the shaper takes: its work and memory per call.
 // A longer text is shaped in pieces.
 constexpr std::size_t kMaxShapedBytes = 64 * 1024;
-constexpr std::size_t kMaxNamedFaces = 256;
+// The rooms of fonts a shaper opens at most, shared by the page threads
+// (render_print_pages draws on up to eight), each call holding one for a
+// line: each room opens again the faces its texts need (a face of the CJK
+// fonts some megabytes), and past four the page threads gained little more.
+constexpr std::size_t kMaxFontRooms = 4;
 // The texts (of the keys) the plans of long lines are kept by, and those
 // the answers of shapes_pieces_alike are, each store so many bytes: some
 // sixteen texts of a megabyte, hundreds of a cell's longest.
@@ -149,8 +156,46 @@ std::string line_key(int font, std::string_view face, std::string_view utf8) {
 
 }  // namespace
 
-MachinePdfTextShaper::MachinePdfTextShaper(std::shared_ptr<toolkit::FontSet> fonts)
-    : fonts_(std::move(fonts)), lines_(kMaxKeptLines, kMaxKeptGlyphs), plans_(kMaxKeptLines, kMaxKeptKeyBytes) {}
+// A room taken from the shaper's pool for one call; given back at its end
+// (an exception too), or dropped.
+class MachinePdfTextShaper::HeldRoom {
+public:
+    explicit HeldRoom(const MachinePdfTextShaper& shaper) : shaper_(shaper), room_(shaper.take_room()) {}
+    ~HeldRoom() {
+        if (room_) shaper_.give_back(std::move(room_));
+    }
+    HeldRoom(const HeldRoom&) = delete;
+    HeldRoom& operator=(const HeldRoom&) = delete;
+    FontRoom& operator*() const { return *room_; }
+    void drop() {
+        room_.reset();
+        shaper_.drop_room();
+    }
+
+private:
+    const MachinePdfTextShaper& shaper_;
+    std::unique_ptr<FontRoom> room_;
+};
+
+template <typename Work>
+auto MachinePdfTextShaper::in_room(Work&& work) const {
+    for (;;) {
+        HeldRoom room(*this);
+        try {
+            return work(*room);
+        } catch (const toolkit::FaceOpenError&) {
+            // The machine gives no more (a file gone, no file handles): the
+            // room goes, with what it had opened, and the work is done again.
+            room.drop();
+        }
+    }
+}
+
+MachinePdfTextShaper::MachinePdfTextShaper(std::vector<std::string> families, std::unique_ptr<FontRoom> first)
+    : families_(std::move(families)), standard_pattern_(first->standard), max_rooms_(kMaxFontRooms),
+      lines_(kMaxKeptLines, kMaxKeptGlyphs), plans_(kMaxKeptLines, kMaxKeptKeyBytes) {
+    free_rooms_.push_back(std::move(first));
+}
 
 std::shared_ptr<MachinePdfTextShaper> MachinePdfTextShaper::create() {
     std::vector<std::string> families;
@@ -160,13 +205,72 @@ std::shared_ptr<MachinePdfTextShaper> MachinePdfTextShaper::create() {
     if (families.empty()) families.emplace_back("DejaVu Sans");
     auto fonts = toolkit::FontSet::from_system(families);
     if (!fonts.ok()) return nullptr;
-    return std::shared_ptr<MachinePdfTextShaper>(new MachinePdfTextShaper(std::move(*fonts)));
+    auto first = std::make_unique<FontRoom>();
+    first->standard = std::move(*fonts);
+    return std::shared_ptr<MachinePdfTextShaper>(new MachinePdfTextShaper(std::move(families), std::move(first)));
 }
 
-std::shared_ptr<const pdf::PdfFontFace> MachinePdfTextShaper::pdf_face(toolkit::FontSet& fonts,
-                                                                      std::uint32_t face) const {
-    platform::text::FontFace& f = fonts.face(face);
+std::unique_ptr<MachinePdfTextShaper::FontRoom> MachinePdfTextShaper::take_room() const {
+    std::unique_lock<std::mutex> hold(rooms_lock_);
+    for (;;) {
+        if (!free_rooms_.empty()) {
+            std::unique_ptr<FontRoom> room = std::move(free_rooms_.back());
+            free_rooms_.pop_back();
+            return room;
+        }
+        if (rooms_open_ < max_rooms_ || rooms_open_ == 0) {
+            const bool whole = open_whole_;
+            ++rooms_open_;
+            hold.unlock();
+            // Opened outside the lock: the other threads take and give back
+            // rooms meanwhile. The same families of the same faces as the
+            // first room's, so every room shapes a text alike.
+            auto room = std::make_unique<FontRoom>();
+            room->whole = whole;
+            try {
+                auto fonts = whole ? toolkit::FontSet::from_system(families_) : standard_pattern_->opened_again();
+                if (fonts.ok()) room->standard = std::move(*fonts);
+            } catch (const std::bad_alloc&) {  // the rooms open are all there will be
+            }
+            hold.lock();
+            if (room->standard) return room;
+            // The machine gives no more (files, memory): the callers share
+            // the rooms open.
+            --rooms_open_;
+            if (rooms_open_ == 0) throw std::runtime_error("the machine's fonts cannot be opened");
+            max_rooms_ = rooms_open_;
+            continue;
+        }
+        room_given_.wait(hold);
+    }
+}
+
+void MachinePdfTextShaper::give_back(std::unique_ptr<FontRoom> room) const {
+    {
+        const std::lock_guard<std::mutex> hold(rooms_lock_);
+        free_rooms_.push_back(std::move(room));
+    }
+    room_given_.notify_one();
+}
+
+void MachinePdfTextShaper::drop_room() const {
+    {
+        const std::lock_guard<std::mutex> hold(rooms_lock_);
+        --rooms_open_;
+        max_rooms_ = rooms_open_;
+        open_whole_ = true;
+    }
+    // A caller waiting for a room opens one now where none is left.
+    room_given_.notify_all();
+}
+
+const std::shared_ptr<const pdf::PdfFontFace>& MachinePdfTextShaper::pdf_face(const Shaping& shaping,
+                                                                             std::uint32_t face) const {
+    std::shared_ptr<const pdf::PdfFontFace>& known = (*shaping.pdf_faces)[face];
+    if (known) return known;
+    platform::text::FontFace& f = shaping.fonts->face(face);
     std::string key = f.path() + '#' + std::to_string(f.index());
+    const std::lock_guard<std::mutex> hold(faces_lock_);
     auto& kept = faces_[std::move(key)];
     if (!kept) {
         const platform::text::FaceDescription d = f.describe();
@@ -183,38 +287,85 @@ std::shared_ptr<const pdf::PdfFontFace> MachinePdfTextShaper::pdf_face(toolkit::
         info.bbox = {d.bbox[0], d.bbox[1], d.bbox[2], d.bbox[3]};
         kept = std::make_shared<MachineFace>(std::move(info), f.path(), f.index());
     }
-    return kept;
+    known = kept;
+    return known;
 }
 
-MachinePdfTextShaper::Shaping MachinePdfTextShaper::shaping_for(const pdf::PdfTextFont& font) const {
-    if (std::optional<Shaping> named = named_shaping(font.face)) return std::move(*named);
-    return Shaping{fonts_, fonts_->find_family(kFamilies[font.standard / 4]).value_or(0)};
+MachinePdfTextShaper::Shaping MachinePdfTextShaper::shaping_for(FontRoom& room, const pdf::PdfTextFont& font) const {
+    std::optional<Shaping> named = named_shaping(room, font.face);
+    Shaping shaping = named ? std::move(*named)
+                            : Shaping{room.standard, room.standard->find_family(kFamilies[font.standard / 4]).value_or(0)};
+    std::vector<std::shared_ptr<const pdf::PdfFontFace>>& faces = room.pdf_faces[shaping.fonts.get()];
+    faces.resize(shaping.fonts->face_count());
+    shaping.pdf_faces = &faces;
+    return shaping;
 }
 
-std::optional<MachinePdfTextShaper::Shaping> MachinePdfTextShaper::named_shaping(std::string_view face) const {
+std::optional<std::string> MachinePdfTextShaper::named_family(std::string_view face) const {
     if (face.empty()) return std::nullopt;
-    std::string name = ascii_lower(face);
     // A workbook names any number of faces; only those drawn as themselves
-    // are kept past this many.
-    if (named_.size() >= kMaxNamedFaces && !named_.contains(name)) return std::nullopt;
-    auto [named, added] = named_.try_emplace(std::move(name));
+    // (a short list) are worked out and kept, the rest are none at once.
+    const auto listed = std::find_if(ui::kCellFaces.begin(), ui::kCellFaces.end(),
+                                     [face](const std::string& f) { return ascii_iequals(f, face); });
+    if (listed == ui::kCellFaces.end()) return std::nullopt;
+    const std::lock_guard<std::mutex> hold(named_lock_);
+    auto [named, added] = named_.try_emplace(ascii_lower(face));
     if (added) {
-        const std::string& wanted = named->first;  // a lambda may not capture a structured binding (clang)
-        const auto listed = std::find_if(ui::kCellFaces.begin(), ui::kCellFaces.end(),
-                                         [&wanted](const std::string& f) { return ascii_lower(f) == wanted; });
         // The family the machine shows the face in (its regular style; the
         // set picks the weight and style of each text).
-        const auto match = listed == ui::kCellFaces.end() ? std::nullopt : platform::text::match_system_face(*listed, 400, false);
-        if (match && !match->families.empty()) {
-            const std::string& family = match->families.front();
-            if (const auto in_standard = fonts_->find_family(family)) {
-                named->second = Shaping{fonts_, *in_standard};
-            } else if (auto own = toolkit::FontSet::from_system({family}); own.ok()) {
-                named->second = Shaping{std::move(*own), 0};
-            }
-        }
+        const auto match = platform::text::match_system_face(*listed, 400, false);
+        if (match && !match->families.empty()) named->second = match->families.front();
     }
     return named->second;
+}
+
+std::shared_ptr<toolkit::FontSet> MachinePdfTextShaper::open_named(const std::string& family, bool whole) const {
+    if (whole) {
+        auto opened = toolkit::FontSet::from_system({family});
+        return opened.ok() ? std::move(*opened) : nullptr;
+    }
+    std::shared_ptr<const toolkit::FontSet> pattern;
+    {
+        // The family's first set is opened once, under the lock: the page
+        // threads asking for it at once wait for it rather than each open
+        // every face.
+        const std::lock_guard<std::mutex> hold(named_lock_);
+        auto [first, added] = named_patterns_.try_emplace(family);
+        if (added) {
+            if (auto opened = toolkit::FontSet::from_system({family}); opened.ok()) first->second = std::move(*opened);
+            return first->second;
+        }
+        pattern = first->second;
+    }
+    if (!pattern) return nullptr;
+    auto again = pattern->opened_again();
+    // Not a set of another's faces: this room goes (the work is done again).
+    if (!again.ok()) throw toolkit::FaceOpenError(again.error().message);
+    return std::move(*again);
+}
+
+std::optional<MachinePdfTextShaper::Shaping> MachinePdfTextShaper::named_shaping(FontRoom& room,
+                                                                                 std::string_view face) const {
+    if (face.empty()) return std::nullopt;
+    // Asked for every line shaped: the room's own answers first.
+    auto known = room.family_of_face.find(face);
+    if (known == room.family_of_face.end()) {
+        std::optional<std::string> found = named_family(face);
+        // Only faces drawn as themselves are kept, and a few spellings of them.
+        if (!found || room.family_of_face.size() >= 64) return found ? named_shaping_in(room, *found) : std::nullopt;
+        known = room.family_of_face.emplace(std::string(face), std::move(found)).first;
+    }
+    if (!known->second) return std::nullopt;
+    return named_shaping_in(room, *known->second);
+}
+
+std::optional<MachinePdfTextShaper::Shaping> MachinePdfTextShaper::named_shaping_in(FontRoom& room,
+                                                                                    const std::string& family) const {
+    if (const auto in_standard = room.standard->find_family(family)) return Shaping{room.standard, *in_standard};
+    auto [own, added] = room.named.try_emplace(family);
+    if (added) own->second = open_named(family, room.whole);
+    if (!own->second) return std::nullopt;
+    return Shaping{own->second, 0};
 }
 
 bool MachinePdfTextShaper::shapes_all_text(const pdf::PdfTextFont& text_font) const {
@@ -228,19 +379,21 @@ bool MachinePdfTextShaper::shapes_all_text(const pdf::PdfTextFont& text_font) co
         const std::shared_lock<std::shared_mutex> read(kept_lock_);
         if (const auto kept = all_text_.find(key); kept != all_text_.end()) return kept->second;
     }
-    const std::lock_guard<std::mutex> hold(lock_);
-    bool differs = false;
-    if (const std::optional<Shaping> named = named_shaping(text_font.face)) {
+    // Only a face drawn as itself asks a room.
+    const bool differs = named_family(text_font.face) && in_room([&](FontRoom& room) {
+        const std::optional<Shaping> named = named_shaping(room, text_font.face);
+        if (!named) return false;
         toolkit::FontSet& fonts = *named->fonts;
         const int weight = (font & 1) ? 700 : 400;
         const bool italic = (font & 2) != 0;
-        for (char32_t c = 32; c <= 126 && !differs; ++c) {
+        for (char32_t c = 32; c <= 126; ++c) {
             const toolkit::GlyphRef glyph = fonts.glyph(c, named->family, weight, italic);
             platform::text::FontFace& face = fonts.face(glyph.face);
             const double width = face.advance(glyph.glyph) * 1000.0 / std::max(1, face.units_per_em());
-            differs = std::abs(width - pdf::standard_glyph_width(font, c)) > 1.0;
+            if (std::abs(width - pdf::standard_glyph_width(font, c)) > 1.0) return true;
         }
-    }
+        return false;
+    });
     const std::lock_guard<std::shared_mutex> write(kept_lock_);
     if (all_text_.size() >= kMaxKeptLines) all_text_.clear();
     all_text_.emplace(std::move(key), differs);
@@ -296,11 +449,11 @@ bool MachinePdfTextShaper::shapes_pieces_alike(std::string_view utf8, const pdf:
         if (const auto kept = alike_.find(key); kept != alike_.end()) return answer(kept->second);
     }
     // A line with right-to-left characters is reordered as a whole.
-    bool alike = ascii || !platform::text::has_right_to_left(utf8);
+    const bool first_alike = ascii || !platform::text::has_right_to_left(utf8);
     // The line's characters other than printable ASCII, each once,
-    // gathered outside the lock (the page's threads do this at once).
+    // gathered outside the room (the page's threads do this at once).
     std::vector<char32_t> others;
-    for (std::size_t pos = 0; alike && !ascii && pos < utf8.size();) {
+    for (std::size_t pos = 0; first_alike && !ascii && pos < utf8.size();) {
         const auto lead = static_cast<std::uint8_t>(utf8[pos]);
         if (lead >= 32 && lead < 127) {
             ++pos;
@@ -311,10 +464,9 @@ bool MachinePdfTextShaper::shapes_pieces_alike(std::string_view utf8, const pdf:
     }
     std::sort(others.begin(), others.end());
     others.erase(std::unique(others.begin(), others.end()), others.end());
-    std::uint8_t kept = 0;
-    {
-        const std::lock_guard<std::mutex> hold(lock_);
-        const Shaping shaping = shaping_for(pdf::PdfTextFont(font, text_font.face));
+    const std::uint8_t kept = in_room([&](FontRoom& room) {
+        bool alike = first_alike;
+        const Shaping shaping = shaping_for(room, pdf::PdfTextFont(font, text_font.face));
         toolkit::FontSet& fonts = *shaping.fonts;
         // A character of the rest the face lacks could move a whole run of
         // the line, the piece's part of it too, to another face. A face
@@ -329,8 +481,8 @@ bool MachinePdfTextShaper::shapes_pieces_alike(std::string_view utf8, const pdf:
         // two times a whole number (2048 units, 1000, 1024, 2000).
         int odd = std::max(face.units_per_em(), 1);
         while (odd % 2 == 0) odd /= 2;
-        kept = static_cast<std::uint8_t>((alike ? 1 : 0) | (125 % odd == 0 ? 2 : 0));
-    }
+        return static_cast<std::uint8_t>((alike ? 1 : 0) | (125 % odd == 0 ? 2 : 0));
+    });
     const std::lock_guard<std::shared_mutex> write(kept_lock_);
     if (alike_.size() >= kMaxKeptLines || alike_key_bytes_ + key.size() > kMaxKeptKeyBytes) {
         alike_.clear();
@@ -378,7 +530,7 @@ void MachinePdfTextShaper::shape_piece(const Shaping& shaping, int font, std::st
                 // Each glyph's box: from its place, its advance as drawn (a
                 // mark's whole advance, though the line moves on by none of
                 // it) or the face's widest ink, whichever reaches farther.
-                const std::array<int, 4>& box = pdf_face(fonts, run.face)->info().bbox;
+                const std::array<int, 4>& box = pdf_face(shaping, run.face)->info().bbox;
                 for (const auto& g : run.glyphs) {
                     const double left = pen + run_pen + g.x_offset * scale;
                     reach->first = std::min(reach->first, left + std::min(box[0], 0) * scale);
@@ -390,8 +542,8 @@ void MachinePdfTextShaper::shape_piece(const Shaping& shaping, int font, std::st
             }
             pen += run_pen;
             if (faces) {
-                std::shared_ptr<const pdf::PdfFontFace> used = pdf_face(fonts, run.face);
-                if (std::find(faces->begin(), faces->end(), used) == faces->end()) faces->push_back(std::move(used));
+                const std::shared_ptr<const pdf::PdfFontFace>& used = pdf_face(shaping, run.face);
+                if (std::find(faces->begin(), faces->end(), used) == faces->end()) faces->push_back(used);
             }
             continue;
         }
@@ -402,7 +554,7 @@ void MachinePdfTextShaper::shape_piece(const Shaping& shaping, int font, std::st
         starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
         std::vector<bool> given(starts.size(), false);
         pdf::PdfGlyphRun out;
-        out.face = pdf_face(fonts, run.face);
+        out.face = pdf_face(shaping, run.face);
         out.x = pen;
         double run_pen = 0;
         for (const auto& g : run.glyphs) {
@@ -431,16 +583,18 @@ std::shared_ptr<const pdf::PdfShapedLine> MachinePdfTextShaper::kept_line(std::s
     if (utf8.empty() || text_font.face.size() > 255) return nullptr;
     const int font = text_font.standard_index();
     const auto make = [&]() -> std::shared_ptr<const pdf::PdfShapedLine> {
-        const Shaping shaping = shaping_for(pdf::PdfTextFont(font, text_font.face));
-        pdf::PdfShapedLine line;
-        double pen = 0;  // thousandths of the em
-        // A text past the shaper's bound is shaped in pieces under it, placed
-        // one after another in the paragraph's direction.
-        for (const auto& [piece_begin, piece_end] : pieces_on_line(utf8))
-            shape_piece(shaping, font, utf8, piece_begin, piece_end, pen, &line.runs);
-        line.width = pen;
-        if (line.runs.empty()) return nullptr;
-        return std::make_shared<const pdf::PdfShapedLine>(std::move(line));
+        return in_room([&](FontRoom& room) -> std::shared_ptr<const pdf::PdfShapedLine> {
+            const Shaping shaping = shaping_for(room, pdf::PdfTextFont(font, text_font.face));
+            pdf::PdfShapedLine line;
+            double pen = 0;  // thousandths of the em
+            // A text past the shaper's bound is shaped in pieces under it,
+            // placed one after another in the paragraph's direction.
+            for (const auto& [piece_begin, piece_end] : pieces_on_line(utf8))
+                shape_piece(shaping, font, utf8, piece_begin, piece_end, pen, &line.runs);
+            line.width = pen;
+            if (line.runs.empty()) return nullptr;
+            return std::make_shared<const pdf::PdfShapedLine>(std::move(line));
+        });
     };
     const auto glyphs = [](const pdf::PdfShapedLine& line, const std::string&) {
         std::size_t count = 0;
@@ -448,8 +602,9 @@ std::shared_ptr<const pdf::PdfShapedLine> MachinePdfTextShaper::kept_line(std::s
         return count;
     };
     // The page's threads measure and draw at once: a kept line is found
-    // under the shared lock (and copied by the caller outside it).
-    return lines_.find_or_make(line_key(font, text_font.face, utf8), lock_, make, glyphs);
+    // under the shared lock (and copied by the caller outside it), a new one
+    // shaped in the asking thread's room.
+    return lines_.find_or_make(line_key(font, text_font.face, utf8), make, glyphs);
 }
 
 std::shared_ptr<const MachinePdfTextShaper::LinePlan> MachinePdfTextShaper::kept_plan(
@@ -457,25 +612,28 @@ std::shared_ptr<const MachinePdfTextShaper::LinePlan> MachinePdfTextShaper::kept
     if (utf8.size() <= kMaxShapedBytes || text_font.face.size() > 255) return nullptr;
     const int font = text_font.standard_index();
     const auto make = [&]() -> std::shared_ptr<const LinePlan> {
-        const Shaping shaping = shaping_for(pdf::PdfTextFont(font, text_font.face));
-        LinePlan plan;
-        plan.right_to_left = platform::text::paragraph_is_right_to_left(utf8);
-        // The pieces and their order kept_line shapes the whole line in.
-        double pen = 0;
-        for (const auto& [piece_begin, piece_end] : pieces_on_line(utf8)) {
-            const double x = pen;
-            std::pair<double, double> reach;
-            shape_piece(shaping, font, utf8, piece_begin, piece_end, pen, nullptr, &plan.faces, &reach);
-            plan.pieces.push_back({piece_begin, piece_end, x, std::min(reach.first, x), std::max(reach.second, pen)});
-        }
-        plan.width = pen;
-        // A line no piece of which has a run is not shown (as kept_line has
-        // it): a text past the bound always has characters, each with its
-        // glyph.
-        return std::make_shared<const LinePlan>(std::move(plan));
+        return in_room([&](FontRoom& room) {
+            const Shaping shaping = shaping_for(room, pdf::PdfTextFont(font, text_font.face));
+            LinePlan plan;
+            plan.right_to_left = platform::text::paragraph_is_right_to_left(utf8);
+            // The pieces and their order kept_line shapes the whole line in.
+            double pen = 0;
+            for (const auto& [piece_begin, piece_end] : pieces_on_line(utf8)) {
+                const double x = pen;
+                std::pair<double, double> reach;
+                shape_piece(shaping, font, utf8, piece_begin, piece_end, pen, nullptr, &plan.faces, &reach);
+                plan.pieces.push_back(
+                    {piece_begin, piece_end, x, std::min(reach.first, x), std::max(reach.second, pen)});
+            }
+            plan.width = pen;
+            // A line no piece of which has a run is not shown (as kept_line
+            // has it): a text past the bound always has characters, each with
+            // its glyph.
+            return std::make_shared<const LinePlan>(std::move(plan));
+        });
     };
     const auto key_bytes = [](const LinePlan&, const std::string& key) { return key.size(); };
-    return plans_.find_or_make(line_key(font, text_font.face, utf8), lock_, make, key_bytes);
+    return plans_.find_or_make(line_key(font, text_font.face, utf8), make, key_bytes);
 }
 
 std::optional<pdf::PdfLineWindow> MachinePdfTextShaper::shape_window(std::string_view utf8, double from, double to,
@@ -486,9 +644,6 @@ std::optional<pdf::PdfLineWindow> MachinePdfTextShaper::shape_window(std::string
     pdf::PdfLineWindow window;
     window.line.width = plan->width;
     window.first = utf8.size();
-    std::size_t count = 0;
-    const std::lock_guard<std::mutex> hold(lock_);
-    const Shaping shaping = shaping_for(pdf::PdfTextFont(font, text_font.face));
     // The first and last pieces whose glyphs reach into the stretch, and
     // every piece between them (one reaching over its neighbour leaves none
     // out).
@@ -498,14 +653,22 @@ std::optional<pdf::PdfLineWindow> MachinePdfTextShaper::shape_window(std::string
         first = std::min(first, i);
         last = i;
     }
+    std::size_t count = 0;
     for (std::size_t i = first; i <= last && i < plan->pieces.size(); ++i) {
-        const LinePlan::Piece& piece = plan->pieces[i];
-        double pen = piece.x;
-        shape_piece(shaping, font, utf8, piece.begin, piece.end, pen, &window.line.runs);
-        window.first = std::min(window.first, piece.begin);
-        window.last = std::max(window.last, piece.end);
+        window.first = std::min(window.first, plan->pieces[i].begin);
+        window.last = std::max(window.last, plan->pieces[i].end);
         ++count;
     }
+    if (count > 0)
+        window.line.runs = in_room([&](FontRoom& room) {
+            const Shaping shaping = shaping_for(room, pdf::PdfTextFont(font, text_font.face));
+            std::vector<pdf::PdfGlyphRun> runs;
+            for (std::size_t i = first; i <= last; ++i) {
+                double pen = plan->pieces[i].x;
+                shape_piece(shaping, font, utf8, plan->pieces[i].begin, plan->pieces[i].end, pen, &runs);
+            }
+            return runs;
+        });
     if (count == 0) {
         window.first = window.last = 0;
         return window;

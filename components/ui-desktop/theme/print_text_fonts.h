@@ -4,7 +4,11 @@
 // faces, shaped and in reading order as the grid shows it.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -21,47 +25,59 @@
 namespace kg::sheet {
 
 // What a shaper works out of a text (a shaped line, a long line's plan),
-// kept by a key of the text and its font: read by the page's threads at once
-// under a shared lock, made one at a time under the shaper's lock. At most
-// `max_count` values and `max_weight` of their weights (glyphs, key bytes)
-// are kept; one that would pass either drops all the kept ones first.
+// kept by a key of the text and its font: found by the page's threads at
+// once, made by the thread that asks, outside any lock (each in its own
+// fonts: two threads asking for one value at once may both make it, the
+// same value, and both get the one kept first). The values are kept in
+// shards by their key's hash, each under a lock of its own held only to find
+// or keep one, so the threads keeping new lines seldom wait on those finding
+// others. At most `max_count` values and `max_weight` of their weights
+// (glyphs, key bytes) are kept, each shard its share of them; one that would
+// pass either drops all its shard's kept ones first.
 template <typename Value>
 class KeptByText {
 public:
-    KeptByText(std::size_t max_count, std::size_t max_weight) : max_count_(max_count), max_weight_(max_weight) {}
+    KeptByText(std::size_t max_count, std::size_t max_weight)
+        : max_count_(std::max<std::size_t>(1, max_count / kShards)),
+          max_weight_(std::max<std::size_t>(1, max_weight / kShards)) {}
     // The value kept by `key`, else the one `make()` gives (a shared pointer
-    // to const, null: nothing, not kept), made under `making` and kept with
-    // the weight `weigh(value, key)`.
+    // to const, null: nothing, not kept), kept with the weight
+    // `weigh(value, key)`.
     template <typename Make, typename Weigh>
-    std::shared_ptr<const Value> find_or_make(std::string key, std::mutex& making, Make&& make, Weigh&& weigh) const {
-        if (std::shared_ptr<const Value> found = find(key)) return found;
-        const std::lock_guard<std::mutex> hold(making);
-        // Made by another thread while this one waited.
-        if (std::shared_ptr<const Value> found = find(key)) return found;
+    std::shared_ptr<const Value> find_or_make(std::string key, Make&& make, Weigh&& weigh) const {
+        Shard& shard = shards_[std::hash<std::string>{}(key) % kShards];
+        {
+            const std::lock_guard<std::mutex> hold(shard.lock);
+            if (const auto found = shard.kept.find(key); found != shard.kept.end()) return found->second;
+        }
         std::shared_ptr<const Value> made = make();
         if (!made) return made;
         const std::size_t weight = weigh(*made, key);
-        const std::lock_guard<std::shared_mutex> write(lock_);
-        if (kept_.size() >= max_count_ || weight_ + weight > max_weight_) {
-            kept_.clear();
-            weight_ = 0;
+        // The ones dropped go once the lock is let go (freeing them is the
+        // longest part).
+        std::unordered_map<std::string, std::shared_ptr<const Value>> dropped;
+        const std::lock_guard<std::mutex> hold(shard.lock);
+        // Made by another thread meanwhile: that one stays.
+        if (const auto kept = shard.kept.find(key); kept != shard.kept.end()) return kept->second;
+        if (shard.kept.size() >= max_count_ || shard.weight + weight > max_weight_) {
+            dropped.swap(shard.kept);
+            shard.weight = 0;
         }
-        if (kept_.emplace(std::move(key), made).second) weight_ += weight;
+        shard.kept.emplace(std::move(key), made);
+        shard.weight += weight;
         return made;
     }
 
 private:
-    std::shared_ptr<const Value> find(const std::string& key) const {
-        const std::shared_lock<std::shared_mutex> read(lock_);
-        const auto found = kept_.find(key);
-        return found == kept_.end() ? nullptr : found->second;
-    }
-
+    static constexpr std::size_t kShards = 32;
+    struct Shard {
+        std::mutex lock;
+        std::unordered_map<std::string, std::shared_ptr<const Value>> kept;
+        std::size_t weight = 0;
+    };
     std::size_t max_count_;
     std::size_t max_weight_;
-    mutable std::shared_mutex lock_;
-    mutable std::unordered_map<std::string, std::shared_ptr<const Value>> kept_;
-    mutable std::size_t weight_ = 0;
+    mutable std::array<Shard, kShards> shards_;
 };
 
 // Lines shaped in the text's own face where it is one of the workbook faces
@@ -69,10 +85,15 @@ private:
 // configuration shows for it, as on screen), else in the metric twins of the
 // standard fonts (Liberation Sans, Serif and Mono for Helvetica, Times and
 // Courier), in the font's weight and style, with the script fallbacks of the
-// machine's font list. A font set belongs to one thread, so the shaper takes
-// a lock: exports may run on any thread. Shaped lines are kept (a line is
-// measured before it is drawn), read by the page's threads at once; so many
-// lines and glyphs at most, past which the kept ones are dropped.
+// machine's font list. A font set (its FreeType faces and HarfBuzz fonts)
+// belongs to one thread, so the shaper keeps a few rooms of fonts, each the
+// same sets opened on its own: a thread that shapes takes a free room for
+// the call (one more is opened while there are fewer than four), so the
+// page threads shape side by side. Whichever room shapes a line, its glyph
+// runs name the one PDF face of each font file's face, so the file embeds
+// each once and its bytes do not depend on the threads. Shaped lines are kept (a line is measured before it is
+// drawn), read by the page's threads at once; so many lines and glyphs at
+// most, past which the kept ones are dropped.
 class MachinePdfTextShaper final : public formats::pdf::PdfTextShaper {
 public:
     // Nothing when the machine has none of the families.
@@ -109,13 +130,57 @@ public:
     bool shapes_all_text(const formats::pdf::PdfTextFont& font) const override;
 
 private:
-    // A font set and the family in it that a text asks for.
+    // Hashes a std::string and a std::string_view alike, to find either.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    // A font set and the family in it that a text asks for, and the PDF
+    // faces of the set's faces its room has looked up (by face; null: not
+    // yet).
     struct Shaping {
         std::shared_ptr<toolkit::FontSet> fonts;
         std::size_t family = 0;
+        std::vector<std::shared_ptr<const formats::pdf::PdfFontFace>>* pdf_faces = nullptr;
     };
-    explicit MachinePdfTextShaper(std::shared_ptr<toolkit::FontSet> fonts);
-    Shaping shaping_for(const formats::pdf::PdfTextFont& font) const;
+    // One thread's fonts: the standard fonts' twins and the sets of named
+    // faces drawn as themselves that are not among them, by family (null:
+    // the family could not be opened), opened when first asked for here.
+    // Each set is opened again (`toolkit::FontSet::opened_again`, each face
+    // when first used) from the first set of its family, which opens every
+    // face at once: the first room's standard set, a named family's first
+    // set (opened by the room that first asks for it). A room opened whole,
+    // once a face could not be opened again, opens every set so itself.
+    struct FontRoom {
+        std::shared_ptr<toolkit::FontSet> standard;
+        std::unordered_map<std::string, std::shared_ptr<toolkit::FontSet>> named;
+        // named_family's answers for the faces drawn as themselves, by the
+        // name as a text gives it.
+        std::unordered_map<std::string, std::optional<std::string>, KeyHash, std::equal_to<>> family_of_face;
+        bool whole = false;
+        // The PDF faces of each set's faces, looked up once a room (`pdf_face`).
+        std::unordered_map<const toolkit::FontSet*, std::vector<std::shared_ptr<const formats::pdf::PdfFontFace>>>
+            pdf_faces;
+    };
+    class HeldRoom;  // a room taken for one call, given back at its end
+    MachinePdfTextShaper(std::vector<std::string> families, std::unique_ptr<FontRoom> first);
+    // `work(room)` in a room taken for it. A room one of whose faces can no
+    // longer be opened (`toolkit::FaceOpenError`) is dropped and the work done
+    // again in another: the rooms opened after it are opened whole, and one
+    // of those never fails so.
+    template <typename Work>
+    auto in_room(Work&& work) const;
+    // A free room, else a new one while fewer than kMaxFontRooms are open
+    // (or one could not be opened), else the next one given back; throws
+    // where no room is open and none can be.
+    std::unique_ptr<FontRoom> take_room() const;
+    void give_back(std::unique_ptr<FontRoom> room) const;
+    void drop_room() const;
+    // A named family's set for a room: the family's first set (opened whole)
+    // where none was opened before, else opened again from it; opened whole
+    // in a room opened whole. Nothing where the machine does not open it.
+    std::shared_ptr<toolkit::FontSet> open_named(const std::string& family, bool whole) const;
+    Shaping shaping_for(FontRoom& room, const formats::pdf::PdfTextFont& font) const;
     // Whether a piece of the line shaped alone keeps the whole line's glyphs
     // (away from its cut): what shape_start and shape_end promise. Worked
     // out once per text and font (the starts and ends tried of one line ask
@@ -151,7 +216,7 @@ private:
     // else (measured only) their faces not yet in `faces` to it, and in
     // `reach` the least and most any glyph's box reaches: from its place
     // (the pen and its offset) the face's box's left, to the farther of its
-    // advance and the box's right. Under `lock_`.
+    // advance and the box's right. In a room the calling thread holds.
     void shape_piece(const Shaping& shaping, int font, std::string_view utf8, std::size_t begin, std::size_t end,
                      double& pen,
                      std::vector<formats::pdf::PdfGlyphRun>* runs,
@@ -161,20 +226,44 @@ private:
     // of a face's name).
     std::shared_ptr<const formats::pdf::PdfShapedLine> kept_line(std::string_view utf8,
                                                                  const formats::pdf::PdfTextFont& font) const;
-    // The set of a named face drawn as itself (nothing: not one, or missing).
-    std::optional<Shaping> named_shaping(std::string_view face) const;
-    std::shared_ptr<const formats::pdf::PdfFontFace> pdf_face(toolkit::FontSet& fonts, std::uint32_t face) const;
+    // The family the machine shows a named face drawn as itself in
+    // (nothing: not one of them, or the machine lacks it): the same answer
+    // for every room and in any order of asking.
+    std::optional<std::string> named_family(std::string_view face) const;
+    // The room's set of a named face drawn as itself (nothing: not one, or
+    // missing).
+    std::optional<Shaping> named_shaping(FontRoom& room, std::string_view face) const;
+    std::optional<Shaping> named_shaping_in(FontRoom& room, const std::string& family) const;
+    // The one PDF face of the file face a set's face is, whichever room's set
+    // opened it (looked up in the room's own first).
+    const std::shared_ptr<const formats::pdf::PdfFontFace>& pdf_face(const Shaping& shaping, std::uint32_t face) const;
 
-    std::shared_ptr<toolkit::FontSet> fonts_;  // the standard fonts' twins
-    mutable std::mutex lock_;
-    // Named faces' sets, made when a face is first asked for (nothing: the
-    // face is not drawn as itself, or the machine lacks it).
-    mutable std::unordered_map<std::string, std::optional<Shaping>> named_;
-    // One PDF face per font file face, whichever set opened it, so a page
-    // embeds each file's face once.
+    std::vector<std::string> families_;  // the standard fonts' twins a room opened whole opens
+    // The sets the rooms are opened again from (each in use by a room of
+    // its own meanwhile: opened_again reads only what never changes of it):
+    // the first room's standard set, and each named family's first set
+    // (null: not opened; under named_lock_).
+    std::shared_ptr<const toolkit::FontSet> standard_pattern_;
+    mutable std::unordered_map<std::string, std::shared_ptr<toolkit::FontSet>> named_patterns_;
+    // A face could not be opened again: the rooms opened from now on are
+    // opened whole (under rooms_lock_).
+    mutable bool open_whole_ = false;
+    mutable std::mutex rooms_lock_;
+    mutable std::condition_variable room_given_;
+    mutable std::vector<std::unique_ptr<FontRoom>> free_rooms_;
+    mutable std::size_t rooms_open_ = 1;
+    mutable std::size_t max_rooms_;
+    // named_family's answers by the lower-case name, each worked out once
+    // (only the faces drawn as themselves are kept: a handful).
+    mutable std::mutex named_lock_;
+    mutable std::unordered_map<std::string, std::optional<std::string>> named_;
+    // One PDF face per font file face, whichever room's set opened it, so a
+    // page embeds each file's face once, and the file names it the same
+    // whichever thread drew the page.
+    mutable std::mutex faces_lock_;
     mutable std::unordered_map<std::string, std::shared_ptr<const formats::pdf::PdfFontFace>> faces_;
     // What shapes_all_text and shapes_pieces_alike answered, under a lock of
-    // its own (taken inside `lock_` to add, alone to read).
+    // their own.
     mutable std::shared_mutex kept_lock_;
     mutable std::unordered_map<std::string, bool> all_text_;  // shapes_all_text by font and face
     // shapes_pieces_alike's answers by the key of lines_ (of an empty text

@@ -53,6 +53,17 @@ function(expect_lines lines)
   endforeach()
 endfunction()
 
+# Each text that follows is a line of LINES somewhere (PDF names it in the
+# message).
+function(expect_some_lines pdf lines)
+  foreach(want IN LISTS ARGN)
+    list(FIND lines "${want}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${pdf}: pdftotext has no line '${want}':\n${lines}")
+    endif()
+  endforeach()
+endfunction()
+
 # pdffonts' listing of the PDF into VAR, and the number of fonts into COUNT.
 function(pdf_fonts pdf var count)
   execute_process(COMMAND ${PDFFONTS} ${pdf} RESULT_VARIABLE rc OUTPUT_VARIABLE fonts ERROR_VARIABLE err)

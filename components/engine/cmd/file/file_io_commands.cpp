@@ -315,7 +315,7 @@ CmdResult cmd_file_save(Engine& engine, kg::Json args) {
     if (*kind == WorkbookFileKind::Xlsx || *kind == WorkbookFileKind::Json) {
         doc->saved = workbook;
         doc->read_damaged = false;  // the file now holds what the book holds
-        doc->path = *target;
+        doc->set_path(*target);
         doc->disk_stamp = disk_stamp_of(*target);
     }
     return kg::Json{{"bytes", bytes->size()}, {"path", *target}};

@@ -1211,13 +1211,14 @@ void for_each_print_page(const Workbook& workbook, const std::vector<PagePlan>& 
 }  // namespace
 
 PrintedPdf render_print_pages(const Workbook& workbook, const std::vector<PagePlan>& plans, std::string_view path,
-                              std::string_view title) {
+                              std::string_view title, std::size_t page_threads) {
     pdf::PdfDocument document;
     document.title = workbook.props.title.empty() ? std::string(title) : workbook.props.title;
     document.author = workbook.props.author;
     // The pages are laid out in order, then drawn on a few threads: each
     // page draws into its own content from the workbook, which drawing only
-    // reads (the shaper and the number formats' cache lock what they share).
+    // reads (the number formats' cache locks what it shares; the shaper
+    // shapes each thread's lines in fonts of that thread's own).
     struct PageJob {
         const PagePlan* plan;
         std::size_t entry;
@@ -1243,7 +1244,8 @@ PrintedPdf render_print_pages(const Workbook& workbook, const std::vector<PagePl
     // evenly among its pages (the same on any number of threads).
     for (auto& [sheet, sheet_rules] : rules)
         sheet_rules.formula_steps_per_drawing = std::max(kMinCfPageSteps, kMaxCfPrintSteps / std::max<std::size_t>(1, jobs.size()));
-    const auto failed = run_parallel_jobs(jobs.size(), std::min<std::size_t>(8, jobs.size() / 4), [&](std::size_t i) {
+    const std::size_t threads = page_threads != 0 ? page_threads : std::min<std::size_t>(8, jobs.size() / 4);
+    const auto failed = run_parallel_jobs(jobs.size(), threads, [&](std::size_t i) {
         const auto sheet_rules = rules.find(jobs[i].plan->sheet);
         draw_page(document.pages[i], workbook, *jobs[i].plan, jobs[i].entry, jobs[i].context,
                   sheet_rules == rules.end() ? nullptr : &sheet_rules->second);

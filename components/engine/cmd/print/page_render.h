@@ -5,6 +5,7 @@
 // footer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,8 +25,10 @@ struct PrintedPdf {
     std::uint64_t pages = 0;  // pages drawn (the file holds a blank page when 0)
 };
 
+// The pages are drawn on up to `page_threads` threads (0: one for every
+// four pages, at most eight); the file's bytes are the same on any number.
 PrintedPdf render_print_pages(const Workbook& workbook, const std::vector<PagePlan>& plans, std::string_view path,
-                              std::string_view title);
+                              std::string_view title, std::size_t page_threads = 0);
 
 // The page size of an observed page, in points.
 struct ObservedPrintPage {

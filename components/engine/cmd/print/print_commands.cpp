@@ -160,7 +160,7 @@ kg::Result<PrintJobOutput, CmdError> render_print_job(const Engine& engine, cons
     if (doc == nullptr) return CmdError::no_workbook();
     const Workbook& workbook = *doc->workbook;
     const auto plans = plan_print_job(workbook, *scope);
-    PrintedPdf printed = render_print_pages(workbook, plans, doc->path.value_or(""), doc->title);
+    PrintedPdf printed = render_print_pages(workbook, plans, doc->printed_path, doc->title);
     return PrintJobOutput{std::move(printed.bytes), printed.pages, print_job_cut(plans)};
 }
 
@@ -238,7 +238,7 @@ CmdResult cmd_file_print_preview(Engine& engine, kg::Json args) {
         result["page"] = entries[index];
         if (const auto drawing = arg_bool(args, "drawing"); drawing && *drawing) {
             kg::formats::pdf::PdfPageRecorder recorder;
-            const auto page = observe_print_page(workbook, plans, index + 1, doc->path.value_or(""), doc->title, recorder);
+            const auto page = observe_print_page(workbook, plans, index + 1, doc->printed_path, doc->title, recorder);
             if (page)
                 result["drawing"] = kg::Json{{"width", page->width},
                                              {"height", page->height},

@@ -291,7 +291,7 @@ void paint_page_headers_footers(SpreadsheetUi& ui, const toolkit::Painter& paint
                        print.first_footer.empty() && print.even_header.empty() && print.even_footer.empty());
     if (any) std::tie(context.date, context.time) = header_footer_date_time(*doc->workbook);
     context.sheet_name = s->name;
-    context.path = doc->path.value_or("");
+    context.path = doc->printed_path;
     const std::size_t slash = context.path.find_last_of('/');
     context.file_name = doc->path ? context.path.substr(slash == std::string::npos ? 0 : slash + 1) : document_title(*doc);
     const toolkit::Painter p = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), view.rect));
