@@ -507,6 +507,68 @@ TEST(CutAreas, NumberFillsAnswerAsWrittenOut) {
     }
 }
 
+// The t-tests, the chi-squared test and the dated cash flows read cells past
+// the blocks by their bands: over small banded areas they answer as over
+// the cells written out, and over areas of three million cells (more than
+// a written-out argument may hold) they answer without writing them out.
+TEST(CutAreas, TestsAndDatedFlowsReadTheBands) {
+    // Rows of numbers of two lengths, the bands of rows and of columns.
+    const Value xs = banded(2, 1, {num(1), num(4)}, 9, 1, {{4, num(2)}, {7, num(5)}, {9, num(-1)}}, true);
+    const Value ys = banded(2, 1, {num(3), num(1)}, 9, 1, {{3, num(2)}, {6, num(0.5)}, {9, num(6)}}, true);
+    const Value across = banded(1, 2, {num(2), num(7)}, 3, 4, {{3, num(1)}, {4, num(3)}}, false);
+    const Value expected = banded(1, 2, {num(3), num(6)}, 3, 4, {{2, num(2)}, {4, num(2.5)}}, false);
+    const Value flows = banded(2, 1, {num(-100), num(30)}, 8, 1, {{5, num(20)}, {8, num(15)}}, true);
+    const Value dates = banded(1, 1, {num(45000)}, 8, 1, {{4, num(45200)}, {6, num(45500)}, {8, num(45900)}}, true);
+    struct Shape {
+        const char* function;
+        std::vector<Value> args;
+    };
+    std::vector<Shape> shapes;
+    for (const double tails : {1.0, 2.0})
+        for (const double type : {1.0, 2.0, 3.0}) {
+            shapes.push_back({"T.TEST", {xs, ys, num(tails), num(type)}});
+            shapes.push_back({"TTEST", {across, expected, num(tails), num(type)}});
+        }
+    shapes.push_back({"CHISQ.TEST", {across, expected}});
+    shapes.push_back({"CHITEST", {xs, tail_column({num(2), num(3)}, 9, num(2))}});
+    shapes.push_back({"XNPV", {num(0.08), flows, dates}});
+    shapes.push_back({"XIRR", {flows, dates}});
+    shapes.push_back({"XIRR", {flows, dates, num(-0.5)}});
+    for (const Shape& shape : shapes) {
+        const auto [got, want] = cut_and_written_out(shape.function, shape.args);
+        EXPECT_TRUE(agree(got, want)) << shape.function << ": " << show(grid_of(got)) << " where " << show(grid_of(want));
+        EXPECT_TRUE(want.is_number()) << shape.function << " " << show(want);
+    }
+
+    // 1,048,576 rows of sixteen columns: three cells of the first row held,
+    // the rest of it, the second row and the rows below read by three bands.
+    // Each answer follows from the cells: the samples are one list in two
+    // orders (t = 0), the chi-squared terms past the block are 0 (over
+    // fifteen million degrees of freedom), 16 times 7.5625 two years on at
+    // 100% is 30.25, and 16 times 6.875 a year on repays 100 at 10%.
+    constexpr std::uint64_t kRows = 1'048'576;
+    const auto rows = [&](std::vector<Value> first, Value rest_of_first, Value second, Value rest) {
+        return typed(banded(1, 3, std::move(first), kRows, 16,
+                            {{1, std::move(rest_of_first)}, {2, std::move(second)}, {kRows, std::move(rest)}}, true));
+    };
+    const auto sample = [&](double a, double c) { return rows({num(a), num(2), num(c)}, num(4), num(5), num(0)); };
+    const auto on_dates = [&] { return rows({num(45000), num(45000), num(45000)}, num(45000), num(45365), num(46000)); };
+    const auto two_years_on = [&] { return rows({num(45000), num(45000), num(45000)}, num(45000), num(45730), num(46000)); };
+    check({
+        {"T.TEST", {sample(1, 3), sample(3, 1), typed(num(2)), typed(num(1))}, "1"},
+        {"T.TEST", {sample(1, 3), sample(3, 1), typed(num(1)), typed(num(2))}, "0.5"},
+        {"TTEST", {sample(1, 3), sample(3, 1), typed(num(2)), typed(num(3))}, "1"},
+        {"CHISQ.TEST", {rows({num(10), num(20), num(30)}, num(5), num(6), num(1)),
+                        rows({num(20), num(20), num(20)}, num(5), num(6), num(1))},
+         "1"},
+        {"XNPV", {typed(num(1)), rows({num(-100), num(0), num(0)}, num(0), num(7.5625), num(0)), two_years_on()},
+         "-69.75"},
+        {"ROUND", {typed(call("XIRR", {rows({num(-100), num(0), num(0)}, num(0), num(6.875), num(0)), on_dates()})),
+                   typed(num(12))},
+         "0.1"},
+    });
+}
+
 // Functions run cell by cell over areas of different heights (or widths)
 // pair them as their cells written out, past the shorter one's end #N/A,
 // and keep the result a block and a tail with a fill per band.
