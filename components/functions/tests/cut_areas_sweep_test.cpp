@@ -509,8 +509,8 @@ TEST(CutAreas, NumberFillsAnswerAsWrittenOut) {
 
 // The t-tests, the chi-squared test and the dated cash flows read cells past
 // the blocks by their bands: over small banded areas they answer as over
-// the cells written out, and over areas of three million cells (more than
-// a written-out argument may hold) they answer without writing them out.
+// the cells written out, and over areas of sixteen million cells (more
+// than an array may hold written out) they answer without writing them out.
 TEST(CutAreas, TestsAndDatedFlowsReadTheBands) {
     // Rows of numbers of two lengths, the bands of rows and of columns.
     const Value xs = banded(2, 1, {num(1), num(4)}, 9, 1, {{4, num(2)}, {7, num(5)}, {9, num(-1)}}, true);
