@@ -600,6 +600,14 @@ TEST(CutAreas, CellByCellCallsOverAreasOfDifferentSizes) {
         {"MOD", {one_row, three}, true},
         {"IF", {three, one_row, num(0)}, true},
         {"IF", {one_row, three, two}, false},
+        // Areas differing both ways: three rows 16 wide beside 20 rows 3 wide.
+        {"MOD", {three, wide}, true},
+        {"POWER", {narrow, two}, true},
+        {"IF", {three, wide, num(0)}, true},
+        {"IF", {wide, three, two}, true},
+        {"IFS", {three, wide, boolean(true), two}, true},
+        {"IFERROR", {wide, three}, true},
+        {"IFNA", {three, narrow}, true},
     };
     for (const Shape& shape : shapes) {
         const auto [got, want] = cut_and_written_out(shape.function, shape.args);
