@@ -281,7 +281,10 @@ TEST(EvalReferences, CellByCellFunctionsOverAreasDifferingBothWays) {
         {"IF", {wide + ">0", tall, "-1"}, true},
         {"IF", {tall, wide, tall}, true},
         {"IF", {"ISNA(" + tall + "&" + wide + ")", "1", "2"}, true},
-        {"IF", {"ISNA(" + tall + "&" + wide + ")", "1", tall}, false},  // the condition's bands beside an area
+        {"IF", {"ISNA(" + tall + "&" + wide + ")", "1", tall}, true},
+        // A condition with bands of rows (A1:F2000 ends inside the taller
+        // area) beside the wide area pairs over every cell.
+        {"IF", {"(" + tall + "&A1:F2000)=\"\"", wide, "0"}, false},
         {"IFERROR", {"1/" + tall + "*" + wide, "\"e\""}, true},
         {"IFNA", {tall + "&" + wide, "\"-\""}, true},
         {"ISNA", {tall + "&" + wide}, true},
