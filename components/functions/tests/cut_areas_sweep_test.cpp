@@ -569,6 +569,38 @@ TEST(CutAreas, TestsAndDatedFlowsReadTheBands) {
     });
 }
 
+// TEXTJOIN's delimiters are every cell its delimiter area holds, in
+// row-major order, the empty ones past the cells too, however many there
+// are: the areas here are more cells than an argument may be written out.
+TEST(CutAreas, TextJoinTakesEveryCellOfTheDelimiterArea) {
+    constexpr std::uint64_t kRows = 1'048'576;
+    const auto items = [](int n) {
+        std::vector<Value> cells;
+        for (int i = 0; i < n; ++i) cells.push_back(txt(std::string(1, static_cast<char>('a' + i))));
+        return typed(row(std::move(cells)));
+    };
+    // A, B and C of a million rows holding "," and ";" in A1:B1.
+    const auto three_columns = [&] { return ref(tail_array(1, 2, {txt(","), txt(";")}, kRows, 3, empty())); };
+    // Sixteen columns: "-" in A1, "+" in the rest of row 1, the rows below empty.
+    const auto banded_rows = [&] {
+        return typed(banded(1, 1, {txt("-")}, kRows, 16, {{1, txt("+")}, {kRows, txt("")}}, true));
+    };
+    const auto blanks = [&] { return ref(tail_column({empty()}, kRows, empty())); };
+    check({
+        {"TEXTJOIN", {three_columns(), typed(boolean(false)), items(4)}, "\"a,b;cd\"", "C1 is the third delimiter"},
+        {"TEXTJOIN", {three_columns(), typed(boolean(true)), items(3), blanks()}, "\"a,b;c\""},
+        {"TEXTJOIN", {banded_rows(), typed(boolean(false)), items(19)}, "\"a-b+c+d+e+f+g+h+i+j+k+l+m+n+o+p+qrs\""},
+        {"TEXTJOIN", {ref(tail_array(1, 1, {txt(",")}, kRows, 16, empty())), typed(boolean(false)), blanks(),
+                      typed(txt("z"))},
+         "\",z\"", "a million empty items: one comma, then sixteen million empty delimiters"},
+        {"TEXTJOIN", {typed(tail_array(1, 1, {txt(",")}, kRows, 16, err(CellError::NA))), typed(boolean(false)),
+                      items(2)},
+         "#N/A", "an error past the block ends the join"},
+        {"TEXTJOIN", {typed(tail_array(1, 1, {txt(",")}, kRows, 16, txt(";"))), typed(boolean(false)), blanks()},
+         "#VALUE!", "a million delimiters are too long a text"},
+    });
+}
+
 // Functions run cell by cell over areas of different heights (or widths)
 // pair them as their cells written out, past the shorter one's end #N/A,
 // and keep the result a block and a tail with a fill per band.
