@@ -39,13 +39,13 @@ constexpr FunctionRow kRegressionRows[] = {
     {168, {"TTEST", kWWSKinds, "TTEST(array1, array2, tails, type)", "Probability from Student's t-test.", 4, 4, fn_t_test, kRegressionCompat, 0, 0, 1}},
     {175, {"CHISQ.TEST", kWhole, "CHISQ.TEST(actual_range, expected_range)", "Chi-squared test of independence.", 2, 2, fn_chisq_test, kRegressionStat, 0, 0, 1}},
     {176, {"CHITEST", kWhole, "CHITEST(actual_range, expected_range)", "Chi-squared test of independence.", 2, 2, fn_chisq_test, kRegressionCompat, 0, 0, 1}},
-    {183, {"F.TEST", kWhole, "F.TEST(array1, array2)", "Two-tailed probability that two variances do not differ.", 2, 2, fn_f_test, kRegressionStat, 0}},
-    {184, {"FTEST", kWhole, "FTEST(array1, array2)", "Two-tailed probability that two variances do not differ.", 2, 2, fn_f_test, kRegressionCompat, 0}},
+    {183, {"F.TEST", kWhole, "F.TEST(array1, array2)", "Two-tailed probability that two variances do not differ.", 2, 2, fn_f_test, kRegressionStat, 0, 0, 1}},
+    {184, {"FTEST", kWhole, "FTEST(array1, array2)", "Two-tailed probability that two variances do not differ.", 2, 2, fn_f_test, kRegressionCompat, 0, 0, 1}},
     {215, {"CONFIDENCE", kScalar, "CONFIDENCE(alpha, standard_dev, size)", "Confidence interval half-width using the normal distribution.", 3, 3, fn_confidence_norm, kRegressionCompat, 0}},
     {216, {"CONFIDENCE.NORM", kScalar, "CONFIDENCE.NORM(alpha, standard_dev, size)", "Confidence interval half-width using the normal distribution.", 3, 3, fn_confidence_norm, kRegressionStat, 0}},
     {217, {"CONFIDENCE.T", kScalar, "CONFIDENCE.T(alpha, standard_dev, size)", "Confidence interval half-width using Student's t distribution.", 3, 3, fn_confidence_t, kRegressionStat, 0}},
-    {218, {"Z.TEST", kWSKinds, "Z.TEST(array, x, [sigma])", "One-tailed probability of a z-test.", 2, 3, fn_z_test, kRegressionStat, 0}},
-    {219, {"ZTEST", kWSKinds, "ZTEST(array, x, [sigma])", "One-tailed probability of a z-test.", 2, 3, fn_z_test, kRegressionCompat, 0}},
+    {218, {"Z.TEST", kWSKinds, "Z.TEST(array, x, [sigma])", "One-tailed probability of a z-test.", 2, 3, fn_z_test, kRegressionStat, 0, 0, 1}},
+    {219, {"ZTEST", kWSKinds, "ZTEST(array, x, [sigma])", "One-tailed probability of a z-test.", 2, 3, fn_z_test, kRegressionCompat, 0, 0, 1}},
 };
 
 }  // namespace

@@ -507,10 +507,11 @@ TEST(CutAreas, NumberFillsAnswerAsWrittenOut) {
     }
 }
 
-// The t-tests, the chi-squared test and the dated cash flows read cells past
-// the blocks by their bands: over small banded areas they answer as over
-// the cells written out, and over areas of sixteen million cells (more
-// than an array may hold written out) they answer without writing them out.
+// The hypothesis tests and the cash flows read cells past the blocks by
+// their bands: over small banded areas they answer as over the cells
+// written out, and the t-tests, the chi-squared test and the dated flows
+// over areas of sixteen million cells (more than an array may hold written
+// out) answer without writing them out.
 TEST(CutAreas, TestsAndDatedFlowsReadTheBands) {
     // Rows of numbers of two lengths, the bands of rows and of columns.
     const Value xs = banded(2, 1, {num(1), num(4)}, 9, 1, {{4, num(2)}, {7, num(5)}, {9, num(-1)}}, true);
@@ -534,6 +535,15 @@ TEST(CutAreas, TestsAndDatedFlowsReadTheBands) {
     shapes.push_back({"XNPV", {num(0.08), flows, dates}});
     shapes.push_back({"XIRR", {flows, dates}});
     shapes.push_back({"XIRR", {flows, dates, num(-0.5)}});
+    // The one-sample and variance tests and the periodic flows read their
+    // numbers as runs in the grid's order.
+    shapes.push_back({"F.TEST", {xs, ys}});
+    shapes.push_back({"FTEST", {across, expected}});
+    shapes.push_back({"Z.TEST", {xs, num(2)}});
+    shapes.push_back({"ZTEST", {across, num(3), num(1.5)}});
+    shapes.push_back({"NPV", {num(0.1), flows, across}});
+    shapes.push_back({"IRR", {flows}});
+    shapes.push_back({"MIRR", {flows, num(0.1), num(0.05)}});
     for (const Shape& shape : shapes) {
         const auto [got, want] = cut_and_written_out(shape.function, shape.args);
         EXPECT_TRUE(agree(got, want)) << shape.function << ": " << show(grid_of(got)) << " where " << show(grid_of(want));
