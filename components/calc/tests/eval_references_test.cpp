@@ -247,17 +247,6 @@ TEST(EvalReferences, AreasOfDifferentHeightsPairWithoutWritingTheirCellsOut) {
     EXPECT_LE(crossed.as_array().data.size(), 9u);
 }
 
-// The cells an array stands for, written out in full.
-Value cells_written_out(const Value& v) {
-    if (!v.is_array()) return v;
-    const Array& a = v.as_array();
-    const auto [rows, cols] = array_grid_shape(a);
-    Array out{rows, cols, {}};
-    for (std::uint64_t r = 0; r < rows; ++r)
-        for (std::uint64_t c = 0; c < cols; ++c) out.data.push_back(array_get_grid(a, r, c));
-    return Value::array(std::move(out));
-}
-
 // Cell-by-cell functions over a tall narrow area and a short wide one
 // (A1:F3000 beside A1:CZ200, each cut where the sheet's cells end): each
 // answers what the function gives over its arguments' cells written out
@@ -302,14 +291,14 @@ TEST(EvalReferences, CellByCellFunctionsOverAreasDifferingBothWays) {
         std::vector<EvalArg> written;
         for (std::size_t i = 0; i < c.args.size(); ++i) {
             formula += (i > 0 ? "," : "") + c.args[i];
-            written.push_back(EvalArg{cells_written_out(test::eval_at(wb, "=" + c.args[i], "Z5000")), false});
+            written.push_back(EvalArg{test::cells_of(test::eval_at(wb, "=" + c.args[i], "Z5000")), false});
         }
         formula += ")";
         const Value got = test::eval_at(wb, formula, "Z5000");
         FixedFunctionContext context;
         const Value want = call_worksheet_function(*find_function_descriptor(c.function), written, context);
         ASSERT_TRUE(got.is_array() && want.is_array()) << formula << ": " << show(got);
-        EXPECT_EQ(show(cells_written_out(got)), show(want)) << formula;
+        EXPECT_EQ(show(test::cells_of(got)), show(want)) << formula;
         if (c.stays_cut) {
             EXPECT_TRUE(array_has_tail(got.as_array())) << formula;
             EXPECT_LE(got.as_array().data.size(), 1200u) << formula;
