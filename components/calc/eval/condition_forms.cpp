@@ -61,6 +61,8 @@ EvalResult eval_if_after_condition(EvalContext& context, std::span<const Expr> a
         else if (crossed_tail_read) rows = crossed_tail_read->rows, cols = crossed_tail_read->cols;
         else if (grid) rows = grid->grid_rows, cols = grid->grid_cols;
         if (rows * cols > kMaxAreaCells) return EvalResult::error(CellError::Num);
+        // The cells chosen are built: charged before, as every array's.
+        if (!charge_steps(context, rows * cols)) return EvalResult::error(CellError::Calc);
         Array out{rows, cols, {}};
         out.data.reserve(rows * cols);
         for (std::uint64_t r = 0; r < rows; ++r)
