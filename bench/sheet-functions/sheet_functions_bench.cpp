@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -528,5 +529,113 @@ void BM_LookupsOverAWholeColumnOfTwoHeights(benchmark::State& state) {
     state.SetLabel(labels[lookup]);
 }
 BENCHMARK(BM_LookupsOverAWholeColumnOfTwoHeights)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// The cells an array stands for, written out.
+Value written_out(const Value& v) {
+    const Array& a = v.as_array();
+    const auto [rows, cols] = array_grid_shape(a);
+    Array out{rows, cols, {}};
+    out.data.reserve(rows * cols);
+    for (std::uint64_t r = 0; r < rows; ++r)
+        for (std::uint64_t c = 0; c < cols; ++c) out.data.push_back(array_get_grid(a, r, c));
+    return Value::array(std::move(out));
+}
+
+// A grid_rows x grid_cols area cut where its sheet's cells end: a block of
+// numbers from `first`, blank past it.
+Value cut_area(std::uint64_t rows, std::uint64_t cols, std::uint64_t grid_rows, std::uint64_t grid_cols, double first) {
+    std::vector<Value> cells;
+    for (std::uint64_t i = 0; i < rows * cols; ++i) cells.push_back(Value::number(first + static_cast<double>(i % 97)));
+    Array a{rows, cols, std::move(cells)};
+    a.tail = ArrayTail{grid_rows, grid_cols, Value()};
+    return Value::array(std::move(a));
+}
+
+// Cell-by-cell calls over a tall narrow area (20,000 rows by 4 columns,
+// 500 rows held) beside a short wide one (40 rows by 200 columns, 50 held),
+// as A1:D20000 beside A1:GR40 leave them: the result stands for 4,000,000
+// cells. Argument 0 picks MOD of the two or IF choosing between them.
+// Both answer what the same call over the cells written out answers
+// (checked by their count and sum, worked out once before the runs).
+// Before, the areas were written out and the call run on every cell; now
+// it runs on a block of 500 x 50 and once per stretch past it (Release,
+// load about 14: MOD 155 ms -> 0.91 ms, IF 118 ms -> 0.87 ms, each with the
+// checks' count and sum over the result).
+void BM_CellByCellOverAreasDifferingBothWays(benchmark::State& state) {
+    const Value tall = cut_area(500, 4, 20'000, 4, 1);
+    const Value wide = cut_area(40, 50, 40, 200, 2);
+    const bool choose = state.range(0) != 0;
+    const auto run = [&](const Value& a, const Value& b) {
+        return choose ? call("IF", {{a, false}, {b, false}, {Value::number(-1), false}}) : call("MOD", {{a, false}, {b, false}});
+    };
+    const auto figures = [](const Value& v) {
+        const Value shown = call("IFERROR", {{v, false}, {Value::number(0.5), false}});
+        return std::pair{call("COUNT", {{v, false}}), call("SUM", {{shown, false}})};
+    };
+    // Worked out once for each argument: the benchmark is entered several times.
+    static std::optional<std::pair<Value, Value>> wants[2];
+    if (!wants[choose]) wants[choose] = figures(run(written_out(tall), written_out(wide)));
+    const auto& want = *wants[choose];
+    for (auto _ : state) {
+        const Value result = run(tall, wide);
+        const auto got = figures(result);
+        const bool kept_cut = result.is_array() && array_has_tail(result.as_array()) &&
+                              result.as_array().data.size() <= 500 * 50;
+        if (!kept_cut || !values_equal(got.first, want.first) || !values_equal(got.second, want.second)) {
+            state.SkipWithError("the areas differing both ways answer otherwise than written out");
+            break;
+        }
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetLabel(choose ? "IF" : "MOD");
+}
+BENCHMARK(BM_CellByCellOverAreasDifferingBothWays)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// T.TEST (two samples, equal variances), CHISQ.TEST, XNPV and XIRR over
+// whole columns of 1,048,576 rows read with bands (1,000 cells held, then
+// one fill down to row 600,000 and another below, as two columns of
+// different heights joined leave them). Each answer is checked against the
+// same call over the columns written out, worked out once. Before, the
+// columns were written out on every call; now their bands are read as runs
+// (Release, load about 14: T.TEST 14.6 ms -> 12.1 us, CHISQ.TEST 10.0 ms ->
+// 6.6 us, XNPV 54.8 ms -> 15.2 us, XIRR 54.5 s -> 252 us: its solver's
+// every step went over a million flows).
+Value banded_column(double first, double upper, double lower) {
+    std::vector<Value> cells;
+    for (int i = 0; i < 1000; ++i) cells.push_back(Value::number(first + i % 13));
+    Array a{1000, 1, std::move(cells)};
+    a.tail = ArrayTail{kColumnRows, 1, Value::number(upper)};
+    a.tail.bands = {{600'000, Value::number(upper)}, {kColumnRows, Value::number(lower)}};
+    return Value::array(std::move(a));
+}
+
+void BM_TestsAndDatedFlowsOverBandedColumns(benchmark::State& state) {
+    const Value x = banded_column(1, 2, 3), y = banded_column(2, 3, 1);
+    const Value flows = banded_column(-50, 0.1, 0.2), dates = banded_column(45000, 45100, 45200);
+    const char* const names[] = {"T.TEST", "CHISQ.TEST", "XNPV", "XIRR"};
+    const auto which = state.range(0);
+    const auto run = [&](const Value& a, const Value& b, const Value& c, const Value& d) {
+        switch (which) {
+            case 0: return call("T.TEST", {{a, true}, {b, true}, {Value::number(2), false}, {Value::number(2), false}});
+            case 1: return call("CHISQ.TEST", {{a, true}, {b, true}});
+            case 2: return call("XNPV", {{Value::number(0.05), false}, {c, true}, {d, true}});
+            default: return call("XIRR", {{c, true}, {d, true}});
+        }
+    };
+    static std::optional<Value> wants[4];
+    if (!wants[which]) wants[which] = run(written_out(x), written_out(y), written_out(flows), written_out(dates));
+    const Value& want = *wants[which];
+    for (auto _ : state) {
+        const Value result = run(x, y, flows, dates);
+        if (!result.is_number() || !want.is_number() ||
+            std::fabs(result.as_number() - want.as_number()) > 1e-9 * std::fmax(1, std::fabs(want.as_number()))) {
+            state.SkipWithError("the banded columns answer otherwise than written out");
+            break;
+        }
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetLabel(names[which]);
+}
+BENCHMARK(BM_TestsAndDatedFlowsOverBandedColumns)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

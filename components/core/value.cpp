@@ -420,6 +420,49 @@ Value cellwise_operand_at(const CellwiseBlock& block, const Array& array, std::u
     return array_get_grid(array, row, col);
 }
 
+std::optional<CrossedShape> crossed_tail_shape(std::span<const Value* const> operands) {
+    CrossedShape shape;
+    bool tail = false;
+    std::vector<std::uint64_t>& rows = shape.row_ends;
+    std::vector<std::uint64_t>& cols = shape.col_ends;
+    for (const Value* v : operands) {
+        if (!v->is_array()) continue;
+        const Array& a = v->as_array();
+        const bool has_tail = array_has_tail(a);
+        if (!has_tail && a.rows == 1 && a.cols == 1 && a.data.size() == 1) continue;
+        if (!has_tail && (a.rows == 0 || a.cols == 0 || a.data.size() != a.rows * a.cols)) return std::nullopt;
+        if (array_has_bands(a)) return std::nullopt;
+        const auto [grid_rows, grid_cols] = array_grid_shape(a);
+        if (grid_rows == 1 || grid_cols == 1) return std::nullopt;
+        tail = tail || has_tail;
+        shape.rows = std::max(shape.rows, a.rows);
+        shape.cols = std::max(shape.cols, a.cols);
+        shape.grid_rows = std::max(shape.grid_rows, grid_rows);
+        shape.grid_cols = std::max(shape.grid_cols, grid_cols);
+        rows.push_back(grid_rows);
+        cols.push_back(grid_cols);
+    }
+    if (!tail) return std::nullopt;
+    for (std::vector<std::uint64_t>* ends : {&rows, &cols}) {
+        std::sort(ends->begin(), ends->end());
+        ends->erase(std::unique(ends->begin(), ends->end()), ends->end());
+    }
+    return shape;
+}
+
+CellwiseBlock cellwise_grid(std::span<const Value* const> operands) {
+    CellwiseBlock grid;
+    for (const Value* v : operands) {
+        if (!v->is_array()) continue;
+        const auto [rows, cols] = array_grid_shape(v->as_array());
+        grid.grid_rows = std::max(grid.grid_rows, rows);
+        grid.grid_cols = std::max(grid.grid_cols, cols);
+    }
+    grid.rows = grid.grid_rows;
+    grid.cols = grid.grid_cols;
+    return grid;
+}
+
 Value value_from_array(Array array) { return Value::array(std::move(array)); }
 
 std::optional<Value> value_from_array(std::vector<Value> values, std::uint64_t rows, std::uint64_t cols) {

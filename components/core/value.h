@@ -6,6 +6,7 @@
 // shared through atomically counted pointers.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <cstddef>
@@ -462,6 +463,110 @@ ArrayTail cellwise_tail(const CellwiseBlock& block, At at) {
 // tail read over its area (array_get_grid), one line across stretching over
 // the block's grid, any other array broadcast.
 Value cellwise_operand_at(const CellwiseBlock& block, const Array& array, std::uint64_t row, std::uint64_t col);
+// Operands of a cell-by-cell operation whose areas differ both ways (rows
+// 1:3 beside columns A:B), where cellwise_tail_block finds no block: each
+// an array with a tail and without bands, or a plain array, none one line
+// across (a plain array of one cell repeats everywhere). Past the blocks
+// every operand reads one value in each rectangle its area's end and the
+// others' cut out of the grid: its fill inside its area, #N/A past it. The
+// result keeps a block and a tail with bands when some block (the blocks'
+// and at most the corners the areas' ends make) leaves cells past it that
+// read one value per band of rows, or of columns (crossed_tail). The stretches
+// of rows and of columns those rectangles span end at `row_ends` and
+// `col_ends` (ascending, the last the grid's side).
+struct CrossedShape {
+    std::uint64_t rows = 0;  // the blocks' extent
+    std::uint64_t cols = 0;
+    std::uint64_t grid_rows = 0;
+    std::uint64_t grid_cols = 0;
+    std::vector<std::uint64_t> row_ends;
+    std::vector<std::uint64_t> col_ends;
+    // The rectangles, each read once by crossed_tail.
+    std::uint64_t regions() const { return row_ends.size() * col_ends.size(); }
+};
+std::optional<CrossedShape> crossed_tail_shape(std::span<const Value* const> operands);
+// The rectangle the operands of a cell-by-cell operation stand for
+// together (the largest of their areas' rows and columns) as a block
+// without a tail: cellwise_operand_at over it reads every cell of it, as
+// over the operands written out.
+CellwiseBlock cellwise_grid(std::span<const Value* const> operands);
+// The block and the tail of a result over a crossed shape: the smallest
+// block (of at most `max_cells` cells) past which `at(row, col)` (the
+// operation at a cell, giving a Value), run once in each rectangle, gives
+// one value per band; none when there is no such block.
+struct CrossedTail {
+    std::uint64_t rows = 0;
+    std::uint64_t cols = 0;
+    ArrayTail tail;
+};
+template <class At>
+std::optional<CrossedTail> crossed_tail(const CrossedShape& shape, std::uint64_t max_cells, At at) {
+    const std::vector<std::uint64_t>& rows = shape.row_ends;
+    const std::vector<std::uint64_t>& cols = shape.col_ends;
+    // The value of each rectangle past the blocks; none inside them.
+    std::vector<std::optional<Value>> value(rows.size() * cols.size());
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+        const std::uint64_t r0 = j == 0 ? 0 : rows[j - 1];
+        for (std::size_t k = 0; k < cols.size(); ++k) {
+            const std::uint64_t c0 = k == 0 ? 0 : cols[k - 1];
+            if (std::max(r0, shape.rows) < rows[j]) value[j * cols.size() + k] = at(std::max(r0, shape.rows), c0);
+            else if (std::max(c0, shape.cols) < cols[k]) value[j * cols.size() + k] = at(r0, std::max(c0, shape.cols));
+        }
+    }
+    // Bands along `ends` (the rectangles' stretches, split at the block's
+    // side `held`); across, the stretches `across` from `beside` on (the
+    // block's other side) beside the block, all of them past it. None when
+    // a band reads two values.
+    const auto bands_along = [&](const std::vector<std::uint64_t>& ends, const std::vector<std::uint64_t>& across,
+                                 std::uint64_t held, std::uint64_t beside,
+                                 bool by_row) -> std::optional<std::vector<TailBand>> {
+        std::vector<TailBand> bands;
+        std::vector<bool> read;  // whether the band has a cell past the block
+        std::uint64_t start = 0;
+        for (std::size_t j = 0; j < ends.size(); ++j) {
+            for (const std::uint64_t end : {std::min(held, ends[j]), ends[j]}) {
+                if (end <= start) continue;
+                const std::uint64_t from = end <= held ? beside : 0;
+                std::optional<Value> fill;
+                for (std::size_t k = 0; k < across.size(); ++k) {
+                    if (across[k] <= from) continue;
+                    const std::optional<Value>& v = by_row ? value[j * cols.size() + k] : value[k * cols.size() + j];
+                    if (!v) return std::nullopt;
+                    if (fill && !values_equal(*fill, *v)) return std::nullopt;
+                    fill = *v;
+                }
+                read.push_back(fill.has_value());
+                bands.push_back(TailBand{end, fill ? std::move(*fill) : Value()});
+                start = end;
+            }
+        }
+        // A band no cell reads (beside a block as wide as the grid) joins
+        // the band after it.
+        for (std::size_t i = bands.size(); i-- > 1;)
+            if (!read[i - 1]) bands[i - 1].fill = bands[i].fill;
+        return bands;
+    };
+    std::vector<std::uint64_t> block_rows{shape.rows}, block_cols{shape.cols};
+    for (const std::uint64_t e : rows)
+        if (e > shape.rows) block_rows.push_back(e);
+    for (const std::uint64_t e : cols)
+        if (e > shape.cols) block_cols.push_back(e);
+    std::optional<CrossedTail> best;
+    for (const std::uint64_t br : block_rows) {
+        for (const std::uint64_t bc : block_cols) {
+            if (bc != 0 && br > max_cells / bc) continue;
+            if (best && br * bc >= best->rows * best->cols) continue;
+            for (const bool by_row : {true, false}) {
+                std::optional<std::vector<TailBand>> bands =
+                    by_row ? bands_along(rows, cols, br, bc, true) : bands_along(cols, rows, bc, br, false);
+                if (!bands) continue;
+                best = CrossedTail{br, bc, array_tail_from_bands(shape.grid_rows, shape.grid_cols, by_row, std::move(*bands))};
+                break;
+            }
+        }
+    }
+    return best;
+}
 Value value_from_array(Array array);
 // Row-major values with their dimensions; none when the count is not
 // rows x cols (callers report #CALC!).

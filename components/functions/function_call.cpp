@@ -149,28 +149,22 @@ Value lift_scalar_args(const FunctionDescriptor& descriptor, std::span<const Eva
     for (std::size_t i : lifted) operands.push_back(&args[i].value);
     const std::optional<CellwiseBlock> block = cellwise_tail_block(operands);
     if (block) rows = block->rows, cols = block->cols;
-    // Areas that pair neither as one block and tail (sizes differing both
-    // ways, or an area one line across beside a taller one) pair as their
-    // cells written out, as far as the written-out bound goes.
     const bool tails = std::any_of(lifted.begin(), lifted.end(),
                                    [&](std::size_t i) { return array_has_tail(args[i].value.as_array()); });
-    if (tails && !block)
-        if (const std::optional<std::vector<EvalArg>> full = written_out_args(args))
-            return lift_scalar_args(descriptor, *full, context);
-
-    if (rows != 0 && cols > kMaxArrayCells / rows) return Value::error(CellError::Num);
-    if (rows == 1 && cols == 1) {
-        // Every lifted array has one cell: one run, a plain result.
-    } else if (rows == 0 || cols == 0) {
-        return Value::error(CellError::Calc);
-    }
+    // Areas differing both ways (rows 1:3 beside columns A:B) keep a block
+    // and a tail with bands where the cells past some block read one value
+    // per band (crossed_tail).
+    const std::optional<CrossedShape> crossed = tails && !block ? crossed_tail_shape(operands) : std::nullopt;
+    // Without a block, arrays with a tail are read over their areas.
+    const std::optional<CellwiseBlock> grid = tails && !block ? std::optional(cellwise_grid(operands)) : std::nullopt;
 
     std::vector<EvalArg> copy(args.begin(), args.end());
     // The call at (r, c); none when the text budget refuses its result.
     const auto run_at = [&](std::uint64_t r, std::uint64_t c) -> std::optional<Value> {
         for (std::size_t i : lifted) {
             const Array& a = args[i].value.as_array();
-            copy[i].value = value_to_scalar(block ? cellwise_operand_at(*block, a, r, c) : array_get_broadcast(a, r, c));
+            const std::optional<CellwiseBlock>& over = block ? block : grid;
+            copy[i].value = value_to_scalar(over ? cellwise_operand_at(*over, a, r, c) : array_get_broadcast(a, r, c));
         }
         Value result = descriptor.implementation(copy, context);
         if (result.is_array()) result = value_to_scalar(result);
@@ -181,6 +175,35 @@ Value lift_scalar_args(const FunctionDescriptor& descriptor, std::span<const Eva
             return std::nullopt;
         return result;
     };
+    bool refused = false;
+    const auto fill_at = [&](std::uint64_t r, std::uint64_t c) {
+        std::optional<Value> fill = run_at(r, c);
+        refused = refused || !fill;
+        return fill ? std::move(*fill) : Value();
+    };
+    std::optional<CrossedTail> crossed_tail_read;
+    if (crossed) {
+        crossed_tail_read = crossed_tail(*crossed, kMaxArrayCells, fill_at);
+        if (refused) return Value::error(CellError::Calc);
+        if (crossed_tail_read) rows = crossed_tail_read->rows, cols = crossed_tail_read->cols;
+    }
+    // Areas that pair in neither way (an area one line across beside
+    // others differing both ways, or bands beside them) pair as their cells
+    // written out: the arguments, as far as the written-out bound goes, else
+    // the result over the whole rectangle, as far as the array limit goes.
+    if (tails && !block && !crossed_tail_read) {
+        if (const std::optional<std::vector<EvalArg>> full = written_out_args(args))
+            return lift_scalar_args(descriptor, *full, context);
+        rows = grid->grid_rows, cols = grid->grid_cols;
+    }
+
+    if (rows != 0 && cols > kMaxArrayCells / rows) return Value::error(CellError::Num);
+    if (rows == 1 && cols == 1) {
+        // Every lifted array has one cell: one run, a plain result.
+    } else if (rows == 0 || cols == 0) {
+        return Value::error(CellError::Calc);
+    }
+
     std::vector<Value> results;
     results.reserve(static_cast<std::size_t>(rows * cols));
     for (std::uint64_t r = 0; r < rows; ++r) {
@@ -192,13 +215,10 @@ Value lift_scalar_args(const FunctionDescriptor& descriptor, std::span<const Eva
     }
     Array out{rows, cols, std::move(results)};
     if (block) {
-        bool refused = false;
-        out.tail = cellwise_tail(*block, [&](std::uint64_t r, std::uint64_t c) {
-            std::optional<Value> fill = run_at(r, c);
-            refused = refused || !fill;
-            return fill ? std::move(*fill) : Value();
-        });
+        out.tail = cellwise_tail(*block, fill_at);
         if (refused) return Value::error(CellError::Calc);
+    } else if (crossed_tail_read) {
+        out.tail = std::move(crossed_tail_read->tail);
     } else if (rows == 1 && cols == 1) {
         return std::move(out.data.front());
     }

@@ -48,9 +48,10 @@ public:
     // None means the call tests every cell itself.
     virtual const CriteriaIndex* criteria_index(const Array& /*range*/, CriterionKind /*kind*/) { return nullptr; }
     // A function that walks only `cells` cells of an argument array (those
-    // an index listed, or those a mask let through): when the caller charged
-    // that array's read as a walk of all its cells (an array the caller kept
-    // and shares between calls), it is charged `cells` instead. False once
+    // an index listed, or those a mask let through): when the caller left
+    // that array's read for the call to charge (an array the caller kept and
+    // shares between calls, otherwise charged as a walk of all its cells once
+    // the call has run), it is charged `cells` for it instead. False once
     // the caller's budget is spent. Free by default.
     virtual bool charge_partial_walk(const Array& /*array*/, std::uint64_t /*cells*/) { return true; }
 };

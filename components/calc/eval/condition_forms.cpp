@@ -33,27 +33,42 @@ EvalResult eval_if_after_condition(EvalContext& context, std::span<const Expr> a
             rows = std::max(rows, r), cols = std::max(cols, k);
         }
         // Over whole columns the choice is made for the blocks read, and once
-        // for the cells past them, which the result keeps as its tail.
+        // for the cells past them (once per band past some block over areas
+        // differing both ways, crossed_tail), which the result keeps as its
+        // tail; other mixes choose over every cell of the areas.
         const Value* operands[] = {&condition, &yes, &no};
+        const bool tails = std::any_of(std::begin(operands), std::end(operands),
+                                       [](const Value* v) { return v->is_array() && array_has_tail(v->as_array()); });
         const std::optional<CellwiseBlock> block = cellwise_tail_block(operands);
-        if (block) rows = block->rows, cols = block->cols;
-        if (rows * cols > kMaxAreaCells) return EvalResult::error(CellError::Num);
+        const std::optional<CrossedShape> crossed = tails && !block ? crossed_tail_shape(operands) : std::nullopt;
+        const std::optional<CellwiseBlock> grid = tails && !block ? std::optional(cellwise_grid(operands)) : std::nullopt;
         auto at = [&](const Value& v, std::uint64_t r, std::uint64_t k) {
             if (!v.is_array()) return v;
-            return block ? cellwise_operand_at(*block, v.as_array(), r, k) : array_get_broadcast(v.as_array(), r, k);
+            const std::optional<CellwiseBlock>& over = block ? block : grid;
+            return over ? cellwise_operand_at(*over, v.as_array(), r, k) : array_get_broadcast(v.as_array(), r, k);
         };
         auto choose = [&](std::uint64_t r, std::uint64_t k) {
             const ValueOr<bool> b = value_to_bool(at(condition, r, k));
             if (!b.ok()) return Value::error(b.error());
             return at(b.value() ? yes : no, r, k);
         };
+        std::optional<CrossedTail> crossed_tail_read;
+        if (crossed) {
+            if (!charge_steps(context, crossed->regions())) return EvalResult::error(CellError::Calc);
+            crossed_tail_read = crossed_tail(*crossed, kMaxAreaCells, choose);
+        }
+        if (block) rows = block->rows, cols = block->cols;
+        else if (crossed_tail_read) rows = crossed_tail_read->rows, cols = crossed_tail_read->cols;
+        else if (grid) rows = grid->grid_rows, cols = grid->grid_cols;
+        if (rows * cols > kMaxAreaCells) return EvalResult::error(CellError::Num);
+        // The cells chosen are built: charged before, as every array's.
+        if (!charge_steps(context, rows * cols)) return EvalResult::error(CellError::Calc);
         Array out{rows, cols, {}};
         out.data.reserve(rows * cols);
         for (std::uint64_t r = 0; r < rows; ++r)
             for (std::uint64_t k = 0; k < cols; ++k) out.data.push_back(choose(r, k));
-        if (block) {
-            out.tail = cellwise_tail(*block, choose);
-        }
+        if (block) out.tail = cellwise_tail(*block, choose);
+        else if (crossed_tail_read) out.tail = std::move(crossed_tail_read->tail);
         return Value::array(std::move(out));
     }
     const ValueOr<bool> b = value_to_bool(condition);

@@ -78,13 +78,23 @@ const CriteriaIndex* EvalFunctionContext::criteria_index(const Array& range, Cri
 
 bool EvalFunctionContext::charge_partial_walk(const Array& array, std::uint64_t cells) {
     auto& reads = context_.kept_reads;
-    const auto it = std::find_if(reads.begin(), reads.end(), [&](const auto& read) { return read.first == &array; });
-    // Only a shared array's read is given back, once, and only while the
-    // budget holds: a spent budget stays spent.
-    if (it == reads.end() || budget_spent(context_)) return !budget_spent(context_);
-    context_.steps -= std::min(context_.steps, it->second);
+    const std::size_t from = std::min(kept_from_, reads.size());
+    const auto it = std::find_if(reads.begin() + static_cast<std::ptrdiff_t>(from), reads.end(),
+                                 [&](const auto& read) { return read.first == &array; });
+    // Any other array was charged in full when it was read (or built).
+    if (it == reads.end()) return !budget_spent(context_);
+    // One kept argument's walk, charged once: the same array given twice is
+    // listed twice.
     reads.erase(it);
     return kg::sheet::charge_steps(context_, cells);
+}
+
+bool settle_kept_reads(EvalContext& context, std::size_t from) {
+    auto& reads = context.kept_reads;
+    if (from >= reads.size()) return true;
+    for (std::size_t i = from; i < reads.size(); ++i) charge_steps(context, reads[i].second);
+    reads.resize(from);
+    return !budget_spent(context);
 }
 
 // A formula criterion of a database function, written for the first record
@@ -377,11 +387,13 @@ std::optional<ExactLookup> exact_lookup(EvalContext& context, const Value& needl
 
 }  // namespace
 
-EvalArg to_eval_arg(EvalContext& context, const EvalResult& r) {
+EvalArg to_eval_arg(EvalContext& context, const EvalResult& r, KeptCharge kept_charge) {
     if (!r.is_reference()) return EvalArg{deref_result(context, r), false};
     const AreaList& areas = r.areas();
     if (areas.size() <= 1) {
-        EvalArg arg{deref_result(context, r), true};
+        EvalArg arg{areas.size() == 1 && !r.is_reference_array() ? read_area_value(context, areas[0], kept_charge)
+                                                                   : deref_result(context, r),
+                    true};
         if (areas.size() == 1 && arg.value.is_array()) arg.cut_blanks = cells_cut_from_area(context, areas[0]);
         return arg;
     }
@@ -535,7 +547,7 @@ std::optional<EvalResult> push_argument(EvalContext& context, const FunctionDesc
                                         std::vector<EvalArg>& evaluated, ArgumentState& state) {
     if (!r.is_reference()) {
         if (state.sized_criteria && i == 0 && r.is_value()) state.first_size = value_shape(r.value());
-        evaluated.push_back(to_eval_arg(context, r));
+        evaluated.push_back(to_eval_arg(context, r, KeptCharge::ByCall));
         return std::nullopt;
     }
     AreaList areas = r.take_areas();
@@ -553,24 +565,40 @@ std::optional<EvalResult> push_argument(EvalContext& context, const FunctionDesc
             return std::nullopt;
         }
     }
-    evaluated.push_back(to_eval_arg(context, EvalResult(std::move(areas))));
+    evaluated.push_back(to_eval_arg(context, EvalResult(std::move(areas)), KeptCharge::ByCall));
     return std::nullopt;
 }
 
-// The call on arguments built, with the array it built charged.
+// The call on arguments built, with the kept arrays among them from
+// `kept_from` on charged for what it walked (settle_kept_reads) and the
+// array it built charged.
 EvalResult call_with_arguments(EvalContext& context, const FunctionDescriptor& fn, std::span<const EvalArg> evaluated,
-                               const std::optional<Area>& criteria) {
-    EvalFunctionContext fctx(context, criteria);
+                               const std::optional<Area>& criteria, std::size_t kept_from) {
+    EvalFunctionContext fctx(context, criteria, kept_from);
     EvalResult result = call_worksheet_function(fn, evaluated, fctx);
-    // The reads of kept arrays stay charged in full unless this call walked
-    // less of them; an outer call's arguments lose no charge by this.
-    context.kept_reads.clear();
+    if (!settle_kept_reads(context, kept_from)) return EvalResult::error(CellError::Calc);
     // An array a function built costs its cells.
     if (result.is_value() && result.value().is_array() && !charge_steps(context, result.value().as_array().data.size())) {
         return EvalResult::error(CellError::Calc);
     }
     return result;
 }
+
+// The kept arrays listed from where a call's arguments began, charged in
+// full however the call ends (an answer found before the call, an error):
+// those the call charged are gone from the list by then.
+class KeptReadsGuard {
+public:
+    explicit KeptReadsGuard(EvalContext& context) : context_(context), from_(context.kept_reads.size()) {}
+    ~KeptReadsGuard() { settle_kept_reads(context_, from_); }
+    KeptReadsGuard(const KeptReadsGuard&) = delete;
+    KeptReadsGuard& operator=(const KeptReadsGuard&) = delete;
+    std::size_t from() const { return from_; }
+
+private:
+    EvalContext& context_;
+    std::size_t from_;
+};
 
 // A registry function given an array of references (INDIRECT of a list of
 // sheet names: SUMIF, COUNTIF and the other conditional aggregates over it
@@ -617,6 +645,7 @@ EvalResult call_over_reference_arrays(EvalContext& context, const FunctionDescri
     for (std::uint64_t r = 0; r < rows; ++r) {
         for (std::uint64_t c = 0; c < cols; ++c) {
             evaluated.clear();
+            const KeptReadsGuard element_reads(context);
             ArgumentState element_state = state;
             std::optional<Value> answer;
             for (std::size_t i = 0; i < args.size() && !answer; ++i) {
@@ -646,7 +675,8 @@ EvalResult call_over_reference_arrays(EvalContext& context, const FunctionDescri
                     answer = deref_result(context, *early);
             }
             if (!answer)
-                answer = deref_result(context, call_with_arguments(context, fn, evaluated, element_state.criteria));
+                answer = deref_result(context, call_with_arguments(context, fn, evaluated, element_state.criteria,
+                                                                   element_reads.from()));
             out.push_back(answer->is_array() ? value_to_scalar(*answer) : std::move(*answer));
         }
     }
@@ -658,6 +688,7 @@ EvalResult call_over_reference_arrays(EvalContext& context, const FunctionDescri
 // (those before it are already there, in order), then the call.
 EvalResult registry_args_and_call(EvalContext& context, const FunctionDescriptor& fn, RegistryForm form,
                                   std::span<const Expr> args, std::vector<EvalArg>& evaluated) {
+    const KeptReadsGuard kept_reads(context);
     ArgumentState state;
     state.sized_criteria = form == RegistryForm::SizedCriteria && args.size() == 3;
     for (std::size_t i = evaluated.size(); i < args.size(); ++i) {
@@ -673,7 +704,7 @@ EvalResult registry_args_and_call(EvalContext& context, const FunctionDescriptor
         if (auto answer = push_argument(context, fn, form, args, i, std::move(r), evaluated, state))
             return std::move(*answer);
     }
-    return call_with_arguments(context, fn, evaluated, state.criteria);
+    return call_with_arguments(context, fn, evaluated, state.criteria, kept_reads.from());
 }
 
 EvalResult call_registry_descriptor(EvalContext& context, const FunctionDescriptor* fn, RegistryForm form,

@@ -269,43 +269,20 @@ bool tail_fills_charged(EvalContext& context, ArrayTail& tail) {
 
 // Two areas of which each is the taller one way and the narrower the other
 // (1:3&A:B), neither a single line nor banded: past their common corner one
-// area or the other has ended. The block covers the corner and both areas'
-// blocks; past it the cells fall in three regions that each read one pair
-// of values: beside the block on the wide area's rows (the wide area's
-// fill and the tall one's end), below it on the tall area's columns (the
-// other way round), and everywhere else both areas' ends. When one of the
-// first two regions gives what the third gives, the result keeps a block
-// and a tail with a band per stretch of rows (or columns); none otherwise,
-// or when the block passes the area limit.
+// area or the other has ended, and the result keeps a block and a tail with
+// bands where the cells past some block read one value per band
+// (crossed_tail); none otherwise, or when the block passes the area limit.
 template <class At>
-std::optional<Value> crossed_areas(EvalContext& context, const Array& a, const Array& b, const At& at) {
-    const auto ga = array_grid_shape(a), gb = array_grid_shape(b);
-    if (ga.first == 1 || ga.second == 1 || gb.first == 1 || gb.second == 1) return std::nullopt;
-    if (array_has_bands(a) || array_has_bands(b)) return std::nullopt;
-    const bool a_tall = ga.first > gb.first && ga.second < gb.second;
-    if (!a_tall && !(gb.first > ga.first && gb.second < ga.second)) return std::nullopt;
-    const std::uint64_t rows = std::max(ga.first, gb.first), cols = std::max(ga.second, gb.second);
-    const std::uint64_t corner_rows = std::min(ga.first, gb.first), corner_cols = std::min(ga.second, gb.second);
-    const bool ta = array_has_tail(a), tb = array_has_tail(b);
-    const std::uint64_t block_rows = std::max({corner_rows, varying_extent(ga.first, a.rows, ta), varying_extent(gb.first, b.rows, tb)});
-    const std::uint64_t block_cols = std::max({corner_cols, varying_extent(ga.second, a.cols, ta), varying_extent(gb.second, b.cols, tb)});
-    if (block_rows * block_cols > kMaxAreaCells) return std::nullopt;
-    if (!charge_steps(context, 3)) return Value::error(CellError::Calc);
-    const Value ended = at(rows - 1, cols - 1);
-    const Value beside = block_cols < cols ? at(0, block_cols) : ended;
-    const Value below = block_rows < rows ? at(block_rows, 0) : ended;
-    ArrayTail tail;
-    if (values_equal(below, ended)) {
-        tail = array_tail_from_bands(rows, cols, true, {{corner_rows, beside}, {rows, ended}});
-    } else if (values_equal(beside, ended)) {
-        tail = array_tail_from_bands(rows, cols, false, {{corner_cols, below}, {cols, ended}});
-    } else {
-        return std::nullopt;
-    }
-    if (!charge_steps(context, block_rows * block_cols)) return Value::error(CellError::Calc);
-    std::optional<Array> out = block_of_cells(context, block_rows, block_cols, at);
-    if (!out || !tail_fills_charged(context, tail)) return Value::error(CellError::Calc);
-    out->tail = std::move(tail);
+std::optional<Value> crossed_areas(EvalContext& context, std::span<const Value* const> operands, const At& at) {
+    const std::optional<CrossedShape> shape = crossed_tail_shape(operands);
+    if (!shape) return std::nullopt;
+    if (!charge_steps(context, shape->regions())) return Value::error(CellError::Calc);
+    std::optional<CrossedTail> crossed = crossed_tail(*shape, kMaxAreaCells, at);
+    if (!crossed) return std::nullopt;
+    if (!charge_steps(context, crossed->rows * crossed->cols)) return Value::error(CellError::Calc);
+    std::optional<Array> out = block_of_cells(context, crossed->rows, crossed->cols, at);
+    if (!out || !tail_fills_charged(context, crossed->tail)) return Value::error(CellError::Calc);
+    out->tail = std::move(crossed->tail);
     return Value::array(std::move(*out));
 }
 
@@ -343,7 +320,7 @@ Value combine_areas(EvalContext& context, int op, const Value& left, const Value
         return Value::array(std::move(*out));
     }
     if (banded)
-        if (std::optional<Value> crossed = crossed_areas(context, a, b, at)) return std::move(*crossed);
+        if (std::optional<Value> crossed = crossed_areas(context, operands, at)) return std::move(*crossed);
     const std::uint64_t block_rows = std::min(
         rows, std::max(varying_extent(ga.first, a.rows, ta), varying_extent(gb.first, b.rows, tb)));
     const std::uint64_t block_cols = std::min(

@@ -33,8 +33,14 @@ EvalResult trim_result(EvalContext& context, const EvalResult& result, TrimFlags
 EvalResult eval_call(EvalContext& context, const ExprFunc& call);
 // The argument record of one evaluated argument: a reference's value (several
 // areas joined into one row) with from_reference set, any other result's value.
-EvalArg to_eval_arg(EvalContext& context, const EvalResult& result);
+// With ByCall, a kept array read for a single-area reference is left for
+// the registry call to charge (read_area_value).
+EvalArg to_eval_arg(EvalContext& context, const EvalResult& result, KeptCharge kept_charge = KeptCharge::Now);
 EvalResult call_registry_function(EvalContext& context, std::string_view name, std::span<const Expr> args);
+// Charges in full, as walks of them, the kept arrays listed in the context's
+// kept_reads from `from` on, and drops them; false when there were some and
+// the budget is spent.
+bool settle_kept_reads(EvalContext& context, std::size_t from);
 // The evaluator's own forms (IF, INDEX, ...): exactly the 33 names.
 bool is_special_form(std::string_view name);
 // Whether a defined name visible from the formula's sheet, spelled as `name`,
@@ -65,8 +71,10 @@ EvalResult eval_xlookup(EvalContext& context, std::span<const Expr> args);
 // (eval_call.cpp); `criteria` is the criteria area of a database function.
 class EvalFunctionContext final : public FunctionContext {
 public:
-    EvalFunctionContext(EvalContext& context, std::optional<Area> criteria)
-        : context_(context), criteria_(criteria) {}
+    // `kept_from`: the first of the context's kept_reads that are this
+    // call's arguments (those before it belong to calls further out).
+    EvalFunctionContext(EvalContext& context, std::optional<Area> criteria, std::size_t kept_from = SIZE_MAX)
+        : context_(context), criteria_(criteria), kept_from_(kept_from) {}
 
     bool uses_1904_dates() const override;
     double now() override;
@@ -81,6 +89,7 @@ public:
 private:
     EvalContext& context_;
     std::optional<Area> criteria_;
+    std::size_t kept_from_;
 };
 
 // VLOOKUP(scalar node, reference of the formula's own sheet, literal column,

@@ -200,17 +200,23 @@ std::uint64_t cells_cut_from_area(EvalContext& context, const Area& area) {
     return area.cells() - clip_to_used_extent(context, area).cells();
 }
 
-Value read_area_value(EvalContext& context, const Area& area) {
+Value read_area_value(EvalContext& context, const Area& area, KeptCharge kept_charge) {
     if (area.is_cell()) return context.host.cell_value(area.sheet, area.row1, area.col1);
     const Area cut = area.cells() > kAreaReadThreshold ? clip_to_used_extent(context, area) : area;
     if (cut.cells() > kMaxAreaCells) return Value::error(CellError::Num);
-    if (!charge_steps(context, cut.cells())) return Value::error(CellError::Calc);
     const bool keepable = cut.cells() >= kKeptAreaCells;
     if (keepable)
         if (std::optional<Value> kept = context.host.kept_area(area.sheet, area.rect())) {
-            if (kept->is_array()) context.kept_reads.emplace_back(&kept->as_array(), cut.cells());
+            // A kept array costs nothing to hand over: the walk of it is the
+            // work, charged by the call it is an argument of once it has run.
+            if (kept_charge == KeptCharge::ByCall && kept->is_array()) {
+                context.kept_reads.emplace_back(&kept->as_array(), cut.cells());
+                return std::move(*kept);
+            }
+            if (!charge_steps(context, cut.cells())) return Value::error(CellError::Calc);
             return std::move(*kept);
         }
+    if (!charge_steps(context, cut.cells())) return Value::error(CellError::Calc);
     std::vector<Value> values = context.host.read_area(cut.sheet, cut.rect());
     if (values.size() != cut.cells()) return Value::error(CellError::Value);
     Array out{cut.rows(), cut.cols(), std::move(values)};

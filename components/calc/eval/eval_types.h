@@ -268,10 +268,13 @@ struct EvalContext {
     bool unknown_function = false;
     // The LAMBDA of each defined name this evaluation has called, made once.
     std::vector<std::pair<const DefinedName*, SharedLambda>> name_lambdas;
-    // Arrays of areas the host kept (kept_area) handed to the call being
-    // built, with the cells their reads charged. A read of a kept array is
-    // charged in full as a walk of it; a function that walks only part of it
-    // (an index lookup) is charged that part instead (charge_partial_walk).
+    // Arrays of areas the host kept (kept_area) handed as arguments to the
+    // registry calls being built, innermost call last, with their cells: not
+    // yet charged. A call that walks only part of one (an index lookup) is
+    // charged that part (charge_partial_walk); once it has run, the others
+    // are charged in full as walks of them (settle_kept_reads). So a call is
+    // charged the work it does, after it, and never refused for cells it
+    // does not read.
     std::vector<std::pair<const Array*, std::uint64_t>> kept_reads;
     // eval_formula_value's direct steps for common scalar nodes; off, every
     // node goes through eval_expr (the reference those steps are held to).

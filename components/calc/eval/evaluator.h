@@ -53,8 +53,13 @@ Value eval_value_or_calc(EvalContext& context, const Expr& expr);
 Value deref_result(EvalContext& context, const EvalResult& result);
 // One cell's value, or an Array of the area (cut to the used extent when it
 // has more than 16,384 cells, the array's tail then keeping the area's size;
-// more than 16,000,000 cells give #NUM!).
-Value read_area_value(EvalContext& context, const Area& area);
+// more than 16,000,000 cells give #NUM!). The read is charged a step per
+// cell read; with ByCall, an array the host kept for the pass is charged
+// nothing here and listed in the context's kept_reads instead, for the
+// registry call it is an argument of to charge what it walked of it
+// (settle_kept_reads).
+enum class KeptCharge : std::uint8_t { Now, ByCall };
+Value read_area_value(EvalContext& context, const Area& area, KeptCharge kept_charge = KeptCharge::Now);
 // The area ended at the sheet's last used row and column, never before its
 // own start; a sheet without used cells leaves its top-left cell. Only for
 // reading values: what asks for a reference's shape (ROW, COLUMN, ROWS,

@@ -435,8 +435,9 @@ void write_back_passes(CalcEngine& engine, Workbook& workbook, std::vector<CellK
                 },
                 host.circular_cells());
         }
-        if (pass == 1) engine.formulas_over_budget = 0;
+        if (pass == 1) engine.formulas_over_budget = engine.steps_spent = 0;
         engine.formulas_over_budget += host.formulas_over_budget();
+        engine.steps_spent += host.steps_spent();
 
         const double write_started = now_unix_millis();
         write_results(host, workbook);

@@ -55,6 +55,9 @@ struct CalcEngine {
     // The formulas the last recalculation cut short with #CALC! because its
     // passes had spent their step budget (kMaxPassSteps); 0 when none.
     std::uint64_t formulas_over_budget = 0;
+    // The evaluation steps the last recalculation's passes spent (each pass
+    // bounded by pass_step_budget on its own).
+    std::uint64_t steps_spent = 0;
     // Set once nobody wants the result any more (a document closed while
     // its open's recalculation runs on a worker): the passes spend no more
     // steps, the formulas left end in #CALC! and the recalculation ends soon.

@@ -64,6 +64,8 @@ TEST(EvalBudget, ArraysOverTheBudgetAreRefusedBeforeTheyAreBuilt) {
         {"=SUM(A1:A999*1)", "1"},
         {"=SUM(A1:A2000*1)", "#CALC!"},             // 2,000 cells read, 2,000 more built
         {"=ROWS(SCAN(0,A1:A900,LAMBDA(a,x,a+x)))", "#CALC!"},
+        {"=ROWS(IF({1,0},A1:A500,0))", "500"},
+        {"=ROWS(IF({1,0},A1:A2000,0))", "#CALC!"},  // 2,000 cells read, 4,000 chosen
     };
     for (const auto& c : cases) EXPECT_EQ(eval_with_budget(wb, c.formula, 1'000 * 3), c.expected) << c.formula;
 }

@@ -10,6 +10,7 @@
 namespace kg::sheet {
 namespace {
 
+using test::cells_of;
 using test::eval_text;
 using test::put;
 using test::show;
@@ -135,17 +136,6 @@ Value area(std::uint64_t rows, std::uint64_t cols, std::vector<Value> block, std
     a.tail.bands = std::move(bands);
     a.tail.bands_by_row = by_row;
     return Value::array(std::move(a));
-}
-
-// Every cell the value stands for, as a plain array.
-Value cells_of(const Value& v) {
-    if (!v.is_array()) return v;
-    const Array& a = v.as_array();
-    const auto [rows, cols] = array_grid_shape(a);
-    Array out{rows, cols, {}};
-    for (std::uint64_t r = 0; r < rows; ++r)
-        for (std::uint64_t c = 0; c < cols; ++c) out.data.push_back(array_get_grid(a, r, c));
-    return Value::array(std::move(out));
 }
 
 bool held_cut(const Value& v) {

@@ -5,6 +5,9 @@
 #include <span>
 
 #include "components/calc/eval/workbook_host.h"
+#include "components/functions/function_call.h"
+#include "components/functions/function_context.h"
+#include "components/functions/function_registry.h"
 #include "components/model/formula/parser.h"
 #include "components/calc/tests/eval_support.h"
 
@@ -242,6 +245,94 @@ TEST(EvalReferences, AreasOfDifferentHeightsPairWithoutWritingTheirCellsOut) {
     ASSERT_TRUE(crossed.is_array());
     EXPECT_EQ(array_grid_shape(crossed.as_array()), (std::pair<std::uint64_t, std::uint64_t>{1048576, 16384}));
     EXPECT_LE(crossed.as_array().data.size(), 9u);
+}
+
+// Cell-by-cell functions over a tall narrow area and a short wide one
+// (A1:F3000 beside A1:CZ200, each cut where the sheet's cells end): each
+// answers what the function gives over its arguments' cells written out
+// (the registry's function on the arrays in full), and keeps a block no
+// larger than the corner the areas share (200 rows by 6 columns, where
+// both read their cells) and a tail standing for the other 310,800.
+TEST(EvalReferences, CellByCellFunctionsOverAreasDifferingBothWays) {
+    Workbook wb = new_workbook();
+    put(wb, "A1", "1");
+    put(wb, "B1", "0");
+    put(wb, "B2", "x");
+    put(wb, "A3", "-4");
+    put(wb, "C3", "2");
+    const std::string tall = "A1:F3000", wide = "A1:CZ200";
+    const struct {
+        const char* function;
+        std::vector<std::string> args;
+        bool stays_cut;
+    } cases[] = {
+        {"IF", {tall + "=\"\"", wide, "0"}, true},
+        {"IF", {wide + ">0", tall, "-1"}, true},
+        {"IF", {tall, wide, tall}, true},
+        {"IF", {"ISNA(" + tall + "&" + wide + ")", "1", "2"}, true},
+        {"IF", {"ISNA(" + tall + "&" + wide + ")", "1", tall}, true},
+        // A condition with bands of rows (A1:F2000 ends inside the taller
+        // area) beside the wide area pairs over every cell.
+        {"IF", {"(" + tall + "&A1:F2000)=\"\"", wide, "0"}, false},
+        {"IFERROR", {"1/" + tall + "*" + wide, "\"e\""}, true},
+        {"IFNA", {tall + "&" + wide, "\"-\""}, true},
+        {"ISNA", {tall + "&" + wide}, true},
+        {"ISBLANK", {"IF(" + tall + "=1," + wide + ")"}, true},
+        {"NOT", {tall + "=" + wide}, true},
+        {"ISNUMBER", {tall + "*" + wide}, true},
+        {"ISERROR", {tall + "/" + wide}, true},
+        {"ISTEXT", {tall + "&" + wide}, true},
+        {"MOD", {tall, wide}, true},
+        {"ROUND", {wide, tall}, true},
+        {"POWER", {tall, "IF(" + wide + "=0,2," + wide + ")"}, true},
+    };
+    for (const auto& c : cases) {
+        std::string formula = std::string("=") + c.function + "(";
+        std::vector<EvalArg> written;
+        for (std::size_t i = 0; i < c.args.size(); ++i) {
+            formula += (i > 0 ? "," : "") + c.args[i];
+            written.push_back(EvalArg{test::cells_of(test::eval_at(wb, "=" + c.args[i], "Z5000")), false});
+        }
+        formula += ")";
+        const Value got = test::eval_at(wb, formula, "Z5000");
+        FixedFunctionContext context;
+        const Value want = call_worksheet_function(*find_function_descriptor(c.function), written, context);
+        ASSERT_TRUE(got.is_array() && want.is_array()) << formula << ": " << show(got);
+        EXPECT_EQ(show(test::cells_of(got)), show(want)) << formula;
+        if (c.stays_cut) {
+            EXPECT_TRUE(array_has_tail(got.as_array())) << formula;
+            EXPECT_LE(got.as_array().data.size(), 1200u) << formula;
+        }
+    }
+}
+
+// Over whole rows beside whole columns the result keeps the sheet's size
+// without writing its cells out.
+TEST(EvalReferences, CellByCellFunctionsOverWholeRowsBesideWholeColumns) {
+    Workbook wb = new_workbook();
+    put(wb, "A1", "1");
+    put(wb, "B2", "x");
+    put(wb, "C3", "2");
+    const FormulaCase cases[] = {
+        {"=ROWS(IF(1:3=\"\",A:B,0))", "1048576"},
+        {"=COLUMNS(IF(1:3=\"\",A:B,0))", "16384"},
+        {"=ROWS(IF(ISNA(1:3&A:B),1:3,A:B))", "1048576"},
+        {"=INDEX(IF(1:3=\"\",A:B,0),2,1)", "<empty>"},  // A2 is empty: A:B's A2
+        {"=INDEX(IF(1:3=\"\",A:B,0),2,2)", "0"},        // B2 holds x
+        {"=INDEX(IF(1:3=\"\",A:B,0),1,5)", "#N/A"},     // past A:B
+        {"=INDEX(IF(1:3=\"\",A:B,0),9,1)", "#N/A"},     // past 1:3
+        {"=COUNTIF(IF(1:3=\"\",A:B,0),0)", "3"},        // A1, B2 and C3 hold cells
+        {"=SUM(IF(1:3=1,1,IF(A:B=\"\",0,1)))", "#N/A"},
+        {"=ROWS(MOD(1:3,A:B))", "1048576"},
+        {"=COUNTIF(MOD(1:3,A:B),\"#DIV/0!\")", "4"},  // each of A1:B3 by itself: the four empty ones
+        {"=COUNTIF(IFNA(MOD(1:3,A:B),7),7)", "17179869178"},
+        {"=SUM(IFERROR(1/(1:3&A:B),0))", "0.0909090909090909"},
+        {"=ROWS(IF(1:3&A:B=\"\",1,0))", "1048576"},
+    };
+    expect_formulas(wb, cases, "Z1000");
+    const Value chosen = test::eval_at(wb, "=IF(1:3=\"\",A:B,0)", "Z1000");
+    ASSERT_TRUE(chosen.is_array());
+    EXPECT_LE(chosen.as_array().data.size(), 9u);
 }
 
 // A one-cell reference read for its value gives what dereferencing its area

@@ -38,6 +38,18 @@ inline std::string show(const Value& v) {
     return "?";
 }
 
+// Every cell the value stands for (an array's tail written out), as a
+// plain array; any other value as it is.
+inline Value cells_of(const Value& v) {
+    if (!v.is_array()) return v;
+    const Array& a = v.as_array();
+    const auto [rows, cols] = array_grid_shape(a);
+    Array out{rows, cols, {}};
+    for (std::uint64_t r = 0; r < rows; ++r)
+        for (std::uint64_t c = 0; c < cols; ++c) out.data.push_back(array_get_grid(a, r, c));
+    return Value::array(std::move(out));
+}
+
 inline CellRef at(std::string_view a1) { return *parse_cell_ref(a1); }
 
 // Types `input` into the cell as a user would; a formula keeps `result` as

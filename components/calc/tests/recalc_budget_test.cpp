@@ -128,6 +128,70 @@ TEST(RecalcBudget, SharedAreasChargeTheWorkOfTheirLookupsNotTheirCellsAgain) {
     EXPECT_GT(walking.engine.formulas_over_budget, 100u);
 }
 
+// A1:A20000 hold 100 keys in turn; D1:D40 each count one key of the column
+// (=COUNTIFS($A:$A,"k7")), or with `walking` every key from one on
+// (">=k7", which no index answers).
+Book counting_book(bool walking) {
+    Book b;
+    Sheet& sheet = *b.wb.sheet_mut(0);
+    for (std::uint32_t r = 0; r < 20'000; ++r) {
+        Cell cell;
+        cell.value = Value::text("k" + std::to_string(r % 100));
+        set_cell_at(sheet, r, 0, std::move(cell));
+    }
+    for (int r = 1; r <= 40; ++r)
+        b.type(budget_cell('D', r), "=COUNTIFS($A:$A,\"" + std::string(walking ? ">=" : "") + "k" + std::to_string(r) + "\")");
+    return b;
+}
+
+TEST(RecalcBudget, APassAsLargeAsItsWorkAnswersEveryCall) {
+    // The column is kept after its first read: each later call's read of it
+    // is charged what the call walks (the key's 200 cells listed by the
+    // index), after the call, so a bound as large as the pass's work answers
+    // every call, the last one too, though its read stands for 20,000
+    // cells. A pass that walks the column on every call stops at the bound
+    // like any other work.
+    for (const bool walking : {false, true}) {
+        Book plenty = counting_book(walking);
+        plenty.full();
+        const std::uint64_t work = plenty.engine.steps_spent;
+        ASSERT_EQ(plenty.engine.formulas_over_budget, 0u);
+        ASSERT_GT(work, 0u);
+        ASSERT_EQ(plenty.show("D40"), walking ? "13000" : "200");  // 65 keys from k40 on: k40 to k49, k5, k50 to k59, ..., k99
+        const struct {
+            std::uint64_t budget;
+            std::uint64_t over;  // formulas cut short; ~0 for "some, not all"
+        } cases[] = {
+            {work + 1, 0},
+            {work, 0},
+            {work - 1, 1},  // the last charge of the pass goes past the bound
+            {work / 2, ~std::uint64_t{0}},
+        };
+        for (const auto& c : cases) {
+            Book b = counting_book(walking);
+            b.engine.pass_step_budget = c.budget;
+            b.full();
+            const std::string where = (walking ? "walking, budget " : "indexed, budget ") + std::to_string(c.budget) +
+                                      " of " + std::to_string(work);
+            if (c.over == ~std::uint64_t{0}) {
+                EXPECT_GT(b.engine.formulas_over_budget, 0u) << where;
+                EXPECT_LT(b.engine.formulas_over_budget, 40u) << where;
+            } else {
+                EXPECT_EQ(b.engine.formulas_over_budget, c.over) << where;
+            }
+            // Every call answers as without the bound, or shows #CALC!.
+            int answered = 0;
+            for (int r = 1; r <= 40; ++r) {
+                const std::string cell = budget_cell('D', r), shown = b.show(cell);
+                if (shown == "#CALC!") continue;
+                ++answered;
+                EXPECT_EQ(shown, plenty.show(cell)) << where << " at " << cell;
+            }
+            EXPECT_EQ(static_cast<std::uint64_t>(answered) + b.engine.formulas_over_budget, 40u) << where;
+        }
+    }
+}
+
 TEST(RecalcBudget, ResultsHoldBoundedMemory) {
     // Forty texts of 1,000 characters against a budget of 10,000 bytes: the
     // ones past it end in #CALC!, as the steps' budget ends them.

@@ -35,7 +35,9 @@ Value lift_condition_args(FunctionArgs args, Driving driving, Body body) {
     }
     // Whole columns (arrays with a tail, see ArrayTail): over one area and
     // with single cells beside them, every cell past the blocks gives one
-    // result, kept as the result's tail; other mixes are written out.
+    // result, kept as the result's tail; over areas differing both ways,
+    // one per band past some block (crossed_tail); other mixes are written
+    // out.
     std::vector<const Value*> operands;
     bool tails = false;
     for (const EvalArg& arg : args) {
@@ -44,29 +46,40 @@ Value lift_condition_args(FunctionArgs args, Driving driving, Body body) {
         tails = tails || array_has_tail(arg.value.as_array());
     }
     const std::optional<CellwiseBlock> block = tails ? cellwise_tail_block(operands) : std::nullopt;
-    if (tails && !block)
-        if (const std::optional<std::vector<EvalArg>> full = written_out_args(args))
-            return lift_condition_args(FunctionArgs(*full), driving, body);
-    if (block) rows = block->rows, cols = block->cols;
-    if (rows != 0 && cols > kMaxArrayCells / rows) return Value::error(CellError::Num);
+    const std::optional<CrossedShape> crossed = tails && !block ? crossed_tail_shape(operands) : std::nullopt;
+    // Without a block, arrays with a tail are read over their areas.
+    const std::optional<CellwiseBlock> grid = tails && !block ? std::optional(cellwise_grid(operands)) : std::nullopt;
     std::vector<EvalArg> cell_args(args.begin(), args.end());
     const auto run_at = [&](std::uint64_t r, std::uint64_t c) {
         for (std::size_t i = 0; i < args.size(); ++i) {
             if (!args[i].value.is_array()) continue;
             const Array& a = args[i].value.as_array();
-            cell_args[i].value = block ? cellwise_operand_at(*block, a, r, c) : array_get_broadcast(a, r, c);
+            const std::optional<CellwiseBlock>& over = block ? block : grid;
+            cell_args[i].value = over ? cellwise_operand_at(*over, a, r, c) : array_get_broadcast(a, r, c);
         }
         Value result = body(FunctionArgs(cell_args));
         if (result.is_array()) result = value_to_scalar(result);
         return finish_result(std::move(result));
     };
+    std::optional<CrossedTail> crossed_tail_read = crossed ? crossed_tail(*crossed, kMaxArrayCells, run_at) : std::nullopt;
+    if (crossed_tail_read) {
+        rows = crossed_tail_read->rows, cols = crossed_tail_read->cols;
+    } else if (tails && !block) {
+        if (const std::optional<std::vector<EvalArg>> full = written_out_args(args))
+            return lift_condition_args(FunctionArgs(*full), driving, body);
+        // Too many cells to write the arguments out: the result over the
+        // whole rectangle, as far as the array limit goes.
+        rows = grid->grid_rows, cols = grid->grid_cols;
+    }
+    if (block) rows = block->rows, cols = block->cols;
+    if (rows != 0 && cols > kMaxArrayCells / rows) return Value::error(CellError::Num);
     std::vector<Value> cells;
     cells.reserve(static_cast<std::size_t>(rows * cols));
     for (std::uint64_t r = 0; r < rows; ++r)
         for (std::uint64_t c = 0; c < cols; ++c) cells.push_back(run_at(r, c));
-    if (!block) return array_result(rows, cols, std::move(cells));
+    if (!block && !crossed_tail_read) return array_result(rows, cols, std::move(cells));
     Array out{rows, cols, std::move(cells)};
-    out.tail = cellwise_tail(*block, run_at);
+    out.tail = block ? cellwise_tail(*block, run_at) : std::move(crossed_tail_read->tail);
     return Value::array(std::move(out));
 }
 

@@ -507,6 +507,110 @@ TEST(CutAreas, NumberFillsAnswerAsWrittenOut) {
     }
 }
 
+// The hypothesis tests and the cash flows read cells past the blocks by
+// their bands: over small banded areas they answer as over the cells
+// written out, and the t-tests, the chi-squared test and the dated flows
+// over areas of sixteen million cells (more than an array may hold written
+// out) answer without writing them out.
+TEST(CutAreas, TestsAndDatedFlowsReadTheBands) {
+    // Rows of numbers of two lengths, the bands of rows and of columns.
+    const Value xs = banded(2, 1, {num(1), num(4)}, 9, 1, {{4, num(2)}, {7, num(5)}, {9, num(-1)}}, true);
+    const Value ys = banded(2, 1, {num(3), num(1)}, 9, 1, {{3, num(2)}, {6, num(0.5)}, {9, num(6)}}, true);
+    const Value across = banded(1, 2, {num(2), num(7)}, 3, 4, {{3, num(1)}, {4, num(3)}}, false);
+    const Value expected = banded(1, 2, {num(3), num(6)}, 3, 4, {{2, num(2)}, {4, num(2.5)}}, false);
+    const Value flows = banded(2, 1, {num(-100), num(30)}, 8, 1, {{5, num(20)}, {8, num(15)}}, true);
+    const Value dates = banded(1, 1, {num(45000)}, 8, 1, {{4, num(45200)}, {6, num(45500)}, {8, num(45900)}}, true);
+    struct Shape {
+        const char* function;
+        std::vector<Value> args;
+    };
+    std::vector<Shape> shapes;
+    for (const double tails : {1.0, 2.0})
+        for (const double type : {1.0, 2.0, 3.0}) {
+            shapes.push_back({"T.TEST", {xs, ys, num(tails), num(type)}});
+            shapes.push_back({"TTEST", {across, expected, num(tails), num(type)}});
+        }
+    shapes.push_back({"CHISQ.TEST", {across, expected}});
+    shapes.push_back({"CHITEST", {xs, tail_column({num(2), num(3)}, 9, num(2))}});
+    shapes.push_back({"XNPV", {num(0.08), flows, dates}});
+    shapes.push_back({"XIRR", {flows, dates}});
+    shapes.push_back({"XIRR", {flows, dates, num(-0.5)}});
+    // The one-sample and variance tests and the periodic flows read their
+    // numbers as runs in the grid's order.
+    shapes.push_back({"F.TEST", {xs, ys}});
+    shapes.push_back({"FTEST", {across, expected}});
+    shapes.push_back({"Z.TEST", {xs, num(2)}});
+    shapes.push_back({"ZTEST", {across, num(3), num(1.5)}});
+    shapes.push_back({"NPV", {num(0.1), flows, across}});
+    shapes.push_back({"IRR", {flows}});
+    shapes.push_back({"MIRR", {flows, num(0.1), num(0.05)}});
+    for (const Shape& shape : shapes) {
+        const auto [got, want] = cut_and_written_out(shape.function, shape.args);
+        EXPECT_TRUE(agree(got, want)) << shape.function << ": " << show(grid_of(got)) << " where " << show(grid_of(want));
+        EXPECT_TRUE(want.is_number()) << shape.function << " " << show(want);
+    }
+
+    // 1,048,576 rows of sixteen columns: three cells of the first row held,
+    // the rest of it, the second row and the rows below read by three bands.
+    // Each answer follows from the cells: the samples are one list in two
+    // orders (t = 0), the chi-squared terms past the block are 0 (over
+    // fifteen million degrees of freedom), 16 times 7.5625 two years on at
+    // 100% is 30.25, and 16 times 6.875 a year on repays 100 at 10%.
+    constexpr std::uint64_t kRows = 1'048'576;
+    const auto rows = [&](std::vector<Value> first, Value rest_of_first, Value second, Value rest) {
+        return typed(banded(1, 3, std::move(first), kRows, 16,
+                            {{1, std::move(rest_of_first)}, {2, std::move(second)}, {kRows, std::move(rest)}}, true));
+    };
+    const auto sample = [&](double a, double c) { return rows({num(a), num(2), num(c)}, num(4), num(5), num(0)); };
+    const auto on_dates = [&] { return rows({num(45000), num(45000), num(45000)}, num(45000), num(45365), num(46000)); };
+    const auto two_years_on = [&] { return rows({num(45000), num(45000), num(45000)}, num(45000), num(45730), num(46000)); };
+    check({
+        {"T.TEST", {sample(1, 3), sample(3, 1), typed(num(2)), typed(num(1))}, "1"},
+        {"T.TEST", {sample(1, 3), sample(3, 1), typed(num(1)), typed(num(2))}, "0.5"},
+        {"TTEST", {sample(1, 3), sample(3, 1), typed(num(2)), typed(num(3))}, "1"},
+        {"CHISQ.TEST", {rows({num(10), num(20), num(30)}, num(5), num(6), num(1)),
+                        rows({num(20), num(20), num(20)}, num(5), num(6), num(1))},
+         "1"},
+        {"XNPV", {typed(num(1)), rows({num(-100), num(0), num(0)}, num(0), num(7.5625), num(0)), two_years_on()},
+         "-69.75"},
+        {"ROUND", {typed(call("XIRR", {rows({num(-100), num(0), num(0)}, num(0), num(6.875), num(0)), on_dates()})),
+                   typed(num(12))},
+         "0.1"},
+    });
+}
+
+// TEXTJOIN's delimiters are every cell its delimiter area holds, in
+// row-major order, the empty ones past the cells too, however many there
+// are: the areas here are more cells than an argument may be written out.
+TEST(CutAreas, TextJoinTakesEveryCellOfTheDelimiterArea) {
+    constexpr std::uint64_t kRows = 1'048'576;
+    const auto items = [](int n) {
+        std::vector<Value> cells;
+        for (int i = 0; i < n; ++i) cells.push_back(txt(std::string(1, static_cast<char>('a' + i))));
+        return typed(row(std::move(cells)));
+    };
+    // A, B and C of a million rows holding "," and ";" in A1:B1.
+    const auto three_columns = [&] { return ref(tail_array(1, 2, {txt(","), txt(";")}, kRows, 3, empty())); };
+    // Sixteen columns: "-" in A1, "+" in the rest of row 1, the rows below empty.
+    const auto banded_rows = [&] {
+        return typed(banded(1, 1, {txt("-")}, kRows, 16, {{1, txt("+")}, {kRows, txt("")}}, true));
+    };
+    const auto blanks = [&] { return ref(tail_column({empty()}, kRows, empty())); };
+    check({
+        {"TEXTJOIN", {three_columns(), typed(boolean(false)), items(4)}, "\"a,b;cd\"", "C1 is the third delimiter"},
+        {"TEXTJOIN", {three_columns(), typed(boolean(true)), items(3), blanks()}, "\"a,b;c\""},
+        {"TEXTJOIN", {banded_rows(), typed(boolean(false)), items(19)}, "\"a-b+c+d+e+f+g+h+i+j+k+l+m+n+o+p+qrs\""},
+        {"TEXTJOIN", {ref(tail_array(1, 1, {txt(",")}, kRows, 16, empty())), typed(boolean(false)), blanks(),
+                      typed(txt("z"))},
+         "\",z\"", "a million empty items: one comma, then sixteen million empty delimiters"},
+        {"TEXTJOIN", {typed(tail_array(1, 1, {txt(",")}, kRows, 16, err(CellError::NA))), typed(boolean(false)),
+                      items(2)},
+         "#N/A", "an error past the block ends the join"},
+        {"TEXTJOIN", {typed(tail_array(1, 1, {txt(",")}, kRows, 16, txt(";"))), typed(boolean(false)), blanks()},
+         "#VALUE!", "a million delimiters are too long a text"},
+    });
+}
+
 // Functions run cell by cell over areas of different heights (or widths)
 // pair them as their cells written out, past the shorter one's end #N/A,
 // and keep the result a block and a tail with a fill per band.
@@ -538,6 +642,14 @@ TEST(CutAreas, CellByCellCallsOverAreasOfDifferentSizes) {
         {"MOD", {one_row, three}, true},
         {"IF", {three, one_row, num(0)}, true},
         {"IF", {one_row, three, two}, false},
+        // Areas differing both ways: three rows 16 wide beside 20 rows 3 wide.
+        {"MOD", {three, wide}, true},
+        {"POWER", {narrow, two}, true},
+        {"IF", {three, wide, num(0)}, true},
+        {"IF", {wide, three, two}, true},
+        {"IFS", {three, wide, boolean(true), two}, true},
+        {"IFERROR", {wide, three}, true},
+        {"IFNA", {three, narrow}, true},
     };
     for (const Shape& shape : shapes) {
         const auto [got, want] = cut_and_written_out(shape.function, shape.args);

@@ -1,4 +1,5 @@
 // CONCATENATE, CONCAT and TEXTJOIN.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -53,34 +54,83 @@ Value fn_concat(FunctionArgs args, FunctionContext&) {
     return finish_result(text_value(std::move(out)));
 }
 
-Value fn_textjoin(FunctionArgs args, FunctionContext& context) {
+namespace {
+
+// The delimiter list: every cell the delimiter argument stands for, in
+// row-major order (a whole column's cells past its block too, read by
+// their fills and bands), as runs of one text, neighbours of one text
+// joined. `ends` are the runs' ends, counted in delimiters.
+struct DelimiterRuns {
+    std::vector<std::string> texts;
+    std::vector<std::uint64_t> ends;
+
+    std::uint64_t size() const { return ends.empty() ? 0 : ends.back(); }
+    void add(std::string text, std::uint64_t count) {
+        if (!texts.empty() && texts.back() == text) {
+            ends.back() += count;
+            return;
+        }
+        ends.push_back(size() + count);
+        texts.push_back(std::move(text));
+    }
+    // The run holding delimiter p (below size()).
+    std::size_t run_of(std::uint64_t p) const {
+        return static_cast<std::size_t>(std::upper_bound(ends.begin(), ends.end(), p) - ends.begin());
+    }
+};
+
+}  // namespace
+
+Value fn_textjoin(FunctionArgs args, FunctionContext&) {
     if (args.size() < 3) return finish_result(CellError::Value);
-    std::vector<std::string> delimiters;
-    const SharedArray delimiter_array = array_arg(args[0].value);
-    // Delimiters taken from a whole column cycle through every cell of it:
-    // the arguments are written out (the join cannot outgrow the text limit).
-    if (array_has_bands(*delimiter_array)) {
-        std::optional<std::vector<EvalArg>> plain;
-        if (const std::optional<CellError> error = written_out_bands(nullptr, args, plain)) return finish_result(*error);
-        if (plain) return fn_textjoin(*plain, context);
-    }
-    if (array_has_tail(*delimiter_array))
-        if (const std::optional<std::vector<EvalArg>> full = written_out_args(args)) return fn_textjoin(*full, context);
-    for (const Value& element : delimiter_array->data) {
+    DelimiterRuns delimiters;
+    std::optional<CellError> error;
+    const auto add_delimiter = [&](const Value& element, std::uint64_t count) {
         const ValueOr<std::string> d = value_to_text_or_error(element);
-        if (!d.ok()) return finish_result(d.error());
-        delimiters.push_back(d.value());
-    }
+        if (!d.ok()) {
+            error = d.error();
+            return false;
+        }
+        delimiters.add(d.value(), count);
+        return true;
+    };
+    walk_array_runs(*array_arg(args[0].value), [&](const Value& element) { return add_delimiter(element, 1); },
+                    add_delimiter);
+    if (error) return finish_result(*error);
     const ValueOr<bool> ignore_empty = bool_arg(args, 1);
     if (!ignore_empty.ok()) return finish_result(ignore_empty.error());
     std::string out;
     std::uint64_t kept = 0;
-    std::optional<CellError> error;
     bool any_delimiter = false;
-    for (const std::string& d : delimiters) any_delimiter = any_delimiter || !d.empty();
+    for (const std::string& d : delimiters.texts) any_delimiter = any_delimiter || !d.empty();
+    const auto too_long = [&] {
+        if (out.size() <= kMaxTextBytes) return false;
+        error = CellError::Value;
+        return true;
+    };
+    // The delimiters before the kept items `from` to `from + n - 1`, a run
+    // at a time: a run of empty delimiters costs one step however long, and
+    // every other run lengthens the text, which ends at the length limit.
+    const auto append_delimiters = [&](std::uint64_t from, std::uint64_t n) {
+        const std::uint64_t count = delimiters.size();
+        std::uint64_t p = from % count;
+        while (n > 0) {
+            const std::size_t run = delimiters.run_of(p);
+            const std::uint64_t take = std::min(n, delimiters.ends[run] - p);
+            const std::string& d = delimiters.texts[run];
+            for (std::uint64_t k = 0; k < take && !d.empty(); ++k) {
+                out += d;
+                if (too_long()) return false;
+            }
+            n -= take;
+            p = p + take == count ? 0 : p + take;
+        }
+        return true;
+    };
     // An item joined `count` times (the cells past a whole column's block are
     // one run of their fill): a run that adds text ends at the length limit
-    // after that many steps at most; one that adds nothing only counts.
+    // after that many steps at most; one that adds nothing but delimiters
+    // adds them a run at a time; one that adds nothing at all only counts.
     const auto join = [&](const Value& element, std::uint64_t count) {
         const ValueOr<std::string> item = value_to_text_or_error(element);
         if (!item.ok()) {
@@ -88,18 +138,18 @@ Value fn_textjoin(FunctionArgs args, FunctionContext& context) {
             return false;
         }
         if (ignore_empty.value() && item.value().empty()) return true;
-        if (item.value().empty() && !any_delimiter) {
+        if (item.value().empty()) {
+            // Delimiters stand before every kept item but the first.
+            const std::uint64_t before = kept == 0 ? count - 1 : count;
+            if (any_delimiter && before > 0 && !append_delimiters(kept == 0 ? 0 : kept - 1, before)) return false;
             kept += count;
             return true;
         }
         for (std::uint64_t n = 0; n < count; ++n) {
-            if (kept > 0 && !delimiters.empty()) out += delimiters[(kept - 1) % delimiters.size()];
+            if (kept > 0 && delimiters.size() > 0) out += delimiters.texts[delimiters.run_of((kept - 1) % delimiters.size())];
             out += item.value();
             ++kept;
-            if (out.size() > kMaxTextBytes) {
-                error = CellError::Value;
-                return false;
-            }
+            if (too_long()) return false;
         }
         return true;
     };
