@@ -161,6 +161,8 @@ public:
     // The first cell's tree and this cell's offset from it (null when the
     // formula does not follow one).
     const std::shared_ptr<const Expr>& shared_first_tree() const { return shared_first_.tree(); }
+    // The counted record of that tree, to make another follower of it.
+    const SharedFirstTree& shared_first() const { return shared_first_; }
     std::int32_t shared_row_offset() const { return shared_drow_; }
 
     // Read from a file as a formula of the time before dynamic arrays (no
