@@ -161,8 +161,6 @@ public:
     // The first cell's tree and this cell's offset from it (null when the
     // formula does not follow one).
     const std::shared_ptr<const Expr>& shared_first_tree() const { return shared_first_.tree(); }
-    // The counted record of that tree, to make another follower of it.
-    const SharedFirstTree& shared_first() const { return shared_first_; }
     std::int32_t shared_row_offset() const { return shared_drow_; }
 
     // Read from a file as a formula of the time before dynamic arrays (no
@@ -176,6 +174,8 @@ public:
 private:
     friend class SharedFormula;
     friend class SharedFormulaFollowers;
+    friend SharedFormula follower_copy(const Formula& formula, SharedFirstTree& first, std::int64_t row_delta,
+                                       std::int64_t col_delta);
     friend SharedFormula shared_formula_follower(const SharedFirstTree& first, std::int32_t row_offset,
                                                  std::int32_t col_offset, bool legacy);
     // The follower parts of a formula made without any (see shared_formula_follower).
@@ -248,6 +248,17 @@ SharedFormula shared_formula_printed_on_demand(std::shared_ptr<const Expr> tree,
 // it; they are made when read.
 SharedFormula shared_formula_follower(const SharedFirstTree& first, std::int32_t row_offset, std::int32_t col_offset,
                                      bool legacy = false);
+// The formula copied `row_delta` rows and `col_delta` columns away (its
+// relative references moved, as a fill or a sort moves them) as a follower
+// of a first tree: the formula's own first tree when it follows one, else
+// its own tree, held in `first` for the further copies of it (left as it is
+// when it holds one already). A follower is a record of a few words where a
+// moved tree of its own costs hundreds of bytes a cell. Null where the two
+// differ or no follower serves: an array formula, a text that does not
+// parse, references that leave the sheet where the formula stands or where
+// it goes (a follower wraps round the sheet's edges, a moved tree turns
+// them #REF!).
+SharedFormula follower_copy(const Formula& formula, SharedFirstTree& first, std::int64_t row_delta, std::int64_t col_delta);
 
 // Makes the followers of shared formulas for a reader of many (a column of
 // a million of them): their records in blocks, each follower counting its

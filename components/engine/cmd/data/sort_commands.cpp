@@ -589,25 +589,15 @@ std::vector<std::uint32_t> stable_line_order(const std::vector<SortKey>& keys, c
     return perm;
 }
 
-// A formula moved `delta` lines is rewritten as a copied cell is. A cell
-// that follows a shared formula (as a file's filled columns are read) stays
-// a follower of the same first tree at its new offset, a record of a few
-// words instead of a tree of its own: that is the same formula as long as
-// its references stay on the sheet both where it was and where it goes
-// (a follower wraps round the sheet's edges, a moved tree turns #REF!).
+// A formula moved `delta` lines is rewritten as a copied cell is: as a
+// follower of its tree (or of the first tree it follows) where that is the
+// same formula.
 void rewrite_moved_formula(Cell& cell, std::int64_t delta, bool columns) {
     if (!cell.formula || delta == 0) return;
-    const Formula& f = *cell.formula;
-    if (f.follows_shared() && !f.array) {
-        const std::int64_t rows = f.shared_row_offset() + (columns ? 0 : delta);
-        const std::int64_t cols = f.shared_col_offset() + (columns ? delta : 0);
-        const Expr& first = *f.shared_first_tree();
-        if (relative_refs_stay_on_sheet(first, f.shared_row_offset(), f.shared_col_offset()) &&
-            relative_refs_stay_on_sheet(first, rows, cols)) {
-            cell.formula = shared_formula_follower(f.shared_first(), static_cast<std::int32_t>(rows),
-                                                   static_cast<std::int32_t>(cols), f.legacy());
-            return;
-        }
+    SharedFirstTree first;
+    if (SharedFormula moved = follower_copy(*cell.formula, first, columns ? 0 : delta, columns ? delta : 0)) {
+        cell.formula = std::move(moved);
+        return;
     }
     if (std::optional<Expr> tree = cell.formula->ast_copy()) {
         Formula moved = formula_from_expr_printed_on_demand(offset_relative_refs(std::move(*tree), columns ? 0 : delta, columns ? delta : 0));

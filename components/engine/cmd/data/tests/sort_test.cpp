@@ -121,8 +121,9 @@ TEST(DataSort, FormulasRowRecordsAndHiddenRows) {
 
 // A column filled with one shared formula, as files hold it: each cell
 // that follows the first one's tree still follows it after the sort, at
-// its new offset (a copy of the tree per cell cost a sorted list of 400,000
-// such formulas 200 MB more each sort). A follower whose references wrap
+// its new offset, and a plain formula becomes a follower of its own tree
+// (a copy of the tree per cell cost a sorted list of 400,000 such formulas
+// 200 MB more each sort). A follower whose references wrap
 // round the sheet's edge where it stood is rewritten as a moved tree is,
 // and turns #REF! where the move pushes a reference off the sheet.
 TEST(DataSort, FollowersOfASharedFormulaStayFollowers) {
@@ -142,13 +143,13 @@ TEST(DataSort, FollowersOfASharedFormulaStayFollowers) {
     ASSERT_TRUE(run(engine, "data.sort", R"({"range":"A1:C4","header":false,"keys":[{"column":"A"}]})").ok());
     EXPECT_EQ(column_texts(engine, 0, 0, 3), (Texts{"1", "2", "3", "4"}));
     EXPECT_EQ(column_texts(engine, 1, 0, 3), (Texts{"10", "20", "30", "40"}));
-    // Rows 2, 3 and 4 were followers; the first cell (row 1) went to row 3.
-    for (std::uint32_t r : {0u, 1u, 3u}) {
+    // Rows 2, 3 and 4 were followers; the first cell (row 1), which went to
+    // row 3, follows its own tree now.
+    for (std::uint32_t r = 0; r < 4; ++r) {
         SCOPED_TRACE(r);
         EXPECT_EQ(formula_at(engine, r, 1), "A" + std::to_string(r + 1) + "*10");
         EXPECT_TRUE(sheet0(engine).cells.get(r, 1)->formula->follows_shared());
     }
-    EXPECT_EQ(formula_at(engine, 2, 1), "A3*10");
     // C's followers wrap: C2 reads A1 (A1048576 a row down), C3 A2. Moved up
     // a row they read A0, off the sheet, and A1; the first cell, moved two
     // rows down, reads A1048578, off the sheet too.
