@@ -1,0 +1,89 @@
+// Formulas copied by the two commands that copy many at once, on a list of
+// 200,000 rows (A = i, B = a small number, C = A*B in one shared formula,
+// as a file holds a filled column): the list sorted by A descending (every
+// row moves, each C cell at a new offset from the first), and =A1*2 filled
+// down D1:D200000. Each command runs through execute_command with its undo
+// entry; the counters give the heap the command leaves held (the new
+// version of the sheet beside the old one in the undo entry) per copied
+// formula. A copy that follows the first tree at its offset holds a record
+// of a few words; a moved tree of its own held about 450 bytes more (a sort
+// of the list in the window: 224 MB of memory held, 89 MB since). Each run
+// checks the answer.
+#include <malloc.h>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "components/engine/cmd/assembly/all_commands.h"
+#include "components/engine/lib/engine.h"
+#include "components/engine/lib/execute.h"
+#include "components/model/workbook/sheet_access.h"
+
+namespace kg::sheet {
+namespace {
+
+constexpr std::uint32_t kRows = 200'000;
+
+std::size_t heap_in_use() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+SharedWorkbook shared_formula_list() {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    const Cell first = cell_from_formula(parse_formula_input("=A1*B1"));
+    const SharedFirstTree tree(first.formula->ast);
+    for (std::uint32_t r = 0; r < kRows; ++r) {
+        s.cells.set(r, 0, Cell{Value::number(r + 1.0), nullptr, 0});
+        s.cells.set(r, 1, Cell{Value::number((r * 31u) % 101u / 4.0), nullptr, 0});
+        Cell c = r == 0 ? first : Cell{};
+        if (r > 0) c.formula = shared_formula_follower(tree, static_cast<std::int32_t>(r), 0, false);
+        set_cell_at(s, r, 2, std::move(c));
+    }
+    set_cell_at(s, 0, 3, cell_from_formula(parse_formula_input("=A1*2")));  // the fill's source
+    return std::make_shared<const Workbook>(std::move(wb));
+}
+
+// Runs the command on the list as read, `state`'s timing round it alone;
+// the kept heap per formula into the counter.
+void run_copies(benchmark::State& state, const char* id, const kg::Json& args, std::uint32_t check_row, std::uint32_t check_col,
+                double want) {
+    const SharedWorkbook list = shared_formula_list();
+    double kept_per_formula = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Engine engine(all_commands());
+        engine.push_workbook(OpenWorkbook(Workbook(*list), std::nullopt, "Book1"));
+        malloc_trim(0);
+        const std::size_t before = heap_in_use();
+        state.ResumeTiming();
+        const CmdResult r = execute_command(engine, id, args);
+        state.PauseTiming();
+        const std::size_t after = heap_in_use();
+        const Value v = cell_value_at(engine.active_document()->workbook->sheet(0), check_row, check_col);
+        if (!r.ok() || !v.is_number() || v.as_number() != want) {
+            state.SkipWithError("the command's answer is wrong");
+            break;
+        }
+        kept_per_formula = (static_cast<double>(after) - static_cast<double>(before)) / kRows;
+        state.ResumeTiming();
+    }
+    state.counters["kept_bytes_per_formula"] = kept_per_formula;
+}
+
+void BM_SortListOfSharedFormulas(benchmark::State& state) {
+    // Row 1 then holds the last row: 200000 * B200000.
+    const double b = (199'999u * 31u) % 101u / 4.0;
+    run_copies(state, "data.sortDescending", kg::Json{{"range", "A1:C200000"}, {"column", "A"}}, 0, 2, kRows * b);
+}
+BENCHMARK(BM_SortListOfSharedFormulas)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FillDownFormulaDownTheList(benchmark::State& state) {
+    run_copies(state, "edit.fillDown", kg::Json{{"range", "D1:D200000"}}, kRows - 1, 3, 2.0 * kRows);
+}
+BENCHMARK(BM_FillDownFormulaDownTheList)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace kg::sheet
