@@ -25,6 +25,10 @@ namespace {
 
 constexpr std::uint32_t kRows = 200'000;
 
+// The heap in use, of every thread: mallinfo2 counts the main arena alone,
+// so the commands' worker threads are kept to it (run_copies sets that
+// before the first engine of the process starts its threads; run these
+// benchmarks on their own, --benchmark_filter, for the counter to hold).
 std::size_t heap_in_use() {
     const struct mallinfo2 m = mallinfo2();
     return m.uordblks + m.hblkhd;
@@ -49,7 +53,8 @@ SharedWorkbook shared_formula_list() {
 // Runs the command on the list as read, `state`'s timing round it alone;
 // the kept heap per formula into the counter.
 void run_copies(benchmark::State& state, const char* id, const kg::Json& args, std::uint32_t check_row, std::uint32_t check_col,
-                double want) {
+                double want, const std::string& want_text) {
+    mallopt(M_ARENA_MAX, 1);
     const SharedWorkbook list = shared_formula_list();
     double kept_per_formula = 0;
     for (auto _ : state) {
@@ -62,8 +67,13 @@ void run_copies(benchmark::State& state, const char* id, const kg::Json& args, s
         const CmdResult r = execute_command(engine, id, args);
         state.PauseTiming();
         const std::size_t after = heap_in_use();
-        const Value v = cell_value_at(engine.active_document()->workbook->sheet(0), check_row, check_col);
-        if (!r.ok() || !v.is_number() || v.as_number() != want) {
+        const Sheet& sheet = engine.active_document()->workbook->sheet(0);
+        const Value v = cell_value_at(sheet, check_row, check_col);
+        const Cell* copied = sheet.cells.get(check_row, check_col);
+        // The copy follows a first tree (the sorted row's first cell, the
+        // fill's source) and reads as the moved formula does.
+        if (!r.ok() || !v.is_number() || v.as_number() != want || !copied || !copied->formula ||
+            !copied->formula->follows_shared() || copied->formula->text() != want_text) {
             state.SkipWithError("the command's answer is wrong");
             break;
         }
@@ -74,14 +84,15 @@ void run_copies(benchmark::State& state, const char* id, const kg::Json& args, s
 }
 
 void BM_SortListOfSharedFormulas(benchmark::State& state) {
-    // Row 1 then holds the last row: 200000 * B200000.
-    const double b = (199'999u * 31u) % 101u / 4.0;
-    run_copies(state, "data.sortDescending", kg::Json{{"range", "A1:C200000"}, {"column", "A"}}, 0, 2, kRows * b);
+    // Row 200000 then holds row 1: 1 * B1.
+    const double b = (0u * 31u) % 101u / 4.0;
+    // The last row's first cell, moved there, follows its own tree.
+    run_copies(state, "data.sortDescending", kg::Json{{"range", "A1:C200000"}, {"column", "A"}}, kRows - 1, 2, b, "A200000*B200000");
 }
 BENCHMARK(BM_SortListOfSharedFormulas)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FillDownFormulaDownTheList(benchmark::State& state) {
-    run_copies(state, "edit.fillDown", kg::Json{{"range", "D1:D200000"}}, kRows - 1, 3, 2.0 * kRows);
+    run_copies(state, "edit.fillDown", kg::Json{{"range", "D1:D200000"}}, kRows - 1, 3, 2.0 * kRows, "A200000*2");
 }
 BENCHMARK(BM_FillDownFormulaDownTheList)->Unit(benchmark::kMillisecond)->Iterations(3);
 
