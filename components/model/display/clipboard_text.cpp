@@ -77,9 +77,20 @@ SelectionStats selection_statistics(const Sheet& sheet, std::span<const RangeRef
     SelectionStats stats;
     double min = std::numeric_limits<double>::infinity();
     double max = -std::numeric_limits<double>::infinity();
+    const std::optional<RangeRef> used = sheet_used_range(sheet);
+    std::vector<RangeRef> areas;
+    if (used)
+        for (const RangeRef& range : ranges)
+            if (const std::optional<RangeRef> area = intersect(range, *used)) areas.push_back(*area);
+    // A cell covered by several areas counts once. Areas that do not overlap
+    // (one range, the common case: a whole column, Ctrl+Shift+End) need no
+    // record of the positions counted, which for a large selection cost more
+    // than the walk itself; overlapping ones keep one.
+    bool overlapping = false;
+    for (std::size_t i = 0; i < areas.size() && !overlapping; ++i)
+        for (std::size_t j = i + 1; j < areas.size() && !overlapping; ++j) overlapping = intersect(areas[i], areas[j]).has_value();
     std::set<CellRef> visited;
-    const auto count = [&](std::uint32_t row, std::uint32_t col, const Value& value) {
-        if (!visited.insert(CellRef{row, col}).second) return;
+    const auto add = [&](std::uint32_t row, const Value& value) {
         if (row_hidden(sheet, row) || value.is_empty()) return;
         ++stats.count;
         if (!value.is_number()) return;
@@ -89,18 +100,19 @@ SelectionStats selection_statistics(const Sheet& sheet, std::span<const RangeRef
         min = std::fmin(min, x);
         max = std::fmax(max, x);
     };
-    const std::optional<RangeRef> used = sheet_used_range(sheet);
-    if (used) {
-        for (const RangeRef& range : ranges) {
-            const std::optional<RangeRef> area = intersect(range, *used);
-            if (!area) continue;
-            sheet.cells.for_each_in_range(*area, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
-                count(row, col, cell.value);
-            });
-            for (auto it = sheet.spilled.lower_bound(area->start); it != sheet.spilled.end(); ++it) {
-                if (it->first.row > area->end.row) break;
-                if (area->contains(it->first)) count(it->first.row, it->first.col, it->second);
-            }
+    const auto first_visit = [&](std::uint32_t row, std::uint32_t col) {
+        return !overlapping || visited.insert(CellRef{row, col}).second;
+    };
+    for (const RangeRef& area : areas) {
+        sheet.cells.for_each_in_range(area, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
+            if (first_visit(row, col)) add(row, cell.value);
+        });
+        for (auto it = sheet.spilled.lower_bound(area.start); it != sheet.spilled.end(); ++it) {
+            if (it->first.row > area.end.row) break;
+            if (!area.contains(it->first)) continue;
+            // A stored cell at the position (walked just before) stands for it.
+            if (!overlapping && sheet.cells.get(it->first.row, it->first.col)) continue;
+            if (first_visit(it->first.row, it->first.col)) add(it->first.row, it->second);
         }
     }
     if (stats.numeric_count > 0) {

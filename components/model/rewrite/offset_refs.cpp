@@ -59,4 +59,12 @@ Expr offset_relative_refs_wrapping(Expr expr, std::int32_t row_offset, std::int3
     });
 }
 
+bool relative_refs_stay_on_sheet(const Expr& expr, std::int64_t row_offset, std::int64_t col_offset) {
+    for (const Reference* ref : collect_references(expr)) {
+        Reference moved = *ref;
+        if (!move_parts(moved, row_offset, col_offset, offset)) return false;
+    }
+    return true;
+}
+
 }  // namespace kg::sheet

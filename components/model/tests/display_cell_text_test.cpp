@@ -202,5 +202,33 @@ TEST(SelectionStatistics, CountsEachVisiblePositionOnce) {
     EXPECT_EQ(none.max, 0);
 }
 
+// Areas that do not overlap are walked without a record of the positions
+// seen: they must count what the same areas count beside an overlapping one
+// (which keeps the record), spilled values and a stored cell under a spill
+// alike.
+TEST(SelectionStatistics, SeparateAreasCountAsOverlappingOnesDo) {
+    Workbook wb = new_workbook();
+    put(wb, 0, 0, Value::number(1));
+    put(wb, 1, 0, Value::number(2));
+    put(wb, 2, 2, Value::text("x"));
+    put(wb, 1, 2, Value(), 1);  // a styled empty cell a spill covers
+    wb.sheet_mut(0)->spill_anchors[CellRef{0, 2}] = RangeRef{{0, 2}, {1, 2}};
+    wb.sheet_mut(0)->spilled[CellRef{0, 2}] = Value::number(5);
+    wb.sheet_mut(0)->spilled[CellRef{1, 2}] = Value::number(7);
+    const RangeRef a{{0, 0}, {2, 0}}, c{{0, 2}, {2, 2}};
+    const std::vector<RangeRef> separate{a, c};
+    const std::vector<RangeRef> with_overlap{a, c, RangeRef{{0, 0}, {1, 2}}};
+    const SelectionStats s = selection_statistics(wb.sheet(0), separate);
+    const SelectionStats o = selection_statistics(wb.sheet(0), with_overlap);
+    EXPECT_EQ(o.count, 4u) << "1, 2, the spilled 5 and x; the spill under the stored cell is not counted";
+    EXPECT_EQ(o.sum, 8);
+    EXPECT_EQ(s.count, o.count);
+    EXPECT_EQ(s.numeric_count, o.numeric_count);
+    EXPECT_EQ(s.sum, o.sum);
+    EXPECT_EQ(s.min, o.min);
+    EXPECT_EQ(s.max, o.max);
+    EXPECT_EQ(selection_statistics(wb.sheet(0), std::vector<RangeRef>{c}).count, 2u);
+}
+
 }  // namespace
 }  // namespace kg::sheet

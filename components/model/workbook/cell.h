@@ -174,6 +174,8 @@ public:
 private:
     friend class SharedFormula;
     friend class SharedFormulaFollowers;
+    friend SharedFormula follower_copy(const Formula& formula, SharedFirstTree& first, std::int64_t row_delta,
+                                       std::int64_t col_delta);
     friend SharedFormula shared_formula_follower(const SharedFirstTree& first, std::int32_t row_offset,
                                                  std::int32_t col_offset, bool legacy);
     // The follower parts of a formula made without any (see shared_formula_follower).
@@ -246,6 +248,17 @@ SharedFormula shared_formula_printed_on_demand(std::shared_ptr<const Expr> tree,
 // it; they are made when read.
 SharedFormula shared_formula_follower(const SharedFirstTree& first, std::int32_t row_offset, std::int32_t col_offset,
                                      bool legacy = false);
+// The formula copied `row_delta` rows and `col_delta` columns away (its
+// relative references moved, as a fill or a sort moves them) as a follower
+// of a first tree: the formula's own first tree when it follows one, else
+// its own tree, held in `first` for the further copies of it (left as it is
+// when it holds one already). A follower is a record of a few words where a
+// moved tree of its own costs hundreds of bytes a cell. Null where the two
+// differ or no follower serves: an array formula, a text that does not
+// parse, references that leave the sheet where the formula stands or where
+// it goes (a follower wraps round the sheet's edges, a moved tree turns
+// them #REF!).
+SharedFormula follower_copy(const Formula& formula, SharedFirstTree& first, std::int64_t row_delta, std::int64_t col_delta);
 
 // Makes the followers of shared formulas for a reader of many (a column of
 // a million of them): their records in blocks, each follower counting its

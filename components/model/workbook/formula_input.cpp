@@ -191,6 +191,22 @@ SharedFormula shared_formula_follower(const SharedFirstTree& first, std::int32_t
     return make_formula(std::move(f));
 }
 
+SharedFormula follower_copy(const Formula& formula, SharedFirstTree& first, std::int64_t row_delta, std::int64_t col_delta) {
+    if (formula.array) return {};
+    std::int64_t rows = row_delta, cols = col_delta;
+    if (formula.shared_first_) {
+        first = formula.shared_first_;
+        rows += formula.shared_drow_;
+        cols += formula.shared_dcol_;
+        if (!relative_refs_stay_on_sheet(*first.tree(), formula.shared_drow_, formula.shared_dcol_)) return {};
+    } else if (!first) {
+        first = SharedFirstTree(formula.ast_shared());
+        if (!first) return {};
+    }
+    if (!relative_refs_stay_on_sheet(*first.tree(), rows, cols)) return {};
+    return shared_formula_follower(first, static_cast<std::int32_t>(rows), static_cast<std::int32_t>(cols), formula.legacy());
+}
+
 void SharedFormulaFollowers::drop_block() noexcept {
     if (block_ == nullptr) return;
     // As a follower would: the first record stands for the block.

@@ -170,7 +170,7 @@ void status_bar_content(SpreadsheetUi& ui, toolkit::Ui& row, const UiPalette& p)
     r -= 16;
     // The selection's statistics, right to left: Sum, Count, Average.
     if (doc && doc->workbook && sheet) {
-        std::vector<std::string> stats = status_statistics_texts(*doc->workbook, *sheet, doc->selection, ui.ui_state.language);
+        const std::vector<std::string>& stats = kept_status_statistics_texts(ui, *doc);
         for (auto it = stats.rbegin(); it != stats.rend(); ++it) {
             const double w = text_width(ctx, *it, kStatusFont);
             (void)put_text(r - w, *it, p.text_secondary);

@@ -53,6 +53,21 @@ std::vector<std::string> status_statistics_texts(const Workbook& workbook, const
     return out;
 }
 
+const std::vector<std::string>& kept_status_statistics_texts(SpreadsheetUi& ui, const OpenWorkbook& document) {
+    const SharedWorkbook& workbook = document.workbook;
+    const std::uint32_t sheet = workbook->active_sheet;
+    std::optional<StatusStatisticsKept>& kept = ui.status_statistics;
+    const auto same_version = [&](const std::weak_ptr<const Workbook>& held) {
+        return !held.owner_before(workbook) && !workbook.owner_before(held) && !held.expired();
+    };
+    if (kept && same_version(kept->workbook) && kept->sheet == sheet && kept->selection == document.selection &&
+        kept->language == ui.ui_state.language)
+        return kept->texts;
+    kept = StatusStatisticsKept{workbook, sheet, document.selection, ui.ui_state.language,
+                                status_statistics_texts(*workbook, workbook->sheet(sheet), document.selection, ui.ui_state.language)};
+    return kept->texts;
+}
+
 std::vector<StatusNotice> status_notices(const SpreadsheetUi& ui) {
     std::vector<StatusNotice> out;
     const OpenWorkbook* doc = ui.engine.active_document();

@@ -32,6 +32,10 @@ std::string format_status_number(const Workbook& workbook, const Sheet& sheet, C
 // words in the interface language.
 std::vector<std::string> status_statistics_texts(const Workbook& workbook, const Sheet& sheet, const Selection& selection,
                                                  UiLanguage language = UiLanguage::En);
+// The same texts for the active document's active sheet, worked out again
+// only when its workbook version, active sheet, selection or the interface
+// language changed since the last frame (`SpreadsheetUi::status_statistics`).
+const std::vector<std::string>& kept_status_statistics_texts(SpreadsheetUi& ui, const OpenWorkbook& document);
 // The workbook's notices after the mode word: macros kept, manual
 // calculation, the first circular reference, the paste prompt.
 struct StatusNotice {

@@ -156,6 +156,18 @@ struct BottomBarsShown {
     std::vector<std::string> status;  // the status bar's texts, left to right
     std::optional<toolkit::Rect> hscroll;
 };
+// The status bar's selection statistics as last worked out, kept while the
+// workbook version, its active sheet, the selection and the language stay
+// the same: a selection of a million cells would otherwise be walked again
+// in every frame. The workbook is held weakly (a version the document has
+// left is not kept alive for it, and a new version never compares equal).
+struct StatusStatisticsKept {
+    std::weak_ptr<const Workbook> workbook;
+    std::uint32_t sheet = 0;
+    Selection selection;
+    UiLanguage language = UiLanguage::En;
+    std::vector<std::string> texts;
+};
 
 struct SpreadsheetUi {
     Engine engine;
@@ -291,6 +303,7 @@ struct SpreadsheetUi {
     bool shortcut_text_pending = false;
     std::optional<SheetTabRename> tab_rename;
     BottomBarsShown bars_shown;
+    std::optional<StatusStatisticsKept> status_statistics;
     double tab_row_offset = 0;          // how far the tab row is scrolled, points
     std::uint64_t tab_entries_hash = 0;  // the tabs of the last frame (a change reveals the active one)
     double hscroll_extent = 0;          // the scroll range held while the bar is dragged

@@ -594,13 +594,21 @@ std::vector<std::uint32_t> stable_line_order(const std::vector<SortKey>& keys, c
 // follower of it where that gives the same tree: a sorted list of formulas
 // then costs a follower each, not a tree each, and none where the cell that
 // stood at the destination before the sort held that very follower (`was`,
-// the cell there then; a filled column sorted within itself).
+// the cell there then; a filled column sorted within itself). A cell with
+// a tree of its own follows that tree at its new place.
 void rewrite_moved_formula(Cell& cell, std::int64_t delta, bool columns, SharedFormulaFollowers& followers,
                            const Cell* was) {
     if (!cell.formula || delta == 0) return;
+    const std::int64_t drow = columns ? 0 : delta;
+    const std::int64_t dcol = columns ? delta : 0;
+    if (!cell.formula->follows_shared()) {
+        SharedFirstTree own;
+        if (SharedFormula moved = follower_copy(*cell.formula, own, drow, dcol)) {
+            cell.formula = std::move(moved);
+            return;
+        }
+    }
     if (std::optional<Expr> tree = cell.formula->ast_copy()) {
-        const std::int64_t drow = columns ? 0 : delta;
-        const std::int64_t dcol = columns ? delta : 0;
         Expr rewritten = offset_relative_refs(std::move(*tree), drow, dcol);
         if (SharedFormula follower =
                 followers.make_moved(*cell.formula, drow, dcol, rewritten, was != nullptr ? &was->formula : nullptr)) {

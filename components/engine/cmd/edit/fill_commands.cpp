@@ -166,6 +166,9 @@ CmdResult auto_fill_range(EditContext& ctx, std::uint32_t sheet_index, const Ran
             cells.push_back(std::move(source.cell));
         std::optional<FillSeries> series;
         std::vector<std::optional<FillSeries>> per_cell;
+        // Each source formula's tree as the copies of it follow it, made at
+        // its first copy.
+        std::vector<SharedFirstTree> firsts(cells.size());
         if (mode == FillMode::Series || mode == FillMode::Alternate) {
             if (!gapped) series = fill_series_values(cells, custom_lists, dates, style_format_code(ctx.workbook, cells[0]));
             if (mode == FillMode::Alternate) {
@@ -200,10 +203,13 @@ CmdResult auto_fill_range(EditContext& ctx, std::uint32_t sheet_index, const Ran
                 continue;
             }
             if (cell.formula) {
-                // A formula read from a file may hold only its text: parsed here.
-                if (std::shared_ptr<const Expr> tree = cell.formula->ast_shared()) {
-                    const std::int64_t dr = std::int64_t{to.row} - from.row;
-                    const std::int64_t dc = std::int64_t{to.col} - from.col;
+                const std::int64_t dr = std::int64_t{to.row} - from.row;
+                const std::int64_t dc = std::int64_t{to.col} - from.col;
+                if (SharedFormula copy = follower_copy(*cell.formula, firsts[n - w0], dr, dc)) {
+                    cell.formula = std::move(copy);
+                    cell.value = Value();
+                } else if (std::shared_ptr<const Expr> tree = cell.formula->ast_shared()) {
+                    // A formula read from a file may hold only its text: parsed here.
                     Formula moved = formula_from_expr(offset_relative_refs(Expr(*tree), dr, dc));
                     moved.array.reset();
                     cell.formula = make_formula(std::move(moved));

@@ -119,6 +119,46 @@ TEST(DataSort, FormulasRowRecordsAndHiddenRows) {
     EXPECT_FALSE(row_hidden(engine, 1));
 }
 
+// A column filled with one shared formula, as files hold it: each cell
+// that follows the first one's tree still follows it after the sort, at
+// its new offset, and a plain formula becomes a follower of its own tree
+// (a copy of the tree per cell cost a sorted list of 400,000 such formulas
+// 200 MB more each sort). A follower whose references wrap
+// round the sheet's edge where it stood is rewritten as a moved tree is,
+// and turns #REF! where the move pushes a reference off the sheet.
+TEST(DataSort, FollowersOfASharedFormulaStayFollowers) {
+    Engine engine = book_with(R"([[3,"=A1*10","=A1048576+1"],[1],[2],[4]])");
+    auto wb = *engine.active_document()->workbook;
+    Sheet& s = *wb.sheet_mut(0);
+    for (std::uint32_t col : {1u, 2u}) {
+        const SharedFirstTree first(s.cells.get(0, col)->formula->ast);
+        for (std::uint32_t r = 1; r < 4; ++r) {
+            Cell cell;
+            cell.formula = shared_formula_follower(first, static_cast<std::int32_t>(r), 0, false);
+            set_cell_at(s, r, col, std::move(cell));
+        }
+    }
+    engine.active_document()->workbook = std::make_shared<const Workbook>(wb);
+    ASSERT_EQ(formula_at(engine, 1, 2), "A1+1");
+    ASSERT_TRUE(run(engine, "data.sort", R"({"range":"A1:C4","header":false,"keys":[{"column":"A"}]})").ok());
+    EXPECT_EQ(column_texts(engine, 0, 0, 3), (Texts{"1", "2", "3", "4"}));
+    EXPECT_EQ(column_texts(engine, 1, 0, 3), (Texts{"10", "20", "30", "40"}));
+    // Rows 2, 3 and 4 were followers; the first cell (row 1), which went to
+    // row 3, follows its own tree now.
+    for (std::uint32_t r = 0; r < 4; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(formula_at(engine, r, 1), "A" + std::to_string(r + 1) + "*10");
+        EXPECT_TRUE(sheet0(engine).cells.get(r, 1)->formula->follows_shared());
+    }
+    // C's followers wrap: C2 reads A1 (A1048576 a row down), C3 A2. Moved up
+    // a row they read A0, off the sheet, and A1; the first cell, moved two
+    // rows down, reads A1048578, off the sheet too.
+    EXPECT_EQ(formula_at(engine, 0, 2), "#REF!+1");
+    EXPECT_EQ(formula_at(engine, 1, 2), "A1+1");
+    EXPECT_EQ(formula_at(engine, 2, 2), "#REF!+1");
+    EXPECT_EQ(formula_at(engine, 3, 2), "A3+1");
+}
+
 TEST(DataSort, ColumnOrientationAndOutsideKey) {
     Engine engine = book_with(R"([[3,1,2],["c","a","b"]])");
     ASSERT_TRUE(run(engine, "data.sort", R"({"range":"A1:C2","header":false,"orientation":"columns","keys":[{"row":1}]})").ok());

@@ -280,6 +280,35 @@ TEST(DirectionalFill, SourcesTargetsAndLimits) {
     EXPECT_TRUE(empty.active_document()->undo.empty());
 }
 
+// A formula filled down a column: each copy follows the source's tree at
+// its offset instead of holding a moved tree of its own (a fill of 200,000
+// rows of =A1*2 cost 200 MB more that way), and shows what the moved tree
+// shows. A copy whose reference would leave the sheet is #REF! as a moved
+// tree is, where a follower would wrap round the edge.
+TEST(DirectionalFill, FormulaCopiesFollowTheSourceTree) {
+    Workbook wb = new_workbook();
+    for (std::uint32_t r = 0; r < 5; ++r) wb.sheet_mut(0)->cells.set(r, 0, Cell{Value::number(r + 1.0), nullptr, 0});
+    wb.sheet_mut(0)->cells.set(0, 1, formula_cell("=A1*2+$A$5"));
+    wb.sheet_mut(0)->cells.set(0, 2, formula_cell("=A1048576+A1"));
+    Engine engine = engine_with(wb);
+    ASSERT_TRUE(run(engine, "edit.fillDown", R"({"range":"B1:C5"})").ok());
+    EXPECT_EQ(column_after(engine, 0, 4, 1), "7, 9, 11, 13, 15");
+    for (std::uint32_t r = 1; r < 5; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(book_formula(engine, r, 1), "A" + std::to_string(r + 1) + "*2+$A$5");
+        EXPECT_TRUE(engine.active_document()->workbook->sheet(0).cells.get(r, 1)->formula->follows_shared());
+        EXPECT_EQ(book_formula(engine, r, 2), "#REF!+A" + std::to_string(r + 1));
+    }
+    // Undone, the source alone is left; a copy of a copy follows the same tree.
+    ASSERT_TRUE(run(engine, "edit.undo", "{}").ok());
+    EXPECT_EQ(book_formula(engine, 1, 1), "(none)");
+    ASSERT_TRUE(run(engine, "edit.redo", "{}").ok());
+    ASSERT_TRUE(run(engine, "edit.fillRight", R"({"range":"B2:D2"})").ok());
+    EXPECT_EQ(book_formula(engine, 1, 3), "C2*2+$A$5");
+    EXPECT_EQ(engine.active_document()->workbook->sheet(0).cells.get(1, 3)->formula->shared_first_tree(),
+              engine.active_document()->workbook->sheet(0).cells.get(1, 1)->formula->shared_first_tree());
+}
+
 // Whole rows and columns are filled cell by cell over the used cells; past
 // them the lines take the look their source shows there. Cells in A2:C4;
 // A2 has the style `s`, column C and row 6 the style `t`.
