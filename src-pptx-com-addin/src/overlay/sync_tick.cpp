@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "base/json.h"
 #include "base/numbers.h"
@@ -34,6 +37,19 @@ constexpr std::uint32_t kWatchMs = 200;
 
 bool in_list(const std::vector<ChartKey>& list, const ChartKey& key) {
     return std::find(list.begin(), list.end(), key) != list.end();
+}
+
+// A selected axis break is named by its place among the drawn breaks:
+// once the chart's break list changed so that the place names another
+// break or none (`now` a later model of the chart `before` showed), the
+// selection no longer holds.
+bool selection_lost_its_break(const OverlaySelection& selection, const overlay::OverlayModel* before,
+                              const overlay::OverlayModel* now) {
+    if (!before || !now || before == now || before->chart_id != now->chart_id) return false;
+    const std::vector<std::string> ids = selection.ids();
+    return std::any_of(ids.begin(), ids.end(), [&](const std::string& id) {
+        return id.starts_with("axisBreak-") && !overlay::axis_break_id_kept(*before, *now, id);
+    });
 }
 
 ViewSignature signature_of(const ShownChart& shown) {
@@ -202,6 +218,7 @@ void sync_tick(OverlayState& state, std::string_view reason) {
         chosen = std::pair{*state.hover_chart, false};
     }
 
+    const std::shared_ptr<const overlay::OverlayModel> before = state.model ? state.model->model : nullptr;
     ViewRead read = run_timed_step("sync.read_view", [&] {
         return read_slide_view(app, state.hwnd, chosen, std::exchange(state.model, std::nullopt), &map_reads);
     });
@@ -223,6 +240,8 @@ void sync_tick(OverlayState& state, std::string_view reason) {
         state.view_signature = sig;
         adopt_pending_renames(state);  // a rename told while the state was held
         if (!shown.selected || (state.selection && state.selection->chart_ref != shown.chart_ref)) state.selection.reset();
+        if (state.selection && selection_lost_its_break(*state.selection, before.get(), shown.model.get()))
+            state.selection.reset();
         if (shown.selected) {
             if (auto taken = take_taken_element(); taken && taken->chart == shown.chart && taken->element) {
                 const auto& elements = shown.model->elements;
@@ -307,6 +326,7 @@ void request_sync(OverlayState& state, std::optional<std::string_view> chart_ref
     const std::optional<std::string> ref = chart_ref ? std::optional<std::string>(*chart_ref) : std::nullopt;
     const auto selection = state.selection;
     const auto clicked = state.clicked_element;
+    const std::shared_ptr<const overlay::OverlayModel> before = state.model ? state.model->model : nullptr;
     state.painted_items.reset();
     invalidate_chart_map();
     run_sync(state, reason);
@@ -316,7 +336,8 @@ void request_sync(OverlayState& state, std::optional<std::string_view> chart_ref
             run_sync(state, reason);
         }
     }
-    if (!state.selection && state.model && selection) {
+    if (!state.selection && state.model && selection &&
+        !selection_lost_its_break(*selection, before.get(), state.model->model.get())) {
         state.selection = selection;
         state.clicked_element = clicked;
         present_overlay(state);

@@ -20,6 +20,7 @@
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/host/host_clock.h"
 #include "src-pptx-com-addin/host/timed_step.h"
+#include "src-pptx-com-addin/src/native/chart_edits.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 #include "src-pptx-com-addin/src/native/scale_links.h"
@@ -835,6 +836,54 @@ TEST_F(Overlay, WakingWithoutAnOverlayDoesNothingAndTeardownTwiceIsHarmless) {
     destroy_overlay();
     EXPECT_EQ(overlay_hwnd(), pw::Hwnd(0));
     EXPECT_EQ(pw::pending_timers(), 0u);
+}
+
+// A selected axis break is named by its place among the drawn breaks,
+// which run in value order. An edit elsewhere or a move of the break
+// itself (as its drag or an undo makes) keeps the selection; the other
+// break moved past it, so that the place names that one, drops it, also
+// through the sync after an edit, which puts back a selection it lost.
+TEST_F(Overlay, ASelectedAxisBreakGoesOnceItsPlaceNamesAnotherBreak) {
+    Json doc = *chart::default_document_for_type("stackedBar");  // values 0 to 40
+    doc["axes"]["left"]["breaks"] =
+        Json::parse(R"([{"domainStart": 1, "domainEnd": 2}, {"domainStart": 32, "domainEnd": 38}])");
+    InsertOptions options;
+    options.position = std::pair{100.0, 50.0};
+    options.document = doc;
+    const auto made = insert_native_chart(app_obj.get(), options);
+    ASSERT_TRUE(made.ok());
+    const std::string ref = made->chart_ref;
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    app->user_select(*pres, {slide1->shapes.back()});
+    with_overlay_state([&](OverlayState& s) {
+        run_sync(s, "test");
+        s.selection = OverlaySelection{ref, "axisBreak-1-axis-mask"};
+    });
+    struct Step {
+        const char* what;
+        std::function<void(Json&)> edit;
+        bool kept;
+    };
+    const Step steps[] = {
+        {"an edit elsewhere", [](Json& d) { d["bar"]["padding"] = 0.5; }, true},
+        {"the break itself moved", [](Json& d) { d["axes"]["left"]["breaks"][1]["domainStart"] = 33; }, true},
+        {"the other break moved past it",
+         [](Json& d) { d["axes"]["left"]["breaks"][0] = Json::parse(R"({"domainStart": 38.5, "domainEnd": 39.5})"); },
+         false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.edit(doc);
+        ASSERT_TRUE(set_native_chart_document(app_obj.get(), ref, doc).ok());
+        bool shown = false, kept = false;
+        with_overlay_state([&](OverlayState& s) {
+            request_sync(s, ref, "test");
+            shown = s.model && s.model->model && s.model->model->axis_break;
+            kept = s.selection.has_value();
+        });
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(kept, step.kept);
+    }
 }
 
 TEST_F(Overlay, NothingShowsOverASlideShow) {

@@ -3,12 +3,16 @@
 // writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/ui-model/overlay/drags/axis_break_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/drags/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/overlay_model.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/handle_drag_steps.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/press_drags.h"
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
 #include "src-pptx-com-addin/ui-model/tests/shown_targets_fixture.h"
 
@@ -219,6 +223,66 @@ TEST(OverlayBreakDrag, ASelectedBreakIsDraggedThroughTheHandleDrags) {
     ASSERT_TRUE(drag);
     EXPECT_EQ(drag_handle_kind_name(*drag), "axis_break_edge");
     EXPECT_NEAR(drag_handle_start_value(*drag), 32, 1e-9);
+}
+
+// A break's band dragged on the controller while the shown chart is
+// replaced under it: the same document again leaves the drag running and
+// writing; a document whose break list changed (a break put before the
+// dragged one, which moves it to place 1) cancels the drag at the next
+// move or at the release, with no writes for the old place.
+TEST(OverlayBreakDrag, ADragWhoseBreakListChangedUnderItIsCancelled) {
+    Json doc = *chart::default_document_for_type("stackedBar");  // bar edges at 0, 10, 15, 20, 25, 30, 40
+    doc["axes"]["left"]["breaks"] = J(R"([{"domainStart": 32, "domainEnd": 38}])");
+    Json other = doc;
+    other["axes"]["left"]["breaks"] = J(R"([{"domainStart": 1, "domainEnd": 2}, {"domainStart": 32, "domainEnd": 38}])");
+    const auto model_of = [](const Json& d) {
+        Result<OverlayModel> built = new_overlay_model("c1", dump_compact(d), 0, 0);
+        EXPECT_TRUE(built.ok());
+        return std::make_shared<const OverlayModel>(std::move(built.value()));
+    };
+    struct Case { const char* name; bool changed; bool move_after; };
+    const Case cases[] = {
+        {"same document, moved after", false, true},
+        {"changed list, moved after", true, true},
+        {"changed list, released at once", true, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        OverlayController c;
+        c.model = model_of(doc);
+        c.placement.box = {0, 0, 2000, 2000};
+        c.placement.view.engaged = true;
+        c.selection = ControllerSelection{"c1", ElementSelection::element("axisBreak-0")};
+        const std::vector<HandleTarget> targets = shown_handle_targets(*c.model, "axisBreak-0");
+        const auto band = std::find_if(targets.begin(), targets.end(), [](const HandleTarget& t) {
+            return std::holds_alternative<AxisBreakMoveTarget>(t);
+        });
+        ASSERT_NE(band, targets.end());
+        const OverlayPoint at = target_anchor_point(*band);
+        const auto x = std::int32_t(std::lround(at.x)), y = std::int32_t(std::lround(at.y));
+        ASSERT_TRUE(begin_handle_drag_from_target(c, *band, x, y));
+        // Down the axis, into the bars' gap between 10 and 15.
+        const double down = c.model->layout->value_scale.to_pixel(12) * 0.75 - at.y;
+        ASSERT_TRUE(handle_drag_pointer_move(c, x, std::int32_t(std::lround(at.y + down)), false));
+
+        c.model = model_of(k.changed ? other : doc);
+        if (k.move_after) {
+            EXPECT_EQ(handle_drag_pointer_move(c, x, std::int32_t(std::lround(at.y + down)) + 1, false), !k.changed);
+            EXPECT_EQ(c.handle_drag.has_value(), !k.changed);
+        }
+        end_handle_drag(c);
+        ASSERT_TRUE(c.last_drag);
+        EXPECT_EQ(c.last_drag->cancelled, k.changed);
+        EXPECT_FALSE(c.handle_drag);
+        EXPECT_EQ(c.capture_request, 0);
+        if (k.changed) {
+            EXPECT_FALSE(c.pending_writes);
+            EXPECT_EQ(c.pending_event, "drag_cancel");
+        } else {
+            ASSERT_TRUE(c.pending_writes);
+            EXPECT_EQ(c.pending_writes->writes.front().path, "axes.left.breaks.0.domainStart");
+        }
+    }
 }
 
 }  // namespace

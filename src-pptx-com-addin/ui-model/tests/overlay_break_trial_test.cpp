@@ -83,6 +83,34 @@ TEST(OverlayBreakTrial, UnreadableEntryKeepsTheArrayPlaces) {
     EXPECT_EQ(item->domain_start, 20);
 }
 
+// A selected break id against a later model of the same chart: the same
+// list, or the break itself moved, keeps it; a break added, a break moved
+// past it (the drawn breaks run in value order) or the breaks gone drop it.
+TEST(OverlayBreakTrial, ASelectedBreakIdHoldsWhileItNamesTheSameEntry) {
+    const auto model_with = [](const char* breaks) {
+        Json doc = *chart::default_document_for_type("stackedBar");
+        if (breaks) doc["axes"]["left"]["breaks"] = Json::parse(breaks);
+        Result<OverlayModel> built = new_overlay_model("c1", dump_compact(doc), 0, 0);
+        EXPECT_TRUE(built.ok());
+        return std::move(built.value());
+    };
+    const OverlayModel before = model_with(R"([{"domainStart": 5, "domainEnd": 10}, {"domainStart": 20, "domainEnd": 25}])");
+    struct Case { const char* now; const char* id; bool kept; };
+    const Case cases[] = {
+        {R"([{"domainStart": 5, "domainEnd": 10}, {"domainStart": 20, "domainEnd": 25}])", "axisBreak-1", true},
+        {R"([{"domainStart": 5, "domainEnd": 10}, {"domainStart": 21, "domainEnd": 24}])", "axisBreak-1-axis-top", true},
+        {R"([{"domainStart": 26, "domainEnd": 28}, {"domainStart": 20, "domainEnd": 25}])", "axisBreak-1", false},
+        {R"([{"domainStart": 26, "domainEnd": 28}, {"domainStart": 20, "domainEnd": 25}])", "axisBreak-0", false},
+        {R"([{"domainStart": 1, "domainEnd": 2}, {"domainStart": 5, "domainEnd": 10}, {"domainStart": 20, "domainEnd": 25}])",
+         "axisBreak-2", false},
+        {nullptr, "axisBreak-0", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.now ? c.now : "no breaks");
+        EXPECT_EQ(axis_break_id_kept(before, model_with(c.now), c.id), c.kept) << c.id;
+    }
+}
+
 TEST(OverlayBreakTrial, SelectedBreakTakesOverThePointer) {
     auto model = std::make_shared<OverlayModel>(broken_axis_model());
     OverlayController c;

@@ -192,6 +192,17 @@ std::shared_ptr<const BreakTrialLayout> trial_layout_without_break(const Overlay
     return record;
 }
 
+bool axis_break_id_kept(const OverlayModel& before, const OverlayModel& now, std::string_view id) {
+    const std::optional<AxisBreakGeometry>& a = before.axis_break;
+    const std::optional<AxisBreakGeometry>& b = now.axis_break;
+    if (!a || !b) return !a && !b;
+    if (a->items.size() != b->items.size()) return false;
+    if (a->scale_breaks == b->scale_breaks && axis_break_items_equal(a->items, b->items, a->items.size()))
+        return true;
+    const std::optional<std::size_t> was = axis_break_index_of_id(id, *a), is = axis_break_index_of_id(id, *b);
+    return was && is && a->items[*was].array_index == b->items[*is].array_index;
+}
+
 bool dense_label_notice(std::uint64_t label_count, std::uint64_t flagged_count) {
     return label_count > kDenseLabelCount && flagged_count < label_count;
 }

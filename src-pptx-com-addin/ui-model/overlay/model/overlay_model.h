@@ -153,6 +153,15 @@ std::shared_ptr<const chart::ChartLayout> settled_overlay_layout(const Json& doc
 // when it was made for the same break.
 std::shared_ptr<const BreakTrialLayout> trial_layout_without_break(const OverlayModel& model, std::string_view id);
 
+// Whether an "axisBreak-…" element id selected on `before` still names the
+// same entry of the document's `breaks` on `now`, a model of the same chart
+// built later: true when both models' break lists are equal, else when
+// both lists hold as many entries and the id resolves on both to the entry
+// at the same array index (the selected break itself moved or resized).
+// An id names the n-th drawn break, so a break added, removed or moved
+// past the selected one may make it name another.
+bool axis_break_id_kept(const OverlayModel& before, const OverlayModel& now, std::string_view id);
+
 // Whether raising the maximum of the primary (or the second) axis record
 // changes the drawn chart (`probe_axis_max_responds`): drawn when first
 // asked, then kept with the model. False without that record.

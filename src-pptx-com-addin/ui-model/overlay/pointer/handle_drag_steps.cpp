@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "src-pptx-com-addin/ui-model/overlay/drags/axis_break_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/drags/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_press.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
@@ -56,6 +57,22 @@ void refresh_preview(OverlayController& c, HandleDragState& d, const OverlayPoin
             spacing->band = std::get<SpacingTarget>(*now).band;
 }
 
+// A break drag works on the value axis and the break list of the chart it
+// was pressed on, and writes to the entry at its place in `breaks`. When
+// the shown chart's are no longer those (the document changed under the
+// drag), the drag has nothing true to show and its writes would land on
+// the wrong entry, or on none.
+bool axis_break_drag_outdated(const OverlayController& c, const HandleDragState& d) {
+    const auto* dragged = d.drag ? std::get_if<AxisBreakDrag>(&d.drag->state) : nullptr;
+    if (!dragged) return false;
+    const auto* edge = std::get_if<AxisBreakEdgeTarget>(&d.target);
+    const auto* move = std::get_if<AxisBreakMoveTarget>(&d.target);
+    if (!c.model || (!edge && !move)) return true;
+    const auto trial = trial_layout_without_break(*c.model, edge ? edge->break_id : move->break_id);
+    return !trial || trial->key != dragged->array_index ||
+           !axis_break_geometries_equal(trial->geometry, dragged->geometry);
+}
+
 }  // namespace
 
 void note_handle_drag_position(OverlayController& c) {
@@ -76,6 +93,12 @@ void note_handle_drag_position(OverlayController& c) {
 HandleDragMove move_handle_drag(OverlayController& c, std::int32_t x, std::int32_t y, bool alt) {
     if (!c.model || !c.handle_drag || !c.handle_drag->drag || c.handle_drag->keyboard) return {};
     HandleDragState& d = *c.handle_drag;
+    if (axis_break_drag_outdated(c, d)) {
+        cancel_handle_drag(c);
+        c.capture_request = 0;
+        c.needs_repaint = true;
+        return {};
+    }
     if (d.last_px[0] == x && d.last_px[1] == y) return {};
     d.last_px[0] = x;
     d.last_px[1] = y;
@@ -138,6 +161,11 @@ std::optional<HandleDragState> take_handle_drag(OverlayController& c, bool cance
 }
 
 void end_handle_drag(OverlayController& c) {
+    if (c.handle_drag && axis_break_drag_outdated(c, *c.handle_drag)) {
+        cancel_handle_drag(c);
+        c.capture_request = 0;
+        return;
+    }
     const std::optional<HandleDragState> d = take_handle_drag(c, false);
     if (!d) return;
     c.capture_request = 0;

@@ -58,7 +58,11 @@ std::optional<HandleDragState> take_handle_drag(OverlayController& c, bool cance
 // drag's timer is killed, and the drag's writes become `pending_writes`.
 // A drag that wrote nothing asks for the toolbar again and a "drag_end"
 // sync; a legend press that never moved is replayed as a click on the
-// press point with the handles ignored.
+// press point with the handles ignored. An axis-break drag whose chart
+// now has another value axis or break list than at its press (the
+// model's geometry of the break compared with the drag's) is cancelled
+// instead, here and at a pointer move: its writes name a place in the old
+// list.
 void end_handle_drag(OverlayController& c);
 // The end of a shaded region's drag: the command that adds, moves or
 // deletes the region (against the model's document) becomes
