@@ -391,6 +391,35 @@ bool right_press_asks_match_size(OverlayState& state, pw::Point p, pw::Hwnd wind
     return !c.context_cleared && c.context_target == "match-size";
 }
 
+bool right_press_other_chart(OverlayState& state, pw::Point p, pw::Hwnd window) {
+    place_overlay_controller(state);
+    ov::OverlayController& c = state.controller;
+    if (c.handle_drag || state.dragging) return false;
+    const std::optional<ov::ChartTarget> target = link_slide_host().chart_at_point(p.x, p.y, std::uintptr_t(window));
+    if (!target) return false;
+    if (state.model && state.model->selected && c.model && target->identity == c.placement.identity) return false;
+    if (!ov::overlay_pointer_press(c, p.x, p.y, std::uintptr_t(window), true)) return false;
+    // The chart is selected by the sync the press asked for (+5); the
+    // press waits for it, to reach the chart as then shown.
+    c.needs_repaint = false;
+    c.other_chart_press.reset();
+    StoredPress kept = stored_press_at(state, p);
+    kept.right = true;
+    state.replay_press = kept;
+    state.right_press.reset();
+    apply_pointer_effects(state);
+    return true;
+}
+
+void pick_context_target_at(OverlayState& state, pw::Point p) {
+    place_overlay_controller(state);
+    ov::OverlayController& c = state.controller;
+    if (!state.model || !state.model->selected || !c.model) return;
+    (void)ov::select_for_context_menu(c, p.x, p.y);
+    c.needs_repaint = c.result_pending = false;
+    state.right_press = RightPress{p, c.context_cleared ? std::nullopt : c.context_target};
+}
+
 void select_element_at_press(OverlayState& state, pw::Point p) {
     place_overlay_controller(state);
     ov::OverlayController& c = state.controller;

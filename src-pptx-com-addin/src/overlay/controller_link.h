@@ -86,5 +86,14 @@ bool overlay_knob_pressed(const OverlayState& state);
 // press answers it with its "match-size" target. False, and nothing of the
 // controller changed, for any other right press.
 bool right_press_asks_match_size(OverlayState& state, platform::window::Point p, platform::window::Hwnd window);
+// A right press (from the mouse hook) on a chart of the slide other than the
+// shown, selected one: the controller's right press selects that chart, and
+// the press is kept for the replay after the sync, which picks the element
+// under it for the chart's context menu (the release opens it). True when
+// the press was taken (the hook then swallows it and its release).
+bool right_press_other_chart(OverlayState& state, platform::window::Point p, platform::window::Hwnd window);
+// The replayed right press on the chart shown now: the element under it
+// becomes the right-press target that +3 opens the menu for.
+void pick_context_target_at(OverlayState& state, platform::window::Point p);
 
 }  // namespace kg::addin

@@ -130,8 +130,8 @@ Result<void> nudge_charts(IDispatch* app, SlideActions& actions, std::uint32_t k
 // result (the first chart's refit report, null without one) or error
 // {code, message}, to_pt (the first chart's new frame, null without one)};
 // and the first chart's reference (none without a chart).
-std::pair<Json, std::optional<std::string>> resize_charts_by_key(SlideActions& actions, std::uint32_t key, bool ctrl,
-                                                                 bool series) {
+std::pair<Json, std::optional<std::string>> resize_charts_by_key(IDispatch* app, SlideActions& actions,
+                                                                 std::uint32_t key, bool ctrl, bool series) {
     const std::vector<SlideChartFrame> records = actions.chart_records(selected_chart_keys());
     const bool horizontal = key == vk::left || key == vk::right;
     const bool grow = key == vk::right || key == vk::up;
@@ -145,6 +145,9 @@ std::pair<Json, std::optional<std::string>> resize_charts_by_key(SlideActions& a
     if (!entries.empty()) {
         auto refit = actions.refit_charts(entries, false);
         if (refit.ok()) {
+            // A chart the refit would not lay out anew is left as it was:
+            // the user is told why, as for any refused change.
+            (void)show_refused_refit(app, entries.front().chart_ref, refit.value());
             record["result"] = std::move(refit.value());
         } else {
             write_log("WARN", "key resize failed: " + refit.error().message + " (" + refit.error().code + ")");
@@ -378,7 +381,7 @@ void run_chart_key(std::uint32_t key, bool ctrl, bool shift) {
         // Named members, not a structured binding: clang 14 (the fuzz
         // build) cannot capture bindings in a lambda.
         ComSlideActions actions(app.get());
-        auto resized = resize_charts_by_key(actions, key, ctrl, continues);
+        auto resized = resize_charts_by_key(app.get(), actions, key, ctrl, continues);
         auto& [record, first] = resized;
         auto& resize_record = record;
         auto& first_chart = first;

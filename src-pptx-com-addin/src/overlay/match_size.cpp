@@ -65,6 +65,11 @@ std::optional<Json> match_size(OverlayState& state, MatchSizeMode mode) {
         auto refitted = refit_resized_native_charts(app, changed, true);
         if (refitted) {
             record["results"] = refitted->value("charts", Json::array());
+            // The reports come in the plan's order; the first chart left as
+            // it was tells why.
+            const Json& results = record["results"];
+            for (std::size_t i = 0; i < changed.size() && i < results.size(); ++i)
+                if (show_refused_refit(app, changed[i].chart_ref, results[i])) break;
         } else {
             write_log("WARN", "match size failed: " + refitted.error().message + " (" + refitted.error().code + ")");
             show_refused_change(charts.front().chart_ref, refitted.error().message);

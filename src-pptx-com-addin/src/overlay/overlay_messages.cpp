@@ -670,7 +670,9 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
                 run_sync(s, "press");
                 // The keys held at the press count, not those held now.
                 const std::optional<StoredPress> kept = std::exchange(s.replay_press, std::nullopt);
-                if (kept && s.model && s.model->selected)
+                if (kept && kept->right)
+                    pick_context_target_at(s, kept->at);
+                else if (kept && s.model && s.model->selected)
                     with_press_modifiers(s, kept->modifiers, [&] { press(s, kept->at); });
             });
             return pw::LResult(0);

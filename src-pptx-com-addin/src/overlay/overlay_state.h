@@ -142,10 +142,12 @@ struct RightPress {
 
 // A press kept to be replayed later: its screen point and the modifier
 // keys held at it (the controller's word: Ctrl, Shift, Alt), which the
-// replay presses with whatever is held by then.
+// replay presses with whatever is held by then. A right press replays as
+// the pick of the element its context menu is for.
 struct StoredPress {
     platform::window::Point at;
     std::uint32_t modifiers = 0;
+    bool right = false;
 };
 
 // The element edit a key prepared (the Delete key's delete, an arrow key's

@@ -351,6 +351,26 @@ pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
             swallowed = true;
             return;
         }
+        // A right press on a chart other than the shown one selects it (the
+        // sync it asks for shows it) and its release opens that chart's
+        // context menu; the host sees neither.
+        thread_local bool other_chart_right_pressed = false;
+        if (msg == pw::WM_RBUTTONDOWN) {
+            other_chart_right_pressed = false;
+            with_overlay_state(
+                [&](OverlayState& s) { other_chart_right_pressed = right_press_other_chart(s, info->pt, info->hwnd); });
+            if (other_chart_right_pressed) {
+                wake_overlay();
+                swallowed = true;
+                return;
+            }
+        }
+        if (msg == pw::WM_RBUTTONUP && std::exchange(other_chart_right_pressed, false)) {
+            // The replay that picks the menu's element was posted first.
+            with_overlay_state([&](OverlayState& s) { pw::PostMessage(s.hwnd, kOverlayRightClick, 0, 0); });
+            swallowed = true;
+            return;
+        }
         if (msg == pw::WM_LBUTTONDOWN || msg == pw::WM_LBUTTONDBLCLK) {
             // A press on the slide beside the overlay: the overlay's selection
             // ends and the host's own selection follows the press.

@@ -12,6 +12,8 @@
 #include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/host/modal_popup.h"
 #include "src-pptx-com-addin/src/convert/original_watch.h"
+#include "src-pptx-com-addin/src/native/chart_ref.h"
+#include "src-pptx-com-addin/src/native/checks.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/overlay/chart_gesture.h"
 #include "src-pptx-com-addin/src/overlay/controller_link.h"
@@ -223,6 +225,17 @@ std::string chart_notice_key(std::string_view chart_ref) {
 void show_refused_change(std::string_view chart_ref, std::string_view reason) {
     overlay::set_overlay_chart_notice(chart_notice_key(chart_ref), pw::message_clock_now_ms() + kRefusedChangeNoticeMs,
                                       "The change could not be made: " + std::string(reason));
+}
+
+bool show_refused_refit(IDispatch* application, std::string_view chart_ref, const Json& report) {
+    if (!report.is_object() || report.value("reason", std::string()) != "not_editable") return false;
+    std::string reason = "the chart has no editable document";
+    if (auto chart = resolve_chart_ref(application, chart_ref); !chart)
+        reason = chart.error().message;
+    else if (auto format = check_stored_format(chart->tags, chart->tags.id); !format)
+        reason = format.error().message;
+    show_refused_change(chart_ref, reason);
+    return true;
 }
 
 void show_refused_save(std::string_view chart_ref) {

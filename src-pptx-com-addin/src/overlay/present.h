@@ -51,6 +51,12 @@ std::optional<SideButton> direct_label_side_button(const OverlayState& state);
 // the refusal's sentence, on the chart's notice pill for 6 seconds.
 inline constexpr double kRefusedChangeNoticeMs = 6000;
 void show_refused_change(std::string_view chart_ref, std::string_view reason);
+// One chart's report of a refit the user asked for (a key resize, a match
+// size): a chart the refit left as it was because this add-in does not
+// edit its stored format ("not_editable") says why on its notice, in the
+// words its format check gives an edit of it (a newer format, an
+// unreadable format tag). True when the report was such a refusal.
+bool show_refused_refit(IDispatch* application, std::string_view chart_ref, const Json& report);
 // A save of the presentation the add-in refused because this chart's
 // redraw was writing its shapes: told on the chart's notice pill as long.
 void show_refused_save(std::string_view chart_ref);
