@@ -84,16 +84,17 @@ bench: deps
 		echo "== $$b"; $$b || exit 1; done
 
 # libFuzzer targets under fuzz/, built with clang (only the libraries they
-# link) and run FUZZ_SECONDS each in fork mode with FUZZ_FORKS workers (1 s
-# per input, 2 GB); the normal suite replays their kept inputs.
+# link) and run FUZZ_SECONDS each in fork mode with FUZZ_FORKS workers (10 s
+# per input, FUZZ_TIMEOUT; 2 GB); the normal suite replays their kept inputs.
 FUZZ_SECONDS ?= 60
 FUZZ_FORKS ?= $(NPROC)
+FUZZ_TIMEOUT ?= 10
 fuzz:
 	@bash scripts/install-deps.sh fuzz
 	@cmake -S . -B build/fuzz $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 		-DKG_TESTS=OFF -DKG_FUZZ=ON >/dev/null
 	@cmake --build build/fuzz -j $(NPROC) --target fuzz_all
-	@FUZZ_FORKS=$(FUZZ_FORKS) bash scripts/run-fuzz.sh build/fuzz $(FUZZ_SECONDS)
+	@FUZZ_FORKS=$(FUZZ_FORKS) FUZZ_TIMEOUT=$(FUZZ_TIMEOUT) bash scripts/run-fuzz.sh build/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -4,7 +4,14 @@
 # crashes). Corpora live in the build folder, seeded from the kept inputs of
 # fuzz/tests/data/<target>/ and the tests' own fixtures; anything a target
 # finds lands in <build>/fuzz-artifacts/<target>/. Exit 1 when a target found
-# a crash, a leak, a time-out (over 1 s per input) or ran out of memory (2 GB).
+# a crash, a leak, a time-out (over FUZZ_TIMEOUT seconds for one input,
+# default 10) or ran out of memory (2 GB).
+#
+# Ten seconds is the limit the campaigns in docs/reliability.md run with:
+# the sanitized build runs a reader several times slower than a release
+# build and the workers share a loaded machine, so a tighter limit keeps
+# inputs that are slow only there. Every time-out kept is still replayed
+# alone and measured.
 #
 # Each target runs in libFuzzer's fork mode with FUZZ_FORKS worker processes
 # (default 1): a crash, time-out or out-of-memory ends one worker, is kept in
@@ -14,7 +21,7 @@
 # <build>/fuzz-summary.<pid>.txt, one file a run, so runs side by side do not
 # overwrite each other's), and each target's log in <build>/fuzz-<target>.<pid>.log.
 #
-#   scripts/run-fuzz.sh BUILD_DIR SECONDS [TARGET...]
+#   [FUZZ_FORKS=N] [FUZZ_TIMEOUT=S] scripts/run-fuzz.sh BUILD_DIR SECONDS [TARGET...]
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,6 +41,7 @@ if [ ${#targets[@]} -eq 0 ]; then
   fi
 fi
 forks=${FUZZ_FORKS:-1}
+timeout=${FUZZ_TIMEOUT:-10}
 
 # Seeds from the tests' fixtures, beside the kept inputs.
 seed_from() {  # target, files...
@@ -71,7 +79,7 @@ for t in "${targets[@]}"; do
   log="$build/fuzz-$t.$$.log"
   ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$bin" -fork="$forks" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
-      -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -malloc_limit_mb=2048 \
+      -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 -malloc_limit_mb=2048 \
       -max_len="$max_len" -print_final_stats=1 -artifact_prefix="$art" "${dict[@]}" \
       "$build/fuzz-corpus/$t" fuzz/tests/data/$t >"$log" 2>&1
   rc=$?

@@ -45,9 +45,11 @@ std::optional<std::string> link_text(const Json& object, const char* key) {
     return it->get<std::string>();
 }
 
-Json link_value(const Json& object, const char* key) {
+// A member taken out of a parsed line's object (which is read once): a
+// chart's document or a sheet's cells are not copied.
+Json link_take(Json& object, const char* key) {
     auto it = object.find(key);
-    return it == object.end() ? Json(nullptr) : *it;
+    return it == object.end() ? Json(nullptr) : std::move(*it);
 }
 
 std::string link_missing(const char* key) { return std::string(key) + " is missing"; }
@@ -100,13 +102,13 @@ std::string_view helper_message_type(const HelperMessage& message) {
     return names[message.index()];
 }
 
-std::string frame_link_message(std::string_view type, const Json& fields) {
-    Json object = Json::object();
-    object["v"] = kSheetLinkVersion;
-    object["type"] = std::string(type);
-    if (fields.is_object())
-        for (auto it = fields.begin(); it != fields.end(); ++it) object[it.key()] = it.value();
-    return dump_compact(object) + "\n";
+std::string frame_link_message(std::string_view type, Json fields) {
+    if (!fields.is_object()) fields = Json::object();
+    fields["v"] = kSheetLinkVersion;
+    fields["type"] = std::string(type);
+    std::string line = dump_compact(fields);
+    line += '\n';
+    return line;
 }
 
 Result<LinkEnvelope, std::string> parse_link_envelope(std::string_view line) {
@@ -171,7 +173,7 @@ std::string build_to_helper_message(const AddinMessage& message) {
                    },
                },
                message);
-    return frame_link_message(addin_message_type(message), f);
+    return frame_link_message(addin_message_type(message), std::move(f));
 }
 
 std::string build_to_addin_message(const HelperMessage& message) {
@@ -202,18 +204,18 @@ std::string build_to_addin_message(const HelperMessage& message) {
                    [&](const OpenSourceMessage& m) { f["chartRef"] = m.chart_ref; },
                },
                message);
-    return frame_link_message(helper_message_type(message), f);
+    return frame_link_message(helper_message_type(message), std::move(f));
 }
 
 Result<AddinMessage, std::string> parse_to_helper_message(std::string_view line) {
     auto envelope = parse_link_envelope(line);
     if (!envelope) return envelope.error();
     const std::string& type = envelope->type;
-    const Json& o = envelope->object;
+    Json& o = envelope->object;
     if (type == "open" || type == "switch") {
         auto ref = link_text(o, "chartRef");
         if (!ref) return link_missing("chartRef");
-        Json document = link_value(o, "document");
+        Json document = link_take(o, "document");
         std::string title = link_text(o, "title").value_or("");
         if (type == "switch") return AddinMessage(SwitchMessage{std::move(*ref), std::move(document), std::move(title)});
         auto place = parse_window_place(o);
@@ -255,7 +257,7 @@ Result<HelperMessage, std::string> parse_to_addin_message(std::string_view line)
     auto envelope = parse_link_envelope(line);
     if (!envelope) return envelope.error();
     const std::string& type = envelope->type;
-    const Json& o = envelope->object;
+    Json& o = envelope->object;
     if (type == "ready") {
         auto pid = link_whole(o, "pid");
         if (!pid) return link_missing("pid");
@@ -278,7 +280,7 @@ Result<HelperMessage, std::string> parse_to_addin_message(std::string_view line)
         std::optional<bool> transposed;
         if (auto t = o.find("transposed"); t != o.end() && t->is_boolean()) transposed = t->get<bool>();
         return HelperMessage(
-            ChangedMessage{std::move(*ref), *seq, link_value(o, "seriesData"), link_value(o, "sheet"), transposed});
+            ChangedMessage{std::move(*ref), *seq, link_take(o, "seriesData"), link_take(o, "sheet"), transposed});
     }
     if (type == "closed") return HelperMessage(ClosedMessage{link_text(o, "chartRef"), link_text(o, "why").value_or("")});
     if (type == "error") {
@@ -292,7 +294,7 @@ Result<HelperMessage, std::string> parse_to_addin_message(std::string_view line)
         auto visible = o.find("visible");
         return HelperMessage(StateMessage{std::uint64_t(*id), link_text(o, "chartRef"),
                                           visible != o.end() && visible->is_boolean() && visible->get<bool>(),
-                                          link_value(o, "cells"), link_text(o, "notice")});
+                                          link_take(o, "cells"), link_text(o, "notice")});
     }
     if (type == "openSource") {
         auto ref = link_text(o, "chartRef");

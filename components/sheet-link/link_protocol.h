@@ -100,8 +100,10 @@ using HelperMessage = std::variant<ReadyMessage, OpenedMessage, ChangedMessage, 
 std::string_view addin_message_type(const AddinMessage& message);
 std::string_view helper_message_type(const HelperMessage& message);
 
-// {"v": 4, "type": type} with every member of `fields`, compact, and a line feed.
-std::string frame_link_message(std::string_view type, const Json& fields);
+// {"v": 4, "type": type} with every member of `fields`, compact, and a line
+// feed. The fields are taken, not copied: a message's cells or document
+// may be most of a line of 16 MiB.
+std::string frame_link_message(std::string_view type, Json fields);
 // The type and the whole object of one line, or the error text.
 struct LinkEnvelope {
     std::string type;

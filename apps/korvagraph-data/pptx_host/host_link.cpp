@@ -214,6 +214,11 @@ bool handle_addin_line(HostShared& shared, PipeWriter& writer, std::string_view 
     return true;
 }
 
+namespace {
+// The room the splitter keeps between lines: most lines are short.
+constexpr std::size_t kKeptLineRoom = 64 * 1024;
+}  // namespace
+
 void LineSplitter::feed(std::string_view bytes, const std::function<void(std::string_view)>& line) {
     while (!bytes.empty()) {
         const auto end = bytes.find('\n');
@@ -221,9 +226,13 @@ void LineSplitter::feed(std::string_view bytes, const std::function<void(std::st
         const std::size_t room = link::kMaxLinkLineBytes + 1 - std::min(pending_.size(), link::kMaxLinkLineBytes + 1);
         pending_.append(part.substr(0, std::min(room, part.size())));
         if (end == std::string_view::npos) return;
-        std::string done = std::exchange(pending_, {});
-        if (!done.empty() && done.back() == '\r') done.pop_back();
+        // The line is handed over from the buffer, which keeps its room for
+        // the next one unless a long line made it large.
+        std::string_view done = pending_;
+        if (!done.empty() && done.back() == '\r') done.remove_suffix(1);
         line(done);
+        if (pending_.capacity() > kKeptLineRoom) pending_ = std::string();
+        else pending_.clear();
         bytes.remove_prefix(end + 1);
     }
 }

@@ -179,7 +179,8 @@ std::optional<std::string> line_ends_reading(std::string_view line);
 // is kept to one byte over it, so that the codec refuses it with its error.
 class LineSplitter {
 public:
-    // Calls `line` for each complete line of `bytes`.
+    // Calls `line` for each complete line of `bytes` (without its line end);
+    // the view lasts for the call.
     void feed(std::string_view bytes, const std::function<void(std::string_view)>& line);
 
 private:

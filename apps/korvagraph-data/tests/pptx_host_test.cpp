@@ -286,6 +286,12 @@ TEST(PptxHostReader, LinesAreSplitAndBounded) {
     splitter.feed("\n", keep);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[2].size(), link::kMaxLinkLineBytes + 1);
+    // The lines after it are whole and only theirs.
+    splitter.feed("x\r\n{\"c\"", keep);
+    splitter.feed(":3}\n", keep);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[3], "x");
+    EXPECT_EQ(lines[4], "{\"c\":3}");
     Written written;
     auto writer = written.writer();
     HostShared shared;
