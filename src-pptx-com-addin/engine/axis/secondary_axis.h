@@ -58,7 +58,8 @@ using MeasureWidth = std::function<double(std::string_view text, double size_px,
 // wider, so the plot keeps its share of the canvas whatever the numbers.
 double value_label_max_width(const ChartModel& model);
 
-// The width in pixels of the wider of the axis' two end labels. The secondary
+// The width in pixels of the widest of the axis' labels: its two ends and
+// every tick between them (when the step is known). The secondary
 // axis ("secondaryRange", when `secondary` is given: the scale the layout
 // settled) measures its own max and min with its step; any other axis the
 // primary range (primary_min, primary_max) with its `labels.numberFormat`, at
