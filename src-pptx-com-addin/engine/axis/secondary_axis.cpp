@@ -103,15 +103,17 @@ double value_axis_label_extent(const ChartContext& context, const AxisOptions& a
     const double size_px = labels.drawn_px();
 
     AxisScale range;  // the values labelled: its ends and every tick between
+    double first;     // the ends, measured first
+    double second;
     Json format;
     if (secondary && axis.id == "secondaryRange") {
-        range.min = secondary->min;
-        range.max = secondary->max;
-        range.step = secondary->step;
+        range = *secondary;
+        first = secondary->max;
+        second = secondary->min;
         format = number_format_for_value(axis_number_format(axis.labels), secondary->step);
     } else {
-        range.min = primary_min;
-        range.max = primary_max;
+        range.min = first = primary_min;
+        range.max = second = primary_max;
         // The labels are drawn with the decimals of the axis' tick step
         // (primary_axis_label_set); measured at fewer ("0" for "0.0005") the
         // labels would reach over the legend or the axis title beside them.
@@ -131,10 +133,13 @@ double value_axis_label_extent(const ChartContext& context, const AxisOptions& a
         const double w = measure(format_number(v, format), size_px, family);
         widest = std::fmax(widest, w);  // a NaN width is ignored
     };
-    widen(range.max);
-    widen(range.min);
+    widen(first);
+    widen(second);
     const std::uint64_t ticks = tick_count(range);
-    for (std::uint64_t i = 1; i + 1 < ticks; ++i) widen(static_cast<double>(i) * range.step + range.min);
+    for (std::uint64_t i = 1; i < ticks; ++i) {
+        const double v = static_cast<double>(i) * range.step + range.min;
+        if (v != range.max) widen(v);
+    }
     return std::fmin(widest, value_label_max_width(model));
 }
 
