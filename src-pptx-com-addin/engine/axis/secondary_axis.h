@@ -1,7 +1,7 @@
 // The secondary value axis of combo and line charts (the axis object whose
 // `id` is "secondaryRange", when some line series is bound to it): its range
 // and tick step, without breaks, and the width of a value
-// axis' end labels that the plot edge bands reserve.
+// axis' widest label that the plot edge bands reserve.
 #pragma once
 
 #include <functional>
