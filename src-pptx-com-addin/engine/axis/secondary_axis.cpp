@@ -1,6 +1,7 @@
 #include "src-pptx-com-addin/engine/axis/secondary_axis.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "src-pptx-com-addin/engine/axis/tick_steps.h"
@@ -101,27 +102,43 @@ double value_axis_label_extent(const ChartContext& context, const AxisOptions& a
     // Measured at the size they are drawn at: 12 pt without a fontSize.
     const double size_px = labels.drawn_px();
 
-    double first;
+    AxisScale range;  // the values labelled: its ends and every tick between
+    double first;     // the ends, measured first
     double second;
     Json format;
     if (secondary && axis.id == "secondaryRange") {
+        range = *secondary;
         first = secondary->max;
         second = secondary->min;
         format = number_format_for_value(axis_number_format(axis.labels), secondary->step);
     } else {
-        first = primary_min;
-        second = primary_max;
+        range.min = first = primary_min;
+        range.max = second = primary_max;
         // The labels are drawn with the decimals of the axis' tick step
         // (primary_axis_label_set); measured at fewer ("0" for "0.0005") the
         // labels would reach over the legend or the axis title beside them.
         double t = primary_step > 0 ? primary_step : model.axes.primary_axis().labels.custom_tick_interval.value_or(0);
         if (!(t > 0)) t = 0;
         format = number_format_for_value(labels.number_format, t);
+        range.step = primary_step;
     }
+    // Every label drawn counts, not only the two ends: a middle one may be
+    // the widest (0.25 between 0 and 1, -7.5 between -10 and 0, a format
+    // that writes some values longer than others), and room kept for the
+    // ends alone would push it past the canvas edge or over the plot. The
+    // ticks are those the label sets draw, min + i x step; without a known
+    // step only the ends are measured.
     double widest = 0;
-    for (double v : {first, second}) {
-        double w = measure(format_number(v, format), size_px, family);
+    const auto widen = [&](double v) {
+        const double w = measure(format_number(v, format), size_px, family);
         widest = std::fmax(widest, w);  // a NaN width is ignored
+    };
+    widen(first);
+    widen(second);
+    const std::uint64_t ticks = tick_count(range);
+    for (std::uint64_t i = 1; i < ticks; ++i) {
+        const double v = static_cast<double>(i) * range.step + range.min;
+        if (v != range.max) widen(v);
     }
     return std::fmin(widest, value_label_max_width(model));
 }

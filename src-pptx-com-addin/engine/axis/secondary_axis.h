@@ -1,7 +1,7 @@
 // The secondary value axis of combo and line charts (the axis object whose
 // `id` is "secondaryRange", when some line series is bound to it): its range
 // and tick step, without breaks, and the width of a value
-// axis' end labels that the plot edge bands reserve.
+// axis' widest label that the plot edge bands reserve.
 #pragma once
 
 #include <functional>
@@ -58,7 +58,8 @@ using MeasureWidth = std::function<double(std::string_view text, double size_px,
 // wider, so the plot keeps its share of the canvas whatever the numbers.
 double value_label_max_width(const ChartModel& model);
 
-// The width in pixels of the wider of the axis' two end labels. The secondary
+// The width in pixels of the widest of the axis' labels: its two ends and
+// every tick between them (when the step is known). The secondary
 // axis ("secondaryRange", when `secondary` is given: the scale the layout
 // settled) measures its own max and min with its step; any other axis the
 // primary range (primary_min, primary_max) with its `labels.numberFormat`, at

@@ -93,7 +93,7 @@ struct Measured {
     std::string family;
 };
 
-TEST(ValueAxisLabelExtent, MeasuresTheEndLabels) {
+TEST(ValueAxisLabelExtent, MeasuresEveryLabelDrawn) {
     std::vector<Measured> seen;
     MeasureWidth measure = [&](std::string_view text, double size, std::string_view family) {
         seen.push_back({std::string(text), size, std::string(family)});
@@ -115,13 +115,44 @@ TEST(ValueAxisLabelExtent, MeasuresTheEndLabels) {
     EXPECT_EQ(seen[0].family, "Arial");
     EXPECT_EQ(w, 28);
     // The tick step the labels are drawn with decides: a range of 0..0.0005
-    // in steps of 0.0001 is labelled "0.0005", not "1".
+    // in steps of 0.0001 is labelled "0.0005", not "1"; with a known step
+    // every tick between the ends is measured too.
     seen.clear();
     w = value_axis_label_extent(c, c.model.axes.sides[Side::Left], 0, 0.0005, 0.0001, secondary_axis_scale(c), measure);
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0].text, "0.0000");
-    EXPECT_EQ(seen[1].text, "0.0005");
+    std::vector<std::string> texts;
+    for (const Measured& m : seen) texts.push_back(m.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"0.0000", "0.0005", "0.0001", "0.0002", "0.0003", "0.0004"}));
     EXPECT_EQ(w, 42);
+}
+
+TEST(ValueAxisLabelExtent, AMiddleLabelWiderThanTheEndsDecides) {
+    // Labels written as short as they go: the ends of 0..1 in steps of 0.25
+    // are "$0" and "$1", the middles "$0.25" and "$0.75"; of -5..5 in steps
+    // of 2.5 the widest is "-2.5". Measured by the letter, the widest middle
+    // label gives the room.
+    const MeasureWidth measure = [](std::string_view text, double, std::string_view) {
+        return 7.0 * static_cast<double>(text.size());
+    };
+    const struct {
+        const char* prefix;
+        double min, max, step;
+        double width;
+    } cases[] = {
+        {"$", 0, 1, 0.25, 35},    // "$0.25"
+        {"", -5, 5, 2.5, 28},     // "-2.5"
+        {"", 0, 100, 12.5, 28},   // "12.5" beside "100"
+        {"", 0, 10, 0, 14},       // no step known: the ends alone ("10")
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(::testing::Message() << k.min << ".." << k.max << " by " << k.step);
+        Json format{{"mode", "custom"},
+                    {"customFormat", {{"decimalPlaces", 0}, {"forceDecimals", false}, {"prefix", k.prefix}}}};
+        Json doc = chart_doc("stackedBar", Json::array({Json::array({"A", 1})}),
+                             {{"axes", {{"left", {{"labels", {{"numberFormat", format}}}}}}}});
+        const ChartContext c{model_of(doc), {}};
+        EXPECT_EQ(value_axis_label_extent(c, c.model.axes.sides[Side::Left], k.min, k.max, k.step, std::nullopt, measure),
+                  k.width);
+    }
 }
 
 TEST(ValueAxisLabelExtent, SecondaryAxisMeasuresItsOwnScale) {
@@ -134,7 +165,7 @@ TEST(ValueAxisLabelExtent, SecondaryAxisMeasuresItsOwnScale) {
     };
     const ChartContext c{model_of(combo(Json::array({"L", 3, 20, 47}), {{"fontFamily", "Inter"}})), {}};
     EXPECT_EQ(value_axis_label_extent(c, c.model.axes.sides[Side::Right], 0, 999, 0, secondary_axis_scale(c), measure), 0);
-    EXPECT_EQ(texts, (std::vector<std::string>{"48", "0"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"48", "0", "8", "16", "24", "32", "40"}));
     EXPECT_DOUBLE_EQ(sizes[0], 12 * 1.333);  // no fontSize: the 12 pt the labels are drawn at
     // Without a secondary scale the right axis measures the primary range.
     Json doc = combo(Json::array({"L", 3, 20, 47}));
