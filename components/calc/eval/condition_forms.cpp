@@ -1,6 +1,8 @@
 // IF, IFS, IFERROR, IFNA, CHOOSE and SWITCH: they evaluate only the
 // arguments they need, and a chosen branch that is a reference stays one.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "base/numbers.h"
 #include "components/calc/eval/eval_internal.h"
@@ -18,6 +20,21 @@ Value if_array_branch(EvalContext& context, std::span<const Expr> args, std::siz
     if (i >= args.size()) return Value::boolean(fallback);
     if (args[i].is<ExprMissing>()) return Value();
     return eval_to_value(context, args[i]);
+}
+
+// The registry's form of `name` on arguments all evaluated: it works cell by
+// cell where a driving argument (a condition, the tested value, the index)
+// is an array, with the registry's shape rules. The array it builds costs
+// its cells.
+EvalResult registry_form_over(EvalContext& context, std::string_view name, std::vector<EvalArg> evaluated) {
+    const FunctionDescriptor* fn = find_function_descriptor(name);
+    if (fn == nullptr) return EvalResult::error(CellError::Name);
+    EvalFunctionContext fctx(context, std::nullopt);
+    const Value result = call_worksheet_function(*fn, evaluated, fctx);
+    if (result.is_array() && !charge_steps(context, result.as_array().data.size())) {
+        return EvalResult::error(CellError::Calc);
+    }
+    return result;
 }
 
 }  // namespace
@@ -89,7 +106,16 @@ EvalResult eval_if(EvalContext& context, std::span<const Expr> args) {
 EvalResult eval_ifs(EvalContext& context, std::span<const Expr> args) {
     if (args.size() < 2 || args.size() % 2 != 0) return EvalResult::error(CellError::Value);
     for (std::size_t i = 0; i < args.size(); i += 2) {
-        const ValueOr<bool> b = value_to_bool(value_to_scalar(eval_to_value(context, args[i])));
+        const Value condition = eval_to_value(context, args[i]);
+        if (condition.is_array()) {
+            // An array condition chooses cell by cell: the pairs from it on
+            // are all needed (the false ones before it are left behind).
+            std::vector<EvalArg> evaluated{EvalArg{condition, false}};
+            for (std::size_t j = i + 1; j < args.size(); ++j)
+                evaluated.push_back(EvalArg{eval_to_value(context, args[j]), false});
+            return registry_form_over(context, "IFS", std::move(evaluated));
+        }
+        const ValueOr<bool> b = value_to_bool(condition);
         if (!b.ok()) return EvalResult::error(b.error());
         if (b.value()) return eval_expr(context, args[i + 1]);
     }
@@ -106,25 +132,16 @@ EvalResult eval_iferror(EvalContext& context, std::span<const Expr> args, bool o
     if (seen.is_array()) {
         const Array& a = seen.as_array();
         // The cells past a whole column's block are caught by their fill.
-        const bool tail = array_has_tail(a);
-        bool any = false;
-        if (tail) {
+        bool any = std::any_of(a.data.begin(), a.data.end(), caught);
+        if (array_has_tail(a)) {
             ArrayTail seen_tail = a.tail;
             array_tail_map_fills(seen_tail, [&](Value& fill) { any = any || caught(fill); });
         }
-        for (const Value& e : a.data) any = any || caught(e);
+        // The fallback is read only when some cell is caught, and then cell
+        // by cell beside the value.
         if (any) {
-            const Value fallback = value_to_scalar(eval_to_value(context, args[1]));
-            Array out{a.rows, a.cols, {}};
-            out.data.reserve(a.data.size());
-            for (const Value& e : a.data) out.data.push_back(caught(e) ? fallback : e);
-            if (tail) {
-                out.tail = a.tail;
-                array_tail_map_fills(out.tail, [&](Value& fill) {
-                    if (caught(fill)) fill = fallback;
-                });
-            }
-            return Value::array(std::move(out));
+            std::vector<EvalArg> evaluated{EvalArg{seen, false}, EvalArg{eval_to_value(context, args[1]), false}};
+            return registry_form_over(context, only_na ? "IFNA" : "IFERROR", std::move(evaluated));
         }
     }
     return first;
@@ -134,12 +151,9 @@ EvalResult eval_choose(EvalContext& context, std::span<const Expr> args) {
     if (args.size() < 2) return EvalResult::error(CellError::Value);
     const Value index = eval_to_value(context, args[0]);
     if (index.is_array()) {
-        const FunctionDescriptor* fn = find_function_descriptor("CHOOSE");
-        if (fn == nullptr) return EvalResult::error(CellError::Name);
         std::vector<EvalArg> evaluated{EvalArg{index, false}};
         for (std::size_t i = 1; i < args.size(); ++i) evaluated.push_back(EvalArg{eval_to_value(context, args[i]), false});
-        EvalFunctionContext fctx(context, std::nullopt);
-        return call_worksheet_function(*fn, evaluated, fctx);
+        return registry_form_over(context, "CHOOSE", std::move(evaluated));
     }
     const ValueOr<double> n = value_to_number(index, context.host.workbook().date_system);
     if (!n.ok()) return EvalResult::error(n.error());

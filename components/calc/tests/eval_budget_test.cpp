@@ -70,6 +70,32 @@ TEST(EvalBudget, ArraysOverTheBudgetAreRefusedBeforeTheyAreBuilt) {
     for (const auto& c : cases) EXPECT_EQ(eval_with_budget(wb, c.formula, 1'000 * 3), c.expected) << c.formula;
 }
 
+// IFS and IFERROR read only what they need: a branch not taken, a pair
+// after the true scalar condition, a false pair before an array condition
+// and a fallback with nothing to catch cost nothing. Over whole columns a
+// choice made cell by cell keeps the cells past the stored ones as one
+// tail, not a million cells written out.
+TEST(EvalBudget, ConditionsOverArraysSpendOnlyWhatTheyRead) {
+    Workbook wb = new_workbook();
+    test::put(wb, "A1", "1");
+    test::put(wb, "A2", "2");
+    test::put(wb, "A3", "3");
+    test::put(wb, "B2", "2");
+    const std::string costly = doubling(40);
+    const struct {
+        std::string formula;
+        const char* expected;
+    } cases[] = {
+        {"=IFS(TRUE,1,TRUE," + costly + ")", "1"},
+        {"=IFS(FALSE," + costly + ",A1:A3>1,\"big\",TRUE,\"small\")", "{\"small\";\"big\";\"big\"}"},
+        {"=IFERROR(A1:A3*2," + costly + ")", "{2;4;6}"},
+        {"=IFNA(A1:A3/0," + costly + ")", "{#DIV/0!;#DIV/0!;#DIV/0!}"},
+        {"=COUNTIF(IFS(A:A>1,\"big\",TRUE,\"small\"),\"small\")", "1048574"},
+        {"=SUM(IFERROR(A:A/B:B,10))", "10485751"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(eval_with_budget(wb, c.formula, 20'000), c.expected) << c.formula;
+}
+
 // The steps an evaluation at A1 spends.
 std::uint64_t steps_of(const Workbook& wb, std::string_view formula) {
     auto parsed = parse_formula(formula, false);

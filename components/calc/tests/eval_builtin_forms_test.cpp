@@ -53,7 +53,7 @@ TEST(EvalSpecialForms, Conditions) {
         {"=IFS(TRUE)", "#VALUE!"},
         {"=IFS(FALSE,1,TRUE,2)", "2"},
         {"=IFS(1/0,1,TRUE,2)", "#DIV/0!"},
-        {"=IFERROR({1,#DIV/0!,3},{7,8,9})", "{1,7,3}"},
+        {"=IFERROR({1,#DIV/0!,3},{7,8,9})", "{1,8,3}"},
         {"=IFERROR(1/0,\"x\")", "\"x\""},
         {"=IFERROR(2,1/0)", "2"},
         {"=IFNA(#DIV/0!,0)", "#DIV/0!"},
@@ -74,6 +74,32 @@ TEST(EvalSpecialForms, Conditions) {
         {"=SWITCH(\"A\",\"a\",1,2)", "1"},
         {"=SWITCH(1/0,1,2)", "#DIV/0!"},
         {"=SWITCH(1,1/0,2,1,3)", "3"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(eval_text(wb, c.formula, "E2"), c.expected) << c.formula;
+}
+
+// IFS, IFERROR and IFNA over arrays choose cell by cell: a condition or a
+// tested value that is an array gives one answer per cell, a fallback or a
+// value that is an array gives its own cell (a single value repeats, cells
+// past a smaller array are #N/A). The answers are LibreOffice Calc's for the
+// same formulas entered as array formulas over A1:A3 = 1, 2, 3,
+// B1:B3 = 0, 2, 1 and C1:C2 = 2, 3.
+TEST(EvalSpecialForms, ConditionsOverArraysChooseCellByCell) {
+    Workbook wb = new_workbook();
+    for (const auto& [cell, input] : {std::pair{"A1", "1"}, {"A2", "2"}, {"A3", "3"}, {"B1", "0"}, {"B2", "2"},
+                                      {"B3", "1"}, {"C1", "2"}, {"C2", "3"}})
+        put(wb, cell, input);
+    const Case cases[] = {
+        {"=IFERROR(A1:A3/B1:B3,0)", "{0;1;3}"},
+        {"=IFNA(MATCH(A1:A3,C:C,0),\"none\")", "{\"none\";1;2}"},
+        {"=IFS(A1:A3>1,\"big\",TRUE,\"small\")", "{\"small\";\"big\";\"big\"}"},
+        {"=IFS(A1:A3>2,\"x\",A1:A3>1,\"y\")", "{#N/A;\"y\";\"x\"}"},
+        {"=IFS(FALSE,1,A1:A3>1,A1:A3*10,TRUE,0)", "{0;20;30}"},
+        {"=IFERROR(A1:A3/B1:B3,{\"p\";\"q\";\"r\"})", "{\"p\";1;3}"},
+        {"=IFNA(MATCH({1;5;6},A1:A3,0),{\"a\";\"b\"})", "{1;\"b\";#N/A}"},
+        {"=IFERROR(A1:A3/B1:B3,A1:A3*100)", "{100;1;3}"},
+        {"=IFS(A1:A3>1,A1:A3,TRUE,1/0)", "{#DIV/0!;2;3}"},
+        {"=IFERROR(1/{1,0,1},{7,8,9})", "{1,8,1}"},
     };
     for (const Case& c : cases) EXPECT_EQ(eval_text(wb, c.formula, "E2"), c.expected) << c.formula;
 }
