@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/memory_figures.h"
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
@@ -18,10 +19,7 @@ namespace {
 constexpr std::uint32_t kRows = 10'000;
 constexpr std::uint32_t kCols = 100;  // 1,000,000 cells
 
-std::size_t heap_in_use() {
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
-}
+using bench::heap_in_use;
 
 Workbook million_cell_workbook() {
     Workbook wb = new_workbook();

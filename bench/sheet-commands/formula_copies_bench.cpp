@@ -15,6 +15,7 @@
 
 #include <string>
 
+#include "bench/memory_figures.h"
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
@@ -25,14 +26,11 @@ namespace {
 
 constexpr std::uint32_t kRows = 200'000;
 
-// The heap in use, of every thread: mallinfo2 counts the main arena alone,
-// so the commands' worker threads are kept to it (run_copies sets that
-// before the first engine of the process starts its threads; run these
-// benchmarks on their own, --benchmark_filter, for the counter to hold).
-std::size_t heap_in_use() {
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
-}
+// The heap in use counts the main arena alone, so the commands' worker
+// threads are kept to it (run_copies sets that before the first engine of
+// the process starts its threads; run these benchmarks on their own,
+// --benchmark_filter, for the counter to hold).
+using bench::heap_in_use;
 
 SharedWorkbook shared_formula_list() {
     Workbook wb = new_workbook();

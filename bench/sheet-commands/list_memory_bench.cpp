@@ -17,6 +17,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/memory_figures.h"
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
@@ -29,30 +30,9 @@ constexpr std::uint32_t kRows = 200'000;
 constexpr std::uint32_t kSums = 2'000;
 constexpr std::uint32_t kKeys = 997;
 
-std::size_t heap_in_use() {
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
-}
-
-// The process's resident peak (VmHWM) in bytes; 0 where it cannot be read.
-std::size_t resident_peak() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
-    }
-    return 0;
-}
-
-// Gives freed heap back and starts the resident peak afresh from what the
-// process holds now; false where the system does not let it.
-bool reset_resident_peak() {
-    malloc_trim(0);
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.close();
-    return static_cast<bool>(clear);
-}
+using bench::heap_in_use;
+using bench::resident_peak;
+using bench::reset_resident_peak;
 
 SharedFirstTree first_tree(const char* text) { return SharedFirstTree(parse_formula_input(text).ast); }
 

@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/memory_figures.h"
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/io/workbook_json.h"
 #include "components/model/workbook/cell.h"
@@ -40,10 +41,7 @@ double peak_rss_mb() {
     return static_cast<double>(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-std::size_t heap_in_use() {
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
-}
+using bench::heap_in_use;
 
 // Objects of each kind on the sheet.
 constexpr std::uint32_t kObjectsPerKind = 5;

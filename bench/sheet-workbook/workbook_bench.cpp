@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/memory_figures.h"
 #include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
@@ -22,10 +23,7 @@ namespace {
 constexpr std::uint32_t kRows = 10'000;
 constexpr std::uint32_t kCols = 100;  // 1,000,000 cells
 
-std::size_t heap_in_use() {
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
-}
+using bench::heap_in_use;
 
 void fill(Sheet& sheet) {
     for (std::uint32_t r = 0; r < kRows; ++r)
