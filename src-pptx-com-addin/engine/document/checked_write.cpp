@@ -121,6 +121,11 @@ Error unknown_key(std::string_view path, const std::string& prefix, std::string_
 
 }  // namespace
 
+std::string list_items_held(const Json& list) {
+    if (list.empty()) return "it holds none";
+    return "it holds items 0 to " + std::to_string(list.size() - 1);
+}
+
 std::string_view document_kind_name(const Json& value) {
     switch (value.type()) {
         case Json::value_t::boolean: return "boolean";
@@ -162,8 +167,8 @@ Result<void> check_document_write(const Json& schema, const Json& document, std:
         } else if (D->is_array()) {
             if (!exists) {
                 const std::string prefix = join_segments(segments, i);
-                return invalid(std::string(path) + ": " + prefix + " has no item " + std::string(s) +
-                               "; set the whole list " + prefix);
+                return invalid(std::string(path) + ": " + prefix + " has no item " + std::string(s) + " (" +
+                               list_items_held(*D) + "); " + std::string(kListLengthAdvice));
             }
             D = &(*D)[*index];
         } else {

@@ -13,6 +13,7 @@
 // schema does not name it.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "base/json.h"
@@ -31,6 +32,14 @@ Result<void> check_document_value(const Json& schema, Json& document, std::strin
 // Only the checks: what check_document_value would report, without writing.
 Result<void> check_document_write(const Json& schema, const Json& document, std::string_view path,
                                   const Json& value);
+
+// What every refusal that meets a list's length says can be done: a write
+// replaces what a list holds but never lengthens or shortens it.
+inline constexpr std::string_view kListLengthAdvice = "write the whole chart document to change the list's length";
+
+// The items a list holds as the refusals name them: "it holds none" or
+// "it holds items 0 to <n - 1>".
+std::string list_items_held(const Json& list);
 
 // The kind of a value as the messages name it: "null", "boolean", "string",
 // "array", "object", and for numbers "integer" (also a float without a

@@ -78,9 +78,9 @@ const WriteCase kCases[] = {
     {"stackedBar", "annotations.dataLabels.visible", R"("yes")",
      "annotations.dataLabels.visible takes boolean or array, not string"},
     // Arrays are never grown.
-    {"stackedBar", "seriesData.9.1", "1", "seriesData.9.1: seriesData has no item 9; set the whole list seriesData"},
+    {"stackedBar", "seriesData.9.1", "1", "seriesData.9.1: seriesData has no item 9 (it holds items 0 to 2); write the whole chart document to change the list's length"},
     {"stackedBar", "seriesData.1.9", "5",
-     "seriesData.1.9: seriesData.1 has no item 9; set the whole list seriesData.1"},
+     "seriesData.1.9: seriesData.1 has no item 9 (it holds items 0 to 3); write the whole chart document to change the list's length"},
     {"stackedBar", "seriesData.1.+2", "5", nullptr},
     // Nothing on the way may be a scalar, or something the schema says is not an object.
     {"stackedBar", "axes.left.labels.fontSize.x", "1",
@@ -94,7 +94,7 @@ const WriteCase kCases[] = {
     {"stackedBar", "annotations.levelLines.L1", R"({"value": 12, "axis": "primaryRange"})", nullptr},
     {"stackedBar", "axes.middle.id", R"("domain")", nullptr},
     {"stackedBar", "axes.left.breaks.0", R"({"value": 50})",
-     "axes.left.breaks.0: axes.left.breaks has no item 0; set the whole list axes.left.breaks"},
+     "axes.left.breaks.0: axes.left.breaks has no item 0 (it holds none); write the whole chart document to change the list's length"},
     // Empty segments.
     {"stackedBar", "title..text", R"("x")", "bad property path 'title..text'"},
     {"stackedBar", "", "1", "bad property path ''"},

@@ -23,6 +23,7 @@
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/property_edits.h"
+#include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/state_snapshot.h"
 
 namespace kg::addin {
@@ -120,6 +121,18 @@ OpResult<Json> on_application(const AutomationHost& host, const Json& args) {
     return F(host.application.get(), args);
 }
 
+// A chart write of an outside caller. The overlay sleeps while no input
+// comes and an automation call is none: once the write went through it is
+// woken to sync, so that it shows the chart as the write left it (its
+// outline, handles and element toolbar) and a click or drag that follows
+// meets the chart as it now is.
+template <OpResult<Json> (*F)(const AutomationHost&, const Json&)>
+OpResult<Json> waking_overlay(const AutomationHost& host, const Json& args) {
+    OpResult<Json> result = F(host, args);
+    if (result.ok()) wake_overlay();
+    return result;
+}
+
 OpResult<Json> excel_link_op(const AutomationHost& host, const Json& args) {
     if (!host.excel_link) return op_error_new("not_available", "the Excel link is not available in this host");
     KG_TRY_ASSIGN(auto chart_ref, require_chart_ref(args));
@@ -171,16 +184,16 @@ const std::map<std::string, OperationEntry, std::less<>>& operations() {
                              },
                              false}},
         {"InsertChart", {insert_chart}},
-        {"SetChartProperty", {set_chart_property}},
-        {"SetChartData", {set_chart_data}},
+        {"SetChartProperty", {waking_overlay<set_chart_property>}},
+        {"SetChartData", {waking_overlay<set_chart_data>}},
         {"GetChartDocument", {get_chart_document}},
         {"GetChartElements", {on_application<get_chart_elements_op>}},
-        {"SameScale", {on_application<same_scale_op>}},
-        {"UnlinkScale", {on_application<unlink_scale_op>}},
-        {"LinkScaleOnSlide", {on_application<link_scale_on_slide_op>}},
+        {"SameScale", {waking_overlay<on_application<same_scale_op>>}},
+        {"UnlinkScale", {waking_overlay<on_application<unlink_scale_op>>}},
+        {"LinkScaleOnSlide", {waking_overlay<on_application<link_scale_on_slide_op>>}},
         {"CopyCharts", {on_application<copy_charts_op>}},
         {"SelectChart", {on_application<select_chart_op>}},
-        {"ResetSpacing", {on_application<reset_spacing_op>}},
+        {"ResetSpacing", {waking_overlay<on_application<reset_spacing_op>>}},
         {"SetSuggestTc", {on_application<set_suggest_tc_op>}},
         {"MissNextTakeover", {[](const AutomationHost&, const Json&) -> OpResult<Json> {
                                   if (!eval_mode())
@@ -218,8 +231,8 @@ const std::map<std::string, OperationEntry, std::less<>>& operations() {
         {"ListCharts", {on_application<list_charts_op>}},
         {"CreateChart", {on_application<create_chart_op>}},
         {"PlaceChart", {on_application<place_chart_op>}},
-        {"SetChartDocument", {on_application<set_chart_document_op>}},
-        {"SetChartProperties", {on_application<set_chart_properties_op>}},
+        {"SetChartDocument", {waking_overlay<on_application<set_chart_document_op>>}},
+        {"SetChartProperties", {waking_overlay<on_application<set_chart_properties_op>>}},
         {"ExportChartPng", {on_application<export_chart_png_op>}},
         {"ObjectModel", {on_application<run_object_model_tool>}},
         {"ExcelLink", {excel_link_op}},

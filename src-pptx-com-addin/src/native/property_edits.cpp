@@ -58,8 +58,17 @@ OpResult<void> apply_property_edits(Json& document, const std::vector<PropertyEd
                 return op_error_new("invalid_property", w.error().message);
             continue;
         }
-        if (current->is_array() || current->is_object())
-            return op_error_new("invalid_property", e.path + " is a " + kind_name(*current) + "; set one of its values");
+        // A write replaces single values: a list keeps its length here (its
+        // items are written one by one) and an object its keys.
+        if (current->is_array() && current->empty())
+            return op_error_new("invalid_property", e.path + " is a list (" + chart::list_items_held(*current) + "); " +
+                                                        std::string(chart::kListLengthAdvice));
+        if (current->is_array())
+            return op_error_new("invalid_property", e.path + " is a list; set one of its values (" +
+                                                        chart::list_items_held(*current) + "), or " +
+                                                        std::string(chart::kListLengthAdvice));
+        if (current->is_object())
+            return op_error_new("invalid_property", e.path + " is a object; set one of its values");
         const bool clears_bound = current->is_number() && e.value.is_null() &&
                                   (ends_with(e.path, ".customMin") || ends_with(e.path, ".customMax"));
         if (!clears_bound)

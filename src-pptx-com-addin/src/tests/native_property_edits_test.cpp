@@ -33,9 +33,19 @@ TEST_F(PropertyBatch, RefusedEditsChangeNothing) {
         std::vector<PropertyEdit> edits;
         OpError want;
     };
+    const std::string kAdvice = "write the whole chart document to change the list's length";
     const Case cases[] = {
         {{{"legend.visible", false}, {"title.text", 5}}, {"invalid_value", "title.text takes a string, not 5"}},
-        {{{"seriesData", Json::array()}}, {"invalid_property", "seriesData is a list; set one of its values"}},
+        // A write keeps a list's length, and every refusal says what does change it.
+        {{{"seriesData", Json::array()}},
+         {"invalid_property", "seriesData is a list; set one of its values (it holds items 0 to 2), or " + kAdvice}},
+        {{{"axes.left.breaks", Json::array({{{"domainStart", 32}, {"domainEnd", 38}}})}},
+         {"invalid_property", "axes.left.breaks is a list (it holds none); " + kAdvice}},
+        {{{"axes.left.breaks.0", {{"domainStart", 32}, {"domainEnd", 38}}}},
+         {"invalid_property", "axes.left.breaks.0: axes.left.breaks has no item 0 (it holds none); " + kAdvice}},
+        {{{"legend.colors.2", "#123456"}},
+         {"invalid_property", "legend.colors.2: legend.colors has no item 2 (it holds items 0 to 1); " + kAdvice}},
+        {{{"axes", Json::object()}}, {"invalid_property", "axes is a object; set one of its values"}},
         {{{"bar.padding", 1}}, {"invalid_value", "bar.padding is a fraction of the band, from 0 up to (not including) 1"}},
         {{{"legend.colors.0", "red"}}, {"invalid_value", "legend.colors.0 takes a colour such as #1F4E79, not \"red\""}},
     };
