@@ -1,9 +1,10 @@
 # kg-ppt script in which an outside caller moves and resizes the selected
 # chart, then deletes it, while the overlay sleeps (400 ms after the last
-# input; an automation call is none). Each changing operation wakes it: a
-# short wait later the overlay's frame of the chart is where the chart now
-# lies (the stale model keeps the old frame otherwise), and after the delete
-# it shows no chart.
+# input; an automation call is none), and inserts a second chart between.
+# Each changing operation wakes it: a short wait later the overlay's box of
+# the chart is where the chart now lies, its map of the slide's charts holds
+# the inserted one, and after the delete it shows no chart and maps only
+# the inserted one (the stale model keeps what it last read otherwise).
 expect_run(ARGS new deck.pptx EXIT 0)
 expect_run(ARGS insert deck.pptx --slide 1 --type stackedBar --at 100,50,600,337.5 EXIT 0)
 deck_charts(charts deck.pptx)
@@ -15,6 +16,10 @@ file(WRITE placed.jsonl "\
 {\"action\": \"wait\", \"ms\": 1000}
 {\"action\": \"state\"}
 {\"action\": \"call\", \"method\": \"PlaceChart\", \"request\": {\"chart_ref\": \"${ref}\", \"x\": 400, \"y\": 150, \"w\": 300, \"h\": 200}}
+{\"action\": \"wait\", \"ms\": 50}
+{\"action\": \"state\"}
+{\"action\": \"wait\", \"ms\": 1000}
+{\"action\": \"call\", \"method\": \"InsertChart\", \"request\": {\"options\": {\"left\": 40, \"top\": 40, \"select\": false}}}
 {\"action\": \"wait\", \"ms\": 50}
 {\"action\": \"state\"}
 {\"action\": \"wait\", \"ms\": 1000}
@@ -50,9 +55,14 @@ overlay_box(6 placed)
 if(NOT placed STREQUAL "400.0;150.0;300.0")
   message(FATAL_ERROR "after PlaceChart the overlay's chart box is ${placed}, not 400, 150, 300 wide")
 endif()
-reply_of(10 deleted)
+reply_of(10 inserted)
+string(JSON listed ERROR_VARIABLE none LENGTH "${inserted}" state overlay chart_map charts)
+if(NOT listed EQUAL 2)
+  message(FATAL_ERROR "after InsertChart the overlay does not know both charts:\n${inserted}")
+endif()
+reply_of(14 deleted)
 string(JSON shown ERROR_VARIABLE none TYPE "${deleted}" state chart)
-string(JSON listed ERROR_VARIABLE none LENGTH "${deleted}" state korvagraph_charts)
-if(NOT shown STREQUAL "NULL" OR NOT listed EQUAL 0)
+string(JSON listed ERROR_VARIABLE none LENGTH "${deleted}" state overlay chart_map charts)
+if(NOT shown STREQUAL "NULL" OR NOT listed EQUAL 1)
   message(FATAL_ERROR "after DeleteShapes the overlay still shows the chart:\n${deleted}")
 endif()
