@@ -121,16 +121,27 @@ OpResult<Json> on_application(const AutomationHost& host, const Json& args) {
     return F(host.application.get(), args);
 }
 
-// A chart write of an outside caller. The overlay sleeps while no input
-// comes and an automation call is none: once the write went through it is
-// woken to sync, so that it shows the chart as the write left it (its
-// outline, handles and element toolbar) and a click or drag that follows
-// meets the chart as it now is.
+// An operation of an outside caller that changes slides: charts written,
+// inserted, copied or placed, shapes, texts and slides added, changed,
+// moved or deleted. The overlay sleeps while no input comes and an
+// automation call is none: once the operation went through it is woken to
+// sync, so that it shows the slide as the operation left it (a chart's
+// outline, handles and element toolbar, a chart that came or went) and a
+// click or drag that follows meets the slide as it now is.
 template <OpResult<Json> (*F)(const AutomationHost&, const Json&)>
 OpResult<Json> waking_overlay(const AutomationHost& host, const Json& args) {
     OpResult<Json> result = F(host, args);
     if (result.ok()) wake_overlay();
     return result;
+}
+
+// The generic object-model access changes slides through "set" and "call";
+// a "get" (also the action when none is given) only reads.
+OpResult<Json> object_model_op(const AutomationHost& host, const Json& args) {
+    const Json* action = arg_of(args, "action");
+    const bool reads = !action || !action->is_string() || action->get<std::string>() == "get";
+    if (reads) return run_object_model_tool(host.application.get(), args);
+    return waking_overlay<on_application<run_object_model_tool>>(host, args);
 }
 
 OpResult<Json> excel_link_op(const AutomationHost& host, const Json& args) {
@@ -183,7 +194,7 @@ const std::map<std::string, OperationEntry, std::less<>>& operations() {
                                  return overlay_state_reply(h.application.get());
                              },
                              false}},
-        {"InsertChart", {insert_chart}},
+        {"InsertChart", {waking_overlay<insert_chart>}},
         {"SetChartProperty", {waking_overlay<set_chart_property>}},
         {"SetChartData", {waking_overlay<set_chart_data>}},
         {"GetChartDocument", {get_chart_document}},
@@ -191,7 +202,7 @@ const std::map<std::string, OperationEntry, std::less<>>& operations() {
         {"SameScale", {waking_overlay<on_application<same_scale_op>>}},
         {"UnlinkScale", {waking_overlay<on_application<unlink_scale_op>>}},
         {"LinkScaleOnSlide", {waking_overlay<on_application<link_scale_on_slide_op>>}},
-        {"CopyCharts", {on_application<copy_charts_op>}},
+        {"CopyCharts", {waking_overlay<on_application<copy_charts_op>>}},
         {"SelectChart", {on_application<select_chart_op>}},
         {"ResetSpacing", {waking_overlay<on_application<reset_spacing_op>>}},
         {"SetSuggestTc", {on_application<set_suggest_tc_op>}},
@@ -204,23 +215,23 @@ const std::map<std::string, OperationEntry, std::less<>>& operations() {
         {"InspectDocument", {on_application<inspect_document_op>}},
         {"InspectSlide", {on_application<inspect_slide_op>}},
         {"RenderSlide", {on_application<render_slide_op>}},
-        {"RunCommands", {on_application<run_command_batch>}},
-        {"AddTextBox", {on_application<add_text_box_op>}},
-        {"InsertTable", {on_application<insert_table_op>}},
-        {"ReplaceText", {on_application<replace_text_op>}},
-        {"MoveSlide", {on_application<move_slide_op>}},
+        {"RunCommands", {waking_overlay<on_application<run_command_batch>>}},
+        {"AddTextBox", {waking_overlay<on_application<add_text_box_op>>}},
+        {"InsertTable", {waking_overlay<on_application<insert_table_op>>}},
+        {"ReplaceText", {waking_overlay<on_application<replace_text_op>>}},
+        {"MoveSlide", {waking_overlay<on_application<move_slide_op>>}},
         {"GoToSlide", {on_application<go_to_slide_op>}},
-        {"DeleteSlide", {on_application<delete_slide_op>}},
-        {"DeleteShapes", {on_application<delete_shapes_op>}},
-        {"AddSlide", {on_application<add_slide_op>}},
-        {"DuplicateSlide", {on_application<duplicate_slide_op>}},
-        {"SetSlideHidden", {on_application<set_slide_hidden_op>}},
-        {"SetNotes", {on_application<set_notes_op>}},
-        {"AddShape", {on_application<add_shape_op>}},
-        {"AddLine", {on_application<add_line_op>}},
-        {"InsertPicture", {on_application<insert_picture_op>}},
-        {"DuplicateShapes", {on_application<duplicate_shapes_op>}},
-        {"SetText", {on_application<set_text_op>}},
+        {"DeleteSlide", {waking_overlay<on_application<delete_slide_op>>}},
+        {"DeleteShapes", {waking_overlay<on_application<delete_shapes_op>>}},
+        {"AddSlide", {waking_overlay<on_application<add_slide_op>>}},
+        {"DuplicateSlide", {waking_overlay<on_application<duplicate_slide_op>>}},
+        {"SetSlideHidden", {waking_overlay<on_application<set_slide_hidden_op>>}},
+        {"SetNotes", {waking_overlay<on_application<set_notes_op>>}},
+        {"AddShape", {waking_overlay<on_application<add_shape_op>>}},
+        {"AddLine", {waking_overlay<on_application<add_line_op>>}},
+        {"InsertPicture", {waking_overlay<on_application<insert_picture_op>>}},
+        {"DuplicateShapes", {waking_overlay<on_application<duplicate_shapes_op>>}},
+        {"SetText", {waking_overlay<on_application<set_text_op>>}},
         {"NewPresentation", {on_application<new_presentation_op>}},
         {"OpenPresentation", {on_application<open_presentation_op>}},
         {"SavePresentation", {on_application<save_presentation_op>}},
@@ -229,13 +240,13 @@ const std::map<std::string, OperationEntry, std::less<>>& operations() {
         {"GetSelection", {on_application<get_selection_op>}},
         {"Select", {on_application<select_op>}},
         {"ListCharts", {on_application<list_charts_op>}},
-        {"CreateChart", {on_application<create_chart_op>}},
-        {"PlaceChart", {on_application<place_chart_op>}},
+        {"CreateChart", {waking_overlay<on_application<create_chart_op>>}},
+        {"PlaceChart", {waking_overlay<on_application<place_chart_op>>}},
         {"SetChartDocument", {waking_overlay<on_application<set_chart_document_op>>}},
         {"SetChartProperties", {waking_overlay<on_application<set_chart_properties_op>>}},
         {"ExportChartPng", {on_application<export_chart_png_op>}},
-        {"ObjectModel", {on_application<run_object_model_tool>}},
-        {"ExcelLink", {excel_link_op}},
+        {"ObjectModel", {object_model_op}},
+        {"ExcelLink", {waking_overlay<excel_link_op>}},
         {"ShowLinkedChart", {show_linked_chart_op}},
         {"OpenDataSheet", {open_data_sheet_op}},
         {"OpenGridSheet", {open_data_sheet_op}},
