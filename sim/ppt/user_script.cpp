@@ -1236,12 +1236,13 @@ Result<std::vector<UserAction>> read_user_script(std::string_view text, const Us
         if (line_no > limits.max_lines)
             return Error{"script_too_long", "a script has at most " + std::to_string(limits.max_lines) + " lines"};
         if (line.size() > limits.max_line_bytes)
-            return Error{"line_too_long", "line " + std::to_string(line_no) + ": longer than " +
-                                              std::to_string(limits.max_line_bytes) + " bytes"};
+            return Error{"line_too_long", "line " + std::to_string(line_no) + ": " + std::to_string(line.size()) +
+                                              " bytes, longer than the " + std::to_string(limits.max_line_bytes) +
+                                              " a line may hold"};
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
         const std::string where = "line " + std::to_string(line_no) + ": ";
-        auto parsed = parse_json(line, JsonLimits{.max_bytes = limits.max_line_bytes, .max_depth = 8});
+        auto parsed = parse_json(line, JsonLimits{.max_bytes = limits.max_line_bytes, .max_depth = limits.max_depth});
         if (!parsed) return Error{"bad_line", where + parsed.error().message};
         if (!parsed->is_object() || !parsed->contains("action") || !(*parsed)["action"].is_string())
             return Error{"bad_line", where + "an action is an object with a text \"action\""};
