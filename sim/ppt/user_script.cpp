@@ -231,12 +231,12 @@ namespace pw = platform::window;
 Result<Json> press_key(UserSession& s, std::uint32_t code, bool ctrl, bool shift, bool alt);
 
 // The user's Undo, Ctrl+Z in the host: the keys pass the thread's keyboard
-// hooks (the host's own window leaves them), then the host goes back to the
-// last undo entry.
+// hooks, then the slide pane goes back to the last undo entry ("key" Z with
+// Ctrl is the same).
 Result<Json> run_undo(UserSession& s, const Json&) {
+    const std::uint64_t before = s.app.undos;
     if (auto keys = press_key(s, 'Z', true, false, false); !keys) return keys.error();
-    const bool undone = s.app.undo();
-    return Json{{"undone", undone}, {"undo_entries", s.app.undo_entries_started}};
+    return Json{{"undone", s.app.undos != before}, {"undo_entries", s.app.undo_entries_started}};
 }
 
 // Top-level shapes of the viewed slide, by their names.
