@@ -1062,7 +1062,7 @@ const std::vector<ActionSpec>& actions() {
          "restores it (\"restored\")",
          "{\"action\": \"host_window\", \"state\": \"minimized\"}"},
         {"undo", {}, run_undo,
-         "the user's Undo (Ctrl+Z, through the keyboard hooks): back to the last undo entry",
+         "the user's Undo (Ctrl+Z through the keyboard hooks, as \"key\" Z with \"ctrl\"): back to the last undo entry",
          "{\"action\": \"undo\"}"},
         {"select", {{"shapes", Field::names}}, run_select,
          "the user's selection on the viewed slide, by shape names ([] empties it)",
