@@ -29,7 +29,7 @@ KG_FUZZ_TARGET(chart_text_edit) {
             const std::size_t n = at < size ? data[at++] : 0;
             const std::size_t take = std::min(n, size - at);
             for (char32_t c : kg::utf8_to_utf32(std::string_view(reinterpret_cast<const char*>(data + at), take)))
-                (void)text_editing_char(*p, c);
+                (void)text_editing_char(*app, *p, c);
             at += take;
         } else {
             (void)text_editing_key(*app, *p, kKeys[(op >> 1) % std::size(kKeys)], (op & 0x40) != 0, (op & 0x80) != 0);

@@ -86,17 +86,22 @@ const AppWindows& open_app_windows(SimApp& app) {
         }
         const PresentationPtr p = a->active_presentation();
         if (!p) return 0;
-        // Keys and typed characters go into the text the user edits; out of
-        // a text, Ctrl+C, X and V copy, cut and paste shapes.
+        // Ctrl+Z is the host's Undo, in a text the user edits as out of one;
+        // other keys and typed characters go into that text; out of a text,
+        // Ctrl+C, X and V copy, cut and paste shapes.
         if (msg == pw::WM_KEYDOWN) {
             const bool ctrl = pw::GetKeyState(pw::VK_CONTROL), shift = pw::GetKeyState(pw::VK_SHIFT);
+            if (w == 'Z' && ctrl && !shift && !pw::GetKeyState(pw::VK_MENU)) {
+                a->undo();
+                return 0;
+            }
             if (text_editing_key(*a, *p, std::uint32_t(w), ctrl, shift)) return 0;
             if (live_text_editing(*p) || !ctrl || pw::GetKeyState(pw::VK_MENU)) return 1;
             if (!a->user_clipboard_key(*p, std::uint32_t(w))) return 1;
             if (w != 'C') pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, a->slide_pane, 0);
             return 0;
         }
-        if (msg == pw::WM_CHAR) return text_editing_char(*p, char32_t(w)) ? 0 : 1;
+        if (msg == pw::WM_CHAR) return text_editing_char(*a, *p, char32_t(w)) ? 0 : 1;
         if (msg != pw::WM_LBUTTONDOWN && msg != pw::WM_LBUTTONDBLCLK) return 0;
         const pw::Point c = pw::UnpackPoint(l);
         const ViewMapping m = view_mapping(*a);

@@ -263,6 +263,7 @@ bool SimApp::undo() {
     }
     presentations = std::move(undo_stack_.back());
     undo_stack_.pop_back();
+    ++undos;
     if (active >= presentations.size()) active = presentations.empty() ? 0 : presentations.size() - 1;
     return true;
 }

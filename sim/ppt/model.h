@@ -249,6 +249,10 @@ struct Theme {
 struct TextEditing {
     ShapePtr shape;
     std::size_t anchor = 0, caret = 0;
+    // The run of typing in progress has its undo entry: characters typed,
+    // deleted or broken one after another are one entry, as in the host;
+    // a caret move or a new edit starts the next run.
+    bool typing_entry = false;
 };
 
 struct Presentation {
@@ -399,7 +403,9 @@ public:
     std::uint64_t undo_entries_started = 0;
     void start_undo_entry();
     // The user's Undo: back to the last entry's state (old references die).
+    // `undos` counts those that went back.
     bool undo();
+    std::uint64_t undos = 0;
 
     // Scripted user actions (each one its own undo entry, as in the host).
     void user_select(Presentation& p, const std::vector<ShapePtr>& shapes);

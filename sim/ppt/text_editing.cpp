@@ -116,6 +116,14 @@ ShapePtr text_shape_in(const std::vector<ShapePtr>& shapes, double x, double y) 
     return nullptr;
 }
 
+// A change of the edited text: the first of a run of typing opens its undo
+// entry (the text as it was before the run).
+void open_typing_entry(SimApp& app, TextEditing& e) {
+    if (e.typing_entry) return;
+    app.start_undo_entry();
+    e.typing_entry = true;
+}
+
 }  // namespace
 
 void begin_text_editing(SimApp& app, Presentation& p, const ShapePtr& shape, std::size_t anchor, std::size_t caret) {
@@ -145,12 +153,13 @@ bool text_shape_selected(const Presentation& p, const ShapePtr& shape) {
                        [&](const ShapePtr& s) { return s == shape || s == top; });
 }
 
-bool text_editing_char(Presentation& p, char32_t c) {
+bool text_editing_char(SimApp& app, Presentation& p, char32_t c) {
     if (!live_text_editing(p) || c < 0x20 || c == 0x7F || !is_scalar_value(c)) return false;
     TextEditing& e = *p.text_editing;
     std::string typed;
     append_utf8(typed, c);
     const std::size_t from = std::min(e.anchor, e.caret), to = std::max(e.anchor, e.caret);
+    open_typing_entry(app, e);
     replace_units(*e.shape->text, from, to, typed);
     e.anchor = e.caret = from + (c > 0xFFFF ? 2 : 1);
     return true;
@@ -165,12 +174,14 @@ bool text_editing_key(SimApp& app, Presentation& p, std::uint32_t vk, bool ctrl,
     e.caret = std::min(e.caret, text.size());
     const std::size_t from = std::min(e.anchor, e.caret), to = std::max(e.anchor, e.caret);
     auto replace = [&](std::size_t a, std::size_t b, std::string_view s) {
+        open_typing_entry(app, e);
         replace_units(t, a, b, s);
         e.anchor = e.caret = a + utf16_length(s);
     };
     auto move = [&](std::size_t at) {
         e.caret = at;
         if (!shift) e.anchor = at;
+        e.typing_entry = false;
     };
     switch (vk) {
         case 0x1B: end_text_editing(app, p); return true;  // Escape
@@ -219,6 +230,7 @@ bool text_editing_key(SimApp& app, Presentation& p, std::uint32_t vk, bool ctrl,
             if (!ctrl) return false;
             e.anchor = 0;
             e.caret = text.size();
+            e.typing_entry = false;
             return true;
         case 'B':
         case 'I':

@@ -34,9 +34,10 @@ const TextEditing* live_text_editing(const Presentation& p);
 bool text_shape_selected(const Presentation& p, const ShapePtr& shape);
 
 // A key pressed (virtual-key code) and a typed character while a text is
-// edited: true when the edit took it.
+// edited: true when the edit took it. A change of the text opens an undo
+// entry at the start of each run of typing.
 bool text_editing_key(SimApp& app, Presentation& p, std::uint32_t vk, bool ctrl, bool shift);
-bool text_editing_char(Presentation& p, char32_t c);
+bool text_editing_char(SimApp& app, Presentation& p, char32_t c);
 
 // The topmost shape holding a visible text under a slide point (inside a
 // group, its member) and the caret position there.

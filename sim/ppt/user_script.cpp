@@ -231,12 +231,12 @@ namespace pw = platform::window;
 Result<Json> press_key(UserSession& s, std::uint32_t code, bool ctrl, bool shift, bool alt);
 
 // The user's Undo, Ctrl+Z in the host: the keys pass the thread's keyboard
-// hooks (the host's own window leaves them), then the host goes back to the
-// last undo entry.
+// hooks, then the slide pane goes back to the last undo entry ("key" Z with
+// Ctrl is the same).
 Result<Json> run_undo(UserSession& s, const Json&) {
+    const std::uint64_t before = s.app.undos;
     if (auto keys = press_key(s, 'Z', true, false, false); !keys) return keys.error();
-    const bool undone = s.app.undo();
-    return Json{{"undone", undone}, {"undo_entries", s.app.undo_entries_started}};
+    return Json{{"undone", s.app.undos != before}, {"undo_entries", s.app.undo_entries_started}};
 }
 
 // Top-level shapes of the viewed slide, by their names.
@@ -1062,7 +1062,7 @@ const std::vector<ActionSpec>& actions() {
          "restores it (\"restored\")",
          "{\"action\": \"host_window\", \"state\": \"minimized\"}"},
         {"undo", {}, run_undo,
-         "the user's Undo (Ctrl+Z, through the keyboard hooks): back to the last undo entry",
+         "the user's Undo (Ctrl+Z through the keyboard hooks, as \"key\" Z with \"ctrl\"): back to the last undo entry",
          "{\"action\": \"undo\"}"},
         {"select", {{"shapes", Field::names}}, run_select,
          "the user's selection on the viewed slide, by shape names ([] empties it)",
@@ -1236,12 +1236,13 @@ Result<std::vector<UserAction>> read_user_script(std::string_view text, const Us
         if (line_no > limits.max_lines)
             return Error{"script_too_long", "a script has at most " + std::to_string(limits.max_lines) + " lines"};
         if (line.size() > limits.max_line_bytes)
-            return Error{"line_too_long", "line " + std::to_string(line_no) + ": longer than " +
-                                              std::to_string(limits.max_line_bytes) + " bytes"};
+            return Error{"line_too_long", "line " + std::to_string(line_no) + ": " + std::to_string(line.size()) +
+                                              " bytes, longer than the " + std::to_string(limits.max_line_bytes) +
+                                              " a line may hold"};
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
         const std::string where = "line " + std::to_string(line_no) + ": ";
-        auto parsed = parse_json(line, JsonLimits{.max_bytes = limits.max_line_bytes, .max_depth = 8});
+        auto parsed = parse_json(line, JsonLimits{.max_bytes = limits.max_line_bytes, .max_depth = limits.max_depth});
         if (!parsed) return Error{"bad_line", where + parsed.error().message};
         if (!parsed->is_object() || !parsed->contains("action") || !(*parsed)["action"].is_string())
             return Error{"bad_line", where + "an action is an object with a text \"action\""};

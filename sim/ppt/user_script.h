@@ -93,9 +93,12 @@
 
 namespace kg::sim::ppt {
 
+// A runner that hands whole documents to its host on one line (a chart
+// document in a call's request) sets the line's bounds from the host's own.
 struct UserScriptLimits {
     std::size_t max_lines = 10000;
     std::size_t max_line_bytes = 4096;
+    int max_depth = 8;  // nesting of a line's arrays and objects, the line's own object counted
 };
 
 struct UserAction {

@@ -69,6 +69,7 @@ struct CommandsChart {
     // shape of the deck carries its id (a lookup would pick it there).
     std::optional<ChartKey> alone_at;
     std::string document_text;  // as stored, the document parsed from it
+    ComPtr<IDispatch> group;    // the chart's shape, as the walk found it
 };
 
 // Whether a stored document's text can hold an Excel link: its origin's type
@@ -120,9 +121,9 @@ std::vector<CommandsChart> commands_charts_of(IDispatch* presentation, bool plac
         }
         for (auto& r : *records) {
             CommandsChart chart{chart_ref_of_id(r.id), std::size_t(i), std::move(r.document), std::nullopt,
-                                std::move(r.document_text)};
+                                std::move(r.document_text), std::move(r.group)};
             if (counted && slide_id) {
-                if (auto shape_id = dispatch_get_f64(r.group.get(), "Id"))
+                if (auto shape_id = dispatch_get_f64(chart.group.get(), "Id"))
                     chart.alone_at = ChartKey{*deck_name, *slide_id, om_id(*shape_id)};
             }
             out.push_back(std::move(chart));
@@ -473,7 +474,7 @@ ExcelResult<Json> go_to_linked_chart(IDispatch* powerpoint, std::string_view lin
             if (auto view = dispatch_get_object(window->get(), "View"); view && *view)
                 (void)dispatch_invoke(view->get(), "GotoSlide", 3, {com::make_i4(std::int32_t(first->second.slide_index))});
         }
-    if (excel_link_hooks().chart_shown) excel_link_hooks().chart_shown(first->second.chart_ref);
+    if (excel_link_hooks().chart_shown) excel_link_hooks().chart_shown(powerpoint, first->second.group.get());
     if (auto hwnd = dispatch_get_f64(powerpoint, "HWND")) win::SetForegroundWindow(static_cast<win::Hwnd>(saturating_cast<std::int64_t>(*hwnd)));
     return Json{{"chart_ref", first->second.chart_ref}, {"charts", matches}};
 }

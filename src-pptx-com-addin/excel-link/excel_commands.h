@@ -38,9 +38,10 @@ struct ExcelLinkHooks {
     std::function<void(const std::vector<std::string>& control_ids)> invalidate_controls;
     std::function<void()> resync_overlay_marker;
     std::function<void(std::string_view chart_ref)> refresh_data_sheet;
-    // A chart brought to view by its range: PowerPoint's own selection
-    // dropped, the chart's groups repaired, the overlay woken.
-    std::function<void(std::string_view chart_ref)> chart_shown;
+    // A chart brought to view by its range, given its shape: PowerPoint's
+    // own selection dropped for the chart, the chart groups repaired, the
+    // overlay woken.
+    std::function<void(IDispatch* powerpoint, IDispatch* shape)> chart_shown;
 };
 ExcelLinkHooks& excel_link_hooks();  // this thread's
 

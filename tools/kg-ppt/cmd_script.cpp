@@ -27,6 +27,7 @@
 #include "tools/kg-ppt/script_spreadsheet.h"
 #include "platform/window/message_loop.h"
 #include "platform/window/uia.h"
+#include "src-pptx-com-addin/engine/document/chart_document.h"
 #include "src-pptx-com-addin/src/overlay/toolbar_item_command.h"
 #include "src-pptx-com-addin/src/server/addin_objects.h"
 #include "tools/cli/cli.h"
@@ -39,6 +40,14 @@ namespace {
 
 // The reply lines; standard error when the deck itself goes to standard output.
 std::ostream* g_replies = &std::cout;
+
+// A line holds a whole chart document in a call's request (SetChartDocument,
+// InsertChart): any text the add-in reads as a chart document, and as deep
+// as one nested in the line's object and its "request".
+constexpr sim::ppt::UserScriptLimits kScriptLimits{
+    .max_line_bytes = chart::kChartDocumentLimits.max_bytes,
+    .max_depth = chart::kChartDocumentLimits.max_depth + 2,
+};
 
 bool print_line(const Json& value) {
     *g_replies << dump_compact(value) << '\n';
@@ -335,7 +344,7 @@ int cmd_script(Args args) {
 
     auto text = read_input(script_path);
     if (!text) return fail(text.error());
-    auto actions = sim::ppt::read_user_script(*text);
+    auto actions = sim::ppt::read_user_script(*text, kScriptLimits);
     if (!actions) return fail(actions.error());
 
     platform::TestClock clock;

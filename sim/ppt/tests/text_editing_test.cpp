@@ -163,5 +163,57 @@ TEST_F(SimTextEditing, APressOnTheTextOfTheSelectedGroupOrADoubleClickPutsTheCar
     EXPECT_EQ(selection_type(), 1);
 }
 
+// Typing is undone as the host undoes it: a run of typing (characters,
+// Backspace, Enter) is one undo entry, a caret move starts the next run, and
+// Ctrl+Z in the slide pane goes back one entry, in the text as out of it.
+TEST_F(SimTextEditing, ARunOfTypingIsOneUndoEntryAndCtrlZInThePaneTakesItBack) {
+    auto ctrl_z = [&] {
+        pw::InjectKey(pw::VK_CONTROL, true);
+        key('Z');
+        pw::InjectKey(pw::VK_CONTROL, false);
+    };
+    // The title's text as the presentation now open holds it (an undo
+    // puts back other objects).
+    auto title_text = [&] {
+        const PresentationPtr p = app->active_presentation();
+        if (!p || p->slides.empty() || p->slides[0]->shapes.empty()) return std::string("<none>");
+        const ShapePtr& g = p->slides[0]->shapes[0];
+        return g->items.empty() || !g->items[0]->text ? std::string("<none>") : g->items[0]->text->text();
+    };
+    const std::uint64_t entries = app->undo_entries_started;
+    begin_text_editing(*app, *pres, title, 3, 3);
+    EXPECT_EQ(app->undo_entries_started, entries) << "a caret alone changes nothing";
+    type(U"er");
+    key(0x08);  // Backspace
+    key(0x0D);  // Enter
+    EXPECT_EQ(title_text(), "Olde\r title");
+    EXPECT_EQ(app->undo_entries_started, entries + 1) << "one run of typing, one entry";
+    key(0x24);  // Home: the next run
+    type(U">");
+    EXPECT_EQ(app->undo_entries_started, entries + 2);
+    EXPECT_EQ(title_text(), "Olde\r> title");
+
+    ctrl_z();
+    EXPECT_EQ(title_text(), "Olde\r title");
+    EXPECT_EQ(app->undos, 1u);
+    ctrl_z();
+    EXPECT_EQ(title_text(), "Old title");
+    ctrl_z();
+    EXPECT_EQ(app->undos, 2u) << "nothing left to undo";
+    EXPECT_EQ(title_text(), "Old title");
+
+    // Out of a text: a move undone with Ctrl+Z; Ctrl+Shift+Z is no undo.
+    const PresentationPtr now = app->active_presentation();
+    ASSERT_TRUE(now);
+    app->user_move(now->slides[0]->shapes[0], 10, 0);
+    pw::InjectKey(pw::VK_SHIFT, true);
+    ctrl_z();
+    pw::InjectKey(pw::VK_SHIFT, false);
+    EXPECT_EQ(app->undos, 2u);
+    ctrl_z();
+    EXPECT_EQ(app->undos, 3u);
+    EXPECT_FLOAT_EQ(app->active_presentation()->slides[0]->shapes[0]->left, group->left);
+}
+
 }  // namespace
 }  // namespace kg::sim::ppt

@@ -3,7 +3,10 @@
 #include "src-pptx-com-addin/excel-link/excel_commands.h"
 #include "src-pptx-com-addin/excel-link/excel_side.h"
 #include "src-pptx-com-addin/src/overlay/excel_marker.h"
+#include "src-pptx-com-addin/src/overlay/group_repair.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
+#include "src-pptx-com-addin/src/overlay/overlay_window.h"
+#include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/state_snapshot.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/server/ribbon_callbacks.h"
@@ -30,8 +33,13 @@ void install_excel_link_hooks() {
     excel::ExcelLinkHooks& hooks = excel::excel_link_hooks();
     hooks.invalidate_controls = [](const std::vector<std::string>& ids) { invalidate_ribbon_controls(ids); };
     hooks.resync_overlay_marker = [] { with_overlay_state([](OverlayState& s) { run_sync(s, "excel marker"); }); };
-    hooks.chart_shown = [](std::string_view chart_ref) {
-        with_overlay_state([&](OverlayState& s) { request_sync(s, chart_ref, "excel chart"); });
+    // The chart shown becomes the one the overlay follows, as a chart the
+    // caller selects does, whatever was selected on its slide before; the
+    // overlay wakes to show it (it sleeps while no input comes).
+    hooks.chart_shown = [](platform::com::IDispatch* powerpoint, platform::com::IDispatch* shape) {
+        drop_powerpoint_selection(shape);
+        (void)repair_chart_groups(powerpoint);
+        wake_overlay();
     };
     set_excel_marks_snapshot([] { return excel::excel_watch_state_json(); });
     set_excel_watch_step([](platform::com::IDispatch* app, std::uintptr_t phase) { excel::sync_excel_links(app, phase); });
