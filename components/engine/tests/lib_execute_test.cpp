@@ -325,7 +325,7 @@ std::vector<std::string> undo_entry_labels(const OpenWorkbook& doc) {
 }
 
 // Past the memory budget the oldest entries go, whatever they cost, until
-// the rest fit; cheap edits fit by the hundred. What is left undoes and
+// the rest fit; cheap edits fit many at a time. What is left undoes and
 // redoes to the very versions the commands made.
 TEST(ExecuteCommand, UndoEntriesPastTheMemoryBudgetDropTheOldest) {
     Engine engine = cmdtest::engine_with(sortable_list(2000));
