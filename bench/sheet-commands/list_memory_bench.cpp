@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "bench/memory_figures.h"
@@ -89,6 +90,41 @@ std::string formula_at(const Sheet& sheet, std::uint32_t row, std::uint32_t col)
     return cell != nullptr && cell->formula ? cell->formula->text() : "";
 }
 
+// The process's memory from the moment it is made: the resident peak above
+// what it held then, and the heap kept since, as `end` finds them.
+struct MemoryWindow {
+    bool peak_reset = reset_resident_peak();
+    std::size_t resident_before = resident_peak();
+    std::size_t heap_before = heap_in_use();
+    std::size_t resident_after = 0;
+    std::size_t heap_after = 0;
+
+    void end() {
+        resident_after = resident_peak();
+        heap_after = heap_in_use();
+    }
+    double peak_mb() const { return static_cast<double>(resident_after - resident_before) / 1048576.0; }
+    double kept_mb() const { return (static_cast<double>(heap_after) - static_cast<double>(heap_before)) / 1048576.0; }
+};
+
+// Opens the list in the engine and calculates it, then starts measuring;
+// none, with the run skipped, when it does not calculate or the peak cannot
+// be measured.
+std::optional<MemoryWindow> start_on_list(benchmark::State& state, Engine& engine) {
+    engine.push_workbook(OpenWorkbook(list_book(), std::nullopt, "List"));
+    if (!execute_command(engine, "formulas.calculateNow", kg::Json::object()).ok() ||
+        !number_at(engine.active_document()->workbook->sheet(0), 0, 4, 1 * 7.75)) {
+        state.SkipWithError("the list did not calculate");
+        return std::nullopt;
+    }
+    MemoryWindow memory;
+    if (!memory.peak_reset) {
+        state.SkipWithError("the resident peak cannot be reset (/proc/self/clear_refs)");
+        return std::nullopt;
+    }
+    return memory;
+}
+
 // The command's answer on the list, "" when it is right.
 using Check = std::string (*)(const Sheet&);
 
@@ -97,22 +133,14 @@ void run_on_list(benchmark::State& state, const char* command, const kg::Json& a
     for (auto _ : state) {
         state.PauseTiming();
         Engine engine(all_commands());
-        engine.push_workbook(OpenWorkbook(list_book(), std::nullopt, "List"));
-        if (!execute_command(engine, "formulas.calculateNow", kg::Json::object()).ok() ||
-            !number_at(engine.active_document()->workbook->sheet(0), 0, 4, 1 * 7.75)) {
-            state.SkipWithError("the list did not calculate");
-            break;
-        }
-        const bool peak_reset = reset_resident_peak();
-        const std::size_t resident_before = resident_peak();
-        const std::size_t heap_before = heap_in_use();
+        std::optional<MemoryWindow> memory = start_on_list(state, engine);
+        if (!memory) break;
         state.ResumeTiming();
 
         const CmdResult r = execute_command(engine, command, args);
 
         state.PauseTiming();
-        const std::size_t resident_after = resident_peak();
-        const std::size_t heap_after = heap_in_use();
+        memory->end();
         if (!r.ok()) {
             state.SkipWithError(r.error().text().c_str());
             break;
@@ -127,12 +155,8 @@ void run_on_list(benchmark::State& state, const char* command, const kg::Json& a
             state.SkipWithError("undo did not give the list back");
             break;
         }
-        if (!peak_reset) {
-            state.SkipWithError("the resident peak cannot be reset (/proc/self/clear_refs)");
-            break;
-        }
-        peak_mb = static_cast<double>(resident_after - resident_before) / 1048576.0;
-        kept_mb = (static_cast<double>(heap_after) - static_cast<double>(heap_before)) / 1048576.0;
+        peak_mb = memory->peak_mb();
+        kept_mb = memory->kept_mb();
         state.ResumeTiming();
     }
     state.counters["peak_over_start_MB"] = peak_mb;
@@ -176,14 +200,8 @@ void BM_ListSortsSessionMemory(benchmark::State& state) {
         state.PauseTiming();
         Engine engine(all_commands());
         if (!bounded) engine.undo_memory_budget = SIZE_MAX;
-        engine.push_workbook(OpenWorkbook(list_book(), std::nullopt, "List"));
-        if (!execute_command(engine, "formulas.calculateNow", kg::Json::object()).ok()) {
-            state.SkipWithError("the list did not calculate");
-            break;
-        }
-        const bool peak_reset = reset_resident_peak();
-        const std::size_t resident_before = resident_peak();
-        const std::size_t heap_before = heap_in_use();
+        std::optional<MemoryWindow> memory = start_on_list(state, engine);
+        if (!memory) break;
         state.ResumeTiming();
 
         std::string wrong;
@@ -199,8 +217,7 @@ void BM_ListSortsSessionMemory(benchmark::State& state) {
         }
 
         state.PauseTiming();
-        const std::size_t resident_after = resident_peak();
-        const std::size_t heap_after = heap_in_use();
+        memory->end();
         const OpenWorkbook& doc = *engine.active_document();
         std::size_t held = 0;
         for (const UndoEntry& e : doc.undo) held += e.held_bytes;
@@ -215,12 +232,8 @@ void BM_ListSortsSessionMemory(benchmark::State& state) {
             state.SkipWithError(wrong.c_str());
             break;
         }
-        if (!peak_reset) {
-            state.SkipWithError("the resident peak cannot be reset (/proc/self/clear_refs)");
-            break;
-        }
-        peak_mb = static_cast<double>(resident_after - resident_before) / 1048576.0;
-        kept_mb = (static_cast<double>(heap_after) - static_cast<double>(heap_before)) / 1048576.0;
+        peak_mb = memory->peak_mb();
+        kept_mb = memory->kept_mb();
         held_mb = static_cast<double>(held) / 1048576.0;
         state.ResumeTiming();
     }
