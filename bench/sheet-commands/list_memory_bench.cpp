@@ -10,11 +10,18 @@
 // held before, and the heap kept afterwards (the new cells beside the old in
 // the undo entry). Each run checks its answer and that undo gives the list
 // back.
+//
+// A session of 30 sorts of the list (descending, ascending, in turn) reports
+// the resident peak above the calculated list with the undo list's memory
+// bound (kUndoMemoryBudget) and without it (count bound only), the entries
+// left and what they hold by their own estimate beside the heap they kept.
 #include <malloc.h>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "bench/memory_figures.h"
@@ -83,6 +90,41 @@ std::string formula_at(const Sheet& sheet, std::uint32_t row, std::uint32_t col)
     return cell != nullptr && cell->formula ? cell->formula->text() : "";
 }
 
+// The process's memory from the moment it is made: the resident peak above
+// what it held then, and the heap kept since, as `end` finds them.
+struct MemoryWindow {
+    bool peak_reset = reset_resident_peak();
+    std::size_t resident_before = resident_peak();
+    std::size_t heap_before = heap_in_use();
+    std::size_t resident_after = 0;
+    std::size_t heap_after = 0;
+
+    void end() {
+        resident_after = resident_peak();
+        heap_after = heap_in_use();
+    }
+    double peak_mb() const { return static_cast<double>(resident_after - resident_before) / 1048576.0; }
+    double kept_mb() const { return (static_cast<double>(heap_after) - static_cast<double>(heap_before)) / 1048576.0; }
+};
+
+// Opens the list in the engine and calculates it, then starts measuring;
+// none, with the run skipped, when it does not calculate or the peak cannot
+// be measured.
+std::optional<MemoryWindow> start_on_list(benchmark::State& state, Engine& engine) {
+    engine.push_workbook(OpenWorkbook(list_book(), std::nullopt, "List"));
+    if (!execute_command(engine, "formulas.calculateNow", kg::Json::object()).ok() ||
+        !number_at(engine.active_document()->workbook->sheet(0), 0, 4, 1 * 7.75)) {
+        state.SkipWithError("the list did not calculate");
+        return std::nullopt;
+    }
+    MemoryWindow memory;
+    if (!memory.peak_reset) {
+        state.SkipWithError("the resident peak cannot be reset (/proc/self/clear_refs)");
+        return std::nullopt;
+    }
+    return memory;
+}
+
 // The command's answer on the list, "" when it is right.
 using Check = std::string (*)(const Sheet&);
 
@@ -91,22 +133,14 @@ void run_on_list(benchmark::State& state, const char* command, const kg::Json& a
     for (auto _ : state) {
         state.PauseTiming();
         Engine engine(all_commands());
-        engine.push_workbook(OpenWorkbook(list_book(), std::nullopt, "List"));
-        if (!execute_command(engine, "formulas.calculateNow", kg::Json::object()).ok() ||
-            !number_at(engine.active_document()->workbook->sheet(0), 0, 4, 1 * 7.75)) {
-            state.SkipWithError("the list did not calculate");
-            break;
-        }
-        const bool peak_reset = reset_resident_peak();
-        const std::size_t resident_before = resident_peak();
-        const std::size_t heap_before = heap_in_use();
+        std::optional<MemoryWindow> memory = start_on_list(state, engine);
+        if (!memory) break;
         state.ResumeTiming();
 
         const CmdResult r = execute_command(engine, command, args);
 
         state.PauseTiming();
-        const std::size_t resident_after = resident_peak();
-        const std::size_t heap_after = heap_in_use();
+        memory->end();
         if (!r.ok()) {
             state.SkipWithError(r.error().text().c_str());
             break;
@@ -121,12 +155,8 @@ void run_on_list(benchmark::State& state, const char* command, const kg::Json& a
             state.SkipWithError("undo did not give the list back");
             break;
         }
-        if (!peak_reset) {
-            state.SkipWithError("the resident peak cannot be reset (/proc/self/clear_refs)");
-            break;
-        }
-        peak_mb = static_cast<double>(resident_after - resident_before) / 1048576.0;
-        kept_mb = (static_cast<double>(heap_after) - static_cast<double>(heap_before)) / 1048576.0;
+        peak_mb = memory->peak_mb();
+        kept_mb = memory->kept_mb();
         state.ResumeTiming();
     }
     state.counters["peak_over_start_MB"] = peak_mb;
@@ -160,6 +190,59 @@ void BM_ListInsertMemory(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_ListInsertMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Argument 1: the undo list's memory bound as the program has it; 0: none.
+void BM_ListSortsSessionMemory(benchmark::State& state) {
+    constexpr int kSorts = 30;
+    const bool bounded = state.range(0) != 0;
+    double peak_mb = 0, kept_mb = 0, held_mb = 0, entries = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Engine engine(all_commands());
+        if (!bounded) engine.undo_memory_budget = SIZE_MAX;
+        std::optional<MemoryWindow> memory = start_on_list(state, engine);
+        if (!memory) break;
+        state.ResumeTiming();
+
+        std::string wrong;
+        for (int i = 0; i < kSorts && wrong.empty(); ++i) {
+            const bool desc = i % 2 == 0;
+            const kg::Json args{{"range", "A1:E1000000"},
+                                {"header", false},
+                                {"keys", {{{"column", "A"}, {"order", desc ? "desc" : "asc"}}}}};
+            const CmdResult r = execute_command(engine, "data.sort", args);
+            if (!r.ok()) wrong = r.error().text();
+            else if (!number_at(engine.active_document()->workbook->sheet(0), 0, 0, desc ? kRows : 1))
+                wrong = "sort " + std::to_string(i + 1) + " left the list out of order";
+        }
+
+        state.PauseTiming();
+        memory->end();
+        const OpenWorkbook& doc = *engine.active_document();
+        std::size_t held = 0;
+        for (const UndoEntry& e : doc.undo) held += e.held_bytes;
+        entries = static_cast<double>(doc.undo.size());
+        if (wrong.empty() && (doc.undo.size() < 2 || doc.undo.size() > static_cast<std::size_t>(kSorts)))
+            wrong = "the undo list holds " + std::to_string(doc.undo.size()) + " entries";
+        // The last sort was ascending: one undo gives the list descending.
+        if (wrong.empty() && (!execute_command(engine, "edit.undo", kg::Json::object()).ok() ||
+                              !number_at(engine.active_document()->workbook->sheet(0), 0, 0, kRows)))
+            wrong = "undo did not give the previous order back";
+        if (!wrong.empty()) {
+            state.SkipWithError(wrong.c_str());
+            break;
+        }
+        peak_mb = memory->peak_mb();
+        kept_mb = memory->kept_mb();
+        held_mb = static_cast<double>(held) / 1048576.0;
+        state.ResumeTiming();
+    }
+    state.counters["peak_over_start_MB"] = peak_mb;
+    state.counters["kept_heap_MB"] = kept_mb;
+    state.counters["undo_held_estimate_MB"] = held_mb;
+    state.counters["undo_entries"] = entries;
+}
+BENCHMARK(BM_ListSortsSessionMemory)->ArgName("bounded")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace kg::sheet

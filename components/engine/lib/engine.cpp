@@ -246,6 +246,15 @@ std::vector<Selection> shown_sheet_selections(std::vector<Selection> remembered,
     return remembered;
 }
 
+void bound_undo_history(OpenWorkbook& document, std::size_t budget) {
+    std::vector<UndoEntry>& undo = document.undo;
+    std::size_t drop = undo.size() > kMaxUndoEntries ? undo.size() - kMaxUndoEntries : 0;
+    std::size_t held = 0;
+    for (std::size_t i = drop; i < undo.size(); ++i) held += undo[i].held_bytes;
+    while (held > budget && drop + 1 < undo.size()) held -= undo[drop++].held_bytes;
+    if (drop > 0) undo.erase(undo.begin(), undo.begin() + static_cast<std::ptrdiff_t>(drop));
+}
+
 std::vector<Selection> OpenWorkbook::shown_sheet_selections() const {
     return workbook ? kg::sheet::shown_sheet_selections(sheet_selections, selection, *workbook) : sheet_selections;
 }

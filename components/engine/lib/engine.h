@@ -90,6 +90,11 @@ struct UndoEntry {
     // or redo that made the entry, left them): a sheet that shows another
     // when the entry is taken was selected since.
     std::vector<Selection> arrived_selections;
+    // About what the entry's workbook holds that the workbook it takes the
+    // document from does not share (approx_bytes_not_in, taken once when
+    // the entry is made): what dropping it frees once no older entry holds
+    // it. The history's memory bound adds these up.
+    std::size_t held_bytes = 0;
 };
 
 struct CommandLogEntry {
@@ -195,7 +200,10 @@ public:
 
     CalcEngine calc;
     Selection selection;
-    std::vector<UndoEntry> undo;  // oldest first, at most kMaxUndoEntries
+    // Oldest first, at most kMaxUndoEntries, and the oldest dropped while
+    // their held_bytes add up to more than Engine::undo_memory_budget
+    // (bound_undo_history).
+    std::vector<UndoEntry> undo;
     std::vector<UndoEntry> redo;
     std::string title;
     std::vector<Selection> sheet_selections;
@@ -236,6 +244,17 @@ private:
 };
 
 inline constexpr std::size_t kMaxUndoEntries = 100;
+// What a document's undo entries may hold beside it: a sort, fill or insert
+// over a long list keeps a copy of the whole sheet per entry (about 90 MB
+// for 200,000 rows), so a long session of them would otherwise fill memory
+// well before the count bound. A 16 GB desktop affords a gigabyte.
+inline constexpr std::size_t kUndoMemoryBudget = std::size_t{1} << 30;
+
+// Drops the oldest undo entries past kMaxUndoEntries, then while the
+// entries' held_bytes add up to more than `budget`, never the newest: its
+// command was just done, and undo must take it back. The redo list is left
+// as it is.
+void bound_undo_history(OpenWorkbook& document, std::size_t budget);
 
 // The selection each sheet of `workbook` shows when it is shown, by sheet
 // index: the `remembered` ones, the active sheet's `active`.
@@ -389,6 +408,9 @@ public:
     // The commands running now, outermost first: each one's history as it
     // found it (execute_command).
     std::vector<HistoryKept*> running_commands;
+    // What each document's undo entries may hold (bound_undo_history); a
+    // test sets a small one.
+    std::size_t undo_memory_budget = kUndoMemoryBudget;
 
     // Tests only: called at each step of an edit transaction; may return an
     // error (the transaction fails there) or throw (an unexpected failure).

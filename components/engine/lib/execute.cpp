@@ -262,11 +262,12 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
             if (history.taken) doc->undo = std::move(history.undo);
             // With the selections the command left, to tell at the undo a
             // sheet selected since.
+            const std::size_t held = approx_bytes_not_in(*snapshot->workbook, *doc->workbook);
             doc->undo.push_back(UndoEntry{undo_label(spec->label), std::move(snapshot->selection),
                                           std::move(snapshot->workbook), std::move(action),
                                           std::move(snapshot->sheet_selections),
-                                          std::move(snapshot->circular_cells), doc->shown_sheet_selections()});
-            if (doc->undo.size() > kMaxUndoEntries) doc->undo.erase(doc->undo.begin());
+                                          std::move(snapshot->circular_cells), doc->shown_sheet_selections(), held});
+            bound_undo_history(*doc, engine.undo_memory_budget);
             doc->redo.clear();
             ++doc->edit_count;
         }

@@ -300,6 +300,106 @@ TEST(ExecuteCommand, UndoEntriesAreCappedAndNewChangesEmptyRedo) {
     EXPECT_EQ(error_text(run(engine, "edit.redo")), "command `edit.redo` is not available right now: nothing to redo");
 }
 
+// A list of `rows` rows whose every row a sort rewrites: A a number, B a
+// small one, C =A*B.
+Workbook sortable_list(std::uint32_t rows) {
+    Workbook wb = new_workbook();
+    CellStore& cells = wb.sheet_mut(0)->cells;
+    for (std::uint32_t r = 0; r < rows; ++r) {
+        cells.set(r, 0, Cell{Value::number(r + 1), nullptr, 0});
+        cells.set(r, 1, Cell{Value::number((r * 7) % 11), nullptr, 0});
+        const std::string n = std::to_string(r + 1);
+        cells.set(r, 2, cell_from_formula(parse_formula_input("=A" + n + "*B" + n)));
+    }
+    return wb;
+}
+
+std::string sort_list_by_a(const char* order) {
+    return std::string(R"({"range":"A1:C2000","header":false,"keys":[{"column":"A","order":")") + order + R"("}]})";
+}
+
+std::vector<std::string> undo_entry_labels(const OpenWorkbook& doc) {
+    std::vector<std::string> out;
+    for (const UndoEntry& e : doc.undo) out.push_back(e.label);
+    return out;
+}
+
+// Past the memory budget the oldest entries go, whatever they cost, until
+// the rest fit; cheap edits fit many at a time. What is left undoes and
+// redoes to the very versions the commands made.
+TEST(ExecuteCommand, UndoEntriesPastTheMemoryBudgetDropTheOldest) {
+    Engine engine = cmdtest::engine_with(sortable_list(2000));
+    OpenWorkbook& doc = *engine.active_document();
+    ASSERT_TRUE(run(engine, "data.sort", sort_list_by_a("desc")).ok());
+    const std::size_t sort_bytes = doc.undo.back().held_bytes;
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    ASSERT_TRUE(doc.undo.empty());
+    // A whole-sheet rewrite holds the sheet's rows: 2000 rows of three cells.
+    EXPECT_GT(sort_bytes, 2000u * 3 * sizeof(Cell));
+    engine.undo_memory_budget = sort_bytes * 5 / 2;
+
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"E1","input":")" + std::to_string(i) + R"("})").ok());
+    ASSERT_EQ(doc.undo.size(), 30u);
+    // An edit of one cell holds one band of the sheet, not the sheet.
+    EXPECT_LT(doc.undo.back().held_bytes, sort_bytes / 10);
+
+    std::vector<SharedWorkbook> versions{doc.workbook};
+    const auto step = [&](const char* id, const std::string& args) {
+        ASSERT_TRUE(run(engine, id, args).ok()) << id;
+        versions.push_back(doc.workbook);
+    };
+    step("data.sort", sort_list_by_a("desc"));
+    step("data.sort", sort_list_by_a("asc"));
+    EXPECT_EQ(doc.undo.size(), 32u);  // the edits and two sorts fit
+    step("cell.set", R"({"cell":"E2","input":"x"})");
+    step("data.sort", sort_list_by_a("desc"));
+    // The third sort passes the budget: the edits go, then the first sort.
+    EXPECT_EQ(undo_entry_labels(doc), (std::vector<std::string>{"Sort", "Enter Cell", "Sort"}));
+    std::size_t held = 0;
+    for (const UndoEntry& e : doc.undo) held += e.held_bytes;
+    EXPECT_LE(held, engine.undo_memory_budget);
+    EXPECT_TRUE(doc.redo.empty());
+
+    for (std::size_t back = 1; back <= 3; ++back) {
+        ASSERT_TRUE(run(engine, "edit.undo").ok());
+        EXPECT_EQ(doc.workbook, versions[versions.size() - 1 - back]) << back;
+    }
+    EXPECT_TRUE(cmdtest::value_at(engine, 0, 0, 0).as_number() == 2000 && cmdtest::value_at(engine, 0, 1999, 0).as_number() == 1);
+    EXPECT_EQ(error_text(run(engine, "edit.undo")), "command `edit.undo` is not available right now: nothing to undo");
+    // Redo walks the same versions forward; the entries it hands back to
+    // the undo list hold what they held when they were made.
+    const std::vector<std::size_t> held_before{doc.redo[2].held_bytes, doc.redo[1].held_bytes, doc.redo[0].held_bytes};
+    for (std::size_t forward = 1; forward <= 3; ++forward) {
+        ASSERT_TRUE(run(engine, "edit.redo").ok());
+        EXPECT_EQ(doc.workbook, versions[versions.size() - 4 + forward]) << forward;
+    }
+    EXPECT_EQ(undo_entry_labels(doc), (std::vector<std::string>{"Sort", "Enter Cell", "Sort"}));
+    ASSERT_EQ(doc.undo.size(), 3u);
+    EXPECT_GT(doc.undo[0].held_bytes, 0u);
+    EXPECT_GT(doc.undo[2].held_bytes, 0u);
+}
+
+// The entry of the command just done stays, even alone over the budget:
+// undo then takes that command back exactly.
+TEST(ExecuteCommand, TheNewestUndoEntryStaysOverTheMemoryBudget) {
+    Engine engine = cmdtest::engine_with(sortable_list(2000));
+    engine.undo_memory_budget = 1;
+    OpenWorkbook& doc = *engine.active_document();
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"E1","input":"1"})").ok());
+    const SharedWorkbook edited = doc.workbook;
+    ASSERT_TRUE(run(engine, "data.sort", sort_list_by_a("desc")).ok());
+    EXPECT_EQ(undo_entry_labels(doc), std::vector<std::string>{"Sort"});
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    EXPECT_EQ(doc.workbook, edited);
+    EXPECT_EQ(cmdtest::value_at(engine, 0, 0, 0).as_number(), 1);
+    EXPECT_EQ(cmdtest::value_at(engine, 0, 0, 4).as_number(), 1);
+    EXPECT_EQ(error_text(run(engine, "edit.undo")), "command `edit.undo` is not available right now: nothing to undo");
+    ASSERT_TRUE(run(engine, "edit.redo").ok());
+    EXPECT_EQ(cmdtest::value_at(engine, 0, 0, 0).as_number(), 2000);
+    EXPECT_EQ(undo_entry_labels(doc), std::vector<std::string>{"Sort"});
+}
+
 TEST(ExecuteCommand, RefusedChangeRecordsNothing) {
     Engine engine = engine_with_new_book();
     OpenWorkbook& doc = *engine.active_document();

@@ -388,6 +388,64 @@ TEST(CellStore, CopyOnWriteTouchesOneBand) {
     EXPECT_EQ(CellStore::changed_cells(a, b), (std::vector<CellRef>{{130, 0}, {131, 0}}));
 }
 
+// What an older version holds apart from a newer one is what the newer
+// one wrote, not what it moved or kept: a kept row's block, a moved row's
+// block and a formula left in its place are shared, so they do not count.
+TEST(CellStore, BytesHeldApartFromANewerVersion) {
+    constexpr std::uint32_t kRows = 640;
+    const auto list = [](bool formulas) {
+        CellStore s;
+        for (std::uint32_t r = 0; r < kRows; ++r) {
+            for (std::uint32_t c = 0; c < 4; ++c) s.set(r, c, num_cell(r * 10.0 + c));
+            if (formulas) s.set(r, 4, Cell{Value(), make_formula(Formula("A1*2")), 0});
+        }
+        return s;
+    };
+    struct Case {
+        const char* change;
+        bool formulas;
+        void (*apply)(CellStore&);
+        double at_least, at_most;  // of the whole store's bytes
+        int bands_shared = -1;     // where it tells the case apart
+    };
+    void (*const rewrite)(CellStore&) = [](CellStore& s) {
+        for (std::uint32_t r = 0; r < kRows; ++r) s.get_mut(r, 0)->value = Value::number(-1.0 * r);
+    };
+    const Case cases[] = {
+        {"nothing", false, [](CellStore&) {}, 0, 0.02, 10},
+        {"one cell", false, [](CellStore& s) { s.set(130, 1, num_cell(-1)); }, 0.001, 0.15},
+        {"rows reversed", false,
+         [](CellStore& s) {
+             std::vector<std::uint32_t> perm(kRows);
+             for (std::uint32_t k = 0; k < kRows; ++k) perm[k] = kRows - 1 - k;
+             s.permute_rows(0, 0, 3, perm, [](std::uint32_t, std::uint32_t, Cell&) {});
+         },
+         0.01, 0.25, 0},
+        {"a value in every row", false, rewrite, 0.9, 1.0},
+        {"a value in every row beside formulas", true, rewrite, 0.5, 0.95},
+        {"every formula", true,
+         [](CellStore& s) {
+             for (std::uint32_t r = 0; r < kRows; ++r) s.set(r, 4, Cell{Value(), make_formula(Formula("A1*3")), 0});
+         },
+         0.95, 1.0},
+    };
+    for (const Case& c : cases) {
+        const CellStore older = list(c.formulas);
+        CellStore newer = older;
+        c.apply(newer);
+        const double whole = static_cast<double>(older.approx_bytes_not_in(CellStore()));
+        const double apart = static_cast<double>(older.approx_bytes_not_in(newer));
+        EXPECT_GE(apart, c.at_least * whole) << c.change;
+        EXPECT_LE(apart, c.at_most * whole) << c.change;
+        if (c.bands_shared >= 0) {
+            EXPECT_EQ(newer.shared_band_count(older), static_cast<std::size_t>(c.bands_shared)) << c.change;
+        }
+    }
+    // The whole store counts its rows' cells and each formula's record.
+    const CellStore with_formulas = list(true);
+    EXPECT_GE(with_formulas.approx_bytes_not_in(CellStore()), kRows * (5 * sizeof(RowEntry) + sizeof(Formula)));
+}
+
 TEST(CellStore, ShiftingACopyLeavesTheOriginal) {
     CellStore a;
     for (std::uint32_t r = 60; r < 70; ++r)

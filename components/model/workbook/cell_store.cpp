@@ -27,6 +27,11 @@ void RowCells::release_block(Block* block) noexcept {
     if (source != nullptr) release_block(source);  // a source has no source of its own
 }
 
+std::size_t RowCells::block_bytes() const {
+    if (block_ == nullptr) return 0;
+    return sizeof(Block) + block_->cap * sizeof(RowEntry) + (block_->has_source != 0 ? sizeof(Block*) : 0);
+}
+
 void RowCells::release() noexcept {
     if (block_ == nullptr) return;
     release_block(block_);
@@ -1031,6 +1036,68 @@ std::size_t CellStore::approx_band_bytes() const {
     for (const Slot& s : bands_) {
         bytes += sizeof(Band) + s.band->rows.capacity() * sizeof(BandRow);
         for (const BandRow& r : s.band->rows) bytes += r.cells.capacity() * sizeof(RowEntry);
+    }
+    return bytes;
+}
+
+namespace {
+// What the heap keeps beside each block it hands out (its size word), and
+// what a formula's record costs beside the formula (its count of uses or
+// its share of a block's header).
+constexpr std::size_t kHeapOverhead = sizeof(std::size_t);
+constexpr std::size_t kFormulaRecordBytes = sizeof(Formula) + sizeof(std::uint64_t);
+}  // namespace
+
+std::size_t CellStore::approx_bytes_not_in(const CellStore& newer) const {
+    // The bands of each store that the other does not share, matched by
+    // band index (a band holds absolute rows, so it is shared at one index).
+    std::vector<const Band*> own, theirs;
+    std::size_t i = 0, j = 0;
+    while (i < bands_.size() || j < newer.bands_.size()) {
+        if (j == newer.bands_.size() || (i < bands_.size() && bands_[i].index < newer.bands_[j].index)) {
+            own.push_back(bands_[i++].band.get());
+        } else if (i == bands_.size() || newer.bands_[j].index < bands_[i].index) {
+            theirs.push_back(newer.bands_[j++].band.get());
+        } else {
+            if (bands_[i].band != newer.bands_[j].band) {
+                own.push_back(bands_[i].band.get());
+                theirs.push_back(newer.bands_[j].band.get());
+            }
+            ++i, ++j;
+        }
+    }
+    std::size_t bytes = bands_.capacity() * sizeof(Slot);
+    if (own.empty()) return bytes;
+    // Blocks the newer version's rows hold that another row holds too: a
+    // row moved (a sort, an insert) keeps its block at another place. A
+    // block held once is that row's alone and cannot be one of ours.
+    std::vector<const void*> shared_blocks;
+    for (const Band* band : theirs) {
+        for (const BandRow& r : band->rows)
+            if (r.cells.held_elsewhere()) shared_blocks.push_back(r.cells.block_identity());
+    }
+    std::sort(shared_blocks.begin(), shared_blocks.end());
+    for (const Band* band : own) {
+        bytes += sizeof(Band) + 2 * kHeapOverhead + band->rows.capacity() * sizeof(BandRow);
+        for (const BandRow& r : band->rows) {
+            if (r.cells.held_elsewhere() &&
+                std::binary_search(shared_blocks.begin(), shared_blocks.end(), r.cells.block_identity()))
+                continue;
+            bytes += r.cells.block_bytes() + kHeapOverhead;
+            // The formulas the newer version holds in the same place are
+            // shared (the rest of a row one cell of which was written);
+            // moved or rewritten ones are this version's.
+            const Band* newer_band = newer.find_band(r.row >> kBandShift);
+            const BandRow* newer_row = newer_band != nullptr ? detail::find_row(*newer_band, r.row) : nullptr;
+            const RowEntry* at = newer_row != nullptr ? newer_row->cells.begin() : nullptr;
+            const RowEntry* const end = newer_row != nullptr ? newer_row->cells.end() : nullptr;
+            for (const RowEntry& e : r.cells) {
+                if (!e.formula) continue;
+                while (at != end && at->col < e.col) ++at;
+                if (at != end && at->col == e.col && at->formula == e.formula) continue;
+                bytes += kFormulaRecordBytes;
+            }
+        }
     }
     return bytes;
 }

@@ -111,6 +111,10 @@ public:
     // Asks for the line of the block's own use count, which a copy of this
     // row changes.
     void prefetch_use() const { prefetch_for_read(block_); }
+    // The block itself, to tell two rows holding the same one (null for none).
+    const void* block_identity() const { return block_; }
+    // Heap bytes of the block (header and room for `capacity()` cells).
+    std::size_t block_bytes() const;
 
     // ---- writing (each makes the block this row's own first)
     RowEntry* writable();
@@ -369,6 +373,15 @@ public:
     // Approximate heap bytes owned by the bands (shared bands counted fully),
     // not counting texts, arrays and formulas the cells point at.
     std::size_t approx_band_bytes() const;
+    // Approximate heap bytes this store holds that `newer` (a later version
+    // of it) does not hold too, that is what dropping this version frees
+    // once no older one holds it: the band list, the bands `newer` does not
+    // share, the rows' blocks in them that no row of `newer` holds, and the
+    // formulas of those rows `newer` does not hold in the same place (a
+    // record's size each). Texts, arrays and formula trees the cells point
+    // at are not counted. The work is proportional to the bands that
+    // differ, not to the store.
+    std::size_t approx_bytes_not_in(const CellStore& newer) const;
 
     // ---- snapshots
     // The bands over some rows as they are now, held (see RowsSnapshot).

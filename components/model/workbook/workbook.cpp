@@ -57,6 +57,21 @@ Sheet* Workbook::sheet_mut(std::size_t index) {
     return const_cast<Sheet*>(slot.get());
 }
 
+std::size_t approx_bytes_not_in(const Workbook& held, const Workbook& newer) {
+    std::size_t bytes = sizeof(Workbook) + held.sheets.capacity() * sizeof(SharedSheet);
+    for (std::size_t i = 0; i < held.sheets.size(); ++i) {
+        const SharedSheet& sheet = held.sheets[i];
+        if (std::ranges::find(newer.sheets, sheet) != newer.sheets.end()) continue;
+        bytes += sizeof(Sheet);
+        const auto same_name = std::ranges::find_if(newer.sheets, [&](const SharedSheet& s) { return s->name == sheet->name; });
+        const Sheet* counterpart = same_name != newer.sheets.end() ? same_name->get()
+                                   : i < newer.sheets.size()       ? newer.sheets[i].get()
+                                                                   : nullptr;
+        bytes += sheet->cells.approx_bytes_not_in(counterpart != nullptr ? counterpart->cells : CellStore());
+    }
+    return bytes;
+}
+
 std::size_t Workbook::push_sheet(Sheet sheet) {
     sheets.push_back(std::make_shared<Sheet>(std::move(sheet)));
     return sheets.size() - 1;

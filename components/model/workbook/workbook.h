@@ -234,6 +234,14 @@ Sheet new_sheet(std::string name);  // every field at its default; the name is n
 // and kept package parts stay shared.
 std::shared_ptr<Sheet> clone_sheet(const Sheet& sheet);
 
+// Approximate heap bytes `held` (an earlier version of the workbook) holds
+// that `newer` does not hold too: the sheet records `newer` does not share
+// and what their cells hold apart from the newer sheet of the same name, or
+// else at the same place (CellStore::approx_bytes_not_in). The workbook's
+// own records and a sheet's records beside its cells (line sizes, comments,
+// objects) count by their fixed size only. Proportional to what differs.
+std::size_t approx_bytes_not_in(const Workbook& held, const Workbook& newer);
+
 // ---- look-ups (names compare ASCII case-insensitively)
 std::optional<std::size_t> sheet_index_by_name(const Workbook& workbook, std::string_view name);
 // A name local to `sheet_index` first, then a workbook-wide one.

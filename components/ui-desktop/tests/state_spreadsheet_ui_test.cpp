@@ -697,6 +697,26 @@ TEST(SpreadsheetUi, EachResizeDragUndoesInOneStep) {
     EXPECT_EQ(ui.engine.active_document()->workbook, original);
 }
 
+// With the history at its bound each step drops the oldest entry: the drag
+// still folds into one entry, not one per step.
+TEST(SpreadsheetUi, AResizeDragUndoesInOneStepWhenTheHistoryIsFull) {
+    SpreadsheetUi ui = make_ui();
+    Window w;
+    for (std::size_t i = 0; i < kMaxUndoEntries; ++i)
+        ASSERT_TRUE(execute_command_text_error(ui.engine, "cell.set", Json{{"cell", "C3"}, {"input", std::to_string(i)}}).ok());
+    w.settle(ui);
+    const OpenWorkbook& doc = *ui.engine.active_document();
+    const std::shared_ptr<const Workbook> before = doc.workbook;
+    const GridLayout& l = *ui.grid.last_layout;
+    const toolkit::Point at{l.cell_area.x - l.row_header_width / 2, grid_row_offset(l, 1)};
+    drag_pointer(w, ui, at, {at.x, at.y + 24});
+    EXPECT_EQ(row_height(doc.workbook->sheet(0), 0), 50);
+    ASSERT_EQ(doc.undo.size(), kMaxUndoEntries);
+    EXPECT_NE(doc.undo[kMaxUndoEntries - 2].label, doc.undo.back().label);
+    ASSERT_TRUE(execute_command_text_error(ui.engine, "edit.undo", Json::object()).ok());
+    EXPECT_EQ(ui.engine.active_document()->workbook, before);
+}
+
 TEST(SpreadsheetUi, AHeaderDragPointsAtTheWholeLinesItCovers) {
     SpreadsheetUi ui = make_ui();
     Window w;

@@ -93,12 +93,37 @@ void run_grid_commands(SpreadsheetUi& ui, toolkit::Context& ctx) {
         }
         case GridCommand::Road::Engine: {
             const OpenWorkbook* before = ui.engine.active_document();
-            const std::size_t entries = before ? before->undo.size() : 0;
+            // The entry a folding step may fold into is taken off first, so
+            // that the step's own entry finds room below the history's
+            // bounds: an old entry is never dropped for a step that leaves
+            // none of its own.
+            std::optional<UndoEntry> previous;
+            SharedWorkbook below;
+            const std::uint64_t doc_id = before ? before->doc_id : 0;
+            if (c.coalesce && before && !before->undo.empty()) {
+                OpenWorkbook& doc = *ui.engine.active_document();
+                previous = std::move(doc.undo.back());
+                doc.undo.pop_back();
+                if (!doc.undo.empty()) below = doc.undo.back().workbook;
+            }
             succeeded = execute_ui_command(ui, c.id, std::move(c.args)).ok();
-            OpenWorkbook* doc = ui.engine.active_document();
-            if (c.coalesce && doc && doc == before && doc->undo.size() == entries + 1 && doc->undo.size() >= 2 &&
-                doc->undo[doc->undo.size() - 1].label == doc->undo[doc->undo.size() - 2].label)
-                doc->undo.pop_back();
+            const auto same_doc = std::ranges::find(ui.engine.workbooks, doc_id, &OpenWorkbook::doc_id);
+            if (previous && same_doc != ui.engine.workbooks.end()) {
+                OpenWorkbook* doc = &*same_doc;
+                std::vector<UndoEntry>& undo = doc->undo;
+                const bool made_entry = !undo.empty() && undo.back().workbook != below;
+                if (!made_entry) {
+                    undo.push_back(std::move(*previous));
+                } else if (undo.back().label == previous->label) {
+                    // Both hold the sizes from before the drag: the earlier
+                    // one stays, holding what it holds beside the step's.
+                    previous->held_bytes = approx_bytes_not_in(*previous->workbook, *doc->workbook);
+                    undo.back() = std::move(*previous);
+                } else {
+                    undo.insert(undo.end() - 1, std::move(*previous));
+                    bound_undo_history(*doc, ui.engine.undo_memory_budget);
+                }
+            }
             break;
         }
         }

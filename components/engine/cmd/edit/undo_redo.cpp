@@ -70,8 +70,12 @@ CmdResult step_history(Engine& engine, const kg::Json& args, Direction dir) {
         // now, and the selections shown once this step is done, to tell a
         // sheet selected after it.
         std::vector<Selection> arrived = shown_sheet_selections(remembered, entry.selection, restored);
+        // What the entry made holds beside the workbook put back: a redo
+        // entry's for its own sake, an undo entry's for the history's
+        // memory bound.
+        const std::size_t held = approx_bytes_not_in(now, restored);
         to.push_back(UndoEntry{entry.label, std::move(kept), doc->workbook, entry.action, doc->sheet_selections,
-                               doc->calc.circular_cells, std::move(arrived)});
+                               doc->calc.circular_cells, std::move(arrived), held});
         doc->workbook = std::move(entry.workbook);
         doc->selection = std::move(entry.selection);
         doc->sheet_selections = std::move(remembered);
