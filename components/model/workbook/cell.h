@@ -25,6 +25,7 @@ namespace kg::sheet {
 
 struct Expr;
 struct Formula;
+class SharedFormulaFollowers;
 
 // A shared, immutable formula in one word, so that a stored cell is no
 // larger than it must be. A formula made alone (`make_formula`) keeps its
@@ -175,7 +176,8 @@ private:
     friend class SharedFormula;
     friend class SharedFormulaFollowers;
     friend SharedFormula follower_copy(const Formula& formula, SharedFirstTree& first, std::int64_t row_delta,
-                                       std::int64_t col_delta);
+                                       std::int64_t col_delta, SharedFormulaFollowers* maker,
+                                       const SharedFormula* neighbour);
     friend SharedFormula shared_formula_follower(const SharedFirstTree& first, std::int32_t row_offset,
                                                  std::int32_t col_offset, bool legacy);
     // The follower parts of a formula made without any (see shared_formula_follower).
@@ -257,8 +259,12 @@ SharedFormula shared_formula_follower(const SharedFirstTree& first, std::int32_t
 // differ or no follower serves: an array formula, a text that does not
 // parse, references that leave the sheet where the formula stands or where
 // it goes (a follower wraps round the sheet's edges, a moved tree turns
-// them #REF!).
-SharedFormula follower_copy(const Formula& formula, SharedFirstTree& first, std::int64_t row_delta, std::int64_t col_delta);
+// them #REF!). The follower is made by `maker` when given (a record in its
+// block, for a command copying many), else on its own; where `neighbour` is
+// that very follower already (the formula the destination held before a
+// sort), it is shared instead of made again.
+SharedFormula follower_copy(const Formula& formula, SharedFirstTree& first, std::int64_t row_delta, std::int64_t col_delta,
+                            SharedFormulaFollowers* maker = nullptr, const SharedFormula* neighbour = nullptr);
 
 // Makes the followers of shared formulas for a reader of many (a column of
 // a million of them): their records in blocks, each follower counting its

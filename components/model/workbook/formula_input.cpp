@@ -191,7 +191,21 @@ SharedFormula shared_formula_follower(const SharedFirstTree& first, std::int32_t
     return make_formula(std::move(f));
 }
 
-SharedFormula follower_copy(const Formula& formula, SharedFirstTree& first, std::int64_t row_delta, std::int64_t col_delta) {
+namespace {
+
+// Whether `f` is the follower of `first` at these offsets, with this mark.
+bool is_follower(const SharedFormula& f, const SharedFirstTree& first, std::int32_t row_offset, std::int32_t col_offset,
+                 bool legacy) {
+    return f && f->follows_shared() && !f->array && f->shared_first_tree() == first.tree() &&
+           f->shared_row_offset() == row_offset && f->shared_col_offset() == col_offset && f->legacy() == legacy;
+}
+
+bool fits_offset(std::int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+
+}  // namespace
+
+SharedFormula follower_copy(const Formula& formula, SharedFirstTree& first, std::int64_t row_delta, std::int64_t col_delta,
+                            SharedFormulaFollowers* maker, const SharedFormula* neighbour) {
     if (formula.array) return {};
     std::int64_t rows = row_delta, cols = col_delta;
     if (formula.shared_first_) {
@@ -203,8 +217,11 @@ SharedFormula follower_copy(const Formula& formula, SharedFirstTree& first, std:
         first = SharedFirstTree(formula.ast_shared());
         if (!first) return {};
     }
-    if (!relative_refs_stay_on_sheet(*first.tree(), rows, cols)) return {};
-    return shared_formula_follower(first, static_cast<std::int32_t>(rows), static_cast<std::int32_t>(cols), formula.legacy());
+    if (!fits_offset(rows) || !fits_offset(cols) || !relative_refs_stay_on_sheet(*first.tree(), rows, cols)) return {};
+    const auto r = static_cast<std::int32_t>(rows);
+    const auto c = static_cast<std::int32_t>(cols);
+    if (neighbour != nullptr && is_follower(*neighbour, first, r, c, formula.legacy())) return *neighbour;
+    return maker != nullptr ? maker->make(first, r, c, formula.legacy()) : shared_formula_follower(first, r, c, formula.legacy());
 }
 
 void SharedFormulaFollowers::drop_block() noexcept {
@@ -253,17 +270,11 @@ SharedFormula SharedFormulaFollowers::make_moved(const Formula& old, std::int64_
     if (!old.follows_shared() || old.array) return nullptr;
     const std::int64_t row_offset = std::int64_t{old.shared_drow_} + row_moved;
     const std::int64_t col_offset = std::int64_t{old.shared_dcol_} + col_moved;
-    const auto fits = [](std::int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
-    if (!fits(row_offset) || !fits(col_offset)) return nullptr;
+    if (!fits_offset(row_offset) || !fits_offset(col_offset)) return nullptr;
     const auto r = static_cast<std::int32_t>(row_offset);
     const auto c = static_cast<std::int32_t>(col_offset);
     if (!(offset_relative_refs_wrapping(*old.shared_first_.tree(), r, c) == moved)) return nullptr;
-    if (neighbour != nullptr && *neighbour) {
-        const Formula& n = **neighbour;
-        if (n.follows_shared() && !n.array && n.shared_first_.tree() == old.shared_first_.tree() && n.shared_drow_ == r &&
-            n.shared_dcol_ == c && n.legacy_ == old.legacy_)
-            return *neighbour;
-    }
+    if (neighbour != nullptr && is_follower(*neighbour, old.shared_first_, r, c, old.legacy_)) return *neighbour;
     return make(old.shared_first_, r, c, old.legacy_);
 }
 

@@ -595,26 +595,24 @@ std::vector<std::uint32_t> stable_line_order(const std::vector<SortKey>& keys, c
 // then costs a follower each, not a tree each, and none where the cell that
 // stood at the destination before the sort held that very follower (`was`,
 // the cell there then; a filled column sorted within itself). A cell with
-// a tree of its own follows that tree at its new place.
+// a tree of its own follows that tree at its new place. The follower's
+// offsets are decided from its first tree alone, no tree moved: only a
+// formula no follower serves (an array formula, a reference wrapping round
+// or pushed off the sheet's edge) has its tree moved, into a record of its
+// own.
 void rewrite_moved_formula(Cell& cell, std::int64_t delta, bool columns, SharedFormulaFollowers& followers,
                            const Cell* was) {
     if (!cell.formula || delta == 0) return;
     const std::int64_t drow = columns ? 0 : delta;
     const std::int64_t dcol = columns ? delta : 0;
-    if (!cell.formula->follows_shared()) {
-        SharedFirstTree own;
-        if (SharedFormula moved = follower_copy(*cell.formula, own, drow, dcol)) {
-            cell.formula = std::move(moved);
-            return;
-        }
+    SharedFirstTree first;
+    if (SharedFormula follower =
+            follower_copy(*cell.formula, first, drow, dcol, &followers, was != nullptr ? &was->formula : nullptr)) {
+        cell.formula = std::move(follower);
+        return;
     }
     if (std::optional<Expr> tree = cell.formula->ast_copy()) {
         Expr rewritten = offset_relative_refs(std::move(*tree), drow, dcol);
-        if (SharedFormula follower =
-                followers.make_moved(*cell.formula, drow, dcol, rewritten, was != nullptr ? &was->formula : nullptr)) {
-            cell.formula = std::move(follower);
-            return;
-        }
         Formula moved = formula_from_expr_printed_on_demand(std::move(rewritten));
         moved.array = cell.formula->array;
         cell.formula = make_formula(std::move(moved));

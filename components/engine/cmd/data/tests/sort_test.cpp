@@ -159,6 +159,79 @@ TEST(DataSort, FollowersOfASharedFormulaStayFollowers) {
     EXPECT_EQ(formula_at(engine, 3, 2), "A3+1");
 }
 
+// Followers with absolute, mixed and other sheets' references keep each
+// part as a copy of the formula would: the absolute parts stay, the
+// relative ones read from the cell's new place, in either orientation. A
+// column holding two shared formulas and a formula of its own moves each
+// cell as its own: a moved follower takes the record its destination held
+// only where that is the same formula, never one of the other shared
+// formula at the same offsets.
+TEST(DataSort, FollowersWithMixedReferencesAndTwoTreesInAColumn) {
+    const auto with_other_sheet = [](Engine& engine, const auto& fill) {
+        auto wb = *engine.active_document()->workbook;
+        Sheet other = new_sheet("Other");
+        for (std::uint32_t k = 0; k < 4; ++k) {
+            other.cells.set(k, 1, Cell{Value::number(100.0 * (k + 1)), nullptr, 0});  // Other!B1:B4
+            other.cells.set(9, k, Cell{Value::number(100.0 * (k + 1)), nullptr, 0});  // Other!A10:D10
+        }
+        wb.push_sheet(std::move(other));
+        fill(*wb.sheet_mut(0));
+        engine.active_document()->workbook = std::make_shared<const Workbook>(wb);
+    };
+    const auto followers = [](Sheet& s, std::uint32_t row, std::uint32_t col, const SharedFirstTree& first,
+                              std::int32_t drow, std::int32_t dcol) {
+        Cell cell;
+        cell.formula = shared_formula_follower(first, drow, dcol, false);
+        set_cell_at(s, row, col, std::move(cell));
+    };
+
+    // Rows: A holds the keys 4, 1, 2, 3; B one shared formula from B1; C1
+    // a formula of its own that C2 follows, C3:C4 followers of another
+    // shared formula, as if its first cells had been overwritten.
+    Engine rows = book_with(R"x([[4,"=$A2*10+A$1+Other!$B1+SUM($A$1:A1)","=A1-1"],[1],[2],[3]])x");
+    with_other_sheet(rows, [&](Sheet& s) {
+        const SharedFirstTree b(s.cells.get(0, 1)->formula->ast);
+        const SharedFirstTree c(s.cells.get(0, 2)->formula->ast);
+        const SharedFirstTree other(parse_formula_input("B1*2").ast);
+        for (std::uint32_t r = 1; r < 4; ++r) followers(s, r, 1, b, static_cast<std::int32_t>(r), 0);
+        followers(s, 1, 2, c, 1, 0);
+        for (std::uint32_t r = 2; r < 4; ++r) followers(s, r, 2, other, static_cast<std::int32_t>(r), 0);
+    });
+    ASSERT_EQ(formula_at(rows, 3, 2), "B4*2");
+    ASSERT_TRUE(run(rows, "data.sort", R"({"range":"A1:C4","header":false,"keys":[{"column":"A"}]})").ok());
+    // The rows 1, 2, 3, 4 now hold those of keys 1, 2, 3 and 4: rows 2, 3,
+    // 4 and 1 as they stood.
+    EXPECT_EQ(column_texts(rows, 0, 0, 3), (Texts{"1", "2", "3", "4"}));
+    for (std::uint32_t r = 0; r < 4; ++r) {
+        const std::string m = std::to_string(r + 1);
+        EXPECT_EQ(formula_at(rows, r, 1), "$A" + std::to_string(r + 2) + "*10+A$1+Other!$B" + m + "+SUM($A$1:A" + m + ")");
+        EXPECT_TRUE(sheet0(rows).cells.get(r, 1)->formula->follows_shared()) << r;
+    }
+    // Row m: A(m+1) * 10 + A1 + Other!Bm + the keys up to row m.
+    EXPECT_EQ(column_texts(rows, 1, 0, 3), (Texts{"122", "234", "347", "411"}));
+    // C1's own formula went to row 4, where a follower of the other shared
+    // formula stood at the same offset from row 1.
+    EXPECT_EQ((Texts{formula_at(rows, 0, 2), formula_at(rows, 1, 2), formula_at(rows, 2, 2), formula_at(rows, 3, 2)}),
+              (Texts{"A1-1", "B2*2", "B3*2", "A4-1"}));
+    EXPECT_EQ(column_texts(rows, 2, 0, 3), (Texts{"0", "468", "694", "3"}));
+
+    // Columns: B1:D1 the keys 3, 1, 2; B2:D2 one shared formula from B2.
+    Engine cols = book_with(R"([[null,3,1,2],[null,"=B$1*10+$A3+Other!B10"],[5]])");
+    with_other_sheet(cols, [&](Sheet& s) {
+        const SharedFirstTree first(s.cells.get(1, 1)->formula->ast);
+        for (std::uint32_t c = 2; c < 4; ++c) followers(s, 1, c, first, 0, static_cast<std::int32_t>(c - 1));
+    });
+    ASSERT_TRUE(run(cols, "data.sort", R"({"range":"B1:D2","header":false,"orientation":"columns","keys":[{"row":1}]})").ok());
+    for (const char col : {'B', 'C', 'D'}) {
+        const std::string l(1, col);
+        EXPECT_EQ(formula_at(cols, 1, static_cast<std::uint32_t>(col - 'A')), l + "$1*10+$A3+Other!" + l + "10");
+    }
+    // Column L: its key * 10 + A3 + Other!L10.
+    EXPECT_EQ((Texts{value_display_text(cell_value_at(sheet0(cols), 1, 1)), value_display_text(cell_value_at(sheet0(cols), 1, 2)),
+                     value_display_text(cell_value_at(sheet0(cols), 1, 3))}),
+              (Texts{"215", "325", "435"}));
+}
+
 TEST(DataSort, ColumnOrientationAndOutsideKey) {
     Engine engine = book_with(R"([[3,1,2],["c","a","b"]])");
     ASSERT_TRUE(run(engine, "data.sort", R"({"range":"A1:C2","header":false,"orientation":"columns","keys":[{"row":1}]})").ok());
