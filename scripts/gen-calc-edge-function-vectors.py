@@ -11,8 +11,10 @@ cell, a number written as text, an error, a truth value, dates, a holiday
 list with a blank, a weekend day and a repeat) and one formula per row in
 column Z, stored without results. Calc opens that package headless,
 through its Python bridge, recalculates it and its results are read back;
---book keeps the package, so that our own engine can be run over the same
-book (`kg-sheet convert BOOK.xlsx OUT.csv`).
+--book keeps the package. Without Calc, --write-book writes the same package
+and --compare checks our engine's CSV of it (`kg-sheet convert BOOK.xlsx
+OUT.csv`, the sheet's values) against the committed table:
+tools/kg-sheet/tests/cli_xlsx_edge_functions.cmake runs both.
 
 The table has the layout of calc_lookup.tsv: the data block ("@<cell>\\t<token>"
 lines), then one line per formula: formula (Excel syntax), note, result
@@ -28,13 +30,11 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import calc_bridge  # noqa: E402
 from xlsx_fixture import CT, DECL, MAIN, REL, rels, write_package  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "components", "calc", "tests", "data", "calc_edge_functions.tsv")
 
-BLANK = None
 NA = ("error", "NA()")
 
 # The data block: column A single values, column B a holiday list.
@@ -63,8 +63,6 @@ PREFIXED = {
     "ERFC.PRECISE",
     "PDURATION", "RRI", "DECIMAL", "BASE",
 }
-
-D = "DATE(%d,%d,%d)"
 
 DATE_TIME = [
     # DATE: carries, the 1900 leap day, limits, fractions, text numbers.
@@ -167,6 +165,34 @@ DATE_TIME = [
     "=YEARFRAC(DATE(2024,1,1),DATE(2024,1,1),1)", "=YEARFRAC(DATE(2024,1,1),DATE(2024,12,31),1.9)",
     '=YEARFRAC(A5,A6,"1")', "=YEARFRAC(A5,A6,A1)", "=YEARFRAC(A5,A3)", "=YEARFRAC(DATE(2024,1,31),DATE(2024,2,29),0)",
     "=YEARFRAC(DATE(2022,12,15),DATE(2024,1,15),1)", "=YEARFRAC(DATE(2023,12,31),DATE(2024,12,31),1)",
+    "=YEARFRAC(DATE(2024,3,1),DATE(2025,3,1),1)", "=YEARFRAC(DATE(2023,2,28),DATE(2024,2,28),1)",
+    "=YEARFRAC(DATE(2024,1,15),DATE(2025,1,14),1)", "=YEARFRAC(DATE(2020,2,29),DATE(2024,2,29),1)",
+    "=YEARFRAC(DATE(2023,2,28),DATE(2023,3,31),0)", "=YEARFRAC(DATE(2024,2,29),DATE(2024,3,31),0)",
+    "=YEARFRAC(DATE(2023,8,31),DATE(2024,2,29),0)", "=YEARFRAC(DATE(2024,2,29),DATE(2028,2,29),0)",
+    "=YEARFRAC(DATE(9999,1,1),DATE(9999,12,31),1)", "=YEARFRAC(DATE(9998,6,1),DATE(9999,12,31),1)",
+    # More date texts, week boundaries and spans.
+    '=DATEVALUE("March 15, 2024")', '=DATEVALUE("15 March 2024")', '=DATEVALUE("2024/03/15")',
+    '=DATEVALUE("Mar-2024")', '=DATEVALUE("  2024-03-15  ")', '=DATEVALUE("13/15/2024")',
+    '=DATEVALUE("2024-02-30")', '=DATEVALUE("1/1/29")', '=DATEVALUE("1/1/30")', '=TIMEVALUE("23:59:59.5")',
+    '=TIMEVALUE("12:00 PM")', '=TIMEVALUE("0:60")', '=TIMEVALUE("2024-03-15 06:30")',
+    "=ISOWEEKNUM(DATE(2016,1,3))", "=ISOWEEKNUM(DATE(2015,12,31))", "=ISOWEEKNUM(DATE(2018,12,31))",
+    "=ISOWEEKNUM(DATE(2010,1,3))", "=ISOWEEKNUM(DATE(2009,12,31))", "=WEEKNUM(DATE(2016,1,3),21)",
+    "=WEEKNUM(DATE(2017,1,1),2)", "=WEEKNUM(DATE(2017,12,31),1)", "=WEEKNUM(DATE(2017,12,31),2)",
+    "=WEEKNUM(DATE(2024,3,2),16)", "=WEEKNUM(DATE(2024,3,3),17)", "=WEEKNUM(1)", "=WEEKNUM(0)",
+    '=DATEDIF(DATE(2023,1,31),DATE(2023,3,1),"MD")', '=DATEDIF(DATE(2023,1,31),DATE(2023,3,1),"M")',
+    '=DATEDIF(DATE(2024,1,31),DATE(2024,2,29),"MD")', '=DATEDIF(DATE(2023,5,31),DATE(2023,6,30),"MD")',
+    '=DATEDIF(DATE(2023,12,15),DATE(2024,1,10),"YD")', '=DATEDIF(DATE(2021,2,28),DATE(2024,2,29),"YD")',
+    '=DATEDIF(DATE(2024,2,29),DATE(2025,3,1),"YD")', '=DATEDIF(DATE(2024,2,29),DATE(2025,3,1),"Y")',
+    '=DATEDIF(0,60,"D")', '=DATEDIF(59,61,"MD")',
+    "=DAYS360(DATE(2023,2,28),DATE(2023,2,28))", "=DAYS360(DATE(2024,1,31),DATE(2024,2,29))",
+    "=DAYS360(DATE(2024,3,31),DATE(2024,3,30))", "=DAYS360(DATE(2024,3,31),DATE(2024,3,30),TRUE)",
+    "=DAYS360(DATE(2024,2,29),DATE(2025,2,28))", "=DAYS360(DATE(2024,2,29),DATE(2025,2,28),TRUE)",
+    "=NETWORKDAYS(DATE(2024,3,8),DATE(2024,2,26),B1:B5)", "=NETWORKDAYS(DATE(2024,3,2),DATE(2024,3,3))",
+    "=NETWORKDAYS(DATE(2024,3,1),DATE(2024,3,4),DATE(2024,3,1))", '=NETWORKDAYS(DATE(2024,3,1),DATE(2024,3,4),"2024-03-04")',
+    '=NETWORKDAYS.INTL(DATE(2024,3,1),DATE(2024,3,31),"1010101")', '=NETWORKDAYS.INTL(DATE(2024,3,1),DATE(2024,3,31),"0000000")',
+    "=WORKDAY(DATE(2024,3,1),-1,B1:B5)", "=WORKDAY(DATE(2024,3,6),-3,B1:B5)", "=WORKDAY(DATE(2024,3,1),1,DATE(2024,3,4))",
+    '=WORKDAY.INTL(DATE(2024,3,1),5,"0000000")', '=WORKDAY.INTL(DATE(2024,3,1),-5,"0000000")',
+    '=WORKDAY.INTL(DATE(2024,3,1),2,"1010101")', "=WORKDAY.INTL(DATE(2024,3,1),-2,11,B1:B5)",
 ]
 
 TEXT = [
@@ -232,6 +258,26 @@ TEXT = [
     '=TEXTJOIN("-",TRUE,"a","","b",A1)', '=TEXTJOIN("-",FALSE,"a","","b",A1)', '=TEXTJOIN(",",TRUE,B1:B7)',
     '=TEXTJOIN("",TRUE)', '=TEXTJOIN(A1,TRUE,"a","b")',
     '=EXACT("a","A")', '=EXACT(1,"1")', '=EXACT(A1,"")', '=T(A2)', "=T(1)", "=T(A3)",
+    # Characters outside the basic plane, and combining marks.
+    '=LEN(UNICHAR(128512)&"a")', '=MID(UNICHAR(128512)&"ab",2,1)', '=LEFT(UNICHAR(128512)&"ab",1)=UNICHAR(128512)',
+    '=RIGHT("a"&UNICHAR(769),1)=UNICHAR(769)', '=FIND("b",UNICHAR(128512)&"ab")', '=REPLACE(UNICHAR(128512)&"ab",2,1,"x")',
+    '=UPPER("ǆ")', '=LOWER("ΣΑΣ")', '=PROPER("ǆa")', '=PROPER("ÉCOLE d\'été")',
+    # More number formats.
+    '=TEXT(1234567,"0.0,,")', '=TEXT(1234567,"#,##0,,""M""")', '=TEXT(-1234.5,"#,##0.00_);(#,##0.00)")',
+    '=TEXT(999,"[<1000]0;0.0,""K""")', '=TEXT(1500,"[<1000]0;0.0,""K""")', '=TEXT(0.5,"h:m")',
+    '=TEXT(0.75,"h AM/PM")', '=TEXT(0.75,"h:mm A/P")', '=TEXT(1.5,"[s]")', '=TEXT(0.0416666666667,"[m]")',
+    '=TEXT(3.125,"# ?/8")', '=TEXT(0.3333333,"?/?")', '=TEXT(2.5,"0 0/0")', '=TEXT(-0.5,"# ?/?")',
+    '=TEXT(1234.5,"0.00E+0")', '=TEXT(0.00001234,"##0.0E+0")', '=TEXT(12345,"##0.0E+0")', '=TEXT(1,"0.00E-00")',
+    '=TEXT(45351,"yy-m-d")', '=TEXT(45351,"mmmmm")', '=TEXT(45351,"dddd, mmmm d")', '=TEXT(45351.999999,"yyyy-mm-dd hh:mm:ss")',
+    '=TEXT(45351.25,"mm/dd hh:mm")', '=TEXT(0.5,"ss.00")', '=TEXT(0.123456,"[h]:mm:ss.000")', '=TEXT(1E+100,"0")',
+    '=TEXT(0.1,"0.00000000000000000000")', '=TEXT(123,"0000000000")', '=TEXT(-0,"0.0")', '=TEXT(5,"\\0")',
+    '=TEXT(1234.5,"#,###")', '=TEXT(0,"#,###")', '=TEXT(0.5,"#.##")', '=TEXT(12,"*-0")', '=TEXT(12,"_(0_)")',
+    '=TEXT(42,"""n=""0")', '=TEXT(-42,"0;[Red]0")', '=TEXT(1,"General")', '=TEXT(1E-20,"General")',
+    '=TEXT(123456789012345,"General")', '=TEXT(0.000123456789,"General")',
+    '=FIXED(-0.5,0)', "=FIXED(12345.6789,-1,TRUE)", "=FIXED(0.000001,10)", "=FIXED(1E+21,0)", "=DOLLAR(1234.5,-1)",
+    "=DOLLAR(-0.5,0)", '=VALUE("1.5E+308")', '=VALUE("1E+309")', '=VALUE("-0")', '=VALUE(" 1 234 ")', '=VALUE(".5")',
+    '=VALUE("5.")', '=VALUE("1,23")', '=VALUE("12:30:45.5")', '=VALUE("(1,234.50)")', '=VALUE("50%%")',
+    '=NUMBERVALUE("1.5E+3")', '=NUMBERVALUE("(5)")', '=NUMBERVALUE("$5")', '=NUMBERVALUE("5%%%")', '=NUMBERVALUE("1,2,3")',
 ]
 
 FINANCIAL = [
@@ -295,6 +341,28 @@ FINANCIAL = [
     "=COUPNUM(DATE(2024,2,29),DATE(2034,8,31),2,0)", "=COUPNUM(DATE(2024,2,29),DATE(2024,3,31),12,0)",
     "=COUPNUM(DATE(2024,2,29),DATE(2034,8,31),5,0)", "=COUPNUM(DATE(2024,2,29),DATE(2024,2,29),2,0)",
     "=COUPNUM(DATE(2024,2,29),DATE(2034,8,31),2,-1)", "=COUPDAYBS(DATE(2024,2,29),DATE(2034,8,31),2.9,0)",
+    # Cash flows, conversions and discount securities.
+    "=NPV(0.1,-10000,3000,4200,6800)", "=NPV(0,1,2,3)", "=NPV(-1,1,2)", "=NPV(0.1,A1:A10)", '=NPV(0.1,1,"2")',
+    "=IRR({-100,10,10,10})", "=IRR({100,10,10})", "=IRR({-100,0,0,0,200})", "=IRR({-1,1})",
+    "=MIRR({-120000,39000,30000,21000,37000,46000},0.1,0.12)", "=MIRR({1,2,3},0.1,0.1)", "=MIRR({-1,2},-1,0.1)",
+    "=XNPV(0.09,{-10000,2750,4250},{39448,39508,39600})", "=XNPV(0.09,{-10000,2750},{39448,39400})",
+    "=XIRR({-10000,2750,4250,3250,2750},{39448,39508,39600,39614,39645})", "=XIRR({-1,2},{45000,45000})",
+    "=EFFECT(0.0525,4.9)", "=EFFECT(0.0525,0.5)", "=NOMINAL(0.053543,4)", "=NOMINAL(0.05,1.5)",
+    "=PDURATION(0.025,2000,2200)", "=PDURATION(0,1,2)", "=RRI(96,10000,11000)", "=RRI(1,-1,1)", "=RRI(1,-1,-4)",
+    "=ISPMT(0.1,1,0,100)", "=ISPMT(0.1/12,0,36,8000000)", "=FVSCHEDULE(1,{0.09,0.11,0.1})", "=FVSCHEDULE(1,A1:A2)",
+    "=DOLLARDE(1.02,16)", "=DOLLARDE(1.02,0)", "=DOLLARDE(1.02,-1)", "=DOLLARDE(-1.02,16)", "=DOLLARDE(1.1,10.5)",
+    "=DOLLARFR(1.125,16)", "=DOLLARFR(1.125,1)", "=DOLLARFR(-1.125,32)",
+    "=DISC(DATE(2024,1,25),DATE(2024,6,15),97.975,100,1)", "=DISC(DATE(2024,6,15),DATE(2024,1,25),97.975,100)",
+    "=PRICEDISC(DATE(2024,2,16),DATE(2024,3,1),0.0525,100,2)", "=YIELDDISC(DATE(2024,2,16),DATE(2024,3,1),99.795,100,2)",
+    "=TBILLPRICE(DATE(2024,3,31),DATE(2024,6,1),0.09)", "=TBILLPRICE(DATE(2024,3,31),DATE(2025,4,1),0.09)",
+    "=TBILLYIELD(DATE(2024,3,31),DATE(2024,6,1),98.45)", "=TBILLEQ(DATE(2024,3,31),DATE(2024,6,1),0.0914)",
+    "=TBILLEQ(DATE(2024,3,31),DATE(2024,12,1),0.0914)", "=INTRATE(DATE(2024,2,15),DATE(2024,5,15),1000000,1014420,2)",
+    "=RECEIVED(DATE(2024,2,15),DATE(2024,5,15),1000000,0.0575,2)", "=PRICEMAT(DATE(2024,2,15),DATE(2024,4,13),DATE(2023,11,11),0.061,0.061,0)",
+    "=YIELDMAT(DATE(2024,3,15),DATE(2024,11,3),DATE(2023,11,8),0.0625,100.0123,0)",
+    "=ACCRINTM(DATE(2024,4,1),DATE(2024,6,15),0.1,1000,3)", "=ACCRINTM(DATE(2024,4,1),DATE(2024,6,15),0.1,,3)",
+    "=AMORLINC(2400,DATE(2024,8,19),DATE(2024,12,31),300,1,0.15,1)", "=AMORDEGRC(2400,DATE(2024,8,19),DATE(2024,12,31),300,1,0.15,1)",
+    "=ODDFPRICE(DATE(2008,11,11),DATE(2021,3,1),DATE(2008,10,15),DATE(2009,3,1),0.0785,0.0625,100,2,1)",
+    "=ODDLPRICE(DATE(2008,2,7),DATE(2008,6,15),DATE(2007,10,15),0.0375,0.0405,100,2,0)",
 ]
 
 ENGINEERING = [
@@ -341,6 +409,18 @@ ENGINEERING = [
     "=ERF(0)", "=ERF(1)", "=ERF(-1)", "=ERF(1,2)", "=ERF(2,1)", "=ERF(6)", "=ERF(-0.5,0.5)", "=ERF(A1)",
     "=ERFC(0)", "=ERFC(-1)", "=ERFC(5)", "=ERFC(30)", "=ERF.PRECISE(0.5)", "=ERFC.PRECISE(-2)",
     "=DELTA(1,1.0000000000001)", "=DELTA(A1)", '=DELTA("1",1)', "=GESTEP(-0.5)", "=GESTEP(5,5)", "=GESTEP(A1,A1)",
+    # More units, prefixes and complex texts.
+    '=CONVERT(1,"ang","m")', '=CONVERT(1,"ly","km")', '=CONVERT(1,"Nmi","m")', '=CONVERT(1,"Wh","J")', '=CONVERT(1,"cal","J")',
+    '=CONVERT(1,"kin","m")', '=CONVERT(1,"kim","m")', '=CONVERT(1,"mK","K")', '=CONVERT(300,"K","kel")',
+    '=CONVERT(1,"kC","C")', '=CONVERT(1,"dam","m")', '=CONVERT(1,"ms","s")', '=CONVERT(1,"ft3","l")', '=CONVERT(1,"ha","m2")',
+    '=CONVERT(1,"mph","m/s")', '=CONVERT(1,"kn","km/h")', '=CONVERT(1,"HP","W")', '=CONVERT(1,"lbf","N")', '=CONVERT(1,"psi","Pa")',
+    '=CONVERT(1,"Yibyte","byte")', '=CONVERT(1,"hh","s")', '=CONVERT(1,"m","M")', '=CONVERT(1,"tsp","tbs")', '=CONVERT(1,"cup","ml")',
+    '=IMREAL("1+")', '=IMAGINARY("+i")', '=IMAGINARY("-i")', '=IMAGINARY("1e+2i")', '=IMREAL("i1")', '=IMREAL(" 1+i")',
+    '=IMREAL("1+1i ")', '=IMAGINARY("1-2.5e-1j")', '=IMABS("")', '=IMREAL(TRUE)', '=IMSUM(A1,"1+i")', '=IMPRODUCT("2","3")',
+    '=IMDIV("i","1E-200")', '=IMPOWER("1+i",-2)', '=IMPOWER("1+i",0.5)', '=IMPOWER("0",2)', '=IMPOWER("0",-1)',
+    '=IMLOG2("8")', '=IMLN("i")', '=COMPLEX(1E+308,1E+308)', '=COMPLEX(0.1+0.2,0)', '=COMPLEX(-0,-0)',
+    "=BESSELJ(30,5)", "=BESSELY(30,5)", "=BESSELI(30,1)", "=BESSELK(30,1)", "=BESSELJ(0.001,3)", "=BESSELY(1,10)",
+    "=ERF(-6,6)", "=ERF(0.1,0.1)", "=ERFC(-30)", "=ERFC(0.5)", "=ERF(1E-10)",
 ]
 
 FAMILIES = [("date and time", DATE_TIME), ("text", TEXT), ("financial", FINANCIAL), ("engineering", ENGINEERING)]
@@ -535,6 +615,97 @@ for _why, _cases in [
         '=BESSELK(1.5,1)': 'n:0.277387800456844',
         '=BESSELK(0.1,3)': 'n:7990.01243046544',
     }),
+    ('Excel reads these date texts as typed input does', {
+        '=DATEVALUE("15 March 2024")': 'n:45366.0',
+        '=DATEVALUE("2024/03/15")': 'n:45366.0',
+    }),
+    ('typed input reads minutes 0 to 59 only', {
+        '=TIMEVALUE("0:60")': 'e:#VALUE!',
+    }),
+    ('the week holding 1 January is week 1 and each Sunday starts the next, so 31 December 2017 is in week 53', {
+        '=WEEKNUM(DATE(2017,12,31),1)': 'n:53.0',
+    }),
+    ('serial 0 is day 0 of January 1900, before week 1', {
+        '=WEEKNUM(0)': 'n:0.0',
+    }),
+    ("the reference day is 28 February of the end's year when the start is 29 February", {
+        '=DATEDIF(DATE(2024,2,29),DATE(2025,3,1),"YD")': 'n:1.0',
+    }),
+    ("the 1900 date system has 29 February 1900 as serial 60, so a serial below 61 is one day later than Calc's", {
+        '=DATEDIF(59,61,"MD")': 'n:1.0',
+    }),
+    ('a holiday given as a date text counts as that date', {
+        '=NETWORKDAYS(DATE(2024,3,1),DATE(2024,3,4),"2024-03-04")': 'n:1.0',
+    }),
+    ('the A/P mark is written in the case the format gives', {
+        '=TEXT(0.75,"h:mm A/P")': 's:6:00 P',
+    }),
+    ('General writes at most 11 characters, as a cell of standard width shows a number', {
+        '=TEXT(1E-20,"General")': 's:1E-20',
+        '=TEXT(123456789012345,"General")': 's:1.23457E+14',
+        '=TEXT(0.000123456789,"General")': 's:0.000123457',
+    }),
+    ('a negative amount is written in parentheses', {
+        '=DOLLAR(-0.5,0)': 's:($1)',
+    }),
+    ('a number beyond the floating-point range does not read as a number', {
+        '=VALUE("1E+309")': 'e:#VALUE!',
+    }),
+    ('the text, with the separators rewritten, is read as typed input (exponents, parentheses and currency included; group separators dropped wherever they stand)', {
+        '=NUMBERVALUE("1.5E+3")': 'n:1500.0',
+        '=NUMBERVALUE("(5)")': 'n:-5.0',
+        '=NUMBERVALUE("$5")': 'n:5.0',
+        '=NUMBERVALUE("1,2,3")': 'n:123.0',
+    }),
+    ('NPV at a rate of -1 is #DIV/0!', {
+        '=NPV(-1,1,2)': 'e:#DIV/0!',
+    }),
+    ('a number written as text given directly counts', {
+        '=NPV(0.1,1,"2")': 'n:2.56198347107438',
+    }),
+    ("the root the rate solver finds; Calc's iteration does not converge", {
+        '=IRR({-100,10,10,10})': 'n:-0.424417443831631',
+    }),
+    ('a date before the first is #NUM!', {
+        '=XNPV(0.09,{-10000,2750},{39448,39400})': 'e:#NUM!',
+    }),
+    ('ISPMT over 0 periods is #DIV/0!', {
+        '=ISPMT(0.1,1,0,100)': 'e:#DIV/0!',
+    }),
+    ('a text in the schedule is #VALUE!', {
+        '=FVSCHEDULE(1,A1:A2)': 'e:#VALUE!',
+    }),
+    ('a maturity more than a year after settlement is #NUM!', {
+        '=TBILLPRICE(DATE(2024,3,31),DATE(2025,4,1),0.09)': 'e:#NUM!',
+    }),
+    ('past 182 days the bond-equivalent yield solves the half-year compounding quadratic', {
+        '=TBILLEQ(DATE(2024,3,31),DATE(2024,12,1),0.0914)': 'n:0.0976010329244824',
+    }),
+    ("Calc refuses a first coupon date past the maturity's schedule; this is Excel's own example, 113.597717", {
+        '=ODDFPRICE(DATE(2008,11,11),DATE(2021,3,1),DATE(2008,10,15),DATE(2009,3,1),0.0785,0.0625,100,2,1)': 'n:113.597717474079',
+    }),
+    ("the units' defined values: the light year of 9460730472580800 m, the international calorie of 4.1868 J, 745.69987 W, 4.4482216152605 N and 6894.75729316836 Pa", {
+        '=CONVERT(1,"ly","km")': 'n:9460730472580.8',
+        '=CONVERT(1,"cal","J")': 'n:4.1868',
+        '=CONVERT(1,"HP","W")': 'n:745.69987158227',
+        '=CONVERT(1,"lbf","N")': 'n:4.4482216152605',
+        '=CONVERT(1,"psi","Pa")': 'n:6894.75729316836',
+    }),
+    ('an empty text is 0 + 0i', {
+        '=IMABS("")': 'n:0.0',
+    }),
+    ('a truth value is no complex number', {
+        '=IMREAL(TRUE)': 'e:#VALUE!',
+    }),
+    ('a whole power up to 64 is multiplied out, so (1 + i)^-2 is exactly -0.5i', {
+        '=IMPOWER("1+i",-2)': 's:-0.5i',
+    }),
+    ('the exponent is written with a capital E', {
+        '=COMPLEX(1E+308,1E+308)': 's:1E+308+1E+308i',
+    }),
+    ('a negative zero is written as 0', {
+        '=COMPLEX(-0,-0)': 's:0',
+    }),
     ("the exact rate is 0; Calc stops its iteration at 6.1e-11", {"=RATE(10,-100,1000)": "n:0.0"}),
     ("the exact value, in rational arithmetic: Calc loses digits in (1 + r)^n - 1 at a tiny rate",
      {"=FV(1E-10,12,-100)": "n:1200.00000066", "=PV(1E-9,120,-100,0,1)": "n:11999.99928600003",
@@ -634,18 +805,49 @@ def cell_token(cell, formula):
     return "n:" + repr(value), ""
 
 
-def main():
-    keep = None
-    if len(sys.argv) == 3 and sys.argv[1] == "--book":
-        keep = os.path.abspath(sys.argv[2])
-    elif len(sys.argv) != 1:
-        sys.exit("usage: gen-calc-edge-function-vectors.py [--book BOOK.xlsx]")
-    folder = tempfile.mkdtemp(prefix="kg-edge-book-")
-    book = keep or os.path.join(folder, "edges.xlsx")
-    write_book(book)
+def unescape(text):
+    return re.sub(r"\\(x[0-9A-F]{2}|.)",
+                  lambda m: chr(int(m.group(1)[1:], 16)) if len(m.group(1)) == 3 else
+                  {"t": "\t", "n": "\n"}.get(m.group(1), m.group(1)), text)
+
+
+def compare(csv_path):
+    """Column Z of our engine's CSV of the book (General-formatted, so
+    numbers to 1e-9) against the committed table; prints each difference
+    and exits 1 when there is one."""
+    import csv
+    with open(csv_path, encoding="utf-8", newline="") as f:
+        rows = list(csv.reader(f))
+    with open(OUT, encoding="utf-8") as f:
+        expected = [line.rstrip("\n").split("\t") for line in f if line.startswith("=")]
+    differences = 0
+    for i, (formula, _note, token) in enumerate(expected):
+        got = rows[i][25] if i < len(rows) and len(rows[i]) > 25 else ""
+        kind, body = token[0], token[2:]
+        if kind == "n":
+            try:
+                same = abs(float(got) - float(body)) <= 1e-9 * max(1.0, abs(float(body)))
+            except ValueError:
+                same = False
+        elif kind == "e":
+            same = got.startswith("#") and (body == "*" or got == body)
+        elif kind == "b":
+            same = got == body
+        else:
+            same = got == unescape(body)
+        if not same:
+            differences += 1
+            print("%s: want %s, got %r" % (formula, token, got))
+    print("%d of %d formulas differ" % (differences, len(expected)))
+    return 1 if differences else 0
+
+
+def calculate_in_calc(book):
+    """Has Calc open the package, recalculate it and writes the table."""
+    import uno
+    import calc_bridge
     office, ctx = calc_bridge.connect()
     desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
-    import uno
     doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(book), "_blank", 0, (calc_bridge.prop("Hidden", True),))
     doc.calculateAll()
     sheet = doc.Sheets.getByIndex(0)
@@ -672,5 +874,25 @@ def main():
     print("wrote %d cases to %s" % (len(cases()), os.path.normpath(OUT)))
 
 
+USAGE = """usage: gen-calc-edge-function-vectors.py [--book BOOK.xlsx]
+       gen-calc-edge-function-vectors.py --write-book BOOK.xlsx
+       gen-calc-edge-function-vectors.py --compare OURS.csv"""
+
+
+def main():
+    args = sys.argv[1:]
+    if args and args[0] == "--write-book" and len(args) == 2:
+        write_book(args[1])
+        return 0
+    if args and args[0] == "--compare" and len(args) == 2:
+        return compare(args[1])
+    if args and (args[0] != "--book" or len(args) != 2):
+        sys.exit(USAGE)
+    book = os.path.abspath(args[1]) if args else os.path.join(tempfile.mkdtemp(prefix="kg-edge-book-"), "edges.xlsx")
+    write_book(book)
+    calculate_in_calc(book)
+    return 0
+
+
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
