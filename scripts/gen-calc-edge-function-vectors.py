@@ -423,6 +423,43 @@ ENGINEERING = [
     "=ERF(-6,6)", "=ERF(0.1,0.1)", "=ERFC(-30)", "=ERFC(0.5)", "=ERF(1E-10)",
 ]
 
+# Grids over dates around month ends and leap days: every pair in order,
+# through each day count, and the coupon functions over bonds that end on
+# month ends.
+GRID_DATES = [(1900, 3, 1), (2023, 1, 31), (2023, 2, 28), (2024, 1, 30), (2024, 2, 28), (2024, 2, 29),
+              (2024, 3, 1), (2024, 3, 31), (2024, 12, 31), (2025, 2, 28), (2028, 2, 29)]
+
+
+def date_grid():
+    out = []
+    for i, a in enumerate(GRID_DATES):
+        for b in GRID_DATES[i + 1:]:
+            da, db = "DATE(%d,%d,%d)" % a, "DATE(%d,%d,%d)" % b
+            out += ["=YEARFRAC(%s,%s,%d)" % (da, db, basis) for basis in range(5)]
+            out += ["=DAYS360(%s,%s)" % (da, db), "=DAYS360(%s,%s,TRUE)" % (da, db)]
+            out += ['=DATEDIF(%s,%s,"%s")' % (da, db, unit) for unit in ("M", "MD", "YM", "YD")]
+    return out
+
+
+def coupon_grid():
+    out = []
+    for settlement, maturity in (((2024, 2, 29), (2030, 8, 31)), ((2023, 11, 30), (2029, 2, 28)),
+                                 ((2024, 5, 15), (2027, 11, 30))):
+        ds, dm = "DATE(%d,%d,%d)" % settlement, "DATE(%d,%d,%d)" % maturity
+        for f in (1, 2, 4):
+            for basis in range(5):
+                out += ["=%s(%s,%s,%d,%d)" % (fn, ds, dm, f, basis)
+                        for fn in ("COUPDAYBS", "COUPDAYS", "COUPDAYSNC", "COUPNUM")]
+                out.append("=PRICE(%s,%s,0.05,0.06,100,%d,%d)" % (ds, dm, f, basis))
+                out.append("=YIELD(%s,%s,0.05,97,100,%d,%d)" % (ds, dm, f, basis))
+                out.append("=ACCRINT(DATE(2023,6,30),%s,%s,0.05,1000,%d,%d)" % (dm, ds, f, basis))
+            out += ["=COUPNCD(%s,%s,%d)" % (ds, dm, f), "=COUPPCD(%s,%s,%d)" % (ds, dm, f)]
+    return out
+
+
+DATE_TIME += [f for f in date_grid() if f not in DATE_TIME]
+FINANCIAL += [f for f in coupon_grid() if f not in FINANCIAL]
+
 FAMILIES = [("date and time", DATE_TIME), ("text", TEXT), ("financial", FINANCIAL), ("engineering", ENGINEERING)]
 
 # Formulas whose result Calc's bridge cannot hand over (a lone surrogate
@@ -705,6 +742,30 @@ for _why, _cases in [
     }),
     ('a negative zero is written as 0', {
         '=COMPLEX(-0,-0)': 's:0',
+    }),
+    ("the average year length counts 1900 with its 29 February, as the 1900 date system's serials do", {
+        '=YEARFRAC(DATE(1900,3,1),DATE(2023,1,31),1)': 'n:122.918548939083',
+        '=YEARFRAC(DATE(1900,3,1),DATE(2023,2,28),1)': 'n:122.995208761123',
+        '=YEARFRAC(DATE(1900,3,1),DATE(2024,1,30),1)': 'n:123.913091092275',
+        '=YEARFRAC(DATE(1900,3,1),DATE(2024,2,28),1)': 'n:123.992487460849',
+        '=YEARFRAC(DATE(1900,3,1),DATE(2024,2,29),1)': 'n:123.995225266662',
+        '=YEARFRAC(DATE(1900,3,1),DATE(2024,3,1),1)': 'n:123.997963072475',
+        '=YEARFRAC(DATE(1900,3,1),DATE(2024,3,31),1)': 'n:124.080097246862',
+        '=YEARFRAC(DATE(1900,3,1),DATE(2024,12,31),1)': 'n:124.832993845413',
+        '=YEARFRAC(DATE(1900,3,1),DATE(2025,2,28),1)': 'n:124.995219677546',
+        '=YEARFRAC(DATE(1900,3,1),DATE(2028,2,29),1)': 'n:127.995224754871',
+    }),
+    ("the interest accrues period by period of the coupon schedule, each period's days over that period's length; Calc takes one year fraction from issue to settlement", {
+        '=ACCRINT(DATE(2023,6,30),DATE(2030,8,31),DATE(2024,2,29),0.05,1000,1,1)': 'n:33.3565386630736',
+        '=ACCRINT(DATE(2023,6,30),DATE(2030,8,31),DATE(2024,2,29),0.05,1000,2,1)': 'n:33.4239130434783',
+        '=ACCRINT(DATE(2023,6,30),DATE(2030,8,31),DATE(2024,2,29),0.05,1000,4,1)': 'n:33.4239130434783',
+        '=ACCRINT(DATE(2023,6,30),DATE(2029,2,28),DATE(2023,11,30),0.05,1000,1,1)': 'n:20.9016393442623',
+        '=ACCRINT(DATE(2023,6,30),DATE(2029,2,28),DATE(2023,11,30),0.05,1000,2,1)': 'n:20.9239130434783',
+        '=ACCRINT(DATE(2023,6,30),DATE(2029,2,28),DATE(2023,11,30),0.05,1000,4,1)': 'n:20.9239130434783',
+        '=ACCRINT(DATE(2023,6,30),DATE(2027,11,30),DATE(2024,5,15),0.05,1000,1,1)': 'n:43.7731117598623',
+        '=ACCRINT(DATE(2023,6,30),DATE(2027,11,30),DATE(2024,5,15),0.05,1000,2,1)': 'n:43.7158469945355',
+        '=ACCRINT(DATE(2023,6,30),DATE(2027,11,30),DATE(2024,5,15),0.05,1000,4,0)': 'n:43.6111111111111',
+        '=ACCRINT(DATE(2023,6,30),DATE(2027,11,30),DATE(2024,5,15),0.05,1000,4,1)': 'n:43.75',
     }),
     ("the exact rate is 0; Calc stops its iteration at 6.1e-11", {"=RATE(10,-100,1000)": "n:0.0"}),
     ("the exact value, in rational arithmetic: Calc loses digits in (1 + r)^n - 1 at a tiny rate",
