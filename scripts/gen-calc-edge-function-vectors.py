@@ -457,6 +457,40 @@ def coupon_grid():
     return out
 
 
+def text_grid():
+    """Number formats over a few awkward numbers."""
+    numbers = ["0", "-1.5", "1234.5678", "0.001", "1E+10", "-0.0004", "99.995"]
+    formats = ["0.00", "#,##0", "0%", "0.0E+0", "# ?/?", "[h]:mm", "$#,##0.00;($#,##0.00)", "000.0", "#.#",
+               "0.00,", '#,##0.0;-#,##0.0;"zero"', "0.?", "??0.00", "#,##0.000,,"]
+    out = ['=TEXT(%s,"%s")' % (n, f.replace('"', '""')) for n in numbers for f in formats]
+    out += ["=FIXED(%s,%d)" % (n, d) for n in numbers for d in (-3, 0, 3)]
+    return out
+
+
+def radix_grid():
+    """Radix conversions of the limits and their neighbours, with places."""
+    out = []
+    for n in (-549755813888, -536870912, -513, -512, -1, 0, 1, 511, 512, 536870911, 549755813887):
+        out += ["=DEC2BIN(%d)" % n, "=DEC2OCT(%d)" % n, "=DEC2HEX(%d)" % n, "=DEC2HEX(%d,10)" % n]
+    for text in ("1000000000", "1111111111", "0", "777", "7777777777", "4000000000", "3777777777",
+                 "FFFFFFFFFF", "8000000000", "7FFFFFFFFF", "1FF", "FFFFFFFE00"):
+        for fn in ("BIN2DEC", "OCT2DEC", "HEX2DEC", "BIN2HEX", "OCT2BIN", "HEX2OCT", "HEX2BIN", "OCT2HEX"):
+            out.append('=%s("%s")' % (fn, text))
+    return out
+
+
+def convert_grid():
+    """Temperatures and prefixed units both ways."""
+    out = []
+    for a, b in (("C", "F"), ("F", "K"), ("K", "Rank"), ("Reau", "C"), ("kel", "cel"), ("fah", "Reau")):
+        out += ['=CONVERT(%s,"%s","%s")' % (x, a, b) for x in ("-273.15", "0", "100", "1E+10")]
+    for unit in ("km", "cm", "mm", "um", "nm", "pm", "Mm", "Gm", "dam", "hm", "Em", "ym", "Zm", "Ym"):
+        out.append('=CONVERT(1,"%s","m")' % unit)
+    return out
+
+
+TEXT += [f for f in text_grid() if f not in TEXT]
+ENGINEERING += [f for f in radix_grid() + convert_grid() if f not in ENGINEERING]
 DATE_TIME += [f for f in date_grid() if f not in DATE_TIME]
 FINANCIAL += [f for f in coupon_grid() if f not in FINANCIAL]
 
@@ -766,6 +800,22 @@ for _why, _cases in [
         '=ACCRINT(DATE(2023,6,30),DATE(2027,11,30),DATE(2024,5,15),0.05,1000,2,1)': 'n:43.7158469945355',
         '=ACCRINT(DATE(2023,6,30),DATE(2027,11,30),DATE(2024,5,15),0.05,1000,4,0)': 'n:43.6111111111111',
         '=ACCRINT(DATE(2023,6,30),DATE(2027,11,30),DATE(2024,5,15),0.05,1000,4,1)': 'n:43.75',
+    }),
+    ('the decimal point is always written, also with no digit on either side', {
+        '=TEXT(0,"#.#")': 's:.',
+        '=TEXT(0.001,"#.#")': 's:.',
+        '=TEXT(1E+10,"#.#")': 's:10000000000.',
+        '=TEXT(-0.0004,"#.#")': 's:.',
+        '=TEXT(99.995,"#.#")': 's:100.',
+    }),
+    ('a date or time that cannot be shown (negative, or past 9999) is #VALUE!', {
+        '=TEXT(-1.5,"[h]:mm")': 'e:#VALUE!',
+        '=TEXT(1E+10,"[h]:mm")': 'e:#VALUE!',
+        '=TEXT(-0.0004,"[h]:mm")': 'e:#VALUE!',
+    }),
+    ('a fraction writes the whole number and blanks the empty fraction; a negative fraction keeps its minus', {
+        '=TEXT(1E+10,"# ?/?")': 's:10000000000    ',
+        '=TEXT(-0.0004,"# ?/?")': 's:-0    ',
     }),
     ("the exact rate is 0; Calc stops its iteration at 6.1e-11", {"=RATE(10,-100,1000)": "n:0.0"}),
     ("the exact value, in rational arithmetic: Calc loses digits in (1 + r)^n - 1 at a tiny rate",
