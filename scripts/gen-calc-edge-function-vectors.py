@@ -817,6 +817,7 @@ for _why, _cases in [
         '=TEXT(1E+10,"# ?/?")': 's:10000000000    ',
         '=TEXT(-0.0004,"# ?/?")': 's:-0    ',
     }),
+    ("a surrogate code point is no character", {"=UNICHAR(55296)": "e:#N/A", "=UNICHAR(57343)": "e:#N/A"}),
     ("the exact rate is 0; Calc stops its iteration at 6.1e-11", {"=RATE(10,-100,1000)": "n:0.0"}),
     ("the exact value, in rational arithmetic: Calc loses digits in (1 + r)^n - 1 at a tiny rate",
      {"=FV(1E-10,12,-100)": "n:1200.00000066", "=PV(1E-9,120,-100,0,1)": "n:11999.99928600003",
@@ -971,11 +972,13 @@ def calculate_in_calc(book):
         for formula in family:
             row += 1
             token, note = cell_token(sheet.getCellByPosition(25, row), formula)
+            calc = "Calc: " + token
             if formula in ASK:
-                token, note = "e:*", "Calc: %s gives %s" % (ASK[formula], token)
+                calc = "Calc: %s gives %s" % (ASK[formula], token)
+                token, note = "e:*", calc
             if formula in OVERRIDES:
                 ours, reason = OVERRIDES[formula]
-                note = "differs (Calc: %s): %s" % (token, reason)
+                note = "differs (%s): %s" % (calc, reason)
                 token = ours
             lines.append("\t".join([formula, note, token]))
     doc.close(True)
