@@ -18,9 +18,11 @@ tools/kg-sheet/tests/cli_xlsx_edge_functions.cmake runs both.
 
 The table has the layout of calc_lookup.tsv: the data block ("@<cell>\\t<token>"
 lines), then one line per formula: formula (Excel syntax), note, result
-token. Tokens: n:<number>, s:<text> (\\t, \\n and \\\\ escaped), b:TRUE/FALSE,
-e:<error literal>; e:* means Calc gave an error of its own kind (Err:5xx),
-and any error is accepted. Where this system deliberately differs from Calc
+token. Tokens: n:<number>, s:<text> (\\t, \\n and \\\\ escaped, and
+\\xHH for other control characters), b:TRUE/FALSE, e:<error literal>; e:*
+accepts any error. Where Calc gave an error of its own kind (Err:5xx), the
+error is the one this system's rules give (ERROR_OF_FUNCTION) and the note
+names Calc's. Where this system deliberately differs from Calc
 (it follows Excel), the expected value is this system's and the note says
 "differs" and why (OVERRIDES below).
 """
@@ -496,6 +498,32 @@ FINANCIAL += [f for f in coupon_grid() if f not in FINANCIAL]
 
 FAMILIES = [("date and time", DATE_TIME), ("text", TEXT), ("financial", FINANCIAL), ("engineering", ENGINEERING)]
 
+# Where Calc gives an error of its own kind (Err:502, an invalid argument,
+# and the like), the table holds the error this system's rules give: #VALUE!
+# for texts that do not read and counts out of range of the text functions,
+# #N/A for units CONVERT does not know, #DIV/0! where a rule divides by
+# zero, #NUM! for every other number out of range.
+ERROR_OF_FUNCTION = {
+    "DATEVALUE": "#VALUE!", "TIMEVALUE": "#VALUE!", "MID": "#VALUE!", "LEFT": "#VALUE!", "RIGHT": "#VALUE!",
+    "REPLACE": "#VALUE!", "SUBSTITUTE": "#VALUE!", "REPT": "#VALUE!", "CHAR": "#VALUE!", "UNICHAR": "#VALUE!",
+    "UNICODE": "#VALUE!", "VALUE": "#VALUE!", "NUMBERVALUE": "#VALUE!", "FIXED": "#VALUE!", "DOLLAR": "#VALUE!",
+    "TEXTJOIN": "#VALUE!", "COMPLEX": "#VALUE!", "CONVERT": "#N/A", "MIRR": "#DIV/0!", "IMARGUMENT": "#DIV/0!",
+}
+ERROR_OF_FORMULA = {
+    '=NETWORKDAYS.INTL(DATE(2024,1,1),DATE(2024,1,7),"0000021")': "#VALUE!",  # a weekend text of other digits
+    "=WORKDAY(A5,1,B1:B7)": "#VALUE!",  # a holiday text that is no date
+    "=DOLLARDE(1.02,0)": "#DIV/0!",
+}
+
+
+def own_error(formula):
+    """The error this system gives where Calc's is one of its own kind."""
+    if formula in ERROR_OF_FORMULA:
+        return ERROR_OF_FORMULA[formula]
+    name = re.match(r"=([A-Z0-9.]+)\(", formula).group(1)
+    return ERROR_OF_FUNCTION.get(name, "#NUM!")
+
+
 # Formulas whose result Calc's bridge cannot hand over (a lone surrogate
 # kills the office): Calc is asked the second formula instead, and the note
 # names it.
@@ -907,7 +935,9 @@ def cell_token(cell, formula):
     kind = cell.FormulaResultType2  # 1 value, 2 text, 4 error
     if kind == 4 or cell.getError() != 0:
         text = cell.getString()
-        return ("e:" + text, "") if text.startswith("#") else ("e:*", "Calc: " + text)
+        if text.startswith("#"):
+            return "e:" + text, ""
+        return "e:" + own_error(formula), "Calc: %s, an error of its own kind" % text
     if kind == 2:
         return "s:" + escape(cell.getString()), ""
     value = cell.getValue()
