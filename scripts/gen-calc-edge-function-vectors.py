@@ -491,6 +491,41 @@ def convert_grid():
     return out
 
 
+def depreciation_grid():
+    out = []
+    for start, end in ((0, 0.5), (0.5, 1.5), (2.25, 7.75), (9, 10), (0, 10)):
+        for factor in (1.5, 2, 3):
+            out += ["=VDB(2400,300,10,%s,%s,%s,%s)" % (start, end, factor, ns) for ns in ("FALSE", "TRUE")]
+    out += ["=DDB(2400,300,10,%d,%d)" % (p, f) for f in (2, 3) for p in range(1, 11)]
+    out += ["=DB(1000000,100000,6,%d,7)" % p for p in range(1, 8)]
+    for basis in (0, 1, 3, 4):
+        for fn in ("AMORLINC", "AMORDEGRC"):
+            out += ["=%s(2400,DATE(2024,8,19),DATE(2024,12,31),300,%d,0.15,%d)" % (fn, p, basis) for p in range(7)]
+    for basis in range(5):
+        for f in (1, 2, 4):
+            out.append("=ODDLPRICE(DATE(2024,2,29),DATE(2024,8,31),DATE(2023,11,30),0.0375,0.0405,100,%d,%d)" % (f, basis))
+            out.append("=ODDLYIELD(DATE(2024,2,29),DATE(2024,8,31),DATE(2023,11,30),0.0375,99.5,100,%d,%d)" % (f, basis))
+    return out
+
+
+def workday_grid():
+    out = []
+    for weekend in ("1", "2", "7", "11", "17", '"0010100"'):
+        out += ["=WORKDAY.INTL(DATE(2024,3,1),%d,%s,B1:B5)" % (d, weekend) for d in (-10, -3, -1, 1, 3, 10)]
+        out.append("=NETWORKDAYS.INTL(DATE(2024,2,26),DATE(2024,3,31),%s,B1:B5)" % weekend)
+        out.append("=NETWORKDAYS.INTL(DATE(2024,3,31),DATE(2024,2,26),%s,B1:B5)" % weekend)
+    return out
+
+
+def date_format_grid():
+    codes = ["d", "dd", "ddd", "dddd", "m", "mm", "mmm", "mmmm", "mmmmm", "yy", "yyyy", "h", "hh", "m/d", "h:mm:ss AM/PM",
+             "[ss]", "mm:ss.0", "yyyy-mm-dd hh:mm", "d-mmm-yy", "[h]:mm:ss", "h:mm:ss.000", "dd/mm/yyyy", "mmm d"]
+    return ['=TEXT(%s,"%s")' % (x, c) for x in ("45351.75", "61", "0.5", "2958465.99999") for c in codes]
+
+
+DATE_TIME += [f for f in workday_grid() if f not in DATE_TIME]
+FINANCIAL += [f for f in depreciation_grid() if f not in FINANCIAL]
+TEXT += [f for f in date_format_grid() if f not in TEXT]
 TEXT += [f for f in text_grid() if f not in TEXT]
 ENGINEERING += [f for f in radix_grid() + convert_grid() if f not in ENGINEERING]
 DATE_TIME += [f for f in date_grid() if f not in DATE_TIME]
@@ -846,6 +881,42 @@ for _why, _cases in [
         '=TEXT(-0.0004,"# ?/?")': 's:-0    ',
     }),
     ("a surrogate code point is no character", {"=UNICHAR(55296)": "e:#N/A", "=UNICHAR(57343)": "e:#N/A"}),
+    ("the 1900 date system's serial 0 is 0 January 1900", {
+        '=TEXT(0.5,"d")': 's:0',
+        '=TEXT(0.5,"dd")': 's:00',
+        '=TEXT(0.5,"m")': 's:1',
+        '=TEXT(0.5,"mm")': 's:01',
+        '=TEXT(0.5,"mmm")': 's:Jan',
+        '=TEXT(0.5,"mmmm")': 's:January',
+        '=TEXT(0.5,"mmmmm")': 's:J',
+        '=TEXT(0.5,"yy")': 's:00',
+        '=TEXT(0.5,"yyyy")': 's:1900',
+        '=TEXT(0.5,"m/d")': 's:1/0',
+        '=TEXT(0.5,"yyyy-mm-dd hh:mm")': 's:1900-01-00 12:00',
+        '=TEXT(0.5,"d-mmm-yy")': 's:0-Jan-00',
+        '=TEXT(0.5,"dd/mm/yyyy")': 's:00/01/1900',
+        '=TEXT(0.5,"mmm d")': 's:Jan 0',
+    }),
+    ('an elapsed time of a serial before 10000-01-01 is written in full', {
+        '=TEXT(2958465.99999,"[ss]")': 's:255611462399',
+        '=TEXT(2958465.99999,"[h]:mm:ss")': 's:71003183:59:59',
+    }),
+    ('the last two periods each take half of the book value left', {
+        '=AMORDEGRC(2400,DATE(2024,8,19),DATE(2024,12,31),300,6,0.15,0)': 'n:158.0',
+        '=AMORDEGRC(2400,DATE(2024,8,19),DATE(2024,12,31),300,6,0.15,1)': 'n:158.0',
+        '=AMORDEGRC(2400,DATE(2024,8,19),DATE(2024,12,31),300,6,0.15,3)': 'n:158.0',
+        '=AMORDEGRC(2400,DATE(2024,8,19),DATE(2024,12,31),300,6,0.15,4)': 'n:158.0',
+    }),
+    ("the odd last period's quasi-coupon periods run from the last interest date with its month-end rule, each counted by the basis (US 30/360 with its February rule under basis 0) over its own length", {
+        '=ODDLPRICE(DATE(2024,2,29),DATE(2024,8,31),DATE(2023,11,30),0.0375,0.0405,100,1,0)': 'n:99.8447863064608',
+        '=ODDLYIELD(DATE(2024,2,29),DATE(2024,8,31),DATE(2023,11,30),0.0375,99.5,100,1,0)': 'n:0.0475054454932062',
+        '=ODDLPRICE(DATE(2024,2,29),DATE(2024,8,31),DATE(2023,11,30),0.0375,0.0405,100,2,0)': 'n:99.8447863064608',
+        '=ODDLYIELD(DATE(2024,2,29),DATE(2024,8,31),DATE(2023,11,30),0.0375,99.5,100,2,0)': 'n:0.0475054454932062',
+        '=ODDLPRICE(DATE(2024,2,29),DATE(2024,8,31),DATE(2023,11,30),0.0375,0.0405,100,4,0)': 'n:99.8345763905905',
+        '=ODDLYIELD(DATE(2024,2,29),DATE(2024,8,31),DATE(2023,11,30),0.0375,99.5,100,4,0)': 'n:0.0472979981329738',
+        '=ODDLPRICE(DATE(2024,2,29),DATE(2024,8,31),DATE(2023,11,30),0.0375,0.0405,100,4,1)': 'n:99.8343696397942',
+        '=ODDLYIELD(DATE(2024,2,29),DATE(2024,8,31),DATE(2023,11,30),0.0375,99.5,100,4,1)': 'n:0.0472930927193528',
+    }),
     ("the exact rate is 0; Calc stops its iteration at 6.1e-11", {"=RATE(10,-100,1000)": "n:0.0"}),
     ("the exact value, in rational arithmetic: Calc loses digits in (1 + r)^n - 1 at a tiny rate",
      {"=FV(1E-10,12,-100)": "n:1200.00000066", "=PV(1E-9,120,-100,0,1)": "n:11999.99928600003",
