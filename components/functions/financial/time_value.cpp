@@ -10,26 +10,6 @@ namespace kg::sheet {
 
 namespace {
 
-// (1 + r)^n and (1 + r)^n - 1. The second is not the first less 1: near 1
-// that subtraction cancels, and 1 + r itself rounds a tiny rate (1e-10 keeps
-// only six of its digits), so both are taken through log1p and expm1. A
-// rate lost entirely in 1 + r leaves the power at exactly 1; a rate of -1
-// or below (no logarithm) takes the plain power.
-struct Growth {
-    double q;
-    double q_minus_1;
-};
-
-Growth growth(double r, double n) {
-    if (!(r > -1)) {
-        const double q = std::pow(1 + r, n);
-        return {q, q - 1};
-    }
-    if (1 + r == 1) return {1, 0};
-    const double e = n * std::log1p(r);
-    return {std::exp(e), std::expm1(e)};
-}
-
 // The payment of an annuity with n != 0 periods.
 double payment(double r, double n, double pv, double fv, double t) {
     if (r == 0) return -(pv + fv) / n;
@@ -118,7 +98,9 @@ Value fn_nper(FunctionArgs args, FunctionContext&) {
     if (c == 0 || r <= -1) return finish_result(CellError::Num);
     const double x = (a - fv * r) / c;
     if (!(x > 0)) return finish_result(CellError::Num);
-    return financial_result(std::log(x) / std::log(1 + r));
+    // ln x through log1p: x - 1 is -r (pv + fv) / c, which a tiny rate would
+    // lose in x itself, as it would in 1 + r.
+    return financial_result(std::log1p(-r * (pv + fv) / c) / std::log1p(r));
 }
 
 Value fn_rate(FunctionArgs args, FunctionContext&) {
