@@ -292,6 +292,12 @@ FINANCIAL = [
     "=IPMT(1E-9,5,12,1000)", "=PPMT(1E-9,5,12,1000)", "=CUMIPMT(1E-9,12,1000,1,12,0)",
     "=RATE(12,-83.33333338750002,1000)",
     "=PMT(1E-17,12,1000)", "=PV(1E-17,12,100)", "=FV(1E-17,12,-100,-1000)", "=IPMT(1E-17,2,12,1000)",
+        "=YIELD(DATE(2024,2,29),DATE(2034,2,28),0.05,100,100,2,0)", "=YIELD(DATE(2024,2,29),DATE(2034,2,28),0.05,20,100,2,0)",
+    "=YIELD(DATE(2024,2,29),DATE(2034,2,28),0,60,100,1,1)", "=YIELD(DATE(2024,2,29),DATE(2034,2,28),0.05,300,100,4,0)",
+    "=IRR({-100,50,50.0000001})", "=IRR({-100,0,0,0,0,0,0,0,0,101})", "=IRR({-1E+15,1E+15,1})", "=IRR({-100,60,60},-0.99)",
+    "=XIRR({-100,100.0000001},{45000,45365})", "=XIRR({-100,200},{45000,45001})", "=RATE(360,-1000,100000,0,0,-0.5)",
+    "=RATE(1000000,-1,100)", "=RATE(12,-100,1000,0,1,10)", "=YIELDMAT(DATE(2024,3,15),DATE(2034,11,3),DATE(2023,11,8),0.0625,80,1)",
+    "=ODDFYIELD(DATE(2008,11,11),DATE(2021,3,1),DATE(2008,10,15),DATE(2009,3,1),0.0575,84.5,100,2,0)",
         "=NPER(1E-10,-100,1000)", "=NPER(1E-9,-100,1000,0,1)", "=NPER(-1E-10,-100,1000)", "=PDURATION(1E-10,1000,1000.001)",
     "=RRI(96,10000,10000.0001)", "=RRI(1,1,1.000000001)", "=EFFECT(1E-9,12)", "=NOMINAL(1E-9,12)", "=EFFECT(1E-12,365)",
     "=IPMT(0.1/12,1,36,8000)", "=IPMT(0.1/12,1,36,8000,0,1)", "=IPMT(0.1/12,36,36,8000)", "=IPMT(0.1/12,0,36,8000)",
@@ -922,6 +928,16 @@ for _why, _cases in [
     }),
     ("the payments count: at a rate lost in 1 + r, (1 + r)^n - 1 is still n r, where Calc takes it as 0",
      {"=PV(1E-17,12,100)": "n:-1200.0", "=FV(1E-17,12,-100,-1000)": "n:2200.0"}),
+    ("the root to full precision (its price is 20 within 2e-15); Calc stops 6e-11 away",
+     {"=YIELD(DATE(2024,2,29),DATE(2034,2,28),0.05,20,100,2,0)": "n:0.319530587316186"}),
+    ("a price above all the payments has a negative yield: the search runs down to -frequency",
+     {"=YIELD(DATE(2024,2,29),DATE(2034,2,28),0.05,300,100,4,0)": "n:-0.0792350353112441"}),
+    ("the exact rate, 2^365 - 1: the money doubles in a day", {"=XIRR({-100,200},{45000,45001})": "n:7.515336264876266e+109"}),
+    ("the solver's further start values find the root Calc's iteration from the guess misses",
+     {"=RATE(360,-1000,100000,0,0,-0.5)": "n:0.00968924582258193"}),
+    ("Excel's own example of ODDFYIELD (7.72%); Calc refuses a first coupon past its schedule",
+     {"=ODDFYIELD(DATE(2008,11,11),DATE(2021,3,1),DATE(2008,10,15),DATE(2009,3,1),0.0575,84.5,100,2,0)":
+      "n:0.0772455415978175"}),
     ("the exact rate is 0; Calc stops its iteration at 6.1e-11", {"=RATE(10,-100,1000)": "n:0.0"}),
     ("the exact value (rational arithmetic, logarithms to 60 digits): Calc loses digits in (1 + r)^n - 1 or ln(1 + r) at a tiny rate",
      {"=FV(1E-10,12,-100)": "n:1200.00000066", "=PV(1E-9,120,-100,0,1)": "n:11999.99928600003",
@@ -1082,7 +1098,8 @@ def calculate_in_calc(book):
         for formula in family:
             row += 1
             token, note = cell_token(sheet.getCellByPosition(25, row), formula)
-            calc = "Calc: " + token
+            # What Calc gave: its token, or the text of an error of its own.
+            calc = note.split(",")[0] if note.startswith("Calc: Err") else "Calc: " + token
             if formula in ASK:
                 calc = "Calc: %s gives %s" % (ASK[formula], token)
                 token, note = "e:*", calc
