@@ -73,6 +73,8 @@ DATE_TIME = [
     "=DATE(2024,0,0)", "=DATE(2024,-1,15)", "=DATE(2024,1,-1)", "=DATE(2024,2,30.9)", "=DATE(2024.9,1,1)",
     "=DATE(9999,12,31)", "=DATE(10000,1,1)", "=DATE(-1,1,1)", '=DATE("2024","3","1")', "=DATE(A2,1,1)",
     "=DATE(A3,1,1)", "=DATE(2024,A1,1)", '=DATE("x",1,1)', "=DATE(2024,1,1000)", "=DATE(1900,1,-1)",
+    "=DATE(2024,1,100000000)", "=DATE(2024,1,100000001)", "=DATE(2024,1000000,1)", "=DATE(2024,1000001,1)",
+    "=DATE(2024,-1000000,1)", "=DATE(9999,12,32)", "=DATE(1E+20,1,1)", "=DATE(2024,1,1.5E+15)",
     # TIME: wrapping, negative parts, fractions, limits.
     "=TIME(25,0,0)", "=TIME(0,-30,0)", "=TIME(1,-30,0)", "=TIME(0,0,86400)", "=TIME(23,59,59.9)",
     "=TIME(12.7,30.5,0)", "=TIME(32767,0,0)", "=TIME(32768,0,0)", "=TIME(-1,120,0)", "=TIME(0,0,-1)",
@@ -260,7 +262,13 @@ TEXT = [
     '=TEXTJOIN("-",TRUE,"a","","b",A1)', '=TEXTJOIN("-",FALSE,"a","","b",A1)', '=TEXTJOIN(",",TRUE,B1:B7)',
     '=TEXTJOIN("",TRUE)', '=TEXTJOIN(A1,TRUE,"a","b")',
     '=EXACT("a","A")', '=EXACT(1,"1")', '=EXACT(A1,"")', '=T(A2)', "=T(1)", "=T(A3)",
-    # Characters outside the basic plane, and combining marks.
+    # Limits: 32,767 characters, huge counts and starts.
+    '=LEN(REPT("ab",16383))', '=REPT("ab",16384)', '=LEN(REPT("x",32767))', '=REPT("x",32768)', '=LEFT("abc",1E+10)',
+    '=RIGHT("abc",1E+10)', '=MID("abc",1E+10,1)', '=MID("abc",2,1E+10)', '=LEN(REPLACE(REPT("x",32767),1,0,"y"))',
+    '=LEN(SUBSTITUTE(REPT("a",20000),"a","bb"))', '=LEN(CONCATENATE(REPT("x",32767),"y"))', '=LEN(REPT("x",32767)&"y")',
+    '=LEN(TEXTJOIN(",",TRUE,REPT("x",20000),REPT("y",20000)))', '=FIND("y",REPT("x",32766)&"y")', '=SEARCH("Y",REPT("x",32766)&"y",32767)',
+    '=LEN(FIXED(1E+299,0))', '=LEN(DOLLAR(1E+299,-300))', '=CHAR(1E+300)', '=UNICHAR(1E+300)', '=CODE(REPT("é",3))',
+        # Characters outside the basic plane, and combining marks.
     '=LEN(UNICHAR(128512)&"a")', '=MID(UNICHAR(128512)&"ab",2,1)', '=LEFT(UNICHAR(128512)&"ab",1)=UNICHAR(128512)',
     '=RIGHT("a"&UNICHAR(769),1)=UNICHAR(769)', '=FIND("b",UNICHAR(128512)&"ab")', '=REPLACE(UNICHAR(128512)&"ab",2,1,"x")',
     '=UPPER("ǆ")', '=LOWER("ΣΑΣ")', '=PROPER("ǆa")', '=PROPER("ÉCOLE d\'été")',
@@ -431,7 +439,10 @@ ENGINEERING = [
     '=IMDIV("i","1E-200")', '=IMPOWER("1+i",-2)', '=IMPOWER("1+i",0.5)', '=IMPOWER("0",2)', '=IMPOWER("0",-1)',
     '=IMLOG2("8")', '=IMLN("i")', '=COMPLEX(1E+308,1E+308)', '=COMPLEX(0.1+0.2,0)', '=COMPLEX(-0,-0)',
     "=BESSELJ(30,5)", "=BESSELY(30,5)", "=BESSELI(30,1)", "=BESSELK(30,1)", "=BESSELJ(0.001,3)", "=BESSELY(1,10)",
-    "=ERF(-6,6)", "=ERF(0.1,0.1)", "=ERFC(-30)", "=ERFC(0.5)", "=ERF(1E-10)",
+    "=BESSELJ(5,0.5)", "=BESSELJ(5,100)", "=BESSELY(5,50)", "=BESSELI(5,50)", "=BESSELK(5,50)", "=BESSELI(710,0)",
+    "=BESSELK(750,0)", "=BESSELJ(1E+10,0)", "=BESSELY(1E-300,0)", "=BESSELJ(1E+5,2)", "=BESSELI(709,0)",
+    "=BESSELI(713,0)", "=BESSELI(714,0)", "=BESSELI(-710,1)", "=BESSELY(1E-100,1)", "=BESSELY(1E-100,2)", "=BESSELY(1E-306,0)",
+        "=ERF(-6,6)", "=ERF(0.1,0.1)", "=ERFC(-30)", "=ERFC(0.5)", "=ERF(1E-10)",
 ]
 
 # Grids over dates around month ends and leap days: every pair in order,
@@ -938,6 +949,19 @@ for _why, _cases in [
     ("Excel's own example of ODDFYIELD (7.72%); Calc refuses a first coupon past its schedule",
      {"=ODDFYIELD(DATE(2008,11,11),DATE(2021,3,1),DATE(2008,10,15),DATE(2009,3,1),0.0575,84.5,100,2,0)":
       "n:0.0772455415978175"}),
+    ("a date after 31 December 9999 is #NUM!", {"=DATE(9999,12,32)": "e:#NUM!"}),
+    ("a text of more than 32,767 characters is #VALUE!", {
+        '=REPT("ab",16384)': "e:#VALUE!", '=REPT("x",32768)': "e:#VALUE!",
+        '=LEN(REPLACE(REPT("x",32767),1,0,"y"))': "e:#VALUE!", '=LEN(SUBSTITUTE(REPT("a",20000),"a","bb"))': "e:#VALUE!",
+        '=LEN(CONCATENATE(REPT("x",32767),"y"))': "e:#VALUE!",
+        '=LEN(TEXTJOIN(",",TRUE,REPT("x",20000),REPT("y",20000)))': "e:#VALUE!"}),
+    ("a huge count or start reads as it is (a start beyond the text gives the empty text)", {
+        '=LEFT("abc",1E+10)': "s:abc", '=RIGHT("abc",1E+10)': "s:abc", '=MID("abc",1E+10,1)': "s:",
+        '=MID("abc",2,1E+10)': "s:bc"}),
+    ("1E+299 rounded 300 places left of the point is 0", {"=LEN(DOLLAR(1E+299,-300))": "n:2.0"}),
+    ("CODE gives the Windows-1252 code of the first character, 233 for e acute", {'=CODE(REPT("é",3))': "n:233.0"}),
+    ("the value to full precision (30-digit arithmetic); Calc's is off in the ninth digit, or overflows",
+     {"=BESSELK(5,50)": "n:3.3943222434301615e+42", "=BESSELI(713,0)": "n:6.705128263670996e+307"}),
     ("the exact rate is 0; Calc stops its iteration at 6.1e-11", {"=RATE(10,-100,1000)": "n:0.0"}),
     ("the exact value (rational arithmetic, logarithms to 60 digits): Calc loses digits in (1 + r)^n - 1 or ln(1 + r) at a tiny rate",
      {"=FV(1E-10,12,-100)": "n:1200.00000066", "=PV(1E-9,120,-100,0,1)": "n:11999.99928600003",
@@ -1103,6 +1127,8 @@ def calculate_in_calc(book):
             if formula in ASK:
                 calc = "Calc: %s gives %s" % (ASK[formula], token)
                 token, note = "e:*", calc
+            if len(calc) > 80:
+                calc = "%s... (%d characters)" % (calc[:40], len(calc) - 8)
             if formula in OVERRIDES:
                 ours, reason = OVERRIDES[formula]
                 note = "differs (%s): %s" % (calc, reason)
