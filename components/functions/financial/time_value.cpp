@@ -1,6 +1,7 @@
 // Payments, present and future values, periods, the iterative rate and the
 // cumulative interest and principal of an annuity.
 #include <cmath>
+#include <limits>
 
 #include "components/functions/financial/financial_args.h"
 #include "components/functions/financial/financial_functions.h"
@@ -13,6 +14,9 @@ namespace {
 // The payment of an annuity with n != 0 periods.
 double payment(double r, double n, double pv, double fv, double t) {
     if (r == 0) return -(pv + fv) / n;
+    // A rate lost entirely in 1 + r leaves (1 + r)^n at 1 and no finite
+    // payment (#NUM!), as the payment's rule has it.
+    if (1 + r == 1) return std::numeric_limits<double>::quiet_NaN();
     const Growth g = growth(r, n);
     return -(pv * g.q + fv) * r / (g.q_minus_1 * (1 + r * t));
 }
