@@ -121,7 +121,16 @@ Value fn_bessely(FunctionArgs args, FunctionContext&) {
         std::vector<double> p(m + 32, 0.0);
         p[m + 30] = 1e-30;
         for (std::size_t k = m + 30; k >= 1; --k) {
-            double t = (2.0 * static_cast<double>(k) / x) * p[k] - p[k + 1];
+            const double factor = 2.0 * static_cast<double>(k) / x;
+            // At a tiny x one step grows the values by more than the
+            // rescaling below takes off, and the product would overflow:
+            // bring the value to 1 first (the older, far smaller ones go to
+            // 0, where they no longer count).
+            if (std::fabs(p[k]) > kMaxDouble / (4 * factor)) {
+                const double scale = 1 / std::fabs(p[k]);
+                for (double& value : p) value *= scale;
+            }
+            double t = factor * p[k] - p[k + 1];
             if (std::fabs(t) > 1e250) {
                 for (double& value : p) value *= 1e-250;
                 t *= 1e-250;
@@ -163,7 +172,9 @@ Value fn_besseli(FunctionArgs args, FunctionContext&) {
     if (x == 0) return Value::number(n == 0 ? 1 : 0);
     double sum = 1, term = 1;
     for (int k = 1; k <= 1'000'000; ++k) {
-        term = term * (x * x / 4) / ((k + n) * k);
+        // The ratio first: the term times x^2 / 4 alone would overflow for an
+        // x near 710 while the term and the sum stay finite.
+        term *= (x * x / 4) / ((k + n) * k);
         sum += term;
         if (!(sum <= kMaxDouble)) return finish_result(CellError::Num);
         if (term < sum * 1e-17) break;

@@ -30,7 +30,7 @@ Value fn_effect(FunctionArgs args, FunctionContext&) {
     if (auto error = read_financial(args, 2, {}, v)) return finish_result(*error);
     const double nominal = v[0], npery = std::trunc(v[1]);
     if (!(nominal > 0) || !(npery >= 1)) return finish_result(CellError::Num);
-    return financial_result(std::pow(1 + nominal / npery, npery) - 1);
+    return financial_result(growth(nominal / npery, npery).q_minus_1);
 }
 
 Value fn_nominal(FunctionArgs args, FunctionContext&) {
@@ -38,21 +38,23 @@ Value fn_nominal(FunctionArgs args, FunctionContext&) {
     if (auto error = read_financial(args, 2, {}, v)) return finish_result(*error);
     const double effect = v[0], npery = std::trunc(v[1]);
     if (!(effect > 0) || !(npery >= 1)) return finish_result(CellError::Num);
-    return financial_result((std::pow(1 + effect, 1 / npery) - 1) * npery);
+    return financial_result(growth(effect, 1 / npery).q_minus_1 * npery);
 }
 
 Value fn_pduration(FunctionArgs args, FunctionContext&) {
     double v[3];  // rate, pv, fv
     if (auto error = read_financial(args, 3, {}, v)) return finish_result(*error);
     if (!(v[0] > 0) || !(v[1] > 0) || !(v[2] > 0)) return finish_result(CellError::Num);
-    return financial_result((std::log(v[2]) - std::log(v[1])) / std::log(1 + v[0]));
+    // ln(fv / pv) through log1p, so that a target near the start keeps its digits.
+    return financial_result(std::log1p((v[2] - v[1]) / v[1]) / std::log1p(v[0]));
 }
 
 Value fn_rri(FunctionArgs args, FunctionContext&) {
     double v[3];  // nper, pv, fv
     if (auto error = read_financial(args, 3, {}, v)) return finish_result(*error);
     if (!(v[0] > 0) || v[1] == 0) return finish_result(CellError::Num);
-    return financial_result(std::pow(v[2] / v[1], 1 / v[0]) - 1);
+    // (fv / pv)^(1 / nper) - 1 without the cancellation of a ratio near 1.
+    return financial_result(growth((v[2] - v[1]) / v[1], 1 / v[0]).q_minus_1);
 }
 
 Value fn_ispmt(FunctionArgs args, FunctionContext&) {

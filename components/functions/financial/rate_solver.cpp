@@ -53,7 +53,12 @@ std::optional<double> newton_from(const std::function<double(double)>& f, double
 }  // namespace
 
 ValueOr<double> solve_rate(const std::function<double(double)>& f, double guess) {
-    const double tolerance = (std::fmin(std::fabs(f(guess)), 1e12) + 1) * 1e-7;
+    // The residual a root may keep scales with the function at the caller's
+    // guess. Where the function is not finite there (a power that overflows)
+    // it gives no scale, and must not let a point near -1, where the
+    // function merely flattens out, pass as a root.
+    const double at_guess = f(guess);
+    const double tolerance = ((std::isfinite(at_guess) ? std::fmin(std::fabs(at_guess), 1e12) : 0) + 1) * 1e-7;
     const double starts[] = {guess, 0.1, 0.01, 0.5, -0.5, 1, 0.001, 5, -0.9, 10};
     for (double start : starts)
         if (const auto root = newton_from(f, start, tolerance)) return *root;

@@ -1,6 +1,7 @@
 // Payments, present and future values, periods, the iterative rate and the
 // cumulative interest and principal of an annuity.
 #include <cmath>
+#include <limits>
 
 #include "components/functions/financial/financial_args.h"
 #include "components/functions/financial/financial_functions.h"
@@ -13,18 +14,21 @@ namespace {
 // The payment of an annuity with n != 0 periods.
 double payment(double r, double n, double pv, double fv, double t) {
     if (r == 0) return -(pv + fv) / n;
-    const double q = std::pow(1 + r, n);
-    return -(pv * q + fv) * r / ((q - 1) * (1 + r * t));
+    // A rate lost entirely in 1 + r leaves (1 + r)^n at 1 and no finite
+    // payment (#NUM!), as the payment's rule has it.
+    if (1 + r == 1) return std::numeric_limits<double>::quiet_NaN();
+    const Growth g = growth(r, n);
+    return -(pv * g.q + fv) * r / (g.q_minus_1 * (1 + r * t));
 }
 
 // The interest portion of the payment of period per.
 double interest_part(double r, double per, double n, double pv, double fv, double t) {
     if (r == 0) return 0;
     const double p = payment(r, n, pv, fv, t);
-    const double l = std::pow(1 + r, per - 1);
-    if (t == 0) return -r * (pv * l + p * (l - 1) / r);
+    const Growth l = growth(r, per - 1);
+    if (t == 0) return -r * (pv * l.q + p * l.q_minus_1 / r);
     if (per == 1) return 0;
-    return -r * (pv * l + p * (1 + r) * (l - 1) / r) / (1 + r);
+    return -r * (pv * l.q + p * (1 + r) * l.q_minus_1 / r) / (1 + r);
 }
 
 // IPMT and PPMT: rate, per, nper, pv, [fv], [type].
@@ -72,8 +76,8 @@ Value fn_pv(FunctionArgs args, FunctionContext&) {
     if (auto error = read_financial(args, 3, {0, 0}, v)) return finish_result(*error);
     const double r = v[0], n = v[1], pmt = v[2], fv = v[3], t = payment_type(v[4]);
     if (r == 0) return financial_result(-(n * pmt + fv));
-    const double q = std::pow(1 + r, n);
-    return financial_result(-(fv + (q - 1) * pmt * (1 + r * t) / r) / q);
+    const Growth g = growth(r, n);
+    return financial_result(-(fv + g.q_minus_1 * pmt * (1 + r * t) / r) / g.q);
 }
 
 Value fn_fv(FunctionArgs args, FunctionContext&) {
@@ -81,8 +85,8 @@ Value fn_fv(FunctionArgs args, FunctionContext&) {
     if (auto error = read_financial(args, 3, {0, 0}, v)) return finish_result(*error);
     const double r = v[0], n = v[1], pmt = v[2], pv = v[3], t = payment_type(v[4]);
     if (r == 0) return financial_result(-(n * pmt + pv));
-    const double q = std::pow(1 + r, n);
-    return financial_result(-((q - 1) * pmt * (1 + r * t) / r + pv * q));
+    const Growth g = growth(r, n);
+    return financial_result(-(g.q_minus_1 * pmt * (1 + r * t) / r + pv * g.q));
 }
 
 Value fn_nper(FunctionArgs args, FunctionContext&) {
@@ -98,7 +102,9 @@ Value fn_nper(FunctionArgs args, FunctionContext&) {
     if (c == 0 || r <= -1) return finish_result(CellError::Num);
     const double x = (a - fv * r) / c;
     if (!(x > 0)) return finish_result(CellError::Num);
-    return financial_result(std::log(x) / std::log(1 + r));
+    // ln x through log1p: x - 1 is -r (pv + fv) / c, which a tiny rate would
+    // lose in x itself, as it would in 1 + r.
+    return financial_result(std::log1p(-r * (pv + fv) / c) / std::log1p(r));
 }
 
 Value fn_rate(FunctionArgs args, FunctionContext&) {
@@ -110,11 +116,12 @@ Value fn_rate(FunctionArgs args, FunctionContext&) {
     // constant, so there is no slope to refine with.
     const auto balance = [=](double x) -> RateValue {
         if (std::fabs(x) < 1e-12) return {pv + pmt * n + fv, 0};
-        const double q = std::pow(1 + x, n);
-        const double grown = (q - 1) / x;
+        const Growth g = growth(x, n);
+        const double q = g.q;
+        const double grown = g.q_minus_1 / x;
         const double value = pv * q + pmt * (1 + x * t) * grown + fv;
         const double q_slope = n * q / (1 + x);
-        const double grown_slope = (q_slope * x - (q - 1)) / (x * x);
+        const double grown_slope = (q_slope * x - g.q_minus_1) / (x * x);
         return {value, pv * q_slope + pmt * (t * grown + (1 + x * t) * grown_slope)};
     };
     const ValueOr<double> rate = solve_rate([&balance](double x) { return balance(x).value; }, v[5]);
