@@ -1,5 +1,6 @@
 #include "src-pptx-com-addin/engine/axis/secondary_axis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -93,16 +94,29 @@ double value_label_max_width(const ChartModel& model) {
     return std::fmax(model.canvas_width, 0.0) * 0.2;  // NaN gives 0
 }
 
-double value_axis_label_extent(const ChartContext& context, const AxisOptions& axis, double primary_min,
-                               double primary_max, double primary_step, const std::optional<AxisScale>& secondary,
-                               const MeasureWidth& measure) {
+double side_value_label_max_width(const ChartModel& model) {
+    // The sides that may draw value labels beside the plot: the left one
+    // unless it names the category axis (it labels the primary scale even
+    // without an id), the right one when it names a value scale. A side
+    // counted that draws nothing only narrows the others' share.
+    int sides = 0;
+    for (const Side side : {Side::Left, Side::Right}) {
+        const AxisOptions& axis = model.axes.sides[side];
+        if (!axis.labels_shown()) continue;
+        if (side == Side::Left ? axis.id != "domain" : axis.is_value_axis()) ++sides;
+    }
+    return std::fmax(model.canvas_width, 0.0) * 0.5 / std::max(sides, 1);  // NaN gives 0
+}
+
+double value_axis_label_extent(const ChartContext& context, const AxisOptions& axis, const AxisScale& primary,
+                               const std::optional<AxisScale>& secondary, const MeasureWidth& measure) {
     const ChartModel& model = context.model;
     const AxisLabelOptions& labels = axis.labels;
     const std::string family = labels.family();
     // Measured at the size they are drawn at: 12 pt without a fontSize.
     const double size_px = labels.drawn_px();
 
-    AxisScale range;  // the values labelled: its ends and every tick between
+    AxisScale range;  // the values labelled: its ends and every tick between, with its breaks
     double first;     // the ends, measured first
     double second;
     Json format;
@@ -112,24 +126,27 @@ double value_axis_label_extent(const ChartContext& context, const AxisOptions& a
         second = secondary->min;
         format = number_format_for_value(axis_number_format(axis.labels), secondary->step);
     } else {
-        range.min = first = primary_min;
-        range.max = second = primary_max;
+        range = primary;
+        first = primary.min;
+        second = primary.max;
         // The labels are drawn with the decimals of the axis' tick step
         // (primary_axis_label_set); measured at fewer ("0" for "0.0005") the
         // labels would reach over the legend or the axis title beside them.
-        double t = primary_step > 0 ? primary_step : model.axes.primary_axis().labels.custom_tick_interval.value_or(0);
+        double t = primary.step > 0 ? primary.step : model.axes.primary_axis().labels.custom_tick_interval.value_or(0);
         if (!(t > 0)) t = 0;
         format = number_format_for_value(labels.number_format, t);
-        range.step = primary_step;
     }
     // Every label drawn counts, not only the two ends: a middle one may be
     // the widest (0.25 between 0 and 1, -7.5 between -10 and 0, a format
     // that writes some values longer than others), and room kept for the
     // ends alone would push it past the canvas edge or over the plot. The
     // ticks are those the label sets draw, min + i x step; without a known
-    // step only the ends are measured.
+    // step only the ends are measured. A label the drawing leaves out takes
+    // no room: a tick in or at the end of an axis break (the label sets skip
+    // it, value_in_break) or one whose `overrides.byValue` entry hides it.
     double widest = 0;
     const auto widen = [&](double v) {
+        if (value_in_break(range, v) || labels.tick_hidden(true, 0, gridline_value_key(v))) return;
         const double w = measure(format_number(v, format), size_px, family);
         widest = std::fmax(widest, w);  // a NaN width is ignored
     };
@@ -140,7 +157,7 @@ double value_axis_label_extent(const ChartContext& context, const AxisOptions& a
         const double v = static_cast<double>(i) * range.step + range.min;
         if (v != range.max) widen(v);
     }
-    return std::fmin(widest, value_label_max_width(model));
+    return std::fmin(widest, side_value_label_max_width(model));
 }
 
 }  // namespace kg::chart

@@ -54,20 +54,31 @@ using MeasureWidth = std::function<double(std::string_view text, double size_px,
 // The widest a value axis label or a total may be drawn: a fifth of the
 // canvas width, the width at which long category labels beside a plot wrap.
 // A longer label (a value near 1e100 written out digit by digit) is cut to
-// this width with "...", and the room kept for it beside the plot is no
-// wider, so the plot keeps its share of the canvas whatever the numbers.
+// this width with "...", and the room kept for it is no wider, so the plot
+// keeps its share of the canvas whatever the numbers. Labels beside an
+// upright plot have a width of their own (side_value_label_max_width).
 double value_label_max_width(const ChartModel& model);
 
-// The width in pixels of the widest of the axis' labels: its two ends and
-// every tick between them (when the step is known). The secondary
-// axis ("secondaryRange", when `secondary` is given: the scale the layout
-// settled) measures its own max and min with its step; any other axis the
-// primary range (primary_min, primary_max) with its `labels.numberFormat`, at
-// the decimals of primary_step, the tick step its labels are drawn with (0
-// when not known yet: the primary axis' `customTickInterval`), so that the
-// room kept beside the plot holds the labels as they are drawn.
-double value_axis_label_extent(const ChartContext& context, const AxisOptions& axis, double primary_min,
-                               double primary_max, double primary_step, const std::optional<AxisScale>& secondary,
-                               const MeasureWidth& measure);
+// The widest a value label beside an upright plot (left or right of it) may
+// be drawn, and the most room kept for it there: half the canvas width,
+// shared by the sides that draw such labels (a quarter each when both do).
+// A label beside a plot that cannot wrap is cut at half the canvas width, as
+// category names are when they are cut rather than wrapped; a value label
+// never wraps, so the fifth at which names wrap would cut plain labels of
+// small charts ("-400,0 Mio" at 12 pt on a 300 px canvas) that have room.
+double side_value_label_max_width(const ChartModel& model);
+
+// The width in pixels of the widest of the axis' labels that are drawn: its
+// two ends and every tick between them (when the step is known), less those
+// the drawing leaves out (ticks in or at the ends of a break, labels hidden
+// by their `overrides.byValue` entry). The secondary axis ("secondaryRange",
+// when `secondary` is given: the scale the layout settled) measures its own
+// max and min with its step; any other axis the primary scale (its range and
+// breaks) with its `labels.numberFormat`, at the decimals of its step, the
+// tick step its labels are drawn with (0 when not known yet: the primary
+// axis' `customTickInterval`), so that the room kept beside the plot holds
+// the labels as they are drawn.
+double value_axis_label_extent(const ChartContext& context, const AxisOptions& axis, const AxisScale& primary,
+                               const std::optional<AxisScale>& secondary, const MeasureWidth& measure);
 
 }  // namespace kg::chart

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/numbers.h"
+#include "src-pptx-com-addin/engine/format/number_format.h"
 
 namespace kg::chart {
 
@@ -40,5 +41,7 @@ bool value_in_break(const AxisScale& scale, double v) {
     }
     return false;
 }
+
+std::string gridline_value_key(double value) { return value == 0 ? "0" : plain_number_text(value); }
 
 }  // namespace kg::chart

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "src-pptx-com-addin/engine/axis/axis_scale.h"
@@ -40,6 +41,11 @@ double cap_tick_step(double step, double span);
 // True when the value falls strictly inside a break or within 1e-9 of a
 // break's start or end: no tick is drawn there.
 bool value_in_break(const AxisScale& scale, double v);
+
+// The key of a tick value in an axis' per-tick overrides (gridlines and the
+// labels beside an upright plot, `overrides.byValue`): its shortest plain
+// decimal ("10", "2.5"); both zeros give "0".
+std::string gridline_value_key(double value);
 
 
 }  // namespace kg::chart

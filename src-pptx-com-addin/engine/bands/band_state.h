@@ -61,6 +61,7 @@ struct BandState {
     double value_max = 0;              // the primary value axis range
     double value_min = 0;
     double value_step = 0;             // its tick step; 0 when not known
+    std::vector<AxisBreak> value_breaks;  // its breaks, which draw no ticks
     // The secondary value axis the bands measure: the one the last padding
     // pass settled (none on charts without one).
     std::optional<AxisScale> secondary_scale;
@@ -69,6 +70,9 @@ struct BandState {
     // The laid-out size key (width, height) of a scatter or bubble chart.
     std::optional<std::pair<double, double>> size_key;
     BandHooks hooks;
+
+    // The primary value axis the bands measure its labels on.
+    AxisScale value_scale() const { return AxisScale{value_breaks, value_min, value_max, value_step}; }
 };
 
 }  // namespace kg::chart

@@ -49,8 +49,8 @@ double value_label_extent(const BandState& state, Side side) {
     const MeasureWidth measure = [&state](std::string_view text, double size_px, std::string_view family) {
         return state.metrics.measure_width(text, size_px, family);
     };
-    return value_axis_label_extent(*state.context, state.context->model.axes.sides[side], state.value_min, state.value_max,
-                                   state.value_step, state.secondary_scale, measure);
+    return value_axis_label_extent(*state.context, state.context->model.axes.sides[side], state.value_scale(),
+                                   state.secondary_scale, measure);
 }
 
 // Whether the labels of the value scale an axis id names are drawn: the

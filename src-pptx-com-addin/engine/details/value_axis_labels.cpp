@@ -42,7 +42,7 @@ void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, con
     // canvas edge: the bands beside the plot keep room for the labels, but
     // on a canvas too narrow for its bands they shrink, and a label beside
     // the plot is cut to the canvas left to it.
-    double max_width = value_label_max_width(build.model());
+    double max_width = by_value ? side_value_label_max_width(build.model()) : value_label_max_width(build.model());
     if (by_value) {
         const double room = side == Side::Left ? plot.x - d : build.model().canvas_width - (plot.x + plot.width + d);
         max_width = std::fmin(max_width, std::fmax(room, 0.0));

@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "src-pptx-com-addin/engine/format/number_format.h"
 #include "src-pptx-com-addin/engine/json/json_read.h"
 #include "src-pptx-com-addin/engine/model/series_entries.h"
 #include "src-pptx-com-addin/engine/style/color.h"
 
 namespace kg::chart {
-
-std::string gridline_value_key(double value) { return value == 0 ? "0" : plain_number_text(value); }
 
 std::optional<std::vector<double>> dash_pattern(const std::optional<std::string>& text, std::optional<double> given) {
     const double width = given && *given > 0 ? *given : 0.5;

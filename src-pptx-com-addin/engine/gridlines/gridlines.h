@@ -7,7 +7,7 @@
 //   dashArray   solid          used when present and not null
 //
 // A tick's override key is its value as the shortest plain decimal ("10",
-// "2.5", "0" for either zero).
+// "2.5", "0" for either zero): gridline_value_key of axis/tick_values.
 #pragma once
 
 #include <cstdint>
@@ -21,9 +21,6 @@
 #include "src-pptx-com-addin/engine/model/axis_options.h"
 
 namespace kg::chart {
-
-// The override key of a tick value; both zeros give "0".
-std::string gridline_value_key(double value);
 
 // Vertical gridlines, one per drawn tick, with ids "gridline-<side>-<n>" where
 // n is the tick's index in `ticks` (hidden ticks use up their index). Lines

@@ -13,8 +13,8 @@ double title_value_label_extent(const BandState& state, Side side) {
     const MeasureWidth measure = [&state](std::string_view text, double size_px, std::string_view family) {
         return state.metrics.measure_width(text, size_px, family);
     };
-    return value_axis_label_extent(*state.context, state.context->model.axes.sides[side], state.value_min, state.value_max,
-                                   state.value_step, state.secondary_scale, measure);
+    return value_axis_label_extent(*state.context, state.context->model.axes.sides[side], state.value_scale(),
+                                   state.secondary_scale, measure);
 }
 
 double label_offset(const AxisOptions& axis) { return axis_label_offset(axis.labels, axis.visible_tick_marks()); }

@@ -113,6 +113,7 @@ BandState settled_band_state(const ChartLayout& layout, const text::TextMetrics&
     state.value_max = layout.value_scale.max;
     state.value_min = layout.value_scale.min;
     state.value_step = layout.value_scale.step;
+    state.value_breaks = layout.value_scale.breaks;
     state.secondary_scale = layout.paddings.secondary_scale;
     state.hooks.docked_row = [&context](Side side, BandSpanAlong span) -> std::optional<double> {
         const auto band = dock_legend_blocks(context, side, span.start, span.start + span.length, std::nullopt);

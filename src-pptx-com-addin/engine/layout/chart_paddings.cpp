@@ -128,8 +128,8 @@ ChartPaddings compute_chart_paddings(ChartContext& context, const text::TextMetr
         for (const Side side : {Side::Left, Side::Right}) {
             const AxisOptions& options = context.model.axes.sides[side];
             if (!options.labels_shown() || !options.is_value_axis()) continue;
-            const double was = value_axis_label_extent(context, options, a.min, a.max, a.step, before.secondary_scale, measure);
-            const double is = value_axis_label_extent(context, options, b.min, b.max, b.step, now.secondary_scale, measure);
+            const double was = value_axis_label_extent(context, options, a, before.secondary_scale, measure);
+            const double is = value_axis_label_extent(context, options, b, now.secondary_scale, measure);
             if (was != is) return true;
         }
         return false;

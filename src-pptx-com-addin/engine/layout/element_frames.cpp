@@ -19,6 +19,7 @@ ElementFrames layout_element_frames(const ChartLayout& layout, const text::TextM
     state.value_min = layout.value_scale.min;
     state.value_max = layout.value_scale.max;
     state.value_step = layout.value_scale.step;
+    state.value_breaks = layout.value_scale.breaks;
     state.secondary_scale = layout.paddings.secondary_scale;
     state.size_key = size_key_extent(metrics);
     const PlotEdges edges = settled_plot_edges(layout);

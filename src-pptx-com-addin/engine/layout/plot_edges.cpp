@@ -50,6 +50,7 @@ BandState frame(const ChartContext& context, const text::TextMetrics& metrics, c
     state.value_max = axis.max;
     state.value_min = axis.min;
     state.value_step = axis.step;
+    state.value_breaks = axis.breaks;
     state.secondary_scale = secondary;
     state.level_arrow_edges = level_arrows;
     state.level_line_edges = level_lines;

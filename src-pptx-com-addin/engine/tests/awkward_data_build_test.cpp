@@ -596,22 +596,36 @@ TEST(AwkwardDataBuild, WrappedEndNamesOfALineOnItsSideStayOnTheCanvas) {
     }
 }
 
-// A value axis label too long for the canvas is cut with "..." to a fifth of
-// the canvas width; the plot starts beside it.
-TEST(AwkwardDataBuild, HugeValueAxisLabelsAreCutToAFifthOfTheCanvas) {
-    const Json doc = scaled_values(*default_document_for_type("clusteredBar"), 1e99);
-    const Result<ChartDrawing> drawing = build(doc);
-    ASSERT_TRUE(drawing) << drawing.error().message;
-    const DrawElement* top = element(*drawing, "axisLabel-left-5");
-    const DrawElement* zero = element(*drawing, "axisLabel-left-0");
-    ASSERT_TRUE(top && top->text && zero && zero->text);
-    EXPECT_TRUE(std::string_view(top->text->text).starts_with("10,000,000,"));
-    EXPECT_TRUE(std::string_view(top->text->text).ends_with("...")) << top->text->text;
-    EXPECT_LE(top->width, drawing->width / 5);
-    EXPECT_EQ(zero->text->text, "0");
-    const DrawElement* plot = element(*drawing, "plotArea");
-    ASSERT_TRUE(plot);
-    EXPECT_GE(plot->x, top->x + top->width);
+// A value axis label too long for the canvas is cut with "...": beside an
+// upright plot to half the canvas width when one side shows value labels, to
+// a quarter on each side when both do; the plot starts beside it.
+TEST(AwkwardDataBuild, HugeValueAxisLabelsAreCutToTheirShareOfTheCanvas) {
+    const struct {
+        const char* type;
+        std::vector<Side> sides;  // the sides showing value labels
+        double share;             // of the canvas width, per side
+    } cases[] = {{"clusteredBar", {Side::Left}, 0.5}, {"combo", {Side::Left, Side::Right}, 0.25}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const Json doc = scaled_values(*default_document_for_type(c.type), 1e99);
+        const Result<ChartDrawing> drawing = build(doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        const DrawElement* plot = element(*drawing, "plotArea");
+        ASSERT_TRUE(plot);
+        for (const Side side : c.sides) {
+            const std::string name(side_name(side));
+            const DrawElement* top = element(*drawing, "axisLabel-" + name + "-5");
+            const DrawElement* zero = element(*drawing, "axisLabel-" + name + "-0");
+            ASSERT_TRUE(top && top->text && zero && zero->text) << name;
+            EXPECT_TRUE(std::string_view(top->text->text).starts_with("10,000,000,")) << top->text->text;
+            EXPECT_TRUE(std::string_view(top->text->text).ends_with("...")) << top->text->text;
+            EXPECT_LE(top->width, drawing->width * c.share) << name;
+            EXPECT_GT(top->width, drawing->width * c.share - 20) << name;  // the share is used, not a fifth
+            EXPECT_EQ(zero->text->text, "0");
+            if (side == Side::Left) EXPECT_GE(plot->x, top->x + top->width);
+            else EXPECT_LE(plot->x + plot->width, top->x);
+        }
+    }
 }
 
 // Many labels along one value axis: labels the placement cannot keep on the

@@ -107,7 +107,7 @@ TEST(ValueAxisLabelExtent, MeasuresEveryLabelDrawn) {
                                                           {"numberFormat", format},
                                                           {"fontSize", 9}}}}}}}});
     const ChartContext c{model_of(doc), {}};
-    double w = value_axis_label_extent(c, c.model.axes.sides[Side::Left], 0, 12.5, 0, secondary_axis_scale(c), measure);
+    double w = value_axis_label_extent(c, c.model.axes.sides[Side::Left], AxisScale{{}, 0, 12.5, 0}, secondary_axis_scale(c), measure);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].text, "0.0");
     EXPECT_EQ(seen[1].text, "12.5");
@@ -118,7 +118,7 @@ TEST(ValueAxisLabelExtent, MeasuresEveryLabelDrawn) {
     // in steps of 0.0001 is labelled "0.0005", not "1"; with a known step
     // every tick between the ends is measured too.
     seen.clear();
-    w = value_axis_label_extent(c, c.model.axes.sides[Side::Left], 0, 0.0005, 0.0001, secondary_axis_scale(c), measure);
+    w = value_axis_label_extent(c, c.model.axes.sides[Side::Left], AxisScale{{}, 0, 0.0005, 0.0001}, secondary_axis_scale(c), measure);
     std::vector<std::string> texts;
     for (const Measured& m : seen) texts.push_back(m.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"0.0000", "0.0005", "0.0001", "0.0002", "0.0003", "0.0004"}));
@@ -150,7 +150,7 @@ TEST(ValueAxisLabelExtent, AMiddleLabelWiderThanTheEndsDecides) {
         Json doc = chart_doc("stackedBar", Json::array({Json::array({"A", 1})}),
                              {{"axes", {{"left", {{"labels", {{"numberFormat", format}}}}}}}});
         const ChartContext c{model_of(doc), {}};
-        EXPECT_EQ(value_axis_label_extent(c, c.model.axes.sides[Side::Left], k.min, k.max, k.step, std::nullopt, measure),
+        EXPECT_EQ(value_axis_label_extent(c, c.model.axes.sides[Side::Left], AxisScale{{}, k.min, k.max, k.step}, std::nullopt, measure),
                   k.width);
     }
 }
@@ -164,7 +164,7 @@ TEST(ValueAxisLabelExtent, SecondaryAxisMeasuresItsOwnScale) {
         return NAN;  // a NaN width is ignored
     };
     const ChartContext c{model_of(combo(Json::array({"L", 3, 20, 47}), {{"fontFamily", "Inter"}})), {}};
-    EXPECT_EQ(value_axis_label_extent(c, c.model.axes.sides[Side::Right], 0, 999, 0, secondary_axis_scale(c), measure), 0);
+    EXPECT_EQ(value_axis_label_extent(c, c.model.axes.sides[Side::Right], AxisScale{{}, 0, 999, 0}, secondary_axis_scale(c), measure), 0);
     EXPECT_EQ(texts, (std::vector<std::string>{"48", "0", "8", "16", "24", "32", "40"}));
     EXPECT_DOUBLE_EQ(sizes[0], 12 * 1.333);  // no fontSize: the 12 pt the labels are drawn at
     // Without a secondary scale the right axis measures the primary range.
@@ -172,7 +172,7 @@ TEST(ValueAxisLabelExtent, SecondaryAxisMeasuresItsOwnScale) {
     doc["axes"]["right"]["boundSeries"] = Json::array();
     const ChartContext plain{model_of(doc), {}};
     texts.clear();
-    value_axis_label_extent(plain, plain.model.axes.sides[Side::Right], -5, 999, 0, secondary_axis_scale(plain), measure);
+    value_axis_label_extent(plain, plain.model.axes.sides[Side::Right], AxisScale{{}, -5, 999, 0}, secondary_axis_scale(plain), measure);
     EXPECT_EQ(texts, (std::vector<std::string>{"-5", "999"}));
 }
 
@@ -184,7 +184,7 @@ TEST(ValueAxisLabelExtent, ThroughTheBuildsTextMetrics) {
     const MeasureWidth measure = [&metrics](std::string_view t, double size, std::string_view family) {
         return metrics.measure_width(t, size, family);
     };
-    EXPECT_DOUBLE_EQ(value_axis_label_extent(context, axis, 0, 1250, 0, std::nullopt, measure),
+    EXPECT_DOUBLE_EQ(value_axis_label_extent(context, axis, AxisScale{{}, 0, 1250, 0}, std::nullopt, measure),
                      text::estimate_text_width("1250", 12 * 1.333, "Arial"));
     EXPECT_EQ(secondary_axis_scale(context), std::nullopt);
 }

@@ -59,7 +59,7 @@ TEST(LeftEdgeBand, PlainChartOrder) {
     const MeasureWidth measure = [&](std::string_view t, double s, std::string_view f) {
         return state.metrics.measure_width(t, s, f);
     };
-    EXPECT_EQ(size_of(band, "leftLabel"), value_axis_label_extent(context, context.model.axes.sides[Side::Left], 0, 10, 0, std::nullopt, measure));
+    EXPECT_EQ(size_of(band, "leftLabel"), value_axis_label_extent(context, context.model.axes.sides[Side::Left], AxisScale{{}, 0, 10, 0}, std::nullopt, measure));
     EXPECT_GT(size_of(band, "leftLabel"), 0);
     EXPECT_EQ(size_of(band, "axisDistance"), 8);
     EXPECT_EQ(band.total, 4 + size_of(band, "leftLabel") + 8);

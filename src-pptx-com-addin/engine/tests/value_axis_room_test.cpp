@@ -1,7 +1,9 @@
 // The room beside the plot for the value axis labels, and the totals next to
 // the axis labels, on whole builds of our own documents: value ranges whose
 // middle labels are wider than their ends, on either side, on canvases from
-// narrow to wide; stacks and waterfall columns that end on the plot's edge.
+// narrow to wide; labels the drawing leaves out (hidden by value, in an axis
+// break), which take no room; stacks and waterfall columns that end on the
+// plot's edge.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/layout/cartesian_layout.h"
 #include "src-pptx-com-addin/engine/tests/layout_test_support.h"
 
 namespace kg::chart {
@@ -176,6 +179,88 @@ TEST(ValueAxisRoom, TotalsAtThePlotsEdgeStayClearOfTheAxisLabels) {
             }
         }
     }
+}
+
+// The shown labels left of the plot, in drawing order, and the room the
+// layout kept for them (the left band's "leftLabel" part), in pixels.
+struct LeftLabels {
+    std::vector<std::string> texts;
+    double widest = 0;  // of the shown labels
+    double room = -1;
+};
+
+LeftLabels left_labels(const Json& doc) {
+    LeftLabels out;
+    for (const DrawElement& e : built_drawing(doc).elements) {
+        if (!e.id.starts_with("axisLabel-left-") || !e.visible || !e.text) continue;
+        out.texts.push_back(e.text->text);
+        out.widest = std::max(out.widest, e.width / 0.75);
+    }
+    const std::optional<ChartLayout> layout = layout_cartesian_chart(doc);
+    EXPECT_TRUE(layout);
+    if (!layout) return out;
+    if (const BandSpan* span = band_span(layout->paddings.bands[Side::Left], "leftLabel")) out.room = span->size;
+    return out;
+}
+
+TEST(ValueAxisRoom, LabelsTheDrawingLeavesOutTakeNoRoom) {
+    // Ticks 0, 0.25, ... 1 written without trailing zeros: "0.25" and "0.75"
+    // are the widest. Hidden by value, or in a break of the axis, they are
+    // not drawn, and the room beside the plot is that of the widest label
+    // drawn ("0.5", or the ends "0" and "1"), not of those left out.
+    const struct {
+        const char* name;
+        std::vector<double> values;
+        Json breaks;
+        Json by_value;
+        std::vector<std::string> drawn;
+    } cases[] = {
+        {"hidden by value", {0.05, 0.5, 0.95}, Json::array(),
+         {{"0.25", {{"visible", false}}}, {"0.75", {{"visible", false}}}}, {"0", "0.5", "1"}},
+        {"in an axis break", {0.05, 0.1, 0.95}, Json::array({{{"domainStart", 0.15}, {"domainEnd", 0.9}}}),
+         Json::object(), {"0", "1"}},
+        {"none left out", {0.05, 0.5, 0.95}, Json::array(), Json::object(), {"0", "0.25", "0.5", "0.75", "1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json doc = *default_document_for_type("stackedBar");
+        doc["canvas"]["width"] = 500;
+        doc["seriesData"] = room_rows({"A", "B", "C"}, {{"S1", c.values}});
+        doc["legend"]["position"] = "top";
+        Json& axis = doc["axes"]["left"];
+        axis["breaks"] = c.breaks;
+        axis["labels"]["customTickInterval"] = nullptr;
+        axis["labels"]["preferredTickInterval"] = 0.25;
+        axis["labels"]["numberFormat"]["customFormat"]["forceDecimals"] = false;
+        axis["labels"]["overrides"]["byValue"] = c.by_value;
+
+        const LeftLabels labels = left_labels(doc);
+        EXPECT_EQ(labels.texts, c.drawn);
+        EXPECT_GT(labels.widest, 0);
+        EXPECT_NEAR(labels.room, labels.widest, 1e-9);
+    }
+}
+
+TEST(ValueAxisRoom, PlainLabelsOfANarrowChartAreDrawnWhole) {
+    // "-400,0 Mio" at 12 pt is about 76 px wide: more than a fifth of a 300 px
+    // canvas, but a label beside the plot keeps up to half of it when it
+    // stands on one side only. Every label is drawn whole, with its room.
+    Json doc = *default_document_for_type("waterfall");
+    doc["canvas"]["width"] = 300;
+    doc["seriesData"] = room_rows({"Start", "Drop", "Total"}, {{"Value", {200, -600, 0}}});
+    Json& labels = doc["axes"]["left"]["labels"];
+    labels["customTickInterval"] = nullptr;
+    Json& format = labels["numberFormat"]["customFormat"];
+    format["decimalPlaces"] = 1;
+    format["decimalSeparator"] = ",";
+    format["thousandSeparator"] = ".";
+    format["postfix"] = " Mio";
+
+    const LeftLabels drawn = left_labels(doc);
+    EXPECT_EQ(drawn.texts, (std::vector<std::string>{"-400,0 Mio", "-300,0 Mio", "-200,0 Mio", "-100,0 Mio",
+                                                     "0,0 Mio", "100,0 Mio", "200,0 Mio"}));
+    EXPECT_GT(drawn.widest, 300 / 5.0);
+    EXPECT_NEAR(drawn.room, drawn.widest, 1e-9);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 # Charts of awkward data, written by the add-in into a deck, open in
 # LibreOffice Impress: clustered bars of values in the quadrillions (value
-# labels written out, the value axis's labels cut short), a horizontal bar
+# labels written out, the value axis's labels whole in the room they keep
+# left of the plot, less than half the canvas), a horizontal bar
 # chart whose long category names stand in its left band, a line of one
 # negative value (its axis reaching zero) and a waterfall. Each slide
 # renders with ink, and Impress's PDF holds the texts the chart draws.
@@ -53,7 +54,7 @@ impress_pages_inked(awkward.pdf awkward 4)
 # A bar's total that, wider than its bar, would stand over a taller neighbour
 # (9.9e15 beside 1.2e16) goes out unshown: the totals shown read as their own
 # bars'.
-set(_texts_1 "12,000,000,000,000,000" "8,800,000,000,000,000" "12,500,000,000,000,[.][.][.]" "Q3")
+set(_texts_1 "12,000,000,000,000,000" "8,800,000,000,000,000" "12,500,000,000,000,000" "Q3")
 set(_texts_2 "North-eastern region" "South" "Central western" "district" "25")
 set(_texts_3 "Loss" "-10" "Q1" "0")
 set(_texts_4 "Start" "Contribution" "Total" "150")
