@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
+#include <string_view>
 #include <tuple>
+#include <utility>
 
 #include "base/hex_digit.h"
 
@@ -85,9 +88,9 @@ std::optional<SheetCellPlace> parse_sheet_cell_name(std::string_view name) {
 }
 
 Json build_sheet_cells(const std::vector<SheetFormulaCell>& formulas, const std::vector<SheetFill>& fills,
-                       const Json& rules) {
+                       const Json& rules, const std::vector<std::uint32_t>& empty_rows) {
     const bool no_rules = !rules.is_array() || rules.empty();
-    if (formulas.empty() && fills.empty() && no_rules) return nullptr;
+    if (formulas.empty() && fills.empty() && no_rules && empty_rows.empty()) return nullptr;
     Json cells = Json::object();
     for (const SheetFormulaCell& f : formulas) {
         Json value = nullptr;
@@ -106,7 +109,95 @@ Json build_sheet_cells(const std::vector<SheetFormulaCell>& formulas, const std:
     }
     Json out{{"version", 1}, {"cells", std::move(cells)}};
     if (!no_rules) out["conditionalFormats"] = rules;
+    if (!empty_rows.empty()) {
+        // Runs of rows as "first:last", numbered from 1 as the sheet's rows are.
+        Json runs = Json::array();
+        for (std::size_t i = 0; i < empty_rows.size();) {
+            std::size_t j = i;
+            while (j + 1 < empty_rows.size() && empty_rows[j + 1] == empty_rows[j] + 1) ++j;
+            runs.push_back(std::to_string(std::uint64_t(empty_rows[i]) + 1) + ":" +
+                           std::to_string(std::uint64_t(empty_rows[j]) + 1));
+            i = j + 1;
+        }
+        out["emptyRows"] = std::move(runs);
+    }
     return out;
+}
+
+std::vector<std::uint32_t> empty_sheet_rows(const std::vector<std::vector<DataCell>>& rows) {
+    const auto empty = [](const std::vector<DataCell>& row) {
+        return std::all_of(row.begin(), row.end(), [](const DataCell& c) { return c.kind == DataCell::Kind::Empty; });
+    };
+    std::size_t last = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        if (!empty(rows[r])) last = r;
+    std::vector<std::uint32_t> out;
+    for (std::size_t r = 1; r < last; ++r)
+        if (empty(rows[r])) out.push_back(std::uint32_t(r));
+    return out;
+}
+
+namespace {
+
+// A row number from 1 in decimal digits alone, as a row from 0.
+std::optional<std::uint64_t> row_number(std::string_view text) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    std::uint64_t n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + std::uint64_t(c - '0');
+    }
+    if (n == 0) return std::nullopt;
+    return n - 1;
+}
+
+// The "emptyRows" runs as (first, last) rows from 0, ascending and apart,
+// none on row 0, at most `most` rows in all; none when the list does not
+// read so.
+std::optional<std::vector<std::pair<std::uint64_t, std::uint64_t>>> empty_row_runs(const Json& list, std::uint64_t most) {
+    if (!list.is_array()) return std::nullopt;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> runs;
+    std::uint64_t total = 0;
+    for (const Json& run : list) {
+        if (!run.is_string()) return std::nullopt;
+        const std::string_view text = run.get_ref<const std::string&>();
+        const std::size_t colon = text.find(':');
+        const auto first = row_number(text.substr(0, colon));
+        const auto last = colon == std::string_view::npos ? first : row_number(text.substr(colon + 1));
+        if (!first || !last || *first == 0 || *last < *first) return std::nullopt;
+        if (!runs.empty() && *first <= runs.back().second + 1) return std::nullopt;
+        total += *last - *first + 1;
+        if (total > most) return std::nullopt;
+        runs.emplace_back(*first, *last);
+    }
+    return runs;
+}
+
+}  // namespace
+
+ChartGrid sheet_grid_from_document(const Json& document) {
+    ChartGrid grid = grid_from_document(document);
+    const Json* sheet = sheet_cells_of(document);
+    if (!sheet) return grid;
+    const auto list = sheet->find("emptyRows");
+    if (list == sheet->end()) return grid;
+    const std::size_t width = grid.rows.empty() ? 1 : std::max<std::size_t>(grid.rows.front().size(), 1);
+    const std::uint64_t most = kMaxSheetGridCells / width > grid.rows.size() ? kMaxSheetGridCells / width - grid.rows.size() : 0;
+    const auto runs = empty_row_runs(*list, most);
+    if (!runs) return grid;
+    std::vector<std::vector<DataCell>> rows;
+    std::size_t next = 0;  // the chart's next row
+    for (const auto& [first, last] : *runs) {
+        // A run starts after the chart's rows placed so far and before the
+        // next one: an empty row lies between rows with cells.
+        if (first < rows.size() || next >= grid.rows.size()) break;
+        while (rows.size() < first && next < grid.rows.size()) rows.push_back(std::move(grid.rows[next++]));
+        if (rows.size() < first || next >= grid.rows.size()) break;
+        rows.resize(std::size_t(last) + 1, std::vector<DataCell>(width));
+    }
+    while (next < grid.rows.size()) rows.push_back(std::move(grid.rows[next++]));
+    grid.rows = std::move(rows);
+    return grid;
 }
 
 RestoredFormulas read_sheet_formulas(const Json& document, const ChartGrid& grid) {

@@ -2,7 +2,11 @@
 // chart's values (formulas with their last results, fill colours,
 // conditional-format rules), inside the chart document under "sheetCells":
 //   {"version": 1, "cells": {"B2": {"formula", "value", "fill"}},
-//    "conditionalFormats": [rules, each with "ranges"]}
+//    "conditionalFormats": [rules, each with "ranges"],
+//    "emptyRows": ["3:3", "7:9"]}
+// The chart's data leaves out the sheet's empty rows between its rows;
+// "emptyRows" names them, so that the sheet opens again with its cells
+// (and the formulas, fills and rules kept by their names) where they were.
 // The add-in writes it as the data sheet sends it (with the edit's data,
 // `write_sheet_payload` of the native charts); the data sheet builds
 // it from its cells and restores it when a chart is opened, dropping
@@ -40,9 +44,19 @@ struct SheetFill {
     std::uint8_t red = 0, green = 0, blue = 0;
     friend bool operator==(const SheetFill&, const SheetFill&) = default;
 };
-// Null when all three are empty.
+// Null when all four are empty. `empty_rows`: rows from 0, ascending.
 Json build_sheet_cells(const std::vector<SheetFormulaCell>& formulas, const std::vector<SheetFill>& fills,
-                       const Json& rules);
+                       const Json& rules, const std::vector<std::uint32_t>& empty_rows = {});
+// The rows (from 0, ascending) of a sheet's grid that the chart's data
+// leaves out: empty rows after the first and before the last one with a cell.
+std::vector<std::uint32_t> empty_sheet_rows(const std::vector<std::vector<DataCell>>& rows);
+// The document's grid as its sheet held it: the chart's rows with the
+// sheet's empty rows put back where "emptyRows" names them. Names that do
+// not fit the grid as it is now (its data was changed elsewhere) are left
+// out from the first that lies past its rows; a list whose rows would make
+// the grid larger than `kMaxSheetGridCells`, or that does not read, is left
+// out whole.
+ChartGrid sheet_grid_from_document(const Json& document);
 
 struct RestoredFormulas {
     std::vector<SheetFormulaCell> formulas;  // by row, then column; "=" in front

@@ -203,7 +203,7 @@ void load_pending_open(HostApp& app, PendingOpen open) {
     for (auto& row : rows)
         for (link::DataCell& cell : row)
             if (cell.kind == link::DataCell::Kind::Text && sheet::cut_cell_text(cell.text)) ++cut_cells;
-    const link::ChartGrid grid = link::grid_from_document(open.document);
+    const link::ChartGrid grid = link::sheet_grid_from_document(open.document);
     const link::RestoredFormulas restored = link::read_sheet_formulas(open.document, grid);
 
     sheet::Workbook workbook = sheet::new_workbook();
@@ -330,6 +330,15 @@ std::optional<double> guard_chart_sheet_edit(HostApp& app, bool flush) {
     app.dirty = false;
     app.last_push_ms = now;
     app.last_pushed = workbook_version(engine);
+    // A cell far outside any chart's grid: the change is not sent (the grid
+    // read is cut short of it) and the user is told which cell it is; the
+    // next change that goes out takes the notice away.
+    if (const auto far = sheet_grid_past_bound(engine)) {
+        show_change_failure(app, ChangeFailure{0, "the sheet's cells reach " + *far +
+                                                      ", farther than a chart's data can go. Delete the cells "
+                                                      "outside the chart's data."});
+        return std::nullopt;
+    }
     ++app.seq;
     if (auto failed = std::exchange(app.change_failure, std::nullopt); failed && app.ui.notice == failed)
         app.ui.notice.reset();
@@ -338,7 +347,8 @@ std::optional<double> guard_chart_sheet_edit(HostApp& app, bool flush) {
     const auto [used_rows, used_columns] = grid_used_extent(grid);
     Json sheet_cells = link::build_sheet_cells(first_sheet_formulas(engine),
                                                collect_sheet_fills(engine, used_rows, used_columns),
-                                               collect_sheet_cond_formats(engine, used_rows, used_columns));
+                                               collect_sheet_cond_formats(engine, used_rows, used_columns),
+                                               link::empty_sheet_rows(grid));
     app.shared->cells_mirror.put(grid_rows_json(grid));
     app.writer->send(link::ChangedMessage{chart.chart_ref, std::int64_t(app.seq), std::move(series),
                                           std::move(sheet_cells), app.transposed_to_send});

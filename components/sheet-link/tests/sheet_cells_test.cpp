@@ -24,6 +24,58 @@ TEST(SheetCells, BuiltFromFormulasFillsAndRules) {
               R"("conditionalFormats":[{"ranges":["B2"]}],"version":1})");
 }
 
+// The sheet's empty rows between the chart's rows are named as runs, and
+// put back when the chart's sheet is read again; names that do not fit
+// the chart's rows as they are now are left out.
+TEST(SheetCells, EmptyRowsBetweenTheChartsRowsComeBack) {
+    using C = DataCell;
+    const std::vector<std::vector<C>> sheet = {{C{}, C::of_text("S")}, {C::of_text("a"), C::of_number(1)}, {C{}, C{}},
+                                               {C::of_text("b"), C{}}, {C{}, C{}}, {C{}, C{}},
+                                               {C::of_text("c"), C::of_number(3)}, {C{}, C{}}};
+    const std::vector<std::uint32_t> empty = empty_sheet_rows(sheet);
+    EXPECT_EQ(empty, (std::vector<std::uint32_t>{2, 4, 5}));  // the last row is no gap
+    EXPECT_TRUE(empty_sheet_rows({{C{}}, {C{}}}).empty());
+    const Json built = build_sheet_cells({}, {}, Json::array(), empty);
+    EXPECT_EQ(dump_compact(built), R"({"cells":{},"emptyRows":["3:3","5:6"],"version":1})");
+
+    // The chart keeps rows 0, 1, 3 and 6 of the sheet.
+    const char* data = R"("isDataTransposed":false,"seriesData":[["","S"],["a",1],["b",null],["c",3]])";
+    struct Case {
+        const char* empty_rows;
+        std::vector<std::size_t> empty_at;  // the empty rows of the grid read back
+        std::size_t height;
+    };
+    for (const Case& c : {
+             Case{R"(["3:3","5:6"])", {2, 4, 5}, 7},
+             Case{R"(["3"])", {2}, 5},
+             // Past the chart's last row (its data changed elsewhere): from there on left out.
+             Case{R"(["3:3","9:9"])", {2}, 5},
+             Case{R"(["5:5"])", {}, 4},
+             // A list that does not read is left out whole.
+             Case{R"(["1:2"])", {}, 4},
+             Case{R"(["5:6","3:3"])", {}, 4},
+             Case{R"(["3:2"])", {}, 4},
+             Case{R"(["3:3",4])", {}, 4},
+             Case{R"("3:3")", {}, 4},
+             Case{R"(["03x"])", {}, 4},
+             // More rows than a chart's grid may span on the sheet.
+             Case{R"(["2:999999999"])", {}, 4},
+         }) {
+        const Json doc = Json::parse(std::string("{") + data + R"(,"sheetCells":{"version":1,"emptyRows":)" +
+                                     c.empty_rows + "}}");
+        const ChartGrid grid = sheet_grid_from_document(doc);
+        ASSERT_EQ(grid.rows.size(), c.height) << c.empty_rows;
+        std::vector<std::size_t> empty_at;
+        for (std::size_t r = 0; r < grid.rows.size(); ++r) {
+            EXPECT_EQ(grid.rows[r].size(), 2u) << c.empty_rows;
+            if (grid.rows[r] == std::vector<C>(2)) empty_at.push_back(r);
+        }
+        EXPECT_EQ(empty_at, c.empty_at) << c.empty_rows;
+        // Whatever was put back, the chart's data is what it was.
+        EXPECT_EQ(series_data_from_grid(grid), doc["seriesData"]) << c.empty_rows;
+    }
+}
+
 TEST(SheetCells, FormulasComeBackWhileTheirValuesStand) {
     const Json doc = Json::parse(R"({"sheetCells":{"version":1,"cells":{
         "B2":{"formula":"A1*2","value":40},
