@@ -88,9 +88,10 @@ std::optional<SheetCellPlace> parse_sheet_cell_name(std::string_view name) {
 }
 
 Json build_sheet_cells(const std::vector<SheetFormulaCell>& formulas, const std::vector<SheetFill>& fills,
-                       const Json& rules, const std::vector<std::uint32_t>& empty_rows) {
+                       const Json& rules, const std::vector<std::uint32_t>& empty_rows,
+                       const std::vector<SheetNumberFormat>& number_formats) {
     const bool no_rules = !rules.is_array() || rules.empty();
-    if (formulas.empty() && fills.empty() && no_rules && empty_rows.empty()) return nullptr;
+    if (formulas.empty() && fills.empty() && no_rules && empty_rows.empty() && number_formats.empty()) return nullptr;
     Json cells = Json::object();
     for (const SheetFormulaCell& f : formulas) {
         Json value = nullptr;
@@ -107,6 +108,7 @@ Json build_sheet_cells(const std::vector<SheetFormulaCell>& formulas, const std:
         std::snprintf(hex, sizeof hex, "#%02x%02x%02x", f.red, f.green, f.blue);
         cells[sheet_cell_name(f.row, f.column)]["fill"] = hex;
     }
+    for (const SheetNumberFormat& f : number_formats) cells[sheet_cell_name(f.row, f.column)]["numberFormat"] = f.code;
     Json out{{"version", 1}, {"cells", std::move(cells)}};
     if (!no_rules) out["conditionalFormats"] = rules;
     if (!empty_rows.empty()) {
@@ -240,6 +242,10 @@ RestoredStyles read_sheet_styles(const Json& document, std::uint32_t used_rows, 
             if (!it->is_object()) continue;
             auto place = parse_sheet_cell_name(it.key());
             if (!place || place->row >= used_rows || place->column >= used_columns) continue;
+            if (auto code = it->find("numberFormat"); code != it->end() && code->is_string() &&
+                                                       !code->get_ref<const std::string&>().empty() &&
+                                                       code->get_ref<const std::string&>().size() <= kMaxNumberFormatCode)
+                out.number_formats.push_back(SheetNumberFormat{place->row, place->column, code->get<std::string>()});
             auto fill = it->find("fill");
             if (fill == it->end() || !fill->is_string()) continue;
             std::string_view text = fill->get_ref<const std::string&>();
@@ -251,6 +257,9 @@ RestoredStyles read_sheet_styles(const Json& document, std::uint32_t used_rows, 
         }
     std::sort(out.fills.begin(), out.fills.end(), [](const SheetFill& a, const SheetFill& b) {
         return std::tie(a.row, a.column, a.red, a.green, a.blue) < std::tie(b.row, b.column, b.red, b.green, b.blue);
+    });
+    std::sort(out.number_formats.begin(), out.number_formats.end(), [](const SheetNumberFormat& a, const SheetNumberFormat& b) {
+        return std::tie(a.row, a.column) < std::tie(b.row, b.column);
     });
     if (auto rules = sheet->find("conditionalFormats"); rules != sheet->end() && rules->is_array())
         for (const Json& rule : *rules) {

@@ -1,7 +1,7 @@
 // The sheet cells kept with a chart: what the data sheet holds beyond the
 // chart's values (formulas with their last results, fill colours,
 // conditional-format rules), inside the chart document under "sheetCells":
-//   {"version": 1, "cells": {"B2": {"formula", "value", "fill"}},
+//   {"version": 1, "cells": {"B2": {"formula", "value", "fill", "numberFormat"}},
 //    "conditionalFormats": [rules, each with "ranges"],
 //    "emptyRows": ["3:3", "7:9"]}
 // The chart's data leaves out the sheet's empty rows between its rows;
@@ -44,9 +44,18 @@ struct SheetFill {
     std::uint8_t red = 0, green = 0, blue = 0;
     friend bool operator==(const SheetFill&, const SheetFill&) = default;
 };
-// Null when all four are empty. `empty_rows`: rows from 0, ascending.
+// A cell's number format code other than General ("0.0%").
+struct SheetNumberFormat {
+    std::uint32_t row = 0, column = 0;
+    std::string code;
+    friend bool operator==(const SheetNumberFormat&, const SheetNumberFormat&) = default;
+};
+// The longest number format code kept (a workbook file's own bound).
+inline constexpr std::size_t kMaxNumberFormatCode = 255;
+// Null when all are empty. `empty_rows`: rows from 0, ascending.
 Json build_sheet_cells(const std::vector<SheetFormulaCell>& formulas, const std::vector<SheetFill>& fills,
-                       const Json& rules, const std::vector<std::uint32_t>& empty_rows = {});
+                       const Json& rules, const std::vector<std::uint32_t>& empty_rows = {},
+                       const std::vector<SheetNumberFormat>& number_formats = {});
 // The rows (from 0, ascending) of a sheet's grid that the chart's data
 // leaves out: empty rows after the first and before the last one with a cell.
 std::vector<std::uint32_t> empty_sheet_rows(const std::vector<std::vector<DataCell>>& rows);
@@ -65,6 +74,7 @@ struct RestoredFormulas {
 RestoredFormulas read_sheet_formulas(const Json& document, const ChartGrid& grid);
 struct RestoredStyles {
     std::vector<SheetFill> fills;  // by row, column, then colour
+    std::vector<SheetNumberFormat> number_formats;  // by row, then column; none longer than the bound
     Json rules = Json::array();
 };
 RestoredStyles read_sheet_styles(const Json& document, std::uint32_t used_rows, std::uint32_t used_columns);

@@ -107,6 +107,30 @@ void apply_sheet_fills(sheet::Workbook& workbook, const std::vector<link::SheetF
     }
 }
 
+std::vector<link::SheetNumberFormat> collect_sheet_number_formats(const sheet::Engine& engine, std::uint32_t rows,
+                                                                 std::uint32_t columns) {
+    std::vector<link::SheetNumberFormat> out;
+    const sheet::OpenWorkbook* doc = engine.active_document();
+    if (!doc || !doc->workbook || doc->workbook->sheet_count() == 0) return out;
+    const sheet::Workbook& book = *doc->workbook;
+    const sheet::Sheet& first = book.sheet(0);
+    for (std::uint32_t r = 0; r < rows; ++r)
+        for (std::uint32_t c = 0; c < columns; ++c) {
+            const std::string& code = book.styles.get(sheet::effective_style_id(first, r, c)).number_format();
+            if (code == "General" || code.empty() || code.size() > link::kMaxNumberFormatCode) continue;
+            out.push_back({r, c, code});
+        }
+    return out;
+}
+
+void apply_sheet_number_formats(sheet::Workbook& workbook, const std::vector<link::SheetNumberFormat>& formats) {
+    if (workbook.sheet_count() == 0) return;
+    sheet::Sheet* first = workbook.sheet_mut(0);
+    for (const link::SheetNumberFormat& f : formats)
+        sheet::set_cell_style_at(*first, f.row, f.column,
+                                 workbook.styles.with_number_format(sheet::effective_style_id(*first, f.row, f.column), f.code));
+}
+
 void apply_sheet_cond_formats(sheet::Workbook& workbook, const Json& rules) {
     if (workbook.sheet_count() == 0 || !rules.is_array()) return;
     sheet::Sheet* first = workbook.sheet_mut(0);
@@ -222,6 +246,7 @@ void load_pending_open(HostApp& app, PendingOpen open) {
     const auto [used_rows, used_columns] = grid_used_extent(rows);
     link::RestoredStyles styles = link::read_sheet_styles(open.document, used_rows, used_columns);
     apply_sheet_fills(workbook, styles.fills);
+    apply_sheet_number_formats(workbook, styles.number_formats);
     // Every carried format that reads, whatever its ranges: one reaching
     // past the grid shows too, and is not sent back.
     if (const Json* carried = carried_cond_formats(open.document)) apply_sheet_cond_formats(workbook, *carried);
@@ -348,7 +373,8 @@ std::optional<double> guard_chart_sheet_edit(HostApp& app, bool flush) {
     Json sheet_cells = link::build_sheet_cells(first_sheet_formulas(engine),
                                                collect_sheet_fills(engine, used_rows, used_columns),
                                                collect_sheet_cond_formats(engine, used_rows, used_columns),
-                                               link::empty_sheet_rows(grid));
+                                               link::empty_sheet_rows(grid),
+                                               collect_sheet_number_formats(engine, used_rows, used_columns));
     app.shared->cells_mirror.put(grid_rows_json(grid));
     app.writer->send(link::ChangedMessage{chart.chart_ref, std::int64_t(app.seq), std::move(series),
                                           std::move(sheet_cells), app.transposed_to_send});

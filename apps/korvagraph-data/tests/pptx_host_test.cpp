@@ -758,6 +758,26 @@ TEST(PptxHostSync, EmptyRowsBetweenTheChartsRowsComeBackWithTheChart) {
     EXPECT_TRUE(again.changed().empty());  // opened as the chart holds it
 }
 
+// A number format the user gives a value cell (or a date category) stays
+// with the chart: the change carries it and the sheet opened again shows it.
+TEST(PptxHostSync, NumberFormatsComeBackWithTheChart) {
+    OpenedChart c(bar_document());
+    sheet::ui::run_ui_command(c.app->ui, "home.numberFormat", Json{{"range", "B2:B3"}, {"format", "Percentage"}});
+    guard_chart_sheet_edit(*c.app, false);
+    ASSERT_EQ(c.changed().size(), 1u);
+    const Json change = c.changed()[0];
+    EXPECT_EQ(change["seriesData"], bar_document()["seriesData"]);  // the values stay numbers
+    Json stored = bar_document();
+    stored["sheetCells"] = change["sheet"];
+    OpenedChart again(stored);
+    const sheet::Workbook& book = *again.app->ui.engine.active_document()->workbook;
+    for (std::uint32_t row : {1u, 2u})
+        EXPECT_EQ(book.styles.get(sheet::effective_style_id(book.sheet(0), row, 1)).number_format(), "0.00%") << row;
+    EXPECT_EQ(book.styles.get(sheet::effective_style_id(book.sheet(0), 1, 2)).number_format(), "General");
+    guard_chart_sheet_edit(*again.app, false);
+    EXPECT_TRUE(again.changed().empty());
+}
+
 // A value typed far outside any chart's grid (the sheet's last cell) is not
 // read as a grid of billions of cells: the change stays in the sheet, the
 // notice names the cell, and undoing it sends the sheet again.

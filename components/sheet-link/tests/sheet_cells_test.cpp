@@ -141,5 +141,21 @@ TEST(SheetCells, FillsAndRulesInsideTheUsedExtentOnly) {
     EXPECT_EQ(dump_compact(got.rules), R"([{"k":1,"ranges":["$B$2:$D$9"]}])");
 }
 
+// A cell's number format goes with the chart and comes back inside the
+// used extent; one that is not a text, empty or longer than a format code
+// is left out.
+TEST(SheetCells, NumberFormatsGoAndComeBack) {
+    const Json built = build_sheet_cells({}, {{1, 1, 0, 0, 0}}, Json::array(), {}, {{1, 1, "0.0%"}, {2, 0, "d-mmm"}});
+    EXPECT_EQ(dump_compact(built),
+              R"({"cells":{"A3":{"numberFormat":"d-mmm"},"B2":{"fill":"#000000","numberFormat":"0.0%"}},"version":1})");
+    Json doc{{"sheetCells", built}};
+    doc["sheetCells"]["cells"]["C1"] = Json{{"numberFormat", std::string(kMaxNumberFormatCode + 1, '0')}};
+    doc["sheetCells"]["cells"]["C2"] = Json{{"numberFormat", 7}};
+    doc["sheetCells"]["cells"]["A1"] = Json{{"numberFormat", ""}};
+    doc["sheetCells"]["cells"]["D1"] = Json{{"numberFormat", "0"}};  // past the extent
+    const RestoredStyles got = read_sheet_styles(doc, 3, 3);
+    EXPECT_EQ(got.number_formats, (std::vector<SheetNumberFormat>{{1, 1, "0.0%"}, {2, 0, "d-mmm"}}));
+}
+
 }  // namespace
 }  // namespace kg::sheet::link
