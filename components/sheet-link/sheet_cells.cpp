@@ -89,9 +89,11 @@ std::optional<SheetCellPlace> parse_sheet_cell_name(std::string_view name) {
 
 Json build_sheet_cells(const std::vector<SheetFormulaCell>& formulas, const std::vector<SheetFill>& fills,
                        const Json& rules, const std::vector<std::uint32_t>& empty_rows,
-                       const std::vector<SheetNumberFormat>& number_formats) {
+                       const std::vector<SheetNumberFormat>& number_formats,
+                       const std::vector<SheetErrorCell>& errors) {
     const bool no_rules = !rules.is_array() || rules.empty();
-    if (formulas.empty() && fills.empty() && no_rules && empty_rows.empty() && number_formats.empty()) return nullptr;
+    if (formulas.empty() && fills.empty() && no_rules && empty_rows.empty() && number_formats.empty() && errors.empty())
+        return nullptr;
     Json cells = Json::object();
     for (const SheetFormulaCell& f : formulas) {
         Json value = nullptr;
@@ -109,6 +111,7 @@ Json build_sheet_cells(const std::vector<SheetFormulaCell>& formulas, const std:
         cells[sheet_cell_name(f.row, f.column)]["fill"] = hex;
     }
     for (const SheetNumberFormat& f : number_formats) cells[sheet_cell_name(f.row, f.column)]["numberFormat"] = f.code;
+    for (const SheetErrorCell& e : errors) cells[sheet_cell_name(e.row, e.column)]["error"] = e.error;
     Json out{{"version", 1}, {"cells", std::move(cells)}};
     if (!no_rules) out["conditionalFormats"] = rules;
     if (!empty_rows.empty()) {
@@ -230,6 +233,30 @@ RestoredFormulas read_sheet_formulas(const Json& document, const ChartGrid& grid
     }
     std::sort(out.formulas.begin(), out.formulas.end(),
               [](const SheetFormulaCell& a, const SheetFormulaCell& b) { return std::tie(a.row, a.column) < std::tie(b.row, b.column); });
+    return out;
+}
+
+std::vector<SheetErrorCell> read_sheet_errors(const Json& document, const ChartGrid& grid) {
+    std::vector<SheetErrorCell> out;
+    const Json* sheet = sheet_cells_of(document);
+    if (!sheet) return out;
+    auto cells = sheet->find("cells");
+    if (cells == sheet->end() || !cells->is_object()) return out;
+    for (auto it = cells->begin(); it != cells->end(); ++it) {
+        if (!it->is_object()) continue;
+        auto error = it->find("error");
+        if (error == it->end() || !error->is_string()) continue;
+        const std::string& text = error->get_ref<const std::string&>();
+        if (text.empty() || text.front() != '#' || text.size() > 16) continue;
+        auto place = parse_sheet_cell_name(it.key());
+        if (!place || place->row >= grid.rows.size() || place->column >= grid.rows[place->row].size() ||
+            grid.rows[place->row][place->column].kind != DataCell::Kind::Empty)
+            continue;
+        out.push_back(SheetErrorCell{place->row, place->column, text});
+    }
+    std::sort(out.begin(), out.end(), [](const SheetErrorCell& a, const SheetErrorCell& b) {
+        return std::tie(a.row, a.column) < std::tie(b.row, b.column);
+    });
     return out;
 }
 

@@ -45,6 +45,21 @@ void set_notice(HostApp& app, std::string text, bool failure,
     app.ui.notice = Notice{std::move(text), std::move(action), failure};
 }
 
+// The error values typed as such (no formula's) of the first sheet inside
+// the box of `rows` x `columns` from A1, row by row.
+std::vector<link::SheetErrorCell> first_sheet_typed_errors(const sheet::Engine& engine, std::uint32_t rows,
+                                                            std::uint32_t columns) {
+    std::vector<link::SheetErrorCell> out;
+    const sheet::OpenWorkbook* doc = engine.active_document();
+    if (!doc || !doc->workbook || doc->workbook->sheet_count() == 0) return out;
+    const sheet::Sheet& first = doc->workbook->sheet(0);
+    for (std::uint32_t r = 0; r < rows; ++r)
+        for (std::uint32_t c = 0; c < columns; ++c)
+            if (const sheet::Cell* cell = first.cells.get(r, c); cell && !cell->formula && cell->value.is_error())
+                out.push_back({r, c, std::string(sheet::cell_error_text(cell->value.as_error()))});
+    return out;
+}
+
 // The formula cells of the first sheet, row by row, as the payload carries them.
 std::vector<link::SheetFormulaCell> first_sheet_formulas(const sheet::Engine& engine) {
     std::vector<link::SheetFormulaCell> out;
@@ -243,6 +258,9 @@ void load_pending_open(HostApp& app, PendingOpen open) {
         }
     for (const link::SheetFormulaCell& f : restored.formulas)
         sheet::set_cell_at(*first, f.row, f.column, sheet::cell_from_formula(sheet::parse_formula_input(f.formula)));
+    for (const link::SheetErrorCell& e : link::read_sheet_errors(open.document, grid))
+        if (const auto error = sheet::parse_error_literal(e.error))
+            sheet::set_value_keep_style(*first, e.row, e.column, sheet::Value::error(*error));
     const auto [used_rows, used_columns] = grid_used_extent(rows);
     link::RestoredStyles styles = link::read_sheet_styles(open.document, used_rows, used_columns);
     apply_sheet_fills(workbook, styles.fills);
@@ -374,7 +392,8 @@ std::optional<double> guard_chart_sheet_edit(HostApp& app, bool flush) {
                                                collect_sheet_fills(engine, used_rows, used_columns),
                                                collect_sheet_cond_formats(engine, used_rows, used_columns),
                                                link::empty_sheet_rows(grid),
-                                               collect_sheet_number_formats(engine, used_rows, used_columns));
+                                               collect_sheet_number_formats(engine, used_rows, used_columns),
+                                               first_sheet_typed_errors(engine, used_rows, used_columns));
     app.shared->cells_mirror.put(grid_rows_json(grid));
     app.writer->send(link::ChangedMessage{chart.chart_ref, std::int64_t(app.seq), std::move(series),
                                           std::move(sheet_cells), app.transposed_to_send});

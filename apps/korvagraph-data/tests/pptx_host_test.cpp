@@ -778,6 +778,26 @@ TEST(PptxHostSync, NumberFormatsComeBackWithTheChart) {
     EXPECT_TRUE(again.changed().empty());
 }
 
+// An error typed into a value cell is no value of the chart; the sheet
+// opened again shows the error the user typed, not an empty cell.
+TEST(PptxHostSync, TypedErrorsComeBackWithTheChart) {
+    OpenedChart c(bar_document());
+    c.type("B3", "#N/A");
+    guard_chart_sheet_edit(*c.app, false);
+    ASSERT_EQ(c.changed().size(), 1u);
+    const Json change = c.changed()[0];
+    EXPECT_EQ(change["seriesData"].dump(), R"([["","Q1","Q2"],["North",10,null]])");
+    Json stored = bar_document();
+    stored["seriesData"] = change["seriesData"];
+    stored["sheetCells"] = change["sheet"];
+    OpenedChart again(stored);
+    const sheet::Value value = sheet::cell_value_at(again.app->ui.engine.active_document()->workbook->sheet(0), 2, 1);
+    ASSERT_TRUE(value.is_error());
+    EXPECT_EQ(value.as_error(), sheet::CellError::NA);
+    guard_chart_sheet_edit(*again.app, false);
+    EXPECT_TRUE(again.changed().empty());
+}
+
 // A value typed far outside any chart's grid (the sheet's last cell) is not
 // read as a grid of billions of cells: the change stays in the sheet, the
 // notice names the cell, and undoing it sends the sheet again.

@@ -157,5 +157,16 @@ TEST(SheetCells, NumberFormatsGoAndComeBack) {
     EXPECT_EQ(got.number_formats, (std::vector<SheetNumberFormat>{{1, 1, "0.0%"}, {2, 0, "d-mmm"}}));
 }
 
+// A typed error goes with the chart as its text and comes back where the
+// chart still holds no value; where it holds one now, the value stands.
+TEST(SheetCells, TypedErrorsComeBackWhereTheChartHoldsNoValue) {
+    EXPECT_EQ(dump_compact(build_sheet_cells({}, {}, Json::array(), {}, {}, {{1, 2, "#N/A"}})),
+              R"({"cells":{"C2":{"error":"#N/A"}},"version":1})");
+    const Json doc = Json::parse(R"({"isDataTransposed":false,"seriesData":[["","a","b"],["S",1,null]],
+        "sheetCells":{"version":1,"cells":{"C2":{"error":"#N/A"},"B2":{"error":"#DIV/0!"},"D2":{"error":"#N/A"},
+        "C1":{"error":"N/A"},"A2":{"error":7}}}})");
+    EXPECT_EQ(read_sheet_errors(doc, grid_from_document(doc)), (std::vector<SheetErrorCell>{{1, 2, "#N/A"}}));
+}
+
 }  // namespace
 }  // namespace kg::sheet::link
