@@ -205,12 +205,22 @@ ChartGrid sheet_grid_from_document(const Json& document) {
     return grid;
 }
 
+namespace {
+
+// The payload's "cells" object, if it has one.
+const Json* payload_cells(const Json& document) {
+    const Json* sheet = sheet_cells_of(document);
+    if (!sheet) return nullptr;
+    auto cells = sheet->find("cells");
+    return cells != sheet->end() && cells->is_object() ? &*cells : nullptr;
+}
+
+}  // namespace
+
 RestoredFormulas read_sheet_formulas(const Json& document, const ChartGrid& grid) {
     RestoredFormulas out;
-    const Json* sheet = sheet_cells_of(document);
-    if (!sheet) return out;
-    auto cells = sheet->find("cells");
-    if (cells == sheet->end() || !cells->is_object()) return out;
+    const Json* cells = payload_cells(document);
+    if (!cells) return out;
     for (auto it = cells->begin(); it != cells->end(); ++it) {
         if (!it->is_object()) continue;
         auto formula = it->find("formula");
@@ -238,10 +248,8 @@ RestoredFormulas read_sheet_formulas(const Json& document, const ChartGrid& grid
 
 std::vector<SheetErrorCell> read_sheet_errors(const Json& document, const ChartGrid& grid) {
     std::vector<SheetErrorCell> out;
-    const Json* sheet = sheet_cells_of(document);
-    if (!sheet) return out;
-    auto cells = sheet->find("cells");
-    if (cells == sheet->end() || !cells->is_object()) return out;
+    const Json* cells = payload_cells(document);
+    if (!cells) return out;
     for (auto it = cells->begin(); it != cells->end(); ++it) {
         if (!it->is_object()) continue;
         auto error = it->find("error");

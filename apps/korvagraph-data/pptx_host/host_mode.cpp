@@ -94,19 +94,30 @@ void show_change_failure(HostApp& app, const ChangeFailure& failure) {
 
 }  // namespace
 
-std::vector<link::SheetFill> collect_sheet_fills(const sheet::Engine& engine, std::uint32_t rows, std::uint32_t columns) {
-    std::vector<link::SheetFill> out;
+namespace {
+
+// Calls `each(row, column, style)` for the cells of the first sheet inside
+// the box of `rows` x `columns` from A1, row by row.
+template <class Each>
+void for_each_cell_style(const sheet::Engine& engine, std::uint32_t rows, std::uint32_t columns, Each&& each) {
     const sheet::OpenWorkbook* doc = engine.active_document();
-    if (!doc || !doc->workbook || doc->workbook->sheet_count() == 0) return out;
+    if (!doc || !doc->workbook || doc->workbook->sheet_count() == 0) return;
     const sheet::Workbook& book = *doc->workbook;
     const sheet::Sheet& first = book.sheet(0);
     for (std::uint32_t r = 0; r < rows; ++r)
-        for (std::uint32_t c = 0; c < columns; ++c) {
-            const sheet::Fill& fill = book.styles.get(sheet::effective_style_id(first, r, c)).fill;
-            // Only colours of the user's own: a theme or automatic colour is not sent.
-            if (fill.pattern != sheet::FillPattern::Solid || fill.fg.kind != sheet::Color::Kind::Rgb) continue;
-            out.push_back({r, c, std::uint8_t(fill.fg.rgb >> 16), std::uint8_t(fill.fg.rgb >> 8), std::uint8_t(fill.fg.rgb)});
-        }
+        for (std::uint32_t c = 0; c < columns; ++c) each(r, c, book.styles.get(sheet::effective_style_id(first, r, c)));
+}
+
+}  // namespace
+
+std::vector<link::SheetFill> collect_sheet_fills(const sheet::Engine& engine, std::uint32_t rows, std::uint32_t columns) {
+    std::vector<link::SheetFill> out;
+    for_each_cell_style(engine, rows, columns, [&](std::uint32_t r, std::uint32_t c, const sheet::Style& style) {
+        const sheet::Fill& fill = style.fill;
+        // Only colours of the user's own: a theme or automatic colour is not sent.
+        if (fill.pattern != sheet::FillPattern::Solid || fill.fg.kind != sheet::Color::Kind::Rgb) return;
+        out.push_back({r, c, std::uint8_t(fill.fg.rgb >> 16), std::uint8_t(fill.fg.rgb >> 8), std::uint8_t(fill.fg.rgb)});
+    });
     return out;
 }
 
@@ -125,16 +136,11 @@ void apply_sheet_fills(sheet::Workbook& workbook, const std::vector<link::SheetF
 std::vector<link::SheetNumberFormat> collect_sheet_number_formats(const sheet::Engine& engine, std::uint32_t rows,
                                                                  std::uint32_t columns) {
     std::vector<link::SheetNumberFormat> out;
-    const sheet::OpenWorkbook* doc = engine.active_document();
-    if (!doc || !doc->workbook || doc->workbook->sheet_count() == 0) return out;
-    const sheet::Workbook& book = *doc->workbook;
-    const sheet::Sheet& first = book.sheet(0);
-    for (std::uint32_t r = 0; r < rows; ++r)
-        for (std::uint32_t c = 0; c < columns; ++c) {
-            const std::string& code = book.styles.get(sheet::effective_style_id(first, r, c)).number_format();
-            if (code == "General" || code.empty() || code.size() > link::kMaxNumberFormatCode) continue;
-            out.push_back({r, c, code});
-        }
+    for_each_cell_style(engine, rows, columns, [&](std::uint32_t r, std::uint32_t c, const sheet::Style& style) {
+        const std::string& code = style.number_format();
+        if (code == "General" || code.empty() || code.size() > link::kMaxNumberFormatCode) return;
+        out.push_back({r, c, code});
+    });
     return out;
 }
 
