@@ -55,6 +55,12 @@ inline constexpr std::size_t kMaxGridSeries = 1'000;
 inline constexpr std::size_t kMaxGridValueCells = 2'000;
 inline constexpr std::size_t kMaxGridPointCells = 4'000;
 Result<void> check_chart_grid_size(const Json& document);
+// The most cells a chart's grid spans on the data sheet: the rectangle from
+// A1 to the sheet's last used cell. A chart's own grid is a few thousand
+// cells at most (the bounds above); this leaves room for the blank rows a
+// user leaves between its rows, and keeps one cell typed far away
+// (XFD1048576) from being read as a grid of billions.
+inline constexpr std::size_t kMaxSheetGridCells = 250'000;
 // The document's orientation and kind with the given rows, padded to the
 // longest one (and at least one cell); no rows stay no rows.
 ChartGrid grid_with_cells(const Json& document, std::vector<std::vector<DataCell>> rows);

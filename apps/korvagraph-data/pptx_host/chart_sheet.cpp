@@ -7,6 +7,7 @@
 #include "components/model/display/cell_text.h"
 #include "components/model/workbook/sheet_access.h"
 #include "components/model/workbook/sheet_geometry.h"
+#include "components/sheet-link/sheet_cells.h"
 #include "components/ui-desktop/icons/vector_icons.h"
 
 namespace kg::data::pptx {
@@ -164,7 +165,7 @@ bool text_in_value_cell(const CellRole& role, const link::DataCell& cell) {
 }
 
 GridRows grid_rows_of_document(const Json& document) {
-    GridRows rows = link::grid_from_document(document).rows;
+    GridRows rows = link::sheet_grid_from_document(document).rows;
     const std::size_t width = rows.empty() ? 0 : rows.front().size();
     for (auto& row : rows) row.resize(width);
     return rows;
@@ -216,10 +217,25 @@ GridRows first_sheet_grid(const sheet::Engine& engine) {
     const sheet::Sheet& first = doc->workbook->sheet(0);
     const auto used = sheet::sheet_used_range(first);
     if (!used) return none;
-    GridRows rows(std::size_t(used->end.row) + 1, std::vector<link::DataCell>(std::size_t(used->end.col) + 1));
-    for (std::uint32_t r = 0; r <= used->end.row; ++r)
-        for (std::uint32_t c = 0; c <= used->end.col; ++c) rows[r][c] = cell_grid_value(sheet::cell_value_at(first, r, c));
+    const std::size_t columns = std::min<std::size_t>(std::size_t(used->end.col) + 1, link::kMaxSheetGridCells);
+    const std::size_t height = std::min<std::size_t>(std::size_t(used->end.row) + 1, link::kMaxSheetGridCells / columns);
+    GridRows rows(height, std::vector<link::DataCell>(columns));
+    for (std::uint32_t r = 0; r < height; ++r)
+        for (std::uint32_t c = 0; c < columns; ++c) rows[r][c] = cell_grid_value(sheet::cell_value_at(first, r, c));
     return rows;
+}
+
+std::optional<std::string> sheet_grid_past_bound(const sheet::Engine& engine) {
+    const sheet::OpenWorkbook* doc = engine.active_document();
+    if (!doc || !doc->workbook || doc->workbook->sheet_count() == 0) return std::nullopt;
+    const sheet::Sheet& first = doc->workbook->sheet(0);
+    const auto used = sheet::sheet_used_range(first);
+    if (!used || (std::uint64_t(used->end.row) + 1) * (std::uint64_t(used->end.col) + 1) <= link::kMaxSheetGridCells)
+        return std::nullopt;
+    // The cell the user put there: the last one of the last row.
+    std::uint32_t column = used->end.col;
+    while (column > 0 && !first.cells.get(used->end.row, column)) --column;
+    return link::sheet_cell_name(used->end.row, column);
 }
 
 namespace {

@@ -70,7 +70,8 @@ void apply_paint_style(sheet::Workbook& workbook, std::uint32_t row, std::uint32
 // A value cell holding a text that is not all white space.
 bool text_in_value_cell(const CellRole& role, const sheet::link::DataCell& cell);
 
-// The rows of the document's grid, each as wide as the first.
+// The rows of the document's grid as its sheet held them (the empty rows
+// between them put back), each as wide as the first.
 GridRows grid_rows_of_document(const Json& document);
 // (rows, columns) up to the last non-empty cell; (0, 0) when all are empty.
 std::pair<std::uint32_t, std::uint32_t> grid_used_extent(const GridRows& rows);
@@ -82,8 +83,14 @@ Json grid_rows_json(const GridRows& rows);
 // booleans as "TRUE"/"FALSE", anything else empty.
 sheet::link::DataCell cell_grid_value(const sheet::Value& value);
 // The active workbook's first sheet from A1 to its last used cell; one
-// empty cell when it has none (or there is no workbook).
+// empty cell when it has none (or there is no workbook). A larger range
+// than `kMaxSheetGridCells` is cut to that many cells: as many columns as
+// fit, then as many rows (`sheet_grid_past_bound` tells of it).
 GridRows first_sheet_grid(const sheet::Engine& engine);
+// When the range from A1 to the first sheet's last used cell is larger than
+// a chart's grid may span, the name of the last cell of its last row (the
+// one typed far down or far right); none otherwise.
+std::optional<std::string> sheet_grid_past_bound(const sheet::Engine& engine);
 // The grid as the chart is to take it: a number in a label cell whose
 // number format is not General (a date or a percentage typed as a category
 // or series name) becomes the text the sheet shows for it, so that the

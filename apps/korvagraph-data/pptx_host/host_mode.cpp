@@ -45,6 +45,21 @@ void set_notice(HostApp& app, std::string text, bool failure,
     app.ui.notice = Notice{std::move(text), std::move(action), failure};
 }
 
+// The error values typed as such (no formula's) of the first sheet inside
+// the box of `rows` x `columns` from A1, row by row.
+std::vector<link::SheetErrorCell> first_sheet_typed_errors(const sheet::Engine& engine, std::uint32_t rows,
+                                                            std::uint32_t columns) {
+    std::vector<link::SheetErrorCell> out;
+    const sheet::OpenWorkbook* doc = engine.active_document();
+    if (!doc || !doc->workbook || doc->workbook->sheet_count() == 0) return out;
+    const sheet::Sheet& first = doc->workbook->sheet(0);
+    for (std::uint32_t r = 0; r < rows; ++r)
+        for (std::uint32_t c = 0; c < columns; ++c)
+            if (const sheet::Cell* cell = first.cells.get(r, c); cell && !cell->formula && cell->value.is_error())
+                out.push_back({r, c, std::string(sheet::cell_error_text(cell->value.as_error()))});
+    return out;
+}
+
 // The formula cells of the first sheet, row by row, as the payload carries them.
 std::vector<link::SheetFormulaCell> first_sheet_formulas(const sheet::Engine& engine) {
     std::vector<link::SheetFormulaCell> out;
@@ -79,19 +94,30 @@ void show_change_failure(HostApp& app, const ChangeFailure& failure) {
 
 }  // namespace
 
-std::vector<link::SheetFill> collect_sheet_fills(const sheet::Engine& engine, std::uint32_t rows, std::uint32_t columns) {
-    std::vector<link::SheetFill> out;
+namespace {
+
+// Calls `each(row, column, style)` for the cells of the first sheet inside
+// the box of `rows` x `columns` from A1, row by row.
+template <class Each>
+void for_each_cell_style(const sheet::Engine& engine, std::uint32_t rows, std::uint32_t columns, Each&& each) {
     const sheet::OpenWorkbook* doc = engine.active_document();
-    if (!doc || !doc->workbook || doc->workbook->sheet_count() == 0) return out;
+    if (!doc || !doc->workbook || doc->workbook->sheet_count() == 0) return;
     const sheet::Workbook& book = *doc->workbook;
     const sheet::Sheet& first = book.sheet(0);
     for (std::uint32_t r = 0; r < rows; ++r)
-        for (std::uint32_t c = 0; c < columns; ++c) {
-            const sheet::Fill& fill = book.styles.get(sheet::effective_style_id(first, r, c)).fill;
-            // Only colours of the user's own: a theme or automatic colour is not sent.
-            if (fill.pattern != sheet::FillPattern::Solid || fill.fg.kind != sheet::Color::Kind::Rgb) continue;
-            out.push_back({r, c, std::uint8_t(fill.fg.rgb >> 16), std::uint8_t(fill.fg.rgb >> 8), std::uint8_t(fill.fg.rgb)});
-        }
+        for (std::uint32_t c = 0; c < columns; ++c) each(r, c, book.styles.get(sheet::effective_style_id(first, r, c)));
+}
+
+}  // namespace
+
+std::vector<link::SheetFill> collect_sheet_fills(const sheet::Engine& engine, std::uint32_t rows, std::uint32_t columns) {
+    std::vector<link::SheetFill> out;
+    for_each_cell_style(engine, rows, columns, [&](std::uint32_t r, std::uint32_t c, const sheet::Style& style) {
+        const sheet::Fill& fill = style.fill;
+        // Only colours of the user's own: a theme or automatic colour is not sent.
+        if (fill.pattern != sheet::FillPattern::Solid || fill.fg.kind != sheet::Color::Kind::Rgb) return;
+        out.push_back({r, c, std::uint8_t(fill.fg.rgb >> 16), std::uint8_t(fill.fg.rgb >> 8), std::uint8_t(fill.fg.rgb)});
+    });
     return out;
 }
 
@@ -105,6 +131,25 @@ void apply_sheet_fills(sheet::Workbook& workbook, const std::vector<link::SheetF
         style.fill.bg = sheet::Color::automatic();
         sheet::set_cell_style_at(*first, f.row, f.column, workbook.styles.intern(style));
     }
+}
+
+std::vector<link::SheetNumberFormat> collect_sheet_number_formats(const sheet::Engine& engine, std::uint32_t rows,
+                                                                 std::uint32_t columns) {
+    std::vector<link::SheetNumberFormat> out;
+    for_each_cell_style(engine, rows, columns, [&](std::uint32_t r, std::uint32_t c, const sheet::Style& style) {
+        const std::string& code = style.number_format();
+        if (code == "General" || code.empty() || code.size() > link::kMaxNumberFormatCode) return;
+        out.push_back({r, c, code});
+    });
+    return out;
+}
+
+void apply_sheet_number_formats(sheet::Workbook& workbook, const std::vector<link::SheetNumberFormat>& formats) {
+    if (workbook.sheet_count() == 0) return;
+    sheet::Sheet* first = workbook.sheet_mut(0);
+    for (const link::SheetNumberFormat& f : formats)
+        sheet::set_cell_style_at(*first, f.row, f.column,
+                                 workbook.styles.with_number_format(sheet::effective_style_id(*first, f.row, f.column), f.code));
 }
 
 void apply_sheet_cond_formats(sheet::Workbook& workbook, const Json& rules) {
@@ -203,7 +248,7 @@ void load_pending_open(HostApp& app, PendingOpen open) {
     for (auto& row : rows)
         for (link::DataCell& cell : row)
             if (cell.kind == link::DataCell::Kind::Text && sheet::cut_cell_text(cell.text)) ++cut_cells;
-    const link::ChartGrid grid = link::grid_from_document(open.document);
+    const link::ChartGrid grid = link::sheet_grid_from_document(open.document);
     const link::RestoredFormulas restored = link::read_sheet_formulas(open.document, grid);
 
     sheet::Workbook workbook = sheet::new_workbook();
@@ -219,9 +264,13 @@ void load_pending_open(HostApp& app, PendingOpen open) {
         }
     for (const link::SheetFormulaCell& f : restored.formulas)
         sheet::set_cell_at(*first, f.row, f.column, sheet::cell_from_formula(sheet::parse_formula_input(f.formula)));
+    for (const link::SheetErrorCell& e : link::read_sheet_errors(open.document, grid))
+        if (const auto error = sheet::parse_error_literal(e.error))
+            sheet::set_value_keep_style(*first, e.row, e.column, sheet::Value::error(*error));
     const auto [used_rows, used_columns] = grid_used_extent(rows);
     link::RestoredStyles styles = link::read_sheet_styles(open.document, used_rows, used_columns);
     apply_sheet_fills(workbook, styles.fills);
+    apply_sheet_number_formats(workbook, styles.number_formats);
     // Every carried format that reads, whatever its ranges: one reaching
     // past the grid shows too, and is not sent back.
     if (const Json* carried = carried_cond_formats(open.document)) apply_sheet_cond_formats(workbook, *carried);
@@ -330,6 +379,15 @@ std::optional<double> guard_chart_sheet_edit(HostApp& app, bool flush) {
     app.dirty = false;
     app.last_push_ms = now;
     app.last_pushed = workbook_version(engine);
+    // A cell far outside any chart's grid: the change is not sent (the grid
+    // read is cut short of it) and the user is told which cell it is; the
+    // next change that goes out takes the notice away.
+    if (const auto far = sheet_grid_past_bound(engine)) {
+        show_change_failure(app, ChangeFailure{0, "the sheet's cells reach " + *far +
+                                                      ", farther than a chart's data can go. Delete the cells "
+                                                      "outside the chart's data."});
+        return std::nullopt;
+    }
     ++app.seq;
     if (auto failed = std::exchange(app.change_failure, std::nullopt); failed && app.ui.notice == failed)
         app.ui.notice.reset();
@@ -338,7 +396,10 @@ std::optional<double> guard_chart_sheet_edit(HostApp& app, bool flush) {
     const auto [used_rows, used_columns] = grid_used_extent(grid);
     Json sheet_cells = link::build_sheet_cells(first_sheet_formulas(engine),
                                                collect_sheet_fills(engine, used_rows, used_columns),
-                                               collect_sheet_cond_formats(engine, used_rows, used_columns));
+                                               collect_sheet_cond_formats(engine, used_rows, used_columns),
+                                               link::empty_sheet_rows(grid),
+                                               collect_sheet_number_formats(engine, used_rows, used_columns),
+                                               first_sheet_typed_errors(engine, used_rows, used_columns));
     app.shared->cells_mirror.put(grid_rows_json(grid));
     app.writer->send(link::ChangedMessage{chart.chart_ref, std::int64_t(app.seq), std::move(series),
                                           std::move(sheet_cells), app.transposed_to_send});

@@ -42,6 +42,13 @@ struct OpenChart {
 std::vector<link::SheetFill> collect_sheet_fills(const sheet::Engine& engine, std::uint32_t rows, std::uint32_t columns);
 // Sets a solid fill of each colour on its cell's style (background automatic).
 void apply_sheet_fills(sheet::Workbook& workbook, const std::vector<link::SheetFill>& fills);
+// The number formats other than General of the first sheet inside the box
+// of `rows` x `columns` from A1, row by row (none longer than a format code
+// is kept).
+std::vector<link::SheetNumberFormat> collect_sheet_number_formats(const sheet::Engine& engine, std::uint32_t rows,
+                                                                 std::uint32_t columns);
+// Sets each number format on its cell's style.
+void apply_sheet_number_formats(sheet::Workbook& workbook, const std::vector<link::SheetNumberFormat>& formats);
 // The carried conditional formats (the exchange form) appended, in order,
 // after the first sheet's own; one that does not read is left out.
 void apply_sheet_cond_formats(sheet::Workbook& workbook, const Json& rules);

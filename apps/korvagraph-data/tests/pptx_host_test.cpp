@@ -727,6 +727,103 @@ TEST(PptxHostSync, FillsFormulasAndRulesComeBackWithTheChart) {
     EXPECT_EQ(sheet["conditionalFormats"], Json::array({rule}));
 }
 
+// An empty row the user leaves between the chart's rows is no row of the
+// chart's data, yet the sheet opens again with it: the formula below it
+// comes back in its cell (not dropped as changed elsewhere), with its fill.
+TEST(PptxHostSync, EmptyRowsBetweenTheChartsRowsComeBackWithTheChart) {
+    OpenedChart c(bar_document());
+    sheet::ui::run_ui_command(c.app->ui, "home.insertRows", Json{{"rows", "3:3"}});
+    c.type("C4", "=B4*2");
+    sheet::ui::run_ui_command(c.app->ui, "home.fillColor", Json{{"range", "B4"}, {"color", "#FF0000"}});
+    guard_chart_sheet_edit(*c.app, false);
+    ASSERT_EQ(c.changed().size(), 1u);
+    const Json change = c.changed()[0];
+    EXPECT_EQ(change["seriesData"].dump(), R"([["","Q1","Q2"],["North",10,20],["",null,40]])");
+    EXPECT_EQ(change["sheet"].value("emptyRows", Json()), Json::parse(R"(["3:3"])"));
+
+    Json stored = bar_document();
+    stored["seriesData"] = change["seriesData"];
+    stored["sheetCells"] = change["sheet"];
+    OpenedChart again(stored);
+    EXPECT_FALSE(again.app->ui.notice);
+    const GridRows grid = first_sheet_grid(again.app->ui.engine);
+    ASSERT_EQ(grid.size(), 4u);
+    EXPECT_EQ(grid[2], std::vector<link::DataCell>(3));
+    EXPECT_EQ(grid[3][2], link::DataCell::of_number(40));
+    const sheet::Workbook& book = *again.app->ui.engine.active_document()->workbook;
+    ASSERT_TRUE(book.sheet(0).cells.get(3, 2) && book.sheet(0).cells.get(3, 2)->formula);
+    EXPECT_EQ(book.sheet(0).cells.get(3, 2)->formula->text(), "B4*2");
+    EXPECT_EQ(book.styles.get(sheet::effective_style_id(book.sheet(0), 3, 1)).fill.fg, sheet::Color::from_rgb(0xFF0000));
+    guard_chart_sheet_edit(*again.app, false);
+    EXPECT_TRUE(again.changed().empty());  // opened as the chart holds it
+}
+
+// A number format the user gives a value cell (or a date category) stays
+// with the chart: the change carries it and the sheet opened again shows it.
+TEST(PptxHostSync, NumberFormatsComeBackWithTheChart) {
+    OpenedChart c(bar_document());
+    sheet::ui::run_ui_command(c.app->ui, "home.numberFormat", Json{{"range", "B2:B3"}, {"format", "Percentage"}});
+    guard_chart_sheet_edit(*c.app, false);
+    ASSERT_EQ(c.changed().size(), 1u);
+    const Json change = c.changed()[0];
+    EXPECT_EQ(change["seriesData"], bar_document()["seriesData"]);  // the values stay numbers
+    Json stored = bar_document();
+    stored["sheetCells"] = change["sheet"];
+    OpenedChart again(stored);
+    const sheet::Workbook& book = *again.app->ui.engine.active_document()->workbook;
+    for (std::uint32_t row : {1u, 2u})
+        EXPECT_EQ(book.styles.get(sheet::effective_style_id(book.sheet(0), row, 1)).number_format(), "0.00%") << row;
+    EXPECT_EQ(book.styles.get(sheet::effective_style_id(book.sheet(0), 1, 2)).number_format(), "General");
+    guard_chart_sheet_edit(*again.app, false);
+    EXPECT_TRUE(again.changed().empty());
+}
+
+// An error typed into a value cell is no value of the chart; the sheet
+// opened again shows the error the user typed, not an empty cell.
+TEST(PptxHostSync, TypedErrorsComeBackWithTheChart) {
+    OpenedChart c(bar_document());
+    c.type("B3", "#N/A");
+    guard_chart_sheet_edit(*c.app, false);
+    ASSERT_EQ(c.changed().size(), 1u);
+    const Json change = c.changed()[0];
+    EXPECT_EQ(change["seriesData"].dump(), R"([["","Q1","Q2"],["North",10,null]])");
+    Json stored = bar_document();
+    stored["seriesData"] = change["seriesData"];
+    stored["sheetCells"] = change["sheet"];
+    OpenedChart again(stored);
+    const sheet::Value value = sheet::cell_value_at(again.app->ui.engine.active_document()->workbook->sheet(0), 2, 1);
+    ASSERT_TRUE(value.is_error());
+    EXPECT_EQ(value.as_error(), sheet::CellError::NA);
+    guard_chart_sheet_edit(*again.app, false);
+    EXPECT_TRUE(again.changed().empty());
+}
+
+// A value typed far outside any chart's grid (the sheet's last cell) is not
+// read as a grid of billions of cells: the change stays in the sheet, the
+// notice names the cell, and undoing it sends the sheet again.
+TEST(PptxHostSync, ACellFarOutsideTheChartIsRefusedAndNamed) {
+    OpenedChart c(bar_document());
+    for (const char* far : {"XFD1048576", "A1048576"}) {
+        c.now += 100;
+        c.type(far, "7");
+        guard_chart_sheet_edit(*c.app, false);
+        EXPECT_TRUE(c.changed().empty()) << far;
+        ASSERT_TRUE(c.app->ui.notice) << far;
+        EXPECT_TRUE(c.app->ui.notice->warning);
+        EXPECT_EQ(c.app->ui.notice->text, std::string("This change did not reach the chart: the sheet's cells reach ") +
+                                              far + ", farther than a chart's data can go. "
+                                              "Delete the cells outside the chart's data.");
+        const GridRows read = first_sheet_grid(c.app->ui.engine);
+        EXPECT_LE(read.size() * read[0].size(), link::kMaxSheetGridCells) << far;
+        sheet::ui::run_ui_command(c.app->ui, "edit.undo", Json::object());
+    }
+    c.now += 100;
+    guard_chart_sheet_edit(*c.app, false);
+    ASSERT_EQ(c.changed().size(), 1u);
+    EXPECT_EQ(c.changed()[0]["seriesData"], bar_document()["seriesData"]);
+    EXPECT_FALSE(c.app->ui.notice);
+}
+
 // Starts the data sheet program with `args` under SDL's dummy video driver,
 // its error output to the null device. Its argument and environment lists
 // are built before the fork: the child of a process with threads may only

@@ -24,6 +24,58 @@ TEST(SheetCells, BuiltFromFormulasFillsAndRules) {
               R"("conditionalFormats":[{"ranges":["B2"]}],"version":1})");
 }
 
+// The sheet's empty rows between the chart's rows are named as runs, and
+// put back when the chart's sheet is read again; names that do not fit
+// the chart's rows as they are now are left out.
+TEST(SheetCells, EmptyRowsBetweenTheChartsRowsComeBack) {
+    using C = DataCell;
+    const std::vector<std::vector<C>> sheet = {{C{}, C::of_text("S")}, {C::of_text("a"), C::of_number(1)}, {C{}, C{}},
+                                               {C::of_text("b"), C{}}, {C{}, C{}}, {C{}, C{}},
+                                               {C::of_text("c"), C::of_number(3)}, {C{}, C{}}};
+    const std::vector<std::uint32_t> empty = empty_sheet_rows(sheet);
+    EXPECT_EQ(empty, (std::vector<std::uint32_t>{2, 4, 5}));  // the last row is no gap
+    EXPECT_TRUE(empty_sheet_rows({{C{}}, {C{}}}).empty());
+    const Json built = build_sheet_cells({}, {}, Json::array(), empty);
+    EXPECT_EQ(dump_compact(built), R"({"cells":{},"emptyRows":["3:3","5:6"],"version":1})");
+
+    // The chart keeps rows 0, 1, 3 and 6 of the sheet.
+    const char* data = R"("isDataTransposed":false,"seriesData":[["","S"],["a",1],["b",null],["c",3]])";
+    struct Case {
+        const char* empty_rows;
+        std::vector<std::size_t> empty_at;  // the empty rows of the grid read back
+        std::size_t height;
+    };
+    for (const Case& c : {
+             Case{R"(["3:3","5:6"])", {2, 4, 5}, 7},
+             Case{R"(["3"])", {2}, 5},
+             // Past the chart's last row (its data changed elsewhere): from there on left out.
+             Case{R"(["3:3","9:9"])", {2}, 5},
+             Case{R"(["5:5"])", {}, 4},
+             // A list that does not read is left out whole.
+             Case{R"(["1:2"])", {}, 4},
+             Case{R"(["5:6","3:3"])", {}, 4},
+             Case{R"(["3:2"])", {}, 4},
+             Case{R"(["3:3",4])", {}, 4},
+             Case{R"("3:3")", {}, 4},
+             Case{R"(["03x"])", {}, 4},
+             // More rows than a chart's grid may span on the sheet.
+             Case{R"(["2:999999999"])", {}, 4},
+         }) {
+        const Json doc = Json::parse(std::string("{") + data + R"(,"sheetCells":{"version":1,"emptyRows":)" +
+                                     c.empty_rows + "}}");
+        const ChartGrid grid = sheet_grid_from_document(doc);
+        ASSERT_EQ(grid.rows.size(), c.height) << c.empty_rows;
+        std::vector<std::size_t> empty_at;
+        for (std::size_t r = 0; r < grid.rows.size(); ++r) {
+            EXPECT_EQ(grid.rows[r].size(), 2u) << c.empty_rows;
+            if (grid.rows[r] == std::vector<C>(2)) empty_at.push_back(r);
+        }
+        EXPECT_EQ(empty_at, c.empty_at) << c.empty_rows;
+        // Whatever was put back, the chart's data is what it was.
+        EXPECT_EQ(series_data_from_grid(grid), doc["seriesData"]) << c.empty_rows;
+    }
+}
+
 TEST(SheetCells, FormulasComeBackWhileTheirValuesStand) {
     const Json doc = Json::parse(R"({"sheetCells":{"version":1,"cells":{
         "B2":{"formula":"A1*2","value":40},
@@ -87,6 +139,33 @@ TEST(SheetCells, FillsAndRulesInsideTheUsedExtentOnly) {
     EXPECT_EQ(got.fills[0], (SheetFill{0, 0, 0, 0xFF, 0}));
     EXPECT_EQ(got.fills[1], (SheetFill{1, 1, 0xFF, 0xE6, 0x99}));
     EXPECT_EQ(dump_compact(got.rules), R"([{"k":1,"ranges":["$B$2:$D$9"]}])");
+}
+
+// A cell's number format goes with the chart and comes back inside the
+// used extent; one that is not a text, empty or longer than a format code
+// is left out.
+TEST(SheetCells, NumberFormatsGoAndComeBack) {
+    const Json built = build_sheet_cells({}, {{1, 1, 0, 0, 0}}, Json::array(), {}, {{1, 1, "0.0%"}, {2, 0, "d-mmm"}});
+    EXPECT_EQ(dump_compact(built),
+              R"({"cells":{"A3":{"numberFormat":"d-mmm"},"B2":{"fill":"#000000","numberFormat":"0.0%"}},"version":1})");
+    Json doc{{"sheetCells", built}};
+    doc["sheetCells"]["cells"]["C1"] = Json{{"numberFormat", std::string(kMaxNumberFormatCode + 1, '0')}};
+    doc["sheetCells"]["cells"]["C2"] = Json{{"numberFormat", 7}};
+    doc["sheetCells"]["cells"]["A1"] = Json{{"numberFormat", ""}};
+    doc["sheetCells"]["cells"]["D1"] = Json{{"numberFormat", "0"}};  // past the extent
+    const RestoredStyles got = read_sheet_styles(doc, 3, 3);
+    EXPECT_EQ(got.number_formats, (std::vector<SheetNumberFormat>{{1, 1, "0.0%"}, {2, 0, "d-mmm"}}));
+}
+
+// A typed error goes with the chart as its text and comes back where the
+// chart still holds no value; where it holds one now, the value stands.
+TEST(SheetCells, TypedErrorsComeBackWhereTheChartHoldsNoValue) {
+    EXPECT_EQ(dump_compact(build_sheet_cells({}, {}, Json::array(), {}, {}, {{1, 2, "#N/A"}})),
+              R"({"cells":{"C2":{"error":"#N/A"}},"version":1})");
+    const Json doc = Json::parse(R"({"isDataTransposed":false,"seriesData":[["","a","b"],["S",1,null]],
+        "sheetCells":{"version":1,"cells":{"C2":{"error":"#N/A"},"B2":{"error":"#DIV/0!"},"D2":{"error":"#N/A"},
+        "C1":{"error":"N/A"},"A2":{"error":7}}}})");
+    EXPECT_EQ(read_sheet_errors(doc, grid_from_document(doc)), (std::vector<SheetErrorCell>{{1, 2, "#N/A"}}));
 }
 
 }  // namespace
