@@ -33,6 +33,11 @@ Value fn_ifs(FunctionArgs args, FunctionContext& context);
 Value fn_iferror(FunctionArgs args, FunctionContext& context);
 Value fn_ifna(FunctionArgs args, FunctionContext& context);
 Value fn_switch(FunctionArgs args, FunctionContext& context);
+
+// How one of SWITCH's values meets the expression (not an error): it is the
+// answer when it is an error (Fails), its result's when it matches.
+enum class SwitchCase { Differs, Matches, Fails };
+SwitchCase switch_case(const Value& expression, const Value& value);
 Value fn_choose(FunctionArgs args, FunctionContext& context);
 Value fn_hyperlink(FunctionArgs args, FunctionContext& context);
 Value fn_encodeurl(FunctionArgs args, FunctionContext& context);
