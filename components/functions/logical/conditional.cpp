@@ -93,29 +93,27 @@ const Value& arg_or_empty(FunctionArgs args, std::size_t i) {
 
 bool first_only(std::size_t i) { return i == 0; }
 
-}  // namespace
-
 // SWITCH's match: exact numbers, Empty against 0 or "", texts ignoring case,
-// equal truth values; arrays never. An error among the values is the answer
-// as soon as it is reached.
-SwitchCase switch_case(const Value& expression, const Value& value) {
-    if (value.is_error()) return SwitchCase::Fails;
-    const Value& a = expression;
-    const Value& b = value;
-    if (a.is_array() || b.is_array()) return SwitchCase::Differs;
-    bool same = false;
+// equal truth values; arrays never.
+bool switch_matches(const Value& a, const Value& b) {
+    if (a.is_array() || b.is_array()) return false;
     if (a.is_empty() || b.is_empty()) {
         const Value& other = a.is_empty() ? b : a;
-        same = other.is_empty() || (other.is_number() && other.as_number() == 0) ||
+        return other.is_empty() || (other.is_number() && other.as_number() == 0) ||
                (other.is_text() && other.as_text().empty());
-    } else if (a.is_number() && b.is_number()) {
-        same = a.as_number() == b.as_number();
-    } else if (a.is_text() && b.is_text()) {
-        same = compare_text_ci(a.as_text(), b.as_text()) == Ordering::Equal;
-    } else if (a.is_bool() && b.is_bool()) {
-        same = a.as_bool() == b.as_bool();
     }
-    return same ? SwitchCase::Matches : SwitchCase::Differs;
+    if (a.is_number() && b.is_number()) return a.as_number() == b.as_number();
+    if (a.is_text() && b.is_text()) return compare_text_ci(a.as_text(), b.as_text()) == Ordering::Equal;
+    if (a.is_bool() && b.is_bool()) return a.as_bool() == b.as_bool();
+    return false;
+}
+
+}  // namespace
+
+// An error among the values is the answer as soon as it is reached.
+SwitchCase switch_case(const Value& expression, const Value& value) {
+    if (value.is_error()) return SwitchCase::Fails;
+    return switch_matches(expression, value) ? SwitchCase::Matches : SwitchCase::Differs;
 }
 
 Value fn_if(FunctionArgs args, FunctionContext& context) {
