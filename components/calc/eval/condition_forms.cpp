@@ -19,12 +19,34 @@ namespace {
 // The registry's form of `name` on arguments all evaluated: it works cell by
 // cell where a driving argument (a condition, the tested value, the index)
 // is an array, with the registry's shape rules, and charges the cells it
-// builds before it builds them.
-EvalResult registry_form_over(EvalContext& context, std::string_view name, std::vector<EvalArg> evaluated) {
+// builds before it builds them. `body`, when given, runs in place of the
+// registry's implementation on the same call path (a formula's own rule over
+// the registry's lifting).
+EvalResult registry_form_over(EvalContext& context, std::string_view name, std::vector<EvalArg> evaluated,
+                              FunctionImpl body = nullptr) {
     const FunctionDescriptor* fn = find_function_descriptor(name);
     if (fn == nullptr) return EvalResult::error(CellError::Name);
+    FunctionDescriptor form = *fn;
+    if (body != nullptr) form.implementation = body;
     EvalFunctionContext fctx(context, std::nullopt);
-    return call_worksheet_function(*fn, evaluated, fctx);
+    return call_worksheet_function(form, evaluated, fctx);
+}
+
+// SWITCH's match in a formula: a value that is not an error matches when it
+// compares Equal (compare_values: numbers within its tolerance, texts
+// ignoring case, Empty as 0, "" or FALSE) and is of the expression's kind,
+// or one of them is Empty. A value that is an error is passed over.
+SwitchCase formula_switch_case(const Value& expression, const Value& value) {
+    if (value.is_error()) return SwitchCase::Differs;
+    const bool same_kind = value.kind() == expression.kind() || value.is_empty() || expression.is_empty();
+    return same_kind && compare_values(expression, value) == Ordering::Equal ? SwitchCase::Matches
+                                                                             : SwitchCase::Differs;
+}
+
+// A formula's SWITCH over an array expression: the registry's lifting, cell
+// by cell, with the formula's match.
+Value formula_switch_cells(FunctionArgs args, FunctionContext& context) {
+    return switch_over(args, context, formula_switch_case);
 }
 
 // A branch of IF over an array condition: TRUE or FALSE when it was not
@@ -127,19 +149,15 @@ EvalResult eval_switch(EvalContext& context, std::span<const Expr> args) {
         std::vector<EvalArg> evaluated{EvalArg{expression, false}};
         for (std::size_t i = 1; i < args.size(); ++i)
             evaluated.push_back(EvalArg{eval_to_value(context, args[i]), false});
-        return registry_form_over(context, "SWITCH", std::move(evaluated));
+        return registry_form_over(context, "SWITCH", std::move(evaluated), formula_switch_cells);
     }
     if (expression.is_error()) return expression;
-    // One value: the values are read in order up to the first that decides,
-    // and only its result is evaluated (a reference stays one).
+    // One value: the values are read in order up to the first match, and
+    // only its result is evaluated (a reference stays one).
     const std::size_t pairs = (args.size() - 1) / 2;
     for (std::size_t p = 0; p < pairs; ++p) {
         const Value value = value_to_scalar(eval_to_value(context, args[1 + 2 * p]));
-        switch (switch_case(expression, value)) {
-            case SwitchCase::Fails: return value;
-            case SwitchCase::Matches: return eval_expr(context, args[2 + 2 * p]);
-            case SwitchCase::Differs: break;
-        }
+        if (formula_switch_case(expression, value) == SwitchCase::Matches) return eval_expr(context, args[2 + 2 * p]);
     }
     if (args.size() % 2 == 0) return eval_expr(context, args.back());
     return EvalResult::error(CellError::NA);

@@ -93,8 +93,8 @@ const Value& arg_or_empty(FunctionArgs args, std::size_t i) {
 
 bool first_only(std::size_t i) { return i == 0; }
 
-// SWITCH's match: exact numbers, Empty against 0 or "", texts ignoring case,
-// equal truth values; arrays never.
+// The registry's match: exact numbers, Empty against 0 or "", texts ignoring
+// case, equal truth values; arrays never.
 bool switch_matches(const Value& a, const Value& b) {
     if (a.is_array() || b.is_array()) return false;
     if (a.is_empty() || b.is_empty()) {
@@ -114,6 +114,24 @@ bool switch_matches(const Value& a, const Value& b) {
 SwitchCase switch_case(const Value& expression, const Value& value) {
     if (value.is_error()) return SwitchCase::Fails;
     return switch_matches(expression, value) ? SwitchCase::Matches : SwitchCase::Differs;
+}
+
+Value switch_over(FunctionArgs args, FunctionContext& context, SwitchRule rule) {
+    if (args.empty()) return Value::error(CellError::Value);
+    return lift_condition_args(args, context, first_only, [rule](FunctionArgs a) -> Value {
+        const Value& expression = a[0].value;
+        if (expression.is_error()) return expression;
+        std::size_t i = 1;
+        for (; i + 1 < a.size(); i += 2) {
+            switch (rule(expression, a[i].value)) {
+                case SwitchCase::Fails: return a[i].value;
+                case SwitchCase::Matches: return a[i + 1].value;
+                case SwitchCase::Differs: break;
+            }
+        }
+        if (i < a.size()) return a[i].value;  // the default
+        return Value::error(CellError::NA);
+    });
 }
 
 Value fn_if(FunctionArgs args, FunctionContext& context) {
@@ -155,23 +173,7 @@ Value fn_ifna(FunctionArgs args, FunctionContext& context) {
     });
 }
 
-Value fn_switch(FunctionArgs args, FunctionContext& context) {
-    if (args.empty()) return Value::error(CellError::Value);
-    return lift_condition_args(args, context, first_only, [](FunctionArgs a) -> Value {
-        const Value& expression = a[0].value;
-        if (expression.is_error()) return expression;
-        std::size_t i = 1;
-        for (; i + 1 < a.size(); i += 2) {
-            switch (switch_case(expression, a[i].value)) {
-                case SwitchCase::Fails: return a[i].value;
-                case SwitchCase::Matches: return a[i + 1].value;
-                case SwitchCase::Differs: break;
-            }
-        }
-        if (i < a.size()) return a[i].value;  // the default
-        return Value::error(CellError::NA);
-    });
-}
+Value fn_switch(FunctionArgs args, FunctionContext& context) { return switch_over(args, context, switch_case); }
 
 Value fn_choose(FunctionArgs args, FunctionContext& context) {
     return lift_condition_args(args, context, first_only, [](FunctionArgs a) -> Value {
