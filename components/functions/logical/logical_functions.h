@@ -34,7 +34,6 @@ Value fn_iferror(FunctionArgs args, FunctionContext& context);
 Value fn_ifna(FunctionArgs args, FunctionContext& context);
 Value fn_switch(FunctionArgs args, FunctionContext& context);
 
-
 // How one of SWITCH's values meets the expression (not an error): its
 // result is the answer when it matches, the value itself when it Fails.
 enum class SwitchCase { Differs, Matches, Fails };
@@ -48,6 +47,7 @@ SwitchCase switch_case(const Value& expression, const Value& value);
 // (lift_condition_args). fn_switch is this with switch_case; a formula's
 // SWITCH over an array brings the evaluator's own rule.
 Value switch_over(FunctionArgs args, FunctionContext& context, SwitchRule rule);
+
 Value fn_choose(FunctionArgs args, FunctionContext& context);
 Value fn_hyperlink(FunctionArgs args, FunctionContext& context);
 Value fn_encodeurl(FunctionArgs args, FunctionContext& context);
