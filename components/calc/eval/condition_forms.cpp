@@ -10,83 +10,61 @@
 #include "components/model/workbook/workbook.h"
 #include "components/functions/function_call.h"
 #include "components/functions/function_registry.h"
+#include "components/functions/logical/logical_functions.h"
 
 namespace kg::sheet {
 
 namespace {
 
-// An absent branch of IF: the argument was not written at all.
-Value if_array_branch(EvalContext& context, std::span<const Expr> args, std::size_t i, bool fallback) {
-    if (i >= args.size()) return Value::boolean(fallback);
-    if (args[i].is<ExprMissing>()) return Value();
-    return eval_to_value(context, args[i]);
-}
-
 // The registry's form of `name` on arguments all evaluated: it works cell by
 // cell where a driving argument (a condition, the tested value, the index)
-// is an array, with the registry's shape rules. The array it builds costs
-// its cells.
-EvalResult registry_form_over(EvalContext& context, std::string_view name, std::vector<EvalArg> evaluated) {
+// is an array, with the registry's shape rules, and charges the cells it
+// builds before it builds them. `body`, when given, runs in place of the
+// registry's implementation on the same call path (a formula's own rule over
+// the registry's lifting).
+EvalResult registry_form_over(EvalContext& context, std::string_view name, std::vector<EvalArg> evaluated,
+                              FunctionImpl body = nullptr) {
     const FunctionDescriptor* fn = find_function_descriptor(name);
     if (fn == nullptr) return EvalResult::error(CellError::Name);
+    FunctionDescriptor form = *fn;
+    if (body != nullptr) form.implementation = body;
     EvalFunctionContext fctx(context, std::nullopt);
-    const Value result = call_worksheet_function(*fn, evaluated, fctx);
-    if (result.is_array() && !charge_steps(context, result.as_array().data.size())) {
-        return EvalResult::error(CellError::Calc);
-    }
-    return result;
+    return call_worksheet_function(form, evaluated, fctx);
+}
+
+// SWITCH's match in a formula: a value that is not an error matches when it
+// compares Equal (compare_values: numbers within its tolerance, texts
+// ignoring case, Empty as 0, "" or FALSE) and is of the expression's kind,
+// or one of them is Empty. A value that is an error is passed over.
+SwitchCase formula_switch_case(const Value& expression, const Value& value) {
+    if (value.is_error()) return SwitchCase::Differs;
+    const bool same_kind = value.kind() == expression.kind() || value.is_empty() || expression.is_empty();
+    return same_kind && compare_values(expression, value) == Ordering::Equal ? SwitchCase::Matches
+                                                                             : SwitchCase::Differs;
+}
+
+// A formula's SWITCH over an array expression: the registry's lifting, cell
+// by cell, with the formula's match.
+Value formula_switch_cells(FunctionArgs args, FunctionContext& context) {
+    return switch_over(args, context, formula_switch_case);
+}
+
+// A branch of IF over an array condition: TRUE or FALSE when it was not
+// written at all, Empty when it was left blank.
+EvalArg if_array_branch(EvalContext& context, std::span<const Expr> args, std::size_t i, bool fallback) {
+    if (i >= args.size()) return EvalArg{Value::boolean(fallback), false};
+    if (args[i].is<ExprMissing>()) return EvalArg{Value(), false};
+    return EvalArg{eval_to_value(context, args[i]), false};
 }
 
 }  // namespace
 
 EvalResult eval_if_after_condition(EvalContext& context, std::span<const Expr> args, const Value& condition) {
     if (condition.is_array()) {
-        const Value yes = if_array_branch(context, args, 1, true);
-        const Value no = if_array_branch(context, args, 2, false);
-        const Array& c = condition.as_array();
-        std::uint64_t rows = c.rows, cols = c.cols;
-        for (const Value* v : {&yes, &no}) {
-            const auto [r, k] = value_shape(*v);
-            rows = std::max(rows, r), cols = std::max(cols, k);
-        }
-        // Over whole columns the choice is made for the blocks read, and once
-        // for the cells past them (once per band past some block over areas
-        // differing both ways, crossed_tail), which the result keeps as its
-        // tail; other mixes choose over every cell of the areas.
-        const Value* operands[] = {&condition, &yes, &no};
-        const bool tails = std::any_of(std::begin(operands), std::end(operands),
-                                       [](const Value* v) { return v->is_array() && array_has_tail(v->as_array()); });
-        const std::optional<CellwiseBlock> block = cellwise_tail_block(operands);
-        const std::optional<CrossedShape> crossed = tails && !block ? crossed_tail_shape(operands) : std::nullopt;
-        const std::optional<CellwiseBlock> grid = tails && !block ? std::optional(cellwise_grid(operands)) : std::nullopt;
-        auto at = [&](const Value& v, std::uint64_t r, std::uint64_t k) {
-            if (!v.is_array()) return v;
-            const std::optional<CellwiseBlock>& over = block ? block : grid;
-            return over ? cellwise_operand_at(*over, v.as_array(), r, k) : array_get_broadcast(v.as_array(), r, k);
-        };
-        auto choose = [&](std::uint64_t r, std::uint64_t k) {
-            const ValueOr<bool> b = value_to_bool(at(condition, r, k));
-            if (!b.ok()) return Value::error(b.error());
-            return at(b.value() ? yes : no, r, k);
-        };
-        std::optional<CrossedTail> crossed_tail_read;
-        if (crossed) {
-            if (!charge_steps(context, crossed->regions())) return EvalResult::error(CellError::Calc);
-            crossed_tail_read = crossed_tail(*crossed, kMaxAreaCells, choose);
-        }
-        if (block) rows = block->rows, cols = block->cols;
-        else if (crossed_tail_read) rows = crossed_tail_read->rows, cols = crossed_tail_read->cols;
-        else if (grid) rows = grid->grid_rows, cols = grid->grid_cols;
-        if (rows * cols > kMaxAreaCells) return EvalResult::error(CellError::Num);
-        // The cells chosen are built: charged before, as every array's.
-        if (!charge_steps(context, rows * cols)) return EvalResult::error(CellError::Calc);
-        Array out{rows, cols, {}};
-        out.data.reserve(rows * cols);
-        for (std::uint64_t r = 0; r < rows; ++r)
-            for (std::uint64_t k = 0; k < cols; ++k) out.data.push_back(choose(r, k));
-        if (block) out.tail = cellwise_tail(*block, choose);
-        else if (crossed_tail_read) out.tail = std::move(crossed_tail_read->tail);
-        return Value::array(std::move(out));
+        // Both branches are read and chosen between cell by cell.
+        std::vector<EvalArg> evaluated{EvalArg{condition, false}, if_array_branch(context, args, 1, true),
+                                       if_array_branch(context, args, 2, false)};
+        return registry_form_over(context, "IF", std::move(evaluated));
     }
     const ValueOr<bool> b = value_to_bool(condition);
     if (!b.ok()) return EvalResult::error(b.error());
@@ -164,14 +142,22 @@ EvalResult eval_choose(EvalContext& context, std::span<const Expr> args) {
 
 EvalResult eval_switch(EvalContext& context, std::span<const Expr> args) {
     if (args.size() < 3) return EvalResult::error(CellError::Value);
-    const Value subject = value_to_scalar(eval_to_value(context, args[0]));
-    if (subject.is_error()) return subject;
+    const Value expression = eval_to_value(context, args[0]);
+    if (expression.is_array()) {
+        // An array expression is matched cell by cell: every value and result
+        // is needed.
+        std::vector<EvalArg> evaluated{EvalArg{expression, false}};
+        for (std::size_t i = 1; i < args.size(); ++i)
+            evaluated.push_back(EvalArg{eval_to_value(context, args[i]), false});
+        return registry_form_over(context, "SWITCH", std::move(evaluated), formula_switch_cells);
+    }
+    if (expression.is_error()) return expression;
+    // One value: the values are read in order up to the first match, and
+    // only its result is evaluated (a reference stays one).
     const std::size_t pairs = (args.size() - 1) / 2;
     for (std::size_t p = 0; p < pairs; ++p) {
-        const Value candidate = value_to_scalar(eval_to_value(context, args[1 + 2 * p]));
-        if (candidate.is_error()) continue;
-        const bool same_kind = candidate.kind() == subject.kind() || candidate.is_empty() || subject.is_empty();
-        if (same_kind && compare_values(subject, candidate) == Ordering::Equal) return eval_expr(context, args[2 + 2 * p]);
+        const Value value = value_to_scalar(eval_to_value(context, args[1 + 2 * p]));
+        if (formula_switch_case(expression, value) == SwitchCase::Matches) return eval_expr(context, args[2 + 2 * p]);
     }
     if (args.size() % 2 == 0) return eval_expr(context, args.back());
     return EvalResult::error(CellError::NA);

@@ -96,6 +96,29 @@ TEST(EvalBudget, ConditionsOverArraysSpendOnlyWhatTheyRead) {
     for (const auto& c : cases) EXPECT_EQ(eval_with_budget(wb, c.formula, 20'000), c.expected) << c.formula;
 }
 
+// SWITCH over one value reads its values up to the match and evaluates only
+// the result taken; over a whole column it matches the stored cells and
+// once for the cells past them, kept as one tail.
+TEST(EvalBudget, SwitchSpendsOnlyWhatItReads) {
+    Workbook wb = new_workbook();
+    test::put(wb, "A1", "1");
+    test::put(wb, "A2", "2");
+    const std::string costly = doubling(40);
+    const struct {
+        std::string formula;
+        const char* expected;
+    } cases[] = {
+        {"=SWITCH(1,1,\"one\",2," + costly + ")", "\"one\""},
+        {"=SWITCH(1,1,\"one\"," + costly + ",2)", "\"one\""},
+        {"=SWITCH(2,1," + costly + ",2,\"two\"," + costly + ")", "\"two\""},
+        {"=SWITCH(A1:A2,1,\"one\",2,\"two\")", "{\"one\";\"two\"}"},
+        {"=COUNTIF(SWITCH(A:A,1,\"one\",2,\"two\",\"other\"),\"other\")", "1048574"},
+        {"=ROWS(SWITCH(A:A,1,\"one\",\"other\"))", "1048576"},
+        {"=SUM(SWITCH(A:A,2,A:A*10,1))", "1048595"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(eval_with_budget(wb, c.formula, 20'000), c.expected) << c.formula;
+}
+
 // The steps an evaluation at A1 spends.
 std::uint64_t steps_of(const Workbook& wb, std::string_view formula) {
     auto parsed = parse_formula(formula, false);

@@ -73,7 +73,13 @@ TEST(EvalSpecialForms, Conditions) {
         {"=SWITCH(\"1\",1,\"x\",\"y\")", "\"y\""},
         {"=SWITCH(\"A\",\"a\",1,2)", "1"},
         {"=SWITCH(1/0,1,2)", "#DIV/0!"},
+        // A value that is an error is passed over; a result or value past
+        // the match, and a result not taken, are never evaluated.
         {"=SWITCH(1,1/0,2,1,3)", "3"},
+        {"=SWITCH(1,1,\"x\",1/0,\"y\")", "\"x\""},
+        {"=SWITCH(1,1,\"x\",2,1/0)", "\"x\""},
+        {"=SWITCH(2,1,Loop,2,\"two\",Loop)", "\"two\""},
+        {"=ISREF(SWITCH(1,1,A1:A3))", "TRUE"},
     };
     for (const Case& c : cases) EXPECT_EQ(eval_text(wb, c.formula, "E2"), c.expected) << c.formula;
 }
@@ -100,6 +106,56 @@ TEST(EvalSpecialForms, ConditionsOverArraysChooseCellByCell) {
         {"=IFERROR(A1:A3/B1:B3,A1:A3*100)", "{100;1;3}"},
         {"=IFS(A1:A3>1,A1:A3,TRUE,1/0)", "{#DIV/0!;2;3}"},
         {"=IFERROR(1/{1,0,1},{7,8,9})", "{1,8,1}"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(eval_text(wb, c.formula, "E2"), c.expected) << c.formula;
+}
+
+// SWITCH in a formula matches an array expression cell by cell; the values
+// and results beside it give their own cell (a single value repeats, a cell
+// past a smaller array is #N/A, and as a value that #N/A is passed over). One
+// value matches by the evaluator's comparison: it is not an error, it
+// compares Equal (numbers within the comparison's tolerance, texts ignoring
+// case, an empty cell as 0, "" or FALSE) and it is of the expression's kind,
+// or one of the two is empty. The scalar and the array road answer alike.
+// Answers checked against LibreOffice Calc with the same formulas (array
+// formulas over three rows) on A1:A3 = 1, 2, 3, B1 = "a", B2 = "B" and B3
+// empty; where Calc differs (marked) the evaluator's rule holds: Calc
+// matches "1" with 1, matches neither an empty cell with 0 or FALSE nor the
+// array's empty cell with "", gives #VALUE! for 0 against "" and for a cell
+// past a smaller array of values, and with an error value passed over and
+// no match gives that error instead of #N/A.
+TEST(EvalSpecialForms, SwitchMatchesCellByCell) {
+    Workbook wb = new_workbook();
+    for (const auto& [cell, input] : {std::pair{"A1", "1"}, {"A2", "2"}, {"A3", "3"}, {"B1", "a"}, {"B2", "B"}})
+        put(wb, cell, input);
+    const Case cases[] = {
+        {"=SWITCH(A1:A3,1,\"one\",2,\"two\",\"other\")", "{\"one\";\"two\";\"other\"}"},
+        {"=SWITCH(A1:A3,1,\"one\",2,\"two\")", "{\"one\";\"two\";#N/A}"},
+        {"=SWITCH(A1:A3,2,A1:A3*10,0)", "{0;20;0}"},
+        {"=SWITCH(B1:B3,\"A\",1,\"b\",2,\"\",3,4)", "{1;2;3}"},  // Calc: {1;2;4}
+        {"=SWITCH(B1:B3,0,\"zero\",FALSE,\"f\",\"-\")", "{\"-\";\"-\";\"zero\"}"},  // Calc: {"-";"-";"-"}
+        {"=SWITCH(A1:A3/(A1:A3-2),-1,\"neg\",\"pos\")", "{\"neg\";#DIV/0!;\"pos\"}"},
+        {"=SWITCH(A1:A3,{1;2;3},\"same\",\"diff\")", "{\"same\";\"same\";\"same\"}"},
+        {"=SWITCH(A1:A3,1/0,\"x\",2,\"two\",\"none\")", "{\"none\";\"two\";\"none\"}"},
+        {"=SWITCH(A1:A3,{1,2},\"x\",\"y\")", "{\"x\",\"y\";\"y\",\"x\";\"y\",\"y\"}"},
+        {"=SWITCH(A1:A3,{1;2},\"x\",\"y\")", "{\"x\";\"x\";\"y\"}"},
+        {"=SWITCH(A1:A3,{1;2},\"x\")", "{\"x\";\"x\";#N/A}"},  // Calc: {"x";"x";#VALUE!}
+        {"=SWITCH(A1:A3>1,TRUE,\"big\",FALSE,\"small\")", "{\"small\";\"big\";\"big\"}"},
+        {"=SWITCH(A1:A3,3,\"three\",1,\"one\")", "{\"one\";#N/A;\"three\"}"},
+        {"=SWITCH(A1:A3*0.1,0.1,\"x\",0.3,\"z\",\"-\")", "{\"x\";\"-\";\"z\"}"},
+        {"=SWITCH(A1:A3,\"1\",\"text\",TRUE,\"bool\",\"none\")", "{\"none\";\"none\";\"none\"}"},  // Calc: {"text";"none";"none"}
+        {"=SWITCH(B3,0,\"zero\",\"none\")", "\"zero\""},  // Calc: "none"
+        {"=SWITCH(B3,FALSE,\"f\",\"n\")", "\"f\""},      // Calc: "n"
+        {"=SWITCH(1,1.0000000000001,2,3)", "3"},
+        {"=SWITCH(0.1+0.2,0.3,\"x\",\"y\")", "\"x\""},
+        {"=SWITCH(0,\"\",1,2)", "2"},  // Calc: #VALUE!
+        {"=SWITCH(B3,\"\",1,2)", "1"},
+        {"=SWITCH(1,1/0,2,1,3)", "3"},
+        {"=SWITCH(1,1/0,2)", "#N/A"},  // Calc: #DIV/0!
+        {"=SWITCH(1/0,1,2,3)", "#DIV/0!"},
+        {"=SWITCH(2,1,\"one\",2,\"two\")", "\"two\""},
+        {"=SWITCH(\"1\",1,\"x\",\"y\")", "\"y\""},  // Calc: "x"
+        {"=SWITCH(1,1,\"x\",2,1/0)", "\"x\""},
     };
     for (const Case& c : cases) EXPECT_EQ(eval_text(wb, c.formula, "E2"), c.expected) << c.formula;
 }

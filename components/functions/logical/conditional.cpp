@@ -17,9 +17,10 @@ namespace {
 // (a condition, the tested value, the index) is an array. The result array
 // takes the largest row and column counts of all array arguments; each cell
 // sees every argument's broadcast element. A single run turns an Empty result
-// into 0; cells of a lifted result keep Empty.
+// into 0; cells of a lifted result keep Empty. The cells are charged to the
+// caller's step budget before they are built (#CALC! once it is spent).
 template <class Driving, class Body>
-Value lift_condition_args(FunctionArgs args, Driving driving, Body body) {
+Value lift_condition_args(FunctionArgs args, FunctionContext& context, Driving driving, Body body) {
     bool lift = false;
     std::uint64_t rows = 0, cols = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -61,18 +62,20 @@ Value lift_condition_args(FunctionArgs args, Driving driving, Body body) {
         if (result.is_array()) result = value_to_scalar(result);
         return finish_result(std::move(result));
     };
+    if (crossed && !context.charge_steps(crossed->regions())) return Value::error(CellError::Calc);
     std::optional<CrossedTail> crossed_tail_read = crossed ? crossed_tail(*crossed, kMaxArrayCells, run_at) : std::nullopt;
     if (crossed_tail_read) {
         rows = crossed_tail_read->rows, cols = crossed_tail_read->cols;
     } else if (tails && !block) {
         if (const std::optional<std::vector<EvalArg>> full = written_out_args(args))
-            return lift_condition_args(FunctionArgs(*full), driving, body);
+            return lift_condition_args(FunctionArgs(*full), context, driving, body);
         // Too many cells to write the arguments out: the result over the
         // whole rectangle, as far as the array limit goes.
         rows = grid->grid_rows, cols = grid->grid_cols;
     }
     if (block) rows = block->rows, cols = block->cols;
     if (rows != 0 && cols > kMaxArrayCells / rows) return Value::error(CellError::Num);
+    if (!context.charge_steps(rows * cols)) return Value::error(CellError::Calc);
     std::vector<Value> cells;
     cells.reserve(static_cast<std::size_t>(rows * cols));
     for (std::uint64_t r = 0; r < rows; ++r)
@@ -90,8 +93,8 @@ const Value& arg_or_empty(FunctionArgs args, std::size_t i) {
 
 bool first_only(std::size_t i) { return i == 0; }
 
-// SWITCH's match: exact numbers, Empty against 0 or "", texts ignoring case,
-// equal truth values; arrays never.
+// The registry's match: exact numbers, Empty against 0 or "", texts ignoring
+// case, equal truth values; arrays never.
 bool switch_matches(const Value& a, const Value& b) {
     if (a.is_array() || b.is_array()) return false;
     if (a.is_empty() || b.is_empty()) {
@@ -107,8 +110,32 @@ bool switch_matches(const Value& a, const Value& b) {
 
 }  // namespace
 
-Value fn_if(FunctionArgs args, FunctionContext&) {
-    return lift_condition_args(args, first_only, [](FunctionArgs a) -> Value {
+// An error among the values is the answer as soon as it is reached.
+SwitchCase switch_case(const Value& expression, const Value& value) {
+    if (value.is_error()) return SwitchCase::Fails;
+    return switch_matches(expression, value) ? SwitchCase::Matches : SwitchCase::Differs;
+}
+
+Value switch_over(FunctionArgs args, FunctionContext& context, SwitchRule rule) {
+    if (args.empty()) return Value::error(CellError::Value);
+    return lift_condition_args(args, context, first_only, [rule](FunctionArgs a) -> Value {
+        const Value& expression = a[0].value;
+        if (expression.is_error()) return expression;
+        std::size_t i = 1;
+        for (; i + 1 < a.size(); i += 2) {
+            switch (rule(expression, a[i].value)) {
+                case SwitchCase::Fails: return a[i].value;
+                case SwitchCase::Matches: return a[i + 1].value;
+                case SwitchCase::Differs: break;
+            }
+        }
+        if (i < a.size()) return a[i].value;  // the default
+        return Value::error(CellError::NA);
+    });
+}
+
+Value fn_if(FunctionArgs args, FunctionContext& context) {
+    return lift_condition_args(args, context, first_only, [](FunctionArgs a) -> Value {
         const auto condition = value_to_bool(arg_or_empty(a, 0));
         if (!condition.ok()) return Value::error(condition.error());
         const std::size_t branch = condition.value() ? 1 : 2;
@@ -117,9 +144,9 @@ Value fn_if(FunctionArgs args, FunctionContext&) {
     });
 }
 
-Value fn_ifs(FunctionArgs args, FunctionContext&) {
+Value fn_ifs(FunctionArgs args, FunctionContext& context) {
     return lift_condition_args(
-        args, [](std::size_t i) { return i % 2 == 0; },
+        args, context, [](std::size_t i) { return i % 2 == 0; },
         [](FunctionArgs a) -> Value {
             if (a.size() % 2 != 0) return Value::error(CellError::NA);
             for (std::size_t i = 0; i + 1 < a.size(); i += 2) {
@@ -131,39 +158,25 @@ Value fn_ifs(FunctionArgs args, FunctionContext&) {
         });
 }
 
-Value fn_iferror(FunctionArgs args, FunctionContext&) {
+Value fn_iferror(FunctionArgs args, FunctionContext& context) {
     if (args.empty()) return Value::error(CellError::Value);
-    return lift_condition_args(args, first_only, [](FunctionArgs a) -> Value {
+    return lift_condition_args(args, context, first_only, [](FunctionArgs a) -> Value {
         return a[0].value.is_error() ? arg_or_empty(a, 1) : a[0].value;
     });
 }
 
-Value fn_ifna(FunctionArgs args, FunctionContext&) {
+Value fn_ifna(FunctionArgs args, FunctionContext& context) {
     if (args.empty()) return Value::error(CellError::Value);
-    return lift_condition_args(args, first_only, [](FunctionArgs a) -> Value {
+    return lift_condition_args(args, context, first_only, [](FunctionArgs a) -> Value {
         const Value& v = a[0].value;
         return v.is_error() && v.as_error() == CellError::NA ? arg_or_empty(a, 1) : v;
     });
 }
 
-Value fn_switch(FunctionArgs args, FunctionContext&) {
-    if (args.empty()) return Value::error(CellError::Value);
-    return lift_condition_args(args, first_only, [](FunctionArgs a) -> Value {
-        const Value& expression = a[0].value;
-        if (expression.is_error()) return expression;
-        std::size_t i = 1;
-        for (; i + 1 < a.size(); i += 2) {
-            const Value& candidate = a[i].value;
-            if (candidate.is_error()) return candidate;
-            if (switch_matches(expression, candidate)) return a[i + 1].value;
-        }
-        if (i < a.size()) return a[i].value;  // the default
-        return Value::error(CellError::NA);
-    });
-}
+Value fn_switch(FunctionArgs args, FunctionContext& context) { return switch_over(args, context, switch_case); }
 
-Value fn_choose(FunctionArgs args, FunctionContext&) {
-    return lift_condition_args(args, first_only, [](FunctionArgs a) -> Value {
+Value fn_choose(FunctionArgs args, FunctionContext& context) {
+    return lift_condition_args(args, context, first_only, [](FunctionArgs a) -> Value {
         const auto index = value_to_number(arg_or_empty(a, 0), DateSystem::D1900);
         if (!index.ok()) return Value::error(index.error());
         const double k = std::trunc(index.value());
