@@ -378,13 +378,22 @@ void ChartSheetLayout::style_all(sheet::Workbook& workbook, const GridRows& rows
             if (!every_cell) text_flags_[at] = warning;
         }
     // A row with a cell of two tags (the corner, a Mekko chart's width head)
-    // is made tall enough to show them one above the other at their size.
+    // is made tall enough to show them one above the other at their size
+    // with a line of text between them: the cell's own text (a pie's
+    // "Category") is set in the middle, clear of the tags in its top-right
+    // and bottom-left corners, not under them at the bottom.
     sheet::Sheet* first = workbook.sheet_count() > 0 ? workbook.sheet_mut(0) : nullptr;
     if (first == nullptr) return;
     for (std::uint32_t r = 0; r < 2; ++r)
-        for (std::uint32_t c = 0; c < 2; ++c)
-            if (const auto tags = tags_at(r, c); tags[0] && tags[1] && sheet::row_height(*first, r) < sheet::ui::kTwoTagRowHeight)
-                first->rows[r].size = sheet::ui::kTwoTagRowHeight;
+        for (std::uint32_t c = 0; c < 2; ++c) {
+            const auto tags = tags_at(r, c);
+            if (!tags[0] || !tags[1]) continue;
+            if (sheet::row_height(*first, r) < sheet::ui::kTwoTagRowHeight) first->rows[r].size = sheet::ui::kTwoTagRowHeight;
+            sheet::Style style = workbook.styles.get(sheet::effective_style_id(*first, r, c));
+            if (style.align.v == sheet::VAlign::Center) continue;
+            style.align.v = sheet::VAlign::Center;
+            sheet::set_cell_style_at(*first, r, c, workbook.styles.intern(style));
+        }
 }
 
 std::vector<std::pair<std::pair<std::uint32_t, std::uint32_t>, CellPaint>> ChartSheetLayout::take_restyles(

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <exception>
 #include <thread>
+#include <variant>
 
 #include "apps/korvagraph-data/control/control_start.h"
 #include "apps/korvagraph-data/graphics/graphics_backend.h"
@@ -228,6 +229,20 @@ bool document_is_from_excel(const Json& document) {
     return type != origin->end() && type->is_string() && type->get<std::string>() == "excel";
 }
 
+namespace {
+// Whether this frame's input holds what may type into or leave a cell: a
+// key pressed, text, a composition or a pointer's button.
+bool frame_carries_edit_input(const toolkit::Context& ctx) {
+    const auto& events = ctx.input().events();
+    return std::any_of(events.begin(), events.end(), [](const toolkit::Event& event) {
+        if (const auto* key = std::get_if<toolkit::KeyEvent>(&event)) return key->pressed;
+        return std::holds_alternative<toolkit::TextEvent>(event) ||
+               std::holds_alternative<toolkit::CompositionEvent>(event) ||
+               std::holds_alternative<toolkit::PointerButtonEvent>(event);
+    });
+}
+}  // namespace
+
 // The chart's sheet is left (closed, or another chart's data opened over
 // it): a cell still being typed is entered first, so that it reaches its own
 // chart. One the sheet refuses (its message shown) ends there: it is never
@@ -440,13 +455,37 @@ std::optional<double> pptx_host_update(HostApp& app, toolkit::Context& ctx, bool
         app.writer->send(link::OpenedMessage{report->first, elapsed_ms(report->second)});
         if (!shared.open_waiting_since()) shared.open_unanswered.store(false);
     }
-    if (auto open = shared.pending_open.take()) {
+    std::optional<PendingOpen> open = shared.pending_open.take();
+    std::optional<std::string> pending_close = shared.pending_close.take();
+    bool by_key = std::exchange(app.close_by_key, false);
+    // Typing or clicks in the frame that brings a close or another chart
+    // were made in the chart still shown: this frame handles them, the next
+    // one closes or switches. Nothing is held twice in a row, so a stream of
+    // input never keeps a close waiting.
+    if ((open || pending_close || by_key || close_asked) && app.open_chart && !app.held_open && !app.held_close &&
+        frame_carries_edit_input(ctx)) {
+        app.held_open = std::move(open);
+        if (pending_close || by_key || close_asked)
+            app.held_close = HostApp::HeldClose{std::move(pending_close), by_key, close_asked};
+        ctx.request_repaint();
+        open.reset();
+        pending_close.reset();
+        by_key = close_asked = false;
+    } else {
+        // An open come since the held one replaces it, as a second open
+        // replaces the first in its slot.
+        if (auto held = std::exchange(app.held_open, std::nullopt); held && !open) open = std::move(held);
+        if (auto held = std::exchange(app.held_close, std::nullopt)) {
+            if (!pending_close) pending_close = std::move(held->reason);
+            by_key |= held->by_key;
+            close_asked |= held->asked;
+        }
+    }
+    if (open) {
         load_pending_open(app, std::move(*open));
         ctx.request_repaint();
     }
     if (auto failure = shared.failure.take()) show_change_failure(app, *failure);
-    const auto pending_close = shared.pending_close.take();
-    const bool by_key = std::exchange(app.close_by_key, false);
     if (close_asked || pending_close || by_key) {
         // An open loaded in this frame is answered before its close.
         if (auto report = std::exchange(app.opened_report, std::nullopt)) {
@@ -468,6 +507,23 @@ std::optional<double> pptx_host_update(HostApp& app, toolkit::Context& ctx, bool
     }
     auto due = guard_chart_sheet_edit(app, false);
     shared.notice_mirror.put(app.ui.notice ? std::optional<std::string>(app.ui.notice->text) : std::nullopt);
+    return due;
+}
+
+std::optional<double> run_host_frame(HostApp& app, toolkit::Context& ctx, bool close_asked) {
+    std::optional<double> due = pptx_host_update(app, ctx, close_asked);
+    // While an open waits in its slot nothing is drawn: the next update
+    // loads it first.
+    if (app.shared->open_waiting_since()) {
+        ctx.request_repaint();
+        return due;
+    }
+    sheet::ui::update_spreadsheet_ui(app.ui, ctx);
+    if (app.shared->shown.load()) {
+        sheet::ui::show_spreadsheet_ui(app.ui, ctx);
+        // An edit committed while drawing goes out in the same frame.
+        if (auto more = guard_chart_sheet_edit(app, false)) due = more;
+    }
     return due;
 }
 
@@ -592,16 +648,7 @@ int run_pptx_host(const PptxHostArgs& args, std::optional<std::uint16_t> control
     std::optional<double> due;
     const auto frame_body = [&](toolkit::Context& ctx) {
         try {
-            due = pptx_host_update(app, ctx, std::exchange(close_asked, false));
-            if (shared->open_waiting_since()) {
-                ctx.request_repaint();
-                return;
-            }
-            sheet::ui::update_spreadsheet_ui(app.ui, ctx);
-            if (shared->shown.load()) {
-                sheet::ui::show_spreadsheet_ui(app.ui, ctx);
-                if (auto more = guard_chart_sheet_edit(app, false)) due = more;
-            }
+            due = run_host_frame(app, ctx, std::exchange(close_asked, false));
             if (due) ctx.request_repaint_after(*due / 1000.0);
         } catch (const std::exception& e) {
             log_error(kHostLogTarget, std::string("internal error: ") + e.what());

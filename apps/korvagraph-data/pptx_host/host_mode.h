@@ -76,6 +76,18 @@ struct HostApp {
     std::optional<sheet::ui::Notice> change_failure;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     bool close_by_key = false;
+    // A close, or another chart's open, that came in a frame carrying the
+    // user's typing or clicks: that frame handles its input for the chart
+    // still shown (a value typed stays in its cell's editor) and the next
+    // frame acts on them, so that what was typed is committed and sent to
+    // its own chart first.
+    struct HeldClose {
+        std::optional<std::string> reason;  // the add-in's close, when it asked
+        bool by_key = false;
+        bool asked = false;  // the window's close button
+    };
+    std::optional<PendingOpen> held_open;
+    std::optional<HeldClose> held_close;
     bool hidden_with_owner = false;  // hidden while its owner is minimised
     // Milliseconds on the sync clock (tests give a clock of their own).
     std::function<double()> now_ms;
@@ -96,6 +108,11 @@ std::optional<double> guard_chart_sheet_edit(HostApp& app, bool flush);
 // failure notice, the close (button, shortcut, or the add-in's), the sync.
 // `close_asked`: the window system asked to close the window.
 std::optional<double> pptx_host_update(HostApp& app, toolkit::Context& ctx, bool close_asked);
+// One whole frame of the data sheet: the update above, then the spreadsheet
+// UI's update and drawing while a chart is shown, and the sync of an edit
+// committed while drawing. Gives the milliseconds after which a held change
+// is due, if one is held.
+std::optional<double> run_host_frame(HostApp& app, toolkit::Context& ctx, bool close_asked);
 
 // The whole mode; the process's exit code. With a control port the control
 // channel is opened as in an ordinary start (its secret in `settings_folder`),

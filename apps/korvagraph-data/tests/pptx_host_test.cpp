@@ -28,7 +28,9 @@
 #include "components/model/workbook/sheet_access.h"
 #include "components/model/workbook/sheet_geometry.h"
 #include "components/ui-desktop/commands/ui_commands.h"
+#include "platform/clock/clock.h"
 #include "platform/pipe/pipe.h"
+#include "toolkit/core/headless.h"
 #include "platform/window/desktop.h"
 #include "platform/window/windows.h"
 
@@ -164,17 +166,19 @@ TEST(ChartSheetRoles, TagsNameTheGridsParts) {
 }
 
 // The rows of a cell with two tags are made tall enough to hold both, one
-// above the other; other rows keep the sheet's height.
+// above the other with the cell's text between them; other rows keep the
+// sheet's height.
 TEST(ChartSheetRoles, ARowWithTwoTagsHoldsThemBoth) {
     struct Case {
         const char* type;
         bool transposed;
         float row1, row2;
+        std::uint32_t tagged_row, tagged_column;
     };
     const Case cases[] = {
-        {"stackedBar", false, sheet::ui::kTwoTagRowHeight, 20},
-        {"barMekko", false, 20, sheet::ui::kTwoTagRowHeight},  // the width head in A2
-        {"barMekko", true, sheet::ui::kTwoTagRowHeight, 20},   // in B1
+        {"stackedBar", false, sheet::ui::kTwoTagRowHeight, 20, 0, 0},
+        {"barMekko", false, 20, sheet::ui::kTwoTagRowHeight, 1, 0},  // the width head in A2
+        {"barMekko", true, sheet::ui::kTwoTagRowHeight, 20, 0, 1},   // in B1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -183,6 +187,10 @@ TEST(ChartSheetRoles, ARowWithTwoTagsHoldsThemBoth) {
         layout.style_all(workbook, GridRows{});
         EXPECT_EQ(sheet::row_height(workbook.sheet(0), 0), c.row1);
         EXPECT_EQ(sheet::row_height(workbook.sheet(0), 1), c.row2);
+        // The text of the cell with the two tags sits between them.
+        const sheet::Style& style =
+            workbook.styles.get(sheet::effective_style_id(workbook.sheet(0), c.tagged_row, c.tagged_column));
+        EXPECT_EQ(style.align.v, sheet::VAlign::Center);
     }
 }
 
@@ -583,6 +591,101 @@ void expect_shows_over_white(const std::optional<toolkit::Color>& fill, std::uin
     for (int i = 0; i < 3; ++i) {
         const float want = float((mark >> (16 - 8 * i)) & 0xFF) / 255.0f;
         EXPECT_NEAR(shown[i] * fill->a + (1 - fill->a), want, 2.0 / 255) << "channel " << i;
+    }
+}
+
+// A value typed in the same frame that brings a close (the add-in's, the
+// close key's) or another chart's open is taken by the chart shown when it
+// was typed: the frame runs its input first, the next one commits the edit,
+// sends it and only then closes or loads the other chart.
+TEST(PptxHostFrames, TypingInTheFrameOfACloseOrSwitchReachesItsChart) {
+    enum class Leave { AddinClose, CloseKey, Switch };
+    for (const Leave leave : {Leave::AddinClose, Leave::CloseKey, Leave::Switch}) {
+        SCOPED_TRACE(int(leave));
+        OpenedChart c(bar_document());
+        c.shared->shown.store(true);
+        platform::TestClock clock;
+        toolkit::HeadlessWindow window(*toolkit::FontSet::create(toolkit::installed_font_families()), clock, {});
+        const auto frame = [&](std::vector<toolkit::Event> events = {}) {
+            clock.advance_ms(20);
+            c.now += 20;
+            auto f = window.run_frame(std::move(events), [&](toolkit::Context& ctx) { run_host_frame(*c.app, ctx, false); },
+                                      false);
+            ASSERT_TRUE(f.ok());
+        };
+        for (int i = 0; i < 3; ++i) frame();  // fonts, then the grid's layout
+        sheet::ui::run_ui_command(c.app->ui, "selection.set", Json{{"cell", "B2"}});
+        frame();
+        if (leave == Leave::AddinClose) c.shared->pending_close.put(std::string("close"));
+        if (leave == Leave::CloseKey) c.app->close_by_key = true;  // the input hook took the shortcut out
+        if (leave == Leave::Switch)
+            c.shared->pending_open.put(PendingOpen{"c2", "", bar_document(), std::nullopt, std::chrono::steady_clock::now()});
+        frame({toolkit::TextEvent{"7"}});
+        frame();
+        const auto changed = c.changed();
+        ASSERT_FALSE(changed.empty());
+        EXPECT_EQ(changed.back()["chartRef"], "c1");
+        EXPECT_EQ(changed.back()["seriesData"].dump(), R"([["","Q1","Q2"],["North",7,20]])");
+        const auto at = [&](const char* type) {
+            for (std::size_t i = 0; i < c.written.lines.size(); ++i)
+                if (auto j = parse_json(c.written.lines[i]); j && (*j)["type"] == type) return std::optional(i);
+            return std::optional<std::size_t>();
+        };
+        std::size_t changed_at = 0;
+        for (std::size_t i = 0; i < c.written.lines.size(); ++i)
+            if (auto j = parse_json(c.written.lines[i]); j && (*j)["type"] == "changed") changed_at = i;
+        if (leave == Leave::Switch) {
+            // The other chart is shown with its own value; nothing typed went into it.
+            ASSERT_TRUE(c.app->open_chart);
+            EXPECT_EQ(c.app->open_chart->chart_ref, "c2");
+            EXPECT_EQ(c.shared->cells_mirror.copy()[1][1], 10.0);
+            EXPECT_FALSE(c.app->ui.cell_edit);
+        } else {
+            const auto closed = at("closed");
+            ASSERT_TRUE(closed);
+            EXPECT_LT(changed_at, *closed) << "the edit goes out before the close";
+            EXPECT_EQ(parse_json(c.written.lines[*closed])->at("why"), leave == Leave::CloseKey ? "key" : "close");
+            EXPECT_FALSE(c.app->open_chart);
+        }
+    }
+}
+
+// A pie's corner holds a text ("Category") and both tags: drawn, the text
+// lies clear of the two tags, between them.
+TEST(PptxHostFrames, TheCornersTagsLeaveItsTextInSight) {
+    OpenedChart c(Json::parse(R"({"chartType":"pie","isDataTransposed":false,
+                                 "seriesData":[["Category","North","South"],["Value",45,25]]})"));
+    c.shared->shown.store(true);
+    sheet::ui::run_ui_command(c.app->ui, "selection.set", Json{{"cell", "C2"}});  // the formula bar shows 25
+    platform::TestClock clock;
+    toolkit::HeadlessWindow window(*toolkit::FontSet::create(toolkit::installed_font_families()), clock, {});
+    toolkit::HeadlessFrame shown;
+    for (int i = 0; i < 4; ++i) {  // fonts, then the grid's layout
+        clock.advance_ms(20);
+        auto f = window.run_frame({}, [&](toolkit::Context& ctx) { run_host_frame(*c.app, ctx, false); }, false);
+        ASSERT_TRUE(f.ok());
+        shown = std::move(*f);
+    }
+    std::vector<toolkit::Rect> tags, texts;
+    for (const toolkit::Shape& shape : shown.output.shapes.shapes) {
+        if (const auto* box = std::get_if<toolkit::RectShape>(&shape);
+            box && box->stroke && (box->stroke->color == toolkit::Color::rgb(0x0EA5E9) ||
+                                   box->stroke->color == toolkit::Color::rgb(0xF59E0B)) &&
+            box->fill == toolkit::Color::rgb(0xF0F0F0))
+            tags.push_back(box->rect);
+        if (const auto* text = std::get_if<toolkit::TextShape>(&shape); text && text->text == "Category") {
+            const auto laid = window.ctx().layout_text(text->text, text->font);
+            ASSERT_TRUE(laid);
+            texts.push_back({text->origin.x, text->origin.y, laid->size().width, laid->size().height});
+        }
+    }
+    ASSERT_EQ(tags.size(), 2u);
+    ASSERT_EQ(texts.size(), 1u);
+    const toolkit::Rect& t = texts[0];
+    for (const toolkit::Rect& tag : tags) {
+        const bool apart = t.right() <= tag.x || tag.right() <= t.x || t.bottom() <= tag.y || tag.bottom() <= t.y;
+        EXPECT_TRUE(apart) << "text " << t.x << "," << t.y << " " << t.width << "x" << t.height << " under a tag at "
+                           << tag.x << "," << tag.y << " " << tag.width << "x" << tag.height;
     }
 }
 

@@ -26,9 +26,10 @@ struct CellTag {
 
 // A tag's text size at 100 % zoom (it follows the zoom, never under 7), and
 // the row height (sheet units) a cell needs to hold its two tags one above
-// the other at 100 %: the host gives its tagged rows that height.
+// the other at 100 % with a line of the sheet's text between them: the host
+// gives its tagged rows that height and sets their text in the middle.
 inline constexpr double kCellTagTextSize = 9;
-inline constexpr float kTwoTagRowHeight = 36;
+inline constexpr float kTwoTagRowHeight = 56;
 
 struct CellDecoration {
     std::optional<toolkit::Color> fill;

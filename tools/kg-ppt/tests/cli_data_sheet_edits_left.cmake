@@ -1,10 +1,10 @@
 # A value still being typed in a chart's data sheet (the real program in
 # PowerPoint-host mode, under SDL's dummy video driver) reaches the chart
 # whichever way the user leaves it: Enter, Tab, a click on another cell, the
-# window losing the focus, the data sheet's close key, its window's close,
-# the add-in closing it, another chart's data opened over it (and a value
-# entered just before another chart is chosen goes into its own); Escape alone
-# drops it. One script run, one start of the program: each row types a
+# window losing the focus, the data sheet's close key (also pressed in the
+# frame the value is typed in), its window's close, the add-in closing it,
+# another chart's data opened over it (and a value entered just before
+# another chart is chosen goes into its own); Escape alone drops it. One script run, one start of the program: each row types a
 # value of its own into a cell, sees the editor hold it, leaves it its way,
 # and waits until the chart's document (the add-in's side, not the sheet's
 # screen) holds the value in that cell's place.
@@ -107,6 +107,15 @@ typed(C2 7)
 add_line("{\"action\": \"call\", \"method\": \"CloseGridSheet\"}")
 closed(close)
 chart_holds(${_ref1} "\"/document/seriesData/2/1\": 7")
+# A digit typed in the very frame of the close key (one batch of input: the
+# shortcut's press, the digit, its release) opens the editor first; the
+# close then enters it, and the chart holds it.
+open_first()
+data_sheet(ui.cell.click "{\"cell\": \"C4\"}")
+data_sheet(ui.frame "{}")
+data_sheet(ui.key "{\"key\": \"D\", \"ctrl\": true, \"shift\": true, \"text\": \"9\"}")
+closed(key)
+chart_holds(${_ref1} "\"/document/seriesData/2/3\": 9")
 # Another chart's data opened while a value is typed: the value goes into
 # its own chart, and the other chart's cell keeps its own.
 open_first()
