@@ -239,6 +239,35 @@ void put_utf16_hex(std::string& out, std::string_view utf8) {
     }
 }
 
+// Whether a text is only characters that show nothing of their own: controls
+// (a tab included) and the default-ignorable ones (joiners, direction marks,
+// variation selectors, the byte-order mark, tags). A shaper draws them as a
+// face's space glyph without advance, or as its missing glyph, which other
+// characters show too.
+bool only_invisible_characters(std::string_view utf8) {
+    if (utf8.empty()) return false;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const char32_t c = next_scalar(utf8, pos);
+        const bool invisible = c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xAD || c == 0x34F || c == 0x61C ||
+                               (c >= 0x115F && c <= 0x1160) || (c >= 0x17B4 && c <= 0x17B5) ||
+                               (c >= 0x180B && c <= 0x180F) || (c >= 0x200B && c <= 0x200F) ||
+                               (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0x3164 ||
+                               (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || c == 0xFFA0 ||
+                               (c >= 0xFFF0 && c <= 0xFFF8) || (c >= 0x1BCA0 && c <= 0x1BCA3) ||
+                               (c >= 0x1D173 && c <= 0x1D17A) || (c >= 0xE0000 && c <= 0xE0FFF);
+        if (!invisible) return false;
+    }
+    return true;
+}
+
+// Whether a drawn glyph's characters are told by a span of its own rather
+// than the face's ToUnicode map, which names one text a glyph: the missing
+// glyph (standing for whatever characters the face lacks) and a glyph drawn
+// for invisible characters (the space glyph, whose entry stays a space).
+bool carries_own_text(const PdfGlyph& g) {
+    return !g.text.empty() && (g.glyph == 0 || only_invisible_characters(g.text));
+}
+
 // The six capital letters before a subset's name, from its glyphs.
 std::string subset_tag(const std::vector<std::uint32_t>& glyphs) {
     std::uint64_t h = 1469598103934665603ull;
@@ -1193,13 +1222,25 @@ void PdfPage::draw_shaped_line(float x, float baseline, float size, PdfColor col
                 put_num(content, pen - at);
                 content += ' ';
             }
+            // A glyph that stands for other characters too carries its own
+            // as the text it actually shows.
+            const bool missing = carries_own_text(g);
+            if (missing) {
+                content += "] TJ\n/Span <</ActualText <FEFF";
+                put_utf16_hex(content, g.text);
+                content += ">>> BDC\n[";
+            }
             content += '<';
             glyph_spots.push_back({content.size(), static_cast<std::uint32_t>(slot)});
             put_hex4(content, g.glyph);
             content += '>';
+            if (missing) content += "] TJ\nEMC\n[";
             pen = at + g.width;
-            const auto [known, fresh] = use.glyphs.emplace(g.glyph, g);
-            if (!fresh && known->second.text.empty()) known->second.text = g.text;
+            // The map's entry comes from a glyph that shows its characters.
+            PdfGlyph mapped = g;
+            if (missing) mapped.text.clear();
+            const auto [known, fresh] = use.glyphs.emplace(g.glyph, mapped);
+            if (!fresh && known->second.text.empty()) known->second.text = mapped.text;
         }
         content += "] TJ\n";
     }

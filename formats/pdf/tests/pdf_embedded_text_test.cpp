@@ -311,6 +311,43 @@ TEST(PdfEmbeddedText, GlyphsAwayFromTheirAdvancesAreMovedThere) {
         << page.content;
 }
 
+// A glyph that stands for several texts carries its own characters in a
+// marked span, and the face's ToUnicode map names it only by a glyph drawn
+// for its own characters: characters the face lacks are all its glyph 0,
+// and a joiner or a tab is drawn as the space glyph (the map named every
+// missing character after the first one drawn, and a space after a joiner
+// drawn before it).
+TEST(PdfEmbeddedText, GlyphsStandingForOtherTextsCarryTheirOwnCharacters) {
+    PdfDocument doc;
+    PdfPage& page = add_page(doc, 612, 792);
+    auto face = std::make_shared<FakeFace>();
+    PdfShapedLine line;
+    PdfGlyphRun run;
+    run.face = face;
+    run.glyphs = {{7, 500, 0, 0, "a"},
+                  {0, 500, 500, 0, "\xF0\x9F\x98\x80"},
+                  {3, 0, 1000, 0, "\xE2\x80\x8D"},
+                  {0, 500, 1000, 0, "\xE2\x9C\x93"},
+                  {3, 250, 1500, 0, " "},
+                  {3, 250, 1750, 0, "\t"}};
+    line.runs.push_back(run);
+    page.draw_shaped_line(0, 100, 10, 0, line);
+    EXPECT_NE(page.content.find("[<0007>] TJ\n/Span <</ActualText <FEFFD83DDE00>>> BDC\n[<0000>] TJ\nEMC\n"
+                                "[] TJ\n/Span <</ActualText <FEFF200D>>> BDC\n[<0003>] TJ\nEMC\n"
+                                "[] TJ\n/Span <</ActualText <FEFF2713>>> BDC\n[<0000>] TJ\nEMC\n"
+                                "[<0003>] TJ\n/Span <</ActualText <FEFF0009>>> BDC\n[<0003>] TJ\nEMC\n[] TJ\n"),
+              std::string::npos)
+        << page.content;
+    const std::string pdf = pdf_writer(std::move(doc));
+    bool cmap = false;
+    for (const std::string& s : streams_of(pdf)) {
+        if (s.find("beginbfchar") == std::string::npos) continue;
+        cmap = true;
+        EXPECT_NE(s.find("2 beginbfchar\n<0003> <0020>\n<0007> <0061>\nendbfchar"), std::string::npos) << s;
+    }
+    EXPECT_TRUE(cmap);
+}
+
 // Each character one glyph in the text's order: "i" 300 thousandths wide,
 // the others 600, a "V" after an "A" drawn 80 closer, as a kerned face; a
 // combining mark a glyph of no advance over the one before, in its cluster

@@ -961,6 +961,16 @@ void draw_page(pdf::PdfPage& page, const Workbook& workbook, const PagePlan& pla
     // right, the title columns right of the body.
     const bool mirrored = sheet.right_to_left;
     const auto page_left = [&](float x, float width) { return mirrored ? page.width - x - width : x; };
+    // The sheet prints inside the margins, where the header and footer do
+    // not stand: a row taller or a column wider than the page's room is cut
+    // at its edge. Areas inside it (all but such pages) need no clip more.
+    const float box_x = page_left(m[0], printable_w), box_y = m[2];
+    const auto clip_to_box = [&](float x, float y, float w, float h) {
+        if (x < box_x - 0.01f || y < box_y - 0.01f || x + w > box_x + printable_w + 0.01f ||
+            y + h > box_y + printable_h + 0.01f)
+            page.clip_rect(box_x, box_y, printable_w, printable_h);
+        page.clip_rect(x, y, w, h);
+    };
 
     std::optional<PrintedPage> body;
     float y = y0 + hh;
@@ -974,7 +984,7 @@ void draw_page(pdf::PdfPage& page, const Workbook& workbook, const PagePlan& pla
             const float ah = area.row_y.back() - area.row_y.front();
             if (aw > 0 && ah > 0) {
                 page.save_state();
-                page.clip_rect(area.col_x.front(), area.row_y.front(), aw, ah);
+                clip_to_box(area.col_x.front(), area.row_y.front(), aw, ah);
                 if (plan.settings.gridlines) {
                     for (const float laid_x : area.col_x) {
                         const float gx = page_print_shown_left(area, laid_x, 0);
@@ -1022,8 +1032,8 @@ void draw_page(pdf::PdfPage& page, const Workbook& workbook, const PagePlan& pla
     }
     if (body) {
         page.save_state();
-        page.clip_rect(body->col_x.front(), body->row_y.front(), body->col_x.back() - body->col_x.front(),
-                       body->row_y.back() - body->row_y.front());
+        clip_to_box(body->col_x.front(), body->row_y.front(), body->col_x.back() - body->col_x.front(),
+                    body->row_y.back() - body->row_y.front());
         draw_area_drawings(page, *body, plan.scale, workbook, plan.sheet);
         page.restore_state();
     }

@@ -1180,6 +1180,30 @@ TEST(PageRender, NumbersThatDoNotFitAndOverflow) {
     EXPECT_NE(page.find("65.4 693 48 15 re W n\nBT"), std::string::npos);
 }
 
+// The sheet prints inside the page's margins, where the header and footer
+// do not stand: a filled cell at 400 % (600 by 900 points) on a Letter
+// page (511.2 by 684 inside the margins) is cut at their edges (it ran to
+// the paper's edges, over the footer). A page whose cells fit needs no
+// clip more.
+TEST(PageRender, ALineLargerThanThePagePrintsInsideTheMargins) {
+    Workbook wb = new_workbook();
+    const auto filled = page_style_with(wb, [](Style& s) {
+        s.fill.pattern = FillPattern::Solid;
+        s.fill.fg = Color::from_rgb(0xFFFF00);
+    });
+    put_cell(wb, "A1", Value::text("tall"), filled);
+    Sheet& sheet = *wb.sheet_mut(0);
+    sheet.rows[0].size = 300;
+    sheet.cols[0].size = 200;
+    sheet.print.scale = 400;
+    sheet.print.footer = "&LFooter";
+    const std::string page = contents(print(wb).bytes)[0];
+    EXPECT_NE(page.find("50.4 54 511.2 684 re W n\n50.4 -162 600 900 re W n\n"), std::string::npos) << page;
+
+    sheet.print.scale = 100;
+    EXPECT_EQ(contents(print(wb).bytes)[0].find("511.2 684 re W n"), std::string::npos);
+}
+
 // A number shows "#"s only when it is too long for the room it has where it
 // is drawn: across its cell level, along its turned line, down its cell
 // stacked; filling its cell too, as the grid shows it. "1 apples and pears"

@@ -268,17 +268,40 @@ void take_overflow_columns(const Sheet& sheet, PagePlan& plan, std::uint32_t end
     plan.area.end.col = band.last;
 }
 
+// The rooms of a page for rows and columns, in the sheet's units at the
+// plan's scale (the headings' strips taken off).
+std::pair<double, double> page_rooms(const PagePlan& plan) {
+    const auto& m = plan.margins;
+    const double unit = static_cast<double>(plan.scale) * 0.75;
+    return {std::max(static_cast<double>(plan.page_height) - m[2] - m[3], 36.0) / unit - plan.heading_height,
+            std::max(static_cast<double>(plan.page_width) - m[0] - m[1], 36.0) / unit - plan.heading_width};
+}
+
+// The title rows and columns the pages repeat at the plan's scale: titles
+// that leave a page no room for a line of the sheet's default size are not
+// repeated (every page would hold them and one line of the body, printed
+// past the page's bottom or right edge, the body lost), and print only
+// where they stand.
+void repeat_titles_that_fit(const Sheet& sheet, PagePlan& plan) {
+    const auto [row_room, col_room] = page_rooms(plan);
+    plan.title_rows = limit_titles(plan.settings.title_rows, kLastRow);
+    plan.title_cols = limit_titles(plan.settings.title_cols, kLastCol);
+    if (plan.title_rows && row_span_sum(sheet, plan.title_rows->first, plan.title_rows->second, 0) +
+                                   std::max(sheet.default_row_height, 0.0f) >
+                               row_room)
+        plan.title_rows.reset();
+    if (plan.title_cols && column_span_sum(sheet, plan.title_cols->first, plan.title_cols->second, 0) +
+                                   std::max(sheet.default_col_width, 0.0f) >
+                               col_room)
+        plan.title_cols.reset();
+}
+
 }  // namespace
 
 std::pair<std::vector<PageSpan>, std::vector<PageSpan>> page_bands(const Sheet& sheet, const PagePlan& plan,
                                                                    std::size_t limit) {
     static const std::vector<std::uint32_t> kNoBreaks;
-    const auto& m = plan.margins;
-    const double unit = static_cast<double>(plan.scale) * 0.75;
-    const double row_room = std::max(static_cast<double>(plan.page_height) - m[2] - m[3], 36.0) / unit -
-                            plan.heading_height;
-    const double col_room = std::max(static_cast<double>(plan.page_width) - m[0] - m[1], 36.0) / unit -
-                            plan.heading_width;
+    const auto [row_room, col_room] = page_rooms(plan);
     auto row_breaks = plan.manual_breaks ? plan.settings.row_breaks : kNoBreaks;
     auto col_breaks = plan.manual_breaks ? plan.settings.col_breaks : kNoBreaks;
     std::sort(row_breaks.begin(), row_breaks.end());
@@ -346,8 +369,6 @@ std::optional<PagePlan> paginate_sheet(const Workbook& workbook, std::uint32_t s
         }
         overflow_end = widen_by_overflowing_texts(workbook, sheet, plan.area, last).end.col;
     }
-    plan.title_rows = limit_titles(plan.settings.title_rows, kLastRow);
-    plan.title_cols = limit_titles(plan.settings.title_cols, kLastCol);
     if (plan.settings.headings) {
         plan.heading_width = 7.0f * static_cast<float>(decimal_digits(std::uint64_t{plan.area.end.row} + 1)) + 10.0f;
         plan.heading_height = std::clamp(sheet.default_row_height, 10.0f, 60.0f);
@@ -356,6 +377,7 @@ std::optional<PagePlan> paginate_sheet(const Workbook& workbook, std::uint32_t s
     if (!fit_to) {
         plan.scale = static_cast<float>(std::clamp<int>(plan.settings.scale, 10, 400)) / 100.0f;
         plan.manual_breaks = true;
+        repeat_titles_that_fit(sheet, plan);
         std::tie(plan.row_bands, plan.col_bands) = page_bands(sheet, plan, kMaxPageBands);
         take_overflow_columns(sheet, plan, overflow_end);
         order_pages(plan);
@@ -382,6 +404,7 @@ std::optional<PagePlan> paginate_sheet(const Workbook& workbook, std::uint32_t s
     float scale = static_cast<float>(std::min(start, 1.0));
     for (int attempt = 0; attempt < kMaxFitTries; ++attempt) {
         plan.scale = scale;
+        repeat_titles_that_fit(sheet, plan);
         std::tie(plan.row_bands, plan.col_bands) = page_bands(sheet, plan, kMaxPageBands);
         const bool fits = (wide == 0 || plan.col_bands.size() <= wide) && (tall == 0 || plan.row_bands.size() <= tall);
         if (fits || scale <= kMinScale) break;

@@ -165,6 +165,9 @@ TEST(Pagination, TitlesAndBreaks) {
     EXPECT_EQ(title_and_page_spans(LinePair{0, 5}, {3, 9})[0].last, 2u);
     sheet.print.title_rows = LinePair{3, 1};
     EXPECT_EQ(paginate_sheet(book, 0, fit_scope(std::nullopt), std::nullopt)->title_rows, (LinePair{1, 3}));
+    // Titles of at most 500 lines (rows a unit high, so that they leave the
+    // page room).
+    sheet.default_row_height = 1.0f;
     sheet.print.title_rows = LinePair{0, 999};
     EXPECT_EQ(paginate_sheet(book, 0, fit_scope(std::nullopt), std::nullopt)->title_rows, (LinePair{0, 499}));
 
@@ -175,6 +178,40 @@ TEST(Pagination, TitlesAndBreaks) {
     // A break at a band's first row does nothing.
     small.sheet_mut(0)->print.row_breaks = {0};
     EXPECT_EQ(paginate_sheet(small, 0, fit_scope(std::nullopt), std::nullopt)->row_bands.size(), 1u);
+}
+
+// Titles repeat only where they leave a page room for a line of the
+// sheet's default size: title rows of 900 of a Letter page's 912 units
+// print where they stand, and the body's 20-unit rows fill the pages after
+// (they were repeated, each later page one body row past its bottom edge);
+// 600 leave room for 15 rows below them. Title columns alike.
+TEST(Pagination, TitlesLeavingNoRoomAreNotRepeated) {
+    Workbook book = book_with("A1:A120");
+    Sheet& sheet = *book.sheet_mut(0);
+    sheet.print.title_rows = LinePair{0, 2};
+    sheet.print.title_cols = LinePair{0, 0};
+    for (std::uint32_t r = 0; r < 3; ++r) sheet.rows[r].size = 300.0f;
+    sheet.cols[0].size = 670.0f;  // of 681.6 units across
+    auto plan = paginate_sheet(book, 0, fit_scope(std::nullopt), std::nullopt);
+    ASSERT_TRUE(plan);
+    EXPECT_FALSE(plan->title_rows);
+    EXPECT_FALSE(plan->title_cols);
+    const std::vector<PageSpan> alone = {{0, 2}, {3, 47}, {48, 92}, {93, 119}};
+    ASSERT_EQ(plan->row_bands.size(), alone.size());
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+        EXPECT_EQ(plan->row_bands[i].first, alone[i].first) << i;
+        EXPECT_EQ(plan->row_bands[i].last, alone[i].last) << i;
+    }
+
+    for (std::uint32_t r = 0; r < 3; ++r) sheet.rows[r].size = 200.0f;
+    sheet.cols[0].size = 600.0f;
+    plan = paginate_sheet(book, 0, fit_scope(std::nullopt), std::nullopt);
+    EXPECT_EQ(plan->title_rows, (LinePair{0, 2}));
+    EXPECT_EQ(plan->title_cols, (LinePair{0, 0}));
+    ASSERT_GE(plan->row_bands.size(), 2u);
+    EXPECT_EQ(plan->row_bands[0].last, 17u);
+    EXPECT_EQ(plan->row_bands[1].first, 18u);
+    EXPECT_EQ(plan->row_bands[1].last, 32u);
 }
 
 TEST(Pagination, Fitting) {
