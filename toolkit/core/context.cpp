@@ -785,10 +785,13 @@ Response Context::interact(Rect rect, Id id, Sense sense, LayerId layer, bool en
     r.has_focus_ = memory_.focused == id && input_.focused() && !behind_modal;
     r.gained_focus_ = r.has_focus_ && !(focus_at_start_ == id);
     r.lost_focus_ = focus_at_start_ == id && !(memory_.focused == id);
-    if (r.has_focus_ && enabled && sense.click && sense.keys &&
-        (input_.key_pressed(Key::Enter) || input_.key_pressed(Key::Space))) {
+    // A choice in the top modal layer leaves Enter to the dialog's default
+    // control; elsewhere (a menu, a bar) Enter chooses it as Space does.
+    const bool enter_chooses = sense.enter || !(modal_at_start_ && *modal_at_start_ == layer);
+    const bool enter = enter_chooses && input_.key_pressed(Key::Enter);
+    if (r.has_focus_ && enabled && sense.click && sense.keys && (enter || input_.key_pressed(Key::Space))) {
         r.keyboard_activated_ = true;
-        take_activation_key();
+        take_activation_key(enter ? Key::Enter : Key::Space);
     }
     if (enabled && sense.click && tab_chosen_entry_ == id) {
         r.keyboard_activated_ = true;
@@ -802,8 +805,7 @@ Response Context::interact(Rect rect, Id id, Sense sense, LayerId layer, bool en
 
 // The widget chosen by Enter or Space keeps the press: it leaves the frame's
 // events, and so does the space a Space types after it.
-void Context::take_activation_key() {
-    const Key used = input_.key_pressed(Key::Enter) ? Key::Enter : Key::Space;
+void Context::take_activation_key(Key used) {
     std::vector<Event>& events = input_.events_mut();
     const auto press = std::find_if(events.begin(), events.end(), [&](const Event& e) {
         const auto* k = std::get_if<KeyEvent>(&e);

@@ -62,6 +62,10 @@ struct Sense {
     // A press gives it the keyboard focus (off for a toolbar's buttons:
     // see `ToolbarScope`).
     bool focus_on_press = true;
+    // Enter chooses it as Space does; off for one of a set of choices (a
+    // check box, a radio button, a list's entry): in a modal dialog Enter
+    // on a choice is the dialog's default action, as Space is the choice's.
+    bool enter = true;
     static Sense hover() { return {}; }
     static Sense clickable() { return {true, false, true, true}; }
     static Sense draggable() { return {false, true, false, false}; }
@@ -70,6 +74,12 @@ struct Sense {
     Sense without_keys() const {
         Sense s = *this;
         s.keys = false;
+        return s;
+    }
+    // The same for one of a set of choices (see `enter`).
+    Sense choice() const {
+        Sense s = *this;
+        s.enter = false;
         return s;
     }
     bool interactive() const { return click || drag; }
@@ -582,7 +592,7 @@ private:
     void walk_menu_entries();
     bool leave_drop_down(const WidgetRecord* focused);
     void escape_focus();
-    void take_activation_key();
+    void take_activation_key(Key used);
     void settle_modal_focus();
     void settle_popup_focus();
     std::optional<Id> focus_after_popups(const std::vector<Id>& closed, const std::vector<WidgetRecord>& shown,
