@@ -9,7 +9,8 @@
 # swatch that Tab reaches in Format Cells shows that it holds the focus;
 # Tab along the window's own controls moves no cell; a key tip's group
 # opens its menu with the entries' letters; a sheet that Shift+F11
-# leaves for a new one keeps its selection for Ctrl+PageUp.
+# leaves for a new one keeps its selection for Ctrl+PageUp; Enter on a
+# dialog's category or radio button is the dialog's OK.
 set -euo pipefail
 program=$1 client=$2
 . "$(dirname "$0")/control_session.sh"
@@ -202,6 +203,45 @@ until_reply '{"method":"document.inspect"}' '"activeCell":"A1","activeSheet":1' 
 key PageUp ctrl
 until_reply '{"method":"document.inspect"}' '"activeSheet":0' "Ctrl+PageUp did not go back to the first sheet"
 eventually selection_is C5 || fail "the sheet left for a new one lost its selection: $(ask '{"method":"document.inspect"}' | head -c 200)"
+
+# 8. Enter is a dialog's default action wherever Tab left the focus: on
+# Format Cells' category Percentage (chosen by Space) it applies the
+# format, and Ctrl+Z takes it back; on Paste Special's Values radio button
+# it pastes the value alone.
+cell_holds() { reply_holds "{\"method\":\"command\",\"params\":{\"command\":\"cell.get\",\"params\":{\"cell\":\"$1\"}}}" "$2"; }
+run cell.set '{"cell":"A1","input":"0.5"}'
+run home.bold '{"range":"A1"}'
+key Home ctrl
+key 1 ctrl
+eventually dialog_is "Format Cells" || fail "Ctrl+1 opened no Format Cells"
+for _ in $(seq 1 30); do
+    focused_is "Percentage button" && break
+    key Tab
+    settle 1
+done
+expect_focus "Percentage button" "Tab through Format Cells' categories"
+key Space
+until_reply '{"method":"ui.inspect"}' '"num_fmt":"0.00%"' "Space did not choose Percentage"
+key Enter
+eventually no_dialog || fail "Enter on the category Percentage left Format Cells open"
+eventually cell_holds A1 '"num_fmt":"0.00%"' || fail "Enter in Format Cells did not format A1 as a percentage"
+key Z ctrl
+eventually cell_holds A1 '"num_fmt":"General"' || fail "Ctrl+Z did not take the percentage format back"
+key C ctrl
+key Right
+key V ctrl alt
+eventually dialog_is "Paste Special" || fail "Ctrl+Alt+V opened no Paste Special"
+for _ in $(seq 1 10); do
+    focused_is "Values (V) radio_button" && break
+    key Tab
+    settle 1
+done
+expect_focus "Values (V) radio_button" "Tab through Paste Special"
+key Space
+key Enter
+eventually no_dialog || fail "Enter on the Values radio button left Paste Special open"
+eventually cell_holds B1 '"input":"0.5"' || fail "Paste Special's values did not reach B1"
+cell_holds B1 '"bold":false' || fail "Paste Special's values pasted A1's bold too"
 
 quit_program
 echo "keyboard only: ok"
