@@ -670,6 +670,16 @@ void Context::settle_modal_focus() {
     if (modals_.empty()) waiting_modals_.clear();
 }
 
+void Context::give_focus_back_to_entered_field() {
+    const std::optional<std::pair<LayerId, Id>> entered = std::exchange(field_left_by_enter_, std::nullopt);
+    if (!entered || memory_.focused || !modal_at_start_ || entered->first != *modal_at_start_) return;
+    if (std::find(modals_shown_.begin(), modals_shown_.end(), entered->first) == modals_shown_.end()) return;
+    const auto is_field = [&](const WidgetRecord& r) { return r.id == entered->second && r.layer == entered->first; };
+    if (std::none_of(records_.begin(), records_.end(), is_field)) return;
+    memory_.focused = entered->second;
+    request_repaint();
+}
+
 // A focused control of the top modal layer that the last frame showed and
 // this one does not (the rows after a choice changed) leaves the focus to
 // the control at its place in the layer's focusable order, else its last.
@@ -980,6 +990,7 @@ FullOutput Context::end_frame() {
     if (tab_closed_popup_) memory_.close_popup(*tab_closed_popup_);
     settle_modal_focus();
     keep_modal_focus_in_place();
+    give_focus_back_to_entered_field();
     const auto has = [](const std::vector<Id>& ids, Id id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
     for (std::size_t i = 0; i < memory_.popups.size(); ++i)
         if (has(popups_at_start_, memory_.popups[i]) && !has(popups_shown_, memory_.popups[i])) {

@@ -259,6 +259,41 @@ TEST(CoreContainers, EnterOnAModalsChoiceIsItsDefaultAction) {
         }
 }
 
+// Enter in a dialog's field ends its edit and presses the default button;
+// a dialog that stays open after it (its OK refused the text) gives the
+// focus back to the field, so more typing reaches it. Outside a dialog the
+// field lets the focus go.
+TEST(CoreContainers, EnterInAFieldOfADialogThatStaysKeepsTheKeysThere) {
+    for (const bool in_dialog : {true, false}) {
+        SCOPED_TRACE(in_dialog ? "in a dialog" : "in the window");
+        TestWindow w;
+        std::string typed;
+        int oks = 0;
+        const auto form = [&](Context& ctx, Ui& ui) {
+            TextEdit::singleline(typed).id(Id::make("field")).show(ui);
+            const Response r = ui.button("OK");
+            ctx.mark_default_control(r);
+            if (r.clicked() || ui.input().key_pressed(Key::Enter)) ++oks;
+        };
+        w.app = [&](Context& ctx) {
+            CentralPanel().show(ctx, [&](Ui& ui) {
+                ui.label("Behind");
+                if (!in_dialog) form(ctx, ui);
+            });
+            if (in_dialog) Modal(Id::make("dialog")).content_width(160).show(ctx, [&](Ui& ui) { form(ctx, ui); });
+        };
+        w.frame();
+        w.ctx().memory().request_focus(Id::make("field"));
+        w.frame();
+        w.frame({TextEvent{"x"}, key(Key::Enter), key(Key::Enter, false)});
+        EXPECT_EQ(oks, 1);
+        w.frame();
+        EXPECT_EQ(w.ctx().memory().focused, in_dialog ? std::optional<Id>(Id::make("field")) : std::nullopt);
+        w.frame({TextEvent{"y"}});
+        EXPECT_EQ(typed, in_dialog ? "xy" : "x");
+    }
+}
+
 // A focused control of a dialog that a change takes away (the rows after a
 // choice) hands the focus to the control now at its place, or to the last
 // one when the order got shorter; a dialog left without controls holds none.

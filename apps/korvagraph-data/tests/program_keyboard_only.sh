@@ -10,7 +10,8 @@
 # Tab along the window's own controls moves no cell; a key tip's group
 # opens its menu with the entries' letters; a sheet that Shift+F11
 # leaves for a new one keeps its selection for Ctrl+PageUp; Enter on a
-# dialog's category or radio button is the dialog's OK.
+# dialog's category or radio button is the dialog's OK; Enter that a
+# dialog refuses leaves the focus in the field.
 set -euo pipefail
 program=$1 client=$2
 . "$(dirname "$0")/control_session.sh"
@@ -242,6 +243,30 @@ key Enter
 eventually no_dialog || fail "Enter on the Values radio button left Paste Special open"
 eventually cell_holds B1 '"input":"0.5"' || fail "Paste Special's values did not reach B1"
 cell_holds B1 '"bold":false' || fail "Paste Special's values pasted A1's bold too"
+
+# 9. Enter in New Name's empty name box refuses the name and leaves the
+# focus in the box (never nowhere): the name typed next reaches it, and
+# Enter then defines it; Ctrl+Z takes it back.
+key F3 ctrl
+until_reply '{"method":"ui.inspect"}' '"name":"nameManager"' "Ctrl+F3 opened no Name Manager"
+expect_focus "New… button" "Name Manager as it opens"
+key Enter
+until_reply '{"method":"ui.inspect"}' '"name":"defineName"' "Enter on New… opened no New Name"
+for _ in $(seq 1 10); do
+    focused_is "Name: text_edit" && break
+    key Tab
+    settle 1
+done
+expect_focus "Name: text_edit" "Tab through New Name"
+key Enter
+settle
+until_reply '{"method":"ui.inspect"}' '"name":"defineName"' "Enter in the empty name box closed New Name"
+expect_focus "Name: text_edit" "Enter in the empty name box"
+type_text Rate
+key Enter
+until_reply '{"method":"document.inspect"}' '"names":\[\{"name":"Rate"' "the name typed after the refused Enter was not defined"
+key Z ctrl
+until_reply '{"method":"document.inspect"}' '"names":\[\]' "Ctrl+Z did not take the new name back"
 
 quit_program
 echo "keyboard only: ok"
