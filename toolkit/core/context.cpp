@@ -670,6 +670,16 @@ void Context::settle_modal_focus() {
     if (modals_.empty()) waiting_modals_.clear();
 }
 
+void Context::give_focus_back_to_entered_field() {
+    const std::optional<std::pair<LayerId, Id>> entered = std::exchange(field_left_by_enter_, std::nullopt);
+    if (!entered || memory_.focused || !modal_at_start_ || entered->first != *modal_at_start_) return;
+    if (std::find(modals_shown_.begin(), modals_shown_.end(), entered->first) == modals_shown_.end()) return;
+    const auto is_field = [&](const WidgetRecord& r) { return r.id == entered->second && r.layer == entered->first; };
+    if (std::none_of(records_.begin(), records_.end(), is_field)) return;
+    memory_.focused = entered->second;
+    request_repaint();
+}
+
 // A focused control of the top modal layer that the last frame showed and
 // this one does not (the rows after a choice changed) leaves the focus to
 // the control at its place in the layer's focusable order, else its last.
@@ -785,10 +795,13 @@ Response Context::interact(Rect rect, Id id, Sense sense, LayerId layer, bool en
     r.has_focus_ = memory_.focused == id && input_.focused() && !behind_modal;
     r.gained_focus_ = r.has_focus_ && !(focus_at_start_ == id);
     r.lost_focus_ = focus_at_start_ == id && !(memory_.focused == id);
-    if (r.has_focus_ && enabled && sense.click && sense.keys &&
-        (input_.key_pressed(Key::Enter) || input_.key_pressed(Key::Space))) {
+    // A choice in the top modal layer leaves Enter to the dialog's default
+    // control; elsewhere (a menu, a bar) Enter chooses it as Space does.
+    const bool enter_chooses = sense.enter || !(modal_at_start_ && *modal_at_start_ == layer);
+    const bool enter = enter_chooses && input_.key_pressed(Key::Enter);
+    if (r.has_focus_ && enabled && sense.click && sense.keys && (enter || input_.key_pressed(Key::Space))) {
         r.keyboard_activated_ = true;
-        take_activation_key();
+        take_activation_key(enter ? Key::Enter : Key::Space);
     }
     if (enabled && sense.click && tab_chosen_entry_ == id) {
         r.keyboard_activated_ = true;
@@ -802,8 +815,7 @@ Response Context::interact(Rect rect, Id id, Sense sense, LayerId layer, bool en
 
 // The widget chosen by Enter or Space keeps the press: it leaves the frame's
 // events, and so does the space a Space types after it.
-void Context::take_activation_key() {
-    const Key used = input_.key_pressed(Key::Enter) ? Key::Enter : Key::Space;
+void Context::take_activation_key(Key used) {
     std::vector<Event>& events = input_.events_mut();
     const auto press = std::find_if(events.begin(), events.end(), [&](const Event& e) {
         const auto* k = std::get_if<KeyEvent>(&e);
@@ -978,6 +990,7 @@ FullOutput Context::end_frame() {
     if (tab_closed_popup_) memory_.close_popup(*tab_closed_popup_);
     settle_modal_focus();
     keep_modal_focus_in_place();
+    give_focus_back_to_entered_field();
     const auto has = [](const std::vector<Id>& ids, Id id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
     for (std::size_t i = 0; i < memory_.popups.size(); ++i)
         if (has(popups_at_start_, memory_.popups[i]) && !has(popups_shown_, memory_.popups[i])) {

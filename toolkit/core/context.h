@@ -62,6 +62,10 @@ struct Sense {
     // A press gives it the keyboard focus (off for a toolbar's buttons:
     // see `ToolbarScope`).
     bool focus_on_press = true;
+    // Enter chooses it as Space does; off for one of a set of choices (a
+    // check box, a radio button, a list's entry): in a modal dialog Enter
+    // on a choice is the dialog's default action, as Space is the choice's.
+    bool enter = true;
     static Sense hover() { return {}; }
     static Sense clickable() { return {true, false, true, true}; }
     static Sense draggable() { return {false, true, false, false}; }
@@ -70,6 +74,12 @@ struct Sense {
     Sense without_keys() const {
         Sense s = *this;
         s.keys = false;
+        return s;
+    }
+    // The same for one of a set of choices (see `enter`).
+    Sense choice() const {
+        Sense s = *this;
+        s.enter = false;
         return s;
     }
     bool interactive() const { return click || drag; }
@@ -493,6 +503,12 @@ public:
         focus_visible_ = true;
         request_repaint();
     }
+    // A single-line field of a layer that Enter ended (its text committed,
+    // the dialog's default control pressed). When that layer is the top
+    // modal and still shows at the frame's end with nothing focused (its OK
+    // failed, or Enter was its own action), the field takes the focus back:
+    // the dialog never stays open with the keys nowhere.
+    void note_field_left_by_enter(LayerId layer, Id id) { field_left_by_enter_ = std::make_pair(layer, id); }
     // A modal layer (a dialog over its backdrop) says so each frame it shows.
     // While one is open, Tab and Shift+Tab walk only the widgets of the top
     // one, wrapping at its ends. When it opens, the focus moves into it (to
@@ -582,12 +598,13 @@ private:
     void walk_menu_entries();
     bool leave_drop_down(const WidgetRecord* focused);
     void escape_focus();
-    void take_activation_key();
+    void take_activation_key(Key used);
     void settle_modal_focus();
     void settle_popup_focus();
     std::optional<Id> focus_after_popups(const std::vector<Id>& closed, const std::vector<WidgetRecord>& shown,
                                          Id held_in) const;
     void keep_modal_focus_in_place();
+    void give_focus_back_to_entered_field();
     std::optional<LayerId> top_modal() const;
     bool owns_point(Id id, LayerId layer, Rect rect, Point pos) const;
     std::size_t layer_rank(LayerId layer) const;
@@ -660,6 +677,7 @@ private:
     std::optional<LayerId> modal_at_start_;  // the top one as this frame began
     std::vector<LayerId> modals_shown_;
     std::vector<std::pair<LayerId, Id>> default_controls_;
+    std::optional<std::pair<LayerId, Id>> field_left_by_enter_;
 
     // Interaction state across frames.
     std::optional<Id> press_id_;

@@ -131,7 +131,7 @@ TabStripResponse tab_strip(Ui& ui, std::string_view id_salt, const std::vector<s
         std::optional<Rect> close;
         if (o.closable) close = Rect{tab.right() - kTabPadding / 2 - kCloseSize, tab.y + (tab.height - kCloseSize) / 2,
                                      kCloseSize, kCloseSize};
-        Response r = tabs.interact(tab, id.with(i), Sense::clickable());
+        Response r = tabs.interact(tab, id.with(i), Sense::clickable().choice());
         if (r.clicked() && !chosen) {
             selected = i;
             changed = true;

@@ -421,6 +421,7 @@ TextEditOutput TextEdit::show(Ui& ui) {
                 if (!handle_key(ctx, ed, *k, multiline_, password_, editable, lock_focus_)) {
                     // Enter ends a single-line edit.
                     ctx.memory().surrender_focus(id);
+                    ctx.note_field_left_by_enter(r.layer, id);
                     r.has_focus_ = false;
                     r.lost_focus_ = true;
                     break;

@@ -297,6 +297,7 @@ Response Ui::add_button(const ButtonOptions& options) {
     const Rect rect = (layout_.main_justify || layout_.cross_justify) ? frame : Rect{frame.x, frame.y, size.width, size.height};
     Sense sense = options.draggable ? Sense::click_and_drag() : Sense::clickable();
     sense.focusable = sense.keys = options.focusable;
+    if (options.choice) sense = sense.choice();
     Response r = interact(rect, id_.with(auto_counter_++), sense);
     const WidgetVisuals& wv = widget_visuals(r);
     const bool active = r.hovered() || r.is_pointer_button_down_on() || (r.has_focus() && ctx_->focus_visible());

@@ -126,6 +126,9 @@ struct ButtonOptions {
     // A stop of Tab that Enter and Space choose; off for a control the
     // pointer alone uses (a title bar's close button, whose work Escape does).
     bool focusable = true;
+    // One of a set of choices (a list's entry, a page's tab): in a dialog,
+    // Enter on it is the dialog's default action and Space chooses it.
+    bool choice = false;
     // What the button is to the inspection and screen readers: a page's tab
     // drawn as a button is a tab, not a second button of its name.
     WidgetType role = WidgetType::Button;

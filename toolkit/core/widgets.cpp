@@ -95,7 +95,7 @@ namespace {
 Response checkbox(Ui& ui, bool& checked, const std::string& text, const std::optional<FontRequest>& label_font) {
     const FontRequest font = label_font.value_or(ui.style().font(TextStyle::Body));
     const IconRow row = icon_row(ui, text, font);
-    Response r = ui.interact(row.rect, ui.take_auto_id(), Sense::clickable());
+    Response r = ui.interact(row.rect, ui.take_auto_id(), Sense::clickable().choice());
     if (r.clicked() && ui.is_enabled()) {
         checked = !checked;
         r.mark_changed();
@@ -156,7 +156,7 @@ bool collapsing_header(Ui& ui, Id id, const std::string& title, const std::funct
 Response radio_button(Ui& ui, bool selected, const std::string& text) {
     const FontRequest font = ui.style().font(TextStyle::Body);
     const IconRow row = icon_row(ui, text, font);
-    Response r = ui.interact(row.rect, ui.take_auto_id(), Sense::clickable());
+    Response r = ui.interact(row.rect, ui.take_auto_id(), Sense::clickable().choice());
     paint_row_focus(ui, r, row);
     const WidgetVisuals& wv = visuals_of(ui, r);
     const Painter p = ui.painter();

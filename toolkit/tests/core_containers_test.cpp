@@ -4,9 +4,12 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <thread>
 
+#include "toolkit/core/tab_strip.h"
 #include "toolkit/core/text_edit.h"
+#include "toolkit/core/widgets.h"
 #include "toolkit/tests/core_test_support.h"
 
 namespace kg::toolkit {
@@ -199,6 +202,95 @@ TEST(CoreContainers, AModalKeepsTheTabWalkAndHandsTheFocusBack) {
         // Closed, Tab walks the whole window again (from the opener, the last, it wraps).
         w.frame({key(Key::Tab)});
         EXPECT_EQ(w.ctx().memory().focused, id_of(closed, "Before"));
+    }
+}
+
+// In a dialog, Enter on a focused choice (a check box, a radio button, a
+// list's entry, a page's tab) is the dialog's default action and leaves the
+// choice as it was; Space makes the choice and keeps the dialog. A push
+// button keeps Enter: it is pressed.
+TEST(CoreContainers, EnterOnAModalsChoiceIsItsDefaultAction) {
+    struct Kind {
+        const char* name;
+        std::function<bool(Ui&)> show;  // true when the control acted this frame
+        bool choice;
+    };
+    bool on = false;
+    std::size_t tab = 0;  // the tab Shift+Tab reaches, "Two", not chosen
+    const std::vector<Kind> kinds = {
+        {"checkbox", [&](Ui& ui) { return checkbox(ui, on, "Tick").changed(); }, true},
+        {"radio button", [](Ui& ui) { return radio_button(ui, false, "Pick").clicked(); }, true},
+        {"list entry", [](Ui& ui) {
+             ButtonOptions entry("Percentage", {}, false);
+             entry.choice = true;
+             return ui.add_button(entry).clicked();
+         }, true},
+        {"tab", [&](Ui& ui) { return tab_strip(ui, "tabs", {"One", "Two"}, tab).response.changed(); }, true},
+        {"button", [](Ui& ui) { return ui.button("Choose").clicked(); }, false},
+    };
+    for (const Kind& kind : kinds)
+        for (const Key k : {Key::Enter, Key::Space}) {
+            SCOPED_TRACE(std::string(kind.name) + (k == Key::Enter ? " by Enter" : " by Space"));
+            on = false;
+            tab = 0;
+            bool acted = false, ok = false;
+            TestWindow w;
+            w.app = [&](Context& ctx) {
+                CentralPanel().show(ctx, [](Ui& ui) { ui.label("Behind"); });
+                Modal(Id::make("dialog")).content_width(160).show(ctx, [&](Ui& ui) {
+                    acted = kind.show(ui);
+                    const Response r = ui.button("OK");
+                    ctx.mark_default_control(r);
+                    ok = r.clicked() || ui.input().key_pressed(Key::Enter);
+                });
+            };
+            w.frame();
+            w.frame();
+            // The default button holds the focus as the dialog opens; the
+            // control before it is one Shift+Tab away.
+            w.frame({key(Key::Tab, true, Modifiers{.shift = true})});
+            std::vector<Event> press = {key(k)};
+            if (k == Key::Space) press.push_back(TextEvent{" "});
+            press.push_back(key(k, false));
+            w.frame(press);
+            const bool enter_to_dialog = kind.choice && k == Key::Enter;
+            EXPECT_EQ(acted, !enter_to_dialog);
+            EXPECT_EQ(ok, enter_to_dialog);
+        }
+}
+
+// Enter in a dialog's field ends its edit and presses the default button;
+// a dialog that stays open after it (its OK refused the text) gives the
+// focus back to the field, so more typing reaches it. Outside a dialog the
+// field lets the focus go.
+TEST(CoreContainers, EnterInAFieldOfADialogThatStaysKeepsTheKeysThere) {
+    for (const bool in_dialog : {true, false}) {
+        SCOPED_TRACE(in_dialog ? "in a dialog" : "in the window");
+        TestWindow w;
+        std::string typed;
+        int oks = 0;
+        const auto form = [&](Context& ctx, Ui& ui) {
+            TextEdit::singleline(typed).id(Id::make("field")).show(ui);
+            const Response r = ui.button("OK");
+            ctx.mark_default_control(r);
+            if (r.clicked() || ui.input().key_pressed(Key::Enter)) ++oks;
+        };
+        w.app = [&](Context& ctx) {
+            CentralPanel().show(ctx, [&](Ui& ui) {
+                ui.label("Behind");
+                if (!in_dialog) form(ctx, ui);
+            });
+            if (in_dialog) Modal(Id::make("dialog")).content_width(160).show(ctx, [&](Ui& ui) { form(ctx, ui); });
+        };
+        w.frame();
+        w.ctx().memory().request_focus(Id::make("field"));
+        w.frame();
+        w.frame({TextEvent{"x"}, key(Key::Enter), key(Key::Enter, false)});
+        EXPECT_EQ(oks, 1);
+        w.frame();
+        EXPECT_EQ(w.ctx().memory().focused, in_dialog ? std::optional<Id>(Id::make("field")) : std::nullopt);
+        w.frame({TextEvent{"y"}});
+        EXPECT_EQ(typed, in_dialog ? "xy" : "x");
     }
 }
 

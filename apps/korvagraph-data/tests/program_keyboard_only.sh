@@ -9,7 +9,9 @@
 # swatch that Tab reaches in Format Cells shows that it holds the focus;
 # Tab along the window's own controls moves no cell; a key tip's group
 # opens its menu with the entries' letters; a sheet that Shift+F11
-# leaves for a new one keeps its selection for Ctrl+PageUp.
+# leaves for a new one keeps its selection for Ctrl+PageUp; Enter on a
+# dialog's category or radio button is the dialog's OK; Enter that a
+# dialog refuses leaves the focus in the field.
 set -euo pipefail
 program=$1 client=$2
 . "$(dirname "$0")/control_session.sh"
@@ -202,6 +204,69 @@ until_reply '{"method":"document.inspect"}' '"activeCell":"A1","activeSheet":1' 
 key PageUp ctrl
 until_reply '{"method":"document.inspect"}' '"activeSheet":0' "Ctrl+PageUp did not go back to the first sheet"
 eventually selection_is C5 || fail "the sheet left for a new one lost its selection: $(ask '{"method":"document.inspect"}' | head -c 200)"
+
+# 8. Enter is a dialog's default action wherever Tab left the focus: on
+# Format Cells' category Percentage (chosen by Space) it applies the
+# format, and Ctrl+Z takes it back; on Paste Special's Values radio button
+# it pastes the value alone.
+cell_holds() { reply_holds "{\"method\":\"command\",\"params\":{\"command\":\"cell.get\",\"params\":{\"cell\":\"$1\"}}}" "$2"; }
+run cell.set '{"cell":"A1","input":"0.5"}'
+run home.bold '{"range":"A1"}'
+key Home ctrl
+key 1 ctrl
+eventually dialog_is "Format Cells" || fail "Ctrl+1 opened no Format Cells"
+for _ in $(seq 1 30); do
+    focused_is "Percentage button" && break
+    key Tab
+    settle 1
+done
+expect_focus "Percentage button" "Tab through Format Cells' categories"
+key Space
+until_reply '{"method":"ui.inspect"}' '"num_fmt":"0.00%"' "Space did not choose Percentage"
+key Enter
+eventually no_dialog || fail "Enter on the category Percentage left Format Cells open"
+eventually cell_holds A1 '"num_fmt":"0.00%"' || fail "Enter in Format Cells did not format A1 as a percentage"
+key Z ctrl
+eventually cell_holds A1 '"num_fmt":"General"' || fail "Ctrl+Z did not take the percentage format back"
+key C ctrl
+key Right
+key V ctrl alt
+eventually dialog_is "Paste Special" || fail "Ctrl+Alt+V opened no Paste Special"
+for _ in $(seq 1 10); do
+    focused_is "Values (V) radio_button" && break
+    key Tab
+    settle 1
+done
+expect_focus "Values (V) radio_button" "Tab through Paste Special"
+key Space
+key Enter
+eventually no_dialog || fail "Enter on the Values radio button left Paste Special open"
+eventually cell_holds B1 '"input":"0.5"' || fail "Paste Special's values did not reach B1"
+cell_holds B1 '"bold":false' || fail "Paste Special's values pasted A1's bold too"
+
+# 9. Enter in New Name's empty name box refuses the name and leaves the
+# focus in the box (never nowhere): the name typed next reaches it, and
+# Enter then defines it; Ctrl+Z takes it back.
+key F3 ctrl
+until_reply '{"method":"ui.inspect"}' '"name":"nameManager"' "Ctrl+F3 opened no Name Manager"
+expect_focus "New… button" "Name Manager as it opens"
+key Enter
+until_reply '{"method":"ui.inspect"}' '"name":"defineName"' "Enter on New… opened no New Name"
+for _ in $(seq 1 10); do
+    focused_is "Name: text_edit" && break
+    key Tab
+    settle 1
+done
+expect_focus "Name: text_edit" "Tab through New Name"
+key Enter
+settle
+until_reply '{"method":"ui.inspect"}' '"name":"defineName"' "Enter in the empty name box closed New Name"
+expect_focus "Name: text_edit" "Enter in the empty name box"
+type_text Rate
+key Enter
+until_reply '{"method":"document.inspect"}' '"names":\[\{"name":"Rate"' "the name typed after the refused Enter was not defined"
+key Z ctrl
+until_reply '{"method":"document.inspect"}' '"names":\[\]' "Ctrl+Z did not take the new name back"
 
 quit_program
 echo "keyboard only: ok"

@@ -127,8 +127,9 @@ TEST(DialogHost, EscapeClosesWithoutApplyingAndEnterApplies) {
     EXPECT_EQ(w.row_height_of_a1(), 44.0f);
 }
 
-// A box of a dialog ticked by Space or Enter (the focus on it) is no OK: the
-// dialog stays open, and the space goes into no cell.
+// A box of a dialog ticked by Space (the focus on it) is no OK: the dialog
+// stays open, and the space goes into no cell. Enter with the focus on the
+// box is the dialog's default action, as in any dialog: OK, the box untouched.
 TEST(DialogHost, ABoxTickedByAKeyLeavesTheDialogOpen) {
     HostWindow w;
     w.open("sort");
@@ -138,18 +139,25 @@ TEST(DialogHost, ABoxTickedByAKeyLeavesTheDialogOpen) {
     ASSERT_NE(box, nullptr);
     w.window.ctx().memory().request_focus(box->id);
     w.last = w.frame();
-    for (const toolkit::Key k : {toolkit::Key::Space, toolkit::Key::Enter}) {
-        const bool was = w.ui.dialog->values["header"].get<bool>();
-        std::vector<toolkit::Event> press = {toolkit::KeyEvent{k, std::nullopt, true, false, {}}};
-        if (k == toolkit::Key::Space) press.push_back(toolkit::TextEvent{" "});
-        press.push_back(toolkit::KeyEvent{k, std::nullopt, false, false, {}});
-        w.frame(press);
+    const auto press = [&](toolkit::Key k) {
+        std::vector<toolkit::Event> events = {toolkit::KeyEvent{k, std::nullopt, true, false, {}}};
+        if (k == toolkit::Key::Space) events.push_back(toolkit::TextEvent{" "});
+        events.push_back(toolkit::KeyEvent{k, std::nullopt, false, false, {}});
+        w.frame(events);
         w.last = w.frame();
-        ASSERT_TRUE(w.ui.dialog) << (k == toolkit::Key::Space ? "Space" : "Enter");
-        EXPECT_NE(w.ui.dialog->values["header"].get<bool>(), was);
-    }
+    };
+    const bool was = w.ui.dialog->values["header"].get<bool>();
+    press(toolkit::Key::Space);
+    ASSERT_TRUE(w.ui.dialog);
+    EXPECT_NE(w.ui.dialog->values["header"].get<bool>(), was);
     EXPECT_FALSE(w.ui.cell_edit);
     EXPECT_TRUE(w.ui.engine.command_log.empty() || w.ui.engine.command_log.back().id != "data.sort");
+    press(toolkit::Key::Enter);
+    EXPECT_FALSE(w.ui.dialog);
+    EXPECT_FALSE(w.ui.cell_edit);
+    ASSERT_FALSE(w.ui.engine.command_log.empty());
+    EXPECT_EQ(w.ui.engine.command_log.back().id, "data.sort");
+    EXPECT_EQ(w.ui.engine.command_log.back().args.value("header", was), !was);  // as Space left it
 }
 
 TEST(DialogHost, AFailedOkKeepsTheDialogWithTheErrorUnderItsTitle) {

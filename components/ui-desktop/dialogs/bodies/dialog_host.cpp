@@ -83,6 +83,7 @@ void form_check_row(Ui& cell, DialogState& state, const FieldSpec& f) {
 toolkit::Response chosen_label(Ui& area, bool selected, const std::string& text, toolkit::WidgetType role) {
     toolkit::ButtonOptions options(text, {}, false);
     options.selected = selected;
+    options.choice = true;
     options.role = role;
     return area.add_button(options);
 }
