@@ -150,7 +150,9 @@ std::string scan_font_tags(std::string_view text, std::string_view lower, std::s
         out.append(replacement);
         if (lower_out != nullptr) {
             lower_out->append(lower.substr(copied, last->begin - copied));
-            lower_out->append(ascii_lower(replacement));
+            const std::size_t from = lower_out->size();
+            lower_out->append(replacement);
+            for (std::size_t i = from; i < lower_out->size(); ++i) (*lower_out)[i] = ascii_lower((*lower_out)[i]);
         }
         copied = last->end;
     });
@@ -210,7 +212,7 @@ std::vector<RichText> rich_texts(const Json& document) {
     std::vector<RichText> entries;
     for (auto& [path, value] : collect_key_occurrences(document, "text")) {
         if (!value.is_string()) continue;
-        const std::string& text = value.get_ref<const std::string&>();
+        std::string& text = value.get_ref<std::string&>();
         std::string lower = ascii_lower(text);
         bool entry = false;
         for (std::size_t at = lower.find("<font"); at != std::string::npos && !entry; at = lower.find("<font", at + 5))
@@ -222,7 +224,8 @@ std::vector<RichText> rich_texts(const Json& document) {
             entry = std::string_view(lower).substr(begin, end == std::string::npos ? std::string::npos : end - begin)
                         .find("color") != std::string_view::npos;
         }
-        if (entry) entries.push_back(RichText{path, text, std::move(lower)});
+        // The collected values are copies: the text moves out of its own.
+        if (entry) entries.push_back(RichText{std::move(path), std::move(text), std::move(lower)});
     }
     return entries;
 }
@@ -285,12 +288,13 @@ std::vector<DocumentWrite> font_color_writes(const Json& document, std::string_v
     std::vector<DocumentWrite> writes;
     for (auto& [path, value] : recolor_style_entries(collect_key_occurrences(document, "fontColor"), colour))
         writes.push_back(DocumentWrite{std::move(path), std::move(value)});
-    for (const RichText& rich : rich_texts(document)) {
+    for (RichText& rich : rich_texts(document)) {
         std::string tagged_lower;
         const std::string tagged = scan_font_tags(
             rich.text, rich.lower, "color",
             [&](std::string_view value) { return is_white_color(value) ? std::string(value) : std::string(colour); },
             &tagged_lower);
+        std::string().swap(rich.lower);  // not read again; freed before the style pass's text is made
         std::string styled = replace_style_colours(tagged, tagged_lower, colour);
         if (styled != rich.text) writes.push_back(DocumentWrite{rich.path, Json(std::move(styled))});
     }
