@@ -200,36 +200,6 @@ std::string replace_style_colours(std::string_view text, std::string_view lower,
     return out;
 }
 
-// A "text" member holding a font tag or a style with a colour, with its
-// text lowered once for every pass over it.
-struct RichText {
-    std::string path;
-    std::string text;
-    std::string lower;
-};
-
-std::vector<RichText> rich_texts(const Json& document) {
-    std::vector<RichText> entries;
-    for (auto& [path, value] : collect_key_occurrences(document, "text")) {
-        if (!value.is_string()) continue;
-        std::string& text = value.get_ref<std::string&>();
-        std::string lower = ascii_lower(text);
-        bool entry = false;
-        for (std::size_t at = lower.find("<font"); at != std::string::npos && !entry; at = lower.find("<font", at + 5))
-            entry = at + 5 >= lower.size() || !word_char(lower[at + 5]);
-        for (std::size_t at = lower.find("style=\""); at != std::string::npos && !entry;
-             at = lower.find("style=\"", at + 1)) {
-            const std::size_t begin = at + 7;
-            const std::size_t end = lower.find('"', begin);
-            entry = std::string_view(lower).substr(begin, end == std::string::npos ? std::string::npos : end - begin)
-                        .find("color") != std::string_view::npos;
-        }
-        // The collected values are copies: the text moves out of its own.
-        if (entry) entries.push_back(RichText{std::move(path), std::move(text), std::move(lower)});
-    }
-    return entries;
-}
-
 std::optional<double> font_size_of(const Json& value) {
     if (value.is_number()) return value.get<double>();
     if (value.is_string()) return parse_number_text(value.get_ref<const std::string&>());
@@ -278,9 +248,25 @@ std::optional<std::string> quick_style_current_value(const Json& document, std::
     return best->first;
 }
 
-std::vector<std::pair<std::string, std::string>> rich_text_entries(const Json& document) {
-    std::vector<std::pair<std::string, std::string>> entries;
-    for (RichText& rich : rich_texts(document)) entries.emplace_back(std::move(rich.path), std::move(rich.text));
+std::vector<RichText> rich_text_entries(const Json& document) {
+    std::vector<RichText> entries;
+    for (auto& [path, value] : collect_key_occurrences(document, "text")) {
+        if (!value.is_string()) continue;
+        std::string& text = value.get_ref<std::string&>();
+        std::string lower = ascii_lower(text);
+        bool entry = false;
+        for (std::size_t at = lower.find("<font"); at != std::string::npos && !entry; at = lower.find("<font", at + 5))
+            entry = at + 5 >= lower.size() || !word_char(lower[at + 5]);
+        for (std::size_t at = lower.find("style=\""); at != std::string::npos && !entry;
+             at = lower.find("style=\"", at + 1)) {
+            const std::size_t begin = at + 7;
+            const std::size_t end = lower.find('"', begin);
+            entry = std::string_view(lower).substr(begin, end == std::string::npos ? std::string::npos : end - begin)
+                        .find("color") != std::string_view::npos;
+        }
+        // The collected values are copies: the text moves out of its own.
+        if (entry) entries.push_back(RichText{std::move(path), std::move(text), std::move(lower)});
+    }
     return entries;
 }
 
@@ -288,7 +274,7 @@ std::vector<DocumentWrite> font_color_writes(const Json& document, std::string_v
     std::vector<DocumentWrite> writes;
     for (auto& [path, value] : recolor_style_entries(collect_key_occurrences(document, "fontColor"), colour))
         writes.push_back(DocumentWrite{std::move(path), std::move(value)});
-    for (RichText& rich : rich_texts(document)) {
+    for (RichText& rich : rich_text_entries(document)) {
         std::string tagged_lower;
         const std::string tagged = scan_font_tags(
             rich.text, rich.lower, "color",
@@ -318,7 +304,7 @@ std::vector<DocumentWrite> font_family_writes(const Json& document, std::string_
         if (c == '"') escaped += "&quot;";
         else escaped += c;
     }
-    for (const RichText& rich : rich_texts(document)) {
+    for (const RichText& rich : rich_text_entries(document)) {
         std::string rewritten = scan_font_tags(rich.text, rich.lower, "face", [&](std::string_view) { return escaped; });
         if (rewritten != rich.text) writes.push_back(DocumentWrite{rich.path, Json(std::move(rewritten))});
     }
