@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/ascii_text.h"
 #include "base/unicode_text.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/edit_lists.h"
 #include "src-pptx-com-addin/ui-model/settings/setting_checks.h"
@@ -128,11 +129,14 @@ void for_each_tag(std::string_view lower, Fn&& fn) {
     }
 }
 
-// The font-tag scan: the value of the last `attribute` of each font tag
-// handed to `replace`, which gives the text put in its place.
+// The font-tag scan over a text and its lower-case form: the value of the
+// last `attribute` of each font tag handed to `replace`, which gives the
+// text put in its place. With `lower_out`, the new text's lower-case form
+// too, made of the pieces already lowered and the replacements, so that a
+// later pass need not lower the whole text again.
 template <typename Replace>
-std::string scan_font_tags(std::string_view text, std::string_view attribute, Replace replace) {
-    const std::string lower = ascii_lower(text);
+std::string scan_font_tags(std::string_view text, std::string_view lower, std::string_view attribute, Replace replace,
+                           std::string* lower_out = nullptr) {
     std::string out;
     std::size_t copied = 0;
     for_each_tag(lower, [&](std::string_view tag, std::span<const TagAttribute> attributes) {
@@ -141,18 +145,26 @@ std::string scan_font_tags(std::string_view text, std::string_view attribute, Re
         for (const TagAttribute& a : attributes)
             if (a.name == attribute) last = &a;
         if (last == nullptr) return;
+        const std::string replacement = replace(text.substr(last->begin, last->end - last->begin));
         out.append(text.substr(copied, last->begin - copied));
-        out.append(replace(text.substr(last->begin, last->end - last->begin)));
+        out.append(replacement);
+        if (lower_out != nullptr) {
+            lower_out->append(lower.substr(copied, last->begin - copied));
+            const std::size_t from = lower_out->size();
+            lower_out->append(replacement);
+            for (std::size_t i = from; i < lower_out->size(); ++i) (*lower_out)[i] = ascii_lower((*lower_out)[i]);
+        }
         copied = last->end;
     });
     out.append(text.substr(copied));
+    if (lower_out != nullptr) lower_out->append(lower.substr(copied));
     return out;
 }
 
-// Pass 2 of a colour change: in the style attribute of every tag, the last
-// colour declaration replaced unless it is white.
-std::string replace_style_colours(std::string_view text, std::string_view colour) {
-    const std::string lower = ascii_lower(text);
+// Pass 2 of a colour change, over a text and its lower-case form: in the
+// style attribute of every tag, the last colour declaration replaced unless
+// it is white.
+std::string replace_style_colours(std::string_view text, std::string_view lower, std::string_view colour) {
     std::string out;
     std::size_t copied = 0;
     for_each_tag(lower, [&](std::string_view, std::span<const TagAttribute> attributes) {
@@ -160,7 +172,7 @@ std::string replace_style_colours(std::string_view text, std::string_view colour
             if (a.name != "style") continue;
             const std::size_t end = a.end;
             std::optional<std::pair<std::size_t, std::size_t>> last;
-            const std::string_view attribute = std::string_view(lower).substr(0, end);
+            const std::string_view attribute = lower.substr(0, end);
             // The ';' found last ends every declaration that starts before it.
             std::size_t semicolon = 0;
             bool semicolon_known = false;
@@ -202,15 +214,16 @@ std::vector<std::pair<std::string, Json>> collect_key_occurrences(const Json& do
     return out;
 }
 
+// Lowering changes only A-Z, which neither white space, digits nor commas
+// are, so the components are read from the text as it stands.
 bool is_white_color(std::string_view text) {
-    const std::string lower = ascii_lower(text);
-    if (lower.starts_with("#fff") || lower.starts_with("white")) return true;
+    if (ascii_istarts_with(text, "#fff") || ascii_istarts_with(text, "white")) return true;
     std::size_t pos = 0;
-    if (lower.starts_with("rgb(")) pos = 4;
-    else if (lower.starts_with("rgba(")) pos = 5;
+    if (ascii_istarts_with(text, "rgb(")) pos = 4;
+    else if (ascii_istarts_with(text, "rgba(")) pos = 5;
     else return false;
     for (int i = 0; i < 3; ++i) {
-        const auto next = white_component(lower, pos, i == 2);
+        const auto next = white_component(text, pos, i == 2);
         if (!next) return false;
         pos = *next;
     }
@@ -235,12 +248,12 @@ std::optional<std::string> quick_style_current_value(const Json& document, std::
     return best->first;
 }
 
-std::vector<std::pair<std::string, std::string>> rich_text_entries(const Json& document) {
-    std::vector<std::pair<std::string, std::string>> entries;
+std::vector<RichText> rich_text_entries(const Json& document) {
+    std::vector<RichText> entries;
     for (auto& [path, value] : collect_key_occurrences(document, "text")) {
         if (!value.is_string()) continue;
-        const std::string& text = value.get_ref<const std::string&>();
-        const std::string lower = ascii_lower(text);
+        std::string& text = value.get_ref<std::string&>();
+        std::string lower = ascii_lower(text);
         bool entry = false;
         for (std::size_t at = lower.find("<font"); at != std::string::npos && !entry; at = lower.find("<font", at + 5))
             entry = at + 5 >= lower.size() || !word_char(lower[at + 5]);
@@ -251,7 +264,8 @@ std::vector<std::pair<std::string, std::string>> rich_text_entries(const Json& d
             entry = std::string_view(lower).substr(begin, end == std::string::npos ? std::string::npos : end - begin)
                         .find("color") != std::string_view::npos;
         }
-        if (entry) entries.emplace_back(path, text);
+        // The collected values are copies: the text moves out of its own.
+        if (entry) entries.push_back(RichText{std::move(path), std::move(text), std::move(lower)});
     }
     return entries;
 }
@@ -260,12 +274,15 @@ std::vector<DocumentWrite> font_color_writes(const Json& document, std::string_v
     std::vector<DocumentWrite> writes;
     for (auto& [path, value] : recolor_style_entries(collect_key_occurrences(document, "fontColor"), colour))
         writes.push_back(DocumentWrite{std::move(path), std::move(value)});
-    for (const auto& [path, text] : rich_text_entries(document)) {
-        const std::string tagged = scan_font_tags(text, "color", [&](std::string_view value) {
-            return is_white_color(value) ? std::string(value) : std::string(colour);
-        });
-        std::string styled = replace_style_colours(tagged, colour);
-        if (styled != text) writes.push_back(DocumentWrite{path, Json(std::move(styled))});
+    for (RichText& rich : rich_text_entries(document)) {
+        std::string tagged_lower;
+        const std::string tagged = scan_font_tags(
+            rich.text, rich.lower, "color",
+            [&](std::string_view value) { return is_white_color(value) ? std::string(value) : std::string(colour); },
+            &tagged_lower);
+        std::string().swap(rich.lower);  // not read again; freed before the style pass's text is made
+        std::string styled = replace_style_colours(tagged, tagged_lower, colour);
+        if (styled != rich.text) writes.push_back(DocumentWrite{rich.path, Json(std::move(styled))});
     }
     return writes;
 }
@@ -287,9 +304,9 @@ std::vector<DocumentWrite> font_family_writes(const Json& document, std::string_
         if (c == '"') escaped += "&quot;";
         else escaped += c;
     }
-    for (const auto& [path, text] : rich_text_entries(document)) {
-        std::string rewritten = scan_font_tags(text, "face", [&](std::string_view) { return escaped; });
-        if (rewritten != text) writes.push_back(DocumentWrite{path, Json(std::move(rewritten))});
+    for (const RichText& rich : rich_text_entries(document)) {
+        std::string rewritten = scan_font_tags(rich.text, rich.lower, "face", [&](std::string_view) { return escaped; });
+        if (rewritten != rich.text) writes.push_back(DocumentWrite{rich.path, Json(std::move(rewritten))});
     }
     return writes;
 }

@@ -25,8 +25,14 @@ bool is_white_color(std::string_view text);
 // The text value of `key` met most often (the first met on a tie; white
 // colours not counted for "fontColor"); none without one.
 std::optional<std::string> quick_style_current_value(const Json& document, std::string_view key);
-// The "text" members whose text holds a font tag or a style with a colour.
-std::vector<std::pair<std::string, std::string>> rich_text_entries(const Json& document);
+// A "text" member whose text holds a font tag or a style with a colour,
+// with its text lowered once for every pass of a font edit over it.
+struct RichText {
+    std::string path;
+    std::string text;
+    std::string lower;
+};
+std::vector<RichText> rich_text_entries(const Json& document);
 
 std::vector<DocumentWrite> font_color_writes(const Json& document, std::string_view colour);
 std::vector<DocumentWrite> font_family_writes(const Json& document, std::string_view family);

@@ -43,6 +43,12 @@ TEST(QuickStyles, FontTagsAndStyleAttributes) {
         {R"(<span style="background-color:#123456">A</span>)", R"(<span style="background-color:#00AA00">A</span>)"},
         {R"(<span style="color:red;color:blue">A</span>)", R"(<span style="color:red;color:#00AA00">A</span>)"},
         {R"(<span style="color: white">A</span>)", nullptr},
+        // The style pass reads the text the font-tag pass wrote: values of
+        // other lengths before the style, in capitals, white kept.
+        {R"(<FONT COLOR="Red" STYLE="Color: Blue">A</FONT><font color="#FF0000FF" style="color:x">B</font>)",
+         R"(<FONT COLOR="#00AA00" STYLE="Color: #00AA00">A</FONT><font color="#00AA00" style="color:#00AA00">B</font>)"},
+        {R"x(<font color="WHITE" style="COLOR:RGB(255, 255, 255)">A</font><font color="Rgb(1,2,3)" style="color:Red">B</font>)x",
+         R"x(<font color="WHITE" style="COLOR:RGB(255, 255, 255)">A</font><font color="#00AA00" style="color:#00AA00">B</font>)x"},
     };
     for (const auto& c : cases) EXPECT_EQ(recoloured(c.before, "#00AA00"), c.after ? c.after : c.before) << c.before;
 }
