@@ -241,6 +241,32 @@ TEST(AwkwardDataBuild, PieLabelsBeyondTheirColumnAreHidden) {
     }
 }
 
+// Slice names with line breaks: a pie label is measured as one line, so it is
+// drawn as one. Drawn with its breaks, the lines stacked around that one-line
+// box and ran off the top of the canvas.
+TEST(AwkwardDataBuild, PieLabelsOfNamesWithLineBreaksAreOneLine) {
+    for (const char* type : {"pie", "donut"}) {
+        SCOPED_TRACE(type);
+        Json doc = *default_document_for_type(type);
+        Json data = Json::array({Json::array({"Category", "Value"})});
+        std::string name;
+        for (int i = 0; i < 50; ++i) name += "a\nb\n\n\nc\r\n";
+        for (int i = 0; i < 4; ++i) data.push_back(Json::array({name, i + 1}));
+        doc["seriesData"] = data;
+        const Result<ChartDrawing> drawing = build(doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        std::size_t labels = 0;
+        for (const DrawElement& e : drawing->elements) {
+            if (!std::string_view(e.id).starts_with("seriesLabel-") || !e.text) continue;
+            ++labels;
+            EXPECT_EQ(e.text->text.find_first_of("\r\n"), std::string::npos) << e.id << ": " << e.text->text;
+            EXPECT_TRUE(e.text->text.starts_with("a b c a b")) << e.id << ": " << e.text->text;
+        }
+        EXPECT_EQ(labels, 4u);
+        expect_on_canvas(*drawing, "seriesLabel-");
+    }
+}
+
 
 // The ids of the shown elements starting with `prefix` whose box leaves the
 // canvas across (x) or, with `upright` too, up or down (y).
