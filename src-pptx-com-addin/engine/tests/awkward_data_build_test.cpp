@@ -241,6 +241,25 @@ TEST(AwkwardDataBuild, PieLabelsBeyondTheirColumnAreHidden) {
     }
 }
 
+// A canvas side below 0 is drawn as 0, never as a drawing of negative size
+// (a picture no viewer shows); the other side keeps its size.
+TEST(AwkwardDataBuild, ACanvasSideBelowZeroIsZero) {
+    for (const char* type : {"clusteredBar", "pie", "scatter"}) {
+        SCOPED_TRACE(type);
+        Json doc = *default_document_for_type(type);
+        doc["canvas"] = {{"width", 800}, {"height", -5}};
+        Result<ChartDrawing> drawing = build(doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        EXPECT_EQ(drawing->width, 600);
+        EXPECT_EQ(drawing->height, 0);
+        doc["canvas"] = {{"width", -1e300}, {"height", 450}};
+        drawing = build(doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        EXPECT_EQ(drawing->width, 0);
+        EXPECT_EQ(drawing->height, 337.5);
+    }
+}
+
 // Slice names with line breaks: a pie label is measured as one line, so it is
 // drawn as one. Drawn with its breaks, the lines stacked around that one-line
 // box and ran off the top of the canvas.
