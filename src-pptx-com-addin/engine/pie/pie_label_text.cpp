@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/engine/json/json_read.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/text/line_metrics.h"
+#include "src-pptx-com-addin/engine/text/text_wrap.h"
 
 namespace kg::chart {
 
@@ -59,26 +60,6 @@ std::string shortened_pie_name(const text::TextMetrics& metrics, std::string_vie
     return candidate;
 }
 
-// A pie label is one line: the line breaks a slice's name may hold (a run
-// of CR and LF characters) become one space between words and vanish at
-// its ends. Drawn as they stand, they would stack lines around a box
-// measured one line high, past the label area and the canvas.
-std::string one_line_name(std::string_view name) {
-    std::string out;
-    out.reserve(name.size());
-    bool pending_space = false;
-    for (const char c : name) {
-        if (c == '\n' || c == '\r') {
-            pending_space = !out.empty();
-            continue;
-        }
-        if (pending_space) out += ' ';
-        pending_space = false;
-        out += c;
-    }
-    return out;
-}
-
 }  // namespace
 
 PieLabelFonts pie_label_fonts(const PieOptions& pie, const DataLabelOptions& data) {
@@ -113,7 +94,7 @@ FittedLabelText fit_label_text(const text::TextMetrics& metrics, const std::vect
         if (!part.shortenable) fixed += pie_part_width(metrics, part.text, size, family);
 
     const auto name_part = std::find_if(parts.begin(), parts.end(), [](const LabelTextPart& p) { return p.shortenable; });
-    std::string name = name_part != parts.end() ? one_line_name(name_part->text) : std::string();
+    std::string name = name_part != parts.end() ? text::one_line_text(name_part->text) : std::string();
     if (!name.empty()) {
         const double room = std::max(0.0, max_width - fixed);
         const double width = pie_part_width(metrics, name, size, family);

@@ -260,29 +260,39 @@ TEST(AwkwardDataBuild, ACanvasSideBelowZeroIsZero) {
     }
 }
 
-// Slice names with line breaks: a pie label is measured as one line, so it is
-// drawn as one. Drawn with its breaks, the lines stacked around that one-line
-// box and ran off the top of the canvas.
-TEST(AwkwardDataBuild, PieLabelsOfNamesWithLineBreaksAreOneLine) {
-    for (const char* type : {"pie", "donut"}) {
+// Names with line breaks: pie labels and scatter point labels are measured
+// one line high, so they are drawn on one line. Drawn with their breaks, the
+// lines stacked around that one-line box and ran off the canvas (a scatter
+// label of 250 lines showed nothing at all).
+TEST(AwkwardDataBuild, PieAndPointLabelsOfNamesWithLineBreaksAreOneLine) {
+    std::string name;
+    for (int i = 0; i < 50; ++i) name += "a\nb\n\n\nc\r\n";
+    for (const char* type : {"pie", "donut", "scatter"}) {
         SCOPED_TRACE(type);
         Json doc = *default_document_for_type(type);
-        Json data = Json::array({Json::array({"Category", "Value"})});
-        std::string name;
-        for (int i = 0; i < 50; ++i) name += "a\nb\n\n\nc\r\n";
-        for (int i = 0; i < 4; ++i) data.push_back(Json::array({name, i + 1}));
-        doc["seriesData"] = data;
+        const bool scatter = std::string_view(type) == "scatter";
+        std::string_view prefix = "seriesLabel-";
+        if (scatter) {
+            // The point names lead their rows; the labels show them.
+            for (std::size_t r = 1; r < doc["seriesData"].size(); ++r) doc["seriesData"][r][0] = name;
+            doc["annotations"]["dataLabels"]["visible"] = Json::array({true});
+            prefix = "dataLabel-";
+        } else {
+            Json data = Json::array({Json::array({"Category", "Value"})});
+            for (int i = 0; i < 4; ++i) data.push_back(Json::array({name, i + 1}));
+            doc["seriesData"] = data;
+        }
         const Result<ChartDrawing> drawing = build(doc);
         ASSERT_TRUE(drawing) << drawing.error().message;
         std::size_t labels = 0;
         for (const DrawElement& e : drawing->elements) {
-            if (!std::string_view(e.id).starts_with("seriesLabel-") || !e.text) continue;
+            if (!std::string_view(e.id).starts_with(prefix) || !e.text) continue;
             ++labels;
             EXPECT_EQ(e.text->text.find_first_of("\r\n"), std::string::npos) << e.id << ": " << e.text->text;
             EXPECT_TRUE(e.text->text.starts_with("a b c a b")) << e.id << ": " << e.text->text;
         }
-        EXPECT_EQ(labels, 4u);
-        expect_on_canvas(*drawing, "seriesLabel-");
+        EXPECT_EQ(labels, scatter ? doc["seriesData"].size() - 1 : 4u);
+        if (!scatter) expect_on_canvas(*drawing, prefix);  // a long point label keeps its start at the plot's
     }
 }
 
