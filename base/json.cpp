@@ -58,9 +58,8 @@ private:
     std::optional<std::size_t> token_start_;
 };
 
-// Where a parse stopped, as a reader counts: lines and columns from 1, a
-// column counting bytes. `read` is the count of bytes the parser took, the
-// last of them the one it could not use.
+// A byte offset as a reader counts: lines and columns from 1, a column
+// counting bytes.
 std::string place_text(std::string_view text, std::size_t at) {
     const std::string_view before = text.substr(0, at);
     const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
@@ -68,6 +67,8 @@ std::string place_text(std::string_view text, std::size_t at) {
     return "line " + std::to_string(line) + ", column " + std::to_string(at - line_start + 1);
 }
 
+// Where a parse stopped. `read` is the count of bytes the parser took, the
+// last of them the one it could not use.
 std::string parse_stop_text(std::string_view text, std::size_t read) {
     const std::size_t at = std::min(read == 0 ? 0 : read - 1, text.size());
     const std::string where = place_text(text, at);
