@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kg {
@@ -34,10 +35,15 @@ public:
     bool end_array() { --depth_; return builder_.end_array(); }
     template <class Exception>
     bool parse_error(std::size_t at, const std::string& token, const Exception& e) {
+        // A number past the double range is refused with no position of its
+        // own: keep where its token starts for the refusal.
+        if (at >= token.size()) token_start_ = at - token.size();
         return builder_.parse_error(at, token, e);
     }
 
     bool too_deep() const { return too_deep_; }
+    // The byte offset of the token the parse stopped on, when it stopped on one.
+    std::optional<std::size_t> token_start() const { return token_start_; }
 
 private:
     bool open() {
@@ -49,20 +55,29 @@ private:
     int max_depth_;
     int depth_ = 0;
     bool too_deep_ = false;
+    std::optional<std::size_t> token_start_;
 };
 
-// Where a parse stopped, as a reader counts: lines and columns from 1, a
-// column counting bytes. `read` is the count of bytes the parser took, the
-// last of them the one it could not use.
-std::string parse_stop_text(std::string_view text, std::size_t read) {
-    const std::size_t at = std::min(read == 0 ? 0 : read - 1, text.size());
+// A byte offset as a reader counts: lines and columns from 1, a column
+// counting bytes.
+std::string place_text(std::string_view text, std::size_t at) {
     const std::string_view before = text.substr(0, at);
     const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
     const std::size_t line_start = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
-    const std::string where = "line " + std::to_string(line) + ", column " + std::to_string(at - line_start + 1);
+    return "line " + std::to_string(line) + ", column " + std::to_string(at - line_start + 1);
+}
+
+// Where a parse stopped. `read` is the count of bytes the parser took, the
+// last of them the one it could not use.
+std::string parse_stop_text(std::string_view text, std::size_t read) {
+    const std::size_t at = std::min(read == 0 ? 0 : read - 1, text.size());
+    const std::string where = place_text(text, at);
     if (at >= text.size()) return "not valid JSON: the text ends early, at " + where;
     return "not valid JSON: unexpected text at " + where;
 }
+
+// The library's code for a number too large for a double ("1e999").
+constexpr int kNumberOverflow = 406;
 
 }  // namespace
 
@@ -95,6 +110,10 @@ Result<Json> parse_json(std::string_view text, const JsonLimits& limits) {
         if (builder.too_deep()) {
             return Error{"json_too_deep", "JSON nesting exceeds the limit of " +
                                               std::to_string(limits.max_depth) + " levels"};
+        }
+        if (e.id == kNumberOverflow) {
+            const std::size_t at = std::min(builder.token_start().value_or(text.size()), text.size());
+            return Error{"invalid_json", "not valid JSON: a number out of range at " + place_text(text, at)};
         }
         return Error{"invalid_json", e.what()};
     } catch (const std::exception& e) {

@@ -21,6 +21,24 @@ TEST(ParseJson, RefusesMalformedTextWithoutThrowing) {
     }
 }
 
+// A number past the double range is refused in the words of every other
+// refusal, with the place where the number starts.
+TEST(ParseJson, RefusesANumberOutOfRangeWithItsPlace) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {R"({"x": 1e999})", "not valid JSON: a number out of range at line 1, column 7"},
+        {"[1,\n  -1e400]", "not valid JSON: a number out of range at line 2, column 3"},
+    };
+    for (const auto& c : cases) {
+        auto r = parse_json(c.text);
+        ASSERT_FALSE(r.ok()) << c.text;
+        EXPECT_EQ(r.error().code, "invalid_json");
+        EXPECT_EQ(r.error().message, c.message);
+    }
+}
+
 TEST(ParseJson, RefusesDeepNesting) {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     auto r = parse_json(deep);

@@ -166,9 +166,11 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
 
     ChartModel model;
     // A document without a canvas size (the schema does not require one) is
-    // drawn at the size the default documents carry, not at 0 x 0.
-    model.canvas_width = number_or(json_path(document, {"canvas", "width"}), kDefaultCanvasWidth);
-    model.canvas_height = number_or(json_path(document, {"canvas", "height"}), kDefaultCanvasHeight);
+    // drawn at the size the default documents carry, not at 0 x 0. A side
+    // below 0 (outside the schema's bound) is 0: a drawing of negative size
+    // is no picture at all.
+    model.canvas_width = std::max(0.0, number_or(json_path(document, {"canvas", "width"}), kDefaultCanvasWidth));
+    model.canvas_height = std::max(0.0, number_or(json_path(document, {"canvas", "height"}), kDefaultCanvasHeight));
     model.chart_type = std::string(*type);
     model.type_flags = chart_type_flags(document);
     model.stacking_mode = *mode;

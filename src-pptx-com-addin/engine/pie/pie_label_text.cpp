@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/engine/json/json_read.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/text/line_metrics.h"
+#include "src-pptx-com-addin/engine/text/text_wrap.h"
 
 namespace kg::chart {
 
@@ -93,7 +94,7 @@ FittedLabelText fit_label_text(const text::TextMetrics& metrics, const std::vect
         if (!part.shortenable) fixed += pie_part_width(metrics, part.text, size, family);
 
     const auto name_part = std::find_if(parts.begin(), parts.end(), [](const LabelTextPart& p) { return p.shortenable; });
-    std::string name = name_part != parts.end() ? name_part->text : std::string();
+    std::string name = name_part != parts.end() ? text::one_line_text(name_part->text) : std::string();
     if (!name.empty()) {
         const double room = std::max(0.0, max_width - fixed);
         const double width = pie_part_width(metrics, name, size, family);

@@ -31,11 +31,12 @@ std::pair<double, double> measure_text_box(const text::TextMetrics& metrics, std
 // shortenable one) shows `name`, the possibly shortened name text.
 std::vector<LabelTextPart> pie_label_runs(const std::vector<LabelTextPart>& parts, std::string_view name);
 
-// Joins the parts into one line no wider than `max_width` where it can: the
-// first shortenable part loses characters behind "..." (at most ten
-// shortenings). Parts with the value-font flag are measured in the value
-// font (a leading " - " in the primary font); the height is the largest
-// line height. An infinite width never shortens.
+// Joins the parts into one line no wider than `max_width` where it can: line
+// breaks in the name part read as spaces, and the first shortenable part
+// loses characters behind "..." (at most ten shortenings). Parts with the
+// value-font flag are measured in the value font (a leading " - " in the
+// primary font); the height is the largest line height. An infinite width
+// never shortens.
 FittedLabelText fit_label_text(const text::TextMetrics& metrics, const std::vector<LabelTextPart>& parts,
                                double max_width, const PieLabelFonts& fonts);
 

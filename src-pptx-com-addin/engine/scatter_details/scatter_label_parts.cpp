@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "src-pptx-com-addin/engine/format/number_format.h"
+#include "src-pptx-com-addin/engine/text/text_wrap.h"
 
 namespace kg::chart {
 
@@ -19,8 +20,8 @@ std::string scatter_label_text(const ScatterPointOptions& options, const Json& n
         parts += format_number(value, number_format);
     }
     // The name leads whenever the point has one: the content list picks the
-    // number parts.
-    const std::string& name = point.name;
+    // number parts. The label is measured one line high, so it is one line.
+    const std::string name = text::one_line_text(point.name);
     if (name.empty()) return parts;
     if (parts.empty()) return name;
     return name + " (" + parts + ")";

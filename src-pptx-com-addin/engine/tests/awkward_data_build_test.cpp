@@ -241,6 +241,61 @@ TEST(AwkwardDataBuild, PieLabelsBeyondTheirColumnAreHidden) {
     }
 }
 
+// A canvas side below 0 is drawn as 0, never as a drawing of negative size
+// (a picture no viewer shows); the other side keeps its size.
+TEST(AwkwardDataBuild, ACanvasSideBelowZeroIsZero) {
+    for (const char* type : {"clusteredBar", "pie", "scatter"}) {
+        SCOPED_TRACE(type);
+        Json doc = *default_document_for_type(type);
+        doc["canvas"] = {{"width", 800}, {"height", -5}};
+        Result<ChartDrawing> drawing = build(doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        EXPECT_EQ(drawing->width, 600);
+        EXPECT_EQ(drawing->height, 0);
+        doc["canvas"] = {{"width", -1e300}, {"height", 450}};
+        drawing = build(doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        EXPECT_EQ(drawing->width, 0);
+        EXPECT_EQ(drawing->height, 337.5);
+    }
+}
+
+// Names with line breaks: pie labels and scatter point labels are measured
+// one line high, so they are drawn on one line. Drawn with their breaks, the
+// lines stacked around that one-line box and ran off the canvas (a scatter
+// label of 250 lines showed nothing at all).
+TEST(AwkwardDataBuild, PieAndPointLabelsOfNamesWithLineBreaksAreOneLine) {
+    std::string name;
+    for (int i = 0; i < 50; ++i) name += "a\nb\n\n\nc\r\n";
+    for (const char* type : {"pie", "donut", "scatter"}) {
+        SCOPED_TRACE(type);
+        Json doc = *default_document_for_type(type);
+        const bool scatter = std::string_view(type) == "scatter";
+        std::string_view prefix = "seriesLabel-";
+        if (scatter) {
+            // The point names lead their rows; the labels show them.
+            for (std::size_t r = 1; r < doc["seriesData"].size(); ++r) doc["seriesData"][r][0] = name;
+            doc["annotations"]["dataLabels"]["visible"] = Json::array({true});
+            prefix = "dataLabel-";
+        } else {
+            Json data = Json::array({Json::array({"Category", "Value"})});
+            for (int i = 0; i < 4; ++i) data.push_back(Json::array({name, i + 1}));
+            doc["seriesData"] = data;
+        }
+        const Result<ChartDrawing> drawing = build(doc);
+        ASSERT_TRUE(drawing) << drawing.error().message;
+        std::size_t labels = 0;
+        for (const DrawElement& e : drawing->elements) {
+            if (!std::string_view(e.id).starts_with(prefix) || !e.text) continue;
+            ++labels;
+            EXPECT_EQ(e.text->text.find_first_of("\r\n"), std::string::npos) << e.id << ": " << e.text->text;
+            EXPECT_TRUE(e.text->text.starts_with("a b c a b")) << e.id << ": " << e.text->text;
+        }
+        EXPECT_EQ(labels, scatter ? doc["seriesData"].size() - 1 : 4u);
+        if (!scatter) expect_on_canvas(*drawing, prefix);  // a long point label keeps its start at the plot's
+    }
+}
+
 
 // The ids of the shown elements starting with `prefix` whose box leaves the
 // canvas across (x) or, with `upright` too, up or down (y).

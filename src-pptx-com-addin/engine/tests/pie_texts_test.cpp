@@ -140,6 +140,20 @@ TEST(PieFitLabelText, ShortensTheNameBehindAnEllipsis) {
     EXPECT_EQ(fit_label_text(metrics, {}, 60, fonts).width, 0);
 }
 
+TEST(PieFitLabelText, LineBreaksInTheNameReadAsSpaces) {
+    const ChartContext context = pie_context();
+    PieCharMeasurer measurer;  // 7.5 px a character
+    const text::TextMetrics metrics = metrics_with(context, &measurer);
+    const PieLabelFonts fonts;
+    const double wide = std::numeric_limits<double>::infinity();
+    // A run of breaks is one space between words and nothing at the ends.
+    const std::vector<LabelTextPart> name{{"\r\nNorth\n\nWest\r\n", true, false}, {" - 12", false, false}};
+    const FittedLabelText fitted = fit_label_text(metrics, name, wide, fonts);
+    EXPECT_EQ(fitted.text, "North West - 12");
+    EXPECT_EQ(fitted.width, 15 * 7.5);
+    EXPECT_EQ(fit_label_text(metrics, {{"\n\r\n", true, false}}, wide, fonts).text, "");
+}
+
 TEST(PieFitLabelText, ValuePartsInTheValueFont) {
     const ChartContext context = pie_context();
     PieCharMeasurer measurer;

@@ -149,4 +149,20 @@ std::vector<std::string> wrap_text_to_width(std::string_view text, double max_wi
     return lines;
 }
 
+std::string one_line_text(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    bool pending_space = false;
+    for (const char c : text) {
+        if (c == '\n' || c == '\r') {
+            pending_space = !out.empty();
+            continue;
+        }
+        if (pending_space) out += ' ';
+        pending_space = false;
+        out += c;
+    }
+    return out;
+}
+
 }  // namespace kg::chart::text

@@ -15,6 +15,13 @@
 
 namespace kg::chart::text {
 
+// A label drawn on one line: each run of CR and LF characters becomes one
+// space between words and vanishes at either end. Labels measured one line
+// high (pie and scatter point labels) take their names through it: drawn
+// with their breaks, their lines would stack around that box and past the
+// canvas.
+std::string one_line_text(std::string_view text);
+
 // Greedy wrapping at U+0020 only (tabs stay inside words). Empty pieces are
 // skipped, so words are joined by single spaces. A candidate line whose width
 // equals `max_width` stays; one wider wraps. A word wider than the maximum
