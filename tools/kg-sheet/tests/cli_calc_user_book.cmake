@@ -27,6 +27,7 @@ calc_script(calc_user_book.py ARGS made OUTPUTS made/user_book.xlsx made/user_bo
 
 string(CONCAT _named
   "kg-sheet: warning: the across-then-down page order is not kept on save\n"
+  "kg-sheet: warning: chart details are not kept on save: per-point colours\n"
   "kg-sheet: warning: linked workbook 1 keeps no last values; formulas that read it are calculated as if its cells were empty\n")
 expect_run(ARGS convert made/user_book.xlsx ours.xlsx EXIT 0 STDOUT "\"sheets\": 20" STDERR "^${_named}$")
 # A user's edit: a number the charts draw, typed in and saved as a package;
@@ -39,7 +40,7 @@ file(REMOVE_RECURSE in_place)
 file(COPY made/user_book.xlsx DESTINATION in_place)
 file(SHA256 in_place/user_book.xlsx _before)
 expect_run(ARGS exec in_place/user_book.xlsx cell.set "{\"cell\":\"Charts!B3\",\"value\":\"99\"}" EXIT 1
-           STDERR "damaged_workbook: 'in_place/user_book\\.xlsx' was not read whole \\(2 warning\\(s\\)\\); it was not saved over")
+           STDERR "damaged_workbook: 'in_place/user_book\\.xlsx' was not read whole \\(3 warning\\(s\\)\\); it was not saved over")
 file(SHA256 in_place/user_book.xlsx _after)
 if(NOT _before STREQUAL _after)
   message(FATAL_ERROR "a refused save changed the user's file")
