@@ -921,10 +921,10 @@ TEST(XlsxSmallKeeps, ChartDetailsNotKeptAreNamed) {
     EXPECT_TRUE(chart_details_not_kept(*ours).empty());
 }
 
-// A pie's points are saved in the palette, the first in its series' colour:
-// a point filled otherwise (Calc fills each in its own palette) is named, a
-// point in the colour it is drawn in anyway is not.
-TEST(XlsxSmallKeeps, PiePointsOfTheirOwnColourAreNamed) {
+// A pie's points are saved in the palette, the first in its series' colour,
+// and in place: a point filled otherwise (Calc fills each in its own
+// palette) or pulled out is named, a point as it is drawn anyway is not.
+TEST(XlsxSmallKeeps, PiePointsOfTheirOwnAreNamed) {
     const auto fill = [](const std::string& colour) { return "<c:spPr><a:solidFill>" + colour + "</a:solidFill></c:spPr>"; };
     const auto point = [&](int index, const std::string& colour) {
         return "<c:dPt><c:idx val=\"" + std::to_string(index) + "\"/>" + fill(colour) + "</c:dPt>";
@@ -950,6 +950,24 @@ TEST(XlsxSmallKeeps, PiePointsOfTheirOwnColourAreNamed) {
         ASSERT_TRUE(tree);
         EXPECT_EQ(chart_details_not_kept(*tree),
                   c.named ? std::vector<std::string>{"per-point colours"} : std::vector<std::string>{})
+            << c.series;
+    }
+    // A slice pulled out of the pie, or a whole series' slices, is named;
+    // Calc's "not pulled out" is no loss.
+    const struct {
+        std::string series;
+        bool named;
+    } pulled[] = {
+        {"<c:ser><c:explosion val=\"0\"/></c:ser>", false},
+        {"<c:ser><c:explosion val=\"25\"/></c:ser>", true},
+        {"<c:ser><c:dPt><c:idx val=\"2\"/><c:explosion val=\"10\"/></c:dPt></c:ser>", true},
+    };
+    for (const auto& c : pulled) {
+        auto tree = formats::opc::parse_xml("<c:chartSpace><c:chart><c:plotArea><c:pieChart>" + c.series +
+                                            "</c:pieChart></c:plotArea></c:chart></c:chartSpace>");
+        ASSERT_TRUE(tree);
+        EXPECT_EQ(chart_details_not_kept(*tree),
+                  c.named ? std::vector<std::string>{"slices pulled out of the pie"} : std::vector<std::string>{})
             << c.series;
     }
     // Our own pie of a coloured series names nothing.

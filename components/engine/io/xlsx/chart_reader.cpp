@@ -555,6 +555,8 @@ void scan_details(const XmlNode& node, bool in_round_group, DetailScan& scan) {
             // A point's label is its own only where it or its series' labels show something.
             if (!shows_no_label(child) || !shows_no_label(node)) scan.found.insert("custom data labels");
         }
+        else if (name == "explosion" && x::xml_attr_u32(child, "val").value_or(0) > 0)
+            scan.found.insert("slices pulled out of the pie");
         else if (name == "dTable") scan.found.insert("data tables");
         else if (name == "errBars") scan.found.insert("error bars");
         else if (name == "dropLines") scan.found.insert("drop lines");
