@@ -10,13 +10,14 @@ scale, first number and order, the names only the sheet knows, and each
 chart's kind, series and title.
 
     /usr/bin/python3 scripts/calc_user_book_features.py BOOK OUT.json [PORT [BOOK2 OUT2.json]...]
-    /usr/bin/python3 scripts/calc_user_book_features.py --compare CALC.json OURS.json
+    /usr/bin/python3 scripts/calc_user_book_features.py --compare CALC.json OURS.json [SHEET!CELL=TEXT]
     /usr/bin/python3 scripts/calc_user_book_features.py --values CALC.json OURS.json
 
 scripts/calc_user_book.py makes such a book; the CTest
 kg-sheet_cli_calc_user_book compares the reports of Calc's package and of
 kg-sheet's save of it (--compare: every feature but those the read names as
-not kept), and of Calc's OpenDocument book and kg-sheet's data-only import
+not kept; with SHEET!CELL=TEXT, of a save after that one edit: the cell
+shows the text and all else is as before), and of Calc's OpenDocument book and kg-sheet's data-only import
 of it (--values: sheet names and cells, formulas as their results); each
 prints the differences it finds and exits 1 when there is one."""
 import importlib.util
@@ -134,6 +135,22 @@ def compare(expected, ours):
     return [line for line in differences(expected, ours) if not line.split(":")[0].endswith(NAMED_LOSSES)]
 
 
+def compare_edited(expected, ours, edit):
+    """As compare, for a save of the book after one edit ("SHEET!CELL=TEXT"):
+    the edited cell shows the text typed in, and everything else is as
+    Calc found it in its own package."""
+    where, text = edit.split("=", 1)
+    name, ref = where.split("!")
+    out = []
+    for a, b in zip(expected["sheets"], ours["sheets"]):
+        if a["name"] == name == b["name"]:
+            got = b["cells"].pop(ref, {})
+            a["cells"].pop(ref, None)
+            if got.get("text") != text:
+                out.append("%s!%s text: typed %r, ours %r" % (name, ref, text, got.get("text")))
+    return out + compare(expected, ours)
+
+
 def compare_values(expected, ours):
     """The data an import keeps: the sheets in order (not Calc's hidden
     copies of linked sheets), whether each is shown, and each cell's value,
@@ -168,7 +185,10 @@ def main():
         for path in sys.argv[2:4]:
             with open(path, encoding="utf-8") as f:
                 books.append(json.load(f))
-        found = (compare if sys.argv[1] == "--compare" else compare_values)(*books)
+        if sys.argv[1] == "--compare" and len(sys.argv) > 4:
+            found = compare_edited(*books, sys.argv[4])
+        else:
+            found = (compare if sys.argv[1] == "--compare" else compare_values)(*books)
         for line in found:
             print(line)
         sys.exit(1 if found else 0)

@@ -15,7 +15,7 @@ duplicates and text, a colour scale and a data bar, frozen panes, a tab
 colour, a landscape page with margins, print area, title rows, header,
 footer, scale and breaks, names of the book and of the sheet), sheet "List"
 (a filter with a criterion), sheet "Locked" (protected with a password),
-sheet "Guarded" (protected without one, right to left), a hidden sheet,
+sheet "Guarded" (protected without one, right to left), a very hidden sheet,
 sheet "More" (number formats of many kinds, a text among a number's
 digits, a text repeated to fill its cell, validations of every kind,
 stacked text, marked runs in two paragraphs, a shown note, mail and
@@ -27,7 +27,9 @@ need escaping, numbers at the ends of a double); days are counted from
 1904.
 
 Calc saves it as OUT_DIR/calc.xlsx and OUT_DIR/calc.ods; kg-sheet converts
-the package to ours.xlsx, and to ours.json and from there to json.xlsx,
+the package to ours.xlsx, saves it after typing one value into one cell as
+edited.xlsx (in which only that cell may differ), and converts the package
+to ours.json and from there to json.xlsx,
 and the OpenDocument book to ods.xlsx. Calc reports what it finds in each
 (scripts/calc_user_book_features.py, and the outline groups, the
 validations' titles and alert styles, the runs' fonts, the protection of
@@ -39,8 +41,9 @@ book and of our package of it, but those the READMEs name as not kept; it
 exits 1 when kg-sheet fails or a difference is found.
 
 Calc writes no view settings for a hidden document, nor the password it
-was given through its API, so the frozen panes and the password are put
-into its package as Excel writes them. Colour scales, data bars and the
+was given through its API, and has no very hidden sheets, so the frozen
+panes, the password and the very hidden sheet are put into its package as
+Excel writes them. Colour scales, data bars and the
 rules by rank, average, duplicates and text are not made through Calc's
 API: they are written into a flat OpenDocument copy of the book, which
 Calc then reads and saves."""
@@ -421,11 +424,24 @@ def legacy_password_hash(word):
     return "%04X" % (h ^ len(word) ^ 0xCE4B)
 
 
+# How a package names its very hidden sheet: Calc reads it as hidden, so only
+# the package itself shows whether the state is kept.
+VERY_HIDDEN_SHEET = '<sheet name="Backstage" sheetId="5" state="veryHidden"'
+
+
+def keeps_very_hidden(path):
+    with zipfile.ZipFile(path) as z:
+        text = z.read("xl/workbook.xml").decode("utf-8")
+    return re.search(r'<sheet name="Backstage" [^>]*state="veryHidden"', text) is not None
+
+
 def touch_up(path):
     """What Calc does not write for a hidden document or for a password it
     was given through its API, put into its package as Excel writes it:
-    rows 1 and 2 and column A frozen on the first sheet, and the password
-    "secret" of the sheet "Locked" (the third)."""
+    rows 1 and 2 and column A frozen on the first sheet, the password
+    "secret" of the sheet "Locked" (the third), and the hidden sheet
+    "Backstage" very hidden (Calc has no such state: it shows the sheet as
+    hidden)."""
     with zipfile.ZipFile(path) as z:
         entries = [(i, z.read(i.filename)) for i in z.infolist()]
     pane = ('<pane xSplit="1" ySplit="2" topLeftCell="B3" activePane="bottomRight" state="frozen"/>'
@@ -433,7 +449,8 @@ def touch_up(path):
     edits = {"xl/worksheets/sheet1.xml": (r'(<sheetView [^>]*>)<selection pane="topLeft"[^>]*/>',
                                           lambda m: m.group(1) + pane),
              "xl/worksheets/sheet3.xml": (r'<sheetProtection sheet="true"',
-                                          lambda m: m.group(0) + ' password="%s"' % legacy_password_hash("secret"))}
+                                          lambda m: m.group(0) + ' password="%s"' % legacy_password_hash("secret")),
+             "xl/workbook.xml": (VERY_HIDDEN_SHEET.replace("veryHidden", "hidden"), lambda m: VERY_HIDDEN_SHEET)}
     out = []
     for info, data in entries:
         if info.filename in edits:
@@ -646,6 +663,38 @@ def convert(kg_sheet, source, target):
         raise SystemExit("kg-sheet could not convert %s to %s: exit %d" % (source, target, run.returncode))
 
 
+# The one cell a user edits before saving the book again: a text typed into
+# an empty cell of the sheet of merges, notes, links, validations and
+# conditional formats, that no formula reads.
+EDITED_SHEET, EDITED_CELL, EDITED_VALUE = "Data", "G8", "Bea"
+
+
+def edit_one_cell(kg_sheet, source, target):
+    """Opens the book, types one value into one cell and saves it as
+    another package, as a user does."""
+    args = json.dumps({"cell": "%s!%s" % (EDITED_SHEET, EDITED_CELL), "value": EDITED_VALUE})
+    run = subprocess.run([kg_sheet, "exec", source, "cell.set", args, "--out", target], capture_output=True, text=True)
+    for text in run.stderr.splitlines():
+        print("kg-sheet exec %s: %s" % (os.path.basename(source), text))
+    if run.returncode != 0 or not os.path.exists(target):
+        raise SystemExit("kg-sheet could not edit %s into %s: exit %d" % (source, target, run.returncode))
+
+
+def edited_cell(calc, path):
+    """Whether a report's path is about the edited cell (its value, text
+    and looks), which alone may differ after the edit."""
+    sheets = [entry["name"] for entry in calc["sheets"]]
+    prefix = "/sheets/%d/" % sheets.index(EDITED_SHEET)
+    return path.startswith(prefix) and ("/%s/" % EDITED_CELL in path or path.endswith("/" + EDITED_CELL))
+
+
+def beyond_used_area(calc, path, a):
+    """Whether a report's path is a column or row Calc lists only in the
+    edited book: the report lists them a little past the used area, which
+    the edited cell widens."""
+    return a is None and re.match(r"/sheets/\d+/(cols|rows)/", path) is not None
+
+
 def main():
     kg_sheet, out_dir = sys.argv[1], os.path.abspath(sys.argv[2])
     os.makedirs(out_dir, exist_ok=True)
@@ -655,12 +704,14 @@ def main():
         calc = build(desktop, out_dir)
         ours, via_json, book_json = (os.path.join(out_dir, n) for n in ("ours.xlsx", "json.xlsx", "ours.json"))
         convert(kg_sheet, calc, ours)
+        edited = os.path.join(out_dir, "edited.xlsx")
+        edit_one_cell(kg_sheet, calc, edited)
         convert(kg_sheet, calc, book_json)
         convert(kg_sheet, book_json, via_json)
         calc_ods, from_ods = os.path.join(out_dir, "calc.ods"), os.path.join(out_dir, "ods.xlsx")
         convert(kg_sheet, calc_ods, from_ods)
         reports = {}
-        for path in (calc, ours, via_json, calc_ods, from_ods):
+        for path in (calc, ours, edited, via_json, calc_ods, from_ods):
             doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(path), "_blank", 0, (prop("Hidden", True),))
             try:
                 reports[path] = report(doc)
@@ -672,6 +723,17 @@ def main():
         bridge.end_office(office)
     found = report_differences(reports[calc], reports[ours], "ours.xlsx", lambda path, a, b: False)
     found += report_differences(reports[calc], reports[via_json], "json.xlsx", lambda path, a, b: False)
+    for path in (ours, edited, via_json):
+        if not keeps_very_hidden(path):
+            print("%s: the very hidden sheet Backstage is no longer very hidden" % os.path.basename(path))
+            found += 1
+    edited_entry = reports[edited]["sheets"][[e["name"] for e in reports[edited]["sheets"]].index(EDITED_SHEET)]
+    if edited_entry["cells"].get(EDITED_CELL, {}).get("text") != EDITED_VALUE:
+        print("edited.xlsx: the edited cell %s!%s holds %s" % (EDITED_SHEET, EDITED_CELL,
+                                                              json.dumps(edited_entry["cells"].get(EDITED_CELL))))
+        found += 1
+    found += report_differences(reports[calc], reports[edited], "edited.xlsx",
+                                lambda path, a, b: edited_cell(reports[calc], path) or beyond_used_area(reports[calc], path, a))
     formulas = {entry["name"]: {ref: cell["text"] for ref, cell in entry["cells"].items() if "formula" in cell}
                 for entry in reports[calc_ods]["sheets"]}
     # A text of several paragraphs shows on its lines in Calc whether or not

@@ -921,6 +921,66 @@ TEST(XlsxSmallKeeps, ChartDetailsNotKeptAreNamed) {
     EXPECT_TRUE(chart_details_not_kept(*ours).empty());
 }
 
+// A pie's points are saved in the palette, the first in its series' colour,
+// and in place: a point filled otherwise (Calc fills each in its own
+// palette) or pulled out is named, a point as it is drawn anyway is not.
+TEST(XlsxSmallKeeps, PiePointsOfTheirOwnAreNamed) {
+    const auto fill = [](const std::string& colour) { return "<c:spPr><a:solidFill>" + colour + "</a:solidFill></c:spPr>"; };
+    const auto point = [&](int index, const std::string& colour) {
+        return "<c:dPt><c:idx val=\"" + std::to_string(index) + "\"/>" + fill(colour) + "</c:dPt>";
+    };
+    const std::string accent1 = "<a:schemeClr val=\"accent1\"/>", accent2 = "<a:schemeClr val=\"accent2\"/>";
+    const std::string blue = "<a:srgbClr val=\"004586\"/>", red = "<a:srgbClr val=\"ff420e\"/>";
+    const struct {
+        std::string series;
+        bool named;
+    } cases[] = {
+        {"<c:ser>" + point(0, accent1) + point(1, accent2) + "</c:ser>", false},
+        {"<c:ser>" + fill(blue) + point(0, blue) + point(1, red) + "</c:ser>", true},
+        {"<c:ser>" + fill(blue) + point(0, blue) + "</c:ser>", false},
+        {"<c:ser>" + point(0, red) + "</c:ser>", true},
+        {"<c:ser><c:dPt><c:idx val=\"1\"/><c:explosion val=\"0\"/></c:dPt></c:ser>", false},
+        // The second series of a doughnut starts from the palette's second colour.
+        {"<c:ser>" + point(1, accent2) + "</c:ser><c:ser>" + point(0, accent2) + point(1, accent2) + "</c:ser>", false},
+        {"<c:ser>" + point(1, accent2) + "</c:ser><c:ser>" + point(0, accent1) + "</c:ser>", true},
+    };
+    for (const auto& c : cases) {
+        auto tree = formats::opc::parse_xml("<c:chartSpace><c:chart><c:plotArea><c:doughnutChart>" + c.series +
+                                            "</c:doughnutChart></c:plotArea></c:chart></c:chartSpace>");
+        ASSERT_TRUE(tree);
+        EXPECT_EQ(chart_details_not_kept(*tree),
+                  c.named ? std::vector<std::string>{"per-point colours"} : std::vector<std::string>{})
+            << c.series;
+    }
+    // A slice pulled out of the pie, or a whole series' slices, is named;
+    // Calc's "not pulled out" is no loss.
+    const struct {
+        std::string series;
+        bool named;
+    } pulled[] = {
+        {"<c:ser><c:explosion val=\"0\"/></c:ser>", false},
+        {"<c:ser><c:explosion val=\"25\"/></c:ser>", true},
+        {"<c:ser><c:dPt><c:idx val=\"2\"/><c:explosion val=\"10\"/></c:dPt></c:ser>", true},
+    };
+    for (const auto& c : pulled) {
+        auto tree = formats::opc::parse_xml("<c:chartSpace><c:chart><c:plotArea><c:pieChart>" + c.series +
+                                            "</c:pieChart></c:plotArea></c:chart></c:chartSpace>");
+        ASSERT_TRUE(tree);
+        EXPECT_EQ(chart_details_not_kept(*tree),
+                  c.named ? std::vector<std::string>{"slices pulled out of the pie"} : std::vector<std::string>{})
+            << c.series;
+    }
+    // Our own pie of a coloured series names nothing.
+    Chart pie;
+    pie.kind = ChartKind::Pie;
+    pie.series.push_back(Series{});
+    pie.series[0].values = "{1,2,3}";
+    pie.series[0].color = Color::from_rgb(0x004586);
+    auto ours = formats::opc::parse_xml(write_chart_part(new_workbook(), 0, pie));
+    ASSERT_TRUE(ours);
+    EXPECT_TRUE(chart_details_not_kept(*ours).empty());
+}
+
 // Text properties beyond the fonts kept are named; the defaults every chart
 // of other programs carries are not.
 TEST(XlsxSmallKeeps, ChartTextPropertiesNotKeptAreNamed) {

@@ -6,7 +6,9 @@
 # protected and coloured sheets, hidden and grouped lines, formatted runs,
 # array, cross-sheet and named formulas, number formats, fonts, borders,
 # fills, wrapped, turned and stacked texts, sizes, days counted from 1904)
-# comes back whole from kg-sheet: Calc finds in kg-sheet's package, and in
+# and a very hidden sheet comes back whole from kg-sheet: Calc finds in
+# kg-sheet's package, in its save after one cell is typed in (but for that
+# cell), and in
 # the package kg-sheet makes of its own JSON workbook of the book, what it
 # found in its own package; and it finds the data, looks, layout and page
 # setup of its OpenDocument copy in the package kg-sheet makes of that

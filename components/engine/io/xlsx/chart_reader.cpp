@@ -464,7 +464,26 @@ namespace {
 struct DetailScan {
     std::set<std::string> found;
     std::size_t visited = 0;
+    std::size_t series = 0;  // the series met so far, each group's in turn
 };
+
+// A pie's or doughnut's points are drawn (and saved) in the palette, the
+// first in its series' colour: a point filled in another colour has one of
+// its own, which the model does not keep.
+bool has_own_point_colors(const XmlNode& ser, std::size_t series_index) {
+    std::optional<Color> series_color;
+    if (const XmlNode* fill = path(&ser, {"spPr", "solidFill"})) series_color = read_drawing_color(*fill);
+    for (const XmlNode* point : x::xml_children(ser, "dPt")) {
+        const XmlNode* fill = path(point, {"spPr", "solidFill"});
+        const XmlNode* idx = x::xml_child(*point, "idx");
+        const std::optional<std::uint32_t> index = idx != nullptr ? x::xml_attr_u32(*idx, "val") : std::nullopt;
+        if (fill == nullptr || !index) continue;
+        const std::optional<Color> color = read_drawing_color(*fill);
+        const Color drawn = *index == 0 ? series_color.value_or(chart_palette_color(series_index)) : chart_palette_color(*index);
+        if (color && *color != drawn) return true;
+    }
+    return false;
+}
 
 // Text properties the fonts the model keeps do not hold: underlined,
 // struck, raised, spaced or capitalised characters, East Asian and complex
@@ -528,10 +547,16 @@ void scan_details(const XmlNode& node, bool in_round_group, DetailScan& scan) {
         const bool round = in_round_group || name == "pieChart" || name == "doughnutChart" || name == "pie3DChart" ||
                            name == "ofPieChart";
         if (name == "dPt" && !in_round_group) scan.found.insert("per-point colours");
+        else if (name == "ser") {
+            if (in_round_group && has_own_point_colors(child, scan.series)) scan.found.insert("per-point colours");
+            ++scan.series;
+        }
         else if (name == "dLbl") {
             // A point's label is its own only where it or its series' labels show something.
             if (!shows_no_label(child) || !shows_no_label(node)) scan.found.insert("custom data labels");
         }
+        else if (name == "explosion" && x::xml_attr_u32(child, "val").value_or(0) > 0)
+            scan.found.insert("slices pulled out of the pie");
         else if (name == "dTable") scan.found.insert("data tables");
         else if (name == "errBars") scan.found.insert("error bars");
         else if (name == "dropLines") scan.found.insert("drop lines");
