@@ -260,6 +260,7 @@ CmdResult cmd_data_filter(Engine& engine, kg::Json args) {
             if (!writable.ok()) return std::move(writable).error();
             remove_autofilter(**writable);
             ctx.full_recalc = true;
+            ctx.only_rows_shown = true;
             return kg::Json(nullptr);
         });
         if (!done.ok()) return done;
@@ -308,6 +309,7 @@ CmdResult cmd_data_filter_by(Engine& engine, kg::Json args) {
         apply_autofilter(ctx.workbook, sheet_index);
         hidden = hidden_row_count(ctx.workbook.sheet(sheet_index));
         ctx.full_recalc = true;
+        ctx.only_rows_shown = true;
         return kg::Json(nullptr);
     });
     if (!done.ok()) return done;
@@ -325,6 +327,7 @@ CmdResult cmd_data_clear_filter(Engine& engine, kg::Json) {
         (*writable)->autofilter->criteria.clear();
         apply_autofilter(ctx.workbook, sheet_index);
         ctx.full_recalc = true;
+        ctx.only_rows_shown = true;
         return kg::Json(nullptr);
     });
 }
@@ -336,6 +339,7 @@ CmdResult cmd_data_reapply(Engine& engine, kg::Json) {
     return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         apply_autofilter(ctx.workbook, sheet_index);
         ctx.full_recalc = true;
+        ctx.only_rows_shown = true;
         return kg::Json(nullptr);
     });
 }
