@@ -208,7 +208,14 @@ void remove_autofilter(Sheet& s) {
         shown.push_back(*row);
         rest = rest.subspan(static_cast<std::size_t>(std::upper_bound(rest.begin(), rest.end(), *row) - rest.begin()));
     }
-    for (std::uint32_t row : shown) s.rows[row].hidden = false;
+    for (std::uint32_t row : shown) {
+        // As when a filter shows a row again: one that is otherwise the
+        // default keeps no record.
+        const auto it = s.rows.find(row);
+        if (it == s.rows.end()) continue;
+        it->second.hidden = false;
+        if (it->second == LineInfo{}) s.rows.erase(it);
+    }
     s.autofilter.reset();
 }
 
