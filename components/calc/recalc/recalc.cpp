@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "base/ascii_text.h"
 #include "base/free_memory.h"
 #include "base/prefetch.h"
 #include "components/calc/eval/evaluator.h"
@@ -696,8 +697,7 @@ namespace {
 // any case: a text that only holds the word elsewhere counts too, which
 // costs a full recalculation and never a wrong value.
 bool text_may_call_row_visibility_function(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    const std::string upper = ascii_upper(text);
     return upper.find("SUBTOTAL") != std::string::npos || upper.find("AGGREGATE") != std::string::npos;
 }
 
