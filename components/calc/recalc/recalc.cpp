@@ -8,9 +8,11 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
+#include "base/ascii_text.h"
 #include "base/free_memory.h"
 #include "base/prefetch.h"
 #include "components/calc/eval/evaluator.h"
@@ -686,6 +688,66 @@ bool recalc_after_line_moves(CalcEngine& engine, Workbook& workbook, const std::
     profile("line moves: graph moved " + ms(now_unix_millis() - started) + " ms, " + std::to_string(seeds.size()) +
             " formulas to register again");
     recalc_cells(engine, workbook, seeds);
+    return true;
+}
+
+namespace {
+
+// Whether the formula text names SUBTOTAL or AGGREGATE as a function, in
+// any case: a text that only holds the word elsewhere counts too, which
+// costs a full recalculation and never a wrong value.
+bool text_may_call_row_visibility_function(std::string_view text) {
+    const std::string upper = ascii_upper(text);
+    return upper.find("SUBTOTAL") != std::string::npos || upper.find("AGGREGATE") != std::string::npos;
+}
+
+bool tree_calls_row_visibility_function(const Expr& tree) {
+    bool calls = false;
+    visit_expr(tree, [&](const Expr& e) {
+        if (const auto* f = e.get_if<ExprFunc>(); f != nullptr && (f->name == "SUBTOTAL" || f->name == "AGGREGATE")) calls = true;
+    });
+    return calls;
+}
+
+}  // namespace
+
+std::optional<std::vector<CellKey>> formulas_reading_row_visibility(const Workbook& workbook) {
+    for (const DefinedName& n : workbook.names)
+        if (text_may_call_row_visibility_function(n.formula)) return std::nullopt;
+    // The followers of one shared formula share their first cell's tree, and
+    // copies of a formula may share one: each tree is walked once.
+    std::unordered_map<const Expr*, bool> walked;
+    const auto calls = [&](const Expr& tree) {
+        const auto [at, added] = walked.try_emplace(&tree, false);
+        if (added) at->second = tree_calls_row_visibility_function(tree);
+        return at->second;
+    };
+    std::vector<CellKey> out;
+    for (std::size_t s = 0; s < workbook.sheet_count(); ++s) {
+        workbook.sheet(s).cells.for_each_formula([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
+            const Formula& f = *cell.formula;
+            bool reads = false;
+            if (f.follows_shared() && f.shared_first_tree()) reads = calls(*f.shared_first_tree());
+            else if (f.ast) reads = calls(*f.ast);
+            else if (const std::shared_ptr<const Expr> parsed = f.ast_shared()) reads = tree_calls_row_visibility_function(*parsed);
+            if (reads) out.push_back(CellKey{s, row, col});
+        });
+    }
+    return out;
+}
+
+bool recalc_after_rows_shown(CalcEngine& engine, Workbook& workbook, const std::vector<CellKey>& changed) {
+    if (workbook.calc.mode == CalcMode::Manual || workbook.calc.iterative || !engine.circular_cells.empty() ||
+        engine.formulas_over_budget != 0)
+        return false;
+    const double started = now_unix_millis();
+    std::optional<std::vector<CellKey>> seeds = formulas_reading_row_visibility(workbook);
+    if (!seeds) return false;
+    seeds->insert(seeds->end(), changed.begin(), changed.end());
+    sort_unique(*seeds);
+    profile("rows shown: " + std::to_string(seeds->size()) + " formulas read them, found in " +
+            ms(now_unix_millis() - started) + " ms");
+    recalc_cells(engine, workbook, *seeds);
     return true;
 }
 

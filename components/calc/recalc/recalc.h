@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,19 @@ void recalc_cells(CalcEngine& engine, Workbook& workbook, const std::vector<Cell
 // last pass, or spilled arrays on a moved sheet.
 bool recalc_after_line_moves(CalcEngine& engine, Workbook& workbook, const std::vector<LineMove>& moves,
                              const std::vector<CellKey>& changed);
+// The formula cells whose values follow which rows show: those calling
+// SUBTOTAL or AGGREGATE, the functions that skip hidden or filtered rows
+// (sorted). None when a defined name's formula may call one: the cells
+// reading such a name are not told by their own trees.
+std::optional<std::vector<CellKey>> formulas_reading_row_visibility(const Workbook& workbook);
+// After rows were hidden or shown (a filter applied or cleared, rows hidden
+// by hand) and the `changed` cells edited: only what that can change is
+// recalculated: the formulas reading row visibility, the `changed` cells,
+// what depends on them, and the volatile cells. False, with nothing done,
+// when the workbook needs recalc_full instead: Manual or iterative
+// calculation, a cycle met by the last pass, formulas cut short by the
+// last recalculation's budget, or a defined name calling those functions.
+bool recalc_after_rows_shown(CalcEngine& engine, Workbook& workbook, const std::vector<CellKey>& changed);
 // Up to eight evaluation passes over `cells` and what they turn up, writing
 // results and spills into the workbook.
 void recalc_write_back(CalcEngine& engine, Workbook& workbook, std::vector<CellKey> cells);

@@ -142,9 +142,11 @@ CmdResult run_edit_transaction(Engine& engine, const EditBody& body) {
         // cells) goes before the recalculation makes its own lists.
         std::vector<ChangedCell>().swap(ctx.changed_cells);
         if (ctx.full_recalc) {
-            if (ctx.line_moves.empty() || !recalc_after_line_moves(doc->calc, ctx.workbook, ctx.line_moves, changed)) {
-                recalc_full(doc->calc, ctx.workbook);
-            }
+            const bool followed = ctx.line_moves.empty()
+                                      ? ctx.only_rows_shown && recalc_after_rows_shown(doc->calc, ctx.workbook, changed)
+                                      : !ctx.only_rows_shown &&
+                                            recalc_after_line_moves(doc->calc, ctx.workbook, ctx.line_moves, changed);
+            if (!followed) recalc_full(doc->calc, ctx.workbook);
         } else if (!changed.empty()) {
             recalc_cells(doc->calc, ctx.workbook, changed);
         }

@@ -59,6 +59,11 @@ struct EditContext {
     // recalculated, and the row of one whose shown text changed is fitted
     // again.
     std::vector<Area> moved_cell_areas;
+    // With full_recalc: beside the changed cells the change only hid or
+    // showed rows (a filter applied, cleared or taken away), so the
+    // recalculation may take only the formulas that read which rows show
+    // (recalc_after_rows_shown) instead of every formula.
+    bool only_rows_shown = false;
 };
 
 using EditBody = std::function<CmdResult(EditContext&)>;

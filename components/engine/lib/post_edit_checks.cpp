@@ -415,6 +415,17 @@ bool any_cell_to_fit(const Sheet& sheet, const StyleTable& styles, std::uint32_t
 
 }  // namespace
 
+namespace {
+
+bool any_style_wraps(const StyleTable& styles) {
+    if (styles.empty()) return text_wraps(styles.get(0).align);
+    for (std::uint32_t id = 0; id < styles.size(); ++id)
+        if (text_wraps(styles.get(id).align)) return true;
+    return false;
+}
+
+}  // namespace
+
 void fit_rows_of_resized_columns(const Workbook& old_wb, EditContext& ctx) {
     const Workbook& wb = ctx.workbook;
     if (old_wb.sheet_count() != wb.sheet_count()) return;
@@ -448,7 +459,11 @@ void fit_rows_of_resized_columns(const Workbook& old_wb, EditContext& ctx) {
         }
         if (!first) continue;
         // A column shown or hidden changes the fit of every row with a cell
-        // there; a new width only the lines of its wrapped texts.
+        // there; a new width only the lines of its wrapped texts, so with no
+        // style that wraps there is no cell to look at.
+        if (!std::any_of(changed.begin() + *first, changed.begin() + last + 1, [](Change c) { return c == Shown; }) &&
+            !any_style_wraps(wb.styles))
+            continue;
         std::vector<RowToFit> rows;
         after.cells.for_each_in_range(RangeRef{{0, *first}, {kLastRow, last}},
                                       [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {

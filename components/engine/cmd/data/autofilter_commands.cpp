@@ -208,7 +208,14 @@ void remove_autofilter(Sheet& s) {
         shown.push_back(*row);
         rest = rest.subspan(static_cast<std::size_t>(std::upper_bound(rest.begin(), rest.end(), *row) - rest.begin()));
     }
-    for (std::uint32_t row : shown) s.rows[row].hidden = false;
+    for (std::uint32_t row : shown) {
+        // As when a filter shows a row again: one that is otherwise the
+        // default keeps no record.
+        const auto it = s.rows.find(row);
+        if (it == s.rows.end()) continue;
+        it->second.hidden = false;
+        if (it->second == LineInfo{}) s.rows.erase(it);
+    }
     s.autofilter.reset();
 }
 
@@ -260,6 +267,7 @@ CmdResult cmd_data_filter(Engine& engine, kg::Json args) {
             if (!writable.ok()) return std::move(writable).error();
             remove_autofilter(**writable);
             ctx.full_recalc = true;
+            ctx.only_rows_shown = true;
             return kg::Json(nullptr);
         });
         if (!done.ok()) return done;
@@ -308,6 +316,7 @@ CmdResult cmd_data_filter_by(Engine& engine, kg::Json args) {
         apply_autofilter(ctx.workbook, sheet_index);
         hidden = hidden_row_count(ctx.workbook.sheet(sheet_index));
         ctx.full_recalc = true;
+        ctx.only_rows_shown = true;
         return kg::Json(nullptr);
     });
     if (!done.ok()) return done;
@@ -325,6 +334,7 @@ CmdResult cmd_data_clear_filter(Engine& engine, kg::Json) {
         (*writable)->autofilter->criteria.clear();
         apply_autofilter(ctx.workbook, sheet_index);
         ctx.full_recalc = true;
+        ctx.only_rows_shown = true;
         return kg::Json(nullptr);
     });
 }
@@ -336,6 +346,7 @@ CmdResult cmd_data_reapply(Engine& engine, kg::Json) {
     return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         apply_autofilter(ctx.workbook, sheet_index);
         ctx.full_recalc = true;
+        ctx.only_rows_shown = true;
         return kg::Json(nullptr);
     });
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "components/engine/cmd/data/tests/data_fixture.h"
+#include "components/calc/recalc/recalc.h"
 #include "components/engine/cmd/support/data/autofilter.h"
+#include "components/engine/lib/edit_transaction.h"
 
 namespace kg::sheet {
 namespace {
@@ -144,6 +146,85 @@ TEST(DataFilter, ClearShowsRowsHiddenByHandAndReapplyFollowsEdits) {
     ASSERT_TRUE(run(engine, "data.clearFilter").ok());
     EXPECT_TRUE(hidden_rows(engine).empty());
     EXPECT_TRUE(sheet0(engine).autofilter.has_value());
+}
+
+// A filter step recalculates the formulas that read which rows show
+// (SUBTOTAL and AGGREGATE, in a cell, a LAMBDA or a defined name), what
+// follows them and the volatile cells; each step leaves every formula as a
+// recalculation of the whole book gives it.
+TEST(DataFilter, FormulasReadingShownRowsFollowEachStep) {
+    struct Step {
+        const char* command;
+        const char* args;
+        double shown_sum;  // of B2:B6 over the rows shown
+    };
+    const Step steps[] = {
+        {"data.filterBy", R"({"column":"A","values":["east"]})", 26},  // 10, 9 and 7 stay
+        {"data.clearFilter", "{}", 43},
+        {"data.filterBy", R"({"column":"B","custom":{"op":">=","value":"9"}})", 28},
+        {"data.reapply", "{}", 28},
+        {"data.filter", "{}", 43},  // the filter taken away
+    };
+    for (const bool through_name : {false, true}) {
+        SCOPED_TRACE(through_name ? "with a defined name calling SUBTOTAL" : "without one");
+        Engine engine = book_with(kList);
+        const char* formulas[][2] = {
+            {"E1", "=SUBTOTAL(109,B2:B6)"}, {"E2", "=E1*2"},      {"E3", "=AGGREGATE(9,5,B2:B6)"},
+            {"E4", "=SUM(B2:B6)"},          {"E5", "=LAMBDA(x,SUBTOTAL(9,x))(B2:B6)"}, {"E6", "=RAND()"},
+        };
+        for (const auto& [cell, input] : formulas)
+            ASSERT_TRUE(run(engine, "cell.set", Json{{"cell", cell}, {"input", input}}.dump()).ok()) << cell;
+        if (through_name) {
+            ASSERT_TRUE(run(engine, "formulas.defineName",
+                            Json{{"name", "Shown"}, {"refersTo", "=SUBTOTAL(103,Sheet1!$A$2:$A$6)"}}.dump()).ok());
+            ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"E7","input":"=Shown*10"})").ok());
+        }
+        ASSERT_TRUE(run(engine, "data.filter", R"({"range":"A1:C6"})").ok());
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(step.command) + " " + step.args);
+            const Value random_before = cell_value_at(sheet0(engine), 5, 4);
+            const CmdResult r = run(engine, step.command, step.args);
+            ASSERT_TRUE(r.ok()) << error_text(r);
+            EXPECT_EQ(column_texts(engine, 4, 0, 4),
+                      (Texts{value_display_text(Value::number(step.shown_sum)),
+                             value_display_text(Value::number(2 * step.shown_sum)),
+                             value_display_text(Value::number(step.shown_sum)), "43",
+                             value_display_text(Value::number(step.shown_sum))}));
+            EXPECT_FALSE(values_equal(cell_value_at(sheet0(engine), 5, 4), random_before)) << "RAND() is volatile";
+            if (through_name) {
+                EXPECT_EQ(value_display_text(cell_value_at(sheet0(engine), 6, 4)),
+                          std::to_string(10 * (5 - hidden_rows(engine).size())));
+            }
+            // Everything but the volatile cell as the whole book computes it.
+            Workbook whole = clone_workbook(*engine.active_document()->workbook);
+            CalcEngine calc;
+            recalc_full(calc, whole);
+            for (std::uint32_t row : {0u, 1u, 2u, 3u, 4u, 6u})
+                EXPECT_TRUE(values_equal(cell_value_at(whole.sheet(0), row, 4), cell_value_at(sheet0(engine), row, 4)))
+                    << "E" << row + 1;
+        }
+    }
+}
+
+// A row the filter shows again keeps a record only where it differs from
+// the default in something else (its height here): a cleared filter over a
+// long list leaves the sheet as small as before.
+TEST(DataFilter, RowsShownAgainKeepOnlyWhatSetsThemApart) {
+    for (const char* end : {"data.clearFilter", "data.filter"}) {
+        SCOPED_TRACE(end);
+        Engine engine = book_with(kList);
+        ASSERT_TRUE(run(engine, "home.rowHeight", R"({"rows":"4:4","height":30})").ok());
+        ASSERT_TRUE(run(engine, "data.filter", R"({"range":"A1:C6"})").ok());
+        ASSERT_TRUE(run(engine, "data.filterBy", R"({"column":"A","values":["north"]})").ok());
+        ASSERT_EQ(hidden_rows(engine), (std::vector<std::uint32_t>{1, 2, 3, 5}));
+        ASSERT_TRUE(run(engine, end).ok());
+        EXPECT_TRUE(hidden_rows(engine).empty());
+        ASSERT_EQ(sheet0(engine).rows.size(), 1u);
+        const auto& [row, info] = *sheet0(engine).rows.begin();
+        EXPECT_EQ(row, 3u);
+        EXPECT_TRUE(info.custom);
+        EXPECT_FALSE(info.hidden);
+    }
 }
 
 TEST(FilterColumnItems, OrderAndChecks) {

@@ -409,7 +409,11 @@ void apply_autofilter(Workbook& workbook, std::uint32_t sheet_index) {
         if (fails[r - first]) {
             writable.rows[row].hidden = true;
         } else if (const auto it = writable.rows.find(row); it != writable.rows.end()) {
+            // A row shown again that differs from the default in nothing
+            // else keeps no record: the sheet's copies stay small once a
+            // filter over a long list is cleared.
             it->second.hidden = false;
+            if (it->second == LineInfo{}) writable.rows.erase(it);
         }
     }
 }
