@@ -8,6 +8,7 @@
 # line of the stale model otherwise), and its band taken down to where 12
 # lies lands in the gap between the bar edges 10 and 15, 5 % of the gap from
 # each.
+include(${CMAKE_CURRENT_LIST_DIR}/script_replies.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/drag_script.cmake)
 execute_process(COMMAND ${KG_ENGINE} default stackedBar OUTPUT_VARIABLE full RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
@@ -53,14 +54,8 @@ file(WRITE added.jsonl "\
 ")
 execute_process(COMMAND ${KG_TOOL} script deck.pptx added.jsonl --out added.pptx
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-# The reply to script line N (the replies hold semicolons: no list).
-function(reply_of n var)
-  string(REGEX MATCH "\n{\"action\":[^\n]*\"line\":${n},[^\n]*" line "\n${out}")
-  string(STRIP "${line}" line)
-  set(${var} "${line}" PARENT_SCOPE)
-endfunction()
-reply_of(3 whole_list)
-reply_of(4 past_end)
+output_reply(3 whole_list)
+output_reply(4 past_end)
 set(advice "write the whole chart document to change the list's length")
 string(JSON whole_message ERROR_VARIABLE none GET "${whole_list}" error message)
 string(JSON past_message ERROR_VARIABLE none GET "${past_end}" error message)
@@ -68,12 +63,12 @@ if(NOT whole_message STREQUAL "axes.left.breaks is a list (it holds none); ${adv
    NOT past_message STREQUAL "axes.left.breaks.0: axes.left.breaks has no item 0 (it holds none); ${advice}")
   message(FATAL_ERROR "the list writes are not refused with one advice:\n${whole_list}\n${past_end}")
 endif()
-reply_of(5 written)
+output_reply(5 written)
 string(JSON written_ok GET "${written}" ok)
 if(NOT written_ok)
   message(FATAL_ERROR "the whole document was not written:\n${written}")
 endif()
-reply_of(8 clicked)
+output_reply(8 clicked)
 string(JSON keys ERROR_VARIABLE none GET "${clicked}" state korvagraph_selection element_keys)
 if(NOT keys MATCHES "axisBreak-0-")
   message(FATAL_ERROR "a click on the added break does not select it:\n${clicked}")

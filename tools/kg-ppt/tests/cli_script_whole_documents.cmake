@@ -5,6 +5,7 @@
 # 62 deep, as deep as a document in a request the add-in takes. A line
 # longer than the largest chart document text the add-in reads fails the
 # script, naming the line, before anything runs.
+include(${CMAKE_CURRENT_LIST_DIR}/script_replies.cmake)
 expect_run(ARGS new deck.pptx EXIT 0)
 execute_process(COMMAND ${KG_TOOL} insert deck.pptx --slide 1 --type stackedBar
                 RESULT_VARIABLE rc OUTPUT_VARIABLE inserted)
@@ -45,14 +46,9 @@ execute_process(COMMAND ${KG_TOOL} script deck.pptx whole.jsonl --out whole.pptx
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "script failed (${rc}):\n${err}")
 endif()
-function(reply_of n var)
-  string(REGEX MATCH "\n{\"action\":[^\n]*\"line\":${n},[^\n]*" line "\n${out}")
-  string(STRIP "${line}" line)
-  set(${var} "${line}" PARENT_SCOPE)
-endfunction()
 foreach(i RANGE 3)
   math(EXPR n "2 * ${i} + 2")
-  reply_of(${n} read)
+  output_reply(${n} read)
   string(JSON stored ERROR_VARIABLE none GET "${read}" reply document)
   string(JSON stored ERROR_VARIABLE none REMOVE "${stored}" id)
   string(JSON same ERROR_VARIABLE none EQUAL "${stored}" "${doc_${i}}")

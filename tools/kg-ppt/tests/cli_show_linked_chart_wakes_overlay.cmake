@@ -5,6 +5,7 @@
 # the chart found the one the overlay follows and wakes it: a short wait
 # later it shows B although A was selected on that slide (it kept A
 # otherwise), then C on the slide the call went to.
+include(${CMAKE_CURRENT_LIST_DIR}/script_replies.cmake)
 execute_process(COMMAND ${KG_ENGINE} default clusteredBar OUTPUT_VARIABLE plain RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "kg-engine default failed")
@@ -50,14 +51,9 @@ execute_process(COMMAND ${KG_TOOL} script deck.pptx shown.jsonl --out shown.pptx
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "script failed (${rc}):\n${out}\n${err}")
 endif()
-function(reply_of n var)
-  string(REGEX MATCH "\n{\"action\":[^\n]*\"line\":${n},[^\n]*" line "\n${out}")
-  string(STRIP "${line}" line)
-  set(${var} "${line}" PARENT_SCOPE)
-endfunction()
 # The chart the overlay shows after line n, with its slide.
 function(expect_shown n ref slide_id)
-  reply_of(${n} reply)
+  output_reply(${n} reply)
   string(JSON shown ERROR_VARIABLE none GET "${reply}" state chart chart_ref)
   string(JSON on ERROR_VARIABLE none GET "${reply}" state chart slide_id)
   if(NOT shown STREQUAL "${ref}" OR NOT on EQUAL ${slide_id})
@@ -65,7 +61,7 @@ function(expect_shown n ref slide_id)
   endif()
 endfunction()
 expect_shown(3 "${ref_a}" 256)
-reply_of(4 first)
+output_reply(4 first)
 string(JSON found ERROR_VARIABLE none GET "${first}" reply chart_ref)
 if(NOT found STREQUAL "${ref_b}")
   message(FATAL_ERROR "ShowLinkedChart L-1 did not find chart B:\n${first}")

@@ -50,3 +50,12 @@ macro(add_line text)
   string(APPEND _script "${text}\n")
   math(EXPR _n "${_n} + 1")
 endmacro()
+
+# The reply to script line n in the caller's `out` (a script's whole
+# output), found by its "line"; for replies that may hold semicolons
+# (chart documents, number formats), which a list would split.
+function(output_reply n var)
+  string(REGEX MATCH "\n{\"action\":[^\n]*\"line\":${n},[^\n]*" line "\n${out}")
+  string(STRIP "${line}" line)
+  set(${var} "${line}" PARENT_SCOPE)
+endfunction()
