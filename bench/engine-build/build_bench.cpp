@@ -47,9 +47,24 @@
 // and the layer sort moves elements in place: each build made and freed
 // three lists of some 3 MB, and their pages, faulted in again every build,
 // were a third of the CPU.
+//
+// BM_BuildScatterLongNames: a scatter chart of 1,000 points whose names are
+// 2,800 characters long, its point labels on (200 of them placed, each label
+// wider than the plot, so every label's candidates meet every marker and
+// every other label). Goal: within a second. Measured on the shared machine
+// (Release): 565 ms wall, 2.1 s process CPU, of which two thirds went to
+// sorting the obstacle grid's hits of each wide candidate; 311 ms wall,
+// 1.1 s CPU once a wide candidate's hits are marked box by box (kg-engine
+// build to SVG: 0.67-0.77 s to 0.34-0.37 s wall, the same SVG byte for
+// byte; in the sanitizer build 5.3 s wall, 19 s CPU, from 14-17 s wall and
+// 40 s CPU). What is left is the candidates' walks over the markers they
+// overlap, which grows with the labels times their candidates times the
+// markers a label spans: the label cap of 200 bounds it.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -70,6 +85,21 @@ Json bars_with(std::size_t categories, std::size_t series, std::string_view type
         Json row = Json::array({"Series " + std::to_string(s)});
         for (std::size_t c = 0; c < categories; ++c) row.push_back(1 + static_cast<double>((c * 7 + s * 3) % 23));
         rows.push_back(row);
+    }
+    document["seriesData"] = rows;
+    return document;
+}
+
+Json scatter_with_long_names(std::size_t points, std::size_t name_length) {
+    Json document = *default_document_for_type("scatter");
+    document["annotations"]["dataLabels"]["visible"] = true;
+    Json rows = Json::array({document["seriesData"][0]});
+    for (std::size_t i = 0; i < points; ++i) {
+        std::string name(1, 'P');
+        name += std::to_string(i + 1);
+        name.resize(name_length, 'x');
+        rows.push_back(Json::array({name, static_cast<double>((i * 37) % 1000) / 10,
+                                    static_cast<double>((i * 53) % 1000) / 10, 1, "Metric Y"}));
     }
     document["seriesData"] = rows;
     return document;
@@ -115,6 +145,30 @@ void BM_BuildStackedBars(benchmark::State& state) {
     run_build(state, bars_with(categories, 2, "stackedBar"), categories * 2);
 }
 
+// Checks its answer: 200 point labels shown (the cap), every iteration the
+// same labels at the same places.
+void BM_BuildScatterLongNames(benchmark::State& state) {
+    const Json document = scatter_with_long_names(1000, 2800);
+    const text::OracleMeasurements measurements;
+    std::optional<std::vector<DrawElement>> first;
+    for (auto _ : state) {
+        kg::Result<ChartDrawing> drawing = build_chart_without_measurer(document, measurements);
+        if (!drawing.ok()) {
+            state.SkipWithError(drawing.error().message.c_str());
+            return;
+        }
+        std::vector<DrawElement> labels;
+        for (const DrawElement& e : drawing->elements)
+            if (e.id.starts_with("dataLabel-") && e.visible) labels.push_back(e);
+        if (labels.size() != 200 || (first && *first != labels)) {
+            state.SkipWithError("the point labels are not the 200 of the first build");
+            return;
+        }
+        if (!first) first = std::move(labels);
+        benchmark::DoNotOptimize(drawing);
+    }
+}
+
 const bool kDefaultsRegistered = [] {
     for (std::string_view type : default_document_type_names())
         benchmark::RegisterBenchmark(("BM_BuildDefault/" + std::string(type)).c_str(), BM_BuildDefault, type)
@@ -133,4 +187,5 @@ BENCHMARK(BM_BuildBars)
     ->Args({100, 20})
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+BENCHMARK(BM_BuildScatterLongNames)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildStackedBars)->MeasureProcessCPUTime()->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <span>
 #include <vector>
@@ -42,25 +43,56 @@ double distance_outside(double p, double lo, double hi) {
 // touches, ascending and each once, so that sums over them are those of the
 // whole list; none when the label has no grid or `box` is not finite. The
 // list is this thread's scratch, valid until the next call.
+//
+// A box spans a few cells, so a small query gathers a short list, sorted
+// and made unique. A wide query (a label as wide as the plot) gathers most
+// boxes once per cell they span; sorting that list for every candidate is
+// where such labels spent their time. It is marked box by box instead and
+// read back in index order: the same positions, in linear time.
 const std::vector<std::uint32_t>* nearby_grid_hits(const LabelNeighbourhood& near, const LabelBox& box) {
     const NearbyBoxGrid& grid = near.box_grid;
     if (grid.empty() ||
         !(std::isfinite(box.x0) && std::isfinite(box.x1) && std::isfinite(box.y0) && std::isfinite(box.y1)))
         return nullptr;
     thread_local std::vector<std::uint32_t> found;
-    found.assign(grid.always.begin(), grid.always.end());
     const auto cell_of = [&](double v, double origin, std::uint32_t count) {
         return std::min(saturating_cast<std::uint32_t>(std::floor((v - origin) / grid.cell)), count - 1);
     };
     const std::uint32_t c0 = cell_of(box.x0, grid.x0, grid.columns), c1 = cell_of(box.x1, grid.x0, grid.columns);
     const std::uint32_t r0 = cell_of(box.y0, grid.y0, grid.rows), r1 = cell_of(box.y1, grid.y0, grid.rows);
-    for (std::uint32_t r = r0; r <= r1; ++r)
-        for (std::uint32_t c = c0; c <= c1; ++c) {
-            const std::size_t k = static_cast<std::size_t>(r) * grid.columns + c;
-            found.insert(found.end(), grid.entries.begin() + grid.starts[k], grid.entries.begin() + grid.starts[k + 1]);
+    // The cells of one row are consecutive, so are their entries.
+    const auto row_entries = [&](std::uint32_t r) {
+        const std::size_t k = static_cast<std::size_t>(r) * grid.columns;
+        return std::span<const std::uint32_t>(grid.entries.data() + grid.starts[k + c0],
+                                              grid.entries.data() + grid.starts[k + c1 + 1]);
+    };
+    const std::size_t boxes = near.nearby_boxes.size();
+    if (c0 == 0 && r0 == 0 && c1 == grid.columns - 1 && r1 == grid.rows - 1) {
+        // Every box is listed in a cell it spans or among those always read.
+        found.resize(boxes);
+        std::iota(found.begin(), found.end(), std::uint32_t{0});
+        return &found;
+    }
+    std::size_t listed = grid.always.size();
+    for (std::uint32_t r = r0; r <= r1; ++r) listed += row_entries(r).size();
+    if (listed < boxes / 4) {
+        found.assign(grid.always.begin(), grid.always.end());
+        for (std::uint32_t r = r0; r <= r1; ++r) {
+            const std::span<const std::uint32_t> entries = row_entries(r);
+            found.insert(found.end(), entries.begin(), entries.end());
         }
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        return &found;
+    }
+    thread_local std::vector<unsigned char> marked;
+    marked.assign(boxes, 0);
+    for (std::uint32_t i : grid.always) marked[i] = 1;
+    for (std::uint32_t r = r0; r <= r1; ++r)
+        for (std::uint32_t i : row_entries(r)) marked[i] = 1;
+    found.clear();
+    for (std::size_t i = 0; i < boxes; ++i)
+        if (marked[i]) found.push_back(static_cast<std::uint32_t>(i));
     return &found;
 }
 

@@ -174,10 +174,18 @@ TEST(PlacementNeighbourhoods, OrderedAndUnorderedSetsGiveThePairwiseSums) {
             // A box without finite edges is measured over the lists.
             const LabelCandidate home = clamp_free_label(context, i, true, 0, 0);
             const double inf = std::numeric_limits<double>::infinity();
-            const LabelCandidate unbounded{home.position, {-inf, home.rect.y0, inf, home.rect.y1}, CandidateSlot::Free};
-            for (const auto& [dx, dy] :
-                 {std::pair{0.0, 0.0}, {6.0, -9.0}, {-14.0, 3.0}, {2.5, 17.0}, {0.0, -20.0}, {inf, 0.0}}) {
-                const LabelCandidate c = std::isinf(dx) ? unbounded : clamp_free_label(context, i, true, dx, dy);
+            std::vector<LabelCandidate> candidates{{home.position, {-inf, home.rect.y0, inf, home.rect.y1}, CandidateSlot::Free}};
+            for (const auto& [dx, dy] : {std::pair{0.0, 0.0}, {6.0, -9.0}, {-14.0, 3.0}, {2.5, 17.0}, {0.0, -20.0}})
+                candidates.push_back(clamp_free_label(context, i, true, dx, dy));
+            // Labels far wider than their neighbourhood (names thousands of
+            // characters long): a box over all of it, and a strip across it
+            // that leaves its top and bottom rows, each read through many
+            // cells of the grid.
+            const LabelBox& nb = near.nearby_bounds;
+            candidates.push_back({home.position, {nb.x0 - 5, nb.y0 - 5, nb.x1 + 5, nb.y1 + 5}, CandidateSlot::Free});
+            const double mid = (nb.y0 + nb.y1) / 2, third = (nb.y1 - nb.y0) / 3;
+            candidates.push_back({home.position, {nb.x0 - 5, mid - third, nb.x1 + 5, mid + third}, CandidateSlot::Free});
+            for (const LabelCandidate& c : candidates) {
                 double area = 0;
                 for (std::size_t j : listed.nearby_indices) {
                     const double a = box_overlap_area(c.rect, scene.bars[j].rect);
