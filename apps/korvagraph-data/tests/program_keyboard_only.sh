@@ -11,7 +11,8 @@
 # opens its menu with the entries' letters; a sheet that Shift+F11
 # leaves for a new one keeps its selection for Ctrl+PageUp; Enter on a
 # dialog's category or radio button is the dialog's OK; Enter that a
-# dialog refuses leaves the focus in the field.
+# dialog refuses says why and leaves the focus in the field; a name made
+# in the Name Manager's New Name shows in the manager it goes back to.
 set -euo pipefail
 program=$1 client=$2
 . "$(dirname "$0")/control_session.sh"
@@ -244,9 +245,11 @@ eventually no_dialog || fail "Enter on the Values radio button left Paste Specia
 eventually cell_holds B1 '"input":"0.5"' || fail "Paste Special's values did not reach B1"
 cell_holds B1 '"bold":false' || fail "Paste Special's values pasted A1's bold too"
 
-# 9. Enter in New Name's empty name box refuses the name and leaves the
-# focus in the box (never nowhere): the name typed next reaches it, and
-# Enter then defines it; Ctrl+Z takes it back.
+# 9. Enter in New Name's empty name box refuses the name with a message
+# under the dialog's title; once Enter has closed the message the focus is
+# back in the box (never nowhere): the name typed next reaches it, Enter
+# then defines it and goes back to the Name Manager, whose table lists it;
+# Ctrl+Z takes it back.
 key F3 ctrl
 until_reply '{"method":"ui.inspect"}' '"name":"nameManager"' "Ctrl+F3 opened no Name Manager"
 expect_focus "New… button" "Name Manager as it opens"
@@ -259,12 +262,20 @@ for _ in $(seq 1 10); do
 done
 expect_focus "Name: text_edit" "Tab through New Name"
 key Enter
-settle
+until_reply '{"method":"ui.inspect"}' '"message":\{"text":"The name that you entered is not valid.","title":"New Name"\}' \
+    "Enter in the empty name box said nothing"
 until_reply '{"method":"ui.inspect"}' '"name":"defineName"' "Enter in the empty name box closed New Name"
+until_reply '{"method":"ui.inspect"}' '"chained":"nameManager"' "Enter in the empty name box lost the Name Manager behind New Name"
+key Enter
+until_reply '{"method":"ui.inspect"}' '"message":null' "Enter did not close the message about the empty name"
 expect_focus "Name: text_edit" "Enter in the empty name box"
 type_text Rate
 key Enter
 until_reply '{"method":"document.inspect"}' '"names":\[\{"name":"Rate"' "the name typed after the refused Enter was not defined"
+until_reply '{"method":"ui.inspect"}' '"name":"nameManager"' "OK in New Name did not go back to the Name Manager"
+until_reply '{"method":"ui.widgets","params":{"name":"Rate"}}' '"name":"Rate"' "the Name Manager does not list the new name"
+key Escape
+eventually no_dialog || fail "Escape did not close the Name Manager"
 key Z ctrl
 until_reply '{"method":"document.inspect"}' '"names":\[\]' "Ctrl+Z did not take the new name back"
 

@@ -87,6 +87,11 @@ Json dialog_command_arguments(const DialogState& state) {
             args["columns"] = std::move(columns);
         }
     } else if (kind == "defineName") {
+        // The name box shows a name never typed as empty, and OK means
+        // that empty name: the command refuses it with its message, where
+        // no name at all would ask for a fresh form and drop this one, the
+        // user's other entries and the dialog it returns to with it.
+        if (const auto it = args.find("name"); it == args.end() || it->is_null()) args["name"] = "";
         for (const char* key : {"scope", "oldScope"})
             if (arg_text(args, key) == std::optional<std::string>("Workbook")) args.erase(key);
     } else if (kind == "textToColumns") {
