@@ -540,7 +540,6 @@ public:
     // ever. The setting holds until changed: what a frame sets rules the Tabs
     // of the frames after it. Off by default.
     void set_unfocused_tab_to_app(bool on) { unfocused_tab_to_app_ = on; }
-    bool unfocused_tab_to_app() const { return unfocused_tab_to_app_; }
     // The region (see `FocusRegion`) of the widget that holds the keyboard
     // focus, as the last frame showed it; none when nothing is focused or
     // the focused widget lies outside every region.
