@@ -70,7 +70,8 @@ Value call_worksheet_function(const FunctionDescriptor& descriptor, std::span<co
 
 // Runs the implementation; where an Array meets a scalar parameter the
 // implementation runs once per element and the results form an array of the
-// largest row and column counts (a 1 x 1 outcome is returned as a plain value).
+// largest row and column counts (a 1 x 1 outcome is returned as a plain value),
+// by the element-wise run below.
 Value lift_scalar_args(const FunctionDescriptor& descriptor, std::span<const EvalArg> args,
                        FunctionContext& context);
 
@@ -95,7 +96,7 @@ using CellCall = std::function<Value(FunctionArgs)>;
 // read with array_get_broadcast (whole columns, see ArrayTail: over their
 // blocks and once per band of the cells past them, kept as the result's
 // tail), and a cell's array result keeps its top-left element. More than
-// kMaxArrayCells cells is #NUM! and an empty shape #CALC!, before any run;
+// kMaxArrayCells cells is #NUM! and an empty shape #CALC!, before the cells run;
 // the cells are charged to the context's step budget before they are built,
 // and a new text of a cell to its text budget: #CALC! once either is spent.
 Value lift_scalar_args(std::span<const EvalArg> args, const CellLift& lift, FunctionContext& context,
