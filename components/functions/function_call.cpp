@@ -130,60 +130,61 @@ Value lift_scalar_args(const FunctionDescriptor& descriptor, std::span<const Eva
         if (const std::optional<CellError> error = written_out_bands(&descriptor, args, plain)) return Value::error(*error);
         if (plain) return lift_scalar_args(descriptor, *plain, context);
     }
-
     std::vector<std::size_t> lifted;
+    for (std::size_t i = 0; i < args.size(); ++i)
+        if (descriptor.arg_kind(i) == ArgKind::Scalar && args[i].value.is_array()) lifted.push_back(i);
+    if (lifted.empty()) return descriptor.implementation(args, context);
+    return lift_scalar_args(args, CellLift{lifted}, context,
+                            [&](FunctionArgs cell) { return descriptor.implementation(cell, context); });
+}
+
+Value lift_scalar_args(std::span<const EvalArg> args, const CellLift& lift, FunctionContext& context,
+                       const CellCall& call) {
     std::uint64_t rows = 0, cols = 0;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (descriptor.arg_kind(i) != ArgKind::Scalar || !args[i].value.is_array()) continue;
-        lifted.push_back(i);
+    std::vector<const Value*> operands;
+    bool tails = false;
+    for (const std::size_t i : lift.lifted) {
         const Array& array = args[i].value.as_array();
         rows = std::max(rows, array.rows);
         cols = std::max(cols, array.cols);
+        operands.push_back(&args[i].value);
+        tails = tails || array_has_tail(array);
     }
-    if (lifted.empty()) return descriptor.implementation(args, context);
-
-    // Whole columns at scalar parameters: the call runs over the blocks read
-    // and once more for the cells past them, which the result keeps as its
-    // tail.
-    std::vector<const Value*> operands;
-    for (std::size_t i : lifted) operands.push_back(&args[i].value);
-    const std::optional<CellwiseBlock> block = cellwise_tail_block(operands);
-    if (block) rows = block->rows, cols = block->cols;
-    const bool tails = std::any_of(lifted.begin(), lifted.end(),
-                                   [&](std::size_t i) { return array_has_tail(args[i].value.as_array()); });
-    // Areas differing both ways (rows 1:3 beside columns A:B) keep a block
-    // and a tail with bands where the cells past some block read one value
-    // per band (crossed_tail).
+    // Whole columns: the call runs over the blocks read and once more for
+    // the cells past them, which the result keeps as its tail. Areas
+    // differing both ways (rows 1:3 beside columns A:B) keep a block and a
+    // tail with bands where the cells past some block read one value per
+    // band (crossed_tail).
+    const std::optional<CellwiseBlock> block = tails ? cellwise_tail_block(operands) : std::nullopt;
     const std::optional<CrossedShape> crossed = tails && !block ? crossed_tail_shape(operands) : std::nullopt;
     // Without a block, arrays with a tail are read over their areas.
     const std::optional<CellwiseBlock> grid = tails && !block ? std::optional(cellwise_grid(operands)) : std::nullopt;
+    const std::optional<CellwiseBlock>& over = block ? block : grid;
 
     std::vector<EvalArg> copy(args.begin(), args.end());
-    // The call at (r, c); none when the text budget refuses its result.
-    const auto run_at = [&](std::uint64_t r, std::uint64_t c) -> std::optional<Value> {
-        for (std::size_t i : lifted) {
+    bool refused = false;
+    // The call at (r, c); `refused` set when the text budget refuses it.
+    const auto run_at = [&](std::uint64_t r, std::uint64_t c) -> Value {
+        for (const std::size_t i : lift.lifted) {
             const Array& a = args[i].value.as_array();
-            const std::optional<CellwiseBlock>& over = block ? block : grid;
-            copy[i].value = value_to_scalar(over ? cellwise_operand_at(*over, a, r, c) : array_get_broadcast(a, r, c));
+            Value element = over ? cellwise_operand_at(*over, a, r, c) : array_get_broadcast(a, r, c);
+            copy[i].value = lift.scalar_elements ? value_to_scalar(element) : std::move(element);
         }
-        Value result = descriptor.implementation(copy, context);
+        Value result = call(copy);
         if (result.is_array()) result = value_to_scalar(result);
         // A text no argument shares is new: a million of them are
         // gigabytes, which the caller's budget refuses as they come.
         if (result.is_text() && result.shared_text().use_count() == 1 &&
-            !context.charge_text_bytes(result.as_text().size()))
-            return std::nullopt;
+            !context.charge_text_bytes(result.as_text().size())) {
+            refused = true;
+            return Value();
+        }
         return result;
-    };
-    bool refused = false;
-    const auto fill_at = [&](std::uint64_t r, std::uint64_t c) {
-        std::optional<Value> fill = run_at(r, c);
-        refused = refused || !fill;
-        return fill ? std::move(*fill) : Value();
     };
     std::optional<CrossedTail> crossed_tail_read;
     if (crossed) {
-        crossed_tail_read = crossed_tail(*crossed, kMaxArrayCells, fill_at);
+        if (!context.charge_steps(crossed->regions())) return Value::error(CellError::Calc);
+        crossed_tail_read = crossed_tail(*crossed, kMaxArrayCells, run_at);
         if (refused) return Value::error(CellError::Calc);
         if (crossed_tail_read) rows = crossed_tail_read->rows, cols = crossed_tail_read->cols;
     }
@@ -193,36 +194,32 @@ Value lift_scalar_args(const FunctionDescriptor& descriptor, std::span<const Eva
     // the result over the whole rectangle, as far as the array limit goes.
     if (tails && !block && !crossed_tail_read) {
         if (const std::optional<std::vector<EvalArg>> full = written_out_args(args))
-            return lift_scalar_args(descriptor, *full, context);
+            return lift_scalar_args(*full, lift, context, call);
         rows = grid->grid_rows, cols = grid->grid_cols;
     }
+    if (block) rows = block->rows, cols = block->cols;
 
     if (rows != 0 && cols > kMaxArrayCells / rows) return Value::error(CellError::Num);
-    if (rows == 1 && cols == 1) {
-        // Every lifted array has one cell: one run, a plain result.
-    } else if (rows == 0 || cols == 0) {
-        return Value::error(CellError::Calc);
-    }
-
+    if (rows == 0 || cols == 0) return Value::error(CellError::Calc);
+    if (!context.charge_steps(rows * cols)) return Value::error(CellError::Calc);
     std::vector<Value> results;
     results.reserve(static_cast<std::size_t>(rows * cols));
     for (std::uint64_t r = 0; r < rows; ++r) {
         for (std::uint64_t c = 0; c < cols; ++c) {
-            std::optional<Value> result = run_at(r, c);
-            if (!result) return Value::error(CellError::Calc);
-            results.push_back(std::move(*result));
+            results.push_back(run_at(r, c));
+            if (refused) return Value::error(CellError::Calc);
         }
     }
     Array out{rows, cols, std::move(results)};
     if (block) {
-        out.tail = cellwise_tail(*block, fill_at);
+        out.tail = cellwise_tail(*block, run_at);
         if (refused) return Value::error(CellError::Calc);
     } else if (crossed_tail_read) {
         out.tail = std::move(crossed_tail_read->tail);
-    } else if (rows == 1 && cols == 1) {
+    } else if (rows == 1 && cols == 1 && lift.plain_single_cell) {
         return std::move(out.data.front());
     }
-    return value_from_array(std::move(out));
+    return Value::array(std::move(out));
 }
 
 Value call_function_by_name(std::string_view name, std::span<const Value> args, FunctionContext& context) {

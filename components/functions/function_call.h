@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -69,9 +70,37 @@ Value call_worksheet_function(const FunctionDescriptor& descriptor, std::span<co
 
 // Runs the implementation; where an Array meets a scalar parameter the
 // implementation runs once per element and the results form an array of the
-// largest row and column counts (a 1 x 1 outcome is returned as a plain value).
+// largest row and column counts (a 1 x 1 outcome is returned as a plain value),
+// by the element-wise run below.
 Value lift_scalar_args(const FunctionDescriptor& descriptor, std::span<const EvalArg> args,
                        FunctionContext& context);
+
+// Which arguments an element-wise run reads cell by cell, and how.
+struct CellLift {
+    // The arguments read cell by cell, each an Array.
+    std::span<const std::size_t> lifted;
+    // An element that is itself an array is handed over as its top-left
+    // element (Empty for an empty one).
+    bool scalar_elements = true;
+    // A 1 x 1 result (every lifted array of one cell, none standing for a
+    // larger area) is returned as its one value rather than as an array.
+    bool plain_single_cell = true;
+};
+// The call at one cell: the arguments with each lifted one's element there
+// in its place.
+using CellCall = std::function<Value(FunctionArgs)>;
+
+// The element-wise run itself, for lift_scalar_args and for the conditional
+// functions' lifting by their driving arguments: `call` runs once per cell
+// of the largest row and column counts among the lifted arrays, each array
+// read with array_get_broadcast (whole columns, see ArrayTail: over their
+// blocks and once per band of the cells past them, kept as the result's
+// tail), and a cell's array result keeps its top-left element. More than
+// kMaxArrayCells cells is #NUM! and an empty shape #CALC!, before the cells run;
+// the cells are charged to the context's step budget before they are built,
+// and a new text of a cell to its text budget: #CALC! once either is spent.
+Value lift_scalar_args(std::span<const EvalArg> args, const CellLift& lift, FunctionContext& context,
+                       const CellCall& call);
 
 // A call by name with plain values (the solver's path): an unknown name gives
 // #NAME?, a number argument that is NaN or infinite #NUM!; otherwise

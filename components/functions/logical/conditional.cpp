@@ -2,7 +2,6 @@
 // formula the evaluator handles these names itself and evaluates only the
 // branch taken; here every argument arrives evaluated.
 #include <cmath>
-#include <optional>
 #include <vector>
 
 #include "components/functions/function_call.h"
@@ -14,76 +13,27 @@ namespace kg::sheet {
 namespace {
 
 // Runs `body` once, or once per cell when an argument in a driving position
-// (a condition, the tested value, the index) is an array. The result array
-// takes the largest row and column counts of all array arguments; each cell
-// sees every argument's broadcast element. A single run turns an Empty result
-// into 0; cells of a lifted result keep Empty. The cells are charged to the
-// caller's step budget before they are built (#CALC! once it is spent).
+// (a condition, the tested value, the index) is an array: then every array
+// argument is read cell by cell (lift_scalar_args), its elements handed over
+// as they are, and the result is an array even of one cell. A single run
+// turns an Empty result into 0; cells of a lifted result keep Empty.
 template <class Driving, class Body>
 Value lift_condition_args(FunctionArgs args, FunctionContext& context, Driving driving, Body body) {
     bool lift = false;
-    std::uint64_t rows = 0, cols = 0;
+    std::vector<std::size_t> arrays;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (!args[i].value.is_array()) continue;
-        if (driving(i)) lift = true;
-        rows = std::max(rows, args[i].value.as_array().rows);
-        cols = std::max(cols, args[i].value.as_array().cols);
+        arrays.push_back(i);
+        lift = lift || driving(i);
     }
     if (!lift) {
         Value result = body(args);
         if (result.is_empty()) return Value::number(0);
         return finish_result(std::move(result));
     }
-    // Whole columns (arrays with a tail, see ArrayTail): over one area and
-    // with single cells beside them, every cell past the blocks gives one
-    // result, kept as the result's tail; over areas differing both ways,
-    // one per band past some block (crossed_tail); other mixes are written
-    // out.
-    std::vector<const Value*> operands;
-    bool tails = false;
-    for (const EvalArg& arg : args) {
-        if (!arg.value.is_array()) continue;
-        operands.push_back(&arg.value);
-        tails = tails || array_has_tail(arg.value.as_array());
-    }
-    const std::optional<CellwiseBlock> block = tails ? cellwise_tail_block(operands) : std::nullopt;
-    const std::optional<CrossedShape> crossed = tails && !block ? crossed_tail_shape(operands) : std::nullopt;
-    // Without a block, arrays with a tail are read over their areas.
-    const std::optional<CellwiseBlock> grid = tails && !block ? std::optional(cellwise_grid(operands)) : std::nullopt;
-    std::vector<EvalArg> cell_args(args.begin(), args.end());
-    const auto run_at = [&](std::uint64_t r, std::uint64_t c) {
-        for (std::size_t i = 0; i < args.size(); ++i) {
-            if (!args[i].value.is_array()) continue;
-            const Array& a = args[i].value.as_array();
-            const std::optional<CellwiseBlock>& over = block ? block : grid;
-            cell_args[i].value = over ? cellwise_operand_at(*over, a, r, c) : array_get_broadcast(a, r, c);
-        }
-        Value result = body(FunctionArgs(cell_args));
-        if (result.is_array()) result = value_to_scalar(result);
-        return finish_result(std::move(result));
-    };
-    if (crossed && !context.charge_steps(crossed->regions())) return Value::error(CellError::Calc);
-    std::optional<CrossedTail> crossed_tail_read = crossed ? crossed_tail(*crossed, kMaxArrayCells, run_at) : std::nullopt;
-    if (crossed_tail_read) {
-        rows = crossed_tail_read->rows, cols = crossed_tail_read->cols;
-    } else if (tails && !block) {
-        if (const std::optional<std::vector<EvalArg>> full = written_out_args(args))
-            return lift_condition_args(FunctionArgs(*full), context, driving, body);
-        // Too many cells to write the arguments out: the result over the
-        // whole rectangle, as far as the array limit goes.
-        rows = grid->grid_rows, cols = grid->grid_cols;
-    }
-    if (block) rows = block->rows, cols = block->cols;
-    if (rows != 0 && cols > kMaxArrayCells / rows) return Value::error(CellError::Num);
-    if (!context.charge_steps(rows * cols)) return Value::error(CellError::Calc);
-    std::vector<Value> cells;
-    cells.reserve(static_cast<std::size_t>(rows * cols));
-    for (std::uint64_t r = 0; r < rows; ++r)
-        for (std::uint64_t c = 0; c < cols; ++c) cells.push_back(run_at(r, c));
-    if (!block && !crossed_tail_read) return array_result(rows, cols, std::move(cells));
-    Array out{rows, cols, std::move(cells)};
-    out.tail = block ? cellwise_tail(*block, run_at) : std::move(crossed_tail_read->tail);
-    return Value::array(std::move(out));
+    const CellLift every_array{arrays, false, false};
+    return lift_scalar_args(args, every_array, context,
+                            [&](FunctionArgs cell) { return finish_result(value_to_scalar(body(cell))); });
 }
 
 const Value& arg_or_empty(FunctionArgs args, std::size_t i) {

@@ -266,6 +266,20 @@ ValueOr<MaskedNumbers> masked_numbers(FunctionArgs args, FunctionContext& contex
     return out;
 }
 
+// MAXIFS (largest) or MINIFS: the extreme of the numbers the criteria keep,
+// those past the blocks included; 0 when they keep none.
+Value extreme_ifs(FunctionArgs args, FunctionContext& context, bool largest) {
+    const auto numbers = masked_numbers(args, context);
+    if (!numbers.ok()) return finish_result(numbers.error());
+    const MaskedNumbers& m = numbers.value();
+    if (m.empty()) return Value::number(0.0);
+    double best = m.past.empty() ? m.numbers.front() : m.past.front().value;
+    const auto keep = [&](double x) { best = largest ? std::max(best, x) : std::min(best, x); };
+    for (double x : m.numbers) keep(x);
+    for (const PastNumber& p : m.past) keep(p.value);
+    return finish_result(Value::number(best));
+}
+
 }  // namespace
 
 std::optional<std::span<const std::uint32_t>> indexed_criterion_cells(const Array& range, const Criterion& criterion,
@@ -334,26 +348,8 @@ Value fn_averageifs(FunctionArgs args, FunctionContext& context) {
     return finish_result(Value::number(sum / (static_cast<double>(m.numbers.size()) + static_cast<double>(m.past_count))));
 }
 
-Value fn_maxifs(FunctionArgs args, FunctionContext& context) {
-    const auto numbers = masked_numbers(args, context);
-    if (!numbers.ok()) return finish_result(numbers.error());
-    const MaskedNumbers& m = numbers.value();
-    if (m.empty()) return Value::number(0.0);
-    double best = m.past.empty() ? m.numbers.front() : m.past.front().value;
-    for (double x : m.numbers) best = std::max(best, x);
-    for (const PastNumber& p : m.past) best = std::max(best, p.value);
-    return finish_result(Value::number(best));
-}
+Value fn_maxifs(FunctionArgs args, FunctionContext& context) { return extreme_ifs(args, context, true); }
 
-Value fn_minifs(FunctionArgs args, FunctionContext& context) {
-    const auto numbers = masked_numbers(args, context);
-    if (!numbers.ok()) return finish_result(numbers.error());
-    const MaskedNumbers& m = numbers.value();
-    if (m.empty()) return Value::number(0.0);
-    double best = m.past.empty() ? m.numbers.front() : m.past.front().value;
-    for (double x : m.numbers) best = std::min(best, x);
-    for (const PastNumber& p : m.past) best = std::min(best, p.value);
-    return finish_result(Value::number(best));
-}
+Value fn_minifs(FunctionArgs args, FunctionContext& context) { return extreme_ifs(args, context, false); }
 
 }  // namespace kg::sheet

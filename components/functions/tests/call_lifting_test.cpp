@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "components/functions/function_call.h"
+#include "components/functions/function_registry.h"
 #include "components/functions/util/args.h"
 #include "components/functions/tests/test_support.h"
 
@@ -105,6 +106,46 @@ TEST(LiftScalarArgs, CarriesTheCellsPastACutBlock) {
     g_runs = 0;
     run(kRuns, {typed(tail_column({num(1), num(2)}, 1'048'576, num(0)))});
     EXPECT_EQ(g_runs, 3);
+}
+
+// A caller whose step budget holds `left` steps.
+class StepBudgetContext : public FixedFunctionContext {
+public:
+    explicit StepBudgetContext(std::uint64_t left) : left_(left) {}
+    bool charge_steps(std::uint64_t n) override {
+        if (n > left_) return false;
+        left_ -= n;
+        return true;
+    }
+
+private:
+    std::uint64_t left_;
+};
+
+// The cells of a lifted result are charged before any of them is built: a
+// budget one step short refuses the whole call before the function runs.
+TEST(LiftScalarArgs, ChargesTheCellsBeforeRunning) {
+    const Value four = row({boolean(true), boolean(true), boolean(false), boolean(true)});
+    const FunctionDescriptor* if_fn = find_function_descriptor("IF");
+    ASSERT_NE(if_fn, nullptr);
+    struct Case {
+        const char* name;
+        const FunctionDescriptor& function;
+        std::vector<EvalArg> args;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"a scalar parameter", kRuns, {typed(four)}, "{7,7,7,7}"},
+        {"a driving argument", *if_fn, {typed(four), typed(num(1)), typed(num(2))}, "{1,1,2,1}"},
+    };
+    for (const Case& c : cases) {
+        g_runs = 0;
+        StepBudgetContext short_one(3);
+        EXPECT_EQ(show(call_worksheet_function(c.function, c.args, short_one)), "#CALC!") << c.name;
+        EXPECT_EQ(g_runs, 0) << c.name;
+        StepBudgetContext enough(4);
+        EXPECT_EQ(show(call_worksheet_function(c.function, c.args, enough)), c.result) << c.name;
+    }
 }
 
 TEST(CallWorksheetFunction, ChecksArgumentCountsFirst) {
