@@ -22,11 +22,7 @@ file(WRITE undo.jsonl "${_opening}" [=[
 {"action": "key", "key": "Escape", "state": true}
 {"action": "wait", "ms": 50}
 ]=] "{\"action\": \"call\", \"method\": \"GetChartDocument\", \"request\": {\"chart_ref\": \"${_ref}\"}}\n")
-execute_process(COMMAND ${KG_TOOL} script charts.pptx undo.jsonl --out undone.pptx
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
-  message(FATAL_ERROR "the script failed (${rc}):\n${out}\n${err}")
-endif()
+run_script(charts.pptx undo.jsonl undone.pptx out)
 # ";" (the store's log line has one) would split CMake's list: read ",".
 # (Not through index_replies: a macro's argument would take the replies'
 # escapes for its own.)
