@@ -236,12 +236,29 @@ PresentationPtr clone_presentation(const Presentation& p) {
 
 void SimApp::start_undo_entry() {
     ++undo_entries_started;
-    std::vector<PresentationPtr> saved;
-    for (const auto& p : presentations) saved.push_back(clone_presentation(*p));
-    undo_stack_.push_back(std::move(saved));
+    UndoEntry entry;
+    for (const auto& p : presentations) entry.presentations.push_back(clone_presentation(*p));
+    undo_stack_.push_back(std::move(entry));
     // Each entry holds every presentation as it was: unbounded, a session of
     // N edits kept N decks (2,000 inserted charts took gigabytes).
     if (undo_stack_.size() > kMaxUndoEntries) undo_stack_.erase(undo_stack_.begin());
+}
+
+void SimApp::start_typing_undo_entry(const ShapePtr& shape, std::size_t anchor, std::size_t caret) {
+    start_undo_entry();
+    UndoEntry& entry = undo_stack_.back();
+    entry.typed_in = shape;
+    entry.typing = TypingUndo{shape->text ? shape->text->runs : std::vector<TextRun>{}, anchor, caret};
+}
+
+std::optional<SimApp::TypingUndo> SimApp::take_typing_undo(const ShapePtr& shape) {
+    if (undo_stack_.empty() || !shape || !shape->alive || !shape->text) return std::nullopt;
+    UndoEntry& entry = undo_stack_.back();
+    if (entry.typed_in.lock() != shape) return std::nullopt;
+    TypingUndo typing = std::move(entry.typing);
+    undo_stack_.pop_back();
+    ++undos;
+    return typing;
 }
 
 bool SimApp::undo() {
@@ -250,7 +267,7 @@ bool SimApp::undo() {
     std::map<std::int64_t, std::int64_t> next_ids;
     for (auto& p : presentations)
         for (auto& s : p->slides) next_ids[s->slide_id] = s->next_shape_id;
-    for (auto& p : undo_stack_.back())
+    for (auto& p : undo_stack_.back().presentations)
         for (auto& s : p->slides)
             if (auto it = next_ids.find(s->slide_id); it != next_ids.end())
                 s->next_shape_id = std::max(s->next_shape_id, it->second);
@@ -261,7 +278,7 @@ bool SimApp::undo() {
             for (auto& sh : s->shapes) mark_dead(*sh);
         }
     }
-    presentations = std::move(undo_stack_.back());
+    presentations = std::move(undo_stack_.back().presentations);
     undo_stack_.pop_back();
     ++undos;
     if (active >= presentations.size()) active = presentations.empty() ? 0 : presentations.size() - 1;

@@ -402,6 +402,19 @@ public:
     static constexpr std::size_t kMaxUndoEntries = 20;
     std::uint64_t undo_entries_started = 0;
     void start_undo_entry();
+    // The entry of a run of typing in a text the user edits: besides the
+    // snapshot, the text's runs and the selection in it as they were when
+    // the run began, so that an Undo while the text is still edited takes
+    // the typing back inside the edit.
+    void start_typing_undo_entry(const ShapePtr& shape, std::size_t anchor, std::size_t caret);
+    struct TypingUndo {
+        std::vector<TextRun> runs;
+        std::size_t anchor = 0, caret = 0;
+    };
+    // The last entry, when it is a run of typing in `shape`'s text: taken
+    // off the stack and counted in `undos`, the live objects kept; none
+    // (and the stack as it was) for any other last entry.
+    std::optional<TypingUndo> take_typing_undo(const ShapePtr& shape);
     // The user's Undo: back to the last entry's state (old references die).
     // `undos` counts those that went back.
     bool undo();
@@ -459,7 +472,13 @@ public:
     SimApp& operator=(const SimApp&) = delete;
 
 private:
-    std::vector<std::vector<PresentationPtr>> undo_stack_;
+    struct UndoEntry {
+        std::vector<PresentationPtr> presentations;
+        // A run of typing's: the edited shape and its text before the run.
+        std::weak_ptr<Shape> typed_in;
+        TypingUndo typing;
+    };
+    std::vector<UndoEntry> undo_stack_;
     int next_presentation_number_ = 1;
 };
 

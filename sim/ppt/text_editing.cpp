@@ -117,10 +117,10 @@ ShapePtr text_shape_in(const std::vector<ShapePtr>& shapes, double x, double y) 
 }
 
 // A change of the edited text: the first of a run of typing opens its undo
-// entry (the text as it was before the run).
+// entry (the text as it was before the run, and the selection in it).
 void open_typing_entry(SimApp& app, TextEditing& e) {
     if (e.typing_entry) return;
-    app.start_undo_entry();
+    app.start_typing_undo_entry(e.shape, e.anchor, e.caret);
     e.typing_entry = true;
 }
 
@@ -241,6 +241,20 @@ bool text_editing_key(SimApp& app, Presentation& p, std::uint32_t vk, bool ctrl,
             return true;
         default: return false;
     }
+}
+
+bool text_editing_undo(SimApp& app, Presentation& p) {
+    if (!live_text_editing(p)) return false;
+    TextEditing& e = *p.text_editing;
+    auto typing = app.take_typing_undo(e.shape);
+    if (!typing) return false;
+    e.shape->text->runs = std::move(typing->runs);
+    if (e.shape->text->runs.empty()) e.shape->text->runs.push_back(TextRun{});
+    const std::size_t length = utf16_length(e.shape->text->text());
+    e.anchor = std::min(typing->anchor, length);
+    e.caret = std::min(typing->caret, length);
+    e.typing_entry = false;
+    return true;
 }
 
 std::optional<TextHit> text_at(const SimApp& app, double x_pt, double y_pt) {

@@ -6,7 +6,8 @@
 // Up, Down, Home and End (Ctrl: the text's start and end; Shift extends)
 // and Ctrl+A work on it, Ctrl+B, Ctrl+I and Ctrl+U turn bold, italic and
 // underline on (or, when all have it, off) for the selected characters,
-// Enter ends a paragraph ("\r"), Shift+Enter breaks the line ("\v"), and
+// Enter ends a paragraph ("\r"), Shift+Enter breaks the line ("\v"),
+// Ctrl+Z takes the last run of typing back and stays in the text, and
 // Escape leaves the text with its shape selected. Positions count UTF-16
 // units, as the host counts characters.
 #pragma once
@@ -38,6 +39,12 @@ bool text_shape_selected(const Presentation& p, const ShapePtr& shape);
 // entry at the start of each run of typing.
 bool text_editing_key(SimApp& app, Presentation& p, std::uint32_t vk, bool ctrl, bool shift);
 bool text_editing_char(SimApp& app, Presentation& p, char32_t c);
+// Ctrl+Z while a text is edited, as the host's Undo there: when the last
+// undo entry is a run of typing in that text, the text goes back to what it
+// was before the run, with the selection it had then, and the edit goes on
+// (the shape and every reference to it stay). False when the last entry is
+// another (the whole Undo then goes back to it).
+bool text_editing_undo(SimApp& app, Presentation& p);
 
 // The topmost shape holding a visible text under a slide point (inside a
 // group, its member) and the caret position there.

@@ -231,8 +231,8 @@ namespace pw = platform::window;
 Result<Json> press_key(UserSession& s, std::uint32_t code, bool ctrl, bool shift, bool alt);
 
 // The user's Undo, Ctrl+Z in the host: the keys pass the thread's keyboard
-// hooks, then the slide pane goes back to the last undo entry ("key" Z with
-// Ctrl is the same).
+// hooks, then the slide pane goes back to the last undo entry, inside an
+// edited text the last run of typing there ("key" Z with Ctrl is the same).
 Result<Json> run_undo(UserSession& s, const Json&) {
     const std::uint64_t before = s.app.undos;
     if (auto keys = press_key(s, 'Z', true, false, false); !keys) return keys.error();
@@ -1062,7 +1062,8 @@ const std::vector<ActionSpec>& actions() {
          "restores it (\"restored\")",
          "{\"action\": \"host_window\", \"state\": \"minimized\"}"},
         {"undo", {}, run_undo,
-         "the user's Undo (Ctrl+Z through the keyboard hooks, as \"key\" Z with \"ctrl\"): back to the last undo entry",
+         "the user's Undo (Ctrl+Z through the keyboard hooks, as \"key\" Z with \"ctrl\"): back to the last undo "
+         "entry; inside an edited text the last run of typing there is taken back and the edit goes on",
          "{\"action\": \"undo\"}"},
         {"select", {{"shapes", Field::names}}, run_select,
          "the user's selection on the viewed slide, by shape names ([] empties it)",

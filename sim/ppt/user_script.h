@@ -14,6 +14,7 @@
 //                                                   another program comes to the front, or
 //                                                   the host again
 //   {"action": "undo"}                              the user's Undo: back to the last undo entry
+//                                                   (in an edited text: its last run of typing)
 //   {"action": "other_addin", "prog_id": ID[, "tag": T, "puts_back": [V, ..]]}
 //                                                   another add-in loaded in the host, putting
 //                                                   shapes of its chart back on the slide in view

@@ -165,7 +165,9 @@ TEST_F(SimTextEditing, APressOnTheTextOfTheSelectedGroupOrADoubleClickPutsTheCar
 
 // Typing is undone as the host undoes it: a run of typing (characters,
 // Backspace, Enter) is one undo entry, a caret move starts the next run, and
-// Ctrl+Z in the slide pane goes back one entry, in the text as out of it.
+// Ctrl+Z in the slide pane goes back one entry. Inside the edited text it
+// takes a run back in that text, whose edit goes on in the same shape, the
+// caret where the run began; out of a text it goes back to the entry.
 TEST_F(SimTextEditing, ARunOfTypingIsOneUndoEntryAndCtrlZInThePaneTakesItBack) {
     auto ctrl_z = [&] {
         pw::InjectKey(pw::VK_CONTROL, true);
@@ -196,23 +198,35 @@ TEST_F(SimTextEditing, ARunOfTypingIsOneUndoEntryAndCtrlZInThePaneTakesItBack) {
     ctrl_z();
     EXPECT_EQ(title_text(), "Olde\r title");
     EXPECT_EQ(app->undos, 1u);
+    const TextEditing* still = live_text_editing(*app->active_presentation());
+    ASSERT_TRUE(still) << "the edit goes on after an undo in its text";
+    EXPECT_EQ(still->shape, title) << "in the same shape";
+    EXPECT_EQ(still->caret, 5u);
+    type(U"!");
+    EXPECT_EQ(title_text(), "Olde\r! title") << "typing goes on in the edit";
+    ctrl_z();
+    EXPECT_EQ(title_text(), "Olde\r title");
     ctrl_z();
     EXPECT_EQ(title_text(), "Old title");
+    ASSERT_TRUE(live_text_editing(*pres));
+    EXPECT_EQ(pres->text_editing->caret, 3u) << "the caret where the first run began";
     ctrl_z();
-    EXPECT_EQ(app->undos, 2u) << "nothing left to undo";
+    EXPECT_EQ(app->undos, 3u) << "nothing left to undo";
     EXPECT_EQ(title_text(), "Old title");
 
     // Out of a text: a move undone with Ctrl+Z; Ctrl+Shift+Z is no undo.
+    end_text_editing(*app, *pres);
     const PresentationPtr now = app->active_presentation();
     ASSERT_TRUE(now);
+    const float left = now->slides[0]->shapes[0]->left;
     app->user_move(now->slides[0]->shapes[0], 10, 0);
     pw::InjectKey(pw::VK_SHIFT, true);
     ctrl_z();
     pw::InjectKey(pw::VK_SHIFT, false);
-    EXPECT_EQ(app->undos, 2u);
-    ctrl_z();
     EXPECT_EQ(app->undos, 3u);
-    EXPECT_FLOAT_EQ(app->active_presentation()->slides[0]->shapes[0]->left, group->left);
+    ctrl_z();
+    EXPECT_EQ(app->undos, 4u);
+    EXPECT_FLOAT_EQ(app->active_presentation()->slides[0]->shapes[0]->left, left);
 }
 
 }  // namespace

@@ -28,6 +28,12 @@ inline constexpr JsonLimits kChartDocumentLimits{
     .max_depth = 64,
 };
 
+// Levels of arrays and objects in a value: 0 for a scalar, 1 for a flat
+// array or object. A document reads back within kChartDocumentLimits when
+// its own levels are at most max_depth. Values come from bounded parses,
+// so the recursion is bounded too.
+std::size_t nesting_depth(const Json& value);
+
 // Parses a stored chart document. Errors: the codes of parse_json
 // ("invalid_json", "json_too_large", "json_too_deep"), and "invalid_document"
 // when the text is JSON but not an object.

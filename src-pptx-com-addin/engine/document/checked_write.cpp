@@ -19,15 +19,6 @@ namespace {
 
 Error invalid(std::string message) { return Error{"invalid_property", std::move(message)}; }
 
-// Levels of arrays and objects: 0 for a scalar, 1 for a flat array or object.
-// Values come from a bounded parse, so the recursion is bounded too.
-std::size_t container_depth(const Json& value) {
-    if (!value.is_object() && !value.is_array()) return 0;
-    std::size_t deepest = 0;
-    for (const Json& item : value) deepest = std::max(deepest, container_depth(item));
-    return deepest + 1;
-}
-
 std::string join(const std::vector<std::string>& parts, std::string_view separator) {
     std::string out;
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -197,7 +188,7 @@ Result<void> check_document_value(const Json& schema, Json& document, std::strin
     const std::vector<std::string_view> segments = split_document_path(path);
     // The document object and the objects along the path hold the value: the
     // written document must read back within the nesting a document may have.
-    if (segments.size() + container_depth(value) > static_cast<std::size_t>(kChartDocumentLimits.max_depth)) {
+    if (segments.size() + nesting_depth(value) > static_cast<std::size_t>(kChartDocumentLimits.max_depth)) {
         return Error{"json_too_deep", std::string(path) + ": the document would nest deeper than " +
                                           std::to_string(kChartDocumentLimits.max_depth) + " levels"};
     }

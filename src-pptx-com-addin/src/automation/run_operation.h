@@ -22,6 +22,7 @@
 
 #include "base/json.h"
 #include "platform/com/variant.h"
+#include "src-pptx-com-addin/engine/document/chart_document.h"
 #include "src-pptx-com-addin/src/native/op_error.h"
 
 namespace kg::addin {
@@ -70,9 +71,14 @@ std::optional<std::string> read_positional_text(const std::vector<platform::com:
 // read as a JSON document (bounded); any other value stands as it is.
 OpResult<std::optional<Json>> read_json_arg(const Json* value, std::string_view code);
 
-// Bounds of a JSON text an outside caller hands in.
+// Bounds of a JSON text an outside caller hands in. A request carries a
+// chart document or a part of one a few levels down: SetChartDocument's
+// {"document": ...} one level, SetChartProperties' {"writes": [{"value":
+// ...}]} three above a value, which sits at least one level inside the
+// document. The depth so takes every document a stored chart may hold (one
+// that opens can be written back whole) and no more than two levels above.
 inline constexpr std::size_t kMaxRequestBytes = 4u << 20;
-inline constexpr int kMaxRequestDepth = 64;
+inline constexpr int kMaxRequestDepth = chart::kChartDocumentLimits.max_depth + 2;
 // Reads a request text; errors carry `code` and "not valid JSON: …".
 OpResult<Json> parse_request_json(std::string_view text, std::string_view code);
 

@@ -68,6 +68,12 @@ struct ResolvedChart {
 
 bool is_valid_chart_ref(std::string_view ref);
 
+// Errors: "invalid_ref" for a text not of the form "pptcom:<id>", "not_found"
+// when no open presentation (or not the one given) holds a group with the
+// id, "powerpoint" for a failed object-model call. The lookup does not look
+// at the format tag: a chart of a newer or an unreadable format, or a group
+// carrying only the id, is found as any other, and the operations that
+// change a chart refuse it after the lookup (check_stored_format).
 OpResult<ResolvedChart> resolve_chart_ref(IDispatch* application, std::string_view ref,
                                           const LookupContext& context = {});
 // The same lookup for many refs in one pass over the presentations: each

@@ -46,6 +46,7 @@ OpResult<NativeDrawReport> insert_native_chart(IDispatch* application, const Ins
     if (!id) return powerpoint_error(std::move(id).error());
     Json doc = options.document ? *options.document : chart::default_fixture_document();
     if (!doc.is_object()) return op_error_new("unsupported_chart", "the chart document is not a JSON object");
+    KG_TRY(check_stored_document_depth(doc));
     if (!chart::build_chart_model(doc)) return op_error_new("unsupported_chart", chart::chart_refusal_message(doc));
     doc["id"] = *id;
     // Refused before a shape is drawn, so that no untagged group is left.

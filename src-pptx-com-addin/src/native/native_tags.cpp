@@ -57,6 +57,16 @@ ComResult<bool> check_stored_document_size(std::string_view document) {
     return true;
 }
 
+OpResult<bool> check_stored_document_depth(const Json& document) {
+    const std::size_t depth = chart::nesting_depth(document);
+    const auto limit = static_cast<std::size_t>(chart::kChartDocumentLimits.max_depth);
+    if (depth > limit)
+        return op_error_new("invalid_value", "the chart document nests " + std::to_string(depth) +
+                                                 " levels deep; a stored chart document nests at most " +
+                                                 std::to_string(limit));
+    return true;
+}
+
 ComResult<bool> write_native_tags(const NativeTags& tags, IDispatch* group) {
     KG_TRY(check_stored_document_size(tags.document));
     for (auto [name, value] : {std::pair{kTagFormat, &tags.marker}, std::pair{kTagId, &tags.id},

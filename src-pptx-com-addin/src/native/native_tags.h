@@ -58,6 +58,11 @@ ComResult<NativeTags> read_native_tags(IDispatch* shape);
 // text above kMaxStoredDocumentBytes: asked before a chart's shapes change,
 // so that a refused write leaves the chart as it was.
 ComResult<bool> check_stored_document_size(std::string_view document);
+// "invalid_value" for a document nested deeper than every reader of a
+// stored text takes (chart::kChartDocumentLimits): asked before a new
+// document is stored, so that no chart is stored that could not be read
+// back (an outside caller's document or series data may nest deeper).
+OpResult<bool> check_stored_document_depth(const Json& document);
 // Refuses a document above kMaxStoredDocumentBytes before touching any tag.
 ComResult<bool> write_native_tags(const NativeTags& tags, IDispatch* group);
 // Only the KGNATIVEDOC tag (an edit made in place), refused likewise.

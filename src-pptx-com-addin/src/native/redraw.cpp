@@ -377,6 +377,7 @@ OpResult<NativeDrawReport> redraw_changed_chart(IDispatch* application, std::str
     Json doc = options.read_stored ? old_doc : Json();
     KG_TRY_ASSIGN(auto notes, change(doc, chart.group.get()));
     if (!doc.is_object()) return op_error_new("invalid_value", "the chart document is not a JSON object");
+    KG_TRY(check_stored_document_depth(doc));
     std::string chart_id = chart.tags.id;
     if (chart.duplicates > 0 && chart.selected) {
         auto id = new_guid_id();

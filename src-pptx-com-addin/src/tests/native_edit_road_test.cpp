@@ -297,6 +297,34 @@ TEST_F(EditRoad, PastedAndDuplicatedChartsGetTheirOwnIds) {
     EXPECT_EQ(renew_copied_chart_id(app_obj.get(), shapes->get(), 999999, 0, 0).error().code, "not_found");
 }
 
+// A host copy of a chart this add-in cannot edit keeps the id it shares
+// with its source, its tags untouched: one of a newer format, one whose
+// format tag is no number, and a group carrying only the chart id (no
+// format tag, no document). Each gets the answer copies of such charts get.
+TEST_F(EditRoad, AHostCopyOfAChartThisAddInCannotEditKeepsItsId) {
+    struct Case {
+        const char* marker;  // none: the tag removed
+        bool document;
+    };
+    for (const Case c : {Case{"2", true}, Case{"abc", true}, Case{nullptr, false}}) {
+        SCOPED_TRACE(c.marker ? c.marker : "id only");
+        const std::string ref = insert(bar());
+        auto source = group_of(ref);
+        if (c.marker) source->tags.add("KGNATIVE", c.marker);
+        else source->tags.remove("KGNATIVE");
+        if (!c.document) source->tags.remove("KGNATIVEDOC");
+        auto dup = app->duplicate_shape(source);
+        const auto tags = dup->tags.entries;
+        auto shapes = dispatch_get_object(app->object_of(slide1).get(), "Shapes");
+        ASSERT_TRUE(shapes.ok());
+        auto renewed = renew_copied_chart_id(app_obj.get(), shapes->get(), dup->id, 10, 10);
+        ASSERT_FALSE(renewed.ok());
+        EXPECT_EQ(renewed.error(), (OpError{"newer_version", "a copy of a chart this add-in cannot edit keeps its id"}));
+        EXPECT_EQ(dup->tags.entries, tags);
+        EXPECT_EQ(dup->tags.get("KGNATIVEID"), ref.substr(7));
+    }
+}
+
 // A chart whose stored text grew past the stored figure (edits made in
 // place write it unchecked) is pasted and duplicated as any other: the copy's
 // new id is written into the document every reader still takes.

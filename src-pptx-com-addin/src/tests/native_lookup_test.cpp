@@ -20,6 +20,19 @@ TEST_F(Lookup, MalformedRefsAreRefused) {
               (OpError{"not_found", "no chart pptcom:none in the open presentations"}));
 }
 
+// The format tag is the changes' business: the lookup finds a chart of any
+// format, and a group carrying only the id, with its tags as stored.
+TEST_F(Lookup, FindsAChartWhateverItsFormat) {
+    for (const char* marker : {"2", "abc", ""}) {
+        const std::string id = std::string("f") + marker;
+        add_chart(slide1, id, marker);
+        auto r = resolve_chart_ref(app_obj.get(), "pptcom:" + id);
+        ASSERT_TRUE(r.ok()) << marker << ": " << r.error().code;
+        EXPECT_EQ(r->tags.marker, marker);
+        EXPECT_EQ(r->tags.id, id);
+    }
+}
+
 TEST_F(Lookup, PicksSelectedThenChartMapSlideThenFirstAndCountsCopies) {
     auto first = add_chart(slide1, "c");
     auto second = add_chart(slide2, "c");

@@ -9,13 +9,6 @@ namespace kg::addin {
 
 namespace {
 
-std::size_t container_depth(const Json& value) {
-    if (!value.is_structured()) return 0;
-    std::size_t deepest = 0;
-    for (const Json& item : value) deepest = std::max(deepest, container_depth(item));
-    return deepest + 1;
-}
-
 std::size_t segment_count(std::string_view path) {
     return static_cast<std::size_t>(std::count(path.begin(), path.end(), '.')) + 1;
 }
@@ -48,7 +41,7 @@ void set_path_value(Json& document, std::string_view path, Json value) {
     if (!edit_path_in_bounds(path)) return;
     const std::vector<std::string_view> segments = chart::split_document_path(path);
     const auto max_depth = static_cast<std::size_t>(chart::kChartDocumentLimits.max_depth);
-    if (segments.size() + container_depth(value) > max_depth) return;
+    if (segments.size() + chart::nesting_depth(value) > max_depth) return;
     // Check every array step first, so that a dropped write has changed
     // nothing: only containers that already exist can refuse a segment, and
     // the first container created on the way is an object that accepts every

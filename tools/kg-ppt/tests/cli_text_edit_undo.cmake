@@ -1,0 +1,63 @@
+# kg-ppt script: Ctrl+Z while a chart title is typed in place is
+# PowerPoint's own Undo inside the text: each press takes the last run of
+# typing back (the text and the caret or selection as they were before
+# it), the edit goes on, and typing after it goes into the same edit. The
+# text left at the end is what the chart's document stores.
+include(${CMAKE_CURRENT_LIST_DIR}/script_replies.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/titled_chart_deck.cmake)
+write_titled_chart_deck()
+
+title_edit_opening(_opening wait)
+file(WRITE undo.jsonl "${_opening}" [=[
+{"action": "key", "key": "A", "ctrl": true}
+{"action": "type", "text": "Revenue"}
+{"action": "key", "key": "Left"}
+{"action": "type", "text": "XY", "state": true}
+{"action": "key", "key": "Z", "ctrl": true, "state": true}
+{"action": "wait", "ms": 300, "state": true}
+{"action": "type", "text": "Q", "state": true}
+{"action": "key", "key": "Z", "ctrl": true, "state": true}
+{"action": "key", "key": "Z", "ctrl": true, "state": true}
+{"action": "type", "text": "Undone twice", "state": true}
+{"action": "key", "key": "Escape", "state": true}
+{"action": "wait", "ms": 50}
+]=] "{\"action\": \"call\", \"method\": \"GetChartDocument\", \"request\": {\"chart_ref\": \"${_ref}\"}}\n")
+run_script(charts.pptx undo.jsonl undone.pptx out)
+# ";" (the store's log line has one) would split CMake's list: read ",".
+# (Not through index_replies: a macro's argument would take the replies'
+# escapes for its own.)
+string(REPLACE ";" "," out "${out}")
+string(REGEX MATCHALL "[^\n]+" _replies "${out}")
+foreach(_reply IN LISTS _replies)
+  string(JSON _line GET "${_reply}" line)
+  set(_reply_${_line} "${_reply}")
+endforeach()
+
+# The title's text as the edit started (the whole of it then selected).
+expect_json(6 ON state text_edit session editing)
+string(JSON _start GET "${_reply_6}" state text_edit session text)
+string(LENGTH "${_start}" _start_length)
+
+# Line by line: the text in the edit, its selection (anchor, caret), and
+# whether the edit still runs, nothing ended.
+foreach(_row IN ITEMS "10|RevenuXYe|8|8" "11|Revenue|6|6" "12|Revenue|6|6" "13|RevenuQe|7|7"
+                      "14|Revenue|6|6" "15|${_start}|0|${_start_length}" "16|Undone twice|12|12")
+  string(REPLACE "|" ";" _f "${_row}")
+  list(GET _f 0 _line)
+  list(GET _f 1 _text)
+  list(GET _f 2 _anchor)
+  list(GET _f 3 _caret)
+  expect_json(${_line} "${_text}" state text_edit session text)
+  expect_json(${_line} ${_anchor} state text_edit session anchor)
+  expect_json(${_line} ${_caret} state text_edit session caret)
+  expect_json(${_line} ON state text_edit session editing)
+  expect_json(${_line} 0 state text_edit ended)
+endforeach()
+
+# Leaving the text stores what the undos and the typing left.
+expect_json(17 stored state text_edit last outcome)
+string(JSON _title GET "${_reply_19}" reply document title text)
+string(REGEX REPLACE "<[^>]*>" "" _title "${_title}")
+if(NOT _title STREQUAL "Undone twice")
+  message(FATAL_ERROR "the chart stores the title '${_title}', not 'Undone twice':\n${_reply_19}")
+endif()
