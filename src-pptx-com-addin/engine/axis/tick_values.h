@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,20 @@ bool value_in_break(const AxisScale& scale, double v);
 // labels beside an upright plot, `overrides.byValue`): its shortest plain
 // decimal ("10", "2.5"); both zeros give "0".
 std::string gridline_value_key(double value);
+
+// The decimal a tick stands for. Ticks are min + i x step in binary floating
+// point, which lands beside the decimal the label shows (3 x 0.2 gives
+// 0.6000000000000001, -0.3 + 3 x 0.1 a zero of 5.6e-17): the shortest decimal
+// within a billionth of a step of the value; the value itself when there is
+// none (a step that is not positive, a value too large for its decimals).
+double tick_decimal(double value, double step);
+
+// The key a tick's `overrides.byValue` entry is found under, given the keys
+// the table holds: the value's own key (gridline_value_key) when the table
+// has it (what the add-in's menus write for a tick), else the key of the
+// decimal the tick stands for, so that an entry "0.6" meets the tick
+// labelled 0.6. The drawing and the room beside the plot both ask this.
+std::string tick_override_key(double value, double step, const std::set<std::string, std::less<>>& keys);
 
 
 }  // namespace kg::chart

@@ -46,8 +46,10 @@ AxisLabelOptions read_axis_label_options(const Json& labels) {
     for (const auto& [name, hidden] :
          {std::pair{"byValue", &o.hidden_values}, std::pair{"byIndex", &o.hidden_indexes}})
         if (const Json& patches = json_member(overrides, name); patches.is_object())
-            for (const auto& [key, patch] : patches.items())
+            for (const auto& [key, patch] : patches.items()) {
                 if (json_is_false(json_member(patch, "visible"))) hidden->insert(key);
+                if (hidden == &o.hidden_values) o.value_keys.insert(key);
+            }
     return o;
 }
 

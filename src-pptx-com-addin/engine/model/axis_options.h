@@ -47,6 +47,9 @@ struct AxisLabelOptions {
     // The ticks whose `overrides.byValue.<value key>` or
     // `overrides.byIndex.<index>` sets `visible` false.
     std::set<std::string, std::less<>> hidden_values, hidden_indexes;
+    // Every key of `overrides.byValue`, hidden or not: which of a tick's two
+    // keys its entry is written under (tick_override_key).
+    std::set<std::string, std::less<>> value_keys;
 
     // Whether a tick's own override hides its label.
     bool tick_hidden(bool by_value, std::size_t index, std::string_view key) const;
