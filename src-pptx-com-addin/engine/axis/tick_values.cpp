@@ -59,10 +59,4 @@ double tick_decimal(double value, double step) {
     return value;
 }
 
-std::string tick_override_key(double value, double step, const std::set<std::string, std::less<>>& keys) {
-    std::string own = gridline_value_key(value);
-    if (keys.empty() || keys.contains(own)) return own;
-    return gridline_value_key(tick_decimal(value, step));
-}
-
 }  // namespace kg::chart

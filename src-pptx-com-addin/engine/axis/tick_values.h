@@ -9,8 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -56,12 +54,18 @@ std::string gridline_value_key(double value);
 // none (a step that is not positive, a value too large for its decimals).
 double tick_decimal(double value, double step);
 
-// The key a tick's `overrides.byValue` entry is found under, given the keys
-// the table holds: the value's own key (gridline_value_key) when the table
-// has it (what the add-in's menus write for a tick), else the key of the
-// decimal the tick stands for, so that an entry "0.6" meets the tick
-// labelled 0.6. The drawing and the room beside the plot both ask this.
-std::string tick_override_key(double value, double step, const std::set<std::string, std::less<>>& keys);
-
+// The key a tick's entry in a by-value override table (a value axis'
+// `labels.overrides.byValue`, its `gridlines.overrides`) is found under, given
+// the keys the table holds: the value's own key (gridline_value_key) when the
+// table has it (what the add-in's menus write for a tick), else the key of the
+// decimal the tick stands for, so that an entry "0.6" meets the tick labelled
+// 0.6. The drawing and the room beside the plot both ask this. `keys` is a set
+// or map of texts ordered by std::less<>.
+template <class Keys>
+std::string tick_override_key(double value, double step, const Keys& keys) {
+    std::string own = gridline_value_key(value);
+    if (keys.empty() || keys.contains(own)) return own;
+    return gridline_value_key(tick_decimal(value, step));
+}
 
 }  // namespace kg::chart
