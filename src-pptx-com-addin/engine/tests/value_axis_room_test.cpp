@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -367,6 +368,18 @@ TEST(ValueAxisRoom, ABarChartOnItsSideKeepsRoomOnlyWhereItDrawsLabels) {
         const LeftLabels left = left_labels(doc);
         EXPECT_GT(left.widest, 0);
         EXPECT_NEAR(left.room, left.widest, 1e-9);
+
+        // Large labels on the right take no room anywhere (not even the
+        // margin along the canvas edge that follows the largest label
+        // font): the plot is where it is with that axis hidden.
+        if (std::string_view(c.side) != "right") continue;
+        doc["axes"]["right"]["labels"]["fontSize"] = 30;
+        Json hidden = doc;
+        hidden["axes"]["right"]["visible"] = false;
+        const std::optional<ChartLayout> large = layout_cartesian_chart(doc);
+        const std::optional<ChartLayout> without = layout_cartesian_chart(hidden);
+        ASSERT_TRUE(large && without);
+        EXPECT_EQ(large->plot_frame(), without->plot_frame());
     }
 }
 
