@@ -146,7 +146,8 @@ double value_axis_label_extent(const ChartContext& context, const AxisOptions& a
     // it, value_in_break) or one whose `overrides.byValue` entry hides it.
     double widest = 0;
     const auto widen = [&](double v) {
-        if (value_in_break(range, v) || labels.tick_hidden(true, 0, gridline_value_key(v))) return;
+        if (value_in_break(range, v) || labels.tick_hidden(true, 0, tick_override_key(v, range.step, labels.value_keys)))
+            return;
         const double w = measure(format_number(v, format), size_px, family);
         widest = std::fmax(widest, w);  // a NaN width is ignored
     };

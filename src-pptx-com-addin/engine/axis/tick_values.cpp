@@ -44,4 +44,19 @@ bool value_in_break(const AxisScale& scale, double v) {
 
 std::string gridline_value_key(double value) { return value == 0 ? "0" : plain_number_text(value); }
 
+double tick_decimal(double value, double step) {
+    if (!std::isfinite(value) || !(step > 0) || !std::isfinite(step)) return value;
+    const double tolerance = step * 1e-9;
+    // 10^d is exact up to 10^22; value x 10^d rounds to a whole number
+    // exactly while it stays below 2^53.
+    double scale = 1;
+    for (int decimals = 0; decimals <= 22; ++decimals, scale *= 10) {
+        const double scaled = value * scale;
+        if (!(std::fabs(scaled) < 9007199254740992.0)) break;
+        const double rounded = std::round(scaled) / scale;
+        if (std::fabs(rounded - value) <= tolerance) return rounded == 0 ? 0.0 : rounded;
+    }
+    return value;
+}
+
 }  // namespace kg::chart

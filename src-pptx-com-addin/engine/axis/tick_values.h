@@ -47,5 +47,25 @@ bool value_in_break(const AxisScale& scale, double v);
 // decimal ("10", "2.5"); both zeros give "0".
 std::string gridline_value_key(double value);
 
+// The decimal a tick stands for. Ticks are min + i x step in binary floating
+// point, which lands beside the decimal the label shows (3 x 0.2 gives
+// 0.6000000000000001, -0.3 + 3 x 0.1 a zero of 5.6e-17): the shortest decimal
+// within a billionth of a step of the value; the value itself when there is
+// none (a step that is not positive, a value too large for its decimals).
+double tick_decimal(double value, double step);
+
+// The key a tick's entry in a by-value override table (a value axis'
+// `labels.overrides.byValue`, its `gridlines.overrides`) is found under, given
+// the keys the table holds: the value's own key (gridline_value_key) when the
+// table has it (what the add-in's menus write for a tick), else the key of the
+// decimal the tick stands for, so that an entry "0.6" meets the tick labelled
+// 0.6. The drawing and the room beside the plot both ask this. `keys` is a set
+// or map of texts ordered by std::less<>.
+template <class Keys>
+std::string tick_override_key(double value, double step, const Keys& keys) {
+    std::string own = gridline_value_key(value);
+    if (keys.empty() || keys.contains(own)) return own;
+    return gridline_value_key(tick_decimal(value, step));
+}
 
 }  // namespace kg::chart

@@ -129,6 +129,9 @@ std::optional<double> title_extent_from_recorded(const BandState& state, std::st
 double band_bound_padding(const BandState& state) { return axis_label_edge_margin(*state.context); }
 
 std::optional<double> axis_title_extent(const BandState& state, Side side) {
+    // A pie or donut has no axes, so it has no axis titles either: neither
+    // room beside the plot nor a title box, whatever the document switches on.
+    if (state.context->model.pie_like) return std::nullopt;
     const TextBlockOptions& title = axis(state, side).title;
     if (!title.shown()) return std::nullopt;
     if (const std::optional<double> measured = state.context->text_boxes.axis_title_heights[side]) return *measured;

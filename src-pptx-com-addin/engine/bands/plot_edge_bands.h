@@ -66,8 +66,9 @@ EdgeBand right_edge_band(const BandState& state, SpaceClaims claims);
 EdgeBand bottom_edge_band(const BandState& state, SpaceClaims claims, const LabelExtent& label_height);
 EdgeBand top_edge_band(const BandState& state, SpaceClaims claims);
 
-// The thickness of an axis title: none unless `axes.<side>.axisTitle` is
-// visible with a non-empty text; then its measured height, else
+// The thickness of an axis title: none on a pie or donut (no axes), and none
+// unless `axes.<side>.axisTitle` is visible with a non-empty text; then its
+// measured height, else
 // fontSize (11) x the line-height factor 1.6.
 std::optional<double> axis_title_extent(const BandState& state, Side side);
 

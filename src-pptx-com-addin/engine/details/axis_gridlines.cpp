@@ -26,8 +26,8 @@ bool bottom_is_category_axis(const DetailsBuild& build) { return build.model().a
 bool is_mekko_chart(const ChartModel& model) { return model.is_mekko || model.mekko_widths.has_value(); }
 
 std::vector<DrawElement> horizontal_gridlines(const GridlineOptions& options, std::span<const TickPixel> ticks,
-                                              Side side, double x, double width) {
-    std::vector<DrawElement> lines = build_gridlines(options, ticks, side, x, width);
+                                              Side side, double x, double width, double step) {
+    std::vector<DrawElement> lines = build_gridlines(options, ticks, side, x, width, step);
     for (DrawElement& line : lines) {
         std::swap(line.x, line.y);
         std::swap(line.width, line.height);
@@ -64,7 +64,7 @@ void add_value_axis_gridlines(DetailsBuild& build, const ValueAxisLabelSet& set)
     const Side axis_side = *side_from_name(side_name(side));
     const AxisOptions& axis = build.model().axes.sides[axis_side];
     if (side != Side::Left && axis.enabled != true) return;
-    append_lines(build, horizontal_gridlines(axis.gridlines, set.ticks, side, build.plot.x, build.plot.width));
+    append_lines(build, horizontal_gridlines(axis.gridlines, set.ticks, side, build.plot.x, build.plot.width, set.step));
 }
 
 void add_category_gridlines(DetailsBuild& build) {
@@ -97,12 +97,12 @@ void add_percent_gridlines(DetailsBuild& build) {
     if (!step) return;
     const std::vector<TickPixel> ticks = percent_tick_pixels(*step, build.plot.y, build.plot.height);
     append_lines(build, horizontal_gridlines(gridline_options(build, Side::Left), ticks, Side::Left, build.plot.x,
-                                             build.plot.width));
+                                             build.plot.width, *step));
 }
 
 void add_bottom_value_gridlines(DetailsBuild& build, std::span<const TickPixel> ticks) {
     append_lines(build, build_gridlines(gridline_options(build, Side::Bottom), ticks, Side::Bottom, build.plot.y,
-                                        build.plot.height));
+                                        build.plot.height, build.layout.value_scale.step));
 }
 
 }  // namespace kg::chart

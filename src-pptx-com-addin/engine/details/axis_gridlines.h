@@ -29,9 +29,9 @@ struct ChartModel;
 struct DetailsBuild;
 
 // Gridlines across the plot width at the ticks' pixels (y), from x over
-// `width` pixels: build_gridlines turned on its side.
+// `width` pixels: build_gridlines turned on its side (`step` as there).
 std::vector<DrawElement> horizontal_gridlines(const GridlineOptions& options, std::span<const TickPixel> ticks,
-                                              Side side, double x, double width);
+                                              Side side, double x, double width, double step = 0);
 
 // The percentage ticks of a bar-Mekko axis: (i x step, offset + i x step /
 // 100 x length) for i = 0 .. floor(100.00000001 / step). None for a step that

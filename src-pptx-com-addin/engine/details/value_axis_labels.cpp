@@ -25,6 +25,7 @@ struct ValueLabelRun {
     Side side = Side::Left;
     ValueLabelFamily family = ValueLabelFamily::Beside;
     const Json* number_format = nullptr;
+    double step = 0;  // the tick step, which settles the decimal a tick stands for
 };
 
 void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, const ValueLabelRun& run) {
@@ -50,7 +51,8 @@ void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, con
 
     for (std::size_t i = 0; i < ticks.size(); ++i) {
         const TickPixel& tick = ticks[i];
-        const std::string key = gridline_value_key(tick.value);
+        // Only the labels beside the plot are looked up by value.
+        const std::string key = by_value ? tick_override_key(tick.value, run.step, axis.labels.value_keys) : "";
         if (axis.labels.tick_hidden(by_value, i, key)) continue;
         std::string text = format_number(tick.value, *run.number_format);
         double w = text_width(build, text, px, family);
@@ -157,7 +159,7 @@ void keep_value_labels_off_category_names(DetailsBuild& build) {
 }
 
 void add_value_axis_labels(DetailsBuild& build, const ValueAxisLabelSet& set) {
-    add_value_labels(build, set.ticks, {set.side, ValueLabelFamily::Beside, &set.number_format});
+    add_value_labels(build, set.ticks, {set.side, ValueLabelFamily::Beside, &set.number_format, set.step});
 }
 
 void add_bottom_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks) {

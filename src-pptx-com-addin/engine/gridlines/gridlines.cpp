@@ -19,13 +19,13 @@ std::optional<std::vector<double>> dash_pattern(const std::optional<std::string>
 }
 
 std::vector<DrawElement> build_gridlines(const GridlineOptions& options, std::span<const TickPixel> ticks,
-                                         Side side, double span_start, double span_length) {
+                                         Side side, double span_start, double span_length, double step) {
     static const GridlineStyle kNoPatch;
     std::vector<DrawElement> lines;
     const GridlineStyle& base = options.axis;
     for (std::size_t n = 0; n < ticks.size(); ++n) {
         const TickPixel& tick = ticks[n];
-        const auto found = options.overrides.find(gridline_value_key(tick.value));
+        const auto found = options.overrides.find(tick_override_key(tick.value, step, options.overrides));
         const GridlineStyle& patch = found == options.overrides.end() ? kNoPatch : found->second;
 
         if (!(patch.visible ? *patch.visible : base.visible.value_or(false))) continue;

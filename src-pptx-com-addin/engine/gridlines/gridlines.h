@@ -7,7 +7,8 @@
 //   dashArray   solid          used when present and not null
 //
 // A tick's override key is its value as the shortest plain decimal ("10",
-// "2.5", "0" for either zero): gridline_value_key of axis/tick_values.
+// "2.5", "0" for either zero): gridline_value_key of axis/tick_values; on a
+// value axis also the decimal the tick stands for (tick_override_key).
 #pragma once
 
 #include <cstdint>
@@ -24,9 +25,12 @@ namespace kg::chart {
 
 // Vertical gridlines, one per drawn tick, with ids "gridline-<side>-<n>" where
 // n is the tick's index in `ticks` (hidden ticks use up their index). Lines
-// run from `span_start` over `span_length` pixels; geometry in points.
+// run from `span_start` over `span_length` pixels; geometry in points. A
+// value axis passes its tick step: an override is then found under the
+// decimal its tick stands for too (tick_override_key); without a step, under
+// the tick value's own key only.
 std::vector<DrawElement> build_gridlines(const GridlineOptions& options, std::span<const TickPixel> ticks,
-                                         Side side, double span_start, double span_length);
+                                         Side side, double span_start, double span_length, double step = 0);
 
 // A dash text in multiples of the stroke width (0.5 when not a number above
 // 0): "5,5" at 0.5 gives (10, 10). None for a solid line: no text, or no

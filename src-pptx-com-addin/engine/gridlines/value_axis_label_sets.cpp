@@ -19,6 +19,7 @@ ValueAxisLabelSet primary_axis_label_set(const ValueAxisFrame& frame, Side side)
     set.side = side;
     set.ticks = ValueScale::on_plot(frame.scale, frame.plot, frame.context->model.horizontal).ticks();
     set.number_format = number_format_for_value(labels.number_format, frame.scale.step);
+    set.step = frame.scale.step;
     return set;
 }
 
@@ -31,6 +32,7 @@ std::optional<ValueAxisLabelSet> secondary_axis_label_set(const ValueAxisFrame& 
     set.side = side;
     set.ticks = ValueScale::on_plot(*scale, frame.plot, frame.context->model.horizontal).ticks();
     set.number_format = number_format_for_value(axis_number_format(options->labels), scale->step);
+    set.step = scale->step;
     return set;
 }
 

@@ -44,6 +44,7 @@ struct ValueAxisLabelSet {
     std::vector<TickPixel> ticks;  // ascending values
     Json number_format;            // already adjusted to the tick step
     Side side = Side::Left;        // top, left or right
+    double step = 0;               // the scale's tick step
 };
 
 // The left set first, then the right set.

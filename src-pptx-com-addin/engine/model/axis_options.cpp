@@ -46,8 +46,10 @@ AxisLabelOptions read_axis_label_options(const Json& labels) {
     for (const auto& [name, hidden] :
          {std::pair{"byValue", &o.hidden_values}, std::pair{"byIndex", &o.hidden_indexes}})
         if (const Json& patches = json_member(overrides, name); patches.is_object())
-            for (const auto& [key, patch] : patches.items())
+            for (const auto& [key, patch] : patches.items()) {
                 if (json_is_false(json_member(patch, "visible"))) hidden->insert(key);
+                if (hidden == &o.hidden_values) o.value_keys.insert(key);
+            }
     return o;
 }
 
@@ -131,9 +133,10 @@ ChartAxes read_chart_axes(const Json& document, bool horizontal, bool has_second
     return axes;
 }
 
-double ChartAxes::largest_label_font_size() const {
+double ChartAxes::largest_label_font_size(bool horizontal) const {
     std::optional<double> largest;
     for (Side side : {Side::Left, Side::Right, Side::Bottom, Side::Top}) {
+        if (horizontal && side == Side::Right) continue;
         const AxisOptions& axis = sides[side];
         if (axis.visible != true || axis.labels.visible == false) continue;
         const std::optional<double> size = axis.labels.font_size;

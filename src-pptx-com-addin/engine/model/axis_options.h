@@ -47,6 +47,9 @@ struct AxisLabelOptions {
     // The ticks whose `overrides.byValue.<value key>` or
     // `overrides.byIndex.<index>` sets `visible` false.
     std::set<std::string, std::less<>> hidden_values, hidden_indexes;
+    // Every key of `overrides.byValue`, hidden or not: which of a tick's two
+    // keys its entry is written under (tick_override_key).
+    std::set<std::string, std::less<>> value_keys;
 
     // Whether a tick's own override hides its label.
     bool tick_hidden(bool by_value, std::size_t index, std::string_view key) const;
@@ -136,8 +139,10 @@ struct ChartAxes {
     bool is_secondary(Side side) const { return secondary == side; }
     // The largest `labels.fontSize` above 0 of the axes whose `visible` is
     // true and whose `labels.visible` is not false (tried left, right,
-    // bottom, top); 12 when none qualifies. (`enabled` is not asked.)
-    double largest_label_font_size() const;
+    // bottom, top); 12 when none qualifies. (`enabled` is not asked.) A
+    // chart on its side draws no labels right of its plot, whatever that
+    // axis' id: its right axis is not asked.
+    double largest_label_font_size(bool horizontal) const;
 };
 
 // Read an `axes.<side>` object and its `labels`; null or a non-object gives

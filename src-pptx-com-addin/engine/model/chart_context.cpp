@@ -92,7 +92,7 @@ bool top_secondary_axis_drawn(const ChartModel& model) {
 }
 
 double largest_axis_label_font_size(const ChartContext& context) {
-    return context.model.axes.largest_label_font_size();
+    return context.model.axes.largest_label_font_size(context.model.horizontal);
 }
 
 double axis_label_edge_margin(const ChartContext& context) {

@@ -1,6 +1,6 @@
 // The chart build from document to sorted drawing: its two error texts, the
-// frame and painting order of every default chart, pies without axes, and the
-// entry variants.
+// frame and painting order of every default chart, pies without axes or axis
+// titles, and the entry variants.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -171,6 +171,30 @@ TEST(BuildChart, PiesDrawSlicesAndNoAxesWhateverTheirOrientation) {
     ASSERT_TRUE(bars.ok());
     EXPECT_TRUE(has_id_prefix(*bars, "axisLine-"));
     EXPECT_TRUE(has_id_prefix(*bars, "segment-"));
+}
+
+TEST(BuildChart, PiesDrawNoAxisTitlesAndKeepNoRoomForThem) {
+    // A pie has no axes: axis titles switched on in its document draw
+    // nothing, and the pie is as large as without them.
+    for (const char* type : {"pie", "donut"}) {
+        const Json plain = build_default_of(type);
+        Json titled = plain;
+        for (const char* side : {"left", "right", "bottom", "top"}) {
+            titled["axes"][side]["axisTitle"]["visible"] = true;
+            titled["axes"][side]["axisTitle"]["text"] = "Title";
+        }
+        const Result<ChartDrawing> with_titles = build_plain(titled);
+        const Result<ChartDrawing> without = build_plain(plain);
+        ASSERT_TRUE(with_titles.ok() && without.ok()) << type;
+        EXPECT_FALSE(has_id_prefix(*with_titles, "axisTitle-")) << type;
+        EXPECT_EQ(drawing_to_json(*with_titles), drawing_to_json(*without)) << type;
+    }
+    // A bar chart draws the same titles.
+    Json bars = build_default_of("stackedBar");
+    bars["axes"]["left"]["axisTitle"]["visible"] = true;
+    const Result<ChartDrawing> titled_bars = build_plain(bars);
+    ASSERT_TRUE(titled_bars.ok());
+    EXPECT_TRUE(has_id_prefix(*titled_bars, "axisTitle-left"));
 }
 
 TEST(BuildChart, DefaultPieAndDonutColourEachSliceAndTheDonutHasAHole) {

@@ -2,6 +2,9 @@
 // patterns in stroke widths.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "src-pptx-com-addin/engine/gridlines/gridlines.h"
@@ -52,6 +55,45 @@ TEST(GridlineKey, ShortestPlainDecimal) {
     EXPECT_EQ(gridline_value_key(0.1), "0.1");
     EXPECT_EQ(gridline_value_key(-0.0), "0");
     EXPECT_EQ(gridline_value_key(1e21), "1000000000000000000000");
+}
+
+TEST(GridlineKey, TheDecimalATickStandsFor) {
+    // min + i x step lands a hair beside the decimal; values that are not
+    // float noise keep their own digits.
+    const struct {
+        double value, step, decimal;
+    } cases[] = {
+        {3 * 0.2, 0.2, 0.6},                       // 0.6000000000000001
+        {-0.30000000000000004 + 4 * 0.1, 0.1, 0.1},  // 0.09999999999999998
+        {-0.3 + 3 * 0.1, 0.1, 0},                   // a zero of 5.6e-17
+        {0.25, 0.2, 0.25},                          // off the step's decimals, but no noise
+        {0.123456789, 0.001, 0.123456789},
+        {1e300, 1e299, 1e300},
+        {-7 * 0.05, 0.05, -0.35},
+        {3 * 0.2, 0, 3 * 0.2},  // no step, no rounding
+    };
+    for (const auto& c : cases) EXPECT_EQ(tick_decimal(c.value, c.step), c.decimal) << c.value << " by " << c.step;
+    EXPECT_TRUE(std::isnan(tick_decimal(NAN, 1)));
+
+    using Keys = std::set<std::string, std::less<>>;
+    EXPECT_EQ(tick_override_key(3 * 0.2, 0.2, Keys{"0.6"}), "0.6");
+    EXPECT_EQ(tick_override_key(3 * 0.2, 0.2, Keys{"0.6", "0.6000000000000001"}), "0.6000000000000001");
+    EXPECT_EQ(tick_override_key(3 * 0.2, 0.2, Keys{}), "0.6000000000000001");
+}
+
+TEST(BuildGridlines, AValueAxisFindsAnOverrideByTheDecimalItsTickShows) {
+    const Json options = {{"visible", true}, {"overrides", {{"0.6", {{"color", "#FF0000"}}}}}};
+    const std::vector<DrawElement> stepped =
+        build_gridlines(gridlines_of(options), ticks({0.4, 3 * 0.2}), Side::Left, 0, 1, 0.2);
+    ASSERT_EQ(stepped.size(), 2u);
+    EXPECT_EQ(stepped[0].stroke->color, "#AAAAAA");
+    EXPECT_EQ(stepped[1].stroke->color, "#FF0000");
+    EXPECT_EQ(stepped[1].key, "0.6000000000000001");  // the key the menus write stays the tick's own
+    // Without a step (category centres) only the exact key counts.
+    const std::vector<DrawElement> plain =
+        build_gridlines(gridlines_of(options), ticks({0.4, 3 * 0.2}), Side::Left, 0, 1);
+    ASSERT_EQ(plain.size(), 2u);
+    EXPECT_EQ(plain[1].stroke->color, "#AAAAAA");
 }
 
 TEST(BuildGridlines, ElementFromDefaults) {

@@ -2,15 +2,18 @@
 // the axis labels, on whole builds of our own documents: value ranges whose
 // middle labels are wider than their ends, on either side, on canvases from
 // narrow to wide; labels the drawing leaves out (hidden by value, in an axis
-// break), which take no room; stacks and waterfall columns that end on the
-// plot's edge.
+// break), which take no room; overrides keyed by the decimal a tick shows;
+// no room on a sideways bar chart's sides for value labels it never draws
+// there; stacks and waterfall columns that end on the plot's edge.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "src-pptx-com-addin/engine/axis/tick_values.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/engine/layout/cartesian_layout.h"
 #include "src-pptx-com-addin/engine/tests/layout_test_support.h"
@@ -208,18 +211,24 @@ TEST(ValueAxisRoom, LabelsTheDrawingLeavesOutTakeNoRoom) {
     // are the widest. Hidden by value, or in a break of the axis, they are
     // not drawn, and the room beside the plot is that of the widest label
     // drawn ("0.5", or the ends "0" and "1"), not of those left out.
+    // Ticks 3 x 0.05 and 7 x 0.05 come out as 0.15000000000000002 and
+    // 0.35000000000000003: keyed by the decimals they show, they are hidden
+    // all the same, in the room as in the drawing.
+    const Json hide = {{"visible", false}};
     const struct {
         const char* name;
         std::vector<double> values;
+        double step;
         Json breaks;
         Json by_value;
         std::vector<std::string> drawn;
     } cases[] = {
-        {"hidden by value", {0.05, 0.5, 0.95}, Json::array(),
-         {{"0.25", {{"visible", false}}}, {"0.75", {{"visible", false}}}}, {"0", "0.5", "1"}},
-        {"in an axis break", {0.05, 0.1, 0.95}, Json::array({{{"domainStart", 0.15}, {"domainEnd", 0.9}}}),
+        {"hidden by value", {0.05, 0.5, 0.95}, 0.25, Json::array(), {{"0.25", hide}, {"0.75", hide}}, {"0", "0.5", "1"}},
+        {"in an axis break", {0.05, 0.1, 0.95}, 0.25, Json::array({{{"domainStart", 0.15}, {"domainEnd", 0.9}}}),
          Json::object(), {"0", "1"}},
-        {"none left out", {0.05, 0.5, 0.95}, Json::array(), Json::object(), {"0", "0.25", "0.5", "0.75", "1"}},
+        {"none left out", {0.05, 0.5, 0.95}, 0.25, Json::array(), Json::object(), {"0", "0.25", "0.5", "0.75", "1"}},
+        {"hidden by the decimals shown", {0.05, 0.2, 0.38}, 0.05, Json::array(),
+         {{"0.05", hide}, {"0.15", hide}, {"0.25", hide}, {"0.35", hide}}, {"0", "0.1", "0.2", "0.3", "0.4"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,7 +239,7 @@ TEST(ValueAxisRoom, LabelsTheDrawingLeavesOutTakeNoRoom) {
         Json& axis = doc["axes"]["left"];
         axis["breaks"] = c.breaks;
         axis["labels"]["customTickInterval"] = nullptr;
-        axis["labels"]["preferredTickInterval"] = 0.25;
+        axis["labels"]["preferredTickInterval"] = c.step;
         axis["labels"]["numberFormat"]["customFormat"]["forceDecimals"] = false;
         axis["labels"]["overrides"]["byValue"] = c.by_value;
 
@@ -238,6 +247,139 @@ TEST(ValueAxisRoom, LabelsTheDrawingLeavesOutTakeNoRoom) {
         EXPECT_EQ(labels.texts, c.drawn);
         EXPECT_GT(labels.widest, 0);
         EXPECT_NEAR(labels.room, labels.widest, 1e-9);
+    }
+}
+
+// The tick values of a document's primary value axis, as the layout lays
+// them: min + i x step.
+std::vector<double> laid_tick_values(const Json& doc) {
+    std::vector<double> values;
+    const std::optional<ChartLayout> layout = layout_cartesian_chart(doc);
+    EXPECT_TRUE(layout);
+    if (layout)
+        for (const TickPixel& tick : layout->value_scale.ticks()) values.push_back(tick.value);
+    return values;
+}
+
+TEST(ValueAxisRoom, OverridesKeyedByTheDecimalATickShowsMeetThatTick) {
+    // An axis from -0.3 by 0.1: its minimum and most ticks come out a hair
+    // beside the decimals the labels show (0.09999999999999998 for 0.1). An
+    // override keyed by the decimal shown hides or restyles that label and
+    // its gridline; one keyed by the exact value (as the add-in's menus write
+    // it) still does, and wins where both are written.
+    Json doc = *default_document_for_type("stackedBar");
+    doc["seriesData"] = room_rows({"A", "B", "C"}, {{"S1", {-0.25, 0.1, 0.35}}});
+    doc["legend"]["position"] = "top";
+    Json& axis = doc["axes"]["left"];
+    axis["labels"]["customTickInterval"] = nullptr;
+    axis["labels"]["preferredTickInterval"] = 0.1;
+    axis["labels"]["numberFormat"]["customFormat"]["forceDecimals"] = false;
+    axis["gridlines"]["visible"] = true;
+    const std::vector<double> ticks = laid_tick_values(doc);
+    ASSERT_EQ(ticks.size(), 8u);
+    const std::string exact = gridline_value_key(ticks[4]);  // the tick labelled 0.1
+    ASSERT_NE(exact, "0.1");
+    ASSERT_NE(gridline_value_key(ticks[1]), "-0.2");
+
+    const Json hide = {{"visible", false}};
+    const Json red = {{"fontColor", "#FF0000"}};
+    const std::vector<std::string> all = {"-0.3", "-0.2", "-0.1", "0", "0.1", "0.2", "0.3", "0.4"};
+    const struct {
+        const char* name;
+        Json by_value;
+        Json gridline_overrides;
+        std::vector<std::string> drawn;
+        const char* red_label;  // the label drawn in red, if any
+        const char* red_line;   // the gridline drawn in red, if any
+    } cases[] = {
+        {"keys as shown", {{"-0.2", hide}, {"0.1", red}}, {{"0.1", {{"color", "#FF0000"}}}},
+         {"-0.3", "-0.1", "0", "0.1", "0.2", "0.3", "0.4"}, "0.1", "gridline-left-4"},
+        {"the exact key", {{exact, hide}}, {{exact, {{"color", "#FF0000"}}}},
+         {"-0.3", "-0.2", "-0.1", "0", "0.2", "0.3", "0.4"}, nullptr, "gridline-left-4"},
+        {"both keys: the exact one holds", {{exact, red}, {"0.1", hide}},
+         {{exact, {{"color", "#FF0000"}}}, {"0.1", {{"visible", false}}}}, all, "0.1", "gridline-left-4"},
+        {"a key no tick shows", {{"0.15", hide}}, {{"0.15", {{"color", "#FF0000"}}}}, all, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json d = doc;
+        d["axes"]["left"]["labels"]["overrides"]["byValue"] = c.by_value;
+        d["axes"]["left"]["gridlines"]["overrides"] = c.gridline_overrides;
+        std::vector<std::string> drawn, red_labels, red_lines;
+        for (const DrawElement& e : built_drawing(d).elements) {
+            if (e.id.starts_with("gridline-left-") && e.stroke && e.stroke->color == "#FF0000")
+                red_lines.push_back(e.id);
+            if (!e.id.starts_with("axisLabel-left-") || !e.visible || !e.text) continue;
+            drawn.push_back(e.text->text);
+            if (e.text->font_color == "#FF0000") red_labels.push_back(e.text->text);
+        }
+        EXPECT_EQ(drawn, c.drawn);
+        EXPECT_EQ(red_labels, c.red_label ? std::vector<std::string>{c.red_label} : std::vector<std::string>{});
+        EXPECT_EQ(red_lines, c.red_line ? std::vector<std::string>{c.red_line} : std::vector<std::string>{});
+        const LeftLabels labels = left_labels(d);
+        EXPECT_NEAR(labels.room, labels.widest, 1e-9);
+    }
+}
+
+// A bar chart on its side whose left or right axis object carries a value
+// range id: the labels left of the plot are the category names, none stand
+// right of it, and the room beside the plot follows: the names' width on the
+// left, nothing for labels on the right.
+TEST(ValueAxisRoom, ABarChartOnItsSideKeepsRoomOnlyWhereItDrawsLabels) {
+    const struct {
+        const char* name;
+        const char* type;
+        const char* side;
+        const char* id;
+    } cases[] = {
+        {"right primary", "stackedBar", "right", "primaryRange"},
+        {"right secondary, no series on it", "stackedBar", "right", "secondaryRange"},
+        {"right secondary with a line on it", "combo", "right", "secondaryRange"},
+        {"left primary", "stackedBar", "left", "primaryRange"},
+        {"left secondary", "combo", "left", "secondaryRange"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json doc = *default_document_for_type(c.type);
+        doc["seriesData"] = room_rows({"North America", "B", "Asia Pacific"}, {{"S1", {10, 20, 15}}, {"S2", {5, 8, 30}}});
+        doc["legend"]["position"] = "top";
+        lay_on_its_side(doc);
+        Json& axis = doc["axes"][c.side];
+        axis["id"] = c.id;
+        axis["visible"] = true;
+        axis["enabled"] = true;
+        axis["labels"]["visible"] = true;
+        // Value labels written so would need room of their own.
+        axis["labels"]["numberFormat"]["customFormat"]["postfix"] = " million units";
+
+        const ChartDrawing drawing = built_drawing(doc);
+        std::vector<std::string> left_texts;
+        for (const DrawElement& e : drawing.elements) {
+            EXPECT_FALSE(e.id.starts_with("axisLabel-right-")) << e.id;
+            if (e.id.starts_with("axisLabel-left-") && e.text) left_texts.push_back(e.text->text);
+        }
+        EXPECT_EQ(left_texts, (std::vector<std::string>{"North America", "B", "Asia Pacific"}));
+
+        const std::optional<ChartLayout> layout = layout_cartesian_chart(doc);
+        ASSERT_TRUE(layout);
+        const EdgeBand& right = layout->paddings.bands[Side::Right];
+        EXPECT_EQ(band_span(right, "rightLabel"), nullptr);
+        EXPECT_EQ(band_span(right, "rightAxisDistance"), nullptr);
+        const LeftLabels left = left_labels(doc);
+        EXPECT_GT(left.widest, 0);
+        EXPECT_NEAR(left.room, left.widest, 1e-9);
+
+        // Large labels on the right take no room anywhere (not even the
+        // margin along the canvas edge that follows the largest label
+        // font): the plot is where it is with that axis hidden.
+        if (std::string_view(c.side) != "right") continue;
+        doc["axes"]["right"]["labels"]["fontSize"] = 30;
+        Json hidden = doc;
+        hidden["axes"]["right"]["visible"] = false;
+        const std::optional<ChartLayout> large = layout_cartesian_chart(doc);
+        const std::optional<ChartLayout> without = layout_cartesian_chart(hidden);
+        ASSERT_TRUE(large && without);
+        EXPECT_EQ(large->plot_frame(), without->plot_frame());
     }
 }
 
