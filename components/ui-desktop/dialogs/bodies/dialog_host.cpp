@@ -33,13 +33,18 @@ std::string host_text_member(const Json& values, const char* key, const char* fa
     return it != values.end() && it->is_string() ? it->get<std::string>() : std::string(fallback);
 }
 
-void form_text_row(Ui& cell, DialogState& state, const FieldSpec& f) {
+// A form whose first control is a text box opens with the keys in it: what
+// is typed goes there at once (the name of New Name, a password), and Enter
+// is still the form's OK.
+void form_text_row(Ui& cell, DialogState& state, const FieldSpec& f, bool first_control) {
     cell.label(f.label);
     std::string text = form_value_text(state.values, f.key);
     auto edit = f.key == "text" ? toolkit::TextEdit::multiline(text).desired_rows(4) : toolkit::TextEdit::singleline(text);
     edit.id(cell.make_persistent_id("field").with(f.key)).desired_width(320).name(f.label);
     if (f.kind == FieldSpec::Kind::Password) edit.password(!state.show_password);
-    if (edit.show(cell).response.changed()) state.values[f.key] = text;
+    const toolkit::Response response = edit.show(cell).response;
+    if (first_control) cell.ctx().mark_first_focus(response);
+    if (response.changed()) state.values[f.key] = text;
     if (f.kind == FieldSpec::Kind::Password) toolkit::checkbox(cell, state.show_password, "Show password");
 }
 
@@ -173,9 +178,12 @@ void field_form(Ui& area, DialogState& state) {
                 case FieldSpec::Kind::Choice:
                     form.vertical([&](Ui& cell) { form_choice_row(cell, state, f); });
                     break;
-                default:
-                    form.vertical([&](Ui& cell) { form_text_row(cell, state, f); });
+                default: {
+                    const bool first_control = std::all_of(fields.begin(), fields.begin() + static_cast<std::ptrdiff_t>(i),
+                                                           [](const FieldSpec& before) { return before.kind == FieldSpec::Kind::Note; });
+                    form.vertical([&](Ui& cell) { form_text_row(cell, state, f, first_control); });
                     break;
+                }
             }
         }
     });
