@@ -367,8 +367,12 @@ Response ScrollArea::show(Ui& ui, const std::function<void(Ui&)>& add) const {
         }
     }
 
-    // The viewport takes its room in the layout, so what follows goes below it.
+    // The viewport takes its room in the layout, so what follows goes below it;
+    // the content's ids are its own: a region laid out after the area (a row
+    // of buttons under a list) never gives its widgets the ids of the
+    // content's (two check boxes that Tab could not tell apart).
     (void)ui.allocate_space({view.width, view.height});
+    (void)ui.take_auto_id();
     Response r = ui.interact(view, id.with("viewport"), Sense::hover());
     // The bar: a thumb as tall as the visible share, dragged to scroll.
     if (bar) {

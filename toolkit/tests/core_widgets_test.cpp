@@ -377,6 +377,31 @@ TEST(CoreWidgets, WhatFollowsAScrollAreaIsLaidOutBelowItsViewport) {
     EXPECT_GE(find_widget(out, "Below")->rect.y, find_widget(out, "list")->rect.bottom());
 }
 
+// The widgets of a scroll area's content and those of a row laid out after
+// it never share an id (a filter list's first value and its Clear button
+// did, and Tab from the last value came back to the first).
+TEST(CoreWidgets, AScrollAreasContentAndTheRowAfterItHaveIdsOfTheirOwn) {
+    bool on = true;
+    Widgets w([&](Ui& ui) {
+        ScrollArea::vertical("values").max_height(100).width(200).show(ui, [&](Ui& list) {
+            for (const char* value : {"apple", "fig"}) checkbox(list, on, value);
+        });
+        ui.horizontal([](Ui& row) {
+            row.button("Clear");
+            row.button("Apply");
+        });
+    });
+    w.frame();
+    const FullOutput out = w.frame();
+    std::vector<Id> ids;
+    for (const char* name : {"apple", "fig", "Clear", "Apply"}) {
+        const WidgetRecord* r = find_widget(out, name);
+        ASSERT_NE(r, nullptr) << name;
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), r->id), 0) << name;
+        ids.push_back(r->id);
+    }
+}
+
 TEST(CoreWidgets, ADefaultButtonKeepsItsOwnFillAndTextColourWhenHovered) {
     const Color accent{0.1f, 0.4f, 0.9f, 1}, white{1, 1, 1, 1};
     Widgets w([&](Ui& ui) {

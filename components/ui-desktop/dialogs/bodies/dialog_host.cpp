@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <variant>
+#include <vector>
 
 #include "components/ui-desktop/dialogs/bodies/dialog_apply.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_bodies.h"
@@ -42,7 +44,19 @@ void form_text_row(Ui& cell, DialogState& state, const FieldSpec& f, bool first_
     auto edit = f.key == "text" ? toolkit::TextEdit::multiline(text).desired_rows(4) : toolkit::TextEdit::singleline(text);
     edit.id(cell.make_persistent_id("field").with(f.key)).desired_width(320).name(f.label);
     if (f.kind == FieldSpec::Kind::Password) edit.password(!state.show_password);
+    // Enter anywhere is the form's OK: the note box does not take it as a
+    // line break too (the note would end in a stray one).
+    std::vector<toolkit::Event> enters;
+    auto& events = cell.ctx().input_mut().events_mut();
+    if (f.key == "text")
+        std::erase_if(events, [&](const toolkit::Event& e) {
+            const auto* k = std::get_if<toolkit::KeyEvent>(&e);
+            if (!k || k->key != toolkit::Key::Enter) return false;
+            enters.push_back(e);
+            return true;
+        });
     const toolkit::Response response = edit.show(cell).response;
+    events.insert(events.end(), enters.begin(), enters.end());
     if (first_control) cell.ctx().mark_first_focus(response);
     if (response.changed()) state.values[f.key] = text;
     if (f.kind == FieldSpec::Kind::Password) toolkit::checkbox(cell, state.show_password, "Show password");
