@@ -14,8 +14,9 @@
 # dialog refuses says why and leaves the focus in the field; a name made
 # in the Name Manager's New Name, whose name box has the keys as it opens,
 # shows in the manager it goes back to; Paste Special's letters choose
-# without Tab; Page Setup (Alt, P, S, P), Sort (Alt, A, S, S) and the
-# AutoFilter list (Alt+Down) are worked end to end by keys.
+# without Tab; Page Setup (Alt, P, S, P; its margins typed or stepped),
+# Sort (Alt, A, S, S) and the AutoFilter list (Alt+Down) are worked end to
+# end by keys.
 set -euo pipefail
 program=$1 client=$2
 . "$(dirname "$0")/control_session.sh"
@@ -290,13 +291,14 @@ key Escape
 eventually no_dialog || fail "Escape did not close Paste Special"
 
 # 11. Page Setup by its key tips, Alt, P, S, P (the P of a tab this ribbon
-# has not stops nothing): Tab reaches the left margin, Up raises it a
-# hundredth at a time, Enter sets the margins.
-margin_left_is() {
+# has not stops nothing): Tab reaches the left margin, which takes a number
+# typed; Tab sets it and goes on to the right margin, which Up raises a
+# hundredth at a time; Enter sets the margins.
+margin_is() {
     ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
 import json, sys
 d = json.load(sys.stdin)["result"]["dialog"]
-sys.exit(0 if d and abs(d["values"]["left"] - float(sys.argv[1])) < 1e-6 else 1)' "$1"
+sys.exit(0 if d and abs(d["values"][sys.argv[1]] - float(sys.argv[2])) < 1e-6 else 1)' "$1" "$2"
 }
 key AltLeft
 key P
@@ -305,11 +307,16 @@ key P
 eventually dialog_is "Page Setup" || fail "Alt, P, S, P opened no Page Setup: $(ask '{"method":"ui.inspect"}' | grep -o '"message":{[^}]*}')"
 seen=$(tab_walk 2)
 [ "$seen" = "[ Cancel  button][Left margin (in): drag_value]" ] || fail "Tab in Page Setup went $seen, not from OK to Cancel and the left margin"
+type_text 1.25
+key Tab
+expect_focus "Right margin (in): drag_value" "Tab from the left margin"
+eventually margin_is left 1.25 || fail "1.25 typed into the left margin did not set it: $(ask '{"method":"ui.inspect"}' | grep -o '"values":{[^}]*}')"
 for _ in 1 2 3; do key Up; done
-eventually margin_left_is 0.73 || fail "Up three times on the left margin did not make it 0.73: $(ask '{"method":"ui.inspect"}' | grep -o '"values":{[^}]*}')"
+eventually margin_is right 0.73 || fail "Up three times on the right margin did not make it 0.73: $(ask '{"method":"ui.inspect"}' | grep -o '"values":{[^}]*}')"
 key Enter
 eventually no_dialog || fail "Enter left Page Setup open"
-until_reply '{"method":"engine.journal"}' '"command":"pageLayout.margins","params":\{[^}]*"left":0\.73' "Enter in Page Setup set no left margin of 0.73"
+until_reply '{"method":"engine.journal"}' '"command":"pageLayout.margins","params":\{[^}]*"left":1\.25,"right":0\.73' \
+    "Enter in Page Setup did not set the left margin to 1.25 and the right to 0.73"
 
 # 12. Sort by its key tips, Alt, A, S, S, on a new sheet's list: the column
 # box Tab reaches takes the letter typed in place of its own, Space picks
