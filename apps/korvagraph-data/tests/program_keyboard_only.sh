@@ -27,6 +27,11 @@ key() {
     ask "{\"method\":\"ui.key\",\"params\":{\"key\":\"$1\"$mods}}" >/dev/null || fail "key $1 $*"
 }
 type_text() { ask "{\"method\":\"ui.text\",\"params\":{\"text\":\"$1\"}}" >/dev/null || fail "text $1"; }
+# Alt tapped, then the key tip's letters.
+key_tip() {
+    key AltLeft
+    for letter in "$@"; do key "$letter"; done
+}
 # The name and role of the widget that holds the keyboard focus in the last
 # frame ("Name role"), or nothing.
 focused() {
@@ -300,10 +305,7 @@ import json, sys
 d = json.load(sys.stdin)["result"]["dialog"]
 sys.exit(0 if d and abs(d["values"][sys.argv[1]] - float(sys.argv[2])) < 1e-6 else 1)' "$1" "$2"
 }
-key AltLeft
-key P
-key S
-key P
+key_tip P S P
 eventually dialog_is "Page Setup" || fail "Alt, P, S, P opened no Page Setup: $(ask '{"method":"ui.inspect"}' | grep -o '"message":{[^}]*}')"
 seen=$(tab_walk 2)
 [ "$seen" = "[ Cancel  button][Left margin (in): drag_value]" ] || fail "Tab in Page Setup went $seen, not from OK to Cancel and the left margin"
@@ -325,10 +327,7 @@ key F11 shift
 until_reply '{"method":"document.inspect"}' '"activeSheet":1,.*"name":"Sheet3"' "Shift+F11 made no new sheet active"
 for entry in A1:Name B1:Qty A2:apple B2:1 A3:pear B3:3 A4:fig B4:2; do run cell.set "{\"cell\":\"${entry%%:*}\",\"input\":\"${entry#*:}\"}"; done
 run selection.set '{"range":"A1:B4"}'
-key AltLeft
-key A
-key S
-key S
+key_tip A S S
 eventually dialog_is "Sort" || fail "Alt, A, S, S opened no Sort"
 seen=$(tab_walk 3)
 [[ $seen == *"[column text_edit]" ]] || fail "Tab in Sort went $seen, not to the column box"
