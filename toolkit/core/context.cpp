@@ -259,6 +259,7 @@ void Context::begin_frame(RawInput raw) {
     tab_closed_popup_.reset();
     modals_shown_.clear();
     default_controls_.clear();
+    first_focus_controls_.clear();
 
     // Drags end when no button is held any more.
     drag_stopped_id_.reset();
@@ -547,6 +548,10 @@ void Context::mark_default_control(const Response& response) {
     default_controls_.emplace_back(response.layer, response.id);
 }
 
+void Context::mark_first_focus(const Response& response) {
+    first_focus_controls_.emplace_back(response.layer, response.id);
+}
+
 std::optional<Id> Context::focused_region() const {
     if (!memory_.focused) return std::nullopt;
     for (const WidgetRecord& r : previous_records_)
@@ -657,8 +662,9 @@ void Context::settle_modal_focus() {
         }
         if (memory_.focused && on_layer(records_, *memory_.focused, layer)) continue;
         memory_.focused.reset();
-        for (const auto& [control_layer, id] : default_controls_)
-            if (control_layer == layer && !memory_.focused) memory_.focused = id;
+        for (const auto* marked : {&first_focus_controls_, &default_controls_})
+            for (const auto& [control_layer, id] : *marked)
+                if (control_layer == layer && !memory_.focused) memory_.focused = id;
         if (!memory_.focused)
             for (const WidgetRecord& r : records_)
                 if (r.layer == layer && r.sense.focusable && r.info.value_or(WidgetInfo{}).enabled) {

@@ -512,15 +512,20 @@ public:
     // A modal layer (a dialog over its backdrop) says so each frame it shows.
     // While one is open, Tab and Shift+Tab walk only the widgets of the top
     // one, wrapping at its ends. When it opens, the focus moves into it (to
-    // its default control, else its first focusable one) unless it is there
-    // already; when it closes, the focus goes back to the widget that held it
-    // before, if that is still shown. A control of an open one that holds
+    // the control marked to take it first, else its default control, else
+    // its first focusable one) unless it is there already; when it closes,
+    // the focus goes back to the widget that held it before, if that is
+    // still shown. A control of an open one that holds
     // the focus and is gone from a frame (a choice changed the dialog's
     // rows) hands it to the control now at its place in the dialog's order.
     void note_modal(LayerId layer);
     // The control Enter chooses in a modal layer (its OK): the focus starts
     // on it when the layer opens.
     void mark_default_control(const Response& response);
+    // The control a modal layer's keys start in, ahead of its default
+    // control (a form's first text box, so what is typed as it opens goes
+    // there, and Enter still reaches the default control).
+    void mark_first_focus(const Response& response);
     // Whether keyboard focus should be drawn: it came by Tab, not by a press.
     bool focus_visible() const { return focus_visible_; }
     // The whole rectangle of the focused widget as this frame laid it out,
@@ -676,6 +681,7 @@ private:
     std::optional<LayerId> modal_at_start_;  // the top one as this frame began
     std::vector<LayerId> modals_shown_;
     std::vector<std::pair<LayerId, Id>> default_controls_;
+    std::vector<std::pair<LayerId, Id>> first_focus_controls_;
     std::optional<std::pair<LayerId, Id>> field_left_by_enter_;
 
     // Interaction state across frames.

@@ -402,6 +402,13 @@ TextEditOutput TextEdit::show(Ui& ui) {
             st.cursor = word_at(ed.text(), ed.char_at({pos->x - o.x, pos->y - o.y}));
         }
     if (r.hovered()) ctx.set_cursor_icon(CursorIcon::Text);
+    // A single-line field the keys walk onto (Tab) selects its whole text, as
+    // a dialog's fields do: what is typed then replaces it, and Backspace
+    // clears it. A press or an asked-for cursor places the cursor instead.
+    if (!multiline_ && r.gained_focus_ && ctx.focus_visible() && !pressed_here && !set_cursor_) {
+        st.cursor = {ed.text().size(), 0};
+        st.desired_x.reset();
+    }
 
     // The keyboard, while focused: typed text and keys in the order they came.
     if (r.has_focus_) {

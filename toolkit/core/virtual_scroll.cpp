@@ -133,6 +133,9 @@ VirtualScrollArea::Output VirtualScrollArea::show(
     Ui inner = ui.child_ui(view_rect, Layout::top_down(Align::Min));
     inner.set_clip_rect(intersect(view_rect, ui.clip_rect()));
     add(inner, view);
+    // The content's ids stay its own: a region laid out after the area
+    // gets ids of its own.
+    (void)ui.take_auto_id();
 
     ui.ctx().data().insert_temp(id, st);
     Output out{ui.allocate_rect(area, Sense::hover()), view};

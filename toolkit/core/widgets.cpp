@@ -280,32 +280,67 @@ Response slider(Ui& ui, double& value, const SliderOptions& o) {
 Response drag_value(Ui& ui, double& value, const DragValueOptions& o) {
     const double lo = std::fmin(o.min, o.max), hi = std::fmax(o.min, o.max);
     const FontRequest font = ui.style().font(TextStyle::Button);
-    const std::string text = o.prefix + fixed_decimals(value, o.decimals) + o.suffix;
+    const Id id = ui.take_auto_id();
+    // A number typed while focused: the digits show in place of the value
+    // until Enter (or the focus leaving) sets it, or Escape drops them; a
+    // text that reads as no number leaves the value as it was.
+    const Id typed_id = id.with("typed");
+    std::optional<std::string> typed = ui.ctx().data().get_temp<std::string>(typed_id);
+    const std::string text = typed ? *typed : o.prefix + fixed_decimals(value, o.decimals) + o.suffix;
     const auto layout = ui.ctx().layout_text(text, font);
     const Point pad = ui.spacing().button_padding;
     const Size size{std::max(40.0, layout->size().width + 2 * pad.x),
                     std::max(ui.spacing().interact_size_y, layout->size().height + 2 * pad.y)};
     const Rect frame = ui.allocate_space(size);
     const Rect rect{frame.x, frame.y + (frame.height - size.height) / 2, size.width, size.height};
-    Response r = ui.interact(rect, ui.take_auto_id(), Sense::click_and_drag().without_keys());
+    Response r = ui.interact(rect, id, Sense::click_and_drag().without_keys());
     const double before = value;
+    const auto set_typed = [&] {
+        if (typed)
+            if (const auto number = parse_double(*typed); number && std::isfinite(*number)) value = *number;
+        typed.reset();
+    };
     if (ui.is_enabled()) {
         if (r.dragged()) value += r.drag_delta().x * o.speed;
         if (r.has_focus()) {
+            bool typing = typed.has_value();  // this frame: the arrows step nothing
+            for (const Event& e : ui.input().events()) {
+                typing = typing || typed.has_value();
+                if (const auto* t = std::get_if<TextEvent>(&e)) {
+                    for (const char c : t->text)
+                        if ((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')
+                            typed = typed.value_or("") + c;
+                        else if (c == ',')
+                            typed = typed.value_or("") + '.';
+                } else if (const auto* k = std::get_if<KeyEvent>(&e); k && k->pressed && typed) {
+                    if (k->key == Key::Backspace && !typed->empty()) typed->pop_back();
+                    if (k->key == Key::Enter) set_typed();
+                    if (k->key == Key::Escape) typed.reset();
+                }
+            }
             const double step = std::pow(10.0, -std::clamp(o.decimals, 0, 12));
-            if (ui.input().key_pressed(Key::ArrowRight) || ui.input().key_pressed(Key::ArrowUp)) value += step;
-            if (ui.input().key_pressed(Key::ArrowLeft) || ui.input().key_pressed(Key::ArrowDown)) value -= step;
+            typing = typing || typed.has_value();
+            if (!typing && (ui.input().key_pressed(Key::ArrowRight) || ui.input().key_pressed(Key::ArrowUp))) value += step;
+            if (!typing && (ui.input().key_pressed(Key::ArrowLeft) || ui.input().key_pressed(Key::ArrowDown))) value -= step;
+        } else if (ui.input().key_pressed(Key::Escape)) {
+            typed.reset();  // Escape took the focus away: what was typed goes too
+        } else {
+            set_typed();
         }
         if (std::isnan(value)) value = std::clamp(0.0, lo, hi);
         value = std::clamp(value, lo, hi);
+    } else {
+        typed.reset();
     }
+    if (typed) ui.ctx().data().insert_temp(typed_id, *typed);
+    else ui.ctx().data().remove<std::string>(typed_id);
     if (value != before) r.mark_changed();
     if (r.hovered() || r.dragged()) ui.ctx().set_cursor_icon(CursorIcon::ResizeHorizontal);
     const WidgetVisuals& wv = visuals_of(ui, r);
     const Painter p = ui.painter();
     p.rect_filled(rect, wv.rounding, wv.weak_bg_fill);
     p.rect_stroke(rect, wv.rounding, wv.bg_stroke);
-    const std::string now = o.prefix + fixed_decimals(value, o.decimals) + o.suffix;
+    const std::string now = typed ? *typed : o.prefix + fixed_decimals(value, o.decimals) + o.suffix;
     p.text({rect.x + rect.width / 2, rect.y + rect.height / 2}, Align2::center_center(), now, font, wv.fg_stroke.color);
     WidgetInfo info{WidgetType::DragValue, o.name, ui.is_enabled()};
     info.value = now;
@@ -367,8 +402,12 @@ Response ScrollArea::show(Ui& ui, const std::function<void(Ui&)>& add) const {
         }
     }
 
-    // The viewport takes its room in the layout, so what follows goes below it.
+    // The viewport takes its room in the layout, so what follows goes below it;
+    // the content's ids are its own: a region laid out after the area (a row
+    // of buttons under a list) never gives its widgets the ids of the
+    // content's (two check boxes that Tab could not tell apart).
     (void)ui.allocate_space({view.width, view.height});
+    (void)ui.take_auto_id();
     Response r = ui.interact(view, id.with("viewport"), Sense::hover());
     // The bar: a thumb as tall as the visible share, dragged to scroll.
     if (bar) {

@@ -76,7 +76,8 @@ struct DragValueOptions {
     std::string name;  // what accessibility calls it (the label beside it)
 };
 // A number that changes as the pointer drags across it (and by one step per
-// Left or Right key while focused).
+// Left or Right key while focused); a number typed while it is focused
+// replaces it on Enter or as the focus leaves (Escape drops what was typed).
 Response drag_value(Ui& ui, double& value, const DragValueOptions& options);
 
 // A region that shows a window onto its content and scrolls it: by the wheel

@@ -139,16 +139,20 @@ TEST(CoreContainers, ModalBackdropTakesThePointerFromWhatLiesUnder) {
 }
 
 // Tab and Shift+Tab stay inside an open modal, wrapping at its ends; the
-// focus moves into it as it opens (to its default control when it marks
-// one) and goes back to what held it when it closes.
+// focus moves into it as it opens (to the control it marks to take the
+// keys first, else to its default control when it marks one) and goes back
+// to what held it when it closes.
 TEST(CoreContainers, AModalKeepsTheTabWalkAndHandsTheFocusBack) {
     struct Case {
         int controls;
         int default_control;  // -1: none marked
         bool opener_stays;    // whether the widget focused before is still shown after
+        int first_focus = -1;  // -1: none marked
     };
-    for (const Case& c : {Case{1, -1, true}, Case{3, -1, true}, Case{3, 2, true}, Case{2, -1, false}, Case{0, -1, true}}) {
-        SCOPED_TRACE(::testing::Message() << c.controls << " controls, default " << c.default_control);
+    for (const Case& c : {Case{1, -1, true}, Case{3, -1, true}, Case{3, 2, true}, Case{2, -1, false}, Case{0, -1, true},
+                          Case{3, 2, true, 1}, Case{3, -1, true, 2}}) {
+        SCOPED_TRACE(::testing::Message() << c.controls << " controls, default " << c.default_control << ", first "
+                                          << c.first_focus);
         TestWindow w;
         bool modal = false, opener = true;
         w.app = [&](Context& ctx) {
@@ -164,6 +168,7 @@ TEST(CoreContainers, AModalKeepsTheTabWalkAndHandsTheFocusBack) {
                 for (int i = 0; i < c.controls; ++i) {
                     const Response r = ui.button("C" + std::to_string(i));
                     if (i == c.default_control) ctx.mark_default_control(r);
+                    if (i == c.first_focus) ctx.mark_first_focus(r);
                 }
             });
         };
@@ -178,11 +183,10 @@ TEST(CoreContainers, AModalKeepsTheTabWalkAndHandsTheFocusBack) {
         const FullOutput shown = w.frame();
         std::vector<Id> controls;
         for (int i = 0; i < c.controls; ++i) controls.push_back(*id_of(shown, "C" + std::to_string(i)));
-        const std::optional<Id> start =
-            c.controls == 0 ? std::nullopt : std::optional<Id>(controls[std::max(0, c.default_control)]);
+        const int from = c.first_focus >= 0 ? c.first_focus : std::max(0, c.default_control);
+        const std::optional<Id> start = c.controls == 0 ? std::nullopt : std::optional<Id>(controls[from]);
         EXPECT_EQ(w.ctx().memory().focused, start);
         // Tab from the last control wraps to the first; a whole round comes back.
-        const int from = std::max(0, c.default_control);
         for (int step = 1; c.controls > 0 && step <= c.controls + 1; ++step) {
             w.frame({key(Key::Tab)});
             EXPECT_EQ(w.ctx().memory().focused, controls[(from + step) % c.controls]) << "Tab " << step;

@@ -172,6 +172,34 @@ TEST(CoreTextEdit, LockedFocusStaysOnTab) {
     }
 }
 
+// A single-line field that Tab or Shift+Tab reaches selects its whole
+// text, so typing replaces it (a dialog's column box, a name); a field of
+// several lines keeps its cursor, and a click places it.
+TEST(CoreTextEdit, TabOntoAFieldSelectsItsText) {
+    TestWindow w;
+    std::string one = "ab", two = "abc", notes = "line";
+    w.app = [&](Context& c) {
+        Ui ui(c, LayerId::background(), Id::make("root"), c.screen_rect());
+        TextEdit::singleline(one).id(Id::make("one")).desired_width(80).show(ui);
+        TextEdit::singleline(two).id(Id::make("two")).desired_width(80).show(ui);
+        TextEdit::multiline(notes).id(Id::make("notes")).desired_width(80).show(ui);
+    };
+    w.frame();
+    w.ctx().memory().request_focus(Id::make("one"));
+    w.frame();
+    w.frame({k(Key::Tab), typed("x")});
+    EXPECT_EQ(two, "x");
+    w.frame({k(Key::Tab, kShift), typed("y")});
+    EXPECT_EQ(one, "y");
+    w.frame({k(Key::Tab)});
+    w.frame({k(Key::Tab), typed("z")});
+    EXPECT_EQ(notes, "zline");
+    // Reached by Tab again, the replaced text is selected whole once more.
+    w.frame({k(Key::Tab)});
+    w.frame({k(Key::Tab), k(Key::Backspace)});
+    EXPECT_EQ(two, "");
+}
+
 TEST(CoreTextEdit, UndoStepsGroupTypedWords) {
     Field f;
     f.frame({typed("h"), typed("ello")});

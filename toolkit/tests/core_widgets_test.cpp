@@ -8,6 +8,7 @@
 
 #include "base/number_text.h"
 #include "toolkit/core/tab_strip.h"
+#include "toolkit/core/text_edit.h"
 #include "toolkit/core/widgets.h"
 #include "toolkit/tests/core_test_support.h"
 
@@ -261,6 +262,40 @@ TEST(CoreWidgets, SliderAndDragValueFollowThePointerAndKeys) {
     EXPECT_EQ(gap, 19);
 }
 
+// A number typed into a focused drag value (a margin reached by Tab) sets
+// it on Enter or as Tab leaves it, a comma read as the point; letters are
+// not typed; Escape drops what was typed; while typing, the arrows step
+// nothing; a text that reads as no number leaves the value.
+TEST(CoreWidgets, ANumberTypedIntoADragValueSetsIt) {
+    double margin = 0.7;
+    std::string after;
+    Widgets w([&](Ui& ui) {
+        drag_value(ui, margin, {0.5, 0, 100, 2, "", "", "Left margin"});
+        TextEdit::singleline(after).id(Id::make("after")).show(ui);
+    });
+    w.frame();
+    w.frame({key(Key::Tab)});
+    struct Step {
+        std::vector<Event> events;
+        double expected;
+    };
+    const std::vector<Step> steps = {
+        {{TextEvent{"1.5"}, key(Key::ArrowUp), key(Key::Enter)}, 1.5},
+        {{TextEvent{"x2,25"}, key(Key::Backspace), key(Key::Enter)}, 2.2},
+        {{TextEvent{"-"}, key(Key::Enter)}, 2.2},
+        {{TextEvent{"3"}}, 2.2},
+        {{key(Key::Tab)}, 3},  // set as Tab takes the focus on
+        {{key(Key::Tab, true, Modifiers{.shift = true})}, 3},
+        {{TextEvent{"9"}}, 3},
+        {{key(Key::Escape)}, 3},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        w.frame(steps[i].events);
+        EXPECT_DOUBLE_EQ(margin, steps[i].expected) << "step " << i;
+    }
+    EXPECT_EQ(after, "");
+}
+
 TEST(CoreWidgets, ScrollAreaIsAnItemThatWhatFollowsGoesBelow) {
     Response after;
     Widgets w([&](Ui& ui) {
@@ -375,6 +410,31 @@ TEST(CoreWidgets, WhatFollowsAScrollAreaIsLaidOutBelowItsViewport) {
     w.frame();
     const FullOutput out = w.frame();
     EXPECT_GE(find_widget(out, "Below")->rect.y, find_widget(out, "list")->rect.bottom());
+}
+
+// The widgets of a scroll area's content and those of a row laid out after
+// it never share an id (a filter list's first value and its Clear button
+// did, and Tab from the last value came back to the first).
+TEST(CoreWidgets, AScrollAreasContentAndTheRowAfterItHaveIdsOfTheirOwn) {
+    bool on = true;
+    Widgets w([&](Ui& ui) {
+        ScrollArea::vertical("values").max_height(100).width(200).show(ui, [&](Ui& list) {
+            for (const char* value : {"apple", "fig"}) checkbox(list, on, value);
+        });
+        ui.horizontal([](Ui& row) {
+            row.button("Clear");
+            row.button("Apply");
+        });
+    });
+    w.frame();
+    const FullOutput out = w.frame();
+    std::vector<Id> ids;
+    for (const char* name : {"apple", "fig", "Clear", "Apply"}) {
+        const WidgetRecord* r = find_widget(out, name);
+        ASSERT_NE(r, nullptr) << name;
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), r->id), 0) << name;
+        ids.push_back(r->id);
+    }
 }
 
 TEST(CoreWidgets, ADefaultButtonKeepsItsOwnFillAndTextColourWhenHovered) {

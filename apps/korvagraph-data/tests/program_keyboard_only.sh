@@ -12,7 +12,11 @@
 # leaves for a new one keeps its selection for Ctrl+PageUp; Enter on a
 # dialog's category or radio button is the dialog's OK; Enter that a
 # dialog refuses says why and leaves the focus in the field; a name made
-# in the Name Manager's New Name shows in the manager it goes back to.
+# in the Name Manager's New Name, whose name box has the keys as it opens,
+# shows in the manager it goes back to; Paste Special's letters choose
+# without Tab; Page Setup (Alt, P, S, P; its margins typed or stepped),
+# Sort (Alt, A, S, S) and the AutoFilter list (Alt+Down) are worked end to
+# end by keys.
 set -euo pipefail
 program=$1 client=$2
 . "$(dirname "$0")/control_session.sh"
@@ -23,6 +27,11 @@ key() {
     ask "{\"method\":\"ui.key\",\"params\":{\"key\":\"$1\"$mods}}" >/dev/null || fail "key $1 $*"
 }
 type_text() { ask "{\"method\":\"ui.text\",\"params\":{\"text\":\"$1\"}}" >/dev/null || fail "text $1"; }
+# Alt tapped, then the key tip's letters.
+key_tip() {
+    key AltLeft
+    for letter in "$@"; do key "$letter"; done
+}
 # The name and role of the widget that holds the keyboard focus in the last
 # frame ("Name role"), or nothing.
 focused() {
@@ -245,7 +254,8 @@ eventually no_dialog || fail "Enter on the Values radio button left Paste Specia
 eventually cell_holds B1 '"input":"0.5"' || fail "Paste Special's values did not reach B1"
 cell_holds B1 '"bold":false' || fail "Paste Special's values pasted A1's bold too"
 
-# 9. Enter in New Name's empty name box refuses the name with a message
+# 9. New Name opens with the keys in its name box. Enter in the empty box
+# refuses the name with a message
 # under the dialog's title; once Enter has closed the message the focus is
 # back in the box (never nowhere): the name typed next reaches it, Enter
 # then defines it and goes back to the Name Manager, whose table lists it;
@@ -255,12 +265,7 @@ until_reply '{"method":"ui.inspect"}' '"name":"nameManager"' "Ctrl+F3 opened no 
 expect_focus "New… button" "Name Manager as it opens"
 key Enter
 until_reply '{"method":"ui.inspect"}' '"name":"defineName"' "Enter on New… opened no New Name"
-for _ in $(seq 1 10); do
-    focused_is "Name: text_edit" && break
-    key Tab
-    settle 1
-done
-expect_focus "Name: text_edit" "Tab through New Name"
+expect_focus "Name: text_edit" "New Name as it opens"
 key Enter
 until_reply '{"method":"ui.inspect"}' '"message":\{"text":"The name that you entered is not valid.","title":"New Name"\}' \
     "Enter in the empty name box said nothing"
@@ -278,6 +283,96 @@ key Escape
 eventually no_dialog || fail "Escape did not close the Name Manager"
 key Z ctrl
 until_reply '{"method":"document.inspect"}' '"names":\[\]' "Ctrl+Z did not take the new name back"
+
+# 10. Paste Special's letters choose without Tab: V the values, Alt+E
+# Transpose (the letters in its labels).
+key V ctrl alt
+eventually dialog_is "Paste Special" || fail "Ctrl+Alt+V opened no Paste Special the second time"
+key V
+until_reply '{"method":"ui.inspect"}' '"what":"values"' "V in Paste Special did not choose Values"
+key E alt
+until_reply '{"method":"ui.inspect"}' '"transpose":true' "Alt+E in Paste Special did not tick Transpose"
+key Escape
+eventually no_dialog || fail "Escape did not close Paste Special"
+
+# 11. Page Setup by its key tips, Alt, P, S, P (the P of a tab this ribbon
+# has not stops nothing): Tab reaches the left margin, which takes a number
+# typed; Tab sets it and goes on to the right margin, which Up raises a
+# hundredth at a time; Enter sets the margins.
+margin_is() {
+    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
+import json, sys
+d = json.load(sys.stdin)["result"]["dialog"]
+sys.exit(0 if d and abs(d["values"][sys.argv[1]] - float(sys.argv[2])) < 1e-6 else 1)' "$1" "$2"
+}
+key_tip P S P
+eventually dialog_is "Page Setup" || fail "Alt, P, S, P opened no Page Setup: $(ask '{"method":"ui.inspect"}' | grep -o '"message":{[^}]*}')"
+seen=$(tab_walk 2)
+[ "$seen" = "[ Cancel  button][Left margin (in): drag_value]" ] || fail "Tab in Page Setup went $seen, not from OK to Cancel and the left margin"
+type_text 1.25
+key Tab
+expect_focus "Right margin (in): drag_value" "Tab from the left margin"
+eventually margin_is left 1.25 || fail "1.25 typed into the left margin did not set it: $(ask '{"method":"ui.inspect"}' | grep -o '"values":{[^}]*}')"
+for _ in 1 2 3; do key Up; done
+eventually margin_is right 0.73 || fail "Up three times on the right margin did not make it 0.73: $(ask '{"method":"ui.inspect"}' | grep -o '"values":{[^}]*}')"
+key Enter
+eventually no_dialog || fail "Enter left Page Setup open"
+until_reply '{"method":"engine.journal"}' '"command":"pageLayout.margins","params":\{[^}]*"left":1\.25,"right":0\.73' \
+    "Enter in Page Setup did not set the left margin to 1.25 and the right to 0.73"
+
+# 12. Sort by its key tips, Alt, A, S, S, on a new sheet's list: the column
+# box Tab reaches takes the letter typed in place of its own, Space picks
+# Z to A, Enter sorts.
+key F11 shift
+until_reply '{"method":"document.inspect"}' '"activeSheet":1,.*"name":"Sheet3"' "Shift+F11 made no new sheet active"
+for entry in A1:Name B1:Qty A2:apple B2:1 A3:pear B3:3 A4:fig B4:2; do run cell.set "{\"cell\":\"${entry%%:*}\",\"input\":\"${entry#*:}\"}"; done
+run selection.set '{"range":"A1:B4"}'
+key_tip A S S
+eventually dialog_is "Sort" || fail "Alt, A, S, S opened no Sort"
+seen=$(tab_walk 3)
+[[ $seen == *"[column text_edit]" ]] || fail "Tab in Sort went $seen, not to the column box"
+type_text b
+until_reply '{"method":"ui.inspect"}' '"column":"B"' "the letter typed in the column box Tab reached did not replace its A"
+seen=$(tab_walk 3)
+[[ $seen == *"[Z to A radio_button]" ]] || fail "Tab from the column box went $seen, not to Z to A"
+key Space
+until_reply '{"method":"ui.inspect"}' '"order":"desc"' "Space did not pick Z to A"
+key Enter
+eventually no_dialog || fail "Enter left Sort open"
+for entry in A2:pear A3:fig A4:apple; do
+    eventually cell_holds "${entry%%:*}" "\"input\":\"${entry#*:}\"" || fail "the sort by B, Z to A, left ${entry%%:*} without ${entry#*:}"
+done
+
+# 13. AutoFilter (Ctrl+Shift+L) and its value list (Alt+Down): the search
+# box takes the keys, Tab walks the values, Clear Filter, Apply and the
+# sort buttons round to the box; Space unticks a value, Enter applies;
+# Enter on Clear Filter clears.
+run selection.set '{"range":"A1"}'
+key L ctrl shift
+until_reply '{"method":"ui.inspect"}' '"filterButtons":\[\{"cell":"A1"' "Ctrl+Shift+L showed no filter buttons"
+key Down alt
+until_reply '{"method":"ui.inspect"}' '"popup":\{"cell":"A1","kind":"filter"\}' "Alt+Down on A1 opened no filter list"
+expect_focus "Search text_edit" "the filter list as it opens"
+seen=$(tab_walk 9)
+[ "$seen" = "[(Select All) checkbox][apple checkbox][fig checkbox][pear checkbox][Clear Filter button][Apply button][↑  Sort Ascending button][↓  Sort Descending button][Search text_edit]" ] ||
+    fail "Tab in the filter list went $seen"
+seen=$(tab_walk 3)
+[ "$seen" = "[(Select All) checkbox][apple checkbox][fig checkbox]" ] || fail "Tab from the search box went $seen, not to fig"
+key Space
+key Enter
+until_reply '{"method":"engine.journal"}' '"command":"data.filterBy","params":\{"blanks":false,"column":"A","values":\["apple","pear"\]\}' \
+    "Space on fig and Enter did not filter A to apple and pear"
+until_reply '{"method":"ui.inspect"}' '"popup":null' "Enter left the filter list open"
+key Down alt
+until_reply '{"method":"ui.inspect"}' '"popup":\{"cell":"A1","kind":"filter"\}' "Alt+Down opened no filter list the second time"
+for _ in $(seq 1 10); do
+    focused_is "Clear Filter button" && break
+    key Tab
+    settle 1
+done
+expect_focus "Clear Filter button" "Tab through the filtered list"
+key Enter
+until_reply '{"method":"engine.journal"}' '"command":"data.filterBy","params":\{"clear":true,"column":"A"\}' "Enter on Clear Filter did not clear A's filter"
 
 quit_program
 echo "keyboard only: ok"

@@ -171,6 +171,45 @@ TEST(DialogHost, AFailedOkKeepsTheDialogWithTheErrorUnderItsTitle) {
     EXPECT_EQ(w.ui.message_box->first, "Rename Sheet");
 }
 
+// A form whose first control is a text box opens with the keys in it (New
+// Name's name; a password under its note): what is typed first lands there.
+// One that starts with a choice or a number keeps them on OK.
+TEST(DialogHost, AFormOpensWithTheKeysInItsFirstTextBox) {
+    struct Case {
+        const char* kind;
+        Json args;
+        const char* key;
+        bool typed_lands;
+    };
+    for (const Case& c : {Case{"defineName", Json::object(), "name", true},
+                          Case{"openPassword", Json{{"path", "/books/Budget.xlsx"}}, "password", true},
+                          Case{"rowHeight", Json::object(), "height", false}, Case{"pasteSpecial", Json::object(), "what", false}}) {
+        SCOPED_TRACE(c.kind);
+        HostWindow w;
+        w.open(c.kind, c.args);
+        ASSERT_TRUE(w.ui.dialog);
+        const Json before = w.ui.dialog->values.value(c.key, Json());
+        w.frame({toolkit::TextEvent{"Rate"}});
+        w.frame();
+        ASSERT_TRUE(w.ui.dialog);
+        EXPECT_EQ(w.ui.dialog->values.value(c.key, Json()), c.typed_lands ? Json("Rate") : before);
+        EXPECT_FALSE(w.ui.cell_edit);  // the keys stayed in the dialog
+    }
+}
+
+// Enter in a note's box is the form's OK, as anywhere in the form: the note
+// is made with the text typed and no line break after it.
+TEST(DialogHost, EnterInANotesBoxMakesTheNote) {
+    HostWindow w;
+    w.open("comment", Json{{"threaded", false}});
+    w.frame({toolkit::TextEvent{"Check the total"}});
+    w.key(toolkit::Key::Enter);
+    EXPECT_FALSE(w.ui.dialog);
+    w.open("comment", Json{{"threaded", false}});
+    ASSERT_TRUE(w.ui.dialog);
+    EXPECT_EQ(w.ui.dialog->values["text"], "Check the total");
+}
+
 TEST(DialogHost, TheNameManagersNewFormReturnsToItWhenClosed) {
     HostWindow w;
     w.open("nameManager");

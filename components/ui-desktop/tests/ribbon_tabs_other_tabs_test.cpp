@@ -464,6 +464,24 @@ TEST(FullRibbon, TabKeyTipsShowTheirLettersAndOpenTheirMenus) {
     EXPECT_EQ(d.ui.engine.prefs.formulaBar, !bar);
 }
 
+// The P of Page Layout, a tab this ribbon has not, keeps the tab shown and
+// lets its longer tips go on: P S P opens Page Setup, with no refusal
+// stopping the letters after P.
+TEST(FullRibbon, ATabKeyTipTheRibbonLacksLetsItsLongerTipsRun) {
+    Desk d;
+    d.ui.ui_state.ribbonTab = "Data";
+    d.ui.key_tips.typed = "";
+    d.frame();
+    for (toolkit::Key k : {toolkit::Key::P, toolkit::Key::S, toolkit::Key::P})
+        d.frame({toolkit::KeyEvent{k, std::nullopt, true, false, {}}, toolkit::KeyEvent{k, std::nullopt, false, false, {}}});
+    d.frame();
+    EXPECT_FALSE(d.ui.message_box) << d.ui.message_box->second;
+    ASSERT_TRUE(d.ui.dialog);
+    EXPECT_EQ(d.ui.dialog->kind, "pageSetup");
+    EXPECT_EQ(d.ui.ui_state.ribbonTab, "Data");
+    EXPECT_FALSE(d.ui.key_tips.typed);
+}
+
 TEST(FullRibbon, InsertedChartIdsAreWholeThirtyTwoBitNumbers) {
     EXPECT_EQ(inserted_chart_id(Json{{"chart", 7}}), 7u);
     EXPECT_EQ(inserted_chart_id(Json{{"chart", 4294967295.0}}), 4294967295u);

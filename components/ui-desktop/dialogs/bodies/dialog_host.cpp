@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <variant>
+#include <vector>
 
 #include "components/ui-desktop/dialogs/bodies/dialog_apply.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_bodies.h"
@@ -33,13 +35,30 @@ std::string host_text_member(const Json& values, const char* key, const char* fa
     return it != values.end() && it->is_string() ? it->get<std::string>() : std::string(fallback);
 }
 
-void form_text_row(Ui& cell, DialogState& state, const FieldSpec& f) {
+// A form whose first control is a text box opens with the keys in it: what
+// is typed goes there at once (the name of New Name, a password), and Enter
+// is still the form's OK.
+void form_text_row(Ui& cell, DialogState& state, const FieldSpec& f, bool first_control) {
     cell.label(f.label);
     std::string text = form_value_text(state.values, f.key);
     auto edit = f.key == "text" ? toolkit::TextEdit::multiline(text).desired_rows(4) : toolkit::TextEdit::singleline(text);
     edit.id(cell.make_persistent_id("field").with(f.key)).desired_width(320).name(f.label);
     if (f.kind == FieldSpec::Kind::Password) edit.password(!state.show_password);
-    if (edit.show(cell).response.changed()) state.values[f.key] = text;
+    // Enter anywhere is the form's OK: the note box does not take it as a
+    // line break too (the note would end in a stray one).
+    std::vector<toolkit::Event> enters;
+    auto& events = cell.ctx().input_mut().events_mut();
+    if (f.key == "text")
+        std::erase_if(events, [&](const toolkit::Event& e) {
+            const auto* k = std::get_if<toolkit::KeyEvent>(&e);
+            if (!k || k->key != toolkit::Key::Enter) return false;
+            enters.push_back(e);
+            return true;
+        });
+    const toolkit::Response response = edit.show(cell).response;
+    events.insert(events.end(), enters.begin(), enters.end());
+    if (first_control) cell.ctx().mark_first_focus(response);
+    if (response.changed()) state.values[f.key] = text;
     if (f.kind == FieldSpec::Kind::Password) toolkit::checkbox(cell, state.show_password, "Show password");
 }
 
@@ -173,9 +192,12 @@ void field_form(Ui& area, DialogState& state) {
                 case FieldSpec::Kind::Choice:
                     form.vertical([&](Ui& cell) { form_choice_row(cell, state, f); });
                     break;
-                default:
-                    form.vertical([&](Ui& cell) { form_text_row(cell, state, f); });
+                default: {
+                    const bool first_control = std::all_of(fields.begin(), fields.begin() + static_cast<std::ptrdiff_t>(i),
+                                                           [](const FieldSpec& before) { return before.kind == FieldSpec::Kind::Note; });
+                    form.vertical([&](Ui& cell) { form_text_row(cell, state, f, first_control); });
                     break;
+                }
             }
         }
     });

@@ -7,6 +7,7 @@
 #include "components/ui-desktop/keytips/keytip_table.h"
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
+#include "components/ui-desktop/state/ui_state.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "toolkit/core/widgets.h"
 
@@ -33,7 +34,12 @@ void run_menu_command(SpreadsheetUi& ui, toolkit::Context& ctx, const std::strin
 
 void carry_out_key_tip(SpreadsheetUi& ui, toolkit::Context& ctx, const KeyTipAction& action) {
     switch (action.kind) {
-        case 0: run_ui_command(ui, "ui.ribbonTab", Json{{"tab", action.text}}); break;
+        // A tab letter whose tab this ribbon does not have (Page Layout's P,
+        // Draw's JI) keeps the tab shown: its longer tips (P, S, P for Page
+        // Setup) still run, with no refusal stopping the sequence.
+        case 0:
+            if (is_ribbon_tab_name(action.text)) run_ui_command(ui, "ui.ribbonTab", Json{{"tab", action.text}});
+            break;
         case 1: run_menu_command(ui, ctx, action.text, Json::object()); break;
         case 2: open_dialog(ui, action.text, Json::object()); break;
         case 3:
