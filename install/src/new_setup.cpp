@@ -122,10 +122,18 @@ UpdateOutcome download_and_install_update(System& system, UpdateScope scope, con
         fs::remove_all(folder, ignored);
         return outcome;
     }
+    // Made afresh for this run, for this account only, whatever the process's
+    // file mode mask: the package lies there between its checks and the run
+    // of Windows Installer, and no one else may swap it in that time. A
+    // folder that could not be wiped (or a link left in its place) is
+    // refused, never used.
     const std::string folder = install_folder + "/updates";
     fs::remove_all(folder, ec);
-    fs::create_directories(folder, ec);
+    ec.clear();
+    fs::create_directories(install_folder, ec);
     if (ec) return {true, folder + ": " + error_text(ec)};
+    if (::mkdir(folder.c_str(), 0700) != 0) return {true, folder + ": " + error_text(errno)};
+    if (auto checked = check_private_folder(folder); !checked.ok()) return {true, checked.error().message};
     UpdateCheckResult check = fetch_update(system, feed_url, true, current_version, {}, folder);
     if (check.kind == UpdateCheckResult::Kind::Failed) return {true, check.message};
     if (check.kind == UpdateCheckResult::Kind::NoUpdate) {
@@ -133,6 +141,7 @@ UpdateOutcome download_and_install_update(System& system, UpdateScope scope, con
         fs::remove_all(folder, ignored);
         return {false, check.message};
     }
+    if (auto still = check_private_folder(folder); !still.ok()) return {true, still.error().message};
     auto run = system.msi.run({"/i", check.path, "/qn", "/norestart", "REBOOT=ReallySuppress",
                                "MSIRESTARTMANAGERCONTROL=Disable", "/l*v", folder + "/install.log"});
     if (!run.ok()) return {true, "running msiexec: " + run.error().message};
