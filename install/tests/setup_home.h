@@ -157,15 +157,17 @@ public:
         }
         urls.push_back(request.url);
         requests.push_back(request);
-        if (time_limit) routed.max_seconds = *time_limit;
+        if (time_limit && request.url.find(time_limit->first) != std::string::npos)
+            routed.max_seconds = time_limit->second;
         return platform::machine_downloader().download(routed);
     }
     std::vector<std::string> urls;
     // The requests as the updater made them, before routing.
     std::vector<platform::DownloadRequest> requests;
-    // A shorter time bound in place of the one asked for (a test of a
-    // transfer that never ends need not wait the updater's full bound).
-    std::optional<long> time_limit;
+    // A shorter time bound (seconds) in place of the one asked for, for the
+    // URLs that hold the text: a test of a transfer that never ends need not
+    // wait the updater's full bound, and the other downloads keep theirs.
+    std::optional<std::pair<std::string, long>> time_limit;
 
 private:
     int port_;

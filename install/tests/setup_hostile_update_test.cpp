@@ -177,7 +177,7 @@ TEST(HostileUpdateServer, NeverRunsATruncatedOrChangedSetup) {
 TEST(HostileUpdateServer, CutsATransferThatNeverEndsAtTheTimeBound) {
     const auto trickle = [](std::string path) {
         return [path](UpdateHome& h) {
-            h.downloader().time_limit = 1;
+            h.downloader().time_limit = {{path, 1L}};
             h.server().put_raw(path, {http_reply("200 OK", "Content-Length: 1000000\r\n", "{"), true});
         };
     };
@@ -240,7 +240,9 @@ TEST(UpdateLock, ASecondUpdateWhileOneRunsIsRefused) {
     System second = home.system();
     std::vector<int> statuses;
     std::size_t fetched_during = 0;
+    bool inside = false;  // a second run let through would run its setup here again
     home.runner.while_running = [&] {
+        if (std::exchange(inside, true)) return;
         const std::size_t before = home.downloader().urls.size();
         System other{second.registry, second.tasks, second.msi, second.signer, second.downloader, second.runner,
                      second.launcher, second_out, second_err, second.env, second.process_names, second.clock,
