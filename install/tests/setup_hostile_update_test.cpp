@@ -164,6 +164,13 @@ TEST(HostileUpdateServer, NeverRunsATruncatedOrChangedSetup) {
              h.server().put_raw("/kg/setup-1.9.17.exe", {http_reply("200 OK", "", setup.substr(0, setup.size() - 10))});
          },
          "the download does not match the feed's sha256; not installed", 2},
+        {"announced past the setup's bound",
+         [](UpdateHome& h) {
+             h.server().put_raw("/kg/setup-1.9.17.exe",
+                                {http_reply("200 OK", "Content-Length: " + std::to_string(kMaxSetupDownloadBytes + 1) + "\r\n",
+                                            "#!/bin/sh\n")});
+         },
+         "download of http://127.0.0.1/kg/setup-1.9.17.exe failed: curl: (63) Maximum file size exceeded", 2},
         {"more than the release",
          [setup](UpdateHome& h) { h.server().put("/kg/setup-1.9.17.exe", setup + "\nrm -rf \"$HOME\"\n"); },
          "the download does not match the feed's sha256; not installed", 2},
@@ -326,6 +333,46 @@ TEST(HostileLocalMachine, PerMachineDownloadsGoToAFolderOnlyThisAccountCanEnter)
     EXPECT_EQ(info.st_uid, ::geteuid());
     EXPECT_EQ(info.st_mode & 07777, 0700u);
     EXPECT_FALSE(fs::is_symlink(updates / "feed.json"));
+}
+
+// The private download folder is made only in a temporary folder where no
+// other account can rename or remove it (and swap the checked setup for
+// another before it runs): one others may write is refused unless it is
+// sticky, as is one that belongs to another account.
+TEST(HostileLocalMachine, RefusesATemporaryFolderOthersMayRearrange) {
+    const char* taken = ": others may replace what is in the temporary folder; not updating";
+    const struct {
+        const char* name;
+        fs::perms mode;
+        int owner;  // -1: this account
+        const char* refusal;
+    } cases[] = {
+        {"open to all", fs::perms::all, -1, taken},
+        {"open to the group", fs::perms::owner_all | fs::perms::group_all, -1, taken},
+        {"open to all and sticky", fs::perms::all | fs::perms::sticky_bit, -1, nullptr},
+        {"another account's", fs::perms::owner_all, 4711, ": the temporary folder belongs to another user; not updating"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UpdateHome home;
+        const fs::path tmp = home.root() / "tmp";
+        fs::permissions(tmp, c.mode);
+        // Only an administrator can give a folder away; elsewhere that case
+        // cannot be made.
+        if (c.owner >= 0 && ::chown(tmp.c_str(), static_cast<uid_t>(c.owner), static_cast<gid_t>(-1)) != 0) continue;
+        const int status = home.run({"update", "--quiet"});
+        (void)::chown(tmp.c_str(), ::geteuid(), static_cast<gid_t>(-1));
+        if (!c.refusal) {
+            EXPECT_EQ(status, 0) << home.err();
+            EXPECT_EQ(home.runner.runs.size(), 1u);
+            continue;
+        }
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(home.err(), "Korvagraph for PowerPoint: " + tmp.string() + c.refusal + "\n");
+        EXPECT_TRUE(home.downloader().urls.empty());
+        EXPECT_TRUE(home.runner.runs.empty());
+        EXPECT_TRUE(download_folders(home).empty());
+    }
 }
 
 // The new setup cut off in the middle of its install (here: killed as it
