@@ -9,6 +9,7 @@
 #include "install/src/registration.h"
 #include "install/src/registry_store.h"
 #include "install/src/update_command.h"
+#include "install/src/update_lock.h"
 #include "install/src/verify/minisign.h"
 #include "install/tests/update_home.h"
 #include "platform/process/process.h"
@@ -271,6 +272,42 @@ TEST(UpdateLock, ASecondUpdateWhileOneRunsIsRefused) {
     home.runner.while_running = nullptr;
     EXPECT_EQ(home.run({"update", "--quiet"}), 0) << home.err();
     EXPECT_EQ(home.runner.runs.size(), 2u);
+}
+
+// Per machine the runs share one download folder, which each begins by
+// wiping: while another run holds the lock, an update leaves that folder (and
+// the package another run is handing to Windows Installer) alone. A link
+// planted in the lock's place is refused, never followed.
+TEST(UpdateLock, StopsAPerMachineUpdateWhileAnotherHoldsIt) {
+    UpdateHome home;
+    const std::string programs = (home.root() / "programs").string();
+    const std::string folder = programs + "/Korvagraph";
+    home.env["ProgramW6432"] = programs;
+    auto machine = machine_store(home.registry);
+    ASSERT_TRUE(machine.write_string(product_key_path(), "Version", "1.9.16").ok());
+    ASSERT_TRUE(machine.write_string(product_key_path(), "InstallFolder", folder).ok());
+    write_text(folder + "/updates/update-1.9.17.msi", "another run's package");
+    {
+        auto held = take_update_lock(folder);
+        ASSERT_TRUE(held.ok()) << held.error().message;
+        EXPECT_EQ(home.run({"update", "--machine", "--quiet"}), 1);
+        EXPECT_EQ(home.err(), "Korvagraph for PowerPoint: another update of Korvagraph for PowerPoint is running; "
+                              "not updating\n");
+        EXPECT_EQ(slurp(folder + "/updates/update-1.9.17.msi"), "another run's package");
+        EXPECT_TRUE(home.downloader().urls.empty());
+    }
+    fs::remove(folder + "/update.lock");
+    const fs::path victim = home.root() / "victim.txt";
+    write_text(victim, "kept");
+    fs::create_symlink(victim, folder + "/update.lock");
+    EXPECT_EQ(home.run({"update", "--machine", "--quiet"}), 1);
+    EXPECT_EQ(home.err().find("Korvagraph for PowerPoint: " + folder + "/update.lock: "), 0u) << home.err();
+    EXPECT_EQ(slurp(victim), "kept");
+    EXPECT_TRUE(fs::exists(folder + "/updates/update-1.9.17.msi"));
+    // Once the lock is free the update goes ahead.
+    fs::remove(folder + "/update.lock");
+    EXPECT_EQ(home.run({"update", "--machine", "--quiet"}), 0) << home.err();
+    EXPECT_FALSE(fs::exists(folder + "/updates/update-1.9.17.msi"));
 }
 
 // The same between two processes, the second the built program: it refuses,
