@@ -280,12 +280,7 @@ TEST(UpdateLock, ASecondUpdateWhileOneRunsIsRefused) {
 // planted in the lock's place is refused, never followed.
 TEST(UpdateLock, StopsAPerMachineUpdateWhileAnotherHoldsIt) {
     UpdateHome home;
-    const std::string programs = (home.root() / "programs").string();
-    const std::string folder = programs + "/Korvagraph";
-    home.env["ProgramW6432"] = programs;
-    auto machine = machine_store(home.registry);
-    ASSERT_TRUE(machine.write_string(product_key_path(), "Version", "1.9.16").ok());
-    ASSERT_TRUE(machine.write_string(product_key_path(), "InstallFolder", folder).ok());
+    const std::string folder = home.install_for_machine();
     write_text(folder + "/updates/update-1.9.17.msi", "another run's package");
     {
         auto held = take_update_lock(folder);
@@ -315,8 +310,7 @@ TEST(UpdateLock, StopsAPerMachineUpdateWhileAnotherHoldsIt) {
 // as it found it (a run that changed nothing writes nothing back).
 TEST(UpdateLock, ASecondProgramRunIsRefusedAndLeavesTheRegistryFile) {
     UpdateHome home;
-    const fs::path data = home.root() / "data";
-    const std::string file = (data / "korvagraph" / "stand-ins" / "registry.json").string();
+    const std::string file = home.program_registry_file();
     home.keep_registry_in(file);
     std::optional<platform::ProgramRun> second;
     ino_t inode_before = 0, inode_after = 0;
@@ -324,10 +318,7 @@ TEST(UpdateLock, ASecondProgramRunIsRefusedAndLeavesTheRegistryFile) {
         struct stat info{};
         if (::stat(file.c_str(), &info) == 0) inode_before = info.st_ino;
         platform::RunLimits limits;
-        limits.environment = {{"HOME", (home.root() / "home").string()},
-                              {"XDG_DATA_HOME", data.string()},
-                              {"LOCALAPPDATA", (home.root() / "local").string()},
-                              {"TMPDIR", (home.root() / "tmp").string()}};
+        limits.environment = home.program_environment();
         auto ran = platform::run_program_limited(
             {KG_SETUP_PROGRAM, {"update", "--quiet", "--feed", "http://127.0.0.1:1/kg/feed.json"}, {}, 0}, limits);
         if (ran.ok()) second = *ran;
@@ -347,12 +338,7 @@ TEST(UpdateLock, ASecondProgramRunIsRefusedAndLeavesTheRegistryFile) {
 // to all, with a link where the feed goes) is wiped, never written through.
 TEST(HostileLocalMachine, PerMachineDownloadsGoToAFolderOnlyThisAccountCanEnter) {
     UpdateHome home;
-    const std::string programs = (home.root() / "programs").string();
-    home.env["ProgramW6432"] = programs;
-    auto machine = machine_store(home.registry);
-    ASSERT_TRUE(machine.write_string(product_key_path(), "Version", "1.9.16").ok());
-    ASSERT_TRUE(machine.write_string(product_key_path(), "InstallFolder", programs + "/Korvagraph").ok());
-    const fs::path updates = programs + "/Korvagraph/updates";
+    const fs::path updates = home.install_for_machine() + "/updates";
     fs::create_directories(updates);
     fs::permissions(updates, fs::perms::all);
     const fs::path victim = home.root() / "victim.txt";
@@ -418,19 +404,13 @@ TEST(HostileLocalMachine, RefusesATemporaryFolderOthersMayRearrange) {
 // registered and whole, its setup copy whole; the next update installs.
 TEST(HostileLocalMachine, AnInstallCutOffMidwayLeavesTheOldInstallWorking) {
     UpdateHome home;
-    const fs::path data = home.root() / "data";
-    const std::string file = (data / "korvagraph" / "stand-ins" / "registry.json").string();
-    home.keep_registry_in(file);
+    home.keep_registry_in(home.program_registry_file());
     home.runner.pass_through = true;
     home.runner.substitute_program = "/bin/sh";
     // 1 MiB: the carried images fit, the program's own copy does not.
     home.runner.substitute_args =
         std::vector<std::string>{"-c", "ulimit -c 0; ulimit -f 2048; exec \"$0\" /S", KG_SETUP_PROGRAM};
-    home.runner.environment = {{"HOME", (home.root() / "home").string()},
-                               {"USERPROFILE", (home.root() / "home").string()},
-                               {"XDG_DATA_HOME", data.string()},
-                               {"LOCALAPPDATA", (home.root() / "local").string()},
-                               {"TMPDIR", (home.root() / "tmp").string()}};
+    home.runner.environment = home.program_environment();
     ASSERT_GT(fs::file_size(KG_SETUP_PROGRAM), std::uintmax_t{2} << 20);
     const std::string registry_before = home.registry.save_text().value();
     const auto dll = registered_dll_path(home.registry);

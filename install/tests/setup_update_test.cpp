@@ -139,17 +139,11 @@ TEST(UpdateCommand, RunsTheCheckedSetupSilently) {
 // as a silent install. A command line it refuses is a failed update.
 TEST(UpdateCommand, RunsABuiltSetupAsTheNewRelease) {
     UpdateHome home;
-    const fs::path data = home.root() / "data";
-    const std::string file = (data / "korvagraph" / "stand-ins" / "registry.json").string();
     // The registry passes to and from the new setup through the file it reads.
-    home.keep_registry_in(file);
+    home.keep_registry_in(home.program_registry_file());
     home.runner.pass_through = true;
     home.runner.substitute_program = KG_SETUP_PROGRAM;
-    home.runner.environment = {{"HOME", (home.root() / "home").string()},
-                               {"USERPROFILE", (home.root() / "home").string()},
-                               {"XDG_DATA_HOME", data.string()},
-                               {"LOCALAPPDATA", (home.root() / "local").string()},
-                               {"TMPDIR", (home.root() / "tmp").string()}};
+    home.runner.environment = home.program_environment();
     const std::string before = *user_store(home.registry).read_string(product_key_path(), "Current");
 
     ASSERT_EQ(home.run({"update", "--quiet"}), 0) << home.err() << home.runner.output.second;
@@ -258,13 +252,7 @@ TEST(UpdateCommand, AFeedPastItsBoundStopsItsDownload) {
         SCOPED_TRACE(per_machine ? "per machine" : "per user");
         UpdateHome home;
         const std::string programs = (home.root() / "programs").string();
-        if (per_machine) {
-            auto machine = machine_store(home.registry);
-            home.env["ProgramW6432"] = programs;
-            ASSERT_TRUE(machine.write_string(product_key_path(), "Version", "1.9.16").ok());
-            ASSERT_TRUE(machine.write_string(product_key_path(), "InstallFolder", programs + "/Korvagraph").ok());
-            fs::create_directories(programs + "/Korvagraph");
-        }
+        if (per_machine) home.install_for_machine();
         home.server().put("/kg/feed.json", std::string(17u << 20, ' '));
         EXPECT_EQ(home.run(per_machine ? std::vector<std::string>{"update", "--machine"}
                                        : std::vector<std::string>{"update"}),
@@ -326,11 +314,7 @@ TEST(UpdateCommand, NotInstalledAndUpToDateAreNoFailures) {
 TEST(UpdateCommand, PerMachineHandsThePackageToWindowsInstaller) {
     UpdateHome home;
     const std::string programs = (home.root() / "programs").string();
-    home.env["ProgramW6432"] = programs;
-    auto machine = machine_store(home.registry);
-    ASSERT_TRUE(machine.write_string(product_key_path(), "Version", "1.9.16").ok());
-    ASSERT_TRUE(machine.write_string(product_key_path(), "InstallFolder", programs + "/Korvagraph").ok());
-    fs::create_directories(programs + "/Korvagraph");
+    home.install_for_machine();
     ASSERT_EQ(home.run({"update", "--machine", "--if-due"}), 0) << home.err();
     EXPECT_EQ(home.out(), "updated from 1.9.16 to 1.9.17\n");
     const std::string updates = programs + "/Korvagraph/updates";

@@ -5,10 +5,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/base64.h"
 #include "base/json.h"
+#include "install/src/registry_store.h"
 #include "install/src/verify/download_checks.h"
 #include "install/tests/setup_home.h"
 
@@ -52,6 +54,29 @@ struct UpdateHome : SetupHome {
             if (!loaded.ok()) return loaded.error();
             return {};
         };
+    }
+    // A per-machine install of 1.9.16 under "<root>/programs": its folder.
+    std::string install_for_machine() {
+        const std::string programs = (root() / "programs").string();
+        env["ProgramW6432"] = programs;
+        auto machine = machine_store(registry);
+        EXPECT_TRUE(machine.write_string(product_key_path(), "Version", "1.9.16").ok());
+        EXPECT_TRUE(machine.write_string(product_key_path(), "InstallFolder", programs + "/Korvagraph").ok());
+        fs::create_directories(programs + "/Korvagraph");
+        return programs + "/Korvagraph";
+    }
+    // Where a built program run from this home keeps the registry (the file
+    // the run and its new setup share), and the environment that leads it
+    // there and to this home's folders.
+    std::string program_registry_file() const {
+        return (root() / "data" / "korvagraph" / "stand-ins" / "registry.json").string();
+    }
+    std::vector<std::pair<std::string, std::string>> program_environment() const {
+        return {{"HOME", (root() / "home").string()},
+                {"USERPROFILE", (root() / "home").string()},
+                {"XDG_DATA_HOME", (root() / "data").string()},
+                {"LOCALAPPDATA", (root() / "local").string()},
+                {"TMPDIR", (root() / "tmp").string()}};
     }
     std::string last_log_line() const {
         const std::string log = slurp(folder() + "/update.log");
