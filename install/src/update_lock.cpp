@@ -29,9 +29,10 @@ Result<UpdateLock> take_update_lock(const std::string& install_folder) {
     std::error_code made;
     std::filesystem::create_directories(install_folder, made);
     const std::string path = install_folder + "/update.lock";
-    // Not inherited by the new setup the run starts, which must not keep the
+    // Only opened, never written (a lock needs no write access), and not
+    // inherited by the new setup the run starts, which must not keep the
     // lock once this run has ended.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd < 0) return failure(path + ": " + error_text(errno));
     UpdateLock lock(fd);
     struct stat info{};
