@@ -4,7 +4,9 @@
 #include <bit>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace kg {
 
@@ -19,19 +21,37 @@ namespace {
 class DepthLimitedBuilder {
 public:
     using Builder = nlohmann::detail::json_sax_dom_parser<Json>;
-    DepthLimitedBuilder(Json& root, int max_depth) : builder_(root, /*allow_exceptions=*/true), max_depth_(max_depth) {}
+    DepthLimitedBuilder(Json& root, const JsonLimits& limits)
+        : builder_(root, /*allow_exceptions=*/true), max_depth_(limits.max_depth), max_values_(limits.max_values),
+          unique_members_(limits.unique_members) {}
 
-    bool null() { return builder_.null(); }
-    bool boolean(bool v) { return builder_.boolean(v); }
-    bool number_integer(Json::number_integer_t v) { return builder_.number_integer(v); }
-    bool number_unsigned(Json::number_unsigned_t v) { return builder_.number_unsigned(v); }
-    bool number_float(Json::number_float_t v, const Json::string_t& text) { return builder_.number_float(v, text); }
-    bool string(Json::string_t& v) { return builder_.string(v); }
-    bool binary(Json::binary_t& v) { return builder_.binary(v); }
-    bool key(Json::string_t& v) { return builder_.key(v); }
-    bool start_object(std::size_t n) { return open() && builder_.start_object(n); }
-    bool start_array(std::size_t n) { return open() && builder_.start_array(n); }
-    bool end_object() { --depth_; return builder_.end_object(); }
+    bool null() { return counted() && builder_.null(); }
+    bool boolean(bool v) { return counted() && builder_.boolean(v); }
+    bool number_integer(Json::number_integer_t v) { return counted() && builder_.number_integer(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return counted() && builder_.number_unsigned(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t& text) {
+        return counted() && builder_.number_float(v, text);
+    }
+    bool string(Json::string_t& v) { return counted() && builder_.string(v); }
+    bool binary(Json::binary_t& v) { return counted() && builder_.binary(v); }
+    bool key(Json::string_t& v) {
+        if (unique_members_ && !members_.back().insert(v).second) {
+            duplicate_ = v;
+            return false;
+        }
+        return builder_.key(v);
+    }
+    bool start_object(std::size_t n) {
+        if (!counted() || !open()) return false;
+        if (unique_members_) members_.emplace_back();
+        return builder_.start_object(n);
+    }
+    bool start_array(std::size_t n) { return counted() && open() && builder_.start_array(n); }
+    bool end_object() {
+        --depth_;
+        if (unique_members_) members_.pop_back();
+        return builder_.end_object();
+    }
     bool end_array() { --depth_; return builder_.end_array(); }
     template <class Exception>
     bool parse_error(std::size_t at, const std::string& token, const Exception& e) {
@@ -42,6 +62,8 @@ public:
     }
 
     bool too_deep() const { return too_deep_; }
+    bool too_many() const { return too_many_; }
+    const std::optional<std::string>& duplicate() const { return duplicate_; }
     // The byte offset of the token the parse stopped on, when it stopped on one.
     std::optional<std::size_t> token_start() const { return token_start_; }
 
@@ -50,11 +72,23 @@ private:
         if (++depth_ > max_depth_) too_deep_ = true;
         return !too_deep_;
     }
+    bool counted() {
+        if (++values_ > max_values_) too_many_ = true;
+        return !too_many_;
+    }
 
     Builder builder_;
     int max_depth_;
+    std::size_t max_values_;
+    bool unique_members_;
     int depth_ = 0;
+    std::size_t values_ = 0;
     bool too_deep_ = false;
+    bool too_many_ = false;
+    // The member names of each object open, innermost last (only when
+    // members must be unique).
+    std::vector<std::set<std::string>> members_;
+    std::optional<std::string> duplicate_;
     std::optional<std::size_t> token_start_;
 };
 
@@ -88,29 +122,37 @@ Result<Json> parse_json(std::string_view text, const JsonLimits& limits) {
                                            std::to_string(limits.max_bytes) + " bytes"};
     }
     Json value;
-    DepthLimitedBuilder builder(value, limits.max_depth);
+    DepthLimitedBuilder builder(value, limits);
+    // The refusals the builder stopped the parse for, before the parser's own.
+    auto builder_refusal = [&]() -> std::optional<Error> {
+        if (builder.too_deep())
+            return Error{"json_too_deep",
+                         "JSON nesting exceeds the limit of " + std::to_string(limits.max_depth) + " levels"};
+        if (builder.too_many())
+            return Error{"json_too_many_values",
+                         "JSON holds more than " + std::to_string(limits.max_values) + " values"};
+        if (const auto& name = builder.duplicate()) {
+            // A long name is shown by its start.
+            const std::size_t shown = std::min<std::size_t>(name->size(), 64);
+            return Error{"json_duplicate_member",
+                         "an object names the member " + dump_compact(Json(name->substr(0, shown))) +
+                             (shown < name->size() ? " (cut)" : "") + " twice"};
+        }
+        return std::nullopt;
+    };
     try {
         using Input = nlohmann::detail::iterator_input_adapter<const char*>;
         nlohmann::detail::parser<Json, Input> parser(Input(text.data(), text.data() + text.size()), nullptr,
                                                      /*allow_exceptions=*/true, /*skip_comments=*/false);
         const bool read = parser.sax_parse(&builder, /*strict=*/true);
-        if (builder.too_deep()) {
-            return Error{"json_too_deep", "JSON nesting exceeds the limit of " +
-                                              std::to_string(limits.max_depth) + " levels"};
-        }
+        if (auto refused = builder_refusal()) return *refused;
         if (!read) return Error{"invalid_json", "the JSON text could not be read"};
         return value;
     } catch (const Json::parse_error& e) {
-        if (builder.too_deep()) {
-            return Error{"json_too_deep", "JSON nesting exceeds the limit of " +
-                                              std::to_string(limits.max_depth) + " levels"};
-        }
+        if (auto refused = builder_refusal()) return *refused;
         return Error{"invalid_json", parse_stop_text(text, e.byte)};
     } catch (const Json::exception& e) {
-        if (builder.too_deep()) {
-            return Error{"json_too_deep", "JSON nesting exceeds the limit of " +
-                                              std::to_string(limits.max_depth) + " levels"};
-        }
+        if (auto refused = builder_refusal()) return *refused;
         if (e.id == kNumberOverflow) {
             const std::size_t at = std::min(builder.token_start().value_or(text.size()), text.size());
             return Error{"invalid_json", "not valid JSON: a number out of range at " + place_text(text, at)};

@@ -34,11 +34,20 @@ using Json = nlohmann::json;
 struct JsonLimits {
     std::size_t max_bytes = 64u << 20;  // longest text accepted
     int max_depth = 256;                // deepest nesting of arrays and objects
+    // Most values (each array, object, string, number, true, false and null,
+    // at any depth): a text of a few values kept small in memory whatever
+    // its length allows (sixteen megabytes of "[0,0,..." are eight million).
+    std::size_t max_values = static_cast<std::size_t>(-1);
+    // Refuse an object that names one member twice: where readers differ on
+    // which of the two counts, a signed or checked text would say two things.
+    bool unique_members = false;
 };
 
-// Parses outside input. Never throws: malformed text, text over max_bytes and
-// nesting beyond max_depth come back as errors with the codes "invalid_json",
-// "json_too_large" and "json_too_deep".
+// Parses outside input. Never throws: malformed text, text over max_bytes,
+// nesting beyond max_depth, more than max_values values and (when asked) a
+// member named twice come back as errors with the codes "invalid_json",
+// "json_too_large", "json_too_deep", "json_too_many_values" and
+// "json_duplicate_member".
 Result<Json> parse_json(std::string_view text, const JsonLimits& limits = {});
 
 // Equality where the kind of number matters: 1 and 1.0 differ, as do an

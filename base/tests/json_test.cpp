@@ -54,6 +54,34 @@ TEST(ParseJson, RefusesDeepNesting) {
     EXPECT_EQ(parse_json(R"({"a":{"b":{"c":{}}}})", limits).error().code, "json_too_deep");
 }
 
+// Bounds on what a short text may hold, and on members named twice, each
+// only where asked: every value counts (nested ones too), and a name repeats
+// only within one object.
+TEST(ParseJson, RefusesTooManyValuesAndRepeatedMembersWhereAsked) {
+    JsonLimits limits;
+    limits.max_values = 5;
+    limits.unique_members = true;
+    const struct {
+        const char* text;
+        const char* code;
+    } cases[] = {
+        {R"([1,"a",null,{}])", nullptr},            // five values with the outer array
+        {R"([1,"a",null,{},true])", "json_too_many_values"},
+        {R"({"a":[[[[0]]]]})", "json_too_many_values"},
+        {R"({"a":{"b":1},"b":{"a":2}})", nullptr},  // the same names in other objects
+        {R"({"a":1,"a":1})", "json_duplicate_member"},
+        {R"([{"x":{},"x":0}])", "json_duplicate_member"},
+    };
+    for (const auto& c : cases) {
+        auto r = parse_json(c.text, limits);
+        EXPECT_EQ(r.ok() ? "" : r.error().code, c.code ? c.code : "") << c.text;
+    }
+    EXPECT_EQ(parse_json(R"({"b":{"a":1,"a":2}})", limits).error().message, R"(an object names the member "a" twice)");
+    EXPECT_EQ(parse_json(R"([0,0,0,0,0,0])", limits).error().message, "JSON holds more than 5 values");
+    // Without the asking, the last of two members counts, as it always did.
+    EXPECT_EQ(dump_compact(*parse_json(R"({"a":1,"a":2})")), R"({"a":2})");
+}
+
 TEST(ParseJson, RefusesOversizedInput) {
     JsonLimits limits;
     limits.max_bytes = 10;

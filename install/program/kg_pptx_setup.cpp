@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "base/env_lookup.h"
 #include "base/file_replace.h"
@@ -44,6 +45,12 @@ void release_carried_pages(std::string_view piece) {
 int main(int argc, char** argv) {
     try {
         kg::platform::MemoryRegistry registry;
+        // The registry as this run last read it from its file or wrote it
+        // there, when the two held the same: a run that changed nothing
+        // since leaves the file alone, so a run that ends without changing
+        // anything (an update refused while another runs) never writes back
+        // what it read over what another run wrote in the meantime.
+        std::optional<std::string> synced;
         const std::string registry_path = kg::platform::registry_file_path();
         if (!registry_path.empty()) {
             // No file is an empty registry; one that cannot be read is not
@@ -62,6 +69,7 @@ int main(int argc, char** argv) {
             if (loaded.ok())
                 for (const std::string& dropped : *loaded)
                     std::cerr << "Korvagraph for PowerPoint: " << registry_path << ": " << dropped << '\n';
+            if (loaded.ok() && loaded->empty()) synced = registry.save_text().value_or(std::string());
         }
         std::error_code ec;
         std::string temp = std::filesystem::temp_directory_path(ec).string();
@@ -102,7 +110,10 @@ int main(int argc, char** argv) {
             if (!text.ok()) return text.error();
             std::error_code made;
             std::filesystem::create_directories(std::filesystem::path(registry_path).parent_path(), made);
-            return kg::replace_file(registry_path, *text);
+            if (synced == *text) return {};
+            if (auto written = kg::replace_file(registry_path, *text); !written.ok()) return written;
+            synced = *text;
+            return {};
         };
         if (!registry_path.empty()) {
             // A setup this run starts (an update) keeps the same file.
@@ -110,6 +121,7 @@ int main(int argc, char** argv) {
             system.reload_registry = [&]() -> kg::Result<void> {
                 auto loaded = registry.load_file(registry_path);
                 if (!loaded.ok()) return loaded.error();
+                synced = loaded->empty() ? registry.save_text().value_or(std::string()) : std::optional<std::string>();
                 return {};
             };
         }

@@ -34,6 +34,22 @@ Result<void> check_private_folder(const std::string& folder) {
     return {};
 }
 
+// A folder to make the private download folder in: where another account
+// may rename or remove what this one makes (a folder others may write that is
+// not sticky, or one that belongs to another account, which may do so
+// always), the checked setup could be swapped for another between its checks
+// and its run, however private the folder made in it.
+Result<void> check_temporary_folder(const std::string& folder) {
+    struct stat info{};
+    if (::stat(folder.c_str(), &info) != 0) return failure(folder + ": " + error_text(errno));
+    if (!S_ISDIR(info.st_mode)) return failure(folder + ": not a folder; not updating");
+    if (info.st_uid != ::geteuid() && info.st_uid != 0)
+        return failure(folder + ": the temporary folder belongs to another user; not updating");
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (info.st_mode & S_ISVTX) == 0)
+        return failure(folder + ": others may replace what is in the temporary folder; not updating");
+    return {};
+}
+
 // The download folders an update ended part way left (killed while it
 // downloaded, with up to the whole setup inside): this user's own folders
 // of the name this program gives them, made by a process no longer running.
@@ -63,6 +79,7 @@ Result<std::string> make_download_folder(const System& system) {
     std::error_code ec;
     fs::create_directories(system.temp_folder, ec);
     if (ec) return failure(error_text(ec));
+    if (auto safe = check_temporary_folder(system.temp_folder); !safe.ok()) return safe.error();
     const std::string prefix = "kg-pptx-update-" + ascii_lower(product_word) + "-";
     delete_folders_of_ended_updates(system, prefix);
     std::string pattern = system.temp_folder + "/" + prefix + std::to_string(system.pid) + "-XXXXXX";
@@ -122,10 +139,18 @@ UpdateOutcome download_and_install_update(System& system, UpdateScope scope, con
         fs::remove_all(folder, ignored);
         return outcome;
     }
+    // Made afresh for this run, for this account only, whatever the process's
+    // file mode mask: the package lies there between its checks and the run
+    // of Windows Installer, and no one else may swap it in that time. A
+    // folder that could not be wiped (or a link left in its place) is
+    // refused, never used.
     const std::string folder = install_folder + "/updates";
     fs::remove_all(folder, ec);
-    fs::create_directories(folder, ec);
+    ec.clear();
+    fs::create_directories(install_folder, ec);
     if (ec) return {true, folder + ": " + error_text(ec)};
+    if (::mkdir(folder.c_str(), 0700) != 0) return {true, folder + ": " + error_text(errno)};
+    if (auto checked = check_private_folder(folder); !checked.ok()) return {true, checked.error().message};
     UpdateCheckResult check = fetch_update(system, feed_url, true, current_version, {}, folder);
     if (check.kind == UpdateCheckResult::Kind::Failed) return {true, check.message};
     if (check.kind == UpdateCheckResult::Kind::NoUpdate) {
@@ -133,6 +158,7 @@ UpdateOutcome download_and_install_update(System& system, UpdateScope scope, con
         fs::remove_all(folder, ignored);
         return {false, check.message};
     }
+    if (auto still = check_private_folder(folder); !still.ok()) return {true, still.error().message};
     auto run = system.msi.run({"/i", check.path, "/qn", "/norestart", "REBOOT=ReallySuppress",
                                "MSIRESTARTMANAGERCONTROL=Disable", "/l*v", folder + "/install.log"});
     if (!run.ok()) return {true, "running msiexec: " + run.error().message};

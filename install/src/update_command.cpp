@@ -15,6 +15,7 @@
 #include "install/src/office_repair.h"
 #include "install/src/registration.h"
 #include "install/src/uninstall.h"
+#include "install/src/update_lock.h"
 #include "install/src/versions.h"
 
 namespace kg::setup {
@@ -100,11 +101,18 @@ Result<void> update_for_user(System& system, bool quiet, const std::string& feed
         say(system, quiet, *reason);
         return {};
     }
-    if (if_due) {
-        const std::uint64_t now = unix_now(system);
-        if (!is_check_due(user.read_string(product_key_path(), "LastCheck"), now)) return {};
-        if (auto w = user.write_string(product_key_path(), "LastCheck", std::to_string(now)); !w.ok()) return w;
+    const std::uint64_t now = unix_now(system);
+    if (if_due && !is_check_due(user.read_string(product_key_path(), "LastCheck"), now)) return {};
+    // From here on the run changes the install: one run at a time. A run
+    // that finds another going fails (it checked nothing) and leaves the
+    // four-hour window where it was.
+    auto lock = take_update_lock(*folder);
+    if (!lock.ok()) {
+        log("failed: " + lock.error().message);
+        return lock.error();
     }
+    if (if_due)
+        if (auto w = user.write_string(product_key_path(), "LastCheck", std::to_string(now)); !w.ok()) return w;
     std::optional<std::string> settings_reason;
     if (!check_now) settings_reason = settings_block_reason(user);
 
@@ -157,6 +165,11 @@ Result<void> update_for_machine(System& system, bool quiet, const std::string& f
         log(*reason);
         say(system, quiet, *reason);
         return {};
+    }
+    auto lock = take_update_lock(*folder);
+    if (!lock.ok()) {
+        log("failed: " + lock.error().message);
+        return lock.error();
     }
     const UpdateOutcome outcome =
         download_and_install_update(system, UpdateScope::Machine, feed_url, *version, {}, *folder);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,6 +37,15 @@ using kg::test_files::write_text;
 
 inline fs::path signed_data(std::string_view name) { return fs::path(KG_TEST_DATA_DIR) / "signed" / name; }
 
+// What the server answers for a path besides a whole file: bytes sent as
+// they stand (a status line, headers and as much of a body as wanted), then
+// the connection closed, or kept open and fed one byte at a time for as long
+// as the client stays.
+struct RawReply {
+    std::string bytes;
+    bool trickle = false;
+};
+
 // Serves files by path on 127.0.0.1 at a port the system picks; every other
 // path answers 404.
 class LocalHttpServer {
@@ -63,6 +73,10 @@ public:
         std::lock_guard lock(mutex_);
         files_[path] = std::move(bytes);
     }
+    void put_raw(const std::string& path, RawReply reply) {
+        std::lock_guard lock(mutex_);
+        raw_[path] = std::move(reply);
+    }
     std::vector<std::string> requests() const {
         std::lock_guard lock(mutex_);
         return requests_;
@@ -84,6 +98,7 @@ private:
             const std::string path = request.substr(start, request.find(' ', start) - start);
             std::string body;
             bool found = false;
+            std::optional<RawReply> raw;
             {
                 std::lock_guard lock(mutex_);
                 requests_.push_back(path);
@@ -91,16 +106,31 @@ private:
                     body = it->second;
                     found = true;
                 }
+                if (auto it = raw_.find(path); it != raw_.end()) raw = it->second;
             }
             std::string reply = found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n";
             reply += "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-            for (std::size_t done = 0; done < reply.size();) {
-                const ssize_t n = ::write(client, reply.data() + done, reply.size() - done);
-                if (n <= 0) break;
-                done += static_cast<std::size_t>(n);
+            if (raw) reply = raw->bytes;
+            bool open = send_all(client, reply);
+            // A byte whenever the client has not gone away within a moment:
+            // the transfer never ends on its own.
+            while (open && raw && raw->trickle && !stop_) {
+                pollfd watch{client, POLLIN, 0};
+                if (::poll(&watch, 1, 20) != 0) break;  // closed (or sent more): done
+                open = send_all(client, "x");
             }
             ::close(client);
         }
+    }
+
+    // Never raises SIGPIPE when the client has gone.
+    static bool send_all(int client, std::string_view bytes) {
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t n = ::send(client, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
     }
 
     int fd_ = -1;
@@ -109,6 +139,7 @@ private:
     std::thread thread_;
     mutable std::mutex mutex_;
     std::map<std::string, std::string> files_;
+    std::map<std::string, RawReply> raw_;
     std::vector<std::string> requests_;
 };
 
@@ -125,9 +156,18 @@ public:
                 routed.url.insert(at + std::string_view(host).size() - 1, ":" + std::to_string(port_));
         }
         urls.push_back(request.url);
+        requests.push_back(request);
+        if (time_limit && request.url.find(time_limit->first) != std::string::npos)
+            routed.max_seconds = time_limit->second;
         return platform::machine_downloader().download(routed);
     }
     std::vector<std::string> urls;
+    // The requests as the updater made them, before routing.
+    std::vector<platform::DownloadRequest> requests;
+    // A shorter time bound (seconds) in place of the one asked for, for the
+    // URLs that hold the text: a test of a transfer that never ends need not
+    // wait the updater's full bound, and the other downloads keep theirs.
+    std::optional<std::pair<std::string, long>> time_limit;
 
 private:
     int port_;

@@ -8,69 +8,12 @@
 #include "install/src/registry_store.h"
 #include "install/src/update_command.h"
 #include "install/src/verify/minisign.h"
-#include "install/tests/setup_home.h"
+#include "install/tests/update_home.h"
 
 namespace kg::setup::test {
 namespace {
 
 using platform::Hive;
-
-std::string envelope(std::string_view payload, std::optional<std::string> signature_file) {
-    Json signed_part = {{"payload", base64_encode(payload)}};
-    if (signature_file) signed_part["signature"] = base64_encode(*signature_file);
-    return dump_compact(Json{{"signed", signed_part}});
-}
-
-// An installed user with the local feed offering release 1.9.17, signed.
-struct UpdateHome : SetupHome {
-    UpdateHome() {
-        EXPECT_EQ(run({"--quiet"}), 0);
-        serve_feed("payload-ok.json");
-        server().put("/kg/setup-1.9.17.exe", slurp(signed_data("setup-1.9.17.exe")));
-        server().put("/kg/update-1.9.17.msi", slurp(signed_data("update-1.9.17.msi")));
-        sign_as("Korvagraph B.V.");
-    }
-    void serve_feed(std::string_view payload_name, std::string_view signature_suffix = ".minisig") {
-        server().put("/kg/feed.json", envelope(slurp(signed_data(payload_name)),
-                                               slurp(signed_data(std::string(payload_name) + std::string(signature_suffix)))));
-    }
-    void sign_as(const std::string& publisher) {
-        write_text(stand_ins() / "authenticode.json",
-                   dump_compact(Json{{sha256_hex(slurp(signed_data("setup-1.9.17.exe"))), publisher},
-                                     {sha256_hex(slurp(signed_data("update-1.9.17.msi"))), publisher}}));
-    }
-    // The registry saved to the file before the new setup runs and read
-    // from it again after, as the program does around the setup it starts.
-    void keep_registry_in(const std::string& file) {
-        system().store_registry = [this, file]() -> Result<void> {
-            auto text = registry.save_text();
-            if (!text.ok()) return text.error();
-            write_text(file, *text);
-            return {};
-        };
-        system().reload_registry = [this, file]() -> Result<void> {
-            auto loaded = registry.load_file(file);
-            if (!loaded.ok()) return loaded.error();
-            return {};
-        };
-    }
-    std::string last_log_line() const {
-        const std::string log = slurp(folder() + "/update.log");
-        const auto end = log.rfind('\n');
-        if (end == std::string::npos) return log;
-        const auto start = log.rfind('\n', end - 1);
-        return log.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
-    }
-};
-
-// The download folders the updater left in the temporary folder.
-std::vector<std::string> download_folders(const UpdateHome& home) {
-    std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator(home.root() / "tmp"))
-        if (entry.path().filename().string().starts_with("kg-pptx-update-korvagraph-4242-"))
-            found.push_back(entry.path().string());
-    return found;
-}
 
 TEST(UpdateCommand, InstallsANewerSignedReleaseFromTheFeed) {
     UpdateHome home;
@@ -196,17 +139,11 @@ TEST(UpdateCommand, RunsTheCheckedSetupSilently) {
 // as a silent install. A command line it refuses is a failed update.
 TEST(UpdateCommand, RunsABuiltSetupAsTheNewRelease) {
     UpdateHome home;
-    const fs::path data = home.root() / "data";
-    const std::string file = (data / "korvagraph" / "stand-ins" / "registry.json").string();
     // The registry passes to and from the new setup through the file it reads.
-    home.keep_registry_in(file);
+    home.keep_registry_in(home.program_registry_file());
     home.runner.pass_through = true;
     home.runner.substitute_program = KG_SETUP_PROGRAM;
-    home.runner.environment = {{"HOME", (home.root() / "home").string()},
-                               {"USERPROFILE", (home.root() / "home").string()},
-                               {"XDG_DATA_HOME", data.string()},
-                               {"LOCALAPPDATA", (home.root() / "local").string()},
-                               {"TMPDIR", (home.root() / "tmp").string()}};
+    home.runner.environment = home.program_environment();
     const std::string before = *user_store(home.registry).read_string(product_key_path(), "Current");
 
     ASSERT_EQ(home.run({"update", "--quiet"}), 0) << home.err() << home.runner.output.second;
@@ -315,13 +252,7 @@ TEST(UpdateCommand, AFeedPastItsBoundStopsItsDownload) {
         SCOPED_TRACE(per_machine ? "per machine" : "per user");
         UpdateHome home;
         const std::string programs = (home.root() / "programs").string();
-        if (per_machine) {
-            auto machine = machine_store(home.registry);
-            home.env["ProgramW6432"] = programs;
-            ASSERT_TRUE(machine.write_string(product_key_path(), "Version", "1.9.16").ok());
-            ASSERT_TRUE(machine.write_string(product_key_path(), "InstallFolder", programs + "/Korvagraph").ok());
-            fs::create_directories(programs + "/Korvagraph");
-        }
+        if (per_machine) home.install_for_machine();
         home.server().put("/kg/feed.json", std::string(17u << 20, ' '));
         EXPECT_EQ(home.run(per_machine ? std::vector<std::string>{"update", "--machine"}
                                        : std::vector<std::string>{"update"}),
@@ -383,11 +314,7 @@ TEST(UpdateCommand, NotInstalledAndUpToDateAreNoFailures) {
 TEST(UpdateCommand, PerMachineHandsThePackageToWindowsInstaller) {
     UpdateHome home;
     const std::string programs = (home.root() / "programs").string();
-    home.env["ProgramW6432"] = programs;
-    auto machine = machine_store(home.registry);
-    ASSERT_TRUE(machine.write_string(product_key_path(), "Version", "1.9.16").ok());
-    ASSERT_TRUE(machine.write_string(product_key_path(), "InstallFolder", programs + "/Korvagraph").ok());
-    fs::create_directories(programs + "/Korvagraph");
+    home.install_for_machine();
     ASSERT_EQ(home.run({"update", "--machine", "--if-due"}), 0) << home.err();
     EXPECT_EQ(home.out(), "updated from 1.9.16 to 1.9.17\n");
     const std::string updates = programs + "/Korvagraph/updates";

@@ -16,8 +16,10 @@
 namespace kg::setup {
 
 // A feed and its signed payload are read within these bounds (a feed is a
-// few hundred bytes); a downloaded feed file is read no further.
-inline constexpr JsonLimits kFeedLimits{16u << 20, 32};
+// few hundred bytes and a few dozen values); a downloaded feed file is read
+// no further. A member named twice is refused: the signer's tools and this
+// reader could each take another of the two.
+inline constexpr JsonLimits kFeedLimits{16u << 20, 32, 4096, true};
 
 struct FeedExpectation {
     std::string platform = "windows-x86_64";
