@@ -60,7 +60,8 @@ struct EditContext {
     // again.
     std::vector<Area> moved_cell_areas;
     // With full_recalc: beside the changed cells the change only hid or
-    // showed rows (a filter applied, cleared or taken away), so the
+    // showed rows (a filter applied, cleared or taken away, rows hidden,
+    // shown or resized by hand) or cleared a table's filter, so the
     // recalculation may take only the formulas that read which rows show
     // (recalc_after_rows_shown) instead of every formula.
     bool only_rows_shown = false;
