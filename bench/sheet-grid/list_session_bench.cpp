@@ -3,7 +3,8 @@
 // open, scroll by wheel and by PageDown to the end and back, Ctrl+End and
 // Ctrl+Home, select a whole column, type a number its dependants use,
 // fill a formula down, filter a column by a value and clear it, hide and
-// show rows by hand and by a height of 0, find a text near the end, sort by a column and undo it, zoom, widen a column,
+// show rows by hand and by a height of 0, find a text near the end, find a
+// frequent text and find it again, sort by a column and undo it, zoom, widen a column,
 // switch sheets and save a copy. Each counter is the slowest frame of its
 // action in ms (`<action>_ms`); the goal for every one that does not
 // change the whole list is at most 100 ms (Release), and none that shows
@@ -273,6 +274,13 @@ void BM_ListSession(benchmark::State& state) {
         (void)s.command("selection.set", Json{{"cell", "A1"}});
         s.note("find_near_end", s.command("edit.find", Json{{"what", "needle"}}));
         check(s.active_row() + 10 == rows, "the find lands near the end");
+        // A text in about one row in 90, found and found again: the press
+        // after the first looks only as far as the next match.
+        (void)s.command("selection.set", Json{{"cell", "C" + std::to_string(rows / 2)}});
+        s.note("find_dense", s.command("edit.find", Json{{"what", "item 5"}}));
+        const std::uint32_t found_at = s.active_row();
+        s.note("find_dense_again", s.command("edit.find", Json{{"what", "item 5"}}));
+        check(s.active_row() > found_at && s.active_row() < found_at + 1000, "the next match is near");
         (void)s.command("selection.set", Json{{"cell", "B1"}});
         s.note("sort", s.command("data.sort", Json{{"keys", Json::array({Json{{"column", "B"}, {"order", "asc"}}})}}));
         s.note("sort_undo", s.command("edit.undo", Json::object()));
