@@ -8,10 +8,8 @@
 #include <string_view>
 
 #include "base/test_files.h"
-#include "components/calc/recalc/recalc.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "components/engine/lib/cell_text_measure.h"
-#include "components/engine/lib/edit_transaction.h"
 #include "components/engine/tests/command_test_support.h"
 #include "components/model/workbook/tables_filters.h"
 
@@ -155,12 +153,7 @@ TEST(LineSizes, FormulasReadingShownRowsFollowHiddenLines) {
         EXPECT_EQ(number_at(4), step.shown_sum);
         EXPECT_FALSE(values_equal(cell_value_at(first_sheet(engine), 5, 3), random_before)) << "RAND() is volatile";
         EXPECT_EQ(number_at(6), step.width);
-        Workbook whole = clone_workbook(*engine.active_document()->workbook);
-        CalcEngine calc;
-        recalc_full(calc, whole);
-        for (std::uint32_t row : {0u, 1u, 2u, 3u, 4u, 6u})
-            EXPECT_TRUE(values_equal(cell_value_at(whole.sheet(0), row, 3), cell_value_at(first_sheet(engine), row, 3)))
-                << "D" << row + 1;
+        cmdtest::expect_whole_recalc_values(engine, {{0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3}, {6, 3}});
     }
 }
 

@@ -4,7 +4,6 @@
 // a range.
 #include <gtest/gtest.h>
 
-#include "components/calc/recalc/recalc.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/tests/command_test_support.h"
@@ -331,11 +330,7 @@ TEST(TableCommands, FilterTakenAwayWithTheButtonsReachesSubtotals) {
         EXPECT_EQ(shown(e, "D2"), "40");
         EXPECT_EQ(shown(e, "D3"), "61");
         EXPECT_EQ(shown(e, "D4"), "60");
-        Workbook whole = clone_workbook(*e.active_document()->workbook);
-        CalcEngine calc;
-        recalc_full(calc, whole);
-        for (std::uint32_t row = 0; row < 4; ++row)
-            EXPECT_TRUE(values_equal(cell_value_at(whole.sheet(0), row, 3), cell_value_at(sheet0(e), row, 3))) << row;
+        cmdtest::expect_whole_recalc_values(e, {{0, 3}, {1, 3}, {2, 3}, {3, 3}});
     }
 }
 
