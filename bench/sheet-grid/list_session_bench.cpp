@@ -2,8 +2,9 @@
 // timed as the frames it takes from its input to its painted result:
 // open, scroll by wheel and by PageDown to the end and back, Ctrl+End and
 // Ctrl+Home, select a whole column, type a number its dependants use,
-// fill a formula down, filter a column by a value and clear it, find a
-// text near the end, sort by a column and undo it, zoom, widen a column,
+// fill a formula down, filter a column by a value and clear it, hide and
+// show rows by hand and by a height of 0, find a text near the end, find a
+// frequent text and find it again, sort by a column and undo it, zoom, widen a column,
 // switch sheets and save a copy. Each counter is the slowest frame of its
 // action in ms (`<action>_ms`); the goal for every one that does not
 // change the whole list is at most 100 ms (Release), and none that shows
@@ -258,12 +259,28 @@ void BM_ListSession(benchmark::State& state) {
         s.note("filter_by_value", s.command("data.filterBy", Json{{"column", "C"}, {"values", Json::array({"Item 5"})}}));
         s.note("filter_clear", s.command("data.clearFilter", Json::object()));
         s.note("filter_off", s.command("data.filter", Json::object()));
+        // Rows hidden and shown by hand, and hidden by a height of 0.
+        s.note("hide_rows", s.command("home.hideRows", Json{{"rows", "10:20"}}));
+        s.note("unhide_rows", s.command("home.unhideRows", Json{{"rows", "10:20"}}));
+        s.note("row_height_zero", s.command("home.rowHeight", Json{{"rows", "30:40"}, {"height", 0}}));
+        s.note("row_height_back", s.command("home.rowHeight", Json{{"rows", "30:40"}, {"height", 20}}));
+        {
+            const Sheet& list = s.ui.engine.active_document()->workbook->sheet(0);
+            check(!list.rows.at(9).hidden && !list.rows.at(29).hidden, "the rows are shown again");
+        }
         (void)s.command("selection.set", Json{{"cell", "A1"}});
         const std::string near_end = std::to_string(rows - 9);
         (void)s.command("cell.set", Json{{"cell", std::string("I").append(near_end)}, {"input", "needle"}});
         (void)s.command("selection.set", Json{{"cell", "A1"}});
         s.note("find_near_end", s.command("edit.find", Json{{"what", "needle"}}));
         check(s.active_row() + 10 == rows, "the find lands near the end");
+        // A text in about one row in 90, found and found again: the press
+        // after the first looks only as far as the next match.
+        (void)s.command("selection.set", Json{{"cell", "C" + std::to_string(rows / 2)}});
+        s.note("find_dense", s.command("edit.find", Json{{"what", "item 5"}}));
+        const std::uint32_t found_at = s.active_row();
+        s.note("find_dense_again", s.command("edit.find", Json{{"what", "item 5"}}));
+        check(s.active_row() > found_at && s.active_row() < found_at + 1000, "the next match is near");
         (void)s.command("selection.set", Json{{"cell", "B1"}});
         s.note("sort", s.command("data.sort", Json{{"keys", Json::array({Json{{"column", "B"}, {"order", "asc"}}})}}));
         s.note("sort_undo", s.command("edit.undo", Json::object()));
@@ -280,6 +297,68 @@ void BM_ListSession(benchmark::State& state) {
     std::filesystem::remove(saved);
 }
 BENCHMARK(BM_ListSession)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Find on the same list through the engine alone, each counter the
+// slowest time of one command in ms. The first Find Next of a search counts
+// every match of its scope (its answer holds the count); pressed again on
+// the same book it takes that count and looks only as far as the next
+// match. `find_next_near_end`: from A1 to a text nine rows from the end,
+// first press; `_again`: the same from A1 once more; `find_next_dense`:
+// "item 5" (about one row in 90) from the middle, first press, and
+// `_again`: the press after it, to the next match; `find_next_wrap_again`:
+// from the last row round to the text near the end; `find_next_by_columns`
+// and `_again`: the same by columns; `find_all_dense`: every "item 5".
+// Every answer is checked.
+void BM_ListFind(benchmark::State& state) {
+    const std::filesystem::path path = list_path();
+    Engine engine(all_commands());
+    {
+        const CmdResult opened = execute_command(engine, "file.open", Json{{"path", path.string()}});
+        check(opened.ok(), "the list opens");
+        engine.settle_open_recalcs(true);
+    }
+    const auto used = sheet_used_range(engine.active_document()->workbook->sheet(0));
+    check(used.has_value(), "the list is read");
+    const std::uint32_t rows = used->end.row + 1;
+    state.counters["rows"] = rows;
+    const std::string needle_cell = "I" + std::to_string(rows - 9);
+    check(execute_command(engine, "cell.set", Json{{"cell", needle_cell}, {"input", "needle"}}).ok(), "the needle is set");
+    const auto timed = [&](const char* name, const Json& args, const std::string& cell) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const CmdResult r = execute_command(engine, "edit.find", args);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        check(r.ok(), name);
+        if (!cell.empty()) check((*r)["cell"] == cell, name);
+        auto& c = state.counters[std::string(name) + "_ms"];
+        c = std::max(static_cast<double>(c), ms);
+        return *r;
+    };
+    const auto select = [&](const std::string& cell) {
+        check(execute_command(engine, "selection.set", Json{{"cell", cell}}).ok(), "select");
+    };
+    const Json needle{{"what", "needle"}};
+    const Json needle_by_columns{{"what", "needle"}, {"byColumns", true}};
+    const Json dense{{"what", "item 5"}};
+    for (auto _ : state) {
+        select("A1");
+        (void)timed("find_next_near_end", needle, needle_cell);
+        select("A1");
+        (void)timed("find_next_near_end_again", needle, needle_cell);
+        select("A" + std::to_string(rows));
+        (void)timed("find_next_wrap_again", needle, needle_cell);
+        select("C" + std::to_string(rows / 2));
+        const Json first = timed("find_next_dense", dense, "");
+        const Json next = timed("find_next_dense_again", dense, "");
+        check(next["count"] == first["count"] && next["cell"] != first["cell"], "the next dense match");
+        select("A1");
+        (void)timed("find_next_by_columns", needle_by_columns, needle_cell);
+        select("A1");
+        (void)timed("find_next_by_columns_again", needle_by_columns, needle_cell);
+        const Json all = timed("find_all_dense", Json{{"what", "item 5"}, {"all", true}}, "");
+        check(all["count"] == first["count"], "find all lists the dense matches");
+    }
+}
+BENCHMARK(BM_ListFind)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

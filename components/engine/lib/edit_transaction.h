@@ -59,8 +59,10 @@ struct EditContext {
     // recalculated, and the row of one whose shown text changed is fitted
     // again.
     std::vector<Area> moved_cell_areas;
-    // With full_recalc: beside the changed cells the change only hid or
-    // showed rows (a filter applied, cleared or taken away), so the
+    // With full_recalc: beside the changed cells the change only hid,
+    // showed or resized rows or changed which hidden rows count as filtered
+    // out (a filter or slicer step, rows hidden or resized by hand, an
+    // outline step on rows, a table's filter taken away), so the
     // recalculation may take only the formulas that read which rows show
     // (recalc_after_rows_shown) instead of every formula.
     bool only_rows_shown = false;

@@ -374,6 +374,20 @@ public:
     std::optional<ClipboardContent> clipboard;
     std::optional<PickedFormat> picked_format;
     std::optional<kg::Json> last_find;
+    // The matches Find Next counted over the book it searched, for its
+    // search text, options and scope: pressed again on the same book (held
+    // weakly; an edit makes a new one) it looks only as far as the next
+    // match instead of through every cell.
+    struct FindCount {
+        std::weak_ptr<const Workbook> book;
+        std::string what;
+        bool match_case = false;
+        bool whole_cell = false;
+        bool look_in_values = false;
+        bool whole_workbook = false;
+        std::uint64_t count = 0;
+    };
+    std::optional<FindCount> find_count;
     bool hide_ruler = false;
     bool show_comments = false;
     bool show_all_notes = false;

@@ -13,6 +13,7 @@
 
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/io/workbook_json.h"
+#include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
 #include "components/model/workbook/sheet_access.h"
@@ -67,6 +68,18 @@ inline std::string saved_text(const Engine& engine) {
 
 inline Value value_at(const Engine& engine, std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
     return cell_value_at(engine.active_document()->workbook->sheet(sheet), row, col);
+}
+
+// Each of the cells (row, column) of the first sheet holds what a
+// recalculation of the whole book gives: an edit that recalculated only
+// part of it left nothing behind.
+inline void expect_whole_recalc_values(const Engine& engine, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& cells) {
+    Workbook whole = clone_workbook(*engine.active_document()->workbook);
+    CalcEngine calc;
+    recalc_full(calc, whole);
+    for (const auto& [row, col] : cells)
+        EXPECT_TRUE(values_equal(cell_value_at(whole.sheet(0), row, col), value_at(engine, 0, row, col)))
+            << "row " << row << ", column " << col;
 }
 
 // The rows of a committed reference table (tab-separated, one record a

@@ -256,6 +256,7 @@ CmdResult cmd_data_filter(Engine& engine, kg::Json args) {
                 // The sheet's filter over the table goes with its buttons.
                 if (table_under_autofilter(s) == &t) remove_autofilter(s);
                 ctx.full_recalc = true;
+                ctx.only_rows_shown = true;
                 break;
             }
             return kg::Json(nullptr);

@@ -56,6 +56,9 @@ CmdResult outline_edit(Engine& engine, const std::function<void(LineMap&)>& chan
         if (!sheet.ok()) return std::move(sheet).error();
         change(lines_of(**sheet, columns));
         ctx.full_recalc = true;
+        // Rows grouped, hidden or shown reach only what SUBTOTAL and
+        // AGGREGATE read; columns are read by CELL("width").
+        ctx.only_rows_shown = !columns;
         return kg::Json(nullptr);
     });
 }
@@ -182,6 +185,7 @@ CmdResult cmd_data_show_levels(Engine& engine, kg::Json args) {
         if (rows) show_level((*sheet)->rows, *rows);
         if (cols) show_level((*sheet)->cols, *cols);
         ctx.full_recalc = true;
+        ctx.only_rows_shown = !cols;
         return kg::Json(nullptr);
     });
 }

@@ -45,6 +45,71 @@ bool comes_after(CellRef at, CellRef active, bool by_columns) {
     return at.row > active.row || (at.row == active.row && at.col > active.col);
 }
 
+// Is `a` before `b` in the search order of one sheet?
+bool comes_before(CellRef a, CellRef b, bool by_columns) { return comes_after(b, a, by_columns); }
+
+// The first match of the sheet in the search order among the cells of
+// `within` after `after` in storage order. By columns the leftmost column's
+// topmost match: each match found narrows the walk to the columns left of
+// it, so the walk ends at the first match of the first column that has one.
+std::optional<FindMatch> first_match_within(const Workbook& workbook, std::uint32_t sheet, const FindOptions& options,
+                                            const FindMatcher& matcher, bool by_columns, RangeRef within,
+                                            std::optional<CellRef> after = std::nullopt) {
+    if (!by_columns) return next_find_match(workbook, sheet, options, after, &matcher, within);
+    std::optional<FindMatch> best;
+    while (auto m = next_find_match(workbook, sheet, options, after, &matcher, within)) {
+        after = m->at;
+        best = std::move(m);
+        if (best->at.col == within.start.col) break;
+        within.end.col = best->at.col - 1;
+    }
+    return best;
+}
+
+// The sheet's first match after the active cell in the search order
+// (from its first cell without one).
+std::optional<FindMatch> first_match_after(const Workbook& workbook, std::uint32_t sheet, const FindOptions& options,
+                                           const FindMatcher& matcher, bool by_columns, std::optional<CellRef> active) {
+    const RangeRef whole{{0, 0}, {kLastRow, kLastCol}};
+    if (!active) return first_match_within(workbook, sheet, options, matcher, by_columns, whole);
+    if (!by_columns) return next_find_match(workbook, sheet, options, active, &matcher);
+    // Below the active cell in its column, then the columns to its right.
+    if (active->row < kLastRow) {
+        const RangeRef below{{active->row + 1, active->col}, {kLastRow, active->col}};
+        if (auto m = next_find_match(workbook, sheet, options, std::nullopt, &matcher, below)) return m;
+    }
+    if (active->col >= kLastCol) return std::nullopt;
+    return first_match_within(workbook, sheet, options, matcher, by_columns, RangeRef{{0, active->col + 1}, whole.end});
+}
+
+// The match Find Next goes to: the first after the active cell on the
+// active sheet, else the first on a later sheet in scope, else (wrapping)
+// the first of the whole scope.
+struct NextMatchPick {
+    std::uint32_t active_sheet = 0;
+    CellRef active;
+    bool by_columns = false;
+    std::optional<SheetMatch> after_active, later_sheet, first;
+
+    // Offered every match of the scope, in any order.
+    void offer(std::uint32_t sheet, const FindMatch& m) {
+        const auto earlier = [&](const std::optional<SheetMatch>& kept) {
+            return !kept || sheet < kept->sheet || (sheet == kept->sheet && comes_before(m.at, kept->match.at, by_columns));
+        };
+        if (sheet == active_sheet && comes_after(m.at, active, by_columns)) {
+            if (earlier(after_active)) after_active = SheetMatch{sheet, m};
+        } else if (sheet > active_sheet && earlier(later_sheet)) {
+            later_sheet = SheetMatch{sheet, m};
+        }
+        if (earlier(first)) first = SheetMatch{sheet, m};
+    }
+    const std::optional<SheetMatch>& chosen() const { return after_active ? after_active : later_sheet ? later_sheet : first; }
+};
+
+bool same_book(const std::weak_ptr<const Workbook>& kept, const SharedWorkbook& book) {
+    return !kept.owner_before(book) && !book.owner_before(kept);
+}
+
 }  // namespace
 
 CmdResult cmd_edit_find(Engine& engine, kg::Json args) {
@@ -60,39 +125,81 @@ CmdResult cmd_edit_find(Engine& engine, kg::Json args) {
     options.look_in_values = arg_str(args, "lookIn") == std::optional<std::string_view>("values");
     const bool by_columns = arg_bool(args, "byColumns").value_or(false);
     const bool list_all = arg_bool(args, "all").value_or(false);
+    const bool whole_workbook = searches_workbook(args);
+    const std::string not_found = "We couldn't find what you were looking for: " + *what;
 
     const Workbook& workbook = *doc->workbook;
-    std::vector<SheetMatch> found;
-    for (const std::uint32_t s : sheets_in_scope(workbook, searches_workbook(args))) {
-        std::vector<FindMatch> matches = find_all_matches(workbook, s, options);
-        if (by_columns) {
-            std::stable_sort(matches.begin(), matches.end(), [](const FindMatch& a, const FindMatch& b) {
-                return std::pair(a.at.col, a.at.row) < std::pair(b.at.col, b.at.row);
-            });
-        }
-        for (FindMatch& m : matches) found.push_back(SheetMatch{s, std::move(m)});
-    }
-    if (found.empty()) return CmdError::msg("We couldn't find what you were looking for: " + *what);
-
     if (list_all) {
+        std::vector<SheetMatch> found;
+        for (const std::uint32_t s : sheets_in_scope(workbook, whole_workbook)) {
+            std::vector<FindMatch> matches = find_all_matches(workbook, s, options);
+            if (by_columns) {
+                std::stable_sort(matches.begin(), matches.end(), [](const FindMatch& a, const FindMatch& b) {
+                    return std::pair(a.at.col, a.at.row) < std::pair(b.at.col, b.at.row);
+                });
+            }
+            for (FindMatch& m : matches) found.push_back(SheetMatch{s, std::move(m)});
+        }
+        if (found.empty()) return CmdError::msg(not_found);
         std::vector<FoundCell> cells;
         cells.reserve(found.size());
         for (const SheetMatch& m : found) cells.push_back(FoundCell{m.sheet, m.match.at, m.match.text});
         return kg::Json{{"count", found.size()}, {"results", find_results_json(workbook, cells)}};
     }
-    const std::uint32_t active_sheet = workbook.active_sheet;
-    const CellRef active = doc->selection.active_cell;
-    auto next = std::find_if(found.begin(), found.end(), [&](const SheetMatch& m) {
-        return m.sheet > active_sheet || (m.sheet == active_sheet && comes_after(m.match.at, active, by_columns));
-    });
-    if (next == found.end()) next = found.begin();
-    const SheetMatch chosen = *next;
-    doc->set_active_sheet(chosen.sheet);
-    doc->selection = Selection::one_cell(chosen.match.at);
-    return kg::Json{{"cell", cell_ref_to_a1(chosen.match.at)},
-                    {"sheet", chosen.sheet},
-                    {"value", chosen.match.text},
-                    {"count", found.size()}};
+
+    // Next mode answers with the number of matches in the whole scope: the
+    // first search over a book counts them all on its way (keeping only the
+    // matches it may go to); one after it on the same book takes that count
+    // and looks only as far as the next match.
+    NextMatchPick pick{workbook.active_sheet, doc->selection.active_cell, by_columns, {}, {}, {}};
+    const FindMatcher matcher(options.what, options.match_case, options.whole_cell);
+    const std::vector<std::uint32_t> scope = sheets_in_scope(workbook, whole_workbook);
+    const Engine::FindCount* counted = nullptr;
+    if (engine.find_count && same_book(engine.find_count->book, doc->workbook) && engine.find_count->what == *what &&
+        engine.find_count->match_case == options.match_case && engine.find_count->whole_cell == options.whole_cell &&
+        engine.find_count->look_in_values == options.look_in_values && engine.find_count->whole_workbook == whole_workbook)
+        counted = &*engine.find_count;
+    std::uint64_t count = 0;
+    if (counted != nullptr) {
+        count = counted->count;
+        if (count == 0) return CmdError::msg(not_found);
+        const auto take = [&](std::uint32_t s, std::optional<FindMatch> m) {
+            if (m) pick.offer(s, *m);
+            return m.has_value();
+        };
+        bool taken = false;
+        for (const std::uint32_t s : scope) {
+            if (s < pick.active_sheet) continue;
+            const std::optional<CellRef> after = s == pick.active_sheet ? std::optional(pick.active) : std::nullopt;
+            if ((taken = take(s, first_match_after(workbook, s, options, matcher, by_columns, after)))) break;
+        }
+        for (std::size_t i = 0; !taken && i < scope.size(); ++i)
+            taken = take(scope[i], first_match_after(workbook, scope[i], options, matcher, by_columns, std::nullopt));
+    } else {
+        for (const std::uint32_t s : scope) {
+            for (auto m = next_find_match(workbook, s, options, std::nullopt, &matcher); m;
+                 m = next_find_match(workbook, s, options, m->at, &matcher)) {
+                pick.offer(s, *m);
+                ++count;
+            }
+        }
+        engine.find_count = Engine::FindCount{doc->workbook,       *what,          options.match_case, options.whole_cell,
+                                              options.look_in_values, whole_workbook, count};
+        if (count == 0) return CmdError::msg(not_found);
+    }
+    const std::optional<SheetMatch>& chosen = pick.chosen();
+    if (!chosen) return CmdError::msg(not_found);
+    const SharedWorkbook searched = doc->workbook;
+    doc->set_active_sheet(chosen->sheet);
+    // Another active sheet makes another book record with the same cells:
+    // the count of a search over every sheet holds for it too.
+    if (whole_workbook && engine.find_count && same_book(engine.find_count->book, searched))
+        engine.find_count->book = doc->workbook;
+    doc->selection = Selection::one_cell(chosen->match.at);
+    return kg::Json{{"cell", cell_ref_to_a1(chosen->match.at)},
+                    {"sheet", chosen->sheet},
+                    {"value", chosen->match.text},
+                    {"count", count}};
 }
 
 CmdResult cmd_edit_replace(Engine& engine, kg::Json args) {

@@ -80,7 +80,11 @@ CmdResult set_lines_hidden(Engine& engine, const kg::Json& args, bool rows, bool
             span = {l == 0 ? 0 : l - 1, std::min(limit, l + 1)};
         }
     }
-    return on_active_sheet(engine, true, [&](EditContext&, Sheet& sheet) {
+    return on_active_sheet(engine, true, [&](EditContext& ctx, Sheet& sheet) {
+        // Rows hidden or shown change only what SUBTOTAL and AGGREGATE
+        // read; a column's width is read by CELL("width"), so hidden
+        // columns still take the whole recalculation.
+        ctx.only_rows_shown = rows;
         LineMap& lines = rows ? sheet.rows : sheet.cols;
         for_each_line(*spans, kLastRow, [&](std::uint32_t line) {
             if (hide) {
@@ -170,7 +174,9 @@ CmdResult cmd_home_row_height(Engine& engine, kg::Json args) {
     auto spans = read_line_spans(engine, args, true);
     if (!spans.ok()) return std::move(spans).error();
     const auto size = static_cast<float>(*height);
-    return on_active_sheet(engine, true, [&](EditContext&, Sheet& sheet) {
+    return on_active_sheet(engine, true, [&](EditContext& ctx, Sheet& sheet) {
+        // No formula reads a row's height; a height of 0 hides the row.
+        ctx.only_rows_shown = true;
         for_each_line(*spans, kLastRow, [&](std::uint32_t row) {
             LineInfo& info = sheet.rows[row];
             info.size = size;
@@ -221,6 +227,8 @@ CmdResult cmd_home_autofit_row_height(Engine& engine, kg::Json args) {
     auto spans = read_line_spans(engine, args, true);
     if (!spans.ok()) return std::move(spans).error();
     return on_active_sheet(engine, true, [&](EditContext& ctx, Sheet& sheet) {
+        // The fitted rows are shown again: a change of row visibility.
+        ctx.only_rows_shown = true;
         const std::uint32_t sheet_index = ctx.workbook.active_sheet;
         for_each_line(*spans, 100'000, [&](std::uint32_t row) {
             if (auto it = sheet.rows.find(row); it != sheet.rows.end()) {

@@ -177,7 +177,13 @@ CmdResult set_table_style_option(Engine& engine, const kg::Json& args, StyleOpti
         Table& t = (*sheet)->tables[table_index];
         if (option == StyleOption::Totals) return switch_total_row(**sheet, table_index, value, ctx);
         t.*option_flag(option) = value;
-        if (option == StyleOption::Header && !value) t.filter.clear();
+        if (option == StyleOption::Header && !value && !t.filter.empty()) {
+            // Its hidden rows no longer count as filtered out: the SUBTOTAL
+            // and AGGREGATE readers that skipped them count them again.
+            t.filter.clear();
+            ctx.full_recalc = true;
+            ctx.only_rows_shown = true;
+        }
         return kg::Json();
     });
 }

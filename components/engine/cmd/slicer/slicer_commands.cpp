@@ -95,6 +95,7 @@ CmdResult set_selection_and_filter(Engine& engine, const FoundSlicer& found,
         (*sheet)->slicers.at(found.index).selected = std::move(selection);
         if (takes) apply_slicer_filter(ctx.workbook, found.sheet, found.id);
         ctx.full_recalc = true;
+        ctx.only_rows_shown = true;
         return kg::Json(nullptr);
     });
 }
@@ -199,6 +200,7 @@ CmdResult cmd_slicer_delete(Engine& engine, kg::Json args) {
         }
         apply_autofilter(ctx.workbook, found->sheet);
         ctx.full_recalc = true;
+        ctx.only_rows_shown = true;
         return kg::Json(nullptr);
     });
 }

@@ -252,6 +252,7 @@ CmdResult cmd_data_advanced_filter(Engine& engine, kg::Json args) {
                 }
             }
             edit.full_recalc = true;
+            edit.only_rows_shown = true;
             return kg::Json(nullptr);
         });
         if (!done.ok()) return done;

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "components/engine/cmd/data/tests/data_fixture.h"
-#include "components/calc/recalc/recalc.h"
 #include "components/engine/cmd/support/data/autofilter.h"
-#include "components/engine/lib/edit_transaction.h"
 
 namespace kg::sheet {
 namespace {
@@ -196,12 +194,7 @@ TEST(DataFilter, FormulasReadingShownRowsFollowEachStep) {
                           std::to_string(10 * (5 - hidden_rows(engine).size())));
             }
             // Everything but the volatile cell as the whole book computes it.
-            Workbook whole = clone_workbook(*engine.active_document()->workbook);
-            CalcEngine calc;
-            recalc_full(calc, whole);
-            for (std::uint32_t row : {0u, 1u, 2u, 3u, 4u, 6u})
-                EXPECT_TRUE(values_equal(cell_value_at(whole.sheet(0), row, 4), cell_value_at(sheet0(engine), row, 4)))
-                    << "E" << row + 1;
+            cmdtest::expect_whole_recalc_values(engine, {{0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}, {6, 4}});
         }
     }
 }

@@ -56,6 +56,41 @@ TEST(OutlineCommands, GroupHideShowUngroup) {
     EXPECT_FALSE(row_hidden(engine, 1));
 }
 
+// Rows an outline hides or shows reach the formulas that skip hidden rows
+// and what follows them; volatile cells still recalculate; every other
+// formula keeps what a whole recalculation gives.
+TEST(OutlineCommands, FormulasReadingShownRowsFollowTheOutline) {
+    struct Step {
+        const char* command;
+        const char* args;
+        double shown_sum;  // of A1:A5 = 1, 2, 4, 8, 16 over the rows shown
+    };
+    const Step steps[] = {
+        {"data.group", R"({"rows":"2:4"})", 31},
+        {"data.hideDetail", R"({"rows":"3:3"})", 17},
+        {"data.showDetail", R"({"rows":"5:5"})", 31},
+        {"data.showLevels", R"({"rows":1})", 17},
+        {"data.showLevels", R"({"rows":2})", 31},
+        {"data.hideDetail", R"({"rows":"3:3"})", 17},
+        {"data.ungroup", R"({"rows":"2:4"})", 31},  // out of the group, the rows show
+    };
+    Engine engine = book_with("[[1],[2],[4],[8],[16]]");
+    const char* formulas[][2] = {
+        {"C1", "=SUBTOTAL(109,A1:A5)"}, {"C2", "=C1+1"}, {"C3", "=SUBTOTAL(9,A1:A5)"}, {"C4", "=RAND()"}};
+    for (const auto& [cell, input] : formulas)
+        ASSERT_TRUE(run(engine, "cell.set", Json{{"cell", cell}, {"input", input}}.dump()).ok()) << cell;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.command) + " " + step.args);
+        const Value random_before = cell_value_at(sheet0(engine), 3, 2);
+        ASSERT_TRUE(run(engine, step.command, step.args).ok());
+        EXPECT_EQ(column_texts(engine, 2, 0, 2),
+                  (Texts{value_display_text(Value::number(step.shown_sum)),
+                         value_display_text(Value::number(step.shown_sum + 1)), "31"}));
+        EXPECT_FALSE(values_equal(cell_value_at(sheet0(engine), 3, 2), random_before)) << "RAND() is volatile";
+        cmdtest::expect_whole_recalc_values(engine, {{0, 2}, {1, 2}, {2, 2}});
+    }
+}
+
 TEST(OutlineCommands, ShowLevelsAndTargets) {
     Engine engine = cmdtest::engine_with_new_book();
     ASSERT_TRUE(run(engine, "data.group", R"({"rows":"2:5"})").ok());

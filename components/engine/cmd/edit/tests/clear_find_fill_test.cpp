@@ -176,6 +176,112 @@ TEST(Find, NextModeStepsWrapsAndCrossesSheets) {
     EXPECT_TRUE(engine.active_document()->undo.size() == 1);  // only the setValues
 }
 
+// Find Next goes where the list of every match says: the first match after
+// the active cell on the active sheet in the search order, else the first
+// on a later sheet in scope, else the first of the list; its count is the
+// list's. It holds from every start (the first press counts the matches;
+// the presses after it on the same book look only for the next one), by
+// rows and by columns, within the sheet or the workbook, whatever the case,
+// whole-cell and look-in options, hidden rows included.
+TEST(Find, NextModeGoesWhereTheListOfMatchesSays) {
+    Engine engine = engine_with_new_book();
+    const char* sheets[][2] = {
+        {"Sheet1", R"([["apple",null,"=\"pine\"&\"apple\"","x"],[null,"Apple","apple pie",null],)"
+                   R"(["crab apple",null,null,"APPLE"],[null,"=1+1",null,"apple"]])"},
+        {"Two", R"([[null,"apple"],["APPLE",null,"pineapple"],[null,null,"applesauce"]])"},
+        {"Three", R"([["pear"]])"},
+    };
+    for (std::size_t i = 0; i < std::size(sheets); ++i) {
+        if (i > 0) {
+            ASSERT_TRUE(execute_command(engine, "home.insertSheet", kg::Json{{"name", sheets[i][0]}}).ok());
+        }
+        ASSERT_TRUE(execute_command(engine, "sheet.activate", kg::Json{{"sheet", sheets[i][0]}}).ok());
+        ASSERT_TRUE(execute_command(engine, "range.setValues",
+                                    kg::Json{{"range", "A1"}, {"values", cmdtest::args_of(sheets[i][1])}})
+                        .ok());
+    }
+    ASSERT_TRUE(run(engine, "sheet.activate", R"({"sheet":"Sheet1"})").ok());
+    ASSERT_TRUE(run(engine, "home.hideRows", R"({"rows":"3:3"})").ok());
+    const auto sheet_index = [&](const std::string& name) {
+        const Workbook& wb = *engine.active_document()->workbook;
+        for (std::uint32_t i = 0; i < wb.sheet_count(); ++i)
+            if (wb.sheet(i).name == name) return i;
+        return UINT32_MAX;
+    };
+    const char* searches[] = {
+        R"({"what":"apple"})",
+        R"({"what":"apple","byColumns":true})",
+        R"({"what":"apple","within":"workbook"})",
+        R"({"what":"apple","within":"workbook","byColumns":true})",
+        R"({"what":"Apple","matchCase":true,"within":"workbook"})",
+        R"({"what":"apple","wholeCell":true,"within":"workbook","byColumns":true})",
+        R"({"what":"pine*","lookIn":"values","within":"workbook"})",
+        R"({"what":"pine"})",
+        R"({"what":"?","wholeCell":true,"within":"workbook"})",
+        R"({"what":"zzz","within":"workbook"})",
+    };
+    for (const char* search : searches) {
+        SCOPED_TRACE(search);
+        const kg::Json args = cmdtest::args_of(search);
+        const bool by_columns = args.value("byColumns", false);
+        kg::Json list_args = args;
+        list_args["all"] = true;
+        CmdResult listed = kg::Json();  // over the sheets in scope from the start's sheet
+        // Where the list says Find Next goes from the active cell, as its answer.
+        const auto expected_from = [&](std::uint32_t sheet, CellRef active) -> std::string {
+            if (!listed.ok()) return error_text(listed);
+            const kg::Json& results = (*listed)["results"];
+            const kg::Json* next = &results.front();
+            for (const kg::Json& m : results) {
+                const std::uint32_t s = sheet_index(m["sheet"].get<std::string>());
+                const CellRef at = *parse_cell_ref(m["cell"].get<std::string>());
+                const bool after = by_columns ? at.col > active.col || (at.col == active.col && at.row > active.row)
+                                              : at.row > active.row || (at.row == active.row && at.col > active.col);
+                if (s > sheet || (s == sheet && after)) {
+                    next = &m;
+                    break;
+                }
+            }
+            return kg::dump_compact(kg::Json{{"cell", (*next)["cell"]},
+                                             {"count", results.size()},
+                                             {"sheet", sheet_index((*next)["sheet"].get<std::string>())},
+                                             {"value", (*next)["value"]}});
+        };
+        const auto find_next = [&]() {
+            const CmdResult r = execute_command(engine, "edit.find", args);
+            return r.ok() ? kg::dump_compact(*r) : error_text(r);
+        };
+        const auto where = [&]() {
+            const OpenWorkbook& doc = *engine.active_document();
+            return std::pair(doc.workbook->active_sheet, doc.selection.active_cell);
+        };
+        for (std::uint32_t sheet = 0; sheet < 3; ++sheet) {
+            for (std::uint32_t row = 0; row < 5; ++row) {
+                for (std::uint32_t col = 0; col < 5; ++col) {
+                    const CellRef start{row, col};
+                    SCOPED_TRACE("from sheet " + std::to_string(sheet) + " " + cell_ref_to_a1(start));
+                    // Another search first: this one starts afresh.
+                    (void)run(engine, "edit.find", R"({"what":"no such text"})");
+                    ASSERT_TRUE(execute_command(engine, "sheet.activate", kg::Json{{"sheet", sheet}}).ok());
+                    listed = execute_command(engine, "edit.find", list_args);
+                    ASSERT_TRUE(execute_command(engine, "selection.set", kg::Json{{"cell", cell_ref_to_a1(start)}}).ok());
+                    EXPECT_EQ(find_next(), expected_from(sheet, start));
+                    if (!listed.ok()) continue;
+                    // The presses after it, through the whole list and round.
+                    for (std::size_t press = 0; press <= (*listed)["count"].get<std::size_t>(); ++press) {
+                        const auto [s, at] = where();
+                        EXPECT_EQ(find_next(), expected_from(s, at)) << "press " << press;
+                    }
+                    // From the start again on the same sheet, the count kept.
+                    if (where().first != sheet) continue;
+                    ASSERT_TRUE(execute_command(engine, "selection.set", kg::Json{{"cell", cell_ref_to_a1(start)}}).ok());
+                    EXPECT_EQ(find_next(), expected_from(sheet, start));
+                }
+            }
+        }
+    }
+}
+
 TEST(Replace, RewritesTextFormulasAndStyles) {
     Engine engine = find_book();
     const CmdResult r = run(engine, "edit.replace", R"({"what":"a","with":"x"})");

@@ -107,6 +107,56 @@ TEST(LineSizes, HideAndUnhide) {
               "invalid parameters for `rows`: not a range: x");
 }
 
+// Rows hidden, shown or resized by hand reach the formulas that skip
+// hidden rows (SUBTOTAL 101-111, AGGREGATE with option 5) and what follows
+// them; SUBTOTAL 1-11 skips only filtered rows and keeps its sum; volatile
+// cells still recalculate; a hidden column reaches CELL("width"). After
+// each step every formula but the volatile one holds what a recalculation
+// of the whole book gives.
+TEST(LineSizes, FormulasReadingShownRowsFollowHiddenLines) {
+    struct Step {
+        const char* command;
+        const char* args;
+        double shown_sum;  // of B1:B5 = 1, 2, 4, 8, 16 over the rows shown
+        double width;      // CELL("width") of column B
+    };
+    const Step steps[] = {
+        {"home.hideRows", R"({"rows":"2:3"})", 25, 8},
+        {"home.rowHeight", R"({"rows":"5:5","height":0})", 9, 8},
+        {"home.unhideRows", R"({"rows":"2:2"})", 15, 8},  // rows 1 to 3
+        {"home.rowHeight", R"({"rows":"5:5","height":30})", 31, 8},
+        {"home.hideRows", R"({"rows":"4:5"})", 7, 8},
+        {"home.autofitRowHeight", R"({"rows":"4:5"})", 31, 8},
+        {"home.hideColumns", R"({"cols":"B:B"})", 31, 0},
+        {"home.unhideColumns", R"({"cols":"B:B"})", 31, 8},
+    };
+    Engine engine = engine_with_new_book();
+    ASSERT_TRUE(run(engine, "range.setValues", R"({"range":"B1","values":[[1],[2],[4],[8],[16]]})").ok());
+    const char* formulas[][2] = {
+        {"D1", "=SUBTOTAL(109,B1:B5)"}, {"D2", "=D1*2"},  {"D3", "=SUBTOTAL(9,B1:B5)"}, {"D4", "=SUM(B1:B5)"},
+        {"D5", "=AGGREGATE(9,5,B1:B5)"}, {"D6", "=RAND()"}, {"D7", "=CELL(\"width\",B1)"},
+    };
+    for (const auto& [cell, input] : formulas)
+        ASSERT_TRUE(run(engine, "cell.set", Json{{"cell", cell}, {"input", input}}.dump()).ok()) << cell;
+    const auto number_at = [&](std::uint32_t row) {
+        const Value v = cell_value_at(first_sheet(engine), row, 3);
+        return v.is_number() ? v.as_number() : -1.0;
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.command) + " " + step.args);
+        const Value random_before = cell_value_at(first_sheet(engine), 5, 3);
+        ASSERT_TRUE(run(engine, step.command, step.args).ok());
+        EXPECT_EQ(number_at(0), step.shown_sum);
+        EXPECT_EQ(number_at(1), 2 * step.shown_sum);
+        EXPECT_EQ(number_at(2), 31);
+        EXPECT_EQ(number_at(3), 31);
+        EXPECT_EQ(number_at(4), step.shown_sum);
+        EXPECT_FALSE(values_equal(cell_value_at(first_sheet(engine), 5, 3), random_before)) << "RAND() is volatile";
+        EXPECT_EQ(number_at(6), step.width);
+        cmdtest::expect_whole_recalc_values(engine, {{0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3}, {6, 3}});
+    }
+}
+
 TEST(LineSizes, AutofitMeasuresTheDisplayText) {
     Workbook wb = new_workbook();
     Style bold = wb.styles.get(0);

@@ -302,6 +302,38 @@ TEST(TableCommands, StyleOptionsAndTargets) {
     EXPECT_EQ(t.style, "NoSuchStyle");
 }
 
+// A table's filter taken away with its buttons (data.filter in the table,
+// table.headerRow off): the rows it hid stay hidden but no longer count as
+// filtered out, so SUBTOTAL 1-11 over them counts them again, while
+// SUBTOTAL 101-111 still skips them; what follows them is recalculated too.
+TEST(TableCommands, FilterTakenAwayWithTheButtonsReachesSubtotals) {
+    for (const char* command : {"data.filter", "table.headerRow"}) {
+        SCOPED_TRACE(command);
+        Engine made = sales_book();
+        ASSERT_TRUE(run(made, "insert.table", R"({"range":"A1:B4"})").ok());
+        Workbook wb = *made.active_document()->workbook;
+        wb.sheet_mut(0)->tables[0].filter.push_back({0, FilterValues{{"North", "East"}, false}});
+        wb.sheet_mut(0)->rows[2].hidden = true;  // South, 20
+        Engine e = cmdtest::engine_with(std::move(wb));
+        ASSERT_TRUE(run(e, "formulas.calculateNow").ok());
+        const char* formulas[][2] = {
+            {"D1", "=SUBTOTAL(9,B2:B4)"}, {"D2", "=SUBTOTAL(109,B2:B4)"}, {"D3", "=D1+1"}, {"D4", "=SUM(B2:B4)"}};
+        for (const auto& [cell, input] : formulas)
+            ASSERT_TRUE(run(e, "cell.set", Json{{"cell", cell}, {"input", input}}.dump()).ok()) << cell;
+        EXPECT_EQ(shown(e, "D1"), "40");
+        ASSERT_TRUE(run(e, "selection.set", R"({"range":"A2"})").ok());
+        ASSERT_TRUE(run(e, command, R"({"on":false})").ok());
+        ASSERT_FALSE(sheet0(e).tables.at(0).filter_button);
+        EXPECT_TRUE(sheet0(e).tables.at(0).filter.empty());
+        EXPECT_TRUE(sheet0(e).rows.at(2).hidden);
+        EXPECT_EQ(shown(e, "D1"), "60");
+        EXPECT_EQ(shown(e, "D2"), "40");
+        EXPECT_EQ(shown(e, "D3"), "61");
+        EXPECT_EQ(shown(e, "D4"), "60");
+        cmdtest::expect_whole_recalc_values(e, {{0, 3}, {1, 3}, {2, 3}, {3, 3}});
+    }
+}
+
 TEST(TableCommands, RenameRewritesFormulasOnEverySheet) {
     Engine e = engine_with_new_book();
     ASSERT_TRUE(run(e, "range.setValues", R"({"range":"A1","values":[["Amount"],[5],[7]]})").ok());

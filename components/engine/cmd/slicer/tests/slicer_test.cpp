@@ -330,6 +330,37 @@ TEST(SlicerDelete, RemovesItsCriterionAndKeepsTheFilter) {
     EXPECT_TRUE(active(engine).autofilter->criteria.empty());
 }
 
+// A slicer's selection and its deletion filter rows like the sheet's
+// filter: the formulas that skip hidden or filtered rows and what follows
+// them are recalculated, volatile cells too, and every formula keeps what a
+// whole recalculation gives.
+TEST(SlicerToggle, FormulasReadingShownRowsFollow) {
+    Engine engine = sales_book();
+    const std::uint32_t region = insert(engine, R"({"table":"Sales","column":"Region"})");
+    for (const auto& [cell, input] : {std::pair{"E1", "=SUBTOTAL(103,A2:A8)"}, {"E2", "=E1*10"},
+                                      {"E3", "=SUBTOTAL(3,A2:A8)"}, {"E4", "=RAND()"}})
+        ASSERT_TRUE(run(engine, "cell.set", kg::Json{{"cell", cell}, {"input", input}}.dump()).ok()) << cell;
+    struct Step {
+        std::string command;
+        std::string args;
+        const char* shown;  // names shown, SUBTOTAL(103) and SUBTOTAL(3) alike
+    };
+    const Step steps[] = {
+        {"slicer.toggle", R"({"value":"EAST"})", "3"},
+        {"slicer.toggle", R"({"value":"West"})", "2"},
+        {"slicer.delete", "{\"slicer\":" + std::to_string(region) + "}", "7"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.command + " " + step.args);
+        const Value random_before = cell_value_at(active(engine), 3, 4);
+        ASSERT_TRUE(run(engine, step.command, step.args).ok());
+        for (std::uint32_t row : {0u, 2u}) EXPECT_EQ(value_display_text(cell_value_at(active(engine), row, 4)), step.shown);
+        EXPECT_EQ(value_display_text(cell_value_at(active(engine), 1, 4)), std::string(step.shown) + "0");
+        EXPECT_FALSE(values_equal(cell_value_at(active(engine), 3, 4), random_before)) << "RAND() is volatile";
+        cmdtest::expect_whole_recalc_values(engine, {{0, 4}, {1, 4}, {2, 4}});
+    }
+}
+
 TEST(SlicerDelete, NeverCreatesAFilterAndUndoRestores) {
     Engine engine = sales_book();
     insert(engine, R"({"table":"Sales","column":"Region"})");

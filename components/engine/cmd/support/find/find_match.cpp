@@ -147,13 +147,14 @@ std::vector<FindMatch> find_all_matches(const Workbook& workbook, std::uint32_t 
 }
 
 std::optional<FindMatch> next_find_match(const Workbook& workbook, std::uint32_t sheet, const FindOptions& options,
-                                         std::optional<CellRef> after, const FindMatcher* prepared) {
+                                         std::optional<CellRef> after, const FindMatcher* prepared,
+                                         std::optional<RangeRef> within) {
     if (sheet >= workbook.sheet_count()) return std::nullopt;
     const Sheet& s = workbook.sheet(sheet);
-    RangeRef rest{{0, 0}, {kLastRow, kLastCol}};
+    RangeRef rest = within.value_or(RangeRef{{0, 0}, {kLastRow, kLastCol}});
     if (after) {
-        if (after->row > kLastRow) return std::nullopt;
-        rest.start.row = after->row;
+        if (after->row > kLastRow || after->row > rest.end.row) return std::nullopt;
+        rest.start.row = std::max(rest.start.row, after->row);
     }
     std::optional<FindMatcher> own;
     if (prepared == nullptr) own.emplace(options.what, options.match_case, options.whole_cell);

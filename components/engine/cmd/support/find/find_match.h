@@ -77,11 +77,13 @@ std::string find_search_text(const Workbook& workbook, std::uint32_t sheet, std:
 std::vector<FindMatch> find_all_matches(const Workbook& workbook, std::uint32_t sheet, const FindOptions& options);
 
 // The first match after `after` in storage order (bands, then row and
-// column; from the start when none). A cell is searched by its display text
-// when looking in values, when it has no formula or when its formula is
-// hidden by protection; otherwise by "=" and its formula. A walk over many
-// matches hands in the options' matcher, made once.
+// column; from the start when none), among the cells of `within` when given.
+// A cell is searched by its display text when looking in values, when it
+// has no formula or when its formula is hidden by protection; otherwise by
+// "=" and its formula. A walk over many matches hands in the options'
+// matcher, made once.
 std::optional<FindMatch> next_find_match(const Workbook& workbook, std::uint32_t sheet, const FindOptions& options,
-                                         std::optional<CellRef> after, const FindMatcher* prepared = nullptr);
+                                         std::optional<CellRef> after, const FindMatcher* prepared = nullptr,
+                                         std::optional<RangeRef> within = std::nullopt);
 
 }  // namespace kg::sheet

@@ -74,6 +74,23 @@ TEST(AdvancedFilter, CriteriaInPlace) {
     }
 }
 
+// Rows the filter hides in place reach the formulas that skip hidden rows
+// and what follows them; volatile cells still recalculate; every formula
+// keeps what a whole recalculation gives.
+TEST(AdvancedFilter, InPlaceReachesTheFormulasReadingShownRows) {
+    Engine engine = sales();
+    for (const auto& [cell, input] : {std::pair{"E1", "=SUBTOTAL(103,A2:A8)"}, {"E2", "=E1*10"},
+                                      {"E3", "=SUBTOTAL(3,A2:A8)"}, {"E4", "=RAND()"}, {"H1", "Region"}, {"H2", "East"}})
+        ASSERT_TRUE(execute_command(engine, "cell.set", kg::Json{{"cell", cell}, {"input", input}}).ok()) << cell;
+    const Value random_before = cell_value_at(wb(engine).sheet(0), 3, 4);
+    ASSERT_TRUE(run(engine, "data.advancedFilter", R"({"range":"A1:C8","criteria":"H1:H2"})").ok());
+    ASSERT_EQ(hidden(engine), (std::vector<std::uint32_t>{4, 6, 8}));
+    EXPECT_EQ(value_display_text(cell_value_at(wb(engine).sheet(0), 0, 4)), "4");
+    EXPECT_EQ(value_display_text(cell_value_at(wb(engine).sheet(0), 1, 4)), "40");
+    EXPECT_FALSE(values_equal(cell_value_at(wb(engine).sheet(0), 3, 4), random_before)) << "RAND() is volatile";
+    cmdtest::expect_whole_recalc_values(engine, {{0, 4}, {1, 4}, {2, 4}});
+}
+
 TEST(AdvancedFilter, ComputedCriteriaUniqueAndRefiltering) {
     Engine engine = sales();
     ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"H1","input":"Big"})").ok());
