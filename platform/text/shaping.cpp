@@ -221,6 +221,10 @@ constexpr int kShaperContext = 5;
 
 bool is_transparent(char32_t c) { return joining_type(c) == U_JT_TRANSPARENT; }
 
+// A control character (C0 but the tab, delete, C1): it shows nothing, as on
+// the grid, where a layout draws no glyph for it.
+bool shows_nothing_of_its_own(char32_t c) { return (c < 0x20 && c != U'\t') || (c >= 0x7F && c <= 0x9F); }
+
 // The context on one side of text[begin, end) as the shaper is to read it:
 // the nearest kShaperContext characters of a joining of their own (marks
 // and the like left out: a letter's joining passes over them, so a letter
@@ -305,8 +309,20 @@ std::vector<ShapedGlyph> shape_text(FontFace& face, std::string_view utf8, std::
     const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
     out.reserve(count);
     const auto moved = static_cast<std::uint32_t>(begin - given_begin);
-    for (unsigned i = 0; i < count; ++i)
-        out.push_back({info[i].codepoint, pos[i].x_advance, pos[i].x_offset, pos[i].y_offset, info[i].cluster + moved});
+    std::optional<std::uint32_t> space;
+    for (unsigned i = 0; i < count; ++i) {
+        const std::uint32_t cluster = info[i].cluster + moved;
+        std::size_t at = cluster;
+        if (cluster < utf8.size() && shows_nothing_of_its_own(next_scalar(utf8, at))) {
+            // A control character draws as the shaper draws the invisible
+            // ones: the face's space glyph without advance, never its
+            // missing glyph (a box the text does not show).
+            if (!space) space = face.glyph_index(U' ');
+            out.push_back({*space, 0, 0, 0, cluster});
+            continue;
+        }
+        out.push_back({info[i].codepoint, pos[i].x_advance, pos[i].x_offset, pos[i].y_offset, cluster});
+    }
     hb_buffer_destroy(buffer);
     return out;
 }

@@ -32,7 +32,9 @@ struct ShapeOptions {
 // shaper reads five on each side, and marks next to the range are passed
 // over to the characters of a joining of their own (up to 32 of them), so
 // a range cut after a letter under many marks joins it as the whole text
-// does.
+// does. A control character (C0 but the tab, delete, C1) is the face's
+// space glyph without advance, as the invisible characters are: it shows
+// nothing.
 std::vector<ShapedGlyph> shape_text(FontFace& face, std::string_view utf8, std::size_t begin, std::size_t end,
                                     const ShapeOptions& options);
 

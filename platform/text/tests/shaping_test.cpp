@@ -129,6 +129,27 @@ TEST_F(ShapingInAFace, ArabicLettersJoinAndRightToLeftRunsComeReversed) {
     EXPECT_EQ(latin[1].cluster, 1u);
 }
 
+// A control character shows nothing: the space glyph without advance, in
+// its own cluster, the letters around it as they are; a tab stays the
+// shaper's.
+TEST_F(ShapingInAFace, ControlCharactersAreSpaceGlyphsWithoutAdvance) {
+    const std::uint32_t space = face->glyph_index(U' ');
+    for (const std::string_view control : {"\x01", "\x1F", "\r", "\x7F", "\xC2\x85"}) {
+        const std::string text = "a" + std::string(control) + "b";
+        const auto glyphs = shape_text(*face, text, 0, text.size(), {false, true});
+        ASSERT_EQ(glyphs.size(), 3u) << text;
+        EXPECT_EQ(glyphs[0].glyph, face->glyph_index(U'a'));
+        EXPECT_EQ(glyphs[1].glyph, space) << text;
+        EXPECT_EQ(glyphs[1].advance, 0) << text;
+        EXPECT_EQ(glyphs[1].cluster, 1u);
+        EXPECT_EQ(glyphs[2].glyph, face->glyph_index(U'b'));
+        EXPECT_EQ(glyphs[2].cluster, 1 + control.size());
+    }
+    const auto tab = shape_text(*face, "a\tb", 0, 3, {false, true});
+    ASSERT_EQ(tab.size(), 3u);
+    EXPECT_FALSE(tab[1].glyph == space && tab[1].advance == 0);
+}
+
 TEST_F(ShapingInAFace, SubsetsKeepTheAskedGlyphsNumberedAnew) {
     const std::uint32_t a = face->glyph_index(U'A');
     const std::uint32_t z = face->glyph_index(U'z');
