@@ -213,6 +213,22 @@ std::size_t cluster_start(std::string_view utf8, std::size_t at) {
     return start;
 }
 
+std::vector<std::size_t> cluster_starts(std::string_view utf8) {
+    std::vector<std::size_t> starts;
+    if (utf8.empty()) return starts;
+    starts.push_back(0);
+    const ClusterBreaks clusters(utf8, utf8.size());
+    if (!clusters.iterator()) return starts;
+    for (int32_t unit = ubrk_following(clusters.iterator(), 0); unit != UBRK_DONE;
+         unit = ubrk_next(clusters.iterator())) {
+        // At a lead byte, as cluster_start: a broken sequence's bytes stay together.
+        std::size_t at = clusters.byte_of(unit);
+        while (at > 0 && at < utf8.size() && (static_cast<std::uint8_t>(utf8[at]) & 0xC0) == 0x80) --at;
+        if (at < utf8.size() && at > starts.back()) starts.push_back(at);
+    }
+    return starts;
+}
+
 namespace {
 
 // The characters of context HarfBuzz reads on each side of the range it

@@ -87,4 +87,9 @@ std::size_t shaping_cut(std::string_view utf8, std::size_t floor, std::size_t li
 // in `at`.
 std::size_t cluster_start(std::string_view utf8, std::size_t at);
 
+// The byte offsets where the text's grapheme clusters start, ascending (0
+// the first of a text that is not empty; a letter and the marks on it are
+// one cluster). Linear in the text.
+std::vector<std::size_t> cluster_starts(std::string_view utf8);
+
 }  // namespace kg::platform::text
