@@ -380,11 +380,22 @@ TEST(PdfEmbeddedText, AClusterOfSeveralGlyphsCarriesItsCharactersOnce) {
                                 "EMC\nET\n"),
               std::string::npos)
         << page.content;
+    // A glyph whose characters take in a control character drawn by no
+    // glyph: its span tells them, the map names the glyph by its own use.
+    PdfShapedLine controlled;
+    controlled.runs = {run(letters, 0, {{0x6C, 500, 0, 0, "l\x01"}, {0x6C, 500, 500, 0, "l"}})};
+    page.draw_shaped_line(0, 120, 10, 0, controlled);
+    EXPECT_NE(page.content.find("/E1 10 Tf\n[] TJ\n/Span <</ActualText <FEFF006C0001>>> BDC\n[<006C>] TJ\nEMC\n"
+                                "[<006C>] TJ\nET\n"),
+              std::string::npos)
+        << page.content;
     std::vector<std::string> maps;
     for (const std::string& s : streams_of(pdf_writer(std::move(doc))))
         if (s.find("begincmap") != std::string::npos) maps.push_back(s);
     ASSERT_EQ(maps.size(), 2u);
-    EXPECT_NE(maps[0].find("2 beginbfchar\n<0020> <0020>\n<0065> <0065>\nendbfchar"), std::string::npos) << maps[0];
+    EXPECT_NE(maps[0].find("3 beginbfchar\n<0020> <0020>\n<0065> <0065>\n<006C> <006C>\nendbfchar"),
+              std::string::npos)
+        << maps[0];
     EXPECT_EQ(maps[1].find("beginbfchar"), std::string::npos) << maps[1];
 }
 

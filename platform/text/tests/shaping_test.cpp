@@ -88,6 +88,20 @@ TEST(Shaping, LongTextsAreCutWhereShapingDoesNotChange) {
         {"a mark on broken bytes: at their lead byte", "a\xC3\x80\x80" + acute, 4, 1},
     };
     for (const auto& c : starts) EXPECT_EQ(cluster_start(c.text, c.at), c.start) << c.name;
+    // Every cluster's start at once: a letter under two marks is one, a
+    // control character one of its own, broken bytes stay with their lead.
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::size_t> want;
+    } all[] = {
+        {"empty", "", {}},
+        {"marks", "a" + acute + acute + " x", {0, 5, 6}},
+        {"a control", "a\x01" "b", {0, 1, 2}},
+        {"a joined emoji", man + zwj + woman + "!", {0, 11}},
+        {"broken bytes", "a\xC3\x80\x80" + acute, {0, 1}},
+    };
+    for (const auto& c : all) EXPECT_EQ(cluster_starts(c.text), c.want) << c.name;
 }
 
 class ShapingInAFace : public ::testing::Test {
