@@ -594,9 +594,9 @@ void MachinePdfTextShaper::shape_piece(const Shaping& shaping, int font, std::st
         double run_pen = 0;
         // The glyph the shaper draws characters that show nothing with (a
         // control character, a joiner): the space glyph without advance. It
-        // is left out: a reader takes the place it would be drawn at, the
-        // width of a space, for its characters, and leaves out a space drawn
-        // there after it.
+        // is left out and its characters go with the glyph before it: drawn,
+        // it boxed them a space wide, and a reader dropped a real space
+        // drawn in that box after it.
         const std::uint32_t invisible = face.glyph_index(U' ');
         clusters.emplace_back();
         for (const auto& g : run.glyphs) {
