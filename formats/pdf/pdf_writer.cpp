@@ -239,33 +239,33 @@ void put_utf16_hex(std::string& out, std::string_view utf8) {
     }
 }
 
-// Whether a text is only characters that show nothing of their own: controls
-// (a tab included) and the default-ignorable ones (joiners, direction marks,
-// variation selectors, the byte-order mark, tags). A shaper draws them as a
-// face's space glyph without advance, or as its missing glyph, which other
-// characters show too.
-bool only_invisible_characters(std::string_view utf8) {
-    if (utf8.empty()) return false;
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        const char32_t c = next_scalar(utf8, pos);
-        const bool invisible = c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xAD || c == 0x34F || c == 0x61C ||
-                               (c >= 0x115F && c <= 0x1160) || (c >= 0x17B4 && c <= 0x17B5) ||
-                               (c >= 0x180B && c <= 0x180F) || (c >= 0x200B && c <= 0x200F) ||
-                               (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0x3164 ||
-                               (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || c == 0xFFA0 ||
-                               (c >= 0xFFF0 && c <= 0xFFF8) || (c >= 0x1BCA0 && c <= 0x1BCA3) ||
-                               (c >= 0x1D173 && c <= 0x1D17A) || (c >= 0xE0000 && c <= 0xE0FFF);
-        if (!invisible) return false;
-    }
-    return true;
+// Whether a character shows nothing of its own: a control (a tab included)
+// or a default-ignorable one (joiners, direction marks, variation
+// selectors, the byte-order mark, tags). A shaper draws it as a face's
+// space glyph without advance, as its missing glyph, which other
+// characters show too, or by no glyph, its characters going with the
+// glyph before it.
+bool shows_nothing(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xAD || c == 0x34F || c == 0x61C ||
+           (c >= 0x115F && c <= 0x1160) || (c >= 0x17B4 && c <= 0x17B5) || (c >= 0x180B && c <= 0x180F) ||
+           (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) ||
+           c == 0x3164 || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || c == 0xFFA0 || (c >= 0xFFF0 && c <= 0xFFF8) ||
+           (c >= 0x1BCA0 && c <= 0x1BCA3) || (c >= 0x1D173 && c <= 0x1D17A) || (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
+bool holds_invisible_characters(std::string_view utf8) {
+    for (std::size_t pos = 0; pos < utf8.size();)
+        if (shows_nothing(next_scalar(utf8, pos))) return true;
+    return false;
 }
 
 // Whether a drawn glyph's characters are told by a span of its own rather
 // than the face's ToUnicode map, which names one text a glyph: the missing
-// glyph (standing for whatever characters the face lacks) and a glyph drawn
-// for invisible characters (the space glyph, whose entry stays a space).
+// glyph (standing for whatever characters the face lacks), a glyph drawn
+// for invisible characters (the space glyph, whose entry stays a space)
+// and one whose characters take in invisible ones drawn by no glyph.
 bool carries_own_text(const PdfGlyph& g) {
-    return !g.text.empty() && (g.glyph == 0 || only_invisible_characters(g.text));
+    return !g.text.empty() && (g.glyph == 0 || holds_invisible_characters(g.text));
 }
 
 // The six capital letters before a subset's name, from its glyphs.
@@ -1198,8 +1198,23 @@ void PdfPage::draw_shaped_line(float x, float baseline, float size, PdfColor col
     double pen = 0;   // thousandths of the em from the line's start
     double rise = 0;  // the text rise in force, thousandths of the em
     char buf[16];
-    for (const PdfGlyphRun& run : line.runs) {
-        if (!run.face || run.glyphs.empty()) continue;
+    // A cluster drawn by several glyphs (a letter and the marks on it, maybe
+    // from two faces; a conjunct) tells its characters once, in a span
+    // around all its glyphs: readers drop a glyph drawn over another just
+    // like it (the second of two equal marks), and a face's map names each
+    // glyph one text only.
+    const auto drawn = [](const PdfGlyphRun& run) { return run.face && !run.glyphs.empty(); };
+    const auto cluster_goes_on = [&](std::size_t r, std::size_t i) {
+        for (++i; r < line.runs.size(); ++r, i = 0) {
+            if (!drawn(line.runs[r])) continue;
+            if (i < line.runs[r].glyphs.size()) return line.runs[r].glyphs[i].text.empty();
+        }
+        return false;
+    };
+    bool in_cluster = false;  // a cluster's span is open
+    for (std::size_t r = 0; r < line.runs.size(); ++r) {
+        const PdfGlyphRun& run = line.runs[r];
+        if (!drawn(run)) continue;
         std::size_t slot = 0;
         while (slot < faces_used.size() && faces_used[slot].face != run.face) ++slot;
         if (slot == faces_used.size()) faces_used.push_back({run.face, {}});
@@ -1209,7 +1224,18 @@ void PdfPage::draw_shaped_line(float x, float baseline, float size, PdfColor col
         content += ' ';
         put_num(content, font_size);
         content += " Tf\n[";
-        for (const PdfGlyph& g : run.glyphs) {
+        for (std::size_t i = 0; i < run.glyphs.size(); ++i) {
+            const PdfGlyph& g = run.glyphs[i];
+            bool grouped = in_cluster && g.text.empty();
+            if (!g.text.empty()) {
+                if (in_cluster) content += "] TJ\nEMC\n[";
+                in_cluster = grouped = cluster_goes_on(r, i);
+                if (in_cluster) {
+                    content += "] TJ\n/Span <</ActualText <FEFF";
+                    put_utf16_hex(content, g.text);
+                    content += ">>> BDC\n[";
+                }
+            }
             if (g.glyph > 0xFFFF) continue;
             const double at = static_cast<double>(run.x) + g.x;
             if (g.y != rise) {
@@ -1224,7 +1250,7 @@ void PdfPage::draw_shaped_line(float x, float baseline, float size, PdfColor col
             }
             // A glyph that stands for other characters too carries its own
             // as the text it actually shows.
-            const bool missing = carries_own_text(g);
+            const bool missing = !grouped && carries_own_text(g);
             if (missing) {
                 content += "] TJ\n/Span <</ActualText <FEFF";
                 put_utf16_hex(content, g.text);
@@ -1238,12 +1264,13 @@ void PdfPage::draw_shaped_line(float x, float baseline, float size, PdfColor col
             pen = at + g.width;
             // The map's entry comes from a glyph that shows its characters.
             PdfGlyph mapped = g;
-            if (missing) mapped.text.clear();
+            if (missing || grouped) mapped.text.clear();
             const auto [known, fresh] = use.glyphs.emplace(g.glyph, mapped);
             if (!fresh && known->second.text.empty()) known->second.text = mapped.text;
         }
         content += "] TJ\n";
     }
+    if (in_cluster) content += "EMC\n";
     if (rise != 0) content += "0 Ts\n";
     content += "ET\n";
 }

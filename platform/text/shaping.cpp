@@ -213,6 +213,22 @@ std::size_t cluster_start(std::string_view utf8, std::size_t at) {
     return start;
 }
 
+std::vector<std::size_t> cluster_starts(std::string_view utf8) {
+    std::vector<std::size_t> starts;
+    if (utf8.empty()) return starts;
+    starts.push_back(0);
+    const ClusterBreaks clusters(utf8, utf8.size());
+    if (!clusters.iterator()) return starts;
+    for (int32_t unit = ubrk_following(clusters.iterator(), 0); unit != UBRK_DONE;
+         unit = ubrk_next(clusters.iterator())) {
+        // At a lead byte, as cluster_start: a broken sequence's bytes stay together.
+        std::size_t at = clusters.byte_of(unit);
+        while (at > 0 && at < utf8.size() && (static_cast<std::uint8_t>(utf8[at]) & 0xC0) == 0x80) --at;
+        if (at < utf8.size() && at > starts.back()) starts.push_back(at);
+    }
+    return starts;
+}
+
 namespace {
 
 // The characters of context HarfBuzz reads on each side of the range it
@@ -220,6 +236,10 @@ namespace {
 constexpr int kShaperContext = 5;
 
 bool is_transparent(char32_t c) { return joining_type(c) == U_JT_TRANSPARENT; }
+
+// A control character (C0 but the tab, delete, C1): it shows nothing, as on
+// the grid, where a layout draws no glyph for it.
+bool shows_nothing_of_its_own(char32_t c) { return (c < 0x20 && c != U'\t') || (c >= 0x7F && c <= 0x9F); }
 
 // The context on one side of text[begin, end) as the shaper is to read it:
 // the nearest kShaperContext characters of a joining of their own (marks
@@ -305,8 +325,20 @@ std::vector<ShapedGlyph> shape_text(FontFace& face, std::string_view utf8, std::
     const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
     out.reserve(count);
     const auto moved = static_cast<std::uint32_t>(begin - given_begin);
-    for (unsigned i = 0; i < count; ++i)
-        out.push_back({info[i].codepoint, pos[i].x_advance, pos[i].x_offset, pos[i].y_offset, info[i].cluster + moved});
+    std::optional<std::uint32_t> space;
+    for (unsigned i = 0; i < count; ++i) {
+        const std::uint32_t cluster = info[i].cluster + moved;
+        std::size_t at = cluster;
+        if (cluster < utf8.size() && shows_nothing_of_its_own(next_scalar(utf8, at))) {
+            // A control character draws as the shaper draws the invisible
+            // ones: the face's space glyph without advance, never its
+            // missing glyph (a box the text does not show).
+            if (!space) space = face.glyph_index(U' ');
+            out.push_back({*space, 0, 0, 0, cluster});
+            continue;
+        }
+        out.push_back({info[i].codepoint, pos[i].x_advance, pos[i].x_offset, pos[i].y_offset, cluster});
+    }
     hb_buffer_destroy(buffer);
     return out;
 }

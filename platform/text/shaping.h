@@ -32,7 +32,9 @@ struct ShapeOptions {
 // shaper reads five on each side, and marks next to the range are passed
 // over to the characters of a joining of their own (up to 32 of them), so
 // a range cut after a letter under many marks joins it as the whole text
-// does.
+// does. A control character (C0 but the tab, delete, C1) is the face's
+// space glyph without advance, as the invisible characters are: it shows
+// nothing.
 std::vector<ShapedGlyph> shape_text(FontFace& face, std::string_view utf8, std::size_t begin, std::size_t end,
                                     const ShapeOptions& options);
 
@@ -84,5 +86,10 @@ std::size_t shaping_cut(std::string_view utf8, std::size_t floor, std::size_t li
 // looks in, the part is cut before the cluster instead. The work is linear
 // in `at`.
 std::size_t cluster_start(std::string_view utf8, std::size_t at);
+
+// The byte offsets where the text's grapheme clusters start, ascending (0
+// the first of a text that is not empty; a letter and the marks on it are
+// one cluster). Linear in the text.
+std::vector<std::size_t> cluster_starts(std::string_view utf8);
 
 }  // namespace kg::platform::text

@@ -489,16 +489,19 @@ TEST(PrintTextFonts, AClusterLongerThanHalfAPieceIsShapedWhole) {
         std::vector<std::tuple<std::uint32_t, double, float>> out;
         std::size_t bytes = 0;
         double base = 0;
+        bool inside = false;  // a glyph of the text's [from, to), or one after it that shows no text of its own
         for (const pdf::PdfGlyphRun& run : l.runs)
             for (const pdf::PdfGlyph& g : run.glyphs) {
+                if (!g.text.empty()) inside = bytes >= from && bytes < to;
                 if (bytes == from && !g.text.empty()) base = run.x + g.x;
-                if (bytes >= from && bytes < to) out.emplace_back(g.glyph, run.x + g.x - base, g.y);
+                if (inside) out.emplace_back(g.glyph, run.x + g.x - base, g.y);
                 bytes += g.text.size();
             }
         return out;
     };
     const auto want = glyphs_of(*alone, 0, cluster.size());
     const auto got = glyphs_of(*line, at, at + cluster.size());
+    ASSERT_GT(want.size(), 1u) << "the letter and its marks";
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i)
         ASSERT_TRUE(std::get<0>(got[i]) == std::get<0>(want[i]) &&
@@ -510,6 +513,44 @@ TEST(PrintTextFonts, AClusterLongerThanHalfAPieceIsShapedWhole) {
     for (const pdf::PdfGlyphRun& run : line->runs)
         for (const pdf::PdfGlyph& g : run.glyphs) read += g.text;
     EXPECT_TRUE(read == text);
+}
+
+// The characters each glyph of a line shows: a letter and the marks on it
+// are one text, carried by its first glyph, though the marks come from
+// another face (Carlito has none); a control character takes no room and
+// has no glyph (it drew as the missing glyph): it goes with the glyph
+// before it, or at the start with the one after.
+TEST(PrintTextFonts, ALetterAndItsMarksAreOneTextAndControlsTakeNoRoom) {
+    const auto machine = MachinePdfTextShaper::create();
+    ASSERT_TRUE(machine);
+    const pdf::PdfTextFont calibri(0, "Calibri");
+    const std::string acute = "\xCC\x81";
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> texts;  // of the glyphs that show any, in order
+        std::string same_width;          // a text as wide (none: marks drawn by glyphs of their own)
+    } cases[] = {
+        {"three equal marks", "e" + acute + acute + acute + " x", {"e" + acute + acute + acute, " ", "x"}, ""},
+        {"two marks", "o\xCC\x88\xCC\x84!", {"o\xCC\x88\xCC\x84", "!"}, ""},
+        {"controls", "a\x01" "b\x1F" "c\x7F", {"a\x01", "b\x1F", "c\x7F"}, "abc"},
+        {"a control first", "\x01" "ab", {"\x01" "a", "b"}, "ab"},
+    };
+    for (const auto& c : cases) {
+        const std::optional<pdf::PdfShapedLine> line = machine->shape(c.text, calibri);
+        ASSERT_TRUE(line) << c.name;
+        std::vector<std::string> texts;
+        std::size_t glyphs = 0;
+        for (const pdf::PdfGlyphRun& run : line->runs)
+            for (const pdf::PdfGlyph& g : run.glyphs) {
+                ++glyphs;
+                if (!g.text.empty()) texts.push_back(g.text);
+            }
+        EXPECT_EQ(texts, c.texts) << c.name;
+        if (c.same_width.empty()) EXPECT_GT(glyphs, texts.size()) << c.name << ": the marks have glyphs of their own";
+        else
+            EXPECT_EQ(machine->shaped_width(c.text, calibri), machine->shaped_width(c.same_width, calibri)) << c.name;
+    }
 }
 
 // More than a bound's worth of stray continuation bytes (broken text, each

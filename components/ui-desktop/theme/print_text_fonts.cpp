@@ -511,6 +511,46 @@ std::optional<pdf::PdfShapedLine> MachinePdfTextShaper::shape_end(std::string_vi
     return *line;
 }
 
+namespace {
+
+// The characters each glyph of a piece's runs (the last ones of `runs`,
+// from `first`; `clusters` holds where each glyph's cluster starts in the
+// piece) shows: a cluster's go with its first glyph drawn, the others show
+// none. A cluster is the shaper's (a ligature's letters, a conjunct) grown
+// to whole grapheme clusters, so a letter and the marks on it, drawn from
+// two faces where the letter's lacks them, are one: the PDF writer tells
+// such a cluster's characters for all its glyphs at once. Characters
+// without a glyph go with the cluster before them (the piece's first
+// cluster, at its start).
+void give_glyphs_their_characters(std::string_view piece, const std::vector<std::vector<std::uint32_t>>& clusters,
+                                  std::vector<pdf::PdfGlyphRun>& runs, std::size_t first) {
+    std::vector<std::size_t> starts;
+    for (const auto& run : clusters) starts.insert(starts.end(), run.begin(), run.end());
+    if (starts.empty()) return;
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    starts.front() = 0;
+    const std::vector<std::size_t> graphemes = platform::text::cluster_starts(piece);
+    std::erase_if(starts, [&](std::size_t at) {
+        return at != 0 && !std::binary_search(graphemes.begin(), graphemes.end(), at);
+    });
+    std::vector<bool> given(starts.size(), false);
+    for (std::size_t r = 0; r < clusters.size() && first + r < runs.size(); ++r) {
+        std::vector<pdf::PdfGlyph>& glyphs = runs[first + r].glyphs;
+        for (std::size_t i = 0; i < clusters[r].size() && i < glyphs.size(); ++i) {
+            const auto after = std::upper_bound(starts.begin(), starts.end(), std::size_t{clusters[r][i]});
+            const auto at = static_cast<std::size_t>(after - starts.begin()) - 1;
+            if (given[at]) continue;
+            given[at] = true;
+            const std::size_t begin = std::min(starts[at], piece.size());
+            const std::size_t end = std::min(after == starts.end() ? piece.size() : *after, piece.size());
+            glyphs[i].text = std::string(piece.substr(begin, end - begin));
+        }
+    }
+}
+
+}  // namespace
+
 void MachinePdfTextShaper::shape_piece(const Shaping& shaping, int font, std::string_view utf8, std::size_t begin,
                                        std::size_t end, double& pen, std::vector<pdf::PdfGlyphRun>* runs,
                                        std::vector<std::shared_ptr<const pdf::PdfFontFace>>* faces,
@@ -520,6 +560,7 @@ void MachinePdfTextShaper::shape_piece(const Shaping& shaping, int font, std::st
     const toolkit::ShapedLine shaped = toolkit::shape_line(fonts, shaping.family, (font & 1) ? 700 : 400,
                                                            (font & 2) != 0, piece, true, {utf8, begin});
     if (reach) *reach = {pen, pen};
+    std::vector<std::vector<std::uint32_t>> clusters;  // of the glyphs drawn, run by run
     for (const toolkit::ShapedRun& run : shaped.runs) {
         platform::text::FontFace& face = fonts.face(run.face);
         const double scale = 1000.0 / face.units_per_em();
@@ -547,35 +588,32 @@ void MachinePdfTextShaper::shape_piece(const Shaping& shaping, int font, std::st
             }
             continue;
         }
-        // Each cluster's characters go with its first glyph.
-        std::vector<std::uint32_t> starts;
-        for (const auto& g : run.glyphs) starts.push_back(g.cluster);
-        std::sort(starts.begin(), starts.end());
-        starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-        std::vector<bool> given(starts.size(), false);
         pdf::PdfGlyphRun out;
         out.face = pdf_face(shaping, run.face);
         out.x = pen;
         double run_pen = 0;
+        // The glyph the shaper draws characters that show nothing with (a
+        // control character, a joiner): the space glyph without advance. It
+        // is left out and its characters go with the glyph before it: drawn,
+        // it boxed them a space wide, and a reader dropped a real space
+        // drawn in that box after it.
+        const std::uint32_t invisible = face.glyph_index(U' ');
+        clusters.emplace_back();
         for (const auto& g : run.glyphs) {
+            if (g.advance == 0 && g.glyph == invisible && invisible != 0) continue;
+            clusters.back().push_back(g.cluster);
             pdf::PdfGlyph glyph;
             glyph.glyph = g.glyph;
             glyph.width = static_cast<float>(face.advance(g.glyph) * scale);
             glyph.x = run_pen + g.x_offset * scale;
             glyph.y = static_cast<float>(g.y_offset * scale);
-            const auto at = static_cast<std::size_t>(std::lower_bound(starts.begin(), starts.end(), g.cluster) -
-                                                     starts.begin());
-            if (!given[at]) {
-                given[at] = true;
-                const std::size_t end = at + 1 < starts.size() ? starts[at + 1] : run.end;
-                glyph.text = std::string(piece.substr(g.cluster, end - std::min<std::size_t>(end, g.cluster)));
-            }
             run_pen += g.advance * scale;
             out.glyphs.push_back(std::move(glyph));
         }
         pen += run_pen;
         runs->push_back(std::move(out));
     }
+    if (runs) give_glyphs_their_characters(piece, clusters, *runs, runs->size() - clusters.size());
 }
 
 std::shared_ptr<const pdf::PdfShapedLine> MachinePdfTextShaper::kept_line(std::string_view utf8,

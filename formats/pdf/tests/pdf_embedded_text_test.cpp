@@ -302,12 +302,15 @@ TEST(PdfEmbeddedText, GlyphsAwayFromTheirAdvancesAreMovedThere) {
     PdfShapedLine line;
     PdfGlyphRun run;
     run.face = face;
-    run.glyphs = {{7, 600, 0, 0, "a"}, {8, 0, 300, 250, ""}, {9, 500, 650, 0, "b"}};
+    run.glyphs = {{7, 600, 0, 0, "a\xCC\x81"}, {8, 0, 300, 250, ""}, {9, 500, 650, 0, "b"}};
     line.runs.push_back(run);
     page.draw_shaped_line(0, 100, 10, 0, line);
     // A mark lifted by the text rise and pulled back over its base; the next
-    // glyph placed 50 thousandths after the base's advance.
-    EXPECT_NE(page.content.find("[<0007>] TJ 2.5 Ts [300 <0008>] TJ 0 Ts [-350 <0009>] TJ\nET\n"), std::string::npos)
+    // glyph placed 50 thousandths after the base's advance. The letter and
+    // its mark tell their characters in one span.
+    EXPECT_NE(page.content.find("/Span <</ActualText <FEFF00610301>>> BDC\n[<0007>] TJ 2.5 Ts [300 <0008>] TJ\n"
+                                "EMC\n[] TJ 0 Ts [-350 <0009>] TJ\nET\n"),
+              std::string::npos)
         << page.content;
 }
 
@@ -346,6 +349,54 @@ TEST(PdfEmbeddedText, GlyphsStandingForOtherTextsCarryTheirOwnCharacters) {
         EXPECT_NE(s.find("2 beginbfchar\n<0003> <0020>\n<0007> <0061>\nendbfchar"), std::string::npos) << s;
     }
     EXPECT_TRUE(cmap);
+}
+
+// A cluster drawn by several glyphs tells its characters once, in a span
+// around them all, across a change of face: a letter from one face and
+// three equal marks from another (a reader kept one of the marks drawn one
+// over another), and a cluster ending the line. The face's map names a
+// glyph only by a use of its own ("e" alone), none by a cluster's.
+TEST(PdfEmbeddedText, AClusterOfSeveralGlyphsCarriesItsCharactersOnce) {
+    PdfDocument doc;
+    PdfPage& page = add_page(doc, 612, 792);
+    auto letters = std::make_shared<FakeFace>(), marks = std::make_shared<FakeFace>();
+    const std::string acute = "\xCC\x81";
+    const auto run = [](std::shared_ptr<FakeFace> face, double x, std::vector<PdfGlyph> glyphs) {
+        PdfGlyphRun r;
+        r.face = std::move(face);
+        r.x = x;
+        r.glyphs = std::move(glyphs);
+        return r;
+    };
+    PdfShapedLine line;
+    line.runs = {run(letters, 0, {{0x65, 500, 0, 0, "e" + acute + acute + acute}}),
+                 run(marks, 500, {{0x301, 0, 0, 0, ""}, {0x301, 0, 0, 0, ""}, {0x301, 0, 0, 0, ""}}),
+                 run(letters, 500, {{0x20, 250, 0, 0, " "}, {0x65, 500, 250, 0, "e"}, {0x6F, 500, 750, 0, "o" + acute}}),
+                 run(marks, 1750, {{0x301, 0, 0, 0, ""}})};
+    page.draw_shaped_line(0, 100, 10, 0, line);
+    EXPECT_NE(page.content.find("/E1 10 Tf\n[] TJ\n/Span <</ActualText <FEFF0065030103010301>>> BDC\n[<0065>] TJ\n"
+                                "/E2 10 Tf\n[<0301><0301><0301>] TJ\n/E1 10 Tf\n[] TJ\nEMC\n[<0020><0065>] TJ\n"
+                                "/Span <</ActualText <FEFF006F0301>>> BDC\n[<006F>] TJ\n/E2 10 Tf\n[<0301>] TJ\n"
+                                "EMC\nET\n"),
+              std::string::npos)
+        << page.content;
+    // A glyph whose characters take in a control character drawn by no
+    // glyph: its span tells them, the map names the glyph by its own use.
+    PdfShapedLine controlled;
+    controlled.runs = {run(letters, 0, {{0x6C, 500, 0, 0, "l\x01"}, {0x6C, 500, 500, 0, "l"}})};
+    page.draw_shaped_line(0, 120, 10, 0, controlled);
+    EXPECT_NE(page.content.find("/E1 10 Tf\n[] TJ\n/Span <</ActualText <FEFF006C0001>>> BDC\n[<006C>] TJ\nEMC\n"
+                                "[<006C>] TJ\nET\n"),
+              std::string::npos)
+        << page.content;
+    std::vector<std::string> maps;
+    for (const std::string& s : streams_of(pdf_writer(std::move(doc))))
+        if (s.find("begincmap") != std::string::npos) maps.push_back(s);
+    ASSERT_EQ(maps.size(), 2u);
+    EXPECT_NE(maps[0].find("3 beginbfchar\n<0020> <0020>\n<0065> <0065>\n<006C> <006C>\nendbfchar"),
+              std::string::npos)
+        << maps[0];
+    EXPECT_EQ(maps[1].find("beginbfchar"), std::string::npos) << maps[1];
 }
 
 // Each character one glyph in the text's order: "i" 300 thousandths wide,

@@ -88,6 +88,20 @@ TEST(Shaping, LongTextsAreCutWhereShapingDoesNotChange) {
         {"a mark on broken bytes: at their lead byte", "a\xC3\x80\x80" + acute, 4, 1},
     };
     for (const auto& c : starts) EXPECT_EQ(cluster_start(c.text, c.at), c.start) << c.name;
+    // Every cluster's start at once: a letter under two marks is one, a
+    // control character one of its own, broken bytes stay with their lead.
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::size_t> want;
+    } all[] = {
+        {"empty", "", {}},
+        {"marks", "a" + acute + acute + " x", {0, 5, 6}},
+        {"a control", "a\x01" "b", {0, 1, 2}},
+        {"a joined emoji", man + zwj + woman + "!", {0, 11}},
+        {"broken bytes", "a\xC3\x80\x80" + acute, {0, 1}},
+    };
+    for (const auto& c : all) EXPECT_EQ(cluster_starts(c.text), c.want) << c.name;
 }
 
 class ShapingInAFace : public ::testing::Test {
@@ -127,6 +141,27 @@ TEST_F(ShapingInAFace, ArabicLettersJoinAndRightToLeftRunsComeReversed) {
     EXPECT_EQ(latin[0].glyph, face->glyph_index(U'A'));
     EXPECT_EQ(latin[0].advance, face->advance(face->glyph_index(U'A')));
     EXPECT_EQ(latin[1].cluster, 1u);
+}
+
+// A control character shows nothing: the space glyph without advance, in
+// its own cluster, the letters around it as they are; a tab stays the
+// shaper's.
+TEST_F(ShapingInAFace, ControlCharactersAreSpaceGlyphsWithoutAdvance) {
+    const std::uint32_t space = face->glyph_index(U' ');
+    for (const std::string_view control : {"\x01", "\x1F", "\r", "\x7F", "\xC2\x85"}) {
+        const std::string text = "a" + std::string(control) + "b";
+        const auto glyphs = shape_text(*face, text, 0, text.size(), {false, true});
+        ASSERT_EQ(glyphs.size(), 3u) << text;
+        EXPECT_EQ(glyphs[0].glyph, face->glyph_index(U'a'));
+        EXPECT_EQ(glyphs[1].glyph, space) << text;
+        EXPECT_EQ(glyphs[1].advance, 0) << text;
+        EXPECT_EQ(glyphs[1].cluster, 1u);
+        EXPECT_EQ(glyphs[2].glyph, face->glyph_index(U'b'));
+        EXPECT_EQ(glyphs[2].cluster, 1 + control.size());
+    }
+    const auto tab = shape_text(*face, "a\tb", 0, 3, {false, true});
+    ASSERT_EQ(tab.size(), 3u);
+    EXPECT_FALSE(tab[1].glyph == space && tab[1].advance == 0);
 }
 
 TEST_F(ShapingInAFace, SubsetsKeepTheAskedGlyphsNumberedAnew) {
