@@ -35,12 +35,13 @@ std::size_t char_of_byte(const std::vector<std::size_t>& offsets, std::size_t by
 // among them) dropped, line breaks kept in a several-line field and turned
 // into spaces in a single line (CR LF counts as one break); bytes that are
 // no UTF-8 (a surrogate's encoding among them) become U+FFFD, so the field
-// never holds broken text. Decoding stops once `budget` bytes are kept: a
-// paste of many megabytes costs what the field can take, not its size.
+// never holds broken text. Decoding stops past `budget` bytes kept (one
+// character past, so the field's cut sees where the text goes on): a paste
+// of many megabytes costs what the field can take, not its size.
 std::u32string clean_input(std::string_view utf8, bool multiline, std::size_t budget = kMaxTextBytes) {
     std::u32string out;
     std::size_t bytes = 0, pos = 0;
-    while (pos < utf8.size() && bytes < budget) {
+    while (pos < utf8.size() && bytes <= budget) {
         char32_t c = next_scalar(utf8, pos);
         if (c == '\r') {
             if (pos < utf8.size() && utf8[pos] == '\n') continue;
