@@ -1,10 +1,10 @@
 #include "toolkit/fonts/text_boundaries.h"
 
-#include <unicode/ubrk.h>
 #include <unicode/uchar.h>
 
-#include <climits>
 #include <string>
+
+#include "platform/text/break_iterator.h"
 
 namespace kg::toolkit {
 namespace {
@@ -34,30 +34,6 @@ struct Utf16 {
     }
 };
 
-// An ICU break iterator over a UTF-16 text; none where ICU makes none (the
-// callers then fall back to single code points).
-class Breaks {
-public:
-    Breaks(UBreakIteratorType type, const std::u16string& units) {
-        if (units.size() > static_cast<std::size_t>(INT32_MAX)) return;
-        UErrorCode error = U_ZERO_ERROR;
-        it_ = ubrk_open(type, "", reinterpret_cast<const UChar*>(units.data()), static_cast<int32_t>(units.size()),
-                        &error);
-        if (U_FAILURE(error) && it_) {
-            ubrk_close(it_);
-            it_ = nullptr;
-        }
-    }
-    ~Breaks() {
-        if (it_) ubrk_close(it_);
-    }
-    Breaks(const Breaks&) = delete;
-    Breaks& operator=(const Breaks&) = delete;
-    UBreakIterator* get() const { return it_; }
-
-private:
-    UBreakIterator* it_ = nullptr;
-};
 
 bool has_property(char32_t c, UProperty p) { return u_hasBinaryProperty(static_cast<UChar32>(c), p) != 0; }
 
@@ -72,7 +48,7 @@ std::vector<std::size_t> grapheme_boundaries(std::u32string_view text) {
     std::vector<std::size_t> out{0};
     if (text.empty()) return out;
     const Utf16 u(text);
-    const Breaks breaks(UBRK_CHARACTER, u.units);
+    const platform::text::BreakIterator breaks(UBRK_CHARACTER, u.units);
     if (!breaks.get()) {
         for (std::size_t i = 1; i <= text.size(); ++i) out.push_back(i);
         return out;
@@ -89,7 +65,7 @@ std::vector<WordPiece> word_pieces(std::u32string_view text) {
     std::vector<WordPiece> out;
     if (text.empty()) return out;
     const Utf16 u(text);
-    const Breaks breaks(UBRK_WORD, u.units);
+    const platform::text::BreakIterator breaks(UBRK_WORD, u.units);
     if (!breaks.get()) {
         out.push_back({0, text.size(), true});
         return out;
