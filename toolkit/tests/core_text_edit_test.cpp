@@ -285,6 +285,31 @@ TEST(CoreTextEdit, PointerPlacesTheCursorAndSelects) {
     EXPECT_EQ(f.cursor(), (CharRange{11, 6}));
 }
 
+// A double click selects the word under the pointer as the word rules cut
+// it: a whole number with its separators, one word of Japanese, a Latin word
+// beside Han.
+TEST(CoreTextEdit, DoubleClickSelectsAUnicodeWord) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string before;  // the text before the point clicked
+        CharRange want;
+    };
+    const std::vector<Case> cases = {
+        {"a number with separators", "x 1,234.5 kg", "x 1,2", {9, 2}},
+        {"a Japanese word", "日本語のテキスト", "日本語のテ", {8, 4}},
+        {"Latin beside Han", "abc日本", "a", {3, 0}},
+    };
+    for (const Case& c : cases) {
+        Field f(c.text);
+        const Rect r = f.last.text_rect;
+        const Point at{r.x + f.ctx().layout_text(c.before, f.ctx().style().font(TextStyle::Body))->size().width + 1,
+                       r.y + 4};
+        f.frame({press(at), release(at), press(at), release(at)}, 500);
+        EXPECT_EQ(f.cursor(), c.want) << c.name << ": " << f.cursor().primary << "," << f.cursor().secondary;
+    }
+}
+
 TEST(CoreTextEdit, SeveralLinesWrapAndUpDownKeepTheColumn) {
     Field f("aaaa bbbb cccc", true);
     f.width = 60;  // one word a line
