@@ -4,7 +4,8 @@
 # Backspace and Delete over a letter with three combining acutes, a flag, a
 # family joined by ZWJ, a skin-toned emoji, Hangul jamo and CR LF in a cell
 # of several lines; word jumps over a number with separators and Japanese
-# text; Shift+arrows across a cluster; a NUL typed into the editor. Each
+# text; Shift+arrows across a cluster; a NUL typed into the editor; a text
+# of only line feeds pasted into the name box, a one-line field. Each
 # edit starts with its text (the cursor at its end), takes its keys, shows
 # where the cursor stood by a typed "|" where that tells, and is read back
 # from the cell once Enter committed it.
@@ -107,5 +108,18 @@ keys Delete
 eventually edit_text_is '"a|b"' || fail "Z1: Delete split CR LF: $(ask '{"method":"ui.inspect"}' | grep -o '"edit":{[^}]*}')"
 key Enter
 eventually input_is Z1 '"a|b"' || fail "Z1: $(ask '{"method":"cell.get","params":{"cell":"Z1"}}')"
+
+# A text of only line feeds copied from a cell and pasted into the name box,
+# a one-line field: the breaks become spaces, nothing breaks.
+ask '{"method":"ui.cell.click","params":{"cell":"Y1"}}' >/dev/null
+until_reply '{"method":"document.inspect"}' '"activeCell":"Y1"' "Y1 not selected"
+open_in_edit_mode Y1 '\n\n\n'
+keys A:ctrl C:ctrl Escape
+eventually not edit_text_is '"\n\n\n"' || fail "Escape left the edit open"
+click_widget "Name box"
+until_reply '{"method":"ui.widgets","params":{"name":"Name box"}}' '"focused":true' "the name box took no focus"
+keys A:ctrl V:ctrl
+until_reply '{"method":"ui.widgets","params":{"name":"Name box"}}' '"value":"   "' "the name box's paste"
+key Escape
 
 quit_program
