@@ -89,18 +89,21 @@ std::size_t backspace_start(std::u32string_view text, std::size_t begin, std::si
     // A cluster that holds an emoji or a flag goes whole: its later parts
     // (a skin tone, a joiner, a variation selector, a tag) are no marks the
     // user typed on their own.
-    for (std::size_t i = begin; i < end; ++i)
-        if (has_property(text[i], UCHAR_EXTENDED_PICTOGRAPHIC) || has_property(text[i], UCHAR_REGIONAL_INDICATOR))
+    // So does one with a variation selector, a skin tone, the keycap's
+    // enclosing mark or a tag: they name a form of the whole ("1" with
+    // U+FE0F and U+20E3 is the keycap emoji).
+    for (std::size_t i = begin; i < end; ++i) {
+        const char32_t c = text[i];
+        if (has_property(c, UCHAR_EXTENDED_PICTOGRAPHIC) || has_property(c, UCHAR_REGIONAL_INDICATOR) ||
+            has_property(c, UCHAR_VARIATION_SELECTOR) || has_property(c, UCHAR_EMOJI_MODIFIER) || c == 0x20E3 ||
+            (c >= 0xE0020 && c <= 0xE007F))
             return begin;
-    const char32_t last = text[end - 1];
-    switch (cluster_kind(last)) {
+    }
+    switch (cluster_kind(text[end - 1])) {
         case U_GCB_EXTEND:
         case U_GCB_SPACING_MARK:
         case U_GCB_V:
         case U_GCB_T:
-            // Variation selectors and emoji modifiers name a form of the whole.
-            if (has_property(last, UCHAR_VARIATION_SELECTOR) || has_property(last, UCHAR_EMOJI_MODIFIER))
-                return begin;
             return end - 1;
         default:
             return begin;

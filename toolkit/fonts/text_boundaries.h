@@ -30,7 +30,7 @@ std::vector<WordPiece> word_pieces(std::u32string_view text);
 // own (a combining mark, a vowel sign, a Hangul vowel or final jamo), so a
 // wrong accent or jamo is taken back without its letter; the whole cluster
 // where its parts make one symbol (a flag, an emoji sequence with a skin
-// tone, a joiner or a variation selector, CR LF).
+// tone, a joiner or a variation selector, a keycap, CR LF).
 std::size_t backspace_start(std::u32string_view text, std::size_t begin, std::size_t end);
 
 }  // namespace kg::toolkit
