@@ -16,6 +16,7 @@
 #include <unicode/uchar.h>
 
 #include "base/utf8.h"
+#include "platform/text/break_iterator.h"
 
 namespace kg::platform::text {
 
@@ -126,25 +127,8 @@ bool starts_cluster_after_space(std::string_view utf8, std::size_t at) {
 // makes none.
 class ClusterBreaks {
 public:
-    ClusterBreaks(std::string_view utf8, std::size_t at) {
-        std::size_t end = at;
-        for (int i = 0; i < 4 && end < utf8.size(); ++i) next_scalar(utf8, end);
-        text_ = utf16_with_offsets(utf8.substr(0, end));
-        if (text_.units.size() > static_cast<std::size_t>(INT32_MAX)) return;
-        UErrorCode error = U_ZERO_ERROR;
-        iterator_ = ubrk_open(UBRK_CHARACTER, "", reinterpret_cast<const UChar*>(text_.units.data()),
-                              static_cast<int32_t>(text_.units.size()), &error);
-        if (U_FAILURE(error) && iterator_) {
-            ubrk_close(iterator_);
-            iterator_ = nullptr;
-        }
-    }
-    ~ClusterBreaks() {
-        if (iterator_) ubrk_close(iterator_);
-    }
-    ClusterBreaks(const ClusterBreaks&) = delete;
-    ClusterBreaks& operator=(const ClusterBreaks&) = delete;
-    UBreakIterator* iterator() const { return iterator_; }
+    ClusterBreaks(std::string_view utf8, std::size_t at) : text_(text_to(utf8, at)), breaks_(UBRK_CHARACTER, text_.units) {}
+    UBreakIterator* iterator() const { return breaks_.get(); }
     // The byte offset of a unit (a boundary the iterator gave).
     std::size_t byte_of(int32_t unit) const { return text_.byte_of[static_cast<std::size_t>(unit)]; }
     // The first unit at or past byte `at`.
@@ -154,8 +138,13 @@ public:
     }
 
 private:
+    static Utf16Text text_to(std::string_view utf8, std::size_t at) {
+        std::size_t end = at;
+        for (int i = 0; i < 4 && end < utf8.size(); ++i) next_scalar(utf8, end);
+        return utf16_with_offsets(utf8.substr(0, end));
+    }
     Utf16Text text_;
-    UBreakIterator* iterator_ = nullptr;
+    BreakIterator breaks_;
 };
 
 }  // namespace
@@ -352,7 +341,10 @@ bool needs_shaping(std::string_view utf8) {
         const char32_t c = next_scalar(utf8, pos);
         if ((c >= 0x0590 && c <= 0x0FFF) || (c >= 0x1000 && c <= 0x109F) || (c >= 0x1780 && c <= 0x17FF) ||
             (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFE) || c == 0x200E || c == 0x200F ||
-            (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069))
+            (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) ||
+            // Conjoining Hangul jamo: a leading consonant, a vowel and a
+            // final consonant make one syllable only as the font composes them.
+            (c >= 0x1100 && c <= 0x11FF) || (c >= 0xA960 && c <= 0xA97F) || (c >= 0xD7B0 && c <= 0xD7FF))
             return true;
     }
     return false;

@@ -41,8 +41,9 @@ std::vector<ShapedGlyph> shape_text(FontFace& face, std::string_view utf8, std::
 // Whether the text holds a character whose glyph depends on its neighbours
 // or that reads right to left: the scripts from Hebrew to Myanmar and
 // Khmer (Hebrew, Arabic, Syriac, Thaana, N'Ko, the Indic scripts, Thai,
-// Lao, Tibetan), the Hebrew and Arabic presentation forms and the explicit
-// direction marks. Other text keeps its nominal glyphs in the layouts.
+// Lao, Tibetan), the Hebrew and Arabic presentation forms, the explicit
+// direction marks and the conjoining Hangul jamo (a syllable written as its
+// jamo is drawn as one). Other text keeps its nominal glyphs in the layouts.
 bool needs_shaping(std::string_view utf8);
 
 struct DirectionRun {

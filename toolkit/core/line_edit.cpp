@@ -56,21 +56,21 @@ bool line_edit_key(LineEdit& edit, LineEditKey key, KeyMods mods) {
     switch (key) {
         case LineEditKey::left:
             if (!mods.shift && !mods.ctrl && !edit.cursor.empty()) move(edit.cursor.min());
-            else move(mods.ctrl ? word_jump(edit.text, at, false) : at == 0 ? 0 : at - 1);
+            else move(mods.ctrl ? word_jump(edit.text, at, false) : cluster_step(edit.text, at, false));
             break;
         case LineEditKey::right:
             if (!mods.shift && !mods.ctrl && !edit.cursor.empty()) move(edit.cursor.max());
-            else move(mods.ctrl ? word_jump(edit.text, at, true) : std::min(at + 1, n));
+            else move(mods.ctrl ? word_jump(edit.text, at, true) : cluster_step(edit.text, at, true));
             break;
         case LineEditKey::home: move(0); break;
         case LineEditKey::end: move(n); break;
         case LineEditKey::backspace:
             if (!edit.cursor.empty()) erase_range(edit, std::min(edit.cursor.min(), n), std::min(edit.cursor.max(), n));
-            else if (at > 0) erase_range(edit, mods.ctrl ? word_jump(edit.text, at, false) : at - 1, at);
+            else if (at > 0) erase_range(edit, mods.ctrl ? word_jump(edit.text, at, false) : backspace_from(edit.text, at), at);
             break;
         case LineEditKey::del:
             if (!edit.cursor.empty()) erase_range(edit, std::min(edit.cursor.min(), n), std::min(edit.cursor.max(), n));
-            else if (at < n) erase_range(edit, at, mods.ctrl ? word_jump(edit.text, at, true) : at + 1);
+            else if (at < n) erase_range(edit, at, mods.ctrl ? word_jump(edit.text, at, true) : cluster_step(edit.text, at, true));
             break;
         case LineEditKey::select_all: edit.cursor = CharRange{n, 0}; break;
     }

@@ -1,8 +1,10 @@
 // A one-line edit as plain values, for a window that draws its own field
 // (no immediate-mode context): the text, the cursor and its selection, and
-// the keys of a one-line edit box. Left and Right move by a character
-// (Ctrl: a word), Home and End to the ends, Shift extends the selection;
-// Backspace and Delete take the selection or one character (Ctrl: a
+// the keys of a one-line edit box, stepping as the text edit does
+// (`text_edit.h`). Left and Right move by a grapheme cluster (Ctrl: a
+// word), Home and End to the ends, Shift extends the selection; Backspace
+// and Delete take the selection, else Delete the next cluster and
+// Backspace the cluster before (or only its last mark or jamo) (Ctrl: a
 // word); Ctrl+A selects all; a typed character replaces the selection.
 // Positions count code points.
 #pragma once

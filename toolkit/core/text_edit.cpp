@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/unicode_text.h"
 #include "base/utf8.h"
+#include "toolkit/fonts/text_boundaries.h"
 
 namespace kg::toolkit {
 namespace {
@@ -15,12 +15,6 @@ constexpr std::size_t kMaxTextBytes = 1u << 20;
 constexpr char32_t kPasswordDot = 0x2022;
 
 enum EditKind : int { kEditNone = 0, kEditType = 1, kEditDelete = 2, kEditOther = 3 };
-
-bool is_word_char(char32_t c) {
-    if (c < 0x80) return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-    if (is_unicode_white_space(c)) return false;
-    return !(c >= 0x2000 && c <= 0x206F) && !(c >= 0x3000 && c <= 0x303F);
-}
 
 std::size_t utf8_length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
 
@@ -37,55 +31,95 @@ std::size_t char_of_byte(const std::vector<std::size_t>& offsets, std::size_t by
     return static_cast<std::size_t>(it - offsets.begin());
 }
 
-// Typed or pasted text made fit for the field: control characters dropped
-// (line breaks kept in a several-line field, turned into spaces in a single
-// line; CR LF counts as one break).
-std::u32string clean_input(std::string_view utf8, bool multiline) {
+// Typed or pasted text made fit for the field: control characters (NUL
+// among them) dropped, line breaks kept in a several-line field and turned
+// into spaces in a single line (CR LF counts as one break); bytes that are
+// no UTF-8 (a surrogate's encoding among them) become U+FFFD, so the field
+// never holds broken text. Decoding stops past `budget` bytes kept (one
+// character past, so the field's cut sees where the text goes on): a paste
+// of many megabytes costs what the field can take, not its size.
+std::u32string clean_input(std::string_view utf8, bool multiline, std::size_t budget = kMaxTextBytes) {
     std::u32string out;
-    const std::u32string in = utf8_to_utf32(utf8);
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        char32_t c = in[i];
+    std::size_t bytes = 0, pos = 0;
+    while (pos < utf8.size() && bytes <= budget) {
+        char32_t c = next_scalar(utf8, pos);
         if (c == '\r') {
-            if (i + 1 < in.size() && in[i + 1] == '\n') continue;
+            if (pos < utf8.size() && utf8[pos] == '\n') continue;
             c = '\n';
         }
-        if (c == '\n') {
-            out.push_back(multiline ? U'\n' : U' ');
-            continue;
-        }
-        if (c == '\t') {
-            out.push_back(multiline ? U'\t' : U' ');
-            continue;
-        }
-        if (c < 0x20 || (c >= 0x7F && c < 0xA0)) continue;
+        if (c == '\n' || c == '\t') c = multiline ? c : U' ';
+        else if (c < 0x20 || (c >= 0x7F && c < 0xA0)) continue;
         out.push_back(c);
+        bytes += utf8_length(c);
     }
     return out;
+}
+
+// The first piece that ends past an index (the one holding it; the count
+// of pieces at the text's end).
+std::size_t piece_at(const std::vector<WordPiece>& pieces, std::size_t index) {
+    auto it = std::upper_bound(pieces.begin(), pieces.end(), index,
+                               [](std::size_t i, const WordPiece& p) { return i < p.end; });
+    return static_cast<std::size_t>(it - pieces.begin());
+}
+
+// Steps over the sorted cluster boundaries.
+std::size_t step_in(const std::vector<std::size_t>& bounds, std::size_t index, bool right) {
+    if (right) {
+        auto it = std::upper_bound(bounds.begin(), bounds.end(), index);
+        return it == bounds.end() ? bounds.back() : *it;
+    }
+    auto it = std::lower_bound(bounds.begin(), bounds.end(), index);
+    return it == bounds.begin() ? 0 : *(it - 1);
+}
+bool on_boundary(const std::vector<std::size_t>& bounds, std::size_t index) {
+    return std::binary_search(bounds.begin(), bounds.end(), index);
+}
+std::size_t backspace_in(const std::u32string& text, const std::vector<std::size_t>& bounds, std::size_t index) {
+    index = std::min(index, text.size());
+    if (index == 0) return 0;
+    // From inside a cluster (a cursor a caller set there) only its part before the cursor goes.
+    return backspace_start(text, step_in(bounds, index, false), index);
 }
 
 }  // namespace
 
 std::size_t word_jump(const std::u32string& text, std::size_t index, bool right) {
     std::size_t i = std::min(index, text.size());
+    const std::vector<WordPiece> pieces = word_pieces(text);
     if (right) {
-        while (i < text.size() && !is_word_char(text[i])) ++i;
-        while (i < text.size() && is_word_char(text[i])) ++i;
+        // The piece holding i: past what is no word, then to the word's end.
+        std::size_t p = piece_at(pieces, i);
+        while (p < pieces.size() && !pieces[p].word) i = pieces[p++].end;
+        if (p < pieces.size()) i = pieces[p].end;
     } else {
-        while (i > 0 && !is_word_char(text[i - 1])) --i;
-        while (i > 0 && is_word_char(text[i - 1])) --i;
+        // The piece ending at or holding the character before i.
+        if (i == 0) return 0;
+        std::size_t p = piece_at(pieces, i - 1);
+        while (p > 0 && !pieces[p].word) i = pieces[p--].begin;
+        if (!pieces[p].word) return 0;
+        i = pieces[p].begin;
     }
     return i;
 }
 
 CharRange word_at(const std::u32string& text, std::size_t index) {
-    std::size_t i = std::min(index, text.size());
+    const std::size_t i = std::min(index, text.size());
+    const std::vector<WordPiece> pieces = word_pieces(text);
     // On a boundary the word to the right counts, else the one to the left.
-    if (i < text.size() && !is_word_char(text[i]) && i > 0 && is_word_char(text[i - 1])) --i;
-    if (i >= text.size() || !is_word_char(text[i])) return CharRange::at(index);
-    std::size_t b = i, e = i;
-    while (b > 0 && is_word_char(text[b - 1])) --b;
-    while (e < text.size() && is_word_char(text[e])) ++e;
-    return {e, b};
+    std::size_t p = piece_at(pieces, i);
+    if ((p >= pieces.size() || !pieces[p].word) && i > 0 && pieces[piece_at(pieces, i - 1)].word)
+        p = piece_at(pieces, i - 1);
+    if (p >= pieces.size() || !pieces[p].word) return CharRange::at(index);
+    return {pieces[p].end, pieces[p].begin};
+}
+
+std::size_t cluster_step(const std::u32string& text, std::size_t index, bool right) {
+    return step_in(grapheme_boundaries(text), std::min(index, text.size()), right);
+}
+
+std::size_t backspace_from(const std::u32string& text, std::size_t index) {
+    return backspace_in(text, grapheme_boundaries(text), index);
 }
 
 std::optional<TextEditState> TextEditState::load(const Context& ctx, Id id) {
@@ -134,7 +168,22 @@ public:
         layout();
         return offsets_;
     }
-    std::size_t char_at(Point p) { return char_of_byte(offsets(), layout().index_at(p)); }
+    // The cluster boundaries of the text, found once per change.
+    const std::vector<std::size_t>& bounds() {
+        if (!bounds_) bounds_ = grapheme_boundaries(text_);
+        return *bounds_;
+    }
+    std::size_t step(std::size_t index, bool right) { return step_in(bounds(), index, right); }
+    bool on_cluster_boundary(std::size_t index) { return on_boundary(bounds(), index); }
+    std::size_t backspace_start_at(std::size_t index) { return backspace_in(text_, bounds(), index); }
+    // The cluster boundary nearest to a point: the caret never stands
+    // between a letter and its marks, nor inside an emoji.
+    std::size_t char_at(Point p) {
+        const std::size_t i = char_of_byte(offsets(), layout().index_at(p));
+        if (on_cluster_boundary(i)) return i;
+        const std::size_t lo = step(i, false), hi = step(i, true);
+        return std::abs(point_of(hi).x - p.x) < std::abs(point_of(lo).x - p.x) ? hi : lo;
+    }
     Point point_of(std::size_t index) { return layout().point_of(offsets()[std::min(index, text_.size())]); }
     std::size_t line_of(std::size_t index) {
         const auto& lines = layout().lines();
@@ -164,6 +213,11 @@ public:
         std::size_t keep = 0;
         for (; keep < insert.size() && keep < room && bytes + utf8_length(insert[keep]) <= kMaxTextBytes; ++keep)
             bytes += utf8_length(insert[keep]);
+        // A text cut at the bound ends at a whole cluster (no half flag).
+        if (keep < insert.size()) {
+            const std::vector<std::size_t> cut = grapheme_boundaries(std::u32string_view(insert).substr(0, keep + 1));
+            keep = *(std::upper_bound(cut.begin(), cut.end(), keep) - 1);
+        }
         insert.resize(keep);
         if (insert.empty() && lo == hi) return;
         const bool group = kind == kEditType && st_.last_edit == kEditType && lo == hi && !insert.empty() &&
@@ -200,6 +254,7 @@ private:
     void dirty() {
         changed_ = true;
         layout_.reset();
+        bounds_.reset();
     }
 
     Context& ctx_;
@@ -214,6 +269,7 @@ private:
     std::shared_ptr<const TextLayout> layout_;
     std::string shown_;
     std::vector<std::size_t> offsets_;
+    std::optional<std::vector<std::size_t>> bounds_;
 };
 
 bool command_held(const Modifiers& m) { return m.command || m.ctrl || m.mac_cmd; }
@@ -273,8 +329,8 @@ bool handle_key(Context& ctx, Editor& ed, const KeyEvent& k, bool multiline, boo
                 const bool fwd = k.key == Key::Delete;
                 std::size_t other = cur.primary;
                 if (cmd) other = word_jump(ed.text(), cur.primary, fwd);
-                else if (fwd) other = std::min(n, cur.primary + 1);
-                else other = cur.primary > 0 ? cur.primary - 1 : 0;
+                else if (fwd) other = ed.step(cur.primary, true);
+                else other = ed.backspace_start_at(cur.primary);
                 if (other == cur.primary) return true;
                 st.cursor.secondary = other;
             }
@@ -295,11 +351,19 @@ bool handle_key(Context& ctx, Editor& ed, const KeyEvent& k, bool multiline, boo
             } else if (cmd) {
                 to = word_jump(ed.text(), cur.primary, right);
             } else {
-                const CaretStep step = ed.layout().caret_step(ed.offsets()[std::min(cur.primary, n)], right);
-                if (step.to) to = char_of_byte(ed.offsets(), *step.to);
-                else if (step.stored > 0) to = std::min(n, cur.primary + 1);
-                else if (step.stored < 0) to = cur.primary > 0 ? cur.primary - 1 : 0;
-                else to = cur.primary;
+                // Caret by caret on screen until a cluster boundary: the
+                // layout has a caret between a letter and each of its marks.
+                // (At most a few carets: a cluster of thousands of marks is
+                // then left by its boundary, not caret by caret.)
+                to = std::min(cur.primary, n);
+                for (int guard = 0; guard < 16; ++guard) {
+                    const CaretStep step = ed.layout().caret_step(ed.offsets()[to], right);
+                    const std::size_t from = to;
+                    if (step.to) to = char_of_byte(ed.offsets(), *step.to);
+                    else if (step.stored != 0) to = ed.step(to, step.stored > 0);
+                    if (to == from || ed.on_cluster_boundary(to)) break;
+                }
+                if (!ed.on_cluster_boundary(to)) to = ed.step(to, to >= cur.primary);
             }
             ed.move_to(to, m.shift);
             return true;

@@ -141,9 +141,18 @@ std::optional<std::string> committed_text_field(Ui& ui, Id id, const std::string
                                                 std::optional<double> width = std::nullopt, const std::string& name = {});
 
 // Character index of a word jump from `index` to the left or right: past
-// spaces and punctuation, then to the far end of the word.
+// spaces, punctuation and symbols, then to the far end of the word (words
+// by the Unicode rules: "1,234.5" and "don't" are one, a CJK text is cut
+// into its words, a change from Latin to CJK ends one).
 std::size_t word_jump(const std::u32string& text, std::size_t index, bool right);
 // The word around a character index (for a double click).
 CharRange word_at(const std::u32string& text, std::size_t index);
+// The cursor's step to the next or previous grapheme cluster boundary (a
+// letter with its marks, a flag or a joined emoji is one step); an index
+// inside a cluster steps to that cluster's end or start.
+std::size_t cluster_step(const std::u32string& text, std::size_t index, bool right);
+// Where Backspace at `index` deletes back to: the cluster before it, or only
+// its last mark or jamo (`backspace_start`, toolkit/fonts/text_boundaries.h).
+std::size_t backspace_from(const std::u32string& text, std::size_t index);
 
 }  // namespace kg::toolkit

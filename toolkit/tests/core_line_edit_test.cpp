@@ -86,5 +86,35 @@ TEST(LineEdit, AKeyThatChangesNothingSaysSo) {
     EXPECT_EQ(e.cursor, CharRange::at(0)) << "clamped to the text";
 }
 
+// The one-line edit steps as the text edit does: a flag, a skin-toned emoji
+// and a letter with its marks are one step; Backspace takes a mark alone.
+TEST(LineEdit, KeysStepOverGraphemeClusters) {
+    const KeyMods none{}, shift{true, false};
+    const struct {
+        const char* what;
+        const char* initial;
+        std::vector<Step> keys;
+        const char* text;
+        CharRange cursor;
+    } table[] = {
+        {"Backspace takes a flag", "a\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", {{LineEditKey::end, none}, {LineEditKey::backspace, none}},
+         "a", CharRange::at(1)},
+        {"Delete takes a skin-toned emoji", "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBDx", {{LineEditKey::home, none}, {LineEditKey::del, none}},
+         "x", CharRange::at(0)},
+        {"Right passes a letter with its marks", "e\xCC\x81\xCC\x81x", {{LineEditKey::home, none}, {LineEditKey::right, none}},
+         "e\xCC\x81\xCC\x81x", CharRange::at(3)},
+        {"Shift+Left selects them whole", "e\xCC\x81\xCC\x81", {{LineEditKey::end, none}, {LineEditKey::left, shift}},
+         "e\xCC\x81\xCC\x81", CharRange{0, 3}},
+        {"Backspace takes the last mark", "e\xCC\x81\xCC\x81", {{LineEditKey::end, none}, {LineEditKey::backspace, none}},
+         "e\xCC\x81", CharRange::at(2)},
+    };
+    for (const auto& row : table) {
+        LineEdit e = LineEdit::all_selected(row.initial);
+        for (const Step& k : row.keys) (void)line_edit_key(e, k.key, k.mods);
+        EXPECT_EQ(e.utf8(), row.text) << row.what;
+        EXPECT_EQ(e.cursor, row.cursor) << row.what;
+    }
+}
+
 }  // namespace
 }  // namespace kg::toolkit

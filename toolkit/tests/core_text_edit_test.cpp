@@ -3,6 +3,7 @@
 // Down, password masking, coloured spans and characters above U+FFFF.
 #include <gtest/gtest.h>
 
+#include "base/utf8.h"
 #include "toolkit/core/text_edit.h"
 #include "toolkit/tests/core_test_support.h"
 
@@ -312,6 +313,31 @@ TEST(CoreTextEdit, PointerPlacesTheCursorAndSelects) {
     EXPECT_EQ(f.cursor(), (CharRange{11, 6}));
 }
 
+// A double click selects the word under the pointer as the word rules cut
+// it: a whole number with its separators, one word of Japanese, a Latin word
+// beside Han.
+TEST(CoreTextEdit, DoubleClickSelectsAUnicodeWord) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string before;  // the text before the point clicked
+        CharRange want;
+    };
+    const std::vector<Case> cases = {
+        {"a number with separators", "x 1,234.5 kg", "x 1,2", {9, 2}},
+        {"a Japanese word", "日本語のテキスト", "日本語のテ", {8, 4}},
+        {"Latin beside Han", "abc日本", "a", {3, 0}},
+    };
+    for (const Case& c : cases) {
+        Field f(c.text);
+        const Rect r = f.last.text_rect;
+        const Point at{r.x + f.ctx().layout_text(c.before, f.ctx().style().font(TextStyle::Body))->size().width + 1,
+                       r.y + 4};
+        f.frame({press(at), release(at), press(at), release(at)}, 500);
+        EXPECT_EQ(f.cursor(), c.want) << c.name << ": " << f.cursor().primary << "," << f.cursor().secondary;
+    }
+}
+
 TEST(CoreTextEdit, SeveralLinesWrapAndUpDownKeepTheColumn) {
     Field f("aaaa bbbb cccc", true);
     f.width = 60;  // one word a line
@@ -410,6 +436,155 @@ TEST(CoreTextEdit, WordHelpers) {
     EXPECT_EQ(word_at(t, 5), (CharRange{8, 4}));
     EXPECT_EQ(word_at(t, 2), (CharRange{2, 0}));  // just after a word
     EXPECT_EQ(word_at(t, 9), CharRange::at(9));   // between spaces
+}
+
+// What a reader sees as one character is one step of the cursor and of
+// Delete: a letter with its marks, a flag, a joined or skin-toned emoji, a
+// syllable of Hangul jamo, CR LF. Backspace takes a mark or a jamo alone
+// (the one typed last) and the other clusters whole.
+TEST(CoreTextEdit, CursorAndDeletionKeepGraphemeClusters) {
+    const std::string e3 = "e\xCC\x81\xCC\x81\xCC\x81";                     // e and three combining acutes
+    const std::string flag = "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7";             // two regional indicators
+    const std::string family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
+    const std::string thumb = "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";            // thumbs up, medium skin tone
+    const std::string jamo = "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB";          // hieut, a, nieun: one syllable
+    struct Case {
+        const char* name;
+        std::string initial;
+        bool multiline;
+        std::vector<Event> events;
+        std::string want;
+        CharRange cursor;
+    };
+    const std::vector<Case> cases = {
+        {"Right passes a letter and its marks", e3 + "x", false, {k(Key::ArrowRight)}, e3 + "x", {4, 4}},
+        {"Left comes back over them", e3 + "x", false, {k(Key::End), k(Key::ArrowLeft), k(Key::ArrowLeft)}, e3 + "x",
+         {0, 0}},
+        {"Delete takes the letter with its marks", e3 + "x", false, {k(Key::Delete)}, "x", {0, 0}},
+        {"Backspace takes the last mark alone", e3 + "x", false, {k(Key::ArrowRight), k(Key::Backspace)},
+         "e\xCC\x81\xCC\x81x", {3, 3}},
+        {"Right passes a flag", "a" + flag + "b", false, {k(Key::ArrowRight), k(Key::ArrowRight)}, "a" + flag + "b",
+         {3, 3}},
+        {"Backspace takes a flag whole", "a" + flag + "b", false, {k(Key::End), k(Key::ArrowLeft), k(Key::Backspace)},
+         "ab", {1, 1}},
+        {"Right passes a family joined by ZWJ", family + "z", false, {k(Key::ArrowRight)}, family + "z", {5, 5}},
+        {"Backspace takes the family whole", family + "z", false, {k(Key::End), k(Key::ArrowLeft), k(Key::Backspace)},
+         "z", {0, 0}},
+        {"Delete takes the family whole", family + "z", false, {k(Key::Delete)}, "z", {0, 0}},
+        {"Backspace takes a skin-toned emoji whole", "a" + thumb, false, {k(Key::End), k(Key::Backspace)}, "a",
+         {1, 1}},
+        {"Backspace takes a keycap whole", "a1\xEF\xB8\x8F\xE2\x83\xA3", false, {k(Key::End), k(Key::Backspace)}, "a",
+         {1, 1}},
+        {"Backspace takes a vowel sign alone", "\xE0\xA4\x95\xE0\xA4\xBF", false, {k(Key::End), k(Key::Backspace)},
+         "\xE0\xA4\x95", {1, 1}},
+        {"Left passes a skin-toned emoji", "a" + thumb, false, {k(Key::End), k(Key::ArrowLeft)}, "a" + thumb, {1, 1}},
+        {"Right passes a syllable of jamo", jamo + "b", false, {k(Key::ArrowRight)}, jamo + "b", {3, 3}},
+        {"Backspace takes the final jamo alone", jamo, false, {k(Key::End), k(Key::Backspace)},
+         "\xE1\x84\x92\xE1\x85\xA1", {2, 2}},
+        {"Delete takes the syllable whole", jamo + "b", false, {k(Key::Delete)}, "b", {0, 0}},
+        {"Right passes CR LF in several lines", "a\r\nb", true, {k(Key::ArrowRight), k(Key::ArrowRight)}, "a\r\nb",
+         {3, 3}},
+        {"Backspace takes CR LF whole", "a\r\nb", true, {k(Key::End, kCtrl), k(Key::ArrowLeft), k(Key::Backspace)}, "ab",
+         {1, 1}},
+        {"Delete takes CR LF whole", "a\r\nb", true, {k(Key::ArrowRight), k(Key::Delete)}, "ab", {1, 1}},
+        {"Shift+Right selects a flag whole", "a" + flag, false,
+         {k(Key::ArrowRight), k(Key::ArrowRight, kShift), typed("X")}, "aX", {2, 2}},
+        {"Shift+Left selects the letter with its marks", e3, false, {k(Key::End), k(Key::ArrowLeft, kShift)}, e3,
+         {0, 4}},
+    };
+    for (const Case& c : cases) {
+        Field f(c.initial, c.multiline);
+        f.frame(c.events);
+        EXPECT_EQ(f.text, c.want) << c.name;
+        EXPECT_EQ(f.cursor(), c.cursor) << c.name << ": " << f.cursor().primary << "," << f.cursor().secondary;
+    }
+}
+
+// A press anywhere along a letter with marks or an emoji sequence puts the
+// cursor at a cluster's boundary, never inside it.
+TEST(CoreTextEdit, PointerPlacesTheCursorAtClusterBoundaries) {
+    const std::string text = "ae\xCC\x81\xCC\x81\xCC\x81" "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7" "b";
+    Field f(text);
+    for (double x = 4; x < 80; x += 0.5) {
+        f.frame({press({x, 8}), release({x, 8})});
+        const std::size_t at = f.cursor().primary;
+        EXPECT_TRUE(at == 0 || at == 1 || at == 5 || at == 7 || at == 8) << "x " << x << ": " << at;
+    }
+}
+
+// Pasted text from outside: bytes that are no UTF-8 (a surrogate encoded in
+// three bytes among them) become U+FFFD, NUL and other control characters
+// go, line breaks in one line become spaces; the field keeps valid UTF-8.
+TEST(CoreTextEdit, PastedTextIsMadeValid) {
+    const std::string replacement = "\xEF\xBF\xBD";
+    struct Case {
+        const char* name;
+        std::string pasted;
+        std::string want;
+    };
+    const std::vector<Case> cases = {
+        {"invalid bytes", "a\xFF\xC0\xAF" "b", "a" + replacement + replacement + replacement + "b"},
+        {"NUL", std::string("a\0b\0", 4), "ab"},
+        {"a lone surrogate in three bytes", "x\xED\xA0\x80y", "x" + replacement + replacement + replacement + "y"},
+        {"a pair in six bytes", "\xED\xA0\xBD\xED\xB8\x80", replacement + replacement + replacement + replacement +
+                                                            replacement + replacement},
+        {"only line feeds", "\n\n\n", "   "},
+    };
+    for (const Case& c : cases) {
+        Field f;
+        f.clipboard = c.pasted;
+        f.frame({k(Key::V, kCtrl)});
+        EXPECT_EQ(f.text, c.want) << c.name;
+        EXPECT_TRUE(is_valid_utf8(f.text)) << c.name;
+    }
+}
+
+// A paste far past the field's bound (10 MB, NULs ahead of its text) keeps
+// what fits of its characters, and a cut at the bound ends at a whole
+// cluster.
+TEST(CoreTextEdit, LongPastesStopAtTheBoundOnAWholeCluster) {
+    Field f;
+    f.clipboard = std::string(5u << 20, '\0') + std::string(5u << 20, 'a');
+    f.frame({k(Key::V, kCtrl)});
+    EXPECT_TRUE(f.text == std::string(1u << 20, 'a')) << f.text.size();
+    Field g;
+    g.max_chars = 3;
+    g.clipboard = "ab\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7";
+    g.frame({k(Key::V, kCtrl)});
+    EXPECT_EQ(g.text, "ab");
+    Field h;
+    h.clipboard = std::string((1u << 20) - 4, 'a') + "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7";
+    h.frame({k(Key::V, kCtrl)});
+    EXPECT_TRUE(h.text == std::string((1u << 20) - 4, 'a')) << h.text.size();
+}
+
+// Words by the Unicode rules: numbers with separators and contractions are
+// one word, a CJK text is cut into its words, a change of script from Latin
+// to Han ends a word, punctuation is passed over.
+TEST(CoreTextEdit, WordsFollowTheUnicodeRules) {
+    struct Case {
+        const char* name;
+        std::u32string text;
+        std::size_t from;
+        std::size_t right;  // word_jump to the right from `from`
+        std::size_t left;   // word_jump to the left from `from`
+        CharRange word;     // word_at(`from`)
+    };
+    const std::vector<Case> cases = {
+        {"a number with separators", U"x 1,234.5 kg", 2, 9, 0, {9, 2}},
+        {"a contraction", U"don't stop", 0, 5, 0, {5, 0}},
+        {"punctuation between words", U"foo... bar", 3, 10, 0, {3, 0}},
+        {"Japanese words", U"日本語のテキスト", 4, 8, 3, {8, 4}},
+        {"Latin then Han", U"abc日本", 0, 3, 0, {3, 0}},
+        {"Cyrillic", U"Привет, мир", 7, 11, 0, CharRange::at(7)},
+        {"Greek after Latin in one word", U"abcαβγ d", 0, 6, 0, {6, 0}},
+        {"the end of a text", U"abcαβγ d", 8, 8, 7, {8, 7}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(word_jump(c.text, c.from, true), c.right) << c.name;
+        EXPECT_EQ(word_jump(c.text, c.from, false), c.left) << c.name;
+        EXPECT_EQ(word_at(c.text, c.from), c.word) << c.name << ": " << word_at(c.text, c.from).secondary;
+    }
 }
 
 }  // namespace

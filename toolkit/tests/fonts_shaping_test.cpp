@@ -174,5 +174,19 @@ TEST(FontsShaping, LatinTextKeepsItsNominalLayout) {
                                                set.kerning(a, v, kShapingSize) + set.kerning(v, a, kShapingSize));
 }
 
+// A Hangul syllable written as its conjoining jamo (hieut, a, nieun) is
+// drawn as the syllable: one glyph, as wide as the precomposed one.
+TEST(FontsShaping, HangulJamoComposeIntoTheirSyllable) {
+    FontSet& set = *shaping_set();
+    const FontRequest font{"Liberation Sans", kShapingSize};
+    auto jamo = layout_text(set, font, "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB");
+    auto syllable = layout_text(set, font, "\xED\x95\x9C");
+    ASSERT_TRUE(jamo);
+    ASSERT_TRUE(syllable);
+    ASSERT_EQ(syllable->glyphs().size(), 1u);
+    EXPECT_EQ(jamo->glyphs().size(), 1u);
+    EXPECT_DOUBLE_EQ(jamo->size().width, syllable->size().width);
+}
+
 }  // namespace
 }  // namespace kg::toolkit

@@ -39,6 +39,7 @@ TEST(Shaping, DirectionRunsInDisplayOrder) {
     EXPECT_TRUE(needs_shaping("x " + he));
     EXPECT_TRUE(needs_shaping("\xD8\xB3"));        // Arabic
     EXPECT_TRUE(needs_shaping("\xE2\x80\x8F"));    // right-to-left mark
+    EXPECT_TRUE(needs_shaping("\xE1\x84\x92\xE1\x85\xA1"));  // conjoining Hangul jamo
     EXPECT_FALSE(needs_shaping("Zw\xC3\xB6lf \xD0\x96 \xE6\x97\xA5"));  // Latin, Cyrillic, Han
 }
 
