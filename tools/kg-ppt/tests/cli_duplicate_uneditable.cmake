@@ -1,10 +1,11 @@
 # kg-ppt script duplicating charts this add-in cannot edit: one stored in a
 # newer format (its KGNATIVE tag "2") and a group carrying only a chart id
 # (no KGNATIVE tag), beside one of this add-in's charts. The add-in's
-# duplicate (the overlay's Ctrl+D, the automation's CopyCharts) refuses
-# them before anything changes and says why; the host's own Ctrl+D of the
-# id-only group copies it as it is, id and all. The saved deck holds the
-# refused charts' tags as they were and no copy the add-in wrote into.
+# duplicate (the overlay's Ctrl+D and Ctrl-drag copy, the automation's
+# CopyCharts) refuses them before anything changes and says why; the host's
+# own Ctrl+D of the id-only group copies it as it is, id and all. The saved
+# deck holds the refused charts' tags as they were and no copy the add-in
+# wrote into.
 include(${CMAKE_CURRENT_LIST_DIR}/script_replies.cmake)
 
 expect_run(ARGS new plain.pptx EXIT 0)
@@ -81,6 +82,11 @@ set(held_id_only ${_n})
 add_line([=[{"action": "key", "key": "D", "ctrl": true}]=])
 add_line([=[{"action": "wait", "ms": 50, "state": true}]=])
 set(id_only_d ${_n})
+add_line([=[{"action": "click", "x": 200, "y": 150}]=])
+add_line([=[{"action": "wait", "ms": 300}]=])
+add_line([=[{"action": "drag", "x": 200, "y": 150, "to_x": 320, "to_y": 210, "steps": 6, "modifiers": ["ctrl"]}]=])
+add_line([=[{"action": "wait", "ms": 300, "state": true}]=])
+set(newer_drag ${_n})
 foreach(_refs "\"${id_only_ref}\"" "\"${own_ref}\", \"${newer_ref}\"")
   add_line("{\"action\": \"call\", \"method\": \"CopyCharts\", \"request\": {\"chart_refs\": [${_refs}], \"dx\": 12, \"dy\": 12}}")
 endforeach()
@@ -113,6 +119,11 @@ string(JSON _notice GET "${_reply_${newer_d}}" state change_notice)
 if(NOT _notice MATCHES "^The change could not be made: .*cannot be edited here$")
   message(FATAL_ERROR "the refused Ctrl+D is not told on the chart's notice: ${_notice}")
 endif()
+
+# A Ctrl-drag copy of it is the add-in's duplicate too, refused alike.
+expect_json(${newer_drag} ON state overlay last_move copy)
+expect_json(${newer_drag} newer_version state overlay last_move error code)
+expect_json(${newer_drag} "${_newer_message}" state overlay last_move error message)
 
 # The id-only group is no chart of the overlay: the host holds it, and its
 # Ctrl+D is the host's, whose copy becomes the host's selection.
