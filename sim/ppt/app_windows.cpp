@@ -90,7 +90,7 @@ const AppWindows& open_app_windows(SimApp& app) {
         // typing back and the edit goes on, and where the last entry is no
         // typing in that text it goes back to that entry as out of a text;
         // other keys and typed characters go into that text; out of a text,
-        // Ctrl+C, X and V copy, cut and paste shapes.
+        // Ctrl+C, X, V and D copy, cut, paste and duplicate shapes.
         if (msg == pw::WM_KEYDOWN) {
             const bool ctrl = pw::GetKeyState(pw::VK_CONTROL), shift = pw::GetKeyState(pw::VK_SHIFT);
             if (w == 'Z' && ctrl && !shift && !pw::GetKeyState(pw::VK_MENU)) {

@@ -514,6 +514,17 @@ bool SimApp::user_clipboard_key(Presentation& p, std::uint32_t key) {
         }
         return true;
     }
+    if (key == 'D') {
+        // The host's duplicate: copies beside the selected shapes, tags and
+        // all, selected in their place.
+        if (p.selection.empty()) return false;
+        start_undo_entry();
+        std::vector<ShapePtr> copies;
+        for (const ShapePtr& s : std::vector<ShapePtr>(p.selection)) copies.push_back(duplicate_shape(s));
+        p.saved = false;
+        user_select(p, copies);
+        return true;
+    }
     if (key != 'V' || clipboard.empty() || p.view_slide < 1 || std::size_t(p.view_slide) > p.slides.size()) return false;
     start_undo_entry();
     std::vector<ShapePtr> pasted = paste_shapes(*p.slides[std::size_t(p.view_slide - 1)]);

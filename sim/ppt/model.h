@@ -426,10 +426,11 @@ public:
     void user_resize(const ShapePtr& s, float width, float height);
     void user_delete(std::vector<ShapePtr> shapes);
     ShapePtr user_group(const std::vector<ShapePtr>& shapes);
-    // The user's Ctrl+C, Ctrl+X and Ctrl+V in the slide pane (`key` 'C',
-    // 'X' or 'V'): the selection copied (cut in an undo entry), or the
-    // clipboard pasted onto the slide in view in an undo entry and selected.
-    // False when there is nothing to copy or paste.
+    // The user's Ctrl+C, Ctrl+X, Ctrl+V and Ctrl+D in the slide pane (`key`
+    // 'C', 'X', 'V' or 'D'): the selection copied (cut in an undo entry), the
+    // clipboard pasted onto the slide in view in an undo entry and selected,
+    // or the selection duplicated in an undo entry and the copies selected.
+    // False when there is nothing to copy, paste or duplicate.
     bool user_clipboard_key(Presentation& p, std::uint32_t key);
     std::vector<ShapePtr> user_ungroup(ShapePtr group);
 

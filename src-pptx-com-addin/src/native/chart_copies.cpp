@@ -128,11 +128,20 @@ OpResult<std::string> renew_copied_chart_id(IDispatch* application, IDispatch* s
 
 namespace {
 
+// Which charts an operation on several charts takes: any group the lookup
+// finds (a move carries a chart of a newer format along as the host would),
+// or only charts stored in the format this add-in writes (a copy is written
+// into: it gets a new id and its document is rewritten, which a chart this
+// add-in cannot edit, or a group carrying only an id, must never get).
+enum class StoredFormat { any, known };
+
 OpResult<std::vector<ComPtr<IDispatch>>> resolve_editable_groups(IDispatch* application,
-                                                                 const std::vector<std::string>& chart_refs) {
+                                                                 const std::vector<std::string>& chart_refs,
+                                                                 StoredFormat format) {
     std::vector<ComPtr<IDispatch>> groups;
     for (const auto& ref : chart_refs) {
         KG_TRY_ASSIGN(auto chart, resolve_chart_ref(application, ref));
+        if (format == StoredFormat::known) KG_TRY(check_stored_format(chart.tags, chart.tags.id));
         KG_TRY(check_presentation_editable(application, chart.presentation.get()));
         groups.push_back(chart.group);
     }
@@ -160,7 +169,7 @@ bool has_outside_element(const Json& doc) {
 
 OpResult<Json> duplicate_native_chart(IDispatch* application, const std::vector<std::string>& chart_refs, double dx,
                                       double dy) {
-    KG_TRY_ASSIGN(auto groups, resolve_editable_groups(application, chart_refs));
+    KG_TRY_ASSIGN(auto groups, resolve_editable_groups(application, chart_refs, StoredFormat::known));
     if (auto u = start_undo_entry(application); !u) return powerpoint_error(std::move(u).error());
     Json copies = Json::array();
     std::vector<ComPtr<IDispatch>> made;
@@ -199,7 +208,7 @@ OpResult<Json> duplicate_native_chart(IDispatch* application, const std::vector<
 
 OpResult<Json> move_native_charts(IDispatch* application, const std::vector<std::string>& chart_refs, double dx,
                                   double dy, bool undo_entry) {
-    KG_TRY_ASSIGN(auto groups, resolve_editable_groups(application, chart_refs));
+    KG_TRY_ASSIGN(auto groups, resolve_editable_groups(application, chart_refs, StoredFormat::any));
     if (undo_entry)
         if (auto u = start_undo_entry(application); !u) return powerpoint_error(std::move(u).error());
     Json charts = Json::array();

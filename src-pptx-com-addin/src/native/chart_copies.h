@@ -47,6 +47,10 @@ OpResult<std::string> renew_copied_chart_id(IDispatch* application, IDispatch* s
 // Copies of the charts on their slides, each moved by (dx, dy) from its
 // source, in one undo entry; the scale links the copies carry are settled:
 // {copies: [{chart_ref, from, left, top, shape_id}], by_pt: [dx, dy]}.
+// Every copy gets its own id, so a chart this add-in cannot edit (a newer
+// or unreadable format, or a group carrying only an id) is refused with the
+// format check's error before anything changes. The overlay's Ctrl+D, its
+// Ctrl-drag copy and the automation's CopyCharts all copy through here.
 OpResult<Json> duplicate_native_chart(IDispatch* application, const std::vector<std::string>& chart_refs, double dx,
                                       double dy);
 // The charts moved by (dx, dy) in one undo entry (`undo_entry` false: in

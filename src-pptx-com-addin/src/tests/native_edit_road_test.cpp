@@ -325,6 +325,39 @@ TEST_F(EditRoad, AHostCopyOfAChartThisAddInCannotEditKeepsItsId) {
     }
 }
 
+// The add-in's own duplicate would give every copy a new id and rewrite its
+// document: a chart this add-in cannot edit is refused with the format
+// check's answer before anything changes, also when it follows one of this
+// add-in's charts in the list (no copy of that one either, no undo entry).
+TEST_F(EditRoad, TheAddInsDuplicateRefusesAChartThisAddInCannotEdit) {
+    struct Case {
+        const char* marker;  // none: the tag removed
+        OpError want;
+    };
+    const std::string own = insert(bar());
+    for (const Case& c : {Case{"2", {"newer_version", "this chart was made by a newer version of Korvagraph (format 2; "
+                                                      "this add-in knows 1); it is shown as it is and cannot be edited here"}},
+                          Case{"abc", {"unreadable_chart", "the chart's format tag \"abc\" is not one this add-in reads"}},
+                          Case{nullptr, {"not_found", "not a native chart"}}}) {
+        SCOPED_TRACE(c.marker ? c.marker : "id only");
+        const std::string ref = insert(bar());
+        auto group = group_of(ref);
+        if (c.marker) group->tags.add("KGNATIVE", c.marker);
+        else group->tags.remove("KGNATIVE");
+        const auto tags = group->tags.entries;
+        const std::size_t shapes = slide1->shapes.size();
+        const std::uint64_t undo_entries = app->undo_entries_started;
+        for (const auto& refs : {std::vector<std::string>{ref}, std::vector<std::string>{own, ref}}) {
+            auto copied = duplicate_native_chart(app_obj.get(), refs, 12, 12);
+            ASSERT_FALSE(copied.ok());
+            EXPECT_EQ(copied.error(), c.want);
+        }
+        EXPECT_EQ(slide1->shapes.size(), shapes);
+        EXPECT_EQ(app->undo_entries_started, undo_entries);
+        EXPECT_EQ(group->tags.entries, tags);
+    }
+}
+
 // A chart whose stored text grew past the stored figure (edits made in
 // place write it unchecked) is pasted and duplicated as any other: the copy's
 // new id is written into the document every reader still takes.
