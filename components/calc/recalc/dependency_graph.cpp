@@ -312,8 +312,11 @@ void rebuild_dependency_graph(DependencyGraph& graph, const Workbook& workbook, 
     std::unordered_map<SheetColumn, OpenRun, SheetColumnHash> open;
     for (std::size_t s = 0; s < workbook.sheet_count(); ++s) {
         workbook.sheet(s).cells.for_each_formula([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
-            const std::shared_ptr<const Expr> tree = cell.formula->ast_shared();
-            if (!tree) {
+            // A follower's tree is made for this registration alone, held here.
+            std::optional<Expr> made;
+            const Expr* tree = cell.formula->ast.get();
+            if (tree == nullptr && (made = cell.formula->ast_copy())) tree = &*made;
+            if (tree == nullptr) {
                 if (unparsed != nullptr) unparsed->push_back(CellKey{s, row, col});
                 return;
             }

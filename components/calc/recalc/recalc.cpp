@@ -557,8 +557,11 @@ void recalc_cells(CalcEngine& engine, Workbook& workbook, const std::vector<Cell
     std::vector<FreedExtent> cleared;
     for (const CellKey& k : changed) {
         const Cell* cell = k.sheet < workbook.sheet_count() ? workbook.sheet(k.sheet).cells.get(k.row, k.col) : nullptr;
-        std::shared_ptr<const Expr> tree = cell != nullptr && cell->formula ? cell->formula->ast_shared() : nullptr;
-        if (tree) {
+        // A follower's tree is made for its registration alone, held here.
+        std::optional<Expr> made;
+        const Expr* tree = cell != nullptr && cell->formula ? cell->formula->ast.get() : nullptr;
+        if (tree == nullptr && cell != nullptr && cell->formula && (made = cell->formula->ast_copy())) tree = &*made;
+        if (tree != nullptr) {
             ExprReferences refs = collect_expr_references(workbook, k.sheet, *tree);
             set_cell_dependencies(engine.graph, k, CellReferences{std::move(refs.areas), refs.is_volatile,
                                                                         refs.reads_position, refs.spans_sheets});

@@ -36,9 +36,9 @@ bool is_groupby_call(const Expr& tree) {
 }
 
 // A follower of a shared formula makes its tree for this evaluation only,
-// out of the common path's way.
+// out of the common path's way (held here, not in a shared record).
 [[gnu::noinline]] Value eval_shared_follower(EvalContext& context, const Formula& formula) {
-    const std::shared_ptr<const Expr> tree = formula.ast_shared();
+    const std::optional<Expr> tree = formula.ast_copy();
     return eval_value_or_calc(context, *tree);
 }
 
