@@ -168,6 +168,66 @@ TEST(RecalcStoredResults, OnlyResultsThatDifferAreWritten) {
     EXPECT_EQ(b.shows({"B19", "B20", "B21", "C1"}), "38 40 42 82");
 }
 
+// A follower of a shared formula is evaluated in a tree kept for its first
+// tree and moved to its place: it gives what its own formula typed gives,
+// with more first trees in a row than are kept, chains down a column (one
+// follower's evaluation reaching the next of the same first tree),
+// references wrapping round the sheet's edge and followers along a row.
+TEST(RecalcStoredResults, FollowersGiveWhatTheirOwnFormulasGive) {
+    const auto put_row = [](Workbook& wb, std::uint32_t row, std::uint32_t last_col, std::string_view text) {
+        test::put(wb, "A" + std::to_string(row + 1), text);
+        const SharedFirstTree tree(wb.sheet(0).cells.get(row, 0)->formula->ast);
+        for (std::uint32_t c = 1; c <= last_col; ++c) {
+            Cell cell;
+            cell.formula = shared_formula_follower(tree, 0, static_cast<std::int32_t>(c), false);
+            set_cell_at(*wb.sheet_mut(0), row, c, std::move(cell));
+        }
+    };
+    const std::vector<CachedBook> cases = {
+        {"five shared columns side by side, each reading the one before",
+         [&](Workbook& wb) {
+             put_row_numbers(wb);
+             put_shared(wb, 1, 0, kBookRows - 2, "=A1*2");
+             put_shared(wb, 2, 0, kBookRows - 2, "=B1+1");
+             put_shared(wb, 3, 0, kBookRows - 2, "=C1+A2");
+             put_shared(wb, 4, 0, kBookRows - 2, "=D1*B1");
+             put_shared(wb, 5, 0, kBookRows - 2, "=E1-C1");
+             put_row(wb, kBookRows - 1, 5, "=SUM(A$1:A1)");
+         }},
+        {"a chain down a column read from its top, and a running total",
+         [](Workbook& wb) {
+             put_row_numbers(wb);
+             put_shared(wb, 1, 0, kBookRows - 2, "=B2+A1");
+             put_shared(wb, 2, 0, kBookRows - 1, "=SUM(B$1:B1)+$A$3");
+             put_shared(wb, 3, 0, kBookRows - 1, "=IF(C1>100,D2,A1)");
+         }},
+        {"references wrapping round the sheet's edge, down a column and along a row",
+         [&](Workbook& wb) {
+             put_row_numbers(wb);
+             put_shared(wb, 1, 0, kBookRows - 2, "=A1048576+1");
+             put_shared(wb, 2, 0, kBookRows - 2, "=B1+C1048576");
+             put_row(wb, kBookRows - 1, 5, "=XFD40+1");
+         }},
+    };
+    for (const CachedBook& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::Book shared;
+        c.build(shared.wb);
+        test::Book typed;
+        typed.wb = new_workbook();
+        shared.wb.sheet(0).cells.for_each([&](std::uint32_t r, std::uint32_t col, const Cell& cell) {
+            const std::string input = cell.formula ? "=" + cell.formula->text() : test::show(cell.value);
+            test::put(typed.wb, cell_ref_to_a1(CellRef{r, col}), input);
+        });
+        shared.full();
+        typed.full();
+        EXPECT_EQ(book_snapshot(shared), book_snapshot(typed));
+        shared.edit("A2", "-7");
+        typed.edit("A2", "-7");
+        EXPECT_EQ(book_snapshot(shared), book_snapshot(typed));
+    }
+}
+
 // A formula calling a function the engine does not know (a macro function
 // of an .xlsm) keeps the value the file stored: a full recalculation knows
 // of no changed input, and readers compute from that value. It runs again,

@@ -17,10 +17,13 @@ bool offset(std::uint32_t& v, bool absolute, std::int64_t delta, std::uint32_t l
     return true;
 }
 
-void wrap(std::uint32_t& v, bool absolute, std::int64_t delta, std::uint32_t limit) {
-    if (absolute) return;
+// Moves one coordinate unless absolute, wrapping round the sheet's edge;
+// never fails.
+bool wrap(std::uint32_t& v, bool absolute, std::int64_t delta, std::uint32_t limit) {
+    if (absolute) return true;
     const std::int64_t m = (std::int64_t{v} + delta % limit) % limit;
     v = static_cast<std::uint32_t>(m < 0 ? m + limit : m);
+    return true;
 }
 
 // Applies `move(coordinate, absolute, delta, limit)` to every part of a
@@ -68,6 +71,40 @@ bool walk_refs(E& e, OnRef& on_ref) {
     }
 }
 
+// Walks `first` and `moved` together, setting each reference's area of
+// `moved` to first's passed through `set`; false where their shapes part.
+template <class Set>
+bool set_refs_from(const Expr& first, Expr& moved, Set& set) {
+    if (first.kind() != moved.kind()) return false;
+    const auto lists = [&](const std::vector<Expr>& a, std::vector<Expr>& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!set_refs_from(a[i], b[i], set)) return false;
+        return true;
+    };
+    switch (first.kind()) {
+    case ExprKind::Ref: set(first.as<Reference>().area, moved.as<Reference>().area); return true;
+    case ExprKind::ArrayConst: {
+        const auto& a = first.as<ExprArray>().rows;
+        auto& b = moved.as<ExprArray>().rows;
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!lists(a[i], b[i])) return false;
+        return true;
+    }
+    case ExprKind::Unary: return set_refs_from(*first.as<ExprUnary>().operand, *moved.as<ExprUnary>().operand, set);
+    case ExprKind::Paren: return set_refs_from(*first.as<ExprParen>().inner, *moved.as<ExprParen>().inner, set);
+    case ExprKind::Binary:
+        return set_refs_from(*first.as<ExprBinary>().left, *moved.as<ExprBinary>().left, set) &&
+               set_refs_from(*first.as<ExprBinary>().right, *moved.as<ExprBinary>().right, set);
+    case ExprKind::Func: return lists(first.as<ExprFunc>().args, moved.as<ExprFunc>().args);
+    case ExprKind::Call:
+        return set_refs_from(*first.as<ExprCall>().callee, *moved.as<ExprCall>().callee, set) &&
+               lists(first.as<ExprCall>().args, moved.as<ExprCall>().args);
+    default: return true;
+    }
+}
+
 }  // namespace
 
 Expr offset_relative_refs(Expr expr, std::int64_t row_offset, std::int64_t col_offset) {
@@ -81,14 +118,19 @@ Expr offset_relative_refs(Expr expr, std::int64_t row_offset, std::int64_t col_o
 
 Expr offset_relative_refs_wrapping(Expr expr, std::int32_t row_offset, std::int32_t col_offset) {
     auto on_ref = [&](Expr& node) {
-        move_parts(node.as<Reference>().area, row_offset, col_offset, [](std::uint32_t& v, bool a, std::int64_t d, std::uint32_t l) {
-            wrap(v, a, d, l);
-            return true;
-        });
+        move_parts(node.as<Reference>().area, row_offset, col_offset, wrap);
         return true;
     };
     walk_refs(expr, on_ref);
     return expr;
+}
+
+bool reoffset_relative_refs_wrapping(const Expr& first, Expr& moved, std::int32_t row_offset, std::int32_t col_offset) {
+    auto set = [&](const RefArea& from, RefArea& to) {
+        to = from;
+        move_parts(to, row_offset, col_offset, wrap);
+    };
+    return set_refs_from(first, moved, set);
 }
 
 bool relative_refs_stay_on_sheet(const Expr& expr, std::int64_t row_offset, std::int64_t col_offset) {
