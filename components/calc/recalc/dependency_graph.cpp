@@ -310,13 +310,11 @@ void rebuild_dependency_graph(DependencyGraph& graph, const Workbook& workbook, 
     // keeps the run its cells have made so far, closed by the first cell
     // that does not continue it.
     std::unordered_map<SheetColumn, OpenRun, SheetColumnHash> open;
+    FollowerTrees trees;
     for (std::size_t s = 0; s < workbook.sheet_count(); ++s) {
         workbook.sheet(s).cells.for_each_formula([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
-            // A follower's tree is made for this registration alone, held here.
-            std::optional<Expr> made;
-            const Expr* tree = cell.formula->ast.get();
-            if (tree == nullptr && (made = cell.formula->ast_copy())) tree = &*made;
-            if (tree == nullptr) {
+            const FollowerTrees::Lent tree = trees.tree_of(*cell.formula);
+            if (tree.get() == nullptr) {
                 if (unparsed != nullptr) unparsed->push_back(CellKey{s, row, col});
                 return;
             }

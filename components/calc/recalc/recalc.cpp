@@ -555,14 +555,13 @@ void recalc_full_values(CalcEngine& engine, Workbook& workbook) { recalc_every_f
 void recalc_cells(CalcEngine& engine, Workbook& workbook, const std::vector<CellKey>& changed) {
     // 1. The graph follows the edited cells; removed anchors lose their arrays.
     std::vector<FreedExtent> cleared;
+    FollowerTrees trees;
     for (const CellKey& k : changed) {
         const Cell* cell = k.sheet < workbook.sheet_count() ? workbook.sheet(k.sheet).cells.get(k.row, k.col) : nullptr;
-        // A follower's tree is made for its registration alone, held here.
-        std::optional<Expr> made;
-        const Expr* tree = cell != nullptr && cell->formula ? cell->formula->ast.get() : nullptr;
-        if (tree == nullptr && cell != nullptr && cell->formula && (made = cell->formula->ast_copy())) tree = &*made;
-        if (tree != nullptr) {
-            ExprReferences refs = collect_expr_references(workbook, k.sheet, *tree);
+        const std::optional<FollowerTrees::Lent> tree =
+            cell != nullptr && cell->formula ? std::optional<FollowerTrees::Lent>(trees.tree_of(*cell->formula)) : std::nullopt;
+        if (tree && tree->get() != nullptr) {
+            ExprReferences refs = collect_expr_references(workbook, k.sheet, **tree);
             set_cell_dependencies(engine.graph, k, CellReferences{std::move(refs.areas), refs.is_volatile,
                                                                         refs.reads_position, refs.spans_sheets});
             continue;

@@ -8,7 +8,6 @@
 #include "components/calc/eval/evaluator.h"
 #include "components/calc/eval/workbook_host.h"
 #include "components/model/formula/expr.h"
-#include "components/model/rewrite/reference_rewrites.h"
 #include "components/model/workbook/sheet_access.h"
 #include "components/model/workbook/workbook.h"
 
@@ -36,39 +35,14 @@ bool is_groupby_call(const Expr& tree) {
     return f != nullptr && (f->name == "GROUPBY" || f->name == "PIVOTBY");
 }
 
-}  // namespace
-
-// A follower of a shared formula is evaluated in its tree as the kept one
-// of its first tree, out of the common path's way.
-[[gnu::noinline]] Value RecalcHost::evaluate_follower(EvalContext& context, const Formula& formula) {
-    const std::shared_ptr<const Expr>& first = formula.shared_first_tree();
-    FollowerTree* kept = nullptr;
-    if (first) {
-        for (FollowerTree& t : follower_trees_)
-            if (t.first == first) kept = &t;
-        if (kept == nullptr) {
-            kept = &follower_trees_[next_follower_tree_];
-            if (!kept->busy) {
-                next_follower_tree_ = (next_follower_tree_ + 1) % kFollowerTrees;
-                kept->first = first;
-                kept->tree.reset();
-            }
-        }
-    }
-    if (kept == nullptr || kept->busy) {
-        const std::optional<Expr> tree = formula.ast_copy();
-        return eval_value_or_calc(context, *tree);
-    }
-    if (!kept->tree ||
-        !reoffset_relative_refs_wrapping(*first, *kept->tree, formula.shared_row_offset(), formula.shared_col_offset()))
-        kept->tree = std::make_shared<Expr>(std::move(*formula.ast_copy()));
-    kept->busy = true;
-    struct Release {
-        bool& busy;
-        ~Release() { busy = false; }
-    } release{kept->busy};
-    return eval_value_or_calc(context, *kept->tree);
+// A follower of a shared formula is evaluated in the tree kept for its
+// first tree, out of the common path's way.
+[[gnu::noinline]] Value eval_shared_follower(EvalContext& context, FollowerTrees& trees, const Formula& formula) {
+    const FollowerTrees::Lent tree = trees.tree_of(formula);
+    return eval_value_or_calc(context, *tree);
 }
+
+}  // namespace
 
 RecalcHost::RecalcHost(const Workbook& workbook, PassFormulas formulas, std::uint64_t& random_state, double now)
     : workbook_(workbook),
@@ -249,7 +223,7 @@ Value RecalcHost::evaluate_formula_cell(std::size_t i) {
     steps_in_flight_ += outer_steps;
     context.step_budget = std::min(context.step_budget, pass_steps_left());
     running_ = &context;
-    Value v = pf.tree != nullptr ? eval_value_or_calc(context, *pf.tree) : evaluate_follower(context, pf.formula());
+    Value v = pf.tree != nullptr ? eval_value_or_calc(context, *pf.tree) : eval_shared_follower(context, follower_trees_, pf.formula());
     running_ = outer;
     steps_in_flight_ -= outer_steps;
     // Cut short by the pass's budget rather than by its own.

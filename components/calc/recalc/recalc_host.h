@@ -268,22 +268,8 @@ private:
     std::vector<PassFormula> formulas_;
     std::vector<std::pair<std::size_t, std::uint64_t>> sheets_;
     std::vector<std::shared_ptr<const Expr>> parsed_;  // the trees parsed for the pass
-    // The trees of followers of shared formulas as last evaluated, one per
-    // first tree met lately (a row of a list holds followers of a few):
-    // the next follower of the same first tree sets its references in the
-    // kept tree instead of copying the first one, so a filled column is
-    // evaluated with no tree made per cell. A kept tree in use by an
-    // evaluation that reaches another follower of its first tree (a chain
-    // down a column) is not touched; that follower gets a copy of its own.
-    struct FollowerTree {
-        std::shared_ptr<const Expr> first;
-        std::shared_ptr<Expr> tree;  // a pointer, so this header needs no tree
-        bool busy = false;
-    };
-    static constexpr std::size_t kFollowerTrees = 4;
-    FollowerTree follower_trees_[kFollowerTrees];
-    std::size_t next_follower_tree_ = 0;
-    Value evaluate_follower(EvalContext& context, const Formula& formula);
+    // The followers' trees, each set in the one kept for its first tree.
+    FollowerTrees follower_trees_;
     // Where each cell sits in formulas_. A pass over one sheet whose rows are
     // not much sparser than its formulas (a filled block, the usual case)
     // finds a cell from its row's first entry in `row_starts_` (entry r is
