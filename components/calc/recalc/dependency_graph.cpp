@@ -339,6 +339,39 @@ void rebuild_dependency_graph(DependencyGraph& graph, const Workbook& workbook, 
     compact_dirty_indexes(graph);
 }
 
+void FormulaRunMaker::add(const CellKey& cell, CellReferences references) {
+    const SheetColumn column{cell.sheet, cell.col};
+    const bool known = is_registered(graph_, cell);
+    // A volatile formula or one of many areas is never part of a run.
+    const bool alone = references.is_volatile || references.areas.size() > kRunMaxAreas;
+    if (!known && !alone && open_ && column == column_) {
+        OpenRun open{first_row_, std::move(run_)};
+        const bool continued = continue_run(open, cell.row, references);
+        run_ = std::move(open.run);
+        if (continued) return;
+    }
+    finish();
+    // A cell met again is in the graph now, in the run just closed.
+    if (known || is_registered(graph_, cell)) {
+        set_cell_dependencies(graph_, cell, std::move(references));
+        return;
+    }
+    if (alone) {
+        add_cell_dependencies(graph_, cell, std::move(references));
+        return;
+    }
+    open_ = true;
+    column_ = column;
+    first_row_ = cell.row;
+    run_ = FormulaRun{cell.row, 0, 0, std::move(references)};
+}
+
+void FormulaRunMaker::finish() {
+    if (!open_) return;
+    open_ = false;
+    close_run(graph_, column_, OpenRun{first_row_, std::move(run_)});
+}
+
 bool is_registered(const DependencyGraph& graph, const CellKey& cell) {
     return graph.precedents.contains(cell) || run_of_cell(graph, cell) != nullptr;
 }
