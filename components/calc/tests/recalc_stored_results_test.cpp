@@ -17,17 +17,24 @@ namespace {
 constexpr std::uint32_t kBookRows = 40;
 constexpr std::uint32_t kBookCols = 6;
 
-// Rows first..last of one column: the first cell's formula typed, the rest
+// From the cell `first` down its column to row `last`, or along its row to
+// column `last` (`along_row`): the first cell's formula typed, the rest
 // followers of its tree (a shared formula as a file holds it).
-void put_shared(Workbook& wb, std::uint32_t col, std::uint32_t first, std::uint32_t last, std::string_view text) {
-    const std::string name(1, static_cast<char>('A' + col));
-    test::put(wb, name + std::to_string(first + 1), text);
-    const SharedFirstTree tree(wb.sheet(0).cells.get(first, col)->formula->ast);
-    for (std::uint32_t r = first + 1; r <= last; ++r) {
+void put_shared_line(Workbook& wb, CellRef first, std::uint32_t last, std::string_view text, bool along_row) {
+    test::put(wb, cell_ref_to_a1(first), text);
+    const SharedFirstTree tree(wb.sheet(0).cells.get(first.row, first.col)->formula->ast);
+    const std::uint32_t from = along_row ? first.col : first.row;
+    for (std::uint32_t k = from + 1; k <= last; ++k) {
+        const auto offset = static_cast<std::int32_t>(k - from);
         Cell cell;
-        cell.formula = shared_formula_follower(tree, static_cast<std::int32_t>(r - first), 0, false);
-        set_cell_at(*wb.sheet_mut(0), r, col, std::move(cell));
+        cell.formula = shared_formula_follower(tree, along_row ? 0 : offset, along_row ? offset : 0, false);
+        set_cell_at(*wb.sheet_mut(0), along_row ? first.row : k, along_row ? k : first.col, std::move(cell));
     }
+}
+
+// Rows first..last of one column.
+void put_shared(Workbook& wb, std::uint32_t col, std::uint32_t first, std::uint32_t last, std::string_view text) {
+    put_shared_line(wb, CellRef{first, col}, last, text, false);
 }
 
 void put_row_numbers(Workbook& wb) {
@@ -175,13 +182,7 @@ TEST(RecalcStoredResults, OnlyResultsThatDifferAreWritten) {
 // references wrapping round the sheet's edge and followers along a row.
 TEST(RecalcStoredResults, FollowersGiveWhatTheirOwnFormulasGive) {
     const auto put_row = [](Workbook& wb, std::uint32_t row, std::uint32_t last_col, std::string_view text) {
-        test::put(wb, "A" + std::to_string(row + 1), text);
-        const SharedFirstTree tree(wb.sheet(0).cells.get(row, 0)->formula->ast);
-        for (std::uint32_t c = 1; c <= last_col; ++c) {
-            Cell cell;
-            cell.formula = shared_formula_follower(tree, 0, static_cast<std::int32_t>(c), false);
-            set_cell_at(*wb.sheet_mut(0), row, c, std::move(cell));
-        }
+        put_shared_line(wb, CellRef{row, 0}, last_col, text, true);
     };
     const std::vector<CachedBook> cases = {
         {"five shared columns side by side, each reading the one before",
