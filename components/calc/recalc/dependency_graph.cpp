@@ -357,6 +357,7 @@ void FormulaRunMaker::add(const CellKey& cell, CellReferences references) {
         return;
     }
     if (alone) {
+        note_graph_change(graph_);
         add_cell_dependencies(graph_, cell, std::move(references));
         return;
     }
@@ -369,6 +370,8 @@ void FormulaRunMaker::add(const CellKey& cell, CellReferences references) {
 void FormulaRunMaker::finish() {
     if (!open_) return;
     open_ = false;
+    // What was worked out from the graph before (a kept closure) no longer holds.
+    note_graph_change(graph_);
     close_run(graph_, column_, OpenRun{first_row_, std::move(run_)});
 }
 

@@ -237,7 +237,9 @@ TEST(RecalcRuns, AColumnFilledDownIsRegisteredAsRuns) {
             filled.push_back(key(col + n));
         }
     }
+    const std::uint64_t version = b.engine.graph.version;
     recalc_cells(b.engine, b.wb, filled);
+    EXPECT_NE(b.engine.graph.version, version) << "what was worked out from the graph before no longer holds";
     EXPECT_EQ(registered_count(b.engine.graph), 600u);
     EXPECT_LT(b.engine.graph.precedents.size(), 10u);
     expect_as_full(b, "filled");
@@ -245,6 +247,11 @@ TEST(RecalcRuns, AColumnFilledDownIsRegisteredAsRuns) {
         b.edit(cell, "-7");
         expect_as_full(b, cell);
     }
+    // A number, then a formula in the same cell: the closure of the first
+    // edit is not the second's.
+    b.edit("E1", "5");
+    b.edit("E1", "=1+2");
+    EXPECT_EQ(b.show("E1"), "3");
 }
 
 TEST(RecalcRuns, EditsThroughARunRecalculateAsAFullRecalculation) {

@@ -40,9 +40,8 @@ bool move_parts(RefArea& area, std::int64_t dr, std::int64_t dc, Move move) {
 }
 
 // Calls `on_ref(node)` for every reference node of the tree, in place: a
-// follower of a shared formula makes its tree this way at every
-// evaluation, so the tree is neither rebuilt node by node nor walked
-// through a callback per node. `on_ref` returns false to stop the walk;
+// follower of a shared formula makes its tree this way, so the tree is
+// neither rebuilt node by node nor walked through a callback per node. `on_ref` returns false to stop the walk;
 // the walk returns false when it was stopped. Recursion depth follows the
 // tree depth, which the parser bounds.
 template <class E, class OnRef>
