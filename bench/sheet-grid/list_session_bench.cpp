@@ -4,8 +4,9 @@
 // Ctrl+Home, select a whole column, type a number its dependants use,
 // fill a formula down, filter a column by a value and clear it, hide and
 // show rows by hand and by a height of 0, find a text near the end, find a
-// frequent text and find it again, sort by a column and undo it, zoom, widen a column,
-// switch sheets and save a copy. Each counter is the slowest frame of its
+// frequent text and find it again, sort by a column and undo it, sort by two
+// columns and undo it, zoom, widen a column, switch sheets and save a copy.
+// Each counter is the slowest frame of its
 // action in ms (`<action>_ms`); the goal for every one that does not
 // change the whole list is at most 100 ms (Release), and none that shows
 // or changes only what is in view grows with the list.
@@ -191,6 +192,10 @@ struct Session {
         const Value v = cell_value_at(ui.engine.active_document()->workbook->sheet(0), row, col);
         return v.is_number() ? v.as_number() : std::nan("");
     }
+    // The shown text of the list's cell.
+    std::string text(std::uint32_t row, std::uint32_t col) {
+        return value_display_text(cell_value_at(ui.engine.active_document()->workbook->sheet(0), row, col));
+    }
     std::uint32_t active_row() { return ui.engine.active_document()->selection.active_cell.row; }
 };
 
@@ -284,6 +289,14 @@ void BM_ListSession(benchmark::State& state) {
         (void)s.command("selection.set", Json{{"cell", "B1"}});
         s.note("sort", s.command("data.sort", Json{{"keys", Json::array({Json{{"column", "B"}, {"order", "asc"}}})}}));
         s.note("sort_undo", s.command("edit.undo", Json::object()));
+        check(s.number(2, 0) == 3, "the undone sort restores the order");
+        // Two keys: the key text, then the small number descending within it.
+        s.note("sort_two_keys", s.command("data.sort", Json{{"keys", Json::array({Json{{"column", "C"}, {"order", "asc"}},
+                                                                                 Json{{"column", "B"}, {"order", "desc"}}})}}));
+        check(s.text(0, 2) == "Item 0" && s.text(1, 2) == "Item 0" && s.number(0, 1) >= s.number(1, 1),
+              "the two keys order the rows");
+        check(s.number(0, 4) == s.number(0, 0) * s.number(0, 1), "a moved formula reads its own row");
+        s.note("sort_two_keys_undo", s.command("edit.undo", Json::object()));
         check(s.number(2, 0) == 3, "the undone sort restores the order");
         s.note("zoom", s.command("view.zoom", Json{{"percent", 75}}));
         s.note("zoom_back", s.command("view.zoom", Json{{"percent", 100}}));

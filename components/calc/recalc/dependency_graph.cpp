@@ -310,10 +310,11 @@ void rebuild_dependency_graph(DependencyGraph& graph, const Workbook& workbook, 
     // keeps the run its cells have made so far, closed by the first cell
     // that does not continue it.
     std::unordered_map<SheetColumn, OpenRun, SheetColumnHash> open;
+    FollowerTrees trees;
     for (std::size_t s = 0; s < workbook.sheet_count(); ++s) {
         workbook.sheet(s).cells.for_each_formula([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
-            const std::shared_ptr<const Expr> tree = cell.formula->ast_shared();
-            if (!tree) {
+            const FollowerTrees::Lent tree = trees.tree_of(*cell.formula);
+            if (tree.get() == nullptr) {
                 if (unparsed != nullptr) unparsed->push_back(CellKey{s, row, col});
                 return;
             }
@@ -336,6 +337,42 @@ void rebuild_dependency_graph(DependencyGraph& graph, const Workbook& workbook, 
     for (auto& [column, run] : open) close_run(graph, column, std::move(run));
     note_graph_change(graph);
     compact_dirty_indexes(graph);
+}
+
+void FormulaRunMaker::add(const CellKey& cell, CellReferences references) {
+    const SheetColumn column{cell.sheet, cell.col};
+    const bool known = is_registered(graph_, cell);
+    // A volatile formula or one of many areas is never part of a run.
+    const bool alone = references.is_volatile || references.areas.size() > kRunMaxAreas;
+    if (!known && !alone && open_ && column == column_) {
+        OpenRun open{first_row_, std::move(run_)};
+        const bool continued = continue_run(open, cell.row, references);
+        run_ = std::move(open.run);
+        if (continued) return;
+    }
+    finish();
+    // A cell met again is in the graph now, in the run just closed.
+    if (known || is_registered(graph_, cell)) {
+        set_cell_dependencies(graph_, cell, std::move(references));
+        return;
+    }
+    if (alone) {
+        note_graph_change(graph_);
+        add_cell_dependencies(graph_, cell, std::move(references));
+        return;
+    }
+    open_ = true;
+    column_ = column;
+    first_row_ = cell.row;
+    run_ = FormulaRun{cell.row, 0, 0, std::move(references)};
+}
+
+void FormulaRunMaker::finish() {
+    if (!open_) return;
+    open_ = false;
+    // What was worked out from the graph before (a kept closure) no longer holds.
+    note_graph_change(graph_);
+    close_run(graph_, column_, OpenRun{first_row_, std::move(run_)});
 }
 
 bool is_registered(const DependencyGraph& graph, const CellKey& cell) {

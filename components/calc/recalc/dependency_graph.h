@@ -193,6 +193,30 @@ void compact_dirty_indexes(DependencyGraph& graph);
 void rebuild_dependency_graph(DependencyGraph& graph, const Workbook& workbook,
                               std::vector<CellKey>* unparsed = nullptr);
 
+// Registers formula cells handed over one after another, as a rebuild
+// does: consecutive rows of one column, none of them registered before,
+// that read the first one's areas with the same ends moved down make one
+// run (a column filled down is one entry, not one a cell); any other cell
+// is registered alone (set_cell_dependencies for one the graph holds).
+// What is handed over is in the graph once `finish` has run; call it
+// before any other change of the graph.
+class FormulaRunMaker {
+public:
+    explicit FormulaRunMaker(DependencyGraph& graph) : graph_(graph) {}
+    FormulaRunMaker(const FormulaRunMaker&) = delete;
+    FormulaRunMaker& operator=(const FormulaRunMaker&) = delete;
+    ~FormulaRunMaker() { finish(); }
+    void add(const CellKey& cell, CellReferences references);
+    void finish();
+
+private:
+    DependencyGraph& graph_;
+    bool open_ = false;
+    SheetColumn column_;
+    std::uint32_t first_row_ = 0;
+    FormulaRun run_;
+};
+
 bool is_registered(const DependencyGraph& graph, const CellKey& cell);
 // How many formula cells the graph holds.
 inline std::size_t registered_count(const DependencyGraph& graph) { return graph.precedents.size() + graph.run_cells; }

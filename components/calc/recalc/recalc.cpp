@@ -555,15 +555,19 @@ void recalc_full_values(CalcEngine& engine, Workbook& workbook) { recalc_every_f
 void recalc_cells(CalcEngine& engine, Workbook& workbook, const std::vector<CellKey>& changed) {
     // 1. The graph follows the edited cells; removed anchors lose their arrays.
     std::vector<FreedExtent> cleared;
+    FollowerTrees trees;
+    // The cells of a column filled down register as one run.
+    FormulaRunMaker runs(engine.graph);
     for (const CellKey& k : changed) {
         const Cell* cell = k.sheet < workbook.sheet_count() ? workbook.sheet(k.sheet).cells.get(k.row, k.col) : nullptr;
-        std::shared_ptr<const Expr> tree = cell != nullptr && cell->formula ? cell->formula->ast_shared() : nullptr;
-        if (tree) {
-            ExprReferences refs = collect_expr_references(workbook, k.sheet, *tree);
-            set_cell_dependencies(engine.graph, k, CellReferences{std::move(refs.areas), refs.is_volatile,
-                                                                        refs.reads_position, refs.spans_sheets});
+        const std::optional<FollowerTrees::Lent> tree =
+            cell != nullptr && cell->formula ? std::optional<FollowerTrees::Lent>(trees.tree_of(*cell->formula)) : std::nullopt;
+        if (tree && tree->get() != nullptr) {
+            ExprReferences refs = collect_expr_references(workbook, k.sheet, **tree);
+            runs.add(k, CellReferences{std::move(refs.areas), refs.is_volatile, refs.reads_position, refs.spans_sheets});
             continue;
         }
+        runs.finish();
         remove_cell_dependencies(engine.graph, k);
         if (const std::optional<RangeRef> extent = clear_spill(workbook, k)) cleared.push_back(FreedExtent{k.sheet, *extent});
         if (cell != nullptr && cell->formula) {
@@ -571,6 +575,7 @@ void recalc_cells(CalcEngine& engine, Workbook& workbook, const std::vector<Cell
             if (!values_equal(cell->value, name)) workbook.sheet_mut(k.sheet)->cells.get_mut(k.row, k.col)->value = name;
         }
     }
+    runs.finish();
     compact_dirty_indexes(engine.graph);
     // A changed cell's own cycle entry goes: a cell now without a formula is
     // in no cycle, and one with a formula is evaluated again below, listed

@@ -35,10 +35,10 @@ bool is_groupby_call(const Expr& tree) {
     return f != nullptr && (f->name == "GROUPBY" || f->name == "PIVOTBY");
 }
 
-// A follower of a shared formula makes its tree for this evaluation only,
-// out of the common path's way.
-[[gnu::noinline]] Value eval_shared_follower(EvalContext& context, const Formula& formula) {
-    const std::shared_ptr<const Expr> tree = formula.ast_shared();
+// A follower of a shared formula is evaluated in the tree kept for its
+// first tree, out of the common path's way.
+[[gnu::noinline]] Value eval_shared_follower(EvalContext& context, FollowerTrees& trees, const Formula& formula) {
+    const FollowerTrees::Lent tree = trees.tree_of(formula);
     return eval_value_or_calc(context, *tree);
 }
 
@@ -223,7 +223,7 @@ Value RecalcHost::evaluate_formula_cell(std::size_t i) {
     steps_in_flight_ += outer_steps;
     context.step_budget = std::min(context.step_budget, pass_steps_left());
     running_ = &context;
-    Value v = pf.tree != nullptr ? eval_value_or_calc(context, *pf.tree) : eval_shared_follower(context, pf.formula());
+    Value v = pf.tree != nullptr ? eval_value_or_calc(context, *pf.tree) : eval_shared_follower(context, follower_trees_, pf.formula());
     running_ = outer;
     steps_in_flight_ -= outer_steps;
     // Cut short by the pass's budget rather than by its own.

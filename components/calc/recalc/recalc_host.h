@@ -268,6 +268,8 @@ private:
     std::vector<PassFormula> formulas_;
     std::vector<std::pair<std::size_t, std::uint64_t>> sheets_;
     std::vector<std::shared_ptr<const Expr>> parsed_;  // the trees parsed for the pass
+    // The followers' trees, each set in the one kept for its first tree.
+    FollowerTrees follower_trees_;
     // Where each cell sits in formulas_. A pass over one sheet whose rows are
     // not much sparser than its formulas (a filled block, the usual case)
     // finds a cell from its row's first entry in `row_starts_` (entry r is

@@ -80,7 +80,8 @@ void expect_same_graph(const DependencyGraph& got, const DependencyGraph& want, 
 // Columns filled down as a fill would: reads that move with the cell, a
 // growing and a shrinking range, a fixed cell beside a moving one, a chain
 // down its own column, another sheet, a column broken by another formula
-// and by a volatile one, formulas that read nothing and a wide row.
+// and by a volatile one, formulas that read nothing (a volatile one
+// after them) and a wide row.
 Workbook filled_book() {
     Workbook wb = new_workbook();
     wb.push_sheet(new_sheet("Sheet2"));
@@ -99,6 +100,7 @@ Workbook filled_book() {
         test::put(wb, "B" + n, "=Sheet1!B" + n + "+A" + n, Value(), 1);
     }
     test::put(wb, "F1", "5");
+    test::put(wb, "H41", "=RAND()");  // reads nothing, as the run above it
     return wb;
 }
 
@@ -110,6 +112,38 @@ TEST(RecalcRuns, AFilledColumnIsARunThatAnswersAsOneRecordACell) {
     EXPECT_LT(runs.precedents.size(), 10u);
     EXPECT_FALSE(runs.runs.empty());
     expect_same_graph(runs, graph_cell_by_cell(wb), "rebuilt");
+}
+
+// Cells handed over column by column, top to bottom (a fill's changed
+// cells), make runs a rebuild would, beside cells registered before, one
+// handed over twice and a volatile one reading what the run's cells read
+// (none), and answer as one record a cell does.
+TEST(RecalcRuns, CellsHandedOverInOrderMakeRuns) {
+    const Workbook wb = filled_book();
+    const auto reads = [&](std::uint64_t s, std::uint32_t row, std::uint32_t col) {
+        const auto tree = wb.sheet(s).cells.get(row, col)->formula->ast_shared();
+        ExprReferences r = collect_expr_references(wb, s, *tree);
+        return CellReferences{std::move(r.areas), r.is_volatile, r.reads_position, r.spans_sheets};
+    };
+    DependencyGraph made;
+    set_cell_dependencies(made, key("B5"), reads(0, 4, 1));
+    set_cell_dependencies(made, key("C10"), CellReferences{RecordAreas({Area{0, 0, 9, 0, 9}})});  // read otherwise before
+    {
+        FormulaRunMaker maker(made);
+        for (std::uint64_t s = 0; s < wb.sheet_count(); ++s) {
+            for (std::uint32_t col = 0; col < 10; ++col) {
+                for (std::uint32_t row = 0; row < 64; ++row) {
+                    const Cell* cell = wb.sheet(s).cells.get(row, col);
+                    if (cell == nullptr || !cell->formula) continue;
+                    maker.add(CellKey{s, row, col}, reads(s, row, col));
+                    if (s == 0 && col == 3 && row == 19) maker.add(CellKey{s, row, col}, reads(s, row, col));
+                }
+            }
+        }
+    }
+    compact_dirty_indexes(made);
+    EXPECT_LT(made.precedents.size(), 16u);
+    expect_same_graph(made, graph_cell_by_cell(wb), "handed over");
 }
 
 TEST(RecalcRuns, CellsSetAgainOrRemovedSplitTheirRun) {
@@ -187,6 +221,37 @@ void expect_as_full(test::Book& b, const std::string& what) {
         });
     }
     EXPECT_EQ(b.engine.circular_cells.empty(), calc.circular_cells.empty()) << what;
+}
+
+// A column filled down after the list was calculated registers as runs,
+// and edits through them recalculate as a full recalculation.
+TEST(RecalcRuns, AColumnFilledDownIsRegisteredAsRuns) {
+    test::Book b;
+    for (std::uint32_t r = 1; r <= 300; ++r) b.type("A" + std::to_string(r), std::to_string(r));
+    b.full();
+    std::vector<CellKey> filled;
+    for (const char col : {'B', 'C'}) {
+        for (std::uint32_t r = 1; r <= 300; ++r) {
+            const std::string n = std::to_string(r);
+            b.type(col + n, col == 'B' ? "=A" + n + "*2" : r == 1 ? "=B1" : "=C" + std::to_string(r - 1) + "+B" + n);
+            filled.push_back(key(col + n));
+        }
+    }
+    const std::uint64_t version = b.engine.graph.version;
+    recalc_cells(b.engine, b.wb, filled);
+    EXPECT_NE(b.engine.graph.version, version) << "what was worked out from the graph before no longer holds";
+    EXPECT_EQ(registered_count(b.engine.graph), 600u);
+    EXPECT_LT(b.engine.graph.precedents.size(), 10u);
+    expect_as_full(b, "filled");
+    for (const char* cell : {"A1", "A150", "B150", "C300"}) {
+        b.edit(cell, "-7");
+        expect_as_full(b, cell);
+    }
+    // A number, then a formula in the same cell: the closure of the first
+    // edit is not the second's.
+    b.edit("E1", "5");
+    b.edit("E1", "=1+2");
+    EXPECT_EQ(b.show("E1"), "3");
 }
 
 TEST(RecalcRuns, EditsThroughARunRecalculateAsAFullRecalculation) {

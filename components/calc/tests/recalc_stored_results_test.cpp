@@ -17,17 +17,24 @@ namespace {
 constexpr std::uint32_t kBookRows = 40;
 constexpr std::uint32_t kBookCols = 6;
 
-// Rows first..last of one column: the first cell's formula typed, the rest
+// From the cell `first` down its column to row `last`, or along its row to
+// column `last` (`along_row`): the first cell's formula typed, the rest
 // followers of its tree (a shared formula as a file holds it).
-void put_shared(Workbook& wb, std::uint32_t col, std::uint32_t first, std::uint32_t last, std::string_view text) {
-    const std::string name(1, static_cast<char>('A' + col));
-    test::put(wb, name + std::to_string(first + 1), text);
-    const SharedFirstTree tree(wb.sheet(0).cells.get(first, col)->formula->ast);
-    for (std::uint32_t r = first + 1; r <= last; ++r) {
+void put_shared_line(Workbook& wb, CellRef first, std::uint32_t last, std::string_view text, bool along_row) {
+    test::put(wb, cell_ref_to_a1(first), text);
+    const SharedFirstTree tree(wb.sheet(0).cells.get(first.row, first.col)->formula->ast);
+    const std::uint32_t from = along_row ? first.col : first.row;
+    for (std::uint32_t k = from + 1; k <= last; ++k) {
+        const auto offset = static_cast<std::int32_t>(k - from);
         Cell cell;
-        cell.formula = shared_formula_follower(tree, static_cast<std::int32_t>(r - first), 0, false);
-        set_cell_at(*wb.sheet_mut(0), r, col, std::move(cell));
+        cell.formula = shared_formula_follower(tree, along_row ? 0 : offset, along_row ? offset : 0, false);
+        set_cell_at(*wb.sheet_mut(0), along_row ? first.row : k, along_row ? k : first.col, std::move(cell));
     }
+}
+
+// Rows first..last of one column.
+void put_shared(Workbook& wb, std::uint32_t col, std::uint32_t first, std::uint32_t last, std::string_view text) {
+    put_shared_line(wb, CellRef{first, col}, last, text, false);
 }
 
 void put_row_numbers(Workbook& wb) {
@@ -166,6 +173,60 @@ TEST(RecalcStoredResults, OnlyResultsThatDifferAreWritten) {
     b.wb.sheet_mut(0)->cells.get_mut(0, 2)->value = Value::number(45);  // and C1 from it
     b.full();
     EXPECT_EQ(b.shows({"B19", "B20", "B21", "C1"}), "38 40 42 82");
+}
+
+// A follower of a shared formula is evaluated in a tree kept for its first
+// tree and moved to its place: it gives what its own formula typed gives,
+// with more first trees in a row than are kept, chains down a column (one
+// follower's evaluation reaching the next of the same first tree),
+// references wrapping round the sheet's edge and followers along a row.
+TEST(RecalcStoredResults, FollowersGiveWhatTheirOwnFormulasGive) {
+    const auto put_row = [](Workbook& wb, std::uint32_t row, std::uint32_t last_col, std::string_view text) {
+        put_shared_line(wb, CellRef{row, 0}, last_col, text, true);
+    };
+    const std::vector<CachedBook> cases = {
+        {"five shared columns side by side, each reading the one before",
+         [&](Workbook& wb) {
+             put_row_numbers(wb);
+             put_shared(wb, 1, 0, kBookRows - 2, "=A1*2");
+             put_shared(wb, 2, 0, kBookRows - 2, "=B1+1");
+             put_shared(wb, 3, 0, kBookRows - 2, "=C1+A2");
+             put_shared(wb, 4, 0, kBookRows - 2, "=D1*B1");
+             put_shared(wb, 5, 0, kBookRows - 2, "=E1-C1");
+             put_row(wb, kBookRows - 1, 5, "=SUM(A$1:A1)");
+         }},
+        {"a chain down a column read from its top, and a running total",
+         [](Workbook& wb) {
+             put_row_numbers(wb);
+             put_shared(wb, 1, 0, kBookRows - 2, "=B2+A1");
+             put_shared(wb, 2, 0, kBookRows - 1, "=SUM(B$1:B1)+$A$3");
+             put_shared(wb, 3, 0, kBookRows - 1, "=IF(C1>100,D2,A1)");
+         }},
+        {"references wrapping round the sheet's edge, down a column and along a row",
+         [&](Workbook& wb) {
+             put_row_numbers(wb);
+             put_shared(wb, 1, 0, kBookRows - 2, "=A1048576+1");
+             put_shared(wb, 2, 0, kBookRows - 2, "=B1+C1048576");
+             put_row(wb, kBookRows - 1, 5, "=XFD40+1");
+         }},
+    };
+    for (const CachedBook& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::Book shared;
+        c.build(shared.wb);
+        test::Book typed;
+        typed.wb = new_workbook();
+        shared.wb.sheet(0).cells.for_each([&](std::uint32_t r, std::uint32_t col, const Cell& cell) {
+            const std::string input = cell.formula ? "=" + cell.formula->text() : test::show(cell.value);
+            test::put(typed.wb, cell_ref_to_a1(CellRef{r, col}), input);
+        });
+        shared.full();
+        typed.full();
+        EXPECT_EQ(book_snapshot(shared), book_snapshot(typed));
+        shared.edit("A2", "-7");
+        typed.edit("A2", "-7");
+        EXPECT_EQ(book_snapshot(shared), book_snapshot(typed));
+    }
 }
 
 // A formula calling a function the engine does not know (a macro function

@@ -232,6 +232,47 @@ TEST(OffsetRefs, WrappingNeverFails) {
     EXPECT_EQ(expr_to_formula_text(offset_relative_refs_wrapping(parse("XFD1048576+$A1"), 1, 1)), "A1+$A2");
 }
 
+// A tree moved once and then moved again in place reads as the first tree
+// moved straight to the second offsets, whatever nodes hold its references;
+// trees of two shapes are refused.
+TEST(OffsetRefs, MovingAMovedTreeAgainGivesTheFirstTreeMovedOnce) {
+    const char* formulas[] = {"A1*B1",
+                              "VLOOKUP(C1,Keys!A:B,2,FALSE)",
+                              "SUM($A$1:A1)+-(B$2%)+{1,2;3,4}",
+                              "LAMBDA(x,x+A1)(B2)",
+                              "IF(A1>0,'My sheet'!C3:D4,4:$6)",
+                              "XFD1048576+$A1"};
+    const std::pair<std::int32_t, std::int32_t> moves[][2] = {{{1, 0}, {2, 0}}, {{5, 3}, {-1, 0}}, {{0, 0}, {1048575, 16383}}};
+    for (const char* text : formulas) {
+        const Expr first = parse(text);
+        for (const auto& [once, again] : moves) {
+            Expr moved = offset_relative_refs_wrapping(first, once.first, once.second);
+            ASSERT_TRUE(reoffset_relative_refs_wrapping(first, moved, again.first, again.second)) << text;
+            EXPECT_EQ(expr_to_formula_text(moved), expr_to_formula_text(offset_relative_refs_wrapping(first, again.first, again.second)))
+                << text;
+            EXPECT_TRUE(moved == offset_relative_refs_wrapping(first, again.first, again.second)) << text;
+        }
+    }
+    Expr other = parse("A1+B1+C1");
+    EXPECT_FALSE(reoffset_relative_refs_wrapping(parse("A1+B1"), other, 1, 0));
+    Expr call = parse("SUM(A1,B1)");
+    EXPECT_FALSE(reoffset_relative_refs_wrapping(parse("SUM(A1)"), call, 1, 0));
+}
+
+// Whether references stay on the sheet is asked of each part that moves.
+TEST(OffsetRefs, StayingOnTheSheet) {
+    struct Case {
+        const char* formula;
+        std::int64_t rows, cols;
+        bool stays;
+    } cases[] = {{"A1+Keys!B2", 0, 0, true},       {"A2+Keys!B2", -1, 0, true},   {"A2+Keys!B2", -2, 0, false},
+                 {"$A$1*A1", -1, 0, false},        {"$A$1*1", -5, -5, true},      {"SUM(A:B)", 1048575, 0, true},
+                 {"SUM(A:B)", 0, 16383, false},    {"SUM(3:4)", -3, 0, false},    {"{1,2}+C3:D4", 0, -2, true},
+                 {"IF(1,2,XFD1)", 0, 1, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(relative_refs_stay_on_sheet(parse(c.formula), c.rows, c.cols), c.stays) << c.formula;
+}
+
 TEST(MapExprRefs, VisitsChildrenBeforeParentsOncePerNode) {
     std::vector<ExprKind> order;
     map_expr_refs(parse("SUM(1,-A1)+(2)"), [&](Expr e) {

@@ -77,6 +77,47 @@ TEST(FormulaCells, FollowersMadeInBlocksAreThoseMadeAlone) {
     EXPECT_EQ(*kept->ast_copy(), *parse_formula_input("=A259*2+$C$1+SUM(B$1:B259)").ast);
 }
 
+// The trees lent for formulas met one after another are each formula's own:
+// a formula's kept tree itself, a follower's the first tree moved to it,
+// set in the one tree kept for its first tree once that is given back, and
+// a tree of its own while it is lent; more first trees than are kept take
+// turns.
+TEST(FormulaCells, LentTreesAreEachFormulasOwn) {
+    const Formula plain = parse_formula_input("=A1*2");
+    std::vector<SharedFirstTree> firsts;
+    for (const char* text : {"=A1*2", "=SUM($B$1:B1)", "=C1&\"x\"", "=D1+1", "=E1-1", "=XFD1+A1048576"})
+        firsts.emplace_back(parse_formula_input(text).ast);
+    FollowerTrees trees;
+    {
+        const FollowerTrees::Lent lent = trees.tree_of(plain);
+        EXPECT_EQ(lent.get(), plain.ast.get());
+    }
+    for (std::int32_t r = 1; r <= 3; ++r) {
+        for (const SharedFirstTree& first : firsts) {
+            const SharedFormula follower = shared_formula_follower(first, r, r % 2, false);
+            const FollowerTrees::Lent lent = trees.tree_of(*follower);
+            ASSERT_NE(lent.get(), nullptr);
+            EXPECT_EQ(*lent, *follower->ast_copy()) << follower->text();
+        }
+    }
+    const Expr* kept = nullptr;
+    for (std::int32_t r = 1; r <= 3; ++r) {
+        const SharedFormula a = shared_formula_follower(firsts[1], r, 0, false);
+        const SharedFormula b = shared_formula_follower(firsts[1], r + 1, 0, false);
+        const FollowerTrees::Lent outer = trees.tree_of(*a);
+        {
+            const FollowerTrees::Lent inner = trees.tree_of(*b);  // while the kept one is lent
+            EXPECT_NE(inner.get(), outer.get());
+            EXPECT_EQ(*inner, *b->ast_copy());
+        }
+        EXPECT_EQ(*outer, *a->ast_copy());
+        if (kept != nullptr) {
+            EXPECT_EQ(outer.get(), kept) << "the kept tree is set again, not made";
+        }
+        kept = outer.get();
+    }
+}
+
 // Copies taken and given back on several threads at once leave every count
 // as it was; the last use of a follower, given back on another thread than
 // its maker's, frees its block (the sanitizers see a use too many or too

@@ -320,6 +320,51 @@ private:
     std::size_t size_ = 0;                  // the records the current block has room for
 };
 
+// The trees of formulas met one after another by a pass over many (an
+// evaluation, a registration of what formulas read): a formula's own tree as
+// it is, and a follower's kept for its first tree, one per first tree met
+// lately (a row of a list holds followers of a few). The next follower of
+// the same first tree has its references set in the kept tree instead of the
+// first tree copied, so a pass over a filled column makes no tree per cell.
+// A tree is lent until its handle goes; a follower met while the tree kept
+// for its first tree is lent (an evaluation reaching the next cell of a
+// chain down its column) gets a tree of its own. One pass, one thread.
+class FollowerTrees {
+public:
+    class Lent {
+    public:
+        Lent(Lent&& other) noexcept
+            : tree_(other.tree_), busy_(std::exchange(other.busy_, nullptr)), own_(std::move(other.own_)) {}
+        Lent(const Lent&) = delete;
+        Lent& operator=(const Lent&) = delete;
+        Lent& operator=(Lent&&) = delete;
+        ~Lent() {
+            if (busy_ != nullptr) *busy_ = false;
+        }
+        // Null for a formula whose text does not parse.
+        const Expr* get() const { return tree_; }
+        const Expr& operator*() const { return *tree_; }
+
+    private:
+        friend class FollowerTrees;
+        Lent() = default;
+        const Expr* tree_ = nullptr;
+        bool* busy_ = nullptr;                // the kept tree's mark while lent
+        std::shared_ptr<const Expr> own_;     // a tree made for this formula alone
+    };
+    Lent tree_of(const Formula& formula);
+
+private:
+    struct Kept {
+        std::shared_ptr<const Expr> first;
+        std::shared_ptr<Expr> tree;  // the last follower's lent; null before it
+        bool busy = false;
+    };
+    static constexpr std::size_t kKept = 4;
+    Kept kept_[kKept];
+    std::size_t next_ = 0;  // the kept tree given to the next first tree met
+};
+
 // The default style named by a cell of its own, for a blank cell inside a
 // formatted row or column that a file or a format given to the cell left
 // plain: unlike style 0 it keeps the cell stored, so the cell does not take

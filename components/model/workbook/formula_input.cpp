@@ -278,6 +278,38 @@ SharedFormula SharedFormulaFollowers::make_moved(const Formula& old, std::int64_
     return make(old.shared_first_, r, c, old.legacy_);
 }
 
+FollowerTrees::Lent FollowerTrees::tree_of(const Formula& formula) {
+    Lent lent;
+    if (formula.ast) {
+        lent.tree_ = formula.ast.get();
+        return lent;
+    }
+    const std::shared_ptr<const Expr>& first = formula.shared_first_tree();
+    Kept* kept = nullptr;
+    if (first) {
+        for (Kept& k : kept_)
+            if (k.first == first) kept = &k;
+        if (kept == nullptr && !kept_[next_].busy) {
+            kept = &kept_[next_];
+            next_ = (next_ + 1) % kKept;
+            kept->first = first;
+            kept->tree.reset();
+        }
+    }
+    if (kept == nullptr || kept->busy) {
+        lent.own_ = formula.ast_shared();
+        lent.tree_ = lent.own_.get();
+        return lent;
+    }
+    if (!kept->tree ||
+        !reoffset_relative_refs_wrapping(*first, *kept->tree, formula.shared_row_offset(), formula.shared_col_offset()))
+        kept->tree = std::make_shared<Expr>(offset_relative_refs_wrapping(*first, formula.shared_row_offset(), formula.shared_col_offset()));
+    kept->busy = true;
+    lent.busy_ = &kept->busy;
+    lent.tree_ = kept->tree.get();
+    return lent;
+}
+
 namespace {
 // One lock for every first print: prints are rare past the first read of a
 // rewritten formula, and a formula's lock would grow every cell's record.

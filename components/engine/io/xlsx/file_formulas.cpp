@@ -184,7 +184,9 @@ std::string formula_text_for_file(const Formula& formula) {
     // A formula kept as text only is parsed for the file's names; one that
     // does not parse passes as it stands.
     if (!formula.ast && !formula.follows_shared()) return formula_text_for_file(formula.text());
-    Expr tree = formula.ast ? *formula.ast : *formula.ast_shared();
+    // A follower's tree is made once, as the copy rewritten here (no shared
+    // record made and then copied again).
+    Expr tree = formula.ast ? *formula.ast : std::move(*formula.ast_copy());
     // A formula read without the dynamic-array mark goes back without it,
     // so the intersections it implies are no calls of their own.
     if (formula.legacy()) tree = without_legacy_intersections(std::move(tree));
