@@ -84,18 +84,28 @@ void stack_marks_from_other_face(FontSet& fonts, std::string_view utf8, std::vec
         double top = base_top * k, bottom = base_bottom * k;
         const double gap = kMarkGap * mark_face.units_per_em();
         bool above_first = true, below_first = true;
-        // The marks in logical order (a right-to-left run holds them last).
-        std::vector<std::size_t> order(run.glyphs.size());
-        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return run.glyphs[a].cluster < run.glyphs[b].cluster; });
-        std::vector<std::size_t> marks;
-        for (const std::size_t i : order) {
-            if (platform::text::nonspacing_mark_place(code_point_at(utf8, run.glyphs[i].cluster)) ==
-                platform::text::MarkPlace::None)
-                break;
-            marks.push_back(i);
+        // The run's leading marks, and the glyphs that show them in logical
+        // order (a right-to-left run holds them last). The shaper puts marks
+        // in their canonical order (those below before those above) and may
+        // give them one cluster: each glyph's place is its own character's.
+        std::vector<char32_t> leading;
+        std::size_t marks_end = run.begin;
+        for (std::size_t pos = run.begin; pos < run.end;) {
+            const char32_t c = next_scalar(utf8, pos);
+            if (platform::text::nonspacing_mark_place(c) == platform::text::MarkPlace::None) break;
+            leading.push_back(c);
+            marks_end = pos;
         }
+        std::vector<std::size_t> marks;
+        for (std::size_t n = 0; n < run.glyphs.size(); ++n) {
+            const std::size_t i = run.right_to_left ? run.glyphs.size() - 1 - n : n;
+            if (run.glyphs[i].cluster < marks_end) marks.push_back(i);
+        }
+        const auto place_of = [&](const platform::text::ShapedGlyph& g) {
+            for (const char32_t c : leading)
+                if (mark_face.glyph_index(c) == g.glyph) return platform::text::nonspacing_mark_place(c);
+            return platform::text::nonspacing_mark_place(code_point_at(utf8, g.cluster));
+        };
         for (const std::size_t i : marks) run.glyphs[i].advance = 0;
         // The run's start is the base's end (left to right) or its start
         // (right to left): the base spans [-advance, 0] or [width, width +
@@ -111,7 +121,7 @@ void stack_marks_from_other_face(FontSet& fonts, std::string_view utf8, std::vec
             for (std::size_t j = 0; j < i; ++j) pen += run.glyphs[j].advance;
             g.x_offset = static_cast<std::int32_t>(
                 std::lround(base_centre - static_cast<double>(pen) - (ink.x_min + ink.x_max) / 2.0));
-            switch (platform::text::nonspacing_mark_place(code_point_at(utf8, g.cluster))) {
+            switch (place_of(g)) {
                 case platform::text::MarkPlace::Above: {
                     double y = top + gap - ink.y_min;
                     if (above_first) y = std::max(0.0, y);
