@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 
 #include "base/utf8.h"
@@ -101,24 +102,26 @@ void stack_marks_from_other_face(FontSet& fonts, std::string_view utf8, std::vec
             const std::size_t i = run.right_to_left ? run.glyphs.size() - 1 - n : n;
             if (run.glyphs[i].cluster < marks_end) marks.push_back(i);
         }
+        std::unordered_map<std::uint32_t, platform::text::MarkPlace> places;  // by each mark's own glyph
+        for (const char32_t c : leading) places.emplace(mark_face.glyph_index(c), platform::text::nonspacing_mark_place(c));
         const auto place_of = [&](const platform::text::ShapedGlyph& g) {
-            for (const char32_t c : leading)
-                if (mark_face.glyph_index(c) == g.glyph) return platform::text::nonspacing_mark_place(c);
+            if (const auto it = places.find(g.glyph); it != places.end()) return it->second;
             return platform::text::nonspacing_mark_place(code_point_at(utf8, g.cluster));
         };
         for (const std::size_t i : marks) run.glyphs[i].advance = 0;
         // The run's start is the base's end (left to right) or its start
         // (right to left): the base spans [-advance, 0] or [width, width +
-        // advance] from the run's start, width the run's own advance.
-        std::int64_t width = 0;
-        for (const platform::text::ShapedGlyph& g : run.glyphs) width += g.advance;
-        const double base_centre = run.right_to_left ? static_cast<double>(width) + base_advance / 2 : -base_advance / 2;
+        // advance] from the run's start, width the run's own advance; pens
+        // are where each glyph starts.
+        std::vector<std::int64_t> pens(run.glyphs.size() + 1, 0);
+        for (std::size_t j = 0; j < run.glyphs.size(); ++j) pens[j + 1] = pens[j] + run.glyphs[j].advance;
+        const double width = static_cast<double>(pens.back());
+        const double base_centre = run.right_to_left ? width + base_advance / 2 : -base_advance / 2;
         for (const std::size_t i : marks) {
             platform::text::ShapedGlyph& g = run.glyphs[i];
             const platform::text::GlyphInk ink = mark_face.ink(g.glyph);
             if (ink.empty()) continue;
-            std::int64_t pen = 0;
-            for (std::size_t j = 0; j < i; ++j) pen += run.glyphs[j].advance;
+            const auto pen = pens[i];
             g.x_offset = static_cast<std::int32_t>(
                 std::lround(base_centre - static_cast<double>(pen) - (ink.x_min + ink.x_max) / 2.0));
             switch (place_of(g)) {
