@@ -108,6 +108,14 @@ int FontFace::advance(std::uint32_t glyph) {
     return units;
 }
 
+GlyphInk FontFace::ink(std::uint32_t glyph) {
+    auto* font = static_cast<hb_font_t*>(harfbuzz_font());
+    hb_glyph_extents_t e{};
+    if (!font || !hb_font_get_glyph_extents(font, glyph, &e)) return {};
+    // HarfBuzz gives the top-left corner and a downward (negative) height.
+    return {e.x_bearing, e.y_bearing + e.height, e.x_bearing + e.width, e.y_bearing};
+}
+
 int FontFace::kerning(std::uint32_t left, std::uint32_t right) {
     if (!has_kerning_) return 0;
     FT_Vector delta{0, 0};

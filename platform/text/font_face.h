@@ -39,6 +39,14 @@ struct FaceDescription {
     int bbox[4] = {0, 0, 0, 0};
 };
 
+struct GlyphInk {
+    int x_min = 0;
+    int y_min = 0;
+    int x_max = 0;
+    int y_max = 0;
+    bool empty() const { return x_max <= x_min || y_max <= y_min; }
+};
+
 class FontFace {
 public:
     // Errors: "font_error" with FreeType's text.
@@ -58,6 +66,9 @@ public:
     std::uint32_t glyph_index(char32_t c);
     // The horizontal advance of a glyph in design units (0 when unreadable).
     int advance(std::uint32_t glyph);
+    // The box of a glyph's ink in design units, y upwards, from its origin;
+    // all zero for a glyph that draws nothing (or is unreadable).
+    GlyphInk ink(std::uint32_t glyph);
     // Whether the face has a kerning-pair table, and one pair's adjustment in
     // design units.
     bool has_kerning_pairs() const { return has_kerning_; }

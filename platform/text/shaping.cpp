@@ -393,4 +393,26 @@ std::vector<DirectionRun> visual_runs(std::string_view utf8) {
     return runs;
 }
 
+MarkPlace nonspacing_mark_place(char32_t c) {
+    const auto code = static_cast<UChar32>(c);
+    if (u_charType(code) != U_NON_SPACING_MARK) return MarkPlace::None;
+    switch (u_getCombiningClass(code)) {
+        case 214:  // attached above
+        case 216:  // attached above right
+        case 228:  // above left
+        case 230:  // above
+        case 232:  // above right
+        case 234:  // double above
+            return MarkPlace::Above;
+        case 202:  // attached below
+        case 218:  // below left
+        case 220:  // below
+        case 222:  // below right
+        case 233:  // double below
+            return MarkPlace::Below;
+        default:
+            return MarkPlace::Other;
+    }
+}
+
 }  // namespace kg::platform::text

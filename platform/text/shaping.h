@@ -93,4 +93,11 @@ std::size_t cluster_start(std::string_view utf8, std::size_t at);
 // one cluster). Linear in the text.
 std::vector<std::size_t> cluster_starts(std::string_view utf8);
 
+// Where a nonspacing combining mark sits on its base, by its combining
+// class: above (the acute, the diaeresis, the macron), below (the dot
+// below, the cedilla's kin), elsewhere (an overlay, a mark of a class that
+// names no side); None for a character that is no nonspacing mark.
+enum class MarkPlace { None, Above, Below, Other };
+MarkPlace nonspacing_mark_place(char32_t c);
+
 }  // namespace kg::platform::text

@@ -1,7 +1,9 @@
 #include "toolkit/fonts/shaped_line.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 
 #include "base/utf8.h"
@@ -17,6 +19,11 @@ namespace {
 // under many marks joins across the cut), each of at most four bytes; so
 // each call's work stays that of its part.
 constexpr std::size_t kContextBytes = (5 + 32) * 4;
+
+char32_t code_point_at(std::string_view utf8, std::size_t at) {
+    if (at >= utf8.size()) return 0;
+    return next_scalar(utf8, at);
+}
 
 bool continues_character(char c) { return (static_cast<std::uint8_t>(c) & 0xC0) == 0x80; }
 
@@ -34,6 +41,112 @@ std::pair<std::string_view, std::size_t> shaping_stretch(std::string_view utf8, 
     std::size_t end = line_end + std::min(context.text.size() - line_end, kContextBytes);
     while (end > line_end && end < context.text.size() && continues_character(context.text[end])) --end;
     return {context.text.substr(begin, end - begin), context.at - begin};
+}
+
+// The gap between a base's ink and a mark stacked on it, and between two
+// stacked marks, as a fraction of the mark face's em.
+constexpr double kMarkGap = 0.05;
+
+// A run that starts with nonspacing marks whose base letter is the last
+// cluster of the run before it in another face (the base's face lacks the
+// marks): the marks' face has no anchor for that letter, so its shaper
+// placed them for no base, each where its design puts it, and two marks
+// above one letter fell on each other. They are placed as a shaper without
+// anchors does: no advance of their own, each centred over the base's
+// advance, the first above (below) the base's ink unless its design already
+// clears it, each further one on the one before it with a small gap. A mark
+// of another class is centred only. `pieces` are one direction run's in
+// logical order, clusters bytes of `utf8`.
+void stack_marks_from_other_face(FontSet& fonts, std::string_view utf8, std::vector<ShapedRun>& pieces) {
+    for (std::size_t r = 1; r < pieces.size(); ++r) {
+        ShapedRun& run = pieces[r];
+        const ShapedRun& before = pieces[r - 1];
+        if (run.face == before.face || before.glyphs.empty() || run.glyphs.empty()) continue;
+        if (platform::text::nonspacing_mark_place(code_point_at(utf8, run.begin)) == platform::text::MarkPlace::None)
+            continue;
+        // The base: the glyphs of the run's last cluster before it.
+        std::uint32_t base_cluster = 0;
+        for (const platform::text::ShapedGlyph& g : before.glyphs) base_cluster = std::max(base_cluster, g.cluster);
+        platform::text::FontFace& base_face = fonts.face(before.face);
+        platform::text::FontFace& mark_face = fonts.face(run.face);
+        const double k = static_cast<double>(mark_face.units_per_em()) / std::max(1, base_face.units_per_em());
+        double base_advance = 0, base_top = 0, base_bottom = 0;
+        bool inked = false;
+        for (const platform::text::ShapedGlyph& g : before.glyphs) {
+            if (g.cluster != base_cluster) continue;
+            base_advance += g.advance;
+            const platform::text::GlyphInk ink = base_face.ink(g.glyph);
+            if (ink.empty()) continue;
+            base_top = inked ? std::max(base_top, double(ink.y_max + g.y_offset)) : ink.y_max + g.y_offset;
+            base_bottom = inked ? std::min(base_bottom, double(ink.y_min + g.y_offset)) : ink.y_min + g.y_offset;
+            inked = true;
+        }
+        base_advance *= k;
+        double top = base_top * k, bottom = base_bottom * k;
+        const double gap = kMarkGap * mark_face.units_per_em();
+        bool above_first = true, below_first = true;
+        // The run's leading marks, and the glyphs that show them in logical
+        // order (a right-to-left run holds them last). The shaper puts marks
+        // in their canonical order (those below before those above) and may
+        // give them one cluster: each glyph's place is its own character's.
+        std::vector<char32_t> leading;
+        std::size_t marks_end = run.begin;
+        for (std::size_t pos = run.begin; pos < run.end;) {
+            const char32_t c = next_scalar(utf8, pos);
+            if (platform::text::nonspacing_mark_place(c) == platform::text::MarkPlace::None) break;
+            leading.push_back(c);
+            marks_end = pos;
+        }
+        std::vector<std::size_t> marks;
+        for (std::size_t n = 0; n < run.glyphs.size(); ++n) {
+            const std::size_t i = run.right_to_left ? run.glyphs.size() - 1 - n : n;
+            if (run.glyphs[i].cluster < marks_end) marks.push_back(i);
+        }
+        std::unordered_map<std::uint32_t, platform::text::MarkPlace> places;  // by each mark's own glyph
+        for (const char32_t c : leading) places.emplace(mark_face.glyph_index(c), platform::text::nonspacing_mark_place(c));
+        const auto place_of = [&](const platform::text::ShapedGlyph& g) {
+            if (const auto it = places.find(g.glyph); it != places.end()) return it->second;
+            return platform::text::nonspacing_mark_place(code_point_at(utf8, g.cluster));
+        };
+        for (const std::size_t i : marks) run.glyphs[i].advance = 0;
+        // The run's start is the base's end (left to right) or its start
+        // (right to left): the base spans [-advance, 0] or [width, width +
+        // advance] from the run's start, width the run's own advance; pens
+        // are where each glyph starts.
+        std::vector<std::int64_t> pens(run.glyphs.size() + 1, 0);
+        for (std::size_t j = 0; j < run.glyphs.size(); ++j) pens[j + 1] = pens[j] + run.glyphs[j].advance;
+        const double width = static_cast<double>(pens.back());
+        const double base_centre = run.right_to_left ? width + base_advance / 2 : -base_advance / 2;
+        for (const std::size_t i : marks) {
+            platform::text::ShapedGlyph& g = run.glyphs[i];
+            const platform::text::GlyphInk ink = mark_face.ink(g.glyph);
+            if (ink.empty()) continue;
+            const auto pen = pens[i];
+            g.x_offset = static_cast<std::int32_t>(
+                std::lround(base_centre - static_cast<double>(pen) - (ink.x_min + ink.x_max) / 2.0));
+            switch (place_of(g)) {
+                case platform::text::MarkPlace::Above: {
+                    double y = top + gap - ink.y_min;
+                    if (above_first) y = std::max(0.0, y);
+                    above_first = false;
+                    g.y_offset = static_cast<std::int32_t>(std::lround(y));
+                    top = g.y_offset + ink.y_max;
+                    break;
+                }
+                case platform::text::MarkPlace::Below: {
+                    double y = bottom - gap - ink.y_max;
+                    if (below_first) y = std::min(0.0, y);
+                    below_first = false;
+                    g.y_offset = static_cast<std::int32_t>(std::lround(y));
+                    bottom = g.y_offset + ink.y_min;
+                    break;
+                }
+                default:
+                    g.y_offset = 0;
+                    break;
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -77,14 +190,15 @@ ShapedLine shape_line(FontSet& fonts, std::size_t family, int weight, bool itali
                 pieces.back().end = offsets[i + 1];
             }
         }
-        if (dir.right_to_left) std::reverse(pieces.begin(), pieces.end());
         for (ShapedRun& piece : pieces) {
             piece.glyphs = platform::text::shape_text(fonts.face(piece.face), stretch, piece.begin + shift,
                                                       piece.end + shift, {dir.right_to_left, kerning});
             // Clusters are byte offsets of the line's own text.
             for (platform::text::ShapedGlyph& g : piece.glyphs) g.cluster -= static_cast<std::uint32_t>(shift);
-            line.runs.push_back(std::move(piece));
         }
+        stack_marks_from_other_face(fonts, utf8, pieces);
+        if (dir.right_to_left) std::reverse(pieces.begin(), pieces.end());
+        for (ShapedRun& piece : pieces) line.runs.push_back(std::move(piece));
     }
     return line;
 }

@@ -71,6 +71,21 @@ void shape_items(FontSet& fonts, std::size_t family, const FontRequest& font, st
     }
 }
 
+// Whether a nonspacing mark is drawn from another face than the character
+// before it (the letter's face lacks the mark): the shaper places such
+// marks over their letter, one above another; nominal glyphs put each at
+// the letter's end, on top of each other.
+bool has_mark_from_other_face(const Paragraph& para) {
+    for (std::size_t j = 1; j < para.items.size(); ++j) {
+        const Item& item = para.items[j];
+        const Item& before = para.items[j - 1];
+        if (item.draws && before.draws && item.glyph.face != before.glyph.face &&
+            platform::text::nonspacing_mark_place(item.c) != platform::text::MarkPlace::None)
+            return true;
+    }
+    return false;
+}
+
 // Lays out one line of a paragraph's items [s, e): glyph positions, stops
 // and width; appends the glyphs.
 class LinePlacer {
@@ -320,7 +335,9 @@ Result<TextLayout> layout_text(FontSet& fonts, const FontRequest& font, std::str
     std::vector<Range> ranges;
     LinePlacer placer(fonts, font, *family, options, utf8);
     for (Paragraph& para : paras) {
-        if (para.items.empty() || !platform::text::needs_shaping(utf8.substr(para.begin, para.end - para.begin)))
+        if (para.items.empty() ||
+            (!platform::text::needs_shaping(utf8.substr(para.begin, para.end - para.begin)) &&
+             !has_mark_from_other_face(para)))
             continue;
         para.shaped = true;
         shape_items(fonts, *family, font, utf8, para);

@@ -188,5 +188,104 @@ TEST(FontsShaping, HangulJamoComposeIntoTheirSyllable) {
     EXPECT_DOUBLE_EQ(jamo->size().width, syllable->size().width);
 }
 
+// Carlito (Calibri's substitute) has no combining marks: they are drawn
+// from another face, which has no anchor for Carlito's letters. They ride
+// on their letter without advance, centred over its advance; the first one
+// above (below) clears the letter's ink unless its design already does, and
+// each further one sits a gap (1/20 em of its face) above (below) the one
+// before. Positions are checked against the faces' own metrics; the
+// marks' places are listed in the order they are drawn.
+TEST(FontsShaping, MarksFromAnotherFaceStackOverTheirLetter) {
+    auto made = FontSet::from_system({"Carlito"});
+    ASSERT_TRUE(made.ok()) << made.error().message;
+    FontSet& set = **made;
+    const std::size_t family = *set.find_family("Carlito");
+    using platform::text::MarkPlace;
+    const struct {
+        const char* name;
+        std::string text;  // one letter and its marks
+        std::vector<MarkPlace> places;
+    } cases[] = {
+        {"diaeresis and macron above", "o\xCC\x88\xCC\x84", {MarkPlace::Above, MarkPlace::Above}},
+        {"macron over a capital's dots", "\xC3\x96\xCC\x84", {MarkPlace::Above}},
+        {"two dots below", "x\xCC\xA3\xCC\xA3", {MarkPlace::Below, MarkPlace::Below}},
+        // The shaper draws marks below before those above (their canonical order).
+        {"above, below, above", "e\xCC\x84\xCC\xA3\xCC\x81", {MarkPlace::Below, MarkPlace::Above, MarkPlace::Above}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ShapedLine line = shape_line(set, family, 400, false, c.text);
+        ASSERT_EQ(line.runs.size(), 2u);
+        const ShapedRun& base_run = line.runs[0];
+        const ShapedRun& marks = line.runs[1];
+        ASSERT_NE(base_run.face, marks.face);
+        ASSERT_EQ(base_run.glyphs.size(), 1u);
+        ASSERT_EQ(marks.glyphs.size(), c.places.size());
+        platform::text::FontFace& base_face = set.face(base_run.face);
+        platform::text::FontFace& mark_face = set.face(marks.face);
+        const double k = static_cast<double>(mark_face.units_per_em()) / base_face.units_per_em();
+        const platform::text::ShapedGlyph& base = base_run.glyphs[0];
+        const platform::text::GlyphInk base_ink = base_face.ink(base.glyph);
+        const double gap = 0.05 * mark_face.units_per_em();
+        const double centre = -0.5 * base.advance * k;  // from the marks' run start, the letter's end
+        double top = base_ink.y_max * k, bottom = base_ink.y_min * k;
+        bool first_above = true, first_below = true;
+        for (std::size_t i = 0; i < c.places.size(); ++i) {
+            const platform::text::ShapedGlyph& g = marks.glyphs[i];
+            const platform::text::GlyphInk ink = mark_face.ink(g.glyph);
+            ASSERT_FALSE(ink.empty());
+            EXPECT_EQ(g.advance, 0) << i;
+            EXPECT_NEAR(g.x_offset + 0.5 * (ink.x_min + ink.x_max), centre, 1.0) << i;
+            if (c.places[i] == MarkPlace::Above) {
+                const double low = g.y_offset + ink.y_min;
+                if (!first_above || g.y_offset > 0) {
+                    EXPECT_NEAR(low, top + gap, 1.0) << i;  // on the mark before, or raised just enough
+                } else {
+                    EXPECT_GE(low, top + gap - 1) << i;  // its design clears the letter
+                }
+                first_above = false;
+                top = g.y_offset + ink.y_max;
+            } else {
+                const double high = g.y_offset + ink.y_max;
+                if (!first_below || g.y_offset < 0) {
+                    EXPECT_NEAR(high, bottom - gap, 1.0) << i;
+                } else {
+                    EXPECT_LE(high, bottom - gap + 1) << i;
+                }
+                first_below = false;
+                bottom = g.y_offset + ink.y_min;
+            }
+        }
+        // The window's layout draws the glyphs where the shaper put them and
+        // the marks add no width.
+        const FontRequest font{"Carlito", kShapingSize};
+        auto layout = layout_text(set, font, c.text);
+        ASSERT_TRUE(layout);
+        ASSERT_EQ(layout->glyphs().size(), 1 + c.places.size());
+        const double scale = kShapingSize / mark_face.units_per_em();
+        const PlacedGlyph& letter = layout->glyphs()[0];
+        for (std::size_t i = 0; i < c.places.size(); ++i) {
+            const PlacedGlyph& placed = layout->glyphs()[1 + i];
+            EXPECT_NEAR(placed.x - letter.x, round_to_eighths(base.advance * kShapingSize / base_face.units_per_em()) +
+                                                 marks.glyphs[i].x_offset * scale, 1e-9) << i;
+            EXPECT_NEAR(placed.y - letter.y, -marks.glyphs[i].y_offset * scale, 1e-9) << i;
+        }
+        EXPECT_DOUBLE_EQ(layout->size().width, round_to_eighths(base.advance * kShapingSize / base_face.units_per_em()));
+    }
+    // Marks of the letter's own face keep the shaper's anchors.
+    auto dejavu = FontSet::from_system({"DejaVu Sans"});
+    ASSERT_TRUE(dejavu.ok());
+    const std::size_t dv = *(*dejavu)->find_family("DejaVu Sans");
+    const std::string text = "o\xCC\x88\xCC\x84";
+    const ShapedLine own = shape_line(**dejavu, dv, 400, false, text);
+    ASSERT_EQ(own.runs.size(), 1u);
+    const auto shaped = platform::text::shape_text((*dejavu)->face(own.runs[0].face), text, 0, text.size(), {});
+    ASSERT_EQ(shaped.size(), own.runs[0].glyphs.size());
+    for (std::size_t i = 0; i < shaped.size(); ++i) {
+        EXPECT_EQ(own.runs[0].glyphs[i].x_offset, shaped[i].x_offset) << i;
+        EXPECT_EQ(own.runs[0].glyphs[i].y_offset, shaped[i].y_offset) << i;
+    }
+}
+
 }  // namespace
 }  // namespace kg::toolkit

@@ -965,11 +965,12 @@ void draw_page(pdf::PdfPage& page, const Workbook& workbook, const PagePlan& pla
     // not stand: a row taller or a column wider than the page's room is cut
     // at its edge. Areas inside it (all but such pages) need no clip more.
     const float box_x = page_left(m[0], printable_w), box_y = m[2];
-    const auto clip_to_box = [&](float x, float y, float w, float h) {
+    // `grow` widens both clips on every side (the gridlines' half width).
+    const auto clip_to_box = [&](float x, float y, float w, float h, float grow = 0) {
         if (x < box_x - 0.01f || y < box_y - 0.01f || x + w > box_x + printable_w + 0.01f ||
             y + h > box_y + printable_h + 0.01f)
-            page.clip_rect(box_x, box_y, printable_w, printable_h);
-        page.clip_rect(x, y, w, h);
+            page.clip_rect(box_x - grow, box_y - grow, printable_w + 2 * grow, printable_h + 2 * grow);
+        page.clip_rect(x - grow, y - grow, w + 2 * grow, h + 2 * grow);
     };
 
     std::optional<PrintedPage> body;
@@ -983,15 +984,25 @@ void draw_page(pdf::PdfPage& page, const Workbook& workbook, const PagePlan& pla
             const float aw = area.col_x.back() - area.col_x.front();
             const float ah = area.row_y.back() - area.row_y.front();
             if (aw > 0 && ah > 0) {
-                page.save_state();
-                clip_to_box(area.col_x.front(), area.row_y.front(), aw, ah);
+                // The gridlines are clipped to the area grown by half their
+                // width, so its edge lines print as wide as the inner ones
+                // (the area's own clip took their outer half); each line
+                // runs on by that half to close the corners. The cells keep
+                // the area's own clip.
                 if (plan.settings.gridlines) {
+                    const float half = 0.5f * line;
+                    page.save_state();
+                    clip_to_box(area.col_x.front(), area.row_y.front(), aw, ah, half);
                     for (const float laid_x : area.col_x) {
                         const float gx = page_print_shown_left(area, laid_x, 0);
-                        page.draw_line(gx, area.row_y.front(), gx, area.row_y.back(), line, kGridColor, {});
+                        page.draw_line(gx, area.row_y.front() - half, gx, area.row_y.back() + half, line, kGridColor, {});
                     }
-                    for (const float gy : area.row_y) page.draw_line(area.col_x.front(), gy, area.col_x.back(), gy, line, kGridColor, {});
+                    for (const float gy : area.row_y)
+                        page.draw_line(area.col_x.front() - half, gy, area.col_x.back() + half, gy, line, kGridColor, {});
+                    page.restore_state();
                 }
+                page.save_state();
+                clip_to_box(area.col_x.front(), area.row_y.front(), aw, ah);
                 draw_area_cells(page, area, plan.scale, workbook, plan.sheet, plan.settings.gridlines, rules);
                 page.restore_state();
             }

@@ -162,6 +162,12 @@ TEST(PageRender, MergedCellsWithGridlines) {
               std::string::npos);
     // Its right edge comes from C1's style.
     EXPECT_NE(page.find("1.5 w [] 0 d\n194.4 738 m 194.4 708 l S"), std::string::npos);
+    // The area's edge gridlines print whole: their layer is clipped to the
+    // area grown by half the line's width (0.35), each line running on by
+    // that half to close the corners; the cells keep the area's own clip.
+    EXPECT_EQ(page.rfind("q\n50.225 677.825 192.35 60.35 re W n\n", 0), 0u) << page.substr(0, 80);
+    EXPECT_NE(page.find("50.4 738.175 m 50.4 677.825 l S"), std::string::npos);
+    EXPECT_NE(page.find("50.225 678 m 242.575 678 l S\nQ\nq\n50.4 678 192 60 re W n\n1 1 1 rg"), std::string::npos);
     expect_golden("merged", page, out.bytes);
 }
 
