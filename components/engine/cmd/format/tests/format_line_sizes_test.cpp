@@ -88,13 +88,19 @@ TEST(LineSizes, HeightsAndWidthsWithTheirLimits) {
 
 TEST(LineSizes, HideAndUnhide) {
     Engine engine = engine_with_new_book();
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A4","input":"kept"})").ok());
+    const auto saved = [&] { return *io::write_xlsx_workbook(*engine.active_document()->workbook); };
+    const std::string before = saved();
     ASSERT_TRUE(run(engine, "home.hideRows", R"({"rows":"3:5"})").ok());
     ASSERT_TRUE(run(engine, "home.rowHeight", R"({"rows":"7:7","height":0})").ok());
     EXPECT_TRUE(first_sheet(engine).rows.at(3).hidden);
     EXPECT_EQ(first_sheet(engine).rows.count(5), 0u);
     // One row unhides its neighbours too; a height of 0 returns to the default.
     ASSERT_TRUE(run(engine, "home.unhideRows", R"({"rows":"4:4"})").ok());
-    for (std::uint32_t r : {2u, 3u, 4u}) EXPECT_FALSE(first_sheet(engine).rows.at(r).hidden) << r;
+    // Rows shown again that are otherwise the default keep no record, and
+    // the book saves as it did before they were hidden.
+    for (std::uint32_t r : {2u, 3u, 4u}) EXPECT_EQ(first_sheet(engine).rows.count(r), 0u) << r;
+    EXPECT_EQ(saved(), before);
     ASSERT_TRUE(run(engine, "home.unhideRows", R"({"rows":"7:7"})").ok());
     EXPECT_FALSE(first_sheet(engine).rows.at(6).size.has_value());
     EXPECT_EQ(first_sheet(engine).rows.count(7), 0u);  // no record is made by unhiding
