@@ -62,7 +62,11 @@ FormattedText format_cell_value(const Value& value, std::string_view code, const
 }
 
 FormattedText formatted_value_with_color(const Workbook& workbook, const Value& value, std::string_view code) {
-    FormattedText r = format_cell_value(value, code, workbook);
+    return formatted_value_with_color(workbook, value, *compile_number_format_cached(code));
+}
+
+FormattedText formatted_value_with_color(const Workbook& workbook, const Value& value, const NumberFormat& format) {
+    FormattedText r = format_value(value, format, workbook.date_system);
     if (r.fill) r.text = text_with_fill(std::move(r.text), FormatFill{" ", r.fill->position}, 1);
     return r;
 }
@@ -264,15 +268,65 @@ bool formula_hidden_at(const Workbook& workbook, std::uint32_t sheet, std::uint3
     return false;
 }
 
+namespace {
+
+// The display text of (row, col) into `out`, `cell` the cell stored there
+// (null: none), `format_of` the number format of a style id; false when a
+// finite General number is to be left out.
+template <class FormatOf>
+bool display_text_into(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col,
+                       const Cell* cell, FormatOf&& format_of, std::string& out, bool general_numbers_left_out) {
+    const Sheet& s = workbook.sheet(sheet);
+    if (s.show_formulas && cell != nullptr && cell->formula && !formula_hidden_at(workbook, sheet, row, col)) {
+        out.assign("=");
+        out += cell->formula->text();
+        return true;
+    }
+    const Value* value = cell != nullptr && shows_own_value(*cell) ? &cell->value : cell_or_spill_at(s, row, col);
+    const NumberFormat& format = format_of(cell != nullptr ? cell->style : line_style_id(s, row, col));
+    if (value == nullptr) {
+        out.clear();  // nothing to show, whatever the format
+        return true;
+    }
+    if (general_numbers_left_out && format.is_general && value->is_number() && std::isfinite(value->as_number()))
+        return false;
+    if (value->is_text() && !format.text_section) {
+        out.assign(value->as_text());  // a format without a text section shows a text as it is
+        return true;
+    }
+    out = std::move(formatted_value_with_color(workbook, *value, format).text);
+    return true;
+}
+
+}  // namespace
+
+const NumberFormat& StyleFormats::of(std::uint32_t style_id) {
+    const StyleTable& styles = workbook_->styles;
+    // The table answers style 0 for every id past its end.
+    const std::size_t slot = style_id < styles.size() ? style_id : styles.size();
+    if (by_id_.size() <= slot) by_id_.resize(std::size_t{styles.size()} + 1);
+    NumberFormatPtr& format = by_id_[slot];
+    if (!format) format = compile_number_format_cached(styles.get(style_id).number_format());
+    return *format;
+}
+
+bool stored_cell_display_text(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col,
+                              const Cell& cell, StyleFormats& formats, std::string& out, bool general_numbers_left_out) {
+    return display_text_into(workbook, sheet, row, col, &cell, [&](std::uint32_t id) -> const NumberFormat& {
+        return formats.of(id);
+    }, out, general_numbers_left_out);
+}
+
 std::string cell_display_text(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
     if (sheet >= workbook.sheets.size()) return {};
-    const Sheet& s = workbook.sheet(sheet);
-    if (s.show_formulas) {
-        const Cell* cell = s.cells.get(row, col);
-        if (cell != nullptr && cell->formula && !formula_hidden_at(workbook, sheet, row, col))
-            return "=" + cell->formula->text();
-    }
-    return cell_formatted_text(workbook, sheet, row, col);
+    NumberFormatPtr kept;
+    std::string out;
+    display_text_into(workbook, sheet, row, col, workbook.sheet(sheet).cells.get(row, col),
+                      [&](std::uint32_t id) -> const NumberFormat& {
+                          kept = compile_number_format_cached(workbook.styles.get(id).number_format());
+                          return *kept;
+                      }, out, false);
+    return out;
 }
 
 std::optional<std::string> date_time_edit_text(const Workbook& workbook, double number, std::string_view code) {

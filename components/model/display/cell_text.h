@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "components/model/workbook/workbook.h"
 #include "components/numfmt/format_render.h"
@@ -22,6 +23,8 @@ std::string formatted_value_text(const Workbook& workbook, const Value& value, s
 // format_cell_value with its fill made one space, as formatted_value_text
 // gives the text, the section's colour and the rest kept.
 FormattedText formatted_value_with_color(const Workbook& workbook, const Value& value, std::string_view code);
+// formatted_value_with_color with the format compiled already.
+FormattedText formatted_value_with_color(const Workbook& workbook, const Value& value, const NumberFormat& format);
 // The colour a format section names, as the grid and the printed page draw
 // it: the eight named ones ("[Green]" is 008000), "[ColorN]" entry N + 7 of
 // the default indexed palette ("[Color10]" 008000 too).
@@ -154,6 +157,28 @@ bool formula_hidden_at(const Workbook& workbook, std::uint32_t sheet, std::uint3
 // "=" and the formula when formulas are shown and not hidden; otherwise the
 // formatted text. A sheet index out of range gives "".
 std::string cell_display_text(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col);
+// The number format of each style of a book, compiled (or taken from the
+// process-wide cache) once: a walk that shows many cells takes no lock and
+// hashes no code per cell. The book must outlive it and keep its styles.
+class StyleFormats {
+public:
+    explicit StyleFormats(const Workbook& workbook) : workbook_(&workbook) {}
+    const NumberFormat& of(std::uint32_t style_id);
+
+private:
+    const Workbook* workbook_;
+    std::vector<NumberFormatPtr> by_id_;  // the last slot: ids past the table (style 0)
+};
+// The characters a finite number shown in the General format is made of:
+// digits, its sign, point and exponent, and the "#" of one too long to show.
+inline constexpr std::string_view kGeneralNumberCharacters = "0123456789.-+E#";
+// cell_display_text of the stored cell `cell` at (row, col) of the sheet
+// (which must exist), written into `out`, the formats found through
+// `formats`. With `general_numbers_left_out`, a cell that shows a finite
+// number in the General format is left out: false, and `out` is not written.
+bool stored_cell_display_text(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col,
+                              const Cell& cell, StyleFormats& formats, std::string& out,
+                              bool general_numbers_left_out = false);
 // Whether typing the text into a cell of the workbook gives back the number
 // (a Number less than 1e-9 away): the test a date or time text offered
 // for editing must pass.

@@ -5,9 +5,7 @@
 
 namespace kg::sheet {
 
-namespace {
 bool shows_own_value(const Cell& cell) { return !cell.value.is_empty() || cell.formula != nullptr; }
-}  // namespace
 
 const Value* cell_or_spill_at(const Sheet& sheet, std::uint32_t row, std::uint32_t col) {
     if (const Cell* cell = sheet.cells.get(row, col); cell != nullptr && shows_own_value(*cell)) return &cell->value;

@@ -19,6 +19,9 @@ namespace kg::sheet {
 // A stored cell that only carries a style lets a spilled value show through.
 Value cell_value_at(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
 // The same rule without copying; null where cell_value_at gives Empty from nothing.
+// Whether a stored cell shows a value of its own (a value or a formula),
+// not one spilled into its place.
+bool shows_own_value(const Cell& cell);
 const Value* cell_or_spill_at(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
 // The values of a rectangle under cell_value_at's rule, row by row: what an
 // evaluation host reads for a range. A formula cell gives its stored result;

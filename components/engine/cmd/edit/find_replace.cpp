@@ -53,11 +53,11 @@ bool comes_before(CellRef a, CellRef b, bool by_columns) { return comes_after(b,
 // topmost match: each match found narrows the walk to the columns left of
 // it, so the walk ends at the first match of the first column that has one.
 std::optional<FindMatch> first_match_within(const Workbook& workbook, std::uint32_t sheet, const FindOptions& options,
-                                            const FindMatcher& matcher, bool by_columns, RangeRef within,
+                                            FindSearch& search, bool by_columns, RangeRef within,
                                             std::optional<CellRef> after = std::nullopt) {
-    if (!by_columns) return next_find_match(workbook, sheet, options, after, &matcher, within);
+    if (!by_columns) return next_find_match(workbook, sheet, options, after, &search, within);
     std::optional<FindMatch> best;
-    while (auto m = next_find_match(workbook, sheet, options, after, &matcher, within)) {
+    while (auto m = next_find_match(workbook, sheet, options, after, &search, within)) {
         after = m->at;
         best = std::move(m);
         if (best->at.col == within.start.col) break;
@@ -69,17 +69,17 @@ std::optional<FindMatch> first_match_within(const Workbook& workbook, std::uint3
 // The sheet's first match after the active cell in the search order
 // (from its first cell without one).
 std::optional<FindMatch> first_match_after(const Workbook& workbook, std::uint32_t sheet, const FindOptions& options,
-                                           const FindMatcher& matcher, bool by_columns, std::optional<CellRef> active) {
+                                           FindSearch& search, bool by_columns, std::optional<CellRef> active) {
     const RangeRef whole{{0, 0}, {kLastRow, kLastCol}};
-    if (!active) return first_match_within(workbook, sheet, options, matcher, by_columns, whole);
-    if (!by_columns) return next_find_match(workbook, sheet, options, active, &matcher);
+    if (!active) return first_match_within(workbook, sheet, options, search, by_columns, whole);
+    if (!by_columns) return next_find_match(workbook, sheet, options, active, &search);
     // Below the active cell in its column, then the columns to its right.
     if (active->row < kLastRow) {
         const RangeRef below{{active->row + 1, active->col}, {kLastRow, active->col}};
-        if (auto m = next_find_match(workbook, sheet, options, std::nullopt, &matcher, below)) return m;
+        if (auto m = next_find_match(workbook, sheet, options, std::nullopt, &search, below)) return m;
     }
     if (active->col >= kLastCol) return std::nullopt;
-    return first_match_within(workbook, sheet, options, matcher, by_columns, RangeRef{{0, active->col + 1}, whole.end});
+    return first_match_within(workbook, sheet, options, search, by_columns, RangeRef{{0, active->col + 1}, whole.end});
 }
 
 // The match Find Next goes to: the first after the active cell on the
@@ -152,7 +152,7 @@ CmdResult cmd_edit_find(Engine& engine, kg::Json args) {
     // matches it may go to); one after it on the same book takes that count
     // and looks only as far as the next match.
     NextMatchPick pick{workbook.active_sheet, doc->selection.active_cell, by_columns, {}, {}, {}};
-    const FindMatcher matcher(options.what, options.match_case, options.whole_cell);
+    FindSearch search(workbook, options);
     const std::vector<std::uint32_t> scope = sheets_in_scope(workbook, whole_workbook);
     const Engine::FindCount* counted = nullptr;
     if (engine.find_count && same_book(engine.find_count->book, doc->workbook) && engine.find_count->what == *what &&
@@ -171,14 +171,14 @@ CmdResult cmd_edit_find(Engine& engine, kg::Json args) {
         for (const std::uint32_t s : scope) {
             if (s < pick.active_sheet) continue;
             const std::optional<CellRef> after = s == pick.active_sheet ? std::optional(pick.active) : std::nullopt;
-            if ((taken = take(s, first_match_after(workbook, s, options, matcher, by_columns, after)))) break;
+            if ((taken = take(s, first_match_after(workbook, s, options, search, by_columns, after)))) break;
         }
         for (std::size_t i = 0; !taken && i < scope.size(); ++i)
-            taken = take(scope[i], first_match_after(workbook, scope[i], options, matcher, by_columns, std::nullopt));
+            taken = take(scope[i], first_match_after(workbook, scope[i], options, search, by_columns, std::nullopt));
     } else {
         for (const std::uint32_t s : scope) {
-            for (auto m = next_find_match(workbook, s, options, std::nullopt, &matcher); m;
-                 m = next_find_match(workbook, s, options, m->at, &matcher)) {
+            for (auto m = next_find_match(workbook, s, options, std::nullopt, &search); m;
+                 m = next_find_match(workbook, s, options, m->at, &search)) {
                 pick.offer(s, *m);
                 ++count;
             }

@@ -95,6 +95,11 @@ CmdResult set_lines_hidden(Engine& engine, const kg::Json& args, bool rows, bool
             if (it == lines.end()) return;
             it->second.hidden = false;
             if (it->second.size && *it->second.size == 0.0f) it->second.size.reset();
+            // A row shown again that differs from the default in nothing
+            // else keeps no record, as when a filter shows it: files and
+            // the sheet's copies keep no empty rows. A column keeps its
+            // record, which a file writes as a column of the default width.
+            if (rows && it->second == LineInfo{}) lines.erase(it);
         });
     });
 }

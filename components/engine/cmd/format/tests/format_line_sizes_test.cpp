@@ -12,6 +12,7 @@
 #include "components/engine/lib/cell_text_measure.h"
 #include "components/engine/tests/command_test_support.h"
 #include "components/model/workbook/tables_filters.h"
+#include "formats/opc/zip.h"
 
 namespace kg::sheet::line_sizes_test {
 namespace {
@@ -88,13 +89,25 @@ TEST(LineSizes, HeightsAndWidthsWithTheirLimits) {
 
 TEST(LineSizes, HideAndUnhide) {
     Engine engine = engine_with_new_book();
-    ASSERT_TRUE(run(engine, "home.hideRows", R"({"rows":"3:5"})").ok());
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A4","input":"kept"})").ok());
+    // The sheet's part as the book saves it.
+    const auto saved = [&] {
+        const auto entries = formats::opc::read_zip(*io::write_xlsx_workbook(*engine.active_document()->workbook));
+        for (const formats::opc::ZipEntry& e : *entries)
+            if (e.name == "xl/worksheets/sheet1.xml") return e.data;
+        return std::string();
+    };
     ASSERT_TRUE(run(engine, "home.rowHeight", R"({"rows":"7:7","height":0})").ok());
+    const std::string before = saved();
+    ASSERT_TRUE(run(engine, "home.hideRows", R"({"rows":"3:5"})").ok());
     EXPECT_TRUE(first_sheet(engine).rows.at(3).hidden);
     EXPECT_EQ(first_sheet(engine).rows.count(5), 0u);
     // One row unhides its neighbours too; a height of 0 returns to the default.
     ASSERT_TRUE(run(engine, "home.unhideRows", R"({"rows":"4:4"})").ok());
-    for (std::uint32_t r : {2u, 3u, 4u}) EXPECT_FALSE(first_sheet(engine).rows.at(r).hidden) << r;
+    // Rows shown again that are otherwise the default keep no record, and
+    // the book saves as it did before they were hidden.
+    for (std::uint32_t r : {2u, 3u, 4u}) EXPECT_EQ(first_sheet(engine).rows.count(r), 0u) << r;
+    EXPECT_EQ(saved(), before);
     ASSERT_TRUE(run(engine, "home.unhideRows", R"({"rows":"7:7"})").ok());
     EXPECT_FALSE(first_sheet(engine).rows.at(6).size.has_value());
     EXPECT_EQ(first_sheet(engine).rows.count(7), 0u);  // no record is made by unhiding

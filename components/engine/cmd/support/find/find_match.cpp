@@ -69,7 +69,24 @@ bool FindMatcher::match_tokens(std::string_view text) const {
     return p == tokens_.size();
 }
 
+bool FindMatcher::needs_character_outside(std::string_view chars) const {
+    const std::string allowed = match_case_ ? std::string(chars) : ascii_lower(chars);
+    if (!pattern_) return what_.find_first_not_of(allowed) != std::string::npos;
+    // Only the wildcards match characters the pattern does not name.
+    return std::any_of(tokens_.begin(), tokens_.end(), [&](const Token& t) {
+        if (!t.escaped && (t.ch == U'*' || t.ch == U'?')) return false;
+        return t.ch >= 0x80 || allowed.find(static_cast<char>(t.ch)) == std::string::npos;
+    });
+}
+
 bool FindMatcher::matches(std::string_view text) const {
+    if (!match_case_ && !pattern_ && all_ascii(text)) {
+        // An ASCII text's lower-case form is its ASCII lower case: compared
+        // letter by letter as folded, without making that form.
+        const auto same = [](char a, char b) { return ascii_lower(a) == b; };
+        if (whole_cell_) return text.size() == what_.size() && std::equal(text.begin(), text.end(), what_.begin(), same);
+        return std::search(text.begin(), text.end(), what_.begin(), what_.end(), same) != text.end();
+    }
     std::string folded;
     if (!match_case_) {
         folded = lower_case_full(text);
@@ -131,23 +148,34 @@ std::string replace_case_insensitive(std::string_view text, std::string_view wha
     return replace_occurrences(text, lower_text, lower_what, with);
 }
 
-std::string find_search_text(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col,
-                             const Cell& cell, bool look_in_values) {
-    const bool by_display = look_in_values || !cell.formula || formula_hidden_at(workbook, sheet, row, col);
-    return by_display ? cell_display_text(workbook, sheet, row, col) : cell_input_text(cell);
+FindSearch::FindSearch(const Workbook& workbook, const FindOptions& options)
+    : workbook_(workbook),
+      look_in_values_(options.look_in_values),
+      matcher_(options.what, options.match_case, options.whole_cell),
+      formats_(workbook),
+      general_numbers_never_match_(matcher_.needs_character_outside(kGeneralNumberCharacters)) {}
+
+bool FindSearch::search_text(std::uint32_t sheet, std::uint32_t row, std::uint32_t col, const Cell& cell,
+                             std::string& text) {
+    if (look_in_values_ || !cell.formula || formula_hidden_at(workbook_, sheet, row, col))
+        return stored_cell_display_text(workbook_, sheet, row, col, cell, formats_, text, general_numbers_never_match_);
+    // The formula cell's input text, made in the kept buffer.
+    text.assign("=");
+    text += cell.formula->text();
+    return true;
 }
 
 std::vector<FindMatch> find_all_matches(const Workbook& workbook, std::uint32_t sheet, const FindOptions& options) {
     std::vector<FindMatch> found;
-    const FindMatcher matcher(options.what, options.match_case, options.whole_cell);
-    for (auto m = next_find_match(workbook, sheet, options, std::nullopt, &matcher); m;
-         m = next_find_match(workbook, sheet, options, m->at, &matcher))
+    FindSearch search(workbook, options);
+    for (auto m = next_find_match(workbook, sheet, options, std::nullopt, &search); m;
+         m = next_find_match(workbook, sheet, options, m->at, &search))
         found.push_back(std::move(*m));
     return found;
 }
 
 std::optional<FindMatch> next_find_match(const Workbook& workbook, std::uint32_t sheet, const FindOptions& options,
-                                         std::optional<CellRef> after, const FindMatcher* prepared,
+                                         std::optional<CellRef> after, FindSearch* prepared,
                                          std::optional<RangeRef> within) {
     if (sheet >= workbook.sheet_count()) return std::nullopt;
     const Sheet& s = workbook.sheet(sheet);
@@ -156,15 +184,15 @@ std::optional<FindMatch> next_find_match(const Workbook& workbook, std::uint32_t
         if (after->row > kLastRow || after->row > rest.end.row) return std::nullopt;
         rest.start.row = std::max(rest.start.row, after->row);
     }
-    std::optional<FindMatcher> own;
-    if (prepared == nullptr) own.emplace(options.what, options.match_case, options.whole_cell);
-    const FindMatcher& matcher = prepared != nullptr ? *prepared : *own;
+    std::optional<FindSearch> own;
+    if (prepared == nullptr) own.emplace(workbook, options);
+    FindSearch& search = prepared != nullptr ? *prepared : *own;
     std::optional<FindMatch> found;
+    std::string text;  // one buffer for every cell's text: copied only for a match
     s.cells.for_each_in_range(rest, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
         if (after && CellRef{row, col} <= *after) return true;
-        std::string text = find_search_text(workbook, sheet, row, col, cell, options.look_in_values);
-        if (!matcher.matches(text)) return true;
-        found = FindMatch{CellRef{row, col}, std::move(text)};
+        if (!search.search_text(sheet, row, col, cell, text) || !search.matcher().matches(text)) return true;
+        found = FindMatch{CellRef{row, col}, text};
         return false;
     });
     return found;

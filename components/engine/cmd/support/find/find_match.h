@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "components/core/cell_ref.h"
+#include "components/model/display/cell_text.h"
 #include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
@@ -34,6 +35,10 @@ public:
 
     // Makes the matcher a whole-text wildcard match of `pattern` as it is.
     void parse_pattern(std::string_view pattern);
+    // Whether every text it matches holds a character not among `chars`
+    // (ASCII, compared as the search compares case): a text made of those
+    // characters alone never matches.
+    bool needs_character_outside(std::string_view chars) const;
 
 private:
     struct Token {
@@ -68,11 +73,28 @@ struct FindMatch {
     std::string text;
 };
 
-// The search text of a stored cell: what the grid shows when looking in
-// values, for a cell without formula or with a formula hidden by
-// protection; otherwise "=" and the formula.
-std::string find_search_text(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col,
-                             const Cell& cell, bool look_in_values);
+// One search over a book, for a walk over many of its cells: the matcher,
+// made once, the number format of each style, compiled once, and whether a
+// General number can match at all (one without the search's characters
+// is not shown to the matcher). The book must outlive it unchanged.
+class FindSearch {
+public:
+    FindSearch(const Workbook& workbook, const FindOptions& options);
+    const FindMatcher& matcher() const { return matcher_; }
+    // The search text of a stored cell into `text`: what the grid shows
+    // when looking in values, for a cell without formula or with a formula
+    // hidden by protection; otherwise "=" and the formula. False, `text`
+    // left as it was, when the cell cannot match.
+    bool search_text(std::uint32_t sheet, std::uint32_t row, std::uint32_t col, const Cell& cell, std::string& text);
+
+private:
+    const Workbook& workbook_;
+    bool look_in_values_;
+    FindMatcher matcher_;
+    StyleFormats formats_;
+    bool general_numbers_never_match_;
+};
+
 // Every match of one sheet in storage order (by row, then column).
 std::vector<FindMatch> find_all_matches(const Workbook& workbook, std::uint32_t sheet, const FindOptions& options);
 
@@ -80,10 +102,10 @@ std::vector<FindMatch> find_all_matches(const Workbook& workbook, std::uint32_t 
 // column; from the start when none), among the cells of `within` when given.
 // A cell is searched by its display text when looking in values, when it
 // has no formula or when its formula is hidden by protection; otherwise by
-// "=" and its formula. A walk over many matches hands in the options'
-// matcher, made once.
+// "=" and its formula. A walk over many matches hands in one search made
+// from the options, kept from call to call.
 std::optional<FindMatch> next_find_match(const Workbook& workbook, std::uint32_t sheet, const FindOptions& options,
-                                         std::optional<CellRef> after, const FindMatcher* prepared = nullptr,
+                                         std::optional<CellRef> after, FindSearch* prepared = nullptr,
                                          std::optional<RangeRef> within = std::nullopt);
 
 }  // namespace kg::sheet

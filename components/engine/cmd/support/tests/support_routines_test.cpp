@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "components/engine/cmd/support/names/a1_texts.h"
 #include "components/engine/cmd/support/names/name_text.h"
 #include "components/engine/io/workbook_file.h"
+#include "components/model/display/cell_text.h"
 
 namespace kg::sheet {
 namespace {
@@ -312,6 +314,66 @@ TEST(FindMatching, WalkOverStoredCells) {
     p.protection = SheetProtection{};
     p.cells.get_mut(2, 2)->style = hidden_id;
     EXPECT_EQ(walk(wb, {"2", false, false, false}), (std::vector<std::string>{"C3=2"}));
+}
+
+// A cell is decided by what it shows in its own number format, also where
+// the walk leaves a cell out without formatting it (a General number that
+// lacks a character of the search) or compares a text without folding it
+// first: each case's answer, and a walk over every case with one search,
+// agree with matching the display text itself.
+TEST(FindMatching, ShownTextsInTheirFormats) {
+    struct Case {
+        Value value;
+        const char* code;
+        const char* what;
+        bool match_case;
+        bool whole_cell;
+        const char* found;  // the matched text; null: no match
+    };
+    const Case cases[] = {
+        {Value::number(1e20), "General", "e+", false, false, "1E+20"},
+        {Value::number(1e20), "General", "E+2", true, false, "1E+20"},
+        {Value::number(1e20), "General", "e+2", true, false, nullptr},
+        {Value::number(-0.5), "General", "-0.5", false, true, "-0.5"},
+        {Value::number(12345678901234.0), "General", "1.2*e", false, false, "1.23457E+13"},
+        {Value::number(2), "General", "?", false, true, "2"},
+        {Value::number(2), "General", "~?", false, false, nullptr},
+        {Value::number(5), "General", "kg", false, false, nullptr},
+        {Value::number(5), "0 \"kg\"", "KG", false, false, "5 kg"},
+        {Value::number(45658), "d mmm yyyy", "jan", false, false, "1 Jan 2025"},
+        {Value::number(std::numeric_limits<double>::infinity()), "General", "num", false, false, "#NUM!"},
+        {Value::text("abc"), "@", "B", false, false, "abc"},
+        {Value::text("abc"), "\"x\"@", "xa", false, false, "xabc"},
+        {Value::text("abc"), ";;;", "abc", false, false, nullptr},
+        {Value::text("ABC"), "General", "abc", false, true, "ABC"},
+        {Value::text("ABC"), "General", "abc", true, false, nullptr},
+        {Value::text("kilo"), "General", "\xE2\x84\xAA", false, false, "kilo"},  // the Kelvin sign folds to k
+        {Value::text("\xC3\x84pfel"), "General", "\xC3\xA4P", false, false, "\xC3\x84pfel"},
+        {Value::boolean(true), "0.00", "rue", false, false, "TRUE"},
+    };
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    std::uint32_t row = 0;
+    for (const Case& c : cases) s.cells.set(row++, 0, Cell{c.value, nullptr, wb.styles.with_number_format(0, c.code)});
+    row = 0;
+    for (const Case& c : cases) {
+        const FindOptions options{c.what, c.match_case, c.whole_cell, false};
+        const auto m = next_find_match(wb, 0, options, std::nullopt, nullptr, RangeRef{{row, 0}, {row, 0}});
+        EXPECT_EQ(m ? m->text : "(none)", c.found ? c.found : "(none)") << "row " << row << ": " << c.what;
+        ++row;
+    }
+    for (const Case& c : cases) {
+        const FindOptions options{c.what, c.match_case, c.whole_cell, true};
+        std::vector<std::string> expected;
+        s.cells.for_each([&](std::uint32_t r, std::uint32_t col, const Cell&) {
+            const std::string shown = cell_display_text(wb, 0, r, col);
+            if (find_text_match(shown, c.what, c.match_case, c.whole_cell)) expected.push_back(shown);
+            return true;
+        });
+        std::vector<std::string> found;
+        for (const FindMatch& m : find_all_matches(wb, 0, options)) found.push_back(m.text);
+        EXPECT_EQ(found, expected) << c.what;
+    }
 }
 
 TEST(DataRoutines, CondFormatRuleListing) {
