@@ -61,6 +61,35 @@ bool has_right_to_left(std::string_view utf8) {
     return false;
 }
 
+float advance(char32_t c) { return static_cast<float>(200 + c % 800); }
+
+// The clusters of a line in drawing order: an item made for each character
+// (`make(at, end, c)`, its bytes from `at` to `end`), a combining mark after
+// one joined to the item before it (`join(item, at, end)`), and each run of
+// Hebrew letters reversed.
+template <class Item, class Make, class Join>
+std::vector<Item> drawn_clusters(std::string_view utf8, const Make& make, const Join& join) {
+    std::vector<Item> items;
+    items.reserve(utf8.size());
+    std::size_t rtl_from = std::string::npos;  // the item the current right-to-left run starts at
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const std::size_t at = pos;
+        const char32_t c = kg::next_scalar(utf8, pos);
+        if (combining(c) && !items.empty()) {
+            join(items.back(), at, pos);
+            continue;
+        }
+        if (!right_to_left(c) && rtl_from != std::string::npos) {
+            std::reverse(items.begin() + static_cast<std::ptrdiff_t>(rtl_from), items.end());
+            rtl_from = std::string::npos;
+        }
+        if (right_to_left(c) && rtl_from == std::string::npos) rtl_from = items.size();
+        items.push_back(make(at, pos, c));
+    }
+    if (rtl_from != std::string::npos) std::reverse(items.begin() + static_cast<std::ptrdiff_t>(rtl_from), items.end());
+    return items;
+}
+
 // One glyph a cluster, as a shaper gives them: its bytes as they stand in the
 // text (invalid bytes too), a width from the character, a combining mark
 // joined to the character before it; a run of Hebrew letters drawn in reverse.
@@ -84,39 +113,44 @@ public:
     std::optional<kg::formats::pdf::PdfShapedLine> shape(std::string_view utf8,
                                                          const kg::formats::pdf::PdfTextFont&) const override {
         namespace pdf = kg::formats::pdf;
-        pdf::PdfShapedLine line;
         pdf::PdfGlyphRun run;
         run.face = face_;
-        std::size_t rtl_from = std::string::npos;  // the glyph the current right-to-left run starts at
+        run.glyphs = drawn_clusters<pdf::PdfGlyph>(
+            utf8,
+            [&](std::size_t at, std::size_t end, char32_t c) {
+                pdf::PdfGlyph g;
+                g.glyph = static_cast<std::uint32_t>(c & 0xFFFF);
+                g.width = advance(c);
+                g.text = std::string(utf8.substr(at, end - at));
+                return g;
+            },
+            [&](pdf::PdfGlyph& g, std::size_t at, std::size_t end) { g.text.append(utf8.substr(at, end - at)); });
+        if (run.glyphs.empty()) return std::nullopt;
         float x = 0;
-        for (std::size_t pos = 0; pos < utf8.size();) {
-            const std::size_t at = pos;
-            const char32_t c = kg::next_scalar(utf8, pos);
-            if (combining(c) && !run.glyphs.empty()) {
-                run.glyphs.back().text.append(utf8.substr(at, pos - at));
-                continue;
-            }
-            if (!right_to_left(c) && rtl_from != std::string::npos) {
-                std::reverse(run.glyphs.begin() + static_cast<std::ptrdiff_t>(rtl_from), run.glyphs.end());
-                rtl_from = std::string::npos;
-            }
-            if (right_to_left(c) && rtl_from == std::string::npos) rtl_from = run.glyphs.size();
-            pdf::PdfGlyph g;
-            g.glyph = static_cast<std::uint32_t>(c & 0xFFFF);
-            g.width = static_cast<float>(200 + c % 800);
-            g.text = std::string(utf8.substr(at, pos - at));
-            run.glyphs.push_back(std::move(g));
-        }
-        if (rtl_from != std::string::npos)
-            std::reverse(run.glyphs.begin() + static_cast<std::ptrdiff_t>(rtl_from), run.glyphs.end());
         for (pdf::PdfGlyph& g : run.glyphs) {
             g.x = x;
             x += g.width;
         }
-        if (run.glyphs.empty()) return std::nullopt;
+        pdf::PdfShapedLine line;
         line.runs.push_back(std::move(run));
         line.width = x;
         return line;
+    }
+    // The width and the faces of a line, as its shape gives them, without
+    // making its glyphs: measuring asks for them of every text before it is
+    // drawn, and the machine's shaper answers them from the lines it keeps.
+    std::optional<float> shaped_width(std::string_view utf8, const kg::formats::pdf::PdfTextFont&) const override {
+        const std::vector<float> advances = drawn_clusters<float>(
+            utf8, [](std::size_t, std::size_t, char32_t c) { return advance(c); }, [](float&, std::size_t, std::size_t) {});
+        if (advances.empty()) return std::nullopt;
+        float x = 0;
+        for (const float a : advances) x += a;  // in drawing order, as shape() places them
+        return x;
+    }
+    std::optional<std::vector<std::shared_ptr<const kg::formats::pdf::PdfFontFace>>> shaped_faces(
+        std::string_view utf8, const kg::formats::pdf::PdfTextFont&) const override {
+        if (utf8.empty()) return std::nullopt;  // any other text has a glyph
+        return std::vector<std::shared_ptr<const kg::formats::pdf::PdfFontFace>>{face_};
     }
     std::optional<kg::formats::pdf::PdfLineWindow> shape_window(std::string_view utf8, double from, double to,
                                                                 const kg::formats::pdf::PdfTextFont& font) const override {
@@ -242,23 +276,22 @@ bool glyphs_among(const std::vector<std::pair<double, std::uint32_t>>& some,
 // whose edge lies within place_error of the stretch's may be on either
 // side: each side's glyphs are looked for among the other's of the
 // stretch widened by that much.
-void check_part_draws_line(std::string_view spaced, const kg::formats::pdf::PdfTextPart& part, double offset,
+void check_part_draws_line(std::string_view spaced, const kg::formats::pdf::PdfShapedLine& line,
+                           const kg::formats::pdf::PdfTextPart& part, double offset,
                            const kg::formats::pdf::PdfTextFont& font, float size, double from, double to,
                            const kg::formats::pdf::PdfTextShaper& whole) {
     namespace pdf = kg::formats::pdf;
-    const std::optional<pdf::PdfShapedLine> line = whole.shape(spaced, font);
-    KG_FUZZ_EXPECT(line.has_value());
-    if (!line || part.begin >= part.end) return;
+    if (part.begin >= part.end) return;
     const std::string_view kept = spaced.substr(part.begin, part.end - part.begin);
     if (font.face != "Carlito" && pdf::winansi_carries(kept)) return;  // the standard fonts' road
     const std::optional<pdf::PdfShapedLine> drawn = whole.shape(kept, font);
     KG_FUZZ_EXPECT(drawn.has_value());
     if (!drawn) return;
     const double wider = place_error(std::max(std::abs(from), std::abs(to)));
-    KG_FUZZ_EXPECT(glyphs_among(glyphs_within(*line, 0, size, from, to),
+    KG_FUZZ_EXPECT(glyphs_among(glyphs_within(line, 0, size, from, to),
                                 glyphs_within(*drawn, offset, size, from - wider, to + wider)));
     KG_FUZZ_EXPECT(glyphs_among(glyphs_within(*drawn, offset, size, from, to),
-                                glyphs_within(*line, 0, size, from - wider, to + wider)));
+                                glyphs_within(line, 0, size, from - wider, to + wider)));
 }
 
 // The part of a line placed by its end that shows from `from` to `to` points
@@ -296,7 +329,7 @@ void check_drawn_end_part(std::string_view text, std::size_t choice,
         KG_FUZZ_EXPECT(line.has_value());
         if (!line) return;
         const double width = line->width * size / 1000.0;
-        check_part_draws_line(spaced, *cut, cut->offset + width, font, size, from + width, to + width, *whole);
+        check_part_draws_line(spaced, *line, *cut, cut->offset + width, font, size, from + width, to + width, *whole);
     }
 }
 
@@ -313,6 +346,8 @@ void check_drawn_glyphs(std::string_view text, std::size_t choice,
     std::replace(spaced.begin(), spaced.end(), '\t', ' ');
     const std::optional<pdf::PdfShapedLine> line = whole->shape(spaced, font);
     if (!line) return;
+    // The width measured without the glyphs is the shaped line's.
+    KG_FUZZ_EXPECT(whole->shaped_width(spaced, font) == line->width);
     const float size = 1.0f + static_cast<float>(choice % 13);
     const double scale = size / 1000.0, width = line->width * scale;
     const bool from_end = (choice & 16) != 0;
@@ -330,7 +365,7 @@ void check_drawn_glyphs(std::string_view text, std::size_t choice,
     pdf::set_pdf_text_shaper(whole);
     if (!part) return;  // placed by its whole width instead
     KG_FUZZ_EXPECT(part->begin <= part->end && part->end <= text.size());
-    check_part_draws_line(spaced, *part, part->offset, font, size, from, to, *whole);
+    check_part_draws_line(spaced, *line, *part, part->offset, font, size, from, to, *whole);
 }
 
 }  // namespace

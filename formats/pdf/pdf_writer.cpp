@@ -646,6 +646,7 @@ std::optional<PdfTextPart> part_of_line(const PdfTextFont& face_font, std::strin
     std::size_t end = last;
     double first_left = 0;
     bool ended = false;
+    std::vector<std::uint32_t> part_glyphs;  // the line's glyphs of the part, in drawing order
     for (const PdfGlyphRun& run : line.runs) {
         for (const PdfGlyph& g : run.glyphs) {
             const std::size_t cluster = bytes;
@@ -663,7 +664,9 @@ std::optional<PdfTextPart> part_of_line(const PdfTextFont& face_font, std::strin
             if (left >= hi && !g.text.empty()) {
                 end = cluster;
                 ended = true;
+                continue;
             }
+            if (begin) part_glyphs.push_back(g.glyph);
         }
     }
     if (bytes != last || (sure_ended && !ended) || (begin && *begin < sure_from)) return std::nullopt;
@@ -676,6 +679,15 @@ std::optional<PdfTextPart> part_of_line(const PdfTextFont& face_font, std::strin
     // goes where the whole line has it.
     const std::optional<PdfShapedLine> alone = shaped_for_drawing(kept, face_font);
     if (!alone) return std::nullopt;
+    // Shaped alone, the part must give the line's glyphs in the line's
+    // order. The order check above reads the glyphs' characters, which a
+    // right-to-left run that reads the same both ways passes (שלש): cut
+    // inside it, the part alone puts its letters in another order.
+    std::size_t at = 0;
+    for (const PdfGlyphRun& run : alone->runs)
+        for (const PdfGlyph& g : run.glyphs)
+            if (at >= part_glyphs.size() || part_glyphs[at++] != g.glyph) return std::nullopt;
+    if (at != part_glyphs.size()) return std::nullopt;
     double alone_left = 0;
     for (const PdfGlyphRun& run : alone->runs) {
         if (!run.glyphs.empty()) {

@@ -185,7 +185,10 @@ void control_connection(const ControlStreamIo& io, const std::weak_ptr<ControlRe
                 scanned = 0;
                 break;
             }
-            scanned = pending.size();
+            // A line feed past the limit is looked at again once the limit
+            // grows (a first line that showed the secret), so it still ends
+            // its own line and the next one is not read into it.
+            scanned = lf == std::string::npos ? pending.size() : lf;
             if (pending.size() > limit) {
                 if (!trusted && limit < options.line_limit) {
                     // A long first line: its secret must come in its first bytes.

@@ -222,6 +222,19 @@ TEST(ControlChannel, TheSecretIsLookedForInTheFirstBytesOnly) {
         EXPECT_EQ(s.a1().size(), 32'767u);
     }
     {
+        // A first line a little past the first bytes, read together with its
+        // line feed and the next line: each line is a request of its own.
+        Session s;
+        const std::string first = std::string("{\"secret\":\"") + kSecret +
+                                  R"(","id":1,"method":"engine.commands","params":{"search":")" +
+                                  std::string(kControlFirstLineLimit, 'x') + "\"}}";
+        const std::string out = s.serve(first + "\n" + with_secret(Json{{"method", "ui.frame"}, {"id", 2}}) + "\n");
+        const std::size_t lf = out.find('\n');
+        ASSERT_NE(lf, std::string::npos) << out;
+        EXPECT_TRUE(out.starts_with(R"({"id":1,"ok":true,)")) << out.substr(0, 300);
+        EXPECT_TRUE(out.substr(lf + 1).starts_with(R"({"id":2,"ok":true,)")) << out.substr(lf + 1, 300);
+    }
+    {
         // The secret alone introduces a connection and is not answered.
         Session s;
         EXPECT_EQ(s.serve(std::string("{\"secret\":\"") + kSecret + "\"}\n" + with_secret(kWriteA1) + "\n"),

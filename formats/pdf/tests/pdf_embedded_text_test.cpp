@@ -477,6 +477,40 @@ TEST(PdfEmbeddedText, ATextsPartBetweenTwoPlacesDrawsWhereTheWholeDoes) {
         EXPECT_EQ(whole.end, other.size());
     }
     {
+        // A right-to-left word that reads the same both ways (שלש) passes
+        // the check of the glyphs' characters against the text; a part cut
+        // inside it would draw its letters in another order, so the text
+        // stays whole.
+        struct HebrewRunShaper final : PdfTextShaper {
+            std::shared_ptr<InOrderShaper> inner = std::make_shared<InOrderShaper>();
+            std::optional<PdfShapedLine> shape(std::string_view t, const PdfTextFont& f) const override {
+                std::optional<PdfShapedLine> line = inner->shape(t, f);
+                std::vector<PdfGlyph>& glyphs = line->runs.front().glyphs;
+                const auto hebrew = [](const PdfGlyph& g) { return g.glyph >= 0x5D0 && g.glyph < 0x5F0; };
+                for (auto it = glyphs.begin(); it != glyphs.end();) {
+                    auto run_end = std::find_if_not(it, glyphs.end(), hebrew);
+                    if (run_end == it) ++run_end;
+                    else std::reverse(it, run_end);
+                    it = run_end;
+                }
+                double x = 0;
+                for (PdfGlyph& g : glyphs) {
+                    g.x = x;
+                    x += g.width;
+                }
+                return line;
+            }
+            bool shapes_all_text(const PdfTextFont&) const override { return true; }
+        };
+        const ShaperScope scope(std::make_shared<HebrewRunShaper>());
+        const std::string other = std::string(300, 'm') + "\xD7\xA9\xD7\x9C\xD7\xA9" + std::string(300, 'm');
+        // Drawn: 300 m of 6 pt, then the word's letters of 6 pt each, the
+        // stretch (less an em) starting inside its middle letter.
+        const PdfTextPart part = drawn_text_part(PdfTextFont(0, "Kerned"), other, 10, 1800 + 6 + 3 + 10, 2000);
+        EXPECT_EQ(part.begin, 0u);
+        EXPECT_EQ(part.end, other.size());
+    }
+    {
         // Its last character takes the whole text to the shaper; a part
         // of Latin letters alone would print in the standard font.
         auto in_order = std::make_shared<InOrderShaper>();
