@@ -383,6 +383,41 @@ TEST(ValueAxisRoom, ABarChartOnItsSideKeepsRoomOnlyWhereItDrawsLabels) {
     }
 }
 
+// 20-pt names on a bar chart on its side: "North America" is wider than a
+// fifth of the 800 px canvas and is drawn on two lines. The room beside the
+// plot is that of the widest line drawn, whatever id the left axis carries
+// (the fit of the category axis is chosen for another axis when the left one
+// holds a value id), and whatever fit the names take.
+TEST(ValueAxisRoom, WrappedOrCutNamesOnTheLeftKeepTheRoomOfTheLinesDrawn) {
+    const struct {
+        const char* name;
+        const char* id;
+        const char* fit;  // `fitMechanism`, when set
+        std::vector<std::string> drawn;
+    } cases[] = {
+        {"category axis", "domain", nullptr, {"North\nAmerica", "B", "Asia Pacific"}},
+        {"primary value id", "primaryRange", nullptr, {"North\nAmerica", "B", "Asia Pacific"}},
+        {"secondary value id", "secondaryRange", nullptr, {"North\nAmerica", "B", "Asia Pacific"}},
+        {"value id, names cut", "primaryRange", "none", {"North America", "B", "Asia Pacific"}},
+        {"value id, names whole", "primaryRange", "alternating", {"North America", "B", "Asia Pacific"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json doc = *default_document_for_type("stackedBar");
+        doc["seriesData"] = room_rows({"North America", "B", "Asia Pacific"}, {{"S1", {10, 20, 15}}, {"S2", {5, 8, 30}}});
+        doc["legend"]["position"] = "top";
+        lay_on_its_side(doc);
+        Json& axis = doc["axes"]["left"];
+        axis["id"] = c.id;
+        axis["labels"]["fontSize"] = 20;
+        if (c.fit) axis["labels"]["fitMechanism"] = c.fit;
+        const LeftLabels labels = left_labels(doc);
+        EXPECT_EQ(labels.texts, c.drawn);
+        EXPECT_GT(labels.widest, 0);
+        EXPECT_NEAR(labels.room, labels.widest, 1e-9);
+    }
+}
+
 // The margin along the canvas edges and the room above a plot without a
 // title follow the largest label font of the axes that draw labels: 30-pt
 // labels of an axis that draws nothing (over an upright plot, an unbound
