@@ -189,8 +189,11 @@ std::vector<MenuEntry> axis_label_context_menu(const MenuBuildContext& context) 
             std::size_t shown = 0;
             for (const Json* item : at_side) {
                 std::string key = "undefined";
-                if (const Json* value = json_child_by_segment(item, "tickValue")) key = json_value_to_text(*value);
-                else if (const Json* index = json_child_by_segment(item, "tickIndex")) key = json_value_to_text(*index);
+                if (const Json* value = json_child_by_segment(item, "tickValue")) {
+                    key = json_value_to_text(*value);
+                    // A value axis' tick, by the key its gridline is drawn with.
+                    if (tick_step) key = axis_override_key(grid_overrides, json_number_from_text(key), tick_step);
+                } else if (const Json* index = json_child_by_segment(item, "tickIndex")) key = json_value_to_text(*index);
                 shown += gridline_visible(key) ? 1 : 0;
             }
             const bool hide = label_menu_majority(shown, at_side.size());

@@ -488,14 +488,15 @@ TEST(MenuAxisActions, TogglesOfATickMeetTheEntryTheDrawingReads) {
         Json table;           // `labels.overrides.byValue` or `gridlines.overrides`
         bool drawn;           // the label or gridline of the tick drawn before the toggle
         Json written;         // the table the toggle writes
+        bool selection = false;  // also ask with three labels selected (below)
     } cases[] = {
-        {"label hidden under the decimal shown", "label", {{"0.6", hidden}}, false, {{"0.6", shown}}},
+        {"label hidden under the decimal shown", "label", {{"0.6", hidden}}, false, {{"0.6", shown}}, true},
         {"label hidden under the exact value", "label", {{exact, hidden}}, false, {{exact, shown}}},
         {"label without an entry", "label", Json::object(), true, {{exact, hidden}}},
         {"label: another tick's entry only", "label", {{"0.2", hidden}}, true, {{"0.2", hidden}, {"0.6", hidden}}},
         {"label: the exact entry holds over the decimal", "label", {{exact, shown}, {"0.6", hidden}}, true,
          {{exact, hidden}, {"0.6", hidden}}},
-        {"gridline hidden under the decimal shown", "gridline", {{"0.6", hidden}}, false, Json::object()},
+        {"gridline hidden under the decimal shown", "gridline", {{"0.6", hidden}}, false, Json::object(), true},
         {"gridline without an entry", "gridline", Json::object(), true, {{exact, hidden}}},
     };
     for (const auto& c : cases) {
@@ -547,6 +548,29 @@ TEST(MenuAxisActions, TogglesOfATickMeetTheEntryTheDrawingReads) {
         Json after = d.document;
         execute_edit_command(*toggle, after);
         EXPECT_EQ(drawn(drawing_of(after)), !c.drawn);
+
+        // Three labels selected, 0.4, 0.6 and 0.8, the first two hidden or
+        // their gridlines hidden (0.4 = 2 x 0.2 is exact): most are hidden,
+        // and the menu offers to show them.
+        if (c.selection) {
+            Json two = d.document;
+            Json& table = label ? two["axes"]["left"]["labels"]["overrides"]["byValue"]
+                                : two["axes"]["left"]["gridlines"]["overrides"];
+            table["0.4"] = hidden;
+            const chart::ChartDrawing two_drawing = drawing_of(two);
+            const ChartMenuState two_state = build_menu_state(two, two_drawing);
+            std::vector<Json> selected;
+            for (const auto& [tick, value] : {std::pair{2, "0.4"}, std::pair{3, exact.c_str()}, std::pair{4, "0.8"}})
+                selected.push_back({{"type", "axisLabel"}, {"position", "left"}, {"tickIndex", tick}, {"tickValue", value}});
+            const MenuContext many{two, hit, selected, two_state};
+            const MenuOutcome two_menu = build_context_menu(many);
+            const auto* two_built = std::get_if<BuiltMenu>(&two_menu);
+            ASSERT_NE(two_built, nullptr);
+            const std::string show = label ? "Show labels" : "Show gridlines";
+            EXPECT_TRUE(std::any_of(two_built->entries.begin(), two_built->entries.end(),
+                                    [&](const MenuEntry& e) { return e.label == show; }))
+                << show;
+        }
     }
 }
 
