@@ -387,19 +387,22 @@ TEST(ValueAxisRoom, ABarChartOnItsSideKeepsRoomOnlyWhereItDrawsLabels) {
 // fifth of the 800 px canvas and is drawn on two lines. The room beside the
 // plot is that of the widest line drawn, whatever id the left axis carries
 // (the fit of the category axis is chosen for another axis when the left one
-// holds a value id), and whatever fit the names take.
+// holds a value id), whatever fit the names take, and in the font they are
+// drawn in when the axis names none.
 TEST(ValueAxisRoom, WrappedOrCutNamesOnTheLeftKeepTheRoomOfTheLinesDrawn) {
     const struct {
         const char* name;
         const char* id;
         const char* fit;  // `fitMechanism`, when set
         std::vector<std::string> drawn;
+        bool font = true;  // 20-pt names; else no `fontSize` (drawn at 12 points)
     } cases[] = {
         {"category axis", "domain", nullptr, {"North\nAmerica", "B", "Asia Pacific"}},
         {"primary value id", "primaryRange", nullptr, {"North\nAmerica", "B", "Asia Pacific"}},
         {"secondary value id", "secondaryRange", nullptr, {"North\nAmerica", "B", "Asia Pacific"}},
         {"value id, names cut", "primaryRange", "none", {"North America", "B", "Asia Pacific"}},
         {"value id, names whole", "primaryRange", "alternating", {"North America", "B", "Asia Pacific"}},
+        {"no font size", "domain", nullptr, {"North America", "B", "Asia Pacific"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -409,7 +412,8 @@ TEST(ValueAxisRoom, WrappedOrCutNamesOnTheLeftKeepTheRoomOfTheLinesDrawn) {
         lay_on_its_side(doc);
         Json& axis = doc["axes"]["left"];
         axis["id"] = c.id;
-        axis["labels"]["fontSize"] = 20;
+        if (c.font) axis["labels"]["fontSize"] = 20;
+        else axis["labels"].erase("fontSize");
         if (c.fit) axis["labels"]["fitMechanism"] = c.fit;
         const LeftLabels labels = left_labels(doc);
         EXPECT_EQ(labels.texts, c.drawn);
