@@ -41,17 +41,6 @@ std::vector<double> label_widths(const text::TextMetrics& metrics, const std::ve
     return widths;
 }
 
-std::vector<std::string> wrapped_label_lines(const text::TextMetrics& metrics) {
-    const ChartModel& model = metrics.context->model;
-    const CategoryLabelOptions& labels = left_labels(model);
-    std::vector<std::string> lines;
-    for (const std::string& label : model.category_labels)
-        for (std::string& line : wrap_text_lines(metrics, label, 0.2 * model.canvas_width, labels.px, labels.family,
-                                                 labels.wrap_max_lines))
-            lines.push_back(std::move(line));
-    return lines;
-}
-
 std::string truncated_wide_label(const text::TextMetrics& metrics, const std::string& label) {
     const ChartModel& model = metrics.context->model;
     const CategoryLabelOptions& labels = left_labels(model);
@@ -59,13 +48,6 @@ std::string truncated_wide_label(const text::TextMetrics& metrics, const std::st
     if (model.canvas_width > 0 && metrics.measure_width(label, labels.px, labels.family) > half)
         return ellipsize_text(metrics, label, half, labels.px, labels.family);
     return label;
-}
-
-std::vector<std::string> truncated_wide_labels(const text::TextMetrics& metrics) {
-    std::vector<std::string> out;
-    for (const std::string& label : metrics.context->model.category_labels)
-        out.push_back(truncated_wide_label(metrics, label));
-    return out;
 }
 
 LeftCategoryNames left_category_names(const text::TextMetrics& metrics, double band_step) {
@@ -104,15 +86,18 @@ double left_category_name_extra(const LeftCategoryNames& names, std::size_t line
     return static_cast<double>(line_count - 1) * names.line_step;
 }
 
-double left_category_label_width(const text::TextMetrics& metrics, const LabelFit& fit) {
+double left_category_label_width(const text::TextMetrics& metrics) {
     const ChartModel& model = metrics.context->model;
-    const CategoryLabelOptions& labels = left_labels(model);
-    std::vector<std::string> texts;
-    if (fit.kind == LabelFitKind::Wrap) texts = wrapped_label_lines(metrics);
-    else if (fit.kind == LabelFitKind::Cut) texts = truncated_wide_labels(metrics);
-    else texts = model.category_labels;
+    // The names as the drawing sets them (its font, its wrap or cut, its wrap
+    // width), whichever axis the fit of the category axis was chosen for; a
+    // name keeps at most `wrapMaxLines` lines here, as the category bands
+    // the drawing fits its lines to are not laid out yet.
+    LeftCategoryNames names = left_category_names(metrics, 0);
+    names.max_lines = left_labels(model).wrap_max_lines;
     double widest = 0;
-    for (double width : label_widths(metrics, texts, labels.px, labels.family)) widest = std::max(widest, width);
+    for (const std::string& label : model.category_labels)
+        for (double width : label_widths(metrics, left_category_name_lines(metrics, names, label), names.px, names.family))
+            widest = std::max(widest, width);
     return widest;
 }
 

@@ -30,28 +30,25 @@ struct ChartModel;
 std::vector<double> label_widths(const text::TextMetrics& metrics, const std::vector<std::string>& texts,
                                  double px, std::string_view family);
 
-// Every line of every category label wrapped at 0.2 x the canvas width with
-// the `axes.left` labels' line limit, in order.
-std::vector<std::string> wrapped_label_lines(const text::TextMetrics& metrics);
-
 // One label as a Cut fit draws it on the left axis: shortened with "..." to
 // half the canvas width when the canvas width is above 0 and the label is
 // wider; else unchanged. Measured with the `axes.left` labels' font.
 std::string truncated_wide_label(const text::TextMetrics& metrics, const std::string& label);
 
-// truncated_wide_label of every category label.
-std::vector<std::string> truncated_wide_labels(const text::TextMetrics& metrics);
-
-// The widest left-axis category label under the fit; 0 without labels.
-double left_category_label_width(const text::TextMetrics& metrics, const LabelFit& fit);
+// The widest line of the category names a horizontal chart draws left of
+// its plot, set as left_category_names sets them (wrapped at 0.2 x the
+// canvas width when they wrap, cut with "..." for "none", else whole, in
+// the `axes.left` labels' font) with at most `wrapMaxLines` lines a name;
+// 0 without names.
+double left_category_label_width(const text::TextMetrics& metrics);
 
 // How a horizontal chart sets its category names left of the plot, with the
 // `axes.left` labels' font (px = fontSize x 1.333, 12 without one): wrapped
 // at 0.2 x the canvas width when the fit wraps (`fitMechanism` "wrap" or
 // none) and some name is wider, on as many lines of `line_step` as a category
 // band `band_step` tall holds (1 to 6); cut with "..." for "none"; else on
-// one line. The drawing and the room claimed past the plot ends both set the
-// names through it.
+// one line. The drawing, the room beside the plot and the room claimed past
+// the plot ends all set the names through it.
 struct LeftCategoryNames {
     double px = 0;
     std::string family;

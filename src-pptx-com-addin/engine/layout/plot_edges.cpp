@@ -107,8 +107,8 @@ struct EdgePreparation {
     BandState frame_at(const Edges& edges, const PerSide<double>& level_arrows) const {
         return frame(context, metrics, axis, previous.secondary_scale, edges, level_arrows, s0);
     }
-    std::function<double()> left_label_width(const LabelFit& fit) const {
-        return [this, fit] { return left_category_label_width(metrics, fit); };
+    std::function<double()> left_label_width() const {
+        return [this] { return left_category_label_width(metrics); };
     }
     std::function<double()> bottom_label_height(double length, const LabelFit& fit) const {
         const std::size_t categories = context.model.category_count();
@@ -140,7 +140,7 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
     BandState g = p.f0;
     g.level_arrow_edges = p.a0;  // the previous left and right bands, as in the preparation
     const std::vector<SpaceClaim> ql = take_claims(requests, Side::Left);
-    const EdgeBand l1 = left_edge_band(g, ql, p.left_label_width(LabelFit{}));
+    const EdgeBand l1 = left_edge_band(g, ql, p.left_label_width());
     g.level_arrow_edges = p.arrows(l1, p.previous.bands.right);
     const std::vector<SpaceClaim> qr = take_claims(requests, Side::Right);
     const EdgeBand r1 = right_edge_band(g, qr);
@@ -161,7 +161,7 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
     const std::vector<SpaceClaim> xl = take_claims(extras, Side::Left);
     const std::vector<SpaceClaim> xr = take_claims(extras, Side::Right);
     g.level_arrow_edges = p.arrows(l1, r1);
-    EdgeBand l2 = left_edge_band(g, xl, p.left_label_width(out.fit));
+    EdgeBand l2 = left_edge_band(g, xl, p.left_label_width());
     g.level_arrow_edges = p.arrows(l2, r1);
     EdgeBand r2 = right_edge_band(g, xr);
 
@@ -179,7 +179,7 @@ StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& request
         BandState g3 = p.frame_at(
             {.bottom = p.height - out.bottom.total, .left = l2.total, .right = p.width - r2.total, .top = out.top.total},
             p.arrows(l2, r2));
-        out.left = left_edge_band(g3, xl, p.left_label_width(out.fit));
+        out.left = left_edge_band(g3, xl, p.left_label_width());
         g3.level_arrow_edges = p.arrows(out.left, r2);
         out.right = right_edge_band(g3, xr);
     } else {
@@ -199,7 +199,7 @@ StageBands edges_for_horizontal_chart(const EdgePreparation& p, ClaimsMap& reque
     StageBands out;
     out.fit = choose_label_rotation(p.metrics, 0);
     const std::vector<SpaceClaim> ql = take_claims(requests, Side::Left);
-    out.left = left_edge_band(p.f0, ql, p.left_label_width(out.fit));
+    out.left = left_edge_band(p.f0, ql, p.left_label_width());
     const std::vector<SpaceClaim> qb = take_claims(requests, Side::Bottom);
     const std::vector<SpaceClaim> qt = take_claims(requests, Side::Top);
     const BandState g = p.frame_at({.bottom = p.e0.bottom, .left = out.left.total, .right = p.e0.right, .top = p.e0.top}, p.a0);

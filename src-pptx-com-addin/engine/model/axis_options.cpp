@@ -133,10 +133,10 @@ ChartAxes read_chart_axes(const Json& document, bool horizontal, bool has_second
     return axes;
 }
 
-double ChartAxes::largest_label_font_size(bool horizontal) const {
+double ChartAxes::largest_label_font_size(const PerSide<bool>& asked) const {
     std::optional<double> largest;
     for (Side side : {Side::Left, Side::Right, Side::Bottom, Side::Top}) {
-        if (horizontal && side == Side::Right) continue;
+        if (!asked[side]) continue;
         const AxisOptions& axis = sides[side];
         if (axis.visible != true || axis.labels.visible == false) continue;
         const std::optional<double> size = axis.labels.font_size;

@@ -139,10 +139,9 @@ struct ChartAxes {
     bool is_secondary(Side side) const { return secondary == side; }
     // The largest `labels.fontSize` above 0 of the axes whose `visible` is
     // true and whose `labels.visible` is not false (tried left, right,
-    // bottom, top); 12 when none qualifies. (`enabled` is not asked.) A
-    // chart on its side draws no labels right of its plot, whatever that
-    // axis' id: its right axis is not asked.
-    double largest_label_font_size(bool horizontal) const;
+    // bottom, top), among the sides `asked`; 12 when none qualifies.
+    // (`enabled` is not asked.)
+    double largest_label_font_size(const PerSide<bool>& asked) const;
 };
 
 // Read an `axes.<side>` object and its `labels`; null or a non-object gives

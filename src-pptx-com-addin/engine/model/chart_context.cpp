@@ -92,7 +92,17 @@ bool top_secondary_axis_drawn(const ChartModel& model) {
 }
 
 double largest_axis_label_font_size(const ChartContext& context) {
-    return context.model.axes.largest_label_font_size(context.model.horizontal);
+    // Only axes that draw labels size the margins: right of the plot the
+    // value axis of an upright chart whose id names a scale it has (a chart
+    // on its side draws nothing there, nor does an unbound secondary axis),
+    // over the plot the secondary axis of a chart on its side alone.
+    const ChartModel& model = context.model;
+    PerSide<bool> asked;
+    asked[Side::Left] = true;
+    asked[Side::Bottom] = true;
+    asked[Side::Right] = right_value_axis_drawn(model);
+    asked[Side::Top] = top_secondary_axis_drawn(model);
+    return model.axes.largest_label_font_size(asked);
 }
 
 double axis_label_edge_margin(const ChartContext& context) {

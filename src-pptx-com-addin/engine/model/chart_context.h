@@ -114,8 +114,11 @@ bool right_value_axis_drawn(const ChartModel& model);
 // Whether the secondary value axis is drawn over the plot: only on a
 // horizontal chart whose secondary axis is `axes.top`, shown.
 bool top_secondary_axis_drawn(const ChartModel& model);
-// Largest `labels.fontSize` of the visible axes with visible labels (not the
-// right axis of a horizontal chart, which draws none); 12.
+// Largest `labels.fontSize` of the visible axes with visible labels, of the
+// sides that draw labels at all: left and bottom, right only where
+// right_value_axis_drawn, top only where top_secondary_axis_drawn; 12. It
+// sizes the margin along the canvas edge and the room above the plot
+// without a title.
 double largest_axis_label_font_size(const ChartContext& context);
 // A third of that font size rounded to the nearest half, at least 1.
 double axis_label_edge_margin(const ChartContext& context);

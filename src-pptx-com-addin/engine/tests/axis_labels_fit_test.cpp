@@ -124,8 +124,12 @@ TEST(LabelFit, CutLabelsAreDrawnAsTheBandIsSized) {
     const std::vector<std::string> first = category_label_lines(f.metrics(), 300, fit, 0);
     EXPECT_EQ(first, (std::vector<std::string>{std::string(39, 'a') + "..."}));  // 390 + 3 px
     EXPECT_EQ(category_label_lines(f.metrics(), 300, fit, 1), (std::vector<std::string>{std::string(30, 'b')}));
-    EXPECT_DOUBLE_EQ(left_category_label_width(f.metrics(), fit), 393);
-    EXPECT_DOUBLE_EQ(left_category_label_width(f.metrics(), LabelFit{}), 500);
+    // The room beside the plot is that of the names drawn: cut; whole when
+    // they are neither cut nor wrapped.
+    EXPECT_DOUBLE_EQ(left_category_label_width(f.metrics()), 393);
+    Json whole = extra;
+    whole["axes"]["left"]["labels"]["fitMechanism"] = "alternating";
+    EXPECT_DOUBLE_EQ(left_category_label_width(fixture("stackedBar", {std::string(50, 'a'), "b"}, whole).metrics()), 500);
 }
 
 TEST(LabelFit, LabelLinesWrapAtTheBudget) {

@@ -144,10 +144,18 @@ TEST(ChartContext, EdgeMarginIsAThirdOfTheLargestLabelFont) {
     EXPECT_EQ(largest_axis_label_font_size(with_left({{"fontSize", 20}}, "true")), 12);
     EXPECT_EQ(largest_axis_label_font_size(with_left({{"fontSize", 20}, {"visible", false}})), 12);
     EXPECT_EQ(largest_axis_label_font_size(with_left({{"fontSize", -3}})), 12);
-    const ChartContext two = chart_context_of({{"axes",
-                                          {{"left", {{"visible", true}, {"labels", {{"fontSize", 9}}}}},
-                                           {"top", {{"visible", true}, {"labels", {{"fontSize", 15}}}}}}}});
-    EXPECT_EQ(largest_axis_label_font_size(two), 15);
+    // Of two axes the larger font, among the axes that draw labels: an
+    // upright chart draws none over its plot, nor right of it for an id that
+    // names no scale it has (a secondary axis with no series bound to it).
+    const auto left_and = [&](const char* side, const char* id) {
+        return chart_context_of({{"axes",
+                                  {{"left", {{"visible", true}, {"labels", {{"fontSize", 9}}}}},
+                                   {side, {{"id", id}, {"visible", true}, {"labels", {{"fontSize", 15}}}}}}}});
+    };
+    EXPECT_EQ(largest_axis_label_font_size(left_and("right", "primaryRange")), 15);
+    EXPECT_EQ(largest_axis_label_font_size(left_and("top", "primaryRange")), 9);
+    EXPECT_EQ(largest_axis_label_font_size(left_and("top", "unused")), 9);
+    EXPECT_EQ(largest_axis_label_font_size(left_and("right", "secondaryRange")), 9);
 }
 
 TEST(ChartContext, TitleBlockWidthLeavesRoomForARightLegend) {

@@ -4,7 +4,7 @@
 // narrow to wide; labels the drawing leaves out (hidden by value, in an axis
 // break), which take no room; overrides keyed by the decimal a tick shows;
 // no room on a sideways bar chart's sides for value labels it never draws
-// there; stacks and waterfall columns that end on the plot's edge.
+// there, and no margins sized by axes that draw no labels; stacks and waterfall columns that end on the plot's edge.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -380,6 +380,102 @@ TEST(ValueAxisRoom, ABarChartOnItsSideKeepsRoomOnlyWhereItDrawsLabels) {
         const std::optional<ChartLayout> without = layout_cartesian_chart(hidden);
         ASSERT_TRUE(large && without);
         EXPECT_EQ(large->plot_frame(), without->plot_frame());
+    }
+}
+
+// 20-pt names on a bar chart on its side: "North America" is wider than a
+// fifth of the 800 px canvas and is drawn on two lines. The room beside the
+// plot is that of the widest line drawn, whatever id the left axis carries
+// (the fit of the category axis is chosen for another axis when the left one
+// holds a value id), whatever fit the names take, and in the font they are
+// drawn in when the axis names none.
+TEST(ValueAxisRoom, WrappedOrCutNamesOnTheLeftKeepTheRoomOfTheLinesDrawn) {
+    const struct {
+        const char* name;
+        const char* id;
+        const char* fit;  // `fitMechanism`, when set
+        std::vector<std::string> drawn;
+        bool font = true;  // 20-pt names; else no `fontSize` (drawn at 12 points)
+    } cases[] = {
+        {"category axis", "domain", nullptr, {"North\nAmerica", "B", "Asia Pacific"}},
+        {"primary value id", "primaryRange", nullptr, {"North\nAmerica", "B", "Asia Pacific"}},
+        {"secondary value id", "secondaryRange", nullptr, {"North\nAmerica", "B", "Asia Pacific"}},
+        {"value id, names cut", "primaryRange", "none", {"North America", "B", "Asia Pacific"}},
+        {"value id, names whole", "primaryRange", "alternating", {"North America", "B", "Asia Pacific"}},
+        {"no font size", "domain", nullptr, {"North America", "B", "Asia Pacific"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json doc = *default_document_for_type("stackedBar");
+        doc["seriesData"] = room_rows({"North America", "B", "Asia Pacific"}, {{"S1", {10, 20, 15}}, {"S2", {5, 8, 30}}});
+        doc["legend"]["position"] = "top";
+        lay_on_its_side(doc);
+        Json& axis = doc["axes"]["left"];
+        axis["id"] = c.id;
+        if (c.font) axis["labels"]["fontSize"] = 20;
+        else axis["labels"].erase("fontSize");
+        if (c.fit) axis["labels"]["fitMechanism"] = c.fit;
+        const LeftLabels labels = left_labels(doc);
+        EXPECT_EQ(labels.texts, c.drawn);
+        EXPECT_GT(labels.widest, 0);
+        EXPECT_NEAR(labels.room, labels.widest, 1e-9);
+    }
+}
+
+// The margin along the canvas edges and the room above a plot without a
+// title follow the largest label font of the axes that draw labels: 30-pt
+// labels of an axis that draws nothing (over an upright plot, an unbound
+// secondary axis, the top of a bar chart on its side with no secondary
+// series) leave the plot where it is with that axis hidden; those of an axis
+// that draws them widen both (a third of 30, and 8 scaled to 30 points).
+TEST(ValueAxisRoom, MarginsFollowOnlyTheAxesThatDrawLabels) {
+    const struct {
+        const char* name;
+        const char* type;
+        bool on_its_side;
+        const char* side;  // the axis given 30-pt labels
+        const char* id;    // its id, when set
+        bool draws;
+    } cases[] = {
+        {"upright, right secondary with nothing bound", "stackedBar", false, "right", "secondaryRange", false},
+        {"upright, top", "stackedBar", false, "top", nullptr, false},
+        {"upright, top with a value id", "stackedBar", false, "top", "primaryRange", false},
+        {"on its side, top with nothing bound", "stackedBar", true, "top", "secondaryRange", false},
+        {"upright, right primary", "stackedBar", false, "right", "primaryRange", true},
+        {"upright, right secondary with a line on it", "combo", false, "right", nullptr, true},
+        {"on its side, secondary line over the plot", "combo", true, "top", nullptr, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json doc = *default_document_for_type(c.type);
+        if (c.on_its_side) lay_on_its_side(doc);
+        Json& axes = doc["axes"];
+        // A combo on its side has its secondary axis over the plot.
+        if (c.on_its_side && std::string_view(c.type) == "combo") {
+            std::swap(axes["top"], axes["right"]);
+            axes["top"]["position"] = "top";
+            axes["right"]["position"] = "right";
+        }
+        Json& axis = axes[c.side];
+        if (c.id) axis["id"] = c.id;
+        axis["visible"] = true;
+        axis["enabled"] = true;
+        axis["labels"]["visible"] = true;
+        axis["labels"]["fontSize"] = 30;
+        Json hidden = doc;
+        hidden["axes"][c.side]["visible"] = false;
+
+        const std::optional<ChartLayout> layout = layout_cartesian_chart(doc);
+        const std::optional<ChartLayout> without = layout_cartesian_chart(hidden);
+        ASSERT_TRUE(layout && without);
+        const BandSpan* margin = band_span(layout->paddings.bands[Side::Left], "boundPadding");
+        const BandSpan* above = band_span(layout->paddings.bands[Side::Top], "topOffsetIfNoTitle");
+        ASSERT_TRUE(margin && above);
+        EXPECT_EQ(margin->size, c.draws ? 10 : 4);
+        EXPECT_EQ(above->size, c.draws ? 20 : 8);
+        if (!c.draws) {
+            EXPECT_EQ(layout->plot_frame(), without->plot_frame());
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/float_text.h"
+#include "src-pptx-com-addin/engine/axis/tick_values.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
 
@@ -115,8 +116,16 @@ bool point_marker_visible_at(const Json& document, std::string_view series, std:
     return series_draws_points(document, series);
 }
 
+std::string axis_override_key(const Json* table, const LabelValue& value, std::optional<double> tick_step) {
+    const double* number = std::get_if<double>(&value);
+    if (!number || !tick_step) return json_number_or_null_text(value);
+    static const Json kNoKeys = Json::object();
+    return chart::tick_override_key(*number, *tick_step, table && table->is_object() ? *table : kNoKeys);
+}
+
 bool axis_label_visible_at(const Json& document, std::string_view side, std::string_view index,
-                           const LabelValue& value, std::optional<std::string_view> scale_kind) {
+                           const LabelValue& value, std::optional<std::string_view> scale_kind,
+                           std::optional<double> tick_step) {
     if (std::holds_alternative<std::monostate>(value)) return false;
     if (const auto* text = std::get_if<std::string>(&value); text && text->empty()) return false;
     const Json* overrides = at(document, {"axes", side, "labels", "overrides"});
@@ -124,7 +133,8 @@ bool axis_label_visible_at(const Json& document, std::string_view side, std::str
     const std::string_view type = chart_type_text(document);
     const bool by_value = side == "left" || side == "right" ||
                           (scale_kind == "linear" && type != "mekko" && type != "barMekko");
-    const Json* entry = by_value ? at(*overrides, {"byValue", json_number_or_null_text(value)})
+    const Json* by_value_table = at(*overrides, {"byValue"});
+    const Json* entry = by_value ? json_child_by_segment(by_value_table, axis_override_key(by_value_table, value, tick_step))
                                  : at(*overrides, {"byIndex", index});
     const Json* visible = json_child_by_segment(entry, "visible");
     return !visible || json_is_truthy(visible);

@@ -8,6 +8,7 @@
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
 #include "src-pptx-com-addin/ui-model/menu/label_actions.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_build_context.h"
+#include "src-pptx-com-addin/ui-model/menu/menu_state.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
 namespace kg::addin::menu {
@@ -36,19 +37,23 @@ std::optional<EditCommand> axis_label_actions(const MenuContext& context, std::s
     if (!side || !axis_object(document, *side)) return std::nullopt;
     const std::string* original = context.hit.attribute("data-value-original");
     const LabelValue value = json_number_from_text(original ? std::optional<std::string_view>(*original) : std::nullopt);
-    const std::string key = json_number_or_null_text(value);
+    // The ticks of a value axis beside an upright plot are keyed as the
+    // drawing finds them, so a toggle changes the entry the drawing reads
+    // ("0.6" for the tick 0.6000000000000001 when that is the one written).
+    const std::optional<double> tick_step = value_tick_step(context.state, *side);
     const std::string axis = "axes." + *side;
     if (command_id == "showAxisLabel" || command_id == "hideAxisLabel") {
         const std::string* index = context.hit.attribute("data-label-index");
         if (!index) return std::nullopt;
         const std::optional<std::string_view> scale =
             context.state.category_scale ? std::optional<std::string_view>(*context.state.category_scale) : std::nullopt;
-        const bool shown = axis_label_visible_at(document, *side, *index, value, scale);
+        const bool shown = axis_label_visible_at(document, *side, *index, value, scale, tick_step);
         const std::string_view type = chart_type_of(document);
         const bool by_value = *side == "left" || *side == "right" ||
                               (context.state.category_scale == "linear" && type != "mekko" && type != "barMekko");
         if (by_value) {
             const Json* existing = get_path_value(document, axis + ".labels.overrides.byValue");
+            const std::string key = axis_override_key(existing, value, tick_step);
             Json object = existing && existing->is_object() ? *existing : Json::object();
             if (!object[key].is_object()) object[key] = Json::object();
             object[key]["visible"] = !shown;
@@ -60,6 +65,7 @@ std::optional<EditCommand> axis_label_actions(const MenuContext& context, std::s
         const Json* g = get_path_value(document, axis + ".gridlines");
         if (!g || !g->is_object()) return std::nullopt;
         const Json* existing = json_member(g, "overrides");
+        const std::string key = axis_override_key(existing, value, tick_step);
         Json overrides = existing && existing->is_object() ? *existing : Json::object();
         const Json* own = json_member(json_member(&overrides, key), "visible");
         const bool current = own && own->is_boolean() ? own->get<bool>() : json_is_truthy(json_member(g, "visible"));

@@ -8,6 +8,7 @@
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/editing/menu_predicates.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_sections.h"
+#include "src-pptx-com-addin/ui-model/menu/menu_state.h"
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
 
 namespace kg::addin::menu {
@@ -158,7 +159,8 @@ std::vector<MenuEntry> axis_label_context_menu(const MenuBuildContext& context) 
     const std::string_view type = ctx_chart_type(context);
     const std::string* raw_value = hit.attribute("data-value-original");
     const LabelValue tick = json_number_from_text(raw_value ? std::optional<std::string_view>(*raw_value) : std::nullopt);
-    const std::string tick_key = json_number_or_null_text(tick);
+    // A value axis' ticks are keyed as the drawing finds them (axis_override_key).
+    const std::optional<double> tick_step = value_tick_step(context.state, side);
     const bool horizontal = side == "left" || side == "right";
     const std::string word = horizontal ? "Horizontal" : "Vertical";
     const std::optional<std::string_view> scale =
@@ -172,23 +174,26 @@ std::vector<MenuEntry> axis_label_context_menu(const MenuBuildContext& context) 
     if (json_is_truthy(grid)) {
         menu.push_back(MenuEntry::header("Gridline"));
         const bool by_default = json_is_truthy(json_child_by_segment(grid, "visible"));
+        const Json* grid_overrides = json_child_by_segment(grid, "overrides");
         const auto gridline_visible = [&](std::string_view key) {
-            const Json* own =
-                json_child_by_segment(json_child_by_segment(json_child_by_segment(grid, "overrides"), key), "visible");
+            const Json* own = json_child_by_segment(json_child_by_segment(grid_overrides, key), "visible");
             return own != nullptr && own->is_boolean() ? own->get<bool>() : by_default;
         };
         const auto at_side = items_at_side(context.targets, side);
         std::string label, verb;
         if (at_side.size() < 2) {
-            const bool visible = gridline_visible(tick_key);
+            const bool visible = gridline_visible(axis_override_key(grid_overrides, tick, tick_step));
             label = visible ? "Hide gridline" : "Show gridline";
             verb = visible ? "hide" : "show";
         } else {
             std::size_t shown = 0;
             for (const Json* item : at_side) {
                 std::string key = "undefined";
-                if (const Json* value = json_child_by_segment(item, "tickValue")) key = json_value_to_text(*value);
-                else if (const Json* index = json_child_by_segment(item, "tickIndex")) key = json_value_to_text(*index);
+                if (const Json* value = json_child_by_segment(item, "tickValue")) {
+                    key = json_value_to_text(*value);
+                    // A value axis' tick, by the key its gridline is drawn with.
+                    if (tick_step) key = axis_override_key(grid_overrides, json_number_from_text(key), tick_step);
+                } else if (const Json* index = json_child_by_segment(item, "tickIndex")) key = json_value_to_text(*index);
                 shown += gridline_visible(key) ? 1 : 0;
             }
             const bool hide = label_menu_majority(shown, at_side.size());
@@ -206,7 +211,7 @@ std::vector<MenuEntry> axis_label_context_menu(const MenuBuildContext& context) 
     menu.push_back(MenuEntry::header("Actions"));
     const auto labels = axis_label_items_at_side(context.targets, side);
     if (labels.size() < 2) {
-        menu.push_back(label_menu_pair(axis_label_visible_at(document, side, index, tick, scale), "Remove label",
+        menu.push_back(label_menu_pair(axis_label_visible_at(document, side, index, tick, scale, tick_step), "Remove label",
                                        "hideAxisLabel", "Show label", "showAxisLabel"));
     } else {
         std::size_t shown = 0;
@@ -222,7 +227,7 @@ std::vector<MenuEntry> axis_label_context_menu(const MenuBuildContext& context) 
                 if (std::isnan(number)) value = text;
                 else value = number;
             }
-            shown += axis_label_visible_at(document, side, item_index, value, scale) ? 1 : 0;
+            shown += axis_label_visible_at(document, side, item_index, value, scale, tick_step) ? 1 : 0;
         }
         menu.push_back(label_menu_pair(label_menu_majority(shown, labels.size()), "Hide labels", "hideAxisLabel",
                                        "Show labels", "showAxisLabel"));

@@ -8,6 +8,7 @@
 #include "base/civil_date.h"
 #include "src-pptx-com-addin/engine/category/mekko_columns.h"
 #include "src-pptx-com-addin/engine/model/axis_samples.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/model/chart_model.h"
 #include "src-pptx-com-addin/engine/model/scatter_data.h"
 #include "src-pptx-com-addin/ui-model/menu/axis_label_data.h"
@@ -269,6 +270,19 @@ ChartMenuState build_menu_state(const Json& document, const chart::ChartDrawing&
     if (type != "pie" && type != "donut") layout = cached_chart_layout(document);
     if (layout) {
         for (const chart::TickPixel& t : layout->value_scale.ticks()) state.value_tick_values.push_back(t.value);
+        // The scales the labels beside an upright plot show, as the drawing
+        // picks them by the axes' ids.
+        const chart::ChartModel& model = layout->context.model;
+        if (!model.horizontal) {
+            const auto step_of = [&](chart::ValueAxisScale scale) -> std::optional<double> {
+                if (scale == chart::ValueAxisScale::Primary) return layout->value_scale.step;
+                if (scale == chart::ValueAxisScale::Secondary && layout->secondary_scale)
+                    return layout->secondary_scale->step;
+                return std::nullopt;
+            };
+            if (const auto step = step_of(chart::left_value_axis_scale(model))) state.value_tick_steps["left"] = *step;
+            if (const auto step = step_of(chart::right_value_axis_scale(model))) state.value_tick_steps["right"] = *step;
+        }
         if (std::isfinite(layout->value_scale.min) && std::isfinite(layout->value_scale.max))
             state.value_domain = std::pair{layout->value_scale.min, layout->value_scale.max};
         state.stack_values = menu_state_stack_values(layout->context.model);
@@ -324,6 +338,11 @@ ChartMenuState build_menu_state(const Json& document, const chart::ChartDrawing&
     state.text_styles = title_text_styles(document);
     fill_toolbar_facts(state, document, drawing, rows, type);
     return state;
+}
+
+std::optional<double> value_tick_step(const ChartMenuState& state, std::string_view side) {
+    if (const auto it = state.value_tick_steps.find(side); it != state.value_tick_steps.end()) return it->second;
+    return std::nullopt;
 }
 
 }  // namespace kg::addin::menu

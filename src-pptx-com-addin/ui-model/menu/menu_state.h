@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,11 @@ struct ChartMenuState {
     std::vector<Json> secondary_axis_series;
     // The value axis' tick values in axis order (empty without a value axis).
     std::vector<double> value_tick_values;
+    // The tick step of the value scale whose labels stand beside an upright
+    // plot, by side ("left", "right"; none for a side that labels no value
+    // scale): the step that settles the decimal a tick stands for, which a
+    // by-value override may be keyed under (axis_override_key).
+    std::map<std::string, double, std::less<>> value_tick_steps;
     // The value axis' minimum and maximum as laid out (none without one).
     std::optional<std::pair<double, double>> value_domain;
     // The first and last value the value-axis labels show, else the
@@ -85,6 +91,9 @@ struct ChartMenuState {
 };
 
 ChartMenuState build_menu_state(const Json& document, const chart::ChartDrawing& drawing);
+
+// The side's entry of `value_tick_steps`, none without one.
+std::optional<double> value_tick_step(const ChartMenuState& state, std::string_view side);
 
 // Whether a total label is shown: `total_label_visible_at` of
 // editing/menu_predicates.h (overrides, the totals' own flag, a Mekko's

@@ -4,6 +4,7 @@
 // markers, the shared helpers and the list orders on small documents.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "src-pptx-com-addin/ui-model/chart_writes/combo_series.h"
@@ -14,6 +15,7 @@
 #include "src-pptx-com-addin/ui-model/menu/arrow_actions.h"
 #include "src-pptx-com-addin/ui-model/menu/axis_actions.h"
 #include "src-pptx-com-addin/ui-model/menu/chart_part_toggles.h"
+#include "src-pptx-com-addin/ui-model/menu/context_menus.h"
 #include "src-pptx-com-addin/ui-model/menu/data_label_actions.h"
 #include "src-pptx-com-addin/ui-model/menu/element_actions.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
@@ -461,6 +463,115 @@ TEST(MenuAxisActions, TitlesLabelsAndGridlines) {
     c.document["axes"]["left"]["gridlines"]["overrides"] = J(R"({"50": {"visible": false, "color": "#f00"}})");
     EXPECT_EQ(axis_label_actions(c.context(), "showHorizontalGridlines")->writes[0].value,
               J(R"({"50": {"visible": true, "color": "#f00"}})"));
+}
+
+// The drawing of a document built as the add-in builds it (the committed
+// oracle measuring its texts).
+chart::ChartDrawing drawing_of(const Json& document) {
+    static const chart::text::OracleMeasurements oracle = chart::text::load_oracle_measurements();
+    auto drawing = chart::build_chart_without_measurer(document, oracle);
+    EXPECT_TRUE(drawing.ok());
+    return drawing.ok() ? std::move(drawing.value()) : chart::ChartDrawing{};
+}
+
+// The label and the gridline of the tick labelled 0.6 on a value axis by 0.2:
+// in binary that tick is 3 x 0.2 = 0.6000000000000001, and an override may be
+// keyed by either text. The right-click menu tells what the drawing draws, and
+// its toggle changes the entry the drawing reads (never a second one).
+TEST(MenuAxisActions, TogglesOfATickMeetTheEntryTheDrawingReads) {
+    const Json hidden = {{"visible", false}};
+    const Json shown = {{"visible", true}};
+    const std::string exact = "0.6000000000000001";
+    const struct {
+        const char* name;
+        const char* command;  // "label" or "gridline": the override table
+        Json table;           // `labels.overrides.byValue` or `gridlines.overrides`
+        bool drawn;           // the label or gridline of the tick drawn before the toggle
+        Json written;         // the table the toggle writes
+        bool selection = false;  // also ask with three labels selected (below)
+    } cases[] = {
+        {"label hidden under the decimal shown", "label", {{"0.6", hidden}}, false, {{"0.6", shown}}, true},
+        {"label hidden under the exact value", "label", {{exact, hidden}}, false, {{exact, shown}}},
+        {"label without an entry", "label", Json::object(), true, {{exact, hidden}}},
+        {"label: another tick's entry only", "label", {{"0.2", hidden}}, true, {{"0.2", hidden}, {"0.6", hidden}}},
+        {"label: the exact entry holds over the decimal", "label", {{exact, shown}, {"0.6", hidden}}, true,
+         {{exact, hidden}, {"0.6", hidden}}},
+        {"gridline hidden under the decimal shown", "gridline", {{"0.6", hidden}}, false, Json::object(), true},
+        {"gridline without an entry", "gridline", Json::object(), true, {{exact, hidden}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool label = std::string_view(c.command) == "label";
+        Json patch = J(R"({"seriesData": [["", "A", "B", "C"], ["S1", 0.3, 0.5, 0.95]],
+                           "axes": {"left": {"labels": {"customTickInterval": null, "preferredTickInterval": 0.2,
+                                                        "numberFormat": {"customFormat": {"forceDecimals": false}}},
+                                             "gridlines": {"visible": true}}}})");
+        Drawn d = drawn_patched("stackedBar");
+        d.document.merge_patch(patch);
+        Json& axis = d.document["axes"]["left"];
+        (label ? axis["labels"]["overrides"]["byValue"] : axis["gridlines"]["overrides"]) = c.table;
+        d.drawing = drawing_of(d.document);
+        const auto drawn = [&](const chart::ChartDrawing& drawing) {
+            const std::string id = label ? "axisLabel-left-3" : "gridline-left-3";
+            const chart::DrawElement* e = find_drawing_element(drawing.elements, id);
+            return e != nullptr && e->visible && (!label || (e->text && e->text->text == "0.6"));
+        };
+        EXPECT_EQ(drawn(d.drawing), c.drawn);
+
+        // The menu offers what undoes the drawing's state. The label is
+        // pointed at with the data it carries when drawn (as the overlay
+        // offers a hidden label); they do not depend on the overrides.
+        const ChartMenuState state = build_menu_state(d.document, d.drawing);
+        Json plain = d.document;
+        plain["axes"]["left"]["labels"]["overrides"]["byValue"] = Json::object();
+        const HitElement hit = hit_element_for_id(plain, drawing_of(plain), "axisLabel-left-3");
+        ASSERT_EQ(hit.attribute("data-value-original") ? *hit.attribute("data-value-original") : "", exact);
+        const std::vector<Json> targets;
+        const MenuContext context{d.document, hit, targets, state};
+        const std::string command = label ? (c.drawn ? "hideAxisLabel" : "showAxisLabel")
+                                          : (c.drawn ? "hideHorizontalGridlines" : "showHorizontalGridlines");
+        const MenuOutcome menu = build_context_menu(context);
+        const auto* built = std::get_if<BuiltMenu>(&menu);
+        ASSERT_NE(built, nullptr);
+        EXPECT_TRUE(std::any_of(built->entries.begin(), built->entries.end(),
+                                [&](const MenuEntry& e) { return e.command == command; }))
+            << command;
+
+        // Its command writes the entry the drawing reads, and the drawing flips.
+        const auto kind = context_menu_kind(hit);
+        ASSERT_TRUE(kind);
+        std::optional<EditCommand> toggle = element_actions(context, std::uint8_t(*kind), command);
+        ASSERT_TRUE(toggle);
+        ASSERT_EQ(toggle->writes.size(), 1u);
+        EXPECT_EQ(toggle->writes[0].path, label ? "axes.left.labels.overrides.byValue" : "axes.left.gridlines.overrides");
+        EXPECT_EQ(toggle->writes[0].value, c.written) << toggle->writes[0].value.dump();
+        Json after = d.document;
+        execute_edit_command(*toggle, after);
+        EXPECT_EQ(drawn(drawing_of(after)), !c.drawn);
+
+        // Three labels selected, 0.4, 0.6 and 0.8, the first two hidden or
+        // their gridlines hidden (0.4 = 2 x 0.2 is exact): most are hidden,
+        // and the menu offers to show them.
+        if (c.selection) {
+            Json two = d.document;
+            Json& table = label ? two["axes"]["left"]["labels"]["overrides"]["byValue"]
+                                : two["axes"]["left"]["gridlines"]["overrides"];
+            table["0.4"] = hidden;
+            const chart::ChartDrawing two_drawing = drawing_of(two);
+            const ChartMenuState two_state = build_menu_state(two, two_drawing);
+            std::vector<Json> selected;
+            for (const auto& [tick, value] : {std::pair{2, "0.4"}, std::pair{3, exact.c_str()}, std::pair{4, "0.8"}})
+                selected.push_back({{"type", "axisLabel"}, {"position", "left"}, {"tickIndex", tick}, {"tickValue", value}});
+            const MenuContext many{two, hit, selected, two_state};
+            const MenuOutcome two_menu = build_context_menu(many);
+            const auto* two_built = std::get_if<BuiltMenu>(&two_menu);
+            ASSERT_NE(two_built, nullptr);
+            const std::string show = label ? "Show labels" : "Show gridlines";
+            EXPECT_TRUE(std::any_of(two_built->entries.begin(), two_built->entries.end(),
+                                    [&](const MenuEntry& e) { return e.label == show; }))
+                << show;
+        }
+    }
 }
 
 TEST(MenuLabelActions, SizeKeyGridlinesAndAxisIds) {
