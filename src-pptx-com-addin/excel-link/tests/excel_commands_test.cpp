@@ -364,6 +364,16 @@ TEST_F(ExcelCommands, AnAwkwardLinkedRangeLeavesTheChartAsItWas) {
         EXPECT_EQ(xl->calls_to("Range.Value2"), 0) << whole;
     }
 
+    // The watch skips such a range without reading its cells, every round.
+    {
+        set_range("=Data!$A$1:$C$1048576");
+        WatchItem item{ref, *read_excel_link(document()), std::make_shared<const Json>(document())};
+        WatchCaches caches;
+        xl->clear_calls();
+        EXPECT_EQ(check_watch_round({item}, std::nullopt, {}, caches).size(), 1u);
+        EXPECT_EQ(xl->calls_to("Range.Value2"), 0);
+    }
+
     // Linking a selection of whole columns is refused the same way.
     xl->select(0, 0, 0, 1048575, 2);
     xl->clear_calls();
