@@ -603,6 +603,7 @@ void act_on_excel_mark(IDispatch* powerpoint, const std::string& chart_ref) {
             if (auto o = read_link_orientation_name(copy->workbook.get(), link->linkId)) link->orientation = *o;
             auto reference = range_reference_of(range->get());
             if (!reference) return problem(reference.error().text);
+            if (auto size = check_range_extent(*reference)) return problem(*size);
             auto grid = read_range_cells(range->get());
             if (!grid) return problem(grid.error().text);
             if (auto shape = check_range_shape(*grid)) return problem(*shape);

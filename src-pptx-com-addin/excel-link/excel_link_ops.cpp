@@ -42,6 +42,7 @@ ExcelResult<FileLinkOutcome> link_chart_to_excel_selection(IDispatch* powerpoint
                            "Excel again."};
     auto selection = read_excel_selection(excel);
     if (!selection) return selection.error();
+    if (auto size = check_range_extent(selection->range)) return ExcelFailure{*size};
     auto grid = read_range_cells(selection->selection.get());
     if (!grid) return grid.error();
     if (auto shape = check_range_shape(*grid)) return ExcelFailure{*shape};
@@ -97,6 +98,7 @@ ExcelResult<FileLinkOutcome> refresh_chart_from_open_workbook(IDispatch* powerpo
     if (auto o = read_link_orientation_name(workbook, link.linkId)) link.orientation = *o;
     auto reference = range_reference_of(range->get());
     if (!reference) return reference.error();
+    if (auto size = check_range_extent(*reference)) return ExcelFailure{*size};
     auto grid = read_range_cells(range->get());
     if (!grid) return grid.error();
     link.sheet = reference->sheet;

@@ -47,6 +47,9 @@ ReadAnswer read_open_source(const WatchItem& item, IDispatch* workbook, WatchCac
         return LinkSourceError{deleted ? LinkSourceError::Kind::RangeDeleted : LinkSourceError::Kind::LinkMissing, {}};
     }
     const LinkOrientation orientation = read_link_orientation_name(workbook, item.link.linkId).value_or(item.link.orientation);
+    // A range of whole columns would cost millions of values every round.
+    if (auto reference = range_reference_of(range->get()); reference && check_range_extent(*reference))
+        return std::monostate{};
     auto values = read_range_values(range->get());
     if (!values) return std::monostate{};
     const std::string key = watch_values_key(*values, orientation, *item.document);

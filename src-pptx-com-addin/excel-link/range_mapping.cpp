@@ -63,15 +63,31 @@ RangeGrid transpose_grid(const RangeGrid& grid) {
     return out;
 }
 
-std::optional<std::string> check_range_shape(const RangeGrid& grid) {
-    const std::uint64_t rows = grid.range_size ? grid.range_size->first : grid.values.size();
-    const std::uint64_t columns = grid.range_size ? grid.range_size->second : grid_width(grid);
+namespace {
+
+std::optional<std::string> check_size(std::uint64_t rows, std::uint64_t columns) {
     if (rows < 2 || columns < 2)
         return "Select at least two rows and two columns: names along one edge and numbers next to them.";
     if (rows > kMaxLinkedRangeSide || columns > kMaxLinkedRangeSide)
         return "The range is " + std::to_string(rows) + " \u00d7 " + std::to_string(columns) +
                " cells; a chart takes at most 200 \u00d7 200.";
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> check_range_shape(const RangeGrid& grid) {
+    const std::uint64_t rows = grid.range_size ? grid.range_size->first : grid.values.size();
+    const std::uint64_t columns = grid.range_size ? grid.range_size->second : grid_width(grid);
+    return check_size(rows, columns);
+}
+
+std::optional<std::string> check_range_extent(const SheetRange& range) {
+    // Only the upper bound: a range too small is judged on the cells read, as before.
+    const std::uint64_t rows = std::uint64_t(range.last_row) - range.first_row + 1;
+    const std::uint64_t columns = std::uint64_t(range.last_column) - range.first_column + 1;
+    if (rows <= kMaxLinkedRangeSide && columns <= kMaxLinkedRangeSide) return std::nullopt;
+    return check_size(rows, columns);
 }
 
 std::string orientation_summary(const RangeGrid& grid, LinkOrientation orientation) {

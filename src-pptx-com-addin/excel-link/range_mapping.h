@@ -9,6 +9,7 @@
 
 #include "base/json.h"
 #include "components/sheet-link/chart_grid.h"
+#include "src-pptx-com-addin/excel-link/a1_refs.h"
 #include "src-pptx-com-addin/excel-link/link_record.h"
 #include "src-pptx-com-addin/excel-link/range_grid.h"
 
@@ -27,6 +28,10 @@ struct RangeMapping {
 RangeGrid transpose_grid(const RangeGrid& grid);
 // None when the range fits, else the text shown to the user.
 std::optional<std::string> check_range_shape(const RangeGrid& grid);
+// The same judgement from the range's extent alone, before its cells are
+// read: a range of whole columns or a whole sheet is refused with the size
+// text instead of Excel being asked for millions of values.
+std::optional<std::string> check_range_extent(const SheetRange& range);
 // "2 series: Q1, Q2", "4 series: A, B, C and 1 more".
 std::string orientation_summary(const RangeGrid& grid, LinkOrientation orientation);
 kg::sheet::link::DataCell normalise_cell(const GridCell& cell);

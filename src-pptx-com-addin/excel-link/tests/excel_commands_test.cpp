@@ -324,6 +324,78 @@ TEST_F(ExcelCommands, TheLinkedRangeGoneOrTheWorkbookClosed) {
     EXPECT_EQ(resolve_chart_excel_link(app_obj.get(), ref).error().text, "Korvagraph can't find " + excel_link_label(link) + ".");
 }
 
+// The linked range turned awkward in the workbook: each refresh either
+// reads what the range now holds or says why not, and a refused range
+// leaves the chart's data as it was. A range of whole columns or of the
+// whole sheet is refused by its size before Excel is asked for its cells.
+TEST_F(ExcelCommands, AnAwkwardLinkedRangeLeavesTheChartAsItWas) {
+    xl->select(0, 0, 0, 3, 3);
+    ASSERT_TRUE(link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Rows));
+    const std::string id = read_excel_link(document())->linkId;
+    const Json data = document()["seriesData"];
+    auto set_range = [&](const std::string& formula) {
+        for (auto& n : book->book.names)
+            if (n.name == link_name(id)) n.formula = formula;
+    };
+    const struct {
+        const char* formula;
+        std::string error;
+    } refused[] = {
+        {"=Data!$A$1:$XFD$1048576", "The range is 1048576 \u00d7 16384 cells; a chart takes at most 200 \u00d7 200."},
+        {"=Data!$A$1:$C$1048576", "The range is 1048576 \u00d7 3 cells; a chart takes at most 200 \u00d7 200."},
+        {"=Data!$A$1:$GT$2", "The range is 2 \u00d7 202 cells; a chart takes at most 200 \u00d7 200."},
+        {"=Data!$B$2", "Select at least two rows and two columns: names along one edge and numbers next to them."},
+        {"=Data!$B$2:$B$9", "Select at least two rows and two columns: names along one edge and numbers next to them."},
+        {"=#REF!", "The linked range was deleted in Excel."},
+    };
+    for (const auto& c : refused) {
+        set_range(c.formula);
+        xl->clear_calls();
+        const auto r = refresh_chart_from_excel(app_obj.get(), ref);
+        ASSERT_FALSE(r) << c.formula;
+        EXPECT_EQ(r.error().text, c.error) << c.formula;
+        EXPECT_EQ(document()["seriesData"], data) << c.formula;
+        EXPECT_TRUE(origin_is_excel(document())) << c.formula;
+    }
+    for (const char* whole : {"=Data!$A$1:$XFD$1048576", "=Data!$A$1:$C$1048576"}) {
+        set_range(whole);
+        xl->clear_calls();
+        EXPECT_FALSE(refresh_chart_from_excel(app_obj.get(), ref));
+        EXPECT_EQ(xl->calls_to("Range.Value2"), 0) << whole;
+    }
+
+    // The watch skips such a range without reading its cells, every round.
+    {
+        set_range("=Data!$A$1:$C$1048576");
+        WatchItem item{ref, *read_excel_link(document()), std::make_shared<const Json>(document())};
+        WatchCaches caches;
+        xl->clear_calls();
+        EXPECT_EQ(check_watch_round({item}, std::nullopt, {}, caches).size(), 1u);
+        EXPECT_EQ(xl->calls_to("Range.Value2"), 0);
+    }
+
+    // Linking a selection of whole columns is refused the same way.
+    xl->select(0, 0, 0, 1048575, 2);
+    xl->clear_calls();
+    const auto columns = link_chart_to_excel(app_obj.get(), ref, OrientationRequest::Rows);
+    ASSERT_FALSE(columns);
+    EXPECT_EQ(columns.error().text, refused[1].error);
+    EXPECT_EQ(xl->calls_to("Range.Value2"), 0);
+    EXPECT_EQ(document()["seriesData"], data);
+
+    // A sheet renamed to a name that needs quoting keeps the link: the
+    // record follows the new name and the label shows it.
+    set_range("=Data!$A$1:$D$4");
+    xl->rename_sheet(*book, 0, "Q1's \"best\"!");
+    xl->type_number(*book, 0, 1, 1, 77);
+    const auto renamed = refresh_chart_from_excel(app_obj.get(), ref);
+    ASSERT_TRUE(renamed) << renamed.error().text;
+    const ExcelLink after = *read_excel_link(document());
+    EXPECT_EQ(after.sheet, "Q1's \"best\"!");
+    EXPECT_EQ(after.a1, "$A$1:$D$4");
+    EXPECT_EQ(document()["seriesData"][1][1], 77);
+}
+
 TEST_F(ExcelCommands, TheExcelLinkCommandAndItsErrors) {
     const struct {
         Json args;
