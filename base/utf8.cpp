@@ -119,6 +119,17 @@ std::size_t ascii_run(const Unit* text, std::size_t size, std::size_t pos) {
 
 }  // namespace
 
+void append_utf16(std::u16string& out, char32_t c) {
+    if (!is_scalar_value(c)) c = kReplacementCharacter;
+    if (c >= 0x10000) {
+        c -= 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+    } else {
+        out.push_back(static_cast<char16_t>(c));
+    }
+}
+
 std::u16string utf8_to_utf16(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());
@@ -130,14 +141,7 @@ std::u16string utf8_to_utf16(std::string_view text) {
             i += run;
             if (i == text.size()) break;
         }
-        char32_t c = next_scalar(text, i);
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(c));
-        }
+        append_utf16(out, next_scalar(text, i));
     }
     return out;
 }

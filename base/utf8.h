@@ -53,6 +53,9 @@ void append_utf8(std::string& out, char32_t c);
 std::string encode_utf8(const char32_t* begin, const char32_t* end);
 std::string utf32_to_utf8(std::u32string_view text);
 
+// Appends the UTF-16 form of one character (a surrogate pair above
+// U+FFFF); a value that is not a scalar value is written as U+FFFD.
+void append_utf16(std::u16string& out, char32_t c);
 // UTF-8 to UTF-16 under the decoding rule above.
 std::u16string utf8_to_utf16(std::string_view text);
 // UTF-16 to UTF-8: a surrogate pair gives its character, a lone surrogate

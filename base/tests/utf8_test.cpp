@@ -92,6 +92,12 @@ TEST(Utf16, ConvertsBothWaysWithPairsAndLoneSurrogates) {
     EXPECT_EQ(utf8_to_utf16("\xF4\x8F\xBF\xBF"), std::u16string({0xDBFF, 0xDFFF}));
     EXPECT_EQ(utf8_to_utf16("\xED\xA0\x80!"), std::u16string({0xFFFD, 0xFFFD, 0xFFFD, u'!'}));
     EXPECT_EQ(utf16_length("a\xE2\x82\xAC\xF0\x9D\x84\x9E\xFF"), 5u);
+    // One character at a time: a pair above U+FFFF, U+FFFD for what is no
+    // scalar value (a surrogate, past U+10FFFF).
+    std::u16string units;
+    for (const char32_t c : {U'a', char32_t{0x1D11E}, char32_t{0xD800}, char32_t{0x110000}, char32_t{0x10FFFF}})
+        append_utf16(units, c);
+    EXPECT_EQ(units, std::u16string({u'a', 0xD834, 0xDD1E, 0xFFFD, 0xFFFD, 0xDBFF, 0xDFFF}));
 
     EXPECT_EQ(utf16_to_utf8(u"a\u20AC\U0001D11E"), "a\xE2\x82\xAC\xF0\x9D\x84\x9E");
     struct Case {

@@ -41,16 +41,8 @@ Utf16Text utf16_with_offsets(std::string_view utf8) {
     byte_of.reserve(utf8.size() + 1);
     for (std::size_t pos = 0; pos < utf8.size();) {
         const std::size_t at = pos;
-        const char32_t c = next_scalar(utf8, pos);
-        if (c > 0xFFFF) {
-            units.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-            units.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-            byte_of.push_back(at);
-            byte_of.push_back(at);
-        } else {
-            units.push_back(static_cast<char16_t>(c));
-            byte_of.push_back(at);
-        }
+        append_utf16(units, next_scalar(utf8, pos));
+        byte_of.resize(units.size(), at);
     }
     byte_of.push_back(utf8.size());
     return Utf16Text{std::move(units), std::move(byte_of)};

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/utf8.h"
 #include "platform/text/break_iterator.h"
 
 namespace kg::toolkit {
@@ -18,17 +19,8 @@ struct Utf16 {
         units.reserve(text.size());
         index_of.reserve(text.size() + 1);
         for (std::size_t i = 0; i < text.size(); ++i) {
-            char32_t c = text[i];
-            if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-            if (c >= 0x10000) {
-                units.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-                units.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-                index_of.push_back(i);
-                index_of.push_back(i);
-            } else {
-                units.push_back(static_cast<char16_t>(c));
-                index_of.push_back(i);
-            }
+            append_utf16(units, text[i]);
+            index_of.resize(units.size(), i);
         }
         index_of.push_back(text.size());
     }

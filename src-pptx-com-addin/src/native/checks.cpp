@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "base/try.h"
+#include "base/utf8.h"
 #include "platform/com/bstr.h"
 #include "src-pptx-com-addin/com/om_args.h"
 #include "src-pptx-com-addin/host/env.h"
@@ -31,11 +32,9 @@ bool printable(char32_t c) {
 }  // namespace
 
 std::string quote_tag_text(std::string_view text) {
-    std::u16string u = utf8_to_utf16(text);
     std::string out = "\"";
-    for (std::size_t i = 0; i < u.size(); ++i) {
-        char32_t c = u[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < u.size()) c = 0x10000 + ((c - 0xD800) << 10) + (u[++i] - 0xDC00);
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t c = next_scalar(text, pos);
         switch (c) {
             case '"': out += "\\\""; continue;
             case '\\': out += "\\\\"; continue;
@@ -51,14 +50,7 @@ std::string quote_tag_text(std::string_view text) {
             out += buf;
             continue;
         }
-        std::u16string one;
-        if (c >= 0x10000) {
-            one.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
-            one.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
-        } else {
-            one.push_back(char16_t(c));
-        }
-        out += utf16_to_utf8(one);
+        append_utf8(out, c);
     }
     return out + "\"";
 }
