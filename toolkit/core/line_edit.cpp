@@ -31,10 +31,6 @@ LineEdit LineEdit::all_selected(std::string_view utf8) {
 
 std::string LineEdit::utf8() const { return utf8_of(text); }
 
-std::string LineEdit::utf8_before_cursor() const {
-    return utf8_of(std::u32string_view(text).substr(0, std::min(cursor.primary, text.size())));
-}
-
 std::string LineEdit::utf8_selected() const {
     const std::size_t lo = std::min(cursor.min(), text.size()), hi = std::min(cursor.max(), text.size());
     return utf8_of(std::u32string_view(text).substr(lo, hi - lo));

@@ -24,8 +24,7 @@ struct LineEdit {
     // opening on a value to type over).
     static LineEdit all_selected(std::string_view utf8);
     std::string utf8() const;
-    // The text before the cursor and the selected text, as UTF-8.
-    std::string utf8_before_cursor() const;
+    // The selected text, as UTF-8.
     std::string utf8_selected() const;
     friend bool operator==(const LineEdit&, const LineEdit&) = default;
 };

@@ -378,13 +378,17 @@ public:
     // search text, options and scope: pressed again on the same book (held
     // weakly; an edit makes a new one) it looks only as far as the next
     // match instead of through every cell.
-    struct FindCount {
-        std::weak_ptr<const Workbook> book;
+    struct FindQuery {
         std::string what;
         bool match_case = false;
         bool whole_cell = false;
         bool look_in_values = false;
         bool whole_workbook = false;
+        bool operator==(const FindQuery&) const = default;
+    };
+    struct FindCount {
+        std::weak_ptr<const Workbook> book;
+        FindQuery query;
         std::uint64_t count = 0;
     };
     std::optional<FindCount> find_count;

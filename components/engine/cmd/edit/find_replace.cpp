@@ -154,10 +154,9 @@ CmdResult cmd_edit_find(Engine& engine, kg::Json args) {
     NextMatchPick pick{workbook.active_sheet, doc->selection.active_cell, by_columns, {}, {}, {}};
     FindSearch search(workbook, options);
     const std::vector<std::uint32_t> scope = sheets_in_scope(workbook, whole_workbook);
+    Engine::FindQuery query{*what, options.match_case, options.whole_cell, options.look_in_values, whole_workbook};
     const Engine::FindCount* counted = nullptr;
-    if (engine.find_count && same_book(engine.find_count->book, doc->workbook) && engine.find_count->what == *what &&
-        engine.find_count->match_case == options.match_case && engine.find_count->whole_cell == options.whole_cell &&
-        engine.find_count->look_in_values == options.look_in_values && engine.find_count->whole_workbook == whole_workbook)
+    if (engine.find_count && same_book(engine.find_count->book, doc->workbook) && engine.find_count->query == query)
         counted = &*engine.find_count;
     std::uint64_t count = 0;
     if (counted != nullptr) {
@@ -183,8 +182,7 @@ CmdResult cmd_edit_find(Engine& engine, kg::Json args) {
                 ++count;
             }
         }
-        engine.find_count = Engine::FindCount{doc->workbook,       *what,          options.match_case, options.whole_cell,
-                                              options.look_in_values, whole_workbook, count};
+        engine.find_count = Engine::FindCount{doc->workbook, std::move(query), count};
         if (count == 0) return CmdError::msg(not_found);
     }
     const std::optional<SheetMatch>& chosen = pick.chosen();
