@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -175,15 +176,23 @@ ShapedLine shape_line(FontSet& fonts, std::size_t family, int weight, bool itali
         const auto char_index = static_cast<std::size_t>(
             std::lower_bound(offsets.begin(), offsets.end() - 1, dir.begin) - offsets.begin());
         std::vector<ShapedRun> pieces;
+        // The face of the last character that is no nonspacing mark.
+        std::optional<std::uint32_t> base_face;
         for (std::size_t i = char_index; i < chars.size() && offsets[i] < dir.end; ++i) {
             // A character no face has keeps the asked face (its missing glyph);
-            // marks and joiners stay with the face before them.
+            // marks stay with the face before them, and joiners, spaces and
+            // the rest of no script with the face of the character before
+            // them that is no mark: not with the face of marks drawn from
+            // another face over a letter (a space after "e" and three acutes
+            // the letter's face lacks took the marks' face and its width).
+            const bool mark = platform::text::nonspacing_mark_place(chars[i]) != platform::text::MarkPlace::None;
             std::uint32_t face = picked[i].glyph != 0 ? picked[i].face : asked;
             if (!pieces.empty() && (picked[i].glyph == 0 || platform::text::script_of(chars[i]) ==
                                                                  platform::text::Script::Common)) {
-                const ShapedRun& prev = pieces.back();
-                if (fonts.face(prev.face).glyph_index(chars[i]) != 0 || picked[i].glyph == 0) face = prev.face;
+                const std::uint32_t before = mark || !base_face ? pieces.back().face : *base_face;
+                if (fonts.face(before).glyph_index(chars[i]) != 0 || picked[i].glyph == 0) face = before;
             }
+            if (!mark) base_face = face;
             if (pieces.empty() || pieces.back().face != face) {
                 pieces.push_back({face, dir.right_to_left, offsets[i], offsets[i + 1], {}});
             } else {

@@ -287,5 +287,27 @@ TEST(FontsShaping, MarksFromAnotherFaceStackOverTheirLetter) {
     }
 }
 
+// What follows marks drawn from another face over a letter is set in the
+// letter's face again: the space after "e" and three acutes (Carlito has
+// none) took the marks' face and its wider space, and the next word moved
+// right. A space after a letter of another face (Han) stays with it.
+TEST(FontsShaping, TextAfterMarksFromAnotherFaceTakesTheLettersFace) {
+    auto made = FontSet::from_system({"Carlito"});
+    ASSERT_TRUE(made.ok()) << made.error().message;
+    FontSet& set = **made;
+    const std::size_t family = *set.find_family("Carlito");
+    const ShapedLine marked = shape_line(set, family, 400, false, "e\xCC\x81\xCC\x81\xCC\x81 end");
+    ASSERT_EQ(marked.runs.size(), 3u);
+    EXPECT_NE(marked.runs[1].face, marked.runs[0].face);
+    // The marks' run ends with them: " end" is the letter's face's.
+    EXPECT_EQ(marked.runs[1].end, 7u);
+    EXPECT_EQ(marked.runs[2].face, marked.runs[0].face);
+    const ShapedLine plain = shape_line(set, family, 400, false, "e end");
+    EXPECT_DOUBLE_EQ(shaped_width(set, marked, kShapingSize), shaped_width(set, plain, kShapingSize));
+    const ShapedLine han = shape_line(set, family, 400, false, "\xE4\xB8\xAD \xE4\xB8\xAD");
+    ASSERT_EQ(han.runs.size(), 1u);
+    EXPECT_NE(han.runs[0].face, set.match_face(family, 400, false));
+}
+
 }  // namespace
 }  // namespace kg::toolkit

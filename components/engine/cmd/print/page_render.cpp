@@ -935,6 +935,24 @@ void draw_header_footer(pdf::PdfPage& page, const PagePlan& plan, std::string_vi
     }
 }
 
+// An area of no width or no height draws nothing but its headings.
+bool area_shown(const PrintedPage& laid) {
+    return laid.col_x.back() > laid.col_x.front() && laid.row_y.back() > laid.row_y.front();
+}
+
+// Clips to the area grown by `grow` on every side and, where the area runs
+// past the page's room for the sheet, to the room grown alike. An area
+// inside the room (all but on pages of a row taller or a column wider than
+// the room) needs no clip more.
+void clip_to_area(pdf::PdfPage& page, const PrintedPage& laid, const PageRect& room, float grow) {
+    const float x = laid.col_x.front(), y = laid.row_y.front();
+    const float w = laid.col_x.back() - x, h = laid.row_y.back() - y;
+    if (x < room.x - 0.01f || y < room.y - 0.01f || x + w > room.x + room.width + 0.01f ||
+        y + h > room.y + room.height + 0.01f)
+        page.clip_rect(room.x - grow, room.y - grow, room.width + 2 * grow, room.height + 2 * grow);
+    page.clip_rect(x - grow, y - grow, w + 2 * grow, h + 2 * grow);
+}
+
 void draw_page(pdf::PdfPage& page, const Workbook& workbook, const PagePlan& plan, std::size_t entry,
                const HeaderFooterContext& context, const CfCoverCache* rules) {
     const Sheet& sheet = workbook.sheet(plan.sheet);
@@ -963,88 +981,86 @@ void draw_page(pdf::PdfPage& page, const Workbook& workbook, const PagePlan& pla
     const auto page_left = [&](float x, float width) { return mirrored ? page.width - x - width : x; };
     // The sheet prints inside the margins, where the header and footer do
     // not stand: a row taller or a column wider than the page's room is cut
-    // at its edge. Areas inside it (all but such pages) need no clip more.
-    const float box_x = page_left(m[0], printable_w), box_y = m[2];
-    // `grow` widens both clips on every side (the gridlines' half width).
-    const auto clip_to_box = [&](float x, float y, float w, float h, float grow = 0) {
-        if (x < box_x - 0.01f || y < box_y - 0.01f || x + w > box_x + printable_w + 0.01f ||
-            y + h > box_y + printable_h + 0.01f)
-            page.clip_rect(box_x - grow, box_y - grow, printable_w + 2 * grow, printable_h + 2 * grow);
-        page.clip_rect(x - grow, y - grow, w + 2 * grow, h + 2 * grow);
-    };
+    // at its edge.
+    const PageRect room{page_left(m[0], printable_w), m[2], printable_w, printable_h};
 
-    std::optional<PrintedPage> body;
+    // The areas row span by row span, each across its column spans: title
+    // rows, then the body; title columns, then the body.
+    std::vector<PageArea> areas;
+    areas.reserve(row_spans.size() * col_spans.size());
     float y = y0 + hh;
-    for (std::size_t ri = 0; ri < row_spans.size(); ++ri) {
+    for (const auto& rows : row_spans) {
         float x = x0 + hw;
-        PrintedPage area;
-        for (std::size_t ci = 0; ci < col_spans.size(); ++ci) {
-            const float span_w = static_cast<float>(column_span_sum(sheet, col_spans[ci].first, col_spans[ci].last, 0)) * s;
-            area = layout_area(sheet, row_spans[ri], col_spans[ci], page_left(x, span_w), y, plan.scale, mirrored);
-            const float aw = area.col_x.back() - area.col_x.front();
-            const float ah = area.row_y.back() - area.row_y.front();
-            if (aw > 0 && ah > 0) {
-                // The gridlines are clipped to the area grown by half their
-                // width, so its edge lines print as wide as the inner ones
-                // (the area's own clip took their outer half); each line
-                // runs on by that half to close the corners. The cells keep
-                // the area's own clip.
-                if (plan.settings.gridlines) {
-                    const float half = 0.5f * line;
-                    page.save_state();
-                    clip_to_box(area.col_x.front(), area.row_y.front(), aw, ah, half);
-                    for (const float laid_x : area.col_x) {
-                        const float gx = page_print_shown_left(area, laid_x, 0);
-                        page.draw_line(gx, area.row_y.front() - half, gx, area.row_y.back() + half, line, kGridColor, {});
-                    }
-                    for (const float gy : area.row_y)
-                        page.draw_line(area.col_x.front() - half, gy, area.col_x.back() + half, gy, line, kGridColor, {});
-                    page.restore_state();
-                }
-                page.save_state();
-                clip_to_box(area.col_x.front(), area.row_y.front(), aw, ah);
-                draw_area_cells(page, area, plan.scale, workbook, plan.sheet, plan.settings.gridlines, rules);
-                page.restore_state();
-            }
-            if (headings) {
-                if (ri == 0) {
-                    for (std::uint64_t k = area.first_col; k <= area.last_col; ++k) {
-                        const auto col = static_cast<std::uint32_t>(k);
-                        const float laid_x = page_print_column_x(area, col);
-                        const float bw = page_print_column_x(area, col + 1) - laid_x;
-                        const float bx = page_print_shown_left(area, laid_x, bw);
-                        if (!(bw > 0)) continue;
-                        page.fill_rect(bx, y0, bw, hh, kHeadingFill);
-                        page.stroke_rect(bx, y0, bw, hh, line, kHeadingLine);
-                        const std::string label = column_letters(col);
-                        const float tw = pdf::standard_text_width(0, label, hs);
-                        page.draw_text(bx + 0.5f * (bw - tw), y0 + 0.5f * hh + 0.35f * hs, hs, 0, kHeadingText, label);
-                    }
-                }
-                if (ci == 0) {
-                    for (std::uint64_t k = area.first_row; k <= area.last_row; ++k) {
-                        const auto row = static_cast<std::uint32_t>(k);
-                        const float by = page_print_row_y(area, row);
-                        const float bh = page_print_row_y(area, row + 1) - by;
-                        if (!(bh > 0)) continue;
-                        const float hx = page_left(x0, hw);
-                        page.fill_rect(hx, by, hw, bh, kHeadingFill);
-                        page.stroke_rect(hx, by, hw, bh, line, kHeadingLine);
-                        const std::string label = std::to_string(k + 1);
-                        const float tw = pdf::standard_text_width(0, label, hs);
-                        page.draw_text(hx + 0.5f * (hw - tw), by + 0.5f * bh + 0.35f * hs, hs, 0, kHeadingText, label);
-                    }
-                }
-            }
+        for (const auto& cols : col_spans) {
+            const float span_w = static_cast<float>(column_span_sum(sheet, cols.first, cols.last, 0)) * s;
+            areas.push_back({layout_area(sheet, rows, cols, page_left(x, span_w), y, plan.scale, mirrored), room});
             x += span_w;
         }
-        if (ri + 1 == row_spans.size()) body = area;
-        y += static_cast<float>(row_span_sum(sheet, row_spans[ri].first, row_spans[ri].last, 0)) * s;
+        y += static_cast<float>(row_span_sum(sheet, rows.first, rows.last, 0)) * s;
     }
+
+    // The headings go first: their boxes border the first areas, whose edge
+    // lines and borders reach over them.
+    if (headings) {
+        for (std::size_t ci = 0; ci < col_spans.size() && ci < areas.size(); ++ci) {
+            const PrintedPage& area = areas[ci].layout;
+            for (std::uint64_t k = area.first_col; k <= area.last_col; ++k) {
+                const auto col = static_cast<std::uint32_t>(k);
+                const float laid_x = page_print_column_x(area, col);
+                const float bw = page_print_column_x(area, col + 1) - laid_x;
+                const float bx = page_print_shown_left(area, laid_x, bw);
+                if (!(bw > 0)) continue;
+                page.fill_rect(bx, y0, bw, hh, kHeadingFill);
+                page.stroke_rect(bx, y0, bw, hh, line, kHeadingLine);
+                const std::string label = column_letters(col);
+                const float tw = pdf::standard_text_width(0, label, hs);
+                page.draw_text(bx + 0.5f * (bw - tw), y0 + 0.5f * hh + 0.35f * hs, hs, 0, kHeadingText, label);
+            }
+        }
+        for (std::size_t ri = 0; ri * col_spans.size() < areas.size(); ++ri) {
+            const PrintedPage& area = areas[ri * col_spans.size()].layout;
+            for (std::uint64_t k = area.first_row; k <= area.last_row; ++k) {
+                const auto row = static_cast<std::uint32_t>(k);
+                const float by = page_print_row_y(area, row);
+                const float bh = page_print_row_y(area, row + 1) - by;
+                if (!(bh > 0)) continue;
+                const float hx = page_left(x0, hw);
+                page.fill_rect(hx, by, hw, bh, kHeadingFill);
+                page.stroke_rect(hx, by, hw, bh, line, kHeadingLine);
+                const std::string label = std::to_string(k + 1);
+                const float tw = pdf::standard_text_width(0, label, hs);
+                page.draw_text(hx + 0.5f * (hw - tw), by + 0.5f * bh + 0.35f * hs, hs, 0, kHeadingText, label);
+            }
+        }
+    }
+
+    // The gridlines are clipped to the area grown by half their width, so
+    // its edge lines print as wide as the inner ones (the area's own clip
+    // took their outer half); each line runs on by that half to close the
+    // corners.
+    if (plan.settings.gridlines) {
+        const float half = 0.5f * line;
+        for (const PageArea& area : areas) {
+            const PrintedPage& laid = area.layout;
+            if (!area_shown(laid)) continue;
+            page.save_state();
+            clip_to_area(page, laid, area.room, half);
+            for (const float laid_x : laid.col_x) {
+                const float gx = page_print_shown_left(laid, laid_x, 0);
+                page.draw_line(gx, laid.row_y.front() - half, gx, laid.row_y.back() + half, line, kGridColor, {});
+            }
+            for (const float gy : laid.row_y)
+                page.draw_line(laid.col_x.front() - half, gy, laid.col_x.back() + half, gy, line, kGridColor, {});
+            page.restore_state();
+        }
+    }
+    draw_area_cells(page, areas, plan.scale, workbook, plan.sheet, plan.settings.gridlines, rules);
+
+    // The body: the last row span's last column span.
+    const PrintedPage* body = areas.empty() ? nullptr : &areas.back().layout;
     if (body) {
         page.save_state();
-        clip_to_box(body->col_x.front(), body->row_y.front(), body->col_x.back() - body->col_x.front(),
-                    body->row_y.back() - body->row_y.front());
+        clip_to_area(page, *body, room, 0);
         draw_area_drawings(page, *body, plan.scale, workbook, plan.sheet);
         page.restore_state();
     }
@@ -1073,43 +1089,55 @@ void draw_page(pdf::PdfPage& page, const Workbook& workbook, const PagePlan& pla
 
 }  // namespace
 
-void draw_area_cells(pdf::PdfPage& page, const PrintedPage& area, float print_scale, const Workbook& workbook,
-                     std::uint32_t sheet_index, bool gridlines, const CfCoverCache* rules) {
-    if (sheet_index >= workbook.sheet_count()) return;
+namespace {
+
+// A visited cell of an area: its record and where it prints.
+struct VisitedCell {
+    CellPrintRecord record;
+    PageRect rect;
+    std::optional<RangeRef> merge;
+};
+
+// An area's cells, gathered once for the passes over the page's areas.
+struct AreaCells {
+    std::vector<RangeRef> merges;
+    std::vector<VisitedCell> cells;
+};
+
+AreaCells gather_area_cells(const PrintedPage& area, const Workbook& workbook, std::uint32_t sheet_index,
+                            const CfCoverCache* rules) {
+    AreaCells out;
     const Sheet& sheet = workbook.sheet(sheet_index);
     const RangeRef box{{area.first_row, area.first_col}, {area.last_row, area.last_col}};
-    std::vector<RangeRef> merges;
     for (const RangeRef& m : sheet.merges) {
-        if (range_intersection(m, box)) merges.push_back(m);
+        if (range_intersection(m, box)) out.merges.push_back(m);
     }
-    const float s = pt_per_px(area);
-    const CellJob job{workbook, sheet, sheet_index, area, merges, s, print_scale};
     std::vector<CellRef> positions;
-    for (const CellRef& at : visit_list(sheet, area, merges)) {
+    for (const CellRef& at : visit_list(sheet, area, out.merges)) {
         if (!position_visited(sheet, at)) continue;
-        const PageRect rect = range_rect(area, merge_at(merges, at).value_or(RangeRef::cell(at)));
+        const PageRect rect = range_rect(area, merge_at(out.merges, at).value_or(RangeRef::cell(at)));
         if (rect.width > 0 && rect.height > 0) positions.push_back(at);
     }
     // Drawn whatever their records hold: a merged range's top-left cell
     // (its outline covers the gridlines) and a cell with a picture.
     std::set<CellRef> always_drawn;
-    for (const RangeRef& m : merges) always_drawn.insert(m.start);
+    for (const RangeRef& m : out.merges) always_drawn.insert(m.start);
     for (const auto& [at, picture] : sheet.cell_pictures) {
         if (box.contains(at)) always_drawn.insert(at);
     }
-    struct Visited {
-        CellPrintRecord record;
-        PageRect rect;
-        std::optional<RangeRef> merge;
-    };
-    std::vector<Visited> cells;
     for (CellPrintRecord& record : rendered_cells(workbook, sheet_index, positions, always_drawn, rules)) {
-        const auto merge = merge_at(merges, record.at);
+        const auto merge = merge_at(out.merges, record.at);
         const PageRect rect = range_rect(area, merge.value_or(RangeRef::cell(record.at)));
-        cells.push_back({std::move(record), rect, merge});
+        out.cells.push_back({std::move(record), rect, merge});
     }
-    // Fills and data bars.
-    for (const Visited& v : cells) {
+    return out;
+}
+
+// Fills and data bars.
+void draw_cell_fills(pdf::PdfPage& page, const PrintedPage& area, const AreaCells& laid, float print_scale,
+                     bool gridlines) {
+    const float s = pt_per_px(area);
+    for (const VisitedCell& v : laid.cells) {
         const PageRect& r = v.rect;
         if (v.record.fill_color) page.fill_rect(r.x, r.y, r.width, r.height, pdf_color_of(*v.record.fill_color));
         if (gridlines && v.merge) {
@@ -1119,37 +1147,100 @@ void draw_area_cells(pdf::PdfPage& page, const PrintedPage& area, float print_sc
         if (v.record.data_bar) draw_data_bar(page, *v.record.data_bar, r, s, area.mirrored);
         if (v.record.icon) draw_rule_icon(page, *v.record.icon, r, s, area.mirrored);
     }
-    // Borders; a merged range takes its right edge from its top-right cell
-    // and its bottom edge from its bottom-left cell.
-    for (const Visited& v : cells) {
+}
+
+// A cell's edges as printed; a merged range takes its right edge from its
+// top-right cell and its bottom edge from its bottom-left cell.
+Borders printed_borders(const VisitedCell& v, const Workbook& workbook, const Sheet& sheet) {
+    Borders b = v.record.style.borders;
+    if (v.merge) {
+        b.right = workbook.styles.get(effective_style_id(sheet, v.merge->start.row, v.merge->end.col)).borders.right;
+        b.bottom = workbook.styles.get(effective_style_id(sheet, v.merge->end.row, v.merge->start.col)).borders.bottom;
+    }
+    return b;
+}
+
+bool any_border(const Borders& b) {
+    for (const BorderLine* line : {&b.top, &b.bottom, &b.left, &b.right, &b.diag_down, &b.diag_up})
+        if (line->style != BorderStyle::None) return true;
+    return false;
+}
+
+void draw_cell_borders(pdf::PdfPage& page, const PrintedPage& area, const AreaCells& laid, const Workbook& workbook,
+                       const Sheet& sheet) {
+    const float s = pt_per_px(area);
+    const Theme& theme = workbook.theme;
+    for (const VisitedCell& v : laid.cells) {
         const PageRect& r = v.rect;
-        const Borders& b = v.record.style.borders;
-        BorderLine right = b.right, bottom = b.bottom;
-        if (v.merge) {
-            right = workbook.styles.get(effective_style_id(sheet, v.merge->start.row, v.merge->end.col)).borders.right;
-            bottom = workbook.styles.get(effective_style_id(sheet, v.merge->end.row, v.merge->start.col)).borders.bottom;
-        }
+        const Borders b = printed_borders(v, workbook, sheet);
         // A cell's left edge is its side towards column A: the right on a
         // mirrored page.
         float x1 = r.x, x2 = r.x + r.width;
         if (area.mirrored) std::swap(x1, x2);
         const float y1 = r.y, y2 = r.y + r.height;
-        const Theme& theme = workbook.theme;
         draw_border_edge(page, b.top, theme, x1, y1, x2, y1, s);
-        draw_border_edge(page, bottom, theme, x1, y2, x2, y2, s);
+        draw_border_edge(page, b.bottom, theme, x1, y2, x2, y2, s);
         draw_border_edge(page, b.left, theme, x1, y1, x1, y2, s);
-        draw_border_edge(page, right, theme, x2, y1, x2, y2, s);
+        draw_border_edge(page, b.right, theme, x2, y1, x2, y2, s);
         draw_border_edge(page, b.diag_down, theme, x1, y1, x2, y2, s);
         draw_border_edge(page, b.diag_up, theme, x1, y2, x2, y1, s);
     }
-    // Texts and in-cell pictures.
-    for (const Visited& v : cells) {
-        if (const auto picture = sheet.cell_pictures.find(v.record.at); picture != sheet.cell_pictures.end()) {
-            if (picture->second) draw_cell_picture(page, *picture->second, v.rect, s);
+}
+
+// Texts and in-cell pictures.
+void draw_cell_texts(pdf::PdfPage& page, const CellJob& job, const AreaCells& laid) {
+    for (const VisitedCell& v : laid.cells) {
+        if (const auto picture = job.sheet.cell_pictures.find(v.record.at); picture != job.sheet.cell_pictures.end()) {
+            if (picture->second) draw_cell_picture(page, *picture->second, v.rect, job.s);
             continue;
         }
         draw_cell_text(page, job, v.record, v.rect, v.merge.has_value());
     }
+}
+
+}  // namespace
+
+void draw_area_cells(pdf::PdfPage& page, const std::vector<PageArea>& areas, float print_scale,
+                     const Workbook& workbook, std::uint32_t sheet_index, bool gridlines, const CfCoverCache* rules) {
+    if (sheet_index >= workbook.sheet_count()) return;
+    const Sheet& sheet = workbook.sheet(sheet_index);
+    std::vector<AreaCells> laid(areas.size());
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        if (area_shown(areas[i].layout)) laid[i] = gather_area_cells(areas[i].layout, workbook, sheet_index, rules);
+    }
+    // Each pass over every area before the next: an area's fills would
+    // cover the half of a border on the edge of the area beside it drawn
+    // before them, and its texts stand over every border.
+    const auto each_area = [&](const auto& grow, const auto& wanted, const auto& draw) {
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            if (laid[i].cells.empty() || !std::any_of(laid[i].cells.begin(), laid[i].cells.end(), wanted)) continue;
+            const PrintedPage& area = areas[i].layout;
+            page.save_state();
+            clip_to_area(page, area, areas[i].room, grow(area));
+            draw(area, laid[i]);
+            page.restore_state();
+        }
+    };
+    const auto no_grow = [](const PrintedPage&) { return 0.0f; };
+    each_area(
+        no_grow,
+        [&](const VisitedCell& v) {
+            return v.record.fill_color || (gridlines && v.merge) || v.record.data_bar || v.record.icon;
+        },
+        [&](const PrintedPage& area, const AreaCells& cells) { draw_cell_fills(page, area, cells, print_scale, gridlines); });
+    // A border on the area's edge prints whole: its outer half too, over
+    // the margin, the headings or the area beside it. No cell outside the
+    // area is drawn.
+    each_area([](const PrintedPage& area) { return border_reach(pt_per_px(area)); },
+              [&](const VisitedCell& v) { return any_border(printed_borders(v, workbook, sheet)); },
+              [&](const PrintedPage& area, const AreaCells& cells) { draw_cell_borders(page, area, cells, workbook, sheet); });
+    each_area(
+        no_grow,
+        [&](const VisitedCell& v) { return !v.record.text.empty() || sheet.cell_pictures.contains(v.record.at); },
+        [&](const PrintedPage& area, const AreaCells& cells) {
+            const CellJob job{workbook, sheet, sheet_index, area, cells.merges, pt_per_px(area), print_scale};
+            draw_cell_texts(page, job, cells);
+        });
 }
 
 void draw_area_drawings(pdf::PdfPage& page, const PrintedPage& body, float print_scale, const Workbook& workbook,

@@ -44,13 +44,24 @@ std::optional<ObservedPrintPage> observe_print_page(const Workbook& workbook, co
                                                     std::uint64_t number, std::string_view path,
                                                     std::string_view title, kg::formats::pdf::PdfPageObserver& observer);
 
-// The cells of one area: fills and data bars, borders, then texts and
-// in-cell pictures. `gridlines` outlines merged ranges so no gridline shows
-// inside them. `rules`: the sheet's conditional formats worked out for the
-// whole print job (cf_sheet_rules), else null and gathered for this area.
-// `print_scale` is the page's scale (1 at 100 %), the area's own `scale`
-// its page points per sheet pixel.
-void draw_area_cells(kg::formats::pdf::PdfPage& page, const PrintedPage& area, float print_scale,
+// One printed area of a page (repeated title rows or columns, or the body)
+// and the room on the page the sheet prints in (inside the margins): what
+// the area draws is clipped to both.
+struct PageArea {
+    PrintedPage layout;
+    PageRect room;
+};
+
+// The cells of a page's areas, each pass over all of them: fills and data
+// bars, borders, then texts and in-cell pictures, so that no area's fill
+// covers a border of the area beside it. Each area is clipped to itself;
+// its borders to the area grown by their reach, so a border on the area's
+// edge prints whole. `gridlines` outlines merged ranges so no gridline
+// shows inside them. `rules`: the sheet's conditional formats worked out
+// for the whole print job (cf_sheet_rules), else null and gathered for each
+// area. `print_scale` is the page's scale (1 at 100 %), an area's own
+// `scale` its page points per sheet pixel.
+void draw_area_cells(kg::formats::pdf::PdfPage& page, const std::vector<PageArea>& areas, float print_scale,
                      const Workbook& workbook, std::uint32_t sheet_index, bool gridlines, const CfCoverCache* rules);
 
 // Sparklines in their cells, then floating pictures, shapes and charts of

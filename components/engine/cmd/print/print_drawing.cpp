@@ -87,20 +87,28 @@ std::vector<std::string> wrap_text_lines(std::string_view text, const pdf::PdfTe
 
 pdf::PdfColor pdf_color_of(Rgb8 color) { return pdf::pdf_rgb(color.r, color.g, color.b); }
 
+namespace {
+
+float border_width(float w) { return std::clamp(w, 0.25f, 6.0f); }
+float double_line_width(float s) { return std::max(0.75f * s, 0.2f); }
+
+}  // namespace
+
+float border_reach(float s) { return std::max(0.5f * border_width(3 * s), s + 0.5f * double_line_width(s)); }
+
 void draw_border_edge(pdf::PdfPage& page, const BorderLine& line, const Theme& theme, float x1, float y1, float x2,
                       float y2, float s) {
     if (line.style == BorderStyle::None) return;
     const pdf::PdfColor color = pdf_color_of(resolve_color(line.color, theme).value_or(Rgb8{0, 0, 0}));
     const float r = std::max(s, 0.2f);
-    const auto clamp_width = [](float w) { return std::clamp(w, 0.25f, 6.0f); };
     std::vector<float> dash;
     float factor = 1;
     switch (line.style) {
     case BorderStyle::Thick:
-        page.draw_line(x1, y1, x2, y2, clamp_width(3 * s), color, {});
+        page.draw_line(x1, y1, x2, y2, border_width(3 * s), color, {});
         return;
     case BorderStyle::Double: {
-        const float w = std::max(0.75f * s, 0.2f);
+        const float w = double_line_width(s);
         if (std::fabs(y1 - y2) < 0.001f) {
             page.draw_line(x1, y1 - s, x2, y2 - s, w, color, {});
             page.draw_line(x1, y1 + s, x2, y2 + s, w, color, {});
@@ -122,7 +130,7 @@ void draw_border_edge(pdf::PdfPage& page, const BorderLine& line, const Theme& t
     case BorderStyle::MediumDashDotDot: factor = 2; dash = {4 * r, 1.5f * r, r, 1.5f * r, r, 1.5f * r}; break;
     default: break;  // Thin
     }
-    page.draw_line(x1, y1, x2, y2, clamp_width(factor * s), color, dash);
+    page.draw_line(x1, y1, x2, y2, border_width(factor * s), color, dash);
 }
 
 ObjectRect anchor_rect(const Sheet& sheet, const Anchor& anchor) {

@@ -187,6 +187,104 @@ TEST(PageRender, Borders) {
     expect_golden("borders", contents(out.bytes)[0], out.bytes);
 }
 
+// What a recorded page paints last at a point: the colour of the last fill
+// or stroke of a rectangle or a level or upright line (butt ends) covering
+// it inside the clip in force, or none where nothing does.
+std::optional<kg::formats::pdf::PdfColor> painted_at(const std::vector<kg::formats::pdf::PdfDrawCall>& calls, float x,
+                                                     float y) {
+    namespace pdf = kg::formats::pdf;
+    std::vector<bool> clipped{false};  // whether the point is outside the clip, per saved state
+    std::optional<pdf::PdfColor> out;
+    const auto inside = [&](float left, float top, float right, float bottom) {
+        return x >= std::min(left, right) && x <= std::max(left, right) && y >= std::min(top, bottom) &&
+               y <= std::max(top, bottom);
+    };
+    for (const pdf::PdfDrawCall& call : calls) {
+        if (std::holds_alternative<pdf::PdfRecordedSave>(call)) clipped.push_back(clipped.back());
+        if (std::holds_alternative<pdf::PdfRecordedRestore>(call) && clipped.size() > 1) clipped.pop_back();
+        if (const auto* clip = std::get_if<pdf::PdfRecordedClip>(&call))
+            clipped.back() = clipped.back() || !inside(clip->x, clip->y, clip->x + clip->w, clip->y + clip->h);
+        if (clipped.back()) continue;
+        if (const auto* rect = std::get_if<pdf::PdfRecordedRect>(&call)) {
+            if (rect->fill && inside(rect->x, rect->y, rect->x + rect->w, rect->y + rect->h)) out = rect->fill;
+            const float half = 0.5f * rect->stroke.width;
+            if (rect->stroke.present && inside(rect->x - half, rect->y - half, rect->x + rect->w + half, rect->y + rect->h + half) &&
+                !inside(rect->x + half, rect->y + half, rect->x + rect->w - half, rect->y + rect->h - half))
+                out = rect->stroke.color;
+        }
+        if (const auto* path = std::get_if<pdf::PdfRecordedPath>(&call); path && path->points.size() == 2 && path->dash.empty()) {
+            const pdf::PdfPoint a = path->points[0], b = path->points[1];
+            const float half = 0.5f * path->stroke.width;
+            const bool level = a.y == b.y, upright = a.x == b.x;
+            if ((level && inside(a.x, a.y - half, b.x, b.y + half)) || (upright && inside(a.x - half, a.y, b.x + half, b.y)))
+                out = path->stroke.color;
+        }
+    }
+    return out;
+}
+
+// A border on a printed area's edge prints at its full width, as an inner
+// one does: its outer half too, over the margin, the headings and the area
+// beside it (the area's clip took that half, and a fill of the next area
+// drawn after it covered it). Cells outside the print area print nothing.
+TEST(PageRender, ABorderOnAnAreasEdgePrintsWhole) {
+    namespace pdf = kg::formats::pdf;
+    Workbook wb = new_workbook();
+    const auto boxed = page_style_with(wb, [](Style& s) {
+        for (BorderLine* line : {&s.borders.top, &s.borders.left, &s.borders.bottom}) {
+            line->style = BorderStyle::Thick;
+            line->color = Color::from_rgb(0xFF0000);
+        }
+    });
+    const auto filled = page_style_with(wb, [](Style& s) {
+        s.fill.pattern = FillPattern::Solid;
+        s.fill.fg = Color::from_rgb(0x00FF00);
+    });
+    // Outside the print area (B2:C80) beside its first cell: a border of its own.
+    put_cell(wb, "A2", Value::text("out"), boxed);
+    put_cell(wb, "B2", Value::text("Title"), boxed);
+    for (std::uint32_t r = 2; r < 80; ++r) wb.sheet_mut(0)->cells.set(r, 1, Cell{Value::number(r), nullptr, filled});
+    PrintSettings& p = wb.sheet_mut(0)->print;
+    p.print_area = *parse_range_ref("B2:C80");
+    p.title_rows = std::pair<std::uint32_t, std::uint32_t>{1, 1};
+    const float thick = 3 * 0.75f;  // at 100 %
+    for (const bool headings : {false, true}) {
+        wb.sheet_mut(0)->print.headings = headings;
+        const auto job = plan_print_job(wb, PrintScope{});
+        for (const std::uint64_t number : {1u, 2u}) {
+            pdf::PdfPageRecorder recorder;
+            ASSERT_TRUE(observe_print_page(wb, job, number, "", "", recorder));
+            // The title cell's box: its top-left corner is the page's first
+            // cell's, found as the thick line's ends.
+            std::optional<pdf::PdfRecordedPath> top;
+            for (const auto& call : recorder.calls())
+                if (const auto* path = std::get_if<pdf::PdfRecordedPath>(&call);
+                    path && path->stroke.color == pdf::pdf_rgb(255, 0, 0) && path->points[0].y == path->points[1].y) {
+                    top = *path;
+                    break;
+                }
+            ASSERT_TRUE(top) << number;
+            const float left = std::min(top->points[0].x, top->points[1].x), y_top = top->points[0].y;
+            const float y_bottom = y_top + 15;  // the default row, 20 pixels
+            const float mid_x = left + 20;
+            SCOPED_TRACE(testing::Message() << "page " << number << (headings ? " with headings" : ""));
+            // Each edge's outer and inner quarter: the border's colour.
+            for (const float dy : {-0.25f * thick, 0.25f * thick}) {
+                EXPECT_EQ(painted_at(recorder.calls(), mid_x, y_top + dy), pdf::pdf_rgb(255, 0, 0)) << dy;
+                // The title's bottom edge over the body's first (filled) row.
+                EXPECT_EQ(painted_at(recorder.calls(), mid_x, y_bottom + dy), pdf::pdf_rgb(255, 0, 0)) << dy;
+                EXPECT_EQ(painted_at(recorder.calls(), left + dy, y_top + 7), pdf::pdf_rgb(255, 0, 0)) << dy;
+            }
+            // A2's own top border, left of the area, prints nothing; nor
+            // does a border past its reach.
+            EXPECT_NE(painted_at(recorder.calls(), left - 20, y_top), pdf::pdf_rgb(255, 0, 0));
+            EXPECT_NE(painted_at(recorder.calls(), mid_x, y_top - thick), pdf::pdf_rgb(255, 0, 0));
+            // The body's fill keeps its own area: none above its first row.
+            EXPECT_EQ(painted_at(recorder.calls(), mid_x, y_bottom + thick), pdf::pdf_rgb(0, 255, 0));
+        }
+    }
+}
+
 TEST(PageRender, HeadersAndFooters) {
     Workbook wb = new_workbook();
     put_cell(wb, "A1", Value::text("Body"));
