@@ -147,18 +147,27 @@ TEST(InstallCommand, AgainWritesNothingNewAndKeepsThePreviousBuild) {
 }
 
 // A run ended part way (killed while it copied) leaves the copies it kept to
-// put files back, each as large as the file; the next install removes those
-// of runs no longer running, and never one of a run going on beside it.
+// put files back, each as large as the file, the temporary files it wrote
+// through and the task document it handed to the task tool; the next install
+// removes those of runs no longer running, and never one of a run going on
+// beside it.
 TEST(InstallCommand, RemovesTheCopiesOfARunEndedPartWay) {
     SetupHome home;
     ASSERT_EQ(home.run({"--quiet"}), 0) << home.err();
     const std::string ended = "99999999";  // past any process id the system hands out
     const std::string running = std::to_string(::getpid());
+    // Below the install folder, and the task documents in the temporary folder.
+    const std::string tmp = "../../../tmp/";
     const std::vector<std::string> left{"setup.exe.rollback-" + ended,
                                         ".setup.exe.rollback-" + ended + ".0123456789abcdef.tmp",
-                                        "kg-pptx-mcp.exe.rollback-" + ended};
+                                        ".setup.exe.run-" + ended + ".0123456789abcdef.tmp",
+                                        "versions/" + build_tag(home) + "/.kg_ppt_addin.dll.run-" + ended + ".0123456789abcdef.tmp",
+                                        "kg-pptx-mcp.exe.rollback-" + ended,
+                                        tmp + "kg-pptx-task-" + ended + ".xml"};
     const std::vector<std::string> kept{"setup.exe.rollback-" + running, "setup.exe.rollback-" + ended + "-notes",
-                                        "kg-pptx-mcp.exe.rollback-" + ended + ".txt"};
+                                        ".setup.exe.run-" + running + ".0123456789abcdef.tmp",
+                                        "kg-pptx-mcp.exe.rollback-" + ended + ".txt",
+                                        tmp + "kg-pptx-task-" + running + ".xml"};
     for (const auto* names : {&left, &kept})
         for (const std::string& name : *names) write_text(home.folder() + "/" + name, "a kept copy");
     ASSERT_EQ(home.run({"--quiet"}), 0) << home.err();
@@ -366,7 +375,7 @@ TEST(UninstallCommand, LeavesAHeldBuildToTheNextSignIn) {
                                             "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce",
                                             "Korvagraph.PptAddin cleanup");
     ASSERT_TRUE(cleanup);
-    EXPECT_NE(cleanup->find("\"" + home.folder() + "\""), std::string::npos);
+    EXPECT_NE(cleanup->find("'" + home.folder() + "'"), std::string::npos);
 }
 
 TEST(UninstallCommand, FromTheInstalledSetupLeavesTheFolderToADeferredRemoval) {
