@@ -109,6 +109,9 @@ bool holds_bytes(const System& system, const std::string& path, std::string_view
 Result<void> write_bytes(const System& system, const std::string& path, std::string_view bytes) {
     remove_planted_link(path);
     auto replacement = FileReplacement::begin(path, 0755, run_temp_tag(system.pid));
+    // A refusal that is no system error (a folder or a read-only file in the
+    // file's place) says so itself; errno then means nothing.
+    if (!replacement.ok() && replacement.error().code != "io_error") return replacement.error();
     int e = errno;
     if (replacement.ok()) {
         bool written = true;
@@ -158,7 +161,7 @@ Result<void> copy_file_replacing(const std::string& source, const std::string& t
     remove_planted_link(target);
     auto replacement = FileReplacement::begin(target, 0755, temp_tag);
     if (!replacement.ok()) {
-        os_error = errno;
+        os_error = replacement.error().code == "io_error" ? errno : 0;
         return replacement.error();
     }
     std::vector<char> buffer(kPiece);
@@ -256,9 +259,9 @@ Result<void> place_setup_copy(const System& system, const std::string& running_p
     // Copied a piece at a time: the program carries the add-in and the data
     // sheet, and read whole it would be held twice over.
     int e = 0;
-    if (!copy_file_replacing(running_program, target, e, run_temp_tag(system.pid)).ok()) {
+    if (auto copied = copy_file_replacing(running_program, target, e, run_temp_tag(system.pid)); !copied.ok()) {
         if (same_bytes(running_program, target)) return {};
-        return failure("could not copy setup to " + target + ": " + error_text(e));
+        return failure("could not copy setup to " + target + ": " + (e ? error_text(e) : copied.error().message));
     }
     return {};
 }

@@ -51,7 +51,8 @@ void remove_planted_link(const std::string& path);
 std::string run_temp_tag(std::uint32_t pid);
 // `source` copied to `target` a piece at a time, through a temporary file
 // (named with `temp_tag`) renamed over it; a link at `target` is replaced,
-// never written through. `os_error` holds the system's reason on a failure.
+// never written through. `os_error` holds the system's reason on a failure
+// (0 when the refusal is none: a folder or a read-only file at `target`).
 Result<void> copy_file_replacing(const std::string& source, const std::string& target, int& os_error,
                                  std::string_view temp_tag = {});
 Result<std::string> install_mcp_server(const System& system, const std::string& install_folder);

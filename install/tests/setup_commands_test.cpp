@@ -214,7 +214,7 @@ TEST(InstallCommand, AFaultAtAnyStepRollsBackToTheInstallBefore) {
              fs::create_directories(h.folder() + "/kg-pptx-mcp.exe");
              write_text(h.folder() + "/kg-pptx-mcp.old-4242.exe/held", "");
          },
-         "/kg-pptx-mcp.exe: "},
+         "/kg-pptx-mcp.exe' is not a regular file; nothing was written"},
     };
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.name);

@@ -176,6 +176,38 @@ TEST(HostileMachine, AnInstallThatCannotBeMadeSafelyPutsEverythingBack) {
     }
 }
 
+// What stands in place of the add-in of an install made before (a folder,
+// a read-only file with other bytes) is not replaced: the run says so, and
+// the install before stays registered.
+TEST(HostileMachine, AnInstallOverABrokenBuildSaysWhyAndKeepsTheInstall) {
+    const struct {
+        const char* name;
+        bool folder;
+        std::string refusal;
+    } cases[] = {
+        {"a folder", true, "kg_ppt_addin.dll' is not a regular file; nothing was written\n"},
+        {"a read-only file", false, "kg_ppt_addin.dll' is read-only; it was not replaced\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramHome home;
+        ASSERT_EQ(home.run({"install", "--quiet"}).exit_code, 0u);
+        const std::string dll = home.build_folder() + "/kg_ppt_addin.dll";
+        fs::remove(dll);
+        if (c.folder) {
+            fs::create_directories(dll + "/inside");
+        } else {
+            write_text(dll, "other bytes");
+            fs::permissions(dll, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        }
+        const auto ran = home.run({"install", "--quiet"});
+        EXPECT_EQ(ran.exit_code, 1u);
+        EXPECT_TRUE(ran.err.ends_with(c.refusal)) << ran.err;
+        EXPECT_NE(home.status().find("Apps entry: release " + std::string(version_text)), std::string::npos);
+        EXPECT_EQ(leftovers(home.root()), std::vector<std::string>{});
+    }
+}
+
 // Links planted where the install writes its files, pointing out of it: the
 // files take the links' places, and what the links named is untouched. A
 // folder in the setup copy's place is moved aside, not lost.
@@ -215,7 +247,8 @@ TEST(HostileMachine, OddPathsAndEnvironments) {
         const char* name;
         std::string local;  // a folder below the home's root; empty: LOCALAPPDATA unset
         std::string shell;
-        std::string installed_in;  // below the home's root; empty: refused with "LOCALAPPDATA is not set"
+        std::string installed_in;  // below the home's root; empty: refused
+        std::string refusal = {};
     };
     const std::string odd = "Ann's \"Präsentationen\" $(touch pwned) `touch pwned` & ; 幻灯片";
     const std::string long_name(240, 'n');
@@ -223,7 +256,10 @@ TEST(HostileMachine, OddPathsAndEnvironments) {
         {"quotes, shell characters, non-ASCII", "local/" + odd, "", "local/" + odd},
         {"a name near the limit", "local/" + long_name, "", "local/" + long_name},
         {"a relative data folder", "", "XDG_DATA_HOME=data;", "home/.local/share"},
-        {"no HOME, LOCALAPPDATA or data folder", "", "unset HOME XDG_DATA_HOME;", ""},
+        {"no HOME, LOCALAPPDATA or data folder", "", "unset HOME XDG_DATA_HOME;", "",
+         "Korvagraph for PowerPoint: LOCALAPPDATA is not set\n"},
+        {"a name past the system's limit", "local/" + std::string(300, 'n'), "", "",
+         "nnnn: File name too long (os error 36)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -233,7 +269,8 @@ TEST(HostileMachine, OddPathsAndEnvironments) {
         const auto installed = home.run({"install"}, shell);
         if (c.installed_in.empty()) {
             EXPECT_EQ(installed.exit_code, 1u);
-            EXPECT_EQ(installed.err, "Korvagraph for PowerPoint: LOCALAPPDATA is not set\n");
+            EXPECT_TRUE(installed.err.ends_with(c.refusal)) << installed.err;
+            EXPECT_EQ(leftovers(home.root()), std::vector<std::string>{});
             continue;
         }
         const std::string folder = (home.root() / c.installed_in / "Korvagraph" / "PowerPoint add-in").string();
