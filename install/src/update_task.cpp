@@ -9,6 +9,7 @@
 #include "base/file_replace.h"
 #include "base/utf8.h"
 #include "base/xml_escape.h"
+#include "install/src/locations.h"
 #include "platform/process/process.h"
 
 namespace kg::setup {
@@ -47,7 +48,10 @@ std::string document(std::string_view description, std::string_view triggers, st
     return doc;
 }
 
+// The document's name is known ahead (the process id): a link planted there
+// is taken away, never written through.
 Result<void> write_document(const std::string& path, const std::string& text) {
+    remove_planted_link(path);
     if (!replace_file(path, utf16le_with_bom(text)).ok()) return failure(error_text(errno ? errno : EACCES));
     return {};
 }

@@ -175,6 +175,18 @@ TEST(InstallCommand, RemovesTheCopiesOfARunEndedPartWay) {
     for (const std::string& name : kept) EXPECT_TRUE(fs::exists(home.folder() + "/" + name)) << name;
 }
 
+// The task document goes to the temporary folder under a name known ahead:
+// a link planted there is replaced, and the file it named is not written.
+TEST(InstallCommand, NeverWritesTheTaskDocumentThroughALink) {
+    SetupHome home;
+    const fs::path victim = home.root() / "victim.txt";
+    write_text(victim, "the user's own file");
+    fs::create_symlink(victim, home.root() / "tmp" / "kg-pptx-task-4242.xml");
+    ASSERT_EQ(home.run({"--quiet"}), 0) << home.err();
+    EXPECT_EQ(slurp(victim), "the user's own file");
+    EXPECT_TRUE(fs::exists(home.task_file()));
+}
+
 TEST(InstallCommand, ReportsARefusedUpdateTaskAndStillInstalls) {
     SetupHome home;
     write_text(home.stand_ins() / "tasks" / "refuse", "logon\nERROR: sign-in triggers are refused here.\n");
