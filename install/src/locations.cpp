@@ -184,8 +184,8 @@ Result<void> copy_file_replacing(const std::string& source, const std::string& t
 
 namespace {
 
-// Makes each missing folder of the path, with mode 0755 whatever the file
-// mode mask (less what the mask takes away besides others' writing).
+// Makes each missing folder of the path with mode 0755 less the file mode
+// mask: never one that others may write, whatever the mask.
 Result<void> make_folders(const fs::path& path) {
     fs::path at;
     for (const fs::path& part : path) {

@@ -37,7 +37,7 @@ inline constexpr std::string_view kDataSheetProgramFile = "korvagraph-data.exe";
 // or (the versions folder and the build folder) is a link.
 Result<void> prepare_program_folders(const std::string& install_folder, const std::string& build_folder);
 // Writes the carried add-in and data-sheet program into the build folder
-// (each only when the file there differs; a link in a file's place is
+// that prepare_program_folders made (each only when the file there differs; a link in a file's place is
 // removed, never written through).
 Result<void> install_carried_addin(const System& system, const std::string& build_folder);
 Result<void> place_setup_copy(const System& system, const std::string& running_program,
