@@ -37,18 +37,18 @@ std::string name_of(const std::string& path) {
 // random bytes: the name is still created exclusively).
 std::string random_suffix() { return random_hex(8).value_or(std::string(16, '0')); }
 
-// "." + name + "." + 16 hex digits + ".tmp": a name near the system's limit
-// of 255 bytes is shortened in the temporary name (cut before a UTF-8
-// continuation byte), so a long file name still saves.
-std::string temp_stem(const std::string& target) {
-    constexpr std::size_t kAdded = 1 + 1 + 16 + 4;
+// "." + name + "." + [tag + "."] + 16 hex digits + ".tmp": a name near the
+// system's limit of 255 bytes is shortened in the temporary name (cut before
+// a UTF-8 continuation byte), so a long file name still saves.
+std::string temp_stem(const std::string& target, std::string_view tag) {
+    const std::size_t kAdded = 1 + 1 + (tag.empty() ? 0 : tag.size() + 1) + 16 + 4;
     std::string name = name_of(target);
     if (name.size() + kAdded > NAME_MAX) {
         std::size_t keep = NAME_MAX - kAdded;
         while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
         name.resize(keep);
     }
-    return folder_of(target) + "/." + name + ".";
+    return folder_of(target) + "/." + name + "." + (tag.empty() ? std::string() : std::string(tag) + ".");
 }
 
 }  // namespace
@@ -101,8 +101,8 @@ int write_all(int fd, std::string_view bytes) {
 
 // Creates a fresh temporary file beside `target` (exclusively, without
 // following links); its descriptor and name, or the errno.
-int create_beside(const std::string& target, unsigned mode, std::string& temp) {
-    const std::string stem = temp_stem(target);
+int create_beside(const std::string& target, unsigned mode, std::string& temp, std::string_view tag = {}) {
+    const std::string stem = temp_stem(target, tag);
     for (int attempt = 0; attempt < kMaxNameTries; ++attempt) {
         temp = stem + random_suffix() + ".tmp";
         const int fd =
@@ -189,7 +189,8 @@ bool read_only(const std::string& target, const struct stat& st) {
 
 }  // namespace
 
-Result<FileReplacement> FileReplacement::begin(const std::string& path, unsigned new_file_mode) {
+Result<FileReplacement> FileReplacement::begin(const std::string& path, unsigned new_file_mode,
+                                               std::string_view temp_tag) {
     auto resolved = resolve_file_links(path);
     if (!resolved.ok()) return resolved.error();
     const std::string target = *resolved;
@@ -209,7 +210,7 @@ Result<FileReplacement> FileReplacement::begin(const std::string& path, unsigned
     // A fresh name in the target's folder, created exclusively: an existing
     // file or link of that name is never opened.
     std::string temp;
-    const int fd = create_beside(target, new_file_mode, temp);
+    const int fd = create_beside(target, new_file_mode, temp, temp_tag);
     if (fd < 0) return io_error("write", path, -fd);
 
     // Messages name the user's file: the temporary one is this save's own

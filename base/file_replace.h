@@ -51,7 +51,12 @@ bool replace_file_rewrites_in_place(const std::string& path);
 // its temporary file and leaves the target as it was.
 class FileReplacement {
 public:
-    static Result<FileReplacement> begin(const std::string& path, unsigned new_file_mode = 0666);
+    // `temp_tag` goes into the temporary file's name (".NAME.TAG.<random>.tmp"):
+    // a writer that may be ended part way names its process there, so that
+    // a later run can tell the temporary files of ended runs from those of
+    // one going on beside it.
+    static Result<FileReplacement> begin(const std::string& path, unsigned new_file_mode = 0666,
+                                         std::string_view temp_tag = {});
     FileReplacement(FileReplacement&& other) noexcept;
     FileReplacement& operator=(FileReplacement&& other) noexcept;
     FileReplacement(const FileReplacement&) = delete;

@@ -29,6 +29,8 @@ versions = {
     "parent-path": "../../../victim",
     "absolute-path": "/tmp/victim",
     "huge-number": "9" * 100000,
+    # Dotted numbers, but far past a file name's 255 bytes.
+    "too-long": ".".join(["1"] * 200),
 }
 for name, version in versions.items():
     open(f"payload-version-{name}.json", 'w').write(json.dumps(payload(version), indent=1) + "\n")

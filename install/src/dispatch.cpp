@@ -76,6 +76,7 @@ Result<void> install_command(System& system, bool quiet) {
     rollback.note_path(build_folder + "/" + std::string(kDataSheetProgramFile));
     rollback.note_path(*folder + "/setup.exe");
     auto outcome = [&]() -> Result<void> {
+        if (auto made = prepare_program_folders(*folder, build_folder); !made.ok()) return made;
         if (auto placed = install_carried_addin(system, build_folder); !placed.ok()) return placed;
         auto running = system.running_program();
         if (!running.ok()) return running.error();

@@ -72,7 +72,7 @@ Result<UpdateOffer> feed_offer(const Json& payload, bool per_machine) {
     if (offer.sha256.size() != 64 || offer.sha256.find_first_not_of("0123456789abcdef") != std::string::npos)
         return failure("feed's sha256 is not 64 hex digits");
     if (const std::string* signature = str(*entry, "signature")) offer.signature = *signature;
-    if (!parse_dotted_version(*version)) return failure("feed version " + *version + " is not dotted numbers");
+    if (auto checked = check_release_version(*version); !checked.ok()) return checked.error();
     offer.version = *version;
     offer.url = *url;
     if (const std::string* min = str(payload, "min_version")) offer.min_version = *min;

@@ -1,6 +1,7 @@
 #include "install/src/locations.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,7 +21,9 @@ namespace fs = std::filesystem;
 Result<std::string> user_install_folder(const System& system) {
     std::optional<std::string> base = system.env("LOCALAPPDATA");
     if (!base) {
-        if (auto data = system.env("XDG_DATA_HOME"); data && !data->empty()) base = *data;
+        // A relative XDG_DATA_HOME is none, as the data-folder rule says
+        // (and as the registry's stand-in reads it).
+        if (auto data = system.env("XDG_DATA_HOME"); data && data->starts_with('/')) base = *data;
         else if (auto home = system.env("HOME"); home && !home->empty()) base = *home + "/.local/share";
     }
     if (!base) return failure("LOCALAPPDATA is not set");
@@ -104,7 +107,11 @@ bool holds_bytes(const System& system, const std::string& path, std::string_view
 // a process that has the old file loaded keeps its bytes, and a failed
 // write leaves the old file. The bytes go a piece at a time.
 Result<void> write_bytes(const System& system, const std::string& path, std::string_view bytes) {
-    auto replacement = FileReplacement::begin(path, 0755);
+    remove_planted_link(path);
+    auto replacement = FileReplacement::begin(path, 0755, run_temp_tag(system.pid));
+    // A refusal that is no system error (a folder or a read-only file in the
+    // file's place) says so itself; errno then means nothing.
+    if (!replacement.ok() && replacement.error().code != "io_error") return replacement.error();
     int e = errno;
     if (replacement.ok()) {
         bool written = true;
@@ -119,8 +126,6 @@ Result<void> write_bytes(const System& system, const std::string& path, std::str
     }
     return failure(path + ": " + error_text(e));
 }
-
-
 
 // A program file that may be running is renamed aside when it cannot be
 // opened for writing (Linux lets a running program's file be written only
@@ -139,15 +144,24 @@ void rename_aside(const System& system, const std::string& target, const std::st
 
 }  // namespace
 
-Result<void> copy_file_replacing(const std::string& source, const std::string& target, int& os_error) {
+void remove_planted_link(const std::string& path) {
+    struct stat info{};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) (void)::unlink(path.c_str());
+}
+
+std::string run_temp_tag(std::uint32_t pid) { return "run-" + std::to_string(pid); }
+
+Result<void> copy_file_replacing(const std::string& source, const std::string& target, int& os_error,
+                                 std::string_view temp_tag) {
     std::ifstream in(source, std::ios::binary);
     if (!in) {
         os_error = errno ? errno : ENOENT;
         return failure(source + ": " + error_text(os_error));
     }
-    auto replacement = FileReplacement::begin(target, 0755);
+    remove_planted_link(target);
+    auto replacement = FileReplacement::begin(target, 0755, temp_tag);
     if (!replacement.ok()) {
-        os_error = errno;
+        os_error = replacement.error().code == "io_error" ? errno : 0;
         return replacement.error();
     }
     std::vector<char> buffer(kPiece);
@@ -168,10 +182,55 @@ Result<void> copy_file_replacing(const std::string& source, const std::string& t
     return {};
 }
 
+namespace {
+
+// Makes each missing folder of the path with mode 0755 less the file mode
+// mask: never one that others may write, whatever the mask.
+Result<void> make_folders(const fs::path& path) {
+    fs::path at;
+    for (const fs::path& part : path) {
+        at /= part;
+        if (::mkdir(at.c_str(), 0755) != 0 && errno != EEXIST) return failure(at.string() + ": " + error_text(errno));
+    }
+    return {};
+}
+
+// One of the folders that hold the installed programs, as it stands: a real
+// folder (the install folder and the one above it may be links the user
+// made, and are judged by what they lead to; a link in place of the
+// versions folder or a build folder is refused, never followed), this
+// user's, and one no other account may write (which could put its own
+// program in the add-in's place).
+Result<void> check_program_folder(const std::string& folder, bool may_be_link) {
+    struct stat info{};
+    if (::lstat(folder.c_str(), &info) != 0) return failure(folder + ": " + error_text(errno));
+    if (S_ISLNK(info.st_mode)) {
+        if (!may_be_link) return failure(folder + " is a link; it is not followed and nothing was installed");
+        if (::stat(folder.c_str(), &info) != 0) return failure(folder + ": " + error_text(errno));
+    }
+    if (!S_ISDIR(info.st_mode)) return failure(folder + " is not a folder; nothing was installed");
+    if (info.st_uid != ::geteuid()) return failure(folder + " belongs to another user; nothing was installed");
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return failure(folder + ": other users may write it; nothing was installed");
+    return {};
+}
+
+}  // namespace
+
+Result<void> prepare_program_folders(const std::string& install_folder, const std::string& build_folder) {
+    const std::string product = fs::path(install_folder).parent_path().string();
+    if (auto made = make_folders(fs::path(product).parent_path()); !made.ok()) return made;
+    // Each folder made where missing, then looked at before the next is made in it.
+    const std::pair<std::string, bool> folders[] = {
+        {product, true}, {install_folder, true}, {install_folder + "/versions", false}, {build_folder, false}};
+    for (const auto& [folder, may_be_link] : folders) {
+        if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return failure(folder + ": " + error_text(errno));
+        if (auto checked = check_program_folder(folder, may_be_link); !checked.ok()) return checked;
+    }
+    return {};
+}
+
 Result<void> install_carried_addin(const System& system, const std::string& build_folder) {
-    std::error_code ec;
-    fs::create_directories(build_folder, ec);
-    if (ec) return failure(build_folder + ": " + error_text(ec));
     const std::string dll = build_folder + "/kg_ppt_addin.dll";
     if (!holds_bytes(system, dll, system.carried_addin))
         if (auto written = write_bytes(system, dll, system.carried_addin); !written.ok()) return written;
@@ -200,9 +259,9 @@ Result<void> place_setup_copy(const System& system, const std::string& running_p
     // Copied a piece at a time: the program carries the add-in and the data
     // sheet, and read whole it would be held twice over.
     int e = 0;
-    if (!copy_file_replacing(running_program, target, e).ok()) {
+    if (auto copied = copy_file_replacing(running_program, target, e, run_temp_tag(system.pid)); !copied.ok()) {
         if (same_bytes(running_program, target)) return {};
-        return failure("could not copy setup to " + target + ": " + error_text(e));
+        return failure("could not copy setup to " + target + ": " + (e ? error_text(e) : copied.error().message));
     }
     return {};
 }

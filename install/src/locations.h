@@ -31,14 +31,30 @@ using platform::sha256_hex;
 
 // The data-sheet program's file in a build folder, beside the add-in.
 inline constexpr std::string_view kDataSheetProgramFile = "korvagraph-data.exe";
+// Makes the install folder and the build folder below it (mode 0755) and
+// checks each folder on the way from the product's folder down: refused when
+// it is not a folder, belongs to another user or another user may write it,
+// or (the versions folder and the build folder) is a link.
+Result<void> prepare_program_folders(const std::string& install_folder, const std::string& build_folder);
 // Writes the carried add-in and data-sheet program into the build folder
-// (each only when the file there differs).
+// that prepare_program_folders made (each only when the file there differs; a link in a file's place is
+// removed, never written through).
 Result<void> install_carried_addin(const System& system, const std::string& build_folder);
 Result<void> place_setup_copy(const System& system, const std::string& running_program,
                               const std::string& install_folder);
+// A link planted where the installer writes one of its own files is taken
+// away, never written through: the write would otherwise land wherever the
+// link points, outside the install. Only the link goes, not what it names.
+void remove_planted_link(const std::string& path);
+// The tag of a run's temporary files (".NAME.run-<pid>.<random>.tmp"): a
+// later run removes those of a run no longer running.
+std::string run_temp_tag(std::uint32_t pid);
 // `source` copied to `target` a piece at a time, through a temporary file
-// renamed over it; `os_error` holds the system's reason on a failure.
-Result<void> copy_file_replacing(const std::string& source, const std::string& target, int& os_error);
+// (named with `temp_tag`) renamed over it; a link at `target` is replaced,
+// never written through. `os_error` holds the system's reason on a failure
+// (0 when the refusal is none: a folder or a read-only file at `target`).
+Result<void> copy_file_replacing(const std::string& source, const std::string& target, int& os_error,
+                                 std::string_view temp_tag = {});
 Result<std::string> install_mcp_server(const System& system, const std::string& install_folder);
 // Deletes the files of the folder whose names begin with the prefix;
 // silently passes over what it cannot delete.

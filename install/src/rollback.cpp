@@ -1,6 +1,8 @@
 #include "install/src/rollback.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -25,14 +27,16 @@ std::optional<std::uint32_t> leading_pid(std::string_view text, std::size_t& end
     return pid;
 }
 
-// Copies a run kept beside a file and never got to remove, because it was
-// ended part way (killed, or the machine went down): "<name>.rollback-<pid>"
-// and the temporary file such a copy was written through. Only those of a
-// process no longer running go; a run going on beside this one keeps its own.
+// What a run ended part way (killed, or the machine went down) left beside
+// a file and never got to remove: the copy it kept to put the file back,
+// "<name>.rollback-<pid>", the temporary file such a copy was written
+// through, ".<name>.rollback-<pid>.….tmp", and the temporary file of its own
+// write of the file, ".<name>.run-<pid>.….tmp". Only those of a process no
+// longer running go; a run going on beside this one keeps its own.
 void delete_copies_of_ended_runs(const std::string& path, std::uint32_t own_pid) {
     const fs::path file(path);
     const std::string kept = file.filename().string() + ".rollback-";
-    const std::string temporary = "." + kept;
+    const std::string temporaries[] = {"." + kept, "." + file.filename().string() + ".run-"};
     std::error_code ec;
     for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
@@ -40,8 +44,10 @@ void delete_copies_of_ended_runs(const std::string& path, std::uint32_t own_pid)
         bool whole = true;  // the id ends the name
         if (name.starts_with(kept)) {
             rest = std::string_view(name).substr(kept.size());
-        } else if (name.starts_with(temporary) && name.ends_with(".tmp")) {
-            rest = std::string_view(name).substr(temporary.size());
+        } else if (const auto* t = std::find_if(std::begin(temporaries), std::end(temporaries),
+                                                [&](const std::string& p) { return name.starts_with(p); });
+                   t != std::end(temporaries) && name.ends_with(".tmp")) {
+            rest = std::string_view(name).substr(t->size());
             whole = false;
         } else {
             continue;
@@ -71,18 +77,24 @@ Rollback::~Rollback() {
 void Rollback::note_path(const std::string& path) {
     for (const Noted& n : paths_)
         if (n.path == path) return;
-    Noted noted{path, false, false, {}};
+    delete_copies_of_ended_runs(path, system_.pid);
+    Noted noted{path, false, false, {}, {}};
     std::error_code ec;
     const auto status = fs::symlink_status(path, ec);
-    if (fs::is_directory(status)) {
+    if (fs::is_symlink(status)) {
+        // A link is put back as the link it was (the run replaces it, never
+        // writes through it).
+        noted.existed = true;
+        noted.link = fs::read_symlink(path, ec);
+        if (ec) return;
+    } else if (fs::is_directory(status)) {
         noted.existed = true;
         noted.folder = true;
     } else if (fs::exists(status)) {
-        delete_copies_of_ended_runs(path, system_.pid);
         noted.existed = true;
         noted.kept = path + ".rollback-" + std::to_string(system_.pid);
         int e = 0;
-        if (!copy_file_replacing(path, noted.kept, e).ok()) {
+        if (!copy_file_replacing(path, noted.kept, e, run_temp_tag(system_.pid)).ok()) {
             fs::remove(noted.kept, ec);
             return;  // cannot be put back; leave it as the run leaves it
         }
@@ -102,12 +114,17 @@ void Rollback::undo() {
         std::error_code ec;
         if (!it->existed) {
             fs::remove_all(it->path, ec);
+        } else if (it->link) {
+            if (!fs::is_symlink(fs::symlink_status(it->path, ec)) || fs::read_symlink(it->path, ec) != *it->link) {
+                fs::remove(it->path, ec);
+                fs::create_symlink(*it->link, it->path, ec);
+            }
         } else if (!it->folder) {
             // The copy goes back in one rename; where that cannot be (the
             // old file is gone from a busy folder), it is copied back.
             fs::rename(it->kept, it->path, ec);
             int e = 0;
-            if (ec) (void)copy_file_replacing(it->kept, it->path, e);
+            if (ec) (void)copy_file_replacing(it->kept, it->path, e, run_temp_tag(system_.pid));
         }
     }
     if (task_existed_) {

@@ -4,6 +4,7 @@
 // `undo` restores it, `keep` forgets it.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,7 +23,8 @@ public:
     // Before the run changes the path: a file is copied beside itself (a
     // piece at a time: a program file may be hundreds of megabytes), and a
     // path that does not exist yet is removed (with everything below it) by
-    // undo.
+    // undo, and a link is made again as the link it was. What runs ended
+    // part way left beside the path (kept copies, temporary files) goes.
     void note_path(const std::string& path);
     // The update task existed before the run (undo deletes one the run made,
     // and makes it again when the run deleted it).
@@ -35,6 +37,7 @@ private:
         bool existed = false;
         bool folder = false;
         std::string kept;  // a file's copy beside it
+        std::optional<std::filesystem::path> link;  // what a link named
     };
     System& system_;
     // None when the registry was already past what its file holds (it cannot

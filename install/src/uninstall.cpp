@@ -17,9 +17,14 @@ namespace fs = std::filesystem;
 
 SignInCleanup sign_in_cleanup_entry(const std::string& install_folder) {
     // Linux has no command interpreter of Windows: the removal runs through
-    // the shell with the folder as its argument, never inside the command.
+    // the shell with the folder as its argument, never inside the command,
+    // and that argument in single quotes (a quote in the folder's name as
+    // '\''), so that no character of the name means anything to the shell.
+    std::string quoted = "'";
+    for (const char c : install_folder) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    quoted += "'";
     return {"Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce", std::string(ppt_prog_id) + " cleanup",
-            "/bin/sh -c 'rm -rf -- \"$1\"' sh \"" + install_folder + "\""};
+            "/bin/sh -c 'rm -rf -- \"$1\"' sh " + quoted};
 }
 
 Result<void> remove_registration(System& system) {

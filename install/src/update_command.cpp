@@ -62,6 +62,7 @@ constexpr std::size_t kMaxUpdateLogBytes = std::size_t{1} << 20;
 
 void append_update_log(const System& system, const std::string& install_folder, const std::string& text) {
     const std::string path = install_folder + "/update.log";
+    remove_planted_link(path);
     auto old = read_file_within(path, kMaxUpdateLogBytes);
     std::string content = old.ok() && is_valid_utf8(*old) ? *old : std::string();
     std::vector<std::string> lines;

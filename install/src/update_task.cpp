@@ -1,10 +1,16 @@
 #include "install/src/update_task.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <charconv>
 #include <filesystem>
 
 #include "base/file_replace.h"
 #include "base/utf8.h"
 #include "base/xml_escape.h"
+#include "install/src/locations.h"
+#include "platform/process/process.h"
 
 namespace kg::setup {
 
@@ -42,9 +48,34 @@ std::string document(std::string_view description, std::string_view triggers, st
     return doc;
 }
 
+// The document's name is known ahead (the process id): a link planted there
+// is taken away, never written through.
 Result<void> write_document(const std::string& path, const std::string& text) {
+    remove_planted_link(path);
     if (!replace_file(path, utf16le_with_bom(text)).ok()) return failure(error_text(errno ? errno : EACCES));
     return {};
+}
+
+// The task documents of runs ended while the task tool read them (killed,
+// or the machine went down): "kg-pptx-task-<pid>.xml", this user's own
+// files, of a process no longer running.
+void delete_task_documents_of_ended_runs(const System& system) {
+    constexpr std::string_view prefix = "kg-pptx-task-";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(system.temp_folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix) || !name.ends_with(".xml")) continue;
+        const std::string_view digits = std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - 4);
+        std::uint32_t pid = 0;
+        const auto [at, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+        if (error != std::errc() || digits.empty() || at != digits.data() + digits.size()) continue;
+        if (pid == system.pid || platform::process_running(pid)) continue;
+        struct stat info{};
+        const std::string path = it->path().string();
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
 }
 
 std::string user_id(const System& system) {
@@ -98,6 +129,7 @@ Result<bool> create_user_update_task(System& system, std::string_view name, cons
                                      std::string_view description) {
     const std::string id = user_id(system);
     const std::string path = system.temp_folder + "/kg-pptx-task-" + std::to_string(system.pid) + ".xml";
+    delete_task_documents_of_ended_runs(system);
     std::string last_error;
     for (bool with_logon : {true, false}) {
         if (auto written = write_document(path, user_task_document(description, id, setup_path, with_logon));

@@ -147,23 +147,44 @@ TEST(InstallCommand, AgainWritesNothingNewAndKeepsThePreviousBuild) {
 }
 
 // A run ended part way (killed while it copied) leaves the copies it kept to
-// put files back, each as large as the file; the next install removes those
-// of runs no longer running, and never one of a run going on beside it.
+// put files back, each as large as the file, the temporary files it wrote
+// through and the task document it handed to the task tool; the next install
+// removes those of runs no longer running, and never one of a run going on
+// beside it.
 TEST(InstallCommand, RemovesTheCopiesOfARunEndedPartWay) {
     SetupHome home;
     ASSERT_EQ(home.run({"--quiet"}), 0) << home.err();
     const std::string ended = "99999999";  // past any process id the system hands out
     const std::string running = std::to_string(::getpid());
+    // Below the install folder, and the task documents in the temporary folder.
+    const std::string tmp = "../../../tmp/";
     const std::vector<std::string> left{"setup.exe.rollback-" + ended,
                                         ".setup.exe.rollback-" + ended + ".0123456789abcdef.tmp",
-                                        "kg-pptx-mcp.exe.rollback-" + ended};
+                                        ".setup.exe.run-" + ended + ".0123456789abcdef.tmp",
+                                        "versions/" + build_tag(home) + "/.kg_ppt_addin.dll.run-" + ended + ".0123456789abcdef.tmp",
+                                        "kg-pptx-mcp.exe.rollback-" + ended,
+                                        tmp + "kg-pptx-task-" + ended + ".xml"};
     const std::vector<std::string> kept{"setup.exe.rollback-" + running, "setup.exe.rollback-" + ended + "-notes",
-                                        "kg-pptx-mcp.exe.rollback-" + ended + ".txt"};
+                                        ".setup.exe.run-" + running + ".0123456789abcdef.tmp",
+                                        "kg-pptx-mcp.exe.rollback-" + ended + ".txt",
+                                        tmp + "kg-pptx-task-" + running + ".xml"};
     for (const auto* names : {&left, &kept})
         for (const std::string& name : *names) write_text(home.folder() + "/" + name, "a kept copy");
     ASSERT_EQ(home.run({"--quiet"}), 0) << home.err();
     for (const std::string& name : left) EXPECT_FALSE(fs::exists(home.folder() + "/" + name)) << name;
     for (const std::string& name : kept) EXPECT_TRUE(fs::exists(home.folder() + "/" + name)) << name;
+}
+
+// The task document goes to the temporary folder under a name known ahead:
+// a link planted there is replaced, and the file it named is not written.
+TEST(InstallCommand, NeverWritesTheTaskDocumentThroughALink) {
+    SetupHome home;
+    const fs::path victim = home.root() / "victim.txt";
+    write_text(victim, "the user's own file");
+    fs::create_symlink(victim, home.root() / "tmp" / "kg-pptx-task-4242.xml");
+    ASSERT_EQ(home.run({"--quiet"}), 0) << home.err();
+    EXPECT_EQ(slurp(victim), "the user's own file");
+    EXPECT_TRUE(fs::exists(home.task_file()));
 }
 
 TEST(InstallCommand, ReportsARefusedUpdateTaskAndStillInstalls) {
@@ -205,7 +226,7 @@ TEST(InstallCommand, AFaultAtAnyStepRollsBackToTheInstallBefore) {
              fs::create_directories(h.folder() + "/kg-pptx-mcp.exe");
              write_text(h.folder() + "/kg-pptx-mcp.old-4242.exe/held", "");
          },
-         "/kg-pptx-mcp.exe: "},
+         "/kg-pptx-mcp.exe' is not a regular file; nothing was written"},
     };
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.name);
@@ -366,7 +387,7 @@ TEST(UninstallCommand, LeavesAHeldBuildToTheNextSignIn) {
                                             "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce",
                                             "Korvagraph.PptAddin cleanup");
     ASSERT_TRUE(cleanup);
-    EXPECT_NE(cleanup->find("\"" + home.folder() + "\""), std::string::npos);
+    EXPECT_NE(cleanup->find("'" + home.folder() + "'"), std::string::npos);
 }
 
 TEST(UninstallCommand, FromTheInstalledSetupLeavesTheFolderToADeferredRemoval) {

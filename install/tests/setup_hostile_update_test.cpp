@@ -61,6 +61,12 @@ void expect_refused(const RefusedCase& c) {
 // What the server sends in the feed's place: a signature that is not the
 // feed's own, members written twice, nesting and counts far past any feed,
 // versions that name no release, and a transfer cut short.
+std::string repeated(std::string_view text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
 TEST(HostileUpdateServer, RefusesFeedsThatAreNotTheSignedRelease) {
     const std::string mismatch = "the feed's signature: the minisign signature does not match; not installed";
     const std::string ok_payload = base64_encode(slurp(signed_data("payload-ok.json")));
@@ -103,8 +109,11 @@ TEST(HostileUpdateServer, RefusesFeedsThatAreNotTheSignedRelease) {
          "feed version 1.9.17-beta is not dotted numbers"},
         {"a version part past 32 bits", signed_feed("payload-version-past-32-bits.json"),
          "feed version 1.4294967296 is not dotted numbers"},
+        // A message shows at most 64 bytes of what the feed says.
         {"a version of 100,000 digits", signed_feed("payload-version-huge-number.json"),
-         "feed version " + std::string(100000, '9') + " is not dotted numbers"},
+         "feed version " + std::string(64, '9') + "\u2026 is not dotted numbers"},
+        {"dotted numbers too long for a file name", signed_feed("payload-version-too-long.json"),
+         "feed version " + repeated("1.", 32) + "\u2026 is longer than 64 characters; not updating"},
         // The saved setup's name is made of the version: a path is no version.
         {"a version that leads out of the folder", signed_feed("payload-version-parent-path.json"),
          "feed version ../../../victim is not dotted numbers"},
@@ -305,6 +314,15 @@ TEST(UpdateLock, StopsAPerMachineUpdateWhileAnotherHoldsIt) {
     EXPECT_FALSE(fs::exists(folder + "/updates/update-1.9.17.msi"));
 }
 
+// The lock file a killed run leaves behind holds no lock (the system let it
+// go with the process): the next update goes ahead.
+TEST(UpdateLock, ALockFileLeftByAKilledRunDoesNotBlock) {
+    UpdateHome home;
+    write_text(home.folder() + "/update.lock", "");
+    EXPECT_EQ(home.run({"update", "--quiet"}), 0) << home.err();
+    EXPECT_EQ(home.runner.runs.size(), 1u);
+}
+
 // The same between two processes, the second the built program: it refuses,
 // and leaves the registry file that the first run and its new setup share
 // as it found it (a run that changed nothing writes nothing back).
@@ -356,6 +374,21 @@ TEST(HostileLocalMachine, PerMachineDownloadsGoToAFolderOnlyThisAccountCanEnter)
     EXPECT_EQ(info.st_uid, ::geteuid());
     EXPECT_EQ(info.st_mode & 07777, 0700u);
     EXPECT_FALSE(fs::is_symlink(updates / "feed.json"));
+}
+
+// A link planted in the update log's place, pointing out of the install: the
+// log takes the link's place, and the file it named is neither read into
+// the log nor written.
+TEST(HostileLocalMachine, TheUpdateLogIsNeverWrittenThroughALink) {
+    UpdateHome home;
+    const fs::path victim = home.root() / "victim.txt";
+    write_text(victim, "the user's own file\n");
+    fs::create_symlink(victim, home.folder() + "/update.log");
+    ASSERT_EQ(home.run({"update", "--quiet"}), 0) << home.err();
+    EXPECT_EQ(slurp(victim), "the user's own file\n");
+    EXPECT_FALSE(fs::is_symlink(home.folder() + "/update.log"));
+    EXPECT_EQ(slurp(home.folder() + "/update.log").find("the user's own file"), std::string::npos);
+    EXPECT_NE(home.last_log_line().find("updated from 1.9.16 to 1.9.17"), std::string::npos) << home.last_log_line();
 }
 
 // The private download folder is made only in a temporary folder where no

@@ -381,8 +381,10 @@ TEST(UpdateLog, KeepsTheNewest200Lines) {
     EXPECT_EQ(slurp(home.folder() + "/update.log"), "1970-01-01T00:00:00Z t\n");
     fs::remove(home.folder() + "/update.log");
     fs::create_symlink("/dev/zero", home.folder() + "/update.log");
-    append_update_log(home.system(), home.folder(), "t");  // returns; the device is not written
-    EXPECT_TRUE(fs::is_symlink(home.folder() + "/update.log"));
+    // The device is not written: the log takes the link's place.
+    append_update_log(home.system(), home.folder(), "t");
+    EXPECT_FALSE(fs::is_symlink(home.folder() + "/update.log"));
+    EXPECT_EQ(slurp(home.folder() + "/update.log"), "1970-01-01T00:00:00Z t\n");
 }
 
 }  // namespace

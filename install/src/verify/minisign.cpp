@@ -129,6 +129,25 @@ std::optional<DottedVersion> parse_dotted_version(std::string_view text) {
     return parts;
 }
 
+namespace {
+constexpr std::size_t kMaxVersionBytes = 64;
+}  // namespace
+
+std::string shown_feed_text(std::string_view text) {
+    if (text.size() <= kMaxVersionBytes) return std::string(text);
+    std::size_t keep = kMaxVersionBytes;
+    while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
+    return std::string(text.substr(0, keep)) + "\u2026";
+}
+
+Result<void> check_release_version(std::string_view version) {
+    if (!parse_dotted_version(version))
+        return failure("feed version " + shown_feed_text(version) + " is not dotted numbers");
+    if (version.size() > kMaxVersionBytes)
+        return failure("feed version " + shown_feed_text(version) + " is longer than 64 characters; not updating");
+    return {};
+}
+
 bool version_is_newer(std::string_view a, std::string_view b) {
     auto va = parse_dotted_version(a);
     auto vb = parse_dotted_version(b);
@@ -166,12 +185,13 @@ Result<void> check_feed_payload(const Json& payload, const FeedExpectation& expe
     const Json* version = member("version");
     if (!version || !version->is_string()) return failure("feed has no version");
     const std::string v = version->get<std::string>();
-    if (!parse_dotted_version(v)) return failure("feed version " + v + " is not dotted numbers");
+    if (auto checked = check_release_version(v); !checked.ok()) return checked;
     const Json* min = member("min_version");
     if (min && !min->is_null()) {
         const bool fine = min->is_string() && parse_dotted_version(min->get<std::string>()) &&
                           !version_is_newer(min->get<std::string>(), v);
-        if (!fine) return failure("feed min_version " + compact(min) + " is not a release at or below " + v);
+        if (!fine)
+            return failure("feed min_version " + shown_feed_text(compact(min)) + " is not a release at or below " + v);
     }
     return {};
 }

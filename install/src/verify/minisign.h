@@ -63,6 +63,14 @@ Result<std::string> decode_base64_text(std::string_view text, std::string_view n
 // padding accepted; any other character gives "not base64".
 Result<std::string> decode_base64(std::string_view text);
 std::optional<DottedVersion> parse_dotted_version(std::string_view text);
+// A release's version as the feed gives it: dotted numbers, and at most 64
+// characters, since it names the saved setup's file. Errors: "feed version
+// <version> is not dotted numbers", "feed version <version> is longer than
+// 64 characters; not updating", the version shown cut at 64 bytes.
+Result<void> check_release_version(std::string_view version);
+// A text from the feed as a message shows it: past 64 bytes, cut there (at a
+// character's start) and followed by "…".
+std::string shown_feed_text(std::string_view text);
 bool version_is_newer(std::string_view a, std::string_view b);
 
 }  // namespace kg::setup
